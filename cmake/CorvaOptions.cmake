@@ -5,6 +5,9 @@ if(CORVA_WERROR)
   target_compile_options(corva_options INTERFACE -Werror)
 endif()
 
+# Exported symbols let the log's stack traces name functions.
+add_link_options(-rdynamic)
+
 # Sanitizers go on every target (tests and third-party code built here included).
 if(CORVA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -1,0 +1,400 @@
+#include "framework/log/CDebug.h"
+
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <ctime>
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <memory>
+#include <mutex>
+
+namespace CorvaFramework
+{
+
+std::atomic<LogLevel> CDebug::LogLv{LogLevel::All};
+std::atomic<bool> CDebug::UseOutPutFile{true};
+std::atomic<bool> CDebug::IsEditorUse{false};
+std::atomic<bool> CDebug::IsTestState{false};
+std::atomic<bool> CDebug::IsForceStackTrace{false};
+std::atomic<int32_t> CDebug::frameCount{0};
+
+namespace
+{
+
+// All mutable text of the log lives here, behind one lock.
+struct LogState
+{
+    std::mutex lock;
+    std::string line;
+    std::string fileName;
+    std::string pending;
+    std::string threadStack;
+    std::function<LogTime()> clock;
+    std::function<void(LogKind, const std::string&)> console;
+
+    LogState() { Reserve(); }
+    void Reserve()
+    {
+        line.reserve(1024);
+        fileName.reserve(256);
+        pending.reserve(4096);
+    }
+};
+
+LogState& State()
+{
+    static LogState state;
+    return state;
+}
+
+void AppendDecimal(std::string& out, int64_t value)
+{
+    std::array<char, 24> buffer{};
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), result.ptr);
+}
+
+// Two digits for 0..99, plain decimal otherwise (negative values included).
+void AppendTime(std::string& out, int32_t value)
+{
+    if (value >= 0 && value <= 99)
+    {
+        out.push_back(static_cast<char>('0' + value / 10));
+        out.push_back(static_cast<char>('0' + value % 10));
+    }
+    else
+    {
+        AppendDecimal(out, value);
+    }
+}
+
+void DefaultConsole(LogKind kind, const std::string& line)
+{
+    (void)kind;
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+LogTime SystemLocalTime()
+{
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return LogTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                   local.tm_min,         local.tm_sec,     static_cast<int>(ms)};
+}
+
+// Builds the line into state.line; the caller holds the lock.
+void BuildLine(LogState& state, LogKind type, std::string_view str, std::string_view stack)
+{
+    std::string& out = state.line;
+    out.clear();
+    if (CDebug::IsEditorUse.load(std::memory_order_relaxed))
+    {
+        out.append(str);
+        return;
+    }
+    LogTime t = state.clock ? state.clock() : SystemLocalTime();
+    out.append("[");
+    out.append(LogKindName(type));
+    out.append(" --- ");
+    AppendTime(out, t.year);
+    out.append(".");
+    AppendTime(out, t.month);
+    out.append(".");
+    AppendTime(out, t.day);
+    out.append(" - ");
+    AppendTime(out, t.hour);
+    out.append(":");
+    AppendTime(out, t.minute);
+    out.append(":");
+    AppendTime(out, t.second);
+    out.append(".");
+    AppendDecimal(out, t.millisecond);
+    out.append("-");
+    AppendDecimal(out, CDebug::frameCount.load(std::memory_order_relaxed) % 999);
+    out.append("] ");
+    out.append(": ");
+    out.append(str);
+    if (!stack.empty())
+    {
+        out.append(stack);
+        out.append("\n");
+    }
+}
+
+} // namespace
+
+const char* LogKindName(LogKind kind)
+{
+    switch (kind)
+    {
+    case LogKind::Error:
+        return "Error";
+    case LogKind::Assert:
+        return "Assert";
+    case LogKind::Warning:
+        return "Warning";
+    case LogKind::Log:
+        return "Log";
+    case LogKind::Exception:
+        return "Exception";
+    }
+    return "Log";
+}
+
+void CDebug::Write(LogKind kind, std::string_view message, std::string_view stack)
+{
+    LogState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    BuildLine(state, kind, message, stack);
+    if (state.console)
+    {
+        state.console(kind, state.line);
+    }
+    else
+    {
+        DefaultConsole(kind, state.line);
+    }
+    if (UseOutPutFile.load(std::memory_order_relaxed))
+    {
+        state.pending.append(state.line);
+        state.pending.push_back('\n');
+    }
+}
+
+void CDebug::Log(std::string_view message)
+{
+    if (!Passes(0))
+    {
+        return;
+    }
+    if (IsForceStackTrace.load(std::memory_order_relaxed))
+    {
+        Write(LogKind::Log, message, CurrentStackTrace(2));
+    }
+    else
+    {
+        Write(LogKind::Log, message, {});
+    }
+}
+
+void CDebug::Log(std::string_view format, const LogArgs& args)
+{
+    if (Passes(0))
+    {
+        Log(FormatLogArgs(format, args));
+    }
+}
+
+void CDebug::Test(std::string_view format, const LogArgs& args)
+{
+    if (IsTestState.load(std::memory_order_relaxed) && Passes(0))
+    {
+        Log(FormatLogArgs(format, args));
+    }
+}
+
+void CDebug::LogWarning(std::string_view message)
+{
+    if (!Passes(1))
+    {
+        return;
+    }
+    if (IsForceStackTrace.load(std::memory_order_relaxed))
+    {
+        Write(LogKind::Warning, message, CurrentStackTrace(2));
+    }
+    else
+    {
+        Write(LogKind::Warning, message, {});
+    }
+}
+
+void CDebug::LogWarning(std::string_view format, const LogArgs& args)
+{
+    if (Passes(1))
+    {
+        LogWarning(FormatLogArgs(format, args));
+    }
+}
+
+void CDebug::LogError(std::string_view message)
+{
+    if (Passes(2))
+    {
+        Write(LogKind::Error, message, CurrentStackTrace(2));
+    }
+}
+
+void CDebug::LogError(std::string_view format, const LogArgs& args)
+{
+    if (Passes(2))
+    {
+        LogError(FormatLogArgs(format, args));
+    }
+}
+
+namespace
+{
+std::string ExceptionStack(const std::exception& e)
+{
+    // C++ exceptions carry no stack of their own; the dynamic type is the best trace we have.
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
+                                                std::free);
+    std::string text = "\n  at ";
+    text.append(status == 0 && name ? name.get() : typeid(e).name());
+    return text;
+}
+} // namespace
+
+void CDebug::LogException(const std::exception& e)
+{
+    if (!Passes(3))
+    {
+        return;
+    }
+    std::string stack = ExceptionStack(e);
+    {
+        std::lock_guard<std::mutex> guard(State().lock);
+        State().threadStack = stack;
+    }
+    Write(LogKind::Exception, e.what(), stack);
+}
+
+void CDebug::LogException(std::string_view text, const std::exception& e)
+{
+    if (!Passes(3))
+    {
+        return;
+    }
+    std::string stack = ExceptionStack(e);
+    {
+        std::lock_guard<std::mutex> guard(State().lock);
+        State().threadStack = stack;
+    }
+    std::string message(text);
+    message.append(e.what());
+    Write(LogKind::Exception, message, stack);
+}
+
+std::string CDebug::GenerateLog(LogKind type, std::string_view str, std::string_view stack)
+{
+    LogState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    BuildLine(state, type, str, stack);
+    return state.line;
+}
+
+std::string CDebug::Save(std::string& text)
+{
+    LogState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (state.pending.empty())
+    {
+        text.clear();
+        return {};
+    }
+    LogTime t = state.clock ? state.clock() : SystemLocalTime();
+    std::string& name = state.fileName;
+    name.clear();
+    for (int part : {t.year, t.month, t.day, t.hour, t.minute, t.second})
+    {
+        AppendTime(name, part);
+        name.push_back('_');
+    }
+    AppendDecimal(name, t.millisecond);
+    name.push_back('_');
+    AppendDecimal(name, frameCount.load(std::memory_order_relaxed) % 999);
+    text.assign(state.pending);
+    state.pending.clear();
+    return name;
+}
+
+std::string CDebug::OutPutFileStrings()
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    return State().pending;
+}
+
+std::string CDebug::ThreadStack()
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    return State().threadStack;
+}
+
+void CDebug::SetClock(std::function<LogTime()> clock)
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    State().clock = std::move(clock);
+}
+
+void CDebug::SetConsole(std::function<void(LogKind, const std::string&)> console)
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    State().console = std::move(console);
+}
+
+void CDebug::ResetForTests()
+{
+    LogLv = LogLevel::All;
+    UseOutPutFile = true;
+    IsEditorUse = false;
+    IsTestState = false;
+    IsForceStackTrace = false;
+    frameCount = 0;
+    LogState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.line.clear();
+    state.fileName.clear();
+    state.pending.clear();
+    state.threadStack.clear();
+    state.clock = nullptr;
+    state.console = nullptr;
+}
+
+LogTime CDebug::Now()
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    return State().clock ? State().clock() : SystemLocalTime();
+}
+
+std::string CDebug::CurrentStackTrace(int skip)
+{
+    std::array<void*, 32> frames{};
+    int count = backtrace(frames.data(), static_cast<int>(frames.size()));
+    std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames.data(), count), std::free);
+    std::string text;
+    if (!symbols)
+    {
+        return text;
+    }
+    for (int i = skip; i < count; ++i)
+    {
+        text.append("\n  at ");
+        text.append(symbols.get()[i]);
+    }
+    return text;
+}
+
+std::string CDebugConstStringTable::GetTimeIntern(int32_t value)
+{
+    std::string out;
+    AppendTime(out, value);
+    return out;
+}
+
+std::string CDebugConstStringTable::GetNumIntern(int32_t value)
+{
+    if (value >= 0 && value <= 9)
+    {
+        return std::string(1, static_cast<char>('0' + value));
+    }
+    return GetTimeIntern(value);
+}
+
+} // namespace CorvaFramework

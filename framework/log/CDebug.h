@@ -1,0 +1,154 @@
+#pragma once
+// The client's leveled log: filters by level, stamps each line with the local date, time and
+// frame counter, writes it to the engine console and keeps it pending for the log file.
+// Callable from any thread; one lock serialises line building and draining.
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "framework/log/CDebugFormat.h"
+
+namespace CorvaFramework
+{
+
+enum class LogLevel : int32_t
+{
+    All = 0,
+    OnlyWarning = 1,
+    OnlyError = 2,
+    OnlyException = 3,
+    Close = 4,
+};
+
+// The engine's message kinds; their names appear in log lines.
+enum class LogKind : int32_t
+{
+    Error = 0,
+    Assert = 1,
+    Warning = 2,
+    Log = 3,
+    Exception = 4,
+};
+
+const char* LogKindName(LogKind kind);
+
+// Local date and time of a log stamp.
+struct LogTime
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+class CDebug
+{
+public:
+    static std::atomic<LogLevel> LogLv;
+    static std::atomic<bool> UseOutPutFile;
+    static std::atomic<bool> IsEditorUse;
+    static std::atomic<bool> IsTestState;
+    static std::atomic<bool> IsForceStackTrace;
+    static std::atomic<int32_t> frameCount;
+
+    static void Log(std::string_view message);
+    template <class A0, class... A> static void Log(std::string_view format, const A0& a0, const A&... rest)
+    {
+        if (Passes(0))
+        {
+            Log(FormatLogText(format, a0, rest...));
+        }
+    }
+    static void Log(std::string_view format, const LogArgs& args);
+
+    template <class... A> static void Test(std::string_view format, const A&... args)
+    {
+        if (IsTestState.load(std::memory_order_relaxed) && Passes(0))
+        {
+            if constexpr (sizeof...(A) == 0)
+            {
+                Log(format);
+            }
+            else
+            {
+                Log(FormatLogText(format, args...));
+            }
+        }
+    }
+    static void Test(std::string_view format, const LogArgs& args);
+
+    static void LogWarning(std::string_view message);
+    template <class A0, class... A>
+    static void LogWarning(std::string_view format, const A0& a0, const A&... rest)
+    {
+        if (Passes(1))
+        {
+            LogWarning(FormatLogText(format, a0, rest...));
+        }
+    }
+    static void LogWarning(std::string_view format, const LogArgs& args);
+
+    static void LogError(std::string_view message);
+    template <class A0, class... A> static void LogError(std::string_view format, const A0& a0, const A&... rest)
+    {
+        if (Passes(2))
+        {
+            LogError(FormatLogText(format, a0, rest...));
+        }
+    }
+    static void LogError(std::string_view format, const LogArgs& args);
+
+    static void LogException(const std::exception& e);
+    static void LogException(std::string_view text, const std::exception& e);
+
+    // Builds one line (stamp, kind, message, stack) without writing it anywhere.
+    static std::string GenerateLog(LogKind type, std::string_view str, std::string_view stack);
+
+    // Hands over the pending text and clears it; answers the stamp-like name, or "" when empty.
+    static std::string Save(std::string& text);
+
+    static std::string OutPutFileStrings();
+    static std::string ThreadStack();
+
+    // The clock that stamps lines (local time by default); tests and the engine inject theirs.
+    static void SetClock(std::function<LogTime()> clock);
+    // Where passed lines go besides the pending buffer (the engine console by default).
+    static void SetConsole(std::function<void(LogKind, const std::string&)> console);
+    // Back to the state at class load: levels, flags, buffers, clock and console.
+    static void ResetForTests();
+
+    static LogTime Now();
+    static std::string CurrentStackTrace(int skip = 1);
+
+private:
+    static bool Passes(int threshold) { return static_cast<int>(LogLv.load(std::memory_order_relaxed)) <= threshold; }
+    static void Write(LogKind kind, std::string_view message, std::string_view stack);
+};
+
+// Ready-made texts of small numbers used by the stamps.
+class CDebugConstStringTable
+{
+public:
+    static std::string GetTimeIntern(int32_t value);
+    static std::string GetNumIntern(int32_t value);
+};
+
+class CDebugStringBuilderExtensionMethods
+{
+public:
+    static void Clear(std::string& builder) { builder.clear(); }
+    static void AppendLineEx(std::string& builder, std::string_view text)
+    {
+        builder.append(text);
+        builder.append("\r\n");
+    }
+};
+
+} // namespace CorvaFramework

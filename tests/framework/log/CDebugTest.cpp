@@ -1,0 +1,216 @@
+#include "framework/log/CDebug.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace CorvaFramework;
+
+namespace
+{
+
+class CDebugTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CDebug::ResetForTests();
+        CDebug::SetConsole([this](LogKind kind, const std::string& line) { console.emplace_back(kind, line); });
+        CDebug::SetClock([] { return LogTime{2019, 3, 14, 9, 5, 7, 7}; });
+    }
+    void TearDown() override { CDebug::ResetForTests(); }
+
+    std::string Drain()
+    {
+        std::string text;
+        CDebug::Save(text);
+        return text;
+    }
+
+    std::vector<std::pair<LogKind, std::string>> console;
+};
+
+TEST_F(CDebugTest, StampShowsDateTimeMillisecondAndFrameModulo999)
+{
+    struct Case
+    {
+        int frame;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1040, "[Warning --- 2019.03.14 - 09:05:07.7-41] : bundle missing"},
+        {999, "[Warning --- 2019.03.14 - 09:05:07.7-0] : bundle missing"},
+        {0, "[Warning --- 2019.03.14 - 09:05:07.7-0] : bundle missing"},
+        {998, "[Warning --- 2019.03.14 - 09:05:07.7-998] : bundle missing"},
+    };
+    for (const Case& c : cases)
+    {
+        CDebug::frameCount = c.frame;
+        EXPECT_EQ(CDebug::GenerateLog(LogKind::Warning, "bundle missing", ""), c.expected) << c.frame;
+    }
+    CDebug::SetClock([] { return LogTime{2020, 12, 31, 23, 59, 59, 999}; });
+    CDebug::frameCount = 5;
+    EXPECT_EQ(CDebug::GenerateLog(LogKind::Log, "m", "STACK"), "[Log --- 2020.12.31 - 23:59:59.999-5] : mSTACK\n");
+}
+
+TEST_F(CDebugTest, LevelFilterDropsLowerKinds)
+{
+    struct Case
+    {
+        LogLevel level;
+        bool log, warning, error, exception;
+    };
+    const Case cases[] = {
+        {LogLevel::All, true, true, true, true},
+        {LogLevel::OnlyWarning, false, true, true, true},
+        {LogLevel::OnlyError, false, false, true, true},
+        {LogLevel::OnlyException, false, false, false, true},
+        {LogLevel::Close, false, false, false, false},
+        {static_cast<LogLevel>(7), false, false, false, false},
+        {static_cast<LogLevel>(-3), true, true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        CDebug::LogLv = c.level;
+        console.clear();
+        CDebug::Log("l");
+        bool log = !console.empty();
+        console.clear();
+        CDebug::LogWarning("w");
+        bool warning = !console.empty();
+        console.clear();
+        CDebug::LogError("e");
+        bool error = !console.empty();
+        console.clear();
+        CDebug::LogException(std::runtime_error("x"));
+        bool exception = !console.empty();
+        EXPECT_EQ(log, c.log) << static_cast<int>(c.level);
+        EXPECT_EQ(warning, c.warning) << static_cast<int>(c.level);
+        EXPECT_EQ(error, c.error) << static_cast<int>(c.level);
+        EXPECT_EQ(exception, c.exception) << static_cast<int>(c.level);
+    }
+    Drain();
+    CDebug::LogLv = LogLevel::Close;
+    CDebug::LogException(std::runtime_error("x"));
+    std::string text = "untouched";
+    EXPECT_EQ(CDebug::Save(text), "");
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(CDebugTest, TestFormsNeedTestStateAndTheLevel)
+{
+    CDebug::Test("a {0}", 1);
+    EXPECT_TRUE(console.empty());
+    CDebug::IsTestState = true;
+    CDebug::Test("a {0} {1}", 1, "b");
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_EQ(console[0].second, "[Log --- 2019.03.14 - 09:05:07.7-0] : a 1 b");
+    CDebug::LogLv = LogLevel::OnlyWarning;
+    CDebug::Test("dropped");
+    EXPECT_EQ(console.size(), 1u);
+}
+
+TEST_F(CDebugTest, ErrorLinesCarryAStackAndEndWithTwoLineFeedsInThePendingText)
+{
+    CDebug::LogError("boom {0}", 3);
+    std::string text = Drain();
+    ASSERT_GT(text.size(), 2u);
+    EXPECT_EQ(text.rfind("[Error --- 2019.03.14 - 09:05:07.7-0] : boom 3", 0), 0u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+    EXPECT_EQ(console.at(0).first, LogKind::Error);
+}
+
+TEST_F(CDebugTest, ExceptionFormsJoinTextAndMessageAndKeepTheStack)
+{
+    CDebug::LogException("while loading: ", std::runtime_error("bad file"));
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_EQ(console[0].first, LogKind::Exception);
+    EXPECT_NE(console[0].second.find(": while loading: bad file"), std::string::npos);
+    EXPECT_FALSE(CDebug::ThreadStack().empty());
+}
+
+TEST_F(CDebugTest, EditorUseWritesBareMessages)
+{
+    CDebug::IsEditorUse = true;
+    CDebug::LogError("plain");
+    EXPECT_EQ(console.at(0).second, "plain");
+    EXPECT_EQ(Drain(), "plain\n");
+}
+
+TEST_F(CDebugTest, SaveHandsOverOnceAndNamesTheStamp)
+{
+    CDebug::frameCount = 1040;
+    CDebug::Log("one");
+    std::string text;
+    EXPECT_EQ(CDebug::Save(text), "2019_03_14_09_05_07_7_41");
+    EXPECT_EQ(text, "[Log --- 2019.03.14 - 09:05:07.7-41] : one\n");
+    EXPECT_EQ(CDebug::Save(text), "");
+    EXPECT_EQ(text, "");
+    CDebug::UseOutPutFile = false;
+    CDebug::Log("console only");
+    EXPECT_EQ(CDebug::Save(text), "");
+}
+
+TEST_F(CDebugTest, MalformedFormatReachesTheCaller)
+{
+    EXPECT_ANY_THROW(CDebug::Log("{1}", 5));
+    EXPECT_ANY_THROW(CDebug::Log("{0", 5));
+    EXPECT_NO_THROW(CDebug::Log("{{0}}", 5));
+    EXPECT_NE(console.back().second.find(": {0}"), std::string::npos);
+}
+
+TEST(CDebugConstStringTable, SmallNumberTexts)
+{
+    EXPECT_EQ(CDebugConstStringTable::GetNumIntern(7), "7");
+    EXPECT_EQ(CDebugConstStringTable::GetNumIntern(42), "42");
+    EXPECT_EQ(CDebugConstStringTable::GetTimeIntern(7), "07");
+    EXPECT_EQ(CDebugConstStringTable::GetTimeIntern(100), "100");
+    EXPECT_EQ(CDebugConstStringTable::GetTimeIntern(-1), "-1");
+    std::string b = "x";
+    CDebugStringBuilderExtensionMethods::AppendLineEx(b, "y");
+    EXPECT_EQ(b, "xy\r\n");
+}
+
+TEST_F(CDebugTest, ConcurrentLinesAreNeverTorn)
+{
+    CDebug::SetConsole([](LogKind, const std::string&) {});
+    constexpr int kThreads = 6;
+    constexpr int kLines = 400;
+    std::vector<std::thread> threads;
+    std::string drained;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i)
+            {
+                CDebug::Log("thread {0} line {1} end", t, i);
+            }
+        });
+    }
+    for (int i = 0; i < 50; ++i)
+    {
+        drained += Drain();
+    }
+    for (auto& th : threads)
+    {
+        th.join();
+    }
+    drained += Drain();
+    size_t lines = 0;
+    size_t pos = 0;
+    while (pos < drained.size())
+    {
+        size_t end = drained.find('\n', pos);
+        ASSERT_NE(end, std::string::npos);
+        std::string line = drained.substr(pos, end - pos);
+        EXPECT_EQ(line.rfind("[Log --- ", 0), 0u) << line;
+        EXPECT_EQ(line.substr(line.size() - 4), " end") << line;
+        ++lines;
+        pos = end + 1;
+    }
+    EXPECT_EQ(lines, static_cast<size_t>(kThreads * kLines));
+}
+
+} // namespace
