@@ -1,6 +1,6 @@
 #include "platform/engine/math/Color.h"
 
-#include "platform/engine/math/Mathf.h"
+#include "platform/engine/math/VectorMath.h"
 #include "platform/runtime/Format.h"
 
 namespace Platform::Engine
@@ -8,7 +8,7 @@ namespace Platform::Engine
 
 Color Color::Lerp(Color from, Color to, float t)
 {
-    return from + (to - from) * Mathf::Clamp01(t);
+    return VectorMath::Lerp(from, to, t);
 }
 
 std::string Color::ToString() const

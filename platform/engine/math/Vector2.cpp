@@ -1,9 +1,7 @@
 #include "platform/engine/math/Vector2.h"
 
-#include <cmath>
-
-#include "platform/engine/math/Mathf.h"
 #include "platform/engine/math/Vector3.h"
+#include "platform/engine/math/VectorMath.h"
 #include "platform/runtime/Format.h"
 
 namespace Platform::Engine
@@ -13,13 +11,12 @@ Vector2::Vector2(const Vector3& v) : x(v.x), y(v.y) {}
 
 float Vector2::magnitude() const
 {
-    return std::sqrt(sqrMagnitude());
+    return VectorMath::Magnitude(*this);
 }
 
 Vector2 Vector2::normalized() const
 {
-    const float length = magnitude();
-    return length > kEpsilon ? *this / length : zero();
+    return VectorMath::Normalized(*this);
 }
 
 float Vector2::Distance(Vector2 a, Vector2 b)
@@ -29,7 +26,7 @@ float Vector2::Distance(Vector2 a, Vector2 b)
 
 Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t)
 {
-    return a + (b - a) * Mathf::Clamp01(t);
+    return VectorMath::Lerp(a, b, t);
 }
 
 std::string Vector2::ToString() const

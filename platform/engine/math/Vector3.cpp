@@ -1,8 +1,6 @@
 #include "platform/engine/math/Vector3.h"
 
-#include <cmath>
-
-#include "platform/engine/math/Mathf.h"
+#include "platform/engine/math/VectorMath.h"
 #include "platform/runtime/Format.h"
 
 namespace Platform::Engine
@@ -10,13 +8,12 @@ namespace Platform::Engine
 
 float Vector3::magnitude() const
 {
-    return std::sqrt(sqrMagnitude());
+    return VectorMath::Magnitude(*this);
 }
 
 Vector3 Vector3::normalized() const
 {
-    const float length = magnitude();
-    return length > kEpsilon ? *this / length : zero();
+    return VectorMath::Normalized(*this);
 }
 
 float Vector3::Distance(Vector3 a, Vector3 b)
@@ -26,7 +23,7 @@ float Vector3::Distance(Vector3 a, Vector3 b)
 
 Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t)
 {
-    return a + (b - a) * Mathf::Clamp01(t);
+    return VectorMath::Lerp(a, b, t);
 }
 
 std::string Vector3::ToString() const

@@ -1,8 +1,6 @@
 #include "platform/engine/math/Vector4.h"
 
-#include <cmath>
-
-#include "platform/engine/math/Mathf.h"
+#include "platform/engine/math/VectorMath.h"
 #include "platform/runtime/Format.h"
 
 namespace Platform::Engine
@@ -10,18 +8,17 @@ namespace Platform::Engine
 
 float Vector4::magnitude() const
 {
-    return std::sqrt(sqrMagnitude());
+    return VectorMath::Magnitude(*this);
 }
 
 Vector4 Vector4::normalized() const
 {
-    const float length = magnitude();
-    return length > kEpsilon ? *this / length : zero();
+    return VectorMath::Normalized(*this);
 }
 
 Vector4 Vector4::Lerp(Vector4 a, Vector4 b, float t)
 {
-    return a + (b - a) * Mathf::Clamp01(t);
+    return VectorMath::Lerp(a, b, t);
 }
 
 std::string Vector4::ToString() const
