@@ -40,23 +40,21 @@ public:
     char Peek() const { return m_Format[m_Pos]; }
     char Next() { return m_Format[m_Pos++]; }
 
-    // Copies literal text (with "{{" and "}}" unescaped) up to the next item; false at the end.
-    bool CopyLiteral(std::string& out)
+    // Copies text, "{{" and "}}" unescaped, up to a lone `stop` brace, which it consumes; false when the
+    // text ends first. The other brace alone is malformed.
+    bool CopyUntil(std::string& out, char stop)
     {
         while (!AtEnd())
         {
             const char c = Next();
-            if (c == '}')
+            if (c == '{' || c == '}')
             {
-                if (AtEnd() || Peek() != '}')
-                    ThrowBadFormat();
-                ++m_Pos;
-            }
-            else if (c == '{')
-            {
-                if (AtEnd() || Peek() != '{')
+                if (!AtEnd() && Peek() == c)
+                    ++m_Pos;
+                else if (c == stop)
                     return true;
-                ++m_Pos;
+                else
+                    ThrowBadFormat();
             }
             out += c;
         }
@@ -89,33 +87,6 @@ public:
             ThrowBadFormat();
     }
 
-    // The item's format after ":", braces unescaped, up to the closing "}" (not consumed).
-    std::string ItemFormat()
-    {
-        std::string format;
-        for (;;)
-        {
-            RequireMore();
-            const char c = Next();
-            if (c == '{')
-            {
-                if (AtEnd() || Peek() != '{')
-                    ThrowBadFormat();
-                ++m_Pos;
-            }
-            else if (c == '}')
-            {
-                if (AtEnd() || Peek() != '}')
-                {
-                    --m_Pos;
-                    return format;
-                }
-                ++m_Pos;
-            }
-            format += c;
-        }
-    }
-
 private:
     std::string_view m_Format;
     std::size_t m_Pos = 0;
@@ -146,7 +117,7 @@ std::string FormatRefs(std::string_view format, std::span<const ArgRef> args)
     std::string out;
     out.reserve(format.size() + 16 * args.size());
     FormatReader reader(format);
-    while (reader.CopyLiteral(out))
+    while (reader.CopyUntil(out, '{'))
     {
         const std::size_t index = reader.Number();
         if (index >= args.size())
@@ -170,10 +141,13 @@ std::string FormatRefs(std::string_view format, std::span<const ArgRef> args)
         if (reader.Peek() == ':')
         {
             reader.Next();
-            itemFormat = reader.ItemFormat();
+            if (!reader.CopyUntil(itemFormat, '}'))
+                ThrowBadFormat();
         }
-        if (reader.Next() != '}')
+        else if (reader.Next() != '}')
+        {
             ThrowBadFormat();
+        }
         AppendAligned(out, args[index], itemFormat, width, leftAlign);
     }
     return out;

@@ -35,23 +35,18 @@ namespace Detail
 template <class T>
 concept HasFormattedToString = requires(const T& v, std::string_view f)
 {
-    {
-        v.ToString(f)
-        } -> std::convertible_to<std::string>;
+    std::string(v.ToString(f));
 };
 template <class T>
 concept HasMemberToString = requires(const T& v)
 {
-    {
-        v.ToString()
-        } -> std::convertible_to<std::string>;
+    std::string(v.ToString());
 };
+// Pointers other than text are left out: they would turn into bool and format as "True".
 template <class T>
-concept HasFreeToString = requires(const T& v)
+concept HasFreeToString = !std::is_pointer_v<T> && requires(const T& v)
 {
-    {
-        ToString(v)
-        } -> std::convertible_to<std::string>;
+    std::string(ToString(v));
 };
 template <class T>
 concept IsText = std::convertible_to<const T&, std::string_view>;

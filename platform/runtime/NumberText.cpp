@@ -13,6 +13,7 @@ namespace
 
 constexpr int kSinglePrecision = 7;
 constexpr int kDoublePrecision = 15;
+constexpr int kLeadingDigits = 17;
 constexpr int kInvariantDecimals = 2;
 
 // A decimal number 0.d1d2...dn x 10^point; no leading or trailing zero digits, zero has no digits.
@@ -68,8 +69,8 @@ void RoundDigits(Decimal& d, int keep)
     TrimTrailingZeros(d);
 }
 
-// The leading digits of a finite value, as the runtime takes them before any rounding: the shortest
-// text that reads back as the same double, which is the value's 17-digit rounding up to trailing zeros.
+// The 17 leading digits of a finite value, which the runtime takes before any rounding. (The shortest
+// text that reads back would not do: "2.000000000000005" reads back, but the value is 2.0000000000000049.)
 Decimal LeadingDigits(double value)
 {
     Decimal d;
@@ -77,9 +78,9 @@ Decimal LeadingDigits(double value)
         return d;
     d.negative = std::signbit(value);
     char buffer[32];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
-    // "d[.ddd]e+XX"
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, kLeadingDigits - 1);
+    // "d.dddddddddddddddde+XX"
     const char* e =
         static_cast<const char*>(std::memchr(buffer, 'e', static_cast<std::size_t>(written.ptr - buffer)));
     d.digits[0] = buffer[0];

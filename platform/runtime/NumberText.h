@@ -14,7 +14,9 @@
 //   "D"/"d"[n] and "X"/"x"[n] (two's complement of the type's width for negatives), and custom patterns
 //   made of '#' and '0' with at most one '.' ("0", "00", "0.0", "0.##", "#.00"). Fixed and custom
 //   formats round the 7- (float) or 15-digit (double) decimal half away from zero: 0.35f with "F1"
-//   gives "0.4", 1.25f gives "1.3". Any other format string raises FormatException.
+//   gives "0.4", 1.25f gives "1.3". "R" is the general form when it reads back as the same value, else
+//   the general form with 9 (float) or 17 (double) digits. Any other format string (including "E", "N",
+//   "P", "C") raises FormatException.
 //
 // Reading (the runtime's invariant Parse/TryParse for the forms the client uses):
 // - White space (space and U+0009 to U+000D) is allowed at both ends, then NUL characters at the end.
