@@ -93,6 +93,29 @@ private:
         std::optional<value_type> item; // empty while the slot is on the free list
         std::size_t hash = 0;
         int next = -1; // next slot of the bucket chain, or of the free list
+
+        Slot() = default;
+        Slot(const Slot&) = default;
+        Slot(Slot&&) = default;
+        // The key is const, so assignment rebuilds the entry.
+        Slot& operator=(const Slot& other) { return Assign(other.item, other); }
+        Slot& operator=(Slot&& other) { return Assign(std::move(other.item), other); }
+
+    private:
+        template <class Item> Slot& Assign(Item&& from, const Slot& other)
+        {
+            if (this != &other)
+            {
+                item.reset();
+                if (from)
+                {
+                    item.emplace(*std::forward<Item>(from));
+                }
+                hash = other.hash;
+                next = other.next;
+            }
+            return *this;
+        }
     };
 
     enum class InsertMode

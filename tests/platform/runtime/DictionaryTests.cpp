@@ -209,6 +209,24 @@ TEST(OrderedDictionaryTest, StaysConsistentThroughGrowthAndChurn)
     }
 }
 
+TEST(OrderedDictionaryTest, CopiesKeepOrderAndFreeSlots)
+{
+    OrderedDictionary<std::string, int> original;
+    RunScript(original, "+a +b +c -b");
+    OrderedDictionary<std::string, int> assigned;
+    RunScript(assigned, "+x +y +z +w");
+    assigned = original;
+    OrderedDictionary<std::string, int> constructed(original);
+    OrderedDictionary<std::string, int> moved;
+    moved = OrderedDictionary<std::string, int>(original);
+    for (auto* copy : {&assigned, &constructed, &moved})
+    {
+        EXPECT_EQ(RunScript(*copy, "+d"), "a d c"); // the freed slot came along
+        EXPECT_EQ(copy->At("c"), 3);
+    }
+    EXPECT_EQ(RunScript(original, ""), "a c");
+}
+
 TEST(OrderedDictionaryTest, CustomEqualityFoldsKeys)
 {
     OrderedDictionary<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual> map;
