@@ -1,5 +1,8 @@
 #include "framework/utility/PathUtility.h"
 
+#include "framework/utility/PathComparer.h"
+#include "platform/runtime/OrderedDictionary.h"
+
 #include "tests/framework/utility/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -247,4 +250,17 @@ TEST(PathUtilityTest, TemporaryNamesAndFolder)
     const ScopedEnv missing("TMPDIR", "/nonexistent/corva-utility");
     EXPECT_EQ(PathUtility::GetTempPath(), "");
     EXPECT_THROW(PathUtility::GetTempFileName(), std::runtime_error);
+}
+
+TEST(PathUtilityTest, PathComparerKeysAContainerByLooseEquality)
+{
+    Platform::Runtime::OrderedDictionary<std::string, int, CorvaFramework::PathComparer,
+                                         CorvaFramework::PathComparer>
+        files;
+    files.Add("Data\\Table.xml", 1);
+    files.Set("data/table.XML", 2);
+    files.Add("data/table.xml/", 3);
+    EXPECT_EQ(files.Count(), 2);
+    EXPECT_EQ(files.At("DATA/TABLE.XML"), 2);
+    EXPECT_EQ(CorvaFramework::PathComparer().GetHashCode("anything"), 0);
 }
