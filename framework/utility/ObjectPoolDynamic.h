@@ -37,8 +37,7 @@ public:
 
     // An idle object, a new one from the create callback, or nullptr without one. Throws std::logic_error
     // when the pool serves another class than V.
-    template <class V>
-    requires std::derived_from<V, T> std::shared_ptr<V> New();
+    template <std::derived_from<T> V> std::shared_ptr<V> New();
     // Throws std::logic_error for an object of another class, or for the object given back last.
     void Delete(std::shared_ptr<T> obj);
 
@@ -60,8 +59,7 @@ ObjectPoolDynamic<T>::ObjectPoolDynamic(OnCreateObject actionOnCreate, Action ac
     m_Stack.reserve(static_cast<std::size_t>(m_MaxCount));
 }
 
-template <class T> template <class V>
-requires std::derived_from<V, T> std::shared_ptr<V> ObjectPoolDynamic<T>::New()
+template <class T> template <std::derived_from<T> V> std::shared_ptr<V> ObjectPoolDynamic<T>::New()
 {
     if (!m_SafeCheckType)
     {

@@ -64,15 +64,24 @@ template <class Record> struct RecordOf<std::shared_ptr<Record>>
 
 template <class List> using Record = typename RecordOf<typename List::value_type>::Type;
 
+template <class V> struct IsSharedPtr : std::false_type
+{
+};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type
+{
+};
+
 // `new TValue()`: a fresh object also where the value is held through a shared_ptr.
 template <class V> V MakeValue()
 {
-    return V();
-}
-template <class V>
-requires std::is_same_v<V, std::shared_ptr<typename V::element_type>> V MakeValue()
-{
-    return std::make_shared<typename V::element_type>();
+    if constexpr (IsSharedPtr<V>::value)
+    {
+        return std::make_shared<typename V::element_type>();
+    }
+    else
+    {
+        return V();
+    }
 }
 
 template <class Map, class K> auto* Lookup(Map& map, const K& key)

@@ -112,18 +112,16 @@ public:
     ~Event();
 
     // Any callable; remove it again with the token.
-    template <class F>
-    requires std::invocable<F&, Args...> EventToken Add(F&& handler);
+    template <class F> EventToken Add(F&& handler) requires std::invocable<F&, Args...>;
     // A method of `receiver`; Remove(receiver, method) takes it away again.
     template <class C, class Method>
-    requires std::is_member_function_pointer_v<Method> EventToken Add(C* receiver, Method method);
+    EventToken Add(C* receiver, Method method) requires std::is_member_function_pointer_v<Method>;
     // A plain function; Remove(function) takes it away again.
     EventToken Add(void (*function)(Args...));
 
     bool Remove(EventToken token);
     template <class C, class Method>
-    requires std::is_member_function_pointer_v<Method>
-    bool Remove(C* receiver, Method method);
+    bool Remove(C* receiver, Method method) requires std::is_member_function_pointer_v<Method>;
     bool Remove(void (*function)(Args...));
     void Clear();
 
@@ -179,14 +177,16 @@ template <class... Args> Event<Args...>::~Event()
     }
 }
 
-template <class... Args> template <class F>
-requires std::invocable<F&, Args...> EventToken Event<Args...>::Add(F&& handler)
+template <class... Args>
+template <class F>
+EventToken Event<Args...>::Add(F&& handler) requires std::invocable<F&, Args...>
 {
     return Append(Handler(std::forward<F>(handler)), {});
 }
 
-template <class... Args> template <class C, class Method>
-requires std::is_member_function_pointer_v<Method> EventToken Event<Args...>::Add(C* receiver, Method method)
+template <class... Args>
+template <class C, class Method>
+EventToken Event<Args...>::Add(C* receiver, Method method) requires std::is_member_function_pointer_v<Method>
 {
     return Append([receiver, method](Args... args) { std::invoke(method, receiver, args...); },
                   Detail::HandlerIdentity::Of(receiver, method));
@@ -202,9 +202,9 @@ template <class... Args> bool Event<Args...>::Remove(EventToken token)
     return m_list && m_list->Remove(token);
 }
 
-template <class... Args> template <class C, class Method>
-requires std::is_member_function_pointer_v<Method>
-bool Event<Args...>::Remove(C* receiver, Method method)
+template <class... Args>
+template <class C, class Method>
+bool Event<Args...>::Remove(C* receiver, Method method) requires std::is_member_function_pointer_v<Method>
 {
     return m_list && m_list->RemoveLast(Detail::HandlerIdentity::Of(receiver, method));
 }
