@@ -1,0 +1,310 @@
+#include "framework/utility/FileUtility.h"
+
+#include "framework/utility/PathUtility.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include <openssl/evp.h>
+
+namespace fs = std::filesystem;
+
+namespace CorvaFramework
+{
+
+namespace
+{
+
+bool FileExists(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(path, error) && !fs::is_directory(path, error);
+}
+
+[[noreturn]] void ThrowFileError(const char* what, const fs::path& from, const fs::path& to, std::errc code)
+{
+    throw fs::filesystem_error(what, from, to, std::make_error_code(code));
+}
+
+struct FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Hands the file's content to `consume` block by block.
+template <class F> void ReadBlocks(std::string_view path, F&& consume)
+{
+    File file(std::fopen(std::string(path).c_str(), "rb"));
+    if (!file)
+    {
+        throw std::runtime_error(std::string(path) + ": " + std::strerror(errno));
+    }
+    std::uint8_t block[64 * 1024];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof(block), file.get())) > 0)
+    {
+        consume(block, got);
+    }
+    if (std::ferror(file.get()))
+    {
+        throw std::runtime_error(std::string(path) + ": read error");
+    }
+}
+
+class Md5
+{
+public:
+    Md5() : m_context(EVP_MD_CTX_new())
+    {
+        if (!m_context || EVP_DigestInit_ex(m_context.get(), EVP_md5(), nullptr) != 1)
+        {
+            throw std::runtime_error("MD5 is not available");
+        }
+    }
+    void Update(const void* data, std::size_t size)
+    {
+        if (size > 0 && EVP_DigestUpdate(m_context.get(), data, size) != 1)
+        {
+            throw std::runtime_error("MD5 update failed");
+        }
+    }
+    std::string HexDigest()
+    {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (EVP_DigestFinal_ex(m_context.get(), digest, &length) != 1)
+        {
+            throw std::runtime_error("MD5 final failed");
+        }
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string text;
+        for (unsigned int i = 0; i < length; ++i)
+        {
+            text += kHex[digest[i] >> 4];
+            text += kHex[digest[i] & 0x0F];
+        }
+        return text;
+    }
+
+private:
+    struct Free
+    {
+        void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    };
+    std::unique_ptr<EVP_MD_CTX, Free> m_context;
+};
+
+template <class F> std::string WrapErrors(const char* prefix, F&& digest)
+{
+    try
+    {
+        return digest();
+    }
+    catch (const std::exception& error)
+    {
+        throw std::runtime_error(std::string(prefix) + error.what());
+    }
+}
+
+} // namespace
+
+std::int32_t FileUtility::GetHash(std::string_view path)
+{
+    std::uint32_t hash = 0;
+    for (char c : path)
+    {
+        hash = hash * 31 + static_cast<unsigned char>(c);
+    }
+    return static_cast<std::int32_t>(hash);
+}
+
+std::optional<FileInfo> FileUtility::GetInfo(std::string_view path)
+{
+    const fs::path file(path);
+    if (!FileExists(file))
+    {
+        return std::nullopt;
+    }
+    FileInfo info;
+    info.FullName = PathUtility::GetFullPath(path, false);
+    info.Length = static_cast<std::int64_t>(fs::file_size(file));
+    info.LastWriteTime = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        std::chrono::file_clock::to_sys(fs::last_write_time(file)));
+    return info;
+}
+
+std::int64_t FileUtility::GetFileLength(std::string_view path)
+{
+    const auto info = GetInfo(path);
+    return info ? info->Length : 0;
+}
+
+std::string FileUtility::GetFileLastWriteTime(std::string_view path)
+{
+    const auto info = GetInfo(path);
+    if (!info)
+    {
+        return {};
+    }
+    const std::time_t time = std::chrono::system_clock::to_time_t(info->LastWriteTime);
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    return std::string(text, std::strftime(text, sizeof(text), "%m/%d/%Y %H:%M:%S", &local));
+}
+
+void FileUtility::MoveFile(std::string_view oldPath, std::string_view newPath)
+{
+    const fs::path from(oldPath);
+    const fs::path to(newPath);
+    if (!FileExists(from))
+    {
+        return;
+    }
+    if (fs::exists(to))
+    {
+        ThrowFileError("MoveFile", from, to, std::errc::file_exists);
+    }
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error == std::errc::cross_device_link)
+    {
+        CopyFile(oldPath, newPath, false);
+        fs::remove(from);
+    }
+    else if (error)
+    {
+        throw fs::filesystem_error("MoveFile", from, to, error);
+    }
+}
+
+void FileUtility::CopyFile(std::string_view oldPath, std::string_view newPath, bool overwrite)
+{
+    const fs::path from(oldPath);
+    const fs::path to(newPath);
+    if (!FileExists(from))
+    {
+        return;
+    }
+    if (!overwrite && fs::exists(to))
+    {
+        ThrowFileError("CopyFile", from, to, std::errc::file_exists);
+    }
+    const fs::path partial(std::string(newPath) + "." + PathUtility::GetRandomFileName() + ".tmp");
+    try
+    {
+        fs::copy_file(from, partial);
+        fs::rename(partial, to);
+    }
+    catch (...)
+    {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        throw;
+    }
+}
+
+std::string FileUtility::GetMD5HashFromFile(std::string_view fileName)
+{
+    if (!FileExists(fs::path(fileName)))
+    {
+        return {};
+    }
+    return WrapErrors("GetMD5HashFromFile() fail,error:",
+                      [&]
+                      {
+                          Md5 md5;
+                          ReadBlocks(fileName, [&](const std::uint8_t* data, std::size_t size)
+                                     { md5.Update(data, size); });
+                          return md5.HexDigest();
+                      });
+}
+
+std::string FileUtility::GetMD5HashFromBytes(std::span<const std::uint8_t> retVal)
+{
+    return WrapErrors("GetMD5HashFromBytes() fail,error:",
+                      [&]
+                      {
+                          Md5 md5;
+                          md5.Update(retVal.data(), retVal.size());
+                          return md5.HexDigest();
+                      });
+}
+
+std::string FileUtility::GetMD5HashFromString(std::string_view text)
+{
+    return WrapErrors("GetMD5HashFromString() fail,error:",
+                      [&]
+                      {
+                          Md5 md5;
+                          md5.Update(text.data(), text.size());
+                          return md5.HexDigest();
+                      });
+}
+
+TextEncoding FileUtility::GetFileEncodeType(std::string_view filename)
+{
+    std::vector<std::uint8_t> bytes;
+    ReadBlocks(filename, [&](const std::uint8_t* data, std::size_t size)
+               { bytes.insert(bytes.end(), data, data + size); });
+    return GetBytesEncodeType(bytes);
+}
+
+TextEncoding FileUtility::GetBytesEncodeType(std::span<const std::uint8_t> datas)
+{
+    const auto startsWith = [&](std::uint8_t a, std::uint8_t b, std::uint8_t c)
+    { return datas.size() >= 3 && datas[0] == a && datas[1] == b && datas[2] == c; };
+    if (IsUTF8Bytes(datas) || startsWith(0xEF, 0xBB, 0xBF))
+    {
+        return TextEncoding::UTF8;
+    }
+    if (startsWith(0xFE, 0xFF, 0x00))
+    {
+        return TextEncoding::UTF16BigEndian;
+    }
+    if (startsWith(0xFF, 0xFE, 0x41))
+    {
+        return TextEncoding::UTF16LittleEndian;
+    }
+    return TextEncoding::SystemDefault;
+}
+
+bool FileUtility::IsUTF8Bytes(std::span<const std::uint8_t> data)
+{
+    int pending = 1; // bytes still due in the current sequence, counting the next one
+    for (const std::uint8_t byte : data)
+    {
+        if (pending == 1)
+        {
+            if (byte < 0x80)
+            {
+                continue;
+            }
+            const int ones = std::countl_one(byte);
+            if (ones == 1 || ones >= 7)
+            {
+                return false;
+            }
+            pending = ones;
+        }
+        else
+        {
+            if ((byte & 0xC0) != 0x80)
+            {
+                return false;
+            }
+            --pending;
+        }
+    }
+    return pending == 1;
+}
+
+} // namespace CorvaFramework

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace CorvaFramework
+{
+
+// What the encoding detection answers; SystemDefault is the client's default code page.
+enum class TextEncoding
+{
+    UTF8,
+    UTF16BigEndian,
+    UTF16LittleEndian,
+    SystemDefault
+};
+
+struct FileInfo
+{
+    std::string FullName;
+    std::int64_t Length = 0;
+    std::chrono::system_clock::time_point LastWriteTime;
+};
+
+// File digests, encoding detection and guarded file information, move and copy. A "file" is anything at
+// the path that is not a folder. No state.
+class FileUtility
+{
+public:
+    // A hash of the path text that is the same in every run.
+    static std::int32_t GetHash(std::string_view path);
+    static std::optional<FileInfo> GetInfo(std::string_view path);
+    // 0 when there is no file.
+    static std::int64_t GetFileLength(std::string_view path);
+    // Local time as "MM/dd/yyyy HH:mm:ss"; empty when there is no file.
+    static std::string GetFileLastWriteTime(std::string_view path);
+    // Nothing when there is no file at oldPath; throws std::filesystem::filesystem_error when newPath exists.
+    static void MoveFile(std::string_view oldPath, std::string_view newPath);
+    // Nothing when there is no file at oldPath; an existing newPath is replaced only with overwrite (else
+    // filesystem_error). The copy is written beside newPath and renamed, so a failure keeps the old file.
+    static void CopyFile(std::string_view oldPath, std::string_view newPath, bool overwrite);
+
+    // MD5 as 32 lower-case hex digits. The file form answers "" when there is no file; errors come as
+    // std::runtime_error with the message "GetMD5HashFromFile() fail,error:" and the cause.
+    static std::string GetMD5HashFromFile(std::string_view fileName);
+    static std::string GetMD5HashFromBytes(std::span<const std::uint8_t> retVal);
+    static std::string GetMD5HashFromString(std::string_view text);
+
+    // Reads the whole file; throws std::runtime_error when it cannot be read.
+    static TextEncoding GetFileEncodeType(std::string_view filename);
+    static TextEncoding GetBytesEncodeType(std::span<const std::uint8_t> datas);
+
+private:
+    static bool IsUTF8Bytes(std::span<const std::uint8_t> data);
+};
+
+} // namespace CorvaFramework

@@ -1,0 +1,102 @@
+#include "platform/runtime/Event.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Platform::Runtime::Detail
+{
+
+bool HandlerIdentity::Matches(const HandlerIdentity& other) const
+{
+    return type != nullptr && other.type != nullptr && *type == *other.type && receiver == other.receiver &&
+           bytes == other.bytes;
+}
+
+EventList::CallScope::CallScope(EventList& list) : m_list(list), m_size(list.m_subscriptions.size())
+{
+    ++m_list.m_callDepth;
+}
+
+EventList::CallScope::~CallScope()
+{
+    if (--m_list.m_callDepth == 0)
+    {
+        m_list.Compact();
+    }
+}
+
+EventToken EventList::Append(std::unique_ptr<Subscription> subscription)
+{
+    subscription->token = m_nextToken++;
+    const EventToken token{subscription->token};
+    m_subscriptions.push_back(std::move(subscription));
+    return token;
+}
+
+bool EventList::RemoveLast(const HandlerIdentity& identity)
+{
+    for (std::size_t i = m_subscriptions.size(); i-- > 0;)
+    {
+        if (m_subscriptions[i]->active && m_subscriptions[i]->identity.Matches(identity))
+        {
+            Deactivate(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EventList::Remove(EventToken token)
+{
+    for (std::size_t i = 0; i < m_subscriptions.size(); ++i)
+    {
+        if (m_subscriptions[i]->active && m_subscriptions[i]->token == token.id)
+        {
+            Deactivate(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void EventList::Clear()
+{
+    for (auto& subscription : m_subscriptions)
+    {
+        subscription->active = false;
+    }
+    m_hasInactive = true;
+    Compact();
+}
+
+int EventList::Count() const
+{
+    return static_cast<int>(std::count_if(m_subscriptions.begin(), m_subscriptions.end(),
+                                          [](const auto& subscription) { return subscription->active; }));
+}
+
+void EventList::Deactivate(std::size_t index)
+{
+    m_subscriptions[index]->active = false;
+    m_hasInactive = true;
+    Compact();
+}
+
+void EventList::Compact()
+{
+    if (m_callDepth > 0 || !m_hasInactive)
+    {
+        return;
+    }
+    // Destroy the removed handlers only once the list is consistent again: a captured object's destructor
+    // may well unsubscribe something else.
+    const auto firstRemoved =
+        std::stable_partition(m_subscriptions.begin(), m_subscriptions.end(),
+                              [](const auto& subscription) { return subscription->active; });
+    std::vector<std::unique_ptr<Subscription>> removed(std::make_move_iterator(firstRemoved),
+                                                       std::make_move_iterator(m_subscriptions.end()));
+    m_subscriptions.erase(firstRemoved, m_subscriptions.end());
+    m_hasInactive = false;
+}
+
+} // namespace Platform::Runtime::Detail
