@@ -2,7 +2,7 @@
 
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathUtility.h"
-#include "framework/utility/UtilityLog.h"
+#include "framework/log/CDebug.h"
 
 #include <algorithm>
 
@@ -152,7 +152,7 @@ void DirectoryUtility::DeleteFolder(std::string_view path, bool recursive)
     }
     catch (const std::exception& error)
     {
-        UtilityLogError(error.what());
+        CDebug::LogError(error.what());
     }
 }
 

@@ -1,6 +1,6 @@
 #include "framework/utility/MemoryPoolPow2.h"
 
-#include "framework/utility/UtilityLog.h"
+#include "framework/log/CDebug.h"
 
 #include <stdexcept>
 
@@ -36,7 +36,7 @@ void MemoryPoolPow2::Free(Buffer&& buf, bool islock)
 {
     if (buf.empty())
     {
-        UtilityLogError("buf is null");
+        CDebug::LogError("buf is null");
         return;
     }
     if (islock)
@@ -52,7 +52,7 @@ void MemoryPoolPow2::OnFree(Buffer& buf)
 {
     if (buf.empty())
     {
-        UtilityLogError("buf is null");
+        CDebug::LogError("buf is null");
         return;
     }
     if (maxBufferCount != 0 && static_cast<int>(pool.size()) >= maxBufferCount)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/NumberText.h"
+
 #include <charconv>
 #include <concepts>
 #include <optional>
@@ -11,7 +13,6 @@ namespace CorvaFramework::PairText
 {
 
 // The general number form of the runtime: 7 significant digits for single, 15 for double, "1E-05".
-std::string FormatFloat(double value, int significantDigits);
 
 template <class T>
 concept HasToStringMember = requires(const T& value)
@@ -59,7 +60,7 @@ template <class T> std::string Of(const T& value)
     }
     else if constexpr (std::is_floating_point_v<T>)
     {
-        return FormatFloat(static_cast<double>(value), std::is_same_v<T, float> ? 7 : 15);
+        return Platform::Runtime::ToString(value);
     }
     else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>)
     {

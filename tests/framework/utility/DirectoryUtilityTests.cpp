@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/LogCapture.h"
+
 #include <algorithm>
 
 using CorvaFramework::DirectoryUtility;
@@ -53,12 +55,11 @@ TEST_F(DirectoryUtilityTest, ExistenceCreationAndSize)
 
 TEST_F(DirectoryUtilityTest, DeletionOfFoldersAndTrees)
 {
-    testing::internal::CaptureStderr();
+    CorvaTest::LogCapture log;
     DirectoryUtility::DeleteFolder(P("src"), false); // not empty: logged, nothing thrown
     DirectoryUtility::DeleteFolder(P("missing"));
-    const std::string logged = testing::internal::GetCapturedStderr();
-    EXPECT_NE(logged.find("src"), std::string::npos) << logged;
-    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("src"), std::string::npos) << log.Errors()[0];
     EXPECT_TRUE(fs::exists(P("src/a.lua")));
 
     DirectoryUtility::DeleteFolder(P("src/empty"), false);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/LogCapture.h"
+
 #include <thread>
 
 using CorvaFramework::MemoryPoolPow2;
@@ -70,11 +72,11 @@ TEST(MemoryPoolPow2Test, LimitDropsFreedBuffersAndCanBeChanged)
 TEST(MemoryPoolPow2Test, RefusesEmptyBuffersAndOversizedRequests)
 {
     MemoryPoolPow2 pool;
-    testing::internal::CaptureStderr();
+    CorvaTest::LogCapture log;
     MemoryPoolPow2::Buffer none;
     pool.Free(std::move(none));
     pool.OnFree(none);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "buf is null\nbuf is null\n");
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"buf is null", "buf is null"}));
     EXPECT_EQ(pool.GetBufCount(), 0);
 
     pool.Free(MemoryPoolPow2::Buffer(16));
