@@ -32,6 +32,18 @@ std::string_view TrimBlanks(std::string_view s) noexcept
     return s;
 }
 
+// The text without surrounding blanks and without one leading sign, which `negative` reports.
+std::string_view Unsigned(std::string_view text, bool& negative) noexcept
+{
+    std::string_view s = TrimBlanks(text);
+    negative = !s.empty() && s.front() == '-';
+    if (!s.empty() && (s.front() == '+' || s.front() == '-'))
+    {
+        s.remove_prefix(1);
+    }
+    return s;
+}
+
 struct Magnitude
 {
     uint64_t value;
@@ -40,13 +52,8 @@ struct Magnitude
 
 std::optional<Magnitude> ParseMagnitude(std::string_view text) noexcept
 {
-    std::string_view s = TrimBlanks(text);
     bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-'))
-    {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
+    const std::string_view s = Unsigned(text, negative);
     if (s.empty() || !IsDigit(s.front()))
     {
         return std::nullopt;
@@ -168,13 +175,8 @@ std::optional<uint64_t> ParseUInt64(std::string_view text) noexcept
 
 std::optional<float> ParseFloat(std::string_view text) noexcept
 {
-    std::string_view s = TrimBlanks(text);
     bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-'))
-    {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
+    const std::string_view s = Unsigned(text, negative);
     // A digit or a decimal point must come first: no second sign, no infinity or NaN names.
     if (s.empty() || !(IsDigit(s.front()) || s.front() == '.'))
     {

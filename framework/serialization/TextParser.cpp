@@ -54,9 +54,21 @@ std::optional<Block> FindAutoColor(std::string_view text, size_t at)
                      TextParser::AUTOCOLOR_END);
 }
 
-std::optional<Framed> FindSelect(std::string_view text, size_t at)
+// start, inner, end.
+std::optional<Block> FindFramedBlock(std::string_view text, size_t at, std::string_view start,
+                                     std::string_view end)
 {
-    return MarkupText::FindFramed(text, at, TextParser::SELECT_START, TextParser::SELECT_END);
+    const std::optional<Framed> framed = MarkupText::FindFramed(text, at, start, end);
+    if (!framed)
+    {
+        return std::nullopt;
+    }
+    return Block{{}, framed->body, framed->end};
+}
+
+std::optional<Block> FindSelect(std::string_view text, size_t at)
+{
+    return FindFramedBlock(text, at, TextParser::SELECT_START, TextParser::SELECT_END);
 }
 
 void AppendAutoColors(std::string_view list, std::vector<std::string>& colors)
@@ -82,14 +94,7 @@ bool AtIndex(std::string_view text, int32_t& index, std::string& realytext, Find
         return false;
     }
     onFound(*found);
-    if constexpr (requires { found->inner; })
-    {
-        realytext.assign(found->inner);
-    }
-    else
-    {
-        realytext.assign(found->body);
-    }
+    realytext.assign(found->inner);
     MarkupText::Advance(text, index, *at, found->end);
     return true;
 }
@@ -141,34 +146,24 @@ void ReadInt(const std::vector<TextPair>& pairs, std::string_view key, std::opti
     ReadNumber(pairs, key, field, MarkupText::ParseInt32);
 }
 
-// The body's pairs when their count passes `fits`, else none (the handler then fills nothing more).
-std::optional<std::vector<TextPair>> PairsWhere(std::string_view body, bool (*fits)(size_t count))
+// The body's pairs when there are `least` to `most` of them, else none (the handler then fills
+// nothing more).
+std::optional<std::vector<TextPair>> PairsWhere(std::string_view body, size_t least, size_t most)
 {
     auto pairs = TextParser::ToKeyValue(body);
-    if (!pairs || !fits(pairs->size()))
+    if (!pairs || pairs->size() < least || pairs->size() > most)
     {
         return std::nullopt;
     }
     return pairs;
 }
 
-bool AtLeastOne(size_t count)
-{
-    return count >= 1;
-}
-bool ExactlyOne(size_t count)
-{
-    return count == 1;
-}
-bool ExactlyTwo(size_t count)
-{
-    return count == 2;
-}
+constexpr size_t Any = SIZE_MAX;
 
 void OnLink(std::string_view body, RichData& data)
 {
     data.LinkSTR = std::string(body);
-    if (const auto pairs = PairsWhere(body, AtLeastOne))
+    if (const auto pairs = PairsWhere(body, 1, Any))
     {
         ReadText(*pairs, "MAP", data.MAP);
         ReadText(*pairs, "STR", data.STR);
@@ -180,7 +175,7 @@ void OnLink(std::string_view body, RichData& data)
 void OnUiLink(std::string_view body, RichData& data)
 {
     data.LinkSTR = std::string(body);
-    if (const auto pairs = PairsWhere(body, AtLeastOne))
+    if (const auto pairs = PairsWhere(body, 1, Any))
     {
         ReadText(*pairs, "WND", data.WND);
         ReadText(*pairs, "STR", data.STR);
@@ -194,7 +189,7 @@ void OnUiLink(std::string_view body, RichData& data)
 void OnNpcLink(std::string_view body, RichData& data)
 {
     data.LinkSTR = std::string(body);
-    if (const auto pairs = PairsWhere(body, ExactlyTwo))
+    if (const auto pairs = PairsWhere(body, 2, 2))
     {
         ReadText(*pairs, "STR", data.STR);
         ReadId(*pairs, "NPCID", data.NPCID);
@@ -203,7 +198,7 @@ void OnNpcLink(std::string_view body, RichData& data)
 
 void OnPosition(std::string_view body, RichData& data)
 {
-    if (const auto pairs = PairsWhere(body, ExactlyTwo))
+    if (const auto pairs = PairsWhere(body, 2, 2))
     {
         ReadFloat(*pairs, "X", data.X);
         ReadFloat(*pairs, "Y", data.Y);
@@ -226,7 +221,7 @@ void OnImage(std::string_view body, RichData& data)
 
 void OnItemLink(std::string_view body, RichData& data)
 {
-    if (const auto pairs = PairsWhere(body, ExactlyTwo))
+    if (const auto pairs = PairsWhere(body, 2, 2))
     {
         ReadText(*pairs, "STR", data.STR);
         ReadInt(*pairs, "ITEMID", data.ITEMID);
@@ -238,7 +233,7 @@ void OnNameLink(std::string_view, RichData&) {}
 void OnShowUi(std::string_view body, RichData& data)
 {
     data.LinkSTR = std::string(body);
-    if (const auto pairs = PairsWhere(body, AtLeastOne))
+    if (const auto pairs = PairsWhere(body, 1, Any))
     {
         ReadText(*pairs, "STR", data.STR);
         ReadText(*pairs, "UIWndName", data.UIWndName);
@@ -248,7 +243,7 @@ void OnShowUi(std::string_view body, RichData& data)
 
 void OnFontDistance(std::string_view body, RichData& data)
 {
-    if (const auto pairs = PairsWhere(body, ExactlyOne); pairs && (*pairs)[0].Key == "DISX")
+    if (const auto pairs = PairsWhere(body, 1, 1); pairs && (*pairs)[0].Key == "DISX")
     {
         data.DISX = MarkupText::ParseFloat((*pairs)[0].Value);
     }
@@ -256,7 +251,7 @@ void OnFontDistance(std::string_view body, RichData& data)
 
 void OnFace(std::string_view body, RichData& data)
 {
-    if (const auto pairs = PairsWhere(body, ExactlyOne); pairs && (*pairs)[0].Key == "ID")
+    if (const auto pairs = PairsWhere(body, 1, 1); pairs && (*pairs)[0].Key == "ID")
     {
         data.ID = MarkupText::ParseUInt64((*pairs)[0].Value);
     }
@@ -317,8 +312,8 @@ bool TextParser::ParseLink(std::string_view LinkStart, std::string_view LinkEnd,
 {
     return AtIndex(
         text, index, realytext,
-        [&](std::string_view t, size_t at) { return MarkupText::FindFramed(t, at, LinkStart, LinkEnd); },
-        [](const Framed&) {});
+        [&](std::string_view t, size_t at) { return FindFramedBlock(t, at, LinkStart, LinkEnd); },
+        [](const Block&) {});
 }
 
 bool TextParser::ParseColor(std::string_view text, int32_t& index, std::vector<std::string>* colors,
@@ -336,7 +331,7 @@ bool TextParser::ParseColor(std::string_view text, int32_t& index, std::vector<s
 
 bool TextParser::ParseSELECT(std::string_view text, int32_t& index, std::string& realytext)
 {
-    return AtIndex(text, index, realytext, FindSelect, [](const Framed&) {});
+    return AtIndex(text, index, realytext, FindSelect, [](const Block&) {});
 }
 
 bool TextParser::ParseAutoColor(std::string_view text, int32_t& index, std::vector<std::string>* colors,
@@ -395,7 +390,7 @@ TextParserAttribute TextParser::ParseAttribute(std::string_view text, int32_t& i
         if (const auto select = FindSelect(text, *at))
         {
             richData.SELECT = true;
-            return found(TextParserAttribute::SELECT, select->body, select->end);
+            return found(TextParserAttribute::SELECT, select->inner, select->end);
         }
         if (const auto autoColor = FindAutoColor(text, *at))
         {
