@@ -17,3 +17,8 @@ if(CORVA_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+# Coverage instrumentation everywhere, so the fuzzers see the code they exercise.
+if(CORVA_LIBFUZZER)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
