@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fixtures/LogCapture.h"
+#include "tests/fixtures/CDebugCapture.h"
 
 #include <algorithm>
 
@@ -55,7 +55,7 @@ TEST_F(DirectoryUtilityTest, ExistenceCreationAndSize)
 
 TEST_F(DirectoryUtilityTest, DeletionOfFoldersAndTrees)
 {
-    CorvaTest::LogCapture log;
+    CorvaTest::CDebugCapture log;
     DirectoryUtility::DeleteFolder(P("src"), false); // not empty: logged, nothing thrown
     DirectoryUtility::DeleteFolder(P("missing"));
     ASSERT_EQ(log.Errors().size(), 1u);

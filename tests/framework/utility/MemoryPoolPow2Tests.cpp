@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fixtures/LogCapture.h"
+#include "tests/fixtures/CDebugCapture.h"
 
 #include <thread>
 
@@ -72,7 +72,7 @@ TEST(MemoryPoolPow2Test, LimitDropsFreedBuffersAndCanBeChanged)
 TEST(MemoryPoolPow2Test, RefusesEmptyBuffersAndOversizedRequests)
 {
     MemoryPoolPow2 pool;
-    CorvaTest::LogCapture log;
+    CorvaTest::CDebugCapture log;
     MemoryPoolPow2::Buffer none;
     pool.Free(std::move(none));
     pool.OnFree(none);
