@@ -69,7 +69,6 @@ public:
     bool IsShutDown() const noexcept;
 
     ClockSource& Clock() noexcept;
-    detail::EngineState& State() noexcept { return *m_state; }
 
 private:
     std::unique_ptr<detail::EngineState> m_state;

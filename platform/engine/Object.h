@@ -33,7 +33,8 @@ public:
 };
 
 // Base of everything that lives in the engine's scene: scene objects and their components.
-// Objects belong to the current engine and are used on the main thread only.
+// Objects belong to the current engine (making one without an engine throws std::logic_error) and are
+// used on the main thread only.
 [[noreturn]] void ThrowMissingReference(const std::type_info& type);
 
 class Object

@@ -38,11 +38,6 @@ bool RoutineHandle::IsRunning() const noexcept
     return m_life && m_life->state != nullptr;
 }
 
-SuspendAwaiter Routine::promise_type::await_transform(NextFrame) const
-{
-    return {{WaitKind::NextFrame, 0.0, nullptr, nullptr}};
-}
-
 SuspendAwaiter Routine::promise_type::await_transform(WaitForSeconds wait) const
 {
     return {{WaitKind::ScaledSeconds, wait.seconds, nullptr, nullptr}};
@@ -92,6 +87,12 @@ void SuspendAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> 
 {
     RoutineState& state = *handle.promise().state;
     state.scheduler->Suspend(state, handle, request);
+}
+
+void NextFrameAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle) const noexcept
+{
+    RoutineState& state = *handle.promise().state;
+    state.scheduler->SuspendForNextFrame(state, handle);
 }
 
 std::coroutine_handle<>

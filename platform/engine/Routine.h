@@ -35,6 +35,7 @@ class RoutineScheduler;
 class RoutineState;
 struct RoutineLife;
 struct SuspendAwaiter;
+struct NextFrameAwaiter;
 struct NestedAwaiter;
 } // namespace detail
 } // namespace Engine
@@ -150,6 +151,14 @@ struct SuspendAwaiter
     void await_resume() const noexcept {}
 };
 
+// The next-frame wait carries nothing, so that the most common suspension stays small and cheap.
+struct NextFrameAwaiter
+{
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> handle) const noexcept;
+    void await_resume() const noexcept {}
+};
+
 struct NestedAwaiter
 {
     Routine child;
@@ -179,7 +188,7 @@ struct Routine::promise_type
     void return_void() const noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
 
-    Engine::detail::SuspendAwaiter await_transform(NextFrame) const;
+    Engine::detail::NextFrameAwaiter await_transform(NextFrame) const noexcept { return {}; }
     Engine::detail::SuspendAwaiter await_transform(WaitForSeconds wait) const;
     Engine::detail::SuspendAwaiter await_transform(WaitForSecondsRealtime wait) const;
     Engine::detail::SuspendAwaiter await_transform(std::shared_ptr<Engine::AsyncOperation> operation) const;

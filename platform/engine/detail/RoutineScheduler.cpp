@@ -114,7 +114,14 @@ void RoutineScheduler::RunDue()
     for (std::size_t i = 0; i < count; ++i)
     {
         RoutineState& state = *m_routines[i];
-        if (!state.ended && !state.running && IsDue(state.wait, frame, gameTime, realTime))
+        if (state.ended || state.running)
+        {
+            continue;
+        }
+        const bool due = state.wait.kind == WaitKind::NextFrame
+                             ? frame > state.wait.frame
+                             : IsDue(state.wait, frame, gameTime, realTime);
+        if (due)
         {
             Resume(state);
         }
@@ -125,9 +132,7 @@ void RoutineScheduler::RunDue()
 
 void RoutineScheduler::Suspend(RoutineState& state, std::coroutine_handle<> leaf, const WaitRequest& request)
 {
-    RoutineWait wait;
-    wait.kind = request.kind;
-    wait.frame = m_state.time.frameCount;
+    RoutineWait& wait = state.wait;
     switch (request.kind)
     {
     case WaitKind::ScaledSeconds:
@@ -151,8 +156,16 @@ void RoutineScheduler::Suspend(RoutineState& state, std::coroutine_handle<> leaf
     case WaitKind::NextFrame:
         break;
     }
+    wait.kind = request.kind;
+    wait.frame = m_state.time.frameCount;
     state.leaf = leaf;
-    state.wait = std::move(wait);
+}
+
+void RoutineScheduler::SuspendForNextFrame(RoutineState& state, std::coroutine_handle<> leaf) noexcept
+{
+    state.wait.kind = WaitKind::NextFrame;
+    state.wait.frame = m_state.time.frameCount;
+    state.leaf = leaf;
 }
 
 void RoutineScheduler::Compact()
@@ -173,11 +186,15 @@ void RoutineScheduler::Resume(RoutineState& state)
     }
     ++m_busy;
     state.running = true;
-    if (state.wait.operation || state.wait.target)
-    {
-        state.wait = RoutineWait();
-    }
     state.wait.kind = WaitKind::None;
+    if (state.wait.operation)
+    {
+        state.wait.operation.reset();
+    }
+    if (state.wait.target)
+    {
+        state.wait.target.reset();
+    }
     ++m_state.callDepth;
     state.leaf.resume();
     --m_state.callDepth;

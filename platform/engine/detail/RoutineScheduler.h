@@ -35,20 +35,21 @@ struct RoutineWait
     std::shared_ptr<RoutineLife> target;
 };
 
-class RoutineState
+// The fields a frame's routine phase reads come first, so that looking at a routine touches one cache line.
+class alignas(64) RoutineState
 {
 public:
+    RoutineWait wait;
+    std::coroutine_handle<> leaf;
+    bool running = false;
+    bool stopRequested = false;
+    bool ended = false;
     RoutineScheduler* scheduler = nullptr;
     Behaviour* host = nullptr;
     Routine root;
     std::unique_ptr<RoutineFactory> factory;
     std::shared_ptr<RoutineLife> life;
-    std::coroutine_handle<> leaf;
-    RoutineWait wait;
     std::vector<std::shared_ptr<RoutineLife>> waiters;
-    bool running = false;
-    bool stopRequested = false;
-    bool ended = false;
 };
 
 // Every running routine in start order; resumes those whose wait is over in the routine phase.
@@ -67,6 +68,7 @@ public:
     void RunDue();
     // Called by the awaiters when a routine suspends.
     void Suspend(RoutineState& state, std::coroutine_handle<> leaf, const WaitRequest& request);
+    void SuspendForNextFrame(RoutineState& state, std::coroutine_handle<> leaf) noexcept;
     void Compact();
 
 private:
