@@ -179,73 +179,56 @@ void ObjectRegistry::KeepAcrossLoads(Object& object)
     }
 }
 
-void ObjectRegistry::RunStartAndUpdate()
+template <class Wanted, class Call>
+void ObjectRegistry::SendToBehaviours(const char* hook, Wanted&& wanted, Call&& call)
 {
+    // Only those that existed when the phase began; slots of destroyed ones read as empty.
     ++m_iterating;
     const std::size_t count = m_behaviours.size();
     for (std::size_t i = 0; i < count; ++i)
     {
         Behaviour* behaviour = m_behaviours[i];
-        if (behaviour != nullptr && !behaviour->m_started && behaviour->m_enableNotified)
+        if (behaviour != nullptr && wanted(*behaviour))
         {
-            behaviour->m_started = true;
-            CallHook(*behaviour, "Start", [&] { behaviour->Start(); });
-        }
-    }
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Behaviour* behaviour = m_behaviours[i];
-        if (behaviour != nullptr && behaviour->m_started && behaviour->m_enableNotified)
-        {
-            CallHook(*behaviour, "Update", [&] { behaviour->Update(); });
+            CallHook(*behaviour, hook, [&] { call(*behaviour); });
         }
     }
     --m_iterating;
+}
+
+void ObjectRegistry::RunStartAndUpdate()
+{
+    SendToBehaviours(
+        "Start", [](const Behaviour& b) { return !b.m_started && b.m_enableNotified; },
+        [](Behaviour& b)
+        {
+            b.m_started = true;
+            b.Start();
+        });
+    SendToBehaviours(
+        "Update", [](const Behaviour& b) { return b.m_started && b.m_enableNotified; },
+        [](Behaviour& b) { b.Update(); });
 }
 
 void ObjectRegistry::RunLateUpdate()
 {
-    ++m_iterating;
-    const std::size_t count = m_behaviours.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Behaviour* behaviour = m_behaviours[i];
-        if (behaviour != nullptr && behaviour->m_started && behaviour->m_enableNotified)
-        {
-            CallHook(*behaviour, "LateUpdate", [&] { behaviour->LateUpdate(); });
-        }
-    }
-    --m_iterating;
+    SendToBehaviours(
+        "LateUpdate", [](const Behaviour& b) { return b.m_started && b.m_enableNotified; },
+        [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void ObjectRegistry::SendApplicationFocus(bool focused)
 {
-    ++m_iterating;
-    const std::size_t count = m_behaviours.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Behaviour* behaviour = m_behaviours[i];
-        if (behaviour != nullptr && behaviour->m_enableNotified)
-        {
-            CallHook(*behaviour, "OnApplicationFocus", [&] { behaviour->OnApplicationFocus(focused); });
-        }
-    }
-    --m_iterating;
+    SendToBehaviours(
+        "OnApplicationFocus", [](const Behaviour& b) { return b.m_enableNotified; },
+        [focused](Behaviour& b) { b.OnApplicationFocus(focused); });
 }
 
 void ObjectRegistry::SendApplicationQuit()
 {
-    ++m_iterating;
-    const std::size_t count = m_behaviours.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Behaviour* behaviour = m_behaviours[i];
-        if (behaviour != nullptr && !behaviour->IsDestroying())
-        {
-            CallHook(*behaviour, "OnApplicationQuit", [&] { behaviour->OnApplicationQuit(); });
-        }
-    }
-    --m_iterating;
+    SendToBehaviours(
+        "OnApplicationQuit", [](const Behaviour& b) { return !b.IsDestroying(); },
+        [](Behaviour& b) { b.OnApplicationQuit(); });
 }
 
 void ObjectRegistry::ProcessDeferredDestroys()

@@ -58,6 +58,7 @@ public:
 
 private:
     template <class Hook> void CallHook(Behaviour& behaviour, const char* name, Hook&& hook);
+    template <class Wanted, class Call> void SendToBehaviours(const char* hook, Wanted&& wanted, Call&& call);
     void Refresh(Behaviour& behaviour);
     void UpdateActiveInHierarchy(SceneObject& top);
     void DestroyObjectNow(SceneObject& object);
