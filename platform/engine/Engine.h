@@ -44,7 +44,8 @@ struct EngineOptions
 //   9. immediate-mode drawing                               (extension point; nothing yet)
 //  10. end of frame: deferred destroys, a requested scene load, due async operations, then the memory
 //      of destroyed objects is freed
-// Behaviours, routines and invocations added during a phase first run in the next frame's phase.
+// A behaviour added during a frame starts in the next one; a routine's first step runs inside
+// StartRoutine, and waits and invocations begun during a frame are due in a later frame at the earliest.
 class Engine
 {
 public:

@@ -27,7 +27,8 @@ enum class LogType : int
 
 const char* ToString(LogType type) noexcept;
 
-// (condition text, stack trace text, kind). Called on the thread that logged.
+// (condition text, stack trace text, kind). Called on the thread that logged. A callback that logs is
+// called again, on the same thread, for its own message (so it must not log every message it gets).
 using LogCallback = std::function<void(const std::string& condition, const std::string& stackTrace, LogType)>;
 
 // Keeps a log callback subscribed until Reset or destruction. Unsubscribing waits for calls of this
