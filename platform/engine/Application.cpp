@@ -1,0 +1,51 @@
+#include "platform/engine/Application.h"
+
+#include "platform/engine/detail/EngineState.h"
+
+namespace Platform::Engine
+{
+
+std::string Application::PersistentDataPath()
+{
+    return detail::State().persistentDataPath;
+}
+
+std::string Application::StreamingAssetsPath()
+{
+    return detail::State().streamingAssetsPath;
+}
+
+std::string Application::Identifier()
+{
+    return detail::State().identifier;
+}
+
+std::string Application::ProductName()
+{
+    return detail::State().productName;
+}
+
+bool Application::IsPlaying()
+{
+    return detail::State().isPlaying;
+}
+
+void Application::Quit()
+{
+    detail::State().quitRequested = true;
+}
+
+bool Application::IsQuitRequested()
+{
+    return detail::State().quitRequested;
+}
+
+std::shared_ptr<AsyncOperation> Application::UnloadUnusedAssets()
+{
+    // Nothing holds assets yet; the operation still completes at the end of the frame, as callers expect.
+    auto operation = std::make_shared<AsyncOperation>();
+    detail::State().endOfFrameOperations.push_back(operation);
+    return operation;
+}
+
+} // namespace Platform::Engine

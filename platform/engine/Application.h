@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/engine/AsyncOperation.h"
+
+#include <memory>
+#include <string>
+
+namespace Platform::Engine
+{
+
+// The current engine's application state. Main thread.
+class Application
+{
+public:
+    // Folders with '/' separators: the writable per-user folder and the packaged content folder.
+    static std::string PersistentDataPath();
+    static std::string StreamingAssetsPath();
+    static std::string Identifier();
+    static std::string ProductName();
+    // True from the engine's creation until it shuts down.
+    static bool IsPlaying();
+    // Asks the frame loop to stop; Engine::Shutdown does the quitting.
+    static void Quit();
+    static bool IsQuitRequested();
+    // Completes at the end of the current frame (of the next one when called between frames).
+    static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
+
+    Application() = delete;
+};
+
+} // namespace Platform::Engine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+namespace Platform::Engine
+{
+
+// A local date-time broken down, and its count of 100 ns ticks since 0001-01-01 00:00:00 (the
+// runtime's DateTime ticks), proleptic Gregorian calendar.
+struct LocalDateTime
+{
+    int year = 1;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+
+    static LocalDateTime FromTicks(std::int64_t ticks) noexcept;
+    std::int64_t ToTicks() const noexcept;
+    friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
+};
+
+inline constexpr std::int64_t TicksPerSecond = 10'000'000;
+
+// Where the engine reads time from: the frame clock, the real-time clock and the wall clock as one
+// injectable source, so that in tests all three move together.
+class ClockSource
+{
+public:
+    virtual ~ClockSource() = default;
+    // Main thread, once at the start of every frame: unscaled seconds since the previous frame began.
+    virtual double BeginFrame() = 0;
+    // Any thread: real seconds since the clock began.
+    virtual double RealtimeSeconds() const noexcept = 0;
+    // Any thread: the local date-time now, in ticks.
+    virtual std::int64_t LocalNowTicks() const noexcept = 0;
+};
+
+// Deterministic: each frame takes FrameDelta() seconds; the real-time and wall clocks advance by the
+// same amount. The default delta is a power of two, so that summed times stay exact.
+class ManualClock final : public ClockSource
+{
+public:
+    static constexpr double DefaultFrameDelta = 1.0 / 32.0;
+
+    explicit ManualClock(double frameDelta = DefaultFrameDelta,
+                         LocalDateTime start = {2024, 1, 1, 0, 0, 0, 0});
+
+    double FrameDelta() const noexcept { return m_frameDelta; }
+    // Throws std::invalid_argument for a negative or non-finite delta.
+    void SetFrameDelta(double seconds);
+    // Time passing outside the frames (a stall): real and wall clocks move now, the frame clock does not.
+    void AdvanceRealTime(double seconds);
+
+    double BeginFrame() override;
+    double RealtimeSeconds() const noexcept override { return m_realSeconds.load(std::memory_order_acquire); }
+    std::int64_t LocalNowTicks() const noexcept override
+    {
+        return m_localTicks.load(std::memory_order_acquire);
+    }
+
+private:
+    void Advance(double seconds);
+
+    double m_frameDelta;
+    std::atomic<double> m_realSeconds{0.0};
+    std::atomic<std::int64_t> m_localTicks;
+};
+
+// The real machine's clocks: steady time for frames and real time, the system's local time for the
+// wall clock. A frame's delta is capped at maxFrameDelta (a long stall does not become a huge step).
+class SystemClock final : public ClockSource
+{
+public:
+    explicit SystemClock(double maxFrameDelta = 1.0 / 3.0);
+
+    double BeginFrame() override;
+    double RealtimeSeconds() const noexcept override;
+    std::int64_t LocalNowTicks() const noexcept override;
+
+private:
+    std::chrono::steady_clock::time_point m_origin;
+    double m_lastFrameStart = 0.0;
+    double m_maxFrameDelta;
+};
+
+} // namespace Platform::Engine

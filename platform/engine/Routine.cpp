@@ -1,0 +1,122 @@
+#include "platform/engine/Routine.h"
+
+#include "platform/engine/AsyncOperation.h"
+#include "platform/engine/detail/RoutineScheduler.h"
+
+#include <stdexcept>
+
+namespace Platform
+{
+
+using Engine::detail::NestedAwaiter;
+using Engine::detail::SuspendAwaiter;
+using Engine::detail::WaitKind;
+
+Routine& Routine::operator=(Routine&& other) noexcept
+{
+    if (this != &other)
+    {
+        if (m_handle)
+        {
+            m_handle.destroy();
+        }
+        m_handle = std::exchange(other.m_handle, {});
+    }
+    return *this;
+}
+
+Routine::~Routine()
+{
+    if (m_handle)
+    {
+        m_handle.destroy();
+    }
+}
+
+bool RoutineHandle::IsRunning() const noexcept
+{
+    return m_life && m_life->state != nullptr;
+}
+
+SuspendAwaiter Routine::promise_type::await_transform(WaitForSeconds wait) const
+{
+    return {{WaitKind::ScaledSeconds, wait.seconds, nullptr, nullptr}};
+}
+
+SuspendAwaiter Routine::promise_type::await_transform(WaitForSecondsRealtime wait) const
+{
+    return {{WaitKind::RealSeconds, wait.seconds, nullptr, nullptr}};
+}
+
+SuspendAwaiter Routine::promise_type::await_transform(std::shared_ptr<Engine::AsyncOperation> operation) const
+{
+    if (!operation)
+    {
+        throw std::invalid_argument("a routine cannot wait for an empty operation");
+    }
+    return {{WaitKind::Operation, 0.0, std::move(operation), nullptr}};
+}
+
+SuspendAwaiter Routine::promise_type::await_transform(Engine::AsyncOperation& operation) const
+{
+    return await_transform(operation.shared_from_this());
+}
+
+SuspendAwaiter Routine::promise_type::await_transform(const RoutineHandle& other) const
+{
+    return {{WaitKind::Routine, 0.0, nullptr, other.m_life}};
+}
+
+NestedAwaiter Routine::promise_type::await_transform(Routine&& child) const noexcept
+{
+    return {std::move(child)};
+}
+
+} // namespace Platform
+
+namespace Platform::Engine::detail
+{
+
+bool SuspendAwaiter::await_ready() const noexcept
+{
+    // A routine that has already ended (or was never started) is no reason to wait.
+    return request.kind == WaitKind::Routine && (!request.target || request.target->state == nullptr);
+}
+
+void SuspendAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle)
+{
+    RoutineState& state = *handle.promise().state;
+    state.scheduler->Suspend(state, handle, request);
+}
+
+void NextFrameAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle) const noexcept
+{
+    RoutineState& state = *handle.promise().state;
+    state.scheduler->SuspendForNextFrame(state, handle);
+}
+
+std::coroutine_handle<>
+NestedAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> parent) noexcept
+{
+    auto& promise = child.m_handle.promise();
+    promise.state = parent.promise().state;
+    promise.continuation = parent;
+    return child.m_handle;
+}
+
+void NestedAwaiter::await_resume() const
+{
+    if (child.m_handle && child.m_handle.promise().error)
+    {
+        std::rethrow_exception(child.m_handle.promise().error);
+    }
+}
+
+std::coroutine_handle<>
+FinalAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle) noexcept
+{
+    const auto continuation = handle.promise().continuation;
+    return continuation ? continuation : std::noop_coroutine();
+}
+
+} // namespace Platform::Engine::detail

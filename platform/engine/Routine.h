@@ -1,0 +1,204 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <utility>
+
+// Frame routines: C++20 coroutines returning Platform::Routine, started on a host behaviour
+// (Behaviour::StartRoutine). The first step runs at once inside the start call. Inside a routine:
+//   co_await NextFrame{};                   resumes in the next frame's routine phase
+//   co_await WaitForSeconds{1.5f};          game time (honours the time scale), at least one frame
+//   co_await WaitForSecondsRealtime{1.5f};  real time since start-up, at least one frame
+//   co_await operation;                     an AsyncOperation (shared_ptr or reference): the first
+//                                           routine phase after it is done, at least one frame
+//   co_await Child(args);                   runs Child inside this routine; resumes in the same frame
+//                                           Child ends, and Child's exception propagates here
+//   co_await handle;                        another started routine: resumes when it ends for any reason
+//                                           (at once when it finishes, in the next routine phase when
+//                                           it is stopped); a finished one continues at once
+// Any other awaitable is a compile error. An exception that leaves the routine ends it alone and is
+// logged to the engine log as an Exception. Stopping or the host's death destroys the coroutine frames,
+// nested ones included, running the destructors of their locals.
+// Lambdas: a capturing lambda's captures die with the lambda; pass the lambda itself to StartRoutine
+// (which keeps it alive as long as the routine) rather than the Routine it returns.
+
+namespace Platform
+{
+
+namespace Engine
+{
+class AsyncOperation;
+namespace detail
+{
+class RoutineScheduler;
+class RoutineState;
+struct RoutineLife;
+struct SuspendAwaiter;
+struct NextFrameAwaiter;
+struct NestedAwaiter;
+} // namespace detail
+} // namespace Engine
+
+struct NextFrame
+{
+};
+
+struct WaitForSeconds
+{
+    float seconds;
+};
+
+struct WaitForSecondsRealtime
+{
+    float seconds;
+};
+
+class RoutineHandle;
+
+// The coroutine object. Move-only; owns its frame until a host (or a parent routine) takes it over.
+class Routine
+{
+public:
+    struct promise_type;
+
+    Routine() noexcept = default;
+    Routine(Routine&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    bool IsValid() const noexcept { return static_cast<bool>(m_handle); }
+
+private:
+    friend class Engine::detail::RoutineScheduler;
+    friend struct Engine::detail::NestedAwaiter;
+
+    explicit Routine(std::coroutine_handle<promise_type> handle) noexcept : m_handle(handle) {}
+
+    std::coroutine_handle<promise_type> m_handle;
+};
+
+// Refers to a started routine; stays valid (reading as not running) after the routine has ended.
+class RoutineHandle
+{
+public:
+    RoutineHandle() noexcept = default;
+
+    // Started and neither finished, failed nor stopped.
+    bool IsRunning() const noexcept;
+    void Reset() noexcept { m_life.reset(); }
+
+    friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
+
+private:
+    friend class Engine::detail::RoutineScheduler;
+    friend struct Routine::promise_type;
+
+    explicit RoutineHandle(std::shared_ptr<Engine::detail::RoutineLife> life) noexcept
+        : m_life(std::move(life))
+    {
+    }
+
+    std::shared_ptr<Engine::detail::RoutineLife> m_life;
+};
+
+namespace Engine
+{
+using Platform::NextFrame;
+using Platform::Routine;
+using Platform::RoutineHandle;
+using Platform::WaitForSeconds;
+using Platform::WaitForSecondsRealtime;
+} // namespace Engine
+
+// ---- coroutine machinery (not for direct use) ----
+namespace Engine::detail
+{
+
+enum class WaitKind : unsigned char
+{
+    None,
+    NextFrame,
+    ScaledSeconds,
+    RealSeconds,
+    Operation,
+    Routine,
+};
+
+// Makes a routine on demand and keeps the callable (and what it captured) alive meanwhile.
+struct RoutineFactory
+{
+    virtual ~RoutineFactory() = default;
+    virtual Routine Make() = 0;
+};
+
+struct WaitRequest
+{
+    WaitKind kind = WaitKind::None;
+    double seconds = 0;
+    std::shared_ptr<AsyncOperation> operation;
+    std::shared_ptr<RoutineLife> target;
+};
+
+struct SuspendAwaiter
+{
+    WaitRequest request;
+
+    bool await_ready() const noexcept;
+    void await_suspend(std::coroutine_handle<Routine::promise_type> handle);
+    void await_resume() const noexcept {}
+};
+
+// The next-frame wait carries nothing, so that the most common suspension stays small and cheap.
+struct NextFrameAwaiter
+{
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> handle) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct NestedAwaiter
+{
+    Routine child;
+
+    bool await_ready() const noexcept { return !child.m_handle || child.m_handle.done(); }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<Routine::promise_type> parent) noexcept;
+    void await_resume() const;
+};
+
+struct FinalAwaiter
+{
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<Routine::promise_type> handle) noexcept;
+    void await_resume() const noexcept {}
+};
+
+} // namespace Engine::detail
+
+struct Routine::promise_type
+{
+    Routine get_return_object() noexcept
+    {
+        return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() const noexcept { return {}; }
+    Engine::detail::FinalAwaiter final_suspend() const noexcept { return {}; }
+    void return_void() const noexcept {}
+    void unhandled_exception() noexcept { error = std::current_exception(); }
+
+    Engine::detail::NextFrameAwaiter await_transform(NextFrame) const noexcept { return {}; }
+    Engine::detail::SuspendAwaiter await_transform(WaitForSeconds wait) const;
+    Engine::detail::SuspendAwaiter await_transform(WaitForSecondsRealtime wait) const;
+    Engine::detail::SuspendAwaiter await_transform(std::shared_ptr<Engine::AsyncOperation> operation) const;
+    Engine::detail::SuspendAwaiter await_transform(Engine::AsyncOperation& operation) const;
+    Engine::detail::SuspendAwaiter await_transform(const RoutineHandle& other) const;
+    Engine::detail::NestedAwaiter await_transform(Routine&& child) const noexcept;
+
+    Engine::detail::RoutineState* state = nullptr;
+    std::coroutine_handle<> continuation;
+    std::exception_ptr error;
+};
+
+} // namespace Platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/engine/AsyncOperation.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform::Engine
+{
+
+class SceneObject;
+
+// The current engine's scene. Main thread.
+class SceneManager
+{
+public:
+    // At the end of the current frame (of the next one between frames): destroys every root object not
+    // marked to survive scene loads (with its children), makes `name` the active scene, restarts the
+    // time since level load and completes the operation.
+    static std::shared_ptr<AsyncOperation> LoadScene(std::string name);
+    static std::string ActiveSceneName();
+    // Root objects in creation order.
+    static std::vector<SceneObject*> RootObjects();
+    // The scene tree as text, one object a line: name, active state, layer, hide flags, survival mark and
+    // components (class names, disabled behaviours marked). For test failures and debug output.
+    static std::string Dump();
+
+    SceneManager() = delete;
+};
+
+} // namespace Platform::Engine

@@ -1,0 +1,88 @@
+#include "platform/engine/Time.h"
+
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/detail/EngineState.h"
+#include "platform/engine/detail/SharedContext.h"
+
+#include <cmath>
+
+namespace Platform::Engine
+{
+
+namespace
+{
+
+// Read when no engine exists (a thread that logs before start-up or after shut-down).
+const ClockSource& MachineClock()
+{
+    static const SystemClock clock;
+    return clock;
+}
+
+} // namespace
+
+std::int64_t Time::FrameCount()
+{
+    return detail::State().time.frameCount;
+}
+
+float Time::DeltaTime()
+{
+    return detail::State().time.deltaTime;
+}
+
+float Time::UnscaledDeltaTime()
+{
+    return detail::State().time.unscaledDeltaTime;
+}
+
+double Time::GameTime()
+{
+    return detail::State().time.gameTime;
+}
+
+double Time::TimeSinceLevelLoad()
+{
+    const auto& time = detail::State().time;
+    return time.gameTime - time.levelLoadTime;
+}
+
+double Time::UnscaledTime()
+{
+    return detail::State().time.unscaledTime;
+}
+
+float Time::TimeScale()
+{
+    return detail::State().time.timeScale;
+}
+
+void Time::SetTimeScale(float scale)
+{
+    auto& time = detail::State().time;
+    if (!std::isfinite(scale) || scale < 0)
+    {
+        EngineLog::LogError("The time scale must be a finite number >= 0");
+        return;
+    }
+    time.timeScale = scale;
+}
+
+double Time::RealtimeSinceStartup()
+{
+    auto context = detail::CurrentSharedContext();
+    return context ? context->clock->RealtimeSeconds() : MachineClock().RealtimeSeconds();
+}
+
+std::int64_t Time::LocalNowTicks()
+{
+    auto context = detail::CurrentSharedContext();
+    return context ? context->clock->LocalNowTicks() : MachineClock().LocalNowTicks();
+}
+
+LocalDateTime Time::LocalNow()
+{
+    return LocalDateTime::FromTicks(LocalNowTicks());
+}
+
+} // namespace Platform::Engine

@@ -1,0 +1,91 @@
+#include "platform/engine/detail/EngineState.h"
+
+#include "platform/engine/AsyncOperation.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/detail/LogHub.h"
+
+#include <cmath>
+#include <system_error>
+
+namespace Platform::Engine::detail
+{
+
+namespace
+{
+
+std::filesystem::path Absolute(const std::filesystem::path& given, const char* fallback)
+{
+    std::error_code error;
+    std::filesystem::path path = given.empty() ? std::filesystem::current_path(error) / fallback : given;
+    auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute;
+}
+
+} // namespace
+
+void TimeState::BeginFrame(ClockSource& clock)
+{
+    double unscaled = clock.BeginFrame();
+    if (!std::isfinite(unscaled) || unscaled < 0)
+    {
+        unscaled = 0;
+    }
+    const double scaled = unscaled * static_cast<double>(timeScale);
+    ++frameCount;
+    unscaledDeltaTime = static_cast<float>(unscaled);
+    deltaTime = static_cast<float>(scaled);
+    unscaledTime += unscaled;
+    gameTime += scaled;
+}
+
+EngineState::EngineState(EngineOptions options)
+    : identifier(std::move(options.identifier)), productName(std::move(options.productName)),
+      activeSceneName(std::move(options.firstSceneName)),
+      clock(options.clock ? std::shared_ptr<ClockSource>(std::move(options.clock))
+                          : std::make_shared<ManualClock>()),
+      log(std::make_shared<LogHub>(options.consoleLog))
+{
+    const auto persistent = Absolute(options.persistentDataPath, "PersistentData");
+    std::error_code error;
+    std::filesystem::create_directories(persistent, error);
+    if (error)
+    {
+        log->Write(LogType::Error,
+                   "Cannot create the persistent data folder " + persistent.string() + ": " + error.message(),
+                   {});
+    }
+    persistentDataPath = persistent.generic_string();
+    streamingAssetsPath = Absolute(options.streamingAssetsPath, "StreamingAssets").generic_string();
+}
+
+EngineState::~EngineState() = default;
+
+void EngineState::EndOfFrame()
+{
+    objects.ProcessDeferredDestroys();
+    auto loads = std::move(sceneLoads);
+    sceneLoads.clear();
+    for (auto& load : loads)
+    {
+        objects.DestroyNonSurvivors();
+        activeSceneName = load.name;
+        time.levelLoadTime = time.gameTime;
+        load.operation->Complete();
+    }
+    auto operations = std::move(endOfFrameOperations);
+    endOfFrameOperations.clear();
+    for (auto& operation : operations)
+    {
+        operation->Complete();
+    }
+    objects.Reclaim();
+    routines.Compact();
+    invokes.Compact();
+}
+
+void LogEscaped(std::exception_ptr error, const std::string& where)
+{
+    EngineLog::LogException(std::move(error), where);
+}
+
+} // namespace Platform::Engine::detail

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/detail/InvokeScheduler.h"
+#include "platform/engine/detail/ObjectRegistry.h"
+#include "platform/engine/detail/RoutineScheduler.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform::Engine::detail
+{
+
+class LogHub;
+
+struct TimeState
+{
+    std::int64_t frameCount = 0;
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    double gameTime = 0.0;
+    double unscaledTime = 0.0;
+    double levelLoadTime = 0.0;
+
+    void BeginFrame(ClockSource& clock);
+};
+
+struct SceneLoad
+{
+    std::string name;
+    std::shared_ptr<AsyncOperation> operation;
+};
+
+// Everything one engine owns; reached through State() by the engine's own classes.
+struct EngineState
+{
+    explicit EngineState(EngineOptions options);
+    ~EngineState();
+
+    void EndOfFrame();
+
+    std::string persistentDataPath;
+    std::string streamingAssetsPath;
+    std::string identifier;
+    std::string productName;
+    std::string activeSceneName;
+    std::shared_ptr<ClockSource> clock;
+    std::shared_ptr<LogHub> log;
+    TimeState time;
+    // Engine-called code running now (hooks, routine steps, invocations): while above zero, destroyed
+    // objects keep their memory.
+    int callDepth = 0;
+    int nextInstanceId = 1;
+    bool isPlaying = true;
+    bool quitRequested = false;
+    bool inFrame = false;
+    bool shutDown = false;
+    std::vector<SceneLoad> sceneLoads;
+    std::vector<std::shared_ptr<AsyncOperation>> endOfFrameOperations;
+
+    ObjectRegistry objects{*this};
+    RoutineScheduler routines{*this};
+    InvokeScheduler invokes{*this};
+};
+
+// The current engine's state. Throws std::logic_error without an engine.
+EngineState& State();
+
+// Runs code the engine calls on behalf of the client, counting it in callDepth, and logs an exception
+// that escapes it as an Exception with where() as its stack trace text.
+void LogEscaped(std::exception_ptr error, const std::string& where);
+template <class Body, class Where> void RunGuarded(EngineState& state, Body&& body, Where&& where)
+{
+    ++state.callDepth;
+    try
+    {
+        body();
+    }
+    catch (...)
+    {
+        LogEscaped(std::current_exception(), where());
+    }
+    --state.callDepth;
+}
+
+} // namespace Platform::Engine::detail

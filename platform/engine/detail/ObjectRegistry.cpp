@@ -1,0 +1,503 @@
+#include "platform/engine/detail/ObjectRegistry.h"
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/detail/EngineState.h"
+#include "platform/engine/detail/TypeName.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Platform::Engine::detail
+{
+
+namespace
+{
+
+// Passes of the shut-down sweep: objects made by destroy hooks are destroyed in the next pass.
+constexpr int MaxShutdownPasses = 16;
+
+std::vector<Behaviour*> BehavioursOf(const SceneObject& object)
+{
+    std::vector<Behaviour*> behaviours;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+    {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(object.ComponentAt(i)))
+        {
+            behaviours.push_back(behaviour);
+        }
+    }
+    return behaviours;
+}
+
+template <class T> void Squeeze(std::vector<T*>& list, std::size_t T::*index)
+{
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        list[i]->*index = i;
+    }
+}
+
+} // namespace
+
+ObjectRegistry::~ObjectRegistry() = default;
+
+template <class Hook> void ObjectRegistry::CallHook(Behaviour& behaviour, const char* name, Hook&& hook)
+{
+    RunGuarded(m_state, hook, [&] { return std::string("in ") + name + " of " + Describe(behaviour); });
+}
+
+SceneObject* ObjectRegistry::Create(std::string name)
+{
+    if (m_state.shutDown)
+    {
+        throw std::logic_error("scene objects cannot be created after the engine has shut down");
+    }
+    std::unique_ptr<SceneObject> object(new SceneObject(std::move(name)));
+    object->m_registryIndex = m_objects.size();
+    SceneObject* created = object.get();
+    m_objects.push_back(std::move(object));
+    return created;
+}
+
+bool ObjectRegistry::Attach(SceneObject& owner, std::unique_ptr<Component> component)
+{
+    if (owner.IsDestroying())
+    {
+        EngineLog::LogError("Cannot add " + TypeNameOf(*component) + " to scene object '" + owner.Name() +
+                            "': it is destroyed or being destroyed");
+        return false;
+    }
+    Component& added = *component;
+    added.m_owner = &owner;
+    added.m_registryIndex = m_components.size();
+    m_components.push_back(&added);
+    owner.m_components.push_back(std::move(component));
+    auto* behaviour = dynamic_cast<Behaviour*>(&added);
+    if (behaviour == nullptr)
+    {
+        return true;
+    }
+    behaviour->m_behaviourIndex = m_behaviours.size();
+    m_behaviours.push_back(behaviour);
+    CallHook(*behaviour, "Awake", [&] { behaviour->Awake(); });
+    Refresh(*behaviour);
+    return behaviour->IsAlive();
+}
+
+void ObjectRegistry::Destroy(Object& object)
+{
+    if (object.IsDestroying() || object.m_destroyQueued)
+    {
+        return;
+    }
+    object.m_destroyQueued = true;
+    m_deferred.emplace_back(&object);
+}
+
+void ObjectRegistry::DestroyImmediate(Object& object)
+{
+    if (auto* sceneObject = dynamic_cast<SceneObject*>(&object))
+    {
+        DestroyObjectNow(*sceneObject);
+    }
+    else if (auto* component = dynamic_cast<Component*>(&object))
+    {
+        DestroyComponentNow(*component);
+    }
+    Reclaim();
+}
+
+void ObjectRegistry::SetActive(SceneObject& object, bool active)
+{
+    if (!object.IsAlive() || object.m_activeSelf == active)
+    {
+        return;
+    }
+    object.m_activeSelf = active;
+    UpdateActiveInHierarchy(object);
+}
+
+void ObjectRegistry::SetParent(SceneObject& child, SceneObject* parent)
+{
+    if (child.IsDestroying() || parent == child.m_parent)
+    {
+        return;
+    }
+    if (parent != nullptr)
+    {
+        if (parent->IsDestroying())
+        {
+            EngineLog::LogError("Cannot move scene object '" + child.Name() + "' under '" + parent->Name() +
+                                "': it is destroyed or being destroyed");
+            return;
+        }
+        for (const SceneObject* ancestor = parent; ancestor != nullptr; ancestor = ancestor->m_parent)
+        {
+            if (ancestor == &child)
+            {
+                EngineLog::LogError("Cannot move scene object '" + child.Name() +
+                                    "' under its own descendant '" + parent->Name() + "'");
+                return;
+            }
+        }
+    }
+    Detach(child);
+    child.m_parent = parent;
+    if (parent != nullptr)
+    {
+        parent->m_children.push_back(&child);
+    }
+    UpdateActiveInHierarchy(child);
+}
+
+void ObjectRegistry::SetEnabled(Behaviour& behaviour, bool enabled)
+{
+    if (!behaviour.IsAlive())
+    {
+        return;
+    }
+    behaviour.m_enabled = enabled;
+    Refresh(behaviour);
+}
+
+void ObjectRegistry::KeepAcrossLoads(Object& object)
+{
+    SceneObject* sceneObject = dynamic_cast<SceneObject*>(&object);
+    if (sceneObject == nullptr)
+    {
+        if (auto* component = dynamic_cast<Component*>(&object))
+        {
+            sceneObject = &component->GetSceneObject();
+        }
+    }
+    if (sceneObject != nullptr)
+    {
+        sceneObject->Root().m_survivesSceneLoad = true;
+    }
+}
+
+template <class Wanted, class Call>
+void ObjectRegistry::SendToBehaviours(const char* hook, Wanted&& wanted, Call&& call)
+{
+    // Only those that existed when the phase began; slots of destroyed ones read as empty.
+    ++m_iterating;
+    const std::size_t count = m_behaviours.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        Behaviour* behaviour = m_behaviours[i];
+        if (behaviour != nullptr && wanted(*behaviour))
+        {
+            CallHook(*behaviour, hook, [&] { call(*behaviour); });
+        }
+    }
+    --m_iterating;
+}
+
+void ObjectRegistry::RunStartAndUpdate()
+{
+    SendToBehaviours(
+        "Start", [](const Behaviour& b) { return !b.m_started && b.m_enableNotified; },
+        [](Behaviour& b)
+        {
+            b.m_started = true;
+            b.Start();
+        });
+    SendToBehaviours(
+        "Update", [](const Behaviour& b) { return b.m_started && b.m_enableNotified; },
+        [](Behaviour& b) { b.Update(); });
+}
+
+void ObjectRegistry::RunLateUpdate()
+{
+    SendToBehaviours(
+        "LateUpdate", [](const Behaviour& b) { return b.m_started && b.m_enableNotified; },
+        [](Behaviour& b) { b.LateUpdate(); });
+}
+
+void ObjectRegistry::SendApplicationFocus(bool focused)
+{
+    SendToBehaviours(
+        "OnApplicationFocus", [](const Behaviour& b) { return b.m_enableNotified; },
+        [focused](Behaviour& b) { b.OnApplicationFocus(focused); });
+}
+
+void ObjectRegistry::SendApplicationQuit()
+{
+    SendToBehaviours(
+        "OnApplicationQuit", [](const Behaviour& b) { return !b.IsDestroying(); },
+        [](Behaviour& b) { b.OnApplicationQuit(); });
+}
+
+void ObjectRegistry::ProcessDeferredDestroys()
+{
+    // Destroy hooks may queue more; those are handled in the same pass.
+    for (std::size_t i = 0; i < m_deferred.size(); ++i)
+    {
+        if (Object* object = m_deferred[i].Get())
+        {
+            object->m_destroyQueued = false;
+            if (auto* sceneObject = dynamic_cast<SceneObject*>(object))
+            {
+                DestroyObjectNow(*sceneObject);
+            }
+            else if (auto* component = dynamic_cast<Component*>(object))
+            {
+                DestroyComponentNow(*component);
+            }
+        }
+    }
+    m_deferred.clear();
+}
+
+void ObjectRegistry::DestroyNonSurvivors()
+{
+    for (SceneObject* root : Roots())
+    {
+        if (root->IsAlive() && root->m_parent == nullptr && !root->m_survivesSceneLoad)
+        {
+            DestroyObjectNow(*root);
+        }
+    }
+}
+
+void ObjectRegistry::DestroyAll()
+{
+    for (int pass = 0; pass < MaxShutdownPasses && !IsEmpty(); ++pass)
+    {
+        for (SceneObject* root : Roots())
+        {
+            DestroyObjectNow(*root);
+        }
+    }
+    if (!IsEmpty())
+    {
+        EngineLog::LogError("Scene objects kept being created while the engine shut down");
+    }
+}
+
+void ObjectRegistry::Reclaim()
+{
+    if (m_state.callDepth > 0)
+    {
+        return;
+    }
+    // Destructors are client code too and may destroy more.
+    while (!m_graveyard.empty())
+    {
+        auto dead = std::move(m_graveyard);
+        m_graveyard.clear();
+        ++m_state.callDepth;
+        dead.clear();
+        --m_state.callDepth;
+    }
+    Compact();
+}
+
+std::vector<SceneObject*> ObjectRegistry::Roots() const
+{
+    std::vector<SceneObject*> roots;
+    for (const auto& object : m_objects)
+    {
+        if (object && object->IsAlive() && object->m_parent == nullptr)
+        {
+            roots.push_back(object.get());
+        }
+    }
+    return roots;
+}
+
+std::vector<Component*> ObjectRegistry::LoadedComponents(bool includeInactive) const
+{
+    std::vector<Component*> components;
+    for (Component* component : m_components)
+    {
+        if (component != nullptr && (includeInactive || component->m_owner->m_activeInHierarchy))
+        {
+            components.push_back(component);
+        }
+    }
+    return components;
+}
+
+bool ObjectRegistry::IsEmpty() const
+{
+    return std::none_of(m_objects.begin(), m_objects.end(),
+                        [](const auto& object) { return object != nullptr; });
+}
+
+void ObjectRegistry::Refresh(Behaviour& behaviour)
+{
+    const SceneObject& owner = behaviour.GetSceneObject();
+    const bool wanted = !behaviour.IsDestroying() && behaviour.m_enabled && owner.m_activeInHierarchy &&
+                        !owner.IsDestroying();
+    if (wanted == behaviour.m_enableNotified)
+    {
+        return;
+    }
+    behaviour.m_enableNotified = wanted;
+    if (wanted)
+    {
+        CallHook(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
+    }
+    else
+    {
+        CallHook(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
+    }
+}
+
+void ObjectRegistry::UpdateActiveInHierarchy(SceneObject& top)
+{
+    std::vector<ObjectRef<SceneObject>> changed;
+    auto visit = [&changed](auto& self, SceneObject& object, bool parentActive) -> void
+    {
+        const bool active = parentActive && object.m_activeSelf;
+        if (active == object.m_activeInHierarchy)
+        {
+            return;
+        }
+        object.m_activeInHierarchy = active;
+        changed.emplace_back(&object);
+        for (SceneObject* child : object.m_children)
+        {
+            self(self, *child, active);
+        }
+    };
+    visit(visit, top, top.m_parent == nullptr || top.m_parent->m_activeInHierarchy);
+    // Hooks may change the hierarchy again; each step reads the state as it is by then.
+    for (const auto& entry : changed)
+    {
+        SceneObject* object = entry.Get();
+        if (object == nullptr)
+        {
+            continue;
+        }
+        for (Behaviour* behaviour : BehavioursOf(*object))
+        {
+            if (!behaviour->IsAlive())
+            {
+                continue;
+            }
+            Refresh(*behaviour);
+            if (!object->m_activeInHierarchy)
+            {
+                m_state.routines.StopHost(*behaviour);
+            }
+        }
+    }
+}
+
+void ObjectRegistry::DisableForDestroy(Component& component)
+{
+    component.m_destroying = true;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+    {
+        Refresh(*behaviour);
+        m_state.routines.StopHost(*behaviour);
+        m_state.invokes.Cancel(*behaviour);
+    }
+}
+
+void ObjectRegistry::Unregister(Component& component)
+{
+    component.m_life->alive = false;
+    m_components[component.m_registryIndex] = nullptr;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+    {
+        m_behaviours[behaviour->m_behaviourIndex] = nullptr;
+    }
+    m_hasEmptySlots = true;
+}
+
+void ObjectRegistry::DestroyComponentNow(Component& component)
+{
+    if (component.IsDestroying())
+    {
+        return;
+    }
+    DisableForDestroy(component);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+    {
+        CallHook(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+    }
+    Unregister(component);
+    auto& owned = component.m_owner->m_components;
+    const auto it = std::find_if(owned.begin(), owned.end(),
+                                 [&](const auto& entry) { return entry.get() == &component; });
+    if (it != owned.end())
+    {
+        m_graveyard.push_back(std::move(*it));
+        owned.erase(it);
+    }
+}
+
+void ObjectRegistry::DestroyObjectNow(SceneObject& object)
+{
+    if (object.IsDestroying())
+    {
+        return;
+    }
+    object.m_destroying = true;
+    // Components already being destroyed on their own finish that themselves.
+    std::vector<Component*> components;
+    for (const auto& component : object.m_components)
+    {
+        if (!component->IsDestroying())
+        {
+            components.push_back(component.get());
+        }
+    }
+    for (Component* component : components)
+    {
+        DisableForDestroy(*component);
+    }
+    for (Component* component : components)
+    {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component))
+        {
+            CallHook(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+        }
+    }
+    for (Component* component : components)
+    {
+        Unregister(*component);
+    }
+    const std::vector<SceneObject*> children = object.m_children;
+    for (SceneObject* child : children)
+    {
+        DestroyObjectNow(*child);
+    }
+    object.m_life->alive = false;
+    Detach(object);
+    m_graveyard.push_back(std::move(m_objects[object.m_registryIndex]));
+    m_hasEmptySlots = true;
+}
+
+void ObjectRegistry::Detach(SceneObject& child)
+{
+    if (child.m_parent != nullptr)
+    {
+        std::erase(child.m_parent->m_children, &child);
+        child.m_parent = nullptr;
+    }
+}
+
+void ObjectRegistry::Compact()
+{
+    if (m_iterating > 0 || !m_hasEmptySlots)
+    {
+        return;
+    }
+    std::erase(m_objects, nullptr);
+    for (std::size_t i = 0; i < m_objects.size(); ++i)
+    {
+        m_objects[i]->m_registryIndex = i;
+    }
+    Squeeze(m_components, &Component::m_registryIndex);
+    Squeeze(m_behaviours, &Behaviour::m_behaviourIndex);
+    m_hasEmptySlots = false;
+}
+
+} // namespace Platform::Engine::detail
