@@ -4,6 +4,7 @@
 #include "framework/serialization/Utf16.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace CorvaFramework
