@@ -2,12 +2,13 @@
 
 #include <array>
 #include <charconv>
-#include <chrono>
-#include <ctime>
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <memory>
 #include <mutex>
+
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/Time.h"
 
 namespace CorvaFramework
 {
@@ -69,22 +70,34 @@ void AppendTime(std::string& out, int32_t value)
     }
 }
 
+// The engine console at the line's severity; exception lines go out as errors, so the engine's
+// log hook (which passes asserts and exceptions back into the log) never sees them again.
 void DefaultConsole(LogKind kind, const std::string& line)
 {
-    (void)kind;
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+    using Platform::Engine::LogType;
+    LogType type = LogType::Log;
+    switch (kind)
+    {
+    case LogKind::Warning:
+        type = LogType::Warning;
+        break;
+    case LogKind::Error:
+    case LogKind::Exception:
+        type = LogType::Error;
+        break;
+    case LogKind::Assert:
+        type = LogType::Assert;
+        break;
+    case LogKind::Log:
+        break;
+    }
+    Platform::Engine::EngineLog::Write(type, line);
 }
 
 LogTime SystemLocalTime()
 {
-    auto now = std::chrono::system_clock::now();
-    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return LogTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                   local.tm_min,         local.tm_sec,     static_cast<int>(ms)};
+    Platform::Engine::LocalDateTime now = Platform::Engine::Time::LocalNow();
+    return LogTime{now.year, now.month, now.day, now.hour, now.minute, now.second, now.millisecond};
 }
 
 // Builds the line into state.line; the caller holds the lock.

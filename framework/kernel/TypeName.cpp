@@ -1,0 +1,33 @@
+#include "framework/kernel/TypeName.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+
+namespace CorvaFramework
+{
+
+std::string FullTypeName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string cpp = status == 0 && demangled ? demangled.get() : type.name();
+    std::string name;
+    name.reserve(cpp.size());
+    for (size_t i = 0; i < cpp.size(); ++i)
+    {
+        if (cpp[i] == ':' && i + 1 < cpp.size() && cpp[i + 1] == ':')
+        {
+            name.push_back('.');
+            ++i;
+        }
+        else
+        {
+            name.push_back(cpp[i]);
+        }
+    }
+    return name;
+}
+
+} // namespace CorvaFramework
