@@ -1,0 +1,109 @@
+#include "framework/kernel/Module.h"
+
+#include "framework/kernel/TypeName.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+
+namespace CorvaFramework
+{
+
+const char* ToString(ModuleType type)
+{
+    switch (type)
+    {
+    case ModuleType::TimerModule:
+        return "TimerModule";
+    case ModuleType::FrameTimerModule:
+        return "FrameTimerModule";
+    case ModuleType::MessageModule:
+        return "MessageModule";
+    case ModuleType::BundleModule:
+        return "BundleModule";
+    case ModuleType::ResourceModule:
+        return "ResourceModule";
+    case ModuleType::LuaModule:
+        return "LuaModule";
+    case ModuleType::AudioModule:
+        return "AudioModule";
+    case ModuleType::GUIModule:
+        return "GUIModule";
+    case ModuleType::NetModule:
+        return "NetModule";
+    case ModuleType::AnimationModule:
+        return "AnimationModule";
+    case ModuleType::ParticleModule:
+        return "ParticleModule";
+    case ModuleType::InputModule:
+        return "InputModule";
+    case ModuleType::RecordModule:
+        return "RecordModule";
+    case ModuleType::Count:
+        return "Count";
+    }
+    return "";
+}
+
+Module::~Module()
+{
+    // A module dropped without Release still takes its host with it.
+    if (m_Behaviour && Platform::Engine::Engine::Current() != nullptr)
+    {
+        DisableMono();
+    }
+}
+
+void Module::Initialization()
+{
+    m_IsCreated = false;
+    if (OnInitialization())
+    {
+        m_IsCreated = true;
+    }
+}
+
+void Module::Release()
+{
+    m_IsReleasing = true;
+    OnRelease();
+    DisableMono();
+    m_IsCreated = false;
+    m_IsReleasing = false;
+}
+
+Platform::Routine Module::Start()
+{
+    co_await OnStart();
+    m_IsRuning = true;
+}
+
+void Module::Stop()
+{
+    OnStop();
+    m_IsRuning = false;
+}
+
+Platform::Routine Module::OnStart()
+{
+    co_await Platform::NextFrame{};
+}
+
+void Module::EnableMono()
+{
+    if (!m_Behaviour)
+    {
+        m_Behaviour = NoneBehaviour::Create(FullTypeName(typeid(*this)));
+    }
+}
+
+void Module::DisableMono()
+{
+    if (NoneBehaviour* behaviour = m_Behaviour.Get())
+    {
+        Platform::Engine::SceneObject* object = &behaviour->GetSceneObject();
+        Platform::Engine::Object::Destroy(behaviour);
+        Platform::Engine::Object::Destroy(object);
+    }
+    m_Behaviour.Reset();
+}
+
+} // namespace CorvaFramework

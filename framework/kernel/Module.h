@@ -1,0 +1,71 @@
+#pragma once
+// Base of the framework modules: a small lifecycle (initialise, start, update, stop, reset, release)
+// with state flags and an optional hidden behaviour that hosts the module's frame routines.
+
+#include "framework/kernel/ModuleType.h"
+#include "framework/kernel/NoneBehaviour.h"
+#include "platform/engine/ObjectRef.h"
+#include "platform/engine/Routine.h"
+
+namespace CorvaFramework
+{
+
+class IModule
+{
+public:
+    virtual ~IModule() = default;
+    virtual bool IsCreated() const = 0;
+    virtual bool IsRuning() const = 0;
+    virtual bool IsReleasing() const = 0;
+    virtual ModuleType Type() const = 0;
+    virtual void Initialization() = 0;
+    virtual void Reset() = 0;
+    virtual void Release() = 0;
+    virtual Platform::Routine Start() = 0;
+    virtual void Stop() = 0;
+    virtual void Update() = 0;
+};
+
+class Module : public IModule
+{
+public:
+    ~Module() override;
+
+    bool IsCreated() const final { return m_IsCreated; }
+    bool IsRuning() const final { return m_IsRuning; }
+    bool IsReleasing() const final { return m_IsReleasing; }
+
+    // IsCreated from OnInitialization.
+    void Initialization() final;
+    void Reset() final { OnReset(); }
+    // OnRelease, then the host behaviour goes; IsRuning is left as it was.
+    void Release() final;
+    // Runs OnStart to its end, then IsRuning.
+    Platform::Routine Start() final;
+    void Stop() final;
+    void Update() final { OnUpdate(); }
+
+protected:
+    virtual bool OnInitialization() { return true; }
+    virtual void OnReset() {}
+    virtual void OnRelease() {}
+    // Default: waits one frame.
+    virtual Platform::Routine OnStart();
+    virtual void OnStop() {}
+    virtual void OnUpdate() {}
+
+    // The routine host, or none before EnableMono.
+    NoneBehaviour* Behaviour() const { return m_Behaviour.Get(); }
+    // Creates the host, a hidden object named after the module's full class name.
+    void EnableMono();
+    // Destroys the host and its object; routines hosted on it end with it.
+    void DisableMono();
+
+private:
+    bool m_IsCreated = false;
+    bool m_IsRuning = false;
+    bool m_IsReleasing = false;
+    Platform::Engine::ObjectRef<NoneBehaviour> m_Behaviour;
+};
+
+} // namespace CorvaFramework
