@@ -1,0 +1,48 @@
+#include "framework/net/ProtocolPackage.h"
+
+#include <algorithm>
+
+namespace CorvaFramework
+{
+
+ProtocolPackage::ProtocolPackage(uint16_t moudleid, uint16_t protocolid)
+{
+    Set(moudleid, protocolid);
+}
+
+ProtocolPackage::ProtocolPackage(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> body)
+{
+    Set(moudleid, protocolid, std::move(body));
+}
+
+void ProtocolPackage::Set(uint16_t moudleid_, uint16_t protocolid_)
+{
+    moudleid = moudleid_;
+    protocolid = protocolid_;
+    time = std::chrono::system_clock::now();
+}
+
+void ProtocolPackage::Set(uint16_t moudleid_, uint16_t protocolid_, std::vector<uint8_t> body_)
+{
+    const size_t length = body_.size();
+    Set(moudleid_, protocolid_, std::move(body_), length);
+}
+
+void ProtocolPackage::Set(uint16_t moudleid_, uint16_t protocolid_, std::vector<uint8_t> buffer,
+                          size_t length)
+{
+    Set(moudleid_, protocolid_);
+    body = std::move(buffer);
+    bodyLength = std::min(length, body.size());
+}
+
+void ProtocolPackage::Reset()
+{
+    moudleid = 0;
+    protocolid = 0;
+    body = {};
+    bodyLength = 0;
+    NeedLock = false;
+}
+
+} // namespace CorvaFramework
