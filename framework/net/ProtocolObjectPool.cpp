@@ -2,6 +2,8 @@
 
 #include "framework/log/CDebug.h"
 
+#include <atomic>
+
 namespace CorvaFramework
 {
 
@@ -19,45 +21,53 @@ void ProtocolReturn::operator()(BaseProtocol* object) const noexcept
 
 ProtocolObjectPool::~ProtocolObjectPool() = default;
 
-std::unique_ptr<BaseProtocol> ProtocolObjectPool::OnPop(const void* type)
+size_t ProtocolObjectPool::NextTypeKey()
 {
-    auto found = m_DictStack.find(type);
-    if (found == m_DictStack.end())
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+std::unique_ptr<BaseProtocol> ProtocolObjectPool::OnPop(size_t type)
+{
+    if (type >= m_DictStack.size())
     {
-        found = m_DictStack.emplace(type, std::vector<std::unique_ptr<BaseProtocol>>()).first;
-        found->second.reserve(m_MaxCount > 0 ? static_cast<size_t>(m_MaxCount) : 0);
+        m_DictStack.resize(type + 1);
     }
-    auto& stack = found->second;
-    if (stack.empty())
+    Stack& stack = m_DictStack[type];
+    if (!stack.made)
+    {
+        stack.made = true;
+        stack.objects.reserve(m_MaxCount > 0 ? static_cast<size_t>(m_MaxCount) : 0);
+    }
+    if (stack.objects.empty())
     {
         return nullptr;
     }
-    std::unique_ptr<BaseProtocol> object = std::move(stack.back());
-    stack.pop_back();
+    std::unique_ptr<BaseProtocol> object = std::move(stack.objects.back());
+    stack.objects.pop_back();
     return object;
 }
 
-void ProtocolObjectPool::OnPush(const void* type, BaseProtocol* raw) noexcept
+void ProtocolObjectPool::OnPush(size_t type, BaseProtocol* raw) noexcept
 {
     std::unique_ptr<BaseProtocol> object(raw);
     // Reset first: it returns held records, possibly to this very pool.
     object->Reset();
-    auto found = m_DictStack.find(type);
-    if (found == m_DictStack.end())
+    if (type >= m_DictStack.size() || !m_DictStack[type].made)
     {
         CDebug::LogError("Internal error. Trying to destroy object that is already released to pool.");
         return;
     }
-    if (found->second.size() < static_cast<size_t>(m_MaxCount))
+    auto& objects = m_DictStack[type].objects;
+    if (objects.size() < static_cast<size_t>(m_MaxCount))
     {
-        found->second.push_back(std::move(object));
+        objects.push_back(std::move(object));
     }
 }
 
-int32_t ProtocolObjectPool::CountOf(const void* type) const
+int32_t ProtocolObjectPool::CountOf(size_t type) const
 {
-    auto found = m_DictStack.find(type);
-    return found == m_DictStack.end() ? 0 : static_cast<int32_t>(found->second.size());
+    return type < m_DictStack.size() ? static_cast<int32_t>(m_DictStack[type].objects.size()) : 0;
 }
 
 } // namespace CorvaFramework

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace CorvaFramework
@@ -18,7 +17,7 @@ class ProtocolObjectPool;
 struct ProtocolReturn
 {
     ProtocolObjectPool* pool = nullptr;
-    const void* type = nullptr;
+    size_t type = 0;
     void operator()(BaseProtocol* object) const noexcept;
 };
 
@@ -56,19 +55,26 @@ public:
 private:
     friend struct ProtocolReturn;
 
-    // One address per class, shared by every translation unit.
-    template <class T> static const void* TypeKey()
+    // A dense number per class, the same in every pool, so that finding a class's stack is an index.
+    template <class T> static size_t TypeKey()
     {
-        static const char key = 0;
-        return &key;
+        static const size_t key = NextTypeKey();
+        return key;
     }
+    static size_t NextTypeKey();
 
-    std::unique_ptr<BaseProtocol> OnPop(const void* type);
-    void OnPush(const void* type, BaseProtocol* object) noexcept;
-    int32_t CountOf(const void* type) const;
+    struct Stack
+    {
+        bool made = false;
+        std::vector<std::unique_ptr<BaseProtocol>> objects;
+    };
+
+    std::unique_ptr<BaseProtocol> OnPop(size_t type);
+    void OnPush(size_t type, BaseProtocol* object) noexcept;
+    int32_t CountOf(size_t type) const;
 
     const int32_t m_MaxCount;
-    std::unordered_map<const void*, std::vector<std::unique_ptr<BaseProtocol>>> m_DictStack;
+    std::vector<Stack> m_DictStack;
 };
 
 } // namespace CorvaFramework

@@ -1,9 +1,23 @@
 #include "framework/net/ProtocolPackage.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace CorvaFramework
 {
+
+namespace
+{
+// The stamp is informational only; the coarse clock keeps it cheap on the receive path.
+std::chrono::system_clock::time_point StampNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+}
+} // namespace
 
 ProtocolPackage::ProtocolPackage(uint16_t moudleid, uint16_t protocolid)
 {
@@ -19,7 +33,7 @@ void ProtocolPackage::Set(uint16_t moudleid_, uint16_t protocolid_)
 {
     moudleid = moudleid_;
     protocolid = protocolid_;
-    time = std::chrono::system_clock::now();
+    time = StampNow();
 }
 
 void ProtocolPackage::Set(uint16_t moudleid_, uint16_t protocolid_, std::vector<uint8_t> body_)
