@@ -144,6 +144,36 @@ template <class V> auto WholeNumber(V value)
     }
 }
 
+// Any stored number, boolean, character or numeric text as a whole number within [min, max].
+template <class Out> bool ToWhole(const MessageParam::Value& value, Out min, Out max, Out& out)
+{
+    return std::visit(
+        Overload{
+            [&](bool v) { return out = v ? 1 : 0, true; },
+            [&](float v) { return RoundToWhole<Out>(v, min, max, out); },
+            [&](double v) { return RoundToWhole<Out>(v, min, max, out); },
+            [&](const std::string& v) { return ParseNumber(v, out) && out >= min && out <= max; },
+            [&](auto v)
+            {
+                if constexpr (std::is_integral_v<decltype(v)>)
+                {
+                    const auto n = WholeNumber(v);
+                    if (std::cmp_less(n, min) || std::cmp_greater(n, max))
+                    {
+                        return false;
+                    }
+                    out = static_cast<Out>(n);
+                    return true;
+                }
+                else
+                {
+                    return false;
+                }
+            },
+        },
+        value);
+}
+
 const char* TypeNameOf(const MessageParam::Value& value)
 {
     static const char* const names[] = {"null",   "Boolean", "Char",   "SByte", "Byte",   "Int16",
@@ -281,33 +311,7 @@ double MessageParam::ToDouble(bool single) const
 int64_t MessageParam::ToSigned(int64_t min, int64_t max) const
 {
     int64_t out = 0;
-    const bool ok = std::visit(
-        Overload{
-            [&](bool v) { return out = v ? 1 : 0, true; },
-            [&](float v) { return RoundToWhole<int64_t>(v, min, max, out); },
-            [&](double v) { return RoundToWhole<int64_t>(v, min, max, out); },
-            [&](const std::string& v) { return ParseNumber(v, out) && out >= min && out <= max; },
-            [&](auto v)
-            {
-                using V = decltype(v);
-                if constexpr (std::is_integral_v<V>)
-                {
-                    const auto n = WholeNumber(v);
-                    if (std::cmp_less(n, min) || std::cmp_greater(n, max))
-                    {
-                        return false;
-                    }
-                    out = static_cast<int64_t>(n);
-                    return true;
-                }
-                else
-                {
-                    return false;
-                }
-            },
-        },
-        m_Value);
-    if (!ok)
+    if (!ToWhole(m_Value, min, max, out))
     {
         Fail("Integer");
     }
@@ -317,33 +321,7 @@ int64_t MessageParam::ToSigned(int64_t min, int64_t max) const
 uint64_t MessageParam::ToUnsigned(uint64_t max) const
 {
     uint64_t out = 0;
-    const bool ok = std::visit(
-        Overload{
-            [&](bool v) { return out = v ? 1 : 0, true; },
-            [&](float v) { return RoundToWhole<uint64_t>(v, 0, max, out); },
-            [&](double v) { return RoundToWhole<uint64_t>(v, 0, max, out); },
-            [&](const std::string& v) { return ParseNumber(v, out) && out <= max; },
-            [&](auto v)
-            {
-                using V = decltype(v);
-                if constexpr (std::is_integral_v<V>)
-                {
-                    const auto n = WholeNumber(v);
-                    if (std::cmp_less(n, 0) || std::cmp_greater(n, max))
-                    {
-                        return false;
-                    }
-                    out = static_cast<uint64_t>(n);
-                    return true;
-                }
-                else
-                {
-                    return false;
-                }
-            },
-        },
-        m_Value);
-    if (!ok)
+    if (!ToWhole<uint64_t>(m_Value, 0, max, out))
     {
         Fail("Integer");
     }
