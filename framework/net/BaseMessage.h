@@ -1,0 +1,97 @@
+#pragma once
+// The message of the framework message bus: an id, a parameter table and an optional sender.
+// Messages are pooled per id; Create and CreateByParams hand out owning handles that release the
+// message back to the pool of its id when they let go. The pools are locked, since the bus takes
+// sends from any thread.
+
+#include "framework/log/CDebug.h"
+#include "framework/net/MessageParam.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CorvaFramework
+{
+
+class BaseMessage
+{
+public:
+    static constexpr int32_t NoMessageId = std::numeric_limits<int32_t>::min();
+    static constexpr size_t CreatePoolCapacity = 100;
+    static constexpr size_t CreateByParamsPoolCapacity = 10;
+
+    struct Releaser
+    {
+        void operator()(BaseMessage* message) const noexcept;
+    };
+    using Ptr = std::unique_ptr<BaseMessage, Releaser>;
+
+    BaseMessage();
+
+    int32_t ID() const { return m_ID; }
+    const MessageParams& Params() const { return m_Arguments; }
+    const MessageParam& Sender() const { return m_Sender; }
+
+    void Init(int32_t id, MessageParams table, MessageParam sender);
+    // The no-message id, an empty table (kept), no sender; touches no pool.
+    void Reset();
+
+    // A message from the pool of id (made with room for 100 when absent) holding the caller's table.
+    static Ptr Create(int32_t id, MessageParams table = {}, MessageParam sender = {});
+    // As Create (a missing pool gets room for 10) with the arguments under the keys 0 .. n-1.
+    static Ptr CreateByParams(int32_t id, MessageParam sender, std::vector<MessageParam> args);
+    // Resets the message and returns it to the pool of the id it had; the handle is empty after.
+    static void Release(Ptr& message);
+
+    // The value under the int32 key index; null when absent.
+    const MessageParam& Get(int32_t index) const { return GetParam(MessageParam(index)); }
+    // The value under index converted to T; T's default when absent, and also (logged) when the value
+    // does not convert.
+    template <class T> T Get(int32_t index) const
+    {
+        const MessageParam* value = m_Arguments.Find(MessageParam(index));
+        if (value == nullptr)
+        {
+            return T{};
+        }
+        try
+        {
+            return value->ConvertTo<T>();
+        }
+        catch (const MessageParamCastError& e)
+        {
+            CDebug::LogException(e);
+            return T{};
+        }
+    }
+
+    const MessageParam& GetParam(const MessageParam& key) const;
+    // The stored value as it is; T's default when absent; std::bad_cast for a value of another type.
+    template <class T> T GetParam(const MessageParam& key) const
+    {
+        const MessageParam* value = m_Arguments.Find(key);
+        return value == nullptr ? T{} : value->Cast<T>();
+    }
+
+    // "MID : id [ Sender : s , Param : k , v ... ]"
+    std::string ToString() const;
+
+    // Pool state, for tests: spare messages of an id, the capacity of its pool, and a fresh start.
+    static size_t PooledCount(int32_t id);
+    static std::optional<size_t> PoolCapacity(int32_t id);
+    static void ResetPoolsForTests();
+
+private:
+    static Ptr Take(int32_t id, size_t capacityWhenNew);
+    static void ReleaseRaw(BaseMessage* message) noexcept;
+
+    int32_t m_ID;
+    MessageParams m_Arguments;
+    MessageParam m_Sender;
+};
+
+} // namespace CorvaFramework

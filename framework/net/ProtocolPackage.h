@@ -1,0 +1,58 @@
+#pragma once
+// One frame in memory: module id, protocol id and body. Outgoing packages carry a body of exactly
+// the encoded length; incoming ones carry a pooled buffer that may be longer than the frame body,
+// so the frame's own body length travels with it and decoders see only those bytes.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace CorvaFramework
+{
+
+class ProtocolPackage
+{
+public:
+    uint16_t moudleid = 0;
+    uint16_t protocolid = 0;
+    // The body buffer; empty stands for no body.
+    std::vector<uint8_t> body;
+    // How many bytes at the start of body belong to this frame.
+    size_t bodyLength = 0;
+    // Local time of the last Set; nothing reads it.
+    std::chrono::system_clock::time_point time;
+    // The package came from a locked pop of its pool.
+    bool NeedLock = false;
+
+    ProtocolPackage() = default;
+    ProtocolPackage(uint16_t moudleid, uint16_t protocolid);
+    ProtocolPackage(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> body);
+
+    void Set(uint16_t moudleid, uint16_t protocolid);
+    // The whole buffer is the body.
+    void Set(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> body);
+    // Only the first length bytes of the buffer are the body (length is cut to the buffer).
+    void Set(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer, size_t length);
+
+    // The frame's body bytes, never the leftovers of a reused buffer.
+    std::span<const uint8_t> Body() const { return std::span<const uint8_t>(body).first(bodyLength); }
+
+    // Ids to 0, no body, NeedLock false; time is kept.
+    void Reset();
+};
+
+class ProtocolPackagePool;
+
+// Gives a package back to the pool it came from (or deletes it when it has none).
+struct PackageReturn
+{
+    ProtocolPackagePool* pool = nullptr;
+    void operator()(ProtocolPackage* package) const noexcept;
+};
+
+// An owned package that returns to its pool on every path.
+using PackagePtr = std::unique_ptr<ProtocolPackage, PackageReturn>;
+
+} // namespace CorvaFramework

@@ -1,0 +1,139 @@
+#include "framework/net/ProtocolPackagePool.h"
+
+namespace CorvaFramework
+{
+
+void PackageReturn::operator()(ProtocolPackage* package) const noexcept
+{
+    if (pool != nullptr)
+    {
+        pool->OnPush(package);
+    }
+    else
+    {
+        delete package;
+    }
+}
+
+ProtocolPackagePool::ProtocolPackagePool(int32_t maxCount) : m_MaxCount(maxCount)
+{
+    m_Stack.reserve(maxCount > 0 ? static_cast<size_t>(maxCount) : 0);
+}
+
+ProtocolPackagePool::~ProtocolPackagePool() = default;
+
+int32_t ProtocolPackagePool::Count() const
+{
+    std::lock_guard guard(_lock);
+    return static_cast<int32_t>(m_Stack.size());
+}
+
+PackagePtr ProtocolPackagePool::Pop(uint16_t moudleid, uint16_t protocolid)
+{
+    return OnPop(moudleid, protocolid, std::nullopt, 0, false);
+}
+
+PackagePtr ProtocolPackagePool::PopLock(uint16_t moudleid, uint16_t protocolid)
+{
+    return OnPop(moudleid, protocolid, std::nullopt, 0, true);
+}
+
+PackagePtr ProtocolPackagePool::PopByBuffer(uint16_t moudleid, uint16_t protocolid,
+                                            std::vector<uint8_t> buffer, size_t length)
+{
+    return OnPop(moudleid, protocolid, std::move(buffer), length, false);
+}
+
+PackagePtr ProtocolPackagePool::PopByBufferLock(uint16_t moudleid, uint16_t protocolid,
+                                                std::vector<uint8_t> buffer, size_t length)
+{
+    return OnPop(moudleid, protocolid, std::move(buffer), length, true);
+}
+
+PackagePtr ProtocolPackagePool::OnPop(uint16_t moudleid, uint16_t protocolid,
+                                      std::optional<std::vector<uint8_t>> buffer, size_t length, bool isLock)
+{
+    std::unique_ptr<ProtocolPackage> package;
+    {
+        std::lock_guard guard(_lock);
+        // A stack that holds its maximum is not drawn from, as the pool has always behaved.
+        if (!m_Stack.empty() && m_Stack.size() < static_cast<size_t>(m_MaxCount))
+        {
+            package = std::move(m_Stack.back());
+            m_Stack.pop_back();
+        }
+    }
+    if (!package)
+    {
+        package = std::make_unique<ProtocolPackage>();
+    }
+    if (buffer)
+    {
+        package->Set(moudleid, protocolid, std::move(*buffer), length);
+    }
+    else
+    {
+        package->Set(moudleid, protocolid);
+    }
+    package->NeedLock = isLock;
+    return PackagePtr(package.release(), PackageReturn{this});
+}
+
+void ProtocolPackagePool::OnPush(ProtocolPackage* raw) noexcept
+{
+    std::unique_ptr<ProtocolPackage> package(raw);
+    std::lock_guard guard(_lock);
+    if (m_Stack.size() >= static_cast<size_t>(m_MaxCount))
+    {
+        package->Reset();
+        return;
+    }
+    if (Pool)
+    {
+        Pool->Free(std::move(package->body));
+    }
+    package->Reset();
+    m_Stack.push_back(std::move(package));
+}
+
+std::vector<uint8_t> ProtocolPackagePool::Alloc(size_t size)
+{
+    std::lock_guard guard(_lock);
+    if (!Pool)
+    {
+        return BodyBufferPool::NewBuffer(size);
+    }
+    return Pool->Alloc(size);
+}
+
+void ProtocolPackagePool::Free(std::vector<uint8_t> buffer)
+{
+    std::lock_guard guard(_lock);
+    if (Pool)
+    {
+        Pool->Free(std::move(buffer));
+    }
+}
+
+void ProtocolPackagePool::SetBufferPoolCount(int32_t count)
+{
+    std::lock_guard guard(_lock);
+    if (!Pool)
+    {
+        Pool = std::make_unique<BodyBufferPool>(count);
+    }
+}
+
+size_t ProtocolPackagePool::BufferCount() const
+{
+    std::lock_guard guard(_lock);
+    return Pool ? Pool->Count() : 0;
+}
+
+std::optional<int32_t> ProtocolPackagePool::BufferPoolMaxCount() const
+{
+    std::lock_guard guard(_lock);
+    return Pool ? std::optional<int32_t>(Pool->MaxCount()) : std::nullopt;
+}
+
+} // namespace CorvaFramework

@@ -1,0 +1,60 @@
+#pragma once
+// Spare packages and their body buffers. Every take and return holds the pool's lock, whichever
+// thread calls: the receive thread and the main thread share the pool of received frames.
+// Packages come out as owning handles and go back to this pool when the handle lets go.
+
+#include "framework/net/BodyBufferPool.h"
+#include "framework/net/ProtocolPackage.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace CorvaFramework
+{
+
+class ProtocolPackagePool
+{
+public:
+    explicit ProtocolPackagePool(int32_t maxCount = 50);
+    ~ProtocolPackagePool();
+    ProtocolPackagePool(const ProtocolPackagePool&) = delete;
+    ProtocolPackagePool& operator=(const ProtocolPackagePool&) = delete;
+
+    // Spare packages on the stack.
+    int32_t Count() const;
+
+    // A spare package (a new one when the stack is empty or already holds its maximum) set to the
+    // ids; Pop and PopByBuffer leave NeedLock false, the Lock forms set it.
+    PackagePtr Pop(uint16_t moudleid, uint16_t protocolid);
+    PackagePtr PopLock(uint16_t moudleid, uint16_t protocolid);
+    PackagePtr PopByBuffer(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer,
+                           size_t length);
+    PackagePtr PopByBufferLock(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer,
+                               size_t length);
+
+    // A body buffer of at least size bytes from the buffer pool (a fresh one when there is none).
+    std::vector<uint8_t> Alloc(size_t size);
+    // Returns a buffer to the buffer pool; without buffer pool it is dropped.
+    void Free(std::vector<uint8_t> buffer);
+
+    // Makes the buffer pool with that maximum; later calls keep the first.
+    void SetBufferPoolCount(int32_t count);
+    // Spare buffers, and the buffer pool's maximum (empty without buffer pool).
+    size_t BufferCount() const;
+    std::optional<int32_t> BufferPoolMaxCount() const;
+
+private:
+    friend struct PackageReturn;
+    PackagePtr OnPop(uint16_t moudleid, uint16_t protocolid, std::optional<std::vector<uint8_t>> buffer,
+                     size_t length, bool isLock);
+    void OnPush(ProtocolPackage* package) noexcept;
+
+    const int32_t m_MaxCount;
+    mutable std::mutex _lock;
+    std::vector<std::unique_ptr<ProtocolPackage>> m_Stack;
+    std::unique_ptr<BodyBufferPool> Pool;
+};
+
+} // namespace CorvaFramework

@@ -1,0 +1,85 @@
+#pragma once
+// Bounds-checked little-endian reader over one frame body. It never reads past its span: a read
+// that does not fit, or a count that the remaining bytes cannot hold, throws WireReadError.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+namespace CorvaFramework
+{
+
+static_assert(std::endian::native == std::endian::little,
+              "the wire codecs copy little-endian integers as they are");
+
+// A body that ends before its message does, or holds an impossible count.
+class WireReadError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class WireReader
+{
+public:
+    explicit WireReader(std::span<const uint8_t> bytes) : m_Bytes(bytes) {}
+
+    template <class T> T Read()
+    {
+        static_assert(std::is_integral_v<T>);
+        Need(sizeof(T));
+        T value;
+        std::memcpy(&value, m_Bytes.data() + m_Pos, sizeof(T));
+        m_Pos += sizeof(T);
+        return value;
+    }
+
+    std::span<const uint8_t> ReadSpan(size_t count);
+
+    // The element count of an array whose entries take at least bytesPerEntry bytes each; refuses
+    // a negative count and one that the remaining bytes cannot hold, before anything is allocated.
+    template <class C> size_t CheckCount(C count, size_t bytesPerEntry) const
+    {
+        static_assert(std::is_integral_v<C>);
+        if constexpr (std::is_signed_v<C>)
+        {
+            if (count < 0)
+            {
+                ThrowNegative(static_cast<int64_t>(count));
+            }
+        }
+        const uint64_t entries = static_cast<uint64_t>(count);
+        const uint64_t perEntry = bytesPerEntry == 0 ? 1 : bytesPerEntry;
+        if (entries > Remaining() / perEntry)
+        {
+            ThrowCount(entries, perEntry);
+        }
+        return static_cast<size_t>(entries);
+    }
+
+    size_t Position() const { return m_Pos; }
+    size_t Remaining() const { return m_Bytes.size() - m_Pos; }
+    size_t Size() const { return m_Bytes.size(); }
+
+private:
+    void Need(size_t count) const
+    {
+        if (count > Remaining())
+        {
+            ThrowShort(count);
+        }
+    }
+    [[noreturn]] void ThrowShort(size_t count) const;
+    [[noreturn]] void ThrowNegative(int64_t count) const;
+    [[noreturn]] void ThrowCount(uint64_t entries, uint64_t perEntry) const;
+
+    std::span<const uint8_t> m_Bytes;
+    size_t m_Pos = 0;
+};
+
+} // namespace CorvaFramework

@@ -1,0 +1,36 @@
+#pragma once
+// Hands each received package to the protocol modules registered for its module id, in
+// registration order, and tells senders which pools belong to a module. Main thread only.
+
+#include "framework/kernel/Singleton.h"
+#include "framework/net/IProtocolMoudle.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace CorvaFramework
+{
+
+class ProtocolRouter : public Singleton<ProtocolRouter>
+{
+public:
+    // Appends the module to the list of its moudleid; the owner keeps it alive for the router's life.
+    void AddListener(IProtocolMoudle* protocolMoudle);
+
+    // True when a registered module handled the package. No module for the id: false, silently;
+    // modules that refuse it log "dispatch err", and when none takes it "Dispatch failed". Decode
+    // and handler errors propagate to the caller.
+    bool Dispatch(ProtocolPackage* package);
+
+    // The pools of the first module registered for the id; null when there is none.
+    ProtocolObjectPool* GetPools(uint16_t moudleid) const;
+    ProtocolPackagePool* GetPackagePools(uint16_t moudleid) const;
+
+private:
+    IProtocolMoudle* First(uint16_t moudleid) const;
+
+    std::map<uint16_t, std::vector<IProtocolMoudle*>> Listeners;
+};
+
+} // namespace CorvaFramework

@@ -1,0 +1,169 @@
+#include "framework/net/ProtocolPackagePool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace CorvaFramework;
+
+TEST(ProtocolPackage, ResetClearsEverythingButTheTime)
+{
+    ProtocolPackage package(3, 7, std::vector<uint8_t>{1, 2, 3});
+    package.NeedLock = true;
+    const auto stamp = package.time;
+    package.Reset();
+    EXPECT_EQ(package.moudleid, 0);
+    EXPECT_EQ(package.protocolid, 0);
+    EXPECT_TRUE(package.body.empty());
+    EXPECT_TRUE(package.Body().empty());
+    EXPECT_FALSE(package.NeedLock);
+    EXPECT_EQ(package.time, stamp);
+}
+
+TEST(ProtocolPackage, BodyIsOnlyTheFramesBytesOfAPooledBuffer)
+{
+    ProtocolPackage package;
+    package.Set(1, 2, std::vector<uint8_t>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0}, 3);
+    EXPECT_EQ(package.body.size(), 16u);
+    EXPECT_EQ(std::vector<uint8_t>(package.Body().begin(), package.Body().end()),
+              (std::vector<uint8_t>{9, 8, 7}));
+    package.Set(1, 2, std::vector<uint8_t>{1}, 5); // a length beyond the buffer is cut to it
+    EXPECT_EQ(package.Body().size(), 1u);
+}
+
+TEST(ProtocolPackagePool, HandlesReturnPackagesReset)
+{
+    ProtocolPackagePool pool(4);
+    ProtocolPackage* first = nullptr;
+    {
+        PackagePtr package = pool.Pop(3, 142);
+        first = package.get();
+        EXPECT_EQ(package->moudleid, 3);
+        EXPECT_EQ(package->protocolid, 142);
+        EXPECT_FALSE(package->NeedLock);
+        package->Set(3, 142, std::vector<uint8_t>{1, 2});
+    }
+    EXPECT_EQ(pool.Count(), 1);
+    PackagePtr again = pool.PopLock(1, 2);
+    EXPECT_EQ(again.get(), first); // the last pushed comes out first
+    EXPECT_TRUE(again->NeedLock);
+    EXPECT_TRUE(again->body.empty());
+    EXPECT_EQ(pool.Count(), 0);
+}
+
+TEST(ProtocolPackagePool, AStackAtItsMaximumNeverLendsAndDropsEveryReturn)
+{
+    ProtocolPackagePool pool(2);
+    {
+        PackagePtr a = pool.Pop(1, 1), b = pool.Pop(1, 1), c = pool.Pop(1, 1);
+    }
+    EXPECT_EQ(pool.Count(), 2);
+    ProtocolPackage* kept = nullptr;
+    {
+        PackagePtr fresh = pool.Pop(1, 1);
+        kept = fresh.get();
+        EXPECT_EQ(pool.Count(), 2); // nothing was taken from the full stack
+    }
+    EXPECT_EQ(pool.Count(), 2); // and the return was dropped
+    EXPECT_NE(kept, nullptr);
+}
+
+TEST(ProtocolPackagePool, BodiesGoToTheBufferPoolOrAreDroppedWithoutOne)
+{
+    ProtocolPackagePool withoutBuffers(5);
+    withoutBuffers.PopByBuffer(1, 1, std::vector<uint8_t>(32), 10).reset();
+    EXPECT_EQ(withoutBuffers.Count(), 1);
+    EXPECT_EQ(withoutBuffers.BufferCount(), 0u);
+
+    ProtocolPackagePool pool(5);
+    pool.SetBufferPoolCount(2);
+    pool.SetBufferPoolCount(9);
+    EXPECT_EQ(pool.BufferPoolMaxCount(), 2);
+    for (int i = 0; i < 3; ++i)
+    {
+        pool.PopByBufferLock(1, 1, pool.Alloc(100 + i), 100).reset();
+    }
+    EXPECT_EQ(pool.BufferCount(), 1u); // each pop-and-return reused the one buffer
+    std::vector<uint8_t> buffer = pool.Alloc(20);
+    EXPECT_EQ(buffer.size(), 128u);
+    EXPECT_EQ(pool.BufferCount(), 0u);
+}
+
+TEST(ProtocolPackagePool, BuffersArePowersOfTwoAndReusedOnlyWhenLargeEnough)
+{
+    struct Case
+    {
+        size_t size;
+        size_t expected;
+    };
+    for (Case c :
+         {Case{0, 16}, Case{1, 16}, Case{16, 16}, Case{17, 32}, Case{65536, 65536}, Case{65537, 131072}})
+    {
+        EXPECT_EQ(BodyBufferPool::NewBuffer(c.size).size(), c.expected) << c.size;
+    }
+    BodyBufferPool buffers(0);
+    buffers.Free(std::vector<uint8_t>(32));
+    EXPECT_EQ(buffers.Alloc(40).size(), 64u); // the 32-byte buffer was too short and is gone
+    EXPECT_EQ(buffers.Count(), 0u);
+    buffers.Free(std::vector<uint8_t>(64));
+    buffers.Free({});
+    EXPECT_EQ(buffers.Count(), 1u);
+    EXPECT_EQ(buffers.Alloc(3).size(), 64u);
+}
+
+TEST(ProtocolPackagePool, ReceiveAndMainThreadShareThePoolSafely)
+{
+    ProtocolPackagePool pool(200);
+    pool.SetBufferPoolCount(300);
+    std::atomic<int> handled{0};
+    constexpr int PerThread = 2000;
+    // Two readers take buffers and packages, two consumers return them, all at once.
+    std::vector<PackagePtr> queue;
+    std::mutex queueLock;
+    auto reader = [&]
+    {
+        for (int i = 0; i < PerThread; ++i)
+        {
+            std::vector<uint8_t> buffer = pool.Alloc(static_cast<size_t>(i % 300));
+            PackagePtr package =
+                pool.PopByBufferLock(3, static_cast<uint16_t>(i), std::move(buffer), i % 300);
+            std::lock_guard guard(queueLock);
+            queue.push_back(std::move(package));
+        }
+    };
+    auto consumer = [&]
+    {
+        while (handled.load() < 2 * PerThread)
+        {
+            PackagePtr package;
+            {
+                std::lock_guard guard(queueLock);
+                if (!queue.empty())
+                {
+                    package = std::move(queue.back());
+                    queue.pop_back();
+                }
+            }
+            if (package)
+            {
+                ++handled;
+                package.reset();
+            }
+            else
+            {
+                std::this_thread::yield();
+            }
+        }
+    };
+    std::thread threads[] = {std::thread(reader), std::thread(reader), std::thread(consumer),
+                             std::thread(consumer)};
+    for (auto& t : threads)
+    {
+        t.join();
+    }
+    EXPECT_EQ(handled.load(), 2 * PerThread);
+    EXPECT_LE(pool.Count(), 200);
+    EXPECT_LE(pool.BufferCount(), 300u);
+}
