@@ -1,7 +1,7 @@
 #pragma once
 // GB2312 (code page 936, GBK) conversion of wire texts, UTF-8 on our side. Characters without a
 // GBK form are written as "?"; invalid GBK byte sequences read back as "?".
-// Kept behind this small adapter until the client's shared text codec takes its place.
+// The client's one GB2312 codec, seen from the wire encoders.
 
 #include <cstdint>
 #include <span>
