@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "framework/kernel/ClassState.h"
+
 namespace CorvaFramework
 {
 
@@ -13,6 +15,11 @@ public:
     {
         if (!m_Instance)
         {
+            static const bool registered = [] {
+                ClassState::Register([] { m_Instance.reset(); });
+                return true;
+            }();
+            (void)registered;
             m_Instance = std::make_unique<T>();
         }
         return *m_Instance;
@@ -20,7 +27,8 @@ public:
 
     static bool Exists() { return m_Instance != nullptr; }
 
-    // Tests start each case from a fresh instance; the running client never releases one.
+    // Tests start each case from a fresh instance (ClassState::ResetAll does this for every plain
+    // singleton); the running client never releases one.
     static void ResetInstanceForTests() { m_Instance.reset(); }
 
 protected:

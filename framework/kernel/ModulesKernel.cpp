@@ -1,0 +1,111 @@
+#include "framework/kernel/ModulesKernel.h"
+
+#include <string>
+
+#include "framework/kernel/FrameworkFactory.h"
+
+namespace CorvaFramework
+{
+
+ModulesKernel::ModulesKernel()
+{
+    m_Modules.reserve(static_cast<size_t>(ModuleType::Count));
+    m_ModulesTypes.reserve(static_cast<size_t>(ModuleType::Count));
+}
+
+ModulesKernel::~ModulesKernel() = default;
+
+bool ModulesKernel::OnInitialization()
+{
+    for (int i = 0; i < static_cast<int>(ModuleType::Count); ++i)
+    {
+        const auto type = static_cast<ModuleType>(i);
+        Register(FrameworkFactory::CreateModule(std::string("CorvaFramework.") + ToString(type)));
+    }
+    SetTotalCount(static_cast<int>(m_Modules.size()));
+    return true;
+}
+
+void ModulesKernel::Register(std::unique_ptr<IModule> module)
+{
+    if (!module)
+    {
+        return;
+    }
+    UnRegister(module.get());
+    IModule* added = module.get();
+    m_ModulesTypes.push_back(module->Type());
+    m_Modules.push_back(std::move(module));
+    added->Initialization();
+}
+
+void ModulesKernel::UnRegister(const IModule* module)
+{
+    if (module != nullptr)
+    {
+        UnRegisterType(module->Type());
+    }
+}
+
+void ModulesKernel::UnRegisterType(ModuleType type)
+{
+    for (size_t i = 0; i < m_ModulesTypes.size(); ++i)
+    {
+        if (m_ModulesTypes[i] == type)
+        {
+            std::unique_ptr<IModule> old = std::move(m_Modules[i]);
+            m_Modules.erase(m_Modules.begin() + static_cast<std::ptrdiff_t>(i));
+            m_ModulesTypes.erase(m_ModulesTypes.begin() + static_cast<std::ptrdiff_t>(i));
+            old->Release();
+            return;
+        }
+    }
+}
+
+IModule* ModulesKernel::Module(ModuleType type) const
+{
+    for (size_t i = 0; i < m_ModulesTypes.size(); ++i)
+    {
+        if (m_ModulesTypes[i] == type)
+        {
+            return m_Modules[i].get();
+        }
+    }
+    return nullptr;
+}
+
+Platform::Routine ModulesKernel::OnStart()
+{
+    // Strictly one after another: a module whose start waits delays every later one. Indexing copes
+    // with a module registered while others start.
+    for (size_t i = 0; i < m_Modules.size(); ++i)
+    {
+        co_await m_Modules[i]->Start();
+    }
+}
+
+void ModulesKernel::OnUpdate()
+{
+    for (size_t i = 0; i < m_Modules.size(); ++i)
+    {
+        if (m_Modules[i]->IsCreated())
+        {
+            m_Modules[i]->Update();
+        }
+    }
+}
+
+void ModulesKernel::OnRelease()
+{
+    for (size_t i = m_Modules.size(); i-- > 0;)
+    {
+        if (m_Modules[i]->IsCreated())
+        {
+            m_Modules[i]->Release();
+        }
+    }
+    // The modules stay, but no type can be found any more.
+    m_ModulesTypes.clear();
+}
+
+} // namespace CorvaFramework
