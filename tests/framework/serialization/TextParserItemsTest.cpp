@@ -330,7 +330,8 @@ TEST(MarkupNumberTest, InvariantNumberRules)
     EXPECT_EQ(ParseFloat("-2"), -2.0f);
     EXPECT_EQ(ParseFloat("1e-60"), 0.0f);
     EXPECT_EQ(ParseFloat("1e39"), std::nullopt);
-    for (const char* bad : {"inf", "nan", "-inf", "1e", "e5", ".", "1,5", "0x1p3", "+-1"})
+    for (const char* bad :
+         {"inf", "nan", "-inf", "NaN", "Infinity", "-Infinity", "1e", "e5", ".", "1,5", "0x1p3", "+-1"})
     {
         EXPECT_EQ(ParseFloat(bad), std::nullopt) << bad;
     }
