@@ -12,6 +12,7 @@
 #include "framework/serialization/TextEncoding.h"
 #include "framework/serialization/Utf16.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/runtime/OrderedDictionary.h"
 
 #include <any>
 #include <concepts>
@@ -36,8 +37,8 @@ namespace CorvaFramework
 
 // String maps as read from a binary stream: the entries in stream order, keys unique. Any range of
 // (text, value) pairs can be written.
-using String2IntMap = std::vector<std::pair<std::string, int32_t>>;
-using String2StringMap = std::vector<std::pair<std::string, std::string>>;
+using String2IntMap = Platform::Runtime::OrderedDictionary<std::string, int32_t>;
+using String2StringMap = Platform::Runtime::OrderedDictionary<std::string, std::string>;
 
 class StringParseUtility
 {
@@ -56,7 +57,7 @@ public:
 
     // A signed 32-bit count, then (key, value) entries; a count of zero or less is an empty map. A
     // count that the remaining bytes cannot hold raises EndOfStreamError before anything is read, and
-    // a repeated key std::invalid_argument.
+    // a repeated key Platform::Runtime::ArgumentException.
     static String2IntMap ReadString2IntMap(BinaryReader& reader);
     static String2StringMap ReadString2StringMap(BinaryReader& reader);
     template <class Map> static void WriteString2IntMap(BinaryWriter& writer, const Map& map);
