@@ -7,6 +7,7 @@
 #include "platform/runtime/OrderedDictionary.h"
 
 #include <array>
+#include <initializer_list>
 #include <unordered_map>
 
 namespace CorvaFramework
@@ -235,6 +236,20 @@ template <class T, class Read> bool TryRead(T& value, const T& fallback, Read&& 
 
 constexpr std::string_view ColorTrimChars = "RGBA() ";
 
+// ",(" the numbers joined by "," ")": one key of a curve or gradient text.
+void AppendKey(std::string& text, std::initializer_list<float> numbers)
+{
+    char separator = '(';
+    text += ',';
+    for (const float number : numbers)
+    {
+        text += separator;
+        Platform::Runtime::AppendNumber(text, number);
+        separator = ',';
+    }
+    text += ')';
+}
+
 template <class T> T ParseOr(std::string_view text, T defaultValue)
 {
     T value{};
@@ -427,19 +442,10 @@ bool StringParseUtility::ParseCurve(std::string_view text, std::optional<Curve>&
 
 std::string StringParseUtility::ToString(const Curve& curve)
 {
-    using Platform::Runtime::AppendNumber;
     std::string text = "(" + Platform::Runtime::ToString(curve.keys.size());
     for (const Keyframe& key : curve.keys)
     {
-        text += ",(";
-        AppendNumber(text, key.inTangent);
-        text += ',';
-        AppendNumber(text, key.outTangent);
-        text += ",0,";
-        AppendNumber(text, key.time);
-        text += ',';
-        AppendNumber(text, key.value);
-        text += ')';
+        AppendKey(text, {key.inTangent, key.outTangent, 0.0f, key.time, key.value}); // no tangent mode
     }
     return text + ")";
 }
@@ -498,27 +504,15 @@ bool StringParseUtility::ParseGradient(std::string_view text, std::optional<Grad
 
 std::string StringParseUtility::ToString(const Gradient& gradient)
 {
-    using Platform::Runtime::AppendNumber;
     std::string text = "(" + Platform::Runtime::ToString(gradient.colorKeys().size());
     for (const GradientColorKey& key : gradient.colorKeys())
     {
-        text += ",(";
-        AppendNumber(text, key.time);
-        for (const float channel : {key.color.r, key.color.g, key.color.b})
-        {
-            text += ',';
-            AppendNumber(text, channel);
-        }
-        text += ')';
+        AppendKey(text, {key.time, key.color.r, key.color.g, key.color.b});
     }
     text += "," + Platform::Runtime::ToString(gradient.alphaKeys().size());
     for (const GradientAlphaKey& key : gradient.alphaKeys())
     {
-        text += ",(";
-        AppendNumber(text, key.time);
-        text += ',';
-        AppendNumber(text, key.alpha);
-        text += ')';
+        AppendKey(text, {key.time, key.alpha});
     }
     return text + ")";
 }

@@ -29,6 +29,18 @@ std::vector<float> Numbers(std::string_view text, size_t count, std::string_view
     return numbers;
 }
 
+// Three channels and the opaque alpha, or four.
+template <class Colour, class Channel>
+Colour FromChannels(std::string_view text, std::string_view type, Channel opaque)
+{
+    const std::vector<Channel> c = StringParseUtility::ParseArray<Channel>(text);
+    if (c.size() != 3 && c.size() != 4)
+    {
+        CannotConvert(text, type);
+    }
+    return {c[0], c[1], c[2], c.size() == 4 ? c[3] : opaque};
+}
+
 // "(" the numbers joined by "," ")".
 template <class... T> std::string List(T... numbers)
 {
@@ -90,12 +102,7 @@ std::string RectParser::PrintValue(const Rect& value) const
 
 Color ColorParser::ParseValue(std::string_view text) const
 {
-    const std::vector<float> c = StringParseUtility::ParseArray<float>(text);
-    if (c.size() != 3 && c.size() != 4)
-    {
-        CannotConvert(text, "Color");
-    }
-    return {c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0f};
+    return FromChannels<Color, float>(text, "Color", 1.0f);
 }
 
 std::string ColorParser::PrintValue(const Color& value) const
@@ -105,12 +112,7 @@ std::string ColorParser::PrintValue(const Color& value) const
 
 Color32 Color32Parser::ParseValue(std::string_view text) const
 {
-    const std::vector<uint8_t> c = StringParseUtility::ParseArray<uint8_t>(text);
-    if (c.size() != 3 && c.size() != 4)
-    {
-        CannotConvert(text, "Color32");
-    }
-    return {c[0], c[1], c[2], c.size() == 4 ? c[3] : uint8_t{255}};
+    return FromChannels<Color32, uint8_t>(text, "Color32", 255);
 }
 
 std::string Color32Parser::PrintValue(const Color32& value) const

@@ -2,6 +2,7 @@
 #include "framework/serialization/StringParseUtility.h"
 
 #include "platform/runtime/FormatException.h"
+#include "tests/framework/serialization/StringParseValuesHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,8 @@ namespace
 {
 using SPU = StringParseUtility;
 
-template <class T> constexpr std::type_identity<T> Type{};
-
-template <class Call> std::string ErrorOf(Call&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::exception& e)
-    {
-        return e.what();
-    }
-    return "no error";
-}
+using StringParseValuesTests::ErrorOf;
+using StringParseValuesTests::Type;
 
 void ExpectColor(const Color& c, float r, float g, float b, float a)
 {

@@ -3,6 +3,7 @@
 
 #include "platform/runtime/FormatException.h"
 #include "platform/runtime/OrderedDictionary.h"
+#include "tests/framework/serialization/StringParseValuesHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -36,20 +37,8 @@ struct Record
     int32_t id = 0;
 };
 
-template <class T> constexpr std::type_identity<T> Type{};
-
-template <class Call> std::string ErrorOf(Call&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::exception& e)
-    {
-        return e.what();
-    }
-    return "no error";
-}
+using StringParseValuesTests::ErrorOf;
+using StringParseValuesTests::Type;
 
 TEST(StringParseValuesTest, ParseByTypeReadsPrimitivesAndTexts)
 {
