@@ -45,7 +45,7 @@ void RoundTrip(std::span<const uint8_t> bytes, Read read, Write write)
     BinaryWriter writer;
     write(writer, map);
     BinaryReader again(writer.Bytes());
-    Check(read(again) == map);
+    Check(read(again).Snapshot() == map.Snapshot());
     Check(again.Remaining() == 0);
 }
 

@@ -70,7 +70,8 @@ void WalkLayoutMarks(std::string_view text)
         CheckStep(i, length, [&](int32_t& index) { return TextParser::ParseChild(text, index, item); });
         CheckStep(i, length,
                   [&](int32_t& index) {
-                      return TextParser::ParseItem(text, index, x, y, lineHeight, ItemColor32{1, 2, 3, 4});
+                      return TextParser::ParseItem(text, index, x, y, lineHeight,
+                                                   Platform::Engine::Color32{1, 2, 3, 4});
                   });
         CheckStep(i, length,
                   [&](int32_t& index) { return TextParser::ParseLineHeight(text, index, lineHeight); });

@@ -1,8 +1,8 @@
 #include "framework/serialization/MarkupText.h"
 
 #include "framework/serialization/Utf16.h"
+#include "platform/runtime/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -10,103 +10,14 @@ namespace CorvaFramework::MarkupText
 {
 namespace
 {
-constexpr bool IsBlank(char c) noexcept
+template <class T> std::optional<T> ParseNumber(std::string_view text) noexcept
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-constexpr bool IsDigit(char c) noexcept
-{
-    return c >= '0' && c <= '9';
-}
-
-std::string_view TrimBlanks(std::string_view s) noexcept
-{
-    while (!s.empty() && IsBlank(s.front()))
-    {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsBlank(s.back()))
-    {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-// The text without surrounding blanks and without one leading sign, which `negative` reports.
-std::string_view Unsigned(std::string_view text, bool& negative) noexcept
-{
-    std::string_view s = TrimBlanks(text);
-    negative = !s.empty() && s.front() == '-';
-    if (!s.empty() && (s.front() == '+' || s.front() == '-'))
-    {
-        s.remove_prefix(1);
-    }
-    return s;
-}
-
-struct Magnitude
-{
-    uint64_t value;
-    bool negative;
-};
-
-std::optional<Magnitude> ParseMagnitude(std::string_view text) noexcept
-{
-    bool negative = false;
-    const std::string_view s = Unsigned(text, negative);
-    if (s.empty() || !IsDigit(s.front()))
+    T value{};
+    if (!Platform::Runtime::TryParse(text, value))
     {
         return std::nullopt;
     }
-    uint64_t value = 0;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || ptr != s.data() + s.size())
-    {
-        return std::nullopt;
-    }
-    return Magnitude{value, negative};
-}
-
-template <class T> std::optional<T> ParseUnsigned(std::string_view text) noexcept
-{
-    const auto m = ParseMagnitude(text);
-    if (!m || m->value > std::numeric_limits<T>::max() || (m->negative && m->value != 0))
-    {
-        return std::nullopt; // "-0" is still zero
-    }
-    return static_cast<T>(m->value);
-}
-
-// Whether a decimal text whose conversion was out of range is too large (rather than too small):
-// its decimal exponent, from the exponent part and the position of the first significant digit.
-bool IsOverflow(std::string_view digits) noexcept
-{
-    int64_t exponent = 0;
-    const size_t e = digits.find_first_of("eE");
-    if (e != std::string_view::npos)
-    {
-        std::string_view ex = digits.substr(e + 1);
-        const bool negative = !ex.empty() && ex.front() == '-';
-        if (!ex.empty() && (ex.front() == '-' || ex.front() == '+'))
-        {
-            ex.remove_prefix(1);
-        }
-        for (const char c : ex)
-        {
-            exponent = std::min<int64_t>(exponent * 10 + (c - '0'), 1'000'000);
-        }
-        exponent = negative ? -exponent : exponent;
-        digits = digits.substr(0, e);
-    }
-    const size_t point = std::min(digits.find('.'), digits.size());
-    const size_t firstSignificant = digits.find_first_of("123456789");
-    if (firstSignificant == std::string_view::npos)
-    {
-        return false;
-    }
-    const int64_t position = firstSignificant < point ? static_cast<int64_t>(point - firstSignificant)
-                                                      : -static_cast<int64_t>(firstSignificant - point - 1);
-    return exponent + position > 0;
+    return value;
 }
 } // namespace
 
@@ -142,65 +53,29 @@ std::optional<Framed> FindFramed(std::string_view text, size_t at, std::string_v
 
 std::optional<int32_t> ParseInt32(std::string_view text) noexcept
 {
-    const auto m = ParseMagnitude(text);
-    if (!m)
-    {
-        return std::nullopt;
-    }
-    constexpr uint64_t max = std::numeric_limits<int32_t>::max();
-    if (m->negative)
-    {
-        if (m->value > max + 1)
-        {
-            return std::nullopt;
-        }
-        return static_cast<int32_t>(-static_cast<int64_t>(m->value));
-    }
-    if (m->value > max)
-    {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(m->value);
+    return ParseNumber<int32_t>(text);
 }
 
 std::optional<uint32_t> ParseUInt32(std::string_view text) noexcept
 {
-    return ParseUnsigned<uint32_t>(text);
+    return ParseNumber<uint32_t>(text);
 }
 
 std::optional<uint64_t> ParseUInt64(std::string_view text) noexcept
 {
-    return ParseUnsigned<uint64_t>(text);
+    return ParseNumber<uint64_t>(text);
 }
 
 std::optional<float> ParseFloat(std::string_view text) noexcept
 {
-    bool negative = false;
-    const std::string_view s = Unsigned(text, negative);
-    // A digit or a decimal point must come first: no second sign, no infinity or NaN names.
-    if (s.empty() || !(IsDigit(s.front()) || s.front() == '.'))
+    // A mark-up float is digits with a point and an exponent; the runtime's names "NaN" and
+    // "Infinity" are not among its forms.
+    const std::optional<float> value = ParseNumber<float>(text);
+    if (!value || !std::isfinite(*value))
     {
         return std::nullopt;
     }
-    float value = 0;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-    if (ptr != s.data() + s.size())
-    {
-        return std::nullopt;
-    }
-    if (ec == std::errc::result_out_of_range)
-    {
-        if (IsOverflow(s))
-        {
-            return std::nullopt;
-        }
-        value = 0;
-    }
-    else if (ec != std::errc())
-    {
-        return std::nullopt;
-    }
-    return negative ? -value : value;
+    return value;
 }
 
 int32_t RoundToInt(double value) noexcept

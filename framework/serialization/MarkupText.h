@@ -1,8 +1,8 @@
 #pragma once
 
 // Helpers of the mark-up parser: UTF-16 positions over UTF-8 text, framed marks, and numbers read
-// with the runtime's invariant rules (blanks around, an optional sign, ASCII digits). The numbers are
-// read here with std::from_chars until the shared number text module takes them over.
+// by the shared number text module with the runtime's invariant rules (blanks around, an optional
+// sign, ASCII digits).
 //
 // Every mark of the mark-up is ASCII, and an ASCII byte is always a whole character in UTF-8, so marks
 // are found byte for byte and positions are turned into UTF-16 units only at the edges.
@@ -34,8 +34,8 @@ std::optional<Framed> FindFramed(std::string_view text, size_t at, std::string_v
 std::optional<int32_t> ParseInt32(std::string_view text) noexcept;
 std::optional<uint32_t> ParseUInt32(std::string_view text) noexcept;
 std::optional<uint64_t> ParseUInt64(std::string_view text) noexcept;
-// Also a decimal point and an exponent; no infinity or NaN names. Too large a value does not parse,
-// too small a one reads as zero.
+// Also a decimal point and an exponent; unlike the runtime, no infinity or NaN names. Too large a
+// value does not parse, too small a one reads as zero.
 std::optional<float> ParseFloat(std::string_view text) noexcept;
 
 // Rounds to the nearest whole number, halves to even, clamped to the 32-bit range (NaN gives 0).

@@ -4,7 +4,6 @@
 #include "framework/serialization/Utf16.h"
 
 #include <limits>
-#include <unordered_set>
 
 namespace CorvaFramework
 {
@@ -35,13 +34,13 @@ int HexDigit(char c) noexcept
 }
 
 // Reads `count` entries with `readValue`, refusing a count the remaining bytes cannot hold (each
-// entry takes at least `minEntryBytes`) and a repeated key.
+// entry takes at least `minEntryBytes`) and, as the runtime's dictionary does, a repeated key.
 template <class Value, class ReadValue>
-std::vector<std::pair<std::string, Value>> ReadMap(BinaryReader& reader, size_t minEntryBytes,
-                                                   ReadValue&& readValue)
+Platform::Runtime::OrderedDictionary<std::string, Value> ReadMap(BinaryReader& reader, size_t minEntryBytes,
+                                                                 ReadValue&& readValue)
 {
     const int32_t count = reader.ReadInt32();
-    std::vector<std::pair<std::string, Value>> map;
+    Platform::Runtime::OrderedDictionary<std::string, Value> map;
     if (count <= 0)
     {
         return map;
@@ -51,16 +50,11 @@ std::vector<std::pair<std::string, Value>> ReadMap(BinaryReader& reader, size_t 
         throw EndOfStreamError("string map of " + std::to_string(count) + " entries exceeds the " +
                                std::to_string(reader.Remaining()) + " bytes left");
     }
-    std::unordered_set<std::string> keys;
     for (int32_t i = 0; i < count; ++i)
     {
         std::string key = StringParseUtility::ReadString(reader);
         Value value = readValue(reader);
-        if (!keys.insert(key).second)
-        {
-            throw std::invalid_argument("string map repeats the key \"" + key + "\"");
-        }
-        map.emplace_back(std::move(key), std::move(value));
+        map.Add(std::move(key), std::move(value));
     }
     return map;
 }

@@ -101,9 +101,11 @@ bool AtIndex(std::string_view text, int32_t& index, std::string& realytext, Find
 
 // ---- Handlers of the named constructs ----------------------------------------------------------
 
-const TextPair* Find(const std::vector<TextPair>& pairs, std::string_view key)
+using KeyValues = std::vector<Pair<std::string, std::string>>;
+
+const Pair<std::string, std::string>* Find(const KeyValues& pairs, std::string_view key)
 {
-    for (const TextPair& pair : pairs)
+    for (const auto& pair : pairs)
     {
         if (pair.Key == key)
         {
@@ -113,42 +115,41 @@ const TextPair* Find(const std::vector<TextPair>& pairs, std::string_view key)
     return nullptr;
 }
 
-void ReadText(const std::vector<TextPair>& pairs, std::string_view key, std::optional<std::string>& field)
+void ReadText(const KeyValues& pairs, std::string_view key, std::optional<std::string>& field)
 {
-    if (const TextPair* pair = Find(pairs, key))
+    if (const auto* pair = Find(pairs, key))
     {
         field = pair->Value;
     }
 }
 
 template <class T, class Parse>
-void ReadNumber(const std::vector<TextPair>& pairs, std::string_view key, std::optional<T>& field,
-                Parse&& parse)
+void ReadNumber(const KeyValues& pairs, std::string_view key, std::optional<T>& field, Parse&& parse)
 {
-    if (const TextPair* pair = Find(pairs, key))
+    if (const auto* pair = Find(pairs, key))
     {
         field = parse(pair->Value); // a value that does not read leaves the field empty
     }
 }
 
-void ReadFloat(const std::vector<TextPair>& pairs, std::string_view key, std::optional<float>& field)
+void ReadFloat(const KeyValues& pairs, std::string_view key, std::optional<float>& field)
 {
     ReadNumber(pairs, key, field, MarkupText::ParseFloat);
 }
 
-void ReadId(const std::vector<TextPair>& pairs, std::string_view key, std::optional<uint64_t>& field)
+void ReadId(const KeyValues& pairs, std::string_view key, std::optional<uint64_t>& field)
 {
     ReadNumber(pairs, key, field, MarkupText::ParseUInt64);
 }
 
-void ReadInt(const std::vector<TextPair>& pairs, std::string_view key, std::optional<int32_t>& field)
+void ReadInt(const KeyValues& pairs, std::string_view key, std::optional<int32_t>& field)
 {
     ReadNumber(pairs, key, field, MarkupText::ParseInt32);
 }
 
 // The body's pairs when there are `least` to `most` of them, else none (the handler then fills
 // nothing more).
-std::optional<std::vector<TextPair>> PairsWhere(std::string_view body, size_t least, size_t most)
+std::optional<KeyValues> PairsWhere(std::string_view body, size_t least, size_t most)
 {
     auto pairs = TextParser::ToKeyValue(body);
     if (!pairs || pairs->size() < least || pairs->size() > most)
@@ -179,7 +180,7 @@ void OnUiLink(std::string_view body, RichData& data)
     {
         ReadText(*pairs, "WND", data.WND);
         ReadText(*pairs, "STR", data.STR);
-        if (const TextPair* param = Find(*pairs, "PARAM"))
+        if (const auto* param = Find(*pairs, "PARAM"))
         {
             data.PARAM = TextParser::ToListValue(param->Value); // "PARAM:" leaves it absent
         }
@@ -272,7 +273,7 @@ void CompleteHandlers(std::map<TextParserAttribute, TextParserAttributeToRichDat
 }
 } // namespace
 
-std::optional<std::vector<TextPair>> TextParser::ToKeyValue(std::string_view text)
+std::optional<KeyValues> TextParser::ToKeyValue(std::string_view text)
 {
     if (text.empty())
     {
@@ -281,10 +282,10 @@ std::optional<std::vector<TextPair>> TextParser::ToKeyValue(std::string_view tex
     const size_t first = text.find_first_not_of("<>");
     if (first == std::string_view::npos)
     {
-        return std::vector<TextPair>{};
+        return KeyValues{};
     }
     const std::string_view stripped = text.substr(first, text.find_last_not_of("<>") + 1 - first);
-    std::vector<TextPair> pairs;
+    KeyValues pairs;
     for (const std::string_view part : TextPieces::SplitAny(stripped, ","))
     {
         const auto pieces = TextPieces::SplitAny(part, ":");

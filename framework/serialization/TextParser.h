@@ -10,6 +10,8 @@
 
 #include "framework/serialization/RichData.h"
 #include "framework/serialization/TextParserItem.h"
+#include "framework/utility/Pair.h"
+#include "platform/engine/math/Color32.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,14 +32,6 @@ using TextParserAttributeToRichData = std::function<void(std::string_view body, 
 // Width and height of a sprite by name, rounded to whole pixels; false when there is no such sprite.
 // The GUI module registers it.
 using SpriteSizeLookup = std::function<bool(const std::string& spriteName, int32_t& width, int32_t& height)>;
-
-// A key and value of a construct's body.
-struct TextPair
-{
-    std::string Key;
-    std::string Value;
-    bool operator==(const TextPair&) const = default;
-};
 
 // The parser's class-wide state, one object that tests reset.
 struct TextParserState
@@ -71,7 +65,7 @@ public:
 
     // "<K:V,K:V>" (any "<" and ">" at the ends stripped); stops at the first part that is not one
     // key and one value. None for the empty text.
-    static std::optional<std::vector<TextPair>> ToKeyValue(std::string_view text);
+    static std::optional<std::vector<Pair<std::string, std::string>>> ToKeyValue(std::string_view text);
     // The ";"-separated parts, empty ones included; none for the empty text.
     static std::optional<std::vector<std::string>> ToListValue(std::string_view text);
 
@@ -110,7 +104,7 @@ public:
     // Places the item of the placeholder at `index` at the pen (`x`, `y`) on the bottom of the line,
     // growing `lineHeight` to the item and moving the pen past it; tints it with `uc`.
     static bool ParseItem(std::string_view text, int32_t& index, float& x, float& y, float& lineHeight,
-                          ItemColor32 uc);
+                          Platform::Engine::Color32 uc);
 
     // ---- Layout marks and links -------------------------------------------------------------------
 

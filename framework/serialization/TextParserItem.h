@@ -2,6 +2,8 @@
 
 // Inline items of the mark-up: images, backgrounds, buttons and child elements placed inside a line.
 
+#include "platform/engine/math/Color.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,18 +22,6 @@ enum class eItemType : int32_t
     Child = 4,
 };
 
-// Colour of four floats, 0 to 1, and of four bytes (the engine's colour value types).
-struct ItemColor
-{
-    float r = 0, g = 0, b = 0, a = 0;
-    bool operator==(const ItemColor&) const = default;
-};
-
-struct ItemColor32
-{
-    uint8_t r = 0, g = 0, b = 0, a = 0;
-};
-
 struct Item
 {
     uint32_t id = 0; // key in the item table
@@ -40,12 +30,12 @@ struct Item
     int32_t y = 0;
     int32_t w = 0;
     int32_t h = 0;
-    bool sizeDirty = false;       // the size still comes from the sprite
-    uint32_t imageId = 0;         // the sprite's name is this number in decimal
-    std::string text;             // a button's caption
-    std::string param;            // a button's function name; a child's element id
-    ItemColor color;              // tint from the text colour at placement
-    std::weak_ptr<UIElement> wnd; // the element that shows the item, set by whoever shows it
+    bool sizeDirty = false;        // the size still comes from the sprite
+    uint32_t imageId = 0;          // the sprite's name is this number in decimal
+    std::string text;              // a button's caption
+    std::string param;             // a button's function name; a child's element id
+    Platform::Engine::Color color; // tint from the text colour at placement
+    std::weak_ptr<UIElement> wnd;  // the element that shows the item, set by whoever shows it
 };
 
 } // namespace CorvaFramework

@@ -349,7 +349,7 @@ std::shared_ptr<Item> TextParser::ParseItem(std::string_view text, int32_t& inde
 }
 
 bool TextParser::ParseItem(std::string_view text, int32_t& index, float& x, float& y, float& lineHeight,
-                           ItemColor32 uc)
+                           Platform::Engine::Color32 uc)
 {
     const auto placeholder = PlaceholderAt(text, index);
     if (!placeholder)
@@ -375,7 +375,7 @@ bool TextParser::ParseItem(std::string_view text, int32_t& index, float& x, floa
             static_cast<double>(penY + MarkupText::RoundToInt(lineHeight - spacing) - int64_t{item->h}));
         x += static_cast<float>(item->w);
     }
-    item->color = {uc.r / 255.0f, uc.g / 255.0f, uc.b / 255.0f, uc.a / 255.0f};
+    item->color = static_cast<Platform::Engine::Color>(uc);
     MarkupText::Advance(text, index, placeholder->at, placeholder->mark.end);
     return true;
 }

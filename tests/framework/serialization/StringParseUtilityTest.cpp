@@ -9,6 +9,8 @@ using namespace CorvaFramework;
 namespace
 {
 using Bytes = std::vector<uint8_t>;
+using IntEntries = std::vector<std::pair<std::string, int32_t>>;
+using TextEntries = std::vector<std::pair<std::string, std::string>>;
 
 template <class Write> Bytes Written(Write&& write)
 {
@@ -87,13 +89,14 @@ TEST(StringMapTest, WritesCountThenEntries)
               (Bytes{0x00, 0x00, 0x00, 0x00}));
     EXPECT_EQ(Written(
                   [](BinaryWriter& w) {
-                      StringParseUtility::WriteString2IntMap(w, String2IntMap{{"a", 1}});
+                      StringParseUtility::WriteString2IntMap(w, IntEntries{{"a", 1}});
                   }),
               (Bytes{0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x61, 0x01, 0x00, 0x00, 0x00}));
     const std::map<std::string, std::string> names = {{"k", "v"}, {"x", ""}};
     EXPECT_EQ(Written([&](BinaryWriter& w) { StringParseUtility::WriteString2StringMap(w, names); }),
               (Bytes{0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 'k', 0x01, 0x00, 'v', 0x01, 0x00, 'x', 0x00, 0x00}));
-    const String2IntMap negative = {{"b", -2}};
+    String2IntMap negative;
+    negative.Add("b", -2);
     EXPECT_EQ(Written([&](BinaryWriter& w) { StringParseUtility::WriteString2IntMap(w, negative); }),
               (Bytes{0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 'b', 0xFE, 0xFF, 0xFF, 0xFF}));
 }
@@ -103,17 +106,17 @@ TEST(StringMapTest, ReadsEntriesInStreamOrder)
     const Bytes twoInts = {0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 'z',  0x07, 0x00,
                            0x00, 0x00, 0x01, 0x00, 'a',  0xFF, 0xFF, 0xFF, 0xFF};
     BinaryReader reader(twoInts);
-    EXPECT_EQ(StringParseUtility::ReadString2IntMap(reader), (String2IntMap{{"z", 7}, {"a", -1}}));
+    EXPECT_EQ(StringParseUtility::ReadString2IntMap(reader).Snapshot(), (IntEntries{{"z", 7}, {"a", -1}}));
     EXPECT_EQ(reader.Remaining(), 0u);
 
     const Bytes strings = {0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 'k', 0x02, 0x00, 'v', 'w'};
     BinaryReader stringReader(strings);
-    EXPECT_EQ(StringParseUtility::ReadString2StringMap(stringReader), (String2StringMap{{"k", "vw"}}));
+    EXPECT_EQ(StringParseUtility::ReadString2StringMap(stringReader).Snapshot(), (TextEntries{{"k", "vw"}}));
 
     for (const Bytes& emptyMap : {Bytes{0, 0, 0, 0}, Bytes{0xFF, 0xFF, 0xFF, 0xFF, 'x'}})
     {
         BinaryReader r(emptyMap);
-        EXPECT_TRUE(StringParseUtility::ReadString2IntMap(r).empty());
+        EXPECT_EQ(StringParseUtility::ReadString2IntMap(r).Count(), 0);
         EXPECT_EQ(r.Position(), 4u);
     }
 }
@@ -146,7 +149,7 @@ TEST(StringMapTest, HostileMapsAreRefused)
     }
     const Bytes repeated = {0x02, 0, 0, 0, 0x01, 0x00, 'a', 1, 0, 0, 0, 0x01, 0x00, 'a', 2, 0, 0, 0};
     BinaryReader r(repeated);
-    EXPECT_THROW(StringParseUtility::ReadString2IntMap(r), std::invalid_argument);
+    EXPECT_THROW(StringParseUtility::ReadString2IntMap(r), Platform::Runtime::ArgumentException);
 }
 
 TEST(HexTextTest, BytesAndHexText)

@@ -147,25 +147,27 @@ TEST_F(TextParserItemsTest, PlacementSitsOnTheBottomOfTheLine)
     const std::string text = "x#ITEM<ID:" + std::to_string(item->id) + ",TYPE:0,W:25,H:20>#y";
     int32_t index = 1;
     float x = 4.5f, y = 10.0f, lineHeight = 16.0f;
-    ASSERT_TRUE(TextParser::ParseItem(text, index, x, y, lineHeight, ItemColor32{255, 0, 51, 255}));
+    ASSERT_TRUE(
+        TextParser::ParseItem(text, index, x, y, lineHeight, Platform::Engine::Color32{255, 0, 51, 255}));
     EXPECT_EQ(lineHeight, 20.0f);
     EXPECT_EQ(item->y, 8); // 10 + (20 - 2) - 20
     EXPECT_EQ(item->x, 4); // 4.5 rounds to even
     EXPECT_EQ(x, 29.5f);
-    EXPECT_EQ(item->color, (ItemColor{1.0f, 0.0f, 0.2f, 1.0f}));
+    EXPECT_EQ(item->color, (Platform::Engine::Color{1.0f, 0.0f, 0.2f, 1.0f}));
     EXPECT_EQ(index, static_cast<int32_t>(text.size()) - 1);
 
     // A taller line keeps its height; a background neither moves nor moves the pen.
     lineHeight = 30.0f;
     index = 1;
-    ASSERT_TRUE(TextParser::ParseItem(text, index, x, y, lineHeight, ItemColor32{}));
+    ASSERT_TRUE(TextParser::ParseItem(text, index, x, y, lineHeight, Platform::Engine::Color32{}));
     EXPECT_EQ(item->y, 10 + 28 - 20);
     const auto bg = TextParser::AllocItem(eItemType::Background);
     bg->x = 7;
     const std::string bgText = "#ITEM<ID:" + std::to_string(bg->id) + ">#";
     index = 0;
     x = 1.0f;
-    ASSERT_TRUE(TextParser::ParseItem(bgText, index, x, y, lineHeight, ItemColor32{0, 0, 0, 255}));
+    ASSERT_TRUE(
+        TextParser::ParseItem(bgText, index, x, y, lineHeight, Platform::Engine::Color32{0, 0, 0, 255}));
     EXPECT_EQ(bg->x, 7);
     EXPECT_EQ(x, 1.0f);
     EXPECT_EQ(bg->color.a, 1.0f);
@@ -175,7 +177,7 @@ TEST_F(TextParserItemsTest, PlacementSitsOnTheBottomOfTheLine)
     {
         index = 0;
         x = 1.0f;
-        EXPECT_FALSE(TextParser::ParseItem(bad, index, x, y, lineHeight, ItemColor32{})) << bad;
+        EXPECT_FALSE(TextParser::ParseItem(bad, index, x, y, lineHeight, Platform::Engine::Color32{})) << bad;
         EXPECT_EQ(index, 0);
         EXPECT_EQ(x, 1.0f);
     }
@@ -187,7 +189,7 @@ TEST_F(TextParserItemsTest, PlacementSurvivesHugeLineHeights)
     item->h = 10;
     int32_t index = 0;
     float x = 3e38f, y = -3e38f, lineHeight = 1e30f;
-    EXPECT_TRUE(TextParser::ParseItem("#ITEM<ID:1>#", index, x, y, lineHeight, ItemColor32{}));
+    EXPECT_TRUE(TextParser::ParseItem("#ITEM<ID:1>#", index, x, y, lineHeight, Platform::Engine::Color32{}));
     EXPECT_EQ(item->x, INT32_MAX);
 }
 
@@ -330,7 +332,8 @@ TEST(MarkupNumberTest, InvariantNumberRules)
     EXPECT_EQ(ParseFloat("-2"), -2.0f);
     EXPECT_EQ(ParseFloat("1e-60"), 0.0f);
     EXPECT_EQ(ParseFloat("1e39"), std::nullopt);
-    for (const char* bad : {"inf", "nan", "-inf", "1e", "e5", ".", "1,5", "0x1p3", "+-1"})
+    for (const char* bad :
+         {"inf", "nan", "-inf", "NaN", "Infinity", "-Infinity", "1e", "e5", ".", "1,5", "0x1p3", "+-1"})
     {
         EXPECT_EQ(ParseFloat(bad), std::nullopt) << bad;
     }

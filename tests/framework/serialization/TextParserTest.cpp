@@ -197,7 +197,21 @@ TEST_F(TextParserTest, FramedConstructsAndBlocksOnTheirOwn)
 
 TEST_F(TextParserTest, KeyValueAndListForms)
 {
-    using Pairs = std::vector<TextPair>;
+    // Pairs have no equality of their own; compare their fields.
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    const auto fieldsOf = [](const std::optional<std::vector<Pair<std::string, std::string>>>& pairs)
+    {
+        std::optional<Pairs> fields;
+        if (pairs)
+        {
+            fields.emplace();
+            for (const auto& pair : *pairs)
+            {
+                fields->emplace_back(pair.Key, pair.Value);
+            }
+        }
+        return fields;
+    };
     struct Case
     {
         std::string text;
@@ -215,7 +229,7 @@ TEST_F(TextParserTest, KeyValueAndListForms)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(TextParser::ToKeyValue(c.text), c.pairs) << c.text;
+        EXPECT_EQ(fieldsOf(TextParser::ToKeyValue(c.text)), c.pairs) << c.text;
     }
     EXPECT_EQ(TextParser::ToListValue("a;;b"), (Texts{"a", "", "b"}));
     EXPECT_EQ(TextParser::ToListValue(""), std::nullopt);
