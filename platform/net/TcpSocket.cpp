@@ -37,9 +37,38 @@ SocketError PendingError(int descriptor, const std::string& operation)
     return code != 0 ? SocketError::FromSystem(code, operation) : SocketError();
 }
 
+SocketError SetOption(int descriptor, int level, int name, int value, const char* operation)
+{
+    if (::setsockopt(descriptor, level, name, &value, sizeof value) != 0)
+    {
+        return SocketError::FromSystem(errno, operation);
+    }
+    return {};
+}
+
+SocketError ApplyOptions(int descriptor, const TcpOptions& options)
+{
+    SocketError error;
+    if (options.noDelay)
+    {
+        error = SetOption(descriptor, IPPROTO_TCP, TCP_NODELAY, 1, "no-delay");
+    }
+    if (error.Ok() && options.receiveBufferSize > 0)
+    {
+        error =
+            SetOption(descriptor, SOL_SOCKET, SO_RCVBUF, options.receiveBufferSize, "receive buffer size");
+    }
+    if (error.Ok() && options.sendBufferSize > 0)
+    {
+        error = SetOption(descriptor, SOL_SOCKET, SO_SNDBUF, options.sendBufferSize, "send buffer size");
+    }
+    return error;
+}
+
 } // namespace
 
-SocketResult<TcpSocket> TcpSocket::Connect(const Endpoint& to, std::chrono::milliseconds timeout)
+SocketResult<TcpSocket> TcpSocket::Connect(const Endpoint& to, std::chrono::milliseconds timeout,
+                                           const TcpOptions& options)
 {
     const std::string operation = "connect " + to.ToString();
     if (!to.IsValid())
@@ -51,6 +80,11 @@ SocketResult<TcpSocket> TcpSocket::Connect(const Endpoint& to, std::chrono::mill
     if (!handle.IsOpen())
     {
         return SocketError::FromSystem(errno, operation);
+    }
+    SocketError applied = ApplyOptions(handle.Get(), options);
+    if (!applied.Ok())
+    {
+        return applied;
     }
     if (::connect(handle.Get(), to.SystemAddress(), to.SystemSize()) == 0)
     {
@@ -201,12 +235,7 @@ SocketError TcpSocket::SetNoDelay(bool on)
     {
         return NotOpen("no-delay");
     }
-    const int value = on ? 1 : 0;
-    if (::setsockopt(m_Handle.Get(), IPPROTO_TCP, TCP_NODELAY, &value, sizeof value) != 0)
-    {
-        return SocketError::FromSystem(errno, "no-delay");
-    }
-    return {};
+    return SetOption(m_Handle.Get(), IPPROTO_TCP, TCP_NODELAY, on ? 1 : 0, "no-delay");
 }
 
 void TcpSocket::Shutdown(ShutdownMode mode)

@@ -26,13 +26,22 @@ enum class ShutdownMode
     Both,
 };
 
+// Socket options set before the connect starts; 0 keeps the system's buffer size.
+struct TcpOptions
+{
+    bool noDelay = false;
+    int receiveBufferSize = 0;
+    int sendBufferSize = 0;
+};
+
 class TcpSocket
 {
 public:
     TcpSocket() = default;
 
     // Connects without blocking past the time-out: TimedOut, Refused, Unreachable or another error.
-    static SocketResult<TcpSocket> Connect(const Endpoint& to, std::chrono::milliseconds timeout);
+    static SocketResult<TcpSocket> Connect(const Endpoint& to, std::chrono::milliseconds timeout,
+                                           const TcpOptions& options = {});
     // Takes over a connected, non-blocking descriptor (the listener's accept).
     static TcpSocket Adopt(SocketHandle handle);
 

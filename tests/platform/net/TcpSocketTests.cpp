@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 using namespace std::chrono_literals;
 using Platform::Net::AddressFamily;
 using Platform::Net::Endpoint;
@@ -122,6 +126,28 @@ TEST(TcpSocketTest, ConnectTimesOutWhenTheListenerNeverAccepts)
         timedOut = true;
     }
     EXPECT_TRUE(timedOut);
+}
+
+TEST(TcpSocketTest, ConnectOptionsAreSetOnTheSocket)
+{
+    auto listener = TcpListener::ListenLoopback();
+    ASSERT_TRUE(listener.Ok());
+    const Platform::Net::TcpOptions options{true, 65535, 65535};
+    auto client = TcpSocket::Connect(listener.Value().LocalAddress(), 2000ms, options);
+    ASSERT_TRUE(client.Ok()) << client.Error().Text();
+    const auto option = [&](int level, int name)
+    {
+        int value = 0;
+        socklen_t size = sizeof value;
+        EXPECT_EQ(::getsockopt(client.Value().NativeHandle(), level, name, &value, &size), 0);
+        return value;
+    };
+    EXPECT_NE(option(IPPROTO_TCP, TCP_NODELAY), 0);
+    // The system may round a size up (Linux doubles it for its own book-keeping), never below.
+    EXPECT_GE(option(SOL_SOCKET, SO_RCVBUF), 65535);
+    EXPECT_GE(option(SOL_SOCKET, SO_SNDBUF), 65535);
+    ASSERT_TRUE(client.Value().SetNoDelay(false).Ok());
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_NODELAY), 0);
 }
 
 TEST(TcpSocketTest, ReceiveTimesOutWithoutData)
