@@ -363,3 +363,21 @@ TEST(GameServerTest, SendsGoToTheNewestOpenConnection)
     ASSERT_TRUE(server.SendFrame(3, 1, Bytes{1}));
     EXPECT_EQ(probe->ReadFrame(), (WireFrame{3, 1, {1}}));
 }
+
+TEST(GameServerTest, DestructorEndsAWriteToAClientThatStoppedReading)
+{
+    const auto start = std::chrono::steady_clock::now();
+    {
+        GameServer server;
+        server.SetReplyHandler(1, 0,
+                               [](const ClientFrame&)
+                               {
+                                   return std::vector<WireFrame>{
+                                       WireFrame{1, 1, Bytes(32u << 20, 0)}}; // beyond the socket buffers
+                               });
+        auto client = HandedClient(server);
+        ASSERT_TRUE(client->Send(CorvaTest::EncodeFrame(1, 0)));
+        ASSERT_TRUE(server.WaitForFrame(1, 0, kWait).has_value());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+}
