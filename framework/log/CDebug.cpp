@@ -96,8 +96,7 @@ void DefaultConsole(LogKind kind, const std::string& line)
 
 LogTime SystemLocalTime()
 {
-    Platform::Engine::LocalDateTime now = Platform::Engine::Time::LocalNow();
-    return LogTime{now.year, now.month, now.day, now.hour, now.minute, now.second, now.millisecond};
+    return Platform::Engine::Time::LocalNow();
 }
 
 // Builds the line into state.line; the caller holds the lock.
@@ -179,19 +178,23 @@ void CDebug::Write(LogKind kind, std::string_view message, std::string_view stac
     }
 }
 
-void CDebug::Log(std::string_view message)
+void CDebug::WriteForcedStack(LogKind kind, std::string_view message)
 {
-    if (!Passes(0))
-    {
-        return;
-    }
     if (IsForceStackTrace.load(std::memory_order_relaxed))
     {
-        Write(LogKind::Log, message, CurrentStackTrace(2));
+        Write(kind, message, CurrentStackTrace(3));
     }
     else
     {
-        Write(LogKind::Log, message, {});
+        Write(kind, message, {});
+    }
+}
+
+void CDebug::Log(std::string_view message)
+{
+    if (Passes(0))
+    {
+        WriteForcedStack(LogKind::Log, message);
     }
 }
 
@@ -213,17 +216,9 @@ void CDebug::Test(std::string_view format, const LogArgs& args)
 
 void CDebug::LogWarning(std::string_view message)
 {
-    if (!Passes(1))
+    if (Passes(1))
     {
-        return;
-    }
-    if (IsForceStackTrace.load(std::memory_order_relaxed))
-    {
-        Write(LogKind::Warning, message, CurrentStackTrace(2));
-    }
-    else
-    {
-        Write(LogKind::Warning, message, {});
+        WriteForcedStack(LogKind::Warning, message);
     }
 }
 
@@ -267,16 +262,7 @@ std::string ExceptionStack(const std::exception& e)
 
 void CDebug::LogException(const std::exception& e)
 {
-    if (!Passes(3))
-    {
-        return;
-    }
-    std::string stack = ExceptionStack(e);
-    {
-        std::lock_guard<std::mutex> guard(State().lock);
-        State().threadStack = stack;
-    }
-    Write(LogKind::Exception, e.what(), stack);
+    LogException({}, e);
 }
 
 void CDebug::LogException(std::string_view text, const std::exception& e)

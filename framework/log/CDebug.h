@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "framework/log/CDebugFormat.h"
+#include "platform/engine/Clock.h"
 
 namespace CorvaFramework
 {
@@ -37,16 +38,7 @@ enum class LogKind : int32_t
 const char* LogKindName(LogKind kind);
 
 // Local date and time of a log stamp.
-struct LogTime
-{
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int millisecond = 0;
-};
+using LogTime = Platform::Engine::LocalDateTime;
 
 class CDebug
 {
@@ -130,6 +122,7 @@ public:
 private:
     static bool Passes(int threshold) { return static_cast<int>(LogLv.load(std::memory_order_relaxed)) <= threshold; }
     static void Write(LogKind kind, std::string_view message, std::string_view stack);
+    static void WriteForcedStack(LogKind kind, std::string_view message);
 };
 
 // Ready-made texts of small numbers used by the stamps.
