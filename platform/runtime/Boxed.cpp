@@ -409,12 +409,7 @@ Boxed Boxed::Object(const TypeInfo& type, std::shared_ptr<void> object)
 
 Boxed Boxed::Bytes(std::vector<uint8_t> bytes)
 {
-    return Bytes(std::make_shared<std::vector<uint8_t>>(std::move(bytes)));
-}
-
-Boxed Boxed::Bytes(std::shared_ptr<std::vector<uint8_t>> bytes)
-{
-    return Object(TypeOf<std::vector<uint8_t>>(), std::move(bytes));
+    return Object(TypeOf<std::vector<uint8_t>>(), std::make_shared<std::vector<uint8_t>>(std::move(bytes)));
 }
 
 Boxed Boxed::List(std::shared_ptr<BoxedList> list)

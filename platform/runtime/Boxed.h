@@ -121,7 +121,6 @@ public:
     // A reference: `object` points at an instance of exactly `type` (its most derived type).
     static Boxed Object(const TypeInfo& type, std::shared_ptr<void> object);
     static Boxed Bytes(std::vector<uint8_t> bytes);
-    static Boxed Bytes(std::shared_ptr<std::vector<uint8_t>> bytes);
     static Boxed List(std::shared_ptr<BoxedList> list);
     static Boxed Dictionary(std::shared_ptr<BoxedDictionary> dictionary);
     template <class T> static Boxed From(const T& value) { return BoxTraits<T>::ToBoxed(value); }
