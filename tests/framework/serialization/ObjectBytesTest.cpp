@@ -487,7 +487,7 @@ TEST_F(ObjectBytesTest, RejectsEveryTruncation)
         for (size_t length = 0; length < valid.size(); ++length)
         {
             const Bytes prefix(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(length));
-            EXPECT_TRUE(ReadLogged(prefix).IsNull()) << length;
+            EXPECT_THROW(ObjectBytesReader::Read(prefix), ObjectBytes::FormatError) << length;
         }
     }
 }
