@@ -236,3 +236,12 @@ TEST(GameServerFixtures, TradeP2PArrangeNtfCarriesBothRecordsWhateverItsType)
     item->item_info = Sword();
     EXPECT_THROW(Encode(*item), WireWriteError); // the pet record must be there too
 }
+
+TEST(GameServerFixtures, WarehousePasswordsShowOnlyTheirLength)
+{
+    const Bytes wire = Concat({B({1}), B({6, 0}), Bytes(6, '7'), B({3, 0}), Bytes(3, '8')});
+    auto rsp = Decode<InputWareHousePswRsp>(wire);
+    EXPECT_EQ(rsp->verfiy_psw, "777777");
+    EXPECT_EQ(rsp->Dump(), "InputWareHousePswRsp{type=1, verfiy_psw=<6 bytes>, modify_psw=<3 bytes>}");
+    EXPECT_EQ(Encode(*rsp), wire);
+}
