@@ -83,7 +83,7 @@ std::vector<std::string> Words(const std::string& text)
 
 // ------------------------------------------------------------------- the descriptions, read again
 
-struct FieldSpec
+struct FieldDesc
 {
     std::string name;
     std::string type;
@@ -91,23 +91,23 @@ struct FieldSpec
     size_t fixed = 0;       // a fixed array of this many elements
 };
 
-struct ClassSpec
+struct ClassDesc
 {
     std::string name;
     bool record = true;
     uint16_t module = 0;
     uint16_t protocol = 0;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDesc> fields;
 };
 
-using Specs = std::map<std::string, ClassSpec>;
+using Descriptions = std::map<std::string, ClassDesc>;
 
 const std::map<std::string, size_t> kIntWidths = {{"u8", 1},  {"i8", 1},  {"u16", 2}, {"i16", 2},
                                                   {"u32", 4}, {"i32", 4}, {"u64", 8}, {"i64", 8}};
 
-FieldSpec ParseField(const std::vector<std::string>& words)
+FieldDesc ParseField(const std::vector<std::string>& words)
 {
-    FieldSpec field{words.at(0), words.at(1), "", 0};
+    FieldDesc field{words.at(0), words.at(1), "", 0};
     const size_t bracket = field.type.find('[');
     if (bracket != std::string::npos)
     {
@@ -125,9 +125,9 @@ FieldSpec ParseField(const std::vector<std::string>& words)
     return field;
 }
 
-Specs ReadDescriptions()
+Descriptions ReadDescriptions()
 {
-    Specs specs;
+    Descriptions descriptions;
     for (const auto& file : std::filesystem::directory_iterator(CORVA_SOURCE_DIR "/protocol/messages"))
     {
         if (file.path().extension() != ".msg")
@@ -135,7 +135,7 @@ Specs ReadDescriptions()
             continue;
         }
         std::ifstream in(file.path());
-        ClassSpec* current = nullptr;
+        ClassDesc* current = nullptr;
         for (std::string line; std::getline(in, line);)
         {
             const std::vector<std::string> words = Words(line.substr(0, line.find('#')));
@@ -148,7 +148,7 @@ Specs ReadDescriptions()
                 current = nullptr;
                 if (words[0] == "message" || words[0] == "record")
                 {
-                    current = &specs[words.at(1)];
+                    current = &descriptions[words.at(1)];
                     current->name = words[1];
                     current->record = words[0] == "record";
                     if (!current->record)
@@ -165,33 +165,33 @@ Specs ReadDescriptions()
             }
         }
     }
-    return specs;
+    return descriptions;
 }
 
 // The game-server messages of the first half and every record they reach.
-std::vector<const ClassSpec*> FirstHalfClasses(const Specs& specs)
+std::vector<const ClassDesc*> FirstHalfClasses(const Descriptions& descriptions)
 {
-    std::vector<const ClassSpec*> classes;
+    std::vector<const ClassDesc*> classes;
     std::set<std::string> seen;
-    std::vector<const ClassSpec*> todo;
-    for (const auto& [name, spec] : specs)
+    std::vector<const ClassDesc*> todo;
+    for (const auto& [name, desc] : descriptions)
     {
-        if (!spec.record && spec.module == GameServer && spec.protocol <= LastFirstHalfId)
+        if (!desc.record && desc.module == GameServer && desc.protocol <= LastFirstHalfId)
         {
-            todo.push_back(&spec);
+            todo.push_back(&desc);
             seen.insert(name);
         }
     }
     while (!todo.empty())
     {
-        const ClassSpec* spec = todo.back();
+        const ClassDesc* desc = todo.back();
         todo.pop_back();
-        classes.push_back(spec);
-        for (const FieldSpec& field : spec->fields)
+        classes.push_back(desc);
+        for (const FieldDesc& field : desc->fields)
         {
-            if (specs.count(field.type) != 0 && seen.insert(field.type).second)
+            if (descriptions.count(field.type) != 0 && seen.insert(field.type).second)
             {
-                todo.push_back(&specs.at(field.type));
+                todo.push_back(&descriptions.at(field.type));
             }
         }
     }
@@ -205,27 +205,30 @@ std::vector<const ClassSpec*> FirstHalfClasses(const Specs& specs)
 class BodyBuilder
 {
 public:
-    BodyBuilder(const Specs& specs, bool filled) : m_Specs(specs), m_Filled(filled) {}
+    BodyBuilder(const Descriptions& descriptions, bool filled)
+        : m_Descriptions(descriptions), m_Filled(filled)
+    {
+    }
 
-    Bytes Build(const ClassSpec& spec)
+    Bytes Build(const ClassDesc& desc)
     {
         m_Writer.Clear();
-        Write(spec);
+        Write(desc);
         return Bytes(m_Writer.Bytes().begin(), m_Writer.Bytes().end());
     }
 
 private:
-    void Write(const ClassSpec& spec)
+    void Write(const ClassDesc& desc)
     {
         std::set<std::string> counts;
-        for (const FieldSpec& field : spec.fields)
+        for (const FieldDesc& field : desc.fields)
         {
             if (!field.countField.empty())
             {
                 counts.insert(field.countField);
             }
         }
-        for (const FieldSpec& field : spec.fields)
+        for (const FieldDesc& field : desc.fields)
         {
             const size_t elements = field.fixed != 0 ? field.fixed : field.countField.empty() ? 1 : Count();
             for (size_t i = 0; i < elements; ++i)
@@ -257,27 +260,27 @@ private:
         }
         else
         {
-            Write(m_Specs.at(type));
+            Write(m_Descriptions.at(type));
         }
     }
 
     uint8_t Next() { return m_Filled ? ++m_Counter : 0; }
 
-    const Specs& m_Specs;
+    const Descriptions& m_Descriptions;
     bool m_Filled;
     uint8_t m_Counter = 0;
     WireWriter m_Writer;
 };
 
-const ProtocolEntry* EntryOf(const ClassSpec& spec)
+const ProtocolEntry* EntryOf(const ClassDesc& desc)
 {
-    if (!spec.record)
+    if (!desc.record)
     {
-        return ProtocolCatalog::Find(spec.module, spec.protocol);
+        return ProtocolCatalog::Find(desc.module, desc.protocol);
     }
     for (const ProtocolEntry& entry : ProtocolCatalog::Entries())
     {
-        if (entry.isRecord && spec.name == entry.name)
+        if (entry.isRecord && desc.name == entry.name)
         {
             return &entry;
         }
@@ -316,16 +319,16 @@ bool DecodeFails(const ProtocolEntry& entry, Bytes body)
 class GameServerCatalog : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_Specs = new Specs(ReadDescriptions()); }
+    static void SetUpTestSuite() { s_Descriptions = new Descriptions(ReadDescriptions()); }
     static void TearDownTestSuite()
     {
-        delete s_Specs;
-        s_Specs = nullptr;
+        delete s_Descriptions;
+        s_Descriptions = nullptr;
     }
-    static Specs* s_Specs;
+    static Descriptions* s_Descriptions;
 };
 
-Specs* GameServerCatalog::s_Specs = nullptr;
+Descriptions* GameServerCatalog::s_Descriptions = nullptr;
 
 } // namespace
 
@@ -338,8 +341,8 @@ TEST_F(GameServerCatalog, EveryIdFrom0To207HasTheMessageOfItsRow)
         const ProtocolEntry* entry = ProtocolCatalog::Find(GameServer, id);
         ASSERT_NE(entry, nullptr) << "id " << id;
         EXPECT_EQ(entry->name, rows[id]) << "id " << id;
-        ASSERT_EQ(s_Specs->count(rows[id]), 1u) << rows[id];
-        EXPECT_EQ(s_Specs->at(rows[id]).protocol, id);
+        ASSERT_EQ(s_Descriptions->count(rows[id]), 1u) << rows[id];
+        EXPECT_EQ(s_Descriptions->at(rows[id]).protocol, id);
     }
     EXPECT_EQ(ProtocolCatalog::Find(GameServer, 385), nullptr);
 }
@@ -347,10 +350,10 @@ TEST_F(GameServerCatalog, EveryIdFrom0To207HasTheMessageOfItsRow)
 TEST_F(GameServerCatalog, TheDispatcherDecodesEveryIdAndNoneBeyondTheTable)
 {
     ClientGS dispatcher;
-    BodyBuilder filled(*s_Specs, true);
+    BodyBuilder filled(*s_Descriptions, true);
     for (uint16_t id = 0; id <= LastFirstHalfId; ++id)
     {
-        const Bytes body = filled.Build(s_Specs->at(ProtocolCatalog::Find(GameServer, id)->name));
+        const Bytes body = filled.Build(s_Descriptions->at(ProtocolCatalog::Find(GameServer, id)->name));
         WireReader reader(body);
         EXPECT_TRUE(dispatcher.DispatchProtocol(id, reader)) << "id " << id;
         EXPECT_EQ(reader.Remaining(), 0u) << "id " << id;
@@ -361,20 +364,20 @@ TEST_F(GameServerCatalog, TheDispatcherDecodesEveryIdAndNoneBeyondTheTable)
 
 TEST_F(GameServerCatalog, EveryClassRoundTripsMatchesItsFieldListAndRefusesAShortBody)
 {
-    const std::vector<const ClassSpec*> classes = FirstHalfClasses(*s_Specs);
+    const std::vector<const ClassDesc*> classes = FirstHalfClasses(*s_Descriptions);
     EXPECT_GE(classes.size(), 208u + 26u);
-    for (const ClassSpec* spec : classes)
+    for (const ClassDesc* desc : classes)
     {
-        SCOPED_TRACE(spec->name);
-        const ProtocolEntry* entry = EntryOf(*spec);
+        SCOPED_TRACE(desc->name);
+        const ProtocolEntry* entry = EntryOf(*desc);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->isRecord, spec->record);
+        EXPECT_EQ(entry->isRecord, desc->record);
 
-        const Bytes least = BodyBuilder(*s_Specs, false).Build(*spec);
+        const Bytes least = BodyBuilder(*s_Descriptions, false).Build(*desc);
         EXPECT_EQ(entry->minWireSize, least.size());
         EXPECT_EQ(Reencode(*entry, least), least);
 
-        const Bytes body = BodyBuilder(*s_Specs, true).Build(*spec);
+        const Bytes body = BodyBuilder(*s_Descriptions, true).Build(*desc);
         std::string once;
         std::string twice;
         const Bytes back = Reencode(*entry, body, &once);
@@ -390,12 +393,12 @@ TEST_F(GameServerCatalog, EveryClassRoundTripsMatchesItsFieldListAndRefusesAShor
         {
             EXPECT_TRUE(DecodeFails(*entry, least));
         }
-        if (!spec->record)
+        if (!desc->record)
         {
             WireReader reader(body);
             auto message = entry->decode(reader);
-            EXPECT_EQ(message->GetMoudleID(), spec->module);
-            EXPECT_EQ(message->GetProtocolID(), spec->protocol);
+            EXPECT_EQ(message->GetMoudleID(), desc->module);
+            EXPECT_EQ(message->GetProtocolID(), desc->protocol);
             PackagePtr package = message->ToPackage();
             ASSERT_NE(package, nullptr);
             EXPECT_EQ(Bytes(package->Body().begin(), package->Body().end()), body);
