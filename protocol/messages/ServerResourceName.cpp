@@ -1,0 +1,45 @@
+#include "protocol/messages/ServerResourceName.h"
+
+#include "framework/log/CDebug.h"
+
+#include <string>
+
+namespace NetworkProtocol
+{
+
+namespace
+{
+
+constexpr size_t MaxLoggedChars = 64;
+
+} // namespace
+
+bool ServerResourceName::IsPlainName(std::string_view name)
+{
+    return !name.empty() && name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
+bool ServerResourceName::Accept(std::string_view name, std::string_view what)
+{
+    if (name.empty())
+    {
+        return false;
+    }
+    if (IsPlainName(name))
+    {
+        return true;
+    }
+    std::string shown(name.substr(0, MaxLoggedChars));
+    for (char& c : shown)
+    {
+        if (static_cast<unsigned char>(c) < 0x20)
+        {
+            c = '?';
+        }
+    }
+    CorvaFramework::CDebug::LogWarning("Ignored {0} \"{1}\": not a plain resource name", what, shown);
+    return false;
+}
+
+} // namespace NetworkProtocol

@@ -1,0 +1,247 @@
+// Game-server classes against bytes written out by hand: where arrays under one count sit, where
+// nested records sit, and the widths and signs of their fields.
+#include "protocol/messages/ClientGSMessages.h"
+
+#include "framework/net/WireReader.h"
+#include "framework/net/WireWriter.h"
+#include "tests/framework/net/NetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace CorvaFramework;
+using namespace NetworkProtocol;
+using NetTest::B;
+using NetTest::Bytes;
+using NetTest::Concat;
+
+namespace
+{
+
+template <class T> Bytes LE(T value)
+{
+    Bytes bytes(sizeof(T));
+    std::memcpy(bytes.data(), &value, sizeof(T));
+    return bytes;
+}
+
+Bytes U64(uint64_t v)
+{
+    return LE(v);
+}
+Bytes I64(int64_t v)
+{
+    return LE(v);
+}
+Bytes U32(uint32_t v)
+{
+    return LE(v);
+}
+Bytes I32(int32_t v)
+{
+    return LE(v);
+}
+Bytes U16(uint16_t v)
+{
+    return LE(v);
+}
+
+template <class M> Bytes Encode(const M& message)
+{
+    WireWriter writer;
+    M::ToStream(writer, message);
+    return Bytes(writer.Bytes().begin(), writer.Bytes().end());
+}
+
+template <class M> typename M::Ptr Decode(const Bytes& body)
+{
+    WireReader reader(body);
+    auto message = M::FromStream(reader);
+    EXPECT_EQ(reader.Remaining(), 0u) << M::protoname;
+    return message;
+}
+
+// A sword: name "剑" (GB2312 BD A3), battle site -1, two extension bytes.
+const Bytes kSword =
+    Concat({U64(0x1122334455667788ull), U16(0x0102), B({2, 0, 0xBD, 0xA3}), U64(9), U16(5), U32(30),
+            B({0xFF, 0xFF}), U16(3), B({1}), U32(0x01020304), U16(3), U16(2), B({0xAA, 0xBB})});
+
+ITEM_INFO::Ptr Sword()
+{
+    auto item = ITEM_INFO::Create();
+    item->guid = 0x1122334455667788ull;
+    item->id = 0x0102;
+    item->name = "剑";
+    item->role = 9;
+    item->site = 5;
+    item->level = 30;
+    item->battle_site = -1;
+    item->amount = 3;
+    item->is_bound = 1;
+    item->life = 0x01020304;
+    item->container = 3;
+    item->ext_len = 2;
+    item->ext_data = {0xAA, 0xBB};
+    return item;
+}
+
+// An item with an empty name and no extension: the record's 39 fixed bytes.
+Bytes PlainItem(uint64_t guid)
+{
+    return Concat(
+        {U64(guid), U16(7), U16(0), U64(0), U16(0), U32(0), U16(0), U16(1), B({0}), U32(0), U16(3), U16(0)});
+}
+
+// The pet's 29 signed 32-bit values from role_hp to role_fight_status, skipping the dye between
+// role_pet_closepoint and role_str: value 101 + i for the i-th.
+Bytes PetValues(int first, int count)
+{
+    Bytes values;
+    for (int i = first; i < first + count; ++i)
+    {
+        values = Concat({values, I32(101 + i)});
+    }
+    return values;
+}
+
+Bytes Pet(uint64_t guid, const Bytes& name, const Bytes& skills, uint16_t skillNum)
+{
+    return Concat({U64(guid), U16(44), U32(12), name, B({2}), U64(0x0E00000000000001ull), U32(3456), I64(-5),
+                   PetValues(0, 7), U32(0x11), U32(0x22), PetValues(7, 22), U16(skillNum), skills, U16(0),
+                   U32(600)});
+}
+
+} // namespace
+
+TEST(GameServerFixtures, ItemInfo)
+{
+    EXPECT_EQ(kSword.size(), 39u + 2 + 2);
+    EXPECT_EQ(ITEM_INFO::MinWireSize, 39u);
+    EXPECT_EQ(Encode(*Sword()), kSword);
+
+    auto item = Decode<ITEM_INFO>(kSword);
+    EXPECT_EQ(item->guid, 0x1122334455667788ull);
+    EXPECT_EQ(item->name, "剑");
+    EXPECT_EQ(item->site, 5);
+    EXPECT_EQ(item->battle_site, -1);
+    EXPECT_EQ(item->life, 0x01020304u);
+    EXPECT_EQ(item->container, 3);
+    EXPECT_EQ(item->ext_data, (std::vector<uint8_t>{0xAA, 0xBB}));
+}
+
+TEST(GameServerFixtures, PetDetailInfo)
+{
+    const Bytes skill = Concat({U16(301), U32(4), U16(2), U32(900), B({1})});
+    const Bytes wire = Pet(0x1000000000000007ull, B({2, 0, 'a', 'b'}), skill, 1);
+    EXPECT_EQ(wire.size(), 169u + 2 + 13);
+    EXPECT_EQ(PET_DETAIL_INFO::MinWireSize, 169u);
+    EXPECT_EQ(SKILL_INFO::MinWireSize, 13u);
+
+    auto pet = Decode<PET_DETAIL_INFO>(wire);
+    EXPECT_EQ(pet->tid, 44);
+    EXPECT_EQ(pet->level, 12u);
+    EXPECT_EQ(pet->name, "ab");
+    EXPECT_EQ(pet->type, 2);
+    EXPECT_EQ(pet->role_exp, -5);
+    EXPECT_EQ(pet->role_hp, 101);
+    EXPECT_EQ(pet->role_pet_closepoint, 107);
+    ASSERT_NE(pet->dye, nullptr);
+    EXPECT_EQ(pet->dye->color_plan2, 0x22u);
+    EXPECT_EQ(pet->role_str, 108);
+    EXPECT_EQ(pet->role_fight_status, 129);
+    ASSERT_EQ(pet->skill_info.size(), 1u);
+    EXPECT_EQ(pet->skill_info[0]->skill_id, 301);
+    EXPECT_EQ(pet->skill_info[0]->time_cd, 900u);
+    EXPECT_EQ(pet->skill_info[0]->skill_status, 1);
+    EXPECT_TRUE(pet->equip_info.empty());
+    EXPECT_EQ(pet->life_time, 600u);
+    EXPECT_EQ(Encode(*pet), wire);
+}
+
+TEST(GameServerFixtures, RoleAttrNtfPutsAllIdsBeforeAllValues)
+{
+    auto ntf = RoleAttrNtf::Create();
+    ntf->role_guid = 7;
+    ntf->num = 2;
+    ntf->attr_name = {18, 82};
+    ntf->attr_value = {5, -1};
+    const Bytes wire = Concat({U64(7), B({2, 0, 18, 0, 82, 0, 5, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})});
+    EXPECT_EQ(Encode(*ntf), wire);
+    EXPECT_EQ(wire.size(), 10u + 6 * 2);
+
+    auto back = Decode<RoleAttrNtf>(wire);
+    EXPECT_EQ(back->attr_name, (std::vector<uint16_t>{18, 82}));
+    EXPECT_EQ(back->attr_value, (std::vector<int32_t>{5, -1}));
+    EXPECT_EQ(Decode<RoleAttrNtf>(Concat({U64(7), U16(0)}))->attr_value.size(), 0u);
+}
+
+TEST(GameServerFixtures, GemEmbedReq)
+{
+    auto req = GemEmbedReq::Create();
+    req->equip_guid = 0x0A;
+    req->gem_num = 1;
+    req->gem_guid = {0x0B};
+    req->drill_index = {2};
+    EXPECT_EQ(Encode(*req),
+              Concat({U64(0x0A), B({1}), U64(0x0B), B({2})})); // 18 bytes, as the client sends it
+
+    const Bytes two = Concat({U64(0x0A), B({2}), U64(0x0B), U64(0x0C), B({3, 4})});
+    auto back = Decode<GemEmbedReq>(two);
+    EXPECT_EQ(back->gem_guid, (std::vector<uint64_t>{0x0B, 0x0C}));
+    EXPECT_EQ(back->drill_index, (std::vector<uint8_t>{3, 4}));
+    EXPECT_EQ(Encode(*back), two);
+}
+
+TEST(GameServerFixtures, TradeStallQueryNtfWithTwoItemsKeepsEachArrayWhole)
+{
+    const Bytes wire = Concat({U64(0x55), B({2, 0, 'a', 'b'}), B({2}), kSword, PlainItem(0x66), I64(-1000),
+                               I64(2000), U16(3), U16(4), B({0}), B({1}), U32(60)});
+    auto ntf = Decode<TradeStallQueryNtf>(wire);
+    EXPECT_EQ(ntf->stall_name, "ab");
+    ASSERT_EQ(ntf->item_infos.size(), 2u);
+    EXPECT_EQ(ntf->item_infos[0]->name, "剑");
+    EXPECT_EQ(ntf->item_infos[1]->guid, 0x66u);
+    EXPECT_EQ(ntf->item_prices, (std::vector<int64_t>{-1000, 2000})); // after the second record
+    EXPECT_EQ(ntf->item_amounts, (std::vector<uint16_t>{3, 4}));
+    EXPECT_TRUE(ntf->pet_infos.empty());
+    EXPECT_EQ(ntf->offline_stall, 1);
+    EXPECT_EQ(ntf->offline_stall_time, 60u);
+    EXPECT_EQ(Encode(*ntf), wire);
+
+    // An empty stall is 17 bytes.
+    EXPECT_EQ(TradeStallQueryNtf::MinWireSize, 17u);
+    // Two items announced but only one record and its price there.
+    EXPECT_THROW(Decode<TradeStallQueryNtf>(Concat({U64(0x55), U16(0), B({2}), kSword, I64(1)})),
+                 WireReadError);
+}
+
+TEST(GameServerFixtures, TradeP2PArrangeNtfCarriesBothRecordsWhateverItsType)
+{
+    const Bytes pet = Pet(0x1000000000000008ull, B({0, 0}), {}, 0);
+    ASSERT_EQ(pet.size(), 169u);
+    const Bytes wire = Concat({U64(0x21), B({0, 1}), PlainItem(0), pet});
+    EXPECT_EQ(wire.size(), 8u + 1 + 1 + 39 + 169);
+
+    auto ntf = Decode<TradeP2PArrangeNtf>(wire);
+    EXPECT_EQ(ntf->type, 1);
+    ASSERT_NE(ntf->item_info, nullptr);
+    ASSERT_NE(ntf->pet_info, nullptr);
+    EXPECT_EQ(ntf->pet_info->guid, 0x1000000000000008ull);
+    EXPECT_EQ(ntf->pet_info->life_time, 600u);
+    EXPECT_EQ(Encode(*ntf), wire);
+
+    auto item = TradeP2PArrangeNtf::Create();
+    item->player_guid = 0x21;
+    item->item_info = Sword();
+    EXPECT_THROW(Encode(*item), WireWriteError); // the pet record must be there too
+}
+
+TEST(GameServerFixtures, WarehousePasswordsShowOnlyTheirLength)
+{
+    const Bytes wire = Concat({B({1}), B({6, 0}), Bytes(6, '7'), B({3, 0}), Bytes(3, '8')});
+    auto rsp = Decode<InputWareHousePswRsp>(wire);
+    EXPECT_EQ(rsp->verfiy_psw, "777777");
+    EXPECT_EQ(rsp->Dump(), "InputWareHousePswRsp{type=1, verfiy_psw=<6 bytes>, modify_psw=<3 bytes>}");
+    EXPECT_EQ(Encode(*rsp), wire);
+}
