@@ -266,6 +266,15 @@ def write_stmt(proto, f):
     return f'NetworkBinaryUtility::Write{kind}(writer, {source}, {count_expr(f, "protocol.")}, "{f.name}");'
 
 
+def negative_count_guard(klass, f):
+    """A signed count below 0 sizes no array: the message is refused rather than sent with a bad count."""
+    if f.type not in INTS or not f.type.startswith("i") or not any(g.count == f.name for g in klass.fields):
+        return []
+    return [f"if (protocol.{f.member} < 0)", "{",
+            f'    throw CorvaFramework::WireWriteError("{f.name}: negative count " + std::to_string(protocol.{f.member}));',
+            "}"]
+
+
 def reset_stmt(f):
     if f.type in INTS and f.count is None:
         return f"{f.member} = 0;"
@@ -331,7 +340,8 @@ def class_defs(proto, klass):
     params = "CorvaFramework::WireWriter& writer, const {}& protocol".format(name) if klass.fields else \
         "CorvaFramework::WireWriter&, const {}&".format(name)
     out += [f"void {name}::ToStream({params})", "{"]
-    out += ["    " + write_stmt(proto, f) for f in klass.fields]
+    for f in klass.fields:
+        out += ["    " + line for line in negative_count_guard(klass, f)] + ["    " + write_stmt(proto, f)]
     out += ["}", "",
             f"void {name}::WriteBody(CorvaFramework::WireWriter& writer) const {{ ToStream(writer, *this); }}", ""]
     if not klass.is_record:
