@@ -7,43 +7,20 @@
 #include "protocol/dispatch/DataInfo.h"
 #include "protocol/dispatch/FightData.h"
 #include "protocol/dispatch/Global.h"
-#include "protocol/dispatch/ProtocolCatalog.h"
-#include "protocol/samples/ProtocolSamples.h"
 
 #include "framework/net/ProtocolPackagePool.h"
-#include "framework/net/WireReader.h"
-#include "framework/net/WireWriter.h"
-#include "tests/framework/net/NetTestSupport.h"
+#include "tests/protocol/MessageTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 using namespace CorvaFramework;
 using namespace NetworkProtocol;
+using MessageTest::Body;
+using MessageTest::FindEntry;
 using NetTest::Bytes;
 
 namespace
 {
-
-Bytes Body(const BaseProtocol& object)
-{
-    WireWriter writer;
-    object.WriteBody(writer);
-    return Bytes(writer.Bytes().begin(), writer.Bytes().end());
-}
-
-const ProtocolEntry* FindByName(const char* name)
-{
-    for (const ProtocolEntry& entry : ProtocolCatalog::Entries())
-    {
-        if (std::strcmp(entry.name, name) == 0)
-        {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
 
 struct ModulePools
 {
@@ -80,7 +57,7 @@ TEST(MessageCatalogue, EverySampleComesBackTheSameAtTheSizeItsFieldsGive)
     for (const ProtocolSamples::Sample& sample : ProtocolSamples::All())
     {
         SCOPED_TRACE(sample.name);
-        const ProtocolEntry* entry = FindByName(sample.name);
+        const ProtocolEntry* entry = FindEntry(sample.name);
         ASSERT_NE(entry, nullptr);
         auto filled = sample.make();
         const Bytes body = Body(*filled);
@@ -108,7 +85,7 @@ TEST(MessageCatalogue, MessagesCarryTheirIdsIntoTheirModulesPackagesAndRecordsGi
     for (const ProtocolSamples::Sample& sample : ProtocolSamples::All())
     {
         SCOPED_TRACE(sample.name);
-        const ProtocolEntry* entry = FindByName(sample.name);
+        const ProtocolEntry* entry = FindEntry(sample.name);
         ASSERT_NE(entry, nullptr);
         auto filled = sample.make();
         EXPECT_EQ(filled->GetMoudleID(), entry->moudleid);
