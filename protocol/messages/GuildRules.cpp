@@ -1,0 +1,59 @@
+#include "protocol/messages/GuildRules.h"
+
+#include "protocol/messages/ScriptIdList.h"
+
+namespace NetworkProtocol
+{
+
+using namespace Logic_define;
+
+GuildMemberListReq::Ptr GuildRules::MemberListRequest(int32_t count, std::string_view ids)
+{
+    return ScriptIdList::MakeRequest(count, ids, ',', &GuildMemberListReq::query_num,
+                                     &GuildMemberListReq::query_list);
+}
+
+std::vector<std::string> GuildRules::EventLines(std::string_view eventMsg)
+{
+    std::vector<std::string> lines;
+    while (!eventMsg.empty())
+    {
+        const size_t end = eventMsg.rfind('\n');
+        const std::string_view line = end == std::string_view::npos ? eventMsg : eventMsg.substr(end + 1);
+        if (!line.empty())
+        {
+            lines.emplace_back(line);
+        }
+        eventMsg = end == std::string_view::npos ? std::string_view() : eventMsg.substr(0, end);
+    }
+    return lines;
+}
+
+std::optional<GuildPermissionSet> GuildRules::PermissionsOf(uint8_t guildJob)
+{
+    switch (guildJob)
+    {
+    case guild_member_normal:
+        return GuildPermissionSet{guild_permission_normal_max, guild_permission_normal_change,
+                                  guild_permission_normal_default};
+    case guild_member_elite:
+        return GuildPermissionSet{guild_permission_elite_max, guild_permission_elite_change,
+                                  guild_permission_elite_default};
+    case guild_member_fourth_chief:
+    case guild_member_third_chief:
+    case guild_member_second_chief:
+    case guild_member_first_chief:
+        return GuildPermissionSet{guild_permission_chief_max, guild_permission_chief_change,
+                                  guild_permission_chief_default};
+    case guild_member_deputy:
+        return GuildPermissionSet{guild_permission_deputy_max, guild_permission_deputy_change,
+                                  guild_permission_deputy_default};
+    case guild_member_leader:
+        return GuildPermissionSet{guild_permission_leader_max, guild_permission_leader_change,
+                                  guild_permission_leader_default};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace NetworkProtocol
