@@ -2,6 +2,8 @@
 
 #include "protocol/messages/ScriptIdList.h"
 
+#include <iterator>
+
 namespace NetworkProtocol
 {
 
@@ -31,29 +33,24 @@ std::vector<std::string> GuildRules::EventLines(std::string_view eventMsg)
 
 std::optional<GuildPermissionSet> GuildRules::PermissionsOf(uint8_t guildJob)
 {
-    switch (guildJob)
+    static constexpr GuildPermissionSet normal{guild_permission_normal_max, guild_permission_normal_change,
+                                               guild_permission_normal_default};
+    static constexpr GuildPermissionSet elite{guild_permission_elite_max, guild_permission_elite_change,
+                                              guild_permission_elite_default};
+    static constexpr GuildPermissionSet chief{guild_permission_chief_max, guild_permission_chief_change,
+                                              guild_permission_chief_default};
+    static constexpr GuildPermissionSet deputy{guild_permission_deputy_max, guild_permission_deputy_change,
+                                               guild_permission_deputy_default};
+    static constexpr GuildPermissionSet leader{guild_permission_leader_max, guild_permission_leader_change,
+                                               guild_permission_leader_default};
+    // By guild_member_job, normal to leader.
+    static constexpr GuildPermissionSet byJob[] = {normal, elite, chief, chief, chief, chief, deputy, leader};
+    static_assert(std::size(byJob) == guild_member_job_end);
+    if (guildJob >= std::size(byJob))
     {
-    case guild_member_normal:
-        return GuildPermissionSet{guild_permission_normal_max, guild_permission_normal_change,
-                                  guild_permission_normal_default};
-    case guild_member_elite:
-        return GuildPermissionSet{guild_permission_elite_max, guild_permission_elite_change,
-                                  guild_permission_elite_default};
-    case guild_member_fourth_chief:
-    case guild_member_third_chief:
-    case guild_member_second_chief:
-    case guild_member_first_chief:
-        return GuildPermissionSet{guild_permission_chief_max, guild_permission_chief_change,
-                                  guild_permission_chief_default};
-    case guild_member_deputy:
-        return GuildPermissionSet{guild_permission_deputy_max, guild_permission_deputy_change,
-                                  guild_permission_deputy_default};
-    case guild_member_leader:
-        return GuildPermissionSet{guild_permission_leader_max, guild_permission_leader_change,
-                                  guild_permission_leader_default};
-    default:
         return std::nullopt;
     }
+    return byJob[guildJob];
 }
 
 } // namespace NetworkProtocol

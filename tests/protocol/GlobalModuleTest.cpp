@@ -13,8 +13,7 @@
 
 using namespace CorvaFramework;
 using namespace NetworkProtocol;
-using MessageTest::Body;
-using NetTest::Bytes;
+using namespace MessageTest;
 
 // The messages of module 7 in protocol id order, 0 to 21.
 // clang-format off

@@ -10,12 +10,7 @@
 using namespace CorvaFramework;
 using namespace NetworkProtocol;
 using namespace Logic_define;
-using MessageTest::Body;
-using MessageTest::Decode;
-using MessageTest::Zeros;
-using NetTest::B;
-using NetTest::Bytes;
-using NetTest::Concat;
+using namespace MessageTest;
 
 TEST(GuildMessages, AMemberRequestWritesOnlyAsManyIdsAsItsCount)
 {
@@ -37,8 +32,8 @@ TEST(GuildMessages, AScriptsMemberRequestIsMadeOnlyWhenItsCountMatchesItsIds)
     {
         int32_t count;
         const char* ids;
-        std::vector<uint64_t> sent; // empty with sendable false: nothing is sent
-        bool sendable;
+        std::vector<uint64_t> sent;
+        bool sendable; // false: no request, nothing is sent
     };
     const Case cases[] = {
         {2, "11,22", {11, 22}, true}, {2, "11,,22,", {11, 22}, true}, // empty parts are no ids

@@ -8,12 +8,7 @@
 
 using namespace CorvaFramework;
 using namespace NetworkProtocol;
-using MessageTest::Body;
-using MessageTest::Decode;
-using MessageTest::Zeros;
-using NetTest::B;
-using NetTest::Bytes;
-using NetTest::Concat;
+using namespace MessageTest;
 
 namespace
 {

@@ -15,9 +15,7 @@
 
 using namespace CorvaFramework;
 using namespace NetworkProtocol;
-using MessageTest::Body;
-using MessageTest::FindEntry;
-using NetTest::Bytes;
+using namespace MessageTest;
 
 namespace
 {

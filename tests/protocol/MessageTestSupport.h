@@ -1,6 +1,6 @@
 #pragma once
-// Shared helpers of the message tests: bodies of classes, decoding from bytes, and the generated
-// sample and catalogue entry of a class by name.
+// Shared helpers of the message tests: byte literals, bodies of classes, decoding from bytes, and
+// the generated sample and catalogue entry of a class by name.
 
 #include "protocol/dispatch/ProtocolCatalog.h"
 #include "protocol/samples/ProtocolSamples.h"
@@ -14,7 +14,9 @@
 namespace MessageTest
 {
 
+using NetTest::B;
 using NetTest::Bytes;
+using NetTest::Concat;
 
 inline Bytes Body(const CorvaFramework::BaseProtocol& object)
 {

@@ -12,11 +12,7 @@
 using namespace CorvaFramework;
 using namespace NetworkProtocol;
 using namespace Logic_define;
-using MessageTest::Body;
-using MessageTest::Decode;
-using NetTest::B;
-using NetTest::Bytes;
-using NetTest::Concat;
+using namespace MessageTest;
 
 namespace
 {
