@@ -7,6 +7,7 @@ Output, below --out (the build tree's generated/protocol):
   messages/<Module>Messages.h everything a handler of one module includes
   dispatch/<Module>.h/.cpp    the dispatcher of one module: pools, switch, empty handlers
   dispatch/ProtocolCatalog.cpp, dispatch/ProtocolVerification.cpp   name table and module digests
+  samples/ProtocolSamples.h   every class filled with sample values and its body size (tests only)
 
   gen_messages.py --out DIR FILE...                 writes the files (unchanged ones are left alone)
   gen_messages.py --out DIR --list-outputs FILE...  prints the paths it would write
@@ -266,6 +267,15 @@ def write_stmt(proto, f):
     return f'NetworkBinaryUtility::Write{kind}(writer, {source}, {count_expr(f, "protocol.")}, "{f.name}");'
 
 
+def negative_count_guard(klass, f):
+    """A signed count below 0 sizes no array: the message is refused rather than sent with a bad count."""
+    if f.type not in INTS or not f.type.startswith("i") or not any(g.count == f.name for g in klass.fields):
+        return []
+    return [f"if (protocol.{f.member} < 0)", "{",
+            f'    throw CorvaFramework::WireWriteError("{f.name}: negative count " + std::to_string(protocol.{f.member}));',
+            "}"]
+
+
 def reset_stmt(f):
     if f.type in INTS and f.count is None:
         return f"{f.member} = 0;"
@@ -331,7 +341,8 @@ def class_defs(proto, klass):
     params = "CorvaFramework::WireWriter& writer, const {}& protocol".format(name) if klass.fields else \
         "CorvaFramework::WireWriter&, const {}&".format(name)
     out += [f"void {name}::ToStream({params})", "{"]
-    out += ["    " + write_stmt(proto, f) for f in klass.fields]
+    for f in klass.fields:
+        out += ["    " + line for line in negative_count_guard(klass, f)] + ["    " + write_stmt(proto, f)]
     out += ["}", "",
             f"void {name}::WriteBody(CorvaFramework::WireWriter& writer) const {{ ToStream(writer, *this); }}", ""]
     if not klass.is_record:
@@ -491,6 +502,91 @@ def module_digest(proto, module):
     return hashlib.md5("\n".join(text).encode()).hexdigest()
 
 
+# ----------------------------------------------------------------------------------------------- samples
+# Every class filled with sample values, and the body size that the description gives for them: the
+# tests round-trip each class through it without a hand-written case per class. Header only, so
+# that only the tests compile it.
+
+SAMPLE_COUNTS = (2, 3, 4)  # count fields of one class take these in turn, so a wrong count shows
+
+
+def sample_counts(klass):
+    counts = [f.name for f in klass.fields if any(g.count == f.name for g in klass.fields)]
+    return {name: SAMPLE_COUNTS[i % len(SAMPLE_COUNTS)] for i, name in enumerate(counts)}
+
+
+def sample_entries(klass, f):
+    return f.count if isinstance(f.count, int) else sample_counts(klass)[f.count]
+
+
+def sample_number(index, element, width):
+    """A different byte pattern for each field and element, often with the top bit set (negative if signed)."""
+    return sum(((index * 29 + element * 11 + byte * 37 + 0x81) & 0xFF) << (8 * byte) for byte in range(width))
+
+
+def sample_text(f):
+    return f.name + "系"
+
+
+def sample_size(proto, klass):
+    total = 0
+    for f in klass.fields:
+        if f.type in INTS:
+            element = INTS[f.type][1]
+        elif f.type == "string":
+            element = STRING_MIN + len(sample_text(f).encode("gbk"))
+        else:
+            element = sample_size(proto, proto.classes[f.type])
+        total += element * (1 if f.count is None else sample_entries(klass, f))
+    return total
+
+
+def sample_fill(proto, klass):
+    counts = sample_counts(klass)
+    param = " m" if klass.fields else ""
+    out = [f"inline void Fill({klass.name}&{param})", "{"]
+    for index, f in enumerate(klass.fields):
+        target = f"m.{f.member}"
+        if f.type in INTS:
+            cpp, width = INTS[f.type]
+            if f.count is None:
+                value = counts.get(f.name, sample_number(index, 0, width))
+                out.append(f"    {target} = static_cast<{cpp}>({value:#x}ull);")
+            else:
+                values = ", ".join(f"static_cast<{cpp}>({sample_number(index, e, width):#x}ull)"
+                                   for e in range(sample_entries(klass, f)))
+                out.append(f"    {target} = {{{values}}};")
+        elif f.type == "string":
+            out.append(f'    {target} = "{sample_text(f)}";')
+        elif f.count is None:
+            out += [f"    {target} = {f.type}::Create();", f"    Fill(*{target});"]
+        else:
+            out += [f"    for (int i = 0; i < {sample_entries(klass, f)}; ++i)", "    {",
+                    f"        {target}.push_back({f.type}::Create());", f"        Fill(*{target}.back());", "    }"]
+    return out + ["}", ""]
+
+
+def sample_files(proto):
+    classes = list(proto.classes.values())
+    out = [HEADER_LINE.format("protocol/messages/*.msg"), "#pragma once",
+           "// Every message and record filled with sample values, with the body size that its fields give.", ""]
+    out += [f'#include "protocol/messages/{s}.h"' for s in sorted({k.source for k in classes})]
+    out += ["", "#include <cstddef>", "#include <cstdint>", "#include <span>", "",
+            "namespace NetworkProtocol::ProtocolSamples", "{", ""]
+    out += [f"inline void Fill({k.name}& m);" for k in classes] + [""]
+    for klass in classes:
+        out += sample_fill(proto, klass)
+    out += ["template <class T> CorvaFramework::ProtocolPtr<CorvaFramework::BaseProtocol> Make()", "{",
+            "    auto made = T::Create();", "    Fill(*made);", "    return made;", "}", "",
+            "struct Sample", "{", "    const char* name;", "    size_t wireSize; // the body of the filled class",
+            "    CorvaFramework::ProtocolPtr<CorvaFramework::BaseProtocol> (*make)();", "};", "",
+            "// In description order.", "inline std::span<const Sample> All()", "{",
+            "    static const Sample samples[] = {"]
+    out += [f'        {{"{k.name}", {sample_size(proto, k)}, &Make<{k.name}>}},' for k in classes]
+    out += ["    };", "    return samples;", "}", "", "} // namespace NetworkProtocol::ProtocolSamples", ""]
+    return {"samples/ProtocolSamples.h": out}
+
+
 def generate(proto):
     files = {}
     reserved = {f"{m.name}Messages" for m in proto.modules.values()}
@@ -501,6 +597,7 @@ def generate(proto):
     for module in proto.modules.values():
         files.update(module_files(proto, module))
     files.update(catalog_files(proto))
+    files.update(sample_files(proto))
     return {path: "\n".join(lines) for path, lines in files.items()}
 
 

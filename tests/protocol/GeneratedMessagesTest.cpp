@@ -154,9 +154,9 @@ TEST(GeneratedMessages, SignedAndFixedCountsOnBothSides)
     auto ex = ClientKeepAliveEx::Create();
     ex->seed = 7;
     EXPECT_EQ(Encode(*ex), B({7, 0, 0, 0, 0, 0}));
-    ex->opt_num = -1; // written as given, with no entries
+    ex->opt_num = -1; // sizes no array, so the message is refused
     ex->opt = {5};
-    EXPECT_EQ(Encode(*ex), B({7, 0, 0, 0, 0xFF, 0xFF}));
+    EXPECT_THROW(Encode(*ex), WireWriteError);
     EXPECT_THROW(Decode<ClientKeepAliveEx>(B({7, 0, 0, 0, 0xFF, 0xFF, 1, 0, 0, 0})), WireReadError);
     EXPECT_THROW(Decode<BehaviorNtf>(B({1, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3})), WireReadError);
 

@@ -1,0 +1,41 @@
+#pragma once
+// Object ids that a window script hands over as one text, together with the count it claims for
+// them. A request built from them is sent only when the two agree.
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace NetworkProtocol
+{
+
+class ScriptIdList
+{
+public:
+    // The ids of the text split at the separator, empty parts skipped, in text order. None when a
+    // part is not a decimal number of 64 bits (blanks around it allowed), or when the number of
+    // ids differs from count.
+    static std::optional<std::vector<uint64_t>> Parse(std::string_view text, char separator, int64_t count);
+
+    // A request whose count field and id array come from the text; null (nothing to send) when
+    // Parse refuses it or the ids do not fit the count field.
+    template <class Request, class Count>
+    static typename Request::Ptr MakeRequest(int64_t count, std::string_view text, char separator,
+                                             Count Request::*countField,
+                                             std::vector<uint64_t> Request::*idsField)
+    {
+        std::optional<std::vector<uint64_t>> ids = Parse(text, separator, count);
+        if (!ids || ids->size() > static_cast<uint64_t>(std::numeric_limits<Count>::max()))
+        {
+            return nullptr;
+        }
+        auto request = Request::Create();
+        (*request).*countField = static_cast<Count>(ids->size());
+        (*request).*idsField = std::move(*ids);
+        return request;
+    }
+};
+
+} // namespace NetworkProtocol
