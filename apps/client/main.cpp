@@ -79,9 +79,9 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
             else
             {
                 long long frames = 0;
-                if (!Platform::Runtime::TryParse(value, frames) || frames < 0)
+                if (!Platform::Runtime::TryParse(value, frames) || frames < 1)
                 {
-                    std::fprintf(stderr, "corva-client: --frames needs a whole number >= 0, not '%s'\n",
+                    std::fprintf(stderr, "corva-client: --frames needs a whole number >= 1, not '%s'\n",
                                  value.c_str());
                     return 2;
                 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "framework/kernel/ClassState.h"
+#include "framework/kernel/ClassStatic.h"
 #include "framework/log/CDebug.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
@@ -25,13 +25,7 @@ struct DeviceState
 
 DeviceState& State()
 {
-    static DeviceState* state = []
-    {
-        static DeviceState s;
-        ClassState::Register([] { s = DeviceState{}; });
-        return &s;
-    }();
-    return *state;
+    return ClassStatic<DeviceState>();
 }
 
 // A fresh identifier: the product of (byte + 1) over the 16 bytes of a random id, modulo 2^64, minus

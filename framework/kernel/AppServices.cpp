@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/kernel/ClassState.h"
+#include "framework/kernel/ClassStatic.h"
 #include "framework/kernel/CoroutineUtility.h"
 #include "platform/runtime/NumberText.h"
 
@@ -165,13 +165,7 @@ struct Services
 
 Services& All()
 {
-    static Services* services = []
-    {
-        static Services s;
-        ClassState::Register([] { s = Services{}; });
-        return &s;
-    }();
-    return *services;
+    return ClassStatic<Services>();
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/ClassState.h"
+#include "framework/kernel/ClassStatic.h"
 #include "framework/kernel/CoroutineUtility.h"
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/ProfilerModule.h"
@@ -21,15 +21,10 @@ namespace CorvaFramework
 
 namespace
 {
+struct DebugModeTag;
 std::atomic<bool>& DebugMode()
 {
-    static std::atomic<bool>* flag = []
-    {
-        static std::atomic<bool> f{false};
-        ClassState::Register([] { f = false; });
-        return &f;
-    }();
-    return *flag;
+    return ClassStatic<std::atomic<bool>, DebugModeTag>([](std::atomic<bool>& flag) { flag = false; });
 }
 
 // The exception's type and message; the error line adds the stack where it was caught.

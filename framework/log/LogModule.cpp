@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "framework/device/DeviceUtility.h"
-#include "framework/kernel/ClassState.h"
+#include "framework/kernel/ClassStatic.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetworkUtility.h"
 #include "platform/engine/Application.h"
@@ -18,15 +18,14 @@ namespace
 constexpr std::size_t kCacheCapacity = 12288;
 constexpr std::size_t kHeaderCapacity = 1024;
 
+struct ClientVersionSource
+{
+    std::function<std::string()> provider;
+};
+
 std::function<std::string()>& VersionProvider()
 {
-    static std::function<std::string()>* provider = []
-    {
-        static std::function<std::string()> p;
-        ClassState::Register([] { p = nullptr; });
-        return &p;
-    }();
-    return *provider;
+    return ClassStatic<ClientVersionSource>().provider;
 }
 } // namespace
 

@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "framework/device/DeviceUtility.h"
-#include "framework/kernel/ClassState.h"
+#include "framework/kernel/ClassStatic.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/runtime/NumberText.h"
 
@@ -58,8 +58,6 @@ std::vector<std::string> MachineIPv4Addresses()
     return addresses;
 }
 
-std::atomic<NetworkUtility::UtcClock> g_UtcClock{&MachineUtcTicks};
-
 struct UtilityState
 {
     std::string m_DeviceInfo;
@@ -69,18 +67,20 @@ struct UtilityState
 
 UtilityState& State()
 {
-    static UtilityState* state = []
-    {
-        static UtilityState s;
-        ClassState::Register(
-            []
-            {
-                s = UtilityState{};
-                g_UtcClock = &MachineUtcTicks;
-            });
-        return &s;
-    }();
-    return *state;
+    return ClassStatic<UtilityState>();
+}
+
+// None: the machine's clock.
+std::atomic<NetworkUtility::UtcClock>& UtcClockSlot()
+{
+    return ClassStatic<std::atomic<NetworkUtility::UtcClock>>([](std::atomic<NetworkUtility::UtcClock>& slot)
+                                                              { slot = nullptr; });
+}
+
+std::int64_t UtcNowTicks()
+{
+    const NetworkUtility::UtcClock clock = UtcClockSlot().load();
+    return clock != nullptr ? clock() : MachineUtcTicks();
 }
 
 // The runtime's conversion of a double to a whole number: halves go to the even neighbour.
@@ -112,12 +112,12 @@ Platform::Engine::NetworkReachability Reachability()
 
 std::int64_t NetworkUtility::GetTickCount()
 {
-    return RoundHalfEven(static_cast<double>(g_UtcClock.load()()) / kTicksPerSecond);
+    return RoundHalfEven(static_cast<double>(UtcNowTicks()) / kTicksPerSecond);
 }
 
 std::int64_t NetworkUtility::GetTickCountM()
 {
-    return RoundHalfEven(static_cast<double>(g_UtcClock.load()()) / kTicksPerMillisecond);
+    return RoundHalfEven(static_cast<double>(UtcNowTicks()) / kTicksPerMillisecond);
 }
 
 bool NetworkUtility::IsNetworkOnline()
@@ -172,8 +172,7 @@ std::string NetworkUtility::GetDeviceInfo(bool bRefresh)
 
 void NetworkUtility::SetUtcClock(UtcClock clock)
 {
-    State(); // registers the reset of the clock with the rest of the class state
-    g_UtcClock = clock != nullptr ? clock : &MachineUtcTicks;
+    UtcClockSlot() = clock;
 }
 
 void NetworkUtility::SetAddressLister(AddressLister lister)

@@ -121,6 +121,7 @@ TEST_F(ClientRunTest, HelpAndBadOptions)
     EXPECT_EQ(Run({"--help"}), 0);
     EXPECT_THAT(Output(), HasSubstr("usage: corva-client"));
     EXPECT_EQ(Run({"--frames", "many"}), 2);
+    EXPECT_EQ(Run({"--frames", "0"}), 2);
     EXPECT_EQ(Run({"--what"}), 2);
     EXPECT_EQ(Run({"--data"}), 2);
 }
