@@ -131,6 +131,9 @@ void LogModule::Save()
         return;
     }
     const std::string path = LogFilePath();
+    // The open writer would go on at its old offset inside the replaced file; it resumes at the new end.
+    const bool writerWasOpen = m_LogWriter.is_open();
+    m_LogWriter.close();
     try
     {
         std::ofstream file(path, std::ios::binary | std::ios::out | std::ios::trunc);
@@ -150,7 +153,18 @@ void LogModule::Save()
     catch (const std::exception& error)
     {
         Platform::Engine::EngineLog::LogError(error.what());
+        ReopenForAppending(writerWasOpen);
         throw;
+    }
+    ReopenForAppending(writerWasOpen);
+}
+
+void LogModule::ReopenForAppending(bool wasOpen)
+{
+    if (wasOpen)
+    {
+        m_LogWriter.clear();
+        m_LogWriter.open(LogFilePath(), std::ios::binary | std::ios::out | std::ios::app);
     }
 }
 

@@ -33,7 +33,8 @@ public:
     const std::string& CacheLog() const;
     // The header of problem reports.
     std::string GetHeader() const;
-    // Replaces the log file with the header and the pending lines (when there are any).
+    // Replaces the log file with the header and the pending lines (when there are any); later flushes
+    // append after them.
     void Save();
 
     static std::string LogFilePath();
@@ -43,6 +44,7 @@ public:
 private:
     static std::string ClientVersion();
     void Write(const std::string& text);
+    void ReopenForAppending(bool wasOpen);
 
     std::ofstream m_LogWriter;
     std::optional<std::string> m_CacheLog;

@@ -109,14 +109,21 @@ TEST_F(LogModuleTest, TheClientVersionComesFromItsProviderWhateverTheArgument)
 TEST_F(LogModuleTest, SaveReplacesTheFileWithTheReportHeaderAndThePendingLines)
 {
     log.Start();
+    DeviceUtility::GetMACInfo(); // found once; its own log line goes out with this flush
+    log.Flush();
+    const std::string before = FileText();
     log.Save();
-    EXPECT_EQ(FileText(), Header()) << "nothing pending, nothing saved";
+    EXPECT_EQ(FileText(), before) << "nothing pending, nothing saved";
     CDebug::Log("to report");
     log.Save();
     EXPECT_EQ(FileText(), log.GetHeader() + "to report\n");
-    EXPECT_EQ(log.CacheLog(), "") << "saved lines do not go into the run's copy";
+    EXPECT_EQ(log.CacheLog(), before.substr(Header().size())) << "saved lines do not go into the run's copy";
     EXPECT_EQ(harness.Logs().Count(Platform::Engine::LogType::Log, "Save log to " + LogModule::LogFilePath()),
               1u);
+    CDebug::Log("after save");
+    log.Flush();
+    EXPECT_EQ(FileText(), log.GetHeader() + "to report\nafter save\n")
+        << "flushes go on after the saved text";
 }
 
 } // namespace
