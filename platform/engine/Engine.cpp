@@ -94,7 +94,8 @@ void Engine::Step()
     }
     FlagScope frame(s.inFrame);
     s.time.BeginFrame(*s.clock);
-    // Queued input and the event system go here once they exist.
+    s.input.BeginFrame();
+    // The event system goes here once it exists.
     s.objects.RunStartAndUpdate();
     s.invokes.RunDue();
     s.routines.RunDue();

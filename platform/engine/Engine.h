@@ -34,7 +34,7 @@ struct EngineOptions
 //
 // One frame (Step), in this order:
 //   1. clock: frame number, unscaled and scaled delta, game time, real time (the clock's BeginFrame)
-//   2. queued input                                         (extension point; nothing yet)
+//   2. queued input (Input: key presses queued since the previous frame began)
 //   3. event system                                         (extension point; nothing yet)
 //   4. behaviours: Start of those not yet started, then Update, each in creation order
 //   5. due invocations, then due routines, each in the order they were started

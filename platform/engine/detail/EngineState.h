@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/detail/InvokeScheduler.h"
 #include "platform/engine/detail/ObjectRegistry.h"
 #include "platform/engine/detail/RoutineScheduler.h"
@@ -50,6 +51,7 @@ struct EngineState
     std::shared_ptr<ClockSource> clock;
     std::shared_ptr<LogHub> log;
     TimeState time;
+    InputState input;
     // Engine-called code running now (hooks, routine steps, invocations): while above zero, destroyed
     // objects keep their memory.
     int callDepth = 0;

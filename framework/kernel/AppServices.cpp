@@ -1,0 +1,295 @@
+#include "framework/kernel/AppServices.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "framework/kernel/ClassStatic.h"
+#include "framework/kernel/CoroutineUtility.h"
+#include "platform/runtime/NumberText.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+
+struct NoCrashReporter final : ICrashReporter
+{
+    void SetDebugMode(bool) override {}
+    void SetAutoReportLogLevel(int) override {}
+    void SetAutoQuitApplication(bool) override {}
+    void Init() override {}
+    void EnableExceptionHandler() override {}
+};
+
+struct NoSystemEnvVariables final : ISystemEnvVariables
+{
+    void Initialization(const std::string&) override {}
+    void Save() override {}
+};
+
+struct DiskNativeRuntime final : INativeRuntime
+{
+    bool Exists(const std::string& path) override
+    {
+        std::error_code error;
+        return std::filesystem::exists(path, error);
+    }
+    void Init() override {}
+    void Release() override {}
+};
+
+struct NoDownloadModule final : IDownloadModule
+{
+    void StartUp() override {}
+    void End() override {}
+};
+
+struct NoLauncher final : ILauncher
+{
+    void AddSplash(Platform::Engine::SceneObject&) override {}
+    ILauncherSplash* Splash() override { return nullptr; }
+    void InitializeFSM() override {}
+    void EnterSetup() override {}
+    void OpenMaskBack(const std::string&) override {}
+    void PreLoad(std::function<void()> end) override
+    {
+        if (end)
+        {
+            end();
+        }
+    }
+};
+
+struct NoGameClient final : IGameClient
+{
+    void Update() override {}
+    void Start() override {}
+    void Release() override {}
+    void ExitClient() override {}
+    bool IsInGame() const override { return false; }
+};
+
+struct NoManagers final : IManagers
+{
+    void NetAutoReEnterGame(bool) override {}
+    void NetExitGame() override {}
+    void LoadArchives() override {}
+};
+
+struct NoChannelSDK final : IChannelSDK
+{
+    int ChannelPlatform() const override { return 0; }
+    void RequestExit() override {}
+};
+
+struct NoScriptModule final : IScriptModule
+{
+    void CallFunction(const std::string&) override {}
+    bool CallFunction(const std::string&, const std::vector<std::string>&) override { return false; }
+    void CallMessageCenterMain() override {}
+};
+
+struct NoGUIWindows final : IGUIWindows
+{
+    bool IsWndVisible(const std::string&) const override { return false; }
+    void CloseWnd(const std::string&) override {}
+};
+
+struct NoUpdateManager final : IUpdateManager
+{
+    void MoveTempFolderFile() override {}
+    void SaveHasDownloadResourceInfo(bool) override {}
+};
+
+struct NoFileIO final : IFileIO
+{
+    void CloseCurrentThread() override {}
+};
+
+struct NoBugReporter final : IBugReporter
+{
+    void Enable() override {}
+};
+
+struct InvokeSplashGuardTimer final : ISplashGuardTimer
+{
+    bool AddTimer(int key, std::function<void(int)> callback, int seconds) override
+    {
+        CoroutineUtility* host = CoroutineUtility::Instance();
+        if (host == nullptr || !callback || seconds < 1)
+        {
+            return false;
+        }
+        host->Invoke(
+            "SimpleTimer" + Platform::Runtime::ToString(key), [key, callback] { callback(key); },
+            static_cast<float>(seconds));
+        return true;
+    }
+};
+
+struct NotLoading final : ILoadingState
+{
+    bool IsRunning() const override { return false; }
+};
+
+template <class I, class Default> struct Slot
+{
+    std::shared_ptr<I> installed;
+
+    I& Get()
+    {
+        static Default fallback;
+        return installed ? *installed : fallback;
+    }
+};
+
+struct Services
+{
+    Slot<ICrashReporter, NoCrashReporter> crashReporter;
+    Slot<ISystemEnvVariables, NoSystemEnvVariables> systemEnvVariables;
+    Slot<INativeRuntime, DiskNativeRuntime> nativeRuntime;
+    Slot<IDownloadModule, NoDownloadModule> download;
+    Slot<ILauncher, NoLauncher> launcher;
+    Slot<IGameClient, NoGameClient> client;
+    Slot<IManagers, NoManagers> managers;
+    Slot<IChannelSDK, NoChannelSDK> channelSDK;
+    Slot<IScriptModule, NoScriptModule> script;
+    Slot<IGUIWindows, NoGUIWindows> guiWindows;
+    Slot<IUpdateManager, NoUpdateManager> updateManager;
+    Slot<IFileIO, NoFileIO> fileIO;
+    Slot<IBugReporter, NoBugReporter> bugReporter;
+    Slot<ISplashGuardTimer, InvokeSplashGuardTimer> splashGuardTimer;
+    Slot<ILoadingState, NotLoading> loading;
+};
+
+Services& All()
+{
+    return ClassStatic<Services>();
+}
+
+} // namespace
+
+ICrashReporter& AppServices::CrashReporter()
+{
+    return All().crashReporter.Get();
+}
+ISystemEnvVariables& AppServices::SystemEnvVariables()
+{
+    return All().systemEnvVariables.Get();
+}
+INativeRuntime& AppServices::NativeRuntime()
+{
+    return All().nativeRuntime.Get();
+}
+IDownloadModule& AppServices::Download()
+{
+    return All().download.Get();
+}
+ILauncher& AppServices::Launcher()
+{
+    return All().launcher.Get();
+}
+IGameClient& AppServices::Client()
+{
+    return All().client.Get();
+}
+IManagers& AppServices::Managers()
+{
+    return All().managers.Get();
+}
+IChannelSDK& AppServices::ChannelSDK()
+{
+    return All().channelSDK.Get();
+}
+IScriptModule& AppServices::Script()
+{
+    return All().script.Get();
+}
+IGUIWindows& AppServices::GUIWindows()
+{
+    return All().guiWindows.Get();
+}
+IUpdateManager& AppServices::UpdateManager()
+{
+    return All().updateManager.Get();
+}
+IFileIO& AppServices::FileIO()
+{
+    return All().fileIO.Get();
+}
+IBugReporter& AppServices::BugReporter()
+{
+    return All().bugReporter.Get();
+}
+ISplashGuardTimer& AppServices::SplashGuardTimer()
+{
+    return All().splashGuardTimer.Get();
+}
+ILoadingState& AppServices::Loading()
+{
+    return All().loading.Get();
+}
+
+void AppServices::Install(std::shared_ptr<ICrashReporter> service)
+{
+    All().crashReporter.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<ISystemEnvVariables> service)
+{
+    All().systemEnvVariables.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<INativeRuntime> service)
+{
+    All().nativeRuntime.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<IDownloadModule> service)
+{
+    All().download.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<ILauncher> service)
+{
+    All().launcher.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<IGameClient> service)
+{
+    All().client.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<IManagers> service)
+{
+    All().managers.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<IChannelSDK> service)
+{
+    All().channelSDK.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<IScriptModule> service)
+{
+    All().script.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<IGUIWindows> service)
+{
+    All().guiWindows.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<IUpdateManager> service)
+{
+    All().updateManager.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<IFileIO> service)
+{
+    All().fileIO.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<IBugReporter> service)
+{
+    All().bugReporter.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<ISplashGuardTimer> service)
+{
+    All().splashGuardTimer.installed = std::move(service);
+}
+void AppServices::Install(std::shared_ptr<ILoadingState> service)
+{
+    All().loading.installed = std::move(service);
+}
+
+} // namespace CorvaFramework

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/math/Color.h"
+
+namespace Platform::Engine
+{
+
+// A camera's settings. Nothing renders; the settings are state that tests and tools read. Defaults are
+// the engine's for a new camera.
+class Camera : public Behaviour
+{
+public:
+    Color BackgroundColor() const noexcept { return m_backgroundColor; }
+    void SetBackgroundColor(Color color) noexcept { m_backgroundColor = color; }
+    // Cameras draw in increasing depth order.
+    float Depth() const noexcept { return m_depth; }
+    void SetDepth(float depth) noexcept { m_depth = depth; }
+    // Bit n set: objects on layer n are drawn.
+    int CullingMask() const noexcept { return m_cullingMask; }
+    void SetCullingMask(int mask) noexcept { m_cullingMask = mask; }
+    float FarClipPlane() const noexcept { return m_farClipPlane; }
+    void SetFarClipPlane(float distance) noexcept { m_farClipPlane = distance; }
+    bool UseOcclusionCulling() const noexcept { return m_useOcclusionCulling; }
+    void SetUseOcclusionCulling(bool use) noexcept { m_useOcclusionCulling = use; }
+    bool AllowHDR() const noexcept { return m_allowHDR; }
+    void SetAllowHDR(bool allow) noexcept { m_allowHDR = allow; }
+    bool AllowMSAA() const noexcept { return m_allowMSAA; }
+    void SetAllowMSAA(bool allow) noexcept { m_allowMSAA = allow; }
+
+private:
+    Color m_backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
+    float m_depth = 0.0f;
+    int m_cullingMask = -1;
+    float m_farClipPlane = 1000.0f;
+    bool m_useOcclusionCulling = true;
+    bool m_allowHDR = true;
+    bool m_allowMSAA = true;
+};
+
+} // namespace Platform::Engine
