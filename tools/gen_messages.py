@@ -254,16 +254,33 @@ def read_stmt(proto, klass, index):
     return f"NetworkBinaryUtility::ReadRecords<{f.type}>(reader, {count}, {per_entry}, {target});"
 
 
-def write_stmt(proto, f):
+def write_stmts(klass, f):
     source = f"protocol.{f.member}"
     if f.count is None:
         if f.type in INTS:
-            return f"writer.Write<{INTS[f.type][0]}>({source});"
+            return [f"writer.Write<{INTS[f.type][0]}>({source});"]
         if f.type == "string":
-            return f"NetworkBinaryUtility::WriteGB2312String(writer, {source});"
-        return f'NetworkBinaryUtility::WriteRecord(writer, {source}, "{f.name}");'
+            return [f"NetworkBinaryUtility::WriteGB2312String(writer, {source});"]
+        return [f'NetworkBinaryUtility::WriteRecord(writer, {source}, "{f.name}");']
     kind = "Numbers" if f.type in INTS else "Records"
-    return f'NetworkBinaryUtility::Write{kind}(writer, {source}, {count_expr(f, "protocol.")}, "{f.name}");'
+    write = f'NetworkBinaryUtility::Write{kind}(writer, {source}, {count_expr(f, "protocol.")}, "{f.name}");'
+    return count_limit_check(klass, f) + [write]
+
+
+def count_limit_check(klass, f):
+    """A list longer than its narrow count field can say is refused rather than sent with a wrapped count."""
+    if not isinstance(f.count, str):
+        return []
+    count = next(g for g in klass.fields if g.name == f.count)
+    width = INTS[count.type][1]
+    if width > 2:
+        return []
+    limit = (1 << (8 * width - (1 if count.type.startswith("i") else 0))) - 1
+    source = f"protocol.{f.member}"
+    return [f"if ({source}.size() > {limit}u)", "{",
+            f'    throw CorvaFramework::WireWriteError("{f.name}: " + std::to_string({source}.size()) +',
+            f'                                         " elements exceed the {count.type} count {f.count}");',
+            "}"]
 
 
 def reset_stmt(f):
@@ -331,7 +348,7 @@ def class_defs(proto, klass):
     params = "CorvaFramework::WireWriter& writer, const {}& protocol".format(name) if klass.fields else \
         "CorvaFramework::WireWriter&, const {}&".format(name)
     out += [f"void {name}::ToStream({params})", "{"]
-    out += ["    " + write_stmt(proto, f) for f in klass.fields]
+    out += ["    " + line for f in klass.fields for line in write_stmts(klass, f)]
     out += ["}", "",
             f"void {name}::WriteBody(CorvaFramework::WireWriter& writer) const {{ ToStream(writer, *this); }}", ""]
     if not klass.is_record:
