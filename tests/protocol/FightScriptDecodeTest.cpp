@@ -122,9 +122,7 @@ TEST(FightScriptDecode, EveryCommandDecodesBackThroughTheLoop)
             const auto decoded = FightScript::Decode(script);
             ASSERT_EQ(decoded.size(), 2u) << entry.name;
             EXPECT_EQ(decoded[0].Id(), entry.protocolid);
-            CorvaFramework::WireWriter writer;
-            decoded[0].Message().WriteBody(writer);
-            EXPECT_EQ(Bytes(writer.Bytes().begin(), writer.Bytes().end()), once->encoded) << entry.name;
+            EXPECT_EQ(CatalogSamples::Encode(decoded[0].Message()), once->encoded) << entry.name;
             EXPECT_EQ(decoded[1].As<CMD_LAST_TARGET>()->targetId, 0x1234) << entry.name;
         }
     }

@@ -2,6 +2,8 @@
 // refusal of every shorter body; and the game server's second half, id by id.
 #include "protocol/dispatch/ProtocolCatalog.h"
 
+#include "protocol/dispatch/ClientGS.h"
+
 #include "tests/framework/net/NetTestSupport.h"
 #include "tests/protocol/GameServer2Samples.h"
 
@@ -88,6 +90,19 @@ TEST(GameServer2Catalog, EveryIdFrom208To384HasExactlyOneMessage)
         EXPECT_STREQ(ProtocolCatalog::Name(3, id), expected[id - 208u].c_str());
     }
     EXPECT_EQ(ProtocolCatalog::Find(3, 385), nullptr);
+}
+
+TEST(GameServer2Catalog, TheDispatcherDecodesEachIdWithItsClass)
+{
+    ClientGS dispatcher;
+    for (uint16_t id = 208; id <= 385; ++id)
+    {
+        const ProtocolEntry* entry = ProtocolCatalog::Find(3, id);
+        const Body body(entry != nullptr ? entry->minWireSize + 8 : 8, 0);
+        CorvaFramework::WireReader reader(body);
+        EXPECT_EQ(dispatcher.DispatchProtocol(id, reader), entry != nullptr) << id;
+        EXPECT_EQ(reader.Position(), entry != nullptr ? entry->minWireSize : 0) << id;
+    }
 }
 
 TEST(GameServer2Catalog, EveryClassDecodesItsMinimumBodyAndRefusesEveryShorterOne)

@@ -7,6 +7,7 @@
 #include "framework/net/WireReader.h"
 #include "framework/net/WireWriter.h"
 #include "tests/framework/net/NetTestSupport.h"
+#include "tests/protocol/GameServer2Samples.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,9 @@ using NetTest::Concat;
 namespace
 {
 
-template <class M> Bytes Encode(const M& message)
-{
-    WireWriter writer;
-    M::ToStream(writer, message);
-    return Bytes(writer.Bytes().begin(), writer.Bytes().end());
-}
+using CatalogSamples::Encode;
 
+// The whole body decodes.
 template <class M> typename M::Ptr Decode(const Bytes& body)
 {
     WireReader reader(body);

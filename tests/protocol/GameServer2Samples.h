@@ -31,6 +31,14 @@ inline std::vector<Body> Bodies(const NetworkProtocol::ProtocolEntry& entry)
     return bodies;
 }
 
+// What WriteBody writes for the object.
+inline Body Encode(const CorvaFramework::BaseProtocol& object)
+{
+    CorvaFramework::WireWriter writer;
+    object.WriteBody(writer);
+    return Body(writer.Bytes().begin(), writer.Bytes().end());
+}
+
 struct Decoded
 {
     Body encoded; // what ToStream writes for the decoded object
@@ -43,10 +51,7 @@ inline std::optional<Decoded> RoundTrip(const NetworkProtocol::ProtocolEntry& en
     CorvaFramework::WireReader reader(body);
     try
     {
-        auto decoded = entry.decode(reader);
-        CorvaFramework::WireWriter writer;
-        decoded->WriteBody(writer);
-        return Decoded{Body(writer.Bytes().begin(), writer.Bytes().end()), reader.Position()};
+        return Decoded{Encode(*entry.decode(reader)), reader.Position()};
     }
     catch (const CorvaFramework::WireReadError&)
     {
