@@ -254,17 +254,16 @@ def read_stmt(proto, klass, index):
     return f"NetworkBinaryUtility::ReadRecords<{f.type}>(reader, {count}, {per_entry}, {target});"
 
 
-def write_stmts(klass, f):
+def write_stmt(proto, f):
     source = f"protocol.{f.member}"
     if f.count is None:
         if f.type in INTS:
-            return [f"writer.Write<{INTS[f.type][0]}>({source});"]
+            return f"writer.Write<{INTS[f.type][0]}>({source});"
         if f.type == "string":
-            return [f"NetworkBinaryUtility::WriteGB2312String(writer, {source});"]
-        return [f'NetworkBinaryUtility::WriteRecord(writer, {source}, "{f.name}");']
+            return f"NetworkBinaryUtility::WriteGB2312String(writer, {source});"
+        return f'NetworkBinaryUtility::WriteRecord(writer, {source}, "{f.name}");'
     kind = "Numbers" if f.type in INTS else "Records"
-    write = f'NetworkBinaryUtility::Write{kind}(writer, {source}, {count_expr(f, "protocol.")}, "{f.name}");'
-    return count_limit_check(klass, f) + [write]
+    return f'NetworkBinaryUtility::Write{kind}(writer, {source}, {count_expr(f, "protocol.")}, "{f.name}");'
 
 
 def count_limit_check(klass, f):
@@ -348,7 +347,7 @@ def class_defs(proto, klass):
     params = "CorvaFramework::WireWriter& writer, const {}& protocol".format(name) if klass.fields else \
         "CorvaFramework::WireWriter&, const {}&".format(name)
     out += [f"void {name}::ToStream({params})", "{"]
-    out += ["    " + line for f in klass.fields for line in write_stmts(klass, f)]
+    out += ["    " + line for f in klass.fields for line in count_limit_check(klass, f) + [write_stmt(proto, f)]]
     out += ["}", "",
             f"void {name}::WriteBody(CorvaFramework::WireWriter& writer) const {{ ToStream(writer, *this); }}", ""]
     if not klass.is_record:
