@@ -276,6 +276,22 @@ def negative_count_guard(klass, f):
             "}"]
 
 
+def count_limit_check(klass, f):
+    """A list longer than its narrow count field can say is refused rather than sent with a wrapped count."""
+    if not isinstance(f.count, str):
+        return []
+    count = next(g for g in klass.fields if g.name == f.count)
+    width = INTS[count.type][1]
+    if width > 2:
+        return []
+    limit = (1 << (8 * width - (1 if count.type.startswith("i") else 0))) - 1
+    source = f"protocol.{f.member}"
+    return [f"if ({source}.size() > {limit}u)", "{",
+            f'    throw CorvaFramework::WireWriteError("{f.name}: " + std::to_string({source}.size()) +',
+            f'                                         " elements exceed the {count.type} count {f.count}");',
+            "}"]
+
+
 def reset_stmt(f):
     if f.type in INTS and f.count is None:
         return f"{f.member} = 0;"
@@ -342,7 +358,8 @@ def class_defs(proto, klass):
         "CorvaFramework::WireWriter&, const {}&".format(name)
     out += [f"void {name}::ToStream({params})", "{"]
     for f in klass.fields:
-        out += ["    " + line for line in negative_count_guard(klass, f)] + ["    " + write_stmt(proto, f)]
+        guards = negative_count_guard(klass, f) + count_limit_check(klass, f)
+        out += ["    " + line for line in guards] + ["    " + write_stmt(proto, f)]
     out += ["}", "",
             f"void {name}::WriteBody(CorvaFramework::WireWriter& writer) const {{ ToStream(writer, *this); }}", ""]
     if not klass.is_record:

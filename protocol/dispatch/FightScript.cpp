@@ -3,21 +3,20 @@
 #include "framework/log/CDebug.h"
 #include "framework/net/WireReader.h"
 #include "protocol/dispatch/FightData.h"
+#include "protocol/dispatch/ProtocolCatalog.h"
 
 using CorvaFramework::CDebug;
 using CorvaFramework::WireReader;
 using CorvaFramework::WireReadError;
 
-bool FightScript::DispatchFightData(FightData& parser, uint16_t moudleid, uint16_t protocolid,
-                                    WireReader& reader)
+namespace
 {
-    return moudleid == FightData::ModuleId && parser.DispatchProtocol(protocolid, reader);
-}
 
-int FightScript::Run(FightData& parser, std::span<const uint8_t> script)
+// Reads heads and lets takeBody decode each body; returns the number of records taken.
+template <class TakeBody> int ReadRecords(std::span<const uint8_t> script, TakeBody takeBody)
 {
     WireReader reader(script);
-    int handled = 0;
+    int taken = 0;
     while (reader.Remaining() > 0)
     {
         const size_t at = reader.Position();
@@ -25,7 +24,7 @@ int FightScript::Run(FightData& parser, std::span<const uint8_t> script)
         {
             const uint16_t moudleid = reader.Read<uint16_t>();
             const uint16_t protocolid = reader.Read<uint16_t>();
-            if (!DispatchFightData(parser, moudleid, protocolid, reader))
+            if (!takeBody(moudleid, protocolid, reader))
             {
                 CDebug::LogWarning("fight script: unknown command {0}:{1} at byte {2} of {3}", moudleid,
                                    protocolid, at, script.size());
@@ -37,7 +36,40 @@ int FightScript::Run(FightData& parser, std::span<const uint8_t> script)
             CDebug::Test("fight script cut at byte {0} of {1}: {2}", at, script.size(), e.what());
             break;
         }
-        ++handled;
+        ++taken;
     }
-    return handled;
+    return taken;
+}
+
+} // namespace
+
+bool FightScript::DispatchFightData(FightData& parser, uint16_t moudleid, uint16_t protocolid,
+                                    WireReader& reader)
+{
+    return moudleid == FightData::ModuleId && parser.DispatchProtocol(protocolid, reader);
+}
+
+int FightScript::Run(FightData& parser, std::span<const uint8_t> script)
+{
+    return ReadRecords(script, [&parser](uint16_t moudleid, uint16_t protocolid, WireReader& reader)
+                       { return DispatchFightData(parser, moudleid, protocolid, reader); });
+}
+
+std::vector<NetworkProtocol::FightCommand> FightScript::Decode(std::span<const uint8_t> script)
+{
+    std::vector<NetworkProtocol::FightCommand> commands;
+    ReadRecords(script,
+                [&commands](uint16_t moudleid, uint16_t protocolid, WireReader& reader)
+                {
+                    const auto* entry = moudleid == FightData::ModuleId
+                                            ? NetworkProtocol::ProtocolCatalog::Find(moudleid, protocolid)
+                                            : nullptr;
+                    if (entry == nullptr)
+                    {
+                        return false;
+                    }
+                    commands.emplace_back(entry->decode(reader));
+                    return true;
+                });
+    return commands;
 }

@@ -3,8 +3,11 @@
 // each a 4-byte head (module id 16, command id 0 to 43) and the command's body with no length of
 // its own, so a record that cannot be decoded ends the script.
 
+#include "protocol/fight/FightCommand.h"
+
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class FightData;
 
@@ -25,4 +28,8 @@ public:
     // command or a cut record stops the script with one log line; what came before stands.
     // Errors of the handlers propagate.
     static int Run(FightData& parser, std::span<const uint8_t> script);
+
+    // Every command of the script in script order, kept decoded for the fight client to group
+    // and play. Stops as Run does, with the same log lines.
+    static std::vector<NetworkProtocol::FightCommand> Decode(std::span<const uint8_t> script);
 };

@@ -1,0 +1,212 @@
+#include "protocol/fight/FightCommandSelection.h"
+
+#include "protocol/fight/FightCommandValues.h"
+#include "protocol/messages/fight_commands.h"
+#include "protocol/messages/fight_session.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace NetworkProtocol
+{
+
+namespace
+{
+
+using CorvaGame::ECmdType;
+
+class Selector
+{
+public:
+    Selector(const FightParty& party, SelectedFightCommands& out) : m_Party(party), m_Out(out) {}
+
+    void Take(const FightCommand& command)
+    {
+        const ECmdType type = command.Type();
+        if (m_Out.ownFighterEscaped && type != ECmdType::CMD_ACT_START && type != ECmdType::CMD_ACT_END &&
+            type != ECmdType::CMD_ESCAPE)
+        {
+            return;
+        }
+        if (!FightCommandSelection::IsHandled(command.Id()) || !Keeps(command))
+        {
+            return;
+        }
+        m_Out.kept.push_back(&command);
+        if (const auto* escape = command.As<CMD_ESCAPE>())
+        {
+            NoteEscape(*escape);
+        }
+    }
+
+private:
+    bool IsFighter(uint16_t id) const
+    {
+        return id != FightCommandValues::NoFighter &&
+               (m_Added.contains(id) || (m_Party.isFighter && m_Party.isFighter(id)));
+    }
+    bool IsOwn(uint16_t id) const
+    {
+        return id != FightCommandValues::NoFighter && (id == m_Party.ownFighter || id == m_Party.ownPet);
+    }
+
+    bool Keeps(const FightCommand& command)
+    {
+        if (const auto* act = command.As<CMD_ACT_DO>())
+        {
+            if (!IsFighter(act->fighterId))
+            {
+                return false;
+            }
+            NoteAct(*act);
+            return true;
+        }
+        if (const auto* mp = command.As<CMD_MP_CHANGE>())
+        {
+            return IsFighter(mp->targetId);
+        }
+        if (const auto* add = command.As<CMD_ADD_FIGHTER>())
+        {
+            return AddsFighter(*add);
+        }
+        if (const auto* message = command.As<CMD_POP_MESSAGE>())
+        {
+            return KeepsMessage(command, *message);
+        }
+        if (const auto* leave = command.As<CMD_DEL_WARRIOR>())
+        {
+            if (!FightCommandValues::LeavesNow(leave->del_type))
+            {
+                m_Out.removeAtBoutEnd.push_back(leave->targetId);
+                return false;
+            }
+            return true;
+        }
+        if (const auto* effect = command.As<CMD_AUTO_EFFECT>())
+        {
+            if (m_PendingMessage != nullptr)
+            {
+                m_Out.messageUnits.emplace_back(m_PendingMessage, effect->skillType);
+                m_PendingMessage = nullptr;
+            }
+            return false;
+        }
+        return true;
+    }
+
+    void NoteAct(const CMD_ACT_DO& act)
+    {
+        if (!IsOwn(act.fighterId))
+        {
+            return;
+        }
+        const bool player = act.fighterId == m_Party.ownFighter;
+        (player ? m_Out.playerSkill : m_Out.petSkill) = FightCommandValues::UsedSkill(act);
+        if (FightCommandValues::RemembersSkill(act))
+        {
+            (player ? m_Out.playerLastSkill : m_Out.petLastSkill) = act.skillId;
+        }
+    }
+
+    bool AddsFighter(const CMD_ADD_FIGHTER& add)
+    {
+        const bool sponsorKnown =
+            add.sponsor_id == FightCommandValues::NoFighter || IsFighter(add.sponsor_id);
+        if (!sponsorKnown || !IsFighter(m_Party.ownFighter) || !add.fighter_info)
+        {
+            return false;
+        }
+        m_Added.insert(add.fighter_info->fighter_id);
+        return true;
+    }
+
+    bool KeepsMessage(const FightCommand& command, const CMD_POP_MESSAGE& message)
+    {
+        if (message.fighterId == FightCommandValues::NoFighter ||
+            (FightCommandValues::PopMessage(message.msgType) == FightPopMessage::Notice &&
+             !IsOwn(message.fighterId)))
+        {
+            return false;
+        }
+        m_PendingMessage = &command;
+        return true;
+    }
+
+    void NoteEscape(const CMD_ESCAPE& escape)
+    {
+        const size_t listed = std::min<size_t>(escape.size, escape.targetIds.size());
+        const auto end = escape.targetIds.begin() + static_cast<ptrdiff_t>(listed);
+        if (FightCommandValues::Escape(escape.result) == FightEscape::Escaped && m_Party.ownFighter != 0 &&
+            std::find(escape.targetIds.begin(), end, m_Party.ownFighter) != end)
+        {
+            m_Out.ownFighterEscaped = true;
+        }
+    }
+
+    const FightParty& m_Party;
+    SelectedFightCommands& m_Out;
+    std::unordered_set<uint16_t> m_Added;
+    const FightCommand* m_PendingMessage = nullptr;
+};
+
+} // namespace
+
+std::optional<uint8_t> SelectedFightCommands::MessageUnit(const FightCommand* message) const
+{
+    for (const auto& [qualified, unit] : messageUnits)
+    {
+        if (qualified == message)
+        {
+            return unit;
+        }
+    }
+    return std::nullopt;
+}
+
+SelectedFightCommands FightCommandSelection::Select(std::span<const FightCommand> commands,
+                                                    const FightParty& party)
+{
+    SelectedFightCommands selected;
+    Selector selector(party, selected);
+    for (const FightCommand& command : commands)
+    {
+        selector.Take(command);
+    }
+    return selected;
+}
+
+bool FightCommandSelection::IsHandled(uint16_t id)
+{
+    switch (static_cast<ECmdType>(id))
+    {
+    case ECmdType::CMD_ACT_START:
+    case ECmdType::CMD_ACT_END:
+    case ECmdType::CMD_ACT_DO:
+    case ECmdType::CMD_HP_CHANGE:
+    case ECmdType::CMD_DIE:
+    case ECmdType::CMD_RELIVE:
+    case ECmdType::CMD_BUFF:
+    case ECmdType::CMD_ESCAPE:
+    case ECmdType::CMD_DEFENSE:
+    case ECmdType::CMD_MISS:
+    case ECmdType::CMD_DEL_FIGHTER:
+    case ECmdType::CMD_MP_CHANGE:
+    case ECmdType::CMD_PROTECT:
+    case ECmdType::CMD_POP_MESSAGE:
+    case ECmdType::CMD_ADD_FIGHTER:
+    case ECmdType::CMD_CRITICAL:
+    case ECmdType::CMD_SP_NUMBER:
+    case ECmdType::CMD_USE_ITEM:
+    case ECmdType::CMD_LAST_TARGET:
+    case ECmdType::CMD_UPDATE_MAX_HP:
+    case ECmdType::CMD_UPDATE_MAX_MP:
+    case ECmdType::CMD_AUTO_EFFECT:
+    case ECmdType::CMD_CATCH:
+    case ECmdType::CMD_COUNT: // CMD_ACT_FAILED
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace NetworkProtocol
