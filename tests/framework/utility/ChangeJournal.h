@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace CorvaTest
@@ -51,6 +52,10 @@ private:
         else if constexpr (requires { value->ToString(); })
         {
             return value ? value->ToString() : "none";
+        }
+        else if constexpr (std::is_enum_v<T>)
+        {
+            return std::to_string(static_cast<long long>(value));
         }
         else if constexpr (std::is_same_v<T, std::string>)
         {
