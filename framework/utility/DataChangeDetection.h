@@ -24,9 +24,6 @@ public:
                                                                                      maxPoolCount)
     {
     }
-
-    // Takes over the entries of `data` without notifying; listeners, delay and queue stay.
-    void Copy(const DataChangeDetection& data) { this->CopyFrom(data); }
 };
 
 } // namespace CorvaFramework

@@ -19,10 +19,10 @@ public:
 
     static constexpr RoleAttrEqualityComparer equalityComparer{};
 
-    explicit DataChangeDetectionAttribute(int maxPoolCount);
-
-    // Takes over every attribute of `data` without notifying.
-    void Copy(const DataChangeDetectionAttribute& data);
+    explicit DataChangeDetectionAttribute(int maxPoolCount)
+        : ChangeDetectionMap("DataChangeDetection_", maxPoolCount)
+    {
+    }
 };
 
 } // namespace CorvaGame

@@ -20,10 +20,10 @@ public:
 
     static constexpr RoleAttrExtEqualityComparer equalityComparer{};
 
-    explicit DataChangeDetectionAttributeEx(int maxPoolCount);
-
-    // Takes over every attribute of `data` without notifying.
-    void Copy(const DataChangeDetectionAttributeEx& data);
+    explicit DataChangeDetectionAttributeEx(int maxPoolCount)
+        : ChangeDetectionMap("DataChangeDetection_", maxPoolCount)
+    {
+    }
 };
 
 } // namespace CorvaGame

@@ -25,8 +25,8 @@ public:
 
     explicit DataChangeDetectionList(int maxPoolCount)
         : Notifier("DataChangeDetectionList_", maxPoolCount,
-                   [this](const Pair3<int, VALUE, VALUE>& change)
-                   { ExcuteNotify(change.Value1, change.Value2, change.Value3); })
+                   [this](int index, VALUE oldvalue, VALUE newvalue)
+                   { ExcuteNotify(index, oldvalue, newvalue); })
     {
     }
 
@@ -62,7 +62,6 @@ public:
     }
 
 protected:
-    void OnNotifyChanged(int index, VALUE oldvalue, VALUE newvalue);
     void ExcuteNotify(int index, VALUE oldvalue, VALUE newvalue)
     {
         this->m_AllNotify.Invoke(index, oldvalue, newvalue);
@@ -89,24 +88,8 @@ template <class VALUE> int DataChangeDetectionList<VALUE>::Set(VALUE value, int 
         return index;
     }
     VALUE oldvalue = std::exchange(held, value);
-    OnNotifyChanged(index, std::move(oldvalue), std::move(value));
+    this->OnNotifyChanged(index, std::move(oldvalue), std::move(value));
     return index;
-}
-
-template <class VALUE>
-void DataChangeDetectionList<VALUE>::OnNotifyChanged(int index, VALUE oldvalue, VALUE newvalue)
-{
-    const bool queued = this->Queue(
-        [&](Pair3<int, VALUE, VALUE>& change)
-        {
-            change.Value1 = index;
-            change.Value2 = oldvalue;
-            change.Value3 = newvalue;
-        });
-    if (!queued)
-    {
-        ExcuteNotify(index, std::move(oldvalue), std::move(newvalue));
-    }
 }
 
 } // namespace CorvaFramework

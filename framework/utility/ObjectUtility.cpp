@@ -1,5 +1,7 @@
 #include "framework/utility/ObjectUtility.h"
 
+#include <algorithm>
+
 namespace CorvaFramework
 {
 
@@ -23,19 +25,7 @@ ObjectUtility::SceneObject* ObjectUtility::FindChildByName(SceneObject* obj, con
 
 bool ObjectUtility::CompareName(SceneObject* obj, const std::string& name)
 {
-    const std::string& own = obj->Name();
-    if (own.size() != name.size())
-    {
-        return false;
-    }
-    for (std::size_t i = 0; i < own.size(); ++i)
-    {
-        if (FoldAscii(own[i]) != FoldAscii(name[i]))
-        {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::equal(obj->Name(), name, {}, FoldAscii, FoldAscii);
 }
 
 void ObjectUtility::IdentityTransform(SceneObject* obj)

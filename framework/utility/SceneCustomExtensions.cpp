@@ -92,20 +92,15 @@ SceneCustomExtensions::SceneObject* SceneCustomExtensions::PlaceUnder(SceneObjec
     return child;
 }
 
-SceneCustomExtensions::Sides& SceneCustomExtensions::GetSides(const CameraProjection& cam)
+float SceneCustomExtensions::MidDepth(const CameraProjection& cam)
 {
-    return GetSides(cam, Mathf::Lerp(cam.nearClipPlane, cam.farClipPlane, 0.5f), nullptr);
-}
-
-SceneCustomExtensions::Sides& SceneCustomExtensions::GetSides(const CameraProjection& cam, float depth)
-{
-    return GetSides(cam, depth, nullptr);
+    return Mathf::Lerp(cam.nearClipPlane, cam.farClipPlane, 0.5f);
 }
 
 SceneCustomExtensions::Sides& SceneCustomExtensions::GetSides(const CameraProjection& cam,
                                                               const Transform* relativeTo)
 {
-    return GetSides(cam, Mathf::Lerp(cam.nearClipPlane, cam.farClipPlane, 0.5f), relativeTo);
+    return Frame(cam, MidDepth(cam), relativeTo, false);
 }
 
 SceneCustomExtensions::Sides& SceneCustomExtensions::GetSides(const CameraProjection& cam, float depth,
@@ -114,20 +109,10 @@ SceneCustomExtensions::Sides& SceneCustomExtensions::GetSides(const CameraProjec
     return Frame(cam, depth, relativeTo, false);
 }
 
-SceneCustomExtensions::Sides& SceneCustomExtensions::GetWorldCorners(const CameraProjection& cam)
-{
-    return GetWorldCorners(cam, Mathf::Lerp(cam.nearClipPlane, cam.farClipPlane, 0.5f), nullptr);
-}
-
-SceneCustomExtensions::Sides& SceneCustomExtensions::GetWorldCorners(const CameraProjection& cam, float depth)
-{
-    return GetWorldCorners(cam, depth, nullptr);
-}
-
 SceneCustomExtensions::Sides& SceneCustomExtensions::GetWorldCorners(const CameraProjection& cam,
                                                                      const Transform* relativeTo)
 {
-    return GetWorldCorners(cam, Mathf::Lerp(cam.nearClipPlane, cam.farClipPlane, 0.5f), relativeTo);
+    return Frame(cam, MidDepth(cam), relativeTo, true);
 }
 
 SceneCustomExtensions::Sides& SceneCustomExtensions::GetWorldCorners(const CameraProjection& cam, float depth,

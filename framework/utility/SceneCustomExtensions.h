@@ -47,21 +47,19 @@ public:
     // Left, top, right and bottom midpoints of the camera's view at `depth` (default: halfway between the
     // clip planes), in world space or in the local space of `relativeTo`. Every call writes the same
     // array and answers it: copy it to keep it.
-    static Sides& GetSides(const CameraProjection& cam);
-    static Sides& GetSides(const CameraProjection& cam, float depth);
-    static Sides& GetSides(const CameraProjection& cam, const Transform* relativeTo);
-    static Sides& GetSides(const CameraProjection& cam, float depth, const Transform* relativeTo);
+    static Sides& GetSides(const CameraProjection& cam, const Transform* relativeTo = nullptr);
+    static Sides& GetSides(const CameraProjection& cam, float depth, const Transform* relativeTo = nullptr);
     // Bottom-left, top-left, top-right and bottom-right corners, in the same shared array.
-    static Sides& GetWorldCorners(const CameraProjection& cam);
-    static Sides& GetWorldCorners(const CameraProjection& cam, float depth);
-    static Sides& GetWorldCorners(const CameraProjection& cam, const Transform* relativeTo);
-    static Sides& GetWorldCorners(const CameraProjection& cam, float depth, const Transform* relativeTo);
+    static Sides& GetWorldCorners(const CameraProjection& cam, const Transform* relativeTo = nullptr);
+    static Sides& GetWorldCorners(const CameraProjection& cam, float depth,
+                                  const Transform* relativeTo = nullptr);
 
     SceneCustomExtensions() = delete;
 
 private:
     static bool IsNone(const SceneObject* object) { return object == nullptr || !object->IsAlive(); }
     static SceneObject* PlaceUnder(SceneObject* parent, SceneObject* child, int layer);
+    static float MidDepth(const CameraProjection& cam);
     static Sides& Frame(const CameraProjection& cam, float depth, const Transform* relativeTo, bool corners);
 
     static Sides mSides;

@@ -43,7 +43,7 @@ public:
 protected:
     ChangeDetectionHolder(std::string_view keyPrefix, int maxPoolCount)
         : Notifier(keyPrefix, maxPoolCount,
-                   [this](const Pair<VALUE, VALUE>& change) { ExcuteNotify(change.Key, change.Value); })
+                   [this](VALUE oldvalue, VALUE newvalue) { ExcuteNotify(oldvalue, newvalue); })
     {
     }
 
@@ -51,20 +51,7 @@ protected:
     void Store(VALUE value)
     {
         VALUE oldvalue = std::exchange(m_Data, value);
-        OnNotifyChanged(std::move(oldvalue), std::move(value));
-    }
-    void OnNotifyChanged(VALUE oldvalue, VALUE newvalue)
-    {
-        const bool queued = this->Queue(
-            [&](Pair<VALUE, VALUE>& change)
-            {
-                change.Key = oldvalue;
-                change.Value = newvalue;
-            });
-        if (!queued)
-        {
-            ExcuteNotify(std::move(oldvalue), std::move(newvalue));
-        }
+        this->OnNotifyChanged(std::move(oldvalue), std::move(value));
     }
     void ExcuteNotify(VALUE oldvalue, VALUE newvalue) { this->m_AllNotify.Invoke(oldvalue, newvalue); }
 

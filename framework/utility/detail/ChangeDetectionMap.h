@@ -39,6 +39,9 @@ public:
     void Clear();
     // Drops the queued changes undelivered and empties the data; listeners, delay and timer stay.
     void ClearData();
+    // Empties this map, then takes over every entry of `data` (values shared, not cloned) without
+    // notifying; listeners, delay and queue stay. Onto itself it leaves the map empty.
+    void Copy(const ChangeDetectionMap& data);
 
     template <class C, class Method>
     requires std::is_member_function_pointer_v<Method>
@@ -74,15 +77,10 @@ protected:
 
     ChangeDetectionMap(std::string_view keyPrefix, int maxPoolCount)
         : Notifier(keyPrefix, maxPoolCount,
-                   [this](const Pair3<KEY, VALUE, VALUE>& change)
-                   { ExcuteNotify(change.Value1, change.Value2, change.Value3); })
+                   [this](KEY key, VALUE oldvalue, VALUE newvalue) { ExcuteNotify(key, oldvalue, newvalue); })
     {
     }
 
-    // Empties this map, then takes over every entry of `data` (values shared, not cloned) without
-    // notifying; onto itself it leaves the map empty.
-    void CopyFrom(const ChangeDetectionMap& data);
-    void OnNotifyChanged(KEY key, VALUE oldvalue, VALUE newvalue);
     void ExcuteNotify(KEY key, VALUE oldvalue, VALUE newvalue);
 
     std::unordered_map<KEY, VALUE, Hash, Equal> m_Data;
@@ -106,7 +104,7 @@ void ChangeDetectionMap<KEY, VALUE, Hash, Equal>::Set(const KEY& key, VALUE valu
     {
         m_Data.emplace(key, value);
     }
-    OnNotifyChanged(key, std::move(oldvalue), std::move(value));
+    this->OnNotifyChanged(key, std::move(oldvalue), std::move(value));
 }
 
 template <class KEY, class VALUE, class Hash, class Equal>
@@ -132,28 +130,12 @@ void ChangeDetectionMap<KEY, VALUE, Hash, Equal>::ClearData()
 }
 
 template <class KEY, class VALUE, class Hash, class Equal>
-void ChangeDetectionMap<KEY, VALUE, Hash, Equal>::CopyFrom(const ChangeDetectionMap& data)
+void ChangeDetectionMap<KEY, VALUE, Hash, Equal>::Copy(const ChangeDetectionMap& data)
 {
     m_Data.clear();
     for (const auto& [key, value] : data.m_Data)
     {
         m_Data.emplace(key, value);
-    }
-}
-
-template <class KEY, class VALUE, class Hash, class Equal>
-void ChangeDetectionMap<KEY, VALUE, Hash, Equal>::OnNotifyChanged(KEY key, VALUE oldvalue, VALUE newvalue)
-{
-    const bool queued = this->Queue(
-        [&](Pair3<KEY, VALUE, VALUE>& change)
-        {
-            change.Value1 = key;
-            change.Value2 = oldvalue;
-            change.Value3 = newvalue;
-        });
-    if (!queued)
-    {
-        ExcuteNotify(std::move(key), std::move(oldvalue), std::move(newvalue));
     }
 }
 

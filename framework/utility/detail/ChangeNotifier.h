@@ -3,6 +3,7 @@
 #include "framework/utility/GUIDUtility.h"
 #include "framework/utility/ObjectPool.h"
 #include "framework/utility/PaceTimer.h"
+#include "framework/utility/Pair.h"
 #include "platform/runtime/Event.h"
 
 #include <deque>
@@ -54,14 +55,14 @@ public:
     void UnRegister(OnDataChanged* function) { m_AllNotify.Remove(function); }
 
 protected:
-    using Deliver = std::function<void(const Record&)>;
+    // Calls the listeners of one change (the holder's ExcuteNotify).
+    using Execute = std::function<void(Args...)>;
 
-    ChangeNotifier(std::string_view keyPrefix, int maxPoolCount, Deliver deliver);
+    ChangeNotifier(std::string_view keyPrefix, int maxPoolCount, Execute execute);
     ~ChangeNotifier();
 
-    // In paced mode queues a pooled record filled by `fill` and answers true; otherwise false, and the
-    // caller delivers at once.
-    template <class Fill> bool Queue(Fill&& fill);
+    // Delivers a change at once, or in paced mode queues it in a pooled record.
+    void OnNotifyChanged(Args... args);
     void DropQueue() { m_DelayedQueue.clear(); }
     // Removes the timer, drops the queue and the whole-holder listeners, and delivers at once again.
     void ResetNotifier();
@@ -73,19 +74,40 @@ protected:
     Platform::Runtime::Event<Args...> m_AllNotify;
 
 private:
+    // Change records: (key or position, old, new) in Pair3, (old, new) in Pair.
+    template <class A, class B, class C> static void Fill(Pair3<A, B, C>& record, A a, B b, C c)
+    {
+        record.Value1 = std::move(a);
+        record.Value2 = std::move(b);
+        record.Value3 = std::move(c);
+    }
+    template <class A, class B> static void Fill(Pair<A, B>& record, A a, B b)
+    {
+        record.Key = std::move(a);
+        record.Value = std::move(b);
+    }
+    template <class A, class B, class C> void Deliver(const Pair3<A, B, C>& record)
+    {
+        m_Execute(record.Value1, record.Value2, record.Value3);
+    }
+    template <class A, class B> void Deliver(const Pair<A, B>& record)
+    {
+        m_Execute(record.Key, record.Value);
+    }
+
     const std::string m_Key;
     int m_DelayedMillisecond = 0;
     ObjectPool<Record> m_Pools;
     std::deque<std::shared_ptr<Record>> m_DelayedQueue;
-    Deliver m_Deliver;
+    Execute m_Execute;
     bool m_HasTimer = false;
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };
 
 template <class Record, class... Args>
-ChangeNotifier<Record, Args...>::ChangeNotifier(std::string_view keyPrefix, int maxPoolCount, Deliver deliver)
+ChangeNotifier<Record, Args...>::ChangeNotifier(std::string_view keyPrefix, int maxPoolCount, Execute execute)
     : m_Key(std::string(keyPrefix) + GUIDUtility::Generate_String_16()), m_Pools(maxPoolCount),
-      m_Deliver(std::move(deliver))
+      m_Execute(std::move(execute))
 {
 }
 
@@ -115,7 +137,7 @@ template <class Record, class... Args> void ChangeNotifier<Record, Args...>::Set
     {
         const std::shared_ptr<Record> record = std::move(m_DelayedQueue.front());
         m_DelayedQueue.pop_front();
-        m_Deliver(*record);
+        Deliver(*record);
         if (!*life)
         {
             return;
@@ -123,18 +145,16 @@ template <class Record, class... Args> void ChangeNotifier<Record, Args...>::Set
     }
 }
 
-template <class Record, class... Args>
-template <class Fill>
-bool ChangeNotifier<Record, Args...>::Queue(Fill&& fill)
+template <class Record, class... Args> void ChangeNotifier<Record, Args...>::OnNotifyChanged(Args... args)
 {
     if (m_DelayedMillisecond == 0)
     {
-        return false;
+        m_Execute(std::move(args)...);
+        return;
     }
     std::shared_ptr<Record> record = m_Pools.New();
-    fill(*record);
+    Fill(*record, std::move(args)...);
     m_DelayedQueue.push_back(std::move(record));
-    return true;
 }
 
 template <class Record, class... Args> void ChangeNotifier<Record, Args...>::ResetNotifier()
@@ -158,7 +178,7 @@ template <class Record, class... Args> void ChangeNotifier<Record, Args...>::OnT
     std::shared_ptr<Record> record = std::move(m_DelayedQueue.front());
     m_DelayedQueue.pop_front();
     const auto life = Life();
-    m_Deliver(*record);
+    Deliver(*record);
     if (*life)
     {
         m_Pools.Delete(std::move(record));
