@@ -2,6 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
 
 #include <cstddef>
 #include <memory>
@@ -46,6 +47,9 @@ public:
     // included; nullptr when a step is missing or the path is empty.
     SceneObject* FindChild(std::string_view path) const;
 
+    Transform& GetTransform() noexcept { return m_transform; }
+    const Transform& GetTransform() const noexcept { return m_transform; }
+
     // Marked by Object::DontDestroyOnLoad (the mark is read on roots).
     bool SurvivesSceneLoad() const noexcept { return m_survivesSceneLoad; }
 
@@ -75,6 +79,7 @@ private:
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
     std::size_t m_registryIndex = 0;
+    Transform m_transform{*this};
 };
 
 template <class T, class... Args> T* SceneObject::AddComponent(Args&&... args)
