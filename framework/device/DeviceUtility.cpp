@@ -1,8 +1,9 @@
 #include "framework/device/DeviceUtility.h"
 
+#include "framework/utility/GUIDUtility.h"
+
 #include <array>
 #include <cstdint>
-#include <random>
 
 #include "framework/kernel/ClassStatic.h"
 #include "framework/log/CDebug.h"
@@ -26,21 +27,6 @@ struct DeviceState
 DeviceState& State()
 {
     return ClassStatic<DeviceState>();
-}
-
-// A fresh identifier: the product of (byte + 1) over the 16 bytes of a random id, modulo 2^64, minus
-// the local date-time in ticks, as lower-case hexadecimal without leading zeros.
-std::string GenerateString16()
-{
-    std::random_device device;
-    std::uniform_int_distribution<int> byte(0, 255);
-    std::uint64_t product = 1;
-    for (int i = 0; i < 16; ++i)
-    {
-        product *= static_cast<std::uint64_t>(byte(device)) + 1;
-    }
-    const std::uint64_t value = product - static_cast<std::uint64_t>(Platform::Engine::Time::LocalNowTicks());
-    return Platform::Runtime::ToString(value, "x");
 }
 
 void Line(std::string& out, const char* label, std::string_view value, const char* end = "\n")
@@ -129,7 +115,7 @@ std::string DeviceUtility::GetMACInfo()
         state.mMacInfo = state.androidMac ? state.androidMac() : std::string();
         if (state.mMacInfo.empty())
         {
-            state.mMacInfo = GenerateString16();
+            state.mMacInfo = GUIDUtility::Generate_String_16();
         }
         CDebug::Log("mMacInfo 111 :\n" + state.mMacInfo);
     }

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "platform/engine/CameraProjection.h"
+#include "platform/engine/SceneObject.h"
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/math/Color.h"
 
 namespace Platform::Engine
 {
 
-// A camera's settings. Nothing renders; the settings are state that tests and tools read. Defaults are
+// A camera's settings and its projection (world, viewport and screen points). Nothing renders; the
+// settings are state that tests and tools read. Defaults are
 // the engine's for a new camera.
-class Camera : public Behaviour
+class Camera : public Behaviour, public CameraProjection
 {
 public:
     Color BackgroundColor() const noexcept { return m_backgroundColor; }
@@ -19,8 +23,8 @@ public:
     // Bit n set: objects on layer n are drawn.
     int CullingMask() const noexcept { return m_cullingMask; }
     void SetCullingMask(int mask) noexcept { m_cullingMask = mask; }
-    float FarClipPlane() const noexcept { return m_farClipPlane; }
-    void SetFarClipPlane(float distance) noexcept { m_farClipPlane = distance; }
+    float FarClipPlane() const noexcept { return farClipPlane; }
+    void SetFarClipPlane(float distance) noexcept { farClipPlane = distance; }
     bool UseOcclusionCulling() const noexcept { return m_useOcclusionCulling; }
     void SetUseOcclusionCulling(bool use) noexcept { m_useOcclusionCulling = use; }
     bool AllowHDR() const noexcept { return m_allowHDR; }
@@ -28,11 +32,14 @@ public:
     bool AllowMSAA() const noexcept { return m_allowMSAA; }
     void SetAllowMSAA(bool allow) noexcept { m_allowMSAA = allow; }
 
+protected:
+    // Projections look through the camera's own transform.
+    void Awake() override { SetViewTransform(&GetSceneObject().GetTransform()); }
+
 private:
     Color m_backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
     float m_depth = 0.0f;
     int m_cullingMask = -1;
-    float m_farClipPlane = 1000.0f;
     bool m_useOcclusionCulling = true;
     bool m_allowHDR = true;
     bool m_allowMSAA = true;
