@@ -17,6 +17,7 @@ void TimerModule::TimerEvent::Initialization()
 {
     ElapseTime = 0;
     Paused = false;
+    Due = false;
 }
 
 void TimerModule::TimerEvent::Reset()
@@ -27,6 +28,7 @@ void TimerModule::TimerEvent::Reset()
     MiscTime = 0;
     ElapseTime = 0;
     Paused = false;
+    Due = false;
     Serial = 0;
 }
 
@@ -162,6 +164,7 @@ void TimerModule::Tick()
             if (event->ElapseTime >= event->MiscTime)
             {
                 event->Paused = true;
+                event->Due = true;
                 due.push_back({key, event->Serial});
                 if (event->EventType == TimerEventType::Once)
                 {
@@ -232,6 +235,7 @@ void TimerModule::FireDue()
         std::lock_guard guard(m_Mutex);
         if (TimerEvent* event = Find(mark))
         {
+            event->Due = false;
             event->ElapseTime = 0;
             if (event->EventType == TimerEventType::Repeat)
             {
@@ -248,18 +252,30 @@ void TimerModule::DeleteFinished()
         std::lock_guard guard(m_MutexTimerOver);
         over.swap(m_TimerOver);
     }
-    for (size_t i = over.size(); i-- > 0;)
+    // A tick between this update's two takes may have marked a timer finished whose due mark missed the
+    // first one; it is deleted at a later update, once its callback ran.
+    std::vector<Mark> waiting;
     {
-        Delete(over[i].key, over[i].serial);
+        std::lock_guard guard(m_Mutex);
+        for (size_t i = over.size(); i-- > 0;)
+        {
+            if (TimerEvent* event = Find(over[i]))
+            {
+                if (event->Due)
+                {
+                    waiting.insert(waiting.begin(), over[i]);
+                }
+                else
+                {
+                    RemoveLocked(over[i].key);
+                }
+            }
+        }
     }
-}
-
-void TimerModule::Delete(const std::string& key, uint64_t serial)
-{
-    std::lock_guard guard(m_Mutex);
-    if (Find({key, serial}) != nullptr)
+    if (!waiting.empty())
     {
-        RemoveLocked(key);
+        std::lock_guard guard(m_MutexTimerOver);
+        m_TimerOver.insert(m_TimerOver.begin(), waiting.begin(), waiting.end());
     }
 }
 

@@ -32,6 +32,8 @@ public:
         int MiscTime = 0;
         int ElapseTime = 0;
         bool Paused = false;
+        // Marked due by a tick and its callback not yet run; a Once timer is not deleted before it ran.
+        bool Due = false;
         // Tells this registration apart from a later one under the same key.
         uint64_t Serial = 0;
 
@@ -79,7 +81,6 @@ private:
     void DeleteFinished();
     // The registered event under the key when it is still the one the mark was made for.
     TimerEvent* Find(const Mark& mark);
-    void Delete(const std::string& key, uint64_t serial);
     // Gives the registered key's event back to the pool; the table lock is held.
     void RemoveLocked(const std::string& key);
     void StartTicking();
