@@ -19,8 +19,7 @@ void LoadingBytesTask::OnExcute()
         {
             m_Call(m_URL, LoadedBytes(), std::string());
         }
-        IsRunning = false;
-        NextTask();
+        Finish();
         return;
     }
     LoadingServices::Current().RequestBytes(
@@ -34,8 +33,7 @@ void LoadingBytesTask::OnExcute()
                        }
                        if (CurrentCount() >= TotalCount)
                        {
-                           IsRunning = false;
-                           NextTask();
+                           Finish();
                        }
                    }));
 }

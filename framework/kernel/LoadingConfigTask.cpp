@@ -40,8 +40,7 @@ void LoadingConfigTask::End()
     Step();
     if (CurrentCount() >= TotalCount)
     {
-        IsRunning = false;
-        NextTask();
+        Finish();
     }
 }
 
@@ -64,8 +63,7 @@ Platform::Routine LoadingConfigTask::LoadEachFrame(uint64_t generation)
             co_return;
         }
     }
-    IsRunning = false;
-    NextTask();
+    Finish();
 }
 
 void LoadingConfigTask::OnReset()

@@ -23,8 +23,7 @@ Platform::Routine LoadingCoroutineTask::Run(uint64_t generation)
         co_return;
     }
     Step();
-    IsRunning = false;
-    NextTask();
+    Finish();
 }
 
 void LoadingCoroutineTask::OnReset()

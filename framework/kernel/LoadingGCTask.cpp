@@ -32,8 +32,7 @@ Platform::Routine LoadingGCTask::Run(uint64_t generation)
         co_return;
     }
     Step();
-    IsRunning = false;
-    NextTask();
+    Finish();
 }
 
 void LoadingGCTask::OnReset()

@@ -13,8 +13,7 @@ void LoadingLuaFileWithoutConfigTask::OnExcute()
     CoroutineUtility* host = CoroutineUtility::Instance();
     if (script == nullptr || host == nullptr)
     {
-        IsRunning = false; // nothing to load without a script module
-        NextTask();
+        Finish(); // nothing to load without a script module
         return;
     }
     host->StartRoutine(script->LoadLuaFileWithoutConfig(

@@ -36,8 +36,7 @@ Platform::Routine LoadingNotPreloadScriptsTask::Run(uint64_t generation)
 
 void LoadingNotPreloadScriptsTask::OnNext()
 {
-    IsRunning = false;
-    NextTask();
+    Finish();
 }
 
 } // namespace CorvaFramework

@@ -26,8 +26,7 @@ void LoadingPreInstantiateTask::OnExcute()
     {
         m_Call(0, nullptr);
     }
-    IsRunning = false;
-    NextTask();
+    Finish();
 }
 
 void LoadingPreInstantiateTask::OnReset()

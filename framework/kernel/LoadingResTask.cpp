@@ -21,8 +21,7 @@ void LoadingResTask::OnExcute()
         {
             m_Call(0, nullptr);
         }
-        IsRunning = false;
-        NextTask();
+        Finish();
         return;
     }
     LoadingServices& services = LoadingServices::Current();
@@ -39,8 +38,7 @@ void LoadingResTask::OnExcute()
                                   {
                                       m_Call(key, asset);
                                   }
-                                  IsRunning = false;
-                                  NextTask();
+                                  Finish();
                               }));
 }
 

@@ -65,6 +65,12 @@ protected:
 
     // One progress step.
     void Step() { SetCurrentCount(m_CurrentCount + 1); }
+    // The work is over: IsRunning cleared, then NextTask.
+    void Finish()
+    {
+        IsRunning = false;
+        NextTask();
+    }
 
     // Wraps a completion from another subsystem so that it runs only for the use it was requested in.
     template <class F> auto Guard(F f)

@@ -54,8 +54,7 @@ void LoadingTerrainPicTask::OnLoad()
             m_Call(m_FilePath, bytes);
         }
     }
-    IsRunning = false;
-    NextTask();
+    Finish();
 }
 
 void LoadingTerrainPicTask::OnReset()

@@ -36,8 +36,7 @@ Platform::Routine LoadingYieldTask::Run(uint64_t generation)
         co_return;
     }
     Step();
-    IsRunning = false;
-    NextTask();
+    Finish();
 }
 
 void LoadingYieldTask::OnReset()

@@ -1,8 +1,5 @@
 #include "framework/kernel/CoroutineUtility.h"
-#include "framework/kernel/Framework.h"
-#include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/GameMessageIds.h"
-#include "framework/kernel/KernelModules.h"
 #include "framework/kernel/LoadingBytesTask.h"
 #include "framework/kernel/LoadingCleanupCachedBundleTask.h"
 #include "framework/kernel/LoadingConfigTask.h"
@@ -26,6 +23,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/kernel/FrameworkTextScriptRecorder.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
 
 #include <gtest/gtest.h>
 
@@ -353,16 +351,7 @@ TEST_F(LoadingTaskKindsTest, ScriptTasks)
 
 TEST_F(LoadingTaskKindsTest, WaitingForContinueMoveOnlyInTheGame)
 {
-    RegisterKernelModules();
-    Framework::Instance().OnInitialization();
-    bool created = false;
-    CoroutineUtility::Instance()->StartRoutine(
-        [&]() -> Platform::Routine
-        {
-            co_await Framework::Instance().OnCreate();
-            created = true;
-        });
-    RunUntil([&] { return created; }, 20);
+    CorvaTest::StartedKernelModules kernel(harness);
     struct Listener
     {
         std::vector<int64_t> frames;
@@ -385,12 +374,6 @@ TEST_F(LoadingTaskKindsTest, WaitingForContinueMoveOnlyInTheGame)
     EXPECT_GE(Time::GameTime() - start, 1.5);
     Step(); // the event is queued on the bus
     EXPECT_EQ(listener.frames.size(), 1u);
-    Framework::Instance().Release();
-    for (const char* name :
-         {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule", "CorvaFramework.MessageModule"})
-    {
-        FrameworkFactory::UnregisterModule(name);
-    }
 }
 
 } // namespace

@@ -1,14 +1,12 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/CoroutineUtility.h"
 #include "framework/kernel/FrameTimerModule.h"
-#include "framework/kernel/Framework.h"
-#include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/GameMessageIds.h"
-#include "framework/kernel/KernelModules.h"
 #include "framework/kernel/Modules.h"
 #include "framework/kernel/TimerModule.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
 
 #include <gtest/gtest.h>
 
@@ -382,35 +380,22 @@ class KernelModulesTest : public CorvaTest::EngineTest
 
 TEST_F(KernelModulesTest, TheKernelCreatesTheBusAndTheTimersByName)
 {
-    RegisterKernelModules();
     EXPECT_EQ(Modules::Message(), nullptr);
-    Framework::Instance().OnInitialization();
-    ASSERT_NE(Modules::Timer(), nullptr);
-    ASSERT_NE(Modules::FrameTimer(), nullptr);
-    ASSERT_NE(Modules::Message(), nullptr);
-    bool started = false;
-    CoroutineUtility::Instance()->StartRoutine(
-        [&]() -> Platform::Routine
-        {
-            co_await Framework::Instance().OnCreate();
-            started = true;
-        });
-    RunUntil([&] { return started; }, 20);
-    EXPECT_TRUE(Modules::Timer()->IsRunning());
-    EXPECT_TRUE(Modules::FrameTimer()->IsRunning());
-
-    Receiver receiver;
-    Modules::Message()->Register(FM::Connected, OnMessage(&receiver, &Receiver::OnMessage));
-    Modules::Message()->Send(FM::Connected, 4);
-    Step();
-    EXPECT_EQ(receiver.values, (std::vector<int>{4}));
-    Framework::Instance().Release();
-    EXPECT_EQ(Modules::Message(), nullptr);
-    for (const char* name :
-         {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule", "CorvaFramework.MessageModule"})
     {
-        FrameworkFactory::UnregisterModule(name);
+        CorvaTest::StartedKernelModules kernel(harness);
+        ASSERT_NE(Modules::Timer(), nullptr);
+        ASSERT_NE(Modules::FrameTimer(), nullptr);
+        ASSERT_NE(Modules::Message(), nullptr);
+        EXPECT_TRUE(Modules::Timer()->IsRunning());
+        EXPECT_TRUE(Modules::FrameTimer()->IsRunning());
+
+        Receiver receiver;
+        Modules::Message()->Register(FM::Connected, OnMessage(&receiver, &Receiver::OnMessage));
+        Modules::Message()->Send(FM::Connected, 4);
+        Step();
+        EXPECT_EQ(receiver.values, (std::vector<int>{4}));
     }
+    EXPECT_EQ(Modules::Message(), nullptr);
 }
 
 } // namespace
