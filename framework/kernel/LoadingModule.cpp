@@ -91,9 +91,10 @@ void LoadingModule::Begin()
     {
         m_TotalCount += task->TotalCount;
     }
+    // Running before the first task starts: a task that ends the load at once leaves the module idle.
+    m_Running = true;
     std::shared_ptr<LoadingTask> first = m_Tasks.front();
     first->OnExcute();
-    m_Running = true;
 }
 
 void LoadingModule::OnProcess()

@@ -50,6 +50,8 @@ void LoadingTask::Reset()
     TotalCount = 0;
     Next = nullptr;
     Process = nullptr;
+    // A reset task reports nothing any more, also when the code that reset it goes on to finish it.
+    ExcuteEndCall = nullptr;
     OnReset();
 }
 

@@ -43,7 +43,7 @@ public:
 
     virtual void OnExcute() = 0;
     virtual void OnReset() = 0;
-    // Back to a fresh task, in a new generation.
+    // Back to a fresh task (no links to a chain), in a new generation.
     virtual void Reset();
     // Starts the next task, then reports this one finished (unless that start already ended this use).
     virtual void NextTask();

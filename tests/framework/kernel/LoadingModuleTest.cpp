@@ -142,6 +142,20 @@ TEST_F(LoadingModuleTest, AbandoningALoadReportsTheCountsSoFarAndLateAnswersChan
     EXPECT_EQ(exits.back(), (Report{4, 3, ""}));
 }
 
+TEST_F(LoadingModuleTest, ATaskThatEndsTheLoadAtOnceLeavesTheModuleIdle)
+{
+    loading.AddTask<LoadingResTask>()->Set(0, [this](int32_t, const AssetRef&) { loading.OnEnd(); });
+    loading.Begin();
+    EXPECT_EQ(exits, (std::vector<Report>{{0, 3, ""}}));
+    EXPECT_FALSE(loading.IsRunning());
+    EXPECT_EQ(loading.Count(), 0);
+    loading.AddLoadingRes(0);
+    loading.Begin();
+    EXPECT_TRUE(loading.IsRunning());
+    RunUntil([&] { return !loading.IsRunning(); }, 10);
+    EXPECT_EQ(exits.size(), 2u);
+}
+
 TEST_F(LoadingModuleTest, ARoutineStillWaitingFromAnEndedChainIsIgnored)
 {
     loading.AddTask<LoadingYieldTask>()->Set(Platform::WaitForSeconds{0.1f});
