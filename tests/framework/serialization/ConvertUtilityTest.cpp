@@ -191,6 +191,10 @@ TEST_F(ConvertUtilityTest, EnumerationNamesAndNumbers)
     EXPECT_EQ(ConvertUtility::IntToEnum(Boxed::From(Small::Zero), 257).Get<Small>(), Small::One);
     EXPECT_TRUE(ConvertUtility::IntToEnum(Boxed(3), 1).IsNull());
     EXPECT_TRUE(ConvertUtility::IntToEnum(Boxed(), 1).IsNull());
+
+    // The value parsers read member names through the same tables.
+    EXPECT_EQ(StringParseUtility::Parse(std::type_identity<Mood>{}, "Calm, Glad"), static_cast<Mood>(3));
+    EXPECT_THROW(StringParseUtility::Parse(std::type_identity<Mood>{}, "calm"), std::invalid_argument);
 }
 
 TEST_F(ConvertUtilityTest, VectorsAndColoursReadFromTheObjectsText)
