@@ -91,23 +91,6 @@ bool IsNumberBlank(char16_t unit)
     return unit == u' ' || (unit >= 0x09 && unit <= 0x0D);
 }
 
-int HexDigit(char16_t unit)
-{
-    if (unit >= u'0' && unit <= u'9')
-    {
-        return unit - u'0';
-    }
-    if (unit >= u'a' && unit <= u'f')
-    {
-        return unit - u'a' + 10;
-    }
-    if (unit >= u'A' && unit <= u'F')
-    {
-        return unit - u'A' + 10;
-    }
-    return -1;
-}
-
 // Byte.Parse of a hexadecimal pair: blanks around allowed, at least one digit.
 float HexChannel(std::u16string_view pair)
 {
@@ -126,7 +109,7 @@ float HexChannel(std::u16string_view pair)
     int value = 0;
     for (const char16_t unit : pair)
     {
-        const int digit = HexDigit(unit);
+        const int digit = ConvertDetail::HexDigit(unit);
         if (digit < 0)
         {
             throw FormatException();
@@ -190,6 +173,23 @@ uint32_t WordAt(std::span<const uint8_t> bytes, size_t offset)
 }
 
 } // namespace
+
+int ConvertDetail::HexDigit(char16_t unit)
+{
+    if (unit >= u'0' && unit <= u'9')
+    {
+        return unit - u'0';
+    }
+    if (unit >= u'a' && unit <= u'f')
+    {
+        return unit - u'a' + 10;
+    }
+    if (unit >= u'A' && unit <= u'F')
+    {
+        return unit - u'A' + 10;
+    }
+    return -1;
+}
 
 bool ConvertDetail::TryParseSingle(std::string_view text, float& value)
 {

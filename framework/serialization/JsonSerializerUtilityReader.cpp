@@ -2,6 +2,7 @@
 #include "framework/serialization/JsonSerializerUtility.h"
 
 #include "framework/log/CDebug.h"
+#include "framework/serialization/ConvertUtility.h"
 #include "framework/serialization/JsonSerializerUtilityDetail.h"
 #include "framework/serialization/Utf16.h"
 #include "platform/runtime/BoxedDictionary.h"
@@ -42,23 +43,6 @@ const TypeInfo& ArrayListType()
 bool IsNumberUnit(char16_t unit)
 {
     return kNumberUnits.find(unit) != std::u16string_view::npos;
-}
-
-int HexValue(char16_t unit)
-{
-    if (unit >= u'0' && unit <= u'9')
-    {
-        return unit - u'0';
-    }
-    if (unit >= u'a' && unit <= u'f')
-    {
-        return unit - u'a' + 10;
-    }
-    if (unit >= u'A' && unit <= u'F')
-    {
-        return unit - u'A' + 10;
-    }
-    return -1;
 }
 
 bool Matches(std::u16string_view json, size_t index, std::u16string_view word)
@@ -137,75 +121,31 @@ public:
 
     Boxed Object(int depth)
     {
-        if (!WithinDepth(depth))
-        {
-            return Fail();
-        }
-        J::NextToken(m_Json, m_Index);
         auto table = BoxedDictionary::Create(TableType());
-        for (;;)
+        const auto member = [&]
         {
-            const int token = J::LookAhead(m_Json, m_Index);
-            if (token == J::TOKEN_NONE)
-            {
-                return Fail();
-            }
-            if (token == J::TOKEN_COMMA)
-            {
-                J::NextToken(m_Json, m_Index);
-                continue;
-            }
-            if (token == J::TOKEN_CURLY_CLOSE)
-            {
-                J::NextToken(m_Json, m_Index);
-                return RecordOrTable(table, depth);
-            }
             std::string name = J::ParseString(m_Json, m_Index, m_Success);
             if (!m_Success || J::NextToken(m_Json, m_Index) != J::TOKEN_COLON)
             {
-                return Fail();
+                return false;
             }
             Boxed value = Value(depth);
-            if (!m_Success)
-            {
-                return Fail();
-            }
             table->Set(Boxed(std::move(name)), std::move(value));
-        }
+            return m_Success;
+        };
+        return WithinDepth(depth) && Entries(J::TOKEN_CURLY_CLOSE, member) ? RecordOrTable(table, depth)
+                                                                           : Fail();
     }
 
     Boxed Array(int depth)
     {
-        if (!WithinDepth(depth))
-        {
-            return Fail();
-        }
-        J::NextToken(m_Json, m_Index);
         auto list = BoxedList::Create(ArrayListType());
-        for (;;)
+        const auto element = [&]
         {
-            const int token = J::LookAhead(m_Json, m_Index);
-            if (token == J::TOKEN_NONE)
-            {
-                return Fail();
-            }
-            if (token == J::TOKEN_COMMA)
-            {
-                J::NextToken(m_Json, m_Index);
-                continue;
-            }
-            if (token == J::TOKEN_SQUARED_CLOSE)
-            {
-                J::NextToken(m_Json, m_Index);
-                return Boxed::List(list);
-            }
-            Boxed value = Value(depth);
-            if (!m_Success)
-            {
-                return Fail();
-            }
-            list->Add(std::move(value));
-        }
+            list->Add(Value(depth));
+            return m_Success;
+        };
+        return WithinDepth(depth) && Entries(J::TOKEN_SQUARED_CLOSE, element) ? Boxed::List(list) : Fail();
     }
 
 private:
@@ -215,6 +155,32 @@ private:
     {
         m_Success = false;
         return Boxed();
+    }
+
+    // From the opening token to the closing one; commas may stand anywhere between the entries.
+    template <class ReadEntry> bool Entries(int closing, ReadEntry readEntry)
+    {
+        J::NextToken(m_Json, m_Index);
+        for (;;)
+        {
+            const int token = J::LookAhead(m_Json, m_Index);
+            if (token == J::TOKEN_NONE)
+            {
+                return false;
+            }
+            if (token == J::TOKEN_COMMA || token == closing)
+            {
+                J::NextToken(m_Json, m_Index);
+                if (token == closing)
+                {
+                    return true;
+                }
+            }
+            else if (!readEntry())
+            {
+                return false;
+            }
+        }
     }
 
     bool WithinDepth(int depth) const
@@ -333,7 +299,7 @@ std::string JsonSerializerUtility::ParseString(std::u16string_view json, size_t&
             int code = 0;
             for (size_t i = 0; i < 4; ++i)
             {
-                const int digit = HexValue(json[index + i]);
+                const int digit = ConvertDetail::HexDigit(json[index + i]);
                 if (digit < 0)
                 {
                     success = false;
