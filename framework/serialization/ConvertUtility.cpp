@@ -350,18 +350,10 @@ std::string ConvertUtility::uLong2Str(uint64_t value)
 uint64_t ConvertUtility::Str2uLong(std::string_view text)
 {
     uint64_t value = 0;
-    for (size_t at = 0; at < text.size();)
+    for (const char16_t c : Utf16::FromUtf8(text))
     {
-        const Utf16::DecodedChar decoded = Utf16::DecodeAt(text, at);
-        at += decoded.byteLength;
-        for (size_t unit = 0; unit < Utf16::UnitsOf(decoded.codePoint); ++unit)
-        {
-            const char32_t c = decoded.codePoint;
-            const uint64_t digit = c >= U'0' && c <= U'9'   ? c - U'0'
-                                   : c >= U'a' && c <= U'v' ? c - U'a' + 10
-                                                            : 0;
-            value = value * 32 + digit;
-        }
+        const uint64_t digit = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'v' ? c - u'a' + 10 : 0;
+        value = value * 32 + digit; // wraps modulo 2 to the 64, as the sum of digit times power does
     }
     return value;
 }

@@ -305,20 +305,9 @@ bool JsonSerializerUtility::SerializeArray(const BoxedList& list, std::string& b
 bool JsonSerializerUtility::SerializeString(std::string_view text, std::string& builder)
 {
     builder += '"';
-    for (size_t at = 0; at < text.size();)
+    for (const char16_t unit : Utf16::FromUtf8(text))
     {
-        const Utf16::DecodedChar decoded = Utf16::DecodeAt(text, at);
-        at += decoded.byteLength;
-        const char32_t code = decoded.codePoint;
-        if (code < 0x10000)
-        {
-            AppendUnit(builder, static_cast<char16_t>(code));
-        }
-        else
-        {
-            AppendUnit(builder, static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            AppendUnit(builder, static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        }
+        AppendUnit(builder, unit);
     }
     builder += '"';
     return true;
