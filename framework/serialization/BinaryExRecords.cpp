@@ -1,7 +1,10 @@
 #include "framework/serialization/BinaryExRecords.h"
 
 #include <mutex>
+#include <stdexcept>
 
+#include "framework/serialization/ObjectBytesReader.h"
+#include "framework/serialization/SerializeUtility.h"
 #include "platform/runtime/TypeRegistryBuilder.h"
 
 namespace CorvaFramework
@@ -64,6 +67,20 @@ void BinaryExRecords::Register()
             RegisterRecord<CKeyframe, Pair5<float, float, int32_t, float, float>>("CorvaFramework.CKeyframe");
             RegisterRecord<CString2, StringPair>("CorvaFramework.CString2");
         });
+}
+
+std::optional<std::vector<uint8_t>> BinaryExRecords::ToBytes(const Boxed& record)
+{
+    return SerializeUtility::SerializeObjectToBytes(record);
+}
+
+Boxed BinaryExRecords::ObjectOf(const std::vector<uint8_t>* datas)
+{
+    if (datas == nullptr)
+    {
+        throw std::invalid_argument("SerializeToFile error.");
+    }
+    return ObjectBytesReader::Read(*datas);
 }
 
 } // namespace CorvaFramework

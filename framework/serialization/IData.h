@@ -6,6 +6,7 @@
 // exceptions.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,5 +64,11 @@ bool IsDataRowType(const Platform::Runtime::TypeInfo& type);
 // The interface of a boxed row, or null for any other value.
 const IData* AsDataRow(const Platform::Runtime::Boxed& value);
 IData* AsDataRow(Platform::Runtime::Boxed& value);
+
+// The columns as the object-graph bytes of a dictionary from text to byte array (none when the writer
+// fails; it logs why), and back: raises for none and for bytes that hold no such dictionary (a null
+// block reads as empty).
+std::optional<std::vector<uint8_t>> BinaryExDataToBytes(const BinaryExData& columns);
+BinaryExData BinaryExDataFromBytes(const std::vector<uint8_t>* bytes);
 
 } // namespace CorvaFramework

@@ -41,3 +41,14 @@ public:
 };
 
 } // namespace CorvaFramework
+
+// Declares the eight operations inside a serializer class.
+#define CORVA_DATA_SERIALIZE_OPERATIONS                                                                      \
+    void ToXml(const Boxed& data, pugi::xml_node xml) const override;                                        \
+    Boxed FromXml(pugi::xml_node xml) const override;                                                        \
+    void ToBinary(const Boxed& data, BinaryWriter& bw) const override;                                       \
+    Boxed FromBinary(BinaryReader& br) const override;                                                       \
+    std::string ToString(const Boxed& data) const override;                                                  \
+    Boxed FromString(std::string_view text) const override;                                                  \
+    void ToBinaryEx(const Boxed& data, std::optional<std::vector<uint8_t>>& datas) const override;           \
+    Boxed FromBinaryEx(const std::vector<uint8_t>* datas) const override;
