@@ -52,6 +52,19 @@ void LogReadError(const TypeInfo& t, const std::exception& e)
     CDebug::LogError("{0} : {1}", t.Name(), std::string(e.what()));
 }
 
+// A serializer answers a value of its own type, except the one of any enumeration, whose text names
+// the type. A stored value of another type than the one read is a format error, not a value.
+Boxed Checked(const TypeInfo& t, Boxed value)
+{
+    const TypeInfo* type = value.Type();
+    if (type == nullptr || type == &t || type->IsAssignableTo(t) ||
+        (t.IsNullable() && t.ElementType() == type))
+    {
+        return value;
+    }
+    throw std::invalid_argument("the stored value is a " + type->FullName() + ", not a " + t.FullName());
+}
+
 void LogUnknownType(std::string_view name)
 {
     Platform::Engine::EngineLog::LogError("type " + std::string(name) + "  not exist!");
@@ -198,7 +211,7 @@ Boxed DataSerializeUtil::FromXml(const TypeInfo& t, pugi::xml_node xml, std::str
     }
     if (const IDataSerialize* serialize = CheckSerialize(*type))
     {
-        return serialize->FromXml(xml);
+        return Checked(*type, serialize->FromXml(xml));
     }
     return GetDefault(*type);
 }
@@ -259,7 +272,7 @@ Boxed DataSerializeUtil::FromBinary(const TypeInfo& t, BinaryReader& br, std::st
         }
         if (const IDataSerialize* serialize = CheckSerialize(*type))
         {
-            return serialize->FromBinary(br);
+            return Checked(*type, serialize->FromBinary(br));
         }
         return GetDefault(*type);
     }
@@ -333,7 +346,7 @@ Boxed DataSerializeUtil::FromStringData(const TypeInfo& t, const std::vector<std
         }
         else if (const IDataSerialize* serialize = CheckSerialize(*type))
         {
-            value = serialize->FromString(ItemAt(datas, index));
+            value = Checked(*type, serialize->FromString(ItemAt(datas, index)));
         }
         else
         {

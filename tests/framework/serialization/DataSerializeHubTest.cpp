@@ -147,6 +147,26 @@ TEST_F(DataSerializeHubTest, ReadErrorsAreLoggedAndLeaveTheStreamWhereTheyStoppe
     EXPECT_EQ(nested.Position(), 6u);
 }
 
+TEST_F(DataSerializeHubTest, AStoredValueOfAnotherTypeIsAnError)
+{
+    using DataSerializeTestRows::Mood;
+    // The text of any enumeration names its own type, which need not be the one read.
+    const Bytes frame = Concat({{0x01}, Text("CorvaFramework.AssetType.Prefab")});
+    BinaryReader reader(frame);
+    EXPECT_EQ(DataSerializeUtil::FromBinary<Mood>(reader), Mood::Calm);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0],
+              "Mood : the stored value is a CorvaFramework.AssetType, not a CorvaTest.Outer+Mood");
+    BinaryReader again(frame);
+    EXPECT_EQ(DataSerializeUtil::FromBinary<Mood>(again, ""), Mood::Calm);
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("Row");
+    element.append_attribute("value") = "CorvaFramework.AssetType.Prefab";
+    EXPECT_THROW(DataSerializeUtil::FromXml(TypeOf<Mood>(), element), std::invalid_argument);
+    element.attribute("value") = "CorvaTest.Outer.Mood.Sleepy";
+    EXPECT_EQ(DataSerializeUtil::FromXml<Mood>(element), Mood::Sleepy);
+}
+
 TEST_F(DataSerializeHubTest, KeyCountsBeyondTheStreamAreRefusedBeforeReading)
 {
     const Bytes huge = {0x01, 0xFF, 0xFF, 0xFF, 0x7F, 0x00};
