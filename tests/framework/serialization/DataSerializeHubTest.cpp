@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/serialization/DataSerializeUtility.h"
@@ -284,6 +285,39 @@ TEST_F(DataSerializeHubTest, XmlCarriesTheTypeNameUnderRealType)
     // A type without a serializer, or no element at all, reads as its default or none.
     EXPECT_EQ(DataSerializeUtil::FromXml(TypeOf<int32_t>(), child).Get<int32_t>(), 0);
     EXPECT_EQ(log.Errors(), Lines{"Type System.Int32 has no serialize"});
+}
+
+// The table reader thread and the main thread use the hub at once, the first use included.
+TEST(DataSerializeHubThreadsTest, ReadersOnTwoThreadsAtOnce)
+{
+    CorvaTest::CDebugCapture log;
+    const auto work = []
+    {
+        for (int i = 0; i < 200; ++i)
+        {
+            BinaryWriter writer;
+            DataSerializeUtil::ToBinary(Color(1, 0, 0, static_cast<float>(i)), writer);
+            DataSerializeUtil::ToBinary(std::optional<bool>(true), writer);
+            BinaryReader reader(writer.Bytes());
+            if (DataSerializeUtil::FromBinary<Color>(reader).a != static_cast<float>(i) ||
+                !DataSerializeUtil::FromBinary<std::optional<bool>>(reader))
+            {
+                return false;
+            }
+            if (DataSerializeUtil::FromString<Color32>("1,2,3,4").b != 3)
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    bool other = false;
+    std::thread reader([&] { other = work(); });
+    const bool main = work();
+    reader.join();
+    EXPECT_TRUE(main);
+    EXPECT_TRUE(other);
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 } // namespace
