@@ -15,16 +15,6 @@ using Platform::Runtime::Boxed;
 namespace
 {
 
-const Curve& CurveOf(const Boxed& data)
-{
-    const auto curve = data.Get<std::shared_ptr<Curve>>();
-    if (!curve)
-    {
-        throw std::invalid_argument("no curve to write");
-    }
-    return *curve;
-}
-
 Boxed Make(std::vector<Keyframe> keys)
 {
     return Boxed::From(std::make_shared<Curve>(std::move(keys)));
@@ -34,7 +24,8 @@ Boxed Make(std::vector<Keyframe> keys)
 
 void AnimationCurveSerialize::ToXml(const Boxed& data, pugi::xml_node xml) const
 {
-    XmlIOUtility::Write(xml, "keys", DataSerializeUtil::ToString(Boxed::From(CurveOf(data).keys)));
+    XmlIOUtility::Write(xml, "keys",
+                        DataSerializeUtil::ToString(Boxed::From(SerializedObject<Curve>(data).keys)));
 }
 
 Boxed AnimationCurveSerialize::FromXml(pugi::xml_node xml) const
@@ -46,7 +37,7 @@ Boxed AnimationCurveSerialize::FromXml(pugi::xml_node xml) const
 
 void AnimationCurveSerialize::ToBinary(const Boxed& data, BinaryWriter& bw) const
 {
-    KeyListText::WriteFrames(CurveOf(data).keys, bw);
+    KeyListText::WriteFrames(SerializedObject<Curve>(data).keys, bw);
 }
 
 // A count of 0 or less is a curve without keys.
@@ -58,7 +49,7 @@ Boxed AnimationCurveSerialize::FromBinary(BinaryReader& br) const
 
 std::string AnimationCurveSerialize::ToString(const Boxed& data) const
 {
-    return KeyListText::Wrapped(CurveOf(data).keys);
+    return KeyListText::Wrapped(SerializedObject<Curve>(data).keys);
 }
 
 Boxed AnimationCurveSerialize::FromString(std::string_view text) const

@@ -86,6 +86,23 @@ IData& RowOf(Boxed& row)
     return *data;
 }
 
+// A value of `type`, read by a new row of it or by its serializer; none (logged) when it has neither.
+template <class ReadRow, class ReadValue>
+std::optional<Boxed> ReadAs(const TypeInfo& type, ReadRow&& readRow, ReadValue&& readValue)
+{
+    if (IsDataRowType(type))
+    {
+        Boxed row = NewRow(type);
+        readRow(RowOf(row));
+        return row;
+    }
+    if (const IDataSerialize* serialize = DataSerializeUtil::CheckSerialize(type))
+    {
+        return Checked(type, readValue(*serialize));
+    }
+    return std::nullopt;
+}
+
 const std::string& ItemAt(const std::vector<std::string>& datas, int32_t index)
 {
     if (index < 0 || static_cast<size_t>(index) >= datas.size())
@@ -118,6 +135,24 @@ const TypeInfo* DataSerializeUtil::GetType(std::string_view name)
 Boxed DataSerializeUtil::GetDefault(const TypeInfo& t)
 {
     return t.CreateDefault();
+}
+
+// A stored type name: an empty one keeps `type`, a known one replaces it; an unknown one is logged and
+// answers false.
+bool DataSerializeUtil::StoredType(std::string_view name, const TypeInfo*& type)
+{
+    if (name.empty())
+    {
+        return true;
+    }
+    const TypeInfo* named = GetType(name);
+    if (named == nullptr)
+    {
+        LogUnknownType(name);
+        return false;
+    }
+    type = named;
+    return true;
 }
 
 void DataSerializeUtil::Ready()
@@ -203,17 +238,10 @@ Boxed DataSerializeUtil::FromXml(const TypeInfo& t, pugi::xml_node xml, std::str
             }
         }
     }
-    if (IsDataRowType(*type))
-    {
-        Boxed row = NewRow(*type);
-        RowOf(row).FromXml(xml);
-        return row;
-    }
-    if (const IDataSerialize* serialize = CheckSerialize(*type))
-    {
-        return Checked(*type, serialize->FromXml(xml));
-    }
-    return GetDefault(*type);
+    const std::optional<Boxed> value = ReadAs(
+        *type, [&](IData& row) { row.FromXml(xml); },
+        [&](const IDataSerialize& s) { return s.FromXml(xml); });
+    return value ? *value : GetDefault(*type);
 }
 
 // ---- Binary frame ----------------------------------------------------------------------------
@@ -251,30 +279,14 @@ Boxed DataSerializeUtil::FromBinary(const TypeInfo& t, BinaryReader& br, std::st
         {
             return GetDefault(t);
         }
-        if (!realType.empty())
+        if (!realType.empty() && !StoredType(br.ReadString(), type))
         {
-            const std::string name = br.ReadString();
-            if (!name.empty())
-            {
-                type = GetType(name);
-                if (type == nullptr)
-                {
-                    LogUnknownType(name);
-                    return GetDefault(t);
-                }
-            }
+            return GetDefault(t);
         }
-        if (IsDataRowType(*type))
-        {
-            Boxed row = NewRow(*type);
-            RowOf(row).FromBinary(br);
-            return row;
-        }
-        if (const IDataSerialize* serialize = CheckSerialize(*type))
-        {
-            return Checked(*type, serialize->FromBinary(br));
-        }
-        return GetDefault(*type);
+        const std::optional<Boxed> value = ReadAs(
+            *type, [&](IData& row) { row.FromBinary(br); },
+            [&](const IDataSerialize& s) { return s.FromBinary(br); });
+        return value ? *value : GetDefault(*type);
     }
     catch (const std::exception& e)
     {
@@ -326,34 +338,22 @@ Boxed DataSerializeUtil::FromStringData(const TypeInfo& t, const std::vector<std
         }
         if (!realType.empty())
         {
-            const std::string name = ItemAt(datas, index);
+            const std::string& name = ItemAt(datas, index);
             ++index;
-            if (!name.empty())
+            if (!StoredType(name, type))
             {
-                type = GetType(name);
-                if (type == nullptr)
-                {
-                    LogUnknownType(name);
-                    return GetDefault(t);
-                }
+                return GetDefault(t);
             }
         }
-        Boxed value;
-        if (IsDataRowType(*type))
-        {
-            value = NewRow(*type);
-            RowOf(value).FromString(ItemAt(datas, index));
-        }
-        else if (const IDataSerialize* serialize = CheckSerialize(*type))
-        {
-            value = Checked(*type, serialize->FromString(ItemAt(datas, index)));
-        }
-        else
+        const std::optional<Boxed> value = ReadAs(
+            *type, [&](IData& row) { row.FromString(ItemAt(datas, index)); },
+            [&](const IDataSerialize& s) { return s.FromString(ItemAt(datas, index)); });
+        if (!value)
         {
             return GetDefault(*type);
         }
         ++index;
-        return value;
+        return *value;
     }
     catch (const std::exception& e)
     {
@@ -419,15 +419,9 @@ Boxed DataSerializeUtil::FromBinaryEx(const TypeInfo& t, const std::vector<uint8
             {
                 throw std::invalid_argument("the bytes hold no entry " + std::string(kRealTypeKey));
             }
-            const std::string name = StringParseUtility::GetUTF8String(*stored);
-            if (!name.empty())
+            if (!StoredType(StringParseUtility::GetUTF8String(*stored), type))
             {
-                type = GetType(name);
-                if (type == nullptr)
-                {
-                    LogUnknownType(name);
-                    return GetDefault(t);
-                }
+                return GetDefault(t);
             }
         }
         Boxed row = NewRow(*type);

@@ -159,6 +159,7 @@ private:
     // The registry's type of a name, and a type's default value.
     static const TypeInfo* GetType(std::string_view name);
     static Boxed GetDefault(const TypeInfo& t);
+    static bool StoredType(std::string_view name, const TypeInfo*& type);
 };
 
 template <class T> T DataSerializeUtil::FromXml(pugi::xml_node xml, std::string_view realType)

@@ -1,5 +1,6 @@
 // The comma-list text form of values: splitting, booleans, and values to and from text.
 #include <stdexcept>
+#include <type_traits>
 
 #include "framework/serialization/DataSerializeUtility.h"
 #include "framework/serialization/EnumValueText.h"
@@ -44,71 +45,80 @@ std::string Wrapped(std::string text)
     return text.find(',') != std::string::npos ? "(" + text + ")" : text;
 }
 
+// Calls `f` with the type tag of the C++ type of a primitive kind other than Boolean.
+template <class F> auto WithPrimitiveType(TypeKind kind, F&& f)
+{
+    switch (kind)
+    {
+    case TypeKind::Char:
+        return f(std::type_identity<char16_t>{});
+    case TypeKind::SByte:
+        return f(std::type_identity<int8_t>{});
+    case TypeKind::Byte:
+        return f(std::type_identity<uint8_t>{});
+    case TypeKind::Int16:
+        return f(std::type_identity<int16_t>{});
+    case TypeKind::UInt16:
+        return f(std::type_identity<uint16_t>{});
+    case TypeKind::Int32:
+        return f(std::type_identity<int32_t>{});
+    case TypeKind::UInt32:
+        return f(std::type_identity<uint32_t>{});
+    case TypeKind::Int64:
+        return f(std::type_identity<int64_t>{});
+    case TypeKind::UInt64:
+        return f(std::type_identity<uint64_t>{});
+    case TypeKind::Single:
+        return f(std::type_identity<float>{});
+    case TypeKind::Double:
+        return f(std::type_identity<double>{});
+    default:
+        throw std::logic_error("not a primitive kind");
+    }
+}
+
+// The plain text of a primitive or a text.
 std::string PlainText(const Boxed& value)
 {
-    switch (value.Type()->Kind())
+    const TypeKind kind = value.Type()->Kind();
+    if (kind == TypeKind::String)
     {
-    case TypeKind::Boolean:
-        return Platform::Runtime::ToString(value.Get<bool>());
-    case TypeKind::Char:
-        return StringParseDetail::CharToString(value.Get<char16_t>());
-    case TypeKind::SByte:
-        return Platform::Runtime::ToString(value.Get<int8_t>());
-    case TypeKind::Byte:
-        return Platform::Runtime::ToString(value.Get<uint8_t>());
-    case TypeKind::Int16:
-        return Platform::Runtime::ToString(value.Get<int16_t>());
-    case TypeKind::UInt16:
-        return Platform::Runtime::ToString(value.Get<uint16_t>());
-    case TypeKind::Int32:
-        return Platform::Runtime::ToString(value.Get<int32_t>());
-    case TypeKind::UInt32:
-        return Platform::Runtime::ToString(value.Get<uint32_t>());
-    case TypeKind::Int64:
-        return Platform::Runtime::ToString(value.Get<int64_t>());
-    case TypeKind::UInt64:
-        return Platform::Runtime::ToString(value.Get<uint64_t>());
-    case TypeKind::Single:
-        return Platform::Runtime::ToString(value.Get<float>());
-    case TypeKind::Double:
-        return Platform::Runtime::ToString(value.Get<double>());
-    case TypeKind::String:
         return *value.AsString();
-    default:
-        return value.ToString();
     }
+    if (kind == TypeKind::Boolean)
+    {
+        return Platform::Runtime::ToString(value.Get<bool>());
+    }
+    return WithPrimitiveType(kind,
+                             [&value](auto tag)
+                             {
+                                 using T = typename decltype(tag)::type;
+                                 if constexpr (std::is_same_v<T, char16_t>)
+                                 {
+                                     return StringParseDetail::CharToString(value.Get<T>());
+                                 }
+                                 else
+                                 {
+                                     return Platform::Runtime::ToString(value.Get<T>());
+                                 }
+                             });
 }
 
 Boxed ParsePrimitive(TypeKind kind, std::string_view text)
 {
-    using Platform::Runtime::Parse;
-    switch (kind)
-    {
-    case TypeKind::Char:
-        return Boxed(StringParseDetail::ParseChar(text));
-    case TypeKind::SByte:
-        return Boxed(Parse<int8_t>(text));
-    case TypeKind::Byte:
-        return Boxed(Parse<uint8_t>(text));
-    case TypeKind::Int16:
-        return Boxed(Parse<int16_t>(text));
-    case TypeKind::UInt16:
-        return Boxed(Parse<uint16_t>(text));
-    case TypeKind::Int32:
-        return Boxed(Parse<int32_t>(text));
-    case TypeKind::UInt32:
-        return Boxed(Parse<uint32_t>(text));
-    case TypeKind::Int64:
-        return Boxed(Parse<int64_t>(text));
-    case TypeKind::UInt64:
-        return Boxed(Parse<uint64_t>(text));
-    case TypeKind::Single:
-        return Boxed(Parse<float>(text));
-    case TypeKind::Double:
-        return Boxed(Parse<double>(text));
-    default:
-        throw std::logic_error("not a primitive kind");
-    }
+    return WithPrimitiveType(kind,
+                             [text](auto tag)
+                             {
+                                 using T = typename decltype(tag)::type;
+                                 if constexpr (std::is_same_v<T, char16_t>)
+                                 {
+                                     return Boxed(StringParseDetail::ParseChar(text));
+                                 }
+                                 else
+                                 {
+                                     return Boxed(Platform::Runtime::Parse<T>(text));
+                                 }
+                             });
 }
 
 [[noreturn]] void CannotChange(std::string_view text, const TypeInfo& t)

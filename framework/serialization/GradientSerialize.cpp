@@ -17,16 +17,6 @@ using Platform::Runtime::Boxed;
 namespace
 {
 
-const Gradient& GradientOf(const Boxed& data)
-{
-    const auto gradient = data.Get<std::shared_ptr<Gradient>>();
-    if (!gradient)
-    {
-        throw std::invalid_argument("no gradient to write");
-    }
-    return *gradient;
-}
-
 // A gradient made empty, then given its two lists whole.
 Boxed Make(std::vector<GradientAlphaKey> alphaKeys, std::vector<GradientColorKey> colorKeys)
 {
@@ -45,7 +35,7 @@ std::optional<std::string_view> View(const std::optional<std::string>& text)
 
 void GradientSerialize::ToXml(const Boxed& data, pugi::xml_node xml) const
 {
-    const Gradient& gradient = GradientOf(data);
+    const Gradient& gradient = SerializedObject<Gradient>(data);
     XmlIOUtility::Write(xml, "alphaKeys", DataSerializeUtil::ToString(Boxed::From(gradient.alphaKeys())));
     XmlIOUtility::Write(xml, "colorKeys", DataSerializeUtil::ToString(Boxed::From(gradient.colorKeys())));
 }
@@ -61,7 +51,7 @@ Boxed GradientSerialize::FromXml(pugi::xml_node xml) const
 
 void GradientSerialize::ToBinary(const Boxed& data, BinaryWriter& bw) const
 {
-    const Gradient& gradient = GradientOf(data);
+    const Gradient& gradient = SerializedObject<Gradient>(data);
     KeyListText::WriteFrames(gradient.alphaKeys(), bw);
     KeyListText::WriteFrames(gradient.colorKeys(), bw);
 }
@@ -75,7 +65,7 @@ Boxed GradientSerialize::FromBinary(BinaryReader& br) const
 
 std::string GradientSerialize::ToString(const Boxed& data) const
 {
-    const Gradient& gradient = GradientOf(data);
+    const Gradient& gradient = SerializedObject<Gradient>(data);
     return KeyListText::Wrapped(gradient.alphaKeys()) + "," + KeyListText::Wrapped(gradient.colorKeys());
 }
 

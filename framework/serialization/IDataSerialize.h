@@ -5,7 +5,9 @@
 // keeps no state, so one object serves every thread. Errors are exceptions that reach the caller.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,17 @@ public:
     // `datas` may be none.
     virtual Boxed FromBinaryEx(const std::vector<uint8_t>* datas) const = 0;
 };
+
+// The object that a value of a class type holds; std::invalid_argument for no object.
+template <class T> const T& SerializedObject(const Platform::Runtime::Boxed& data)
+{
+    const std::shared_ptr<T> object = data.Get<std::shared_ptr<T>>();
+    if (!object)
+    {
+        throw std::invalid_argument("no " + Platform::Runtime::TypeOf<T>().Name() + " to write");
+    }
+    return *object;
+}
 
 } // namespace CorvaFramework
 

@@ -13,19 +13,9 @@ using Platform::Runtime::Boxed;
 namespace
 {
 
-const StringPair& AnyPairOf(const Boxed& data)
-{
-    const auto pair = data.Get<std::shared_ptr<StringPair>>();
-    if (!pair)
-    {
-        throw std::invalid_argument("no pair of texts to write");
-    }
-    return *pair;
-}
-
 const StringPair& PairOf(const Boxed& data)
 {
-    const StringPair& pair = AnyPairOf(data);
+    const StringPair& pair = SerializedObject<StringPair>(data);
     if (!pair.Key || !pair.Value)
     {
         throw std::invalid_argument("a pair of texts needs both its Key and its Value");
@@ -90,7 +80,7 @@ Boxed PairStringSerialize::FromString(std::string_view text) const
 
 void PairStringSerialize::ToBinaryEx(const Boxed& data, std::optional<std::vector<uint8_t>>& datas) const
 {
-    const StringPair& pair = AnyPairOf(data);
+    const StringPair& pair = SerializedObject<StringPair>(data);
     auto record = std::make_shared<CString2>();
     record->Key = pair.Key;
     record->Value = pair.Value;

@@ -268,6 +268,31 @@ SValue SValue::FromObject(SObject object)
 
 // ---- Readings ----------------------------------------------------------------------------------
 
+int64_t SValue::IntegerPayload() const
+{
+    switch (type)
+    {
+    case Type::Int8:
+        return _val._int8;
+    case Type::UInt8:
+        return _val._uint8;
+    case Type::Int16:
+        return _val._int16;
+    case Type::UInt16:
+        return _val._uint16;
+    case Type::Int32:
+        return _val._int32;
+    case Type::UInt32:
+        return _val._uint32;
+    case Type::Int64:
+        return _val._int64;
+    case Type::UInt64:
+        return static_cast<int64_t>(_val._uint64);
+    default:
+        return 0;
+    }
+}
+
 bool SValue::ToBoolean() const
 {
     return type == Type::Boolean && _val._bool;
@@ -290,132 +315,54 @@ char16_t SValue::ToChar() const
 
 int16_t SValue::ToInt16() const
 {
-    switch (type)
-    {
-    case Type::Int8:
-        return _val._int8;
-    case Type::UInt8:
-        return _val._uint8;
-    case Type::Int16:
-        return _val._int16;
-    default:
-        return 0;
-    }
+    return Accepting<int16_t>({Type::Int8, Type::UInt8, Type::Int16});
 }
 
 uint16_t SValue::ToUInt16() const
 {
-    switch (type)
-    {
-    case Type::UInt8:
-        return _val._uint8;
-    case Type::UInt16:
-        return _val._uint16;
-    default:
-        return 0;
-    }
+    return Accepting<uint16_t>({Type::UInt8, Type::UInt16});
 }
 
 int32_t SValue::ToInt32() const
 {
-    switch (type)
-    {
-    case Type::Int8:
-    case Type::UInt8:
-    case Type::Int16:
-        return ToInt16();
-    case Type::UInt16:
-        return _val._uint16;
-    case Type::Int32:
-        return _val._int32;
-    default:
-        return 0;
-    }
+    return Accepting<int32_t>({Type::Int8, Type::Int16, Type::UInt8, Type::UInt16, Type::Int32});
 }
 
 uint32_t SValue::ToUInt32() const
 {
-    switch (type)
-    {
-    case Type::UInt8:
-    case Type::UInt16:
-        return ToUInt16();
-    case Type::UInt32:
-        return _val._uint32;
-    default:
-        return 0;
-    }
+    return Accepting<uint32_t>({Type::UInt8, Type::UInt16, Type::UInt32});
 }
 
 int64_t SValue::ToInt64() const
 {
-    switch (type)
-    {
-    case Type::Int8:
-    case Type::Int16:
-    case Type::Int32:
-    case Type::UInt8:
-    case Type::UInt16:
-        return ToInt32();
-    case Type::UInt32:
-        return _val._uint32;
-    case Type::Int64:
-        return _val._int64;
-    default:
-        return 0;
-    }
+    return Accepting<int64_t>(
+        {Type::Int8, Type::Int16, Type::Int32, Type::UInt8, Type::UInt16, Type::UInt32, Type::Int64});
 }
 
 uint64_t SValue::ToUInt64() const
 {
-    switch (type)
-    {
-    case Type::UInt8:
-    case Type::UInt16:
-    case Type::UInt32:
-        return ToUInt32();
-    case Type::UInt64:
-        return _val._uint64;
-    default:
-        return 0;
-    }
+    return Accepting<uint64_t>({Type::UInt8, Type::UInt16, Type::UInt32, Type::UInt64});
 }
 
+// The unsigned 32- and 64-bit kinds go to the nearest double first.
 float SValue::ToSingle() const
 {
-    switch (type)
+    if (type == Type::Single)
     {
-    case Type::Int8:
-    case Type::UInt8:
-    case Type::Int16:
-    case Type::UInt16:
-    case Type::Int32:
-        return static_cast<float>(ToInt32());
-    case Type::Int64:
-        return static_cast<float>(_val._int64);
-    case Type::UInt32:
-        return static_cast<float>(static_cast<double>(_val._uint32));
-    case Type::UInt64:
-        return static_cast<float>(static_cast<double>(_val._uint64));
-    case Type::Single:
         return _val._single;
-    default:
-        return 0.0f;
     }
+    if (type == Type::UInt32 || type == Type::UInt64)
+    {
+        return static_cast<float>(ToDouble());
+    }
+    return static_cast<float>(
+        Accepting<int64_t>({Type::Int8, Type::UInt8, Type::Int16, Type::UInt16, Type::Int32, Type::Int64}));
 }
 
 double SValue::ToDouble() const
 {
     switch (type)
     {
-    case Type::Int8:
-    case Type::UInt8:
-    case Type::Int16:
-    case Type::UInt16:
-    case Type::Int32:
-    case Type::UInt32:
-    case Type::Int64:
-        return static_cast<double>(ToInt64());
     case Type::UInt64:
         return static_cast<double>(_val._uint64);
     case Type::Single:
@@ -423,7 +370,7 @@ double SValue::ToDouble() const
     case Type::Double:
         return _val._double;
     default:
-        return 0.0;
+        return static_cast<double>(ToInt64());
     }
 }
 

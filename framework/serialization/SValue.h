@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -189,6 +190,21 @@ struct SValue
     std::size_t GetHashCode() const;
 
 private:
+    // The payload of an integer kind, sign-extended for the signed ones; 0 for any other kind.
+    int64_t IntegerPayload() const;
+    // The integer payload as R when the kind is among `kinds`, else 0.
+    template <class R> R Accepting(std::initializer_list<Type> kinds) const
+    {
+        for (const Type kind : kinds)
+        {
+            if (kind == type)
+            {
+                return static_cast<R>(IntegerPayload());
+            }
+        }
+        return R{};
+    }
+
     static bool equal(const SValue& lhs, const SValue& rhs);
     static bool equalNil(const SValue& value);
     static bool equalObject(const SValue& value, const SObject& object);

@@ -51,11 +51,6 @@ template <class T> T ReadNumber(pugi::xml_node element, std::string_view name, T
     return text && Platform::Runtime::TryParse(*text, value) ? value : defaultValue;
 }
 
-template <class T> std::string NumberText(T value)
-{
-    return Platform::Runtime::ToString(value);
-}
-
 // Digits with an optional sign and one decimal point, white space around; none when it does not read.
 std::optional<Decimal> ParseDecimal(std::string_view text)
 {
@@ -241,7 +236,7 @@ std::string ValueText(const Boxed& value)
     };
     if (const std::vector<uint8_t>* bytes = value.AsBytes())
     {
-        return sequence(*bytes, [](uint8_t b) { return NumberText(b); });
+        return sequence(*bytes, [](uint8_t b) { return Platform::Runtime::ToString(b); });
     }
     if (const auto list = value.AsList())
     {
@@ -589,53 +584,9 @@ void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, std::str
     attribute.set_value(Text(value).c_str());
 }
 
-void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, int8_t value)
-{
-    Write(element, name, NumberText(value));
-}
-void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, uint8_t value)
-{
-    Write(element, name, NumberText(value));
-}
-void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, int16_t value)
-{
-    Write(element, name, NumberText(value));
-}
-void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, uint16_t value)
-{
-    Write(element, name, NumberText(value));
-}
-void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, int32_t value)
-{
-    Write(element, name, NumberText(value));
-}
-void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, uint32_t value)
-{
-    Write(element, name, NumberText(value));
-}
-void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, int64_t value)
-{
-    Write(element, name, NumberText(value));
-}
-void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, uint64_t value)
-{
-    Write(element, name, NumberText(value));
-}
 void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, char16_t value)
 {
     Write(element, name, StringParseDetail::CharToString(value));
-}
-void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, bool value)
-{
-    Write(element, name, NumberText(value));
-}
-void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, float value)
-{
-    Write(element, name, NumberText(value));
-}
-void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, double value)
-{
-    Write(element, name, NumberText(value));
 }
 void XmlIOUtility::Write(pugi::xml_node element, std::string_view name, Decimal value)
 {

@@ -12,11 +12,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <pugixml.hpp>
 
 #include "framework/serialization/DataSerializeUtility.h"
 #include "platform/runtime/Boxed.h"
+#include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework
 {
@@ -75,18 +77,15 @@ public:
     {
         Write(element, name, std::string_view(value));
     }
-    static void Write(pugi::xml_node element, std::string_view name, int8_t value);
-    static void Write(pugi::xml_node element, std::string_view name, uint8_t value);
-    static void Write(pugi::xml_node element, std::string_view name, int16_t value);
-    static void Write(pugi::xml_node element, std::string_view name, uint16_t value);
-    static void Write(pugi::xml_node element, std::string_view name, int32_t value);
-    static void Write(pugi::xml_node element, std::string_view name, uint32_t value);
-    static void Write(pugi::xml_node element, std::string_view name, int64_t value);
-    static void Write(pugi::xml_node element, std::string_view name, uint64_t value);
+    // Integers in plain decimal, booleans "True"/"False", floats in the invariant general form.
+    template <class T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, char> &&
+             !std::is_same_v<T, char16_t>) static void Write(pugi::xml_node element, std::string_view name,
+                                                             T value)
+    {
+        Write(element, name, std::string_view(Platform::Runtime::ToString(value)));
+    }
     static void Write(pugi::xml_node element, std::string_view name, char16_t value);
-    static void Write(pugi::xml_node element, std::string_view name, bool value);
-    static void Write(pugi::xml_node element, std::string_view name, float value);
-    static void Write(pugi::xml_node element, std::string_view name, double value);
     static void Write(pugi::xml_node element, std::string_view name, Platform::Runtime::Decimal value);
 
     // Booleans, characters, integers, floats, texts and enumerations.
