@@ -58,7 +58,8 @@ Boxed Checked(const TypeInfo& t, Boxed value)
 {
     const TypeInfo* type = value.Type();
     if (type == nullptr || type == &t || type->IsAssignableTo(t) ||
-        (t.IsNullable() && t.ElementType() == type))
+        (t.IsNullable() && t.ElementType() == type) ||
+        (&t == &DataSerializeTypes::AnyEnum() && type->IsEnum()))
     {
         return value;
     }

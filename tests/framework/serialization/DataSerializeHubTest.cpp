@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/serialization/DataSerializeTypes.h"
 #include "framework/serialization/DataSerializeUtility.h"
 #include "framework/serialization/IData.h"
 #include "platform/engine/math/Color.h"
@@ -166,6 +167,8 @@ TEST_F(DataSerializeHubTest, AStoredValueOfAnotherTypeIsAnError)
     EXPECT_THROW(DataSerializeUtil::FromXml(TypeOf<Mood>(), element), std::invalid_argument);
     element.attribute("value") = "CorvaTest.Outer.Mood.Sleepy";
     EXPECT_EQ(DataSerializeUtil::FromXml<Mood>(element), Mood::Sleepy);
+    // Read as any enumeration, every enumeration fits.
+    EXPECT_EQ(DataSerializeUtil::FromXml(DataSerializeTypes::AnyEnum(), element).Get<Mood>(), Mood::Sleepy);
 }
 
 TEST_F(DataSerializeHubTest, KeyCountsBeyondTheStreamAreRefusedBeforeReading)
