@@ -1,4 +1,4 @@
-#include "protocol/dispatch/ProtocolRouter.h"
+#include "framework/net/ProtocolRouter.h"
 
 #include "framework/log/CDebug.h"
 #include "framework/net/ProtocolPackage.h"
