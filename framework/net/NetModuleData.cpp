@@ -12,7 +12,6 @@
 #include "framework/net/NetModuleConnection.h"
 #include "framework/net/NetworkDefine.h"
 #include "framework/net/NetworkUtility.h"
-#include "framework/net/ProtocolRouter.h"
 
 namespace CorvaFramework
 {
@@ -292,9 +291,7 @@ Platform::Routine NetModule::OnRecvDispatch()
             {
                 m_TempRecvPackageQueue.clear();
             }
-            int budget = static_cast<int>(std::min<size_t>(
-                m_RecvPackageQueue.size(),
-                static_cast<size_t>(std::max(0, ProfilerModule::Instance().NetBalanceConcurrencyValue()))));
+            size_t budget = std::min(m_RecvPackageQueue.size(), NetBudget());
             while (!m_RecvPackageQueue.empty() && budget > 0)
             {
                 PackagePtr package = std::move(m_RecvPackageQueue.front());
@@ -318,19 +315,7 @@ Platform::Routine NetModule::OnRecvDispatch()
 
 void NetModule::Dispatch(PackagePtr& package, uint16_t moudleid, uint16_t protocolid)
 {
-    try
-    {
-        if (!ProtocolRouter::Instance().Dispatch(package.get()))
-        {
-            CDebug::Log("Processing received errors");
-        }
-    }
-    catch (const std::exception& e)
-    {
-        CDebug::LogError("{0} : {1} --{2},{3}\n{4}", FullTypeName(typeid(e)), e.what(), moudleid, protocolid,
-                         CDebug::CurrentStackTrace());
-    }
-    package.reset();
+    DispatchToRouter(package, moudleid, protocolid);
 }
 
 Platform::Routine NetModule::OnSendDispatch()
@@ -339,9 +324,7 @@ Platform::Routine NetModule::OnSendDispatch()
     {
         if (IsEnableSend())
         {
-            const size_t count = std::min<size_t>(
-                m_SendPackageQueue.size(),
-                static_cast<size_t>(std::max(0, ProfilerModule::Instance().NetBalanceConcurrencyValue())));
+            const size_t count = std::min(m_SendPackageQueue.size(), NetBudget());
             for (size_t i = 0; i < count && IsEnableSend() && !m_SendPackageQueue.empty(); ++i)
             {
                 PackagePtr package = std::move(m_SendPackageQueue.front());
@@ -373,11 +356,7 @@ bool NetModule::SocketSend(PackagePtr& package)
     }
     const uint16_t moudleid = package->moudleid;
     const uint16_t protocolid = package->protocolid;
-    const std::span<const uint8_t> body = package->Body();
-    m_SendBuffer.resize(NetworkDefine::HEAD_LEN + body.size());
-    FrameHeader::ForBody(moudleid, protocolid, body.size())
-        .WriteTo(std::span<uint8_t>(m_SendBuffer).first<NetworkDefine::HEAD_LEN>());
-    std::copy(body.begin(), body.end(), m_SendBuffer.begin() + NetworkDefine::HEAD_LEN);
+    WriteFrame(*package, m_SendBuffer);
     package.reset();
     if (!connection->IsConnected())
     {
@@ -399,16 +378,7 @@ bool NetModule::SocketSend(PackagePtr& package)
 
 PackagePtr NetModule::EncodeForSend(const BaseProtocol& message) const
 {
-    if (!IsConnected())
-    {
-        return nullptr;
-    }
-    PackagePtr package = message.ToPackage();
-    if (!package)
-    {
-        CDebug::LogError("Error : {0} , {1}", message.GetMoudleID(), message.GetProtocolID());
-    }
-    return package;
+    return IsConnected() ? ToSendPackage(message) : nullptr;
 }
 
 bool NetModule::QueueMessage(const BaseProtocol& message)
