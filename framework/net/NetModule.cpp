@@ -644,10 +644,7 @@ void NetModule::Disconnect(bool DenyNotify, int32_t _ExtraParam)
         recvThread.join();
         CDebug::Test("关闭网络接收线程");
     }
-    {
-        std::lock_guard<std::mutex> guard(m_RecvQueueLock);
-        m_RecvPackageQueue.clear();
-    }
+    m_RecvPackageQueue.Clear();
     m_LastRecvProtocolTime = 0;
     m_NeedLength = NetworkDefine::HEAD_LEN;
     m_RecvStage = eRecvStage::Head;

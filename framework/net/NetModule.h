@@ -221,10 +221,8 @@ private:
     std::unique_ptr<NetAdapter> m_NetAdapter;
     std::atomic<int32_t> m_FailIPCount{0};
 
-    // The receive queue: the receive thread appends, the main thread takes.
-    mutable std::mutex m_RecvQueueLock;
-    mutable std::condition_variable m_RecvQueueChanged;
-    std::deque<PackagePtr> m_RecvPackageQueue;
+    // The receive thread appends, the main thread takes.
+    NetRecvQueue m_RecvPackageQueue;
 
     // Wakes the receive thread's pauses when it has to stop.
     std::mutex m_PauseLock;

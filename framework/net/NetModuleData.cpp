@@ -232,12 +232,7 @@ void NetModule::TakeFrame(RecvContext& context, uint16_t moudleid, uint16_t prot
     {
         buffer = m_RecvPackagePools.Alloc(1);
     }
-    PackagePtr package = m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer), length);
-    {
-        std::lock_guard<std::mutex> guard(m_RecvQueueLock);
-        m_RecvPackageQueue.push_back(std::move(package));
-    }
-    m_RecvQueueChanged.notify_all();
+    m_RecvPackageQueue.Push(m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer), length));
 }
 
 void NetModule::CloseFromRecv(NetConnection& connection, bool error, const std::string& line)
@@ -270,14 +265,12 @@ void NetModule::Pause(RecvContext& context, int milliseconds)
 
 size_t NetModule::RecvPackageQueueCount() const
 {
-    std::lock_guard<std::mutex> guard(m_RecvQueueLock);
-    return m_RecvPackageQueue.size();
+    return m_RecvPackageQueue.Count();
 }
 
 bool NetModule::WaitForRecvPackages(size_t count, std::chrono::milliseconds timeout) const
 {
-    std::unique_lock<std::mutex> lock(m_RecvQueueLock);
-    return m_RecvQueueChanged.wait_for(lock, timeout, [&] { return m_RecvPackageQueue.size() >= count; });
+    return m_RecvPackageQueue.WaitFor(count, timeout);
 }
 
 Platform::Routine NetModule::OnRecvDispatch()
@@ -285,24 +278,12 @@ Platform::Routine NetModule::OnRecvDispatch()
     while (true)
     {
         RunMainThreadActions();
+        if (m_TempRecvPackageQueueIndex == 0)
         {
-            std::lock_guard<std::mutex> guard(m_RecvQueueLock);
-            if (m_TempRecvPackageQueueIndex == 0)
-            {
-                m_TempRecvPackageQueue.clear();
-            }
-            size_t budget = std::min(m_RecvPackageQueue.size(), NetBudget());
-            while (!m_RecvPackageQueue.empty() && budget > 0)
-            {
-                PackagePtr package = std::move(m_RecvPackageQueue.front());
-                m_RecvPackageQueue.pop_front();
-                if (!IsAttributeNotice(package->moudleid, package->protocolid))
-                {
-                    --budget;
-                }
-                m_TempRecvPackageQueue.push_back(std::move(package));
-            }
+            m_TempRecvPackageQueue.clear();
         }
+        m_RecvPackageQueue.TakeInto(m_TempRecvPackageQueue, NetBudget(), [](const ProtocolPackage& package)
+                                    { return IsAttributeNotice(package.moudleid, package.protocolid); });
         while (m_TempRecvPackageQueueIndex < m_TempRecvPackageQueue.size())
         {
             PackagePtr& package = m_TempRecvPackageQueue[m_TempRecvPackageQueueIndex++];

@@ -31,6 +31,33 @@ void SetCurrentThreadName(std::string_view name)
     pthread_setname_np(pthread_self(), cut.c_str());
 }
 
+void NetRecvQueue::Push(PackagePtr package)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Packages.push_back(std::move(package));
+    }
+    m_Changed.notify_all();
+}
+
+size_t NetRecvQueue::Count() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Packages.size();
+}
+
+bool NetRecvQueue::WaitFor(size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_Lock);
+    return m_Changed.wait_for(lock, timeout, [&] { return m_Packages.size() >= count; });
+}
+
+void NetRecvQueue::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Packages.clear();
+}
+
 PackagePtr ToSendPackage(const BaseProtocol& message)
 {
     PackagePtr package = message.ToPackage();

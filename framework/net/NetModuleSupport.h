@@ -3,7 +3,11 @@
 // routine slot that stops its routine when it is replaced or dropped (also after the host died), the
 // name of the calling thread, and the steps of sending and dispatching that both transports take.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -42,6 +46,37 @@ public:
 private:
     Platform::Engine::ObjectRef<Platform::Engine::Behaviour> m_Host;
     Platform::RoutineHandle m_Handle;
+};
+
+// Received packages between a transport's reader thread and the main thread; every access is locked.
+class NetRecvQueue
+{
+public:
+    void Push(PackagePtr package);
+    size_t Count() const;
+    // Waits until at least `count` packages are queued.
+    bool WaitFor(size_t count, std::chrono::milliseconds timeout) const;
+    void Clear();
+    // Moves the oldest packages to the end of `into` until `budget` of them have been moved; packages
+    // that `free` accepts are moved without using up the budget.
+    template <class Free> void TakeInto(std::vector<PackagePtr>& into, size_t budget, Free free)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        while (!m_Packages.empty() && budget > 0)
+        {
+            if (!free(*m_Packages.front()))
+            {
+                --budget;
+            }
+            into.push_back(std::move(m_Packages.front()));
+            m_Packages.pop_front();
+        }
+    }
+
+private:
+    mutable std::mutex m_Lock;
+    mutable std::condition_variable m_Changed;
+    std::deque<PackagePtr> m_Packages;
 };
 
 // At most 15 bytes reach the system; a longer name is cut.

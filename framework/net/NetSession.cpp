@@ -292,13 +292,8 @@ bool NetSession::ReceiveFrame(Platform::Net::TcpSocket& socket)
         m_RecvPackagePools.Free(std::move(buffer));
         return false;
     }
-    PackagePtr package =
-        m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer), static_cast<size_t>(need));
-    {
-        std::lock_guard<std::mutex> guard(m_RecvQueueLock);
-        m_RecvPackageQueue.push_back(std::move(package));
-    }
-    m_RecvQueueChanged.notify_all();
+    m_RecvPackageQueue.Push(
+        m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer), static_cast<size_t>(need)));
     return true;
 }
 
@@ -341,30 +336,20 @@ void NetSession::Stop(const std::string& error)
 
 size_t NetSession::RecvPackageQueueCount() const
 {
-    std::lock_guard<std::mutex> guard(m_RecvQueueLock);
-    return m_RecvPackageQueue.size();
+    return m_RecvPackageQueue.Count();
 }
 
 bool NetSession::WaitForRecvPackages(size_t count, std::chrono::milliseconds timeout) const
 {
-    std::unique_lock<std::mutex> lock(m_RecvQueueLock);
-    return m_RecvQueueChanged.wait_for(lock, timeout, [&] { return m_RecvPackageQueue.size() >= count; });
+    return m_RecvPackageQueue.WaitFor(count, timeout);
 }
 
 Platform::Routine NetSession::OnRecvDispatch()
 {
     while (true)
     {
-        {
-            std::lock_guard<std::mutex> guard(m_RecvQueueLock);
-            m_TempRecvPackageQueue.clear();
-            const size_t count = std::min(m_RecvPackageQueue.size(), NetBudget());
-            for (size_t i = 0; i < count; ++i)
-            {
-                m_TempRecvPackageQueue.push_back(std::move(m_RecvPackageQueue.front()));
-                m_RecvPackageQueue.pop_front();
-            }
-        }
+        m_TempRecvPackageQueue.clear();
+        m_RecvPackageQueue.TakeInto(m_TempRecvPackageQueue, NetBudget(), [](const ProtocolPackage&) { return false; });
         for (PackagePtr& package : m_TempRecvPackageQueue)
         {
             RecvDispatch(package, package->moudleid, package->protocolid);

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/net/NetModuleSupport.h"
 #include "framework/net/NetStatus.h"
 #include "framework/net/ProtocolObjectPool.h"
 #include "framework/net/ProtocolPackagePool.h"
@@ -141,9 +142,7 @@ private:
     Platform::Net::SocketError m_LastRecvErr; // under m_ErrLock
     Platform::Net::SocketError m_LastSendErr;
 
-    mutable std::mutex m_RecvQueueLock;
-    mutable std::condition_variable m_RecvQueueChanged;
-    std::deque<PackagePtr> m_RecvPackageQueue;
+    NetRecvQueue m_RecvPackageQueue;
     std::vector<PackagePtr> m_TempRecvPackageQueue;
     std::deque<PackagePtr> m_SendPackageQueue;
     std::vector<uint8_t> m_SendBuffer;

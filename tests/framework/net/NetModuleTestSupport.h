@@ -21,6 +21,7 @@
 #include "framework/net/NetworkUtility.h"
 #include "platform/net/TcpListener.h"
 #include "platform/net/TcpSocket.h"
+#include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 
 namespace NetModuleTest
@@ -101,11 +102,7 @@ public:
     WaitingLog(const WaitingLog&) = delete;
     WaitingLog& operator=(const WaitingLog&) = delete;
 
-    struct Line
-    {
-        CorvaFramework::LogKind kind;
-        std::string text;
-    };
+    using Line = CorvaTest::CDebugCapture::Line;
 
     std::vector<Line> Lines() const
     {
