@@ -87,7 +87,8 @@ void NetAdapter::Stop()
 
 void NetAdapter::ReapStopped()
 {
-    std::erase_if(m_StoppedTesters, [](const std::unique_ptr<NetTester>& tester) { return tester->IsThreadDone(); });
+    std::erase_if(m_StoppedTesters,
+                  [](const std::unique_ptr<NetTester>& tester) { return tester->IsThreadDone(); });
 }
 
 void NetAdapter::ReadConfig()
@@ -176,8 +177,9 @@ void NetAdapter::OnIPHandFinish()
     }
     if (m_EndInvoke)
     {
-        m_EndInvoke(ip, port,
-                    FormatLogText("（错误码：{0}-{1}）", handTimeOuts, static_cast<int32_t>(m_NetTesters.size())));
+        m_EndInvoke(
+            ip, port,
+            FormatLogText("（错误码：{0}-{1}）", handTimeOuts, static_cast<int32_t>(m_NetTesters.size())));
     }
 }
 

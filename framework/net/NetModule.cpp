@@ -10,8 +10,8 @@
 #include "framework/log/CDebug.h"
 #include "framework/net/NetAdapter.h"
 #include "framework/net/NetModuleConnection.h"
-#include "framework/net/NetworkUtility.h"
 #include "framework/net/NetworkDefine.h"
+#include "framework/net/NetworkUtility.h"
 #include "framework/net/SCliHandPkg.h"
 #include "platform/net/AddressResolver.h"
 #include "platform/runtime/NumberText.h"
@@ -306,8 +306,8 @@ void NetModule::OnExcuteConnect()
         .detach();
 }
 
-void NetModule::RunAttempt(std::shared_ptr<ConnectAttempt> attempt, std::string ip, int32_t port, uint32_t zone,
-                           std::function<bool(uint16_t, uint16_t)> frameCheck)
+void NetModule::RunAttempt(std::shared_ptr<ConnectAttempt> attempt, std::string ip, int32_t port,
+                           uint32_t zone, std::function<bool(uint16_t, uint16_t)> frameCheck)
 {
     SetCurrentThreadName("net-connect");
     while (true)
@@ -348,8 +348,8 @@ void NetModule::RunAttempt(std::shared_ptr<ConnectAttempt> attempt, std::string 
     }
 }
 
-std::shared_ptr<NetModule::NetConnection> NetModule::ConnectAndHand(ConnectAttempt& attempt, const std::string& ip,
-                                                                    int32_t port, uint32_t zone)
+std::shared_ptr<NetModule::NetConnection>
+NetModule::ConnectAndHand(ConnectAttempt& attempt, const std::string& ip, int32_t port, uint32_t zone)
 {
     if (port < 1 || port > 65535)
     {
@@ -365,8 +365,8 @@ std::shared_ptr<NetModule::NetConnection> NetModule::ConnectAndHand(ConnectAttem
     options.noDelay = true;
     options.receiveBufferSize = kSocketBufferSize;
     options.sendBufferSize = kSocketBufferSize;
-    auto connected = Platform::Net::TcpSocket::Connect(endpoints.Value().front(), NetConnection::kStreamTimeout,
-                                                       options);
+    auto connected =
+        Platform::Net::TcpSocket::Connect(endpoints.Value().front(), NetConnection::kStreamTimeout, options);
     if (!connected.Ok())
     {
         attempt.Log("Connect {0}:{1} failed: {2}", ip, port, connected.Error().Text());
@@ -580,7 +580,8 @@ bool NetModule::TestConnect()
     {
         return true;
     }
-    const int64_t seconds = m_TestConnectStartTime == 0 ? 0 : NetworkUtility::GetTickCount() - m_TestConnectStartTime;
+    const int64_t seconds =
+        m_TestConnectStartTime == 0 ? 0 : NetworkUtility::GetTickCount() - m_TestConnectStartTime;
     CDebug::Log("连接断开，网络持续检测异常，持续时长：{0} . Poll={1}  Available={2}  Connected={3}", seconds,
                 m_IsTempPoll, m_IsTempbAvailable, m_IsTempbConnected);
     return false;

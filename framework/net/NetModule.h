@@ -154,7 +154,8 @@ private:
     std::shared_ptr<NetConnection> Connection() const;
 
     // Data path (NetModuleData.cpp).
-    void OnRecv(std::shared_ptr<NetConnection> connection, std::function<bool(uint16_t, uint16_t)> frameCheck);
+    void OnRecv(std::shared_ptr<NetConnection> connection,
+                std::function<bool(uint16_t, uint16_t)> frameCheck);
     bool RecvPass(NetConnection& connection, RecvContext& context);
     bool RecvHead(NetConnection& connection, RecvContext& context);
     bool RecvBody(NetConnection& connection, RecvContext& context);

@@ -78,7 +78,8 @@ struct NetModule::RecvContext
     void Commit(size_t count) { end += count; }
 };
 
-void NetModule::OnRecv(std::shared_ptr<NetConnection> connection, std::function<bool(uint16_t, uint16_t)> frameCheck)
+void NetModule::OnRecv(std::shared_ptr<NetConnection> connection,
+                       std::function<bool(uint16_t, uint16_t)> frameCheck)
 {
     SetCurrentThreadName("net");
     RecvContext context;
@@ -108,7 +109,8 @@ bool NetModule::RecvPass(NetConnection& connection, RecvContext& context)
     if (CurrentNetStatus() != NetStatus::NETSTATE_RUN)
     {
         std::unique_lock<std::mutex> lock(m_PauseLock);
-        m_PauseWake.wait_for(lock, std::chrono::milliseconds(kIdlePauseMs), [this] { return m_IsExitThread.load(); });
+        m_PauseWake.wait_for(lock, std::chrono::milliseconds(kIdlePauseMs),
+                             [this] { return m_IsExitThread.load(); });
         return true;
     }
     return m_RecvStage == eRecvStage::Head ? RecvHead(connection, context) : RecvBody(connection, context);
@@ -207,8 +209,8 @@ bool NetModule::Fill(NetConnection& connection, RecvContext& context)
     else if (context.Size() > 0)
     {
         CloseFromRecv(connection, true,
-                      FormatLogText("Protocol Receiving interrupted : header {0} of {1} bytes", context.Size(),
-                                    NetworkDefine::HEAD_LEN));
+                      FormatLogText("Protocol Receiving interrupted : header {0} of {1} bytes",
+                                    context.Size(), NetworkDefine::HEAD_LEN));
     }
     else
     {
@@ -217,8 +219,8 @@ bool NetModule::Fill(NetConnection& connection, RecvContext& context)
     return false;
 }
 
-void NetModule::TakeFrame(RecvContext& context, uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer,
-                          size_t length)
+void NetModule::TakeFrame(RecvContext& context, uint16_t moudleid, uint16_t protocolid,
+                          std::vector<uint8_t> buffer, size_t length)
 {
     const bool taken = context.frameCheck ? context.frameCheck(moudleid, protocolid)
                                           : moudleid == kGameServerModule && protocolid == kKeepAliveReturn;
@@ -232,7 +234,8 @@ void NetModule::TakeFrame(RecvContext& context, uint16_t moudleid, uint16_t prot
     {
         buffer = m_RecvPackagePools.Alloc(1);
     }
-    m_RecvPackageQueue.Push(m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer), length));
+    m_RecvPackageQueue.Push(
+        m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer), length));
 }
 
 void NetModule::CloseFromRecv(NetConnection& connection, bool error, const std::string& line)
@@ -257,7 +260,8 @@ void NetModule::Pause(RecvContext& context, int milliseconds)
     }
     {
         std::unique_lock<std::mutex> lock(m_PauseLock);
-        m_PauseWake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_IsExitThread.load(); });
+        m_PauseWake.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                             [this] { return m_IsExitThread.load(); });
     }
     context.lastPauseEnd = std::chrono::steady_clock::now();
     context.paused = true;
@@ -282,7 +286,8 @@ Platform::Routine NetModule::OnRecvDispatch()
         {
             m_TempRecvPackageQueue.clear();
         }
-        m_RecvPackageQueue.TakeInto(m_TempRecvPackageQueue, NetBudget(), [](const ProtocolPackage& package)
+        m_RecvPackageQueue.TakeInto(m_TempRecvPackageQueue, NetBudget(),
+                                    [](const ProtocolPackage& package)
                                     { return IsAttributeNotice(package.moudleid, package.protocolid); });
         while (m_TempRecvPackageQueueIndex < m_TempRecvPackageQueue.size())
         {
@@ -343,7 +348,8 @@ bool NetModule::SocketSend(PackagePtr& package)
     {
         CDebug::Log("can not write  mid={0}  pid={1}", moudleid, protocolid);
     }
-    const Platform::Net::SocketError error = connection->socket->SendAll(m_SendBuffer, NetConnection::kStreamTimeout);
+    const Platform::Net::SocketError error =
+        connection->socket->SendAll(m_SendBuffer, NetConnection::kStreamTimeout);
     if (error.Ok())
     {
         m_WriteIOException = 0;

@@ -33,11 +33,16 @@ void SetCurrentThreadName(std::string_view name)
 
 void NetRecvQueue::Push(PackagePtr package)
 {
+    bool waited = false;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Packages.push_back(std::move(package));
+        waited = m_Waiters > 0;
     }
-    m_Changed.notify_all();
+    if (waited)
+    {
+        m_Changed.notify_all();
+    }
 }
 
 size_t NetRecvQueue::Count() const
@@ -49,7 +54,10 @@ size_t NetRecvQueue::Count() const
 bool NetRecvQueue::WaitFor(size_t count, std::chrono::milliseconds timeout) const
 {
     std::unique_lock<std::mutex> lock(m_Lock);
-    return m_Changed.wait_for(lock, timeout, [&] { return m_Packages.size() >= count; });
+    ++m_Waiters;
+    const bool reached = m_Changed.wait_for(lock, timeout, [&] { return m_Packages.size() >= count; });
+    --m_Waiters;
+    return reached;
 }
 
 void NetRecvQueue::Clear()

@@ -76,6 +76,7 @@ public:
 private:
     mutable std::mutex m_Lock;
     mutable std::condition_variable m_Changed;
+    mutable int m_Waiters = 0; // a push wakes only when someone waits
     std::deque<PackagePtr> m_Packages;
 };
 

@@ -55,8 +55,8 @@ struct NetSession::Attempt
     bool abandoned = false;
 };
 
-NetSession::NetSession(int32_t protocolType, int32_t recvBufferSize, int32_t sendBufferSize, int32_t recvTimeOut,
-                       int32_t headLen)
+NetSession::NetSession(int32_t protocolType, int32_t recvBufferSize, int32_t sendBufferSize,
+                       int32_t recvTimeOut, int32_t headLen)
     : m_ID(NewSessionId())
 {
     // Received bodies come from pooled buffers; the net module keeps as many.
@@ -82,8 +82,8 @@ NetSession::~NetSession()
     }
 }
 
-void NetSession::OnCreate(int32_t protocolType, int32_t recvBufferSize, int32_t sendBufferSize, int32_t recvTimeOut,
-                          int32_t headLen)
+void NetSession::OnCreate(int32_t protocolType, int32_t recvBufferSize, int32_t sendBufferSize,
+                          int32_t recvTimeOut, int32_t headLen)
 {
     if (protocolType != ProtocolTcp)
     {
@@ -174,16 +174,16 @@ void NetSession::AbandonAttempt()
     }
 }
 
-void NetSession::RunConnect(std::shared_ptr<Attempt> attempt, NetSession* session, std::string host, int32_t port,
-                            Platform::Net::TcpOptions options)
+void NetSession::RunConnect(std::shared_ptr<Attempt> attempt, NetSession* session, std::string host,
+                            int32_t port, Platform::Net::TcpOptions options)
 {
     SetCurrentThreadName("net-session");
-    Platform::Net::SocketResult<Platform::Net::TcpSocket> result(
-        Platform::Net::SocketError(Platform::Net::SocketErrorKind::InvalidArgument, "connect", 0, "port out of range"));
+    Platform::Net::SocketResult<Platform::Net::TcpSocket> result(Platform::Net::SocketError(
+        Platform::Net::SocketErrorKind::InvalidArgument, "connect", 0, "port out of range"));
     if (port >= 1 && port <= 65535)
     {
-        const auto endpoints =
-            Platform::Net::AddressResolver::Resolve(host, static_cast<uint16_t>(port), Platform::Net::AddressFamily::IPv4);
+        const auto endpoints = Platform::Net::AddressResolver::Resolve(host, static_cast<uint16_t>(port),
+                                                                       Platform::Net::AddressFamily::IPv4);
         result = endpoints.Ok() && !endpoints.Value().empty()
                      ? Platform::Net::TcpSocket::Connect(endpoints.Value().front(), kStreamTimeout, options)
                      : Platform::Net::SocketResult<Platform::Net::TcpSocket>(endpoints.Error());
@@ -231,7 +231,8 @@ void NetSession::OnConnectCallback(Platform::Net::SocketResult<Platform::Net::Tc
 
 bool NetSession::OnConnected(Platform::Net::TcpSocket& socket)
 {
-    const Platform::Net::SocketError error = socket.SendAll(SCliHandPkg{1, m_ZoneID}.Encode(), kStreamTimeout);
+    const Platform::Net::SocketError error =
+        socket.SendAll(SCliHandPkg{1, m_ZoneID}.Encode(), kStreamTimeout);
     if (!error.Ok())
     {
         CDebug::LogError(error.Text());
@@ -292,8 +293,8 @@ bool NetSession::ReceiveFrame(Platform::Net::TcpSocket& socket)
         m_RecvPackagePools.Free(std::move(buffer));
         return false;
     }
-    m_RecvPackageQueue.Push(
-        m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer), static_cast<size_t>(need)));
+    m_RecvPackageQueue.Push(m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer),
+                                                               static_cast<size_t>(need)));
     return true;
 }
 
@@ -349,7 +350,8 @@ Platform::Routine NetSession::OnRecvDispatch()
     while (true)
     {
         m_TempRecvPackageQueue.clear();
-        m_RecvPackageQueue.TakeInto(m_TempRecvPackageQueue, NetBudget(), [](const ProtocolPackage&) { return false; });
+        m_RecvPackageQueue.TakeInto(m_TempRecvPackageQueue, NetBudget(),
+                                    [](const ProtocolPackage&) { return false; });
         for (PackagePtr& package : m_TempRecvPackageQueue)
         {
             RecvDispatch(package, package->moudleid, package->protocolid);

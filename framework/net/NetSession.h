@@ -106,8 +106,8 @@ private:
     struct SocketState;
     struct Attempt;
 
-    static void RunConnect(std::shared_ptr<Attempt> attempt, NetSession* session, std::string host, int32_t port,
-                           Platform::Net::TcpOptions options);
+    static void RunConnect(std::shared_ptr<Attempt> attempt, NetSession* session, std::string host,
+                           int32_t port, Platform::Net::TcpOptions options);
     void OnConnectCallback(Platform::Net::SocketResult<Platform::Net::TcpSocket> result);
     void OnRecv(std::shared_ptr<Platform::Net::TcpSocket> socket);
     bool ReceiveHandReply(Platform::Net::TcpSocket& socket);

@@ -111,7 +111,8 @@ void NetTester::Run(std::string ip, uint16_t port)
             NetStatus connecting = NetStatus::NETSTATE_CONNECTING;
             std::unique_lock<std::mutex> guard(m_SocketLock);
             // Connected after the tester ended: ignored, the socket closes with its last owner.
-            if (!m_FinishFlag && m_CurrentNetStatus.compare_exchange_strong(connecting, NetStatus::NETSTATE_RUN))
+            if (!m_FinishFlag &&
+                m_CurrentNetStatus.compare_exchange_strong(connecting, NetStatus::NETSTATE_RUN))
             {
                 m_TcpClient = socket;
                 guard.unlock();
@@ -171,21 +172,22 @@ void NetTester::ReadAnswer(Platform::Net::TcpSocket& socket)
         {
             if (!m_FinishFlag)
             {
-                CDebug::Log("IP {0}:{1},{2} 连接握手数据异常：{3}", m_CurrentIP, m_CurrentPort, m_CurrentAreaID,
-                            error.Text());
+                CDebug::Log("IP {0}:{1},{2} 连接握手数据异常：{3}", m_CurrentIP, m_CurrentPort,
+                            m_CurrentAreaID, error.Text());
                 OnHandPkgRet(false);
             }
             return;
         }
         const SCliHandPkgRet ret = *SCliHandPkgRet::Parse(answer);
         const int64_t cost = NowMs() - m_StartConnectTime;
-        CDebug::Log("IP  {0}:{1},{2} 得到握手数据 : {3},{4},{5} ->{6}", m_CurrentIP, m_CurrentPort, m_CurrentAreaID,
-                    ret.dwRet, ret.iOverload, ret.iDelay, cost);
+        CDebug::Log("IP  {0}:{1},{2} 得到握手数据 : {3},{4},{5} ->{6}", m_CurrentIP, m_CurrentPort,
+                    m_CurrentAreaID, ret.dwRet, ret.iOverload, ret.iDelay, cost);
         if (!m_FinishFlag.exchange(true))
         {
             m_SCliHandPkgRet = ret;
             m_ConnectCostTime = cost;
-            m_CurrentNetStatus.store(ret.Accepted() ? NetStatus::NETSTATE_TEST_SUCESS : NetStatus::NETSTATE_TEST_FAILED,
+            m_CurrentNetStatus.store(ret.Accepted() ? NetStatus::NETSTATE_TEST_SUCESS
+                                                    : NetStatus::NETSTATE_TEST_FAILED,
                                      std::memory_order_release);
         }
         Disconnect();

@@ -21,8 +21,10 @@ constexpr std::chrono::milliseconds kPassPause{1};
 class IcmpPingSender final : public NetworkLatencyTestUtility::IPingSender
 {
 public:
-    Platform::Net::SocketResult<NetworkLatencyTestUtility::PingReply>
-    Send(const std::string& address, int32_t timeoutMs, std::span<const uint8_t> buffer, bool dontFragment) override
+    Platform::Net::SocketResult<NetworkLatencyTestUtility::PingReply> Send(const std::string& address,
+                                                                           int32_t timeoutMs,
+                                                                           std::span<const uint8_t> buffer,
+                                                                           bool dontFragment) override
     {
         if (!m_Socket.IsOpen())
         {
@@ -33,7 +35,8 @@ public:
             }
             m_Socket = opened.TakeValue();
         }
-        const auto endpoints = Platform::Net::AddressResolver::Resolve(address, 0, Platform::Net::AddressFamily::IPv4);
+        const auto endpoints =
+            Platform::Net::AddressResolver::Resolve(address, 0, Platform::Net::AddressFamily::IPv4);
         if (!endpoints.Ok() || endpoints.Value().empty())
         {
             return endpoints.Error();
@@ -46,7 +49,8 @@ public:
         }
         // The platform's echo reports no reply options, so no time-to-live.
         return NetworkLatencyTestUtility::PingReply{
-            std::chrono::duration_cast<std::chrono::milliseconds>(reply.Value().roundTrip).count(), std::nullopt};
+            std::chrono::duration_cast<std::chrono::milliseconds>(reply.Value().roundTrip).count(),
+            std::nullopt};
     }
 
 private:

@@ -36,7 +36,7 @@ class NetworkLatencyTestUtility : public SingletonBehaviour<NetworkLatencyTestUt
 public:
     struct PingReply
     {
-        int64_t roundTripTime = 0; // ms
+        int64_t roundTripTime = 0;         // ms
         std::optional<int32_t> timeToLive; // none when the reply carries no options
     };
     // Sends one echo request; the reply, TimedOut when none came, or the error that prevented it.
@@ -45,7 +45,8 @@ public:
     public:
         virtual ~IPingSender() = default;
         virtual Platform::Net::SocketResult<PingReply> Send(const std::string& address, int32_t timeoutMs,
-                                                            std::span<const uint8_t> buffer, bool dontFragment) = 0;
+                                                            std::span<const uint8_t> buffer,
+                                                            bool dontFragment) = 0;
     };
     using PingSenderFactory = std::function<std::unique_ptr<IPingSender>()>;
     // Where senders come from; the default sends ICMP echo through the platform's socket.

@@ -112,7 +112,8 @@ TEST_F(LatencyProbeTest, TheLastSuccessIsKeptThroughTimeOutsAndErrors)
     EXPECT_EQ(probe->Info(), "");
     EXPECT_EQ(probe->RoundTripTime(), 0);
     pings.Script({Reply(SocketError(SocketErrorKind::TimedOut, "echo")), Success(20, 64),
-                  Reply(SocketError(SocketErrorKind::Unreachable, "echo")), std::nullopt, Success(7, std::nullopt)});
+                  Reply(SocketError(SocketErrorKind::Unreachable, "echo")), std::nullopt,
+                  Success(7, std::nullopt)});
     probe->SetTestIP("10.1.2.3");
     ASSERT_TRUE(pings.WaitForPings(2));
     ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [this] { return probe->RoundTripTime() == 20; }));
@@ -156,7 +157,8 @@ TEST_F(LatencyProbeTest, OnlyANewTargetMakesANewSender)
     ASSERT_TRUE(pings.WaitForPings(seen + 1));
     const auto last = pings.Pings().back();
     EXPECT_EQ(last.address, "10.0.0.2");
-    EXPECT_EQ(std::string(last.buffer.begin(), last.buffer.end()), "ping ?!") << "non-ASCII characters become ?";
+    EXPECT_EQ(std::string(last.buffer.begin(), last.buffer.end()), "ping ?!")
+        << "non-ASCII characters become ?";
 }
 
 TEST(LatencyProbePlatform, WithoutIcmpThePingFailsQuietlyAndTheThreadEnds)
@@ -167,9 +169,9 @@ TEST(LatencyProbePlatform, WithoutIcmpThePingFailsQuietlyAndTheThreadEnds)
     harness.Step();
     probe->SetTestIP("127.0.0.1");
     // Either the system allows echo and loopback answers, or the one error is logged and nothing changes.
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log,
-                                         [&] { return probe->RoundTripTime() > 0 || !log.Complaints().empty() ||
-                                                      !probe->Info().empty(); }));
+    ASSERT_TRUE(NetModuleTest::PumpUntil(
+        harness, log,
+        [&] { return probe->RoundTripTime() > 0 || !log.Complaints().empty() || !probe->Info().empty(); }));
     if (probe->Info().empty())
     {
         EXPECT_EQ(probe->RoundTripTime(), 0);

@@ -53,7 +53,8 @@ TEST_F(NetModuleConnectTest, TheHandPacketIsCheckedByTheServerBeforeTheConnectio
     EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_RUN);
     EXPECT_EQ(net.CurrentIP(), "127.0.0.1");
     EXPECT_EQ(net.CurrentPort(), server.Port());
-    EXPECT_EQ(net.TcpClientConnectedState(), "m_TcpClient.Client.Connected: True , m_TcpClient.Connected :True");
+    EXPECT_EQ(net.TcpClientConnectedState(),
+              "m_TcpClient.Client.Connected: True , m_TcpClient.Connected :True");
     EXPECT_TRUE(net.IsConnectNormal());
 
     // The probe's connection, then the module's own: both began with the 12-byte hand packet.
@@ -75,7 +76,8 @@ TEST_F(NetModuleConnectTest, TheHandPacketIsCheckedByTheServerBeforeTheConnectio
 
 TEST_F(NetModuleConnectTest, CandidatesAreTheRequestedAddressAndItsOemEntry)
 {
-    NetHooks::Current().OEMServerIPData = [this] { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
+    NetHooks::Current().OEMServerIPData = [this]
+    { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
     struct Case
     {
         const char* name;
@@ -84,14 +86,18 @@ TEST_F(NetModuleConnectTest, CandidatesAreTheRequestedAddressAndItsOemEntry)
         size_t skipped;
     };
     const std::vector<Case> cases = {
-        {"no entry matches", {{"1", {{"10.0.0.1", "4000"}, {"10.0.0.2", "4000"}}}}, "IPS:127.0.0.1 - PORTS:4000 - ", 0},
+        {"no entry matches",
+         {{"1", {{"10.0.0.1", "4000"}, {"10.0.0.2", "4000"}}}},
+         "IPS:127.0.0.1 - PORTS:4000 - ",
+         0},
         {"a port with a leading zero is another text",
          {{"1", {{"127.0.0.1", "04000"}, {"10.0.0.2", "4000"}}}},
          "IPS:127.0.0.1 - PORTS:4000 - ",
          0},
         {"the first match only, repeats kept",
          {{"1", {}},
-          {"2", {{"127.0.0.1", "4000"}, {"10.0.0.2", "4001"}, {"10.0.0.2", "4001"}, {"game.example", "4002"}}},
+          {"2",
+           {{"127.0.0.1", "4000"}, {"10.0.0.2", "4001"}, {"10.0.0.2", "4001"}, {"game.example", "4002"}}},
           {"3", {{"127.0.0.1", "4000"}, {"10.0.0.9", "4009"}}}},
          "IPS:127.0.0.1 - 10.0.0.2 - 10.0.0.2 - game.example - PORTS:4000 - 4001 - 4001 - 4002 - ",
          0},
@@ -147,7 +153,8 @@ TEST_F(NetModuleConnectTest, EveryCandidateRefusingGivesFourAttemptsAndOneReport
             {{"127.0.0.1", std::to_string(servers[0]->Port())},
              {"127.0.0.1", std::to_string(servers[1]->Port())},
              {"127.0.0.1", std::to_string(servers[2]->Port())}}}};
-    NetHooks::Current().OEMServerIPData = [this] { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
+    NetHooks::Current().OEMServerIPData = [this]
+    { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
     std::function<void(bool)> answerBox;
     std::string boxText;
     NetHooks::Current().DisplaySystemBox = [&](const std::string& text, std::function<void(bool)> result)
@@ -215,16 +222,19 @@ TEST_F(NetModuleConnectTest, ADisconnectDuringTheConnectCancelsIt)
     { return key == "IPDelay" ? std::optional<std::string>("200") : std::nullopt; };
     NetModuleTest::NeverAcceptingListener stuck;
     GameServer server;
-    oem = {{"1", {{"127.0.0.1", std::to_string(server.Port())}, {"127.0.0.1", std::to_string(stuck.Port())}}}};
-    NetHooks::Current().OEMServerIPData = [this] { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
+    oem = {
+        {"1", {{"127.0.0.1", std::to_string(server.Port())}, {"127.0.0.1", std::to_string(stuck.Port())}}}};
+    NetHooks::Current().OEMServerIPData = [this]
+    { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
     ASSERT_TRUE(net.Connect("127.0.0.1", server.Port()));
     clock.Advance(1001);
     Step();
     ASSERT_TRUE(server.WaitForHandPackets(1, 5s));
     server.SetHandAnswer(HandAnswer{1, 0, 0}); // the module's own attempts are refused: on to the stuck one
     const std::string stuckAttempt = ":" + std::to_string(stuck.Port());
-    ASSERT_TRUE(PumpUntil(harness, log,
-                          [&] { return log.Count("refused the hand packet") == 2 && log.Contains(stuckAttempt); }));
+    ASSERT_TRUE(
+        PumpUntil(harness, log,
+                  [&] { return log.Count("refused the hand packet") == 2 && log.Contains(stuckAttempt); }));
     EXPECT_TRUE(net.IsConnecting());
 
     const auto started = std::chrono::steady_clock::now();
@@ -232,7 +242,8 @@ TEST_F(NetModuleConnectTest, ADisconnectDuringTheConnectCancelsIt)
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "Disconnect does not wait for the connect";
     EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_INI);
     Step(3);
-    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::Disconnected, {0}}})) << "no report from the cancelled attempt";
+    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::Disconnected, {0}}}))
+        << "no report from the cancelled attempt";
 }
 
 TEST_F(NetModuleConnectTest, TheWatchDisconnectsAfterMoreThanFiveSecondsOfFailedTests)

@@ -105,7 +105,8 @@ TEST_F(NetModuleDataTest, TheKeepAliveReturnIsTakenOnTheReceiveThreadAndNeverQue
     for (bool installed : {false, true})
     {
         SCOPED_TRACE(installed ? "installed check" : "built-in check");
-        NetHooks::Current().RecvFrameCheck = installed ? std::function<bool(uint16_t, uint16_t)>(check) : nullptr;
+        NetHooks::Current().RecvFrameCheck =
+            installed ? std::function<bool(uint16_t, uint16_t)>(check) : nullptr;
         ASSERT_TRUE(ConnectTo(server));
         module3.received.clear();
         const std::vector<WireFrame> frames = {{3, 154, {}}, {3, 154, Text("body")}, {3, 7, Text("x")}};
@@ -217,7 +218,8 @@ TEST_F(NetModuleDataTest, AMalformedOrBrokenFrameClosesTheConnectionWithOneLogLi
          "Protocol Size Length Over Limit : 2-5"},
         {"body cut by a close", [&](GameServer& s) { return s.SendPartial(body, 12) && s.CloseConnection(); },
          "Protocol Receiving interrupted : 2-5-4-10"},
-        {"header cut by a close", [&](GameServer& s) { return s.SendPartial(body, 5) && s.CloseConnection(); },
+        {"header cut by a close",
+         [&](GameServer& s) { return s.SendPartial(body, 5) && s.CloseConnection(); },
          "Protocol Receiving interrupted : header 5 of 8 bytes"},
     };
     size_t closed = server.ClosedConnections();

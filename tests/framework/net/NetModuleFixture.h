@@ -33,7 +33,8 @@ public:
     CorvaFramework::PackagePtr ToPackage() const override { return BuildPackage(Packages()); }
     void WriteBody(CorvaFramework::WireWriter& writer) const override
     {
-        writer.WriteBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        writer.WriteBytes(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     }
 
     static CorvaFramework::ProtocolPackagePool& Packages()
@@ -87,9 +88,10 @@ class NetModuleFixture : public CorvaTest::EngineTest
 protected:
     void SetUp() override
     {
-        CorvaFramework::NetHooks::Current().PostNotice =
-            [this](CorvaFramework::NetNotice notice, const std::vector<int32_t>& args)
-        { notices.push_back({notice, args}); };
+        CorvaFramework::NetHooks::Current().PostNotice = [this](CorvaFramework::NetNotice notice,
+                                                                const std::vector<int32_t>& args) {
+            notices.push_back({notice, args});
+        };
         CorvaFramework::ProtocolRouter::Instance().AddListener(&module2);
         CorvaFramework::ProtocolRouter::Instance().AddListener(&module3);
         net.Initialization();
@@ -113,7 +115,10 @@ protected:
         }
         clock.Advance(1001);
         return PumpUntil(harness, log,
-                         [this] { return !notices.empty() && notices.back().notice == CorvaFramework::NetNotice::Connected; });
+                         [this] {
+                             return !notices.empty() &&
+                                    notices.back().notice == CorvaFramework::NetNotice::Connected;
+                         });
     }
 
     // Waits until the receive thread has queued `count` packages, then dispatches them in one frame.

@@ -11,8 +11,8 @@
 #include <functional>
 #include <mutex>
 #include <pthread.h>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,7 +112,8 @@ public:
     size_t Count(const std::string& fragment) const
     {
         const auto lines = Lines();
-        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const Line& line)
+        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                                 [&](const Line& line)
                                                  { return line.text.find(fragment) != std::string::npos; }));
     }
     bool Contains(const std::string& fragment) const { return Count(fragment) > 0; }
@@ -151,8 +152,8 @@ private:
 // Steps frames until the condition holds. The worker threads report their steps through the log, so
 // between frames this waits for the next log line (a few milliseconds at most, as some steps log
 // nothing). Fails the test when the condition still does not hold after `timeout`.
-inline bool PumpUntil(CorvaTest::EngineHarness& harness, const WaitingLog& log, const std::function<bool()>& condition,
-                      std::chrono::milliseconds timeout = 10s)
+inline bool PumpUntil(CorvaTest::EngineHarness& harness, const WaitingLog& log,
+                      const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     size_t seen = log.Lines().size();

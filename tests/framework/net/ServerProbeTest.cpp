@@ -219,7 +219,11 @@ TEST_F(ServerProbeTest, LimitsComeFromTheGlobalTableWhenTheyAreSensible)
     const std::vector<Case> cases = {
         {"50", "500", 50, 500, {}},
         // Values that parse but are too small keep the ones in use, and say so.
-        {"9", "99", 50, 500, {"负载配置数据异常，将使用默认值：50", "网络延迟配置数据异常，将使用默认值：500"}},
+        {"9",
+         "99",
+         50,
+         500,
+         {"负载配置数据异常，将使用默认值：50", "网络延迟配置数据异常，将使用默认值：500"}},
         {"many", "", 50, 500, {}},
         {"10", "100", 10, 100, {}},
     };
