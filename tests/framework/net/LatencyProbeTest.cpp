@@ -153,9 +153,10 @@ TEST_F(LatencyProbeTest, OnlyANewTargetMakesANewSender)
     EXPECT_EQ(probe->CurrentTestIP(), "10.0.0.2");
 
     probe->SetTestBuffer("ping é!");
+    // A ping under way may still carry the old payload; the one after it cannot.
     const size_t seen = pings.Pings().size();
-    ASSERT_TRUE(pings.WaitForPings(seen + 1));
-    const auto last = pings.Pings().back();
+    ASSERT_TRUE(pings.WaitForPings(seen + 2));
+    const auto last = pings.Pings()[seen + 1];
     EXPECT_EQ(last.address, "10.0.0.2");
     EXPECT_EQ(std::string(last.buffer.begin(), last.buffer.end()), "ping ?!")
         << "non-ASCII characters become ?";

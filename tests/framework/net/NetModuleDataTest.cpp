@@ -222,18 +222,16 @@ TEST_F(NetModuleDataTest, AMalformedOrBrokenFrameClosesTheConnectionWithOneLogLi
          [&](GameServer& s) { return s.SendPartial(body, 5) && s.CloseConnection(); },
          "Protocol Receiving interrupted : header 5 of 8 bytes"},
     };
-    size_t closed = server.ClosedConnections();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(ConnectTo(server));
-        closed += 1; // the probe's connection
         log.Clear();
         module2.received.clear();
         ASSERT_TRUE(server.SendFrame(2, 1));
         ASSERT_TRUE(c.script(server));
-        ASSERT_TRUE(server.WaitForClosedConnections(++closed, 5s));
         ASSERT_TRUE(PumpUntil(harness, log, [this] { return !net.IsConnected(); }));
+        ASSERT_TRUE(server.WaitForClosedConnections(server.AcceptedConnections(), 5s)) << "closed on both sides";
         Step();
         EXPECT_EQ(Protocols(module2.received), (std::vector<uint16_t>{1})) << "the frame before still counts";
         EXPECT_EQ(log.Complaints(), (std::vector<std::string>{c.line}));
@@ -258,10 +256,9 @@ TEST_F(NetModuleDataTest, ABodyMayStallUpToFiveSecondsButNotLonger)
     ASSERT_TRUE(server.SendPartial(frame, 11));
     ASSERT_TRUE(clock.WaitForNetReads(reads + 1, 5s));
     clock.Advance(6000);
-    const size_t closed = server.ClosedConnections();
-    ASSERT_TRUE(server.WaitForClosedConnections(closed + 1, 5s));
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return !net.IsConnected(); }));
     EXPECT_EQ(log.Complaints(), (std::vector<std::string>{"Protocol Receiving timeout : 2-5-3-10"}));
-    EXPECT_FALSE(net.IsConnected());
+    ASSERT_TRUE(server.WaitForClosedConnections(server.AcceptedConnections(), 5s));
 }
 
 TEST_F(NetModuleDataTest, SendingNeedsAConnectionAndAFailedWriteIsCounted)

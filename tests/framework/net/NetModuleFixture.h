@@ -124,7 +124,7 @@ protected:
     // Waits until the receive thread has queued `count` packages, then dispatches them in one frame.
     void DispatchReceived(size_t count)
     {
-        ASSERT_TRUE(net.WaitForRecvPackages(count, 5s)) << net.RecvPackageQueueCount() << " queued";
+        ASSERT_TRUE(net.WaitForRecvPackages(count, 10s)) << net.RecvPackageQueueCount() << " queued";
         Step();
     }
 

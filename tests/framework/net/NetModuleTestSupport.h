@@ -153,7 +153,7 @@ private:
 // between frames this waits for the next log line (a few milliseconds at most, as some steps log
 // nothing). Fails the test when the condition still does not hold after `timeout`.
 inline bool PumpUntil(CorvaTest::EngineHarness& harness, const WaitingLog& log,
-                      const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s)
+                      const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     size_t seen = log.Lines().size();

@@ -27,6 +27,16 @@ Bytes Text(const std::string& text)
     return Bytes(text.begin(), text.end());
 }
 
+// Returns once the server has answered the session's hand packet: the server reads frames only after
+// writing its answer, so frames it sends from then on follow the answer on the wire.
+void PassHandAnswer(NetSession& session, GameServer& server)
+{
+    ProtocolPackagePool pool;
+    PackagePtr package = pool.Pop(7, 1);
+    ASSERT_TRUE(session.SocketSend(package));
+    ASSERT_TRUE(server.WaitForFrame(7, 1, 5s));
+}
+
 class NetSessionTest : public CorvaTest::EngineTest
 {
 protected:
@@ -36,7 +46,7 @@ protected:
         session.SetZoneID(9);
         session.Connect("127.0.0.1", server.Port());
         ASSERT_TRUE(session.IsConnected());
-        ASSERT_TRUE(server.WaitForHandPackets(1, 5s));
+        PassHandAnswer(session, server);
         auto* host = CoroutineUtility::Instance();
         recv.Start(host, [this] { return session.OnRecvDispatch(); });
         send.Start(host, [this] { return session.OnSendDispatch(); });
@@ -114,11 +124,12 @@ TEST_F(NetSessionTest, BadHeadsAndEndedConnectionsStopTheSessionWithOneLine)
         other.Connect("127.0.0.1", server.Port());
         ASSERT_TRUE(other.IsConnected());
         ASSERT_TRUE(server.WaitForHandPackets(hands + 1, 5s)) << "the server's newest connection is this one";
-        const size_t closed = server.ClosedConnections();
+        PassHandAnswer(other, server);
         log.Clear();
         ASSERT_TRUE(c.script(server));
-        ASSERT_TRUE(server.WaitForClosedConnections(closed + 1, 5s));
         ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [&] { return !other.IsConnected(); }));
+        // Every connection but the fixture's own session's has ended on the server too.
+        ASSERT_TRUE(server.WaitForClosedConnections(server.AcceptedConnections() - 1, 5s));
         ASSERT_EQ(log.Complaints().size(), 1u);
         EXPECT_TRUE(log.Complaints()[0].starts_with(c.line)) << log.Complaints()[0];
         EXPECT_EQ(other.RecvPackageQueueCount(), 0u);
