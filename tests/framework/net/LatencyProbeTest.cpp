@@ -114,24 +114,24 @@ TEST_F(LatencyProbeTest, TheLastSuccessIsKeptThroughTimeOutsAndErrors)
     pings.Script({Reply(SocketError(SocketErrorKind::TimedOut, "echo")), Success(20, 64),
                   Reply(SocketError(SocketErrorKind::Unreachable, "echo")), std::nullopt,
                   Success(7, std::nullopt)});
-    probe->SetTestIP("10.1.2.3");
+    probe->SetTestIP("127.1.2.3");
     ASSERT_TRUE(pings.WaitForPings(2));
     ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [this] { return probe->RoundTripTime() == 20; }));
     EXPECT_EQ(probe->TimeToLive(), 64);
-    EXPECT_EQ(probe->Info(), "20 ms  64 ttl  10.1.2.3");
+    EXPECT_EQ(probe->Info(), "20 ms  64 ttl  127.1.2.3");
 
     // The next ping waits for 20 ms of the network clock since the last one.
     for (int i = 3; i <= 4; ++i)
     {
         clock.Advance(20);
         ASSERT_TRUE(pings.WaitForPings(static_cast<size_t>(i)));
-        EXPECT_EQ(probe->Info(), "20 ms  64 ttl  10.1.2.3") << "a failed ping changes nothing";
+        EXPECT_EQ(probe->Info(), "20 ms  64 ttl  127.1.2.3") << "a failed ping changes nothing";
     }
     ASSERT_EQ(log.Complaints().size(), 1u) << "the first error of a target is logged, once";
-    EXPECT_TRUE(log.Complaints()[0].starts_with("Ping 10.1.2.3 failed: echo")) << log.Complaints()[0];
+    EXPECT_TRUE(log.Complaints()[0].starts_with("Ping 127.1.2.3 failed: echo")) << log.Complaints()[0];
     clock.Advance(20);
     ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [this] { return probe->RoundTripTime() == 7; }));
-    EXPECT_EQ(probe->Info(), "7 ms  64 ttl  10.1.2.3") << "a reply without options keeps the time-to-live";
+    EXPECT_EQ(probe->Info(), "7 ms  64 ttl  127.1.2.3") << "a reply without options keeps the time-to-live";
 
     const auto sent = pings.Pings();
     EXPECT_EQ(sent[0].timeoutMs, 120);
@@ -145,19 +145,19 @@ TEST_F(LatencyProbeTest, OnlyANewTargetMakesANewSender)
 {
     probe->SetTestIP("");
     EXPECT_EQ(pings.senders, 0);
-    probe->SetTestIP("10.0.0.1");
-    probe->SetTestIP("10.0.0.1");
+    probe->SetTestIP("127.9.0.1");
+    probe->SetTestIP("127.9.0.1");
     EXPECT_EQ(pings.senders, 1);
-    probe->SetTestIP("10.0.0.2");
+    probe->SetTestIP("127.9.0.2");
     EXPECT_EQ(pings.senders, 2);
-    EXPECT_EQ(probe->CurrentTestIP(), "10.0.0.2");
+    EXPECT_EQ(probe->CurrentTestIP(), "127.9.0.2");
 
     probe->SetTestBuffer("ping é!");
     // A ping under way may still carry the old payload; the one after it cannot.
     const size_t seen = pings.Pings().size();
     ASSERT_TRUE(pings.WaitForPings(seen + 2));
     const auto last = pings.Pings()[seen + 1];
-    EXPECT_EQ(last.address, "10.0.0.2");
+    EXPECT_EQ(last.address, "127.9.0.2");
     EXPECT_EQ(std::string(last.buffer.begin(), last.buffer.end()), "ping ?!")
         << "non-ASCII characters become ?";
 }
