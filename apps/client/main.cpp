@@ -16,6 +16,8 @@
 #include <thread>
 
 #include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/KernelModules.h"
+#include "framework/kernel/KernelServices.h"
 #include "framework/kernel/InputModule.h"
 #include "framework/kernel/Main.h"
 #include "framework/log/LogModule.h"
@@ -99,8 +101,10 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
 // The classes of this layer that the framework creates by name.
 void RegisterFrameworkClasses()
 {
+    CorvaFramework::RegisterKernelModules();
     CorvaFramework::FrameworkFactory::RegisterModule<CorvaFramework::InputModule>(
         "CorvaFramework.InputModule");
+    CorvaFramework::ConnectKernelServices();
 }
 
 int Run(const Options& options)

@@ -1,5 +1,7 @@
 #include "framework/serialization/ObjectBytesFile.h"
 
+#include "framework/serialization/Utf16.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,56 +16,16 @@ namespace CorvaFramework::ObjectBytes
 namespace
 {
 
-void AppendUtf8(std::string& text, uint32_t code)
-{
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-    {
-        code = 0xFFFD;
-    }
-    if (code < 0x80)
-    {
-        text += static_cast<char>(code);
-    }
-    else if (code < 0x800)
-    {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    else if (code < 0x10000)
-    {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    else
-    {
-        text += static_cast<char>(0xF0 | (code >> 18));
-        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 std::string FromUtf16(std::span<const uint8_t> bytes, bool bigEndian)
 {
-    std::string text;
-    const auto unit = [&](size_t i) -> uint32_t
-    { return bigEndian ? (bytes[i] << 8) | bytes[i + 1] : bytes[i] | (bytes[i + 1] << 8); };
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
     {
-        uint32_t code = unit(i);
-        if (code >= 0xD800 && code <= 0xDBFF && i + 3 < bytes.size())
-        {
-            const uint32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF)
-            {
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        AppendUtf8(text, code);
+        units += static_cast<char16_t>(bigEndian ? (bytes[i] << 8) | bytes[i + 1]
+                                                 : bytes[i] | (bytes[i + 1] << 8));
     }
-    return text;
+    return Utf16::ToUtf8(units);
 }
 
 std::string FromUtf32(std::span<const uint8_t> bytes, bool bigEndian)
@@ -75,7 +37,7 @@ std::string FromUtf32(std::span<const uint8_t> bytes, bool bigEndian)
             bigEndian
                 ? (uint32_t{bytes[i]} << 24) | (bytes[i + 1] << 16) | (bytes[i + 2] << 8) | bytes[i + 3]
                 : bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (uint32_t{bytes[i + 3]} << 24);
-        AppendUtf8(text, code);
+        Utf16::AppendUtf8(text, code);
     }
     return text;
 }

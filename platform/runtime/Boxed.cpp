@@ -1,12 +1,11 @@
 #include "platform/runtime/Boxed.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <functional>
 
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/BoxedList.h"
+#include "platform/runtime/NumberText.h"
 
 namespace Platform::Runtime
 {
@@ -61,124 +60,58 @@ std::string DecimalText(const Decimal& value)
     return (value.IsNegative() && Mantissa(value) != 0 ? "-" : "") + digits;
 }
 
-template <class F> std::string FloatText(F value, int precision)
-{
-    if (std::isnan(value))
-    {
-        return "NaN";
-    }
-    if (std::isinf(value))
-    {
-        return value > 0 ? "Infinity" : "-Infinity";
-    }
-    if (value == 0)
-    {
-        return "0";
-    }
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, precision);
-    std::string text(buffer, result.ptr);
-    for (char& c : text)
-    {
-        if (c == 'e')
-        {
-            c = 'E';
-        }
-    }
-    return text;
-}
-
-// The one place that writes numbers as text until the shared number text module takes over:
-// the runtime's invariant general form (7 digits for single, 15 for double, "1E-05").
+// The runtime's invariant text of a number: the shared general form for floats, exact digits for
+// decimals and integers.
 std::string NumberText(const Boxed& value, TypeKind kind)
 {
     switch (kind)
     {
     case TypeKind::Single:
-        return FloatText(value.Get<float>(), 7);
+        return ToString(value.Get<float>());
     case TypeKind::Double:
-        return FloatText(value.Get<double>(), 15);
+        return ToString(value.Get<double>());
     case TypeKind::Decimal:
         return DecimalText(value.Get<Decimal>());
     case TypeKind::UInt64:
-        return std::to_string(value.Get<uint64_t>());
+        return ToString(value.Get<uint64_t>());
     default:
-        return std::to_string(value.ConvertTo<int64_t>());
+        return ToString(value.ConvertTo<int64_t>());
     }
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-    {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back()))
-    {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// Int32.Parse of the invariant culture: blanks around, one sign, decimal digits.
+// Int64.Parse, or UInt64.Parse beyond it, of the invariant culture.
 Int128 ParseIntegerText(std::string_view text)
 {
-    text = TrimBlanks(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+    int64_t value = 0;
+    const ParseResult result = ReadInteger(text, INT64_MIN, INT64_MAX, value);
+    if (result == ParseResult::Ok)
     {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
+        return value;
     }
-    if (text.empty())
+    uint64_t large = 0;
+    if (result == ParseResult::Overflow && ReadUnsigned(text, UINT64_MAX, large) == ParseResult::Ok)
     {
-        throw BoxedFormatError("Input string was not in a correct format.");
+        return large;
     }
-    Int128 value = 0;
-    for (char c : text)
+    if (result == ParseResult::Overflow)
     {
-        if (c < '0' || c > '9')
-        {
-            throw BoxedFormatError("Input string was not in a correct format.");
-        }
-        value = value * 10 + (c - '0');
-        if (value > (static_cast<Int128>(1) << 65))
-        {
-            throw BoxedOverflowError("Value was either too large or too small.");
-        }
+        throw BoxedOverflowError("Value was either too large or too small.");
     }
-    return negative ? -value : value;
+    throw BoxedFormatError("Input string was not in a correct format.");
 }
 
 double ParseFloatText(std::string_view text)
 {
-    text = TrimBlanks(text);
-    if (text == "NaN")
-    {
-        return std::nan("");
-    }
-    if (text == "Infinity" || text == "-Infinity")
-    {
-        return text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
-    }
-    if (!text.empty() && text.front() == '+')
-    {
-        text.remove_prefix(1);
-    }
     double value = 0;
-    const auto result =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
+    switch (ReadNumber(text, value))
     {
+    case ParseResult::Ok:
+        return value;
+    case ParseResult::Overflow:
+        throw BoxedOverflowError("Value was either too large or too small for a Double.");
+    default:
         throw BoxedFormatError("Input string was not in a correct format.");
     }
-    return value;
 }
 
 // One UTF-16 unit as UTF-8; a lone surrogate becomes U+FFFD as the runtime's encoder writes it.
@@ -613,22 +546,12 @@ bool ConvertToBoolean(const Boxed& value)
     }
     if (const std::string* text = value.AsString())
     {
-        const std::string_view trimmed = TrimBlanks(*text);
-        const auto same = [&](std::string_view word)
+        bool result = false;
+        if (!ReadBoolean(*text, result))
         {
-            return trimmed.size() == word.size() &&
-                   std::equal(word.begin(), word.end(), trimmed.begin(),
-                              [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b + 32 : b); });
-        };
-        if (same("true"))
-        {
-            return true;
+            throw BoxedFormatError("String was not recognized as a valid Boolean.");
         }
-        if (same("false"))
-        {
-            return false;
-        }
-        throw BoxedFormatError("String was not recognized as a valid Boolean.");
+        return result;
     }
     const TypeKind kind = value.Type()->Kind();
     if (kind == TypeKind::Char)

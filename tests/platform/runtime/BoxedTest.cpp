@@ -185,6 +185,19 @@ TEST_F(BoxedTest, ConvertToFollowsTheRuntimesConversions)
     EXPECT_THROW(Boxed::From(std::make_shared<Node>()).ConvertTo<int32_t>(), BoxedCastError);
 }
 
+TEST_F(BoxedTest, TextsConvertByTheRuntimesNumberRules)
+{
+    using namespace std::string_literals;
+    EXPECT_EQ(Boxed("7\0\0"s).ConvertTo<int32_t>(), 7);
+    EXPECT_EQ(Boxed("18446744073709551615").ConvertTo<uint64_t>(), UINT64_MAX);
+    EXPECT_THROW(Boxed("18446744073709551616").ConvertTo<uint64_t>(), BoxedOverflowError);
+    EXPECT_THROW(Boxed("1e400").ConvertTo<double>(), BoxedOverflowError);
+    EXPECT_EQ(Boxed("1e-400").ConvertTo<double>(), 0.0);
+    EXPECT_TRUE(std::isnan(Boxed(" NaN ").ConvertTo<double>()));
+    EXPECT_THROW(Boxed("0x10").ConvertTo<double>(), BoxedFormatError);
+    EXPECT_TRUE(Boxed("\u3000True\0"s).ConvertTo<bool>());
+}
+
 TEST_F(BoxedTest, ToStringOfEveryKind)
 {
     const struct

@@ -1,0 +1,84 @@
+#pragma once
+// Timers with text keys and millisecond delays, counted on the main thread from the frames' game-time
+// deltas. Callbacks run inside the frame update and never change the table during its sweep: additions
+// wait in the pending lists and deletions are only marked, both applied at the next update.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/kernel/Module.h"
+#include "framework/kernel/TimerEventPool.h"
+#include "framework/kernel/TimerEventType.h"
+#include "platform/runtime/OrderedDictionary.h"
+
+namespace CorvaFramework
+{
+
+class FrameTimerModule : public Module
+{
+public:
+    using CallBack = std::function<void(const std::string&)>;
+
+    struct TimerEvent
+    {
+        std::string EventKey;
+        CallBack EventCallBack;
+        TimerEventType EventType = TimerEventType::None;
+        float SecTime = 0;
+        float ElapseTime = 0;
+        bool Paused = false;
+        // Tells this registration apart from a later one under the same key.
+        uint64_t Serial = 0;
+
+        void Initialization();
+        void Reset();
+        void Release() { Reset(); }
+    };
+
+    FrameTimerModule();
+    ~FrameTimerModule() override;
+
+    ModuleType Type() const override { return ModuleType::FrameTimerModule; }
+    bool IsRunning() const { return m_IsRunning; }
+
+    // False for a key that is registered and not marked for deletion, or pending; for an empty key, a
+    // missing callback, a delay <= 0 or of INT32_MAX, or type None. The timer enters the table at the
+    // start of the next update.
+    bool AddTimer(const std::string& eventKey, CallBack eventCallBack, int miscTime,
+                  TimerEventType eventType);
+    // Pauses a registered timer and marks it for deletion; a pending addition is dropped.
+    void DelTimer(const std::string& eventKey);
+    bool HasTimer(const std::string& eventKey) const { return m_Events.ContainsKey(eventKey); }
+
+protected:
+    bool OnInitialization() override;
+    Platform::Routine OnStart() override;
+    void OnStop() override;
+    void OnRelease() override;
+    void OnUpdate() override;
+
+private:
+    struct Mark
+    {
+        std::string key;
+        uint64_t serial;
+    };
+
+    // Removes the registration the mark was made for and gives its event back to the pool.
+    void Delelte(const Mark& mark);
+    bool IsMarkedForDeletion(const std::string& key, uint64_t serial) const;
+    void Sweep(float deltaTime);
+
+    bool m_IsRunning = false;
+    Platform::Runtime::OrderedDictionary<std::string, std::unique_ptr<TimerEvent>> m_Events;
+    TimerEventPool<TimerEvent> m_Pool;
+    std::vector<std::unique_ptr<TimerEvent>> m_AddTimers;
+    std::vector<std::string> m_EventName;
+    std::vector<Mark> m_TimerOver;
+    uint64_t m_NextSerial = 1;
+};
+
+} // namespace CorvaFramework

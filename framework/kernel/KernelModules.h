@@ -1,0 +1,11 @@
+#pragma once
+
+namespace CorvaFramework
+{
+
+// Registers the kernel's own modules with the factory under their full names ("CorvaFramework.TimerModule",
+// "CorvaFramework.FrameTimerModule", "CorvaFramework.MessageModule"). Called once at start-up, before
+// Framework::OnInitialization.
+void RegisterKernelModules();
+
+} // namespace CorvaFramework

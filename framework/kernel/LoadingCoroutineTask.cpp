@@ -1,0 +1,34 @@
+#include "framework/kernel/LoadingCoroutineTask.h"
+
+namespace CorvaFramework
+{
+
+void LoadingCoroutineTask::Set(Platform::Routine routine)
+{
+    m_Coroutine = std::move(routine);
+    TotalCount = 1;
+}
+
+void LoadingCoroutineTask::OnExcute()
+{
+    IsRunning = true;
+    StartRoutine(&LoadingCoroutineTask::Run);
+}
+
+Platform::Routine LoadingCoroutineTask::Run(uint64_t generation)
+{
+    co_await std::move(m_Coroutine);
+    if (!IsCurrent(generation))
+    {
+        co_return;
+    }
+    Step();
+    Finish();
+}
+
+void LoadingCoroutineTask::OnReset()
+{
+    m_Coroutine = Platform::Routine();
+}
+
+} // namespace CorvaFramework

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "framework/kernel/LoadingTask.h"
+
+namespace CorvaFramework
+{
+
+// Runs a frame routine to its end; one step.
+class LoadingCoroutineTask : public LoadingTask
+{
+public:
+    void Set(Platform::Routine routine);
+
+    void OnExcute() override;
+    void OnReset() override;
+
+    Platform::Routine m_Coroutine;
+
+private:
+    Platform::Routine Run(uint64_t generation);
+};
+
+} // namespace CorvaFramework

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "framework/kernel/LoadingTask.h"
+
+namespace CorvaFramework
+{
+
+// Collects the script engine's garbage and waits one frame; one step.
+class LoadingGCTask : public LoadingTask
+{
+public:
+    // The mode (1 = forced) is kept only: every collection is a full one.
+    void Set(int mode);
+
+    void OnExcute() override;
+    void OnReset() override;
+
+    int m_Mode = 0;
+
+private:
+    Platform::Routine Run(uint64_t generation);
+};
+
+} // namespace CorvaFramework

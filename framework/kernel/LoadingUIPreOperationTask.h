@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "framework/kernel/LoadingTask.h"
+#include "framework/net/MessageParam.h"
+
+namespace CorvaFramework
+{
+
+// Opens a window, or loads it hidden; one step (none for an empty name), finished one frame later.
+class LoadingUIPreOperationTask : public LoadingTask
+{
+public:
+    void Set(const std::string& wndName, MessageParam par);
+    void Set(const std::string& wndName, bool isVisable, MessageParam par, bool isTop);
+
+    void OnExcute() override;
+    void OnReset() override;
+
+    std::string m_Wnd;
+    MessageParam m_Parameter;
+    bool m_IsTop = false;
+    bool m_IsVisable = true;
+
+private:
+    Platform::Routine Run(uint64_t generation);
+};
+
+} // namespace CorvaFramework

@@ -1,0 +1,310 @@
+#include "framework/kernel/MessageModule.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "framework/kernel/ClassState.h"
+#include "framework/kernel/GameMessageIds.h"
+#include "framework/kernel/Modules.h"
+#include "framework/kernel/TypeName.h"
+#include "framework/log/CDebug.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+
+constexpr int kDefaultBudget = 1000;
+
+std::function<int()>& BudgetSource()
+{
+    static std::function<int()>* source = []
+    {
+        static std::function<int()> s;
+        ClassState::Register([] { s = nullptr; });
+        return &s;
+    }();
+    return *source;
+}
+
+int Budget()
+{
+    const std::function<int()>& source = BudgetSource();
+    return source ? source() : kDefaultBudget;
+}
+
+// A message the bus drops undelivered is destroyed, not pooled.
+void Discard(BaseMessage::Ptr message)
+{
+    std::unique_ptr<BaseMessage> dropped(message.release());
+}
+
+// Messages whose parameters carry account names, passwords or login tokens.
+bool CarriesSecrets(int32_t id)
+{
+    using CorvaGame::GM;
+    using CorvaGame::NOTIFY;
+    for (int32_t secret :
+         {static_cast<int32_t>(NOTIFY::AccountInputCompleted),
+          static_cast<int32_t>(NOTIFY::MobileAccountInputCompleted),
+          static_cast<int32_t>(GM::SdkLoginSuccess), static_cast<int32_t>(GM::LoginWebService)})
+    {
+        if (id == secret)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The message's text for a failure line, with the parameter values masked where they may be secret.
+std::string LoggedText(const BaseMessage& message)
+{
+    if (!CarriesSecrets(message.ID()))
+    {
+        return message.ToString();
+    }
+    MessageParams masked;
+    for (const auto& [key, value] : message.Params())
+    {
+        masked.Set(key, "***");
+    }
+    BaseMessage copy;
+    copy.Init(message.ID(), std::move(masked), message.Sender());
+    return copy.ToString();
+}
+
+std::string ShortTypeName(const std::type_info& type)
+{
+    const std::string full = FullTypeName(type);
+    const size_t dot = full.rfind('.');
+    return dot == std::string::npos ? full : full.substr(dot + 1);
+}
+
+void LogQueuedFailure(const std::string& type, const std::string& what, const BaseMessage& message)
+{
+    CDebug::LogError("{0} : {1} -- {2}", type, what, CDebug::CurrentStackTrace());
+    // Written as it is: the message text may hold braces.
+    CDebug::LogError("[" + std::to_string(message.ID()) + "]" + LoggedText(message));
+}
+
+} // namespace
+
+MessageModule* Modules::Message()
+{
+    return CallCondition<MessageModule>(ModuleType::MessageModule);
+}
+
+MessageModule::MessageModule() = default;
+
+MessageModule::~MessageModule()
+{
+    // The host goes at the end of the frame; the delivery routine must not outlive the module.
+    if (NoneBehaviour* host = Behaviour())
+    {
+        host->StopRoutine(m_Assign);
+    }
+}
+
+void MessageModule::SetBudgetSource(std::function<int()> source)
+{
+    BudgetSource() = std::move(source);
+}
+
+bool MessageModule::OnInitialization()
+{
+    EnableMono();
+    return true;
+}
+
+Platform::Routine MessageModule::OnStart()
+{
+    m_Assign = Behaviour()->StartRoutine([this] { return OnAssign(); });
+    co_await Platform::NextFrame{};
+}
+
+void MessageModule::OnReset()
+{
+    {
+        std::unique_lock guard(m_TableLock);
+        m_MessageReceives.clear();
+    }
+    ClearWaitingWork();
+}
+
+bool MessageModule::Register(int32_t id, OnMessage call)
+{
+    std::unique_lock guard(m_TableLock);
+    std::shared_ptr<const HandlerList>& entry = m_MessageReceives[id];
+    if (!entry)
+    {
+        entry = std::make_shared<const HandlerList>();
+    }
+    if (call)
+    {
+        // Copy on write: deliveries in progress keep the list they started with.
+        auto list = std::make_shared<HandlerList>(*entry);
+        list->push_back(std::move(call));
+        entry = std::move(list);
+    }
+    return true;
+}
+
+void MessageModule::UnRegister(int32_t id, const OnMessage& call)
+{
+    std::unique_lock guard(m_TableLock);
+    auto found = m_MessageReceives.find(id);
+    if (found == m_MessageReceives.end() || found->second->empty())
+    {
+        return;
+    }
+    const HandlerList& current = *found->second;
+    auto last = std::find(current.rbegin(), current.rend(), call);
+    if (last == current.rend())
+    {
+        return;
+    }
+    auto list = std::make_shared<HandlerList>(current);
+    list->erase(list->begin() + (std::distance(last, current.rend()) - 1));
+    found->second = std::move(list);
+}
+
+bool MessageModule::IsRegister(int32_t id) const
+{
+    std::shared_lock guard(m_TableLock);
+    return m_MessageReceives.contains(id);
+}
+
+std::shared_ptr<const MessageModule::HandlerList> MessageModule::Handlers(int32_t id) const
+{
+    std::shared_lock guard(m_TableLock);
+    auto found = m_MessageReceives.find(id);
+    return found == m_MessageReceives.end() ? nullptr : found->second;
+}
+
+void MessageModule::Send(int32_t id, std::vector<MessageParam> args)
+{
+    BaseMessage::Ptr message = BaseMessage::CreateByParams(id, MessageParam(), std::move(args));
+    if (m_PauseMask.load() == 0 || !IsRegister(id))
+    {
+        Discard(std::move(message));
+        return;
+    }
+    std::lock_guard guard(m_QueueLock);
+    m_WaitAssignQueus.push_back(std::move(message));
+}
+
+void MessageModule::SendImmediate(int32_t id, std::vector<MessageParam> args)
+{
+    Deliver(BaseMessage::CreateByParams(id, MessageParam(), std::move(args)), false);
+}
+
+void MessageModule::Deliver(BaseMessage::Ptr message, bool queued)
+{
+    std::shared_ptr<const HandlerList> handlers = Handlers(message->ID());
+    if (!handlers || handlers->empty())
+    {
+        Discard(std::move(message));
+        return;
+    }
+    // A failing handler costs the rest of this message's handlers, never the caller or the next message.
+    for (const OnMessage& handler : *handlers)
+    {
+        try
+        {
+            handler(*message);
+        }
+        catch (const std::exception& e)
+        {
+            if (queued)
+            {
+                LogQueuedFailure(ShortTypeName(typeid(e)), e.what(), *message);
+            }
+            else
+            {
+                CDebug::LogException(e);
+            }
+            break;
+        }
+        catch (...)
+        {
+            const std::runtime_error unknown("unknown exception");
+            if (queued)
+            {
+                LogQueuedFailure("Exception", unknown.what(), *message);
+            }
+            else
+            {
+                CDebug::LogException(unknown);
+            }
+            break;
+        }
+    }
+}
+
+Platform::Routine MessageModule::OnAssign()
+{
+    for (;;)
+    {
+        const int budget = Budget();
+        const int waiting = static_cast<int>(
+            std::min<size_t>(WaitingCount(), static_cast<size_t>(std::numeric_limits<int>::max())));
+        const int n = std::min(waiting, budget);
+        for (int i = 0; i < n; ++i)
+        {
+            BaseMessage::Ptr message;
+            {
+                std::lock_guard guard(m_QueueLock);
+                if (m_WaitAssignQueus.empty())
+                {
+                    continue; // a handler drained the queue during this batch
+                }
+                message = std::move(m_WaitAssignQueus.front());
+                m_WaitAssignQueus.pop_front();
+            }
+            Deliver(std::move(message), true);
+        }
+        co_await Platform::NextFrame{};
+    }
+}
+
+void MessageModule::Pause(bool block)
+{
+    m_PauseMask.store(block ? 2 : 0);
+}
+
+void MessageModule::Resume()
+{
+    m_PauseMask.store(1);
+}
+
+bool MessageModule::IsPause() const
+{
+    return m_PauseMask.load() != 1;
+}
+
+void MessageModule::ClearWaitingWork()
+{
+    std::deque<BaseMessage::Ptr> drained;
+    {
+        std::lock_guard guard(m_QueueLock);
+        drained.swap(m_WaitAssignQueus);
+    }
+    // Oldest first, back to their pools.
+    while (!drained.empty())
+    {
+        drained.pop_front();
+    }
+}
+
+size_t MessageModule::WaitingCount() const
+{
+    std::lock_guard guard(m_QueueLock);
+    return m_WaitAssignQueus.size();
+}
+
+} // namespace CorvaFramework

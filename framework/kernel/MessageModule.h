@@ -1,0 +1,127 @@
+#pragma once
+// The framework message bus: handlers register for an id; Send queues a message that a frame routine
+// delivers (at most the profiler's message budget per frame), SendImmediate delivers inside the call.
+// Send is the one operation other threads may use; everything else runs on the main thread.
+
+#include <atomic>
+#include <concepts>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "framework/kernel/MessageIds.h"
+#include "framework/kernel/Module.h"
+#include "framework/kernel/OnMessage.h"
+#include "framework/net/BaseMessage.h"
+
+namespace CorvaFramework
+{
+
+// An id enumeration of the bus (FM, UM, CorvaGame::GM, CorvaGame::NOTIFY).
+template <class E>
+concept MessageIdEnum = std::is_enum_v<E> && std::same_as<std::underlying_type_t<E>, int32_t>;
+
+class MessageModule : public Module
+{
+public:
+    MessageModule();
+    ~MessageModule() override;
+
+    ModuleType Type() const override { return ModuleType::MessageModule; }
+
+    // Appends the handler (duplicates allowed; each is called once per registration). An empty
+    // handler only creates the id's entry. Always true.
+    bool Register(int32_t id, OnMessage call);
+    // Removes the last registration equal to `call`; the id's entry stays, possibly empty.
+    void UnRegister(int32_t id, const OnMessage& call);
+    // True while the id has an entry, also an empty one.
+    bool IsRegister(int32_t id) const;
+
+    // Any thread. Dropped while paused with queuing off, and for an id without an entry.
+    void Send(int32_t id, std::vector<MessageParam> args);
+    template <class... A>
+    requires(std::constructible_from<MessageParam, A&&>&&...) void Send(int32_t id, A&&... args)
+    {
+        Send(id, MakeArgs(std::forward<A>(args)...));
+    }
+    // Delivers now, ahead of everything queued; a handler's exception is logged, not passed on.
+    void SendImmediate(int32_t id, std::vector<MessageParam> args);
+    template <class... A>
+    requires(std::constructible_from<MessageParam, A&&>&&...) void SendImmediate(int32_t id, A&&... args)
+    {
+        SendImmediate(id, MakeArgs(std::forward<A>(args)...));
+    }
+
+    // The enumeration forms do the same with the id's number. UM ids are sent as plain numbers.
+    template <MessageIdEnum E> bool Register(E id, OnMessage call)
+    {
+        return Register(Number(id), std::move(call));
+    }
+    template <MessageIdEnum E> void UnRegister(E id, const OnMessage& call) { UnRegister(Number(id), call); }
+    template <MessageIdEnum E> bool IsRegister(E id) const { return IsRegister(Number(id)); }
+    template <MessageIdEnum E, class... A>
+    requires(!std::same_as<E, UM>) void Send(E id, A&&... args)
+    {
+        Send(Number(id), std::forward<A>(args)...);
+    }
+    template <MessageIdEnum E, class... A>
+    requires(!std::same_as<E, UM>) void SendImmediate(E id, A&&... args)
+    {
+        SendImmediate(Number(id), std::forward<A>(args)...);
+    }
+
+    // true: paused but still queuing and delivering; false: queued sends are dropped until Resume.
+    void Pause(bool block);
+    void Resume();
+    bool IsPause() const;
+    // Releases every queued message undelivered.
+    void ClearWaitingWork();
+
+    // Messages waiting for delivery (any thread).
+    size_t WaitingCount() const;
+
+    // The per-frame delivery budget; the profiler installs its message budget (default: 1000).
+    static void SetBudgetSource(std::function<int()> source);
+
+protected:
+    bool OnInitialization() override;
+    Platform::Routine OnStart() override;
+    void OnReset() override;
+
+private:
+    using HandlerList = std::vector<OnMessage>;
+
+    template <class... A> static std::vector<MessageParam> MakeArgs(A&&... args)
+    {
+        std::vector<MessageParam> list;
+        list.reserve(sizeof...(A));
+        (list.emplace_back(std::forward<A>(args)), ...);
+        return list;
+    }
+    template <class E> static int32_t Number(E id) { return static_cast<int32_t>(id); }
+
+    Platform::Routine OnAssign();
+    // The id's handlers as they stand now; none without an entry.
+    std::shared_ptr<const HandlerList> Handlers(int32_t id) const;
+    // Calls the id's handlers in registration order, then releases the message. A queued delivery logs
+    // a handler's failure as two error lines, an immediate one as an exception entry.
+    void Deliver(BaseMessage::Ptr message, bool queued);
+
+    std::atomic<int32_t> m_PauseMask{1};
+    mutable std::mutex m_QueueLock;
+    std::deque<BaseMessage::Ptr> m_WaitAssignQueus;
+    // Written on the main thread only, read by Send on any thread. A delivery keeps the list it started
+    // with, so handlers may register and unregister while it runs.
+    mutable std::shared_mutex m_TableLock;
+    std::unordered_map<int32_t, std::shared_ptr<const HandlerList>> m_MessageReceives;
+    Platform::RoutineHandle m_Assign;
+};
+
+} // namespace CorvaFramework

@@ -1,0 +1,77 @@
+#include "framework/kernel/FrameworkText.h"
+#include "framework/kernel/FrameworkScriptAPI.h"
+#include "framework/kernel/MessageIds.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/framework/kernel/FrameworkTextScriptRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace CorvaFramework;
+
+class FrameworkTextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FrameworkText::SetLookup(
+            [this](int32_t id) -> std::optional<std::string>
+            {
+                auto found = rows.find(id);
+                return found == rows.end() ? std::nullopt : std::optional<std::string>(found->second);
+            });
+    }
+    void TearDown() override { FrameworkText::SetLookup(nullptr); }
+
+    std::map<int32_t, std::string> rows{
+        {1000001, "连接失败 {0} 次"}, {1000002, "broken {0"}, {1000003, "{1}"}};
+    CorvaTest::CDebugCapture log;
+};
+
+TEST_F(FrameworkTextTest, TextsByNumberWithArguments)
+{
+    EXPECT_EQ(FrameworkText::String(1000006), "1000006");
+    EXPECT_EQ(FrameworkText::String(1000006, 7), "1000006");
+    EXPECT_EQ(FrameworkText::String(1000001), "连接失败 {0} 次");
+    EXPECT_EQ(FrameworkText::String(1000001, 7), "连接失败 7 次");
+    EXPECT_EQ(FrameworkText::String(1000001, FrameworkText::Args{"three"}), "连接失败 three 次");
+    EXPECT_EQ(FrameworkTextLang::FString("连接失败", 1000001, {7}), "连接失败 7 次");
+    EXPECT_EQ(FrameworkTextLang::FString("unused", 1000006), "1000006");
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(FrameworkTextTest, AMalformedTextIsLoggedAndAnsweredRaw)
+{
+    EXPECT_EQ(FrameworkText::String(1000002, 1), "broken {0");
+    EXPECT_EQ(FrameworkText::String(1000003, 1), "{1}"); // an index past the arguments
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("FrameworkText 1000002"), std::string::npos) << errors[0];
+}
+
+TEST(FrameworkScriptAPITest, OnlyDefinedIdsReachTheScriptModule)
+{
+    FrameworkScriptAPI::RegisterBaseMessage(1, "Login", "OnConnected"); // no script module yet: nothing
+    CorvaTest::ScriptRecorder script;
+    FrameworkScriptAPI::RegisterBaseMessage(5, "Login", "OnFive");
+    FrameworkScriptAPI::RegisterBaseMessage(static_cast<int32_t>(FM::Connected), "Login", "OnConnected");
+    FrameworkScriptAPI::RegisterBaseMessage(static_cast<int32_t>(FM::Count), "Login", "OnCount");
+    FrameworkScriptAPI::UnRegisterBaseMessage(static_cast<int32_t>(FM::Connected), "Login", "OnConnected");
+    FrameworkScriptAPI::SendBaseMessage(static_cast<int32_t>(UM::TipsClosed), {1, "a"});
+    FrameworkScriptAPI::SendBaseMessage(1000005, {});
+    FrameworkScriptAPI::SendBaseMessage(static_cast<int32_t>(FM::Connected), {}); // not a UM id
+    FrameworkScriptAPI::SendBaseMessageToScript(static_cast<int32_t>(UM::None), "Tips", {});
+    FrameworkScriptAPI::SendBaseMessageToMethod(static_cast<int32_t>(UM::OnCloseNpcDialogUI), "Npc", "Close",
+                                                {2});
+    EXPECT_EQ(script.calls,
+              (std::vector<std::string>{"Register 1 Login.OnConnected", "Register 999999 Login.OnCount",
+                                        "UnRegister 1 Login.OnConnected", "Send 1000003 1 a",
+                                        "SendToScript 999999 Tips", "SendToMethod 1000004 Npc.Close 2"}));
+}
+
+} // namespace

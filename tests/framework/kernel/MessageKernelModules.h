@@ -1,0 +1,45 @@
+#pragma once
+// The framework with the kernel's own modules (timers and bus) created by name and started; released and
+// unregistered again at the end of the case.
+
+#include "framework/kernel/CoroutineUtility.h"
+#include "framework/kernel/Framework.h"
+#include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/KernelModules.h"
+#include "tests/fixtures/EngineHarness.h"
+
+namespace CorvaTest
+{
+
+class StartedKernelModules
+{
+public:
+    explicit StartedKernelModules(EngineHarness& harness)
+    {
+        CorvaFramework::RegisterKernelModules();
+        CorvaFramework::Framework::Instance().OnInitialization();
+        CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
+            [this]() -> Platform::Routine
+            {
+                co_await CorvaFramework::Framework::Instance().OnCreate();
+                m_Started = true;
+            });
+        harness.RunUntil([this] { return m_Started; }, 20);
+    }
+    ~StartedKernelModules()
+    {
+        CorvaFramework::Framework::Instance().Release();
+        for (const char* name : {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule",
+                                 "CorvaFramework.MessageModule"})
+        {
+            CorvaFramework::FrameworkFactory::UnregisterModule(name);
+        }
+    }
+    StartedKernelModules(const StartedKernelModules&) = delete;
+    StartedKernelModules& operator=(const StartedKernelModules&) = delete;
+
+private:
+    bool m_Started = false;
+};
+
+} // namespace CorvaTest

@@ -1,0 +1,186 @@
+#include "framework/kernel/CoroutineUtility.h"
+#include "framework/kernel/FrameTimerModule.h"
+#include "platform/engine/SceneObject.h"
+#include "tests/fixtures/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace CorvaFramework;
+
+// Updates the module once a frame, as the module kernel does.
+class FrameDriver : public Platform::Engine::Behaviour
+{
+public:
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override
+    {
+        if (onUpdate)
+        {
+            onUpdate();
+        }
+    }
+};
+
+class TimerFrameTest : public CorvaTest::EngineTest
+{
+protected:
+    TimerFrameTest() : CorvaTest::EngineTest(Options()) {}
+
+    static CorvaTest::EngineHarnessOptions Options()
+    {
+        CorvaTest::EngineHarnessOptions options;
+        options.frameDelta = 0.3;
+        return options;
+    }
+
+    void SetUp() override
+    {
+        timer = std::make_unique<FrameTimerModule>();
+        timer->Initialization();
+        CoroutineUtility::Instance()->StartRoutine([this]() -> Platform::Routine
+                                                   { co_await timer->Start(); });
+        auto* driver = Platform::Engine::SceneObject::Create("driver")->AddComponent<FrameDriver>();
+        driver->onUpdate = [this]
+        {
+            ++frame;
+            timer->Update();
+        };
+    }
+
+    FrameTimerModule::CallBack Record()
+    {
+        return [this](const std::string& key) { fired.push_back(key + "@" + std::to_string(frame)); };
+    }
+
+    std::unique_ptr<FrameTimerModule> timer;
+    std::vector<std::string> fired;
+    int frame = 0;
+};
+
+TEST_F(TimerFrameTest, ARepeatingTimerCarriesTheRemainderOverToItsNextPeriod)
+{
+    ASSERT_TRUE(timer->IsRunning());
+    ASSERT_TRUE(timer->AddTimer("r", Record(), 1000, TimerEventType::Repeat));
+    EXPECT_FALSE(timer->HasTimer("r")); // pending until the next update
+    Step(7);
+    // Counted from frame 1: 1.2 s in frame 4 (0.2 carried), 1.1 s in frame 7.
+    EXPECT_EQ(fired, (std::vector<std::string>{"r@4", "r@7"}));
+}
+
+TEST_F(TimerFrameTest, AOnceTimerFiresOnceAndLeavesTheTableAtTheNextUpdate)
+{
+    ASSERT_TRUE(timer->AddTimer("o", Record(), 500, TimerEventType::Once));
+    Step(2);
+    EXPECT_EQ(fired, (std::vector<std::string>{"o@2"}));
+    EXPECT_TRUE(timer->HasTimer("o"));
+    Step();
+    EXPECT_FALSE(timer->HasTimer("o"));
+    Step(3);
+    EXPECT_EQ(fired.size(), 1u);
+
+    // Once fired, its key is marked for deletion and may be added again.
+    ASSERT_TRUE(timer->AddTimer("o", Record(), 300, TimerEventType::Once));
+    Step();
+    EXPECT_TRUE(timer->AddTimer("o", Record(), 300, TimerEventType::Once));
+    Step();
+    EXPECT_EQ(fired, (std::vector<std::string>{"o@2", "o@7", "o@8"}));
+}
+
+TEST_F(TimerFrameTest, DeletingAndAddingAgainInOneFrameReplacesTheTimer)
+{
+    ASSERT_TRUE(timer->AddTimer("k", Record(), 300, TimerEventType::Repeat));
+    Step();
+    ASSERT_EQ(fired, (std::vector<std::string>{"k@1"}));
+    timer->DelTimer("k");
+    timer->DelTimer("k"); // marked once only
+    ASSERT_TRUE(timer->AddTimer("k", Record(), 600, TimerEventType::Repeat));
+    EXPECT_FALSE(timer->AddTimer("k", Record(), 600, TimerEventType::Repeat)); // pending already
+    Step();
+    EXPECT_TRUE(timer->HasTimer("k"));
+    EXPECT_EQ(fired, (std::vector<std::string>{"k@1"})); // the old one is gone, the new one counts 0.3 s
+    Step();
+    EXPECT_EQ(fired, (std::vector<std::string>{"k@1", "k@3"}));
+}
+
+TEST_F(TimerFrameTest, ATimerReAddedFromItsOwnCallbackRunsAgain)
+{
+    std::function<void(const std::string&)> again = [&](const std::string& key)
+    {
+        fired.push_back(key + "@" + std::to_string(frame));
+        timer->DelTimer(key);
+        EXPECT_TRUE(timer->AddTimer(key, again, 300, TimerEventType::Once));
+    };
+    ASSERT_TRUE(timer->AddTimer("self", again, 300, TimerEventType::Once));
+    Step(3);
+    EXPECT_EQ(fired, (std::vector<std::string>{"self@1", "self@2", "self@3"}));
+}
+
+TEST_F(TimerFrameTest, APendingTimerDeletedBeforeItsFirstUpdateNeverRuns)
+{
+    ASSERT_TRUE(timer->AddTimer("p", Record(), 300, TimerEventType::Repeat));
+    timer->DelTimer("p");
+    Step(3);
+    EXPECT_TRUE(fired.empty());
+    EXPECT_FALSE(timer->HasTimer("p"));
+    EXPECT_TRUE(timer->AddTimer("p", Record(), 300, TimerEventType::Repeat));
+}
+
+TEST_F(TimerFrameTest, AThrowingCallbackSkipsTheRestOfTheSweep)
+{
+    int throws = 0;
+    ASSERT_TRUE(timer->AddTimer(
+        "bad",
+        [&](const std::string&)
+        {
+            ++throws;
+            throw std::runtime_error("callback broke");
+        },
+        300, TimerEventType::Repeat));
+    ASSERT_TRUE(timer->AddTimer("good", Record(), 300, TimerEventType::Repeat));
+    auto* driver = Platform::Engine::Object::FindObjectOfType<FrameDriver>();
+    driver->onUpdate = [&]
+    {
+        ++frame;
+        try
+        {
+            timer->Update();
+        }
+        catch (const std::runtime_error&)
+        {
+        }
+    };
+    Step(2);
+    EXPECT_EQ(throws, 2); // it kept its elapsed time and fires again at the next update
+    EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(TimerFrameTest, RefusedAdditionsAndTheStoppedState)
+{
+    for (int time : {std::numeric_limits<int>::max(), 0, -5})
+    {
+        EXPECT_FALSE(timer->AddTimer("a", Record(), time, TimerEventType::Once));
+    }
+    EXPECT_FALSE(timer->AddTimer("a", nullptr, 100, TimerEventType::Once));
+    EXPECT_FALSE(timer->AddTimer("a", Record(), 100, TimerEventType::None));
+    EXPECT_FALSE(timer->AddTimer("", Record(), 100, TimerEventType::Once));
+
+    ASSERT_TRUE(timer->AddTimer("s", Record(), 300, TimerEventType::Repeat));
+    timer->Stop();
+    Step(2);
+    EXPECT_TRUE(fired.empty()); // nothing while stopped
+    timer->Release();
+    EXPECT_FALSE(timer->HasTimer("s"));
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+#include "framework/kernel/TimerModule.h"
+#include "framework/kernel/CoroutineUtility.h"
+#include "framework/kernel/TimerTickSource.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace CorvaFramework;
+
+class TimerModuleTest : public CorvaTest::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        auto source = std::make_unique<ManualTickSource>();
+        ticks = source.get();
+        timer = std::make_unique<TimerModule>(std::move(source));
+        timer->Initialization();
+        CoroutineUtility::Instance()->StartRoutine([this]() -> Platform::Routine
+                                                   { co_await timer->Start(); });
+        Step();
+    }
+
+    TimerModule::CallBack Record()
+    {
+        return [this](const std::string& key) { fired.push_back(key); };
+    }
+
+    ManualTickSource* ticks = nullptr;
+    std::unique_ptr<TimerModule> timer;
+    std::vector<std::string> fired;
+};
+
+TEST_F(TimerModuleTest, AOnceTimerIsDueAtTheTickThatReachesItsDelay)
+{
+    ASSERT_TRUE(timer->IsRunning());
+    ASSERT_TRUE(ticks->IsStarted());
+    EXPECT_EQ(ticks->Period(), 100);
+    bool addedAgain = true;
+    ASSERT_TRUE(timer->AddTimer(
+        "fade",
+        [&](const std::string& key)
+        {
+            fired.push_back(key);
+            addedAgain = timer->AddTimer("fade", Record(), 100, TimerEventType::Once);
+        },
+        250, TimerEventType::Once));
+    ticks->Tick(2);
+    timer->Update();
+    EXPECT_TRUE(fired.empty());
+    ticks->Tick();              // 300 ms counted
+    EXPECT_TRUE(fired.empty()); // the tick only marks
+    timer->Update();
+    EXPECT_EQ(fired, (std::vector<std::string>{"fade"}));
+    EXPECT_FALSE(addedAgain); // still registered until the finished list is processed
+    EXPECT_FALSE(timer->HasTimer("fade"));
+    ticks->Tick(5);
+    timer->Update();
+    EXPECT_EQ(fired.size(), 1u);
+    EXPECT_TRUE(timer->AddTimer("fade", Record(), 100, TimerEventType::Once));
+}
+
+TEST_F(TimerModuleTest, RefusedAdditions)
+{
+    const int kMax = std::numeric_limits<int>::max();
+    ASSERT_TRUE(timer->AddTimer("taken", Record(), 100, TimerEventType::Once));
+    struct Case
+    {
+        std::string key;
+        bool callback;
+        int time;
+        TimerEventType type;
+    };
+    for (const Case& c :
+         {Case{"a", true, kMax, TimerEventType::Once}, Case{"a", true, 0, TimerEventType::Once},
+          Case{"a", true, -5, TimerEventType::Repeat}, Case{"a", false, 100, TimerEventType::Once},
+          Case{"a", true, 100, TimerEventType::None}, Case{"", true, 100, TimerEventType::Once},
+          Case{"taken", true, 100, TimerEventType::Repeat}})
+    {
+        EXPECT_FALSE(timer->AddTimer(c.key, c.callback ? Record() : nullptr, c.time, c.type))
+            << c.key << " " << c.time;
+    }
+    timer->DelTimer("");
+    timer->DelTimer("never");
+    EXPECT_TRUE(timer->HasTimer("taken"));
+}
+
+TEST_F(TimerModuleTest, ARepeatingTimerCountsNothingWhileItWaitsForItsCallback)
+{
+    ASSERT_TRUE(timer->AddTimer("tick", Record(), 1000, TimerEventType::Repeat));
+    ticks->Tick(10);
+    ticks->Tick(3); // ignored: the timer is due and waits for the frame update
+    timer->Update();
+    EXPECT_EQ(fired.size(), 1u);
+    ticks->Tick(9);
+    timer->Update();
+    EXPECT_EQ(fired.size(), 1u);
+    ticks->Tick();
+    timer->Update();
+    EXPECT_EQ(fired.size(), 2u);
+    EXPECT_TRUE(timer->HasTimer("tick"));
+}
+
+TEST_F(TimerModuleTest, StaleMarksNeverReachATimerAddedAgainUnderTheSameKey)
+{
+    // Re-added between the tick that made it due and the frame update.
+    ASSERT_TRUE(timer->AddTimer("k", Record(), 100, TimerEventType::Once));
+    ticks->Tick();
+    timer->DelTimer("k");
+    ASSERT_TRUE(timer->AddTimer("k", Record(), 500, TimerEventType::Once));
+    timer->Update();
+    EXPECT_TRUE(fired.empty());
+    EXPECT_TRUE(timer->HasTimer("k"));
+    ticks->Tick(5);
+    timer->Update();
+    EXPECT_EQ(fired.size(), 1u);
+    EXPECT_FALSE(timer->HasTimer("k"));
+
+    // Deleted and re-added by its own callback: the old finished mark spares the new timer.
+    fired.clear();
+    ASSERT_TRUE(timer->AddTimer(
+        "self",
+        [&](const std::string& key)
+        {
+            fired.push_back(key);
+            timer->DelTimer(key);
+            EXPECT_TRUE(timer->AddTimer(key, Record(), 200, TimerEventType::Once));
+        },
+        100, TimerEventType::Once));
+    ticks->Tick();
+    timer->Update();
+    EXPECT_EQ(fired.size(), 1u);
+    EXPECT_TRUE(timer->HasTimer("self"));
+    ticks->Tick(2);
+    timer->Update();
+    EXPECT_EQ(fired.size(), 2u);
+}
+
+TEST_F(TimerModuleTest, DueTimersFireNewestMarkFirstAndThoseLeftAfterAFailureStayDue)
+{
+    bool failOnce = true;
+    for (const char* key : {"a", "b", "c"})
+    {
+        ASSERT_TRUE(timer->AddTimer(
+            key,
+            [&](const std::string& k)
+            {
+                fired.push_back(k);
+                if (k == "b" && failOnce)
+                {
+                    failOnce = false;
+                    throw std::runtime_error("callback broke");
+                }
+            },
+            100, TimerEventType::Once));
+    }
+    ticks->Tick();
+    EXPECT_THROW(timer->Update(), std::runtime_error);
+    EXPECT_EQ(fired, (std::vector<std::string>{"c", "b"}));
+    timer->Update();
+    EXPECT_EQ(fired, (std::vector<std::string>{"c", "b", "b", "a"}));
+    timer->Update();
+    EXPECT_FALSE(timer->HasTimer("a"));
+    EXPECT_FALSE(timer->HasTimer("b"));
+    EXPECT_FALSE(timer->HasTimer("c"));
+}
+
+TEST_F(TimerModuleTest, ATimerMarkedFinishedBeforeItsCallbackRanStillFires)
+{
+    // A tick that lands between the update's take of the due list and its take of the finished list
+    // (here from a callback, on a worker thread in the client) must not delete a timer unfired.
+    ASSERT_TRUE(timer->AddTimer(
+        "a",
+        [&](const std::string& key)
+        {
+            fired.push_back(key);
+            ticks->Tick();
+        },
+        100, TimerEventType::Once));
+    ASSERT_TRUE(timer->AddTimer("b", Record(), 200, TimerEventType::Once));
+    ticks->Tick();
+    timer->Update();
+    EXPECT_EQ(fired, (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(timer->HasTimer("b"));
+    timer->Update();
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(timer->HasTimer("b"));
+}
+
+TEST_F(TimerModuleTest, PeriodStopAndRelease)
+{
+    timer->SetPeriod(50);
+    EXPECT_EQ(ticks->Starts(), 2); // re-armed
+    EXPECT_EQ(ticks->Period(), 50);
+    ASSERT_TRUE(timer->AddTimer("t", Record(), 100, TimerEventType::Once));
+    ticks->Tick();
+    timer->Update();
+    EXPECT_TRUE(fired.empty());
+    ticks->Tick();
+    timer->Update();
+    EXPECT_EQ(fired.size(), 1u);
+
+    CorvaTest::CDebugCapture log;
+    CDebug::IsTestState = true;
+    ASSERT_TRUE(timer->AddTimer("kept", Record(), 100, TimerEventType::Repeat));
+    timer->Stop();
+    EXPECT_FALSE(timer->IsRunning());
+    EXPECT_FALSE(ticks->IsStarted());
+    EXPECT_TRUE(log.Contains("关闭定时器线程"));
+    EXPECT_TRUE(timer->HasTimer("kept")); // stopping keeps the table
+    timer->SetPeriod(100);
+    EXPECT_FALSE(ticks->IsStarted()); // not re-armed while stopped
+
+    CoroutineUtility::Instance()->StartRoutine([this]() -> Platform::Routine { co_await timer->Start(); });
+    EXPECT_TRUE(ticks->IsStarted());
+    timer->Release();
+    EXPECT_FALSE(timer->HasTimer("kept"));
+}
+
+TEST_F(TimerModuleTest, TicksOnAnotherThreadMeetMainThreadChanges)
+{
+    std::atomic<bool> done{false};
+    std::thread tickThread(
+        [&]
+        {
+            while (!done.load())
+            {
+                ticks->Tick();
+            }
+        });
+    int fires = 0; // how many depends on the threads' interleaving
+    for (int round = 0; round < 200; ++round)
+    {
+        const std::string key = "k" + std::to_string(round % 7);
+        timer->AddTimer(
+            key, [&](const std::string&) { ++fires; }, 100 * (1 + round % 3),
+            round % 2 ? TimerEventType::Repeat : TimerEventType::Once);
+        if (round % 5 == 0)
+        {
+            timer->DelTimer("k" + std::to_string((round + 3) % 7));
+        }
+        timer->Update();
+    }
+    // The tick thread keeps counting while the main thread waits for a callback of its own.
+    bool last = false;
+    ASSERT_TRUE(timer->AddTimer(
+        "last", [&](const std::string&) { last = true; }, 100, TimerEventType::Once));
+    while (!last)
+    {
+        timer->Update();
+    }
+    done = true;
+    tickThread.join();
+}
+
+TEST(ThreadTickSourceTest, TicksAtOnceThenPeriodicallyUntilStopped)
+{
+    ThreadTickSource source;
+    std::mutex lock;
+    std::condition_variable changed;
+    int count = 0;
+    std::thread::id tickThread;
+    source.Start(1,
+                 [&]
+                 {
+                     std::lock_guard guard(lock);
+                     ++count;
+                     tickThread = std::this_thread::get_id();
+                     changed.notify_all();
+                 });
+    {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return count >= 3; });
+        EXPECT_NE(tickThread, std::this_thread::get_id());
+    }
+    source.Stop();
+    int stoppedAt = 0;
+    {
+        std::lock_guard guard(lock);
+        stoppedAt = count;
+    }
+    source.Stop(); // idempotent
+    std::lock_guard guard(lock);
+    EXPECT_EQ(count, stoppedAt);
+}
+
+} // namespace
