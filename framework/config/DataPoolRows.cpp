@@ -46,10 +46,11 @@ Boxed DataPoolRows::Box(const DataRow& row) const
     {
         return Boxed();
     }
-    const TypeInfo* type = Platform::Runtime::TypeRegistry::Instance().Find(typeid(*row));
+    const IData& object = *row;
+    const TypeInfo* type = Platform::Runtime::TypeRegistry::Instance().Find(typeid(object));
     if (type == nullptr)
     {
-        throw std::logic_error("the row type " + FullTypeName(typeid(*row)) + " is not registered");
+        throw std::logic_error("the row type " + FullTypeName(typeid(object)) + " is not registered");
     }
     return Boxed::Object(*type, std::shared_ptr<void>(row, dynamic_cast<void*>(row.get())));
 }

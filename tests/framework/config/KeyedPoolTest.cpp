@@ -1,7 +1,7 @@
 // The keyed pool: its lookups and edits, and the row loops of its binary, expanded binary and text
 // bodies against hostile and old or new bodies.
 
-#include "tests/framework/config/TableTestRows.h"
+#include "tests/framework/config/TableTest.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The list pool and the two-key pool: their lookups and edits, and their bodies where they differ from the
 // keyed pool's (no count entry in the list's expanded form; groups in the two-key bodies).
 
-#include "tests/framework/config/TableTestRows.h"
+#include "tests/framework/config/TableTest.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The envelopes of the table file forms: the binary form with its version header, the bundle form, the
 // compressed text form and the expanded binary form, their file names and their failures.
 
-#include "tests/framework/config/TableTestRows.h"
+#include "tests/framework/config/TableTest.h"
 
 #include <filesystem>
 

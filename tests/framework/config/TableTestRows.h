@@ -5,7 +5,6 @@
 // one four), and one pool of each kind whose identity a test sets.
 
 #include <cstdint>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -20,11 +19,7 @@
 #include "framework/serialization/StringParseUtility.h"
 #include "framework/serialization/XmlIOUtility.h"
 #include "platform/runtime/NumberText.h"
-#include "tests/fixtures/CDebugCapture.h"
-#include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/config/TableFixtures.h"
-
-#include <gtest/gtest.h>
 
 namespace TableTestRows
 {
@@ -252,44 +247,5 @@ inline CorvaTest::Bytes VersionHeader(std::string_view version = "1")
     const std::string text = "CLIENTCONFIGVER=" + std::string(version);
     return CorvaTest::ByteBuilder().I32(static_cast<int32_t>(text.size())).Raw(text).bytes();
 }
-
-// A fresh engine (persistent folder, engine log), the leveled log and the registered rows.
-class TableTest : public ::testing::Test
-{
-protected:
-    TableTest() { Register(); }
-
-    std::filesystem::path Work(const std::string& name) const
-    {
-        const auto folder = m_harness.PersistentDataPath().parent_path() / "work";
-        std::filesystem::create_directories(folder);
-        return folder / name;
-    }
-    // A DB identity whose files lie in the work folder.
-    Identity LocalIdentity(const std::string& base = "item_enhance") const
-    {
-        Identity identity;
-        std::filesystem::create_directories(Work("Config/DB"));
-        identity.path = (Work("Config/DB") / (base + ".xml")).string();
-        return identity;
-    }
-    // Loader of a bundle holding one text asset.
-    static TextAssetLoader Bundle(std::string name, CorvaTest::Bytes bytes)
-    {
-        return [name, bytes](const std::string& asked) -> std::optional<std::vector<uint8_t>>
-        {
-            if (asked == name)
-                return bytes;
-            return std::nullopt;
-        };
-    }
-    size_t EngineLines(std::string_view text)
-    {
-        return m_harness.Logs().Count(Platform::Engine::LogType::Log, text);
-    }
-
-    CorvaTest::EngineHarness m_harness;
-    CorvaTest::CDebugCapture m_log;
-};
 
 } // namespace TableTestRows

@@ -1,7 +1,7 @@
 // The XML form of the pools: loading UTF-8 and GB2312 sources, the row element path, the collected
 // error texts of every pool kind, and writing the form back.
 
-#include "tests/framework/config/TableTestRows.h"
+#include "tests/framework/config/TableTest.h"
 
 namespace
 {
