@@ -16,6 +16,21 @@ namespace CorvaFramework
 using Platform::Runtime::Boxed;
 using Platform::Runtime::TypeInfo;
 
+namespace
+{
+// Hands on each of `count` rows that `read` (given the row's index) answers; missing rows were logged.
+template <class Read> void HandOn(int32_t count, const RowSink& sink, Read read)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (DataRow row = read(i))
+        {
+            sink(row);
+        }
+    }
+}
+} // namespace
+
 DataPoolRows::DataPoolRows(const IDataPool& pool, const TypeInfo& rowType)
     : m_Pool(pool), m_RowType(rowType), m_RealType(pool.RealType())
 {
@@ -247,9 +262,33 @@ size_t DataPoolRows::Reserve(int64_t count, size_t available, size_t smallest)
     return std::min(static_cast<size_t>(count), available / std::max<size_t>(smallest, 1));
 }
 
-void DataPoolRows::LogStop(const std::exception& error) const
+void DataPoolRows::RunRowLoop(const std::function<void()>& body) const
 {
-    CDebug::LogError("{0} : {1}", m_Pool.ClassName(), FullTypeName(typeid(error)) + ": " + error.what());
+    try
+    {
+        body();
+    }
+    catch (const std::exception& error)
+    {
+        CDebug::LogError("{0} : {1}", m_Pool.ClassName(), FullTypeName(typeid(error)) + ": " + error.what());
+    }
+}
+
+void DataPoolRows::ReadRecords(BinaryReader& reader, int32_t count, const RowSink& sink) const
+{
+    HandOn(count, sink, [&](int32_t i) { return ReadRecord(reader, i); });
+}
+
+void DataPoolRows::ReadBlocks(const ByteBlockList& entries, size_t& next, int32_t count,
+                              const RowSink& sink) const
+{
+    HandOn(count, sink, [&](int32_t) { return FromBlock(EntryAt(entries, next++)); });
+}
+
+void DataPoolRows::ReadLineRows(const std::vector<std::string>& lines, size_t& index, int32_t count,
+                                const RowSink& sink) const
+{
+    HandOn(count, sink, [&](int32_t) { return ReadLines(lines, index); });
 }
 
 } // namespace CorvaFramework

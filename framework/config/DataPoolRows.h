@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ namespace CorvaFramework
 {
 
 using DataRow = std::shared_ptr<IData>;
+// Where a row loop hands each row it read.
+using RowSink = std::function<void(const DataRow&)>;
 
 class DataPoolRows
 {
@@ -75,8 +78,14 @@ public:
     // How many entries a load may reserve for `count` rows when each takes at least `smallest` of the
     // `available` units left: never more than the input can hold.
     static size_t Reserve(int64_t count, size_t available, size_t smallest);
-    // "<pool class> : <error type>: <message>" at error level: the row loop stops there.
-    void LogStop(const std::exception& error) const;
+    // The row loop of a load: an error inside `body` ends it and is logged once ("<pool class> :
+    // <error type>: <message>"); the rows handed on before stay.
+    void RunRowLoop(const std::function<void()>& body) const;
+    // `count` rows of a form, each one that is there handed to `sink`; raise at the end of the input.
+    void ReadRecords(BinaryReader& reader, int32_t count, const RowSink& sink) const;
+    void ReadBlocks(const ByteBlockList& entries, size_t& next, int32_t count, const RowSink& sink) const;
+    void ReadLineRows(const std::vector<std::string>& lines, size_t& index, int32_t count,
+                      const RowSink& sink) const;
 
 private:
     DataRow RowOf(const Platform::Runtime::Boxed& boxed) const;

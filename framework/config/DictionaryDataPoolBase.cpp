@@ -68,13 +68,24 @@ template <class K> std::vector<K> DictionaryDataPoolBase<K>::Register(const Data
     return refused;
 }
 
-template <class K> void DictionaryDataPoolBase<K>::Load(const DataRow& row)
+template <class K>
+template <class Read>
+void DictionaryDataPoolBase<K>::LoadBody(bool append, int32_t count, Read read)
 {
-    if (row)
-    {
-        Register(row); // duplicates of the binary and text forms are dropped without a word
-        RowLoaded(row);
-    }
+    BeginLoad(append, count);
+    const DataPoolRows rows(*this, RowType());
+    // Duplicates of the stored forms are dropped without a word.
+    rows.RunRowLoop(
+        [&]
+        {
+            read(rows, count,
+                 [this](const DataRow& row)
+                 {
+                     Register(row);
+                     RowLoaded(row);
+                 });
+        });
+    OnLoadDone();
 }
 
 template <class K>
@@ -127,21 +138,9 @@ template <class K> void DictionaryDataPoolBase<K>::ToBinary(BinaryWriter& writer
 
 template <class K> void DictionaryDataPoolBase<K>::FromBinary(BinaryReader& reader, bool append)
 {
-    const int32_t count = reader.ReadInt32();
-    BeginLoad(append, count);
-    const DataPoolRows rows(*this, RowType());
-    try
-    {
-        for (int32_t i = 0; i < count; ++i)
-        {
-            Load(rows.ReadRecord(reader, i));
-        }
-    }
-    catch (const std::exception& e)
-    {
-        rows.LogStop(e);
-    }
-    OnLoadDone();
+    LoadBody(append, reader.ReadInt32(),
+             [&](const DataPoolRows& rows, int32_t count, const RowSink& sink)
+             { rows.ReadRecords(reader, count, sink); });
 }
 
 template <class K> void DictionaryDataPoolBase<K>::ToBinaryEx(ByteBlockList& entries) const
@@ -156,21 +155,10 @@ template <class K> void DictionaryDataPoolBase<K>::ToBinaryEx(ByteBlockList& ent
 
 template <class K> void DictionaryDataPoolBase<K>::FromBinaryEx(const ByteBlockList& entries, bool append)
 {
-    const int32_t count = DataPoolRows::CountAt(entries, 0);
-    BeginLoad(append, count);
-    const DataPoolRows rows(*this, RowType());
-    try
-    {
-        for (int32_t i = 1; i <= count; ++i)
-        {
-            Load(rows.FromBlock(DataPoolRows::EntryAt(entries, static_cast<size_t>(i))));
-        }
-    }
-    catch (const std::exception& e)
-    {
-        rows.LogStop(e);
-    }
-    OnLoadDone();
+    size_t next = 1;
+    LoadBody(append, DataPoolRows::CountAt(entries, 0),
+             [&](const DataPoolRows& rows, int32_t count, const RowSink& sink)
+             { rows.ReadBlocks(entries, next, count, sink); });
 }
 
 template <class K> void DictionaryDataPoolBase<K>::ToStringData(std::vector<std::string>& lines) const
@@ -187,21 +175,9 @@ template <class K>
 void DictionaryDataPoolBase<K>::FromStringData(const std::vector<std::string>& lines, size_t& index,
                                                bool append)
 {
-    const int32_t count = DataPoolRows::ParseCount(lines, index);
-    BeginLoad(append, count);
-    const DataPoolRows rows(*this, RowType());
-    try
-    {
-        for (int32_t i = 0; i < count; ++i)
-        {
-            Load(rows.ReadLines(lines, index));
-        }
-    }
-    catch (const std::exception& e)
-    {
-        rows.LogStop(e);
-    }
-    OnLoadDone();
+    LoadBody(append, DataPoolRows::ParseCount(lines, index),
+             [&](const DataPoolRows& rows, int32_t count, const RowSink& sink)
+             { rows.ReadLineRows(lines, index, count, sink); });
 }
 
 template class DictionaryDataPoolBase<uint8_t>;

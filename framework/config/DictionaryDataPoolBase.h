@@ -62,8 +62,8 @@ private:
     void BeginLoad(bool append, int64_t count);
     // Files the row under its keys; answers the keys Add refused.
     std::vector<K> Register(const DataRow& row);
-    // Registers the row, if any, and runs the per-row hook.
-    void Load(const DataRow& row);
+    // Begins the load of `count` rows, runs the row loop `read` (rows, count, sink) and ends the load.
+    template <class Read> void LoadBody(bool append, int32_t count, Read read);
 
     RowMap m_Data;
     std::vector<K> m_DataAllKeys;

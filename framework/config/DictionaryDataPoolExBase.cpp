@@ -103,13 +103,24 @@ template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::BeginLoad(b
     }
 }
 
-template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::Load(const DataRow& row)
+template <class K1, class K2>
+template <class Read>
+void DictionaryDataPoolExBase<K1, K2>::LoadBody(bool append, int32_t groups, Read read)
 {
-    if (row)
-    {
-        AddLoaded(RowKey1(*row), RowKey2(*row), row); // a duplicate pair is dropped without a word
-        RowLoaded(row);
-    }
+    BeginLoad(append, groups);
+    const DataPoolRows rows(*this, RowType());
+    // A duplicate pair of the stored forms is dropped without a word.
+    rows.RunRowLoop(
+        [&]
+        {
+            read(rows, groups,
+                 [this](const DataRow& row)
+                 {
+                     AddLoaded(RowKey1(*row), RowKey2(*row), row);
+                     RowLoaded(row);
+                 });
+        });
+    OnLoadDone();
 }
 
 template <class K1, class K2>
@@ -190,25 +201,15 @@ template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinary(Bi
 template <class K1, class K2>
 void DictionaryDataPoolExBase<K1, K2>::FromBinary(BinaryReader& reader, bool append)
 {
-    const int32_t groups = reader.ReadInt32();
-    BeginLoad(append, groups);
-    const DataPoolRows rows(*this, RowType());
-    try
-    {
-        for (int32_t g = 0; g < groups; ++g)
-        {
-            const int32_t count = reader.ReadInt32();
-            for (int32_t j = 0; j < count; ++j)
-            {
-                Load(rows.ReadRecord(reader, j));
-            }
-        }
-    }
-    catch (const std::exception& e)
-    {
-        rows.LogStop(e);
-    }
-    OnLoadDone();
+    LoadBody(append, reader.ReadInt32(),
+             [&](const DataPoolRows& rows, int32_t groups, const RowSink& sink)
+             {
+                 for (int32_t g = 0; g < groups; ++g)
+                 {
+                     const int32_t count = reader.ReadInt32();
+                     rows.ReadRecords(reader, count, sink);
+                 }
+             });
 }
 
 template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinaryEx(ByteBlockList& entries) const
@@ -228,26 +229,16 @@ template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinaryEx(
 template <class K1, class K2>
 void DictionaryDataPoolExBase<K1, K2>::FromBinaryEx(const ByteBlockList& entries, bool append)
 {
-    const int32_t groups = DataPoolRows::CountAt(entries, 0);
-    BeginLoad(append, groups);
-    const DataPoolRows rows(*this, RowType());
     size_t next = 1;
-    try
-    {
-        for (int32_t g = 0; g < groups; ++g)
-        {
-            const int32_t count = DataPoolRows::CountAt(entries, next++);
-            for (int32_t j = 0; j < count; ++j)
-            {
-                Load(rows.FromBlock(DataPoolRows::EntryAt(entries, next++)));
-            }
-        }
-    }
-    catch (const std::exception& e)
-    {
-        rows.LogStop(e);
-    }
-    OnLoadDone();
+    LoadBody(append, DataPoolRows::CountAt(entries, 0),
+             [&](const DataPoolRows& rows, int32_t groups, const RowSink& sink)
+             {
+                 for (int32_t g = 0; g < groups; ++g)
+                 {
+                     const int32_t count = DataPoolRows::CountAt(entries, next++);
+                     rows.ReadBlocks(entries, next, count, sink);
+                 }
+             });
 }
 
 template <class K1, class K2>
@@ -269,25 +260,15 @@ template <class K1, class K2>
 void DictionaryDataPoolExBase<K1, K2>::FromStringData(const std::vector<std::string>& lines, size_t& index,
                                                       bool append)
 {
-    const int32_t groups = DataPoolRows::ParseCount(lines, index);
-    BeginLoad(append, groups);
-    const DataPoolRows rows(*this, RowType());
-    try
-    {
-        for (int32_t g = 0; g < groups; ++g)
-        {
-            const int32_t count = DataPoolRows::ParseCount(lines, index);
-            for (int32_t j = 0; j < count; ++j)
-            {
-                Load(rows.ReadLines(lines, index));
-            }
-        }
-    }
-    catch (const std::exception& e)
-    {
-        rows.LogStop(e);
-    }
-    OnLoadDone();
+    LoadBody(append, DataPoolRows::ParseCount(lines, index),
+             [&](const DataPoolRows& rows, int32_t groups, const RowSink& sink)
+             {
+                 for (int32_t g = 0; g < groups; ++g)
+                 {
+                     const int32_t count = DataPoolRows::ParseCount(lines, index);
+                     rows.ReadLineRows(lines, index, count, sink);
+                 }
+             });
 }
 
 template class DictionaryDataPoolExBase<uint16_t, uint32_t>;

@@ -73,8 +73,9 @@ protected:
 
 private:
     void BeginLoad(bool append, int64_t count);
-    // The binary, expanded binary and text forms file a row under its single key pair, silently.
-    void Load(const DataRow& row);
+    // Begins the load of `groups` groups, runs the row loop `read` (rows, groups, sink), which files
+    // each row under its single key pair, and ends the load.
+    template <class Read> void LoadBody(bool append, int32_t groups, Read read);
     void LoadXmlRow(const DataRow& row, LoadResult& errors);
 
     GroupMap m_Data;

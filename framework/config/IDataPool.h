@@ -154,6 +154,9 @@ private:
     std::string DefaultBinaryPath() const;
     std::string DefaultTextPath() const;
     std::string PersistentBinaryPath(std::string_view below) const;
+    using BytesReader = LoadResult (IDataPool::*)(std::span<const uint8_t>, std::string_view, bool);
+    // The file (the default binary name for an empty path) read by `read`; none without a file.
+    LoadResult FromBinaryFileWith(std::string_view path, bool append, BytesReader read);
     LoadResult FromPlainBinary(std::optional<std::span<const uint8_t>> plain, bool append);
     LoadResult FromTextBytes(const std::vector<uint8_t>& text, std::string_view emptyError,
                              std::string_view splitError, bool append);

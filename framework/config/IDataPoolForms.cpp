@@ -251,7 +251,7 @@ LoadResult IDataPool::FromPlainBinary(std::optional<std::span<const uint8_t>> pl
     return std::string();
 }
 
-LoadResult IDataPool::FromBinaryFile(std::string_view path, bool append)
+LoadResult IDataPool::FromBinaryFileWith(std::string_view path, bool append, BytesReader read)
 {
     const std::string file = path.empty() ? DefaultBinaryPath() : std::string(path);
     const auto bytes = ObjectBytes::ReadWholeFile(file);
@@ -259,7 +259,12 @@ LoadResult IDataPool::FromBinaryFile(std::string_view path, bool append)
     {
         return std::nullopt;
     }
-    return FromBytes(View(*bytes), file, append);
+    return (this->*read)(View(*bytes), file, append);
+}
+
+LoadResult IDataPool::FromBinaryFile(std::string_view path, bool append)
+{
+    return FromBinaryFileWith(path, append, &IDataPool::FromBytes);
 }
 
 LoadResult IDataPool::FromBytes(std::span<const uint8_t> bytes, std::string_view, bool append)
@@ -345,13 +350,7 @@ void IDataPool::ToBinaryExFile(std::string_view path) const
 
 LoadResult IDataPool::FromBinaryExFile(std::string_view path, bool append)
 {
-    const std::string file = path.empty() ? DefaultBinaryPath() : std::string(path);
-    const auto bytes = ObjectBytes::ReadWholeFile(file);
-    if (!bytes)
-    {
-        return std::nullopt;
-    }
-    return FromBytesEx(View(*bytes), file, append);
+    return FromBinaryFileWith(path, append, &IDataPool::FromBytesEx);
 }
 
 LoadResult IDataPool::FromBytesEx(std::span<const uint8_t> bytes, std::string_view, bool append)

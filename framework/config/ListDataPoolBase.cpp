@@ -50,13 +50,22 @@ void ListDataPoolBase::BeginLoad(bool append, int64_t count, size_t reserve)
     m_Data.reserve(m_Data.size() + reserve);
 }
 
-void ListDataPoolBase::Load(const DataRow& row)
+template <class Read> void ListDataPoolBase::LoadBody(bool append, int32_t count, size_t reserve, Read read)
 {
-    if (row)
-    {
-        m_Data.push_back(row);
-        RowLoaded(row);
-    }
+    BeginLoad(append, count, reserve);
+    const DataPoolRows rows(*this, RowType());
+    // Loaders append directly, not through the table's Add.
+    rows.RunRowLoop(
+        [&]
+        {
+            read(rows, count,
+                 [this](const DataRow& row)
+                 {
+                     m_Data.push_back(row);
+                     RowLoaded(row);
+                 });
+        });
+    OnLoadDone();
 }
 
 void ListDataPoolBase::ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const
@@ -77,7 +86,9 @@ LoadResult ListDataPoolBase::FromXmlImpl(std::span<const pugi::xml_node> xmlItem
     {
         try
         {
-            Load(rows.FromXml(item));
+            const DataRow row = rows.FromXml(item);
+            m_Data.push_back(row);
+            RowLoaded(row);
         }
         catch (const std::exception& e)
         {
@@ -101,20 +112,9 @@ void ListDataPoolBase::FromBinary(BinaryReader& reader, bool append)
 {
     const int32_t count = reader.ReadInt32();
     const size_t smallest = DataVersion() > 0 ? kSmallestRecordWithLength : kSmallestRecord;
-    BeginLoad(append, count, DataPoolRows::Reserve(count, reader.Remaining(), smallest));
-    const DataPoolRows rows(*this, RowType());
-    try
-    {
-        for (int32_t i = 0; i < count; ++i)
-        {
-            Load(rows.ReadRecord(reader, i));
-        }
-    }
-    catch (const std::exception& e)
-    {
-        rows.LogStop(e);
-    }
-    OnLoadDone();
+    LoadBody(append, count, DataPoolRows::Reserve(count, reader.Remaining(), smallest),
+             [&](const DataPoolRows& rows, int32_t rowCount, const RowSink& sink)
+             { rows.ReadRecords(reader, rowCount, sink); });
 }
 
 void ListDataPoolBase::ToBinaryEx(ByteBlockList& entries) const
@@ -128,20 +128,11 @@ void ListDataPoolBase::ToBinaryEx(ByteBlockList& entries) const
 
 void ListDataPoolBase::FromBinaryEx(const ByteBlockList& entries, bool append)
 {
-    BeginLoad(append, static_cast<int64_t>(entries.size()), entries.size());
-    const DataPoolRows rows(*this, RowType());
-    try
-    {
-        for (const auto& entry : entries)
-        {
-            Load(rows.FromBlock(entry));
-        }
-    }
-    catch (const std::exception& e)
-    {
-        rows.LogStop(e);
-    }
-    OnLoadDone();
+    size_t next = 0;
+    const auto count = static_cast<int32_t>(entries.size());
+    LoadBody(append, count, entries.size(),
+             [&](const DataPoolRows& rows, int32_t rowCount, const RowSink& sink)
+             { rows.ReadBlocks(entries, next, rowCount, sink); });
 }
 
 void ListDataPoolBase::ToStringData(std::vector<std::string>& lines) const
@@ -157,20 +148,9 @@ void ListDataPoolBase::ToStringData(std::vector<std::string>& lines) const
 void ListDataPoolBase::FromStringData(const std::vector<std::string>& lines, size_t& index, bool append)
 {
     const int32_t count = DataPoolRows::ParseCount(lines, index);
-    BeginLoad(append, count, DataPoolRows::Reserve(count, lines.size() - index, 1));
-    const DataPoolRows rows(*this, RowType());
-    try
-    {
-        for (int32_t i = 0; i < count; ++i)
-        {
-            Load(rows.ReadLines(lines, index));
-        }
-    }
-    catch (const std::exception& e)
-    {
-        rows.LogStop(e);
-    }
-    OnLoadDone();
+    LoadBody(append, count, DataPoolRows::Reserve(count, lines.size() - index, 1),
+             [&](const DataPoolRows& rows, int32_t rowCount, const RowSink& sink)
+             { rows.ReadLineRows(lines, index, rowCount, sink); });
 }
 
 } // namespace CorvaFramework

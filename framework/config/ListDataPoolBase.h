@@ -46,8 +46,8 @@ protected:
 
 private:
     void BeginLoad(bool append, int64_t count, size_t reserve);
-    // Loaders append directly, not through the table's Add.
-    void Load(const DataRow& row);
+    // Begins the load, runs the row loop `read` (rows, count, sink) and ends the load.
+    template <class Read> void LoadBody(bool append, int32_t count, size_t reserve, Read read);
 
     std::vector<DataRow> m_Data;
 };

@@ -79,35 +79,17 @@ inline Bytes Md5(std::string_view text)
     return digest;
 }
 
-inline Bytes AesEncrypt(const Bytes& plain, std::string_view key = kShippedKey,
-                        std::string_view iv = kShippedIv)
+inline Bytes AesRun(bool encrypt, const Bytes& input, std::string_view key, std::string_view iv)
 {
     const Bytes k = Md5(key);
     const Bytes v = Md5(iv);
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    Bytes out(plain.size() + 16);
+    Bytes out(input.size() + 16);
     int a = 0;
     int b = 0;
-    EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr, k.data(), v.data());
-    EVP_EncryptUpdate(context, out.data(), &a, plain.data(), static_cast<int>(plain.size()));
-    EVP_EncryptFinal_ex(context, out.data() + a, &b);
-    EVP_CIPHER_CTX_free(context);
-    out.resize(static_cast<size_t>(a + b));
-    return out;
-}
-
-inline Bytes AesDecrypt(const Bytes& cipher, std::string_view key = kShippedKey,
-                        std::string_view iv = kShippedIv)
-{
-    const Bytes k = Md5(key);
-    const Bytes v = Md5(iv);
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    Bytes out(cipher.size() + 16);
-    int a = 0;
-    int b = 0;
-    EVP_DecryptInit_ex(context, EVP_aes_128_cbc(), nullptr, k.data(), v.data());
-    EVP_DecryptUpdate(context, out.data(), &a, cipher.data(), static_cast<int>(cipher.size()));
-    const int ok = EVP_DecryptFinal_ex(context, out.data() + a, &b);
+    EVP_CipherInit_ex(context, EVP_aes_128_cbc(), nullptr, k.data(), v.data(), encrypt ? 1 : 0);
+    EVP_CipherUpdate(context, out.data(), &a, input.data(), static_cast<int>(input.size()));
+    const int ok = EVP_CipherFinal_ex(context, out.data() + a, &b);
     EVP_CIPHER_CTX_free(context);
     if (ok != 1)
     {
@@ -115,6 +97,18 @@ inline Bytes AesDecrypt(const Bytes& cipher, std::string_view key = kShippedKey,
     }
     out.resize(static_cast<size_t>(a + b));
     return out;
+}
+
+inline Bytes AesEncrypt(const Bytes& plain, std::string_view key = kShippedKey,
+                        std::string_view iv = kShippedIv)
+{
+    return AesRun(true, plain, key, iv);
+}
+
+inline Bytes AesDecrypt(const Bytes& cipher, std::string_view key = kShippedKey,
+                        std::string_view iv = kShippedIv)
+{
+    return AesRun(false, cipher, key, iv);
 }
 
 inline Bytes RawDeflate(const Bytes& data)
