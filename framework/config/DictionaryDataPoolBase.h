@@ -26,9 +26,8 @@ public:
     using RowMap = Platform::Runtime::OrderedDictionary<K, DataRow>;
 
     int32_t Count() const override { return m_Data.Count(); }
-    // The rows by key. Replacing them leaves the key list alone.
+    // As stored; the typed front's Data() gives them as the row type.
     const RowMap& Rows() const { return m_Data; }
-    void SetRows(RowMap rows) { m_Data = std::move(rows); }
     // Every key Add accepted, in order of acceptance (the pool's own list).
     virtual const std::vector<K>& GetAllKeys() const { return m_DataAllKeys; }
     virtual bool Has(const K& key) const { return m_Data.ContainsKey(key); }
@@ -44,6 +43,9 @@ public:
     void FromStringData(const std::vector<std::string>& lines, size_t& index, bool append) override;
 
 protected:
+    // Replaces the rows (of the pool's row type only: the typed front casts them); the key lists stay.
+    void SetRows(RowMap rows) { m_Data = std::move(rows); }
+
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
     LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
 

@@ -31,9 +31,8 @@ public:
 
     // The number of groups, not of rows.
     int32_t Count() const override { return m_Data.Count(); }
+    // As stored; the typed front's Data() gives them as the row type.
     const GroupMap& Groups() const { return m_Data; }
-    // Replacing the groups leaves both key lists alone.
-    void SetGroups(GroupMap groups) { m_Data = std::move(groups); }
     virtual const std::vector<K1>& GetAllKey1s() const { return m_DataAllKeys; }
     virtual const std::vector<K2>& GetAllKey2s() const { return m_DataAllKey2s; }
     // Whether a group exists (an emptied one too).
@@ -52,6 +51,9 @@ public:
     void FromStringData(const std::vector<std::string>& lines, size_t& index, bool append) override;
 
 protected:
+    // Replaces the rows (of the pool's row type only: the typed front casts them); the key lists stay.
+    void SetGroups(GroupMap groups) { m_Data = std::move(groups); }
+
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
     LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
 

@@ -18,8 +18,8 @@ class ListDataPoolBase : public IDataPool
 {
 public:
     int32_t Count() const override { return static_cast<int32_t>(m_Data.size()); }
+    // As stored; the typed front's Data() gives them as the row type.
     const std::vector<DataRow>& Rows() const { return m_Data; }
-    void SetRows(std::vector<DataRow> rows) { m_Data = std::move(rows); }
     void Clear() override { m_Data.clear(); }
 
     void ToBinary(BinaryWriter& writer) const override;
@@ -31,6 +31,9 @@ public:
     void FromStringData(const std::vector<std::string>& lines, size_t& index, bool append) override;
 
 protected:
+    // Replaces the rows (of the pool's row type only: the typed front casts them).
+    void SetRows(std::vector<DataRow> rows) { m_Data = std::move(rows); }
+
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
     LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
 
