@@ -18,6 +18,7 @@
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/KernelModules.h"
 #include "framework/kernel/KernelServices.h"
+#include "framework/config/DeploymentSettings.h"
 #include "framework/kernel/InputModule.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
@@ -133,6 +134,9 @@ int Run(const Options& options)
         engineOptions.clock = std::make_unique<Platform::Engine::SystemClock>();
     }
     Platform::Engine::Engine engine(std::move(engineOptions));
+    // Deployment settings (keys and endpoints) before anything reads a table.
+    CorvaFramework::DeploymentSettings::Load(Platform::Engine::Application::StreamingAssetsPath(),
+                                             Platform::Engine::Application::PersistentDataPath());
 
     auto* entry = Platform::Engine::SceneObject::Create("Main");
     entry->AddComponent<CorvaFramework::Main>();

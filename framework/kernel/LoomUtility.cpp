@@ -281,9 +281,9 @@ Platform::Routine LoomUtility::OnUpdate()
             _currentActionParameters.clear();
             _currentActionParameters.swap(state.actionParameters);
         }
-        for (const auto& [parameter, action] : _currentActionParameters)
+        for (const auto& entry : _currentActionParameters)
         {
-            RunLogged([&] { action(parameter); });
+            RunLogged([&entry] { entry.second(entry.first); });
         }
         co_await Platform::NextFrame{};
     }
