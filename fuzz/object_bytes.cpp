@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <span>
 
+#include "framework/serialization/DataSerializeTypes.h"
 #include "framework/serialization/ObjectBytesFormat.h"
 #include "framework/serialization/ObjectBytesReader.h"
 #include "framework/serialization/ObjectBytesWriter.h"
-#include "tests/framework/serialization/ObjectBytesRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace CorvaFramework;
-    ObjectBytesRecords::Register();
+    DataSerializeTypes::Register();
     Platform::Runtime::Boxed graph;
     try
     {

@@ -1,0 +1,131 @@
+#include "framework/serialization/EnumTypeSerialize.h"
+
+#include "framework/serialization/EnumValueText.h"
+#include "framework/serialization/SerializeBytes.h"
+#include "framework/serialization/XmlIOUtility.h"
+#include "platform/runtime/FormatException.h"
+
+namespace CorvaFramework
+{
+
+using Platform::Runtime::Boxed;
+using Platform::Runtime::FormatException;
+using Platform::Runtime::TypeInfo;
+using Platform::Runtime::TypeRegistry;
+
+namespace
+{
+
+// Type names come from files: longer ones, and deeper nesting, name no enumeration here.
+constexpr size_t kMaxTypeNameLength = 512;
+constexpr int kMaxNesting = 8;
+
+std::string TextOf(const Boxed& data)
+{
+    const TypeInfo* type = data.Type();
+    if (type == nullptr || !type->IsEnum())
+    {
+        throw Platform::Runtime::BoxedCastError("EnumTypeSerialize serves enumeration values");
+    }
+    std::string name = type->FullName();
+    for (char& c : name)
+    {
+        c = c == '+' ? '.' : c;
+    }
+    return name + "." + type->EnumToString(*data.AsEnum());
+}
+
+// The enumeration that the type part names, written with "." also before nested types: the name as
+// it stands, then with the last dots taken for nesting one after another.
+const TypeInfo* EnumNamed(std::string_view typePart)
+{
+    if (typePart.size() > kMaxTypeNameLength)
+    {
+        return nullptr;
+    }
+    std::string name(typePart);
+    for (int nesting = 0; nesting <= kMaxNesting; ++nesting)
+    {
+        const TypeInfo* type = TypeRegistry::Instance().Find(name);
+        if (type != nullptr && type->IsEnum())
+        {
+            return type;
+        }
+        const size_t dot = name.rfind('.');
+        if (dot == std::string::npos)
+        {
+            break;
+        }
+        name[dot] = '+';
+    }
+    return nullptr;
+}
+
+// `unknownTypeGivesNone`: the XML form reads a type part that names no enumeration as no value.
+Boxed FromText(std::string_view text, bool unknownTypeGivesNone)
+{
+    const size_t dot = text.rfind('.');
+    if (dot == std::string_view::npos)
+    {
+        throw FormatException("enumeration text " + std::string(text) + " has no type part");
+    }
+    const TypeInfo* type = EnumNamed(text.substr(0, dot));
+    if (type == nullptr)
+    {
+        if (unknownTypeGivesNone)
+        {
+            return Boxed();
+        }
+        throw FormatException("enumeration text " + std::string(text) + " names no enumeration type");
+    }
+    return Boxed::Enum(*type, EnumValueText::Parse(*type, text.substr(dot + 1)));
+}
+
+} // namespace
+
+void EnumTypeSerialize::ToXml(const Boxed& data, pugi::xml_node xml) const
+{
+    XmlIOUtility::Write(xml, "value", TextOf(data));
+}
+
+Boxed EnumTypeSerialize::FromXml(pugi::xml_node xml) const
+{
+    const std::optional<std::string> text = XmlIOUtility::ReadString(xml, "value");
+    if (!text)
+    {
+        throw std::invalid_argument("the enumeration value has no attribute value");
+    }
+    return FromText(*text, true);
+}
+
+void EnumTypeSerialize::ToBinary(const Boxed& data, BinaryWriter& bw) const
+{
+    bw.WriteString(TextOf(data));
+}
+
+Boxed EnumTypeSerialize::FromBinary(BinaryReader& br) const
+{
+    return FromText(br.ReadString(), false);
+}
+
+std::string EnumTypeSerialize::ToString(const Boxed& data) const
+{
+    return TextOf(data);
+}
+
+Boxed EnumTypeSerialize::FromString(std::string_view text) const
+{
+    return FromText(text, false);
+}
+
+void EnumTypeSerialize::ToBinaryEx(const Boxed& data, std::optional<std::vector<uint8_t>>& datas) const
+{
+    datas = SerializeBytes::Bytes(TextOf(data));
+}
+
+Boxed EnumTypeSerialize::FromBinaryEx(const std::vector<uint8_t>* datas) const
+{
+    return FromText(SerializeBytes::Text(datas), false);
+}
+
+} // namespace CorvaFramework
