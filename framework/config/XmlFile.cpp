@@ -6,6 +6,7 @@
 
 #include "framework/serialization/ObjectBytesFile.h"
 #include "framework/serialization/TextEncoding.h"
+#include "framework/serialization/XmlIOUtility.h"
 #include "framework/utility/PathUtility.h"
 
 namespace CorvaFramework
@@ -82,19 +83,6 @@ std::string DecodeAsDeclared(std::span<const uint8_t> bytes)
 {
     return Decode(bytes,
                   IsCodePage936(DeclaredEncoding(bytes)) ? TextEncoding::GB2312() : TextEncoding::UTF8());
-}
-
-void AppendText(pugi::xml_node node, std::string& text)
-{
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-    {
-        text += node.value();
-        return;
-    }
-    for (pugi::xml_node child : node.children())
-    {
-        AppendText(child, text);
-    }
 }
 
 } // namespace
@@ -202,16 +190,11 @@ std::string XmlFile::InnerText(const pugi::xpath_node& node)
     {
         return node.attribute().value();
     }
-    std::string text;
     if (node.node().type() == pugi::node_element || node.node().type() == pugi::node_document)
     {
-        AppendText(node.node(), text);
+        return XmlIOUtility::InnerText(node.node());
     }
-    else
-    {
-        text = node.node().value();
-    }
-    return text;
+    return node.node().value();
 }
 
 std::string XmlFile::GetValue(std::string_view xPath) const
