@@ -8,7 +8,7 @@
 #include "protocol/dispatch/ClientDB.h"
 #include "protocol/dispatch/ClientGS.h"
 #include "protocol/dispatch/Global.h"
-#include "protocol/dispatch/ProtocolRouter.h"
+#include "framework/net/ProtocolRouter.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientDBMessages.h"
 #include "protocol/messages/ClientGSMessages.h"

@@ -19,6 +19,9 @@
 #include "framework/kernel/KernelModules.h"
 #include "framework/kernel/KernelServices.h"
 #include "framework/kernel/InputModule.h"
+#include "framework/net/NetHooks.h"
+#include "framework/net/NetModule.h"
+#include "protocol/messages/KeepAliveReturn.h"
 #include "framework/kernel/Main.h"
 #include "framework/log/LogModule.h"
 #include "platform/engine/Application.h"
@@ -104,7 +107,13 @@ void RegisterFrameworkClasses()
     CorvaFramework::RegisterKernelModules();
     CorvaFramework::FrameworkFactory::RegisterModule<CorvaFramework::InputModule>(
         "CorvaFramework.InputModule");
+    CorvaFramework::NetModule::RegisterFactory();
     CorvaFramework::ConnectKernelServices();
+    // The keep-alive return is taken on the receive thread and never queued.
+    static NetworkProtocol::KeepAliveReturn keepAlive;
+    CorvaFramework::NetHooks::Current().RecvFrameCheck = [](uint16_t moudleid, uint16_t protocolid) {
+        return keepAlive.OnFrame(moudleid, protocolid);
+    };
 }
 
 int Run(const Options& options)

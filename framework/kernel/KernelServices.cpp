@@ -9,6 +9,7 @@
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/kernel/SimpleTimerModule.h"
 #include "framework/kernel/TimerModule.h"
+#include "framework/net/NetHooks.h"
 #include "framework/utility/PaceTimer.h"
 
 namespace CorvaFramework
@@ -74,6 +75,17 @@ void ConnectKernelServices()
         [] { return ProfilerModule::Instance().MessageBalanceConcurrencyReferenceValue(); });
     static PaceOnTimerModule pace;
     PaceTimer::Install(&pace);
+    NetHooks::Current().PostNotice = [](NetNotice notice, const std::vector<int32_t>& args) {
+        if (Kernels::Modules() == nullptr)
+        {
+            return;
+        }
+        if (MessageModule* bus = Modules::Message())
+        {
+            std::vector<MessageParam> params(args.begin(), args.end());
+            bus->Send(static_cast<int32_t>(notice), std::move(params));
+        }
+    };
 }
 
 } // namespace CorvaFramework

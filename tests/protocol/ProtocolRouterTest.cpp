@@ -1,4 +1,4 @@
-#include "protocol/dispatch/ProtocolRouter.h"
+#include "framework/net/ProtocolRouter.h"
 
 #include "protocol/dispatch/ClientGS.h"
 #include "protocol/dispatch/DataInfo.h"

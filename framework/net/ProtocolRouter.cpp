@@ -1,4 +1,4 @@
-#include "protocol/dispatch/ProtocolRouter.h"
+#include "framework/net/ProtocolRouter.h"
 
 #include "framework/log/CDebug.h"
 #include "framework/net/ProtocolPackage.h"
@@ -28,11 +28,12 @@ bool ProtocolRouter::Dispatch(ProtocolPackage* package)
     }
     const uint16_t moudleid = package->moudleid;
     const uint16_t protocolid = package->protocolid;
-    // A copy, so that a handler that registers another module does not disturb this loop.
-    const std::vector<IProtocolMoudle*> modules = found->second;
-    for (IProtocolMoudle* module : modules)
+    // By index over the live list: a handler may register another module, which only appends (and the
+    // map's lists stay where they are), so nothing is copied for each package.
+    const std::vector<IProtocolMoudle*>& modules = found->second;
+    for (size_t i = 0; i < modules.size(); ++i)
     {
-        if (module->Dispatch(*package))
+        if (modules[i]->Dispatch(*package))
         {
             return true;
         }

@@ -1,0 +1,262 @@
+// Frames per second from a loopback server through the net module's receive thread to the router on
+// the main thread, against the same bytes read by a plain blocking socket loop that only cuts frames.
+// The argument is the size of one burst of 72-byte frames. The receive thread pauses after a body at
+// most once per 11 ms (10 ms each time), so a burst after a quiet spell starts with one such pause.
+#include "framework/kernel/ClassState.h"
+#include "framework/kernel/CoroutineUtility.h"
+#include "framework/net/IProtocolMoudle.h"
+#include "framework/net/NetModule.h"
+#include "framework/net/NetworkDefine.h"
+#include "framework/net/NetworkUtility.h"
+#include "framework/net/ProtocolObjectPool.h"
+#include "framework/net/ProtocolPackagePool.h"
+#include "framework/net/ProtocolRouter.h"
+#include "framework/net/SCliHandPkg.h"
+#include "platform/engine/Engine.h"
+#include "platform/net/TcpListener.h"
+#include "platform/net/TcpSocket.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+using namespace CorvaFramework;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+constexpr size_t BodySize = 64;
+
+std::vector<uint8_t> FrameStream(int64_t frameCount)
+{
+    std::vector<uint8_t> stream;
+    const std::vector<uint8_t> body(BodySize, 0x42);
+    for (int64_t i = 0; i < frameCount; ++i)
+    {
+        uint8_t header[NetworkDefine::HEAD_LEN];
+        FrameHeader::ForBody(2, static_cast<uint16_t>(i % 50), body.size()).WriteTo(header);
+        stream.insert(stream.end(), header, header + sizeof header);
+        stream.insert(stream.end(), body.begin(), body.end());
+    }
+    return stream;
+}
+
+// Accepts every connection, answers its hand packet, and streams bytes to the newest one.
+class LoopbackServer
+{
+public:
+    LoopbackServer() : m_Listener(Platform::Net::TcpListener::ListenLoopback().TakeValue())
+    {
+        m_Accept = std::thread([this] { AcceptLoop(); });
+    }
+    ~LoopbackServer()
+    {
+        m_Listener.Shutdown();
+        m_Accept.join();
+        Join();
+    }
+    uint16_t Port() const { return m_Listener.Port(); }
+
+    void Stream(const std::vector<uint8_t>& bytes)
+    {
+        std::shared_ptr<Platform::Net::TcpSocket> newest;
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            newest = m_Newest;
+        }
+        m_Writer = std::thread([newest, &bytes] { newest->SendAll(bytes, 10s); });
+    }
+    void Join()
+    {
+        if (m_Writer.joinable())
+        {
+            m_Writer.join();
+        }
+    }
+
+private:
+    void AcceptLoop()
+    {
+        while (true)
+        {
+            auto accepted = m_Listener.Accept(Platform::Net::kWaitForever);
+            if (!accepted.Ok())
+            {
+                return;
+            }
+            auto socket = std::make_shared<Platform::Net::TcpSocket>(accepted.TakeValue());
+            std::array<uint8_t, SCliHandPkg::Length> hand{};
+            if (!socket->ReceiveExact(hand, 5s).Ok())
+            {
+                continue;
+            }
+            const std::array<uint8_t, SCliHandPkgRet::Length> answer = {16};
+            socket->SendAll(answer, 5s);
+            std::lock_guard<std::mutex> guard(m_Lock);
+            m_Newest = socket;
+            m_All.push_back(socket);
+        }
+    }
+
+    Platform::Net::TcpListener m_Listener;
+    std::thread m_Accept;
+    std::thread m_Writer;
+    std::mutex m_Lock;
+    std::shared_ptr<Platform::Net::TcpSocket> m_Newest;
+    std::vector<std::shared_ptr<Platform::Net::TcpSocket>> m_All;
+};
+
+class CountingModule : public IProtocolMoudle
+{
+public:
+    uint16_t moudleid() const override { return 2; }
+    bool Dispatch(ProtocolPackage& package) override
+    {
+        bytes += package.Body().size();
+        ++count;
+        return true;
+    }
+    ProtocolObjectPool& GetPools() override { return m_Pools; }
+    ProtocolPackagePool& GetPackagePools() override { return m_Packages; }
+    int64_t count = 0;
+    size_t bytes = 0;
+
+private:
+    ProtocolObjectPool m_Pools;
+    ProtocolPackagePool m_Packages;
+};
+
+// The network's clock, moved by hand past the module's one-second wait before it connects.
+std::atomic<int64_t> g_UtcMilliseconds{1'700'000'000'000};
+int64_t BenchUtcTicks()
+{
+    return g_UtcMilliseconds.load() * 10'000;
+}
+
+void BM_NetReceive(benchmark::State& state)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "corva-bench-net-receive";
+    const int64_t frameCount = state.range(0);
+    const std::vector<uint8_t> stream = FrameStream(frameCount);
+    CountingModule counter;
+    {
+        ClassState::ResetAll();
+        NetworkUtility::SetUtcClock(&BenchUtcTicks);
+        Platform::Engine::EngineOptions options;
+        options.persistentDataPath = folder / "persistent";
+        options.streamingAssetsPath = folder / "streaming";
+        options.consoleLog = false;
+        Platform::Engine::Engine engine(std::move(options));
+        LoopbackServer server;
+        ProtocolRouter::Instance().AddListener(&counter);
+        {
+            NetModule net;
+            net.Initialization();
+            CoroutineUtility::Instance()->StartRoutine([&net] { return net.Start(); });
+            engine.Step();
+            net.Connect("127.0.0.1", server.Port());
+            g_UtcMilliseconds += 1001;
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (!net.IsConnected() && std::chrono::steady_clock::now() < deadline)
+            {
+                engine.Step();
+                std::this_thread::yield();
+            }
+            if (!net.IsConnected())
+            {
+                state.SkipWithError("no connection to the loopback server");
+            }
+            for (auto _ : state)
+            {
+                const int64_t target = counter.count + frameCount;
+                server.Stream(stream);
+                while (counter.count < target)
+                {
+                    if (!net.WaitForRecvPackages(1, 10s))
+                    {
+                        state.SkipWithError("frames stopped coming");
+                        break;
+                    }
+                    engine.Step();
+                }
+                server.Join();
+            }
+            net.Release();
+        }
+        engine.Shutdown();
+        NetworkUtility::SetUtcClock(nullptr);
+        ClassState::ResetAll();
+    }
+    benchmark::DoNotOptimize(counter.bytes);
+    state.SetItemsProcessed(state.iterations() * frameCount);
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
+BENCHMARK(BM_NetReceive)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_NetReceive_Baseline(benchmark::State& state)
+{
+    const int64_t frameCount = state.range(0);
+    const std::vector<uint8_t> stream = FrameStream(frameCount);
+    LoopbackServer server;
+    auto connected = Platform::Net::TcpSocket::Connect(Platform::Net::Endpoint::Loopback(server.Port()), 5s);
+    if (!connected.Ok())
+    {
+        state.SkipWithError("no connection to the loopback server");
+        return;
+    }
+    Platform::Net::TcpSocket socket = connected.TakeValue();
+    std::array<uint8_t, SCliHandPkgRet::Length> answer{};
+    socket.SendAll(SCliHandPkg{1, 0}.Encode());
+    socket.ReceiveExact(answer, 5s);
+    std::vector<uint8_t> buffer(size_t{64} * 1024);
+    size_t bytes = 0;
+    for (auto _ : state)
+    {
+        server.Stream(stream);
+        int64_t frames = 0;
+        size_t filled = 0;
+        while (frames < frameCount)
+        {
+            auto received = socket.Receive(std::span<uint8_t>(buffer).subspan(filled), 10s);
+            if (!received.Ok())
+            {
+                state.SkipWithError("frames stopped coming");
+                break;
+            }
+            filled += received.Value();
+            size_t at = 0;
+            while (filled - at >= static_cast<size_t>(NetworkDefine::HEAD_LEN))
+            {
+                const FrameHeader header = FrameHeader::Parse(
+                    std::span<const uint8_t>(buffer).subspan(at).first<NetworkDefine::HEAD_LEN>());
+                const size_t total = static_cast<size_t>(header.totalLength);
+                if (filled - at < total)
+                {
+                    break;
+                }
+                bytes += total - NetworkDefine::HEAD_LEN;
+                at += total;
+                ++frames;
+            }
+            std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(at),
+                      buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
+            filled -= at;
+        }
+        server.Join();
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(state.iterations() * frameCount);
+}
+BENCHMARK(BM_NetReceive_Baseline)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,294 @@
+#include "framework/config/DataPoolRows.h"
+
+#include <sstream>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "framework/kernel/TypeName.h"
+#include "framework/log/CDebug.h"
+#include "framework/serialization/DataSerializeUtility.h"
+#include "platform/runtime/Boxed.h"
+#include "platform/runtime/NumberText.h"
+
+namespace CorvaFramework
+{
+
+using Platform::Runtime::Boxed;
+using Platform::Runtime::TypeInfo;
+
+namespace
+{
+// Hands on each of `count` rows that `read` (given the row's index) answers; missing rows were logged.
+template <class Read> void HandOn(int32_t count, const RowSink& sink, Read read)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (DataRow row = read(i))
+        {
+            sink(row);
+        }
+    }
+}
+} // namespace
+
+DataPoolRows::DataPoolRows(const IDataPool& pool, const TypeInfo& rowType)
+    : m_Pool(pool), m_RowType(rowType), m_RealType(pool.RealType())
+{
+}
+
+// ---- Boxing -----------------------------------------------------------------------------------------
+
+DataRow DataPoolRows::RowOf(const Boxed& boxed) const
+{
+    return std::static_pointer_cast<IData>(
+        Platform::Runtime::Detail::UpcastShared(boxed, DataRowInterface()));
+}
+
+// A stored type name may name any registered row; only the pool's own row type (or one derived from it)
+// is a row of this pool.
+DataRow DataPoolRows::Checked(const Boxed& boxed) const
+{
+    if (boxed.IsNull() || (boxed.Type() != &m_RowType && !boxed.Type()->IsAssignableTo(m_RowType)))
+    {
+        return nullptr;
+    }
+    return RowOf(boxed);
+}
+
+Boxed DataPoolRows::Box(const DataRow& row) const
+{
+    if (!row)
+    {
+        return Boxed();
+    }
+    const IData& object = *row;
+    const TypeInfo* type = Platform::Runtime::TypeRegistry::Instance().Find(typeid(object));
+    if (type == nullptr)
+    {
+        throw std::logic_error("the row type " + FullTypeName(typeid(object)) + " is not registered");
+    }
+    return Boxed::Object(*type, std::shared_ptr<void>(row, dynamic_cast<void*>(row.get())));
+}
+
+// ---- XML ----------------------------------------------------------------------------------------------
+
+DataRow DataPoolRows::FromXml(pugi::xml_node element) const
+{
+    const Boxed boxed = DataSerializeUtil::FromXml(m_RowType, element, m_RealType);
+    DataRow row = Checked(boxed);
+    if (!row)
+    {
+        throw std::invalid_argument("the element holds no " + m_RowType.FullName());
+    }
+    return row;
+}
+
+void DataPoolRows::ToXml(const DataRow& row, pugi::xml_node parent, std::string_view itemName) const
+{
+    pugi::xml_node element = parent.append_child(std::string(itemName).c_str());
+    DataSerializeUtil::ToXml(Box(row), element, m_RealType);
+}
+
+std::string DataPoolRows::ElementText(pugi::xml_node element)
+{
+    std::ostringstream text;
+    element.print(text, "", pugi::format_raw);
+    return text.str();
+}
+
+std::string DataPoolRows::RowText(const DataRow& row)
+{
+    return row ? row->ToString() : std::string();
+}
+
+// ---- Binary -------------------------------------------------------------------------------------------
+
+void DataPoolRows::WriteRecord(BinaryWriter& writer, const DataRow& row) const
+{
+    if (m_Pool.DataVersion() <= 0)
+    {
+        DataSerializeUtil::ToBinary(Box(row), writer, m_RealType);
+        return;
+    }
+    // The record's length is what the row serialises to on its own.
+    BinaryWriter record;
+    DataSerializeUtil::ToBinary(Box(row), record, m_RealType);
+    writer.WriteInt64(static_cast<int64_t>(record.Bytes().size()));
+    writer.WriteBytes(record.Bytes());
+}
+
+DataRow DataPoolRows::ReadRecord(BinaryReader& reader, int32_t index) const
+{
+    DataRow row;
+    if (m_Pool.DataVersion() > 0)
+    {
+        const int64_t length = reader.ReadInt64();
+        const size_t start = reader.Position();
+        if (length < 0 || static_cast<uint64_t>(length) > reader.Remaining())
+        {
+            throw EndOfStreamError(Platform::Runtime::Format(
+                "row length {0} at byte {1} exceeds the {2} bytes left", length, static_cast<uint64_t>(start),
+                static_cast<uint64_t>(reader.Remaining())));
+        }
+        BinaryReader record(reader.ReadBytes(static_cast<size_t>(length)));
+        row = Checked(DataSerializeUtil::FromBinary(m_RowType, record, m_RealType));
+        const int64_t jump = length - static_cast<int64_t>(record.Position());
+        if (jump > 0)
+        {
+            CDebug::Log(
+                "{0} : old client read new file. jump len = {1}! count = {2} , len={3}  len2={4} len1={5}",
+                m_Pool.ClassName(), jump, index, length, static_cast<uint64_t>(start + record.Position()),
+                static_cast<uint64_t>(start));
+        }
+    }
+    else
+    {
+        if (reader.Remaining() == 0)
+        {
+            throw EndOfStreamError("Unable to read beyond the end of the stream.");
+        }
+        row = Checked(DataSerializeUtil::FromBinary(m_RowType, reader, m_RealType));
+    }
+    if (!row)
+    {
+        CDebug::LogError("{0} load item error. {1}", m_Pool.ClassName(), m_Pool.DataVersion());
+    }
+    return row;
+}
+
+// ---- Expanded binary ------------------------------------------------------------------------------------
+
+std::optional<std::vector<uint8_t>> DataPoolRows::ToBlock(const DataRow& row) const
+{
+    std::optional<std::vector<uint8_t>> block;
+    DataSerializeUtil::ToBinaryEx(Box(row), block, m_RealType);
+    return block;
+}
+
+DataRow DataPoolRows::FromBlock(const std::optional<std::vector<uint8_t>>& block) const
+{
+    DataRow row = Checked(DataSerializeUtil::FromBinaryEx(m_RowType, block ? &*block : nullptr, m_RealType));
+    if (!row)
+    {
+        CDebug::LogError("{0} load item error. {1}", m_Pool.ClassName(), m_Pool.DataVersion());
+    }
+    return row;
+}
+
+std::vector<uint8_t> DataPoolRows::CountBlock(int32_t count)
+{
+    BinaryWriter writer;
+    writer.WriteInt32(count);
+    return writer.TakeBytes();
+}
+
+const std::optional<std::vector<uint8_t>>& DataPoolRows::EntryAt(const ByteBlockList& entries, size_t index)
+{
+    if (index >= entries.size())
+    {
+        throw std::out_of_range(Platform::Runtime::Format("entry {0} is past the {1} entries",
+                                                          static_cast<uint64_t>(index),
+                                                          static_cast<uint64_t>(entries.size())));
+    }
+    return entries[index];
+}
+
+int32_t DataPoolRows::CountAt(const ByteBlockList& entries, size_t index)
+{
+    const auto& entry = EntryAt(entries, index);
+    if (!entry)
+    {
+        throw std::invalid_argument(
+            Platform::Runtime::Format("entry {0} holds no count", static_cast<uint64_t>(index)));
+    }
+    BinaryReader reader(*entry);
+    return reader.ReadInt32();
+}
+
+// ---- Text -------------------------------------------------------------------------------------------------
+
+void DataPoolRows::WriteLines(std::vector<std::string>& lines, const DataRow& row) const
+{
+    DataSerializeUtil::ToStringData(Box(row), lines, m_RealType);
+}
+
+DataRow DataPoolRows::ReadLines(const std::vector<std::string>& lines, size_t& index) const
+{
+    if (index >= lines.size())
+    {
+        throw std::out_of_range(Platform::Runtime::Format("line {0} is past the {1} lines",
+                                                          static_cast<uint64_t>(index),
+                                                          static_cast<uint64_t>(lines.size())));
+    }
+    auto at = static_cast<int32_t>(index); // texts are capped far below 2^31 lines
+    DataRow row = Checked(DataSerializeUtil::FromStringData(m_RowType, lines, at, m_RealType));
+    index = static_cast<size_t>(at);
+    if (!row)
+    {
+        CDebug::LogError("{0} load item error. {1}", m_Pool.ClassName(), m_Pool.DataVersion());
+    }
+    return row;
+}
+
+int32_t DataPoolRows::ParseCount(const std::vector<std::string>& lines, size_t& index)
+{
+    if (index >= lines.size())
+    {
+        throw std::out_of_range(Platform::Runtime::Format("line {0} is past the {1} lines",
+                                                          static_cast<uint64_t>(index),
+                                                          static_cast<uint64_t>(lines.size())));
+    }
+    const int32_t count = Platform::Runtime::Parse<int32_t>(lines[index]);
+    ++index;
+    return count;
+}
+
+// ---- Loads --------------------------------------------------------------------------------------------
+
+void DataPoolRows::CheckCount(int64_t count, bool append)
+{
+    if (count < 0 && !append)
+    {
+        throw std::out_of_range("capacity: Non-negative number required.");
+    }
+}
+
+size_t DataPoolRows::Reserve(int64_t count, size_t available, size_t smallest)
+{
+    if (count <= 0)
+    {
+        return 0;
+    }
+    return std::min(static_cast<size_t>(count), available / std::max<size_t>(smallest, 1));
+}
+
+void DataPoolRows::RunRowLoop(const std::function<void()>& body) const
+{
+    try
+    {
+        body();
+    }
+    catch (const std::exception& error)
+    {
+        CDebug::LogError("{0} : {1}", m_Pool.ClassName(), FullTypeName(typeid(error)) + ": " + error.what());
+    }
+}
+
+void DataPoolRows::ReadRecords(BinaryReader& reader, int32_t count, const RowSink& sink) const
+{
+    HandOn(count, sink, [&](int32_t i) { return ReadRecord(reader, i); });
+}
+
+void DataPoolRows::ReadBlocks(const ByteBlockList& entries, size_t& next, int32_t count,
+                              const RowSink& sink) const
+{
+    HandOn(count, sink, [&](int32_t) { return FromBlock(EntryAt(entries, next++)); });
+}
+
+void DataPoolRows::ReadLineRows(const std::vector<std::string>& lines, size_t& index, int32_t count,
+                                const RowSink& sink) const
+{
+    HandOn(count, sink, [&](int32_t) { return ReadLines(lines, index); });
+}
+
+} // namespace CorvaFramework

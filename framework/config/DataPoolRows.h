@@ -1,0 +1,100 @@
+#pragma once
+// What the pool kinds share below their containers: one row between memory and its place in each file
+// form, through the serialisation hub, and the messages of their row loops. Rows are held as shared
+// IData objects of the pool's registered row type (or a registered type derived from it).
+//
+// Row records of the binary form are [length, when the data version is above 0][presence byte][type
+// name, when the pool records one][columns]. A record is read through a reader bounded by its stored
+// length: a row that reads past it is rejected ("load item error") and reading resumes at the record's
+// stored end, so one bad row never misaligns the rows after it; a length beyond the bytes that remain
+// stops the load. Every loop is bounded by its input: each record or line read consumes input, and a
+// loop that finds none left stops with an error instead of reading nothing again and again.
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "framework/config/IDataPool.h"
+#include "framework/serialization/IData.h"
+#include "platform/runtime/TypeRegistry.h"
+
+namespace CorvaFramework
+{
+
+using DataRow = std::shared_ptr<IData>;
+// Where a row loop hands each row it read.
+using RowSink = std::function<void(const DataRow&)>;
+
+class DataPoolRows
+{
+public:
+    DataPoolRows(const IDataPool& pool, const Platform::Runtime::TypeInfo& rowType);
+
+    // ---- XML form: errors of the row's own reading reach the caller -----------------------------
+    DataRow FromXml(pugi::xml_node element) const;
+    // Appends an element named `itemName` to `parent` holding the row.
+    void ToXml(const DataRow& row, pugi::xml_node parent, std::string_view itemName) const;
+    // The element's complete XML text, for messages.
+    static std::string ElementText(pugi::xml_node element);
+    // The row's text form ("" for none), for messages.
+    static std::string RowText(const DataRow& row);
+
+    // ---- Binary form -------------------------------------------------------------------------
+    void WriteRecord(BinaryWriter& writer, const DataRow& row) const;
+    // `index` names the record in messages. None (logged) for a record that holds no row; errors of
+    // the stream itself reach the caller.
+    DataRow ReadRecord(BinaryReader& reader, int32_t index) const;
+
+    // ---- Expanded binary form ----------------------------------------------------------------
+    std::optional<std::vector<uint8_t>> ToBlock(const DataRow& row) const;
+    // None (logged) for a block that holds no row.
+    DataRow FromBlock(const std::optional<std::vector<uint8_t>>& block) const;
+    static std::vector<uint8_t> CountBlock(int32_t count);
+    // The count in the first four bytes of entry `index`; raises when there is none.
+    static int32_t CountAt(const ByteBlockList& entries, size_t index);
+    // Raises when `index` is past the entries.
+    static const std::optional<std::vector<uint8_t>>& EntryAt(const ByteBlockList& entries, size_t index);
+
+    // ---- Text form ---------------------------------------------------------------------------
+    void WriteLines(std::vector<std::string>& lines, const DataRow& row) const;
+    // Reads from `index` and leaves it past the row's lines. None (logged) for no row; raises when no
+    // line is left.
+    DataRow ReadLines(const std::vector<std::string>& lines, size_t& index) const;
+    // The decimal count at `index`, which moves on by one; raises for a missing or unreadable line.
+    static int32_t ParseCount(const std::vector<std::string>& lines, size_t& index);
+
+    // ---- Loads -------------------------------------------------------------------------------
+    // Raises, as a map or list presized to a negative capacity would, when a load that does not
+    // append announces a negative count.
+    static void CheckCount(int64_t count, bool append);
+    // How many entries a load may reserve for `count` rows when each takes at least `smallest` of the
+    // `available` units left: never more than the input can hold.
+    static size_t Reserve(int64_t count, size_t available, size_t smallest);
+    // The row loop of a load: an error inside `body` ends it and is logged once ("<pool class> :
+    // <error type>: <message>"); the rows handed on before stay.
+    void RunRowLoop(const std::function<void()>& body) const;
+    // `count` rows of a form, each one that is there handed to `sink`; raise at the end of the input.
+    void ReadRecords(BinaryReader& reader, int32_t count, const RowSink& sink) const;
+    void ReadBlocks(const ByteBlockList& entries, size_t& next, int32_t count, const RowSink& sink) const;
+    void ReadLineRows(const std::vector<std::string>& lines, size_t& index, int32_t count,
+                      const RowSink& sink) const;
+
+private:
+    DataRow RowOf(const Platform::Runtime::Boxed& boxed) const;
+    DataRow Checked(const Platform::Runtime::Boxed& boxed) const;
+    Platform::Runtime::Boxed Box(const DataRow& row) const;
+
+    const IDataPool& m_Pool;
+    const Platform::Runtime::TypeInfo& m_RowType;
+    const std::string m_RealType;
+};
+
+} // namespace CorvaFramework

@@ -1,0 +1,75 @@
+#pragma once
+// The keyed pool: a table whose rows are found by one key. A table pool derives from it, fixes K and V,
+// names its files (Path, HashName, and where needed Encoding, ItemName, CfgPathType) and overrides
+// GetKey. V is a row class implementing IData, registered with the type registry (DefineDataRow).
+//
+// Lookups hand out the pool's own row objects as shared pointers; callers may keep them across a reload.
+// Loaders go through the virtual Add and OnItemLoadDone, so a table may keep side indexes there.
+
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "framework/config/DictionaryDataPoolBase.h"
+#include "framework/config/RowMapView.h"
+
+namespace CorvaFramework
+{
+
+template <class K, class V> class DictionaryDataPool : public DictionaryDataPoolBase<K>
+{
+    static_assert(std::is_base_of_v<IData, V> && std::is_default_constructible_v<V>,
+                  "a row class implements IData and has a default constructor");
+
+public:
+    using Row = std::shared_ptr<V>;
+
+    // The rows by key, in the map's order.
+    RowMapView<K, V> Data() const { return RowMapView<K, V>(this->Rows()); }
+
+    // The row under the key, or null.
+    virtual Row Get(const K& key) const
+    {
+        const DataRow* row = this->FindRow(key);
+        return row != nullptr ? std::static_pointer_cast<V>(*row) : nullptr;
+    }
+    virtual bool TryGetValue(const K& key, Row& row) const
+    {
+        row = Get(key);
+        return row != nullptr;
+    }
+    // False, changing nothing, when the key is present: the first row stays.
+    virtual bool Add(const K& key, Row row) { return this->AddRow(key, std::move(row)); }
+
+protected:
+    // The row's key; every table overrides it.
+    virtual K GetKey(const V& row) const
+    {
+        (void)row;
+        return K{};
+    }
+    // When given, the row is filed under every key of the list instead.
+    virtual std::optional<std::vector<K>> GetKeys(const V& row) const
+    {
+        (void)row;
+        return std::nullopt;
+    }
+    // After each loaded row was filed, also when its key was refused.
+    virtual void OnItemLoadDone(const Row& row) { (void)row; }
+
+private:
+    const Platform::Runtime::TypeInfo& RowType() const final { return Platform::Runtime::TypeOf<V>(); }
+    K RowKey(const IData& row) const final { return GetKey(static_cast<const V&>(row)); }
+    std::optional<std::vector<K>> RowKeys(const IData& row) const final
+    {
+        return GetKeys(static_cast<const V&>(row));
+    }
+    bool AddLoaded(const K& key, const DataRow& row) final
+    {
+        return Add(key, std::static_pointer_cast<V>(row));
+    }
+    void RowLoaded(const DataRow& row) final { OnItemLoadDone(std::static_pointer_cast<V>(row)); }
+};
+
+} // namespace CorvaFramework

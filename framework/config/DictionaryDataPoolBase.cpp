@@ -1,0 +1,190 @@
+#include "framework/config/DictionaryDataPoolBase.h"
+
+#include <algorithm>
+
+#include "platform/runtime/NumberText.h"
+
+namespace CorvaFramework
+{
+
+template <class K> bool DictionaryDataPoolBase<K>::Remove(const K& key)
+{
+    if (!m_Data.Remove(key))
+    {
+        return false;
+    }
+    const auto listed = std::find(m_DataAllKeys.begin(), m_DataAllKeys.end(), key);
+    if (listed == m_DataAllKeys.end())
+    {
+        return false;
+    }
+    m_DataAllKeys.erase(listed);
+    return true;
+}
+
+template <class K> void DictionaryDataPoolBase<K>::Clear()
+{
+    m_Data.Clear();
+    m_DataAllKeys.clear();
+}
+
+template <class K> bool DictionaryDataPoolBase<K>::AddRow(const K& key, DataRow row)
+{
+    if (m_Data.ContainsKey(key))
+    {
+        return false;
+    }
+    m_Data.Add(key, std::move(row));
+    m_DataAllKeys.push_back(key);
+    return true;
+}
+
+template <class K> void DictionaryDataPoolBase<K>::BeginLoad(bool append, int64_t count)
+{
+    if (!append)
+    {
+        Clear();
+        DataPoolRows::CheckCount(count, append);
+    }
+}
+
+template <class K> std::vector<K> DictionaryDataPoolBase<K>::Register(const DataRow& row)
+{
+    std::vector<K> refused;
+    if (auto keys = RowKeys(*row))
+    {
+        for (const K& key : *keys)
+        {
+            if (!AddLoaded(key, row))
+            {
+                refused.push_back(key);
+            }
+        }
+    }
+    else if (K key = RowKey(*row); !AddLoaded(key, row))
+    {
+        refused.push_back(std::move(key));
+    }
+    return refused;
+}
+
+template <class K>
+template <class Read>
+void DictionaryDataPoolBase<K>::LoadBody(bool append, int32_t count, Read read)
+{
+    BeginLoad(append, count);
+    const DataPoolRows rows(*this, RowType());
+    // Duplicates of the stored forms are dropped without a word.
+    rows.RunRowLoop(
+        [&]
+        {
+            read(rows, count,
+                 [this](const DataRow& row)
+                 {
+                     Register(row);
+                     RowLoaded(row);
+                 });
+        });
+    OnLoadDone();
+}
+
+template <class K>
+void DictionaryDataPoolBase<K>::ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const
+{
+    const DataPoolRows rows(*this, RowType());
+    for (const auto& entry : m_Data)
+    {
+        rows.ToXml(entry.second, parent, itemName);
+    }
+}
+
+template <class K>
+LoadResult DictionaryDataPoolBase<K>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
+{
+    BeginLoad(append, static_cast<int64_t>(xmlItems.size()));
+    const DataPoolRows rows(*this, RowType());
+    LoadResult errors;
+    for (const pugi::xml_node item : xmlItems)
+    {
+        DataRow row;
+        try
+        {
+            row = rows.FromXml(item);
+        }
+        catch (const std::exception& e)
+        {
+            this->PushError(errors, "{0} {1}\n{2}", Path(), DataPoolRows::ElementText(item),
+                            std::string(e.what()));
+            continue;
+        }
+        for (const K& key : Register(row))
+        {
+            this->PushError(errors, "Key {0} is already exist! by {1}", key, DataPoolRows::RowText(row));
+        }
+        RowLoaded(row);
+    }
+    return errors;
+}
+
+template <class K> void DictionaryDataPoolBase<K>::ToBinary(BinaryWriter& writer) const
+{
+    const DataPoolRows rows(*this, RowType());
+    writer.WriteInt32(m_Data.Count());
+    for (const auto& entry : m_Data)
+    {
+        rows.WriteRecord(writer, entry.second);
+    }
+}
+
+template <class K> void DictionaryDataPoolBase<K>::FromBinary(BinaryReader& reader, bool append)
+{
+    LoadBody(append, reader.ReadInt32(),
+             [&](const DataPoolRows& rows, int32_t count, const RowSink& sink)
+             { rows.ReadRecords(reader, count, sink); });
+}
+
+template <class K> void DictionaryDataPoolBase<K>::ToBinaryEx(ByteBlockList& entries) const
+{
+    const DataPoolRows rows(*this, RowType());
+    entries.emplace_back(DataPoolRows::CountBlock(m_Data.Count()));
+    for (const auto& entry : m_Data)
+    {
+        entries.push_back(rows.ToBlock(entry.second));
+    }
+}
+
+template <class K> void DictionaryDataPoolBase<K>::FromBinaryEx(const ByteBlockList& entries, bool append)
+{
+    size_t next = 1;
+    LoadBody(append, DataPoolRows::CountAt(entries, 0),
+             [&](const DataPoolRows& rows, int32_t count, const RowSink& sink)
+             { rows.ReadBlocks(entries, next, count, sink); });
+}
+
+template <class K> void DictionaryDataPoolBase<K>::ToStringData(std::vector<std::string>& lines) const
+{
+    const DataPoolRows rows(*this, RowType());
+    lines.push_back(Platform::Runtime::ToString(m_Data.Count()));
+    for (const auto& entry : m_Data)
+    {
+        rows.WriteLines(lines, entry.second);
+    }
+}
+
+template <class K>
+void DictionaryDataPoolBase<K>::FromStringData(const std::vector<std::string>& lines, size_t& index,
+                                               bool append)
+{
+    LoadBody(append, DataPoolRows::ParseCount(lines, index),
+             [&](const DataPoolRows& rows, int32_t count, const RowSink& sink)
+             { rows.ReadLineRows(lines, index, count, sink); });
+}
+
+template class DictionaryDataPoolBase<uint8_t>;
+template class DictionaryDataPoolBase<uint16_t>;
+template class DictionaryDataPoolBase<uint32_t>;
+template class DictionaryDataPoolBase<uint64_t>;
+template class DictionaryDataPoolBase<int32_t>;
+template class DictionaryDataPoolBase<std::string>;
+
+} // namespace CorvaFramework

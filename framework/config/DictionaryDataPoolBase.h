@@ -1,0 +1,74 @@
+#pragma once
+// The row-type-free half of the keyed pool: the map from key to row, the list of accepted keys and the
+// bodies of every file form. A template over the key only, compiled once in the library for each key
+// type of the tables (unsigned 8, 16, 32 and 64 bits, signed 32 bits, text; another key type is one more
+// line there), so the table pools above it compile only their typed front (DictionaryDataPool.h).
+//
+// Keys are never stored: each load derives them from the rows. Saves walk the map in insertion order
+// (the runtime dictionary's order after removals).
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "framework/config/DataPoolRows.h"
+#include "framework/config/IDataPool.h"
+#include "platform/runtime/OrderedDictionary.h"
+
+namespace CorvaFramework
+{
+
+template <class K> class DictionaryDataPoolBase : public IDataPool
+{
+public:
+    using RowMap = Platform::Runtime::OrderedDictionary<K, DataRow>;
+
+    int32_t Count() const override { return m_Data.Count(); }
+    // As stored; the typed front's Data() gives them as the row type.
+    const RowMap& Rows() const { return m_Data; }
+    // Every key Add accepted, in order of acceptance (the pool's own list).
+    virtual const std::vector<K>& GetAllKeys() const { return m_DataAllKeys; }
+    virtual bool Has(const K& key) const { return m_Data.ContainsKey(key); }
+    // Drops the key from the map and then its first entry from the key list.
+    virtual bool Remove(const K& key);
+    void Clear() override;
+
+    void ToBinary(BinaryWriter& writer) const override;
+    void FromBinary(BinaryReader& reader, bool append) override;
+    void ToBinaryEx(ByteBlockList& entries) const override;
+    void FromBinaryEx(const ByteBlockList& entries, bool append) override;
+    void ToStringData(std::vector<std::string>& lines) const override;
+    void FromStringData(const std::vector<std::string>& lines, size_t& index, bool append) override;
+
+protected:
+    // Replaces the rows (of the pool's row type only: the typed front casts them); the key lists stay.
+    void SetRows(RowMap rows) { m_Data = std::move(rows); }
+
+    void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
+    LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
+
+    const DataRow* FindRow(const K& key) const { return m_Data.Find(key); }
+    // Stores the row unless the key is present.
+    bool AddRow(const K& key, DataRow row);
+
+    // The typed front: the row type, the keys of a row, its Add and its per-row hook.
+    virtual const Platform::Runtime::TypeInfo& RowType() const = 0;
+    virtual K RowKey(const IData& row) const = 0;
+    virtual std::optional<std::vector<K>> RowKeys(const IData& row) const = 0;
+    virtual bool AddLoaded(const K& key, const DataRow& row) = 0;
+    virtual void RowLoaded(const DataRow& row) = 0;
+
+private:
+    void BeginLoad(bool append, int64_t count);
+    // Files the row under its keys; answers the keys Add refused.
+    std::vector<K> Register(const DataRow& row);
+    // Begins the load of `count` rows, runs the row loop `read` (rows, count, sink) and ends the load.
+    template <class Read> void LoadBody(bool append, int32_t count, Read read);
+
+    RowMap m_Data;
+    std::vector<K> m_DataAllKeys;
+};
+
+} // namespace CorvaFramework

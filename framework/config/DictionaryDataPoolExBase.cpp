@@ -1,0 +1,279 @@
+#include "framework/config/DictionaryDataPoolExBase.h"
+
+#include <algorithm>
+
+#include "platform/runtime/NumberText.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+template <class T> void RemoveFirst(std::vector<T>& list, const T& value)
+{
+    const auto found = std::find(list.begin(), list.end(), value);
+    if (found != list.end())
+    {
+        list.erase(found);
+    }
+}
+} // namespace
+
+template <class K1, class K2>
+auto DictionaryDataPoolExBase<K1, K2>::FindGroup(const K1& key1) const -> const Group*
+{
+    const auto* group = m_Data.Find(key1);
+    return group != nullptr ? group->get() : nullptr;
+}
+
+template <class K1, class K2>
+const DataRow* DictionaryDataPoolExBase<K1, K2>::FindRow(const K1& key1, const K2& key2) const
+{
+    const Group* group = FindGroup(key1);
+    return group != nullptr ? group->Find(key2) : nullptr;
+}
+
+template <class K1, class K2>
+auto DictionaryDataPoolExBase<K1, K2>::FirstGroupHolding(const K2& key2) const -> const Group*
+{
+    for (const auto& entry : m_Data)
+    {
+        if (entry.second->ContainsKey(key2))
+        {
+            return entry.second.get();
+        }
+    }
+    return nullptr;
+}
+
+template <class K1, class K2>
+bool DictionaryDataPoolExBase<K1, K2>::AddRow(const K1& key1, const K2& key2, DataRow row)
+{
+    std::shared_ptr<Group>* group = m_Data.Find(key1);
+    if (group == nullptr)
+    {
+        auto made = std::make_shared<Group>();
+        made->Add(key2, std::move(row));
+        m_Data.Add(key1, std::move(made));
+        m_DataAllKeys.push_back(key1);
+        m_DataAllKey2s.push_back(key2);
+        return true;
+    }
+    if ((*group)->ContainsKey(key2))
+    {
+        return false;
+    }
+    if ((*group)->Count() == 0)
+    {
+        m_DataAllKeys.push_back(key1); // an emptied group holds rows again
+    }
+    (*group)->Add(key2, std::move(row));
+    m_DataAllKey2s.push_back(key2);
+    return true;
+}
+
+template <class K1, class K2> bool DictionaryDataPoolExBase<K1, K2>::Remove(const K1& key1, const K2& key2)
+{
+    std::shared_ptr<Group>* group = m_Data.Find(key1);
+    if (group == nullptr || !(*group)->Remove(key2))
+    {
+        return false;
+    }
+    RemoveFirst(m_DataAllKey2s, key2);
+    if ((*group)->Count() == 0)
+    {
+        RemoveFirst(m_DataAllKeys, key1);
+    }
+    return true;
+}
+
+template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::Clear()
+{
+    m_Data.Clear();
+    m_DataAllKeys.clear();
+    m_DataAllKey2s.clear();
+}
+
+template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::BeginLoad(bool append, int64_t count)
+{
+    if (!append)
+    {
+        Clear();
+        DataPoolRows::CheckCount(count, append);
+    }
+}
+
+template <class K1, class K2>
+template <class Read>
+void DictionaryDataPoolExBase<K1, K2>::LoadBody(bool append, int32_t groups, Read read)
+{
+    BeginLoad(append, groups);
+    const DataPoolRows rows(*this, RowType());
+    // A duplicate pair of the stored forms is dropped without a word.
+    rows.RunRowLoop(
+        [&]
+        {
+            read(rows, groups,
+                 [this](const DataRow& row)
+                 {
+                     AddLoaded(RowKey1(*row), RowKey2(*row), row);
+                     RowLoaded(row);
+                 });
+        });
+    OnLoadDone();
+}
+
+template <class K1, class K2>
+void DictionaryDataPoolExBase<K1, K2>::LoadXmlRow(const DataRow& row, LoadResult& errors)
+{
+    const std::string text = DataPoolRows::RowText(row);
+    auto keys1 = RowKeys1(*row);
+    auto keys2 = RowKeys2(*row);
+    if (keys1 && keys2)
+    {
+        if (keys1->size() != keys2->size())
+        {
+            PushError(errors, "Keys error! by {0}", text);
+            return; // dropped without its per-row hook
+        }
+        for (size_t i = 0; i < keys1->size(); ++i)
+        {
+            if (!AddLoaded((*keys1)[i], (*keys2)[i], row))
+            {
+                PushError(errors, "Key {0} {1} is already exist! by {2}", (*keys1)[i], (*keys2)[i], text);
+            }
+        }
+    }
+    else
+    {
+        const K1 key1 = RowKey1(*row);
+        const K2 key2 = RowKey2(*row);
+        if (!AddLoaded(key1, key2, row))
+        {
+            PushError(errors, "{0}  :  Key {1} {2} is already exist! by {3}", Path(), key1, key2, text);
+        }
+    }
+    RowLoaded(row);
+}
+
+template <class K1, class K2>
+void DictionaryDataPoolExBase<K1, K2>::ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const
+{
+    const DataPoolRows rows(*this, RowType());
+    for (const auto& group : m_Data)
+    {
+        for (const auto& entry : *group.second)
+        {
+            rows.ToXml(entry.second, parent, itemName);
+        }
+    }
+}
+
+// A row whose XML cannot be read ends the load: the error reaches the caller, the rows filed so far stay.
+template <class K1, class K2>
+LoadResult DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems,
+                                                         bool append)
+{
+    BeginLoad(append, static_cast<int64_t>(xmlItems.size()));
+    const DataPoolRows rows(*this, RowType());
+    LoadResult errors;
+    for (const pugi::xml_node item : xmlItems)
+    {
+        LoadXmlRow(rows.FromXml(item), errors);
+    }
+    return errors;
+}
+
+template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinary(BinaryWriter& writer) const
+{
+    const DataPoolRows rows(*this, RowType());
+    writer.WriteInt32(m_Data.Count());
+    for (const auto& group : m_Data)
+    {
+        writer.WriteInt32(group.second->Count());
+        for (const auto& entry : *group.second)
+        {
+            rows.WriteRecord(writer, entry.second);
+        }
+    }
+}
+
+template <class K1, class K2>
+void DictionaryDataPoolExBase<K1, K2>::FromBinary(BinaryReader& reader, bool append)
+{
+    LoadBody(append, reader.ReadInt32(),
+             [&](const DataPoolRows& rows, int32_t groups, const RowSink& sink)
+             {
+                 for (int32_t g = 0; g < groups; ++g)
+                 {
+                     const int32_t count = reader.ReadInt32();
+                     rows.ReadRecords(reader, count, sink);
+                 }
+             });
+}
+
+template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinaryEx(ByteBlockList& entries) const
+{
+    const DataPoolRows rows(*this, RowType());
+    entries.emplace_back(DataPoolRows::CountBlock(m_Data.Count()));
+    for (const auto& group : m_Data)
+    {
+        entries.emplace_back(DataPoolRows::CountBlock(group.second->Count()));
+        for (const auto& entry : *group.second)
+        {
+            entries.push_back(rows.ToBlock(entry.second));
+        }
+    }
+}
+
+template <class K1, class K2>
+void DictionaryDataPoolExBase<K1, K2>::FromBinaryEx(const ByteBlockList& entries, bool append)
+{
+    size_t next = 1;
+    LoadBody(append, DataPoolRows::CountAt(entries, 0),
+             [&](const DataPoolRows& rows, int32_t groups, const RowSink& sink)
+             {
+                 for (int32_t g = 0; g < groups; ++g)
+                 {
+                     const int32_t count = DataPoolRows::CountAt(entries, next++);
+                     rows.ReadBlocks(entries, next, count, sink);
+                 }
+             });
+}
+
+template <class K1, class K2>
+void DictionaryDataPoolExBase<K1, K2>::ToStringData(std::vector<std::string>& lines) const
+{
+    const DataPoolRows rows(*this, RowType());
+    lines.push_back(Platform::Runtime::ToString(m_Data.Count()));
+    for (const auto& group : m_Data)
+    {
+        lines.push_back(Platform::Runtime::ToString(group.second->Count()));
+        for (const auto& entry : *group.second)
+        {
+            rows.WriteLines(lines, entry.second);
+        }
+    }
+}
+
+template <class K1, class K2>
+void DictionaryDataPoolExBase<K1, K2>::FromStringData(const std::vector<std::string>& lines, size_t& index,
+                                                      bool append)
+{
+    LoadBody(append, DataPoolRows::ParseCount(lines, index),
+             [&](const DataPoolRows& rows, int32_t groups, const RowSink& sink)
+             {
+                 for (int32_t g = 0; g < groups; ++g)
+                 {
+                     const int32_t count = DataPoolRows::ParseCount(lines, index);
+                     rows.ReadLineRows(lines, index, count, sink);
+                 }
+             });
+}
+
+template class DictionaryDataPoolExBase<uint16_t, uint32_t>;
+template class DictionaryDataPoolExBase<uint16_t, uint16_t>;
+template class DictionaryDataPoolExBase<uint16_t, uint8_t>;
+template class DictionaryDataPoolExBase<int32_t, int32_t>;
+
+} // namespace CorvaFramework

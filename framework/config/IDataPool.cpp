@@ -1,0 +1,197 @@
+#include "framework/config/IDataPool.h"
+
+#include <filesystem>
+#include <sstream>
+#include <typeinfo>
+
+#include "framework/kernel/TypeName.h"
+#include "framework/log/CDebug.h"
+#include "framework/serialization/ObjectBytesFile.h"
+#include "platform/engine/EngineLog.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+
+std::vector<std::string_view> SplitItemName(std::string_view itemName)
+{
+    std::vector<std::string_view> names;
+    while (!itemName.empty())
+    {
+        const auto slash = itemName.find('/');
+        const std::string_view name = itemName.substr(0, slash);
+        if (!name.empty())
+        {
+            names.push_back(name);
+        }
+        itemName.remove_prefix(slash == std::string_view::npos ? itemName.size() : slash + 1);
+    }
+    return names;
+}
+
+// The elements at the path of names below the document, in document order.
+std::vector<pugi::xml_node> SelectElements(const pugi::xml_document& document, std::string_view itemName)
+{
+    std::vector<pugi::xml_node> level{document};
+    for (std::string_view name : SplitItemName(itemName))
+    {
+        std::vector<pugi::xml_node> next;
+        for (pugi::xml_node parent : level)
+        {
+            for (pugi::xml_node child : parent.children())
+            {
+                if (child.type() == pugi::node_element && name == child.name())
+                {
+                    next.push_back(child);
+                }
+            }
+        }
+        level = std::move(next);
+    }
+    if (level.size() == 1 && level.front() == document)
+    {
+        level.clear(); // an empty element path selects nothing
+    }
+    return level;
+}
+
+// The name an XML declaration gives the encoding.
+const char* HeaderName(const TextEncoding& encoding)
+{
+    switch (encoding.GetKind())
+    {
+    case TextEncoding::Kind::CodePage936:
+        return "gb2312";
+    case TextEncoding::Kind::Big5:
+        return "big5";
+    case TextEncoding::Kind::Utf8:
+        break;
+    }
+    return "utf-8";
+}
+
+struct XmlStringWriter : pugi::xml_writer
+{
+    std::string text;
+    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+} // namespace
+
+const TextEncoding& IDataPool::Encoding() const
+{
+    return TextEncoding::UTF8();
+}
+
+std::string IDataPool::ItemName() const
+{
+    return "root/content";
+}
+
+std::string IDataPool::RealType() const
+{
+    return {};
+}
+
+PathType IDataPool::CfgPathType() const
+{
+    return PathType::UnKnown;
+}
+
+std::string IDataPool::ClassName() const
+{
+    std::string name = FullTypeName(typeid(*this));
+    name = name.substr(0, name.find('<'));
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
+LoadResult IDataPool::FromFile(std::string_view path, bool append)
+{
+    const std::string file(path.empty() ? Path() : std::string(path));
+    const auto bytes = ObjectBytes::ReadWholeFile(file);
+    if (!bytes)
+    {
+        return std::nullopt;
+    }
+    return FromXml(Encoding().GetString(*bytes), append);
+}
+
+LoadResult IDataPool::FromXml(std::string_view xml, bool append)
+{
+    if (xml.empty())
+    {
+        return Platform::Runtime::Format("Load {0} error, xml is empty!", Path());
+    }
+    if (xml.starts_with("\xEF\xBB\xBF"))
+    {
+        xml.remove_prefix(3);
+    }
+    pugi::xml_document document;
+    // pugixml never loads external entities; without parse_doctype the document type is skipped.
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed)
+    {
+        const std::string message = Platform::Runtime::Format("{0} at offset {1}", parsed.description(),
+                                                              static_cast<int64_t>(parsed.offset));
+        Platform::Engine::EngineLog::Log("读取文件错误，原因为：" + message);
+        Platform::Engine::EngineLog::LogError(Platform::Runtime::Format("Load {0} error:", Path()));
+        return Platform::Runtime::Format("Load {0} error: XmlException: {1}", Path(), message);
+    }
+    const std::vector<pugi::xml_node> items = SelectElements(document, ItemName());
+    LoadResult errors = FromXmlImpl(items, append);
+    OnLoadDone();
+    return errors;
+}
+
+void IDataPool::ToXml(std::string_view path) const
+{
+    pugi::xml_document document;
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = HeaderName(Encoding());
+
+    const std::string itemName = ItemName();
+    const std::vector<std::string_view> names = SplitItemName(itemName);
+    if (names.empty())
+    {
+        throw std::invalid_argument(ClassName() + " has no row element name");
+    }
+    pugi::xml_node parent = document;
+    for (size_t i = 0; i + 1 < names.size(); ++i)
+    {
+        parent = parent.append_child(std::string(names[i]).c_str());
+    }
+    ToXmlImpl(parent, names.back());
+
+    XmlStringWriter writer;
+    document.save(writer, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+    const std::string file(path.empty() ? Path() : std::string(path));
+    if (Encoding().GetKind() == TextEncoding::Kind::Utf8)
+    {
+        ObjectBytes::ReplaceFile(
+            file, std::span(reinterpret_cast<const uint8_t*>(writer.text.data()), writer.text.size()));
+    }
+    else
+    {
+        ObjectBytes::ReplaceFile(file, Encoding().GetBytes(writer.text));
+    }
+}
+
+void IDataPool::AppendError(std::optional<std::string>& builder, std::string_view message) const
+{
+    if (!builder)
+    {
+        builder.emplace(message);
+    }
+    else
+    {
+        builder->append("\n").append(message);
+    }
+    builder->append("\n").append(Path());
+}
+
+} // namespace CorvaFramework

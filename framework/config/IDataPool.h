@@ -1,0 +1,168 @@
+#pragma once
+// The base of every table pool. A table pool declares its identity (source path, hashed binary name,
+// text encoding, row element path, folder kind); the pool kinds (keyed, list, two-key) supply the body
+// of each file form; this class supplies the XML form, the envelopes of the binary, expanded binary,
+// compressed text and bundle forms, the data version and the collection of load errors.
+//
+// Loads answer a LoadResult: none when the source is missing, the empty text on success, otherwise an
+// error description for the caller to log. Every byte that comes from a file is hostile: bodies are read
+// through bounded readers, and a file that cannot be deciphered is a load error. Writers build the whole
+// file in memory, write it beside the target and rename it over, so a failure keeps the old file.
+//
+// No locks: a load may run on a reader thread, and users read the pool after its end notification.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "framework/config/PathType.h"
+#include "framework/serialization/BinaryReader.h"
+#include "framework/serialization/BinaryWriter.h"
+#include "framework/serialization/TextEncoding.h"
+#include "platform/runtime/Format.h"
+
+namespace CorvaFramework
+{
+
+// None: the source is missing; "": success; anything else: what went wrong.
+using LoadResult = std::optional<std::string>;
+// The body of the expanded binary form; an entry is none when its row could not be serialised.
+using ByteBlockList = std::vector<std::optional<std::vector<uint8_t>>>;
+// The bytes of an asset bundle's text asset by name, or none when the bundle has no such asset.
+using TextAssetLoader = std::function<std::optional<std::vector<uint8_t>>(const std::string& assetName)>;
+
+class IDataPool
+{
+public:
+    // The pool kinds; nothing takes or returns it.
+    enum class DataType : int32_t
+    {
+        UnKnow = 0,
+        List = 1,
+        Dictionary = 2,
+        DictionaryEx = 3,
+        Max = 4,
+    };
+
+    static constexpr std::string_view DATAPOOL_VERSION_KEY = "CLIENTCONFIGVER=";
+    static constexpr int32_t DATAPOOL_VERSION = 1;
+    static constexpr std::string_view VER_ERR = "Data Version Error!";
+
+    virtual ~IDataPool() = default;
+
+    // ---- What a table declares ----------------------------------------------------------------
+    // Source path relative to its folder kind's folder ("../../Config/DB/item_enhance.xml").
+    virtual std::string Path() const = 0;
+    // File name (without extension) of the binary form ("-861505057").
+    virtual std::string HashName() const = 0;
+    // Of the XML form and the text form's lines; UTF-8 unless the table says otherwise.
+    virtual const TextEncoding& Encoding() const;
+    // Element path of one row in the XML form.
+    virtual std::string ItemName() const;
+    virtual int32_t Count() const = 0;
+    // The row type's full name recorded with every row when not empty; no table sets it.
+    virtual std::string RealType() const;
+    virtual PathType CfgPathType() const;
+
+    // ---- Bodies, supplied by the pool kinds ---------------------------------------------------
+    // `append`: keep the rows held and add the file's; otherwise drop them first.
+    virtual void ToBinary(BinaryWriter& writer) const = 0;
+    virtual void FromBinary(BinaryReader& reader, bool append) = 0;
+    virtual void ToBinaryEx(ByteBlockList& entries) const = 0;
+    virtual void FromBinaryEx(const ByteBlockList& entries, bool append) = 0;
+    virtual void ToStringData(std::vector<std::string>& lines) const = 0;
+    // Reads from `index` and leaves it after the last line read.
+    virtual void FromStringData(const std::vector<std::string>& lines, size_t& index, bool append) = 0;
+    virtual void Clear() = 0;
+
+    // The data version of the file form last read or written; above 0, row records carry lengths.
+    int32_t DataVersion() const noexcept { return m_DataVersion; }
+    // The pool's class name without namespace, as load messages name it.
+    std::string ClassName() const;
+
+    // ---- XML form -----------------------------------------------------------------------------
+    // An empty path means Path().
+    LoadResult FromFile(std::string_view path, bool append);
+    LoadResult FromXml(std::string_view xml, bool append);
+    // Failures (a path that cannot be written) reach the caller.
+    void ToXml(std::string_view path) const;
+
+    // ---- Binary form (".png") and bundle form -------------------------------------------------
+    // An empty path means the default binary name.
+    LoadResult FromBinaryFile(std::string_view path, bool append);
+    // Deciphers the bytes; the path is not used.
+    LoadResult FromBytes(std::span<const uint8_t> bytes, std::string_view path, bool append);
+    // The bytes are already deciphered; the path is not used.
+    LoadResult FromBytesDecrypt(std::span<const uint8_t> bytes, std::string_view path, bool append);
+    LoadResult FromOriginalBytes(std::span<const uint8_t> bytes, std::string_view path, bool append);
+    // The text asset "Assets/runtime/<path>.bytes" (lower case) of the bundle: the plain binary form.
+    LoadResult FromBundle(const TextAssetLoader& bundle, std::string_view path, bool append);
+    void ToBinaryFile(std::string_view path);
+    void ToPersistentBinaryFile();
+    void ToPersistentBinaryExtraFile();
+    // Below the persistent data folder, shared or in the current area's "extra" folder; the folder is
+    // created when missing.
+    std::string GetToPersistentBinaryFilePath() const;
+    std::string GetToPersistentBinaryExtraFilePath() const;
+    bool DataVersionVerification() const;
+
+    // ---- Expanded binary form -----------------------------------------------------------------
+    void ToBinaryExFile(std::string_view path) const;
+    LoadResult FromBinaryExFile(std::string_view path, bool append);
+    LoadResult FromBytesEx(std::span<const uint8_t> bytes, std::string_view path, bool append);
+
+    // ---- Compressed text form (".mcs") --------------------------------------------------------
+    // An empty path means the default text name.
+    void ToStringFile(std::string_view path);
+    LoadResult FromStringFile(std::string_view path, bool append);
+    LoadResult FromStringFileRealPath(std::string_view path, bool append);
+    LoadResult FromStringFileByDatas(std::span<const uint8_t> bytes, bool append);
+
+    static std::string FixedPathSeparatorsForPlatform(std::string_view path, bool lastSpe);
+
+    // Class-wide: the current area id for the per-area copies (the boot-config table registers it at
+    // start-up; 0 until then).
+    static void SetAreaIdSource(std::function<int64_t()> source);
+
+protected:
+    virtual void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const = 0;
+    // The collected error text, or none when every row loaded.
+    virtual LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) = 0;
+    // Runs once after every whole-table load.
+    virtual void OnLoadDone() {}
+
+    // Appends "<message>\n<Path>" to the builder, after a "\n" unless it is the first entry.
+    template <class... A>
+    void PushError(std::optional<std::string>& builder, std::string_view format, const A&... args) const
+    {
+        AppendError(builder, Platform::Runtime::Format(format, args...));
+    }
+    void AppendError(std::optional<std::string>& builder, std::string_view message) const;
+
+    bool IsContainVersion() const;
+    // Takes the data version from the version header of plain binary bytes (none: version 0).
+    void IdentificationVersion(std::optional<std::span<const uint8_t>> plain);
+
+private:
+    bool IsVersionExempt() const;
+    std::string DefaultBinaryPath() const;
+    std::string DefaultTextPath() const;
+    std::string PersistentBinaryPath(std::string_view below) const;
+    using BytesReader = LoadResult (IDataPool::*)(std::span<const uint8_t>, std::string_view, bool);
+    // The file (the default binary name for an empty path) read by `read`; none without a file.
+    LoadResult FromBinaryFileWith(std::string_view path, bool append, BytesReader read);
+    LoadResult FromPlainBinary(std::optional<std::span<const uint8_t>> plain, bool append);
+    LoadResult FromTextBytes(const std::vector<uint8_t>& text, std::string_view emptyError,
+                             std::string_view splitError, bool append);
+    LoadResult DecryptError() const;
+
+    int32_t m_DataVersion = 0;
+};
+
+} // namespace CorvaFramework

@@ -1,0 +1,13 @@
+#include "framework/net/NetHooks.h"
+
+#include "framework/kernel/ClassStatic.h"
+
+namespace CorvaFramework
+{
+
+NetHooks& NetHooks::Current()
+{
+    return ClassStatic<NetHooks>();
+}
+
+} // namespace CorvaFramework

@@ -1,0 +1,701 @@
+#include "framework/net/NetModule.h"
+
+#include <algorithm>
+#include <array>
+
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/CoroutineUtility.h"
+#include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/net/NetAdapter.h"
+#include "framework/net/NetModuleConnection.h"
+#include "framework/net/NetworkDefine.h"
+#include "framework/net/NetworkUtility.h"
+#include "framework/net/SCliHandPkg.h"
+#include "platform/net/AddressResolver.h"
+#include "platform/runtime/NumberText.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+
+// Nothing is probed or connected until this long after Connect.
+constexpr int64_t kChooseDelayMs = 1000;
+constexpr float kWatchTickSeconds = 0.8f;
+constexpr int kSocketBufferSize = 65535;
+
+bool IsValidAddress(const std::string& ip, const std::string& port)
+{
+    int32_t number = 0;
+    return Platform::Runtime::TryParse(port, number) && number >= 1 && number <= 65535 &&
+           Platform::Net::AddressResolver::IsPlausibleHostName(ip);
+}
+
+} // namespace
+
+NetModule* Modules::Net()
+{
+    return Modules::CallCondition<NetModule>(ModuleType::NetModule);
+}
+
+void NetModule::RegisterFactory()
+{
+    FrameworkFactory::RegisterModule<NetModule>("CorvaFramework.NetModule");
+}
+
+NetModule::NetModule() = default;
+
+NetModule::~NetModule()
+{
+    // Normally Release did all of this; a module dropped without it still stops its threads.
+    m_RecvDispatchEnumerator.Stop();
+    m_SendDispatchEnumerator.Stop();
+    StopConnecting();
+    Disconnect(true, 0);
+    m_TempRecvPackageQueue.clear();
+}
+
+bool NetModule::OnInitialization()
+{
+    EnableMono();
+    m_RecvPackagePools.SetBufferPoolCount(300);
+    return true;
+}
+
+Platform::Routine NetModule::OnStart()
+{
+    m_RecvDispatchEnumerator.Start(Behaviour(), [this] { return OnRecvDispatch(); });
+    m_SendDispatchEnumerator.Start(Behaviour(), [this] { return OnSendDispatch(); });
+    co_await Platform::NextFrame{};
+}
+
+void NetModule::OnStop()
+{
+    m_ConnectTick.Stop();
+}
+
+void NetModule::OnRelease()
+{
+    m_RecvDispatchEnumerator.Stop();
+    m_SendDispatchEnumerator.Stop();
+    m_ConnectTick.Stop();
+    m_TickCall.clear();
+    StopConnecting();
+    Disconnect(false, 0);
+}
+
+std::shared_ptr<NetModule::NetConnection> NetModule::Connection() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_TcpClient;
+}
+
+bool NetModule::IsConnected() const
+{
+    const auto connection = Connection();
+    return connection && connection->IsConnected();
+}
+
+std::string NetModule::TcpClientConnectedState() const
+{
+    const auto connection = Connection();
+    if (!connection)
+    {
+        return "m_TcpClient is null";
+    }
+    const std::string flag = connection->IsConnected() ? "True" : "False";
+    return "m_TcpClient.Client.Connected: " + flag + " , " + "m_TcpClient.Connected :" + flag;
+}
+
+std::string NetModule::CurrentIP() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_CurrentIP;
+}
+
+int32_t NetModule::CurrentPort() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_CurrentPort;
+}
+
+bool NetModule::IsConnectNormal() const
+{
+    const auto connection = Connection();
+    if (!connection)
+    {
+        return false;
+    }
+    const auto readable = connection->socket->WaitReadable(std::chrono::milliseconds(0));
+    const auto waiting = connection->socket->Available();
+    return (readable.Ok() && !readable.Value()) || (waiting.Ok() && waiting.Value() > 0);
+}
+
+bool NetModule::Connect(const std::string& ip, int32_t port)
+{
+    try
+    {
+        Disconnect(true, 0);
+        // A second Connect replaces the first one's choice instead of running beside it.
+        StopConnecting();
+        OnCombineIPPort(ip, port);
+        m_StartLinkTime = NetworkUtility::GetTickCountM();
+        CoroutineUtility* host = CoroutineUtility::Instance();
+        m_ChooseRoutine.Start(host, [this] { return OnChooseIPPort(); });
+        m_IPPortChooseLoop.Start(host, [this] { return OnConnectWait(); });
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        CDebug::LogException(e);
+        return false;
+    }
+}
+
+void NetModule::StopConnecting()
+{
+    m_ChooseRoutine.Stop();
+    m_IPPortChooseLoop.Stop();
+    if (m_NetAdapter)
+    {
+        m_NetAdapter->Stop();
+    }
+}
+
+void NetModule::OnCombineIPPort(const std::string& ip, int32_t port)
+{
+    const std::string portText = std::to_string(port);
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_IPs.clear();
+        m_Ports.clear();
+    }
+    AddCandidate(ip, portText);
+    const auto& oemList = NetHooks::Current().OEMServerIPData;
+    const auto entries = oemList ? oemList() : std::nullopt;
+    if (entries)
+    {
+        for (const OEMServerIPEntry& entry : *entries)
+        {
+            const auto& pairs = entry.ip_ports;
+            if (pairs.empty() || pairs.front().first != ip || pairs.front().second != portText)
+            {
+                continue;
+            }
+            for (size_t i = 1; i < pairs.size(); ++i)
+            {
+                AddCandidate(pairs[i].first, pairs[i].second);
+            }
+            break;
+        }
+    }
+    std::string line = "IPS:";
+    std::lock_guard<std::mutex> guard(m_Lock);
+    for (const std::string& candidate : m_IPs)
+    {
+        line += candidate + " - ";
+    }
+    line += "PORTS:";
+    for (const std::string& candidate : m_Ports)
+    {
+        line += candidate + " - ";
+    }
+    CDebug::Log(line);
+}
+
+void NetModule::AddCandidate(const std::string& ip, const std::string& port)
+{
+    if (!IsValidAddress(ip, port))
+    {
+        CDebug::LogWarning("Invalid server address skipped: {0}:{1}", ip, port);
+        return;
+    }
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_IPs.push_back(ip);
+    m_Ports.push_back(port);
+}
+
+Platform::Routine NetModule::OnChooseIPPort()
+{
+    if (m_NetAdapter)
+    {
+        m_NetAdapter->Stop();
+    }
+    m_IPChooseState = 1;
+    while (NetworkUtility::GetTickCountM() - m_StartLinkTime <= kChooseDelayMs)
+    {
+        co_await Platform::NextFrame{};
+    }
+    if (!m_NetAdapter)
+    {
+        m_NetAdapter = std::make_unique<NetAdapter>();
+    }
+    m_FailIPCount = 0;
+    std::vector<std::string> ips;
+    std::vector<std::string> ports;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        ips = m_IPs;
+        ports = m_Ports;
+    }
+    if (ips.empty())
+    {
+        // Every address was invalid: the probe would never report.
+        OnIPChosen("", 0, "");
+        co_return;
+    }
+    m_NetAdapter->Start(ips, ports, ZoneID(),
+                        [this](const std::string& ip, int32_t port, const std::string& note)
+                        { OnIPChosen(ip, port, note); });
+}
+
+void NetModule::OnIPChosen(const std::string& ip, int32_t port, const std::string& note)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_CurrentIP = ip;
+        m_CurrentPort = port;
+    }
+    m_IPChooseStateParam = note;
+    m_IPChooseState = 2;
+}
+
+Platform::Routine NetModule::OnConnectWait()
+{
+    while (m_IPChooseState != 2)
+    {
+        co_await Platform::NextFrame{};
+    }
+    if (CurrentIP().empty())
+    {
+        OnConnectFail(true);
+        co_return;
+    }
+    while (NetworkUtility::GetTickCountM() - m_StartLinkTime <= kChooseDelayMs)
+    {
+        co_await Platform::NextFrame{};
+    }
+    OnExcuteConnect();
+}
+
+void NetModule::OnExcuteConnect()
+{
+    m_NetStatus = NetStatus::NETSTATE_INI;
+    auto attempt = std::make_shared<ConnectAttempt>();
+    std::shared_ptr<ConnectAttempt> previous;
+    std::string ip;
+    int32_t port = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        previous = std::exchange(m_ConnectAsy, attempt);
+        ip = m_CurrentIP;
+        port = m_CurrentPort;
+    }
+    if (previous)
+    {
+        previous->Cancel();
+    }
+    m_NetStatus = NetStatus::NETSTATE_CONNECTING;
+    CDebug::Log("开始连接[" + std::to_string(NetworkUtility::GetTickCountM()) + "]：" + ip + ":" +
+                std::to_string(port));
+    // The worker gets its own copy of the frame check, so it never reads the hooks.
+    std::thread(&NetModule::RunAttempt, this, attempt, ip, port, ZoneID(), NetHooks::Current().RecvFrameCheck)
+        .detach();
+}
+
+void NetModule::RunAttempt(std::shared_ptr<ConnectAttempt> attempt, std::string ip, int32_t port,
+                           uint32_t zone, std::function<bool(uint16_t, uint16_t)> frameCheck)
+{
+    SetCurrentThreadName("net-connect");
+    while (true)
+    {
+        std::shared_ptr<NetConnection> connection;
+        try
+        {
+            connection = ConnectAndHand(*attempt, ip, port, zone);
+        }
+        catch (const std::exception& e)
+        {
+            attempt->Log("{0}", e.what());
+        }
+        // The module is touched only here, with the gate held and the attempt still wanted.
+        std::lock_guard<std::mutex> gate(attempt->gate);
+        if (attempt->cancelled)
+        {
+            return;
+        }
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (connection)
+        {
+            CDebug::Log("连接成功");
+            attempt->ReleaseLocked();
+            StartConnection(std::move(connection), std::move(frameCheck));
+            return;
+        }
+        if (!ChooseIPPort())
+        {
+            CDebug::Log("所有IP连接失败！！！");
+            ReportConnectFail(false);
+            return;
+        }
+        ip = m_CurrentIP;
+        port = m_CurrentPort;
+        CDebug::Log("开始连接[" + std::to_string(NetworkUtility::GetTickCountM()) + "]：" + ip + ":" +
+                    std::to_string(port));
+    }
+}
+
+std::shared_ptr<NetModule::NetConnection>
+NetModule::ConnectAndHand(ConnectAttempt& attempt, const std::string& ip, int32_t port, uint32_t zone)
+{
+    if (port < 1 || port > 65535)
+    {
+        return nullptr;
+    }
+    const auto endpoints = Platform::Net::AddressResolver::Resolve(ip, static_cast<uint16_t>(port));
+    if (!endpoints.Ok() || endpoints.Value().empty())
+    {
+        attempt.Log("Connect {0}:{1} failed: {2}", ip, port, endpoints.Error().Text());
+        return nullptr;
+    }
+    Platform::Net::TcpOptions options;
+    options.noDelay = true;
+    options.receiveBufferSize = kSocketBufferSize;
+    options.sendBufferSize = kSocketBufferSize;
+    auto connected =
+        Platform::Net::TcpSocket::Connect(endpoints.Value().front(), NetConnection::kStreamTimeout, options);
+    if (!connected.Ok())
+    {
+        attempt.Log("Connect {0}:{1} failed: {2}", ip, port, connected.Error().Text());
+        return nullptr;
+    }
+    auto connection = std::make_shared<NetConnection>(connected.TakeValue());
+    if (!attempt.Adopt(connection->socket))
+    {
+        return nullptr;
+    }
+    // The hand packet goes first, before anything of the send queue; the answer decides.
+    const Platform::Net::SocketError written =
+        connection->socket->SendAll(SCliHandPkg{1, zone}.Encode(), NetConnection::kStreamTimeout);
+    std::array<uint8_t, SCliHandPkgRet::Length> answer{};
+    const Platform::Net::SocketError read =
+        written.Ok() ? connection->socket->ReceiveExact(answer, NetConnection::kStreamTimeout) : written;
+    if (!read.Ok())
+    {
+        attempt.Log("Hand packet to {0}:{1} failed: {2}", ip, port, read.Text());
+        return nullptr;
+    }
+    const std::optional<SCliHandPkgRet> ret = SCliHandPkgRet::Parse(answer);
+    if (!ret || !ret->Accepted())
+    {
+        attempt.Log("The server {0}:{1} refused the hand packet: {2}", ip, port,
+                    ret ? static_cast<int64_t>(ret->dwRet) : int64_t{-1});
+        return nullptr;
+    }
+    return connection;
+}
+
+void NetModule::StartConnection(std::shared_ptr<NetConnection> connection,
+                                std::function<bool(uint16_t, uint16_t)> frameCheck)
+{
+    // Called with m_Lock held. Connect's Disconnect joined the previous receive thread, and an attempt
+    // cancels the one before it, so no connection can stand here already.
+    if (m_RecvThread.joinable())
+    {
+        connection->Close();
+        return;
+    }
+    m_TcpClient = connection;
+    m_ConnectAsy.reset();
+    m_RecvStage = eRecvStage::Head;
+    m_NeedLength = NetworkDefine::HEAD_LEN;
+    m_IsExitThread = false;
+    m_NetStatus = NetStatus::NETSTATE_RUN;
+    m_RecvThread = std::thread(&NetModule::OnRecv, this, std::move(connection), std::move(frameCheck));
+    QueueOnMainThread([this] { OnConnected(); });
+}
+
+void NetModule::OnConnected()
+{
+    m_WriteIOException = 0;
+    m_TestConnectStartTime = 0;
+    m_ConnectTick.Start(Behaviour(),
+                        [this]() -> Platform::Routine
+                        {
+                            while (true)
+                            {
+                                co_await Platform::WaitForSecondsRealtime{kWatchTickSeconds};
+                                OnTick();
+                            }
+                        });
+    Post(NetNotice::Connected, {});
+    OnEndConnect(false);
+}
+
+bool NetModule::ChooseIPPort()
+{
+    // Called with m_Lock held.
+    if (m_IPs.size() != m_Ports.size() || m_IPs.empty())
+    {
+        return false;
+    }
+    if (m_CurrentIndex != -1 && static_cast<size_t>(m_CurrentIndex) >= m_IPs.size() - 1)
+    {
+        return false;
+    }
+    m_CurrentIndex = m_CurrentIndex == -1 ? 0 : m_CurrentIndex + 1;
+    m_CurrentIP = m_IPs[static_cast<size_t>(m_CurrentIndex)];
+    Platform::Runtime::TryParse(m_Ports[static_cast<size_t>(m_CurrentIndex)], m_CurrentPort);
+    return true;
+}
+
+void NetModule::OnEndConnect(bool _bEndConnect)
+{
+    try
+    {
+        m_IPPortChooseLoop.Stop();
+        std::shared_ptr<ConnectAttempt> attempt;
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            m_CurrentIndex = -1;
+            attempt = std::move(m_ConnectAsy);
+        }
+        if (_bEndConnect)
+        {
+            CDebug::Log("结束本IP连接.");
+            if (attempt)
+            {
+                attempt->Cancel();
+            }
+        }
+    }
+    catch (const std::exception& e)
+    {
+        CDebug::LogException(e);
+    }
+}
+
+void NetModule::OnConnectFail(bool _AllIPInvalid)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    ReportConnectFail(_AllIPInvalid);
+}
+
+void NetModule::ReportConnectFail(bool _AllIPInvalid)
+{
+    // Called with m_Lock held, so that a cancelled attempt reports nothing.
+    m_NetStatus = NetStatus::NETSTATE_TEST_FAILED;
+    ++m_FailIPCount;
+    QueueOnMainThread(
+        [this, _AllIPInvalid]
+        {
+            OnEndConnect(true);
+            Post(NetNotice::NoNet, {0, _AllIPInvalid ? 1 : 0});
+            if (!AppServices::Client().IsInGame())
+            {
+                CDebug::Log("当前不在游戏中....");
+                if (const auto& display = NetHooks::Current().DisplaySystemBox)
+                {
+                    display("服务器连接异常" + m_IPChooseStateParam,
+                            [this](bool confirmed)
+                            {
+                                if (confirmed)
+                                {
+                                    m_IPChooseStateParam.clear();
+                                    if (const auto& selectServer = NetHooks::Current().GoToSelectServer)
+                                    {
+                                        selectServer();
+                                    }
+                                }
+                            });
+                }
+            }
+            else
+            {
+                CDebug::Log("当前在游戏中....");
+                m_IPChooseStateParam.clear();
+            }
+        });
+}
+
+void NetModule::OnTick()
+{
+    if (CurrentNetStatus() != NetStatus::NETSTATE_RUN)
+    {
+        return;
+    }
+    if (!TestConnect())
+    {
+        const int64_t now = NetworkUtility::GetTickCount();
+        if (m_TestConnectStartTime == 0)
+        {
+            m_TestConnectStartTime = now;
+            CDebug::Log("检测到网络连接可能异常，起始时间：{0}", m_TestConnectStartTime);
+        }
+        else if (now - m_TestConnectStartTime > m_TestUnConnectDurationTime)
+        {
+            CDebug::Log("连接断开，网络持续检测异常，持续时长：{0}", now - m_TestConnectStartTime);
+            m_TestConnectStartTime = 0;
+            Disconnect(false, 0);
+        }
+    }
+    else if (m_TestConnectStartTime != 0)
+    {
+        m_TestConnectStartTime = 0;
+        CDebug::Log(">>>>>>>>>>>>>>>>>>>>>>>>连接已恢复<<<<<<<<<<<<<<<<<<<<<<");
+    }
+    // A callback may add or remove callbacks.
+    const auto calls = m_TickCall;
+    for (const auto& call : calls)
+    {
+        call.second();
+    }
+}
+
+bool NetModule::TestConnect()
+{
+    if (IsConnected())
+    {
+        return true;
+    }
+    const auto connection = Connection();
+    if (!connection)
+    {
+        return false;
+    }
+    // Waiting bytes are looked at, never taken: they belong to the receive thread's stream.
+    const auto readable = connection->socket->WaitReadable(std::chrono::milliseconds(0));
+    const auto waiting = connection->socket->Available();
+    m_IsTempPoll = readable.Ok() && readable.Value();
+    m_IsTempbAvailable = waiting.Ok() && waiting.Value() > 0;
+    if (m_IsTempbAvailable)
+    {
+        return true;
+    }
+    m_IsTempbConnected = IsSocketConnected();
+    if (m_IsTempbConnected)
+    {
+        return true;
+    }
+    const int64_t seconds =
+        m_TestConnectStartTime == 0 ? 0 : NetworkUtility::GetTickCount() - m_TestConnectStartTime;
+    CDebug::Log("连接断开，网络持续检测异常，持续时长：{0} . Poll={1}  Available={2}  Connected={3}", seconds,
+                m_IsTempPoll, m_IsTempbAvailable, m_IsTempbConnected);
+    return false;
+}
+
+bool NetModule::IsSocketConnected()
+{
+    // The connection's flag already records every failed write, end of stream and close, which is what
+    // a zero-byte send would find out.
+    return !IsConnecting() && IsConnected();
+}
+
+void NetModule::AddTickNotify(const void* receiver, std::function<void()> callback)
+{
+    if (callback)
+    {
+        m_TickCall.emplace_back(receiver, std::move(callback));
+    }
+}
+
+void NetModule::RemoveTickNotify(const void* receiver)
+{
+    std::erase_if(m_TickCall, [receiver](const auto& call) { return call.first == receiver; });
+}
+
+void NetModule::Disconnect(bool DenyNotify, int32_t _ExtraParam)
+{
+    m_ConnectTick.Stop();
+    m_SendPackageQueue.clear();
+    std::shared_ptr<ConnectAttempt> attempt;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_IsExitThread = true;
+        attempt = std::move(m_ConnectAsy);
+    }
+    // First the attempt: once cancelled it starts no connection behind our back.
+    if (attempt)
+    {
+        attempt->Cancel();
+    }
+    std::shared_ptr<NetConnection> connection;
+    std::thread recvThread;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_IsExitThread = true;
+        connection = std::move(m_TcpClient);
+        recvThread = std::move(m_RecvThread);
+        std::lock_guard<std::mutex> actions(m_ActionLock);
+        m_MainThreadActions.clear();
+    }
+    if (connection)
+    {
+        connection->Close(); // wakes a blocked receive
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_PauseLock);
+        m_PauseWake.notify_all();
+    }
+    if (recvThread.joinable())
+    {
+        recvThread.join();
+        CDebug::Test("关闭网络接收线程");
+    }
+    m_RecvPackageQueue.Clear();
+    m_LastRecvProtocolTime = 0;
+    m_NeedLength = NetworkDefine::HEAD_LEN;
+    m_RecvStage = eRecvStage::Head;
+    m_RecvBodyFilled = 0;
+    m_RecvPackagePools.Free(std::exchange(m_RecvBody, {}));
+    if (connection)
+    {
+        CDebug::Log("Disconnect");
+        connection.reset();
+    }
+    m_NetStatus = NetStatus::NETSTATE_INI;
+    if (!DenyNotify && NetHooks::Current().PostNotice)
+    {
+        CDebug::Log("发送了消息 FM.Disconnected");
+        Post(NetNotice::Disconnected, {_ExtraParam});
+    }
+}
+
+void NetModule::QueueOnMainThread(std::function<void()> action)
+{
+    std::lock_guard<std::mutex> guard(m_ActionLock);
+    m_MainThreadActions.push_back(std::move(action));
+}
+
+void NetModule::RunMainThreadActions()
+{
+    std::vector<std::function<void()>> actions;
+    {
+        std::lock_guard<std::mutex> guard(m_ActionLock);
+        actions.swap(m_MainThreadActions);
+    }
+    for (auto& action : actions)
+    {
+        try
+        {
+            action();
+        }
+        catch (const std::exception& e)
+        {
+            CDebug::LogException(e);
+        }
+    }
+}
+
+void NetModule::Post(NetNotice notice, const std::vector<int32_t>& args) const
+{
+    if (const auto& post = NetHooks::Current().PostNotice)
+    {
+        post(notice, args);
+    }
+}
+
+} // namespace CorvaFramework

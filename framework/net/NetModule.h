@@ -1,0 +1,236 @@
+#pragma once
+// The framework's net module (module type 8): the one TCP connection to the game server.
+//
+// Connecting: Connect builds the candidate addresses (the requested one, then those of the OEM server
+// list's matching entry), lets the server probe choose the best one a second later, and connects on a
+// worker thread, which tries the rest of the list in order when the choice fails. The worker writes
+// the hand packet and reads the server's answer; a refusal fails the attempt. Only then is the
+// connection up (NETSTATE_RUN), its receive thread "net" started and FM.Connected posted.
+//
+// Receiving: thread "net" reads whole frames into packages of the receive pool and queues them; the
+// keep-alive return is taken on that thread (NetHooks::RecvFrameCheck) and never queued. A header
+// announcing less than 8 or more than 65,544 bytes, a body that stalls longer than
+// RECV_PROTOCOL_BODY_TIME seconds or a connection that ends inside a frame closes the connection with
+// one log line; nothing is allocated from a bad length. Once a frame the dispatch routine hands at most
+// NetBalanceConcurrencyValue packages to the router (attribute notices 3/19 and 3/20 pass without using
+// the budget); the send routine writes at most as many queued packages.
+//
+// Threads: the main thread runs everything but the connect worker and the receive thread. The state
+// word, the exit flag and the zone are atomic; the connection, the candidates and the receive thread's
+// handle are shared under one lock, the receive queue under its own. Work a worker hands to the main
+// thread waits in a queue that the dispatch routine runs each frame. Disconnect joins the receive
+// thread before it returns; a connect still under way is cancelled, and its worker, which cannot be
+// interrupted inside the system's connect, ends by itself without touching the module again.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "framework/kernel/Module.h"
+#include "framework/net/NetHooks.h"
+#include "framework/net/NetModuleSupport.h"
+#include "framework/net/NetStatus.h"
+#include "framework/net/ProtocolObjectPool.h"
+#include "framework/net/ProtocolPackagePool.h"
+
+namespace CorvaFramework
+{
+
+class BaseProtocol;
+class NetAdapter;
+
+class NetModule : public Module
+{
+public:
+    static constexpr float TICK_INTERVAL = 0.02f;
+    static constexpr const char* NET_CONNECT_TICK = "NET_CONNECT_TICK";
+    static constexpr int32_t MAX_OVERLOAD = 100;
+    // Seconds a body may take after its header.
+    static constexpr int64_t RECV_PROTOCOL_BODY_TIME = 5;
+
+    NetModule();
+    ~NetModule() override;
+
+    // Registers the class under "CorvaFramework.NetModule" for the kernel; the client's start-up calls it.
+    static void RegisterFactory();
+
+    ModuleType Type() const override { return ModuleType::NetModule; }
+
+    // The zone (area) id the hand packet carries.
+    uint32_t ZoneID() const { return m_ZoneID.load(); }
+    void SetZoneID(uint32_t zone) { m_ZoneID = zone; }
+    bool InGame() const { return m_InGame; }
+    void SetInGame(bool inGame) { m_InGame = inGame; }
+
+    // A connection exists and has not been found closed or broken.
+    bool IsConnected() const;
+    std::string TcpClientConnectedState() const;
+    bool IsConnecting() const { return CurrentNetStatus() == NetStatus::NETSTATE_CONNECTING; }
+    NetStatus CurrentNetStatus() const { return m_NetStatus.load(); }
+    void SetCurrentNetStatus(NetStatus status) { m_NetStatus = status; }
+    std::string CurrentIP() const;
+    int32_t CurrentPort() const;
+    size_t RecvPackageQueueCount() const;
+    size_t SendPackageQueueCount() const { return m_SendPackageQueue.size(); }
+    int32_t WriteIOExceptionTimes() const { return m_WriteIOException; }
+    void SetWriteIOExceptionTimes(int32_t times) { m_WriteIOException = times; }
+    // Not readable, or bytes waiting: a readable socket with nothing waiting has been closed by the peer.
+    bool IsConnectNormal() const;
+
+    // Starts connecting (after closing any old connection without a notice); false on an error.
+    bool Connect(const std::string& ip, int32_t port);
+    // Closes everything; posts FM.Disconnected with the parameter unless DenyNotify.
+    void Disconnect(bool DenyNotify, int32_t _ExtraParam);
+
+    // Called on every watch tick; one callback per receiver, removed by the same receiver.
+    void AddTickNotify(const void* receiver, std::function<void()> callback);
+    void RemoveTickNotify(const void* receiver);
+
+    bool TestConnect();
+    bool IsSocketConnected();
+
+    // Queues the message; on true it has gone back to its pool (reset), on false the caller keeps it.
+    template <class T> bool Send(ProtocolPtr<T>& message)
+    {
+        return message && QueueMessage(*message) && (message.reset(), true);
+    }
+    // Writes the keep-alive request at once, before anything queued; true once it was encoded.
+    template <class T> bool SendKeepAlive(ProtocolPtr<T>& message)
+    {
+        return message && WriteMessageNow(*message) && (message.reset(), true);
+    }
+    bool IsEnableSend() const;
+    // Writes one frame; the package goes back to its pool whatever happens.
+    bool SocketSend(PackagePtr& package);
+    // Hands one package to the router and returns it to the receive pool.
+    void Dispatch(PackagePtr& package, uint16_t moudleid, uint16_t protocolid);
+
+    // Waits until at least `count` received packages are queued (for tests and the benchmark).
+    bool WaitForRecvPackages(size_t count, std::chrono::milliseconds timeout) const;
+
+protected:
+    bool OnInitialization() override;
+    Platform::Routine OnStart() override;
+    void OnStop() override;
+    void OnRelease() override;
+
+private:
+    struct NetConnection;
+    struct ConnectAttempt;
+    struct RecvContext;
+
+    // Connecting (NetModule.cpp).
+    void OnCombineIPPort(const std::string& ip, int32_t port);
+    void AddCandidate(const std::string& ip, const std::string& port);
+    Platform::Routine OnChooseIPPort();
+    Platform::Routine OnConnectWait();
+    void OnIPChosen(const std::string& ip, int32_t port, const std::string& note);
+    void OnExcuteConnect();
+    void RunAttempt(std::shared_ptr<ConnectAttempt> attempt, std::string ip, int32_t port, uint32_t zone,
+                    std::function<bool(uint16_t, uint16_t)> frameCheck);
+    static std::shared_ptr<NetConnection> ConnectAndHand(ConnectAttempt& attempt, const std::string& ip,
+                                                         int32_t port, uint32_t zone);
+    void StartConnection(std::shared_ptr<NetConnection> connection,
+                         std::function<bool(uint16_t, uint16_t)> frameCheck);
+    void OnConnected();
+    bool ChooseIPPort();
+    void OnEndConnect(bool _bEndConnect);
+    void OnConnectFail(bool _AllIPInvalid);
+    void ReportConnectFail(bool _AllIPInvalid);
+    void OnTick();
+    void StopConnecting();
+    void QueueOnMainThread(std::function<void()> action);
+    void RunMainThreadActions();
+    void Post(NetNotice notice, const std::vector<int32_t>& args) const;
+    std::shared_ptr<NetConnection> Connection() const;
+
+    // Data path (NetModuleData.cpp).
+    void OnRecv(std::shared_ptr<NetConnection> connection,
+                std::function<bool(uint16_t, uint16_t)> frameCheck);
+    bool RecvPass(NetConnection& connection, RecvContext& context);
+    bool RecvHead(NetConnection& connection, RecvContext& context);
+    bool RecvBody(NetConnection& connection, RecvContext& context);
+    bool Fill(NetConnection& connection, RecvContext& context);
+    void TakeFrame(RecvContext& context, uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer,
+                   size_t length);
+    void CloseFromRecv(NetConnection& connection, bool error, const std::string& line);
+    void Pause(RecvContext& context, int milliseconds);
+    Platform::Routine OnRecvDispatch();
+    Platform::Routine OnSendDispatch();
+    // The message's package, or none when not connected or not encodable (logged).
+    PackagePtr EncodeForSend(const BaseProtocol& message) const;
+    bool QueueMessage(const BaseProtocol& message);
+    bool WriteMessageNow(const BaseProtocol& message);
+
+    // Received frames; declared first, so that it outlives every package taken from it.
+    ProtocolPackagePool m_RecvPackagePools{200};
+
+    std::atomic<uint32_t> m_ZoneID{0};
+    bool m_InGame = false;
+    std::atomic<NetStatus> m_NetStatus{NetStatus::NETSTATE_INI};
+
+    // Receive thread only (reset by Disconnect once the thread has been joined).
+    eRecvStage m_RecvStage = eRecvStage::Head;
+    int32_t m_NeedLength = 8;
+    uint16_t m_RecvMoudleId = 0xFFFF;
+    uint16_t m_RecvProtocolId = 0xFFFF;
+    int64_t m_LastRecvProtocolTime = 0;
+    std::vector<uint8_t> m_RecvBody;
+    size_t m_RecvBodyFilled = 0;
+
+    // Shared with the connect worker and the receive thread under m_Lock.
+    mutable std::mutex m_Lock;
+    std::shared_ptr<ConnectAttempt> m_ConnectAsy;
+    int32_t m_CurrentIndex = -1;
+    std::string m_CurrentIP;
+    int32_t m_CurrentPort = 0;
+    std::vector<std::string> m_IPs;
+    std::vector<std::string> m_Ports;
+    std::shared_ptr<NetConnection> m_TcpClient;
+    std::thread m_RecvThread;
+    std::atomic<bool> m_IsExitThread{true};
+
+    // Main thread.
+    NetRoutine m_ChooseRoutine;
+    NetRoutine m_IPPortChooseLoop;
+    std::atomic<int32_t> m_IPChooseState{0};
+    std::string m_IPChooseStateParam;
+    int64_t m_StartLinkTime = 0;
+    NetRoutine m_SendDispatchEnumerator;
+    NetRoutine m_RecvDispatchEnumerator;
+    NetRoutine m_ConnectTick;
+    std::deque<PackagePtr> m_SendPackageQueue;
+    std::vector<uint8_t> m_SendBuffer;
+    std::vector<PackagePtr> m_TempRecvPackageQueue;
+    size_t m_TempRecvPackageQueueIndex = 0;
+    std::vector<std::pair<const void*, std::function<void()>>> m_TickCall;
+    int64_t m_TestConnectStartTime = 0;
+    int32_t m_TestUnConnectDurationTime = 5;
+    bool m_IsTempPoll = false;
+    bool m_IsTempbAvailable = false;
+    bool m_IsTempbConnected = false;
+    int32_t m_WriteIOException = 0;
+    std::unique_ptr<NetAdapter> m_NetAdapter;
+    std::atomic<int32_t> m_FailIPCount{0};
+
+    // The receive thread appends, the main thread takes.
+    NetRecvQueue m_RecvPackageQueue;
+
+    // Wakes the receive thread's pauses when it has to stop.
+    std::mutex m_PauseLock;
+    std::condition_variable m_PauseWake;
+
+    std::mutex m_ActionLock;
+    std::vector<std::function<void()>> m_MainThreadActions;
+};
+
+} // namespace CorvaFramework

@@ -1,0 +1,393 @@
+// The net module's data path: the receive thread, the per-frame dispatch and send routines and the
+// send calls.
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "framework/kernel/ProfilerModule.h"
+#include "framework/kernel/TypeName.h"
+#include "framework/log/CDebug.h"
+#include "framework/net/BaseProtocol.h"
+#include "framework/net/NetModule.h"
+#include "framework/net/NetModuleConnection.h"
+#include "framework/net/NetworkDefine.h"
+#include "framework/net/NetworkUtility.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+
+constexpr uint16_t kGameServerModule = 3;
+constexpr uint16_t kKeepAliveReturn = 154;
+// The receive thread looks at the body deadline at least this often while no byte comes.
+constexpr std::chrono::milliseconds kRecvSlice{1000};
+// Pauses closer together than this are skipped.
+constexpr std::chrono::milliseconds kPauseGap{11};
+// The pause while frames cannot flow (the state is not NETSTATE_RUN).
+constexpr int kIdlePauseMs = 10;
+
+// RoleAttrNtf and RoleAttrExtNtf: shorter pauses, and they never use up the dispatch budget.
+bool IsAttributeNotice(uint16_t moudleid, uint16_t protocolid)
+{
+    return moudleid == kGameServerModule && (protocolid == 19 || protocolid == 20);
+}
+
+int BasePause()
+{
+    return ProfilerModule::IsLowPower() ? 2 : 1;
+}
+
+} // namespace
+
+// The receive thread's own buffer: whole reads of up to 64 KiB, out of which frames are cut.
+struct NetModule::RecvContext
+{
+    static constexpr size_t kCapacity = size_t{64} * 1024;
+
+    std::function<bool(uint16_t, uint16_t)> frameCheck;
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(kCapacity);
+    size_t begin = 0;
+    size_t end = 0;
+    bool paused = false;
+    std::chrono::steady_clock::time_point lastPauseEnd;
+
+    size_t Size() const { return end - begin; }
+    std::span<const uint8_t> Data() const { return std::span<const uint8_t>(bytes).subspan(begin, Size()); }
+    void Consume(size_t count)
+    {
+        begin += count;
+        if (begin == end)
+        {
+            begin = end = 0;
+        }
+    }
+    // Room behind the waiting bytes; they are moved to the front first (a reader asks for more only
+    // when fewer than a header's worth are left).
+    std::span<uint8_t> Space()
+    {
+        if (begin > 0)
+        {
+            std::memmove(bytes.data(), bytes.data() + begin, Size());
+            end -= begin;
+            begin = 0;
+        }
+        return std::span<uint8_t>(bytes).subspan(end);
+    }
+    void Commit(size_t count) { end += count; }
+};
+
+void NetModule::OnRecv(std::shared_ptr<NetConnection> connection,
+                       std::function<bool(uint16_t, uint16_t)> frameCheck)
+{
+    SetCurrentThreadName("net");
+    RecvContext context;
+    context.frameCheck = std::move(frameCheck);
+    while (!m_IsExitThread)
+    {
+        try
+        {
+            if (!RecvPass(*connection, context))
+            {
+                break;
+            }
+        }
+        catch (const std::exception& e)
+        {
+            CDebug::LogWarning(FullTypeName(typeid(e)) + ": " + e.what());
+        }
+    }
+}
+
+bool NetModule::RecvPass(NetConnection& connection, RecvContext& context)
+{
+    if (!connection.IsConnected())
+    {
+        return false; // closed here or found broken; nothing more will come
+    }
+    if (CurrentNetStatus() != NetStatus::NETSTATE_RUN)
+    {
+        std::unique_lock<std::mutex> lock(m_PauseLock);
+        m_PauseWake.wait_for(lock, std::chrono::milliseconds(kIdlePauseMs),
+                             [this] { return m_IsExitThread.load(); });
+        return true;
+    }
+    return m_RecvStage == eRecvStage::Head ? RecvHead(connection, context) : RecvBody(connection, context);
+}
+
+bool NetModule::RecvHead(NetConnection& connection, RecvContext& context)
+{
+    if (context.Size() < static_cast<size_t>(NetworkDefine::HEAD_LEN))
+    {
+        return Fill(connection, context);
+    }
+    const FrameHeader header = FrameHeader::Parse(context.Data().first<NetworkDefine::HEAD_LEN>());
+    context.Consume(NetworkDefine::HEAD_LEN);
+    m_RecvMoudleId = header.moudleid;
+    m_RecvProtocolId = header.protocolid;
+    if (!header.IsReceivable())
+    {
+        // The stream cannot be resynchronised after a bad length; nothing is allocated from it.
+        CloseFromRecv(connection, true,
+                      header.BodyLength() < 0
+                          ? FormatLogText("Protocol Size Length Under Limit : {0}-{1}-{2}", header.moudleid,
+                                          header.protocolid, header.totalLength)
+                          : FormatLogText("Protocol Size Length Over Limit : {0}-{1}", header.moudleid,
+                                          header.protocolid));
+        return false;
+    }
+    if (header.BodyLength() == 0)
+    {
+        m_NeedLength = NetworkDefine::HEAD_LEN;
+        TakeFrame(context, header.moudleid, header.protocolid, {}, 0);
+    }
+    else
+    {
+        m_NeedLength = static_cast<int32_t>(header.BodyLength());
+        m_LastRecvProtocolTime = NetworkUtility::GetTickCount();
+        m_RecvStage = eRecvStage::Body;
+        m_RecvBody = m_RecvPackagePools.Alloc(static_cast<size_t>(m_NeedLength));
+        m_RecvBodyFilled = 0;
+    }
+    Pause(context, BasePause());
+    return !m_IsExitThread;
+}
+
+bool NetModule::RecvBody(NetConnection& connection, RecvContext& context)
+{
+    const auto need = static_cast<size_t>(m_NeedLength);
+    const size_t count = std::min(context.Size(), need - m_RecvBodyFilled);
+    std::memcpy(m_RecvBody.data() + m_RecvBodyFilled, context.Data().data(), count);
+    context.Consume(count);
+    m_RecvBodyFilled += count;
+    if (m_RecvBodyFilled < need)
+    {
+        if (m_LastRecvProtocolTime != 0 &&
+            NetworkUtility::GetTickCount() - m_LastRecvProtocolTime > RECV_PROTOCOL_BODY_TIME)
+        {
+            CloseFromRecv(connection, true,
+                          FormatLogText("Protocol Receiving timeout : {0}-{1}-{2}-{3}", m_RecvMoudleId,
+                                        m_RecvProtocolId, m_RecvBodyFilled, need));
+            return false;
+        }
+        return Fill(connection, context);
+    }
+    const uint16_t moudleid = m_RecvMoudleId;
+    const uint16_t protocolid = m_RecvProtocolId;
+    m_RecvStage = eRecvStage::Head;
+    m_NeedLength = NetworkDefine::HEAD_LEN;
+    m_LastRecvProtocolTime = 0;
+    m_RecvBodyFilled = 0;
+    TakeFrame(context, moudleid, protocolid, std::exchange(m_RecvBody, {}), need);
+    Pause(context, IsAttributeNotice(moudleid, protocolid) ? BasePause() * 5 : BasePause() * 10);
+    return !m_IsExitThread;
+}
+
+bool NetModule::Fill(NetConnection& connection, RecvContext& context)
+{
+    auto received = connection.socket->Receive(context.Space(), kRecvSlice);
+    if (received.Ok())
+    {
+        context.Commit(received.Value());
+        return true;
+    }
+    if (received.Error().Is(Platform::Net::SocketErrorKind::TimedOut))
+    {
+        return true;
+    }
+    if (m_IsExitThread || !connection.IsConnected())
+    {
+        return false; // closed here
+    }
+    if (m_RecvStage == eRecvStage::Body)
+    {
+        CloseFromRecv(connection, true,
+                      FormatLogText("Protocol Receiving interrupted : {0}-{1}-{2}-{3}", m_RecvMoudleId,
+                                    m_RecvProtocolId, m_RecvBodyFilled, m_NeedLength));
+    }
+    else if (context.Size() > 0)
+    {
+        CloseFromRecv(connection, true,
+                      FormatLogText("Protocol Receiving interrupted : header {0} of {1} bytes",
+                                    context.Size(), NetworkDefine::HEAD_LEN));
+    }
+    else
+    {
+        CloseFromRecv(connection, false, "Connection to the server ended: " + received.Error().Text());
+    }
+    return false;
+}
+
+void NetModule::TakeFrame(RecvContext& context, uint16_t moudleid, uint16_t protocolid,
+                          std::vector<uint8_t> buffer, size_t length)
+{
+    const bool taken = context.frameCheck ? context.frameCheck(moudleid, protocolid)
+                                          : moudleid == kGameServerModule && protocolid == kKeepAliveReturn;
+    // Module 0 belongs to no module: the hand packet's answer has this shape.
+    if (taken || moudleid == 0)
+    {
+        m_RecvPackagePools.Free(std::move(buffer));
+        return;
+    }
+    if (buffer.empty())
+    {
+        buffer = m_RecvPackagePools.Alloc(1);
+    }
+    m_RecvPackageQueue.Push(
+        m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer), length));
+}
+
+void NetModule::CloseFromRecv(NetConnection& connection, bool error, const std::string& line)
+{
+    if (error)
+    {
+        CDebug::LogError(line);
+    }
+    else
+    {
+        CDebug::LogWarning(line);
+    }
+    connection.Close();
+}
+
+void NetModule::Pause(RecvContext& context, int milliseconds)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (context.paused && now - context.lastPauseEnd < kPauseGap)
+    {
+        return;
+    }
+    {
+        std::unique_lock<std::mutex> lock(m_PauseLock);
+        m_PauseWake.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                             [this] { return m_IsExitThread.load(); });
+    }
+    context.lastPauseEnd = std::chrono::steady_clock::now();
+    context.paused = true;
+}
+
+size_t NetModule::RecvPackageQueueCount() const
+{
+    return m_RecvPackageQueue.Count();
+}
+
+bool NetModule::WaitForRecvPackages(size_t count, std::chrono::milliseconds timeout) const
+{
+    return m_RecvPackageQueue.WaitFor(count, timeout);
+}
+
+Platform::Routine NetModule::OnRecvDispatch()
+{
+    while (true)
+    {
+        RunMainThreadActions();
+        if (m_TempRecvPackageQueueIndex == 0)
+        {
+            m_TempRecvPackageQueue.clear();
+        }
+        m_RecvPackageQueue.TakeInto(m_TempRecvPackageQueue, NetBudget(),
+                                    [](const ProtocolPackage& package)
+                                    { return IsAttributeNotice(package.moudleid, package.protocolid); });
+        while (m_TempRecvPackageQueueIndex < m_TempRecvPackageQueue.size())
+        {
+            PackagePtr& package = m_TempRecvPackageQueue[m_TempRecvPackageQueueIndex++];
+            Dispatch(package, package->moudleid, package->protocolid);
+        }
+        m_TempRecvPackageQueueIndex = 0;
+        co_await Platform::NextFrame{};
+    }
+}
+
+void NetModule::Dispatch(PackagePtr& package, uint16_t moudleid, uint16_t protocolid)
+{
+    DispatchToRouter(package, moudleid, protocolid);
+}
+
+Platform::Routine NetModule::OnSendDispatch()
+{
+    while (true)
+    {
+        if (IsEnableSend())
+        {
+            const size_t count = std::min(m_SendPackageQueue.size(), NetBudget());
+            for (size_t i = 0; i < count && IsEnableSend() && !m_SendPackageQueue.empty(); ++i)
+            {
+                PackagePtr package = std::move(m_SendPackageQueue.front());
+                m_SendPackageQueue.pop_front();
+                SocketSend(package);
+            }
+        }
+        co_await Platform::NextFrame{};
+    }
+}
+
+bool NetModule::IsEnableSend() const
+{
+    return CurrentNetStatus() == NetStatus::NETSTATE_RUN && Connection() != nullptr;
+}
+
+bool NetModule::SocketSend(PackagePtr& package)
+{
+    const auto connection = Connection();
+    if (CurrentNetStatus() != NetStatus::NETSTATE_RUN || !connection)
+    {
+        package.reset();
+        return false;
+    }
+    if (!package)
+    {
+        m_WriteIOException = 0;
+        return false;
+    }
+    const uint16_t moudleid = package->moudleid;
+    const uint16_t protocolid = package->protocolid;
+    WriteFrame(*package, m_SendBuffer);
+    package.reset();
+    if (!connection->IsConnected())
+    {
+        CDebug::Log("can not write  mid={0}  pid={1}", moudleid, protocolid);
+    }
+    const Platform::Net::SocketError error =
+        connection->socket->SendAll(m_SendBuffer, NetConnection::kStreamTimeout);
+    if (error.Ok())
+    {
+        m_WriteIOException = 0;
+        return true;
+    }
+    CDebug::LogWarning("{0} : {1} ----len = {2}  mid={3}  pid={4}", Platform::Net::KindName(error.Kind()),
+                       error.Text(), NetworkDefine::HEAD_LEN, moudleid, protocolid);
+    ++m_WriteIOException;
+    // Part of the frame may be out: the stream cannot be trusted any more.
+    connection->Close();
+    return false;
+}
+
+PackagePtr NetModule::EncodeForSend(const BaseProtocol& message) const
+{
+    return IsConnected() ? ToSendPackage(message) : nullptr;
+}
+
+bool NetModule::QueueMessage(const BaseProtocol& message)
+{
+    PackagePtr package = EncodeForSend(message);
+    if (!package)
+    {
+        return false;
+    }
+    m_SendPackageQueue.push_back(std::move(package));
+    return true;
+}
+
+bool NetModule::WriteMessageNow(const BaseProtocol& message)
+{
+    PackagePtr package = EncodeForSend(message);
+    if (!package)
+    {
+        return false;
+    }
+    SocketSend(package);
+    return true;
+}
+
+} // namespace CorvaFramework

@@ -1,0 +1,418 @@
+#include "framework/net/NetSession.h"
+
+#include <algorithm>
+#include <array>
+#include <random>
+
+#include "framework/log/CDebug.h"
+#include "framework/net/BaseProtocol.h"
+#include "framework/net/NetModuleSupport.h"
+#include "framework/net/NetworkDefine.h"
+#include "framework/net/SCliHandPkg.h"
+#include "framework/net/WireReader.h"
+#include "platform/net/AddressResolver.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+
+// Bounds the connect on the worker, and every write.
+constexpr std::chrono::milliseconds kStreamTimeout{15000};
+
+int64_t NewSessionId()
+{
+    std::random_device random;
+    const uint64_t high = random();
+    const uint64_t low = random();
+    return static_cast<int64_t>((high << 32) | (low & 0xFFFFFFFFu));
+}
+
+} // namespace
+
+// The session's socket: its options until the connect, then the connection itself.
+struct NetSession::SocketState
+{
+    Platform::Net::TcpOptions options;
+    bool used = false; // main thread: a session connects once
+    std::atomic<bool> connected{false};
+    std::mutex lock;
+    std::shared_ptr<Platform::Net::TcpSocket> tcp; // under lock
+
+    std::shared_ptr<Platform::Net::TcpSocket> Tcp()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return tcp;
+    }
+};
+
+// The detached connect worker touches the session only under the gate, and only until the session
+// has given the attempt up.
+struct NetSession::Attempt
+{
+    std::mutex gate;
+    bool abandoned = false;
+};
+
+NetSession::NetSession(int32_t protocolType, int32_t recvBufferSize, int32_t sendBufferSize,
+                       int32_t recvTimeOut, int32_t headLen)
+    : m_ID(NewSessionId())
+{
+    // Received bodies come from pooled buffers; the net module keeps as many.
+    m_RecvPackagePools.SetBufferPoolCount(300);
+    OnCreate(protocolType, recvBufferSize, sendBufferSize, recvTimeOut, headLen);
+}
+
+NetSession::~NetSession()
+{
+    AbandonAttempt();
+    m_Stopping = true;
+    if (m_Socket)
+    {
+        m_Socket->connected = false;
+        if (const auto tcp = m_Socket->Tcp())
+        {
+            tcp->Shutdown(Platform::Net::ShutdownMode::Both);
+        }
+    }
+    if (m_RecvThread.joinable())
+    {
+        m_RecvThread.join();
+    }
+}
+
+void NetSession::OnCreate(int32_t protocolType, int32_t recvBufferSize, int32_t sendBufferSize,
+                          int32_t recvTimeOut, int32_t headLen)
+{
+    if (protocolType != ProtocolTcp)
+    {
+        CDebug::LogError("NetSession speaks TCP only, not protocol {0}", protocolType);
+        return;
+    }
+    m_Socket = std::make_unique<SocketState>();
+    m_Socket->options.noDelay = true;
+    m_Socket->options.receiveBufferSize = recvBufferSize;
+    m_Socket->options.sendBufferSize = sendBufferSize;
+    // The head is read at offsets 0, 4 and 6, so it is never shorter than the frame's own head.
+    m_HeaderLen = std::max(headLen, HEAD_LEN);
+    m_HeadBuffers.assign(static_cast<size_t>(m_HeaderLen), 0);
+    m_RecvTimeOut = recvTimeOut > 0 ? std::chrono::milliseconds(recvTimeOut) : Platform::Net::kWaitForever;
+}
+
+void NetSession::SetReceiveBuffer(int32_t size)
+{
+    if (m_Socket)
+    {
+        m_Socket->options.receiveBufferSize = size;
+    }
+}
+
+void NetSession::SetSendBuffer(int32_t size)
+{
+    if (m_Socket)
+    {
+        m_Socket->options.sendBufferSize = size;
+    }
+}
+
+bool NetSession::IsConnected() const
+{
+    return m_Socket && m_Socket->connected;
+}
+
+Platform::Net::SocketError NetSession::LastRecvErr() const
+{
+    std::lock_guard<std::mutex> guard(m_ErrLock);
+    return m_LastRecvErr;
+}
+
+void NetSession::Connect(const std::string& host, int32_t port)
+{
+    if (!m_Socket)
+    {
+        return;
+    }
+    if (m_Socket->used)
+    {
+        CDebug::LogError("Socket connect failed!");
+        return;
+    }
+    m_Socket->used = true;
+    m_Host = host;
+    m_Port = port;
+    m_NetStatus = NetStatus::NETSTATE_CONNECTING;
+    m_ConnectAttempt = std::make_shared<Attempt>();
+    std::thread(&NetSession::RunConnect, m_ConnectAttempt, this, host, port, m_Socket->options).detach();
+    std::unique_lock<std::mutex> lock(m_ConnectLock);
+    if (!m_ConnectTimeoutObject.wait_for(lock, std::chrono::milliseconds(m_ConnectTimeoutMSec),
+                                         [this] { return m_ConnectDone; }))
+    {
+        lock.unlock();
+        AbandonAttempt(); // waits for a callback that is under way
+        lock.lock();
+        if (!m_ConnectDone)
+        {
+            // The connect is given up; when it completes, its worker just lets the socket go.
+            m_NetStatus = NetStatus::NETSTATE_CONNECTFAILED;
+            CDebug::LogError("Socket connect timeout.");
+            return;
+        }
+    }
+    if (CurrentNetStatus() != NetStatus::NETSTATE_RUN)
+    {
+        CDebug::LogError("Socket connect failed!");
+    }
+}
+
+void NetSession::AbandonAttempt()
+{
+    if (m_ConnectAttempt)
+    {
+        std::lock_guard<std::mutex> gate(m_ConnectAttempt->gate);
+        m_ConnectAttempt->abandoned = true;
+    }
+}
+
+void NetSession::RunConnect(std::shared_ptr<Attempt> attempt, NetSession* session, std::string host,
+                            int32_t port, Platform::Net::TcpOptions options)
+{
+    SetCurrentThreadName("net-session");
+    Platform::Net::SocketResult<Platform::Net::TcpSocket> result(Platform::Net::SocketError(
+        Platform::Net::SocketErrorKind::InvalidArgument, "connect", 0, "port out of range"));
+    if (port >= 1 && port <= 65535)
+    {
+        const auto endpoints = Platform::Net::AddressResolver::Resolve(host, static_cast<uint16_t>(port),
+                                                                       Platform::Net::AddressFamily::IPv4);
+        result = endpoints.Ok() && !endpoints.Value().empty()
+                     ? Platform::Net::TcpSocket::Connect(endpoints.Value().front(), kStreamTimeout, options)
+                     : Platform::Net::SocketResult<Platform::Net::TcpSocket>(endpoints.Error());
+    }
+    std::lock_guard<std::mutex> gate(attempt->gate);
+    if (!attempt->abandoned)
+    {
+        session->OnConnectCallback(std::move(result));
+    }
+}
+
+void NetSession::OnConnectCallback(Platform::Net::SocketResult<Platform::Net::TcpSocket> result)
+{
+    std::shared_ptr<Platform::Net::TcpSocket> socket;
+    if (result.Ok())
+    {
+        socket = std::make_shared<Platform::Net::TcpSocket>(result.TakeValue());
+    }
+    // The session counts as connected once the hand packet is out.
+    if (socket && OnConnected(*socket))
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_Socket->lock);
+            m_Socket->tcp = socket;
+        }
+        m_Socket->connected = true;
+        m_NetStatus = NetStatus::NETSTATE_RUN;
+        m_RecvThread = std::thread(&NetSession::OnRecv, this, socket);
+    }
+    else
+    {
+        CDebug::LogError("NETSTATE_CONNECTFAILED");
+        if (!result.Ok())
+        {
+            CDebug::LogError(result.Error().Text());
+        }
+        m_NetStatus = NetStatus::NETSTATE_CONNECTFAILED;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_ConnectLock);
+        m_ConnectDone = true;
+    }
+    m_ConnectTimeoutObject.notify_all();
+}
+
+bool NetSession::OnConnected(Platform::Net::TcpSocket& socket)
+{
+    const Platform::Net::SocketError error =
+        socket.SendAll(SCliHandPkg{1, m_ZoneID}.Encode(), kStreamTimeout);
+    if (!error.Ok())
+    {
+        CDebug::LogError(error.Text());
+    }
+    return error.Ok();
+}
+
+void NetSession::OnRecv(std::shared_ptr<Platform::Net::TcpSocket> socket)
+{
+    SetCurrentThreadName("net-session");
+    if (!ReceiveHandReply(*socket))
+    {
+        return;
+    }
+    while (!m_Stopping && ReceiveFrame(*socket))
+    {
+    }
+}
+
+bool NetSession::ReceiveHandReply(Platform::Net::TcpSocket& socket)
+{
+    std::array<uint8_t, SCliHandPkgRet::Length> answer{};
+    if (!ReadFull(socket, answer))
+    {
+        return false;
+    }
+    const std::optional<SCliHandPkgRet> ret = SCliHandPkgRet::Parse(answer);
+    if (!ret || !ret->Accepted())
+    {
+        m_NetStatus = NetStatus::NETSTATE_CONNECTFAILED;
+        Stop(FormatLogText("The server {0}:{1} refused the hand packet: {2}", m_Host, m_Port,
+                           ret ? static_cast<int64_t>(ret->dwRet) : int64_t{-1}));
+        return false;
+    }
+    return true;
+}
+
+bool NetSession::ReceiveFrame(Platform::Net::TcpSocket& socket)
+{
+    if (!ReadFull(socket, m_HeadBuffers))
+    {
+        return false;
+    }
+    WireReader reader(m_HeadBuffers);
+    const int32_t total = reader.Read<int32_t>();
+    const uint16_t moudleid = reader.Read<uint16_t>();
+    const uint16_t protocolid = reader.Read<uint16_t>();
+    std::fill(m_HeadBuffers.begin(), m_HeadBuffers.end(), uint8_t{0});
+    const int64_t need = int64_t{total} - m_HeaderLen;
+    if (need < 0 || need > NetworkDefine::MAX_RECV_BODY_LEN)
+    {
+        Stop(FormatLogText("Protocol Size Length Out Of Range : {0}-{1}-{2}", moudleid, protocolid, total));
+        return false;
+    }
+    std::vector<uint8_t> buffer = m_RecvPackagePools.Alloc(need == 0 ? 1 : static_cast<size_t>(need));
+    if (need > 0 && !ReadFull(socket, std::span<uint8_t>(buffer).first(static_cast<size_t>(need))))
+    {
+        m_RecvPackagePools.Free(std::move(buffer));
+        return false;
+    }
+    m_RecvPackageQueue.Push(m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer),
+                                                               static_cast<size_t>(need)));
+    return true;
+}
+
+bool NetSession::ReadFull(Platform::Net::TcpSocket& socket, std::span<uint8_t> into)
+{
+    while (!into.empty())
+    {
+        auto received = socket.Receive(into, m_RecvTimeOut);
+        if (received.Ok())
+        {
+            into = into.subspan(received.Value());
+            continue;
+        }
+        if (received.Error().Is(Platform::Net::SocketErrorKind::TimedOut) && !m_Stopping)
+        {
+            continue;
+        }
+        {
+            std::lock_guard<std::mutex> guard(m_ErrLock);
+            m_LastRecvErr = received.Error();
+        }
+        if (!m_Stopping)
+        {
+            Stop("Connection to the server ended: " + received.Error().Text());
+        }
+        return false;
+    }
+    return true;
+}
+
+void NetSession::Stop(const std::string& error)
+{
+    CDebug::LogError(error);
+    m_Socket->connected = false;
+    if (const auto tcp = m_Socket->Tcp())
+    {
+        tcp->Shutdown(Platform::Net::ShutdownMode::Both);
+    }
+}
+
+size_t NetSession::RecvPackageQueueCount() const
+{
+    return m_RecvPackageQueue.Count();
+}
+
+bool NetSession::WaitForRecvPackages(size_t count, std::chrono::milliseconds timeout) const
+{
+    return m_RecvPackageQueue.WaitFor(count, timeout);
+}
+
+Platform::Routine NetSession::OnRecvDispatch()
+{
+    while (true)
+    {
+        m_TempRecvPackageQueue.clear();
+        m_RecvPackageQueue.TakeInto(m_TempRecvPackageQueue, NetBudget(),
+                                    [](const ProtocolPackage&) { return false; });
+        for (PackagePtr& package : m_TempRecvPackageQueue)
+        {
+            RecvDispatch(package, package->moudleid, package->protocolid);
+        }
+        co_await Platform::NextFrame{};
+    }
+}
+
+void NetSession::RecvDispatch(PackagePtr& package, uint16_t moudleid, uint16_t protocolid)
+{
+    DispatchToRouter(package, moudleid, protocolid);
+}
+
+Platform::Routine NetSession::OnSendDispatch()
+{
+    m_LastSendErr = {};
+    while (true)
+    {
+        const size_t count = std::min(m_SendPackageQueue.size(), NetBudget());
+        for (size_t i = 0; i < count; ++i)
+        {
+            PackagePtr package = std::move(m_SendPackageQueue.front());
+            m_SendPackageQueue.pop_front();
+            SocketSend(package);
+        }
+        co_await Platform::NextFrame{};
+    }
+}
+
+bool NetSession::SocketSend(PackagePtr& package)
+{
+    if (!package)
+    {
+        return false;
+    }
+    const auto tcp = m_Socket ? m_Socket->Tcp() : nullptr;
+    if (!tcp || !IsConnected())
+    {
+        m_LastSendErr = Platform::Net::SocketError(Platform::Net::SocketErrorKind::Closed, "send");
+        package.reset();
+        return false;
+    }
+    WriteFrame(*package, m_SendBuffer);
+    package.reset();
+    m_LastSendErr = tcp->SendAll(m_SendBuffer, kStreamTimeout);
+    return m_LastSendErr.Ok();
+}
+
+bool NetSession::QueueMessage(const BaseProtocol& message)
+{
+    if (!IsConnected())
+    {
+        return false;
+    }
+    PackagePtr package = ToSendPackage(message);
+    if (!package)
+    {
+        return false;
+    }
+    m_SendPackageQueue.push_back(std::move(package));
+    return true;
+}
+
+} // namespace CorvaFramework

@@ -1,0 +1,197 @@
+// The keyed pool: its lookups and edits, and the row loops of its binary, expanded binary and text
+// bodies against hostile and old or new bodies.
+
+#include "tests/framework/config/TableTest.h"
+
+namespace
+{
+
+using namespace TableTestRows;
+using CorvaTest::ByteBuilder;
+using CorvaTest::Bytes;
+
+class KeyedPoolTest : public TableTest
+{
+protected:
+    // A DB file's plain bytes: the header, the count, then the records.
+    static Bytes Plain(int32_t count, std::initializer_list<Bytes> records)
+    {
+        ByteBuilder b;
+        b.Raw(VersionHeader()).I32(count);
+        for (const Bytes& record : records)
+            b.Raw(record);
+        return b.bytes();
+    }
+    template <class Row> static std::vector<std::string> Texts(const GearPool<Row>& pool)
+    {
+        std::vector<std::string> rows;
+        for (const auto& [key, row] : pool.Data())
+            rows.push_back(row->ToString());
+        return rows;
+    }
+};
+
+TEST_F(KeyedPoolTest, LookupsAndEditsKeepTheKeyListInOrder)
+{
+    GearPool<> pool;
+    const auto first = MakeGear<Gear>(3, "c", 1);
+    EXPECT_TRUE(pool.Add(3, first));
+    EXPECT_TRUE(pool.Add(1, MakeGear<Gear>(1, "a", 1)));
+    EXPECT_FALSE(pool.Add(3, MakeGear<Gear>(3, "other", 1)));
+    EXPECT_EQ(pool.Get(3), first); // the very row object, and the first one stays
+    EXPECT_EQ(pool.Get(7), nullptr);
+    GearPool<>::Row row;
+    EXPECT_FALSE(pool.TryGetValue(7, row));
+    EXPECT_TRUE(pool.TryGetValue(1, row));
+    EXPECT_EQ(row->Name, "a");
+    EXPECT_EQ(pool.GetAllKeys(), (std::vector<uint16_t>{3, 1}));
+
+    EXPECT_TRUE(pool.Remove(3));
+    EXPECT_FALSE(pool.Remove(3));
+    EXPECT_FALSE(pool.Has(3));
+    EXPECT_TRUE(pool.Add(5, MakeGear<Gear>(5, "e", 1)));
+    EXPECT_EQ(pool.GetAllKeys(), (std::vector<uint16_t>{1, 5}));
+    EXPECT_EQ(first.use_count(), 1); // the pool let go of the removed row; the caller still holds it
+
+    pool.Clear();
+    EXPECT_EQ(pool.Count(), 0);
+    EXPECT_TRUE(pool.GetAllKeys().empty());
+}
+
+TEST_F(KeyedPoolTest, OlderAndNewerRowClassesReadEachOthersRecords)
+{
+    // Written by a client whose rows have four columns, read by one that knows three: every record's
+    // trailing Weight is skipped with one line naming the jump.
+    const Bytes a = GearFrame(1, "a", 10, 100);
+    const Bytes b = GearFrame(2, "bb", 20, 200);
+    GearPool<> pool;
+    EXPECT_EQ(pool.FromBytesDecrypt(Plain(2, {Record(a, true), Record(b, true)}), "", false), "");
+    EXPECT_EQ(Texts(pool), (std::vector<std::string>{"1,(a),10", "2,(bb),20"}));
+    EXPECT_EQ(m_log.Texts(),
+              (std::vector<std::string>{
+                  "GearPool : old client read new file. jump len = 4! count = 0 , len=13  len2=42 len1=33",
+                  "GearPool : old client read new file. jump len = 4! count = 1 , len=14  len2=64 len1=54"}));
+
+    // Read by one that knows four columns where three were written: the row that reads past its record is
+    // rejected and reading goes on at the record's end, so the rows after it are unharmed.
+    m_log.Clear();
+    GearPool<GearNew> newer;
+    const Bytes old = GearFrame(1, "a", 10);
+    EXPECT_EQ(newer.FromBytesDecrypt(Plain(2, {Record(old, true), Record(b, true)}), "", false), "");
+    EXPECT_EQ(Texts(newer), std::vector<std::string>{"2,(bb),20,200"});
+    const auto errors = m_log.Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("GearNew : ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1], "GearPool load item error. 1");
+    EXPECT_EQ(newer.loadDone, 1);
+}
+
+TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearError)
+{
+    const Bytes one = Record(GearFrame(1, "a", 1), true);
+    const Bytes two = Record(GearFrame(2, "b", 2), true);
+    struct Case
+    {
+        const char* name;
+        Bytes plain;
+        std::vector<std::string> rows;
+        std::string error; // the last error line, as a prefix
+    };
+    const Case cases[] = {
+        {"no row in a record",
+         Plain(2, {Record(Bytes{0}, true), two}),
+         {"2,(b),2"},
+         "GearPool load item error. 1"},
+        {"count beyond the records", Plain(10, {one, two}), {"1,(a),1", "2,(b),2"}, "GearPool : "},
+        {"huge count", Plain(0x7FFFFFFF, {one}), {"1,(a),1"}, "GearPool : "},
+        {"length beyond the data",
+         Plain(2, {one, ByteBuilder().I64(1000).U8(1).bytes()}),
+         {"1,(a),1"},
+         "GearPool : "},
+        {"negative length",
+         Plain(2, {one, ByteBuilder().I64(-5).Raw(two).bytes()}),
+         {"1,(a),1"},
+         "GearPool : "},
+        {"text length beyond its record",
+         Plain(2, {Record(ByteBuilder().U8(1).LE(5, 2).U8(120).bytes(), true), two}),
+         {"2,(b),2"},
+         "GearPool load item error. 1"},
+    };
+    for (const Case& c : cases)
+    {
+        GearPool<> pool;
+        m_log.Clear();
+        EXPECT_EQ(pool.FromBytesDecrypt(c.plain, "", false), "") << c.name;
+        EXPECT_EQ(Texts(pool), c.rows) << c.name;
+        EXPECT_EQ(pool.loadDone, 1) << c.name;
+        ASSERT_FALSE(m_log.Errors().empty()) << c.name;
+        EXPECT_EQ(m_log.Errors().back().rfind(c.error, 0), 0u) << c.name << ": " << m_log.Errors().back();
+        EXPECT_LE(m_log.Errors().size(), 2u) << c.name;
+    }
+
+    // A negative count that would empty the pool reaches the caller after the rows are dropped.
+    GearPool<> pool;
+    pool.Add(9, MakeGear<Gear>(9, "x", 1));
+    EXPECT_THROW(pool.FromBytesDecrypt(Plain(-1, {}), "", false), std::out_of_range);
+    EXPECT_EQ(pool.Count(), 0);
+    EXPECT_EQ(pool.loadDone, 0);
+    EXPECT_EQ(pool.FromBytesDecrypt(Plain(-1, {}), "", true), ""); // appending reads nothing
+    EXPECT_THROW(pool.FromBytesDecrypt(VersionHeader(), "", false), CorvaFramework::EndOfStreamError);
+}
+
+TEST_F(KeyedPoolTest, DuplicatesOfTheStoredFormsAreDroppedSilentlyAndAppendKeepsRows)
+{
+    GearPool<> pool;
+    const Bytes plain = Plain(3, {Record(GearFrame(1, "a", 1), true), Record(GearFrame(1, "b", 2), true),
+                                  Record(GearFrame(2, "c", 3), true)});
+    EXPECT_EQ(pool.FromBytesDecrypt(plain, "", false), "");
+    EXPECT_EQ(Texts(pool), (std::vector<std::string>{"1,(a),1", "2,(c),3"}));
+    EXPECT_EQ(pool.itemsDone.size(), 3u);
+    EXPECT_TRUE(m_log.Lines().empty());
+
+    EXPECT_EQ(pool.FromBytesDecrypt(Plain(1, {Record(GearFrame(7, "g", 7), true)}), "", true), "");
+    EXPECT_EQ(pool.FromBytesDecrypt(Plain(0, {}), "", true), "");
+    EXPECT_EQ(pool.GetAllKeys(), (std::vector<uint16_t>{1, 2, 7}));
+    EXPECT_EQ(pool.loadDone, 3);
+    EXPECT_EQ(pool.FromBytesDecrypt(Plain(0, {}), "", false), "");
+    EXPECT_EQ(pool.Count(), 0);
+}
+
+TEST_F(KeyedPoolTest, TextAndExpandedBodiesWithTheirCounts)
+{
+    GearPool<> pool;
+    size_t index = 0;
+    const std::vector<std::string> lines{"3", "true", "1,(a),1", "false", "true", "(2),(b)", "next"};
+    pool.FromStringData(lines, index, false);
+    EXPECT_EQ(Texts(pool), (std::vector<std::string>{"1,(a),1", "2,(b),0"}));
+    EXPECT_EQ(index, 6u);
+    EXPECT_EQ(m_log.Errors(), std::vector<std::string>{"GearPool load item error. 0"});
+
+    // Lines that end before the count: one error, the rows so far stay.
+    m_log.Clear();
+    index = 0;
+    pool.FromStringData({"5", "true", "4,(d),4"}, index, false);
+    EXPECT_EQ(Texts(pool), std::vector<std::string>{"4,(d),4"});
+    EXPECT_EQ(m_log.Errors().size(), 1u);
+    index = 0;
+    EXPECT_THROW(pool.FromStringData({"x"}, index, false), std::exception);
+    EXPECT_EQ(pool.Count(), 1); // an unreadable count changes nothing
+
+    ByteBlockList entries;
+    pool.Add(6, MakeGear<Gear>(6, "f", 6));
+    pool.ToBinaryEx(entries);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0], DataPoolRows::CountBlock(2));
+    GearPool<> read;
+    read.FromBinaryEx(entries, false);
+    EXPECT_EQ(Texts(read), (std::vector<std::string>{"4,(d),4", "6,(f),6"}));
+
+    m_log.Clear();
+    entries.resize(2); // the count says two rows, one is left
+    read.FromBinaryEx(entries, false);
+    EXPECT_EQ(read.Count(), 1);
+    EXPECT_EQ(m_log.Errors().size(), 1u);
+    EXPECT_THROW(read.FromBinaryEx({}, false), std::out_of_range);
+}
+
+} // namespace

@@ -1,0 +1,307 @@
+// The envelopes of the table file forms: the binary form with its version header, the bundle form, the
+// compressed text form and the expanded binary form, their file names and their failures.
+
+#include "tests/framework/config/TableTest.h"
+
+#include <filesystem>
+
+namespace
+{
+
+using namespace TableTestRows;
+using CorvaTest::AesDecrypt;
+using CorvaTest::AesEncrypt;
+using CorvaTest::ByteBuilder;
+using CorvaTest::Bytes;
+using CorvaTest::ReadFile;
+using CorvaTest::WriteFile;
+
+// Two rows with Chinese names, as the binary body of a DB table (records with lengths) or of a setting
+// table (without).
+Bytes TwoRowsBody(bool withLength)
+{
+    return ByteBuilder()
+        .I32(2)
+        .Raw(Record(GearFrame(1, "剑", 3), withLength))
+        .Raw(Record(GearFrame(2, "盾", 4), withLength))
+        .bytes();
+}
+
+Bytes DbPlain()
+{
+    return ByteBuilder().Raw(VersionHeader()).Raw(TwoRowsBody(true)).bytes();
+}
+
+class TableFormsTest : public TableTest
+{
+protected:
+    static std::vector<std::string> Rows(const GearPool<>& pool)
+    {
+        std::vector<std::string> rows;
+        for (const auto& [key, row] : pool.Data())
+        {
+            rows.push_back(row->ToString());
+        }
+        return rows;
+    }
+    const std::vector<std::string> m_twoRows{"1,(剑),3", "2,(盾),4"};
+};
+
+TEST_F(TableFormsTest, DbBinaryFormRoundTripsByteForByteWithItsVersionHeader)
+{
+    const Bytes plain = DbPlain();
+    EXPECT_EQ(Bytes(plain.begin(), plain.begin() + 21),
+              (Bytes{0x11, 0,    0,    0,    0x43, 0x4C, 0x49, 0x45, 0x4E, 0x54, 0x43,
+                     0x4F, 0x4E, 0x46, 0x49, 0x47, 0x56, 0x45, 0x52, 0x3D, 0x31}));
+    const auto file = Work("in.png");
+    WriteFile(file, AesEncrypt(plain));
+
+    GearPool<> pool;
+    EXPECT_EQ(pool.FromBinaryFile(file.string(), false), "");
+    EXPECT_EQ(Rows(pool), m_twoRows);
+    EXPECT_EQ(pool.DataVersion(), 1);
+    EXPECT_EQ(pool.loadDone, 1);
+    EXPECT_EQ(EngineLines("Data Version 1 at GearPool"), 1u);
+    EXPECT_TRUE(m_log.Errors().empty());
+
+    const auto out = Work("out.png");
+    pool.ToBinaryFile(out.string());
+    EXPECT_EQ(ReadFile(out), ReadFile(file));
+}
+
+TEST_F(TableFormsTest, SettingTablesHaveNeitherHeaderNorRowLengths)
+{
+    for (PathType type : {PathType::GameSetting, PathType::FrameworkSetting})
+    {
+        const auto file = Work("setting.png");
+        WriteFile(file, AesEncrypt(TwoRowsBody(false)));
+        GearPool<> pool;
+        pool.identity.type = type;
+        EXPECT_EQ(pool.FromBinaryFile(file.string(), false), "");
+        EXPECT_EQ(Rows(pool), m_twoRows);
+        EXPECT_EQ(pool.DataVersion(), 0);
+        pool.ToBinaryFile(Work("setting-out.png").string());
+        EXPECT_EQ(AesDecrypt(ReadFile(Work("setting-out.png"))), TwoRowsBody(false));
+    }
+    EXPECT_EQ(EngineLines("Data Version"), 0u);
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
+TEST_F(TableFormsTest, VersionRulesOfTheBinaryForm)
+{
+    const std::string oldFile =
+        "新的客户端试图读取老的配置文件, 不能继续, 将尝试继续, 但可能会有缺陷. ver : ";
+    struct Case
+    {
+        const char* name;
+        Bytes plain;
+        std::optional<std::string> error; // the logged line, none when nothing is logged
+        bool loads;
+    };
+    const Case cases[] = {
+        {"version 1", DbPlain(), std::nullopt, true},
+        {"version 2", ByteBuilder().Raw(VersionHeader("2")).Raw(TwoRowsBody(true)).bytes(),
+         "老的客户端试图读取新的配置文件, 将尝试继续, 但可能会有缺陷. ver : 2 , 1 : GearPool", true},
+        {"version 0", ByteBuilder().Raw(VersionHeader("0")).Raw(TwoRowsBody(true)).bytes(),
+         oldFile + "0 : GearPool", false},
+        {"unreadable version", ByteBuilder().Raw(VersionHeader("x")).Raw(TwoRowsBody(true)).bytes(),
+         oldFile + "0 : GearPool", false},
+        {"negative version", ByteBuilder().Raw(VersionHeader("-3")).Raw(TwoRowsBody(true)).bytes(),
+         oldFile + "-3 , 1 : GearPool", false},
+        {"no header", TwoRowsBody(true), oldFile + "0 : GearPool", false},
+        {"header longer than the file", ByteBuilder().I32(100).Raw("CLIENTCONFIGVER=1").bytes(),
+         oldFile + "0 : GearPool", false},
+    };
+    for (const Case& c : cases)
+    {
+        GearPool<> pool;
+        pool.Add(9, MakeGear<Gear>(9, "kept", 1));
+        m_log.Clear();
+        const LoadResult result = pool.FromBytesDecrypt(c.plain, "", false);
+        EXPECT_EQ(result, c.loads ? "" : "Data Version Error!") << c.name;
+        EXPECT_EQ(Rows(pool), c.loads ? m_twoRows : std::vector<std::string>{"9,(kept),1"}) << c.name;
+        EXPECT_EQ(m_log.Errors(), c.error ? std::vector<std::string>{*c.error} : std::vector<std::string>{})
+            << c.name;
+    }
+
+    // Fewer than four bytes: the failed read is logged, then the version check refuses.
+    GearPool<> pool;
+    m_log.Clear();
+    EXPECT_EQ(pool.FromBytesDecrypt(Bytes{1, 0}, "", false), "Data Version Error!");
+    ASSERT_EQ(m_log.Errors().size(), 2u);
+    EXPECT_EQ(m_log.Errors()[1], oldFile + "0 : GearPool");
+    EXPECT_EQ(pool.loadDone, 0);
+}
+
+TEST_F(TableFormsTest, BytesThatDoNotDecipherAreALoadErrorForEveryPool)
+{
+    const auto file = Work("broken.png");
+    WriteFile(file, Bytes(40, 0x5A));
+    for (PathType type : {PathType::DB, PathType::GameSetting})
+    {
+        GearPool<> pool;
+        pool.identity.type = type;
+        pool.Add(9, MakeGear<Gear>(9, "kept", 1));
+        m_log.Clear();
+        EXPECT_EQ(pool.FromBinaryFile(file.string(), false),
+                  "Load ../../Config/DB/item_enhance.xml error, decrypt failed!");
+        EXPECT_EQ(pool.FromBytesEx(Bytes(40, 0x5A), "", false),
+                  "Load ../../Config/DB/item_enhance.xml error, decrypt failed!");
+        EXPECT_EQ(pool.Count(), 1);
+        EXPECT_EQ(m_log.Errors().size(), 2u);
+        EXPECT_EQ(m_log.Errors()[0].rfind("decryptByAES error ", 0), 0u);
+    }
+}
+
+TEST_F(TableFormsTest, BundleFormIsThePlainBinaryUnderItsLowerCasedAssetName)
+{
+    GearPool<> pool;
+    const auto bundle = Bundle("assets/runtime/../../config/db/item_enhance.xml.bytes", DbPlain());
+    EXPECT_EQ(pool.FromBundle(bundle, "", false), "");
+    EXPECT_EQ(Rows(pool), m_twoRows);
+
+    // What the bundle holds is what the binary form enciphers.
+    pool.ToBinaryFile(Work("out.png").string());
+    EXPECT_EQ(AesDecrypt(ReadFile(Work("out.png"))), DbPlain());
+
+    EXPECT_EQ(pool.FromBundle(bundle, "Other/Table.xml", false),
+              "Load Other/Table.xml error, asset not exist");
+    EXPECT_EQ(pool.FromBundle(nullptr, "", false),
+              "Load ../../Config/DB/item_enhance.xml error, asset not exist");
+    EXPECT_EQ(Rows(pool), m_twoRows);
+}
+
+TEST_F(TableFormsTest, TextFormRoundTripsByteForByteInBothEncodings)
+{
+    struct Case
+    {
+        const TextEncoding* encoding;
+        Bytes text;
+    };
+    const Case cases[] = {
+        {&TextEncoding::UTF8(), CorvaTest::ToBytes("CLIENTCONFIGVER=1\n2\ntrue\n1,(剑),3\ntrue\n2,(盾),4\n")},
+        {&TextEncoding::GB2312(), ByteBuilder()
+                                      .Raw("CLIENTCONFIGVER=1\n2\ntrue\n1,(")
+                                      .Raw(Bytes{0xBD, 0xA3})
+                                      .Raw("),3\ntrue\n2,(")
+                                      .Raw(Bytes{0xB6, 0xDC})
+                                      .Raw("),4\n")
+                                      .bytes()},
+    };
+    for (const Case& c : cases)
+    {
+        GearPool<> pool;
+        pool.identity = LocalIdentity();
+        pool.identity.encoding = c.encoding;
+        const auto file = Work("Config/DB/item_enhance.mcs");
+        WriteFile(file, AesEncrypt(CorvaTest::ZipEnvelope(c.text)));
+        EXPECT_EQ(pool.FromStringFile("", false), "");
+        EXPECT_EQ(Rows(pool), m_twoRows);
+
+        const auto out = Work("out.mcs");
+        pool.ToStringFile(out.string());
+        EXPECT_EQ(ReadFile(out), ReadFile(file));
+        EXPECT_EQ(pool.FromStringFileByDatas(ReadFile(out), false), "");
+        EXPECT_EQ(Rows(pool), m_twoRows);
+    }
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
+TEST_F(TableFormsTest, TextFormTakesTheFirstVersionLineWhereverItStands)
+{
+    GearPool<> pool;
+    const Bytes text = CorvaTest::ToBytes("1\ntrue\nCLIENTCONFIGVER=1\n5,(a),6\nCLIENTCONFIGVER=7\n");
+    EXPECT_EQ(pool.FromStringFileByDatas(AesEncrypt(CorvaTest::ZipEnvelope(text)), false), "");
+    EXPECT_EQ(Rows(pool), std::vector<std::string>{"5,(a),6"});
+    EXPECT_EQ(pool.DataVersion(), 1);
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
+TEST_F(TableFormsTest, TextFormFailuresAreLoggedAndAnswerNone)
+{
+    GearPool<> pool;
+    const auto file = Work("bad.mcs");
+    const std::string path = file.string();
+    struct Case
+    {
+        Bytes fileBytes;
+        std::string fileError;  // FromStringFileRealPath
+        std::string bytesError; // FromStringFileByDatas
+    };
+    const Case cases[] = {
+        {Bytes(32, 1), "GearPool : unzip " + path + "  failed!", "GearPool : unzip  failed!"},
+        {AesEncrypt(Bytes(12, 0)), "GearPool : unzip " + path + "  failed!", "GearPool : unzip  failed!"},
+        {AesEncrypt(CorvaTest::ZipEnvelope({})), "GearPool : io read " + path + "  failed!",
+         "GearPool : io read failed!"},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFile(file, c.fileBytes);
+        m_log.Clear();
+        EXPECT_EQ(pool.FromStringFileRealPath(path, false), std::nullopt);
+        EXPECT_EQ(m_log.Errors().back(), c.fileError);
+        m_log.Clear();
+        EXPECT_EQ(pool.FromStringFileByDatas(c.fileBytes, false), std::nullopt);
+        EXPECT_EQ(m_log.Errors().back(), c.bytesError);
+    }
+    EXPECT_EQ(pool.FromStringFile(Work("missing.mcs").string(), false), std::nullopt);
+    EXPECT_EQ(pool.loadDone, 0);
+}
+
+TEST_F(TableFormsTest, ExpandedBinaryFormReadsBackItsOwnOutput)
+{
+    GearPool<> pool;
+    pool.identity = LocalIdentity();
+    pool.Add(1, MakeGear<Gear>(1, "剑", 3));
+    pool.Add(2, MakeGear<Gear>(2, "", 4));
+    pool.ToBinaryExFile("");
+    EXPECT_TRUE(std::filesystem::exists(Work("Config/DB/-861505057.png")));
+
+    GearPool<> read;
+    read.identity = pool.identity;
+    EXPECT_EQ(read.FromBinaryExFile("", false), "");
+    EXPECT_EQ(Rows(read), (std::vector<std::string>{"1,(剑),3", "2,(),4"}));
+    EXPECT_EQ(read.DataVersion(), 0);
+    EXPECT_EQ(read.FromBinaryExFile(Work("missing.png").string(), false), std::nullopt);
+    // A deciphered graph that is not a list of byte blocks.
+    EXPECT_EQ(read.FromBytesEx(AesEncrypt(Bytes(20, 0)), "", false),
+              "Load " + pool.identity.path +
+                  " error, the expanded binary data is not a list of byte blocks!");
+    EXPECT_EQ(read.Count(), 2);
+}
+
+TEST_F(TableFormsTest, FileNamesAndPersistentCopies)
+{
+    GearPool<> pool;
+    pool.identity = LocalIdentity();
+    pool.Add(1, MakeGear<Gear>(1, "a", 1));
+    pool.ToBinaryFile("");
+    pool.ToStringFile("");
+    EXPECT_TRUE(std::filesystem::exists(Work("Config/DB/-861505057.png")));
+    EXPECT_TRUE(std::filesystem::exists(Work("Config/DB/item_enhance.mcs")));
+
+    // A second write replaces the file through a temporary that does not stay behind.
+    pool.Add(2, MakeGear<Gear>(2, "b", 2));
+    pool.ToBinaryFile("");
+    GearPool<> read;
+    read.identity = pool.identity;
+    EXPECT_EQ(read.FromBinaryFile("", false), "");
+    EXPECT_EQ(read.Count(), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Work("Config/DB")), {}), 2);
+
+    const std::string persistent = m_harness.PersistentDataPath().generic_string();
+    GearPool<> db; // Path "../../Config/DB/item_enhance.xml"
+    EXPECT_EQ(db.GetToPersistentBinaryFilePath(), persistent + "/Config/DB/-861505057.png");
+    EXPECT_EQ(db.GetToPersistentBinaryExtraFilePath(), persistent + "/extra/0/Config/DB/-861505057.png");
+    IDataPool::SetAreaIdSource([] { return int64_t{7}; });
+    EXPECT_EQ(db.GetToPersistentBinaryExtraFilePath(), persistent + "/extra/7/Config/DB/-861505057.png");
+    EXPECT_TRUE(std::filesystem::is_directory(persistent + "/extra/7/Config/DB"));
+    db.Add(3, MakeGear<Gear>(3, "c", 3));
+    db.ToPersistentBinaryFile();
+    EXPECT_TRUE(std::filesystem::exists(persistent + "/Config/DB/-861505057.png"));
+
+    EXPECT_EQ(IDataPool::FixedPathSeparatorsForPlatform("a\\b/c", true), "a/b/c/");
+    EXPECT_EQ(IDataPool::FixedPathSeparatorsForPlatform("", true), "");
+}
+
+} // namespace

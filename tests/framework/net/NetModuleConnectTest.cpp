@@ -1,0 +1,281 @@
+// Connecting: the candidate list, the probe's choice, the hand packet and its answer, failure reports,
+// disconnecting and the connection watch, against loopback game servers.
+#include "framework/net/NetModule.h"
+
+#include "framework/net/SCliHandPkg.h"
+#include "tests/framework/net/NetModuleFixture.h"
+
+using namespace CorvaFramework;
+using namespace std::chrono_literals;
+using CorvaTest::GameServer;
+using CorvaTest::HandAnswer;
+using NetModuleTest::Notice;
+using NetModuleTest::PumpUntil;
+
+namespace
+{
+
+class NetModuleConnectTest : public NetModuleTest::NetModuleFixture
+{
+protected:
+    // The candidate list's log line of a Connect, which is written at once.
+    std::string CandidateLine(const std::string& ip, int32_t port)
+    {
+        log.Clear();
+        net.Connect(ip, port);
+        for (const auto& line : log.Lines())
+        {
+            if (line.text.starts_with("IPS:"))
+            {
+                return line.text;
+            }
+        }
+        return "";
+    }
+
+    std::vector<OEMServerIPEntry> oem;
+};
+
+TEST_F(NetModuleConnectTest, TheHandPacketIsCheckedByTheServerBeforeTheConnectionCounts)
+{
+    GameServer server;
+    net.SetZoneID(7);
+    ASSERT_TRUE(net.Connect("127.0.0.1", server.Port()));
+    clock.Advance(1000);
+    Step(5);
+    EXPECT_EQ(server.AcceptedConnections(), 0u) << "nothing is probed or attempted within the first second";
+    EXPECT_FALSE(net.IsConnected());
+
+    clock.Advance(1);
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return !notices.empty(); }));
+    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::Connected, {}}}));
+    EXPECT_TRUE(net.IsConnected());
+    EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_RUN);
+    EXPECT_EQ(net.CurrentIP(), "127.0.0.1");
+    EXPECT_EQ(net.CurrentPort(), server.Port());
+    EXPECT_EQ(net.TcpClientConnectedState(),
+              "m_TcpClient.Client.Connected: True , m_TcpClient.Connected :True");
+    EXPECT_TRUE(net.IsConnectNormal());
+
+    // The probe's connection, then the module's own: both began with the 12-byte hand packet.
+    const auto hands = server.HandPackets();
+    ASSERT_EQ(hands.size(), 2u);
+    for (const auto& hand : hands)
+    {
+        EXPECT_TRUE(hand.accepted);
+        EXPECT_EQ(hand.length, 12);
+        EXPECT_EQ(hand.version, 1u);
+        EXPECT_EQ(hand.zone, 7u);
+    }
+    const auto bytes = SCliHandPkg{1, 7}.Encode();
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()),
+              (std::vector<uint8_t>{0x0C, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0}));
+    EXPECT_TRUE(log.Contains("连接成功"));
+    EXPECT_TRUE(log.Complaints().empty()) << log.Complaints().front();
+}
+
+TEST_F(NetModuleConnectTest, CandidatesAreTheRequestedAddressAndItsOemEntry)
+{
+    NetHooks::Current().OEMServerIPData = [this]
+    { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
+    struct Case
+    {
+        const char* name;
+        std::vector<OEMServerIPEntry> entries;
+        std::string line;
+        size_t skipped;
+    };
+    const std::vector<Case> cases = {
+        {"no entry matches",
+         {{"1", {{"127.9.0.1", "4000"}, {"127.9.0.2", "4000"}}}},
+         "IPS:127.0.0.1 - PORTS:4000 - ",
+         0},
+        {"a port with a leading zero is another text",
+         {{"1", {{"127.0.0.1", "04000"}, {"127.9.0.2", "4000"}}}},
+         "IPS:127.0.0.1 - PORTS:4000 - ",
+         0},
+        {"the first match only, repeats kept",
+         {{"1", {}},
+          {"2",
+           {{"127.0.0.1", "4000"}, {"127.9.0.2", "4001"}, {"127.9.0.2", "4001"}, {"game.example", "4002"}}},
+          {"3", {{"127.0.0.1", "4000"}, {"127.9.0.9", "4009"}}}},
+         "IPS:127.0.0.1 - 127.9.0.2 - 127.9.0.2 - game.example - PORTS:4000 - 4001 - 4001 - 4002 - ",
+         0},
+        {"bad entries are skipped",
+         {{"1",
+           {{"127.0.0.1", "4000"},
+            {"bad host!", "4001"},
+            {"127.9.0.3", "0"},
+            {"127.9.0.4", "65536"},
+            {"127.9.0.5", "port"},
+            {"127.9.0.6", "65535"}}}},
+         "IPS:127.0.0.1 - 127.9.0.6 - PORTS:4000 - 65535 - ",
+         4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        oem = c.entries;
+        EXPECT_EQ(CandidateLine("127.0.0.1", 4000), c.line);
+        EXPECT_EQ(log.Count("Invalid server address skipped"), c.skipped);
+    }
+    oem.clear();
+    EXPECT_EQ(CandidateLine("127.0.0.1", 0), "IPS:PORTS:");
+    EXPECT_EQ(log.Count("Invalid server address skipped: 127.0.0.1:0"), 1u);
+}
+
+TEST_F(NetModuleConnectTest, WithoutAValidAddressTheFailureIsReportedWithTheFlag)
+{
+    std::vector<std::string> boxes;
+    NetHooks::Current().DisplaySystemBox = [&](const std::string& text, std::function<void(bool)>)
+    { boxes.push_back(text); };
+    ASSERT_TRUE(net.Connect("no such host!", 4000));
+    clock.Advance(1001);
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return !notices.empty(); }));
+    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::NoNet, {0, 1}}}));
+    EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_TEST_FAILED);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"服务器连接异常"}));
+    EXPECT_TRUE(log.Contains("当前不在游戏中...."));
+}
+
+TEST_F(NetModuleConnectTest, EveryCandidateRefusingGivesFourAttemptsAndOneReport)
+{
+    // Three servers answer the probe, the middle one least loaded, then refuse the module's own hand
+    // packets with a code that read as a frame would be module 2, protocol 9.
+    std::vector<std::unique_ptr<GameServer>> servers;
+    for (int32_t load : {30, 10, 20})
+    {
+        CorvaTest::GameServerOptions options;
+        options.hand = HandAnswer{0, load, 0};
+        servers.push_back(std::make_unique<GameServer>(options));
+    }
+    oem = {{"1",
+            {{"127.0.0.1", std::to_string(servers[0]->Port())},
+             {"127.0.0.1", std::to_string(servers[1]->Port())},
+             {"127.0.0.1", std::to_string(servers[2]->Port())}}}};
+    NetHooks::Current().OEMServerIPData = [this]
+    { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
+    std::function<void(bool)> answerBox;
+    std::string boxText;
+    NetHooks::Current().DisplaySystemBox = [&](const std::string& text, std::function<void(bool)> result)
+    {
+        boxText = text;
+        answerBox = std::move(result);
+    };
+    int selectServer = 0;
+    NetHooks::Current().GoToSelectServer = [&] { ++selectServer; };
+
+    ASSERT_TRUE(net.Connect("127.0.0.1", servers[0]->Port()));
+    clock.Advance(1001);
+    Step(); // the probe starts
+    for (auto& server : servers)
+    {
+        ASSERT_TRUE(server->WaitForHandPackets(1, 5s));
+        server->SetHandAnswer(HandAnswer{0x00090002, 0, 0});
+    }
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return !notices.empty(); }));
+
+    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::NoNet, {0, 0}}}));
+    EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_TEST_FAILED);
+    EXPECT_FALSE(net.IsConnected());
+    // The probe's choice (the second server), then the whole list from its first entry.
+    EXPECT_EQ(servers[0]->HandPackets().size(), 2u);
+    EXPECT_EQ(servers[1]->HandPackets().size(), 3u);
+    EXPECT_EQ(servers[2]->HandPackets().size(), 2u);
+    EXPECT_EQ(log.Count("refused the hand packet"), 4u);
+    EXPECT_EQ(log.Count("所有IP连接失败！！！"), 1u);
+    EXPECT_TRUE(module2.received.empty()) << "a refusal is never dispatched";
+
+    EXPECT_EQ(boxText, "服务器连接异常（错误码：0-3）");
+    ASSERT_TRUE(answerBox);
+    answerBox(false);
+    EXPECT_EQ(selectServer, 0);
+    answerBox(true);
+    EXPECT_EQ(selectServer, 1);
+}
+
+TEST_F(NetModuleConnectTest, DisconnectJoinsTheReceiveThreadAndNotifiesOnlyWhenAsked)
+{
+    GameServer server;
+    ASSERT_TRUE(ConnectTo(server));
+    notices.clear();
+    net.Disconnect(true, 5);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_FALSE(net.IsConnected());
+    EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_INI);
+    EXPECT_EQ(net.TcpClientConnectedState(), "m_TcpClient is null");
+    EXPECT_TRUE(log.Contains("关闭网络接收线程"));
+    ASSERT_TRUE(server.WaitForClosedConnections(2, 5s));
+
+    ASSERT_TRUE(ConnectTo(server));
+    notices.clear();
+    net.Disconnect(false, 7);
+    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::Disconnected, {7}}}));
+    EXPECT_TRUE(log.Contains("发送了消息 FM.Disconnected"));
+    ASSERT_TRUE(server.WaitForClosedConnections(4, 5s));
+}
+
+TEST_F(NetModuleConnectTest, ADisconnectDuringTheConnectCancelsIt)
+{
+    // The probe's connect to the stuck address gives up soon in real time; it picks the server.
+    NetHooks::Current().GlobalValue = [](const std::string& key) -> std::optional<std::string>
+    { return key == "IPDelay" ? std::optional<std::string>("200") : std::nullopt; };
+    NetModuleTest::NeverAcceptingListener stuck;
+    GameServer server;
+    oem = {
+        {"1", {{"127.0.0.1", std::to_string(server.Port())}, {"127.0.0.1", std::to_string(stuck.Port())}}}};
+    NetHooks::Current().OEMServerIPData = [this]
+    { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
+    ASSERT_TRUE(net.Connect("127.0.0.1", server.Port()));
+    clock.Advance(1001);
+    Step();
+    ASSERT_TRUE(server.WaitForHandPackets(1, 5s));
+    server.SetHandAnswer(HandAnswer{1, 0, 0}); // the module's own attempts are refused: on to the stuck one
+    const std::string stuckAttempt = ":" + std::to_string(stuck.Port());
+    ASSERT_TRUE(
+        PumpUntil(harness, log,
+                  [&] { return log.Count("refused the hand packet") == 2 && log.Contains(stuckAttempt); }));
+    EXPECT_TRUE(net.IsConnecting());
+
+    const auto started = std::chrono::steady_clock::now();
+    net.Disconnect(false, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "Disconnect does not wait for the connect";
+    EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_INI);
+    Step(3);
+    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::Disconnected, {0}}}))
+        << "no report from the cancelled attempt";
+}
+
+TEST_F(NetModuleConnectTest, TheWatchDisconnectsAfterMoreThanFiveSecondsOfFailedTests)
+{
+    GameServer server;
+    ASSERT_TRUE(ConnectTo(server));
+    int ticks = 0;
+    net.AddTickNotify(this, [&] { ++ticks; });
+    ASSERT_TRUE(PumpUntil(harness, log, [&] { return ticks == 1; }));
+    EXPECT_TRUE(log.Contains("连接成功"));
+
+    ASSERT_TRUE(server.CloseConnection());
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return !net.IsConnected(); }));
+    EXPECT_EQ(log.Count("Connection to the server ended"), 1u);
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return log.Contains("检测到网络连接可能异常"); }));
+    clock.Advance(5000);
+    const int seen = ticks;
+    ASSERT_TRUE(PumpUntil(harness, log, [&] { return ticks == seen + 2; }));
+    EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_RUN) << "five seconds are not enough";
+    EXPECT_TRUE(notices.size() == 1);
+
+    clock.Advance(1000);
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return notices.size() == 2; }));
+    EXPECT_EQ(notices.back(), (Notice{NetNotice::Disconnected, {0}}));
+    EXPECT_TRUE(log.Contains("连接断开，网络持续检测异常，持续时长：6"));
+    EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_INI);
+
+    net.RemoveTickNotify(this);
+    ASSERT_TRUE(ConnectTo(server));
+    const int after = ticks;
+    Step(60);
+    EXPECT_EQ(ticks, after) << "a removed callback is not called";
+}
+
+} // namespace

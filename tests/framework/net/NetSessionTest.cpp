@@ -1,0 +1,185 @@
+// The asynchronous session against a loopback game server: the hand packet, frames cut by TCP, the
+// per-frame budget, framed sends, and the connect's few milliseconds.
+#include "framework/net/NetSession.h"
+
+#include "framework/kernel/CoroutineUtility.h"
+#include "tests/framework/net/NetModuleFixture.h"
+
+using namespace CorvaFramework;
+using namespace std::chrono_literals;
+using CorvaTest::Bytes;
+using CorvaTest::GameServer;
+using CorvaTest::WireFrame;
+using NetModuleTest::RecordingModule;
+
+namespace
+{
+
+// A session that waits long enough for a loopback connect on a busy, instrumented machine.
+class PatientSession : public NetSession
+{
+public:
+    PatientSession() : NetSession(ProtocolTcp, 65535, 65535, 1000) { m_ConnectTimeoutMSec = 5000; }
+};
+
+Bytes Text(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+// Returns once the server has answered the session's hand packet: the server reads frames only after
+// writing its answer, so frames it sends from then on follow the answer on the wire.
+void PassHandAnswer(NetSession& session, GameServer& server)
+{
+    ProtocolPackagePool pool;
+    PackagePtr package = pool.Pop(7, 1);
+    ASSERT_TRUE(session.SocketSend(package));
+    ASSERT_TRUE(server.WaitForFrame(7, 1, 5s));
+}
+
+class NetSessionTest : public CorvaTest::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        ProtocolRouter::Instance().AddListener(&module2);
+        session.SetZoneID(9);
+        session.Connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(session.IsConnected());
+        PassHandAnswer(session, server);
+        auto* host = CoroutineUtility::Instance();
+        recv.Start(host, [this] { return session.OnRecvDispatch(); });
+        send.Start(host, [this] { return session.OnSendDispatch(); });
+    }
+
+    NetModuleTest::WaitingLog log;
+    GameServer server;
+    RecordingModule module2{2};
+    PatientSession session;
+    NetRoutine recv;
+    NetRoutine send;
+};
+
+TEST_F(NetSessionTest, FramesFlowBothWaysAfterTheHandPacket)
+{
+    EXPECT_TRUE(server.HandPackets()[0].accepted);
+    EXPECT_EQ(server.HandPackets()[0].zone, 9u);
+    EXPECT_EQ(session.CurrentNetStatus(), NetStatus::NETSTATE_RUN);
+
+    // A frame without body, and one of total length 20 whose 12-byte body comes in two parts.
+    ASSERT_TRUE(server.SendFrame(2, 1));
+    const std::vector<size_t> cuts = {8, 14};
+    ASSERT_TRUE(server.SendSplit(WireFrame{2, 2, Text("twelve bytes")}, cuts));
+    ASSERT_TRUE(session.WaitForRecvPackages(2, 5s));
+    Step();
+    ASSERT_EQ(module2.received.size(), 2u);
+    EXPECT_EQ(module2.received[0].protocolid, 1);
+    EXPECT_TRUE(module2.received[0].body.empty());
+    EXPECT_EQ(module2.received[1].body, Text("twelve bytes"));
+
+    ProtocolObjectPool messages;
+    auto message = messages.Pop<NetModuleTest::EchoMessage>();
+    message->text = "framed";
+    ASSERT_TRUE(session.Send(message));
+    EXPECT_FALSE(message);
+    Step();
+    const auto frame = server.WaitForFrame(2, 9, 5s);
+    ASSERT_TRUE(frame) << "outgoing packages carry the head the server reads";
+    EXPECT_EQ(frame->body, Text("framed"));
+    EXPECT_TRUE(session.LastSendErr().Ok());
+    EXPECT_TRUE(log.Complaints().empty()) << log.Complaints().front();
+}
+
+TEST_F(NetSessionTest, TheBudgetSpreadsAFloodOverFrames)
+{
+    std::vector<WireFrame> frames(1500, WireFrame{2, 3, {}});
+    ASSERT_TRUE(server.SendCoalesced(frames));
+    ASSERT_TRUE(session.WaitForRecvPackages(1500, 10s));
+    Step();
+    EXPECT_EQ(module2.received.size(), 1000u);
+    Step();
+    EXPECT_EQ(module2.received.size(), 1500u);
+}
+
+TEST_F(NetSessionTest, BadHeadsAndEndedConnectionsStopTheSessionWithOneLine)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(GameServer&)> script;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"total length 7", [](GameServer& s) { return s.SendHeader(7, 2, 5); },
+         "Protocol Size Length Out Of Range : 2-5-7"},
+        {"total length 65,545", [](GameServer& s) { return s.SendHeader(65545, 2, 5); },
+         "Protocol Size Length Out Of Range : 2-5-65545"},
+        {"a close", [](GameServer& s) { return s.CloseConnection(); }, "Connection to the server ended"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const size_t hands = server.HandPackets().size();
+        PatientSession other;
+        other.Connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(other.IsConnected());
+        ASSERT_TRUE(server.WaitForHandPackets(hands + 1, 5s)) << "the server's newest connection is this one";
+        PassHandAnswer(other, server);
+        log.Clear();
+        ASSERT_TRUE(c.script(server));
+        ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [&] { return !other.IsConnected(); }));
+        // Every connection but the fixture's own session's has ended on the server too.
+        ASSERT_TRUE(server.WaitForClosedConnections(server.AcceptedConnections() - 1, 5s));
+        ASSERT_EQ(log.Complaints().size(), 1u);
+        EXPECT_TRUE(log.Complaints()[0].starts_with(c.line)) << log.Complaints()[0];
+        EXPECT_EQ(other.RecvPackageQueueCount(), 0u);
+    }
+}
+
+TEST(NetSessionConnect, ARefusedHandPacketOrConnectFailsTheSession)
+{
+    NetModuleTest::WaitingLog log;
+    CorvaTest::GameServerOptions options;
+    options.hand.result = 0x00020002; // read as a frame: module 2, protocol 2
+    GameServer refusing(options);
+    PatientSession session;
+    session.Connect("127.0.0.1", refusing.Port());
+    ASSERT_TRUE(refusing.WaitForClosedConnections(1, 5s));
+    EXPECT_FALSE(session.IsConnected());
+    EXPECT_EQ(session.CurrentNetStatus(), NetStatus::NETSTATE_CONNECTFAILED);
+    EXPECT_EQ(session.RecvPackageQueueCount(), 0u) << "the answer is never queued as a frame";
+    EXPECT_TRUE(log.Contains("refused the hand packet: 131074"));
+
+    uint16_t closedPort = 0;
+    {
+        GameServer gone;
+        closedPort = gone.Port();
+    }
+    PatientSession refused;
+    log.Clear();
+    refused.Connect("127.0.0.1", closedPort);
+    EXPECT_EQ(refused.CurrentNetStatus(), NetStatus::NETSTATE_CONNECTFAILED);
+    EXPECT_TRUE(log.Contains("NETSTATE_CONNECTFAILED"));
+    EXPECT_TRUE(log.Contains("Socket connect failed!"));
+
+    ProtocolObjectPool messages;
+    auto message = messages.Pop<NetModuleTest::EchoMessage>();
+    EXPECT_FALSE(refused.Send(message));
+    EXPECT_TRUE(message) << "the caller keeps what was not sent";
+}
+
+TEST(NetSessionConnect, AConnectThatTakesLongerThanFiveMillisecondsIsGivenUp)
+{
+    NetModuleTest::WaitingLog log;
+    NetModuleTest::NeverAcceptingListener stuck;
+    NetSession session(NetSession::ProtocolTcp, 65535, 65535, 1000);
+    EXPECT_FALSE(session.IsInvalid());
+    const auto started = std::chrono::steady_clock::now();
+    session.Connect("127.0.0.1", stuck.Port());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    EXPECT_EQ(session.CurrentNetStatus(), NetStatus::NETSTATE_CONNECTFAILED);
+    EXPECT_EQ(log.Complaints(), (std::vector<std::string>{"Socket connect timeout."}));
+    EXPECT_NE(session.ID(), NetSession(NetSession::ProtocolTcp, 0, 0, 0).ID());
+}
+
+} // namespace
