@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <pthread.h>
 
+#include "framework/config/DeploymentSettings.h"
 #include "framework/kernel/ClassState.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
@@ -30,7 +31,6 @@ struct FileIOState
     bool isWriteThread = true;
     bool initialized = false;
     Platform::Engine::ObjectRef<FileIOUtility> current;
-    std::pair<std::string, std::string> defaultKeys;
 };
 
 FileIOState& State()
@@ -75,9 +75,14 @@ void FileIOUtility::SetIsWriteThread(bool value)
     State().isWriteThread = value;
 }
 
-void FileIOUtility::SetDefaultKeys(std::string key, std::string iv)
+std::string FileIOUtility::DefaultKey()
 {
-    State().defaultKeys = {std::move(key), std::move(iv)};
+    return DeploymentSettings::GetSecret(KeySetting, "Rk7vQ2mZx9LsT4pWn8cYb3Hd");
+}
+
+std::string FileIOUtility::DefaultIV()
+{
+    return DeploymentSettings::GetSecret(IvSetting, "b3BlbkNvcnZhRmlsZUlWMQ==");
 }
 
 void FileIOUtility::Initialize()
@@ -206,8 +211,8 @@ void FileIOUtility::Read(const std::string& path, OnLoadDataCall action, bool is
     item.actionUnSafe = std::move(actionUnSafe);
     item.path = path;
     item.isdecrypt = isdecrypt;
-    item.key = key ? std::move(*key) : State().defaultKeys.first;
-    item.iv = iv ? std::move(*iv) : State().defaultKeys.second;
+    item.key = key ? std::move(*key) : DefaultKey();
+    item.iv = iv ? std::move(*iv) : DefaultIV();
     FileIOUtility* current = Current();
     if (current == nullptr)
     {

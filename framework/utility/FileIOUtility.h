@@ -45,8 +45,12 @@ public:
     static bool IsWriteThread();
     static void SetIsWriteThread(bool value);
 
-    // The key and IV a read uses when it is given none: the deployment settings' file key and IV.
-    static void SetDefaultKeys(std::string key, std::string iv);
+    // The key and IV a read uses when it is given none: deployment settings (secret), with the shipped
+    // values as defaults. Never log them.
+    static constexpr std::string_view KeySetting = "file.io.key";
+    static constexpr std::string_view IvSetting = "file.io.iv";
+    static std::string DefaultKey();
+    static std::string DefaultIV();
 
     // Creates the hidden persistent host "FileIOUtility" once, while the application is playing.
     static void Initialize();
@@ -54,7 +58,7 @@ public:
     static FileIOUtility* Current();
 
     // Queues a whole-file read; a missing file (or empty path) is answered inside this call. Without
-    // key and IV the settings' file key and IV are used.
+    // key and IV the settings' file key and IV are used (DefaultKey, DefaultIV).
     static void Read(const std::string& path, OnLoadDataCall action, bool isdecrypt = false,
                      std::optional<std::string> key = std::nullopt,
                      std::optional<std::string> iv = std::nullopt,

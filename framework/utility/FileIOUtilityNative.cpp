@@ -4,10 +4,8 @@
 #include <exception>
 #include <limits>
 #include <mutex>
-#include <stdexcept>
 
-#include <openssl/evp.h>
-
+#include "framework/config/TableCipher.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/ClassState.h"
 #include "framework/log/CDebug.h"
@@ -39,54 +37,6 @@ NativeState& State()
         return &s;
     }();
     return *state;
-}
-
-struct CipherContextFree
-{
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-
-std::vector<uint8_t> Md5(const std::string& text)
-{
-    std::vector<uint8_t> digest(EVP_MAX_MD_SIZE);
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_md5(), nullptr) != 1)
-    {
-        throw std::runtime_error("MD5 is not available");
-    }
-    digest.resize(length);
-    return digest;
-}
-
-// Throws std::runtime_error with the cipher's reason.
-std::vector<uint8_t> Decrypt(std::span<const uint8_t> data, const std::string& key, const std::string& iv)
-{
-    if (data.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-    {
-        throw std::runtime_error("data too large");
-    }
-    const std::vector<uint8_t> keyBytes = Md5(key);
-    const std::vector<uint8_t> ivBytes = Md5(iv);
-    std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
-    if (!context ||
-        EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, keyBytes.data(), ivBytes.data()) != 1)
-    {
-        throw std::runtime_error("cipher init failed");
-    }
-    std::vector<uint8_t> plain(data.size() + 16);
-    int written = 0;
-    if (EVP_DecryptUpdate(context.get(), plain.data(), &written, data.data(),
-                          static_cast<int>(data.size())) != 1)
-    {
-        throw std::runtime_error("cipher update failed");
-    }
-    int last = 0;
-    if (EVP_DecryptFinal_ex(context.get(), plain.data() + written, &last) != 1)
-    {
-        throw std::runtime_error("bad padding or key");
-    }
-    plain.resize(static_cast<size_t>(written + last));
-    return plain;
 }
 
 NativeBuffer ToBuffer(std::optional<std::vector<uint8_t>> bytes)
@@ -157,15 +107,7 @@ std::optional<std::vector<uint8_t>> FileIOUtilityNative::AESDecryptData(std::spa
                                                                         const std::string& pKey,
                                                                         const std::string& pIvKey)
 {
-    try
-    {
-        return Decrypt(data, pKey, pIvKey);
-    }
-    catch (const std::exception& e)
-    {
-        CDebug::LogError("decryptByAES error {0} ", e.what());
-        return std::nullopt;
-    }
+    return TableCipher::Decrypt(data, pKey, pIvKey);
 }
 
 std::shared_ptr<FileIOUtilityNative> FileIOUtilityNative::Current()

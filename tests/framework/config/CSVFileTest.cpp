@@ -1,12 +1,17 @@
 #include "framework/config/CSVFile.h"
 
 #include "tests/fixtures/TempFolder.h"
-#include "tests/framework/config/ConfigFilesFixture.h"
+#include "tests/framework/config/TableFixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+
+std::string Text(const CorvaTest::Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
 using CorvaFramework::CSVFile;
 using Rows = std::vector<CSVFile::Row>;
 
@@ -37,7 +42,7 @@ TEST(CSVFileTest, WriteThenReadAndAppend)
     CorvaTest::TempFolder folder;
     const std::string path = (folder.Path() / "t.csv").string();
     CSVFile::WriteCSV(path, {{"a", " b"}, {"c"}});
-    EXPECT_EQ(CorvaTest::ReadFile(path), "a, b\nc\n");
+    EXPECT_EQ(Text(CorvaTest::ReadFile(path)), "a, b\nc\n");
     CSVFile::WriteCSV(path, true, {{"d", "", "e"}});
     EXPECT_EQ(CSVFile::ReadCSVFile(path, false), (Rows{{"a", " b"}, {"c"}, {"d", "e"}}));
     CSVFile::WriteCSV(path, {{"x"}});

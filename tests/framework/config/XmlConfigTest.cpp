@@ -5,7 +5,7 @@
 #include "framework/serialization/TextEncoding.h"
 #include "platform/runtime/TypeRegistryBuilder.h"
 #include "tests/fixtures/TempFolder.h"
-#include "tests/framework/config/ConfigFilesFixture.h"
+#include "tests/framework/config/TableFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "framework/serialization/TextEncoding.h"
 #include "tests/fixtures/TempFolder.h"
-#include "tests/framework/config/ConfigFilesFixture.h"
+#include "tests/framework/config/TableFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST(XmlFileTest, DeclaredCodePage936IsDecoded)
     bytes.insert(bytes.end(), word.begin(), word.end());
     const std::string tail = "\"/>";
     bytes.insert(bytes.end(), tail.begin(), tail.end());
-    CorvaTest::WriteBytes(path, bytes);
+    CorvaTest::WriteFile(path, bytes);
 
     XmlFile xml;
     xml.Read(path.string());
@@ -147,7 +147,8 @@ TEST(XmlFileTest, WritesAppendsRemovesAndSavesInTheDeclaredEncoding)
     EXPECT_EQ(xml.GetAttributeValues("item", "name"), (std::vector<std::string>{"\xE4\xB8\xAD", "b"}));
     xml.Save();
 
-    const std::string saved = CorvaTest::ReadFile(path);
+    const CorvaTest::Bytes bytes = CorvaTest::ReadFile(path);
+    const std::string saved(bytes.begin(), bytes.end());
     EXPECT_NE(saved.find("encoding=\"GB2312\""), std::string::npos);
     const std::vector<uint8_t> gb = TextEncoding::GB2312().GetBytes("\xE4\xB8\xAD");
     EXPECT_NE(saved.find(std::string(gb.begin(), gb.end())), std::string::npos);

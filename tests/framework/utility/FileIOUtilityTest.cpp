@@ -4,8 +4,7 @@
 #include "platform/engine/SceneObject.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
-#include "tests/framework/config/ConfigFilesFixture.h"
-#include "tests/framework/utility/FileIOTestCipher.h"
+#include "tests/framework/config/TableFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +15,13 @@
 
 namespace
 {
+
+std::string Text(const CorvaTest::Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
 using namespace CorvaFramework;
 namespace fs = std::filesystem;
-
-constexpr const char* kKey = "0123456789abcdefghijklmn";
-constexpr const char* kIV = "AAECAwQFBgcICQoLDA0ODw==";
 
 struct Answer
 {
@@ -38,11 +39,7 @@ std::vector<uint8_t> Bytes(const std::string& text)
 class FileIOUtilityTest : public CorvaTest::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        fs::create_directories(harness.PersistentDataPath());
-        FileIOUtility::SetDefaultKeys(kKey, kIV);
-    }
+    void SetUp() override { fs::create_directories(harness.PersistentDataPath()); }
 
     std::string Persistent(const std::string& name) const
     {
@@ -100,15 +97,21 @@ TEST_F(FileIOUtilityTest, ReadsOnTheMainThreadInRequestOrder)
 {
     CorvaTest::WriteFile(Persistent("a.txt"), "alpha");
     CorvaTest::WriteFile(Streaming("Config/b.txt"), "packaged");
-    CorvaTest::WriteBytes(Persistent("c.bin"), CorvaTest::AesEncrypt("secret", kKey, kIV));
-    CorvaTest::WriteBytes(Persistent("d.bin"), CorvaTest::AesEncrypt("other", "another key", kIV));
+    CorvaTest::WriteFile(Persistent("c.bin"),
+                         CorvaTest::AesEncrypt(CorvaTest::ToBytes("secret"), FileIOUtility::DefaultKey(),
+                                               FileIOUtility::DefaultIV()));
+    CorvaTest::WriteFile(
+        Persistent("d.bin"),
+        CorvaTest::AesEncrypt(CorvaTest::ToBytes("other"), "another key", FileIOUtility::DefaultIV()));
 
     FileIOUtility::Read(Persistent("a.txt"), Record());
     FileIOUtility::Read(Streaming("Config/b.txt"), Record());
     FileIOUtility::Read(Persistent("c.bin"), Record(), true);
     FileIOUtility::Read(Persistent("d.bin"), Record(), true);
-    FileIOUtility::Read(Persistent("c.bin"), nullptr, true, kKey, kIV, RecordUnSafe());
-    FileIOUtility::Read(Persistent("d.bin"), nullptr, true, kKey, kIV, RecordUnSafe());
+    FileIOUtility::Read(Persistent("c.bin"), nullptr, true, FileIOUtility::DefaultKey(),
+                        FileIOUtility::DefaultIV(), RecordUnSafe());
+    FileIOUtility::Read(Persistent("d.bin"), nullptr, true, FileIOUtility::DefaultKey(),
+                        FileIOUtility::DefaultIV(), RecordUnSafe());
     ASSERT_NE(FileIOUtility::Current(), nullptr);
     EXPECT_EQ(FileIOUtility::Current()->GetSceneObject().Name(), "FileIOUtility");
     EXPECT_TRUE(answers.empty());
@@ -182,8 +185,8 @@ TEST_F(FileIOUtilityTest, WritesReplaceWholeFilesThroughATemporaryName)
     ASSERT_TRUE(
         RunUntil([&] { return written.size() == 1 && fs::exists(Persistent("sub/rel.bin")); }, 1000000));
     EXPECT_EQ(written[0], target);
-    EXPECT_EQ(CorvaTest::ReadFile(target), "new");
-    EXPECT_EQ(CorvaTest::ReadFile(Persistent("sub/rel.bin")), "relative");
+    EXPECT_EQ(Text(CorvaTest::ReadFile(target)), "new");
+    EXPECT_EQ(Text(CorvaTest::ReadFile(Persistent("sub/rel.bin"))), "relative");
     for (const auto& entry : fs::recursive_directory_iterator(harness.PersistentDataPath()))
     {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
