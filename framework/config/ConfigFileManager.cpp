@@ -9,11 +9,16 @@
 
 #include "framework/config/ConfigDefine.h"
 #include "framework/config/FrameworkConfig.h"
+#include "framework/config/FrameworkSettingDataPoolsInfo.h"
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/Framework.h"
 #include "framework/kernel/GameApp.h"
+#include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/utility/ContentFileLookup.h"
 #include "framework/utility/DirectoryUtility.h"
+#include "framework/utility/FileIOUtility.h"
 #include "framework/utility/FileIOUtilityNative.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/runtime/NumberText.h"
@@ -38,7 +43,50 @@ bool IsFile(const std::string& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
+// The framework's setting tables, read through the manager's reader thread.
+class FrameworkSettingSource final : public IBaseConfigSource
+{
+public:
+    int PoolCount() const override
+    {
+        return static_cast<int>(FrameworkSettingDataPoolsInfo::GetDataPools().size());
+    }
+    void LoadAsyn(int index, std::function<void()> done) override
+    {
+        const std::vector<IDataPool*>& pools = FrameworkSettingDataPoolsInfo::GetDataPools();
+        ConfigFileManager* manager = ConfigFileManager::Instance();
+        if (manager == nullptr || index < 0 || static_cast<size_t>(index) >= pools.size())
+        {
+            done();
+            return;
+        }
+        manager->LoadAsyn(*pools[static_cast<size_t>(index)], std::move(done));
+    }
+};
+
 } // namespace
+
+void ConfigFileManager::ConnectServices()
+{
+    Framework::SetBaseConfigSource(std::make_shared<FrameworkSettingSource>());
+    LoadingServices& loading = LoadingServices::Current();
+    loading.LoadConfigAsyn = [](IDataPool* pool, std::function<void()> end)
+    {
+        ConfigFileManager* manager = ConfigFileManager::Instance();
+        if (manager == nullptr || pool == nullptr)
+        {
+            end();
+            return;
+        }
+        manager->LoadAsyn(*pool, std::move(end));
+    };
+    loading.LoadConfig = [](IDataPool* pool)
+    {
+        ConfigFileManager* manager = ConfigFileManager::Instance();
+        return manager != nullptr && pool != nullptr && manager->Load(*pool);
+    };
+    AppServices::Install(std::make_shared<FileIOService>());
+}
 
 ConfigFileManager::~ConfigFileManager()
 {

@@ -50,6 +50,11 @@ class ConfigFileManager : public SingletonBehaviour<ConfigFileManager>
 public:
     static constexpr const char* EnvKey = "configtranshandle";
 
+    // Start-up, after the class-wide state is fresh: the framework loads its setting tables (the
+    // framework-setting registry) through this manager, the loading tasks read their pools through it,
+    // and the application release closes the file IO utility's threads. Idempotent.
+    static void ConnectServices();
+
     // Form codes of a source.
     static constexpr int32_t FormBinary = 0; // ".png", encrypted
     static constexpr int32_t FormXml = 1;    // the XML source, in debug mode

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "framework/config/DeploymentSettings.h"
 #include "framework/kernel/ClassState.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/BinaryExRecords.h"
@@ -487,7 +488,13 @@ std::string FrameworkConfig::GetBaseParameter(BaseParameterType type)
 Pair<std::string, std::string> FrameworkConfig::PublicKeyOne() const
 {
     std::lock_guard guard(m_Lock);
-    return m_Key;
+    if (!m_Key.Key.empty())
+    {
+        return m_Key;
+    }
+    // The shipped document carries no key pair: it is a deployment setting.
+    return Pair<std::string, std::string>(DeploymentSettings::GetSecret(PublicKeySetting, ""),
+                                          DeploymentSettings::GetSecret(PublicIvSetting, ""));
 }
 
 std::string FrameworkConfig::CombineScriptPath(const std::string& path) const

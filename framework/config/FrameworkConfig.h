@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "framework/config/PathType.h"
 #include "framework/config/XmlConfig.h"
@@ -84,7 +85,10 @@ public:
     // The source form, "" without an entry. A failed load is logged ("错误： " + message), not raised.
     std::string GetSrcPath(PathType type);
     std::string GetBaseParameter(BaseParameterType type);
-    // Key: the cipher key text; Value: the IV text. Empty until the document gives a key entry.
+    // Key: the cipher key text; Value: the IV text. The document's last key entry, else the deployment
+    // settings below (secret; empty when not set). Never log them.
+    static constexpr std::string_view PublicKeySetting = "framework.publickey.key";
+    static constexpr std::string_view PublicIvSetting = "framework.publickey.iv";
     Pair<std::string, std::string> PublicKeyOne() const;
     // The packaged-content folder joined with the path, without a trailing separator.
     std::string CombineScriptPath(const std::string& path) const;

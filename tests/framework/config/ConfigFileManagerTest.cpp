@@ -1,6 +1,12 @@
 #include "framework/config/ConfigFileManager.h"
 
+#include "framework/config/FrameworkSettingDataPoolsInfo.h"
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/CoroutineUtility.h"
+#include "framework/kernel/Framework.h"
+#include "framework/kernel/LoadingServices.h"
 #include "framework/utility/ContentFileLookup.h"
+#include "framework/utility/FileIOUtility.h"
 #include "tests/framework/config/ConfigManagerFixture.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +171,52 @@ TEST_F(FileManagerTest, PathsOfTheCopies)
     EXPECT_EQ(manager->GetOutsidePath(path, "-8"), Persistent("Config/DB/-8.png").string());
     CorvaTest::WriteFile(Persistent("extra/7/Config/DB/-8.png"), "area");
     EXPECT_EQ(manager->GetOutsidePath(path, "-8"), Persistent("extra/7/Config/DB/-8.png").string());
+}
+
+template <int N> class SettingTable : public GearTable<N>
+{
+public:
+    SettingTable()
+    {
+        this->identity.path = "../../Config/FrameworkSetting/gear" + std::to_string(N) + ".xml";
+        this->identity.type = PathType::FrameworkSetting;
+    }
+};
+
+TEST_F(FileManagerTest, StartUpLoadsTheFrameworkSettingsThroughTheManager)
+{
+    static SettingTable<21> global;
+    static SettingTable<22> bundles;
+    FrameworkSettingDataPoolsInfo::Register("FrameworkGlobalConfigDataPool", [] { return &global; });
+    FrameworkSettingDataPoolsInfo::Register("BundleInfoDataPool", [] { return &bundles; });
+    WriteForm<SettingTable<21>>(Persistent("Config/FrameworkSetting/-21.png"), Rows({{1, "global"}}));
+    WriteForm<SettingTable<22>>(Streaming("Config/FrameworkSetting/-22.png"), Rows({{2, "bundles"}}));
+    ConfigFileManager::ConnectServices();
+
+    bool created = false;
+    CoroutineUtility::Instance()->StartRoutine(
+        [&]() -> Platform::Routine
+        {
+            co_await Framework::Instance().OnCreate();
+            created = true;
+        });
+    ASSERT_TRUE(m_harness.RunUntil([&] { return created; }, 10000000));
+    EXPECT_EQ(Names(global), (std::vector<std::string>{"global"}));
+    EXPECT_EQ(Names(bundles), (std::vector<std::string>{"bundles"}));
+
+    // The loading tasks' hooks and the release's file IO service.
+    global.Clear();
+    EXPECT_TRUE(LoadingServices::Current().LoadConfig(&global));
+    EXPECT_EQ(Names(global), (std::vector<std::string>{"global"}));
+    GearTable<23> none;
+    EXPECT_FALSE(LoadingServices::Current().LoadConfig(&none));
+    bool ended = false;
+    LoadingServices::Current().LoadConfigAsyn(&none, [&] { ended = true; });
+    EXPECT_TRUE(ended);
+    EXPECT_NE(dynamic_cast<FileIOService*>(&AppServices::FileIO()), nullptr);
+    Framework::SetBaseConfigSource(nullptr);
+    AppServices::Install(std::shared_ptr<IFileIO>());
+    ConfigFileManager::Instance()->Exit();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "framework/config/FrameworkConfig.h"
 
+#include "framework/config/DeploymentSettings.h"
+
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
@@ -157,6 +159,15 @@ TEST_F(FrameworkConfigTest, TheBuiltInDocumentNamesEveryKind)
     }
     EXPECT_EQ(config.GetFullPath(PathType::FrameworkSetting), Streaming("/Config/FrameworkSetting/"));
     EXPECT_EQ(config.GetBaseParameter(BaseParameterType::PackageName), "com.corva.client");
+
+    // The shipped document has no key pair; the deployment settings give it.
+    EXPECT_EQ(config.PublicKeyOne().Key, "");
+    CorvaTest::WriteFile(harness.PersistentDataPath() / "deployment.settings",
+                         "framework.publickey.key = store-key\nframework.publickey.iv = store-iv\n");
+    DeploymentSettings::Load("", harness.PersistentDataPath().string());
+    EXPECT_EQ(config.PublicKeyOne().Key, "store-key");
+    EXPECT_EQ(config.PublicKeyOne().Value, "store-iv");
+    DeploymentSettings::Load("", "");
 }
 
 // Runs with the working folder in a fresh folder, so that "..\branch_config.txt" is beside it.
