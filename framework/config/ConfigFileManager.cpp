@@ -1,0 +1,379 @@
+#include "framework/config/ConfigFileManager.h"
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <malloc.h>
+#include <pthread.h>
+#include <system_error>
+
+#include "framework/config/ConfigDefine.h"
+#include "framework/config/FrameworkConfig.h"
+#include "framework/config/FrameworkSettingDataPoolsInfo.h"
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/Framework.h"
+#include "framework/kernel/GameApp.h"
+#include "framework/kernel/LoadingServices.h"
+#include "framework/kernel/ProfilerModule.h"
+#include "framework/log/CDebug.h"
+#include "framework/utility/ContentFileLookup.h"
+#include "framework/utility/DirectoryUtility.h"
+#include "framework/utility/FileIOUtility.h"
+#include "framework/utility/FileIOUtilityNative.h"
+#include "framework/utility/PathUtility.h"
+#include "platform/runtime/NumberText.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+
+void RemoveAll(std::string& text, std::string_view part)
+{
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
+    {
+        text.erase(at, part.size());
+    }
+}
+
+bool IsFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// The framework's setting tables, read through the manager's reader thread.
+class FrameworkSettingSource final : public IBaseConfigSource
+{
+public:
+    int PoolCount() const override
+    {
+        return static_cast<int>(FrameworkSettingDataPoolsInfo::GetDataPools().size());
+    }
+    void LoadAsyn(int index, std::function<void()> done) override
+    {
+        const std::vector<IDataPool*>& pools = FrameworkSettingDataPoolsInfo::GetDataPools();
+        ConfigFileManager* manager = ConfigFileManager::Instance();
+        if (manager == nullptr || index < 0 || static_cast<size_t>(index) >= pools.size())
+        {
+            done();
+            return;
+        }
+        manager->LoadAsyn(*pools[static_cast<size_t>(index)], std::move(done));
+    }
+};
+
+} // namespace
+
+void ConfigFileManager::ConnectServices()
+{
+    Framework::SetBaseConfigSource(std::make_shared<FrameworkSettingSource>());
+    LoadingServices& loading = LoadingServices::Current();
+    loading.LoadConfigAsyn = [](IDataPool* pool, std::function<void()> end)
+    {
+        ConfigFileManager* manager = ConfigFileManager::Instance();
+        if (manager == nullptr || pool == nullptr)
+        {
+            end();
+            return;
+        }
+        manager->LoadAsyn(*pool, std::move(end));
+    };
+    loading.LoadConfig = [](IDataPool* pool)
+    {
+        ConfigFileManager* manager = ConfigFileManager::Instance();
+        return manager != nullptr && pool != nullptr && manager->Load(*pool);
+    };
+    AppServices::Install(std::make_shared<FileIOService>());
+}
+
+ConfigFileManager::~ConfigFileManager()
+{
+    StopThread();
+}
+
+void ConfigFileManager::OnAwake()
+{
+    if (!m_ReadThread.joinable())
+    {
+        m_ThreadExit = false;
+        m_ReadThread = std::thread([this] { OnThreadReadConfig(); });
+    }
+    SingletonBehaviour::OnAwake();
+}
+
+void ConfigFileManager::OnStart()
+{
+    SingletonBehaviour::OnStart();
+}
+
+void ConfigFileManager::OnInheritDestroy()
+{
+    Exit();
+    SingletonBehaviour::OnInheritDestroy();
+}
+
+std::string ConfigFileManager::GetDebugUrl(IDataPool& pool)
+{
+    std::string result;
+    ContentFileLookup::GetRealPath(PathUtility::GetFileName(pool.Path()), result, pool.CfgPathType());
+    if (!result.empty())
+    {
+        CDebug::Log("Debug Read Config: {0}", result);
+    }
+    return result;
+}
+
+std::string ConfigFileManager::GetUrl(IDataPool& pool, int32_t& code, bool isPackage)
+{
+    code = FormBinary;
+    if (GameApp::IsDebugMode())
+    {
+        std::string debug = GetDebugUrl(pool);
+        if (!debug.empty())
+        {
+            code = FormXml;
+            return debug;
+        }
+    }
+    const std::string binary = pool.HashName() + std::string(ConfigDefine::CFGFILE_EXT);
+    if (isPackage)
+    {
+        return ContentFileLookup::GetPackagePath(binary, pool.CfgPathType());
+    }
+    std::string result;
+    const std::string text =
+        PathUtility::GetFileNameWithoutExtension(pool.Path()) + std::string(ConfigDefine::CFGFILE_J_EXT);
+    if (ContentFileLookup::GetRealPath(text, result, pool.CfgPathType()) ==
+        ContentFileLookup::DirectoryType::UnKnow)
+    {
+        ContentFileLookup::GetRealPath(binary, result, pool.CfgPathType());
+    }
+    return result;
+}
+
+std::optional<std::vector<uint8_t>> ConfigFileManager::ReadSource(const std::string& path, int32_t code)
+{
+    const std::shared_ptr<FileIOUtilityNative> native = FileIOUtilityNative::Current();
+    return code == FormBinary
+               ? native->ReadDecryptAsset(path, ConfigDefine::CFGFILE_KEY(), ConfigDefine::CFGFILE_IV())
+               : native->ReadAsset(path);
+}
+
+bool ConfigFileManager::Load(IDataPool& pool, bool isPackage)
+{
+    int32_t code = FormBinary;
+    const std::string path = GetUrl(pool, code, isPackage);
+    if (PathUtility::GetExtension(path) == ConfigDefine::CFGFILE_J_EXT)
+    {
+        code = FormText;
+    }
+    const std::optional<std::vector<uint8_t>> bytes = path.empty() ? std::nullopt : ReadSource(path, code);
+    if (!bytes)
+    {
+        CDebug::Log("read error : {0}", path);
+        return false;
+    }
+    // A read the table refuses leaves the pool empty and is no success.
+    const LoadResult result = ReadConfig(pool, bytes, code, code == FormBinary);
+    return result ? result->empty() : code == FormXml;
+}
+
+LoadResult ConfigFileManager::ReadConfig(IDataPool& pool, const std::optional<std::vector<uint8_t>>& bytes,
+                                         int32_t isFromType, bool isDecrypt)
+{
+    if (!bytes)
+    {
+        return std::nullopt;
+    }
+    pool.Clear();
+    CDebug::Log("{0} : {1}", pool.ClassName(), isFromType);
+    LoadResult result;
+    try
+    {
+        switch (isFromType)
+        {
+        case FormXml:
+            result = pool.FromXml(pool.Encoding().GetString(*bytes), false);
+            break;
+        case FormBinary:
+            result = isDecrypt ? pool.FromBytesDecrypt(*bytes, {}, false) : pool.FromBytes(*bytes, {}, false);
+            break;
+        case FormText:
+            result = pool.FromStringFileByDatas(*bytes, false);
+            break;
+        default:
+            break;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        result = std::string(e.what());
+    }
+    if (result && !result->empty())
+    {
+        CDebug::LogError("read config error  : {0}", *result);
+    }
+    return result;
+}
+
+void ConfigFileManager::LoadAsyn(IDataPool& pool, std::function<void()> _endCall, bool isPackage)
+{
+    int32_t code = FormBinary;
+    const std::string path = GetUrl(pool, code, isPackage);
+    if (PathUtility::GetExtension(path) == ConfigDefine::CFGFILE_J_EXT)
+    {
+        code = FormText;
+    }
+    if (path.empty())
+    {
+        CDebug::LogError("{0} unkonw load url.", pool.ClassName());
+        if (_endCall)
+        {
+            _endCall();
+        }
+        return;
+    }
+    {
+        std::lock_guard guard(m_QueueLock);
+        m_ReadQueue.push_back(ReadRequest{&pool, path, std::move(_endCall), code});
+    }
+    m_ThreadEvent.notify_one();
+}
+
+void ConfigFileManager::OnThreadReadConfig()
+{
+    pthread_setname_np(pthread_self(), "ConfigFileManager");
+    for (;;)
+    {
+        ReadRequest request;
+        {
+            std::unique_lock guard(m_QueueLock);
+            m_ThreadEvent.wait(guard, [this] { return m_ThreadExit || !m_ReadQueue.empty(); });
+            if (m_ThreadExit)
+            {
+                return;
+            }
+            request = std::move(m_ReadQueue.front());
+            m_ReadQueue.pop_front();
+        }
+        // The queue stays open while a request is read, so LoadAsyn never waits for a read or a pause.
+        try
+        {
+            const std::optional<std::vector<uint8_t>> bytes = ReadSource(request.path, request.code);
+            if (bytes)
+            {
+                ReadConfig(*request.pool, bytes, request.code, request.code == FormBinary);
+            }
+        }
+        catch (const std::exception& e)
+        {
+            CDebug::Log("{0} : {1}", request.pool->ClassName(), e.what());
+        }
+        {
+            std::lock_guard guard(m_QueueLock);
+            if (m_ThreadExit)
+            {
+                return; // abandoned by Exit: no callback
+            }
+        }
+        if (request.endCall)
+        {
+            try
+            {
+                request.endCall();
+            }
+            catch (const std::exception& e)
+            {
+                CDebug::LogException(e);
+            }
+        }
+        // The pause leaves the device to the game; Exit cuts it short.
+        std::unique_lock guard(m_QueueLock);
+        m_ThreadEvent.wait_for(guard, std::chrono::milliseconds(ProfilerModule::FileIOInterval()),
+                               [this] { return m_ThreadExit; });
+    }
+}
+
+void ConfigFileManager::StopThread()
+{
+    {
+        std::lock_guard guard(m_QueueLock);
+        m_ThreadExit = true;
+        m_ReadQueue.clear();
+    }
+    m_ThreadEvent.notify_all();
+    if (!m_ReadThread.joinable())
+    {
+        return;
+    }
+    if (m_ReadThread.get_id() == std::this_thread::get_id())
+    {
+        m_ReadThread.detach(); // asked from an end callback: the thread ends on its own
+        return;
+    }
+    m_ReadThread.join();
+}
+
+void ConfigFileManager::Exit()
+{
+    m_LastAreaID = -1;
+    StopThread();
+    CDebug::Test("关闭配置数据读取线程");
+}
+
+void ConfigFileManager::ClearCache()
+{
+    malloc_trim(0);
+}
+
+std::string ConfigFileManager::GetConfigPath(const std::string& /*path*/, const std::string& hashName,
+                                             PathType ptype)
+{
+    return FrameworkConfig::Instance().GetFullPath(ptype) + hashName + std::string(ConfigDefine::CFGFILE_EXT);
+}
+
+std::string ConfigFileManager::CopyPath(const std::string& below, const std::string& Path,
+                                        const std::string& HashName)
+{
+    // "../../Config/DB/item.xml" gives "Config/DB/": the folder stays below the persistent folder.
+    const std::string fixed = PathUtility::FixedPathSeparators(Path, false);
+    std::string folder = fixed.substr(0, fixed.rfind('/') + 1);
+    RemoveAll(folder, ".");
+    RemoveAll(folder, "//");
+    std::string path = FrameworkConfig::persistentDataPath() + "/" + below + folder + HashName +
+                       std::string(ConfigDefine::CFGFILE_EXT);
+    path = PathUtility::FixedPathSeparatorsForPlatform(PathUtility::FixedPathSeparators(path, false), false);
+    const std::string directory = PathUtility::GetDirectoryName(path);
+    if (!DirectoryUtility::IsExists(directory))
+    {
+        DirectoryUtility::CreateFolder(directory);
+    }
+    return path;
+}
+
+std::string ConfigFileManager::GetPersistentPath(const std::string& Path, const std::string& HashName)
+{
+    return CopyPath("", Path, HashName);
+}
+
+std::string ConfigFileManager::GetExtraPath(const std::string& Path, const std::string& HashName)
+{
+    return CopyPath(std::string(FrameworkConfig::ExtraDir) + "/" +
+                        Platform::Runtime::ToString(ContentFileLookup::AreaID()) + "/",
+                    Path, HashName);
+}
+
+std::string ConfigFileManager::GetOutsidePath(const std::string& Path, const std::string& HashName)
+{
+    std::string path = GetExtraPath(Path, HashName);
+    if (IsFile(path))
+    {
+        return path;
+    }
+    path = GetPersistentPath(Path, HashName);
+    return IsFile(path) ? path : std::string();
+}
+
+} // namespace CorvaFramework

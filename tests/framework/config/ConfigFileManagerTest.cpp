@@ -1,0 +1,223 @@
+#include "framework/config/ConfigFileManager.h"
+
+#include "framework/config/FrameworkSettingDataPoolsInfo.h"
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/CoroutineUtility.h"
+#include "framework/kernel/Framework.h"
+#include "framework/kernel/LoadingServices.h"
+#include "framework/utility/ContentFileLookup.h"
+#include "framework/utility/FileIOUtility.h"
+#include "tests/framework/config/ConfigManagerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace ConfigManagerTest
+{
+namespace
+{
+using namespace CorvaFramework;
+namespace fs = std::filesystem;
+
+using FileManagerTest = ConfigManagerTest;
+
+TEST_F(FileManagerTest, TextFormAnywhereBeatsBinaryAnywhere)
+{
+    ConfigFileManager* manager = ConfigFileManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    GearTable<1> table;
+    WriteForm<GearTable<1>>(Persistent("Config/DB/-1.png"), Rows({{1, "binary"}}));
+    WriteForm<GearTable<1>>(Streaming("Config/DB/gear1.mcs"), Rows({{1, "text"}, {2, "form"}}), true);
+
+    EXPECT_TRUE(manager->Load(table));
+    EXPECT_EQ(Names(table), (std::vector<std::string>{"text", "form"}));
+    EXPECT_TRUE(m_log.Contains(table.ClassName() + " : 2"));
+
+    // The package alone, and only its binary form.
+    EXPECT_FALSE(manager->Load(table, true));
+    EXPECT_TRUE(m_log.Contains("read error : "));
+    WriteForm<GearTable<1>>(Streaming("Config/DB/-1.png"), Rows({{3, "packaged"}}));
+    EXPECT_TRUE(manager->Load(table, true));
+    EXPECT_EQ(Names(table), (std::vector<std::string>{"packaged"}));
+
+    // Without the text form, the persistent binary wins over the packaged one.
+    fs::remove(Streaming("Config/DB/gear1.mcs"));
+    EXPECT_TRUE(manager->Load(table));
+    EXPECT_EQ(Names(table), (std::vector<std::string>{"binary"}));
+}
+
+TEST_F(FileManagerTest, RefusedReadIsAFailureAndEmptiesThePool)
+{
+    ConfigFileManager* manager = ConfigFileManager::Instance();
+    GearTable<2> table;
+    Fill(table, Rows({{9, "old"}}));
+    // A DB table's binary file without its version header.
+    CorvaTest::WriteFile(Persistent("Config/DB/-2.png"), CorvaTest::AesEncrypt(CorvaTest::Bytes{0, 0, 0, 0}));
+
+    EXPECT_FALSE(manager->Load(table));
+    EXPECT_EQ(table.Count(), 0);
+    EXPECT_TRUE(m_log.Contains("read config error  : Data Version Error!"));
+
+    // Bytes that do not decrypt: the read fails and the pool is left alone.
+    Fill(table, Rows({{9, "old"}}));
+    CorvaTest::WriteFile(Persistent("Config/DB/-2.png"), CorvaTest::Bytes{1, 2, 3});
+    EXPECT_FALSE(manager->Load(table));
+    EXPECT_EQ(Names(table), (std::vector<std::string>{"old"}));
+
+    // No bytes at all leave the rows in place.
+    EXPECT_EQ(manager->ReadConfig(table, std::nullopt, ConfigFileManager::FormBinary, true), std::nullopt);
+    EXPECT_EQ(Names(table), (std::vector<std::string>{"old"}));
+}
+
+TEST_F(FileManagerTest, ReaderThreadLoadsABatchAndCallsEachEndOnce)
+{
+    ConfigFileManager* manager = ConfigFileManager::Instance();
+    GearTable<11> a;
+    GearTable<12> b;
+    GearTable<13> c;
+    WriteForm<GearTable<11>>(Persistent("Config/DB/-11.png"), Rows({{1, "a"}}));
+    WriteForm<GearTable<12>>(Streaming("Config/DB/-12.png"), Rows({{2, "b"}}));
+    WriteForm<GearTable<13>>(Persistent("Config/DB/gear13.mcs"), Rows({{3, "c"}}), true);
+
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::string> ends;
+    std::atomic<int> onReader{0};
+    auto end = [&](std::string name)
+    {
+        return [&, name]
+        {
+            onReader += std::this_thread::get_id() != mainThread ? 1 : 0;
+            // As the loading task does: the rest of the work crosses to the main thread.
+            LoomUtility::QueueOnMainThread(
+                [&, name]
+                {
+                    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+                    ends.push_back(name);
+                });
+        };
+    };
+    manager->LoadAsyn(a, end("a"));
+    manager->LoadAsyn(b, end("b"));
+    manager->LoadAsyn(c, end("c"));
+    ASSERT_TRUE(m_harness.RunUntil([&] { return ends.size() == 3; }, 10000000));
+    m_harness.Step(3);
+    EXPECT_EQ(ends, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(onReader.load(), 3);
+    EXPECT_EQ(Names(a), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(Names(b), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(Names(c), (std::vector<std::string>{"c"}));
+    manager->Exit();
+}
+
+TEST_F(FileManagerTest, WithoutASourceTheEndComesAtOnce)
+{
+    ConfigFileManager* manager = ConfigFileManager::Instance();
+    GearTable<3> table;
+    bool ended = false;
+    manager->LoadAsyn(table, [&] { ended = true; });
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(m_log.Contains(table.ClassName() + " unkonw load url."));
+}
+
+TEST_F(FileManagerTest, VanishedFileStillEndsAndKeepsTheRows)
+{
+    ConfigFileManager* manager = ConfigFileManager::Instance();
+    GearTable<4> first;
+    GearTable<5> second;
+    WriteForm<GearTable<4>>(Persistent("Config/DB/-4.png"), Rows({{1, "first"}}));
+    WriteForm<GearTable<5>>(Persistent("Config/DB/-5.png"), Rows({{1, "new"}}));
+    Fill(second, Rows({{7, "kept"}}));
+    std::atomic<int> ends{0};
+    manager->LoadAsyn(first, [&] { ++ends; });
+    manager->LoadAsyn(second, [&] { ++ends; });
+    // The reader pauses after the first request, long before it reaches the second.
+    fs::remove(Persistent("Config/DB/-5.png"));
+    ASSERT_TRUE(m_harness.RunUntil([&] { return ends.load() == 2; }, 10000000));
+    EXPECT_EQ(Names(second), (std::vector<std::string>{"kept"}));
+    manager->Exit();
+}
+
+TEST_F(FileManagerTest, ExitDropsQueuedRequestsAndJoinsTheThread)
+{
+    ConfigFileManager* manager = ConfigFileManager::Instance();
+    GearTable<6> t6;
+    GearTable<7> t7;
+    WriteForm<GearTable<6>>(Persistent("Config/DB/-6.png"), Rows({{1, "x"}}));
+    WriteForm<GearTable<7>>(Persistent("Config/DB/-7.png"), Rows({{1, "y"}}));
+    std::atomic<int> ends{0};
+    manager->LoadAsyn(t6, [&] { ++ends; });
+    manager->LoadAsyn(t7, [&] { ++ends; });
+    manager->Exit();
+    const int after = ends.load();
+    EXPECT_LE(after, 1);
+    manager->Exit();
+    m_harness.Step(2);
+    EXPECT_EQ(ends.load(), after);
+}
+
+TEST_F(FileManagerTest, PathsOfTheCopies)
+{
+    ConfigFileManager* manager = ConfigFileManager::Instance();
+    ContentFileLookup::SetAreaIdSource([] { return int64_t{7}; });
+    const std::string path = "../../Config/DB/gear8.xml";
+    EXPECT_EQ(manager->GetConfigPath({}, "-8", PathType::DB), Streaming("Config/DB/-8.png").string());
+    EXPECT_EQ(manager->GetPersistentPath(path, "-8"), Persistent("Config/DB/-8.png").string());
+    EXPECT_EQ(manager->GetExtraPath(path, "-8"), Persistent("extra/7/Config/DB/-8.png").string());
+    EXPECT_TRUE(fs::is_directory(Persistent("extra/7/Config/DB")));
+    EXPECT_EQ(manager->GetOutsidePath(path, "-8"), "");
+    CorvaTest::WriteFile(Persistent("Config/DB/-8.png"), "shared");
+    EXPECT_EQ(manager->GetOutsidePath(path, "-8"), Persistent("Config/DB/-8.png").string());
+    CorvaTest::WriteFile(Persistent("extra/7/Config/DB/-8.png"), "area");
+    EXPECT_EQ(manager->GetOutsidePath(path, "-8"), Persistent("extra/7/Config/DB/-8.png").string());
+}
+
+template <int N> class SettingTable : public GearTable<N>
+{
+public:
+    SettingTable()
+    {
+        this->identity.path = "../../Config/FrameworkSetting/gear" + std::to_string(N) + ".xml";
+        this->identity.type = PathType::FrameworkSetting;
+    }
+};
+
+TEST_F(FileManagerTest, StartUpLoadsTheFrameworkSettingsThroughTheManager)
+{
+    static SettingTable<21> global;
+    static SettingTable<22> bundles;
+    FrameworkSettingDataPoolsInfo::Register("FrameworkGlobalConfigDataPool", [] { return &global; });
+    FrameworkSettingDataPoolsInfo::Register("BundleInfoDataPool", [] { return &bundles; });
+    WriteForm<SettingTable<21>>(Persistent("Config/FrameworkSetting/-21.png"), Rows({{1, "global"}}));
+    WriteForm<SettingTable<22>>(Streaming("Config/FrameworkSetting/-22.png"), Rows({{2, "bundles"}}));
+    ConfigFileManager::ConnectServices();
+
+    bool created = false;
+    CoroutineUtility::Instance()->StartRoutine(
+        [&]() -> Platform::Routine
+        {
+            co_await Framework::Instance().OnCreate();
+            created = true;
+        });
+    ASSERT_TRUE(m_harness.RunUntil([&] { return created; }, 10000000));
+    EXPECT_EQ(Names(global), (std::vector<std::string>{"global"}));
+    EXPECT_EQ(Names(bundles), (std::vector<std::string>{"bundles"}));
+
+    // The loading tasks' hooks and the release's file IO service.
+    global.Clear();
+    EXPECT_TRUE(LoadingServices::Current().LoadConfig(&global));
+    EXPECT_EQ(Names(global), (std::vector<std::string>{"global"}));
+    GearTable<23> none;
+    EXPECT_FALSE(LoadingServices::Current().LoadConfig(&none));
+    bool ended = false;
+    LoadingServices::Current().LoadConfigAsyn(&none, [&] { ended = true; });
+    EXPECT_TRUE(ended);
+    EXPECT_NE(dynamic_cast<FileIOService*>(&AppServices::FileIO()), nullptr);
+    Framework::SetBaseConfigSource(nullptr);
+    AppServices::Install(std::shared_ptr<IFileIO>());
+    ConfigFileManager::Instance()->Exit();
+}
+
+} // namespace
+} // namespace ConfigManagerTest
