@@ -16,6 +16,7 @@
 
 #include "framework/config/ConfigDefine.h"
 #include "framework/config/ConfigFileDigest.h"
+#include "framework/config/ConfigText.h"
 #include "framework/kernel/ClassStatic.h"
 #include "framework/kernel/CoroutineUtility.h"
 #include "framework/kernel/LoomUtility.h"
@@ -88,22 +89,6 @@ void ArchiveSet(const std::string& key, const std::string& value)
     slot.archive->SetString(key, value);
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
-std::string LowerAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 int64_t MillisecondsPart(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count() % 1000;
@@ -167,7 +152,7 @@ std::recursive_mutex& ConfigFileManager::ArchiveLock()
 
 std::string ConfigFileManager::TableKey(const std::string& path)
 {
-    return LowerAscii(ReplaceAll(path, "../../", ""));
+    return ConfigText::LowerAscii(ConfigText::ReplaceAll(path, "../../", ""));
 }
 
 void ConfigFileManager::ClassificationDataPool(std::map<std::string, IDataPool*>& _temppool,
@@ -208,14 +193,14 @@ void ConfigFileManager::TransOneFile(const std::string& file, const TransFile& p
     if (extension == ConfigDefine::CFGFILE_E_EXT)
     {
         kind = SourceKind::Encrypted;
-        path = ReplaceAll(path, ConfigDefine::CFGFILE_E_EXT, ".xml");
+        path = ConfigText::ReplaceAll(path, ConfigDefine::CFGFILE_E_EXT, ".xml");
     }
     else if (extension == ConfigDefine::CFGFILE_J_EXT)
     {
         kind = SourceKind::Text;
-        path = ReplaceAll(path, ConfigDefine::CFGFILE_J_EXT, ".xml");
+        path = ConfigText::ReplaceAll(path, ConfigDefine::CFGFILE_J_EXT, ".xml");
     }
-    const std::string key = LowerAscii(ReplaceAll(path, pass.saveDir, ""));
+    const std::string key = ConfigText::LowerAscii(ConfigText::ReplaceAll(path, pass.saveDir, ""));
     const std::string name = PathUtility::GetFileNameWithoutExtension(file);
     const std::string archiveKey = Platform::Runtime::Format("{0}_{1}_{2}", EnvKey, pass.areaId, name);
     const auto found = pools.find(key);
