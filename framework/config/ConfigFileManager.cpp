@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "framework/config/ConfigDefine.h"
+#include "framework/config/ConfigText.h"
 #include "framework/config/FrameworkConfig.h"
 #include "framework/config/FrameworkSettingDataPoolsInfo.h"
 #include "framework/kernel/AppServices.h"
@@ -28,14 +29,6 @@ namespace CorvaFramework
 
 namespace
 {
-
-void RemoveAll(std::string& text, std::string_view part)
-{
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
-    {
-        text.erase(at, part.size());
-    }
-}
 
 bool IsFile(const std::string& path)
 {
@@ -340,8 +333,7 @@ std::string ConfigFileManager::CopyPath(const std::string& below, const std::str
     // "../../Config/DB/item.xml" gives "Config/DB/": the folder stays below the persistent folder.
     const std::string fixed = PathUtility::FixedPathSeparators(Path, false);
     std::string folder = fixed.substr(0, fixed.rfind('/') + 1);
-    RemoveAll(folder, ".");
-    RemoveAll(folder, "//");
+    folder = ConfigText::RemoveAll(ConfigText::RemoveAll(folder, "."), "//");
     std::string path = FrameworkConfig::persistentDataPath() + "/" + below + folder + HashName +
                        std::string(ConfigDefine::CFGFILE_EXT);
     path = PathUtility::FixedPathSeparatorsForPlatform(PathUtility::FixedPathSeparators(path, false), false);

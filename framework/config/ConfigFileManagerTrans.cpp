@@ -16,6 +16,7 @@
 
 #include "framework/config/ConfigDefine.h"
 #include "framework/config/ConfigFileDigest.h"
+#include "framework/config/ConfigText.h"
 #include "framework/kernel/ClassStatic.h"
 #include "framework/kernel/CoroutineUtility.h"
 #include "framework/kernel/LoomUtility.h"
@@ -88,22 +89,6 @@ void ArchiveSet(const std::string& key, const std::string& value)
     slot.archive->SetString(key, value);
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
-std::string LowerAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 int64_t MillisecondsPart(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count() % 1000;
@@ -167,7 +152,7 @@ std::recursive_mutex& ConfigFileManager::ArchiveLock()
 
 std::string ConfigFileManager::TableKey(const std::string& path)
 {
-    return LowerAscii(ReplaceAll(path, "../../", ""));
+    return ConfigText::LowerAscii(ConfigText::ReplaceAll(path, "../../", ""));
 }
 
 void ConfigFileManager::ClassificationDataPool(std::map<std::string, IDataPool*>& _temppool,
@@ -208,14 +193,14 @@ void ConfigFileManager::TransOneFile(const std::string& file, const TransFile& p
     if (extension == ConfigDefine::CFGFILE_E_EXT)
     {
         kind = SourceKind::Encrypted;
-        path = ReplaceAll(path, ConfigDefine::CFGFILE_E_EXT, ".xml");
+        path = ConfigText::ReplaceAll(path, ConfigDefine::CFGFILE_E_EXT, ".xml");
     }
     else if (extension == ConfigDefine::CFGFILE_J_EXT)
     {
         kind = SourceKind::Text;
-        path = ReplaceAll(path, ConfigDefine::CFGFILE_J_EXT, ".xml");
+        path = ConfigText::ReplaceAll(path, ConfigDefine::CFGFILE_J_EXT, ".xml");
     }
-    const std::string key = LowerAscii(ReplaceAll(path, pass.saveDir, ""));
+    const std::string key = ConfigText::LowerAscii(ConfigText::ReplaceAll(path, pass.saveDir, ""));
     const std::string name = PathUtility::GetFileNameWithoutExtension(file);
     const std::string archiveKey = Platform::Runtime::Format("{0}_{1}_{2}", EnvKey, pass.areaId, name);
     const auto found = pools.find(key);
@@ -284,39 +269,75 @@ void ConfigFileManager::TransOneFile(const std::string& file, const TransFile& p
     }
 }
 
+namespace
+{
+
+// One pass over the sources of a folder: the table map, the per-file settings and the running percent.
+class TransRun
+{
+public:
+    TransRun(const ConfigFileManager::TempTransData& data, int64_t areaId, bool frameDriver)
+        : m_Files(ConfigFileManager::ListSources(data.dir)), m_Handler(data.translationPersent)
+    {
+        for (const std::vector<IDataPool*>& list : data.morePools)
+        {
+            ConfigFileManager::ClassificationDataPool(m_Pools, list);
+        }
+        m_Pass.saveDir = data.saveDir.ends_with("/") ? data.saveDir : data.saveDir + "/";
+        m_Pass.extra = data.extra;
+        m_Pass.areaId = areaId;
+        m_Pass.writeTextForm = frameDriver;
+        m_Pass.timingLines = !frameDriver;
+        // A running single-precision sum: 85 files end just below 100.
+        m_Step = (1.0f / static_cast<float>(std::max<size_t>(m_Files.size(), 1))) * 100.0f;
+    }
+
+    size_t Count() const { return m_Files.size(); }
+    // Nothing to convert: the one call that says so.
+    void ReportEmpty() const { Report(1, 1, 100, ""); }
+    void Convert(size_t i)
+    {
+        ConfigFileManager::TransOneFile(m_Files[i], m_Pass, m_Pools);
+        if (m_Handler)
+        {
+            m_Percent += m_Step;
+            Report(static_cast<int32_t>(i + 1), Total(), static_cast<int32_t>(m_Percent),
+                   ConfigFileManager::ProgressName(m_Files, i));
+        }
+    }
+    void ReportEnd() const { Report(Total(), Total(), 100, ""); }
+
+private:
+    int32_t Total() const { return static_cast<int32_t>(m_Files.size()); }
+    void Report(int32_t done, int32_t total, int32_t percent, const std::string& name) const
+    {
+        if (m_Handler)
+        {
+            m_Handler(done, total, percent, name);
+        }
+    }
+
+    std::vector<std::string> m_Files;
+    TranslationProgress m_Handler;
+    std::map<std::string, IDataPool*> m_Pools;
+    ConfigFileManager::TransFile m_Pass;
+    float m_Step = 0.0f;
+    float m_Percent = 0.0f;
+};
+
+} // namespace
+
 void ConfigFileManager::RunPass(const TempTransData& data, int64_t areaId)
 {
-    const std::vector<std::string> files = ListSources(data.dir);
-    const int32_t count = static_cast<int32_t>(files.size());
-    if (count == 0)
+    TransRun run(data, areaId, false);
+    if (run.Count() == 0)
     {
-        if (data.translationPersent)
-        {
-            data.translationPersent(1, 1, 100, "");
-        }
+        run.ReportEmpty();
         return;
     }
-    std::map<std::string, IDataPool*> pools;
-    for (const std::vector<IDataPool*>& list : data.morePools)
+    for (size_t i = 0; i < run.Count(); ++i)
     {
-        ClassificationDataPool(pools, list);
-    }
-    TransFile pass;
-    pass.saveDir = data.saveDir.ends_with("/") ? data.saveDir : data.saveDir + "/";
-    pass.extra = data.extra;
-    pass.areaId = areaId;
-    // A running single-precision sum: 85 files end just below 100.
-    const float step = (1.0f / static_cast<float>(count)) * 100.0f;
-    float percent = 0.0f;
-    for (size_t i = 0; i < files.size(); ++i)
-    {
-        TransOneFile(files[i], pass, pools);
-        if (data.translationPersent)
-        {
-            percent += step;
-            data.translationPersent(static_cast<int32_t>(i + 1), count, static_cast<int32_t>(percent),
-                                    ProgressName(files, i));
-        }
+        run.Convert(i);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -364,44 +385,20 @@ Platform::Routine ConfigFileManager::ExcuteTransToPersistentDataPath(std::string
     // Only the first step, which runs inside the start call, touches the manager itself.
     const int64_t areaId = extra ? ContentFileLookup::AreaID() : -1;
     m_LastAreaID = areaId;
-    const std::vector<std::string> files = ListSources(dir);
-    const int32_t count = static_cast<int32_t>(files.size());
-    if (count == 0)
+    TransRun run(TempTransData{std::move(dir), std::move(saveDir), extra, std::move(translationPersent),
+                               std::move(morePools)},
+                 areaId, true);
+    if (run.Count() == 0)
     {
-        if (translationPersent)
-        {
-            translationPersent(1, 1, 100, "");
-        }
+        run.ReportEmpty();
         co_return;
     }
-    std::map<std::string, IDataPool*> pools;
-    for (const std::vector<IDataPool*>& list : morePools)
+    for (size_t i = 0; i < run.Count(); ++i)
     {
-        ClassificationDataPool(pools, list);
-    }
-    TransFile pass;
-    pass.saveDir = saveDir.ends_with("/") ? saveDir : saveDir + "/";
-    pass.extra = extra;
-    pass.areaId = areaId;
-    pass.writeTextForm = true;
-    pass.timingLines = false;
-    const float step = (1.0f / static_cast<float>(count)) * 100.0f;
-    float percent = 0.0f;
-    for (size_t i = 0; i < files.size(); ++i)
-    {
-        TransOneFile(files[i], pass, pools);
-        if (translationPersent)
-        {
-            percent += step;
-            translationPersent(static_cast<int32_t>(i + 1), count, static_cast<int32_t>(percent),
-                               ProgressName(files, i));
-        }
+        run.Convert(i);
         co_await Platform::NextFrame{};
     }
-    if (translationPersent)
-    {
-        translationPersent(count, count, 100, "");
-    }
+    run.ReportEnd();
 }
 
 } // namespace CorvaFramework

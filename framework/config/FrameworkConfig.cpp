@@ -5,12 +5,14 @@
 #include <memory>
 #include <stdexcept>
 
+#include "framework/config/ConfigText.h"
 #include "framework/config/DeploymentSettings.h"
-#include "framework/kernel/ClassState.h"
+#include "framework/kernel/ClassStatic.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/BinaryExRecords.h"
 #include "framework/serialization/DataSerializeTypes.h"
 #include "framework/serialization/ObjectBytesFile.h"
+#include "framework/serialization/Utf16.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineLog.h"
@@ -85,30 +87,25 @@ struct FrameworkConfigState
     bool editor = false;
 };
 
+void ResetState(FrameworkConfigState& s)
+{
+    {
+        std::lock_guard created(s.createLock);
+        s.instance.reset();
+    }
+    std::lock_guard guard(s.foldersLock);
+    s.streamingAssetsPath.reset();
+    s.persistentDataPath.reset();
+    s.loader = nullptr;
+    s.editor = false;
+    FrameworkConfig::IgnoreResourceDownload = false;
+    FrameworkConfig::IgnoreResourceDownloadEx = false;
+    FrameworkConfig::NeedCheckWhetherInZipConfig = false;
+}
+
 FrameworkConfigState& State()
 {
-    static FrameworkConfigState* state = []
-    {
-        static FrameworkConfigState s;
-        ClassState::Register(
-            []
-            {
-                {
-                    std::lock_guard created(s.createLock);
-                    s.instance.reset();
-                }
-                std::lock_guard guard(s.foldersLock);
-                s.streamingAssetsPath.reset();
-                s.persistentDataPath.reset();
-                s.loader = nullptr;
-                s.editor = false;
-                FrameworkConfig::IgnoreResourceDownload = false;
-                FrameworkConfig::IgnoreResourceDownloadEx = false;
-                FrameworkConfig::NeedCheckWhetherInZipConfig = false;
-            });
-        return &s;
-    }();
-    return *state;
+    return ClassStatic<FrameworkConfigState>(&ResetState);
 }
 
 // Names of the kinds and parameters, so the document may write them by name.
@@ -191,26 +188,6 @@ void RegisterRecordTypes()
                                .Register();
                        }
                    });
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
-std::string Trim(std::string_view text)
-{
-    const size_t begin = text.find_first_not_of(" \t\r\n\f\v");
-    if (begin == std::string_view::npos)
-    {
-        return {};
-    }
-    const size_t end = text.find_last_not_of(" \t\r\n\f\v");
-    return std::string(text.substr(begin, end - begin + 1));
 }
 
 // The kinds that exist in the source form only.
@@ -322,7 +299,7 @@ std::string FrameworkConfig::PathRecordValue(PathType type, std::string value) c
     {
         if (!branch.empty())
         {
-            value = ReplaceAll(value, folder, "/" + branch + "/");
+            value = ConfigText::ReplaceAll(value, folder, "/" + branch + "/");
             EngineLog::Log(value);
         }
     };
@@ -604,16 +581,15 @@ bool FrameworkConfig::branchCheck()
     };
     for (const std::string& raw : lines)
     {
-        const std::string line = Trim(raw);
+        const std::string line = std::string(Utf16::TrimWhiteSpace(raw));
         if (line.empty() || line.starts_with("#"))
         {
             continue;
         }
         if (line.starts_with("isBranch"))
         {
-            std::string flag = Trim(ReplaceAll(line, "isBranch=", ""));
-            std::transform(flag.begin(), flag.end(), flag.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::string flag = ConfigText::LowerAscii(
+                std::string(Utf16::TrimWhiteSpace(ConfigText::ReplaceAll(line, "isBranch=", ""))));
             m_IsBranch = flag == "true";
             EngineLog::Log(Platform::Runtime::Format("is Branch  : {0}", m_IsBranch));
             continue;
@@ -625,7 +601,7 @@ bool FrameworkConfig::branchCheck()
             EngineLog::LogError(Platform::Runtime::Format("{0} 未知", line));
             continue;
         }
-        this->*(match->field) = ReplaceAll(line, std::string(match->prefix) + "=", "");
+        this->*(match->field) = ConfigText::ReplaceAll(line, std::string(match->prefix) + "=", "");
         EngineLog::Log(Platform::Runtime::Format("Branch using : {0}", (this->*(match->value))()));
     }
     return true;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "framework/config/ConfigText.h"
 #include "framework/serialization/ConvertUtility.h"
 #include "framework/serialization/TextEncoding.h"
 #include "framework/serialization/XmlIOUtility.h"
@@ -31,22 +32,6 @@ bool IsSkipped(pugi::xml_node node)
     default:
         return false;
     }
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string RemoveAll(std::string text, std::string_view part)
-{
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
-    {
-        text.erase(at, part.size());
-    }
-    return text;
 }
 
 } // namespace
@@ -316,7 +301,8 @@ std::string XmlConfigMapping::CreateClass(const std::string& removeName, const s
         throw std::invalid_argument("removeName");
     }
     const std::vector<std::string> paths = GetAllNodePaths(false, false);
-    const auto className = [&](const std::string& path) { return RemoveAll(GetClassName(path), removeName); };
+    const auto className = [&](const std::string& path)
+    { return ConfigText::RemoveAll(GetClassName(path), removeName); };
 
     std::string text = "public class  " + PathUtility::GetFileNameWithoutExtension(fileName) + "\n{" +
                        "\n\tstatic public  string[] Nodes = { \n\t ";
@@ -340,8 +326,9 @@ std::string XmlConfigMapping::CreateClass(const std::string& removeName, const s
                 for (pugi::xml_attribute attribute : selected.node().attributes())
                 {
                     block += "\n\tpublic  " +
-                             Lower(ConvertUtility::GetStringConvertType(attribute.value()).Name()) + "   " +
-                             attribute.name() + " = null; ";
+                             ConfigText::LowerAscii(
+                                 ConvertUtility::GetStringConvertType(attribute.value()).Name()) +
+                             "   " + attribute.name() + " = null; ";
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "framework/config/ConfigText.h"
 #include "framework/serialization/ObjectBytesFile.h"
 #include "framework/serialization/TextEncoding.h"
 #include "framework/serialization/XmlIOUtility.h"
@@ -25,18 +26,10 @@ bool HasByteOrderMark(std::span<const uint8_t> bytes)
            (bytes.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF);
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 // The names under which documents declare code page 936.
 bool IsCodePage936(std::string_view name)
 {
-    const std::string lower = Lower(name);
+    const std::string lower = ConfigText::LowerAscii(std::string(name));
     return lower == "gb2312" || lower == "gbk" || lower == "gb18030" || lower == "cp936" || lower == "x-gbk";
 }
 

@@ -7,7 +7,7 @@
 #include <pthread.h>
 
 #include "framework/config/DeploymentSettings.h"
-#include "framework/kernel/ClassState.h"
+#include "framework/kernel/ClassStatic.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"
@@ -35,13 +35,7 @@ struct FileIOState
 
 FileIOState& State()
 {
-    static FileIOState* state = []
-    {
-        static FileIOState s;
-        ClassState::Register([] { s = FileIOState{}; });
-        return &s;
-    }();
-    return *state;
+    return ClassStatic<FileIOState>();
 }
 
 template <class F> void RunLogged(F&& call)

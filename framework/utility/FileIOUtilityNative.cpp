@@ -7,7 +7,7 @@
 
 #include "framework/config/TableCipher.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/ClassState.h"
+#include "framework/kernel/ClassStatic.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"
 
@@ -23,20 +23,15 @@ struct NativeState
     std::shared_ptr<FileIOUtilityNative> installed;
 };
 
+void ResetState(NativeState& s)
+{
+    std::lock_guard guard(s.lock);
+    s.installed.reset();
+}
+
 NativeState& State()
 {
-    static NativeState* state = []
-    {
-        static NativeState s;
-        ClassState::Register(
-            []
-            {
-                std::lock_guard guard(s.lock);
-                s.installed.reset();
-            });
-        return &s;
-    }();
-    return *state;
+    return ClassStatic<NativeState>(&ResetState);
 }
 
 NativeBuffer ToBuffer(std::optional<std::vector<uint8_t>> bytes)

@@ -1,6 +1,7 @@
 #include "framework/config/ConfigFileManager.h"
 
 #include "framework/config/ConfigFileDigest.h"
+#include "framework/config/ConfigThread.h"
 #include "framework/utility/ContentFileLookup.h"
 #include "framework/utility/PathUtility.h"
 #include "tests/framework/config/ConfigManagerFixture.h"
@@ -288,6 +289,61 @@ TEST_F(TransTest, TheFrameRoutineDoesOneFileAFrame)
     // Here the text form is stored as a binary file too, and its source removed.
     EXPECT_TRUE(fs::exists(Persistent("Config/DB/-2.png")));
     EXPECT_FALSE(fs::exists(Source("gear2.mcs")));
+}
+
+TEST_F(TransTest, WorkersOfOneBatchCountTogether)
+{
+    WriteSource("gear1.xml", XmlOf(Rows({{1, "a"}})));
+    WriteSource("gear2.xml", XmlOf(Rows({{2, "b"}})));
+    WriteSource("gear3.mcs", "");
+    WriteForm<GearTable<3>>(Source("gear3.mcs"), Rows({{3, "c"}}), true);
+    std::map<std::string, IDataPool*> pools;
+    ConfigFileManager::ClassificationDataPool(pools, {&a, &b, &c});
+    ConfigThread::ResetProgress();
+    ConfigThread first;
+    ConfigThread second;
+    first.Start(-1, "", Dir(), Record(), pools, {Source("gear1.xml").string(), Source("gear2.xml").string()},
+                false, 3);
+    second.Start(-1, "", Dir(), Record(), pools, {Source("gear3.mcs").string()}, false, 3);
+    const auto answered = [&]
+    {
+        std::lock_guard guard(m_CallsLock);
+        return calls.size();
+    };
+    while (answered() < 5)
+    {
+        std::this_thread::yield();
+    }
+    first.Exit(); // joins the ended workers
+    second.Exit();
+    ASSERT_EQ(ConfigThread::Count(), 3);
+    std::lock_guard guard(m_CallsLock);
+    ASSERT_EQ(calls.size(), 5u); // three files, and each worker's end
+    int finals = 0;
+    for (const Call& call : calls)
+    {
+        EXPECT_EQ(call.total, 3);
+        finals += call.name.empty() ? 1 : 0;
+    }
+    EXPECT_EQ(finals, 2);
+    EXPECT_EQ(Names(c), (std::vector<std::string>{"c"}));
+    EXPECT_FALSE(fs::exists(Source("gear3.mcs"))); // this driver stores the text form as binary too
+    EXPECT_TRUE(fs::exists(Persistent("Config/DB/-3.png")));
+}
+
+TEST_F(TransTest, AWorkerAskedToStopEndsBeforeItsNextFile)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 50; ++i)
+    {
+        files.push_back(Work("unpack/none/t" + std::to_string(i) + ".xml").string());
+        CorvaTest::WriteFile(files.back(), "x");
+    }
+    ConfigThread::ResetProgress();
+    ConfigThread worker;
+    worker.Start(-1, "", Dir(), nullptr, {}, files, false, 50);
+    worker.Exit();
+    EXPECT_LT(ConfigThread::Count(), 50);
 }
 
 } // namespace
