@@ -1,6 +1,6 @@
 #include "framework/serialization/StringSplitUtility.h"
 
-#include "framework/serialization/TextPieces.h"
+#include "framework/serialization/TextSegments.h"
 #include "framework/serialization/Utf16.h"
 
 namespace CorvaFramework
@@ -21,7 +21,7 @@ std::optional<std::vector<std::string>> StringSplitUtility::Split(std::string_vi
         return std::nullopt;
     }
     std::vector<std::string> result;
-    for (const std::string_view piece : TextPieces::SplitAny(data, separators))
+    for (const std::string_view piece : TextSegments::SplitAny(data, separators))
     {
         // Both tests look at the untrimmed piece: blanks are kept as an empty text, " #x" is no comment.
         if (piece.empty())
@@ -60,7 +60,7 @@ StringSplitUtility::SplitPart(std::string_view data, std::string_view separators
         {
             continue;
         }
-        const auto pieces = TextPieces::SplitAnyNonEmpty(Utf16::TrimWhiteSpace(line), separators);
+        const auto pieces = TextSegments::SplitAnyNonEmpty(Utf16::TrimWhiteSpace(line), separators);
         if (!pieces.empty())
         {
             result.emplace_back(pieces.begin(), pieces.end());
@@ -113,7 +113,7 @@ std::optional<std::vector<std::string>> StringSplitUtility::SplitArray(std::stri
         return std::nullopt;
     }
     std::vector<std::string> result;
-    for (const std::string_view piece : TextPieces::SplitAny(data, separators))
+    for (const std::string_view piece : TextSegments::SplitAny(data, separators))
     {
         if (!piece.starts_with("//") && !IsComment(piece))
         {

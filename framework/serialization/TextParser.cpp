@@ -3,7 +3,7 @@
 #include "framework/serialization/TextParser.h"
 
 #include "framework/serialization/MarkupText.h"
-#include "framework/serialization/TextPieces.h"
+#include "framework/serialization/TextSegments.h"
 
 namespace CorvaFramework
 {
@@ -73,7 +73,7 @@ std::optional<Block> FindSelect(std::string_view text, size_t at)
 
 void AppendAutoColors(std::string_view list, std::vector<std::string>& colors)
 {
-    for (const std::string_view part : TextPieces::SplitAny(list, ","))
+    for (const std::string_view part : TextSegments::SplitAny(list, ","))
     {
         colors.emplace_back(part);
     }
@@ -286,9 +286,9 @@ std::optional<KeyValues> TextParser::ToKeyValue(std::string_view text)
     }
     const std::string_view stripped = text.substr(first, text.find_last_not_of("<>") + 1 - first);
     KeyValues pairs;
-    for (const std::string_view part : TextPieces::SplitAny(stripped, ","))
+    for (const std::string_view part : TextSegments::SplitAny(stripped, ","))
     {
-        const auto pieces = TextPieces::SplitAny(part, ":");
+        const auto pieces = TextSegments::SplitAny(part, ":");
         if (pieces.size() != 2)
         {
             break;
@@ -304,7 +304,7 @@ std::optional<std::vector<std::string>> TextParser::ToListValue(std::string_view
     {
         return std::nullopt;
     }
-    const auto parts = TextPieces::SplitAny(text, ";");
+    const auto parts = TextSegments::SplitAny(text, ";");
     return std::vector<std::string>(parts.begin(), parts.end());
 }
 

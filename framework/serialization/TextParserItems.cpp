@@ -2,7 +2,7 @@
 #include "framework/serialization/TextParser.h"
 
 #include "framework/serialization/MarkupText.h"
-#include "framework/serialization/TextPieces.h"
+#include "framework/serialization/TextSegments.h"
 #include "framework/serialization/Utf16.h"
 
 namespace CorvaFramework
@@ -23,9 +23,9 @@ struct Part
 std::vector<Part> ListParts(std::string_view list, bool trimKey)
 {
     std::vector<Part> parts;
-    for (const std::string_view part : TextPieces::SplitAny(list, ","))
+    for (const std::string_view part : TextSegments::SplitAny(list, ","))
     {
-        const auto pieces = TextPieces::SplitAny(part, ":");
+        const auto pieces = TextSegments::SplitAny(part, ":");
         if (pieces.size() == 2)
         {
             parts.push_back(

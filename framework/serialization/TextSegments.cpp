@@ -1,11 +1,11 @@
-#include "framework/serialization/TextPieces.h"
+#include "framework/serialization/TextSegments.h"
 
 #include "framework/serialization/Utf16.h"
 
 #include <algorithm>
 #include <bitset>
 
-namespace CorvaFramework::TextPieces
+namespace CorvaFramework::TextSegments
 {
 
 std::vector<std::string_view> SplitAny(std::string_view text, std::string_view separators)
@@ -63,4 +63,4 @@ std::vector<std::string_view> SplitAnyNonEmpty(std::string_view text, std::strin
     return pieces;
 }
 
-} // namespace CorvaFramework::TextPieces
+} // namespace CorvaFramework::TextSegments

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace CorvaFramework::TextPieces
+namespace CorvaFramework::TextSegments
 {
 
 // The pieces between occurrences of any character of `separators` (each UTF-8 character of it is one
@@ -16,4 +16,4 @@ std::vector<std::string_view> SplitAny(std::string_view text, std::string_view s
 // As SplitAny, without the empty pieces.
 std::vector<std::string_view> SplitAnyNonEmpty(std::string_view text, std::string_view separators);
 
-} // namespace CorvaFramework::TextPieces
+} // namespace CorvaFramework::TextSegments
