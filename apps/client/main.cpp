@@ -18,7 +18,9 @@
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/KernelModules.h"
 #include "framework/kernel/KernelServices.h"
+#include "framework/config/ConfigFileManager.h"
 #include "framework/config/DeploymentSettings.h"
+#include "framework/utility/FileIOUtility.h"
 #include "framework/kernel/InputModule.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
@@ -110,6 +112,7 @@ void RegisterFrameworkClasses()
         "CorvaFramework.InputModule");
     CorvaFramework::NetModule::RegisterFactory();
     CorvaFramework::ConnectKernelServices();
+    CorvaFramework::ConfigFileManager::ConnectServices();
     // The keep-alive return is taken on the receive thread and never queued.
     static NetworkProtocol::KeepAliveReturn keepAlive;
     CorvaFramework::NetHooks::Current().RecvFrameCheck = [](uint16_t moudleid, uint16_t protocolid) {
@@ -137,6 +140,7 @@ int Run(const Options& options)
     // Deployment settings (keys and endpoints) before anything reads a table.
     CorvaFramework::DeploymentSettings::Load(Platform::Engine::Application::StreamingAssetsPath(),
                                              Platform::Engine::Application::PersistentDataPath());
+    CorvaFramework::FileIOUtility::Initialize();
 
     auto* entry = Platform::Engine::SceneObject::Create("Main");
     entry->AddComponent<CorvaFramework::Main>();
