@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""The layering check passes on the tree and fails, naming file and line, on planted includes."""
+
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+CHECK = ROOT / "tools" / "check_layers.py"
+sys.path.insert(0, str(ROOT / "tools"))
+import check_layers  # noqa: E402
+
+
+def run(root):
+    return subprocess.run([sys.executable, str(CHECK), "--root", str(root)], capture_output=True, text=True)
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_the_tree_passes(self):
+        result = run(ROOT)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def plant(self, files):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        root = pathlib.Path(folder.name)
+        for name, text in files.items():
+            path = root / name
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text, encoding="utf-8")
+        return run(root)
+
+    def test_an_include_up_the_library_order_fails_with_file_and_line(self):
+        result = self.plant({
+            "platform/engine/Thing.h": '#pragma once\n#include "platform/engine/Other.h"\n#include "game/x/Role.h"\n',
+        })
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("platform/engine/Thing.h:3: includes game/x/Role.h", result.stdout)
+        self.assertIn("corva_platform is not built on corva_game", result.stdout)
+
+    def test_libraries_see_only_what_they_are_built_on(self):
+        cases = [
+            ("protocol/a.cpp", "framework/net/X.h", True),
+            ("protocol/a.cpp", "tables/T.h", False),   # protocol and tables are siblings
+            ("ai/a.cpp", "protocol/m.h", False),       # the AI library sits on the core only
+            ("ai/a.cpp", "framework/log/CDebug.h", True),
+            ("framework/gui/a.cpp", "tables/T.h", True),
+            ("framework/kernel/a.cpp", "framework/gui/G.h", False),
+            ("apps/client/main.cpp", "update/U.h", True),
+            ("game/a.cpp", "apps/client/x.h", False),
+        ]
+        for source, included, allowed in cases:
+            with self.subTest(source=source, included=included):
+                verdict = check_layers.verdict(check_layers.classify(source), check_layers.classify(included))
+                self.assertEqual(verdict is None, allowed, verdict)
+
+    def test_folder_levels_look_only_down(self):
+        saved = list(check_layers.FOLDERS)
+        self.addCleanup(lambda: setattr(check_layers, "FOLDERS", saved))
+        check_layers.FOLDERS = [("framework/low", "corva_core", 1), ("framework/mid", "corva_core", 2),
+                                ("framework/side", "corva_core", 2)] + saved
+        cases = [
+            ("framework/mid/a.cpp", "framework/low/b.h", True),
+            ("framework/low/a.cpp", "framework/mid/b.h", False),
+            ("framework/mid/a.cpp", "framework/side/b.h", False),
+            ("framework/mid/a.cpp", "framework/mid/b.h", True),
+        ]
+        for source, included, allowed in cases:
+            with self.subTest(source=source, included=included):
+                verdict = check_layers.verdict(check_layers.classify(source), check_layers.classify(included))
+                self.assertEqual(verdict is None, allowed, verdict)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Fails on an include that points up the library order or into a later folder level.
+
+Every source folder belongs to one library; a library sees only the libraries it is built on.
+Inside a library, folders may be given levels: a folder sees its own files and the folders of
+lower levels only, so two folders of one level stay independent of each other.
+
+Usage: check_layers.py [--root DIR]   (exit 1 and one line per offending include)
+"""
+
+import argparse
+import pathlib
+import re
+import sys
+
+# Libraries, lowest first, with the libraries each one is built on (transitively closed below).
+LIBRARIES = {
+    "corva_platform": [],
+    "corva_core": ["corva_platform"],
+    "corva_protocol": ["corva_core"],
+    "corva_tables": ["corva_core"],
+    "corva_framework": ["corva_tables", "corva_protocol"],
+    "corva_game": ["corva_framework"],
+    "corva_update": ["corva_game"],
+    "corva_ai": ["corva_core"],
+    "apps": ["corva_update", "corva_ai"],
+}
+
+# Source folders of each library; the longest matching prefix decides. An entry may carry a
+# level: folders with levels see only lower levels of their own library.
+FOLDERS = [
+    ("platform", "corva_platform", None),
+    ("framework/resource", "corva_framework", None),
+    ("framework/model", "corva_framework", None),
+    ("framework/lua", "corva_framework", None),
+    ("framework/gui", "corva_framework", None),
+    ("framework/controls", "corva_framework", None),
+    ("framework/richtext", "corva_framework", None),
+    ("framework", "corva_core", None),
+    ("protocol", "corva_protocol", None),
+    ("tables", "corva_tables", None),
+    ("game", "corva_game", None),
+    ("update", "corva_update", None),
+    ("ai", "corva_ai", None),
+    ("apps", "apps", None),
+]
+
+SOURCE_ROOTS = ["platform", "framework", "protocol", "tables", "game", "update", "ai", "apps"]
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def closure(name, seen=None):
+    seen = set() if seen is None else seen
+    for dep in LIBRARIES[name]:
+        if dep not in seen:
+            seen.add(dep)
+            closure(dep, seen)
+    return seen
+
+
+def classify(path):
+    """(folder prefix, library, level) of a path relative to the root, or None."""
+    best = None
+    for prefix, library, level in FOLDERS:
+        if path == prefix or path.startswith(prefix + "/"):
+            if best is None or len(prefix) > len(best[0]):
+                best = (prefix, library, level)
+    return best
+
+
+def check(root):
+    problems = []
+    for top in SOURCE_ROOTS:
+        base = root / top
+        if not base.is_dir():
+            continue
+        for file in sorted(base.rglob("*")):
+            if file.suffix not in (".h", ".hpp", ".cpp", ".inl") or not file.is_file():
+                continue
+            rel = file.relative_to(root).as_posix()
+            source = classify(rel)
+            if source is None:
+                continue
+            lines = file.read_text(encoding="utf-8", errors="replace").splitlines()
+            for number, line in enumerate(lines, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                target = classify(match.group(1))
+                if target is None:
+                    continue  # a header beside the file, or one of the build tree's own
+                reason = verdict(source, target)
+                if reason:
+                    problems.append(f"{rel}:{number}: includes {match.group(1)}: {reason}")
+    return problems
+
+
+def verdict(source, target):
+    _, src_lib, src_level = source
+    _, dst_lib, dst_level = target
+    if src_lib != dst_lib:
+        if dst_lib in closure(src_lib):
+            return None
+        return f"{src_lib} is not built on {dst_lib}"
+    src_folder, dst_folder = source[0], target[0]
+    if src_level is None or dst_level is None or src_folder == dst_folder:
+        return None
+    if dst_level < src_level:
+        return None
+    if dst_level == src_level:
+        return f"{src_folder} and {dst_folder} share level {src_level} and stay independent"
+    return f"{src_folder} (level {src_level}) may not see {dst_folder} (level {dst_level})"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", default=str(pathlib.Path(__file__).resolve().parent.parent))
+    args = parser.parse_args()
+    problems = check(pathlib.Path(args.root))
+    for line in problems:
+        print(line)
+    if problems:
+        print(f"{len(problems)} include(s) break the layering", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
