@@ -1,0 +1,51 @@
+#pragma once
+// The error-code table: one slot per code from 0 to ERR_COUNT - 1, indexed directly, so a lookup
+// never searches. Slots without a row keep no description (null, unlike the empty text of ERR_OK)
+// and notify type 0.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "protocol/errors/EErrCode.h"
+#include "protocol/errors/ErrNotifyType.h"
+
+namespace CorvaGame
+{
+
+// A negative code: it lies before the table's first slot.
+class ErrCodeIndexOutOfRange : public std::out_of_range
+{
+public:
+    ErrCodeIndexOutOfRange() : std::out_of_range("Index was outside the bounds of the array.") {}
+};
+
+struct SErrInfo
+{
+    std::optional<std::string> errdesc;
+    EErrCode errcode = EErrCode::ERR_OK;
+    ErrNotifyType notitype = ErrNotifyType::NO_PORMPT_NO_POPUP;
+};
+
+class CErrInfo
+{
+public:
+    // Fills the slots from the generated rows.
+    CErrInfo();
+
+    // Above the last slot: the empty text; a slot without a row: null; negative: throws
+    // ErrCodeIndexOutOfRange.
+    const std::optional<std::string>& GetErrDesc(EErrCode eErrCode) const;
+    // Above the last slot or a slot without a row: 0; negative: throws ErrCodeIndexOutOfRange.
+    ErrNotifyType GetNotifyType(EErrCode eErrCode) const;
+
+private:
+    void ERRINFO(EErrCode e, std::string s, ErrNotifyType t);
+    // Throws for a negative code; null above the last slot.
+    const SErrInfo* Slot(EErrCode code) const;
+
+    std::vector<SErrInfo> m_arrayErrInfo;
+};
+
+} // namespace CorvaGame
