@@ -89,7 +89,7 @@ class Member:
 
 @dataclass
 class Enum:
-    path: tuple     # namespaces, then the name: ("Logic_define", "guild_status")
+    path: tuple     # namespaces, then the name: ("NetworkProtocol", "Logic_define", "guild_status")
     type: str       # an INTS key, the underlying type
     plain: bool     # an unscoped enum rather than an enum class
     header: object  # None, or the header below the protocol layer that defines it
