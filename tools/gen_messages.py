@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Generates the wire message classes, the module dispatchers and the protocol catalog.
+"""Generates the wire message classes and enumerations, the module dispatchers and the protocol catalog.
 
 Input: the descriptions under protocol/messages/ (format in protocol/messages/README.md).
 Output, below --out (the build tree's generated/protocol):
-  messages/<file>.h/.cpp      the classes of one description file
+  messages/<file>.h/.cpp      the enumerations and classes of one description file
   messages/<Module>Messages.h everything a handler of one module includes
   dispatch/<Module>.h/.cpp    the dispatcher of one module: pools, switch, empty handlers
   dispatch/ProtocolCatalog.cpp, dispatch/ProtocolVerification.cpp   name table and module digests
+  dispatch/ProtocolEnums.cpp  every enumeration's names for the type registry
   samples/ProtocolSamples.h   every class filled with sample values and its body size (tests only)
 
   gen_messages.py --out DIR FILE...                 writes the files (unchanged ones are left alone)
@@ -78,9 +79,47 @@ class Module:
 
 
 @dataclass
+class Member:
+    name: str
+    value: int
+    text: str       # the value as the C++ header writes it
+    note: str       # the description's comment on the member
+    line: str
+
+
+@dataclass
+class Enum:
+    path: tuple     # namespaces, then the name: ("NetworkProtocol", "Logic_define", "guild_status")
+    type: str       # an INTS key, the underlying type
+    plain: bool     # an unscoped enum rather than an enum class
+    header: object  # None, or the header below the protocol layer that defines it
+    source: str
+    where: str
+    members: list = field(default_factory=list)
+    comment: list = field(default_factory=list)
+
+    @property
+    def name(self):
+        return self.path[-1]
+
+    @property
+    def namespace(self):
+        return "::".join(self.path[:-1])
+
+    @property
+    def full_name(self):  # the type registry's name
+        return ".".join(self.path)
+
+    @property
+    def cpp(self):  # fully qualified, so that no namespace of the same name nearer by hides it
+        return "::" + "::".join(self.path)
+
+
+@dataclass
 class Protocol:
     modules: dict = field(default_factory=dict)   # id -> Module
     classes: dict = field(default_factory=dict)   # name -> Klass, in description order
+    enums: dict = field(default_factory=dict)     # full name -> Enum, in description order
     sources: dict = field(default_factory=dict)   # stem -> description file name
 
 
@@ -88,6 +127,9 @@ class Protocol:
 
 IDENT = r"[A-Za-z_][A-Za-z0-9_]*"
 FIELD_RE = re.compile(rf"^({IDENT})\s+({IDENT})(?:\[(\w+)\])?(?:\s+(secret))?$")
+ENUM_RE = re.compile(rf"^enum\s+({IDENT}(?:\.{IDENT})*)\s+(\w+)(\s+plain)?(?:\s+from\s+([\w/]+\.h))?$")
+MEMBER_RE = re.compile(rf"^({IDENT})(?:\s+(-?(?:0[xX][0-9A-Fa-f]+|\d+)))?$")
+DEFAULT_NAMESPACE = "NetworkProtocol"
 
 
 def parse(paths):
@@ -96,23 +138,33 @@ def parse(paths):
         stem = path.stem
         proto.sources[stem] = path.name
         current = None
+        comment = []  # the comment lines right above a block, which an enum carries into C++
         for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             where = f"{path.name}:{number}"
-            text = raw.split("#", 1)[0].rstrip()
+            text, _, note = raw.partition("#")
+            text = text.rstrip()
             if not text.strip():
+                comment = comment + [note.strip()] if raw.startswith("#") else []
                 continue
             words = text.split()
             if not raw[0].isspace():
-                current = parse_header(proto, words, stem, where)
+                current = parse_header(proto, words, text, stem, where)
+                if isinstance(current, Enum):
+                    current.comment = comment
             elif current is None:
-                raise DescriptionError(f"{where}: field outside a message or record")
+                raise DescriptionError(f"{where}: field outside a message, record or enum")
+            elif isinstance(current, Enum):
+                current.members.append(parse_member(current, text.strip(), note.strip(), where))
             else:
                 current.fields.append(parse_field(text.strip(), where))
+            comment = []
     check(proto)
     return proto
 
 
-def parse_header(proto, words, stem, where):
+def parse_header(proto, words, text, stem, where):
+    if words[0] == "enum":
+        return parse_enum(proto, text, stem, where)
     if words[0] == "module" and len(words) == 3 and words[2].isdigit():
         module = Module(words[1], int(words[2]))
         if module.id in proto.modules or module.id > 0xFFFF:
@@ -125,7 +177,8 @@ def parse_header(proto, words, stem, where):
     elif words[0] == "record" and len(words) == 2:
         klass = Klass(words[1], None, None, stem, where)
     else:
-        raise DescriptionError(f"{where}: expected 'module Name id', 'message Name module:protocol' or 'record Name'")
+        raise DescriptionError(f"{where}: expected 'module Name id', 'message Name module:protocol', 'record Name' "
+                               "or 'enum Name type'")
     if not re.fullmatch(IDENT, klass.name) or klass.name in proto.classes:
         raise DescriptionError(f"{where}: class name {klass.name} invalid or repeated")
     proto.classes[klass.name] = klass
@@ -142,7 +195,69 @@ def parse_field(text, where):
     return Field(name, type_, count, secret is not None, where)
 
 
+def parse_enum(proto, text, stem, where):
+    match = ENUM_RE.match(text)
+    if not match or match.group(2) not in INTS:
+        raise DescriptionError(f"{where}: expected 'enum Name type', then 'plain', then 'from header.h'")
+    name, type_, plain, header = match.groups()
+    path = tuple(name.split("."))
+    if len(path) == 1:
+        path = (DEFAULT_NAMESPACE,) + path
+    if any(part in CPP_KEYWORDS for part in path):
+        raise DescriptionError(f"{where}: enum name {name} is a C++ keyword")
+    if plain is not None and header is not None:
+        raise DescriptionError(f"{where}: an enum from a header is defined there, scoped or not")
+    enum = Enum(path, type_, plain is not None, header, stem, where)
+    if enum.full_name in proto.enums:
+        raise DescriptionError(f"{where}: enum {enum.full_name} repeated")
+    proto.enums[enum.full_name] = enum
+    return enum
+
+
+def parse_member(enum, text, note, where):
+    match = MEMBER_RE.match(text)
+    if not match:
+        raise DescriptionError(f"{where}: expected 'NAME' or 'NAME value'")
+    name, written = match.groups()
+    if name in CPP_KEYWORDS or any(m.name == name for m in enum.members):
+        raise DescriptionError(f"{where}: member name {name} repeated or a C++ keyword")
+    if written is None:
+        value = enum.members[-1].value + 1 if enum.members else 0
+        written = str(value)
+    else:
+        value = int(written, 0)
+    width = 8 * INTS[enum.type][1]
+    low, high = (-(1 << (width - 1)), (1 << (width - 1)) - 1) if enum.type.startswith("i") else (0, (1 << width) - 1)
+    if not low <= value <= high:
+        raise DescriptionError(f"{where}: {name} = {value} does not fit {enum.type}")
+    if value > (1 << 63) - 1:
+        written += "ull"
+    return Member(name, value, written, note, where)
+
+
+def check_enums(proto):
+    unscoped = {}  # namespace -> names that unscoped members put there
+    for enum in proto.enums.values():
+        if not enum.members:
+            raise DescriptionError(f"{enum.where}: enum {enum.full_name} has no members")
+        if enum.namespace == DEFAULT_NAMESPACE and enum.name in proto.classes:
+            raise DescriptionError(f"{enum.where}: enum {enum.name} has the name of a message or record")
+        if enum.plain and enum.header is None:
+            taken = unscoped.setdefault(enum.namespace, {})
+            for m in enum.members:
+                if m.name in taken:
+                    raise DescriptionError(f"{m.line}: {m.name} is already a member of {taken[m.name]}")
+                taken[m.name] = enum.full_name
+    names = {(e.namespace, e.name) for e in proto.enums.values()}
+    names |= {(DEFAULT_NAMESPACE, k) for k in proto.classes}
+    for namespace, taken in unscoped.items():
+        for name, owner in taken.items():
+            if (namespace, name) in names:
+                raise DescriptionError(f"{proto.enums[owner].where}: member {name} has the name of an enum or class")
+
+
 def check(proto):
+    check_enums(proto)
     ids = set()
     for klass in proto.classes.values():
         if not klass.is_record:
@@ -371,15 +486,48 @@ def class_defs(proto, klass):
     return out
 
 
+def enum_decl(enum):
+    kind = "enum" if enum.plain else "enum class"
+    out = [f"// {line}".rstrip() for line in enum.comment]
+    out += [f"{kind} {enum.name} : {INTS[enum.type][0]}", "{"]
+    out += [f"    {m.name} = {m.text},{' // ' + m.note if m.note else ''}" for m in enum.members]
+    return out + ["};", ""]
+
+
+def enum_blocks(enums):
+    """The enums' definitions, each run of one namespace in one namespace block."""
+    out, open_namespace = [], None
+    for enum in enums:
+        if enum.namespace != open_namespace:
+            if open_namespace is not None:
+                out += [f"}} // namespace {open_namespace}", ""]
+            out += [f"namespace {enum.namespace}", "{", ""]
+            open_namespace = enum.namespace
+        out += enum_decl(enum)
+    if open_namespace is not None:
+        out += [f"}} // namespace {open_namespace}", ""]
+    return out
+
+
 def source_files(proto, stem):
     classes = [k for k in proto.classes.values() if k.source == stem]
+    enums = [e for e in proto.enums.values() if e.source == stem]
+    defined = [e for e in enums if e.header is None]
     origin = HEADER_LINE.format("protocol/messages/" + proto.sources[stem])
     forward = sorted({r.name for k in classes for r in records_used(proto, k)} - {k.name for k in classes})
-    header = [origin, "#pragma once", "",
-              '#include "framework/net/BaseProtocol.h"', '#include "framework/net/ProtocolObjectPool.h"', "",
-              "#include <cstdint>", "#include <string>", "#include <vector>", "",
-              "namespace CorvaFramework", "{", "class WireReader;", "class WireWriter;",
-              "} // namespace CorvaFramework", "", "namespace NetworkProtocol", "{", ""]
+    header = [origin, "#pragma once", ""]
+    if classes:
+        header += ['#include "framework/net/BaseProtocol.h"', '#include "framework/net/ProtocolObjectPool.h"']
+    header += sorted({f'#include "{e.header}"' for e in enums if e.header is not None})
+    header += ["", "#include <cstdint>"]
+    if classes:
+        header += ["#include <string>", "#include <vector>", "",
+                   "namespace CorvaFramework", "{", "class WireReader;", "class WireWriter;",
+                   "} // namespace CorvaFramework"]
+    header += [""] + enum_blocks(defined)
+    if not classes:
+        return {f"messages/{stem}.h": header}
+    header += ["namespace NetworkProtocol", "{", ""]
     header += [f"class {n};" for n in forward] + ([""] if forward else [])
     for klass in ordered_for_declaration(proto, classes):
         header += class_decl(proto, klass)
@@ -519,6 +667,53 @@ def module_digest(proto, module):
     return hashlib.md5("\n".join(text).encode()).hexdigest()
 
 
+# ----------------------------------------------------------------------------------------------- enum names
+# Every enumeration's full name and members for the type registry, so that texts can show names.
+# An enum defined by a header below this layer is checked member by member against that header.
+
+def enum_registration(enum):
+    out = [f"void Register_{'_'.join(enum.path)}()", "{", f'    Define<{enum.cpp}>("{enum.full_name}",', "                   {"]
+    out += [f'                       {{"{m.name}", {enum.cpp}::{m.name}}},' for m in enum.members]
+    return out + ["                   });", "}", ""]
+
+
+def header_checks(enum):
+    out = [f"static_assert(std::is_same_v<std::underlying_type_t<{enum.cpp}>, {INTS[enum.type][0]}>,",
+           f'              "{enum.full_name}: the header and the description differ in the underlying type");']
+    out += [f'static_assert(static_cast<{INTS[enum.type][0]}>({enum.cpp}::{m.name}) == {m.text}, "{enum.full_name}");'
+            for m in enum.members]
+    return out + [""]
+
+
+def enum_registry_files(proto):
+    enums = list(proto.enums.values())
+    out = [HEADER_LINE.format("protocol/messages/*.msg"), '#include "protocol/dispatch/ProtocolEnums.h"', ""]
+    out += [f'#include "protocol/messages/{s}.h"' for s in sorted({e.source for e in enums})]
+    out += ['#include "platform/runtime/TypeRegistryBuilder.h"', "", "#include <initializer_list>", "#include <mutex>",
+            "#include <type_traits>", "#include <typeinfo>", "#include <utility>", ""]
+    for enum in enums:
+        if enum.header is not None:
+            out += header_checks(enum)
+    out += ["namespace NetworkProtocol", "{", "", "namespace", "{", "",
+            "template <class E> void Define(const char* fullName, std::initializer_list<std::pair<const char*, E>> members)",
+            "{", "    if (Platform::Runtime::TypeRegistry::Instance().Find(typeid(E)) != nullptr)", "    {",
+            "        return;", "    }", "    auto builder = Platform::Runtime::DefineEnum<E>(fullName);",
+            "    for (const auto& [name, value] : members)", "    {", "        builder.Member(name, value);", "    }",
+            "    builder.Register();", "}", "",
+            "const char* const kFullNames[] = {"]
+    out += [f'    "{e.full_name}",' for e in enums] or ["    nullptr, // no enumerations"]
+    out += ["};", ""]
+    for enum in enums:
+        out += enum_registration(enum)
+    out += ["} // namespace", "",
+            "std::span<const char* const> ProtocolEnums::FullNames()", "{",
+            f"    return std::span<const char* const>(kFullNames, {len(enums)});", "}", "",
+            "void ProtocolEnums::Register()", "{", "    static std::once_flag once;", "    std::call_once(once, [] {"]
+    out += [f"        Register_{'_'.join(e.path)}();" for e in enums]
+    out += ["    });", "}", "", "} // namespace NetworkProtocol", ""]
+    return {"dispatch/ProtocolEnums.cpp": out}
+
+
 # ----------------------------------------------------------------------------------------------- samples
 # Every class filled with sample values, and the body size that the description gives for them: the
 # tests round-trip each class through it without a hand-written case per class. Header only, so
@@ -607,13 +802,14 @@ def sample_files(proto):
 def generate(proto):
     files = {}
     reserved = {f"{m.name}Messages" for m in proto.modules.values()}
-    for stem in sorted({k.source for k in proto.classes.values()}):
+    for stem in sorted({k.source for k in proto.classes.values()} | {e.source for e in proto.enums.values()}):
         if stem in reserved:
             raise DescriptionError(f"{proto.sources[stem]}: file name clashes with a generated module header")
         files.update(source_files(proto, stem))
     for module in proto.modules.values():
         files.update(module_files(proto, module))
     files.update(catalog_files(proto))
+    files.update(enum_registry_files(proto))
     files.update(sample_files(proto))
     return {path: "\n".join(lines) for path, lines in files.items()}
 

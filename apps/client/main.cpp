@@ -24,6 +24,7 @@
 #include "framework/kernel/InputModule.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
+#include "protocol/dispatch/ProtocolEnums.h"
 #include "protocol/messages/KeepAliveReturn.h"
 #include "framework/kernel/Main.h"
 #include "framework/log/LogModule.h"
@@ -113,6 +114,8 @@ void RegisterFrameworkClasses()
     CorvaFramework::NetModule::RegisterFactory();
     CorvaFramework::ConnectKernelServices();
     CorvaFramework::ConfigFileManager::ConnectServices();
+    // The protocol's enumerations, so that their values show by name.
+    NetworkProtocol::ProtocolEnums::Register();
     // The keep-alive return is taken on the receive thread and never queued.
     static NetworkProtocol::KeepAliveReturn keepAlive;
     CorvaFramework::NetHooks::Current().RecvFrameCheck = [](uint16_t moudleid, uint16_t protocolid) {

@@ -3,7 +3,7 @@
 // copied; the object goes back to the fight commands' pool when the command is destroyed.
 
 #include "framework/net/ProtocolObjectPool.h"
-#include "protocol/fight/ECmdType.h"
+#include "protocol/messages/fight_commands.h"
 
 #include <cstdint>
 

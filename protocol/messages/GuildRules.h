@@ -2,7 +2,6 @@
 // Rules of the guild messages beside their fields: the member request that a window script asks
 // for, the event lines of a guild, and the permission sets of each position.
 
-#include "protocol/messages/GuildDefine.h"
 #include "protocol/messages/guild.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Bounds of what the server says about items: containers, grid positions, container sizes,
 // attribute array elements and warehouse pages. Every such value is checked here before use.
 
-#include "protocol/messages/LogicDefine.h"
+#include "protocol/messages/gs_items.h"
 
 #include <cstdint>
 #include <optional>

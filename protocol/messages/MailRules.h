@@ -1,23 +1,11 @@
 #pragma once
-// Rules of the mail messages beside their fields: the mail kinds and header state bits, the
-// requests built from the id lists of the window scripts, and which deletion answers count.
+// Rules of the mail messages beside their fields: the header state bits, the requests built from
+// the id lists of the window scripts, and which deletion answers count.
 
 #include "protocol/messages/mail.h"
 
 #include <cstdint>
 #include <string_view>
-
-namespace Logic_define
-{
-
-// MAIL_HEADER_INFO.type.
-enum eMail_Type : uint8_t
-{
-    eMail_Type_System = 0,
-    eMail_Type_User = 1,
-};
-
-} // namespace Logic_define
 
 namespace NetworkProtocol
 {

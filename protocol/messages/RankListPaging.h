@@ -10,37 +10,6 @@
 #include <optional>
 #include <vector>
 
-namespace Logic_define
-{
-
-// RankListReq.rank_type.
-enum rank_list_type : uint8_t
-{
-    rank_list_fight = 1,
-    rank_list_level = 2,
-    rank_list_pet_fight = 3,
-    rank_list_job = 4,
-    rank_list_guild_fight = 5,
-    rank_list_guild_level = 6,
-    rank_list_guild_pvp_score = 7,
-    rank_list_ladder = 8,
-    rank_list_closed_book = 9,
-    rank_list_guild_pvp_score_now = 10,
-    rank_list_team_pvp_win_now = 11,
-    rank_list_team_pvp_win_total = 12,
-    rank_list_player_pvp_win_now = 13,
-    rank_list_player_pvp_win_total = 14,
-    rank_list_guard_fight = 15,
-    rank_list_endless_tower = 16,
-    rank_list_pvp_score_token = 17,
-    rank_list_pk_good = 18,
-    rank_list_pk_bad = 19,
-    rank_list_total_fight = 20,
-    rank_list_total = 21,
-};
-
-} // namespace Logic_define
-
 namespace NetworkProtocol
 {
 

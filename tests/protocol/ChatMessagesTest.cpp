@@ -64,6 +64,42 @@ TEST(ChatMessages, EveryWireTypeIsLittleEndianAndTextsAreGB2312BehindTheirByteCo
     EXPECT_TRUE(Decode<SERVANT_INFO>(Zeros(SERVANT_INFO::MinWireSize))->buff_data.empty());
 }
 
+// A text's byte count is checked against the bytes that remain: a text that runs past the body
+// is refused with its message rather than decoded from the bytes that are there.
+TEST(ChatMessages, ATextMustFitTheBodyItIsReadFrom)
+{
+    struct Case
+    {
+        const char* what;
+        const char* message;
+        Bytes body;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"whole text", "TipsMsgNtf", B({2, 0, 'h', 'i'}), true},
+        {"empty text", "TipsMsgNtf", B({0, 0}), true},
+        {"text past the body", "TipsMsgNtf", B({3, 0, 'h', 'i'}), false},
+        {"count without its text", "TipsMsgNtf", B({1, 0}), false},
+        {"half a count", "TipsMsgNtf", B({1}), false},
+        {"a record's text past the body", "SpeakerMsgNtf", B({0, 0, 3, 9, 0, 'h', 'i'}), false},
+    };
+    for (const Case& c : cases)
+    {
+        const ProtocolEntry* entry = FindEntry(c.message);
+        ASSERT_NE(entry, nullptr) << c.message;
+        WireReader reader(c.body);
+        if (c.decodes)
+        {
+            EXPECT_NO_THROW(entry->decode(reader)) << c.what;
+            EXPECT_EQ(reader.Remaining(), 0u) << c.what;
+        }
+        else
+        {
+            EXPECT_THROW(entry->decode(reader), WireReadError) << c.what;
+        }
+    }
+}
+
 TEST(ChatMessages, AChatLineWithoutSenderNameDecodesToAnEmptyName)
 {
     const Bytes wire = Concat({B({7}), B({0, 0}), B({3}), B({2, 0, 'h', 'i'})});

@@ -1,6 +1,6 @@
 #include "protocol/fight/FightCommandValues.h"
 
-#include "protocol/fight/ECmdType.h"
+#include "protocol/messages/fight_commands.h"
 #include "protocol/messages/FightDataMessages.h"
 
 #include <gtest/gtest.h>

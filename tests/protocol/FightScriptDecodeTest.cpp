@@ -69,19 +69,31 @@ TEST(FightScriptDecode, ACutOrUnknownRecordEndsTheScriptAndKeepsWhatCameBefore)
 {
     NetTest::CapturedLog log;
     const Bytes hp = Concat({Head(3), B({1, 0, 0, 0, 2, 0, 0x0A, 0, 0, 0, 0})});
-    const auto cut = FightScript::Decode(Concat({Head(0), hp, Bytes(hp.begin(), hp.end() - 1)}));
-    EXPECT_EQ(Ids(cut), (std::vector<uint16_t>{0, 3}));
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].second.rfind("fight script cut at byte 19 of 33", 0), 0u) << log.lines[0].second;
-
-    log.Clear();
-    const auto unknown = FightScript::Decode(Concat({Head(0), Head(44), Head(1)}));
-    EXPECT_EQ(Ids(unknown), (std::vector<uint16_t>{0}));
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"fight script: unknown command 16:44 at byte 4 of 12"}));
-    log.Clear();
-    EXPECT_EQ(Ids(FightScript::Decode(Concat({Head(0), B({3, 0, 0, 0}), Head(1)}))),
-              (std::vector<uint16_t>{0}));
-    EXPECT_EQ(log.lines.size(), 1u);
+    struct Case
+    {
+        const char* name;
+        Bytes script;
+        const char* line; // how the one log line starts
+    };
+    const Case cases[] = {
+        {"a body cut short", Concat({Head(0), hp, Bytes(hp.begin(), hp.end() - 1)}),
+         "fight script cut at byte 19 of 33"},
+        // A text whose count asks for more bytes than are left is refused, not decoded from the rest.
+        {"a text past the end", Concat({Head(0), hp, Head(14), B({1, 2, 0, 5, 0, 'h', 'i'})}),
+         "fight script cut at byte 19 of 30"},
+        // Records have no length, so nothing after an unknown command can be read in step.
+        {"an unknown command", Concat({Head(0), hp, Head(44), Head(1)}),
+         "fight script: unknown command 16:44 at byte 19 of 27"},
+        {"another module", Concat({Head(0), hp, B({3, 0, 0, 0}), Head(1)}),
+         "fight script: unknown command 3:0 at byte 19 of 27"},
+    };
+    for (const Case& c : cases)
+    {
+        log.Clear();
+        EXPECT_EQ(Ids(FightScript::Decode(c.script)), (std::vector<uint16_t>{0, 3})) << c.name;
+        ASSERT_EQ(log.lines.size(), 1u) << c.name;
+        EXPECT_EQ(log.lines[0].second.rfind(c.line, 0), 0u) << log.lines[0].second;
+    }
 }
 
 TEST(FightScriptDecode, CommandsGoBackToTheirPoolWithTheScript)

@@ -105,6 +105,8 @@ TEST_F(FightScriptTest, ACutRecordEndsTheScriptWithOneLineAndKeepsWhatCameBefore
     const Case cases[] = {
         {"two bytes of a head", Concat({Head(0), HpChange, B({0x10, 0x00})})},
         {"inside a body", Concat({Head(0), HpChange, Bytes(HpChange.begin(), HpChange.end() - 1)})},
+        // CMD_POP_MESSAGE whose text count asks for more bytes than the script has left.
+        {"a text past the end", Concat({Head(0), HpChange, Head(14), B({1, 2, 0, 5, 0, 'h', 'i'})})},
     };
     for (const Case& c : cases)
     {
