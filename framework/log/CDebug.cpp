@@ -32,7 +32,8 @@ struct LogState
     std::string pending;
     std::string threadStack;
     std::function<LogTime()> clock;
-    std::function<void(LogKind, const std::string&)> console;
+    // Shared so that a writer can call it after releasing the lock while another thread replaces it.
+    std::shared_ptr<const CDebugConsole> console;
 
     LogState() { Reserve(); }
     void Reserve()
@@ -160,21 +161,30 @@ const char* LogKindName(LogKind kind)
 
 void CDebug::Write(LogKind kind, std::string_view message, std::string_view stack)
 {
-    LogState& state = State();
-    std::lock_guard<std::mutex> guard(state.lock);
-    BuildLine(state, kind, message, stack);
-    if (state.console)
+    // The line is built and queued for the file under the lock, then written to the console after the
+    // lock is released: the console is the engine log, whose subscribers (the application's log hook)
+    // log back into here from other threads. Each thread's lines keep their order in both places.
+    thread_local std::string line;
+    std::shared_ptr<const CDebugConsole> console;
     {
-        state.console(kind, state.line);
+        LogState& state = State();
+        std::lock_guard<std::mutex> guard(state.lock);
+        BuildLine(state, kind, message, stack);
+        if (UseOutPutFile.load(std::memory_order_relaxed))
+        {
+            state.pending.append(state.line);
+            state.pending.push_back('\n');
+        }
+        line.assign(state.line);
+        console = state.console;
+    }
+    if (console)
+    {
+        (*console)(kind, line);
     }
     else
     {
-        DefaultConsole(kind, state.line);
-    }
-    if (UseOutPutFile.load(std::memory_order_relaxed))
-    {
-        state.pending.append(state.line);
-        state.pending.push_back('\n');
+        DefaultConsole(kind, line);
     }
 }
 
@@ -332,10 +342,11 @@ void CDebug::SetClock(std::function<LogTime()> clock)
     State().clock = std::move(clock);
 }
 
-void CDebug::SetConsole(std::function<void(LogKind, const std::string&)> console)
+void CDebug::SetConsole(CDebugConsole console)
 {
+    auto shared = console ? std::make_shared<const CDebugConsole>(std::move(console)) : nullptr;
     std::lock_guard<std::mutex> guard(State().lock);
-    State().console = std::move(console);
+    State().console = std::move(shared);
 }
 
 void CDebug::ResetForTests()
