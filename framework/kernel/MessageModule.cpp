@@ -43,13 +43,6 @@ void Discard(BaseMessage::Ptr message)
     std::unique_ptr<BaseMessage> dropped(message.release());
 }
 
-std::string ShortTypeName(const std::type_info& type)
-{
-    const std::string full = FullTypeName(type);
-    const size_t dot = full.rfind('.');
-    return dot == std::string::npos ? full : full.substr(dot + 1);
-}
-
 void LogQueuedFailure(const std::string& type, const std::string& what, const BaseMessage& message)
 {
     CDebug::LogError("{0} : {1} -- {2}", type, what, CDebug::CurrentStackTrace());

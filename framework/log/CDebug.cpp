@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "framework/kernel/TypeName.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Time.h"
 
@@ -261,12 +262,32 @@ namespace
 std::string ExceptionStack(const std::exception& e)
 {
     // C++ exceptions carry no stack of their own; the dynamic type is the best trace we have.
+    return "\n  at " + FullTypeName(typeid(e));
+}
+
+// One frame of backtrace_symbols ("module(symbol+0x1c) [0x...]") with its symbol demangled; the frame
+// as it is when it has no symbol or the symbol does not demangle.
+std::string DemangledFrame(const char* frame)
+{
+    const std::string_view text(frame);
+    const auto open = text.find('(');
+    const auto end = open == std::string_view::npos ? open : text.find_first_of("+)", open + 1);
+    if (end == std::string_view::npos || end == open + 1)
+    {
+        return std::string(text);
+    }
+    const std::string symbol(text.substr(open + 1, end - open - 1));
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status),
                                                 std::free);
-    std::string text = "\n  at ";
-    text.append(status == 0 && name ? name.get() : typeid(e).name());
-    return text;
+    if (status != 0 || !name)
+    {
+        return std::string(text);
+    }
+    std::string out(text.substr(0, open + 1));
+    out.append(name.get());
+    out.append(text.substr(end));
+    return out;
 }
 } // namespace
 
@@ -386,7 +407,7 @@ std::string CDebug::CurrentStackTrace(int skip)
     for (int i = skip; i < count; ++i)
     {
         text.append("\n  at ");
-        text.append(symbols.get()[i]);
+        text.append(DemangledFrame(symbols.get()[i]));
     }
     return text;
 }

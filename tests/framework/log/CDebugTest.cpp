@@ -14,6 +14,16 @@
 
 using namespace CorvaFramework;
 
+namespace CorvaTest
+{
+// A frame with an exported name, so that the stack shows it (kept out of tail calls in optimised builds).
+[[gnu::noinline]] void LogErrorFromANamedFrame(int value)
+{
+    CDebug::LogError("boom {0}", value);
+    asm volatile("" ::: "memory");
+}
+} // namespace CorvaTest
+
 namespace
 {
 
@@ -126,6 +136,20 @@ TEST_F(CDebugTest, ErrorLinesCarryAStackAndEndWithTwoLineFeedsInThePendingText)
     EXPECT_EQ(text.rfind("[Error --- 2019.03.14 - 09:05:07.7-0] : boom 3", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
     EXPECT_EQ(console.at(0).first, LogKind::Error);
+}
+
+// Stack frames show demangled names; exception stacks name the class as every line does.
+TEST_F(CDebugTest, StackTextsAreDemangled)
+{
+    CorvaTest::LogErrorFromANamedFrame(3);
+    ASSERT_EQ(console.size(), 1u);
+    const std::string& line = console[0].second;
+    EXPECT_NE(line.find("\n  at "), std::string::npos) << line;
+    EXPECT_NE(line.find("CorvaTest::LogErrorFromANamedFrame(int)"), std::string::npos) << line;
+    EXPECT_EQ(line.find("(_Z"), std::string::npos) << line;
+
+    CDebug::LogException(std::out_of_range("index"));
+    EXPECT_EQ(CDebug::ThreadStack(), "\n  at std.out_of_range");
 }
 
 TEST_F(CDebugTest, ExceptionFormsJoinTextAndMessageAndKeepTheStack)
