@@ -167,13 +167,13 @@ std::optional<std::string> PrepareDataFolder(const std::filesystem::path& folder
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (!error && !std::filesystem::is_directory(folder, error) && !error)
-    {
-        error = std::make_error_code(std::errc::not_a_directory);
-    }
     if (error)
     {
         return error.message();
+    }
+    if (!std::filesystem::is_directory(folder, error))
+    {
+        return error ? error.message() : std::make_error_code(std::errc::not_a_directory).message();
     }
     return std::nullopt;
 }
@@ -236,6 +236,22 @@ private:
     Platform::Engine::LogSubscription m_Subscription;
 };
 
+// Why the start-up failed, or none. The entry behaviour starts the client in the first frame, which
+// opens the log file; without it the client cannot run.
+std::optional<std::string> StartUpFailure(FirstException& firstException)
+{
+    if (CorvaFramework::LogModule::Instance().IsOpen())
+    {
+        return std::nullopt;
+    }
+    std::string reason = firstException.Text();
+    if (reason.empty())
+    {
+        reason = "the log file " + CorvaFramework::LogModule::LogFilePath() + " was not created";
+    }
+    return reason;
+}
+
 // The classes of this layer that the framework creates by name.
 void RegisterFrameworkClasses()
 {
@@ -281,8 +297,7 @@ int Run(const Options& options)
 
     long long frames = 0;
     auto next = std::chrono::steady_clock::now();
-    std::optional<FirstException> startUpFailure;
-    startUpFailure.emplace();
+    auto firstException = std::make_unique<FirstException>();
     while (g_stop == 0 && !Platform::Engine::Application::IsQuitRequested() &&
            (!options.frames || frames < *options.frames))
     {
@@ -290,20 +305,14 @@ int Run(const Options& options)
         ++frames;
         if (frames == 1)
         {
-            // The entry behaviour starts the client in the first frame and opens the log file there.
-            if (!CorvaFramework::LogModule::Instance().IsOpen())
+            const std::optional<std::string> failure = StartUpFailure(*firstException);
+            firstException.reset();
+            if (failure)
             {
-                std::string reason = startUpFailure->Text();
-                if (reason.empty())
-                {
-                    reason = "the log file " + CorvaFramework::LogModule::LogFilePath() + " was not created";
-                }
-                startUpFailure.reset();
                 engine.Shutdown();
-                std::fprintf(stderr, "corva-client: start-up failed: %s\n", reason.c_str());
+                std::fprintf(stderr, "corva-client: start-up failed: %s\n", failure->c_str());
                 return 1;
             }
-            startUpFailure.reset();
         }
         if (!options.frames)
         {
