@@ -165,7 +165,17 @@ void CDebug::Write(LogKind kind, std::string_view message, std::string_view stac
     // The line is built and queued for the file under the lock, then written to the console after the
     // lock is released: the console is the engine log, whose subscribers (the application's log hook)
     // log back into here from other threads. Each thread's lines keep their order in both places.
-    thread_local std::string line;
+    // The thread's reusable copy, unless a console that logs again is still using it further up.
+    thread_local std::string reusable;
+    thread_local int depth = 0;
+    std::string nested;
+    std::string& line = depth == 0 ? reusable : nested;
+    struct Depth
+    {
+        int& value;
+        explicit Depth(int& v) : value(++v) {}
+        ~Depth() { --value; }
+    } inConsole(depth);
     std::shared_ptr<const CDebugConsole> console;
     {
         LogState& state = State();

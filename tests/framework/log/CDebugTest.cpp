@@ -139,6 +139,24 @@ TEST_F(CDebugTest, ErrorLinesCarryAStackAndEndWithTwoLineFeedsInThePendingText)
 }
 
 // Stack frames show demangled names; exception stacks name the class as every line does.
+// The console is called without the lock, so it may log again; the line it was handed stays intact.
+TEST_F(CDebugTest, AConsoleThatLogsAgainKeepsItsLine)
+{
+    std::vector<std::string> seen;
+    CDebug::SetConsole(
+        [&](LogKind, const std::string& line)
+        {
+            if (line.find("outer") != std::string::npos)
+            {
+                CDebug::Log(std::string(2000, 'x') + " inner");
+            }
+            seen.push_back(line.substr(line.size() - 5));
+        });
+    CDebug::Log("outer");
+    EXPECT_EQ(seen, (std::vector<std::string>{"inner", "outer"}));
+    EXPECT_NE(Drain().find("outer\n"), std::string::npos);
+}
+
 TEST_F(CDebugTest, StackTextsAreDemangled)
 {
     CorvaTest::LogErrorFromANamedFrame(3);
