@@ -26,25 +26,25 @@
 #include <unistd.h>
 #include <vector>
 
-#include "framework/kernel/FrameworkFactory.h"
-#include "framework/kernel/KernelModules.h"
-#include "framework/kernel/KernelServices.h"
 #include "framework/config/ConfigFileManager.h"
 #include "framework/config/DeploymentSettings.h"
-#include "framework/utility/FileIOUtility.h"
+#include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/InputModule.h"
-#include "framework/net/NetHooks.h"
-#include "framework/net/NetModule.h"
-#include "protocol/messages/KeepAliveReturn.h"
+#include "framework/kernel/KernelModules.h"
+#include "framework/kernel/KernelServices.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/kernel/Main.h"
 #include "framework/log/LogModule.h"
+#include "framework/net/NetHooks.h"
+#include "framework/net/NetModule.h"
+#include "framework/utility/FileIOUtility.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/runtime/NumberText.h"
+#include "protocol/messages/KeepAliveReturn.h"
 
 namespace
 {

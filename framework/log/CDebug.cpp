@@ -288,8 +288,8 @@ std::string DemangledFrame(const char* frame)
     }
     const std::string symbol(text.substr(open + 1, end - open - 1));
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status), std::free);
     if (status != 0 || !name)
     {
         return std::string(text);

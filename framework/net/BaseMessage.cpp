@@ -172,7 +172,8 @@ std::string BaseMessage::ToString() const
     text += "MID : " + std::to_string(m_ID) + " [ Sender : " + m_Sender.Describe() + " ";
     for (const auto& [key, value] : m_Arguments)
     {
-        text += ", Param : " + key.Describe() + " , " + (secret ? std::string("***") : value.Describe()) + " ";
+        text +=
+            ", Param : " + key.Describe() + " , " + (secret ? std::string("***") : value.Describe()) + " ";
     }
     text += "]";
     return text;

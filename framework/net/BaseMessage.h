@@ -93,10 +93,7 @@ public:
     static void RegisterId(int32_t id, MessageIdOptions options);
     template <class E>
     requires std::is_enum_v<E>
-    static void RegisterId(E id, MessageIdOptions options)
-    {
-        RegisterId(static_cast<int32_t>(id), options);
-    }
+    static void RegisterId(E id, MessageIdOptions options) { RegisterId(static_cast<int32_t>(id), options); }
     // The id was registered with secret (any thread).
     static bool IsSecret(int32_t id);
 

@@ -232,7 +232,8 @@ TEST_F(ClientRunTest, WithoutADataFolderTheLogGoesToThePerUserDataFolder)
         launch.workingFolder = work;
         ASSERT_EQ(Run({"--frames", "2"}, launch), 0) << shown << Errors();
         EXPECT_THAT(ReadFile(c.expected / "log_content.log"), HasSubstr("] : Release End\n")) << shown;
-        EXPECT_THAT(Output(), HasSubstr("log written to " + (c.expected / "log_content.log").string())) << shown;
+        EXPECT_THAT(Output(), HasSubstr("log written to " + (c.expected / "log_content.log").string()))
+            << shown;
         EXPECT_TRUE(std::filesystem::is_empty(work)) << shown;
     }
 }

@@ -1,6 +1,6 @@
 #include "framework/device/DeviceUtility.h"
-#include "framework/utility/GUIDUtility.h"
 #include "framework/kernel/ClassState.h"
+#include "framework/utility/GUIDUtility.h"
 #include "platform/engine/SystemInfo.h"
 #include "tests/fixtures/CDebugCapture.h"
 

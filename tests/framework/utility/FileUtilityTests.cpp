@@ -10,10 +10,10 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <filesystem>
 #include <vector>
 
 using CorvaFramework::FileUtility;
