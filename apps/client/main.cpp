@@ -4,40 +4,55 @@
 //
 // Clocks: with --frames the engine runs on a fixed step of 1/30 s as fast as it can (a deterministic
 // run: game time is frames / 30); without it, on the machine's clock, paced to 30 frames a second.
+//
+// Data folder: --data, else the per-user folder of the XDG base directories ($XDG_DATA_HOME/corva-client,
+// else ~/.local/share/corva-client). A folder that cannot be created, or a start-up that fails (no log
+// file after the first frame), ends the run with one line on stderr and exit code 1.
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <pwd.h>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
-#include "framework/kernel/FrameworkFactory.h"
-#include "framework/kernel/KernelModules.h"
-#include "framework/kernel/KernelServices.h"
 #include "framework/config/ConfigFileManager.h"
 #include "framework/config/DeploymentSettings.h"
-#include "framework/utility/FileIOUtility.h"
+#include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/InputModule.h"
-#include "framework/net/NetHooks.h"
-#include "framework/net/NetModule.h"
-#include "protocol/dispatch/ProtocolEnums.h"
-#include "protocol/messages/KeepAliveReturn.h"
+#include "framework/kernel/KernelModules.h"
+#include "framework/kernel/KernelServices.h"
+#include "framework/kernel/LoomUtility.h"
 #include "framework/kernel/Main.h"
 #include "framework/log/LogModule.h"
+#include "framework/net/NetHooks.h"
+#include "framework/net/NetModule.h"
+#include "framework/utility/FileIOUtility.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineLog.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/runtime/NumberText.h"
+#include "protocol/dispatch/ProtocolEnums.h"
+#include "protocol/messages/KeepAliveReturn.h"
 
 namespace
 {
 
 constexpr double kFrameSeconds = 1.0 / 30.0;
+// The client's folder under the per-user data folder.
+constexpr const char* kAppFolder = "corva-client";
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -57,7 +72,8 @@ void PrintUsage(std::FILE* out)
 {
     std::fputs("usage: corva-client [--frames N] [--data DIR] [--content DIR] [--help]\n"
                "  --frames N     run N frames on a fixed 1/30 s step, then quit\n"
-               "  --data DIR     persistent data folder (log file, settings); default ./PersistentData\n"
+               "  --data DIR     persistent data folder (log file, settings); default\n"
+               "                 $XDG_DATA_HOME/corva-client, else ~/.local/share/corva-client\n"
                "  --content DIR  packaged content folder; default ./StreamingAssets\n"
                "  --help         this text\n",
                out);
@@ -105,6 +121,138 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
     return std::nullopt;
 }
 
+// An absolute path from the environment, as the XDG base directories require; none otherwise.
+std::optional<std::filesystem::path> AbsoluteFromEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0' || value[0] != '/')
+    {
+        return std::nullopt;
+    }
+    return std::filesystem::path(value);
+}
+
+std::optional<std::filesystem::path> HomeFolder()
+{
+    if (auto home = AbsoluteFromEnvironment("HOME"))
+    {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] == '/')
+    {
+        return std::filesystem::path(found->pw_dir);
+    }
+    return std::nullopt;
+}
+
+// $XDG_DATA_HOME/corva-client, else ~/.local/share/corva-client; none without a home folder.
+std::optional<std::filesystem::path> DefaultDataFolder()
+{
+    if (auto data = AbsoluteFromEnvironment("XDG_DATA_HOME"))
+    {
+        return *data / kAppFolder;
+    }
+    if (auto home = HomeFolder())
+    {
+        return *home / ".local" / "share" / kAppFolder;
+    }
+    return std::nullopt;
+}
+
+// Makes the data folder exist; answers why it cannot be used, or none.
+std::optional<std::string> PrepareDataFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+    {
+        return error.message();
+    }
+    if (!std::filesystem::is_directory(folder, error))
+    {
+        return error ? error.message() : std::make_error_code(std::errc::not_a_directory).message();
+    }
+    return std::nullopt;
+}
+
+// Resolves and creates the data folder; answers the exit code when it cannot be used.
+std::optional<int> SetUpDataFolder(Options& options)
+{
+    std::filesystem::path folder = options.data;
+    if (folder.empty())
+    {
+        const auto found = DefaultDataFolder();
+        if (!found)
+        {
+            std::fputs("corva-client: no home folder for the default data folder; give --data DIR\n", stderr);
+            return 1;
+        }
+        folder = *found;
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    if (!error)
+    {
+        folder = absolute;
+    }
+    if (const auto reason = PrepareDataFolder(folder))
+    {
+        std::fprintf(stderr, "corva-client: cannot use the data folder %s: %s\n", folder.string().c_str(),
+                     reason->c_str());
+        return 1;
+    }
+    options.data = folder.string();
+    return std::nullopt;
+}
+
+// The first exception the engine reports, kept to explain a failed start-up.
+class FirstException
+{
+public:
+    FirstException()
+        : m_Subscription(Platform::Engine::EngineLog::SubscribeThreaded(
+              [this](const std::string& condition, const std::string&, Platform::Engine::LogType type)
+              {
+                  std::lock_guard<std::mutex> guard(m_Lock);
+                  if (type == Platform::Engine::LogType::Exception && m_Text.empty())
+                  {
+                      m_Text = condition;
+                  }
+              }))
+    {
+    }
+    std::string Text()
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        return m_Text;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::string m_Text;
+    Platform::Engine::LogSubscription m_Subscription;
+};
+
+// Why the start-up failed, or none. The entry behaviour starts the client in the first frame, which
+// opens the log file; without it the client cannot run.
+std::optional<std::string> StartUpFailure(FirstException& firstException)
+{
+    if (CorvaFramework::LogModule::Instance().IsOpen())
+    {
+        return std::nullopt;
+    }
+    std::string reason = firstException.Text();
+    if (reason.empty())
+    {
+        reason = "the log file " + CorvaFramework::LogModule::LogFilePath() + " was not created";
+    }
+    return reason;
+}
+
 // The classes of this layer that the framework creates by name.
 void RegisterFrameworkClasses()
 {
@@ -144,17 +292,31 @@ int Run(const Options& options)
     CorvaFramework::DeploymentSettings::Load(Platform::Engine::Application::StreamingAssetsPath(),
                                              Platform::Engine::Application::PersistentDataPath());
     CorvaFramework::FileIOUtility::Initialize();
+    // Worker threads hand their results back through it from the first frame on.
+    CorvaFramework::LoomUtility::Initialize();
 
     auto* entry = Platform::Engine::SceneObject::Create("Main");
     entry->AddComponent<CorvaFramework::Main>();
 
     long long frames = 0;
     auto next = std::chrono::steady_clock::now();
+    auto firstException = std::make_unique<FirstException>();
     while (g_stop == 0 && !Platform::Engine::Application::IsQuitRequested() &&
            (!options.frames || frames < *options.frames))
     {
         engine.Step();
         ++frames;
+        if (frames == 1)
+        {
+            const std::optional<std::string> failure = StartUpFailure(*firstException);
+            firstException.reset();
+            if (failure)
+            {
+                engine.Shutdown();
+                std::fprintf(stderr, "corva-client: start-up failed: %s\n", failure->c_str());
+                return 1;
+            }
+        }
         if (!options.frames)
         {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -175,6 +337,10 @@ int main(int argc, char** argv)
 {
     Options options;
     if (std::optional<int> exit = Parse(argc, argv, options))
+    {
+        return *exit;
+    }
+    if (std::optional<int> exit = SetUpDataFolder(options))
     {
         return *exit;
     }

@@ -83,13 +83,6 @@ struct NoChannelSDK final : IChannelSDK
     void RequestExit() override {}
 };
 
-struct NoScriptModule final : IScriptModule
-{
-    void CallFunction(const std::string&) override {}
-    bool CallFunction(const std::string&, const std::vector<std::string>&) override { return false; }
-    void CallMessageCenterMain() override {}
-};
-
 struct NoGUIWindows final : IGUIWindows
 {
     bool IsWndVisible(const std::string&) const override { return false; }
@@ -154,7 +147,8 @@ struct Services
     Slot<IGameClient, NoGameClient> client;
     Slot<IManagers, NoManagers> managers;
     Slot<IChannelSDK, NoChannelSDK> channelSDK;
-    Slot<IScriptModule, NoScriptModule> script;
+    // Keeps an installed script module alive; the lookup of IScriptModule answers it.
+    std::shared_ptr<IScriptModule> script;
     Slot<IGUIWindows, NoGUIWindows> guiWindows;
     Slot<IUpdateManager, NoUpdateManager> updateManager;
     Slot<IFileIO, NoFileIO> fileIO;
@@ -204,7 +198,9 @@ IChannelSDK& AppServices::ChannelSDK()
 }
 IScriptModule& AppServices::Script()
 {
-    return All().script.Get();
+    static NoScriptModule missing;
+    IScriptModule* current = IScriptModule::Current();
+    return current != nullptr ? *current : missing;
 }
 IGUIWindows& AppServices::GUIWindows()
 {
@@ -265,7 +261,10 @@ void AppServices::Install(std::shared_ptr<IChannelSDK> service)
 }
 void AppServices::Install(std::shared_ptr<IScriptModule> service)
 {
-    All().script.installed = std::move(service);
+    IScriptModule* module = service.get();
+    All().script = std::move(service);
+    IScriptModule::SetLookup(module != nullptr ? std::function<IScriptModule*()>([module] { return module; })
+                                               : nullptr);
 }
 void AppServices::Install(std::shared_ptr<IGUIWindows> service)
 {

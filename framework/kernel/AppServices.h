@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/kernel/IScriptModule.h"
+
 namespace Platform::Engine
 {
 class SceneObject;
@@ -129,18 +131,6 @@ public:
     virtual void RequestExit() = 0;
 };
 
-// The script module (Modules.Script), while it exists. Default: every function is missing.
-class IScriptModule
-{
-public:
-    virtual ~IScriptModule() = default;
-    virtual void CallFunction(const std::string& name) = 0;
-    // False when the function is missing.
-    virtual bool CallFunction(const std::string& name, const std::vector<std::string>& arguments) = 0;
-    // "MainMessageCenter.Main".
-    virtual void CallMessageCenterMain() = 0;
-};
-
 // The windows of the GUI scripts (GUIScript). Default: no window exists.
 class IGUIWindows
 {
@@ -206,6 +196,7 @@ public:
     static IGameClient& Client();
     static IManagers& Managers();
     static IChannelSDK& ChannelSDK();
+    // The installed script module (IScriptModule::Current), or NoScriptModule.
     static IScriptModule& Script();
     static IGUIWindows& GUIWindows();
     static IUpdateManager& UpdateManager();
@@ -223,6 +214,7 @@ public:
     static void Install(std::shared_ptr<IGameClient> service);
     static void Install(std::shared_ptr<IManagers> service);
     static void Install(std::shared_ptr<IChannelSDK> service);
+    // Also what IScriptModule::Current answers from then on.
     static void Install(std::shared_ptr<IScriptModule> service);
     static void Install(std::shared_ptr<IGUIWindows> service);
     static void Install(std::shared_ptr<IUpdateManager> service);

@@ -1,12 +1,13 @@
 #pragma once
 // How log lines write an enumeration: a member by its name, the type by its full name
-// ("CorvaGame.LauncherState"). An enumeration whose members are named in logs specialises Name beside
-// its definition:
+// ("CorvaGame.LauncherState"). Member names come from the type registry's enumeration tables; an
+// enumeration the registry does not list may specialise Name beside its definition:
 //     template <> std::string EnumText<LauncherState>::Name(LauncherState value);
-// Kept minimal on purpose; the project's type registry takes over the enumeration name tables.
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "framework/kernel/TypeName.h"
 #include "platform/runtime/NumberText.h"
@@ -18,9 +19,14 @@ template <class E> struct EnumText
 {
     static_assert(std::is_enum_v<E>, "EnumText is for enumerations");
 
-    // Default: the value as a decimal number, as the runtime writes a value without a member name.
+    // Default: as the registry writes it (member names), else the value as a decimal number, as the
+    // runtime writes a value without a member name.
     static std::string Name(E value)
     {
+        if (auto text = RegisteredEnumText(typeid(E), static_cast<int64_t>(value)))
+        {
+            return *std::move(text);
+        }
         return Platform::Runtime::ToString(static_cast<std::underlying_type_t<E>>(value));
     }
     static const std::string& FullTypeName() { return FullTypeNameOf<E>(); }

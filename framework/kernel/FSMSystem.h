@@ -80,16 +80,6 @@ private:
         }
         return typed;
     }
-    // The class name without its namespace, as the transition log writes it.
-    static std::string ShortClassName(const State& state)
-    {
-        const std::string full = FullTypeName(typeid(state));
-        const auto templateStart = full.find('<');
-        const auto dot =
-            full.rfind('.', templateStart == std::string::npos ? std::string::npos : templateStart);
-        return dot == std::string::npos ? full : full.substr(dot + 1);
-    }
-
     K_Transition m_Invalid_Transition;
     V_StateType m_Invalid_State;
     bool m_IsEnter = false;
@@ -171,7 +161,7 @@ template <class K, class V> void FSMSystem<K, V>::Transition(K key)
         if (IsEnter())
         {
             CDebug::LogError("Impossible conversion Transition:  {0}    {1} ",
-                             current ? ShortClassName(*current) : m_TypeStr, EnumText<K>::Name(key));
+                             current ? ShortTypeName(typeid(*current)) : m_TypeStr, EnumText<K>::Name(key));
         }
         return;
     }

@@ -93,7 +93,7 @@ Platform::Routine Framework::OnCreate()
         const double begin = Platform::Engine::Time::RealtimeSinceStartup();
         co_await kernel->Start();
         CDebug::Test("create cost time: {0}, {1}", Platform::Engine::Time::RealtimeSinceStartup() - begin,
-                     FullTypeName(typeid(*kernel)).substr(sizeof("CorvaFramework.") - 1));
+                     ShortTypeName(typeid(*kernel)));
         std::lock_guard<std::recursive_mutex> guard(m_CreateCallLock);
         m_CreateCall.Invoke(kernel->TotalCount());
     }

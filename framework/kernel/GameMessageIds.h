@@ -426,4 +426,8 @@ enum class NOTIFY : int32_t
     Count = 10000408,
 };
 
+// Declares the ids above that need it with the bus message type (those whose parameters carry
+// credentials are secret). The bus calls it when it is made; idempotent.
+void RegisterMessageIds();
+
 } // namespace CorvaGame

@@ -17,6 +17,15 @@ std::function<IScriptModule*()>& Lookup()
     }();
     return *lookup;
 }
+
+Platform::Routine EndAtOnce(std::function<void()> end)
+{
+    if (end)
+    {
+        end();
+    }
+    co_return;
+}
 } // namespace
 
 IScriptModule* IScriptModule::Current()
@@ -27,6 +36,16 @@ IScriptModule* IScriptModule::Current()
 void IScriptModule::SetLookup(std::function<IScriptModule*()> lookup)
 {
     Lookup() = std::move(lookup);
+}
+
+Platform::Routine NoScriptModule::LoadNotPreloadScripts(int /*index*/, std::function<void()> end)
+{
+    return EndAtOnce(std::move(end));
+}
+
+Platform::Routine NoScriptModule::LoadLuaFileWithoutConfig(int /*pathType*/, std::function<void()> end)
+{
+    return EndAtOnce(std::move(end));
 }
 
 } // namespace CorvaFramework

@@ -43,53 +43,11 @@ void Discard(BaseMessage::Ptr message)
     std::unique_ptr<BaseMessage> dropped(message.release());
 }
 
-// Messages whose parameters carry account names, passwords or login tokens.
-bool CarriesSecrets(int32_t id)
-{
-    using CorvaGame::GM;
-    using CorvaGame::NOTIFY;
-    for (int32_t secret :
-         {static_cast<int32_t>(NOTIFY::AccountInputCompleted),
-          static_cast<int32_t>(NOTIFY::MobileAccountInputCompleted),
-          static_cast<int32_t>(GM::SdkLoginSuccess), static_cast<int32_t>(GM::LoginWebService)})
-    {
-        if (id == secret)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The message's text for a failure line, with the parameter values masked where they may be secret.
-std::string LoggedText(const BaseMessage& message)
-{
-    if (!CarriesSecrets(message.ID()))
-    {
-        return message.ToString();
-    }
-    MessageParams masked;
-    for (const auto& [key, value] : message.Params())
-    {
-        masked.Set(key, "***");
-    }
-    BaseMessage copy;
-    copy.Init(message.ID(), std::move(masked), message.Sender());
-    return copy.ToString();
-}
-
-std::string ShortTypeName(const std::type_info& type)
-{
-    const std::string full = FullTypeName(type);
-    const size_t dot = full.rfind('.');
-    return dot == std::string::npos ? full : full.substr(dot + 1);
-}
-
 void LogQueuedFailure(const std::string& type, const std::string& what, const BaseMessage& message)
 {
     CDebug::LogError("{0} : {1} -- {2}", type, what, CDebug::CurrentStackTrace());
     // Written as it is: the message text may hold braces.
-    CDebug::LogError("[" + std::to_string(message.ID()) + "]" + LoggedText(message));
+    CDebug::LogError("[" + std::to_string(message.ID()) + "]" + message.ToString()); // masked when secret
 }
 
 } // namespace
@@ -99,7 +57,10 @@ MessageModule* Modules::Message()
     return CallCondition<MessageModule>(ModuleType::MessageModule);
 }
 
-MessageModule::MessageModule() = default;
+MessageModule::MessageModule()
+{
+    CorvaGame::RegisterMessageIds();
+}
 
 MessageModule::~MessageModule()
 {

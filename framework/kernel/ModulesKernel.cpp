@@ -49,14 +49,21 @@ void ModulesKernel::UnRegister(const IModule* module)
 
 void ModulesKernel::UnRegisterType(ModuleType type)
 {
-    for (size_t i = 0; i < m_ModulesTypes.size(); ++i)
+    IModule* old = Module(type);
+    if (old == nullptr || old->IsReleasing())
     {
-        if (m_ModulesTypes[i] == type)
+        return; // a module that unregisters itself while releasing goes when its release ends
+    }
+    // Still registered while it releases, so that its OnRelease reaches itself through the accessors.
+    old->Release();
+    // The release may have registered or dropped others; find it again.
+    for (size_t i = 0; i < m_Modules.size(); ++i)
+    {
+        if (m_Modules[i].get() == old)
         {
-            std::unique_ptr<IModule> old = std::move(m_Modules[i]);
+            std::unique_ptr<IModule> gone = std::move(m_Modules[i]);
             m_Modules.erase(m_Modules.begin() + static_cast<std::ptrdiff_t>(i));
             m_ModulesTypes.erase(m_ModulesTypes.begin() + static_cast<std::ptrdiff_t>(i));
-            old->Release();
             return;
         }
     }

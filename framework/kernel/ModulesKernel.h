@@ -20,7 +20,8 @@ public:
 
     // Replaces (releasing it) a module of the same type; the new one goes last and is initialised.
     void Register(std::unique_ptr<IModule> module);
-    // Releases and drops the module registered under the module's type.
+    // Releases the module registered under the module's type (still registered during its OnRelease),
+    // then drops it.
     void UnRegister(const IModule* module);
 
     // The registered module of that type, or none; a module of another class is a bad_cast.

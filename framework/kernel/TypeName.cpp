@@ -4,6 +4,8 @@
 #include <cxxabi.h>
 #include <memory>
 
+#include "platform/runtime/TypeRegistry.h"
+
 namespace CorvaFramework
 {
 
@@ -28,6 +30,24 @@ std::string FullTypeName(const std::type_info& type)
         }
     }
     return name;
+}
+
+std::string ShortTypeName(const std::type_info& type)
+{
+    const std::string full = FullTypeName(type);
+    const auto templateStart = full.find('<');
+    const auto dot = full.rfind('.', templateStart == std::string::npos ? std::string::npos : templateStart);
+    return dot == std::string::npos ? full : full.substr(dot + 1);
+}
+
+std::optional<std::string> RegisteredEnumText(std::type_index type, int64_t value)
+{
+    const Platform::Runtime::TypeInfo* info = Platform::Runtime::TypeRegistry::Instance().Find(type);
+    if (info == nullptr || !info->IsEnum())
+    {
+        return std::nullopt;
+    }
+    return info->EnumToString(value);
 }
 
 } // namespace CorvaFramework

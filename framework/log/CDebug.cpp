@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "framework/kernel/TypeName.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Time.h"
 
@@ -32,7 +33,8 @@ struct LogState
     std::string pending;
     std::string threadStack;
     std::function<LogTime()> clock;
-    std::function<void(LogKind, const std::string&)> console;
+    // Shared so that a writer can call it after releasing the lock while another thread replaces it.
+    std::shared_ptr<const CDebugConsole> console;
 
     LogState() { Reserve(); }
     void Reserve()
@@ -160,21 +162,40 @@ const char* LogKindName(LogKind kind)
 
 void CDebug::Write(LogKind kind, std::string_view message, std::string_view stack)
 {
-    LogState& state = State();
-    std::lock_guard<std::mutex> guard(state.lock);
-    BuildLine(state, kind, message, stack);
-    if (state.console)
+    // The line is built and queued for the file under the lock, then written to the console after the
+    // lock is released: the console is the engine log, whose subscribers (the application's log hook)
+    // log back into here from other threads. Each thread's lines keep their order in both places.
+    // The thread's reusable copy, unless a console that logs again is still using it further up.
+    thread_local std::string reusable;
+    thread_local int depth = 0;
+    std::string nested;
+    std::string& line = depth == 0 ? reusable : nested;
+    struct Depth
     {
-        state.console(kind, state.line);
+        int& value;
+        explicit Depth(int& v) : value(++v) {}
+        ~Depth() { --value; }
+    } inConsole(depth);
+    std::shared_ptr<const CDebugConsole> console;
+    {
+        LogState& state = State();
+        std::lock_guard<std::mutex> guard(state.lock);
+        BuildLine(state, kind, message, stack);
+        if (UseOutPutFile.load(std::memory_order_relaxed))
+        {
+            state.pending.append(state.line);
+            state.pending.push_back('\n');
+        }
+        line.assign(state.line);
+        console = state.console;
+    }
+    if (console)
+    {
+        (*console)(kind, line);
     }
     else
     {
-        DefaultConsole(kind, state.line);
-    }
-    if (UseOutPutFile.load(std::memory_order_relaxed))
-    {
-        state.pending.append(state.line);
-        state.pending.push_back('\n');
+        DefaultConsole(kind, line);
     }
 }
 
@@ -251,12 +272,32 @@ namespace
 std::string ExceptionStack(const std::exception& e)
 {
     // C++ exceptions carry no stack of their own; the dynamic type is the best trace we have.
+    return "\n  at " + FullTypeName(typeid(e));
+}
+
+// One frame of backtrace_symbols ("module(symbol+0x1c) [0x...]") with its symbol demangled; the frame
+// as it is when it has no symbol or the symbol does not demangle.
+std::string DemangledFrame(const char* frame)
+{
+    const std::string_view text(frame);
+    const auto open = text.find('(');
+    const auto end = open == std::string_view::npos ? open : text.find_first_of("+)", open + 1);
+    if (end == std::string_view::npos || end == open + 1)
+    {
+        return std::string(text);
+    }
+    const std::string symbol(text.substr(open + 1, end - open - 1));
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                                std::free);
-    std::string text = "\n  at ";
-    text.append(status == 0 && name ? name.get() : typeid(e).name());
-    return text;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status), std::free);
+    if (status != 0 || !name)
+    {
+        return std::string(text);
+    }
+    std::string out(text.substr(0, open + 1));
+    out.append(name.get());
+    out.append(text.substr(end));
+    return out;
 }
 } // namespace
 
@@ -332,10 +373,11 @@ void CDebug::SetClock(std::function<LogTime()> clock)
     State().clock = std::move(clock);
 }
 
-void CDebug::SetConsole(std::function<void(LogKind, const std::string&)> console)
+void CDebug::SetConsole(CDebugConsole console)
 {
+    auto shared = console ? std::make_shared<const CDebugConsole>(std::move(console)) : nullptr;
     std::lock_guard<std::mutex> guard(State().lock);
-    State().console = std::move(console);
+    State().console = std::move(shared);
 }
 
 void CDebug::ResetForTests()
@@ -375,7 +417,7 @@ std::string CDebug::CurrentStackTrace(int skip)
     for (int i = skip; i < count; ++i)
     {
         text.append("\n  at ");
-        text.append(symbols.get()[i]);
+        text.append(DemangledFrame(symbols.get()[i]));
     }
     return text;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The client's leveled log: filters by level, stamps each line with the local date, time and
 // frame counter, writes it to the engine console and keeps it pending for the log file.
-// Callable from any thread; one lock serialises line building and draining.
+// Callable from any thread; one lock serialises line building, queuing and draining; the console is
+// written after the lock is released.
 
 #include <atomic>
 #include <cstdint>
@@ -39,6 +40,10 @@ const char* LogKindName(LogKind kind);
 
 // Local date and time of a log stamp.
 using LogTime = Platform::Engine::LocalDateTime;
+
+// Where passed lines go besides the pending buffer. Called without the log's lock held, on the thread
+// that logged, so it may log again.
+using CDebugConsole = std::function<void(LogKind, const std::string&)>;
 
 class CDebug
 {
@@ -112,7 +117,7 @@ public:
     // The clock that stamps lines (local time by default); tests and the engine inject theirs.
     static void SetClock(std::function<LogTime()> clock);
     // Where passed lines go besides the pending buffer (the engine console by default).
-    static void SetConsole(std::function<void(LogKind, const std::string&)> console);
+    static void SetConsole(CDebugConsole console);
     // Back to the state at class load: levels, flags, buffers, clock and console.
     static void ResetForTests();
 

@@ -29,6 +29,8 @@ public:
     // Flushes, closes the file and drops the copy.
     void Close();
 
+    // The log file is open (from a successful Start to Close).
+    bool IsOpen() const { return m_LogWriter.is_open(); }
     // The run's log since Start ("" once closed).
     const std::string& CacheLog() const;
     // The header of problem reports.

@@ -1,7 +1,10 @@
 #include "framework/net/BaseMessage.h"
 
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
+
+#include "framework/kernel/ClassStatic.h"
 
 namespace CorvaFramework
 {
@@ -28,7 +31,40 @@ MessagePools& Pools()
     return *pools;
 }
 
+// The declared ids; reset with the other class-wide state, so each declarer registers at its start.
+struct MessageIds
+{
+    std::shared_mutex lock;
+    std::unordered_map<int32_t, MessageIdOptions> options;
+};
+
+void ResetIds(MessageIds& ids)
+{
+    std::unique_lock guard(ids.lock);
+    ids.options.clear();
+}
+
+MessageIds& Ids()
+{
+    return ClassStatic<MessageIds>(&ResetIds);
+}
+
 } // namespace
+
+void BaseMessage::RegisterId(int32_t id, MessageIdOptions options)
+{
+    MessageIds& ids = Ids();
+    std::unique_lock guard(ids.lock);
+    ids.options[id] = options;
+}
+
+bool BaseMessage::IsSecret(int32_t id)
+{
+    MessageIds& ids = Ids();
+    std::shared_lock guard(ids.lock);
+    const auto found = ids.options.find(id);
+    return found != ids.options.end() && found->second.secret;
+}
 
 void BaseMessage::Releaser::operator()(BaseMessage* message) const noexcept
 {
@@ -132,10 +168,12 @@ std::string BaseMessage::ToString() const
 {
     std::string text;
     text.reserve(256);
+    const bool secret = IsSecret(m_ID);
     text += "MID : " + std::to_string(m_ID) + " [ Sender : " + m_Sender.Describe() + " ";
     for (const auto& [key, value] : m_Arguments)
     {
-        text += ", Param : " + key.Describe() + " , " + value.Describe() + " ";
+        text +=
+            ", Param : " + key.Describe() + " , " + (secret ? std::string("***") : value.Describe()) + " ";
     }
     text += "]";
     return text;

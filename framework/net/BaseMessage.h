@@ -2,7 +2,8 @@
 // The message of the framework message bus: an id, a parameter table and an optional sender.
 // Messages are pooled per id; Create and CreateByParams hand out owning handles that release the
 // message back to the pool of its id when they let go. The pools are locked, since the bus takes
-// sends from any thread.
+// sends from any thread. An id whose parameters carry credentials declares so when it registers
+// (RegisterId with secret); its text form then masks every parameter value.
 
 #include "framework/log/CDebug.h"
 #include "framework/net/MessageParam.h"
@@ -12,10 +13,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace CorvaFramework
 {
+
+// What a message id declares when it registers.
+struct MessageIdOptions
+{
+    // Its parameters carry account names, passwords or tokens: texts of it never show their values.
+    bool secret = false;
+};
 
 class BaseMessage
 {
@@ -77,8 +86,16 @@ public:
         return value == nullptr ? T{} : value->Cast<T>();
     }
 
-    // "MID : id [ Sender : s , Param : k , v ... ]"
+    // "MID : id [ Sender : s , Param : k , v ... ]"; each v is "***" for a secret id.
     std::string ToString() const;
+
+    // Declares an id (any thread); a later registration of the same id replaces the earlier one.
+    static void RegisterId(int32_t id, MessageIdOptions options);
+    template <class E>
+    requires std::is_enum_v<E>
+    static void RegisterId(E id, MessageIdOptions options) { RegisterId(static_cast<int32_t>(id), options); }
+    // The id was registered with secret (any thread).
+    static bool IsSecret(int32_t id);
 
     // Pool state, for tests: spare messages of an id, the capacity of its pool, and a fresh start.
     static size_t PooledCount(int32_t id);

@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "framework/kernel/TypeName.h"
+
 namespace CorvaFramework
 {
 
@@ -206,7 +208,8 @@ private:
         }
     }
 
-    // An enumeration shows its name when a ToString(E) is found for it, else its number.
+    // An enumeration shows its name when a ToString(E) is found for it or the type registry lists it,
+    // else its number.
     template <class E> static std::string EnumText(int64_t value)
     {
         if constexpr (requires(E e) {
@@ -219,7 +222,7 @@ private:
         }
         else
         {
-            return std::to_string(value);
+            return RegisteredEnumText(typeid(E), value).value_or(std::to_string(value));
         }
     }
     // An object shows its ToString() when it has one, else its type name.
@@ -235,7 +238,7 @@ private:
         }
         else
         {
-            return typeid(T).name();
+            return FullTypeName(typeid(T));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "framework/serialization/ObjectBytesFile.h"
 
 #include "framework/serialization/Utf16.h"
+#include "framework/utility/FileUtility.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,22 +52,8 @@ bool StartsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> m
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-    {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        throw std::runtime_error("cannot open " + path);
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-    {
-        throw std::runtime_error("cannot read " + path);
-    }
-    return bytes;
+    // One capped reader serves every whole-file read.
+    return FileUtility::ReadAllBytes(path);
 }
 
 void ReplaceFile(const std::string& path, std::span<const uint8_t> bytes)

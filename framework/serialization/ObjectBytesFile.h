@@ -11,7 +11,7 @@ namespace CorvaFramework::ObjectBytes
 {
 
 // The file's bytes, or none when there is no such file; throws std::runtime_error when it
-// exists but cannot be read.
+// exists but cannot be read or is larger than the whole-file read cap (FileUtility::ReadAllBytes).
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 // Writes a temporary file beside `path` and renames it over, so a failure keeps the old file.
 void ReplaceFile(const std::string& path, std::span<const uint8_t> bytes);

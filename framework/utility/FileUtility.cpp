@@ -1,6 +1,9 @@
 #include "framework/utility/FileUtility.h"
 
+#include "framework/config/DeploymentSettings.h"
+#include "framework/log/CDebug.h"
 #include "framework/utility/PathUtility.h"
+#include "platform/runtime/NumberText.h"
 
 #include <bit>
 #include <cerrno>
@@ -57,6 +60,14 @@ template <class F> void ReadBlocks(std::string_view path, F&& consume)
     {
         throw std::runtime_error(std::string(path) + ": read error");
     }
+}
+
+[[noreturn]] void ThrowTooLarge(std::string_view path, std::uint64_t size, std::uint64_t cap, bool atLeast)
+{
+    throw std::runtime_error(std::string(path) + " is " + (atLeast ? "over " : "") +
+                             Platform::Runtime::ToString(size) + " bytes, more than the " +
+                             std::string(FileUtility::MaxReadBytesKey) + " limit of " +
+                             Platform::Runtime::ToString(cap) + " bytes");
 }
 
 class Md5
@@ -250,12 +261,75 @@ std::string FileUtility::GetMD5HashFromString(std::string_view text)
                       });
 }
 
+std::uint64_t FileUtility::MaxReadBytes()
+{
+    const std::string text = DeploymentSettings::GetString(MaxReadBytesKey, "");
+    if (text.empty())
+    {
+        return DefaultMaxReadBytes;
+    }
+    std::uint64_t cap = 0;
+    if (!Platform::Runtime::TryParse(text, cap) || cap < 1)
+    {
+        CDebug::LogWarning("deployment.settings: {0} is not a byte count of at least 1; the built-in default "
+                           "{1} is used",
+                           std::string(MaxReadBytesKey), DefaultMaxReadBytes);
+        return DefaultMaxReadBytes;
+    }
+    return cap;
+}
+
+std::optional<std::vector<std::uint8_t>> FileUtility::ReadAllBytes(std::string_view path)
+{
+    const fs::path file(path);
+    std::error_code error;
+    if (!fs::is_regular_file(file, error))
+    {
+        return std::nullopt;
+    }
+    const std::uint64_t cap = MaxReadBytes();
+    const std::uint64_t size = fs::file_size(file, error);
+    if (error)
+    {
+        throw std::runtime_error("cannot read " + std::string(path) + ": " + error.message());
+    }
+    if (size > cap)
+    {
+        ThrowTooLarge(path, size, cap, false);
+    }
+    File handle(std::fopen(file.c_str(), "rb"));
+    if (!handle)
+    {
+        throw std::runtime_error("cannot open " + std::string(path));
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    std::uint8_t block[64 * 1024];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof(block), handle.get())) > 0)
+    {
+        // The file may have grown since its size was taken.
+        if (bytes.size() + got > cap)
+        {
+            ThrowTooLarge(path, cap, cap, true);
+        }
+        bytes.insert(bytes.end(), block, block + got);
+    }
+    if (std::ferror(handle.get()))
+    {
+        throw std::runtime_error("cannot read " + std::string(path));
+    }
+    return bytes;
+}
+
 TextEncoding FileUtility::GetFileEncodeType(std::string_view filename)
 {
-    std::vector<std::uint8_t> bytes;
-    ReadBlocks(filename, [&](const std::uint8_t* data, std::size_t size)
-               { bytes.insert(bytes.end(), data, data + size); });
-    return GetBytesEncodeType(bytes);
+    std::optional<std::vector<std::uint8_t>> bytes = ReadAllBytes(filename);
+    if (!bytes)
+    {
+        throw std::runtime_error(std::string(filename) + ": no such file");
+    }
+    return GetBytesEncodeType(*bytes);
 }
 
 TextEncoding FileUtility::GetBytesEncodeType(std::span<const std::uint8_t> datas)

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace CorvaFramework
 {
@@ -50,7 +51,17 @@ public:
     static std::string GetMD5HashFromBytes(std::span<const std::uint8_t> retVal);
     static std::string GetMD5HashFromString(std::string_view text);
 
-    // Reads the whole file; throws std::runtime_error when it cannot be read.
+    // The deployment setting that caps whole-file reads, and its built-in value (256 MiB).
+    static constexpr std::string_view MaxReadBytesKey = "file.read.max.bytes";
+    static constexpr std::uint64_t DefaultMaxReadBytes = 256ull * 1024 * 1024;
+    // The cap in force: the setting when it is a whole number of at least 1, else the default (logged).
+    static std::uint64_t MaxReadBytes();
+    // The file's bytes, or none when there is no file (or it is a folder). Throws std::runtime_error
+    // when it exists but cannot be read, or is larger than MaxReadBytes (the text names the file, its
+    // size and the cap). Nothing beyond the cap is ever held in memory.
+    static std::optional<std::vector<std::uint8_t>> ReadAllBytes(std::string_view path);
+
+    // Reads the whole file (within MaxReadBytes); throws std::runtime_error when it cannot be read.
     static TextEncoding GetFileEncodeType(std::string_view filename);
     static TextEncoding GetBytesEncodeType(std::span<const std::uint8_t> datas);
 

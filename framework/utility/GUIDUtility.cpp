@@ -15,7 +15,11 @@ namespace
 // The 16 bytes of a version-4 GUID.
 std::array<std::uint8_t, 16> NewGuidBytes()
 {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
+    thread_local std::mt19937_64 generator = []
+    {
+        std::random_device device;
+        return GUIDUtility::SeededEngine<std::mt19937_64>(device);
+    }();
     std::array<std::uint8_t, 16> bytes{};
     for (std::size_t i = 0; i < bytes.size(); i += 8)
     {

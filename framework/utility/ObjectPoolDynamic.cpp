@@ -1,19 +1,9 @@
 #include "framework/utility/ObjectPoolDynamic.h"
 
-#include <cstdlib>
-#include <cxxabi.h>
+#include <stdexcept>
 
 namespace CorvaFramework::PoolStore
 {
-
-std::string FullClassName(const std::type_info& type)
-{
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
-    std::free(demangled);
-    return name;
-}
 
 void ThrowDynamicTypeError()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/kernel/TypeName.h"
 #include "framework/utility/PoolStore.h"
 
 #include <concepts>
@@ -17,8 +18,6 @@ namespace CorvaFramework
 
 namespace PoolStore
 {
-// The class's full name ("CorvaGame::LoadingTask") for error messages.
-std::string FullClassName(const std::type_info& type);
 [[noreturn]] void ThrowDynamicTypeError();
 } // namespace PoolStore
 
@@ -97,7 +96,7 @@ template <class T> void ObjectPoolDynamic<T>::Delete(std::shared_ptr<T> obj)
     if (!m_Stack.empty() && m_Stack.back() == obj)
     {
         throw std::logic_error(
-            PoolStore::FullClassName(typeid(*obj)) +
+            FullTypeName(typeid(*obj)) +
             " : Internal error. Trying to destroy object that is already released to pool.");
     }
     if (m_ActionOnReset)

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -44,12 +48,42 @@ std::string ReadFile(const std::filesystem::path& path)
     return text.str();
 }
 
+// How the client is started besides its arguments: environment variables to set (none: removed) and the
+// working folder.
+struct Launch
+{
+    std::map<std::string, std::optional<std::string>> environment;
+    std::optional<std::filesystem::path> workingFolder;
+};
+
 class ClientRunTest : public testing::Test
 {
 protected:
     // Runs the client with these arguments; answers its exit code (-1 when it did not exit normally).
-    int Run(const std::vector<std::string>& arguments)
+    int Run(const std::vector<std::string>& arguments, const Launch& launch = {})
     {
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry)
+        {
+            const std::string variable = *entry;
+            if (!launch.environment.contains(variable.substr(0, variable.find('='))))
+            {
+                variables.push_back(variable);
+            }
+        }
+        for (const auto& [name, value] : launch.environment)
+        {
+            if (value)
+            {
+                variables.push_back(name + "=" + *value);
+            }
+        }
+        std::vector<char*> envp;
+        for (auto& variable : variables)
+        {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
         std::vector<std::string> words = {ClientPath().string()};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -64,8 +98,12 @@ protected:
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, (folder.Path() / "stderr").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (launch.workingFolder)
+        {
+            posix_spawn_file_actions_addchdir_np(&actions, launch.workingFolder->c_str());
+        }
         pid_t child = 0;
-        const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+        const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
         {
@@ -77,6 +115,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Output() const { return ReadFile(folder.Path() / "stdout"); }
+    std::string Errors() const { return ReadFile(folder.Path() / "stderr"); }
     std::string Log() const { return ReadFile(data / "log_content.log"); }
 
     TempFolder folder{"corva-client"};
@@ -120,10 +159,83 @@ TEST_F(ClientRunTest, HelpAndBadOptions)
 {
     EXPECT_EQ(Run({"--help"}), 0);
     EXPECT_THAT(Output(), HasSubstr("usage: corva-client"));
-    EXPECT_EQ(Run({"--frames", "many"}), 2);
-    EXPECT_EQ(Run({"--frames", "0"}), 2);
-    EXPECT_EQ(Run({"--what"}), 2);
-    EXPECT_EQ(Run({"--data"}), 2);
+
+    // A data folder that cannot be made, or a start-up that fails in it, is one line on stderr and a
+    // failed exit; nothing claims a log file was written.
+    const std::filesystem::path file = folder.Path() / "a-file";
+    const std::filesystem::path logAsFolder = folder.Path() / "log-is-a-folder";
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int exit;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--frames", "many"}, 2, "--frames needs a whole number"},
+        {{"--frames", "0"}, 2, "--frames needs a whole number"},
+        {{"--what"}, 2, "unknown or incomplete option '--what'"},
+        {{"--data"}, 2, "unknown or incomplete option '--data'"},
+        {{"--frames", "2", "--data", file.string()},
+         1,
+         "corva-client: cannot use the data folder " + file.string() + ": Not a directory\n"},
+        {{"--frames", "2", "--data", (file / "below").string()},
+         1,
+         "corva-client: cannot use the data folder " + (file / "below").string() + ": Not a directory\n"},
+        {{"--frames", "2", "--data", logAsFolder.string()},
+         1,
+         "corva-client: start-up failed: std::runtime_error: cannot create the log file " +
+             (logAsFolder / "log_content.log").string() + "\n"},
+    };
+    std::ofstream(file) << "not a folder";
+    std::filesystem::create_directories(logAsFolder / "log_content.log");
+    for (const Case& c : cases)
+    {
+        const std::string shown = testing::PrintToString(c.arguments);
+        EXPECT_EQ(Run(c.arguments), c.exit) << shown;
+        EXPECT_THAT(Errors(), HasSubstr(c.error)) << shown;
+        EXPECT_THAT(Output(), testing::Not(HasSubstr("log written"))) << shown;
+        if (c.exit == 1)
+        {
+            EXPECT_THAT(Errors(), testing::EndsWith(c.error)) << shown << ": the reason is the last line";
+            EXPECT_EQ(Errors().find("corva-client:"), Errors().rfind("corva-client:")) << shown;
+        }
+    }
+    EXPECT_EQ(ReadFile(file), "not a folder");
+}
+
+// Without --data the log goes to the per-user data folder of the XDG base directories, never into the
+// working folder.
+TEST_F(ClientRunTest, WithoutADataFolderTheLogGoesToThePerUserDataFolder)
+{
+    const std::filesystem::path home = folder.Path() / "home";
+    const std::filesystem::path xdg = folder.Path() / "xdg";
+    const std::filesystem::path work = folder.Path() / "work";
+    std::filesystem::create_directories(work);
+    struct Case
+    {
+        std::optional<std::string> xdgDataHome;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {xdg.string(), xdg / "corva-client"},
+        {std::nullopt, home / ".local" / "share" / "corva-client"},
+        {"", home / ".local" / "share" / "corva-client"},
+        {"relative/data", home / ".local" / "share" / "corva-client"}, // relative paths are ignored
+    };
+    for (const Case& c : cases)
+    {
+        const std::string shown = c.xdgDataHome.value_or("(unset)");
+        std::filesystem::remove_all(home);
+        std::filesystem::remove_all(xdg);
+        Launch launch;
+        launch.environment = {{"HOME", home.string()}, {"XDG_DATA_HOME", c.xdgDataHome}};
+        launch.workingFolder = work;
+        ASSERT_EQ(Run({"--frames", "2"}, launch), 0) << shown << Errors();
+        EXPECT_THAT(ReadFile(c.expected / "log_content.log"), HasSubstr("] : Release End\n")) << shown;
+        EXPECT_THAT(Output(), HasSubstr("log written to " + (c.expected / "log_content.log").string()))
+            << shown;
+        EXPECT_TRUE(std::filesystem::is_empty(work)) << shown;
+    }
 }
 
 } // namespace

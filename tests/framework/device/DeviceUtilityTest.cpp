@@ -1,11 +1,14 @@
 #include "framework/device/DeviceUtility.h"
 #include "framework/kernel/ClassState.h"
+#include "framework/utility/GUIDUtility.h"
 #include "platform/engine/SystemInfo.h"
 #include "tests/fixtures/CDebugCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +43,36 @@ TEST_F(DeviceUtilityTest, WithoutAnAndroidMacAGeneratedHexIdentifierIsKeptForThe
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
     EXPECT_EQ(DeviceUtility::GetMACInfo(), id);
     EXPECT_EQ(log.Texts(), std::vector<std::string>{"mMacInfo 111 :\n" + id}) << "found once";
+}
+
+// The generated id's engine is seeded with as many device words as its state holds, and every one of
+// them counts: devices that differ only in their last word give different sequences.
+TEST(DeviceIdSeedTest, TheRandomEngineIsSeededOverItsWholeState)
+{
+    struct CountingDevice
+    {
+        std::uint32_t next = 1;
+        std::uint32_t lastWord = 0; // replaces the value of the final draw when not 0
+        std::size_t draws = 0;
+        std::size_t expected = 0;
+        std::uint32_t operator()()
+        {
+            ++draws;
+            const std::uint32_t value = next++;
+            return draws == expected && lastWord != 0 ? lastWord : value;
+        }
+    };
+    using CorvaFramework::GUIDUtility;
+    CountingDevice narrow;
+    GUIDUtility::SeededEngine<std::mt19937>(narrow);
+    EXPECT_EQ(narrow.draws, 624u);
+
+    CountingDevice a{.expected = 624};
+    CountingDevice b{.lastWord = 0xdeadbeef, .expected = 624};
+    auto first = GUIDUtility::SeededEngine<std::mt19937_64>(a);
+    auto second = GUIDUtility::SeededEngine<std::mt19937_64>(b);
+    EXPECT_EQ(a.draws, 624u) << "312 words of 64 bits";
+    EXPECT_NE(first(), second());
 }
 
 TEST_F(DeviceUtilityTest, TheAndroidMacWinsAndAFailureIsAWarningThatLaterCallsRetry)

@@ -1,4 +1,6 @@
 #include "framework/kernel/FSMSystem.h"
+#include "framework/net/MessageParam.h"
+#include "platform/runtime/TypeRegistryBuilder.h"
 #include "tests/fixtures/CDebugCapture.h"
 
 #include <gmock/gmock.h>
@@ -26,6 +28,25 @@ enum class TestId
     First = 0,
     Second = 1,
     Third = 2,
+};
+
+// Named through the type registry only.
+enum class DoorKey
+{
+    None = -1,
+    Open = 0,
+    Close = 1,
+};
+
+enum class DoorId
+{
+    None = -1,
+    Opened = 0,
+    Closed = 1,
+};
+
+struct Hinge
+{
 };
 
 } // namespace CorvaTest
@@ -278,6 +299,79 @@ TEST_F(FSMTest, TypedLookupsAnswerNoneForAnUnknownIdAndFailForAnotherClass)
     EXPECT_THROW(machine.GetState<OtherState>(TestId::Second), std::bad_cast);
     EXPECT_THROW(machine.GetCurrentState<OtherState>(), std::bad_cast);
     EXPECT_NE(machine.GetCurrentState<TestState>(), nullptr);
+}
+
+void RegisterDoorEnums()
+{
+    static const bool registered = []
+    {
+        Platform::Runtime::DefineEnum<DoorKey>("CorvaTest.DoorKey")
+            .Member("None", DoorKey::None)
+            .Member("Open", DoorKey::Open)
+            .Member("Close", DoorKey::Close)
+            .Register();
+        Platform::Runtime::DefineEnum<DoorId>("CorvaTest.DoorId")
+            .Member("None", DoorId::None)
+            .Member("Opened", DoorId::Opened)
+            .Member("Closed", DoorId::Closed)
+            .Register();
+        return true;
+    }();
+    (void)registered;
+}
+
+class DoorState : public FSMState<DoorKey, DoorId>
+{
+public:
+    explicit DoorState(DoorId id) : m_Id(id) {}
+    DoorKey Invalid_Transition() const override { return DoorKey::None; }
+    DoorId Invalid_State() const override { return DoorId::None; }
+    DoorId ID() const override { return m_Id; }
+
+protected:
+    void OnEnter(DoorId) override {}
+    void OnExit() override {}
+
+private:
+    DoorId m_Id;
+};
+
+// Lines name the members of registered enumerations, not their numbers; a value the enumeration does
+// not list stays a number.
+TEST(FSMNamesTest, StateMachineLinesNameTheMembersOfRegisteredEnumerations)
+{
+    CDebugCapture log;
+    RegisterDoorEnums();
+    FSMSystem<DoorKey, DoorId> door(DoorKey::None, DoorId::None);
+    auto opened = std::make_shared<DoorState>(DoorId::Opened);
+    door.AddState(opened);
+    door.AddState(std::make_shared<DoorState>(DoorId::Closed));
+    door.AddState(std::make_shared<DoorState>(DoorId::Closed));
+    opened->RemoveTransition(DoorKey::Close);
+    door.RemoveState(static_cast<DoorId>(7));
+    door.Transition(DoorKey::Open);
+    const std::string machine = "[FSMSystem_CorvaTest.DoorKey_CorvaTest.DoorId] : ";
+    const std::string state = "[FSMState_CorvaTest.DoorKey_CorvaTest.DoorId] : ";
+    EXPECT_THAT(log.Errors(),
+                ElementsAre(machine + "State Closed already exist",
+                            "FSMState ERROR: Transition Close passed to Opened  was not on the state's "
+                            "transition list",
+                            state + "Trying to remove the [Transition : Close , Opened] of non existence",
+                            machine + "Trying to remove the [state : 7] of non existence",
+                            "Impossible conversion Transition:  DoorState    Open "));
+}
+
+// Every class name in lines is dotted, from the one helper; bus parameters name enumerations and
+// objects the same way.
+TEST(FSMNamesTest, ClassAndEnumerationNamesAreWrittenOneWay)
+{
+    RegisterDoorEnums();
+    EXPECT_EQ(FullTypeName(typeid(DoorState)), "CorvaTest.(anonymous namespace).DoorState");
+    EXPECT_EQ(ShortTypeName(typeid(DoorState)), "DoorState");
+    EXPECT_EQ(ShortTypeName(typeid(FSMSystem<DoorKey, DoorId>)),
+              "FSMSystem<CorvaTest.DoorKey, CorvaTest.DoorId>");
+    EXPECT_EQ(MessageParam(DoorId::Closed).Describe(), "Closed");
+    EXPECT_EQ(MessageParam(std::make_shared<Hinge>()).Describe(), "CorvaTest.Hinge");
 }
 
 } // namespace

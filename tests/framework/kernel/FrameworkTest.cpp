@@ -174,6 +174,53 @@ TEST_F(FrameworkTest, ReRegisteringATypeReleasesTheOldModuleAndAppendsTheNew)
     EXPECT_EQ(updates.back(), "TimerModule");
 }
 
+// A module's release still finds it registered (its OnRelease may reach itself or unregister itself);
+// it is dropped only afterwards.
+TEST_F(FrameworkTest, AModuleIsStillRegisteredDuringItsReleaseAndGoneAfter)
+{
+    class SelfLookingModule : public Module
+    {
+    public:
+        explicit SelfLookingModule(std::vector<std::string>& seen, bool unregisterItself)
+            : m_Seen(seen), m_UnregisterItself(unregisterItself)
+        {
+        }
+        ModuleType Type() const override { return ModuleType::NetModule; }
+
+    protected:
+        void OnRelease() override
+        {
+            ModulesKernel* kernel = Kernels::Modules();
+            m_Seen.push_back(kernel->Module(ModuleType::NetModule) == this ? "registered" : "gone");
+            m_Seen.push_back(Modules::CallCondition<Module>(ModuleType::NetModule) == this ? "answered"
+                                                                                           : "not answered");
+            if (m_UnregisterItself)
+            {
+                kernel->UnRegister(this); // its own release is already under way
+            }
+        }
+
+    private:
+        std::vector<std::string>& m_Seen;
+        bool m_UnregisterItself;
+    };
+
+    Framework::Instance().OnInitialization();
+    ModulesKernel* kernel = Kernels::Modules();
+    for (bool unregisterItself : {false, true})
+    {
+        std::vector<std::string> seen;
+        kernel->Register(std::make_unique<SelfLookingModule>(seen, unregisterItself));
+        IModule* module = kernel->Module(ModuleType::NetModule);
+        kernel->UnRegister(module);
+        EXPECT_EQ(seen, (std::vector<std::string>{"registered", "answered"})) << unregisterItself;
+        EXPECT_EQ(kernel->Module(ModuleType::NetModule), nullptr) << unregisterItself;
+    }
+    g_events.clear();
+    Framework::Instance().Update();
+    EXPECT_EQ(EventsStartingWith("update ").size(), 12u);
+}
+
 TEST_F(FrameworkTest, SecondInitialisationReplacesTheKernelAndGrowsTheCount)
 {
     Framework& framework = Framework::Instance();

@@ -10,7 +10,7 @@
 namespace CorvaTest
 {
 
-class ScriptRecorder : public CorvaFramework::IScriptModule
+class ScriptRecorder : public CorvaFramework::NoScriptModule
 {
 public:
     using Args = std::vector<CorvaFramework::MessageParam>;

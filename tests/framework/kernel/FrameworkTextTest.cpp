@@ -1,4 +1,6 @@
 #include "framework/kernel/FrameworkText.h"
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/ClassState.h"
 #include "framework/kernel/FrameworkScriptAPI.h"
 #include "framework/kernel/MessageIds.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -72,6 +74,35 @@ TEST(FrameworkScriptAPITest, OnlyDefinedIdsReachTheScriptModule)
               (std::vector<std::string>{"Register 1 Login.OnConnected", "Register 999999 Login.OnCount",
                                         "UnRegister 1 Login.OnConnected", "Send 1000003 1 a",
                                         "SendToScript 999999 Tips", "SendToMethod 1000004 Npc.Close 2"}));
+}
+
+// The start-up's script calls and the script message API reach one and the same script module, however
+// it was installed; without one, the start-up's calls find every function missing.
+TEST(FrameworkScriptAPITest, TheStartUpAndTheMessageApiShareOneScriptModule)
+{
+    ClassState::ResetAll();
+    EXPECT_EQ(IScriptModule::Current(), nullptr);
+    EXPECT_FALSE(AppServices::Script().CallFunction("StartGame", {}));
+
+    struct Recorder : CorvaTest::ScriptRecorder
+    {
+        void CallFunction(const std::string& name) override { calls.push_back("Call " + name); }
+    };
+    auto installed = std::make_shared<Recorder>();
+    AppServices::Install(std::static_pointer_cast<IScriptModule>(installed));
+    EXPECT_EQ(IScriptModule::Current(), installed.get());
+    AppServices::Script().CallFunction("StartGame");
+    FrameworkScriptAPI::SendBaseMessage(static_cast<int32_t>(UM::TipsClosed), {7});
+    EXPECT_EQ(installed->calls, (std::vector<std::string>{"Call StartGame", "Send 1000003 7"}));
+
+    {
+        Recorder looked; // sets the lookup itself
+        AppServices::Script().CallFunction("Other");
+        EXPECT_EQ(looked.calls, (std::vector<std::string>{"Call Other"}));
+    }
+    AppServices::Install(std::shared_ptr<IScriptModule>());
+    EXPECT_EQ(IScriptModule::Current(), nullptr);
+    ClassState::ResetAll();
 }
 
 } // namespace

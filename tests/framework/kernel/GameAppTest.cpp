@@ -155,7 +155,7 @@ struct Managers : IManagers, Recording
     void LoadArchives() override { Note("archiver Load"); }
 };
 
-struct Script : IScriptModule, Recording
+struct Script : NoScriptModule, Recording
 {
     using Recording::Recording;
     void CallFunction(const std::string& name) override { Note("script " + name); }

@@ -26,7 +26,7 @@ using Platform::Engine::KeyCode;
 using testing::ElementsAre;
 
 // The channel SDK, the GUI windows and the script module, recording what the quit path asks of them.
-struct QuitPeers : IChannelSDK, IGUIWindows, IScriptModule
+struct QuitPeers : IChannelSDK, IGUIWindows, NoScriptModule
 {
     int channelPlatform = 0;
     bool questionVisible = false;

@@ -214,6 +214,34 @@ TEST_F(MessageModuleTest, AFailureLineMasksTheParametersOfLoginMessages)
     EXPECT_EQ(errors[1], "[10000237]MID : 10000237 [ Sender : null , Param : 0 , *** , Param : 1 , *** ]");
 }
 
+// Masking is declared with the id: a new message that carries a credential is masked once it registers
+// as secret; an id registered without the flag, or not at all, shows its values.
+TEST_F(MessageModuleTest, AMessageIdRegisteredAsSecretIsMaskedAndOthersAreNot)
+{
+    constexpr int32_t kToken = 10000150;
+    constexpr int32_t kPlain = 10000151;
+    BaseMessage::RegisterId(kToken, {.secret = true});
+    BaseMessage::RegisterId(kPlain, {});
+    Receiver thrower;
+    for (int32_t id : {kToken, kPlain, kOther})
+    {
+        bus->Register(id, OnMessage(&thrower, &Receiver::OnThrow));
+        bus->Send(id, "player01", "token-123");
+    }
+    Step();
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 6u);
+    EXPECT_EQ(errors[1], "[10000150]MID : 10000150 [ Sender : null , Param : 0 , *** , Param : 1 , *** ]");
+    EXPECT_EQ(errors[3],
+              "[10000151]MID : 10000151 [ Sender : null , Param : 0 , player01 , Param : 1 , token-123 ]");
+    EXPECT_EQ(errors[5],
+              "[10000101]MID : 10000101 [ Sender : null , Param : 0 , player01 , Param : 1 , token-123 ]");
+    EXPECT_TRUE(BaseMessage::IsSecret(kToken));
+    EXPECT_FALSE(BaseMessage::IsSecret(kPlain));
+    EXPECT_FALSE(BaseMessage::IsSecret(kOther));
+    EXPECT_EQ(BaseMessage::Create(kToken, {}, "sender")->ToString(), "MID : 10000150 [ Sender : sender ]");
+}
+
 TEST_F(MessageModuleTest, RegistrationKeepsDuplicatesAndEntries)
 {
     Receiver receiver;

@@ -1,12 +1,28 @@
 #include "framework/log/CDebug.h"
+#include "framework/kernel/GameApp.h"
+#include "platform/engine/EngineLog.h"
+#include "tests/fixtures/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 using namespace CorvaFramework;
+
+namespace CorvaTest
+{
+// A frame with an exported name, so that the stack shows it (kept out of tail calls in optimised builds).
+[[gnu::noinline]] void LogErrorFromANamedFrame(int value)
+{
+    CDebug::LogError("boom {0}", value);
+    asm volatile("" ::: "memory");
+}
+} // namespace CorvaTest
 
 namespace
 {
@@ -122,6 +138,38 @@ TEST_F(CDebugTest, ErrorLinesCarryAStackAndEndWithTwoLineFeedsInThePendingText)
     EXPECT_EQ(console.at(0).first, LogKind::Error);
 }
 
+// Stack frames show demangled names; exception stacks name the class as every line does.
+// The console is called without the lock, so it may log again; the line it was handed stays intact.
+TEST_F(CDebugTest, AConsoleThatLogsAgainKeepsItsLine)
+{
+    std::vector<std::string> seen;
+    CDebug::SetConsole(
+        [&](LogKind, const std::string& line)
+        {
+            if (line.find("outer") != std::string::npos)
+            {
+                CDebug::Log(std::string(2000, 'x') + " inner");
+            }
+            seen.push_back(line.substr(line.size() - 5));
+        });
+    CDebug::Log("outer");
+    EXPECT_EQ(seen, (std::vector<std::string>{"inner", "outer"}));
+    EXPECT_NE(Drain().find("outer\n"), std::string::npos);
+}
+
+TEST_F(CDebugTest, StackTextsAreDemangled)
+{
+    CorvaTest::LogErrorFromANamedFrame(3);
+    ASSERT_EQ(console.size(), 1u);
+    const std::string& line = console[0].second;
+    EXPECT_NE(line.find("\n  at "), std::string::npos) << line;
+    EXPECT_NE(line.find("CorvaTest::LogErrorFromANamedFrame(int)"), std::string::npos) << line;
+    EXPECT_EQ(line.find("(_Z"), std::string::npos) << line;
+
+    CDebug::LogException(std::out_of_range("index"));
+    EXPECT_EQ(CDebug::ThreadStack(), "\n  at std.out_of_range");
+}
+
 TEST_F(CDebugTest, ExceptionFormsJoinTextAndMessageAndKeepTheStack)
 {
     CDebug::LogException("while loading: ", std::runtime_error("bad file"));
@@ -211,6 +259,62 @@ TEST_F(CDebugTest, ConcurrentLinesAreNeverTorn)
         pos = end + 1;
     }
     EXPECT_EQ(lines, static_cast<size_t>(kThreads * kLines));
+}
+
+// One thread is writing a line to the console (the engine log) while another reports an engine
+// exception, which the application's hook passes back into the log. The console is written after the
+// log's lock is released, so the hook's line goes through while the first line is still on its way.
+TEST(CDebugEngineHookTest, ALineOnItsWayToTheConsoleDoesNotBlockTheEngineHookOfAnotherThread)
+{
+    CorvaTest::EngineHarness harness;
+    CDebug::ResetForTests();
+    CDebug::IsEditorUse = true;
+    Platform::Engine::LogSubscription hook =
+        Platform::Engine::EngineLog::SubscribeThreaded(&GameApp::OnLogMessageReceived);
+
+    std::mutex lock;
+    std::condition_variable changed;
+    bool loggerInConsole = false;
+    bool reporterDone = false;
+    CDebug::SetConsole(
+        [&](LogKind kind, const std::string& line)
+        {
+            if (line == "from the logger")
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                loggerInConsole = true;
+                changed.notify_all();
+                changed.wait(guard, [&] { return reporterDone; });
+            }
+            using Platform::Engine::LogType;
+            Platform::Engine::EngineLog::Write(kind == LogKind::Log ? LogType::Log : LogType::Error, line);
+        });
+
+    std::thread logger([] { CDebug::Log("from the logger"); });
+    std::thread reporter(
+        [&]
+        {
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                changed.wait(guard, [&] { return loggerInConsole; });
+            }
+            Platform::Engine::EngineLog::LogException(std::runtime_error("engine failure"));
+            std::lock_guard<std::mutex> guard(lock);
+            reporterDone = true;
+            changed.notify_all();
+        });
+    reporter.join();
+    logger.join();
+
+    hook.Reset();
+    std::string text;
+    CDebug::Save(text);
+    CDebug::ResetForTests();
+    const auto first = text.find("from the logger\n");
+    const auto second = text.find("engine failure\n\n");
+    ASSERT_NE(first, std::string::npos) << text;
+    ASSERT_NE(second, std::string::npos) << text;
+    EXPECT_LT(first, second) << "the file keeps the order in which the lines were built";
 }
 
 } // namespace

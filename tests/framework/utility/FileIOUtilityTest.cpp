@@ -1,5 +1,7 @@
 #include "framework/utility/FileIOUtility.h"
 
+#include "framework/config/DeploymentSettings.h"
+
 #include "framework/log/CDebug.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -137,6 +139,24 @@ TEST_F(FileIOUtilityTest, ReadsOnTheMainThreadInRequestOrder)
         EXPECT_EQ(answers[i].thread, std::this_thread::get_id()) << i;
     }
     EXPECT_TRUE(log.Contains("decryptByAES error"));
+}
+
+TEST_F(FileIOUtilityTest, AFileOverTheReadCapIsOneErrorLineAndAFailedRead)
+{
+    CorvaTest::WriteFile(Streaming("deployment.settings"), "file.read.max.bytes = 4\n");
+    DeploymentSettings::Load(harness.StreamingAssetsPath().string(), "");
+    CorvaTest::WriteFile(Persistent("small.txt"), "four");
+    CorvaTest::WriteFile(Persistent("large.txt"), "fives");
+    FileIOUtility::Read(Persistent("small.txt"), Record());
+    FileIOUtility::Read(Persistent("large.txt"), Record());
+    Step();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].text, "four");
+    EXPECT_FALSE(answers[1].text);
+    EXPECT_EQ(answers[1].error, FileIOUtility::ReadError);
+    const std::string line = "read file " + Persistent("large.txt") + " error " + Persistent("large.txt") +
+                             " is 5 bytes, more than the file.read.max.bytes limit of 4 bytes";
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{line});
 }
 
 TEST_F(FileIOUtilityTest, ReadRequestedFromACallbackIsServedNextFrame)

@@ -1,5 +1,9 @@
 #include "framework/utility/FileUtility.h"
 
+#include "framework/config/DeploymentSettings.h"
+#include "framework/kernel/ClassState.h"
+#include "framework/serialization/ObjectBytesFile.h"
+#include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/utility/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +11,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using CorvaFramework::FileUtility;
@@ -129,4 +136,62 @@ TEST(FileUtilityTest, MoveAndCopyRefuseToLoseFiles)
     fs::create_directories(temp.Path("dir"));
     EXPECT_THROW(FileUtility::CopyFile(temp.Path("b.txt"), temp.Path("dir"), true), fs::filesystem_error);
     EXPECT_EQ(temp.Tree(""), (std::set<std::string>{"b.txt=A", "c.txt=A", "d.txt=A", "dir/"}));
+}
+
+// Whole-file reads stop at the deployment setting's cap: a file at the cap is read, a larger one is
+// refused before anything is allocated, with its name and both sizes in the error.
+TEST(FileUtilityTest, WholeFileReadsAreCappedByTheDeploymentSetting)
+{
+    CorvaFramework::ClassState::ResetAll();
+    EXPECT_EQ(FileUtility::MaxReadBytes(), 256u * 1024 * 1024);
+    const CorvaTest::TempFolder temp;
+    temp.Write("settings/deployment.settings", "file.read.max.bytes = 16\n");
+    temp.Write("sixteen.bin", std::string(16, 'a'));
+    temp.Write("seventeen.bin", std::string(17, 'b'));
+    temp.Write("empty.bin", "");
+    CorvaFramework::DeploymentSettings::Load(temp.Path("settings"), "");
+    EXPECT_EQ(FileUtility::MaxReadBytes(), 16u);
+
+    struct Case
+    {
+        std::string name;
+        std::optional<std::size_t> size; // none: no bytes (missing or a folder)
+        std::string error;
+    };
+    fs::create_directories(temp.Path("folder"));
+    const Case cases[] = {
+        {"sixteen.bin", 16, ""},
+        {"empty.bin", 0, ""},
+        {"missing.bin", std::nullopt, ""},
+        {"folder", std::nullopt, ""},
+        {"seventeen.bin", std::nullopt,
+         temp.Path("seventeen.bin") + " is 17 bytes, more than the file.read.max.bytes limit of 16 bytes"},
+    };
+    for (const Case& c : cases)
+    {
+        for (bool throughTheObjectBytes : {false, true})
+        {
+            const std::string path = temp.Path(c.name);
+            try
+            {
+                const auto bytes = throughTheObjectBytes ? CorvaFramework::ObjectBytes::ReadWholeFile(path)
+                                                         : FileUtility::ReadAllBytes(path);
+                EXPECT_TRUE(c.error.empty()) << c.name;
+                EXPECT_EQ(bytes ? std::optional<std::size_t>(bytes->size()) : std::nullopt, c.size) << c.name;
+            }
+            catch (const std::runtime_error& e)
+            {
+                EXPECT_EQ(e.what(), c.error) << c.name;
+            }
+        }
+    }
+    EXPECT_THROW(FileUtility::GetFileEncodeType(temp.Path("seventeen.bin")), std::runtime_error);
+
+    // A value that is not a byte count keeps the default, with a warning that names the key.
+    CorvaTest::CDebugCapture log;
+    temp.Write("settings/deployment.settings", "file.read.max.bytes = lots\n");
+    CorvaFramework::DeploymentSettings::Load(temp.Path("settings"), "");
+    EXPECT_EQ(FileUtility::MaxReadBytes(), 256u * 1024 * 1024);
+    EXPECT_TRUE(log.Contains("file.read.max.bytes is not a byte count"));
+    CorvaFramework::ClassState::ResetAll();
 }

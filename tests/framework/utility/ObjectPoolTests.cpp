@@ -163,7 +163,7 @@ TEST(ObjectPoolDynamicTest, ServesOnlyTheClassOfItsFirstRequest)
     LoadTask* raw = load.get();
     bound.Delete(load);
     EXPECT_EQ(ErrorOf([&] { bound.Delete(load); }),
-              "(anonymous namespace)::LoadTask : Internal error. Trying to "
+              "(anonymous namespace).LoadTask : Internal error. Trying to "
               "destroy object that is already released to pool.");
     load.reset();
     auto again = bound.New<LoadTask>();
