@@ -284,8 +284,13 @@ void ConfigFileManager::OnThreadReadConfig()
         }
         // The pause leaves the device to the game; Exit cuts it short.
         std::unique_lock guard(m_QueueLock);
-        m_ThreadEvent.wait_for(guard, std::chrono::milliseconds(ProfilerModule::FileIOInterval()),
-                               [this] { return m_ThreadExit; });
+        if (m_ThreadExit)
+        {
+            return;
+        }
+        const std::chrono::milliseconds pause =
+            m_ReadPause.value_or(std::chrono::milliseconds(ProfilerModule::FileIOInterval()));
+        m_ThreadEvent.wait_for(guard, pause, [this] { return m_ThreadExit; });
     }
 }
 
@@ -303,10 +308,17 @@ void ConfigFileManager::StopThread()
     }
     if (m_ReadThread.get_id() == std::this_thread::get_id())
     {
-        m_ReadThread.detach(); // asked from an end callback: the thread ends on its own
+        // Asked from an end callback: the thread ends when the callback returns. It stays joinable, so
+        // the next Exit or the destruction waits for it and it never runs on freed state.
         return;
     }
     m_ReadThread.join();
+}
+
+void ConfigFileManager::SetReadPause(std::optional<std::chrono::milliseconds> pause)
+{
+    std::lock_guard guard(m_QueueLock);
+    m_ReadPause = pause;
 }
 
 void ConfigFileManager::Exit()

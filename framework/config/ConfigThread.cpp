@@ -69,9 +69,18 @@ void ConfigThread::Start(int64_t areaID, const std::string& /*dir*/, const std::
 
 void ConfigThread::Exit()
 {
-    m_ThreadExit = true;
+    {
+        std::lock_guard guard(m_PauseLock);
+        m_ThreadExit = true;
+    }
+    m_PauseEvent.notify_all();
     if (m_ReadThread.joinable())
     {
+        if (m_ReadThread.get_id() == std::this_thread::get_id())
+        {
+            // From the handler: the copies (the handler among them) stay until the worker has ended.
+            return;
+        }
         m_ReadThread.join();
     }
     Finish();
@@ -129,7 +138,8 @@ void ConfigThread::OnThreadReadConfig()
             m_TranslationPersent(count, m_TotalCount, static_cast<int32_t>(percent),
                                  ConfigFileManager::ProgressName(m_Files, i));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::unique_lock guard(m_PauseLock);
+        m_PauseEvent.wait_for(guard, m_Pause, [this] { return m_ThreadExit.load(); });
     }
     if (m_ThreadExit)
     {
