@@ -24,6 +24,9 @@ SharedProgress& Shared()
     return progress;
 }
 
+// The worker the current thread is (set by the worker itself, so it holds before its first handler call).
+thread_local const ConfigThread* t_Worker = nullptr;
+
 } // namespace
 
 int32_t ConfigThread::Count()
@@ -74,13 +77,13 @@ void ConfigThread::Exit()
         m_ThreadExit = true;
     }
     m_PauseEvent.notify_all();
+    if (t_Worker == this)
+    {
+        // From the handler: the copies (the handler among them) stay until the worker has ended.
+        return;
+    }
     if (m_ReadThread.joinable())
     {
-        if (m_ReadThread.get_id() == std::this_thread::get_id())
-        {
-            // From the handler: the copies (the handler among them) stay until the worker has ended.
-            return;
-        }
         m_ReadThread.join();
     }
     Finish();
@@ -101,6 +104,7 @@ void ConfigThread::Finish()
 void ConfigThread::OnThreadReadConfig()
 {
     pthread_setname_np(pthread_self(), "ConfigThread");
+    t_Worker = this;
     if (m_ThreadExit)
     {
         return;
