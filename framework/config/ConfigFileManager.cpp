@@ -288,10 +288,6 @@ void ConfigFileManager::OnThreadReadConfig()
         }
         // The pause leaves the device to the game; Exit cuts it short.
         std::unique_lock guard(m_QueueLock);
-        if (m_ThreadExit)
-        {
-            return;
-        }
         const std::chrono::milliseconds pause =
             m_ReadPause.value_or(std::chrono::milliseconds(ProfilerModule::FileIOInterval()));
         m_ThreadEvent.wait_for(guard, pause, [this] { return m_ThreadExit; });
