@@ -30,6 +30,9 @@ namespace CorvaFramework
 namespace
 {
 
+// The manager whose reader the current thread is (set by the reader itself).
+thread_local const ConfigFileManager* t_Reader = nullptr;
+
 bool IsFile(const std::string& path)
 {
     std::error_code error;
@@ -238,6 +241,7 @@ void ConfigFileManager::LoadAsyn(IDataPool& pool, std::function<void()> _endCall
 void ConfigFileManager::OnThreadReadConfig()
 {
     pthread_setname_np(pthread_self(), "ConfigFileManager");
+    t_Reader = this;
     for (;;)
     {
         ReadRequest request;
@@ -284,8 +288,9 @@ void ConfigFileManager::OnThreadReadConfig()
         }
         // The pause leaves the device to the game; Exit cuts it short.
         std::unique_lock guard(m_QueueLock);
-        m_ThreadEvent.wait_for(guard, std::chrono::milliseconds(ProfilerModule::FileIOInterval()),
-                               [this] { return m_ThreadExit; });
+        const std::chrono::milliseconds pause =
+            m_ReadPause.value_or(std::chrono::milliseconds(ProfilerModule::FileIOInterval()));
+        m_ThreadEvent.wait_for(guard, pause, [this] { return m_ThreadExit; });
     }
 }
 
@@ -297,16 +302,22 @@ void ConfigFileManager::StopThread()
         m_ReadQueue.clear();
     }
     m_ThreadEvent.notify_all();
-    if (!m_ReadThread.joinable())
+    if (t_Reader == this)
     {
+        // Asked from an end callback: the thread ends when the callback returns. It stays joinable, so
+        // the next Exit or the destruction waits for it and it never runs on freed state.
         return;
     }
-    if (m_ReadThread.get_id() == std::this_thread::get_id())
+    if (m_ReadThread.joinable())
     {
-        m_ReadThread.detach(); // asked from an end callback: the thread ends on its own
-        return;
+        m_ReadThread.join();
     }
-    m_ReadThread.join();
+}
+
+void ConfigFileManager::SetReadPause(std::optional<std::chrono::milliseconds> pause)
+{
+    std::lock_guard guard(m_QueueLock);
+    m_ReadPause = pause;
 }
 
 void ConfigFileManager::Exit()

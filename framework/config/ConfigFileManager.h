@@ -8,6 +8,7 @@
 // callback. Also converts shipped and downloaded tables into the persistent folder.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -90,8 +91,13 @@ public:
     // The area's copy when it exists, else the shared copy when it exists, else "".
     std::string GetOutsidePath(const std::string& Path, const std::string& HashName);
     void ClearCache();
-    // Stops the reader thread (joined) and drops the queued requests without calling them back.
+    // Stops the reader thread and drops the queued requests without calling them back. From another
+    // thread the reader has ended when this returns; from an end callback it ends when the callback
+    // returns, and the next Exit or the destruction waits for that.
     void Exit();
+    // Replaces the pause the reader makes after every request (the profiler's file IO interval) with a
+    // fixed one; none goes back to the profiler's. Exit always cuts the pause short.
+    void SetReadPause(std::optional<std::chrono::milliseconds> pause);
 
     // ---- Conversion of table sources into the persistent folder ---------------------------------
     // Runs the pass on a worker of the async runner; the handler is called there, once per file, and the
@@ -163,6 +169,7 @@ private:
     std::condition_variable m_ThreadEvent;
     std::deque<ReadRequest> m_ReadQueue;
     bool m_ThreadExit = true;
+    std::optional<std::chrono::milliseconds> m_ReadPause;
     std::thread m_ReadThread;
     std::atomic<int64_t> m_LastAreaID{-1};
 };

@@ -24,6 +24,9 @@ SharedProgress& Shared()
     return progress;
 }
 
+// The worker the current thread is (set by the worker itself, so it holds before its first handler call).
+thread_local const ConfigThread* t_Worker = nullptr;
+
 } // namespace
 
 int32_t ConfigThread::Count()
@@ -69,7 +72,16 @@ void ConfigThread::Start(int64_t areaID, const std::string& /*dir*/, const std::
 
 void ConfigThread::Exit()
 {
-    m_ThreadExit = true;
+    {
+        std::lock_guard guard(m_PauseLock);
+        m_ThreadExit = true;
+    }
+    m_PauseEvent.notify_all();
+    if (t_Worker == this)
+    {
+        // From the handler: the copies (the handler among them) stay until the worker has ended.
+        return;
+    }
     if (m_ReadThread.joinable())
     {
         m_ReadThread.join();
@@ -92,6 +104,7 @@ void ConfigThread::Finish()
 void ConfigThread::OnThreadReadConfig()
 {
     pthread_setname_np(pthread_self(), "ConfigThread");
+    t_Worker = this;
     if (m_ThreadExit)
     {
         return;
@@ -129,7 +142,8 @@ void ConfigThread::OnThreadReadConfig()
             m_TranslationPersent(count, m_TotalCount, static_cast<int32_t>(percent),
                                  ConfigFileManager::ProgressName(m_Files, i));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::unique_lock guard(m_PauseLock);
+        m_PauseEvent.wait_for(guard, m_Pause, [this] { return m_ThreadExit.load(); });
     }
     if (m_ThreadExit)
     {

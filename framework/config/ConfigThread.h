@@ -5,6 +5,8 @@
 // worker the batch's total. The handler runs on the worker's thread.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -34,8 +36,11 @@ public:
     void Start(int64_t areaID, const std::string& dir, const std::string& saveDir,
                TranslationProgress translationPersent, const std::map<std::string, IDataPool*>& pools,
                const std::vector<std::string>& files, bool extra, int32_t totalcount);
-    // From another thread: the worker stops before its next file and has ended when this returns.
+    // The worker stops before its next file. From another thread it has ended when this returns; from
+    // the handler it ends when the handler returns, and the next Exit or the destruction waits for it.
     void Exit();
+    // The pause after every file (1 ms), for the next Start; Exit cuts it short.
+    void SetPause(std::chrono::milliseconds pause) { m_Pause = pause; }
 
 private:
     void OnThreadReadConfig();
@@ -44,6 +49,9 @@ private:
 
     std::thread m_ReadThread;
     std::atomic<bool> m_ThreadExit{true};
+    std::mutex m_PauseLock;
+    std::condition_variable m_PauseEvent;
+    std::chrono::milliseconds m_Pause{1};
     bool m_Extra = false;
     std::string m_SaveDir;
     int64_t m_LastAreaID = -1;

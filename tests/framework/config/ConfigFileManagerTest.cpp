@@ -7,11 +7,13 @@
 #include "framework/kernel/LoadingServices.h"
 #include "framework/utility/ContentFileLookup.h"
 #include "framework/utility/FileIOUtility.h"
+#include "platform/engine/SceneObject.h"
 #include "tests/framework/config/ConfigManagerFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace ConfigManagerTest
@@ -74,6 +76,7 @@ TEST_F(FileManagerTest, RefusedReadIsAFailureAndEmptiesThePool)
 TEST_F(FileManagerTest, ReaderThreadLoadsABatchAndCallsEachEndOnce)
 {
     ConfigFileManager* manager = ConfigFileManager::Instance();
+    manager->SetReadPause(std::chrono::milliseconds(0));
     GearTable<11> a;
     GearTable<12> b;
     GearTable<13> c;
@@ -82,13 +85,12 @@ TEST_F(FileManagerTest, ReaderThreadLoadsABatchAndCallsEachEndOnce)
     WriteForm<GearTable<13>>(Persistent("Config/DB/gear13.mcs"), Rows({{3, "c"}}), true);
 
     const std::thread::id mainThread = std::this_thread::get_id();
+    Reports onReader;
     std::vector<std::string> ends;
-    std::atomic<int> onReader{0};
     auto end = [&](std::string name)
     {
         return [&, name]
         {
-            onReader += std::this_thread::get_id() != mainThread ? 1 : 0;
             // As the loading task does: the rest of the work crosses to the main thread.
             LoomUtility::QueueOnMainThread(
                 [&, name]
@@ -96,15 +98,16 @@ TEST_F(FileManagerTest, ReaderThreadLoadsABatchAndCallsEachEndOnce)
                     EXPECT_EQ(std::this_thread::get_id(), mainThread);
                     ends.push_back(name);
                 });
+            onReader.Add(std::this_thread::get_id() != mainThread ? name : "main thread");
         };
     };
     manager->LoadAsyn(a, end("a"));
     manager->LoadAsyn(b, end("b"));
     manager->LoadAsyn(c, end("c"));
-    ASSERT_TRUE(m_harness.RunUntil([&] { return ends.size() == 3; }, 10000000));
+    EXPECT_EQ(onReader.WaitFor(3), (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_TRUE(m_harness.RunUntil([&] { return ends.size() == 3; }, 3));
     m_harness.Step(3);
     EXPECT_EQ(ends, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(onReader.load(), 3);
     EXPECT_EQ(Names(a), (std::vector<std::string>{"a"}));
     EXPECT_EQ(Names(b), (std::vector<std::string>{"b"}));
     EXPECT_EQ(Names(c), (std::vector<std::string>{"c"}));
@@ -129,12 +132,20 @@ TEST_F(FileManagerTest, VanishedFileStillEndsAndKeepsTheRows)
     WriteForm<GearTable<4>>(Persistent("Config/DB/-4.png"), Rows({{1, "first"}}));
     WriteForm<GearTable<5>>(Persistent("Config/DB/-5.png"), Rows({{1, "new"}}));
     Fill(second, Rows({{7, "kept"}}));
-    std::atomic<int> ends{0};
-    manager->LoadAsyn(first, [&] { ++ends; });
-    manager->LoadAsyn(second, [&] { ++ends; });
-    // The reader pauses after the first request, long before it reaches the second.
+    Gate removed;
+    Reports ends;
+    // Requests are handled one after the other: the second is read after the first's end returns.
+    manager->LoadAsyn(first,
+                      [&]
+                      {
+                          removed.Wait();
+                          ends.Add("first");
+                      });
+    manager->LoadAsyn(second, [&] { ends.Add("second"); });
     fs::remove(Persistent("Config/DB/-5.png"));
-    ASSERT_TRUE(m_harness.RunUntil([&] { return ends.load() == 2; }, 10000000));
+    removed.Open();
+    EXPECT_EQ(ends.WaitFor(2), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(Names(first), (std::vector<std::string>{"first"}));
     EXPECT_EQ(Names(second), (std::vector<std::string>{"kept"}));
     manager->Exit();
 }
@@ -142,19 +153,50 @@ TEST_F(FileManagerTest, VanishedFileStillEndsAndKeepsTheRows)
 TEST_F(FileManagerTest, ExitDropsQueuedRequestsAndJoinsTheThread)
 {
     ConfigFileManager* manager = ConfigFileManager::Instance();
+    // After the first request the reader waits in its pause, with the second one still queued.
+    manager->SetReadPause(kUntilExit);
     GearTable<6> t6;
     GearTable<7> t7;
     WriteForm<GearTable<6>>(Persistent("Config/DB/-6.png"), Rows({{1, "x"}}));
     WriteForm<GearTable<7>>(Persistent("Config/DB/-7.png"), Rows({{1, "y"}}));
-    std::atomic<int> ends{0};
-    manager->LoadAsyn(t6, [&] { ++ends; });
-    manager->LoadAsyn(t7, [&] { ++ends; });
-    manager->Exit();
-    const int after = ends.load();
-    EXPECT_LE(after, 1);
+    Reports ends;
+    manager->LoadAsyn(t6, [&] { ends.Add("t6"); });
+    manager->LoadAsyn(t7, [&] { ends.Add("t7"); });
+    ASSERT_EQ(ends.WaitFor(1), (std::vector<std::string>{"t6"}));
+    manager->Exit(); // cuts the pause short
+    EXPECT_EQ(Names(t6), (std::vector<std::string>{"x"}));
+    EXPECT_EQ(t7.Count(), 0);
     manager->Exit();
     m_harness.Step(2);
-    EXPECT_EQ(ends.load(), after);
+    EXPECT_EQ(ends.Seen(), (std::vector<std::string>{"t6"}));
+}
+
+TEST_F(FileManagerTest, ExitFromAnEndCallbackStopsTheReaderOnceTheCallbackReturns)
+{
+    ConfigFileManager* manager = ConfigFileManager::Instance();
+    GearTable<8> first;
+    GearTable<9> queued;
+    WriteForm<GearTable<8>>(Persistent("Config/DB/-8.png"), Rows({{1, "first"}}));
+    WriteForm<GearTable<9>>(Persistent("Config/DB/-9.png"), Rows({{1, "queued"}}));
+    std::atomic<bool> readerEnded{false};
+    Reports ends;
+    manager->LoadAsyn(first,
+                      [&]
+                      {
+                          thread_local ThreadEndMark mark{&readerEnded};
+                          manager->Exit(); // returns: the reader does not wait for itself
+                          ends.Add("first");
+                      });
+    manager->LoadAsyn(queued, [&] { ends.Add("queued"); });
+    ASSERT_EQ(ends.WaitFor(1), (std::vector<std::string>{"first"}));
+
+    // The destruction waits for the reader, which so never runs on the freed manager.
+    Platform::Engine::Object::DestroyImmediate(&manager->GetSceneObject());
+    EXPECT_TRUE(readerEnded.load());
+    EXPECT_EQ(ends.Seen(), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(Names(first), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(queued.Count(), 0);
+    EXPECT_EQ(ConfigFileManager::Instance(), nullptr);
 }
 
 TEST_F(FileManagerTest, PathsOfTheCopies)

@@ -331,19 +331,56 @@ TEST_F(TransTest, WorkersOfOneBatchCountTogether)
     EXPECT_TRUE(fs::exists(Persistent("Config/DB/-3.png")));
 }
 
-TEST_F(TransTest, AWorkerAskedToStopEndsBeforeItsNextFile)
+class WorkerStopTest : public TransTest
 {
-    std::vector<std::string> files;
-    for (int i = 0; i < 50; ++i)
+protected:
+    WorkerStopTest()
     {
-        files.push_back(Work("unpack/none/t" + std::to_string(i) + ".xml").string());
-        CorvaTest::WriteFile(files.back(), "x");
+        for (int i = 0; i < 5; ++i)
+        {
+            files.push_back(Work("unpack/none/t" + std::to_string(i) + ".xml").string());
+            CorvaTest::WriteFile(files.back(), "x");
+        }
+        ConfigThread::ResetProgress();
     }
-    ConfigThread::ResetProgress();
+
+    std::vector<std::string> files;
+    Reports done;
+};
+
+TEST_F(WorkerStopTest, AWorkerAskedToStopEndsBeforeItsNextFile)
+{
     ConfigThread worker;
-    worker.Start(-1, "", Dir(), nullptr, {}, files, false, 50);
-    worker.Exit();
-    EXPECT_LT(ConfigThread::Count(), 50);
+    // After its first file the worker waits in its pause.
+    worker.SetPause(kUntilExit);
+    worker.Start(
+        -1, "", Dir(),
+        [&](int32_t count, int32_t, int32_t, const std::string&) { done.Add(std::to_string(count)); }, {},
+        files, false, 5);
+    ASSERT_EQ(done.WaitFor(1), (std::vector<std::string>{"1"}));
+    worker.Exit(); // cuts the pause short
+    EXPECT_EQ(ConfigThread::Count(), 1);
+    EXPECT_EQ(done.Seen(), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(WorkerStopTest, AWorkerAskedToStopFromItsHandlerEndsAfterIt)
+{
+    ConfigThread worker;
+    std::atomic<bool> workerEnded{false};
+    worker.Start(
+        -1, "", Dir(),
+        [&](int32_t count, int32_t, int32_t, const std::string&)
+        {
+            thread_local ThreadEndMark mark{&workerEnded};
+            worker.Exit(); // returns: the worker does not wait for itself
+            done.Add(std::to_string(count));
+        },
+        {}, files, false, 5);
+    ASSERT_EQ(done.WaitFor(1), (std::vector<std::string>{"1"}));
+    worker.Exit(); // waits for the worker
+    EXPECT_TRUE(workerEnded.load());
+    EXPECT_EQ(ConfigThread::Count(), 1);
+    EXPECT_EQ(done.Seen(), (std::vector<std::string>{"1"})); // no final call either
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 // of the test rows with their own classes (a batch takes one pool per class), and their files in the
 // places the manager looks (below the built-in settings' folders).
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -69,6 +73,74 @@ inline std::string XmlOf(const std::vector<std::shared_ptr<Gear>>& rows)
     }
     return xml + "</root>\n";
 }
+
+// A pause the reader or worker stays in until Exit cuts it short.
+inline constexpr std::chrono::milliseconds kUntilExit = std::chrono::hours(24);
+// Only turns a hang into a failure; nothing waits for time to pass.
+inline constexpr std::chrono::minutes kHangLimit{1};
+
+// What a reader or worker thread reports, in order, for the main thread to wait on.
+class Reports
+{
+public:
+    void Add(std::string what)
+    {
+        {
+            std::lock_guard guard(m_Lock);
+            m_Seen.push_back(std::move(what));
+        }
+        m_Changed.notify_all();
+    }
+    // Once `count` reports came: all of them.
+    std::vector<std::string> WaitFor(size_t count)
+    {
+        std::unique_lock guard(m_Lock);
+        EXPECT_TRUE(m_Changed.wait_for(guard, kHangLimit, [&] { return m_Seen.size() >= count; }))
+            << "waiting for report " << count;
+        return m_Seen;
+    }
+    std::vector<std::string> Seen()
+    {
+        std::lock_guard guard(m_Lock);
+        return m_Seen;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    std::vector<std::string> m_Seen;
+};
+
+// Holds a thread until the main thread opens it.
+class Gate
+{
+public:
+    void Open()
+    {
+        {
+            std::lock_guard guard(m_Lock);
+            m_Open = true;
+        }
+        m_Changed.notify_all();
+    }
+    void Wait()
+    {
+        std::unique_lock guard(m_Lock);
+        EXPECT_TRUE(m_Changed.wait_for(guard, kHangLimit, [&] { return m_Open; })) << "gate never opened";
+    }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    bool m_Open = false;
+};
+
+// As a thread_local, marks the end of the thread that first passed it.
+struct ThreadEndMark
+{
+    std::atomic<bool>* ended;
+    ~ThreadEndMark() { *ended = true; }
+};
 
 class ConfigManagerTest : public TableTestRows::TableTest
 {
