@@ -47,6 +47,8 @@ struct BudgetCase
     bool loading;
     bool lowPower;
     Budgets expected;
+    // Named, so that test names never show the padding bytes of a raw dump.
+    friend void PrintTo(const BudgetCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ProfilerTest : public testing::TestWithParam<BudgetCase>
