@@ -169,15 +169,25 @@ TEST(LatencyProbePlatform, WithoutIcmpThePingFailsQuietlyAndTheThreadEnds)
     NetworkLatencyTestUtility* probe = NetworkLatencyTestUtility::Instance();
     harness.Step();
     probe->SetTestIP("127.0.0.1");
-    // Either the system allows echo and loopback answers, or the one error is logged and nothing changes.
-    ASSERT_TRUE(NetModuleTest::PumpUntil(
-        harness, log,
-        [&] { return probe->RoundTripTime() > 0 || !log.Complaints().empty() || !probe->Info().empty(); }));
+    // Either the system allows echo and loopback answers (the display text is set last), or the ping
+    // fails and says so once for the target.
+    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log,
+                                         [&] { return !probe->Info().empty() || !log.Complaints().empty(); }));
     if (probe->Info().empty())
     {
         EXPECT_EQ(probe->RoundTripTime(), 0);
-        harness.Step(10);
-        EXPECT_EQ(log.Complaints().size(), 1u) << log.Complaints().front();
+        // The next target's first error comes after every later ping of the first one, which said nothing.
+        probe->SetTestIP("127.0.0.2");
+        ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [&] { return log.Complaints().size() >= 2; }));
+        const auto complaints = log.Complaints();
+        ASSERT_EQ(complaints.size(), 2u) << complaints.back();
+        EXPECT_TRUE(complaints[0].starts_with("Ping 127.0.0.1 failed: ")) << complaints[0];
+        EXPECT_TRUE(complaints[1].starts_with("Ping 127.0.0.2 failed: ")) << complaints[1];
+        EXPECT_TRUE(probe->Info().empty());
+    }
+    else
+    {
+        EXPECT_TRUE(probe->Info().ends_with(" ttl  127.0.0.1")) << probe->Info();
     }
     Platform::Engine::Object::Destroy(&probe->GetSceneObject());
     harness.Step();
