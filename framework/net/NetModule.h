@@ -134,7 +134,7 @@ public:
     // The receive thread waits for the queue to drain.
     bool IsRecvPaused() const;
     bool WaitForRecvPaused(std::chrono::milliseconds timeout) const;
-    // Frame bytes the writer has not written yet; waiting for a peer whose window is full.
+    // Frame bytes the writer has not written yet; the writer waits for a peer that takes nothing.
     size_t SendBufferedBytes() const;
     bool WaitForSendStalled(std::chrono::milliseconds timeout) const;
 

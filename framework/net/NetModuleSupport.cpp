@@ -197,7 +197,8 @@ bool NetWriter::Push(std::vector<uint8_t> frame, uint16_t moudleid, uint16_t pro
             return false;
         }
         m_Bytes += frame.size();
-        (urgent ? m_Urgent : m_Normal).push_back(Frame{std::move(frame), moudleid, protocolid});
+        (urgent ? m_Urgent : m_Normal)
+            .push_back(Frame{std::move(frame), moudleid, protocolid, NetNowMs() + m_DeadlineMs});
     }
     m_Changed.notify_all();
     return true;
@@ -293,7 +294,6 @@ void NetWriter::Run(std::string name)
 
 std::optional<Platform::Net::SocketError> NetWriter::Write(const Frame& frame)
 {
-    const int64_t deadline = NetNowMs() + m_DeadlineMs;
     std::span<const uint8_t> rest(frame.bytes);
     while (!rest.empty())
     {
@@ -305,22 +305,20 @@ std::optional<Platform::Net::SocketError> NetWriter::Write(const Frame& frame)
             }
         }
         const auto sent = m_Socket->Send(rest, kWriteSlice);
-        if (sent.Ok())
-        {
-            rest = rest.subspan(sent.Value());
-            SetStalled(false);
-            continue;
-        }
-        if (!sent.Error().Is(Platform::Net::SocketErrorKind::TimedOut))
+        if (!sent.Ok() && !sent.Error().Is(Platform::Net::SocketErrorKind::TimedOut))
         {
             return sent.Error();
         }
-        // A whole slice without a byte taken: the peer's window is shut.
-        SetStalled(true);
-        if (NetNowMs() > deadline)
+        if (sent.Ok())
+        {
+            rest = rest.subspan(sent.Value());
+        }
+        SetStalled(!sent.Ok());
+        // A peer that takes a trickle is as good as gone once a frame is this late.
+        if (!rest.empty() && NetNowMs() > frame.deadlineMs)
         {
             return Platform::Net::SocketError(Platform::Net::SocketErrorKind::TimedOut, "send", 0,
-                                              "the peer took nothing within the stream deadline");
+                                              "the frame was not out within the stream deadline");
         }
     }
     return std::nullopt;

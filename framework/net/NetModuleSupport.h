@@ -142,9 +142,10 @@ private:
 
 // The outgoing side of a connection: frames wait in a capped buffer that the writer thread drains,
 // so the main thread never waits for the peer. Urgent frames (the keep-alive) go before every normal
-// frame that has not begun to go out. A frame that makes no way within the stream deadline (measured
-// on the network's tick count, so tests move it) fails the writer once: the failure callback runs on
-// the writer thread, everything still waiting is dropped and nothing more is written.
+// frame that has not begun to go out. A frame that is not out within the stream deadline of being
+// handed over (measured on the network's tick count, so tests move it) fails the writer once, as does
+// a write error: the failure callback runs on the writer thread, everything still waiting is dropped
+// and nothing more is written.
 class NetWriter
 {
 public:
@@ -183,11 +184,12 @@ private:
         std::vector<uint8_t> bytes;
         uint16_t moudleid = 0;
         uint16_t protocolid = 0;
+        int64_t deadlineMs = 0; // tick count by which the frame must be out
     };
     void Run(std::string name);
+    void SetStalled(bool stalled);
     // The error that ended the frame; none once it is out, or when the writer was stopped.
     std::optional<Platform::Net::SocketError> Write(const Frame& frame);
-    void SetStalled(bool stalled);
 
     const std::shared_ptr<Platform::Net::TcpSocket> m_Socket;
     const size_t m_Capacity;

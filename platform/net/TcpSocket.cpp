@@ -273,6 +273,15 @@ SocketError TcpSocket::SetNoDelay(bool on)
     return SetOption(m_Handle.Get(), IPPROTO_TCP, TCP_NODELAY, on ? 1 : 0, "no-delay");
 }
 
+SocketError TcpSocket::SetReceiveBufferSize(int bytes)
+{
+    if (!IsOpen())
+    {
+        return NotOpen("receive buffer size");
+    }
+    return SetOption(m_Handle.Get(), SOL_SOCKET, SO_RCVBUF, bytes, "receive buffer size");
+}
+
 void TcpSocket::Shutdown(ShutdownMode mode)
 {
     if (!IsOpen())

@@ -64,6 +64,8 @@ public:
     SocketResult<std::size_t> Available() const;
 
     SocketError SetNoDelay(bool on);
+    // The system's receive buffer; a set size also ends the system's own growing of it.
+    SocketError SetReceiveBufferSize(int bytes);
 
     void Shutdown(ShutdownMode mode = ShutdownMode::Both);
     void Close();

@@ -167,14 +167,18 @@ TEST_F(NetModuleConnectTest, EveryCandidateRefusingGivesFourAttemptsAndOneReport
     int selectServer = 0;
     NetHooks::Current().GoToSelectServer = [&] { ++selectServer; };
 
+    // The module's first attempt waits inside its connect until the servers have changed their answer.
+    NetModuleTest::HeldConnector held("net-connect");
+    NetHooks::Current().SystemConnect = held.Hook();
     ASSERT_TRUE(net.Connect("127.0.0.1", servers[0]->Port()));
     clock.Advance(1001);
-    Step(); // the probe starts
+    ASSERT_TRUE(PumpUntil(harness, log, [&] { return held.Held() == 1; }));
     for (auto& server : servers)
     {
-        ASSERT_TRUE(server->WaitForHandPackets(1, 5s));
+        ASSERT_EQ(server->HandPackets().size(), 1u) << "the probe's";
         server->SetHandAnswer(HandAnswer{0x00090002, 0, 0});
     }
+    held.Release();
     ASSERT_TRUE(PumpUntil(harness, log, [this] { return !notices.empty(); }));
 
     EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::NoNet, {0, 0}}}));
@@ -264,19 +268,22 @@ TEST_F(NetModuleConnectTest, AReleaseWhileAWorkerIsInsideTheConnectLeavesItNothi
 TEST_F(NetModuleConnectTest, ASecondConnectWhileTheFirstIsChoosingReplacesIt)
 {
     GameServer server;
+    // The first probe's tester is held inside its connect, so the first Connect is still choosing.
+    NetModuleTest::HeldConnector held("127.0.0.1:");
+    NetHooks::Current().SystemConnect = held.Hook();
     ASSERT_TRUE(net.Connect("127.0.0.1", server.Port()));
     clock.Advance(1001);
     Step(); // the first probe starts
-    ASSERT_TRUE(server.WaitForHandPackets(1, 5s));
-    // The probe has its answer, but no frame has ranked it yet: the first Connect is still choosing.
+    ASSERT_TRUE(held.WaitUntilHeld(1));
     ASSERT_TRUE(net.Connect("127.0.0.1", server.Port()));
+    held.Release(); // the first tester's connect completes for a probe that has been stopped
     clock.Advance(1001);
     ASSERT_TRUE(PumpUntil(harness, log, [this] { return !notices.empty(); }));
     EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::Connected, {}}}));
-    EXPECT_EQ(log.Count("------->>>最终找到最优IP是"), 1u) << "only the second probe reported";
-    // The first probe, the second probe, the connection: the first Connect made no attempt of its own.
-    EXPECT_EQ(server.HandPackets().size(), 3u);
-    EXPECT_EQ(log.Count("开始连接["), 1u);
+    EXPECT_EQ(log.Count("------->>>最终找到最优IP是"), 1u) << "only the second probe reported\n" << log.Text();
+    EXPECT_EQ(log.Count("开始连接["), 1u) << "the first Connect made no attempt of its own";
+    // The second probe's and the connection's: the stopped tester wrote nothing once connected.
+    EXPECT_EQ(server.HandPackets().size(), 2u);
     EXPECT_TRUE(net.IsConnected());
 }
 
@@ -312,11 +319,14 @@ TEST_F(NetModuleConnectTest, AFailedConnectInTheGameShowsNoBox)
 TEST_F(NetModuleConnectTest, TheHandAnswerHasTheProbesDeadline)
 {
     GameServer server;
+    // The probe is answered; the module's attempt waits inside its connect until the server is silent.
+    NetModuleTest::HeldConnector held("net-connect");
+    NetHooks::Current().SystemConnect = held.Hook();
     ASSERT_TRUE(net.Connect("127.0.0.1", server.Port()));
     clock.Advance(1001);
-    Step(); // the probe starts; the server answers it
-    ASSERT_TRUE(server.WaitForHandPackets(1, 5s));
+    ASSERT_TRUE(PumpUntil(harness, log, [&] { return held.Held() == 1; }));
     server.SetHandAnswer(HandAnswer{0, 0, 0, CorvaTest::HandReplyMode::Never});
+    held.Release();
     // The probe's choice, then the list from its first entry: two attempts, each given the probe's
     // 3,000 ms for the answer (measured on the network's clock, taken before the hand packet goes out).
     for (size_t hands = 2; hands <= 3; ++hands)

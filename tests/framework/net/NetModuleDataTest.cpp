@@ -357,56 +357,66 @@ TEST_F(NetModuleDataTest, AFloodStopsAtTheHighWaterMarkUntilDispatchDrainsTheQue
 
 TEST_F(NetModuleDataTest, APeerThatStopsReadingNeverHoldsUpAFrame)
 {
-    // A small outbound buffer, full soon after the sockets' own buffers.
-    const SettingsFile settings("net.send.buffer.bytes = 262144\n");
-    ASSERT_TRUE(ConnectTo(server));
+    // A peer whose window stays small: the sockets take far less than the outbound buffer's 1 MiB.
+    CorvaTest::GameServerOptions options;
+    options.receiveBufferSize = 8192;
+    GameServer slow(options);
+    ASSERT_TRUE(ConnectTo(slow));
     log.Clear();
-    server.StopReading();
+    slow.StopReading();
     auto marker = Echo("marker");
     ASSERT_TRUE(net.Send(marker));
     Step();
-    ASSERT_TRUE(server.WaitForReadingStopped(1, 5s)) << "the server read the marker and stopped";
-    const size_t framesSeen = server.Frames().size();
+    ASSERT_TRUE(slow.WaitForReadingStopped(1, 5s)) << "the server read the marker and stopped";
+    const size_t framesSeen = slow.Frames().size();
 
     // Every send and every frame returns while the peer takes nothing, until the buffer refuses.
     const std::string big(60000, 'x');
-    size_t refused = 0;
-    for (int i = 0; i < 400 && refused == 0; ++i)
+    const auto sendUntilRefused = [&]
     {
-        auto message = Echo(big);
-        if (net.Send(message))
+        for (int i = 0; i < 400; ++i)
         {
+            auto message = Echo(big);
+            if (!net.Send(message))
+            {
+                EXPECT_TRUE(message) << "the caller keeps a refused message";
+                return true;
+            }
             Step();
-            continue;
         }
-        ++refused;
-        ASSERT_TRUE(message) << "the caller keeps a refused message";
-    }
-    ASSERT_EQ(refused, 1u);
+        return false;
+    };
+    ASSERT_TRUE(sendUntilRefused());
+    // Once the writer waits for the peer the sockets are full; what it wrote meanwhile left room for a
+    // few more. From then on every send is refused, with no further line.
+    ASSERT_TRUE(net.WaitForSendStalled(10s));
+    ASSERT_TRUE(sendUntilRefused());
+    const size_t lines = log.Count("Send buffer full, send refused  mid=2  pid=9");
+    EXPECT_GE(lines, 1u);
     for (int i = 0; i < 3; ++i)
     {
         auto message = Echo(big);
         EXPECT_FALSE(net.Send(message));
+        Step();
     }
-    Step();
-    EXPECT_GT(net.SendBufferedBytes(), 0u) << "the frame ended with frames still waiting for the peer";
-    EXPECT_EQ(server.Frames().size(), framesSeen);
+    EXPECT_EQ(log.Count("Send buffer full, send refused"), lines) << "one line for a stretch of refusals";
+    EXPECT_GT(net.SendBufferedBytes(), 0u) << "frames ended with frames still waiting for the peer";
+    EXPECT_EQ(slow.Frames().size(), framesSeen);
     EXPECT_TRUE(net.IsConnected());
-    EXPECT_EQ(log.Count("Send buffer full, send refused  mid=2  pid=9"), 1u) << "one line for the refusals";
 
-    // The stream deadline runs on the network's clock: once the writer waits, the clock passes it.
-    ASSERT_TRUE(net.WaitForSendStalled(10s));
+    // The stream deadline runs on the network's clock from the hand-over of each frame; the frames
+    // still waiting were all handed over before the clock passes it.
     clock.Advance(15001);
     ASSERT_TRUE(PumpUntil(harness, log, [this] { return NoticeCount(NetNotice::Disconnected) == 1; }));
     EXPECT_EQ(notices.back(), (Notice{NetNotice::Disconnected, {0}}));
     EXPECT_EQ(net.WriteIOExceptionTimes(), 1);
     const auto complaints = log.Complaints();
-    ASSERT_EQ(complaints.size(), 2u) << complaints.back();
-    EXPECT_EQ(complaints[1],
-              "timed out : send: the peer took nothing within the stream deadline ----len = 60008  mid=2  pid=9");
+    EXPECT_EQ(complaints.size(), lines + 1) << complaints.back();
+    EXPECT_EQ(complaints.back(),
+              "timed out : send: the frame was not out within the stream deadline ----len = 60008  mid=2  pid=9");
     Step(3);
     EXPECT_EQ(NoticeCount(NetNotice::Disconnected), 1u);
-    server.ResumeReading();
+    slow.ResumeReading();
 }
 
 TEST_F(NetModuleDataTest, SendingNeedsAConnectionAndASuccessfulWriteClearsTheFailureCount)

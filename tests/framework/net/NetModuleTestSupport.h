@@ -96,6 +96,16 @@ public:
                                                  { return line.text.find(fragment) != std::string::npos; }));
     }
     bool Contains(const std::string& fragment) const { return Count(fragment) > 0; }
+    // Every line, for a failure message.
+    std::string Text() const
+    {
+        std::string text;
+        for (const Line& line : Lines())
+        {
+            text += line.text + "\n";
+        }
+        return text;
+    }
     // Lines of error or warning level.
     std::vector<std::string> Complaints() const
     {
