@@ -36,7 +36,8 @@ struct OEMServerIPEntry
 
 // The system's connect of a TCP socket, as Platform::Net::TcpSocket::Connect.
 using NetConnector = std::function<Platform::Net::SocketResult<Platform::Net::TcpSocket>(
-    const Platform::Net::Endpoint& to, std::chrono::milliseconds timeout, const Platform::Net::TcpOptions& options)>;
+    const Platform::Net::Endpoint& to, std::chrono::milliseconds timeout,
+    const Platform::Net::TcpOptions& options)>;
 
 struct NetHooks
 {

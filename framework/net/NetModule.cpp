@@ -471,8 +471,8 @@ void NetModule::OnWriteFailed(NetConnection& connection, const NetWriter::Failur
         [&]
         {
             CDebug::LogWarning("{0} : {1} ----len = {2}  mid={3}  pid={4}",
-                               Platform::Net::KindName(failure.error.Kind()), failure.error.Text(), failure.length,
-                               failure.moudleid, failure.protocolid);
+                               Platform::Net::KindName(failure.error.Kind()), failure.error.Text(),
+                               failure.length, failure.moudleid, failure.protocolid);
         });
 }
 

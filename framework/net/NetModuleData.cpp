@@ -143,8 +143,8 @@ bool NetModule::RecvHead(NetConnection& connection, RecvContext& context)
             else if (now - started > RECV_PROTOCOL_BODY_TIME)
             {
                 CloseFromRecv(connection, true,
-                              FormatLogText("Protocol Receiving timeout : header {0} of {1} bytes", context.Size(),
-                                            NetworkDefine::HEAD_LEN));
+                              FormatLogText("Protocol Receiving timeout : header {0} of {1} bytes",
+                                            context.Size(), NetworkDefine::HEAD_LEN));
                 return false;
             }
         }

@@ -65,8 +65,10 @@ NetFlowLimits NetFlowLimits::FromSettings()
     NetFlowLimits limits;
     limits.recvHighCount = LimitSetting("net.recv.high.count", defaults.recvHighCount);
     limits.recvHighBytes = LimitSetting("net.recv.high.bytes", defaults.recvHighBytes);
-    limits.recvLowCount = std::min(LimitSetting("net.recv.low.count", defaults.recvLowCount), limits.recvHighCount);
-    limits.recvLowBytes = std::min(LimitSetting("net.recv.low.bytes", defaults.recvLowBytes), limits.recvHighBytes);
+    limits.recvLowCount =
+        std::min(LimitSetting("net.recv.low.count", defaults.recvLowCount), limits.recvHighCount);
+    limits.recvLowBytes =
+        std::min(LimitSetting("net.recv.low.bytes", defaults.recvLowBytes), limits.recvHighBytes);
     limits.sendBufferBytes = LimitSetting("net.send.buffer.bytes", defaults.sendBufferBytes);
     return limits;
 }
@@ -160,8 +162,8 @@ bool NetRecvQueue::WaitForPaused(std::chrono::milliseconds timeout) const
 
 NetWriter::NetWriter(std::shared_ptr<Platform::Net::TcpSocket> socket, size_t capacity, int64_t deadlineMs,
                      WrittenCallback written, FailureCallback failed)
-    : m_Socket(std::move(socket)), m_Capacity(capacity), m_DeadlineMs(deadlineMs), m_Written(std::move(written)),
-      m_Failed(std::move(failed))
+    : m_Socket(std::move(socket)), m_Capacity(capacity), m_DeadlineMs(deadlineMs),
+      m_Written(std::move(written)), m_Failed(std::move(failed))
 {
 }
 
@@ -371,7 +373,8 @@ Platform::Net::SocketResult<Platform::Net::TcpSocket> ConnectThrough(const NetCo
                                                                      std::chrono::milliseconds timeout,
                                                                      const Platform::Net::TcpOptions& options)
 {
-    return connector ? connector(to, timeout, options) : Platform::Net::TcpSocket::Connect(to, timeout, options);
+    return connector ? connector(to, timeout, options)
+                     : Platform::Net::TcpSocket::Connect(to, timeout, options);
 }
 
 int64_t NetNowMs()

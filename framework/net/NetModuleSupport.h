@@ -220,10 +220,9 @@ void WriteFrame(const ProtocolPackage& package, std::vector<uint8_t>& out);
 // Hands a received package to the router, logs a refusal or a handler's error, and lets the package go.
 void DispatchToRouter(PackagePtr& package, uint16_t moudleid, uint16_t protocolid);
 // Connects through the installed connector (none: the platform's own connect).
-Platform::Net::SocketResult<Platform::Net::TcpSocket> ConnectThrough(const NetConnector& connector,
-                                                                     const Platform::Net::Endpoint& to,
-                                                                     std::chrono::milliseconds timeout,
-                                                                     const Platform::Net::TcpOptions& options);
+Platform::Net::SocketResult<Platform::Net::TcpSocket>
+ConnectThrough(const NetConnector& connector, const Platform::Net::Endpoint& to,
+               std::chrono::milliseconds timeout, const Platform::Net::TcpOptions& options);
 // Milliseconds of the network's tick count (injectable, any thread).
 int64_t NetNowMs();
 // The profiler's per-frame budget of packages (main thread).

@@ -232,13 +232,13 @@ void NetSession::OnConnectCallback(Platform::Net::SocketResult<Platform::Net::Tc
             std::lock_guard<std::mutex> guard(m_Socket->lock);
             m_Socket->tcp = socket;
         }
-        m_Writer = std::make_unique<NetWriter>(
-            socket, m_FlowLimits.sendBufferBytes, kStreamTimeout.count(), nullptr,
-            [this](const NetWriter::Failure& failure)
-            {
-                SetLastSendErr(failure.error);
-                Stop("Sending to the server failed: " + failure.error.Text());
-            });
+        m_Writer =
+            std::make_unique<NetWriter>(socket, m_FlowLimits.sendBufferBytes, kStreamTimeout.count(), nullptr,
+                                        [this](const NetWriter::Failure& failure)
+                                        {
+                                            SetLastSendErr(failure.error);
+                                            Stop("Sending to the server failed: " + failure.error.Text());
+                                        });
         m_Writer->Start("net-session-w");
         m_Socket->connected = true;
         m_NetStatus = NetStatus::NETSTATE_RUN;

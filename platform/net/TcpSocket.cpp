@@ -145,7 +145,8 @@ SocketError TcpSocket::SendAll(std::span<const std::uint8_t> data, std::chrono::
     return {};
 }
 
-SocketResult<std::size_t> TcpSocket::Send(std::span<const std::uint8_t> data, std::chrono::milliseconds timeout)
+SocketResult<std::size_t> TcpSocket::Send(std::span<const std::uint8_t> data,
+                                          std::chrono::milliseconds timeout)
 {
     constexpr const char* operation = "send";
     if (!IsOpen())

@@ -171,8 +171,8 @@ TEST(LatencyProbePlatform, WithoutIcmpThePingFailsQuietlyAndTheThreadEnds)
     probe->SetTestIP("127.0.0.1");
     // Either the system allows echo and loopback answers (the display text is set last), or the ping
     // fails and says so once for the target.
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log,
-                                         [&] { return !probe->Info().empty() || !log.Complaints().empty(); }));
+    ASSERT_TRUE(NetModuleTest::PumpUntil(
+        harness, log, [&] { return !probe->Info().empty() || !log.Complaints().empty(); }));
     if (probe->Info().empty())
     {
         EXPECT_EQ(probe->RoundTripTime(), 0);

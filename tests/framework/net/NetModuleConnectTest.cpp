@@ -280,7 +280,8 @@ TEST_F(NetModuleConnectTest, ASecondConnectWhileTheFirstIsChoosingReplacesIt)
     clock.Advance(1001);
     ASSERT_TRUE(PumpUntil(harness, log, [this] { return !notices.empty(); }));
     EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::Connected, {}}}));
-    EXPECT_EQ(log.Count("------->>>最终找到最优IP是"), 1u) << "only the second probe reported\n" << log.Text();
+    EXPECT_EQ(log.Count("------->>>最终找到最优IP是"), 1u) << "only the second probe reported\n"
+                                                           << log.Text();
     EXPECT_EQ(log.Count("开始连接["), 1u) << "the first Connect made no attempt of its own";
     // The second probe's and the connection's: the stopped tester wrote nothing once connected.
     EXPECT_EQ(server.HandPackets().size(), 2u);

@@ -239,7 +239,8 @@ TEST_F(NetModuleDataTest, AMalformedOrBrokenFrameClosesTheConnectionWithOneLogLi
         EXPECT_EQ(notices.back(), (Notice{NetNotice::Disconnected, {0}}));
         EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_INI);
         EXPECT_TRUE(log.Contains("关闭网络接收线程"));
-        ASSERT_TRUE(server.WaitForClosedConnections(server.AcceptedConnections(), 5s)) << "closed on both sides";
+        ASSERT_TRUE(server.WaitForClosedConnections(server.AcceptedConnections(), 5s))
+            << "closed on both sides";
         EXPECT_EQ(Protocols(module2.received), (std::vector<uint16_t>{1})) << "the frame before still counts";
         EXPECT_EQ(log.Complaints(), (std::vector<std::string>{c.line}));
     }
@@ -254,8 +255,9 @@ TEST_F(NetModuleDataTest, AHeaderOrBodyMayStallUpToFiveSecondsButNotLonger)
         std::string line;
     };
     const WireFrame frame{2, 5, Text("0123456789")};
-    for (const Case& c : {Case{"a body", 11, "Protocol Receiving timeout : 2-5-3-10"},
-                          Case{"a header after its first byte", 1, "Protocol Receiving timeout : header 1 of 8 bytes"}})
+    for (const Case& c :
+         {Case{"a body", 11, "Protocol Receiving timeout : 2-5-3-10"},
+          Case{"a header after its first byte", 1, "Protocol Receiving timeout : header 1 of 8 bytes"}})
     {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(ConnectTo(server));
@@ -412,8 +414,9 @@ TEST_F(NetModuleDataTest, APeerThatStopsReadingNeverHoldsUpAFrame)
     EXPECT_EQ(net.WriteIOExceptionTimes(), 1);
     const auto complaints = log.Complaints();
     EXPECT_EQ(complaints.size(), lines + 1) << complaints.back();
-    EXPECT_EQ(complaints.back(),
-              "timed out : send: the frame was not out within the stream deadline ----len = 60008  mid=2  pid=9");
+    EXPECT_EQ(
+        complaints.back(),
+        "timed out : send: the frame was not out within the stream deadline ----len = 60008  mid=2  pid=9");
     Step(3);
     EXPECT_EQ(NoticeCount(NetNotice::Disconnected), 1u);
     slow.ResumeReading();

@@ -106,8 +106,9 @@ class NetModuleFixture : public CorvaTest::EngineTest
 protected:
     void SetUp() override
     {
-        CorvaFramework::NetHooks::Current().PostNotice = [this](CorvaFramework::NetNotice notice,
-                                                                const std::vector<int32_t>& args) {
+        CorvaFramework::NetHooks::Current().PostNotice =
+            [this](CorvaFramework::NetNotice notice, const std::vector<int32_t>& args)
+        {
             notices.push_back({notice, args});
             if (throwOnNotice)
             {
@@ -160,8 +161,8 @@ protected:
     // Counts the notices of one kind.
     size_t NoticeCount(CorvaFramework::NetNotice notice) const
     {
-        return static_cast<size_t>(
-            std::count_if(notices.begin(), notices.end(), [&](const Notice& n) { return n.notice == notice; }));
+        return static_cast<size_t>(std::count_if(notices.begin(), notices.end(),
+                                                 [&](const Notice& n) { return n.notice == notice; }));
     }
 
     WaitingLog log;

@@ -156,7 +156,8 @@ TEST_F(NetSessionTest, AFloodStopsAtTheHighWaterMarkUntilDispatchDrainsTheQueue)
     ASSERT_TRUE(flooded.WaitForRecvPaused(10s));
     EXPECT_EQ(flooded.RecvPackageQueueCount(), 50u);
     EXPECT_TRUE(flooded.IsRecvPaused());
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [&] { return module2.received.size() == frames.size(); }));
+    ASSERT_TRUE(
+        NetModuleTest::PumpUntil(harness, log, [&] { return module2.received.size() == frames.size(); }));
     for (size_t i = 0; i < frames.size(); ++i)
     {
         ASSERT_EQ(module2.received[i].body, frames[i].body) << "frame " << i;
