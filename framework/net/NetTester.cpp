@@ -235,9 +235,10 @@ void NetTester::OnConnectFail(bool timedOut)
     {
         m_IsHandTimeOut.compare_exchange_strong(waiting, 2);
     }
-    m_CurrentNetStatus.store(NetStatus::NETSTATE_TEST_FAILED, std::memory_order_release);
+    // Said before the state shows the tester finished, so whoever sees it finished finds the line.
     CDebug::Log(">>>>>>>>>>>> 本段IP连接失败[{0}]：[{1}] --> {2} : {3} ，{4}", timedOut ? "超时" : "无法连接",
                 ToString(NetStatus::NETSTATE_TEST_FAILED), m_CurrentIP, m_CurrentPort, m_CurrentAreaID);
+    m_CurrentNetStatus.store(NetStatus::NETSTATE_TEST_FAILED, std::memory_order_release);
 }
 
 void NetTester::Disconnect()

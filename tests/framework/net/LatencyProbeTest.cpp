@@ -116,9 +116,11 @@ TEST_F(LatencyProbeTest, TheLastSuccessIsKeptThroughTimeOutsAndErrors)
                   Success(7, std::nullopt)});
     probe->SetTestIP("127.1.2.3");
     ASSERT_TRUE(pings.WaitForPings(2));
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [this] { return probe->RoundTripTime() == 20; }));
-    EXPECT_EQ(probe->TimeToLive(), 64);
+    // The display text is written after the numbers: once it shows, they are both in.
+    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [this] { return !probe->Info().empty(); }));
     EXPECT_EQ(probe->Info(), "20 ms  64 ttl  127.1.2.3");
+    EXPECT_EQ(probe->RoundTripTime(), 20);
+    EXPECT_EQ(probe->TimeToLive(), 64);
 
     // The next ping waits for 20 ms of the network clock since the last one.
     for (int i = 3; i <= 4; ++i)
@@ -130,8 +132,9 @@ TEST_F(LatencyProbeTest, TheLastSuccessIsKeptThroughTimeOutsAndErrors)
     ASSERT_EQ(log.Complaints().size(), 1u) << "the first error of a target is logged, once";
     EXPECT_TRUE(log.Complaints()[0].starts_with("Ping 127.1.2.3 failed: echo")) << log.Complaints()[0];
     clock.Advance(20);
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [this] { return probe->RoundTripTime() == 7; }));
+    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [this] { return probe->Info().starts_with("7 ms"); }));
     EXPECT_EQ(probe->Info(), "7 ms  64 ttl  127.1.2.3") << "a reply without options keeps the time-to-live";
+    EXPECT_EQ(probe->RoundTripTime(), 7);
 
     const auto sent = pings.Pings();
     EXPECT_EQ(sent[0].timeoutMs, 120);
