@@ -4,6 +4,7 @@
 // mark and a peer that stops reading.
 #include "framework/net/NetModule.h"
 
+#include <iterator>
 #include <pthread.h>
 
 #include "framework/kernel/AppServices.h"
@@ -361,7 +362,7 @@ TEST_F(NetModuleDataTest, APeerThatStopsReadingNeverHoldsUpAFrame)
 {
     // A peer whose window stays small: the sockets take far less than the outbound buffer's 1 MiB.
     CorvaTest::GameServerOptions options;
-    options.receiveBufferSize = 8192;
+    options.receiveBufferSize = 131072;
     GameServer slow(options);
     ASSERT_TRUE(ConnectTo(slow));
     log.Clear();
@@ -420,6 +421,55 @@ TEST_F(NetModuleDataTest, APeerThatStopsReadingNeverHoldsUpAFrame)
     Step(3);
     EXPECT_EQ(NoticeCount(NetNotice::Disconnected), 1u);
     slow.ResumeReading();
+}
+
+TEST_F(NetModuleDataTest, TheKeepAliveOvertakesFramesThatWaitForTheWriter)
+{
+    CorvaTest::GameServerOptions options;
+    options.receiveBufferSize = 131072;
+    GameServer slow(options);
+    ASSERT_TRUE(ConnectTo(slow));
+    slow.StopReading();
+    auto marker = Echo("marker");
+    ASSERT_TRUE(net.Send(marker));
+    Step();
+    ASSERT_TRUE(slow.WaitForReadingStopped(1, 5s));
+    // Frames numbered in their bodies, more than the sockets take: the writer holds the rest.
+    constexpr int kFrames = 16;
+    for (int i = 0; i < kFrames; ++i)
+    {
+        std::string text = std::to_string(i);
+        text.resize(60000, '.');
+        auto message = Echo(text);
+        ASSERT_TRUE(net.Send(message));
+        Step();
+    }
+    ASSERT_TRUE(net.WaitForSendStalled(10s));
+    auto keepAlive = Echo("");
+    ASSERT_TRUE(net.SendKeepAlive(keepAlive));
+    slow.ResumeReading();
+    ASSERT_TRUE(slow.WaitForFrameCount(slow.Frames().size() + kFrames + 1, 10s));
+    std::vector<std::string> order;
+    for (const auto& frame : slow.Frames())
+    {
+        if (frame.moduleId == 2 && frame.protocolId == 9 && frame.body != Text("marker"))
+        {
+            order.push_back(frame.body.empty() ? "keep-alive"
+                                               : std::string(frame.body.begin(), frame.body.begin() + 2));
+        }
+    }
+    ASSERT_EQ(order.size(), static_cast<size_t>(kFrames + 1));
+    EXPECT_NE(order.back(), "keep-alive") << "it went before the frames still waiting in the writer";
+    EXPECT_NE(order.front(), "keep-alive") << "what the sockets held already went first";
+    std::vector<std::string> numbered;
+    std::copy_if(order.begin(), order.end(), std::back_inserter(numbered),
+                 [](const std::string& item) { return item != "keep-alive"; });
+    for (int i = 0; i < kFrames; ++i)
+    {
+        std::string head = std::to_string(i);
+        head.resize(2, '.');
+        EXPECT_EQ(numbered[static_cast<size_t>(i)], head) << "the other frames keep their order";
+    }
 }
 
 TEST_F(NetModuleDataTest, SendingNeedsAConnectionAndASuccessfulWriteClearsTheFailureCount)
