@@ -4,12 +4,17 @@
 // says. Set and read on the main thread: a connection copies the frame check when it begins, so the
 // receive thread never reads the hooks themselves.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/net/Endpoint.h"
+#include "platform/net/SocketError.h"
+#include "platform/net/TcpSocket.h"
 
 namespace CorvaFramework
 {
@@ -29,6 +34,11 @@ struct OEMServerIPEntry
     std::vector<std::pair<std::string, std::string>> ip_ports;
 };
 
+// The system's connect of a TCP socket, as Platform::Net::TcpSocket::Connect.
+using NetConnector = std::function<Platform::Net::SocketResult<Platform::Net::TcpSocket>(
+    const Platform::Net::Endpoint& to, std::chrono::milliseconds timeout,
+    const Platform::Net::TcpOptions& options)>;
+
 struct NetHooks
 {
     // Posts the notice on the framework message bus (MessageModule.Send). Empty: nothing is posted.
@@ -44,6 +54,9 @@ struct NetHooks
     std::function<void(const std::string& text, std::function<void(bool)> result)> DisplaySystemBox;
     // The global state machine's transition to server selection. Empty: nothing happens.
     std::function<void()> GoToSelectServer;
+    // Every connect of the net module, the server probe and the session, on their worker threads (each
+    // takes a copy when it starts). Empty: Platform::Net::TcpSocket::Connect. Tests hold a connect here.
+    NetConnector SystemConnect;
 
     // The installed hooks; each test case starts with empty ones.
     static NetHooks& Current();

@@ -26,6 +26,8 @@ namespace
 constexpr int64_t kChooseDelayMs = 1000;
 constexpr float kWatchTickSeconds = 0.8f;
 constexpr int kSocketBufferSize = 65535;
+// The hand answer's read looks at its deadline (on the tick count) at least this often.
+constexpr std::chrono::milliseconds kHandAnswerSlice{100};
 
 bool IsValidAddress(const std::string& ip, const std::string& port)
 {
@@ -141,6 +143,8 @@ bool NetModule::Connect(const std::string& ip, int32_t port)
         Disconnect(true, 0);
         // A second Connect replaces the first one's choice instead of running beside it.
         StopConnecting();
+        m_FlowLimits = NetFlowLimits::FromSettings();
+        m_RecvPackageQueue.SetLimits(m_FlowLimits);
         OnCombineIPPort(ip, port);
         m_StartLinkTime = NetworkUtility::GetTickCountM();
         CoroutineUtility* host = CoroutineUtility::Instance();
@@ -151,6 +155,11 @@ bool NetModule::Connect(const std::string& ip, int32_t port)
     catch (const std::exception& e)
     {
         CDebug::LogException(e);
+        return false;
+    }
+    catch (...)
+    {
+        CDebug::LogError("Connect failed: an exception not derived from std::exception");
         return false;
     }
 }
@@ -286,28 +295,33 @@ void NetModule::OnExcuteConnect()
     m_NetStatus = NetStatus::NETSTATE_INI;
     auto attempt = std::make_shared<ConnectAttempt>();
     std::shared_ptr<ConnectAttempt> previous;
-    std::string ip;
-    int32_t port = 0;
+    // The worker gets its own copies of the hooks it needs, so it never reads the hooks themselves.
+    AttemptSetup setup;
+    setup.zone = ZoneID();
+    setup.frameCheck = NetHooks::Current().RecvFrameCheck;
+    setup.connector = NetHooks::Current().SystemConnect;
+    setup.limits = m_FlowLimits;
+    if (m_NetAdapter)
+    {
+        setup.handDeadlineMs = m_NetAdapter->IPDelay();
+    }
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         previous = std::exchange(m_ConnectAsy, attempt);
-        ip = m_CurrentIP;
-        port = m_CurrentPort;
+        setup.ip = m_CurrentIP;
+        setup.port = m_CurrentPort;
     }
     if (previous)
     {
         previous->Cancel();
     }
     m_NetStatus = NetStatus::NETSTATE_CONNECTING;
-    CDebug::Log("开始连接[" + std::to_string(NetworkUtility::GetTickCountM()) + "]：" + ip + ":" +
-                std::to_string(port));
-    // The worker gets its own copy of the frame check, so it never reads the hooks.
-    std::thread(&NetModule::RunAttempt, this, attempt, ip, port, ZoneID(), NetHooks::Current().RecvFrameCheck)
-        .detach();
+    CDebug::Log("开始连接[" + std::to_string(NetworkUtility::GetTickCountM()) + "]：" + setup.ip + ":" +
+                std::to_string(setup.port));
+    std::thread(&NetModule::RunAttempt, this, attempt, std::move(setup)).detach();
 }
 
-void NetModule::RunAttempt(std::shared_ptr<ConnectAttempt> attempt, std::string ip, int32_t port,
-                           uint32_t zone, std::function<bool(uint16_t, uint16_t)> frameCheck)
+void NetModule::RunAttempt(std::shared_ptr<ConnectAttempt> attempt, AttemptSetup setup)
 {
     SetCurrentThreadName("net-connect");
     while (true)
@@ -315,11 +329,16 @@ void NetModule::RunAttempt(std::shared_ptr<ConnectAttempt> attempt, std::string 
         std::shared_ptr<NetConnection> connection;
         try
         {
-            connection = ConnectAndHand(*attempt, ip, port, zone);
+            connection = ConnectAndHand(*attempt, setup);
         }
         catch (const std::exception& e)
         {
             attempt->Log("{0}", e.what());
+        }
+        catch (...)
+        {
+            attempt->Log("Connect {0}:{1} failed: an exception not derived from std::exception", setup.ip,
+                         setup.port);
         }
         // The module is touched only here, with the gate held and the attempt still wanted.
         std::lock_guard<std::mutex> gate(attempt->gate);
@@ -332,7 +351,7 @@ void NetModule::RunAttempt(std::shared_ptr<ConnectAttempt> attempt, std::string 
         {
             CDebug::Log("连接成功");
             attempt->ReleaseLocked();
-            StartConnection(std::move(connection), std::move(frameCheck));
+            StartConnection(std::move(connection), setup);
             return;
         }
         if (!ChooseIPPort())
@@ -341,16 +360,18 @@ void NetModule::RunAttempt(std::shared_ptr<ConnectAttempt> attempt, std::string 
             ReportConnectFail(false);
             return;
         }
-        ip = m_CurrentIP;
-        port = m_CurrentPort;
-        CDebug::Log("开始连接[" + std::to_string(NetworkUtility::GetTickCountM()) + "]：" + ip + ":" +
-                    std::to_string(port));
+        setup.ip = m_CurrentIP;
+        setup.port = m_CurrentPort;
+        CDebug::Log("开始连接[" + std::to_string(NetworkUtility::GetTickCountM()) + "]：" + setup.ip + ":" +
+                    std::to_string(setup.port));
     }
 }
 
-std::shared_ptr<NetModule::NetConnection>
-NetModule::ConnectAndHand(ConnectAttempt& attempt, const std::string& ip, int32_t port, uint32_t zone)
+std::shared_ptr<NetModule::NetConnection> NetModule::ConnectAndHand(ConnectAttempt& attempt,
+                                                                    const AttemptSetup& setup)
 {
+    const std::string& ip = setup.ip;
+    const int32_t port = setup.port;
     if (port < 1 || port > 65535)
     {
         return nullptr;
@@ -366,7 +387,7 @@ NetModule::ConnectAndHand(ConnectAttempt& attempt, const std::string& ip, int32_
     options.receiveBufferSize = kSocketBufferSize;
     options.sendBufferSize = kSocketBufferSize;
     auto connected =
-        Platform::Net::TcpSocket::Connect(endpoints.Value().front(), NetConnection::kStreamTimeout, options);
+        ConnectThrough(setup.connector, endpoints.Value().front(), NetConnection::kStreamTimeout, options);
     if (!connected.Ok())
     {
         attempt.Log("Connect {0}:{1} failed: {2}", ip, port, connected.Error().Text());
@@ -377,15 +398,33 @@ NetModule::ConnectAndHand(ConnectAttempt& attempt, const std::string& ip, int32_
     {
         return nullptr;
     }
-    // The hand packet goes first, before anything of the send queue; the answer decides.
-    const Platform::Net::SocketError written =
-        connection->socket->SendAll(SCliHandPkg{1, zone}.Encode(), NetConnection::kStreamTimeout);
+    // The hand packet goes first, before anything of the send queue; the answer decides, and it has the
+    // probe's time to come, not the stream's.
+    const int64_t answerDeadline = NetNowMs() + setup.handDeadlineMs;
+    Platform::Net::SocketError error =
+        connection->socket->SendAll(SCliHandPkg{1, setup.zone}.Encode(), NetConnection::kStreamTimeout);
     std::array<uint8_t, SCliHandPkgRet::Length> answer{};
-    const Platform::Net::SocketError read =
-        written.Ok() ? connection->socket->ReceiveExact(answer, NetConnection::kStreamTimeout) : written;
-    if (!read.Ok())
+    std::span<uint8_t> rest(answer);
+    while (error.Ok() && !rest.empty())
     {
-        attempt.Log("Hand packet to {0}:{1} failed: {2}", ip, port, read.Text());
+        auto received = connection->socket->Receive(rest, kHandAnswerSlice);
+        if (received.Ok())
+        {
+            rest = rest.subspan(received.Value());
+        }
+        else if (!received.Error().Is(Platform::Net::SocketErrorKind::TimedOut))
+        {
+            error = received.Error();
+        }
+        else if (NetNowMs() > answerDeadline)
+        {
+            error = Platform::Net::SocketError(Platform::Net::SocketErrorKind::TimedOut, "receive", 0,
+                                               "no answer to the hand packet in time");
+        }
+    }
+    if (!error.Ok())
+    {
+        attempt.Log("Hand packet to {0}:{1} failed: {2}", ip, port, error.Text());
         return nullptr;
     }
     const std::optional<SCliHandPkgRet> ret = SCliHandPkgRet::Parse(answer);
@@ -398,8 +437,7 @@ NetModule::ConnectAndHand(ConnectAttempt& attempt, const std::string& ip, int32_
     return connection;
 }
 
-void NetModule::StartConnection(std::shared_ptr<NetConnection> connection,
-                                std::function<bool(uint16_t, uint16_t)> frameCheck)
+void NetModule::StartConnection(std::shared_ptr<NetConnection> connection, const AttemptSetup& setup)
 {
     // Called with m_Lock held. Connect's Disconnect joined the previous receive thread, and an attempt
     // cancels the one before it, so no connection can stand here already.
@@ -408,20 +446,41 @@ void NetModule::StartConnection(std::shared_ptr<NetConnection> connection,
         connection->Close();
         return;
     }
+    NetConnection* raw = connection.get();
+    connection->writer = std::make_unique<NetWriter>(
+        connection->socket, setup.limits.sendBufferBytes, NetConnection::kStreamTimeout.count(),
+        [this] { m_WriteIOException = 0; },
+        [this, raw](const NetWriter::Failure& failure) { OnWriteFailed(*raw, failure); });
     m_TcpClient = connection;
     m_ConnectAsy.reset();
     m_RecvStage = eRecvStage::Head;
     m_NeedLength = NetworkDefine::HEAD_LEN;
     m_IsExitThread = false;
+    m_RecvThreadEnded = false;
     m_NetStatus = NetStatus::NETSTATE_RUN;
-    m_RecvThread = std::thread(&NetModule::OnRecv, this, std::move(connection), std::move(frameCheck));
+    connection->writer->Start("net-send");
+    m_RecvThread = std::thread(&NetModule::OnRecv, this, std::move(connection), setup.frameCheck);
     QueueOnMainThread([this] { OnConnected(); });
+}
+
+void NetModule::OnWriteFailed(NetConnection& connection, const NetWriter::Failure& failure)
+{
+    // Writer thread. Counted whoever ended the connection; logged only by the thread that ended it.
+    ++m_WriteIOException;
+    connection.EndWith(
+        [&]
+        {
+            CDebug::LogWarning("{0} : {1} ----len = {2}  mid={3}  pid={4}",
+                               Platform::Net::KindName(failure.error.Kind()), failure.error.Text(),
+                               failure.length, failure.moudleid, failure.protocolid);
+        });
 }
 
 void NetModule::OnConnected()
 {
     m_WriteIOException = 0;
     m_TestConnectStartTime = 0;
+    m_SendRefusedLogged = false;
     m_ConnectTick.Start(Behaviour(),
                         [this]() -> Platform::Routine
                         {
@@ -475,6 +534,10 @@ void NetModule::OnEndConnect(bool _bEndConnect)
     catch (const std::exception& e)
     {
         CDebug::LogException(e);
+    }
+    catch (...)
+    {
+        CDebug::LogError("Ending the connect failed: an exception not derived from std::exception");
     }
 }
 
@@ -611,6 +674,7 @@ void NetModule::Disconnect(bool DenyNotify, int32_t _ExtraParam)
 {
     m_ConnectTick.Stop();
     m_SendPackageQueue.clear();
+    m_SendQueueBytes = 0;
     std::shared_ptr<ConnectAttempt> attempt;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
@@ -634,19 +698,24 @@ void NetModule::Disconnect(bool DenyNotify, int32_t _ExtraParam)
     }
     if (connection)
     {
-        connection->Close(); // wakes a blocked receive
+        connection->Close(); // wakes a blocked receive or write
+        if (connection->writer)
+        {
+            connection->writer->Stop();
+        }
     }
     {
         std::lock_guard<std::mutex> guard(m_PauseLock);
         m_PauseWake.notify_all();
     }
+    m_RecvPackageQueue.Wake(); // a receive thread waiting for the queue to drain
     if (recvThread.joinable())
     {
         recvThread.join();
         CDebug::Test("关闭网络接收线程");
     }
     m_RecvPackageQueue.Clear();
-    m_LastRecvProtocolTime = 0;
+    SetRecvDeadline(0);
     m_NeedLength = NetworkDefine::HEAD_LEN;
     m_RecvStage = eRecvStage::Head;
     m_RecvBodyFilled = 0;
@@ -686,6 +755,11 @@ void NetModule::RunMainThreadActions()
         catch (const std::exception& e)
         {
             CDebug::LogException(e);
+        }
+        catch (...)
+        {
+            CDebug::LogError("A network action on the main thread failed: an exception not derived from "
+                             "std::exception");
         }
     }
 }

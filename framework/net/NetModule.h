@@ -9,18 +9,29 @@
 //
 // Receiving: thread "net" reads whole frames into packages of the receive pool and queues them; the
 // keep-alive return is taken on that thread (NetHooks::RecvFrameCheck) and never queued. A header
-// announcing less than 8 or more than 65,544 bytes, a body that stalls longer than
+// announcing less than 8 or more than 65,544 bytes, a header or body that stalls longer than
 // RECV_PROTOCOL_BODY_TIME seconds or a connection that ends inside a frame closes the connection with
-// one log line; nothing is allocated from a bad length. Once a frame the dispatch routine hands at most
+// one log line; nothing is allocated from a bad length. Past the receive queue's high-water mark the
+// thread stops reading until the main thread has dispatched the queue down to its low-water mark (TCP
+// then slows the server; nothing is lost). Once a frame the dispatch routine hands at most
 // NetBalanceConcurrencyValue packages to the router (attribute notices 3/19 and 3/20 pass without using
-// the budget); the send routine writes at most as many queued packages.
+// the budget); a connection that a network thread has closed is reported (FM.Disconnected) in the frame
+// that finds the queue empty.
 //
-// Threads: the main thread runs everything but the connect worker and the receive thread. The state
-// word, the exit flag and the zone are atomic; the connection, the candidates and the receive thread's
-// handle are shared under one lock, the receive queue under its own. Work a worker hands to the main
-// thread waits in a queue that the dispatch routine runs each frame. Disconnect joins the receive
-// thread before it returns; a connect still under way is cancelled, and its worker, which cannot be
-// interrupted inside the system's connect, ends by itself without touching the module again.
+// Sending: the main thread never waits for the peer. Frames go into the connection's capped outbound
+// buffer, which its writer thread "net-send" drains (a thread of its own, so that writes go on while the
+// receive thread waits for the queue to drain); the keep-alive goes before every queued frame. A send
+// that does not fit is refused with one log line until the buffer has room again; a frame that cannot be
+// written within the stream deadline ends the connection once, with one log line. The send routine
+// writes at most NetBalanceConcurrencyValue queued packages a frame.
+//
+// Threads: the main thread runs everything but the connect worker, the receive and the writer thread.
+// The state word, the exit flag, the zone, the receive stage and deadline and the write-failure count
+// are atomic; the connection, the candidates and the receive thread's handle are shared under one
+// lock, the receive queue under its own. Work a worker hands to the main thread waits in a queue that
+// the dispatch routine runs each frame. Disconnect joins the receive and writer threads before it
+// returns; a connect still under way is cancelled, and its worker, which cannot be interrupted inside
+// the system's connect, ends by itself without touching the module again.
 
 #include <atomic>
 #include <chrono>
@@ -81,7 +92,7 @@ public:
     int32_t CurrentPort() const;
     size_t RecvPackageQueueCount() const;
     size_t SendPackageQueueCount() const { return m_SendPackageQueue.size(); }
-    int32_t WriteIOExceptionTimes() const { return m_WriteIOException; }
+    int32_t WriteIOExceptionTimes() const { return m_WriteIOException.load(); }
     void SetWriteIOExceptionTimes(int32_t times) { m_WriteIOException = times; }
     // Not readable, or bytes waiting: a readable socket with nothing waiting has been closed by the peer.
     bool IsConnectNormal() const;
@@ -116,6 +127,16 @@ public:
 
     // Waits until at least `count` received packages are queued (for tests and the benchmark).
     bool WaitForRecvPackages(size_t count, std::chrono::milliseconds timeout) const;
+    // The receive thread's progress, for tests that move the clock against it.
+    eRecvStage RecvStage() const { return m_RecvStage.load(); }
+    // Waits until a header or body has begun and its deadline has been taken from the clock.
+    bool WaitForRecvDeadline(std::chrono::milliseconds timeout) const;
+    // The receive thread waits for the queue to drain.
+    bool IsRecvPaused() const;
+    bool WaitForRecvPaused(std::chrono::milliseconds timeout) const;
+    // Frame bytes the writer has not written yet; the writer waits for a peer that takes nothing.
+    size_t SendBufferedBytes() const;
+    bool WaitForSendStalled(std::chrono::milliseconds timeout) const;
 
 protected:
     bool OnInitialization() override;
@@ -125,6 +146,7 @@ protected:
 
 private:
     struct NetConnection;
+    struct AttemptSetup;
     struct ConnectAttempt;
     struct RecvContext;
 
@@ -135,12 +157,10 @@ private:
     Platform::Routine OnConnectWait();
     void OnIPChosen(const std::string& ip, int32_t port, const std::string& note);
     void OnExcuteConnect();
-    void RunAttempt(std::shared_ptr<ConnectAttempt> attempt, std::string ip, int32_t port, uint32_t zone,
-                    std::function<bool(uint16_t, uint16_t)> frameCheck);
-    static std::shared_ptr<NetConnection> ConnectAndHand(ConnectAttempt& attempt, const std::string& ip,
-                                                         int32_t port, uint32_t zone);
-    void StartConnection(std::shared_ptr<NetConnection> connection,
-                         std::function<bool(uint16_t, uint16_t)> frameCheck);
+    void RunAttempt(std::shared_ptr<ConnectAttempt> attempt, AttemptSetup setup);
+    static std::shared_ptr<NetConnection> ConnectAndHand(ConnectAttempt& attempt, const AttemptSetup& setup);
+    void StartConnection(std::shared_ptr<NetConnection> connection, const AttemptSetup& setup);
+    void OnWriteFailed(NetConnection& connection, const NetWriter::Failure& failure);
     void OnConnected();
     bool ChooseIPPort();
     void OnEndConnect(bool _bEndConnect);
@@ -160,16 +180,22 @@ private:
     bool RecvHead(NetConnection& connection, RecvContext& context);
     bool RecvBody(NetConnection& connection, RecvContext& context);
     bool Fill(NetConnection& connection, RecvContext& context);
-    void TakeFrame(RecvContext& context, uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer,
-                   size_t length);
+    void TakeFrame(NetConnection& connection, RecvContext& context, uint16_t moudleid, uint16_t protocolid,
+                   std::vector<uint8_t> buffer, size_t length);
     void CloseFromRecv(NetConnection& connection, bool error, const std::string& line);
+    void SetRecvDeadline(int64_t seconds);
     void Pause(RecvContext& context, int milliseconds);
+    // Disconnect (false, 0) once a network thread has closed the connection and its frames are handed on.
+    void ReportClosedConnection();
     Platform::Routine OnRecvDispatch();
     Platform::Routine OnSendDispatch();
     // The message's package, or none when not connected or not encodable (logged).
     PackagePtr EncodeForSend(const BaseProtocol& message) const;
     bool QueueMessage(const BaseProtocol& message);
     bool WriteMessageNow(const BaseProtocol& message);
+    // Hands a frame to the writer; a frame that does not fit is refused with a line once per stretch.
+    bool PushToWriter(NetConnection& connection, PackagePtr package, bool urgent);
+    void RefuseSend(uint16_t moudleid, uint16_t protocolid, size_t bytes);
 
     // Received frames; declared first, so that it outlives every package taken from it.
     ProtocolPackagePool m_RecvPackagePools{200};
@@ -178,12 +204,16 @@ private:
     bool m_InGame = false;
     std::atomic<NetStatus> m_NetStatus{NetStatus::NETSTATE_INI};
 
-    // Receive thread only (reset by Disconnect once the thread has been joined).
-    eRecvStage m_RecvStage = eRecvStage::Head;
+    // Receive thread only (reset by Disconnect once the thread has been joined); the stage and the
+    // deadline's start are read by tests.
+    std::atomic<eRecvStage> m_RecvStage{eRecvStage::Head};
     int32_t m_NeedLength = 8;
     uint16_t m_RecvMoudleId = 0xFFFF;
     uint16_t m_RecvProtocolId = 0xFFFF;
-    int64_t m_LastRecvProtocolTime = 0;
+    // Second tick at which the awaited header or body began; 0 when none is awaited.
+    std::atomic<int64_t> m_LastRecvProtocolTime{0};
+    mutable std::mutex m_RecvStateLock;
+    mutable std::condition_variable m_RecvStateChanged;
     std::vector<uint8_t> m_RecvBody;
     size_t m_RecvBodyFilled = 0;
 
@@ -198,6 +228,7 @@ private:
     std::shared_ptr<NetConnection> m_TcpClient;
     std::thread m_RecvThread;
     std::atomic<bool> m_IsExitThread{true};
+    std::atomic<bool> m_RecvThreadEnded{true};
 
     // Main thread.
     NetRoutine m_ChooseRoutine;
@@ -209,7 +240,9 @@ private:
     NetRoutine m_RecvDispatchEnumerator;
     NetRoutine m_ConnectTick;
     std::deque<PackagePtr> m_SendPackageQueue;
-    std::vector<uint8_t> m_SendBuffer;
+    size_t m_SendQueueBytes = 0; // frame bytes of m_SendPackageQueue
+    bool m_SendRefusedLogged = false;
+    NetFlowLimits m_FlowLimits;
     std::vector<PackagePtr> m_TempRecvPackageQueue;
     size_t m_TempRecvPackageQueueIndex = 0;
     std::vector<std::pair<const void*, std::function<void()>>> m_TickCall;
@@ -218,7 +251,7 @@ private:
     bool m_IsTempPoll = false;
     bool m_IsTempbAvailable = false;
     bool m_IsTempbConnected = false;
-    int32_t m_WriteIOException = 0;
+    std::atomic<int32_t> m_WriteIOException{0}; // the writer thread counts and clears it
     std::unique_ptr<NetAdapter> m_NetAdapter;
     std::atomic<int32_t> m_FailIPCount{0};
 

@@ -1,6 +1,7 @@
 #pragma once
 // The net module's private pieces shared by its two source files: the connection that the main
-// thread, the connect worker and the receive thread hold together, and one connect attempt.
+// thread, the connect worker, the receive thread and the writer thread hold together, and one
+// connect attempt.
 
 #include <atomic>
 #include <chrono>
@@ -17,7 +18,7 @@ namespace CorvaFramework
 
 struct NetModule::NetConnection
 {
-    // Read and write time-out of the stream, and the bound of a connect.
+    // Write deadline of a frame (on the network's tick count), and the bound of a connect.
     static constexpr std::chrono::milliseconds kStreamTimeout{15000};
 
     explicit NetConnection(Platform::Net::TcpSocket connected)
@@ -26,18 +27,47 @@ struct NetModule::NetConnection
     }
 
     bool IsConnected() const { return m_Connected.load(); }
-    // Ends the connection from any thread; a blocked receive wakes with Closed. The descriptor itself
+    // Ends the connection from any thread; a blocked receive or write wakes. The descriptor itself
     // closes with the last owner, once no thread uses it.
     void Close()
     {
+        m_Ending = true;
         m_Connected = false;
         socket->Shutdown(Platform::Net::ShutdownMode::Both);
     }
+    // The first thread to find the connection's end says so (its one log line) before anyone can see
+    // it ended, then ends it; later callers do nothing. False for them.
+    template <class Say> bool EndWith(Say&& say)
+    {
+        if (m_Ending.exchange(true))
+        {
+            return false;
+        }
+        say();
+        Close();
+        return true;
+    }
 
     const std::shared_ptr<Platform::Net::TcpSocket> socket;
+    // Made before the connection is published and stopped by Disconnect; the main thread pushes.
+    std::unique_ptr<NetWriter> writer;
 
 private:
     std::atomic<bool> m_Connected{true};
+    std::atomic<bool> m_Ending{false};
+};
+
+// What an attempt's worker takes along, copied on the main thread so that it never reads the hooks.
+struct NetModule::AttemptSetup
+{
+    std::string ip;
+    int32_t port = 0;
+    uint32_t zone = 0;
+    std::function<bool(uint16_t, uint16_t)> frameCheck;
+    NetConnector connector;
+    NetFlowLimits limits;
+    // How long the server may take to answer the hand packet (the probe's limit), on the tick count.
+    int64_t handDeadlineMs = 3000;
 };
 
 // The worker of one attempt runs detached: a connect cannot be interrupted, so nobody waits for it.

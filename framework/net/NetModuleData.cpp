@@ -39,6 +39,11 @@ int BasePause()
     return ProfilerModule::IsLowPower() ? 2 : 1;
 }
 
+size_t FrameBytes(const ProtocolPackage& package)
+{
+    return NetworkDefine::HEAD_LEN + package.Body().size();
+}
+
 } // namespace
 
 // The receive thread's own buffer: whole reads of up to 64 KiB, out of which frames are cut.
@@ -97,7 +102,13 @@ void NetModule::OnRecv(std::shared_ptr<NetConnection> connection,
         {
             CDebug::LogWarning(FullTypeName(typeid(e)) + ": " + e.what());
         }
+        catch (...)
+        {
+            // The frame check is the game's code; whatever it throws must not end the thread.
+            CDebug::LogWarning("unknown exception: not derived from std::exception");
+        }
     }
+    m_RecvThreadEnded = true;
 }
 
 bool NetModule::RecvPass(NetConnection& connection, RecvContext& context)
@@ -120,6 +131,23 @@ bool NetModule::RecvHead(NetConnection& connection, RecvContext& context)
 {
     if (context.Size() < static_cast<size_t>(NetworkDefine::HEAD_LEN))
     {
+        // A header that has begun may take as long as a body.
+        if (context.Size() > 0)
+        {
+            const int64_t started = m_LastRecvProtocolTime.load();
+            const int64_t now = NetworkUtility::GetTickCount();
+            if (started == 0)
+            {
+                SetRecvDeadline(now);
+            }
+            else if (now - started > RECV_PROTOCOL_BODY_TIME)
+            {
+                CloseFromRecv(connection, true,
+                              FormatLogText("Protocol Receiving timeout : header {0} of {1} bytes",
+                                            context.Size(), NetworkDefine::HEAD_LEN));
+                return false;
+            }
+        }
         return Fill(connection, context);
     }
     const FrameHeader header = FrameHeader::Parse(context.Data().first<NetworkDefine::HEAD_LEN>());
@@ -140,12 +168,14 @@ bool NetModule::RecvHead(NetConnection& connection, RecvContext& context)
     if (header.BodyLength() == 0)
     {
         m_NeedLength = NetworkDefine::HEAD_LEN;
-        TakeFrame(context, header.moudleid, header.protocolid, {}, 0);
+        SetRecvDeadline(0);
+        TakeFrame(connection, context, header.moudleid, header.protocolid, {}, 0);
     }
     else
     {
         m_NeedLength = static_cast<int32_t>(header.BodyLength());
-        m_LastRecvProtocolTime = NetworkUtility::GetTickCount();
+        // The deadline is taken before the stage says Body, so a test that saw the stage can move the clock.
+        SetRecvDeadline(NetworkUtility::GetTickCount());
         m_RecvStage = eRecvStage::Body;
         m_RecvBody = m_RecvPackagePools.Alloc(static_cast<size_t>(m_NeedLength));
         m_RecvBodyFilled = 0;
@@ -163,8 +193,8 @@ bool NetModule::RecvBody(NetConnection& connection, RecvContext& context)
     m_RecvBodyFilled += count;
     if (m_RecvBodyFilled < need)
     {
-        if (m_LastRecvProtocolTime != 0 &&
-            NetworkUtility::GetTickCount() - m_LastRecvProtocolTime > RECV_PROTOCOL_BODY_TIME)
+        const int64_t started = m_LastRecvProtocolTime.load();
+        if (started != 0 && NetworkUtility::GetTickCount() - started > RECV_PROTOCOL_BODY_TIME)
         {
             CloseFromRecv(connection, true,
                           FormatLogText("Protocol Receiving timeout : {0}-{1}-{2}-{3}", m_RecvMoudleId,
@@ -177,9 +207,9 @@ bool NetModule::RecvBody(NetConnection& connection, RecvContext& context)
     const uint16_t protocolid = m_RecvProtocolId;
     m_RecvStage = eRecvStage::Head;
     m_NeedLength = NetworkDefine::HEAD_LEN;
-    m_LastRecvProtocolTime = 0;
+    SetRecvDeadline(0);
     m_RecvBodyFilled = 0;
-    TakeFrame(context, moudleid, protocolid, std::exchange(m_RecvBody, {}), need);
+    TakeFrame(connection, context, moudleid, protocolid, std::exchange(m_RecvBody, {}), need);
     Pause(context, IsAttributeNotice(moudleid, protocolid) ? BasePause() * 5 : BasePause() * 10);
     return !m_IsExitThread;
 }
@@ -219,13 +249,21 @@ bool NetModule::Fill(NetConnection& connection, RecvContext& context)
     return false;
 }
 
-void NetModule::TakeFrame(RecvContext& context, uint16_t moudleid, uint16_t protocolid,
-                          std::vector<uint8_t> buffer, size_t length)
+void NetModule::TakeFrame(NetConnection& connection, RecvContext& context, uint16_t moudleid,
+                          uint16_t protocolid, std::vector<uint8_t> buffer, size_t length)
 {
     const bool taken = context.frameCheck ? context.frameCheck(moudleid, protocolid)
                                           : moudleid == kGameServerModule && protocolid == kKeepAliveReturn;
     // Module 0 belongs to no module: the hand packet's answer has this shape.
     if (taken || moudleid == 0)
+    {
+        m_RecvPackagePools.Free(std::move(buffer));
+        return;
+    }
+    // Past the high-water mark nothing more is read until the main thread has drained the queue; no
+    // header has begun meanwhile, so no deadline runs while the thread waits.
+    m_RecvPackageQueue.WaitForRoom([&] { return m_IsExitThread.load() || !connection.IsConnected(); });
+    if (m_IsExitThread)
     {
         m_RecvPackagePools.Free(std::move(buffer));
         return;
@@ -240,15 +278,56 @@ void NetModule::TakeFrame(RecvContext& context, uint16_t moudleid, uint16_t prot
 
 void NetModule::CloseFromRecv(NetConnection& connection, bool error, const std::string& line)
 {
-    if (error)
+    // Nothing when the connection has ended already: whoever ended it has said so.
+    connection.EndWith(
+        [&]
+        {
+            if (error)
+            {
+                CDebug::LogError(line);
+            }
+            else
+            {
+                CDebug::LogWarning(line);
+            }
+        });
+}
+
+void NetModule::SetRecvDeadline(int64_t seconds)
+{
     {
-        CDebug::LogError(line);
+        std::lock_guard<std::mutex> guard(m_RecvStateLock);
+        m_LastRecvProtocolTime = seconds;
     }
-    else
-    {
-        CDebug::LogWarning(line);
-    }
-    connection.Close();
+    m_RecvStateChanged.notify_all();
+}
+
+bool NetModule::WaitForRecvDeadline(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_RecvStateLock);
+    return m_RecvStateChanged.wait_for(lock, timeout, [this] { return m_LastRecvProtocolTime.load() != 0; });
+}
+
+bool NetModule::IsRecvPaused() const
+{
+    return m_RecvPackageQueue.IsPaused();
+}
+
+bool NetModule::WaitForRecvPaused(std::chrono::milliseconds timeout) const
+{
+    return m_RecvPackageQueue.WaitForPaused(timeout);
+}
+
+size_t NetModule::SendBufferedBytes() const
+{
+    const auto connection = Connection();
+    return connection && connection->writer ? connection->writer->PendingBytes() : 0;
+}
+
+bool NetModule::WaitForSendStalled(std::chrono::milliseconds timeout) const
+{
+    const auto connection = Connection();
+    return connection && connection->writer && connection->writer->WaitForStalled(timeout);
 }
 
 void NetModule::Pause(RecvContext& context, int milliseconds)
@@ -295,7 +374,22 @@ Platform::Routine NetModule::OnRecvDispatch()
             Dispatch(package, package->moudleid, package->protocolid);
         }
         m_TempRecvPackageQueueIndex = 0;
+        ReportClosedConnection();
         co_await Platform::NextFrame{};
+    }
+}
+
+void NetModule::ReportClosedConnection()
+{
+    if (CurrentNetStatus() != NetStatus::NETSTATE_RUN)
+    {
+        return;
+    }
+    const auto connection = Connection();
+    // Frames read before the end still count: the report waits until the thread is done and they are out.
+    if (connection && !connection->IsConnected() && m_RecvThreadEnded && m_RecvPackageQueue.Count() == 0)
+    {
+        Disconnect(false, 0);
     }
 }
 
@@ -308,13 +402,21 @@ Platform::Routine NetModule::OnSendDispatch()
 {
     while (true)
     {
+        const auto connection = Connection();
         if (IsEnableSend())
         {
             const size_t count = std::min(m_SendPackageQueue.size(), NetBudget());
             for (size_t i = 0; i < count && IsEnableSend() && !m_SendPackageQueue.empty(); ++i)
             {
+                // What the writer cannot take yet waits here for a later frame.
+                const size_t bytes = FrameBytes(*m_SendPackageQueue.front());
+                if (!connection->writer->HasRoom(bytes))
+                {
+                    break;
+                }
                 PackagePtr package = std::move(m_SendPackageQueue.front());
                 m_SendPackageQueue.pop_front();
+                m_SendQueueBytes -= bytes;
                 SocketSend(package);
             }
         }
@@ -324,7 +426,8 @@ Platform::Routine NetModule::OnSendDispatch()
 
 bool NetModule::IsEnableSend() const
 {
-    return CurrentNetStatus() == NetStatus::NETSTATE_RUN && Connection() != nullptr;
+    const auto connection = Connection();
+    return CurrentNetStatus() == NetStatus::NETSTATE_RUN && connection && connection->IsConnected();
 }
 
 bool NetModule::SocketSend(PackagePtr& package)
@@ -340,27 +443,39 @@ bool NetModule::SocketSend(PackagePtr& package)
         m_WriteIOException = 0;
         return false;
     }
+    return PushToWriter(*connection, std::move(package), false);
+}
+
+bool NetModule::PushToWriter(NetConnection& connection, PackagePtr package, bool urgent)
+{
     const uint16_t moudleid = package->moudleid;
     const uint16_t protocolid = package->protocolid;
-    WriteFrame(*package, m_SendBuffer);
-    package.reset();
-    if (!connection->IsConnected())
+    if (!connection.IsConnected())
     {
         CDebug::Log("can not write  mid={0}  pid={1}", moudleid, protocolid);
+        return false;
     }
-    const Platform::Net::SocketError error =
-        connection->socket->SendAll(m_SendBuffer, NetConnection::kStreamTimeout);
-    if (error.Ok())
+    std::vector<uint8_t> frame;
+    WriteFrame(*package, frame);
+    package.reset();
+    const size_t bytes = frame.size();
+    if (!connection.writer->Push(std::move(frame), moudleid, protocolid, urgent))
     {
-        m_WriteIOException = 0;
-        return true;
+        RefuseSend(moudleid, protocolid, bytes);
+        return false;
     }
-    CDebug::LogWarning("{0} : {1} ----len = {2}  mid={3}  pid={4}", Platform::Net::KindName(error.Kind()),
-                       error.Text(), NetworkDefine::HEAD_LEN, moudleid, protocolid);
-    ++m_WriteIOException;
-    // Part of the frame may be out: the stream cannot be trusted any more.
-    connection->Close();
-    return false;
+    m_SendRefusedLogged = false;
+    return true;
+}
+
+void NetModule::RefuseSend(uint16_t moudleid, uint16_t protocolid, size_t bytes)
+{
+    // One line for a stretch of refusals; every refused send still answers false.
+    if (!std::exchange(m_SendRefusedLogged, true))
+    {
+        CDebug::LogWarning("Send buffer full, send refused  mid={0}  pid={1}  len={2}  waiting={3}", moudleid,
+                           protocolid, bytes, SendBufferedBytes() + m_SendQueueBytes);
+    }
 }
 
 PackagePtr NetModule::EncodeForSend(const BaseProtocol& message) const
@@ -375,7 +490,15 @@ bool NetModule::QueueMessage(const BaseProtocol& message)
     {
         return false;
     }
+    const size_t bytes = FrameBytes(*package);
+    if (SendBufferedBytes() + m_SendQueueBytes + bytes > m_FlowLimits.sendBufferBytes)
+    {
+        RefuseSend(package->moudleid, package->protocolid, bytes);
+        return false;
+    }
+    m_SendQueueBytes += bytes;
     m_SendPackageQueue.push_back(std::move(package));
+    m_SendRefusedLogged = false;
     return true;
 }
 
@@ -386,7 +509,12 @@ bool NetModule::WriteMessageNow(const BaseProtocol& message)
     {
         return false;
     }
-    SocketSend(package);
+    const auto connection = Connection();
+    if (CurrentNetStatus() == NetStatus::NETSTATE_RUN && connection)
+    {
+        // Before everything queued, and before what the writer has not begun.
+        PushToWriter(*connection, std::move(package), true);
+    }
     return true;
 }
 

@@ -37,6 +37,7 @@ struct NetSession::SocketState
     Platform::Net::TcpOptions options;
     bool used = false; // main thread: a session connects once
     std::atomic<bool> connected{false};
+    std::atomic<bool> ending{false}; // the end has been logged
     std::mutex lock;
     std::shared_ptr<Platform::Net::TcpSocket> tcp; // under lock
 
@@ -61,6 +62,8 @@ NetSession::NetSession(int32_t protocolType, int32_t recvBufferSize, int32_t sen
 {
     // Received bodies come from pooled buffers; the net module keeps as many.
     m_RecvPackagePools.SetBufferPoolCount(300);
+    m_FlowLimits = NetFlowLimits::FromSettings();
+    m_RecvPackageQueue.SetLimits(m_FlowLimits);
     OnCreate(protocolType, recvBufferSize, sendBufferSize, recvTimeOut, headLen);
 }
 
@@ -70,11 +73,17 @@ NetSession::~NetSession()
     m_Stopping = true;
     if (m_Socket)
     {
+        m_Socket->ending = true;
         m_Socket->connected = false;
         if (const auto tcp = m_Socket->Tcp())
         {
             tcp->Shutdown(Platform::Net::ShutdownMode::Both);
         }
+    }
+    m_RecvPackageQueue.Wake();
+    if (m_Writer)
+    {
+        m_Writer->Stop();
     }
     if (m_RecvThread.joinable())
     {
@@ -127,6 +136,18 @@ Platform::Net::SocketError NetSession::LastRecvErr() const
     return m_LastRecvErr;
 }
 
+Platform::Net::SocketError NetSession::LastSendErr() const
+{
+    std::lock_guard<std::mutex> guard(m_ErrLock);
+    return m_LastSendErr;
+}
+
+void NetSession::SetLastSendErr(const Platform::Net::SocketError& error)
+{
+    std::lock_guard<std::mutex> guard(m_ErrLock);
+    m_LastSendErr = error;
+}
+
 void NetSession::Connect(const std::string& host, int32_t port)
 {
     if (!m_Socket)
@@ -143,7 +164,9 @@ void NetSession::Connect(const std::string& host, int32_t port)
     m_Port = port;
     m_NetStatus = NetStatus::NETSTATE_CONNECTING;
     m_ConnectAttempt = std::make_shared<Attempt>();
-    std::thread(&NetSession::RunConnect, m_ConnectAttempt, this, host, port, m_Socket->options).detach();
+    std::thread(&NetSession::RunConnect, m_ConnectAttempt, this, host, port, m_Socket->options,
+                NetHooks::Current().SystemConnect)
+        .detach();
     std::unique_lock<std::mutex> lock(m_ConnectLock);
     if (!m_ConnectTimeoutObject.wait_for(lock, std::chrono::milliseconds(m_ConnectTimeoutMSec),
                                          [this] { return m_ConnectDone; }))
@@ -175,7 +198,7 @@ void NetSession::AbandonAttempt()
 }
 
 void NetSession::RunConnect(std::shared_ptr<Attempt> attempt, NetSession* session, std::string host,
-                            int32_t port, Platform::Net::TcpOptions options)
+                            int32_t port, Platform::Net::TcpOptions options, NetConnector connector)
 {
     SetCurrentThreadName("net-session");
     Platform::Net::SocketResult<Platform::Net::TcpSocket> result(Platform::Net::SocketError(
@@ -185,7 +208,7 @@ void NetSession::RunConnect(std::shared_ptr<Attempt> attempt, NetSession* sessio
         const auto endpoints = Platform::Net::AddressResolver::Resolve(host, static_cast<uint16_t>(port),
                                                                        Platform::Net::AddressFamily::IPv4);
         result = endpoints.Ok() && !endpoints.Value().empty()
-                     ? Platform::Net::TcpSocket::Connect(endpoints.Value().front(), kStreamTimeout, options)
+                     ? ConnectThrough(connector, endpoints.Value().front(), kStreamTimeout, options)
                      : Platform::Net::SocketResult<Platform::Net::TcpSocket>(endpoints.Error());
     }
     std::lock_guard<std::mutex> gate(attempt->gate);
@@ -209,6 +232,14 @@ void NetSession::OnConnectCallback(Platform::Net::SocketResult<Platform::Net::Tc
             std::lock_guard<std::mutex> guard(m_Socket->lock);
             m_Socket->tcp = socket;
         }
+        m_Writer =
+            std::make_unique<NetWriter>(socket, m_FlowLimits.sendBufferBytes, kStreamTimeout.count(), nullptr,
+                                        [this](const NetWriter::Failure& failure)
+                                        {
+                                            SetLastSendErr(failure.error);
+                                            Stop("Sending to the server failed: " + failure.error.Text());
+                                        });
+        m_Writer->Start("net-session-w");
         m_Socket->connected = true;
         m_NetStatus = NetStatus::NETSTATE_RUN;
         m_RecvThread = std::thread(&NetSession::OnRecv, this, socket);
@@ -293,9 +324,21 @@ bool NetSession::ReceiveFrame(Platform::Net::TcpSocket& socket)
         m_RecvPackagePools.Free(std::move(buffer));
         return false;
     }
+    // Past the high-water mark nothing more is read until the main thread has drained the queue.
+    m_RecvPackageQueue.WaitForRoom([this] { return m_Stopping.load(); });
+    if (m_Stopping)
+    {
+        m_RecvPackagePools.Free(std::move(buffer));
+        return false;
+    }
     m_RecvPackageQueue.Push(m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer),
                                                                static_cast<size_t>(need)));
     return true;
+}
+
+bool NetSession::WaitForRecvPaused(std::chrono::milliseconds timeout) const
+{
+    return m_RecvPackageQueue.WaitForPaused(timeout);
 }
 
 bool NetSession::ReadFull(Platform::Net::TcpSocket& socket, std::span<uint8_t> into)
@@ -327,7 +370,11 @@ bool NetSession::ReadFull(Platform::Net::TcpSocket& socket, std::span<uint8_t> i
 
 void NetSession::Stop(const std::string& error)
 {
-    CDebug::LogError(error);
+    // The first thread to end the session says so before anyone can see it ended.
+    if (!m_Socket->ending.exchange(true))
+    {
+        CDebug::LogError(error);
+    }
     m_Socket->connected = false;
     if (const auto tcp = m_Socket->Tcp())
     {
@@ -367,7 +414,7 @@ void NetSession::RecvDispatch(PackagePtr& package, uint16_t moudleid, uint16_t p
 
 Platform::Routine NetSession::OnSendDispatch()
 {
-    m_LastSendErr = {};
+    SetLastSendErr({});
     while (true)
     {
         const size_t count = std::min(m_SendPackageQueue.size(), NetBudget());
@@ -387,17 +434,32 @@ bool NetSession::SocketSend(PackagePtr& package)
     {
         return false;
     }
-    const auto tcp = m_Socket ? m_Socket->Tcp() : nullptr;
-    if (!tcp || !IsConnected())
+    if (!m_Writer || !IsConnected())
     {
-        m_LastSendErr = Platform::Net::SocketError(Platform::Net::SocketErrorKind::Closed, "send");
+        SetLastSendErr(Platform::Net::SocketError(Platform::Net::SocketErrorKind::Closed, "send"));
         package.reset();
         return false;
     }
-    WriteFrame(*package, m_SendBuffer);
+    const uint16_t moudleid = package->moudleid;
+    const uint16_t protocolid = package->protocolid;
+    std::vector<uint8_t> frame;
+    WriteFrame(*package, frame);
     package.reset();
-    m_LastSendErr = tcp->SendAll(m_SendBuffer, kStreamTimeout);
-    return m_LastSendErr.Ok();
+    const size_t bytes = frame.size();
+    if (!m_Writer->Push(std::move(frame), moudleid, protocolid, false))
+    {
+        SetLastSendErr(Platform::Net::SocketError(Platform::Net::SocketErrorKind::Failed, "send", 0,
+                                                  "the send buffer is full"));
+        // One line for a stretch of refusals; every refused send still answers false.
+        if (!std::exchange(m_SendRefusedLogged, true))
+        {
+            CDebug::LogWarning("Send buffer full, send refused  mid={0}  pid={1}  len={2}  waiting={3}",
+                               moudleid, protocolid, bytes, m_Writer->PendingBytes());
+        }
+        return false;
+    }
+    m_SendRefusedLogged = false;
+    return true;
 }
 
 bool NetSession::QueueMessage(const BaseProtocol& message)

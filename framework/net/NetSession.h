@@ -8,13 +8,16 @@
 // Besides what the net module does, the session has no candidate list, keep-alive or reconnect. It
 // bounds what it receives as the net module does: the server's answer to the hand packet is read as
 // such (a refusal fails the session) and never queued, a head announcing less than its own length or
-// a body over 65,536 bytes, or a connection that ends, stop the session with one log line. Outgoing
-// packages carry the 8-byte head the receiving side expects.
+// a body over 65,536 bytes, or a connection that ends, stop the session with one log line. Past the
+// receive queue's high-water mark the receive thread stops reading until the queue has been dispatched
+// down to its low-water mark. Outgoing packages carry the 8-byte head the receiving side expects and
+// go through a capped buffer that a writer thread drains, so the main thread never waits for the peer;
+// a failed write is recorded in LastSendErr and stops the session.
 //
 // Threads: the connect worker runs detached and touches the session only under its attempt's gate,
-// until the session gives the attempt up (a timed-out Connect, destruction). The receive thread is
-// the session's own and is joined by the destructor. The receive queue is locked; everything else
-// is the main thread's.
+// until the session gives the attempt up (a timed-out Connect, destruction). The receive and writer
+// threads are the session's own and are joined by the destructor. The receive queue and the writer
+// are locked; everything else is the main thread's.
 
 #include <atomic>
 #include <chrono>
@@ -64,7 +67,7 @@ public:
     bool IsInvalid() const { return !m_Socket; }
     NetStatus CurrentNetStatus() const { return m_NetStatus.load(); }
     Platform::Net::SocketError LastRecvErr() const;
-    Platform::Net::SocketError LastSendErr() const { return m_LastSendErr; }
+    Platform::Net::SocketError LastSendErr() const;
 
     // Starts the connect and waits for it at most m_ConnectTimeoutMSec; a session connects once.
     void Connect(const std::string& host, int32_t port);
@@ -90,6 +93,9 @@ public:
     size_t RecvPackageQueueCount() const;
     // Waits until at least `count` received packages are queued (for tests).
     bool WaitForRecvPackages(size_t count, std::chrono::milliseconds timeout) const;
+    // The receive thread waits for the queue to drain.
+    bool IsRecvPaused() const { return m_RecvPackageQueue.IsPaused(); }
+    bool WaitForRecvPaused(std::chrono::milliseconds timeout) const;
 
 protected:
     // Makes the socket (its options; the system socket itself comes with the connect). Called by the
@@ -107,13 +113,15 @@ private:
     struct Attempt;
 
     static void RunConnect(std::shared_ptr<Attempt> attempt, NetSession* session, std::string host,
-                           int32_t port, Platform::Net::TcpOptions options);
+                           int32_t port, Platform::Net::TcpOptions options, NetConnector connector);
     void OnConnectCallback(Platform::Net::SocketResult<Platform::Net::TcpSocket> result);
     void OnRecv(std::shared_ptr<Platform::Net::TcpSocket> socket);
     bool ReceiveHandReply(Platform::Net::TcpSocket& socket);
     bool ReceiveFrame(Platform::Net::TcpSocket& socket);
     bool ReadFull(Platform::Net::TcpSocket& socket, std::span<uint8_t> into);
+    // Ends the connection; the first thread to end it logs the line.
     void Stop(const std::string& error);
+    void SetLastSendErr(const Platform::Net::SocketError& error);
     bool QueueMessage(const BaseProtocol& message);
     void AbandonAttempt();
 
@@ -137,15 +145,17 @@ private:
     bool m_ConnectDone = false; // under m_ConnectLock
 
     std::thread m_RecvThread;
+    std::unique_ptr<NetWriter> m_Writer; // made by the connect callback, before the state says RUN
     std::atomic<bool> m_Stopping{false};
     mutable std::mutex m_ErrLock;
     Platform::Net::SocketError m_LastRecvErr; // under m_ErrLock
-    Platform::Net::SocketError m_LastSendErr;
+    Platform::Net::SocketError m_LastSendErr; // under m_ErrLock
 
+    NetFlowLimits m_FlowLimits;
     NetRecvQueue m_RecvPackageQueue;
     std::vector<PackagePtr> m_TempRecvPackageQueue;
     std::deque<PackagePtr> m_SendPackageQueue;
-    std::vector<uint8_t> m_SendBuffer;
+    bool m_SendRefusedLogged = false;
 };
 
 } // namespace CorvaFramework

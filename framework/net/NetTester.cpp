@@ -6,6 +6,7 @@
 
 #include "framework/kernel/CoroutineUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/net/NetHooks.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/net/WireReader.h"
 #include "platform/net/AddressResolver.h"
@@ -73,11 +74,12 @@ void NetTester::Start(const std::string& ip, const std::string& port, uint32_t a
     m_StartConnectTime = NowMs();
     const bool validPort = parsedPort >= 1 && parsedPort <= 65535;
     m_ThreadDone = false;
-    m_RecvThread = std::thread(&NetTester::Run, this, ip, validPort ? static_cast<uint16_t>(parsedPort) : 0);
+    m_RecvThread = std::thread(&NetTester::Run, this, ip, validPort ? static_cast<uint16_t>(parsedPort) : 0,
+                               NetHooks::Current().SystemConnect);
     m_TimeOutRoutine.Start(CoroutineUtility::Instance(), [this] { return OnTimeOut(); });
 }
 
-void NetTester::Run(std::string ip, uint16_t port)
+void NetTester::Run(std::string ip, uint16_t port, NetConnector connector)
 {
     SetCurrentThreadName(ip + ":" + std::to_string(port));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CONNECT_WAIT_TIME);
@@ -95,8 +97,8 @@ void NetTester::Run(std::string ip, uint16_t port)
             options.noDelay = true;
             options.receiveBufferSize = kSocketBufferSize;
             options.sendBufferSize = kSocketBufferSize;
-            auto connected = Platform::Net::TcpSocket::Connect(
-                endpoints.Value().front(), std::max(left, std::chrono::milliseconds(1)), options);
+            auto connected = ConnectThrough(connector, endpoints.Value().front(),
+                                            std::max(left, std::chrono::milliseconds(1)), options);
             if (connected.Ok())
             {
                 socket = std::make_shared<Platform::Net::TcpSocket>(connected.TakeValue());
@@ -137,6 +139,11 @@ void NetTester::Run(std::string ip, uint16_t port)
     catch (const std::exception& e)
     {
         CDebug::Log(e.what());
+        OnHandPkgRet(false);
+    }
+    catch (...)
+    {
+        CDebug::Log("IP {0}:{1} probe failed: an exception not derived from std::exception", ip, port);
         OnHandPkgRet(false);
     }
     {
@@ -228,9 +235,10 @@ void NetTester::OnConnectFail(bool timedOut)
     {
         m_IsHandTimeOut.compare_exchange_strong(waiting, 2);
     }
-    m_CurrentNetStatus.store(NetStatus::NETSTATE_TEST_FAILED, std::memory_order_release);
+    // Said before the state shows the tester finished, so whoever sees it finished finds the line.
     CDebug::Log(">>>>>>>>>>>> 本段IP连接失败[{0}]：[{1}] --> {2} : {3} ，{4}", timedOut ? "超时" : "无法连接",
                 ToString(NetStatus::NETSTATE_TEST_FAILED), m_CurrentIP, m_CurrentPort, m_CurrentAreaID);
+    m_CurrentNetStatus.store(NetStatus::NETSTATE_TEST_FAILED, std::memory_order_release);
 }
 
 void NetTester::Disconnect()

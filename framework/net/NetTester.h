@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "framework/net/NetHooks.h"
 #include "framework/net/NetModuleSupport.h"
 #include "framework/net/NetStatus.h"
 #include "framework/net/SCliHandPkg.h"
@@ -66,7 +67,7 @@ public:
     bool IsThreadDone() const { return m_ThreadDone.load(); }
 
 private:
-    void Run(std::string ip, uint16_t port);
+    void Run(std::string ip, uint16_t port, NetConnector connector);
     // Reads the answer on the tester's thread until one of length 16 arrives or the connection ends.
     void ReadAnswer(Platform::Net::TcpSocket& socket);
     void OnConnectFail(bool timedOut);

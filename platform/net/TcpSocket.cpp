@@ -145,6 +145,42 @@ SocketError TcpSocket::SendAll(std::span<const std::uint8_t> data, std::chrono::
     return {};
 }
 
+SocketResult<std::size_t> TcpSocket::Send(std::span<const std::uint8_t> data,
+                                          std::chrono::milliseconds timeout)
+{
+    constexpr const char* operation = "send";
+    if (!IsOpen())
+    {
+        return NotOpen(operation);
+    }
+    if (data.empty())
+    {
+        return SocketError(SocketErrorKind::InvalidArgument, operation, 0, "empty buffer");
+    }
+    const Deadline deadline(timeout);
+    while (true)
+    {
+        const ssize_t sent = ::send(m_Handle.Get(), data.data(), data.size(), MSG_NOSIGNAL);
+        if (sent > 0)
+        {
+            return static_cast<std::size_t>(sent);
+        }
+        if (sent < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+        {
+            return SocketError::FromSystem(errno, operation);
+        }
+        const SocketResult<short> ready = m_Handle.Wait(POLLOUT, deadline, operation);
+        if (!ready.Ok())
+        {
+            return ready.Error();
+        }
+    }
+}
+
 SocketResult<std::size_t> TcpSocket::Receive(std::span<std::uint8_t> into, std::chrono::milliseconds timeout)
 {
     constexpr const char* operation = "receive";
@@ -236,6 +272,15 @@ SocketError TcpSocket::SetNoDelay(bool on)
         return NotOpen("no-delay");
     }
     return SetOption(m_Handle.Get(), IPPROTO_TCP, TCP_NODELAY, on ? 1 : 0, "no-delay");
+}
+
+SocketError TcpSocket::SetReceiveBufferSize(int bytes)
+{
+    if (!IsOpen())
+    {
+        return NotOpen("receive buffer size");
+    }
+    return SetOption(m_Handle.Get(), SOL_SOCKET, SO_RCVBUF, bytes, "receive buffer size");
 }
 
 void TcpSocket::Shutdown(ShutdownMode mode)

@@ -50,6 +50,9 @@ public:
 
     // Writes all bytes, waiting while the peer's window is full; on an error part of them may be gone.
     SocketError SendAll(std::span<const std::uint8_t> data, std::chrono::milliseconds timeout = kWaitForever);
+    // Writes at least one byte and at most data.size(), waiting while the peer's window is full: the
+    // count, or TimedOut (nothing was written), or another error. A time-out of 0 never waits.
+    SocketResult<std::size_t> Send(std::span<const std::uint8_t> data, std::chrono::milliseconds timeout);
     // Reads at least one byte and at most into.size(): the count, or TimedOut, Closed (the peer ended
     // the stream or the socket was shut down), Reset or another error.
     SocketResult<std::size_t> Receive(std::span<std::uint8_t> into, std::chrono::milliseconds timeout);
@@ -61,6 +64,8 @@ public:
     SocketResult<std::size_t> Available() const;
 
     SocketError SetNoDelay(bool on);
+    // The system's receive buffer; a set size also ends the system's own growing of it.
+    SocketError SetReceiveBufferSize(int bytes);
 
     void Shutdown(ShutdownMode mode = ShutdownMode::Both);
     void Close();

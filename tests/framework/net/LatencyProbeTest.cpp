@@ -116,9 +116,11 @@ TEST_F(LatencyProbeTest, TheLastSuccessIsKeptThroughTimeOutsAndErrors)
                   Success(7, std::nullopt)});
     probe->SetTestIP("127.1.2.3");
     ASSERT_TRUE(pings.WaitForPings(2));
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [this] { return probe->RoundTripTime() == 20; }));
-    EXPECT_EQ(probe->TimeToLive(), 64);
+    // The display text is written after the numbers: once it shows, they are both in.
+    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [this] { return !probe->Info().empty(); }));
     EXPECT_EQ(probe->Info(), "20 ms  64 ttl  127.1.2.3");
+    EXPECT_EQ(probe->RoundTripTime(), 20);
+    EXPECT_EQ(probe->TimeToLive(), 64);
 
     // The next ping waits for 20 ms of the network clock since the last one.
     for (int i = 3; i <= 4; ++i)
@@ -130,8 +132,9 @@ TEST_F(LatencyProbeTest, TheLastSuccessIsKeptThroughTimeOutsAndErrors)
     ASSERT_EQ(log.Complaints().size(), 1u) << "the first error of a target is logged, once";
     EXPECT_TRUE(log.Complaints()[0].starts_with("Ping 127.1.2.3 failed: echo")) << log.Complaints()[0];
     clock.Advance(20);
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [this] { return probe->RoundTripTime() == 7; }));
+    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [this] { return probe->Info().starts_with("7 ms"); }));
     EXPECT_EQ(probe->Info(), "7 ms  64 ttl  127.1.2.3") << "a reply without options keeps the time-to-live";
+    EXPECT_EQ(probe->RoundTripTime(), 7);
 
     const auto sent = pings.Pings();
     EXPECT_EQ(sent[0].timeoutMs, 120);
@@ -169,15 +172,25 @@ TEST(LatencyProbePlatform, WithoutIcmpThePingFailsQuietlyAndTheThreadEnds)
     NetworkLatencyTestUtility* probe = NetworkLatencyTestUtility::Instance();
     harness.Step();
     probe->SetTestIP("127.0.0.1");
-    // Either the system allows echo and loopback answers, or the one error is logged and nothing changes.
+    // Either the system allows echo and loopback answers (the display text is set last), or the ping
+    // fails and says so once for the target.
     ASSERT_TRUE(NetModuleTest::PumpUntil(
-        harness, log,
-        [&] { return probe->RoundTripTime() > 0 || !log.Complaints().empty() || !probe->Info().empty(); }));
+        harness, log, [&] { return !probe->Info().empty() || !log.Complaints().empty(); }));
     if (probe->Info().empty())
     {
         EXPECT_EQ(probe->RoundTripTime(), 0);
-        harness.Step(10);
-        EXPECT_EQ(log.Complaints().size(), 1u) << log.Complaints().front();
+        // The next target's first error comes after every later ping of the first one, which said nothing.
+        probe->SetTestIP("127.0.0.2");
+        ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [&] { return log.Complaints().size() >= 2; }));
+        const auto complaints = log.Complaints();
+        ASSERT_EQ(complaints.size(), 2u) << complaints.back();
+        EXPECT_TRUE(complaints[0].starts_with("Ping 127.0.0.1 failed: ")) << complaints[0];
+        EXPECT_TRUE(complaints[1].starts_with("Ping 127.0.0.2 failed: ")) << complaints[1];
+        EXPECT_TRUE(probe->Info().empty());
+    }
+    else
+    {
+        EXPECT_TRUE(probe->Info().ends_with(" ttl  127.0.0.1")) << probe->Info();
     }
     Platform::Engine::Object::Destroy(&probe->GetSceneObject());
     harness.Step();

@@ -2,6 +2,8 @@
 // disconnecting and the connection watch, against loopback game servers.
 #include "framework/net/NetModule.h"
 
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/CoroutineUtility.h"
 #include "framework/net/SCliHandPkg.h"
 #include "tests/framework/net/NetModuleFixture.h"
 
@@ -165,14 +167,18 @@ TEST_F(NetModuleConnectTest, EveryCandidateRefusingGivesFourAttemptsAndOneReport
     int selectServer = 0;
     NetHooks::Current().GoToSelectServer = [&] { ++selectServer; };
 
+    // The module's first attempt waits inside its connect until the servers have changed their answer.
+    NetModuleTest::HeldConnector held("net-connect");
+    NetHooks::Current().SystemConnect = held.Hook();
     ASSERT_TRUE(net.Connect("127.0.0.1", servers[0]->Port()));
     clock.Advance(1001);
-    Step(); // the probe starts
+    ASSERT_TRUE(PumpUntil(harness, log, [&] { return held.Held() == 1; }));
     for (auto& server : servers)
     {
-        ASSERT_TRUE(server->WaitForHandPackets(1, 5s));
+        ASSERT_EQ(server->HandPackets().size(), 1u) << "the probe's";
         server->SetHandAnswer(HandAnswer{0x00090002, 0, 0});
     }
+    held.Release();
     ASSERT_TRUE(PumpUntil(harness, log, [this] { return !notices.empty(); }));
 
     EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::NoNet, {0, 0}}}));
@@ -217,65 +223,149 @@ TEST_F(NetModuleConnectTest, DisconnectJoinsTheReceiveThreadAndNotifiesOnlyWhenA
 
 TEST_F(NetModuleConnectTest, ADisconnectDuringTheConnectCancelsIt)
 {
-    // The probe's connect to the stuck address gives up soon in real time; it picks the server.
-    NetHooks::Current().GlobalValue = [](const std::string& key) -> std::optional<std::string>
-    { return key == "IPDelay" ? std::optional<std::string>("200") : std::nullopt; };
-    NetModuleTest::NeverAcceptingListener stuck;
     GameServer server;
-    oem = {
-        {"1", {{"127.0.0.1", std::to_string(server.Port())}, {"127.0.0.1", std::to_string(stuck.Port())}}}};
-    NetHooks::Current().OEMServerIPData = [this]
-    { return std::optional<std::vector<OEMServerIPEntry>>(oem); };
+    NetModuleTest::HeldConnector held("net-connect"); // the module's own attempts, not the probe's
+    NetHooks::Current().SystemConnect = held.Hook();
     ASSERT_TRUE(net.Connect("127.0.0.1", server.Port()));
     clock.Advance(1001);
-    Step();
-    ASSERT_TRUE(server.WaitForHandPackets(1, 5s));
-    server.SetHandAnswer(HandAnswer{1, 0, 0}); // the module's own attempts are refused: on to the stuck one
-    const std::string stuckAttempt = ":" + std::to_string(stuck.Port());
-    ASSERT_TRUE(
-        PumpUntil(harness, log,
-                  [&] { return log.Count("refused the hand packet") == 2 && log.Contains(stuckAttempt); }));
+    ASSERT_TRUE(PumpUntil(harness, log, [&] { return held.Held() == 1; }));
     EXPECT_TRUE(net.IsConnecting());
 
-    const auto started = std::chrono::steady_clock::now();
     net.Disconnect(false, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "Disconnect does not wait for the connect";
+    EXPECT_EQ(held.Held(), 1u) << "Disconnect returned while the worker is still inside the system's connect";
     EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_INI);
-    Step(3);
+    held.Release(); // the connect now succeeds, for an attempt that nobody wants any more
+    ASSERT_TRUE(held.WaitUntilLetGo(1)) << "the worker has ended";
+    Step(3); // anything it could have queued for the main thread would run now
     EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::Disconnected, {0}}}))
         << "no report from the cancelled attempt";
+    EXPECT_EQ(server.HandPackets().size(), 1u) << "only the probe's: the cancelled attempt wrote nothing";
+    EXPECT_FALSE(net.IsConnected());
 }
 
-TEST_F(NetModuleConnectTest, TheWatchDisconnectsAfterMoreThanFiveSecondsOfFailedTests)
+TEST_F(NetModuleConnectTest, AReleaseWhileAWorkerIsInsideTheConnectLeavesItNothingToTouch)
+{
+    GameServer server;
+    NetModuleTest::HeldConnector held("net-connect");
+    NetHooks::Current().SystemConnect = held.Hook();
+    auto other = std::make_unique<NetModule>();
+    other->Initialization();
+    CoroutineUtility::Instance()->StartRoutine([&] { return other->Start(); });
+    Step();
+    ASSERT_TRUE(other->Connect("127.0.0.1", server.Port()));
+    clock.Advance(1001);
+    ASSERT_TRUE(PumpUntil(harness, log, [&] { return held.Held() == 1; }));
+    other->Release();
+    other.reset(); // the module is gone while its worker still waits in the connect
+    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::Disconnected, {0}}}));
+    held.Release();
+    ASSERT_TRUE(held.WaitUntilLetGo(1)) << "the worker has ended without touching the module";
+    Step(3);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(server.HandPackets().size(), 1u) << "only the probe's";
+}
+
+TEST_F(NetModuleConnectTest, ASecondConnectWhileTheFirstIsChoosingReplacesIt)
+{
+    GameServer server;
+    // The first probe's tester is held inside its connect, so the first Connect is still choosing.
+    NetModuleTest::HeldConnector held("127.0.0.1:");
+    NetHooks::Current().SystemConnect = held.Hook();
+    ASSERT_TRUE(net.Connect("127.0.0.1", server.Port()));
+    clock.Advance(1001);
+    Step(); // the first probe starts
+    ASSERT_TRUE(held.WaitUntilHeld(1));
+    ASSERT_TRUE(net.Connect("127.0.0.1", server.Port()));
+    held.Release(); // the first tester's connect completes for a probe that has been stopped
+    clock.Advance(1001);
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return !notices.empty(); }));
+    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::Connected, {}}}));
+    EXPECT_EQ(log.Count("------->>>最终找到最优IP是"), 1u) << "only the second probe reported\n"
+                                                           << log.Text();
+    EXPECT_EQ(log.Count("开始连接["), 1u) << "the first Connect made no attempt of its own";
+    // The second probe's and the connection's: the stopped tester wrote nothing once connected.
+    EXPECT_EQ(server.HandPackets().size(), 2u);
+    EXPECT_TRUE(net.IsConnected());
+}
+
+TEST_F(NetModuleConnectTest, AFailedConnectInTheGameShowsNoBox)
+{
+    struct InGame final : IGameClient
+    {
+        void Update() override {}
+        void Start() override {}
+        void Release() override {}
+        void ExitClient() override {}
+        bool IsInGame() const override { return true; }
+    };
+    AppServices::Install(std::make_shared<InGame>());
+    int boxes = 0;
+    NetHooks::Current().DisplaySystemBox = [&](const std::string&, std::function<void(bool)>) { ++boxes; };
+    uint16_t closedPort = 0;
+    {
+        GameServer gone;
+        closedPort = gone.Port();
+    }
+    ASSERT_TRUE(net.Connect("127.0.0.1", closedPort));
+    clock.Advance(1001);
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return !notices.empty(); }));
+    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::NoNet, {0, 1}}}));
+    EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_TEST_FAILED);
+    EXPECT_TRUE(log.Contains("当前在游戏中...."));
+    EXPECT_FALSE(log.Contains("当前不在游戏中...."));
+    EXPECT_EQ(boxes, 0);
+    AppServices::Install(std::shared_ptr<IGameClient>());
+}
+
+TEST_F(NetModuleConnectTest, TheHandAnswerHasTheProbesDeadline)
+{
+    GameServer server;
+    // The probe is answered; the module's attempt waits inside its connect until the server is silent.
+    NetModuleTest::HeldConnector held("net-connect");
+    NetHooks::Current().SystemConnect = held.Hook();
+    ASSERT_TRUE(net.Connect("127.0.0.1", server.Port()));
+    clock.Advance(1001);
+    ASSERT_TRUE(PumpUntil(harness, log, [&] { return held.Held() == 1; }));
+    server.SetHandAnswer(HandAnswer{0, 0, 0, CorvaTest::HandReplyMode::Never});
+    held.Release();
+    // The probe's choice, then the list from its first entry: two attempts, each given the probe's
+    // 3,000 ms for the answer (measured on the network's clock, taken before the hand packet goes out).
+    for (size_t hands = 2; hands <= 3; ++hands)
+    {
+        ASSERT_TRUE(PumpUntil(harness, log, [&] { return server.HandPackets().size() == hands; }));
+        clock.Advance(3001);
+    }
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return !notices.empty(); }));
+    EXPECT_EQ(notices, (std::vector<Notice>{{NetNotice::NoNet, {0, 0}}}));
+    EXPECT_EQ(log.Count("Hand packet to 127.0.0.1:" + std::to_string(server.Port()) +
+                        " failed: receive: no answer to the hand packet in time"),
+              2u);
+}
+
+TEST_F(NetModuleConnectTest, AConnectionTheServerEndsIsReportedInTheNextFrame)
 {
     GameServer server;
     ASSERT_TRUE(ConnectTo(server));
     int ticks = 0;
+    int markerTicks = 0;
     net.AddTickNotify(this, [&] { ++ticks; });
+    net.AddTickNotify(&markerTicks, [&] { ++markerTicks; });
     ASSERT_TRUE(PumpUntil(harness, log, [&] { return ticks == 1; }));
-    EXPECT_TRUE(log.Contains("连接成功"));
 
+    // The clock stands still: the connection watch, which needs more than five seconds of it, plays no part.
     ASSERT_TRUE(server.CloseConnection());
-    ASSERT_TRUE(PumpUntil(harness, log, [this] { return !net.IsConnected(); }));
-    EXPECT_EQ(log.Count("Connection to the server ended"), 1u);
-    ASSERT_TRUE(PumpUntil(harness, log, [this] { return log.Contains("检测到网络连接可能异常"); }));
-    clock.Advance(5000);
-    const int seen = ticks;
-    ASSERT_TRUE(PumpUntil(harness, log, [&] { return ticks == seen + 2; }));
-    EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_RUN) << "five seconds are not enough";
-    EXPECT_TRUE(notices.size() == 1);
-
-    clock.Advance(1000);
     ASSERT_TRUE(PumpUntil(harness, log, [this] { return notices.size() == 2; }));
     EXPECT_EQ(notices.back(), (Notice{NetNotice::Disconnected, {0}}));
-    EXPECT_TRUE(log.Contains("连接断开，网络持续检测异常，持续时长：6"));
+    EXPECT_EQ(log.Count("Connection to the server ended"), 1u);
     EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_INI);
 
     net.RemoveTickNotify(this);
     ASSERT_TRUE(ConnectTo(server));
     const int after = ticks;
-    Step(60);
+    const int markerAfter = markerTicks;
+    ASSERT_TRUE(PumpUntil(harness, log, [&] { return markerTicks == markerAfter + 2; }));
     EXPECT_EQ(ticks, after) << "a removed callback is not called";
+    net.RemoveTickNotify(&markerTicks);
 }
 
 } // namespace

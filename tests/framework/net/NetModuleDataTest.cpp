@@ -1,8 +1,10 @@
 // The data path against a loopback game server: frames in both directions however TCP cuts them,
-// frames taken on the receive thread, the per-frame budgets, and every malformed or broken frame
-// closing the connection with one log line.
+// frames taken on the receive thread, the per-frame budgets, handlers that throw, every malformed,
+// stalled or broken frame closing the connection with one log line, the receive queue's high-water
+// mark and a peer that stops reading.
 #include "framework/net/NetModule.h"
 
+#include <iterator>
 #include <pthread.h>
 
 #include "framework/kernel/AppServices.h"
@@ -15,7 +17,9 @@ using namespace std::chrono_literals;
 using CorvaTest::Bytes;
 using CorvaTest::GameServer;
 using CorvaTest::WireFrame;
+using NetModuleTest::Notice;
 using NetModuleTest::PumpUntil;
+using NetModuleTest::SettingsFile;
 
 namespace
 {
@@ -230,61 +234,271 @@ TEST_F(NetModuleDataTest, AMalformedOrBrokenFrameClosesTheConnectionWithOneLogLi
         module2.received.clear();
         ASSERT_TRUE(server.SendFrame(2, 1));
         ASSERT_TRUE(c.script(server));
-        ASSERT_TRUE(PumpUntil(harness, log, [this] { return !net.IsConnected(); }));
-        ASSERT_TRUE(server.WaitForClosedConnections(server.AcceptedConnections(), 5s)) << "closed on both sides";
-        Step();
+        // Reported in the frame that finds the connection closed and its frames handed on, without
+        // the clock moving: not by the connection watch, which needs more than five seconds.
+        ASSERT_TRUE(PumpUntil(harness, log, [this] { return NoticeCount(NetNotice::Disconnected) == 1; }));
+        EXPECT_EQ(notices.back(), (Notice{NetNotice::Disconnected, {0}}));
+        EXPECT_EQ(net.CurrentNetStatus(), NetStatus::NETSTATE_INI);
+        EXPECT_TRUE(log.Contains("关闭网络接收线程"));
+        ASSERT_TRUE(server.WaitForClosedConnections(server.AcceptedConnections(), 5s))
+            << "closed on both sides";
         EXPECT_EQ(Protocols(module2.received), (std::vector<uint16_t>{1})) << "the frame before still counts";
         EXPECT_EQ(log.Complaints(), (std::vector<std::string>{c.line}));
-        net.Disconnect(true, 0); // joins the receive thread, which has ended already
-        EXPECT_TRUE(log.Contains("关闭网络接收线程"));
     }
 }
 
-TEST_F(NetModuleDataTest, ABodyMayStallUpToFiveSecondsButNotLonger)
+TEST_F(NetModuleDataTest, AHeaderOrBodyMayStallUpToFiveSecondsButNotLonger)
 {
+    struct Case
+    {
+        const char* name;
+        size_t sent; // bytes of the 18-byte frame that come at first
+        std::string line;
+    };
     const WireFrame frame{2, 5, Text("0123456789")};
-    int reads = clock.NetReads();
-    ASSERT_TRUE(server.SendPartial(frame, 11));
-    ASSERT_TRUE(clock.WaitForNetReads(reads + 1, 5s)) << "the header has been read";
-    clock.Advance(5000);
-    ASSERT_TRUE(server.SendRest());
-    DispatchReceived(1);
-    EXPECT_EQ(module2.received.back().body, Text("0123456789"));
-    EXPECT_TRUE(net.IsConnected());
+    for (const Case& c :
+         {Case{"a body", 11, "Protocol Receiving timeout : 2-5-3-10"},
+          Case{"a header after its first byte", 1, "Protocol Receiving timeout : header 1 of 8 bytes"}})
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ConnectTo(server));
+        log.Clear();
+        module2.received.clear();
+        // The clock moves only once the receive thread has taken the deadline's start from it.
+        ASSERT_TRUE(server.SendPartial(frame, c.sent));
+        ASSERT_TRUE(net.WaitForRecvDeadline(10s));
+        clock.Advance(5000);
+        ASSERT_TRUE(server.SendRest());
+        DispatchReceived(1);
+        ASSERT_EQ(module2.received.size(), 1u);
+        EXPECT_EQ(module2.received.back().body, Text("0123456789"));
+        EXPECT_TRUE(net.IsConnected());
 
-    reads = clock.NetReads();
-    ASSERT_TRUE(server.SendPartial(frame, 11));
-    ASSERT_TRUE(clock.WaitForNetReads(reads + 1, 5s));
-    clock.Advance(6000);
-    ASSERT_TRUE(PumpUntil(harness, log, [this] { return !net.IsConnected(); }));
-    EXPECT_EQ(log.Complaints(), (std::vector<std::string>{"Protocol Receiving timeout : 2-5-3-10"}));
-    ASSERT_TRUE(server.WaitForClosedConnections(server.AcceptedConnections(), 5s));
+        ASSERT_TRUE(server.SendPartial(frame, c.sent));
+        ASSERT_TRUE(net.WaitForRecvDeadline(10s));
+        clock.Advance(6000);
+        ASSERT_TRUE(PumpUntil(harness, log, [this] { return NoticeCount(NetNotice::Disconnected) == 1; }));
+        EXPECT_EQ(log.Complaints(), (std::vector<std::string>{c.line}));
+        ASSERT_TRUE(server.WaitForClosedConnections(server.AcceptedConnections(), 5s));
+        EXPECT_EQ(module2.received.size(), 1u);
+    }
 }
 
-TEST_F(NetModuleDataTest, SendingNeedsAConnectionAndAFailedWriteIsCounted)
+TEST_F(NetModuleDataTest, AHandlerThatThrowsAnythingCostsOnlyItsOwnPackage)
+{
+    module2.throws = {{13, NetModuleTest::RecordingModule::Throw::Int},
+                      {14, NetModuleTest::RecordingModule::Throw::StdException}};
+    const std::vector<WireFrame> frames = {{2, 13, {}}, {2, 14, {}}, {2, 1, Text("after")}};
+    ASSERT_TRUE(server.SendCoalesced(frames));
+    DispatchReceived(3);
+    EXPECT_EQ(Protocols(module2.received), (std::vector<uint16_t>{13, 14, 1}));
+    const auto complaints = log.Complaints();
+    ASSERT_EQ(complaints.size(), 2u);
+    EXPECT_TRUE(complaints[0].starts_with("unknown exception : not derived from std::exception --2,13"))
+        << complaints[0];
+    EXPECT_TRUE(complaints[1].starts_with("std.runtime_error : handler failed --2,14")) << complaints[1];
+    // The next frame is still dispatched, and the packages went back to the receive pool.
+    ASSERT_TRUE(server.SendFrame(2, 2));
+    DispatchReceived(1);
+    EXPECT_EQ(Protocols(module2.received), (std::vector<uint16_t>{13, 14, 1, 2}));
+    EXPECT_TRUE(net.IsConnected());
+
+    // A main-thread step of the module whose notice throws a value of no exception type.
+    throwOnNotice = true;
+    ASSERT_TRUE(ConnectTo(server));
+    throwOnNotice = false;
+    ASSERT_TRUE(server.SendFrame(2, 3));
+    DispatchReceived(1);
+    EXPECT_EQ(module2.received.back().protocolid, 3);
+    EXPECT_EQ(log.Count("A network action on the main thread failed"), 1u);
+}
+
+TEST_F(NetModuleDataTest, AFloodStopsAtTheHighWaterMarkUntilDispatchDrainsTheQueue)
+{
+    struct Case
+    {
+        const char* name;
+        std::string settings;
+        size_t bodySize;
+        size_t mark; // packages queued when the receive thread stops reading
+    };
+    const std::vector<Case> cases = {
+        {"count", "net.recv.high.count = 100\nnet.recv.low.count = 40\n", 4, 100},
+        // 100 bytes a frame on the wire: the 20th reaches 2,000.
+        {"bytes", "net.recv.high.bytes = 2000\nnet.recv.low.bytes = 1000\n", 92, 20},
+    };
+    constexpr size_t kFrames = 500;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SettingsFile settings(c.settings);
+        ASSERT_TRUE(ConnectTo(server));
+        module2.received.clear();
+        std::vector<WireFrame> frames;
+        for (size_t i = 0; i < kFrames; ++i)
+        {
+            std::string body = std::to_string(1000 + i);
+            body.resize(c.bodySize, '.');
+            frames.push_back(WireFrame{2, 7, Text(body)});
+        }
+        ASSERT_TRUE(server.SendCoalesced(frames));
+        // No frame is dispatched meanwhile: the queue stops at the mark and the thread waits.
+        ASSERT_TRUE(net.WaitForRecvPaused(10s));
+        EXPECT_EQ(net.RecvPackageQueueCount(), c.mark);
+        EXPECT_TRUE(net.IsRecvPaused());
+        EXPECT_TRUE(module2.received.empty());
+
+        ASSERT_TRUE(PumpUntil(harness, log, [&] { return module2.received.size() == kFrames; }));
+        for (size_t i = 0; i < kFrames; ++i)
+        {
+            ASSERT_EQ(module2.received[i].body, frames[i].body) << "frame " << i;
+        }
+        EXPECT_TRUE(net.IsConnected());
+        EXPECT_TRUE(log.Complaints().empty()) << log.Complaints().front();
+    }
+}
+
+TEST_F(NetModuleDataTest, APeerThatStopsReadingNeverHoldsUpAFrame)
+{
+    // A peer whose window stays small: the sockets take far less than the outbound buffer's 1 MiB.
+    CorvaTest::GameServerOptions options;
+    options.receiveBufferSize = 131072;
+    GameServer slow(options);
+    ASSERT_TRUE(ConnectTo(slow));
+    log.Clear();
+    slow.StopReading();
+    auto marker = Echo("marker");
+    ASSERT_TRUE(net.Send(marker));
+    Step();
+    ASSERT_TRUE(slow.WaitForReadingStopped(1, 5s)) << "the server read the marker and stopped";
+    const size_t framesSeen = slow.Frames().size();
+
+    // Every send and every frame returns while the peer takes nothing, until the buffer refuses.
+    const std::string big(60000, 'x');
+    const auto sendUntilRefused = [&]
+    {
+        for (int i = 0; i < 400; ++i)
+        {
+            auto message = Echo(big);
+            if (!net.Send(message))
+            {
+                EXPECT_TRUE(message) << "the caller keeps a refused message";
+                return true;
+            }
+            Step();
+        }
+        return false;
+    };
+    ASSERT_TRUE(sendUntilRefused());
+    // Once the writer waits for the peer the sockets are full; what it wrote meanwhile left room for a
+    // few more. From then on every send is refused, with no further line.
+    ASSERT_TRUE(net.WaitForSendStalled(10s));
+    ASSERT_TRUE(sendUntilRefused());
+    const size_t lines = log.Count("Send buffer full, send refused  mid=2  pid=9");
+    EXPECT_GE(lines, 1u);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto message = Echo(big);
+        EXPECT_FALSE(net.Send(message));
+        Step();
+    }
+    EXPECT_EQ(log.Count("Send buffer full, send refused"), lines) << "one line for a stretch of refusals";
+    EXPECT_GT(net.SendBufferedBytes(), 0u) << "frames ended with frames still waiting for the peer";
+    EXPECT_EQ(slow.Frames().size(), framesSeen);
+    EXPECT_TRUE(net.IsConnected());
+
+    // The stream deadline runs on the network's clock from the hand-over of each frame; the frames
+    // still waiting were all handed over before the clock passes it.
+    clock.Advance(15001);
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return NoticeCount(NetNotice::Disconnected) == 1; }));
+    EXPECT_EQ(notices.back(), (Notice{NetNotice::Disconnected, {0}}));
+    EXPECT_EQ(net.WriteIOExceptionTimes(), 1);
+    const auto complaints = log.Complaints();
+    EXPECT_EQ(complaints.size(), lines + 1) << complaints.back();
+    EXPECT_EQ(
+        complaints.back(),
+        "timed out : send: the frame was not out within the stream deadline ----len = 60008  mid=2  pid=9");
+    Step(3);
+    EXPECT_EQ(NoticeCount(NetNotice::Disconnected), 1u);
+    slow.ResumeReading();
+}
+
+TEST_F(NetModuleDataTest, TheKeepAliveOvertakesFramesThatWaitForTheWriter)
+{
+    CorvaTest::GameServerOptions options;
+    options.receiveBufferSize = 131072;
+    GameServer slow(options);
+    ASSERT_TRUE(ConnectTo(slow));
+    slow.StopReading();
+    auto marker = Echo("marker");
+    ASSERT_TRUE(net.Send(marker));
+    Step();
+    ASSERT_TRUE(slow.WaitForReadingStopped(1, 5s));
+    // Frames numbered in their bodies, more than the sockets take: the writer holds the rest.
+    constexpr int kFrames = 16;
+    for (int i = 0; i < kFrames; ++i)
+    {
+        std::string text = std::to_string(i);
+        text.resize(60000, '.');
+        auto message = Echo(text);
+        ASSERT_TRUE(net.Send(message));
+        Step();
+    }
+    ASSERT_TRUE(net.WaitForSendStalled(10s));
+    auto keepAlive = Echo("");
+    ASSERT_TRUE(net.SendKeepAlive(keepAlive));
+    slow.ResumeReading();
+    ASSERT_TRUE(slow.WaitForFrameCount(slow.Frames().size() + kFrames + 1, 10s));
+    std::vector<std::string> order;
+    for (const auto& frame : slow.Frames())
+    {
+        if (frame.moduleId == 2 && frame.protocolId == 9 && frame.body != Text("marker"))
+        {
+            order.push_back(frame.body.empty() ? "keep-alive"
+                                               : std::string(frame.body.begin(), frame.body.begin() + 2));
+        }
+    }
+    ASSERT_EQ(order.size(), static_cast<size_t>(kFrames + 1));
+    EXPECT_NE(order.back(), "keep-alive") << "it went before the frames still waiting in the writer";
+    EXPECT_NE(order.front(), "keep-alive") << "what the sockets held already went first";
+    std::vector<std::string> numbered;
+    std::copy_if(order.begin(), order.end(), std::back_inserter(numbered),
+                 [](const std::string& item) { return item != "keep-alive"; });
+    for (int i = 0; i < kFrames; ++i)
+    {
+        std::string head = std::to_string(i);
+        head.resize(2, '.');
+        EXPECT_EQ(numbered[static_cast<size_t>(i)], head) << "the other frames keep their order";
+    }
+}
+
+TEST_F(NetModuleDataTest, SendingNeedsAConnectionAndASuccessfulWriteClearsTheFailureCount)
 {
     ASSERT_TRUE(server.ResetConnection());
-    ASSERT_TRUE(PumpUntil(harness, log, [this] { return !net.IsConnected(); }));
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return NoticeCount(NetNotice::Disconnected) == 1; }));
+    EXPECT_EQ(log.Complaints().size(), 1u) << "the reset is said once";
     auto kept = Echo("kept");
     EXPECT_FALSE(net.Send(kept));
     ASSERT_TRUE(kept) << "the caller keeps a message that was not sent";
     EXPECT_EQ(kept->text, "kept");
+    auto keepAlive = Echo("");
+    EXPECT_FALSE(net.SendKeepAlive(keepAlive));
+    EXPECT_TRUE(keepAlive);
 
-    // The state still says connected until the watch or the game disconnects: the write fails.
     ProtocolPackagePool packages;
-    PackagePtr package = packages.Pop(2, 9);
+    PackagePtr package = packages.Pop(2, 10);
     EXPECT_FALSE(net.SocketSend(package));
     EXPECT_FALSE(package);
     EXPECT_EQ(packages.Count(), 1) << "the package went back to its pool";
-    EXPECT_EQ(net.WriteIOExceptionTimes(), 1);
-    EXPECT_TRUE(log.Contains("can not write  mid=2  pid=9"));
 
     ASSERT_TRUE(ConnectTo(server));
     EXPECT_EQ(net.WriteIOExceptionTimes(), 0);
     net.SetWriteIOExceptionTimes(2);
-    package = packages.Pop(2, 9);
+    package = packages.Pop(2, 10);
     EXPECT_TRUE(net.SocketSend(package));
-    EXPECT_EQ(net.WriteIOExceptionTimes(), 0);
+    EXPECT_FALSE(package);
+    ASSERT_TRUE(server.WaitForFrame(2, 10, 5s));
+    ASSERT_TRUE(PumpUntil(harness, log, [this] { return net.WriteIOExceptionTimes() == 0; }));
 }
 
 } // namespace

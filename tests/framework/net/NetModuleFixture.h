@@ -2,7 +2,9 @@
 // A started net module on a fresh engine, its notices and the packages its dispatch hands to the
 // router, and a small message to send.
 
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,11 +48,17 @@ public:
     std::string text;
 };
 
-// Records what the router hands to one module id.
+// Records what the router hands to one module id; its handler throws for the protocols told to.
 class RecordingModule : public CorvaFramework::IProtocolMoudle
 {
 public:
     explicit RecordingModule(uint16_t id) : m_Id(id) {}
+
+    enum class Throw
+    {
+        StdException,
+        Int, // a value not derived from std::exception
+    };
 
     struct Received
     {
@@ -63,12 +71,22 @@ public:
     {
         const auto body = package.Body();
         received.push_back({package.protocolid, CorvaTest::Bytes(body.begin(), body.end())});
+        const auto thrown = throws.find(package.protocolid);
+        if (thrown != throws.end())
+        {
+            if (thrown->second == Throw::Int)
+            {
+                throw 42;
+            }
+            throw std::runtime_error("handler failed");
+        }
         return true;
     }
     CorvaFramework::ProtocolObjectPool& GetPools() override { return m_Pools; }
     CorvaFramework::ProtocolPackagePool& GetPackagePools() override { return m_Packages; }
 
     std::vector<Received> received;
+    std::map<uint16_t, Throw> throws;
 
 private:
     uint16_t m_Id;
@@ -88,9 +106,14 @@ class NetModuleFixture : public CorvaTest::EngineTest
 protected:
     void SetUp() override
     {
-        CorvaFramework::NetHooks::Current().PostNotice = [this](CorvaFramework::NetNotice notice,
-                                                                const std::vector<int32_t>& args) {
+        CorvaFramework::NetHooks::Current().PostNotice =
+            [this](CorvaFramework::NetNotice notice, const std::vector<int32_t>& args)
+        {
             notices.push_back({notice, args});
+            if (throwOnNotice)
+            {
+                throw 7; // the bus is the game's code: it may throw anything
+            }
         };
         CorvaFramework::ProtocolRouter::Instance().AddListener(&module2);
         CorvaFramework::ProtocolRouter::Instance().AddListener(&module3);
@@ -135,9 +158,17 @@ protected:
         return message;
     }
 
+    // Counts the notices of one kind.
+    size_t NoticeCount(CorvaFramework::NetNotice notice) const
+    {
+        return static_cast<size_t>(std::count_if(notices.begin(), notices.end(),
+                                                 [&](const Notice& n) { return n.notice == notice; }));
+    }
+
     WaitingLog log;
     FrozenUtcClock clock;
     std::vector<Notice> notices;
+    bool throwOnNotice = false;
     RecordingModule module2{2};
     RecordingModule module3{3};
     CorvaFramework::ProtocolObjectPool messages;

@@ -1,14 +1,18 @@
 #pragma once
 // Shared by the tests of the net module, the server probe, the session and the latency probe: a
 // frozen wall clock for the network's tick counts, a log that can be waited on, frame pumping until a
-// condition holds, and a loopback listener that never accepts.
+// condition holds, a loopback listener that never accepts, a connector that holds connects until the
+// test lets them go, and deployment settings written to a real file.
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <string>
@@ -17,12 +21,15 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/config/DeploymentSettings.h"
 #include "framework/log/CDebug.h"
+#include "framework/net/NetHooks.h"
 #include "framework/net/NetworkUtility.h"
 #include "platform/net/TcpListener.h"
 #include "platform/net/TcpSocket.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/TempFolder.h"
 
 namespace NetModuleTest
 {
@@ -30,15 +37,14 @@ namespace NetModuleTest
 using namespace std::chrono_literals;
 
 // NetworkUtility's clock, standing still unless a test moves it: connect costs come out as 0 and no
-// deadline passes by itself. It also counts the reads made by the receive thread ("net"), which reads
-// the clock when a body's header has arrived and while it waits for the body.
+// deadline passes by itself. A test that moves it against a thread's deadline first waits until the
+// thread has taken its deadline from the clock (the module's own state), so the two stay ordered.
 class FrozenUtcClock
 {
 public:
     explicit FrozenUtcClock(int64_t startMs = 1'700'000'000'000)
     {
         s_Milliseconds = startMs;
-        s_NetReads = 0;
         CorvaFramework::NetworkUtility::SetUtcClock(&Ticks);
     }
     ~FrozenUtcClock() { CorvaFramework::NetworkUtility::SetUtcClock(nullptr); }
@@ -47,36 +53,9 @@ public:
 
     void Advance(int64_t milliseconds) { s_Milliseconds += milliseconds; }
 
-    int NetReads() const
-    {
-        std::lock_guard<std::mutex> guard(s_Lock);
-        return s_NetReads;
-    }
-    bool WaitForNetReads(int count, std::chrono::milliseconds timeout) const
-    {
-        std::unique_lock<std::mutex> lock(s_Lock);
-        return s_Changed.wait_for(lock, timeout, [&] { return s_NetReads >= count; });
-    }
-
 private:
-    static int64_t Ticks()
-    {
-        char name[16] = {};
-        pthread_getname_np(pthread_self(), name, sizeof name);
-        if (std::string_view(name) == "net")
-        {
-            {
-                std::lock_guard<std::mutex> guard(s_Lock);
-                ++s_NetReads;
-            }
-            s_Changed.notify_all();
-        }
-        return s_Milliseconds.load() * 10'000;
-    }
+    static int64_t Ticks() { return s_Milliseconds.load() * 10'000; }
     static inline std::atomic<int64_t> s_Milliseconds{0};
-    static inline std::mutex s_Lock;
-    static inline std::condition_variable s_Changed;
-    static inline int s_NetReads = 0;
 };
 
 // The leveled log's bare lines from every thread, with a wait for the next one.
@@ -117,6 +96,16 @@ public:
                                                  { return line.text.find(fragment) != std::string::npos; }));
     }
     bool Contains(const std::string& fragment) const { return Count(fragment) > 0; }
+    // Every line, for a failure message.
+    std::string Text() const
+    {
+        std::string text;
+        for (const Line& line : Lines())
+        {
+            text += line.text + "\n";
+        }
+        return text;
+    }
     // Lines of error or warning level.
     std::vector<std::string> Complaints() const
     {
@@ -192,6 +181,127 @@ public:
 private:
     Platform::Net::TcpListener m_Listener;
     Platform::Net::TcpSocket m_Filler;
+};
+
+// The name the system gives the calling thread.
+inline std::string ThreadName()
+{
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return name;
+}
+
+// A connector for NetHooks::SystemConnect that holds the connects made on threads whose name starts
+// with the prefix until Release, then lets them connect for real (or refuses them); other connects
+// pass at once. It also tells when every worker that took a copy of it has let it go, which is when
+// that worker has ended.
+class HeldConnector
+{
+public:
+    explicit HeldConnector(std::string threadPrefix) : m_State(std::make_shared<State>())
+    {
+        m_State->prefix = std::move(threadPrefix);
+    }
+    // A connect still held is refused, so that no worker waits for good.
+    ~HeldConnector() { Release(true); }
+    HeldConnector(const HeldConnector&) = delete;
+    HeldConnector& operator=(const HeldConnector&) = delete;
+
+    CorvaFramework::NetConnector Hook() const { return Connector{m_State, Token(m_State)}; }
+
+    bool WaitUntilHeld(size_t count, std::chrono::milliseconds timeout = 10s) const
+    {
+        std::unique_lock<std::mutex> lock(m_State->lock);
+        return m_State->changed.wait_for(lock, timeout, [&] { return m_State->held >= count; });
+    }
+    size_t Held() const
+    {
+        std::lock_guard<std::mutex> guard(m_State->lock);
+        return m_State->held;
+    }
+    // Lets the held connects go on: for real, or refused.
+    void Release(bool refuse = false)
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_State->lock);
+            m_State->released = true;
+            m_State->refuse = refuse;
+        }
+        m_State->changed.notify_all();
+    }
+    // Waits until no copy is left but `kept` (the hooks' own); the workers that had one have ended.
+    bool WaitUntilLetGo(size_t kept, std::chrono::milliseconds timeout = 10s) const
+    {
+        std::unique_lock<std::mutex> lock(m_State->lock);
+        return m_State->changed.wait_for(lock, timeout, [&] { return m_State->copies <= kept; });
+    }
+
+private:
+    struct State
+    {
+        std::string prefix;
+        std::mutex lock;
+        std::condition_variable changed;
+        size_t held = 0;
+        size_t copies = 0;
+        bool released = false;
+        bool refuse = false;
+    };
+    // Counts the live copies of the connector.
+    struct Token
+    {
+        explicit Token(std::shared_ptr<State> state) : state(std::move(state)) { Count(+1); }
+        Token(const Token& other) : state(other.state) { Count(+1); }
+        Token& operator=(const Token&) = delete;
+        ~Token() { Count(-1); }
+        void Count(int change) const
+        {
+            {
+                std::lock_guard<std::mutex> guard(state->lock);
+                state->copies = static_cast<size_t>(static_cast<int>(state->copies) + change);
+            }
+            state->changed.notify_all();
+        }
+        std::shared_ptr<State> state;
+    };
+    struct Connector
+    {
+        std::shared_ptr<State> state;
+        Token token;
+        Platform::Net::SocketResult<Platform::Net::TcpSocket>
+        operator()(const Platform::Net::Endpoint& to, std::chrono::milliseconds timeout,
+                   const Platform::Net::TcpOptions& options) const
+        {
+            if (ThreadName().starts_with(state->prefix))
+            {
+                std::unique_lock<std::mutex> lock(state->lock);
+                ++state->held;
+                state->changed.notify_all();
+                state->changed.wait(lock, [&] { return state->released; });
+                --state->held;
+                if (state->refuse)
+                {
+                    return Platform::Net::SocketError(Platform::Net::SocketErrorKind::Refused, "connect");
+                }
+            }
+            return Platform::Net::TcpSocket::Connect(to, timeout, options);
+        }
+    };
+    std::shared_ptr<State> m_State;
+};
+
+// Deployment settings from a real file, loaded at once (the next Connect or session reads them).
+class SettingsFile
+{
+public:
+    explicit SettingsFile(const std::string& text)
+    {
+        std::ofstream(m_Folder.Path() / "deployment.settings", std::ios::binary) << text;
+        CorvaFramework::DeploymentSettings::Load(m_Folder.Path().string(), "");
+    }
+
+private:
+    CorvaTest::TempFolder m_Folder{"corva-net-settings"};
 };
 
 } // namespace NetModuleTest

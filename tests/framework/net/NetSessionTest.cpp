@@ -15,11 +15,12 @@ using NetModuleTest::RecordingModule;
 namespace
 {
 
-// A session that waits long enough for a loopback connect on a busy, instrumented machine.
+// A session whose Connect waits for the connect to complete: the wait ends when the connect does, so
+// its bound only turns a hang into a failure.
 class PatientSession : public NetSession
 {
 public:
-    PatientSession() : NetSession(ProtocolTcp, 65535, 65535, 1000) { m_ConnectTimeoutMSec = 5000; }
+    PatientSession() : NetSession(ProtocolTcp, 65535, 65535, 1000) { m_ConnectTimeoutMSec = 60'000; }
 };
 
 Bytes Text(const std::string& text)
@@ -136,7 +137,42 @@ TEST_F(NetSessionTest, BadHeadsAndEndedConnectionsStopTheSessionWithOneLine)
     }
 }
 
-TEST(NetSessionConnect, ARefusedHandPacketOrConnectFailsTheSession)
+TEST_F(NetSessionTest, AFloodStopsAtTheHighWaterMarkUntilDispatchDrainsTheQueue)
+{
+    const NetModuleTest::SettingsFile settings("net.recv.high.count = 50\nnet.recv.low.count = 10\n");
+    PatientSession flooded;
+    flooded.Connect("127.0.0.1", server.Port());
+    ASSERT_TRUE(flooded.IsConnected());
+    PassHandAnswer(flooded, server);
+    recv.Start(CoroutineUtility::Instance(), [&] { return flooded.OnRecvDispatch(); });
+    module2.received.clear();
+    std::vector<WireFrame> frames;
+    for (int i = 0; i < 300; ++i)
+    {
+        frames.push_back(WireFrame{2, 3, Text(std::to_string(1000 + i))});
+    }
+    // The budget would take them all in a frame; no frame runs until the thread has stopped.
+    ASSERT_TRUE(server.SendCoalesced(frames));
+    ASSERT_TRUE(flooded.WaitForRecvPaused(10s));
+    EXPECT_EQ(flooded.RecvPackageQueueCount(), 50u);
+    EXPECT_TRUE(flooded.IsRecvPaused());
+    ASSERT_TRUE(
+        NetModuleTest::PumpUntil(harness, log, [&] { return module2.received.size() == frames.size(); }));
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        ASSERT_EQ(module2.received[i].body, frames[i].body) << "frame " << i;
+    }
+    EXPECT_TRUE(flooded.IsConnected());
+    recv.Stop();
+}
+
+class NetSessionConnect : public CorvaTest::EngineTest
+{
+protected:
+    NetModuleTest::WaitingLog log;
+};
+
+TEST_F(NetSessionConnect, ARefusedHandPacketOrConnectFailsTheSession)
 {
     NetModuleTest::WaitingLog log;
     CorvaTest::GameServerOptions options;
@@ -168,17 +204,25 @@ TEST(NetSessionConnect, ARefusedHandPacketOrConnectFailsTheSession)
     EXPECT_TRUE(message) << "the caller keeps what was not sent";
 }
 
-TEST(NetSessionConnect, AConnectThatTakesLongerThanFiveMillisecondsIsGivenUp)
+TEST_F(NetSessionConnect, AConnectThatTakesLongerThanFiveMillisecondsIsGivenUp)
 {
-    NetModuleTest::WaitingLog log;
-    NetModuleTest::NeverAcceptingListener stuck;
+    GameServer server;
+    NetModuleTest::HeldConnector held("net-session");
+    NetHooks::Current().SystemConnect = held.Hook();
     NetSession session(NetSession::ProtocolTcp, 65535, 65535, 1000);
     EXPECT_FALSE(session.IsInvalid());
-    const auto started = std::chrono::steady_clock::now();
-    session.Connect("127.0.0.1", stuck.Port());
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    session.Connect("127.0.0.1", server.Port());
+    ASSERT_TRUE(held.WaitUntilHeld(1)) << "Connect returned while the connect is held";
     EXPECT_EQ(session.CurrentNetStatus(), NetStatus::NETSTATE_CONNECTFAILED);
     EXPECT_EQ(log.Complaints(), (std::vector<std::string>{"Socket connect timeout."}));
+
+    // The connect completes after all, for a session that gave it up.
+    held.Release();
+    ASSERT_TRUE(held.WaitUntilLetGo(1)) << "the worker has ended";
+    EXPECT_FALSE(session.IsConnected());
+    EXPECT_EQ(session.CurrentNetStatus(), NetStatus::NETSTATE_CONNECTFAILED);
+    EXPECT_EQ(log.Complaints().size(), 1u);
+    EXPECT_TRUE(server.HandPackets().empty());
     EXPECT_NE(session.ID(), NetSession(NetSession::ProtocolTcp, 0, 0, 0).ID());
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -109,9 +110,12 @@ TEST_F(NetworkUtilityTest, IsIPMatchFindsADottedQuadAnywhereInTheText)
     EXPECT_FALSE(NetworkUtility::IsIPMatch(std::string(20000, '9'))) << "a long text ends without a match";
 }
 
-TEST_F(NetworkUtilityTest, TheMachinesAddressesAreDottedQuads)
+TEST_F(NetworkUtilityTest, TheMachinesAddressesAreDottedQuadsWithTheLoopbackAmongThem)
 {
-    for (const std::string& address : NetworkUtility::GetAllIPAddress())
+    // Every network test runs over loopback, so the machine's own list holds its address.
+    const std::vector<std::string> addresses = NetworkUtility::GetAllIPAddress();
+    EXPECT_NE(std::find(addresses.begin(), addresses.end(), "127.0.0.1"), addresses.end());
+    for (const std::string& address : addresses)
     {
         EXPECT_TRUE(NetworkUtility::IsIPMatch(address)) << address;
     }

@@ -135,10 +135,10 @@ TEST_F(ServerProbeTest, TheRankingKeepsFastAndUnloadedServersFirst)
 
 TEST_F(ServerProbeTest, OnlyAnAcceptedConnectionWithoutAnswerIsAHandTimeOut)
 {
-    // A short limit, so that the connect that never completes gives up soon in real time too.
+    // The probe's limit: 200 ms on the network's clock, for the connect and the answer together.
     NetHooks::Current().GlobalValue = [](const std::string& key) -> std::optional<std::string>
     { return key == "IPDelay" ? std::optional<std::string>("200") : std::nullopt; };
-    // Candidates: silent after the hand packet, refusing, nobody listening, never accepting.
+    // Candidates: silent after the hand packet, refusing, nobody listening, a connect that never ends.
     CorvaTest::GameServerOptions silentOptions;
     silentOptions.hand.mode = HandReplyMode::Never;
     auto& silent = *servers.emplace_back(std::make_unique<GameServer>(silentOptions));
@@ -150,35 +150,45 @@ TEST_F(ServerProbeTest, OnlyAnAcceptedConnectionWithoutAnswerIsAHandTimeOut)
         GameServer gone;
         closedPort = gone.Port();
     }
-    NetModuleTest::NeverAcceptingListener neverAccepting;
+    auto& unreached = *servers.emplace_back(std::make_unique<GameServer>());
+    // The tester's thread is named after its address: its connect is held until the test lets it go.
+    NetModuleTest::HeldConnector held("127.0.0.1:" + std::to_string(unreached.Port()));
+    NetHooks::Current().SystemConnect = held.Hook();
     Probe({"127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1"},
           {std::to_string(silent.Port()), std::to_string(refusing.Port()), std::to_string(closedPort),
-           std::to_string(neverAccepting.Port())});
+           std::to_string(unreached.Port())});
 
     ASSERT_TRUE(silent.WaitForHandPackets(1, 5s));
+    ASSERT_TRUE(held.WaitUntilHeld(1));
     ASSERT_TRUE(PumpUntil(harness, log, [this] { return adapter.Testers()[1]->ConnectFinish(); }));
     ASSERT_TRUE(PumpUntil(harness, log, [this] { return adapter.Testers()[2]->ConnectFinish(); }));
+    Step();
     EXPECT_FALSE(choice.has_value()) << "two testers are still waiting";
 
-    clock.Advance(adapter.IPDelay()); // the deadline of the testers and of the probe
+    clock.Advance(adapter.IPDelay()); // the one deadline of the testers and of the probe
     EXPECT_EQ(Winner(), -1);
     EXPECT_EQ(choice->note, "（错误码：1-4）");
     EXPECT_TRUE(adapter.Testers()[0]->IsHandTimeOut());
-    EXPECT_FALSE(adapter.Testers()[3]->IsHandTimeOut());
+    EXPECT_FALSE(adapter.Testers()[3]->IsHandTimeOut()) << "a connect that never completed";
     for (size_t i = 0; i < adapter.Testers().size(); ++i)
     {
         EXPECT_EQ(adapter.Testers()[i]->CurrentNetStatus(), NetStatus::NETSTATE_TEST_FAILED) << i;
         EXPECT_EQ(adapter.Testers()[i]->DelayTime(), -1) << i;
         EXPECT_EQ(adapter.Testers()[i]->OverLoadNum(), -1) << i;
     }
-    // The connect that never completes ends by the deadline or by its own time-out, whichever is first.
-    EXPECT_GE(log.Count("本段IP连接失败[超时]"), 1u);
-    EXPECT_EQ(log.Count("本段IP连接失败"), 3u);
+    EXPECT_EQ(log.Count("本段IP连接失败[超时]"), 2u) << "the silent server and the held connect";
+    EXPECT_EQ(log.Count("本段IP连接失败[无法连接]"), 1u) << "nobody listening";
     EXPECT_TRUE(log.Contains("得到握手数据 : 3,0,0 ->0")) << "a refusal shows in the logged answer";
     EXPECT_TRUE(log.Contains("------->>>所有IP访问超时或无法建立有效链接！最大延迟配置是：200，负载是：100"));
     ASSERT_TRUE(silent.WaitForClosedConnections(1, 5s)) << "the time-out closes the probe connection";
+
+    // The held connect fails at last: the tester has ended already, so nothing changes or is said.
+    held.Release(true);
+    ASSERT_TRUE(held.WaitUntilLetGo(1)) << "the tester's thread has ended";
     Step(3);
+    EXPECT_EQ(log.Count("本段IP连接失败"), 3u);
     EXPECT_EQ(reports, 1);
+    EXPECT_EQ(unreached.AcceptedConnections(), 0u);
 }
 
 TEST_F(ServerProbeTest, AnswersOfAnotherLengthAreSkippedFourBytesAtATime)

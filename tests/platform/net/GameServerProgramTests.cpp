@@ -191,9 +191,11 @@ TEST(GameServerProgramTest, UntilSignalIgnoresStdinAndStopsOnSigterm)
     ASSERT_GT(process.Pid(), 0);
     const auto first = process.ReadLine(30s);
     ASSERT_TRUE(first.has_value());
-    PortOf(*first);
+    const std::uint16_t port = PortOf(*first);
     process.CloseInput();
-    EXPECT_FALSE(process.WaitForExit(200ms).has_value()); // still serving
+    // Still serving after stdin closed: a client is answered.
+    RawGameClient client(Platform::Net::Endpoint::Loopback(port));
+    ASSERT_TRUE(client.Hand(1).has_value()) << client.LastError().Text();
     ASSERT_EQ(::kill(process.Pid(), SIGTERM), 0);
     EXPECT_EQ(process.WaitForExit(30s), 0);
 }

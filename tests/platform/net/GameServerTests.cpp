@@ -123,7 +123,9 @@ TEST(GameServerTest, HandAnswerCanComeLateNeverOrAsACloseOrReset)
         RawGameClient client(server);
         ASSERT_TRUE(client.Send(CorvaTest::EncodeHandPacket(1)));
         ASSERT_TRUE(server.WaitForHandPackets(1, kWait));
-        EXPECT_EQ(client.EndOfStream(100ms), SocketErrorKind::TimedOut);
+        // No answer: the next thing on the wire is the marker the server sends now.
+        ASSERT_TRUE(server.SendFrame(3, 99));
+        EXPECT_EQ(client.ReadFrame(), (WireFrame{3, 99, {}}));
         // The connection stays usable for frames.
         ASSERT_TRUE(client.Send(CorvaTest::EncodeFrame(3, 1)));
         EXPECT_TRUE(server.WaitForFrame(3, 1, kWait).has_value());
@@ -180,15 +182,18 @@ TEST(GameServerTest, RecordsClientFramesInArrivalOrderAndHandsEachOutOnce)
     const auto second = server.WaitForFrame(3, 2, kWait);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->order, 1u);
-    EXPECT_FALSE(server.WaitForFrame(3, 2, 20ms).has_value()); // already handed out
-    EXPECT_FALSE(server.WaitForFrame(9, 9, 20ms).has_value()); // never sent
+    // Once a later marker has arrived, every frame before it has been recorded.
+    ASSERT_TRUE(client->Send(CorvaTest::EncodeFrame(1, 99)));
+    ASSERT_TRUE(server.WaitForFrame(1, 99, kWait).has_value());
+    EXPECT_FALSE(server.WaitForFrame(3, 2, 0ms).has_value()); // already handed out
+    EXPECT_FALSE(server.WaitForFrame(9, 9, 0ms).has_value()); // never sent
 
     // A frame that arrives while a test waits wakes it.
     ASSERT_TRUE(client->Send(CorvaTest::EncodeFrame(3, 2, Bytes{8})));
     const auto late = server.WaitForFrame(3, 2, kWait);
     ASSERT_TRUE(late.has_value());
     EXPECT_EQ(late->body, Bytes{8});
-    EXPECT_EQ(late->order, 4u);
+    EXPECT_EQ(late->order, 5u) << "after the four frames and the marker";
 }
 
 TEST(GameServerTest, ScriptedFramesArriveByteExact)
@@ -215,7 +220,8 @@ TEST(GameServerTest, ScriptedFramesArriveByteExact)
     const auto received = client->Read(expected.size());
     ASSERT_TRUE(received.has_value()) << client->LastError().Text();
     EXPECT_EQ(*received, expected);
-    EXPECT_EQ(client->EndOfStream(50ms), SocketErrorKind::TimedOut); // nothing more
+    ASSERT_TRUE(server.SendFrame(3, 99));
+    EXPECT_EQ(client->ReadFrame(), (WireFrame{3, 99, {}})) << "nothing more came before the marker";
 
     // Bad cuts send nothing.
     const std::array<std::size_t, 2> backwards{8, 3};
@@ -239,7 +245,7 @@ TEST(GameServerTest, PartialFramesStallTruncateOrEndInAClose)
         EXPECT_EQ(*prefix, Bytes(encoded.begin(), encoded.begin() + 30));
         ASSERT_TRUE(client->Send(CorvaTest::EncodeFrame(3, 142)));
         ASSERT_TRUE(server.WaitForFrame(3, 142, kWait).has_value());
-        EXPECT_EQ(client->EndOfStream(50ms), SocketErrorKind::TimedOut);
+        // The return waits: the bytes after the prefix are the rest, then the return.
         ASSERT_TRUE(server.SendRest());
         EXPECT_FALSE(server.SendRest());
         const auto rest = client->Read(encoded.size() - 30 + 8);
@@ -272,9 +278,11 @@ TEST(GameServerTest, AnswersKeepAlivesUnlessToldNot)
     EXPECT_EQ(*answer, (WireFrame{3, 154, {}}));
 
     server.SetAnswerKeepAlive(false);
+    // Requests are answered in order: the marker's reply is the next frame, with no return before it.
+    server.SetReply(1, 99, {WireFrame{1, 98, {}}});
     ASSERT_TRUE(client->Send(CorvaTest::EncodeFrame(3, 142)));
-    ASSERT_TRUE(server.WaitForFrameCount(2, kWait));
-    EXPECT_EQ(client->EndOfStream(50ms), SocketErrorKind::TimedOut);
+    ASSERT_TRUE(client->Send(CorvaTest::EncodeFrame(1, 99)));
+    EXPECT_EQ(client->ReadFrame(), (WireFrame{1, 98, {}}));
     EXPECT_EQ(server.Frames()[1].protocolId, 142);
 }
 
@@ -356,12 +364,11 @@ TEST(GameServerTest, SendsGoToTheNewestOpenConnection)
     ASSERT_TRUE(server.WaitForConnections(2, kWait));
     ASSERT_TRUE(server.SendFrame(3, 1, Bytes{2}));
     EXPECT_EQ(game->ReadFrame(), (WireFrame{3, 1, {2}}));
-    EXPECT_EQ(probe->EndOfStream(50ms), SocketErrorKind::TimedOut);
 
     game.reset(); // the client leaves; sends fall back to the older connection
     ASSERT_TRUE(server.WaitForClosedConnections(1, kWait));
     ASSERT_TRUE(server.SendFrame(3, 1, Bytes{1}));
-    EXPECT_EQ(probe->ReadFrame(), (WireFrame{3, 1, {1}}));
+    EXPECT_EQ(probe->ReadFrame(), (WireFrame{3, 1, {1}})) << "the first send did not come here";
 }
 
 TEST(GameServerTest, DestructorEndsAWriteToAClientThatStoppedReading)

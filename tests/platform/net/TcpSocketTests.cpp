@@ -254,6 +254,46 @@ TEST(TcpSocketTest, SendAllTimesOutWhenThePeerStopsReading)
     EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
 }
 
+TEST(TcpSocketTest, SendWritesWhatFitsAndTimesOutOnlyWhenNothingDoes)
+{
+    Pair pair = Connected();
+    const Bytes chunk(64u << 10, 0xCD);
+    // Fill both ends' buffers: a send that cannot write a byte answers TimedOut at once with 0 ms.
+    std::size_t written = 0;
+    for (int i = 0; i < 2000; ++i)
+    {
+        auto sent = pair.client.Send(chunk, 0ms);
+        if (!sent.Ok())
+        {
+            ASSERT_EQ(sent.Error().Kind(), SocketErrorKind::TimedOut) << sent.Error().Text();
+            break;
+        }
+        ASSERT_GE(sent.Value(), 1u);
+        ASSERT_LE(sent.Value(), chunk.size());
+        written += sent.Value();
+    }
+    ASSERT_GT(written, 0u);
+    ASSERT_FALSE(pair.client.Send(chunk, 0ms).Ok());
+    // Once the peer reads everything, sends go on; every byte arrives in order.
+    Bytes received(written);
+    ASSERT_TRUE(pair.server.ReceiveExact(received, 10000ms).Ok());
+    EXPECT_EQ(received, Bytes(written, 0xCD));
+    auto after = pair.client.Send(chunk, 10000ms);
+    ASSERT_TRUE(after.Ok()) << after.Error().Text();
+    EXPECT_GE(after.Value(), 1u);
+
+    Bytes empty;
+    EXPECT_EQ(pair.client.Send(empty, 0ms).Error().Kind(), SocketErrorKind::InvalidArgument);
+    pair.server.Abort();
+    Platform::Net::SocketError error;
+    for (int i = 0; i < 1000 && error.Ok(); ++i)
+    {
+        auto sent = pair.client.Send(Bytes(64, 1), 2000ms);
+        error = sent.Ok() ? Platform::Net::SocketError() : sent.Error();
+    }
+    EXPECT_EQ(error.Kind(), SocketErrorKind::Reset) << error.Text();
+}
+
 TEST(TcpSocketTest, ClosedAndEmptySocketsAnswerErrors)
 {
     TcpSocket none;
