@@ -38,7 +38,7 @@ void BM_RoutineResume(benchmark::State& state)
         options.persistentDataPath = folder / "persistent";
         options.streamingAssetsPath = folder / "streaming";
         options.consoleLog = false;
-        Platform::Engine::Engine engine(std::move(options));
+        Platform::Engine::EngineInstance engine(std::move(options));
         auto* host = Platform::Engine::SceneObject::Create("host")->AddComponent<Host>();
         for (int i = 0; i < RoutineCount; ++i)
         {
