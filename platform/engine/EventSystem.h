@@ -49,6 +49,8 @@ public:
     std::vector<RaycastResult> RaycastAll(Vector2 screenPosition) const;
     // The active and enabled graphics of the screen-space canvases, back to front.
     std::vector<Graphic*> GraphicsInDrawOrder() const;
+    // The active and enabled root canvases, back to front.
+    std::vector<Canvas*> RootCanvases() const;
 
     SceneObject* CurrentSelectedGameObject() const noexcept { return m_selected.Get(); }
     // Deselects the old (IDeselectHandler) and selects the new (ISelectHandler); nullptr deselects.
@@ -87,7 +89,6 @@ private:
     void Scroll(PointerEventData& data, Vector2 position, Vector2 delta);
     void UpdateSelected();
     RaycastResult FirstHit(Vector2 position) const;
-    std::vector<Canvas*> RootCanvases() const;
 
     std::vector<PointerInput> m_queued;
     std::map<int, PointerEventData> m_pointers;
