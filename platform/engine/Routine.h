@@ -164,8 +164,6 @@ struct RoutineCore
     WaitKind kind = WaitKind::Running;
     // Stopped from inside its own step: the frames go when the step suspends.
     bool stopRequested = false;
-    // An end-of-frame wait begun while the end-of-frame routines ran: due at the next frame's end.
-    bool waitsNextPass = false;
     // The frame in which the current wait began.
     std::int64_t frame = 0;
     // The innermost frame of the routine, resumed when the wait is over.

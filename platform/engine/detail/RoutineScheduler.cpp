@@ -142,22 +142,21 @@ void RoutineScheduler::RunDue()
 
 void RoutineScheduler::RunEndOfFrame()
 {
+    const std::int64_t pass = m_nextPass++;
+    if (m_endOfFrameWaiting == 0)
+    {
+        return;
+    }
     ++m_busy;
     ++m_state.callDepth;
-    m_inEndOfFrame = true;
     const std::size_t count = m_routines.size();
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count && m_endOfFrameWaiting > 0; ++i)
     {
         RoutineState& state = *m_routines[i];
-        if (state.kind == WaitKind::EndOfFrame && !state.waitsNextPass)
+        if (state.kind == WaitKind::EndOfFrame && state.wait.pass <= pass)
         {
             Resume(state);
         }
-    }
-    m_inEndOfFrame = false;
-    for (const auto& state : m_routines)
-    {
-        state->waitsNextPass = false;
     }
     --m_state.callDepth;
     --m_busy;
@@ -186,7 +185,9 @@ void RoutineScheduler::Suspend(RoutineState& state, std::coroutine_handle<> leaf
         request.target->state->waiters.push_back(state.life);
         break;
     case WaitKind::EndOfFrame:
-        state.waitsNextPass = m_inEndOfFrame;
+        // Asked while a pass runs, m_nextPass already names the next frame's.
+        state.wait.pass = m_nextPass;
+        ++m_endOfFrameWaiting;
         break;
     default:
         break;
@@ -318,6 +319,9 @@ void RoutineScheduler::ReleaseWait(RoutineState& state) noexcept
     case WaitKind::Condition:
         state.wait.condition = nullptr;
         break;
+    case WaitKind::EndOfFrame:
+        --m_endOfFrameWaiting;
+        break;
     default:
         break;
     }
@@ -344,6 +348,10 @@ void RoutineScheduler::End(RoutineState& state, bool finished)
         return;
     }
     ++m_busy;
+    if (state.kind == WaitKind::EndOfFrame)
+    {
+        --m_endOfFrameWaiting;
+    }
     state.kind = WaitKind::Ended;
     m_hasEnded = true;
     state.life->state = nullptr;

@@ -32,6 +32,8 @@ struct RoutineLife
 struct RoutineWait
 {
     double until = 0;
+    // The end-of-frame pass the routine waits for.
+    std::int64_t pass = 0;
     std::shared_ptr<AsyncOperation> operation;
     std::shared_ptr<RoutineLife> target;
     const ConditionAwaiter* condition = nullptr;
@@ -91,8 +93,10 @@ private:
     EngineState& m_state;
     std::vector<std::unique_ptr<RoutineState>> m_routines;
     int m_busy = 0;
+    // Number of the next end-of-frame pass, and how many routines wait for one.
+    std::int64_t m_nextPass = 1;
+    int m_endOfFrameWaiting = 0;
     bool m_hasEnded = false;
-    bool m_inEndOfFrame = false;
 };
 
 } // namespace Platform::Engine::detail
