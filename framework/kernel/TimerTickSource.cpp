@@ -46,7 +46,8 @@ void ThreadTickSource::Start(int periodMs, std::function<void()> tick)
                     {
                         break;
                     }
-                    m_Wake.wait_for(guard, std::chrono::milliseconds(due - now), [this] { return m_Stopping; });
+                    m_Wake.wait_for(guard, std::chrono::milliseconds(due - now),
+                                    [this] { return m_Stopping; });
                 }
             }
         });

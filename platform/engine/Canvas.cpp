@@ -33,6 +33,11 @@ void Canvas::OnEnable()
     Fit();
 }
 
+void Canvas::OnTransformParentChanged()
+{
+    Fit();
+}
+
 void Canvas::Fit()
 {
     if (!IsRootCanvas())

@@ -6,8 +6,8 @@ namespace Platform::Engine
 {
 
 // The root of a UI tree: a screen-space overlay canvas, whose rect transform covers the screen (pixels are
-// its world units, the origin at the bottom-left corner). A canvas below another canvas is part of that
-// one's tree. Root canvases draw in increasing sorting order.
+// its world units, the origin at the bottom-left corner) and follows Screen::SetResolution. A canvas below
+// another canvas is part of that one's tree. Root canvases draw in increasing sorting order.
 class Canvas final : public Behaviour
 {
 public:
@@ -20,7 +20,9 @@ public:
 
 protected:
     bool UsesRectTransform() const noexcept override { return true; }
+    // A canvas that is (or becomes) a root covers the screen.
     void OnEnable() override;
+    void OnTransformParentChanged() override;
 
 private:
     friend class EventSystem;

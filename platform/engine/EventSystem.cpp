@@ -82,8 +82,11 @@ template <class Handler, class Call> bool Execute(SceneObject* object, const cha
         handled = true;
         detail::RunGuarded(
             state, [&] { call(*dynamic_cast<Handler*>(component)); },
-            [&] { return std::string("in ") + event + " of " + detail::TypeNameOf(*component) + " on '" +
-                         component->Name() + "'"; });
+            [&]
+            {
+                return std::string("in ") + event + " of " + detail::TypeNameOf(*component) + " on '" +
+                       component->Name() + "'";
+            });
     }
     return handled;
 }
@@ -249,7 +252,6 @@ void EventSystem::RunStage(FrameStage stage)
     {
         return;
     }
-    FitRootCanvases();
     // Input that handlers queue now waits for the next frame.
     const std::vector<PointerInput> inputs = std::move(m_queued);
     m_queued.clear();
@@ -314,8 +316,8 @@ void EventSystem::Press(PointerEventData& data, Vector2 position)
         SetSelectedGameObject(nullptr);
     }
     const ObjectRef<SceneObject> previousPress = data.rawPointerPress;
-    SceneObject* press = ExecuteHierarchy<IPointerDownHandler>(over, "OnPointerDown",
-                                                               [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    SceneObject* press = ExecuteHierarchy<IPointerDownHandler>(
+        over, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (press == nullptr)
     {
         press = FindHandler<IPointerClickHandler>(over);
@@ -375,7 +377,8 @@ void EventSystem::Release(PointerEventData& data, Vector2 position)
     }
     SceneObject* press = data.pointerPress.Get();
     Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    SceneObject* clickHandler = FindHandler<IPointerClickHandler>(data.pointerCurrentRaycast.sceneObject.Get());
+    SceneObject* clickHandler =
+        FindHandler<IPointerClickHandler>(data.pointerCurrentRaycast.sceneObject.Get());
     if (press != nullptr && press == clickHandler && data.eligibleForClick)
     {
         Execute<IPointerClickHandler>(press, "OnPointerClick",

@@ -65,7 +65,8 @@ public:
     // Event subscriptions of an engine object's methods are dropped once it is destroyed.
     friend Runtime::ReceiverWatch EventReceiverWatch(const Object& object)
     {
-        return {object.m_life, [](const void* life) { return static_cast<const detail::ObjectLife*>(life)->alive; }};
+        return {object.m_life,
+                [](const void* life) { return static_cast<const detail::ObjectLife*>(life)->alive; }};
     }
 
     // Components of class T (or derived from it) among the loaded objects, in creation order.

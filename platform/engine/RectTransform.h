@@ -26,7 +26,8 @@ class ObjectRegistry;
 //   pivot point   = parent rect min + parent size * lerp(anchorMin, anchorMax, pivot) + anchoredPosition,
 //                   in the parent's local space; it is the transform's local x and y
 //   rect          = (-pivot * size, size), in the object's own local space (around the pivot point)
-//   offsetMin     = anchoredPosition - sizeDelta * pivot, offsetMax = anchoredPosition + sizeDelta * (1 - pivot):
+//   offsetMin     = anchoredPosition - sizeDelta * pivot, offsetMax = anchoredPosition + sizeDelta * (1 -
+//   pivot):
 //                   the corners' distances from their anchors
 // The parent rectangle is the parent's rect transform's rect; an object whose parent has none (or a root)
 // measures against an empty rectangle at the parent's origin. A change is applied at once to the object

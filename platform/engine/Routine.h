@@ -262,8 +262,8 @@ struct Routine::promise_type
     std::exception_ptr error;
 };
 
-inline void
-Engine::detail::NextFrameAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle) const noexcept
+inline void Engine::detail::NextFrameAwaiter::await_suspend(
+    std::coroutine_handle<Routine::promise_type> handle) const noexcept
 {
     RoutineCore& core = *handle.promise().state;
     core.kind = WaitKind::NextFrame;

@@ -9,7 +9,10 @@ namespace Platform::Engine
 // The base of the controls a player can use (buttons, toggles, sliders, input fields): an interactable
 // flag, and selection by a press. Ray casts hit the object's graphic, not the selectable itself. The
 // client derives its controls from it; an override of OnPointerDown calls this one.
-class Selectable : public Behaviour, public IPointerDownHandler, public ISelectHandler, public IDeselectHandler
+class Selectable : public Behaviour,
+                   public IPointerDownHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler
 {
 public:
     bool Interactable() const noexcept { return m_interactable; }

@@ -18,8 +18,11 @@ struct ReceiverWatch
 };
 
 template <class C>
-concept WatchedReceiver = requires(const C& receiver) {
-    { EventReceiverWatch(receiver) } -> std::same_as<ReceiverWatch>;
+concept WatchedReceiver = requires(const C& receiver)
+{
+    {
+        EventReceiverWatch(receiver)
+        } -> std::same_as<ReceiverWatch>;
 };
 
 } // namespace Platform::Runtime

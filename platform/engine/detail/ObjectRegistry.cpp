@@ -169,7 +169,8 @@ void ObjectRegistry::SetParent(SceneObject& child, SceneObject* parent)
     else
     {
         // Back among the roots at its place by creation order.
-        const auto place = std::find_if(m_roots.begin(), m_roots.end(), [&](const SceneObject* root)
+        const auto place = std::find_if(m_roots.begin(), m_roots.end(),
+                                        [&](const SceneObject* root)
                                         { return root->GetInstanceID() > child.GetInstanceID(); });
         m_roots.insert(place, &child);
     }
@@ -220,8 +221,7 @@ void ObjectRegistry::SetSiblingIndex(SceneObject& object, int index)
         return;
     }
     const auto from = static_cast<std::size_t>(it - siblings.begin());
-    const std::size_t to =
-        index < 0 ? 0 : std::min(static_cast<std::size_t>(index), siblings.size() - 1);
+    const std::size_t to = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), siblings.size() - 1);
     if (from == to)
     {
         return;

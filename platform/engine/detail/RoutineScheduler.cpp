@@ -374,7 +374,8 @@ void RoutineScheduler::End(RoutineState& state, bool finished)
         for (const auto& waiter : waiters)
         {
             RoutineState* waiting = waiter->state;
-            if (waiting != nullptr && waiting->kind == WaitKind::Routine && waiting->wait.target == state.life)
+            if (waiting != nullptr && waiting->kind == WaitKind::Routine &&
+                waiting->wait.target == state.life)
             {
                 Resume(*waiting);
             }

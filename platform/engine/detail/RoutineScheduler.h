@@ -76,7 +76,8 @@ public:
     void RunEndOfFrame();
     // Called by the awaiters when a routine suspends other than for the next frame.
     void Suspend(RoutineState& state, std::coroutine_handle<> leaf, const WaitRequest& request);
-    void SuspendOnCondition(RoutineState& state, std::coroutine_handle<> leaf, const ConditionAwaiter& awaiter);
+    void SuspendOnCondition(RoutineState& state, std::coroutine_handle<> leaf,
+                            const ConditionAwaiter& awaiter);
     void Compact();
 
 private:

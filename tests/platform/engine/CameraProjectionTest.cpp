@@ -39,12 +39,12 @@ TEST_F(CameraProjectionTest, PerspectiveProjectsThroughTheFieldOfView)
         Vector3 world;
         Vector3 screen;
     } cases[] = {
-        {{0, 0, 9}, {640, 360, 9}},         // on the axis: the centre
-        {{16, 9, 9}, {1280, 720, 9}},       // the top-right corner
-        {{-16, -9, 9}, {0, 0, 9}},          // the bottom-left corner
-        {{-8, 4.5f, 9}, {320, 540, 9}},     // half way left and up: 640 - 320, 360 + 180
+        {{0, 0, 9}, {640, 360, 9}},            // on the axis: the centre
+        {{16, 9, 9}, {1280, 720, 9}},          // the top-right corner
+        {{-16, -9, 9}, {0, 0, 9}},             // the bottom-left corner
+        {{-8, 4.5f, 9}, {320, 540, 9}},        // half way left and up: 640 - 320, 360 + 180
         {{4, -2.25f, 4.5f}, {960, 180, 4.5f}}, // at d = 4.5 the half width is 8: 4 / 8 = 0.5 right, 0.5 down
-        {{32, 0, 18}, {1280, 360, 18}},     // twice as far, twice as wide: the right edge
+        {{32, 0, 18}, {1280, 360, 18}},        // twice as far, twice as wide: the right edge
     };
     for (const auto& test : cases)
     {

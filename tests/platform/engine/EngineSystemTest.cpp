@@ -1,5 +1,5 @@
-#include "platform/engine/Engine.h"
 #include "platform/engine/EngineSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
@@ -80,9 +80,10 @@ TEST_F(EngineSystemTest, SystemsRunAtTheirStagesInTheDocumentedFrameOrder)
         });
     journal.Clear();
     Step();
-    EXPECT_EQ(journal.Joined(), "a.EventSystem b.EventSystem r.Start d.Start r.Update d.Update routine b.Animation "
-                                "r.LateUpdate d.LateUpdate a.Layout b.ImmediateDrawing end-of-frame routine "
-                                "d.OnDisable d.OnDestroy a.EndOfFrame");
+    EXPECT_EQ(journal.Joined(),
+              "a.EventSystem b.EventSystem r.Start d.Start r.Update d.Update routine b.Animation "
+              "r.LateUpdate d.LateUpdate a.Layout b.ImmediateDrawing end-of-frame routine "
+              "d.OnDisable d.OnDestroy a.EndOfFrame");
 }
 
 TEST_F(EngineSystemTest, OneAddedWhileItsStageRunsStartsNextFrameAndAThrowingOneIsLoggedOnly)
@@ -108,9 +109,9 @@ TEST_F(EngineSystemTest, OneAddedWhileItsStageRunsStartsNextFrameAndAThrowingOne
 TEST_F(EngineSystemTest, TheHarnessRunsOneStageAloneOutsideAFrame)
 {
     Add("a", {FrameStage::Layout, FrameStage::EndOfFrame});
-    harness.Engine().RunStage(FrameStage::Layout);
-    harness.Engine().RunStage(FrameStage::Animation);
-    harness.Engine().RunStage(FrameStage::EndOfFrame);
+    harness.RunStage(FrameStage::Layout);
+    harness.RunStage(FrameStage::Animation);
+    harness.RunStage(FrameStage::EndOfFrame);
     EXPECT_EQ(journal.Joined(), "a.Layout a.EndOfFrame");
     EXPECT_EQ(Time::FrameCount(), 0) << "no frame ran";
 
@@ -135,7 +136,8 @@ TEST(EngineSystemShutdown, SystemsShutDownAfterTheSceneInReverseOrderAndGoWithTh
     bool destroyed = false;
     {
         EngineHarness harness;
-        auto& a = harness.Engine().AddSystem(std::make_unique<JournalSystem>(journal, "a"), {FrameStage::Layout});
+        auto& a =
+            harness.Engine().AddSystem(std::make_unique<JournalSystem>(journal, "a"), {FrameStage::Layout});
         a.destroyed = &destroyed;
         harness.Engine().AddSystem(std::make_unique<JournalSystem>(journal, "b"), {FrameStage::Layout});
         SceneObject::Create("r")->AddComponent<Recorder>(journal, "r");

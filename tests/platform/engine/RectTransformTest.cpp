@@ -25,7 +25,8 @@ namespace
 void ExpectCorners(const std::array<Vector3, 4>& corners, Vector2 bottomLeft, Vector2 topRight,
                    const std::string& what)
 {
-    const Vector2 expected[4] = {bottomLeft, {bottomLeft.x, topRight.y}, topRight, {topRight.x, bottomLeft.y}};
+    const Vector2 expected[4] = {
+        bottomLeft, {bottomLeft.x, topRight.y}, topRight, {topRight.x, bottomLeft.y}};
     const char* names[4] = {"bottom-left", "top-left", "top-right", "bottom-right"};
     for (int i = 0; i < 4; ++i)
     {
@@ -89,7 +90,13 @@ TEST_F(RectTransformTest, CornersFollowAnchorsPivotSizeDeltaAndPositionInThePare
         // 400 x 40, pivot bottom-centre at (200, 0) + (0, 5).
         {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {0, 5}, {0, 5}, {400, 45}},
         // 200 x 20 from the anchors at x 100 and 300, pivot bottom-left at (100, 150).
-        {"half width, pivot bottom-left", {0.25f, 0.5f}, {0.75f, 0.5f}, {0, 0}, {0, 20}, {0, 0}, {100, 150},
+        {"half width, pivot bottom-left",
+         {0.25f, 0.5f},
+         {0.75f, 0.5f},
+         {0, 0},
+         {0, 20},
+         {0, 0},
+         {100, 150},
          {300, 170}},
         // Stretched with the pivot at the left: pivot point (0, 150) + (30, 0); 400 - 60 = 340 wide.
         {"stretched, pivot left", {0, 0}, {1, 1}, {0, 0.5f}, {-60, 0}, {30, 0}, {30, 0}, {370, 300}},
@@ -106,7 +113,8 @@ TEST_F(RectTransformTest, CornersFollowAnchorsPivotSizeDeltaAndPositionInThePare
         rect.SetAnchoredPosition(test.anchoredPosition);
         ExpectCorners(rect.GetWorldCorners(), test.bottomLeft, test.topRight, test.name);
         const Vector2 size = test.topRight - test.bottomLeft;
-        EXPECT_EQ(rect.GetRect(), Rect(-test.pivot.x * size.x, -test.pivot.y * size.y, size.x, size.y)) << test.name;
+        EXPECT_EQ(rect.GetRect(), Rect(-test.pivot.x * size.x, -test.pivot.y * size.y, size.x, size.y))
+            << test.name;
     }
 }
 
@@ -140,7 +148,8 @@ TEST_F(RectTransformTest, NestedRectsMeasureAgainstTheirParentAndFollowItsTransf
     root->GetTransform().SetLocalScale({2, 2, 1});
     root->GetTransform().SetLocalPosition({100, 50, 0});
     ExpectCorners(inner.GetWorldCorners(), {130, 100}, {230, 200}, "(15, 25) * 2 + (100, 50)");
-    EXPECT_EQ(root->GetRectTransform()->AnchoredPosition(), Vector2(100, 50)) << "the position is the pivot's";
+    EXPECT_EQ(root->GetRectTransform()->AnchoredPosition(), Vector2(100, 50))
+        << "the position is the pivot's";
 }
 
 TEST_F(RectTransformTest, OffsetsMoveOneCornerAndTheLocalPositionMovesTheAnchoredPosition)
@@ -211,7 +220,8 @@ TEST_F(RectTransformTest, DimensionParentAndChildrenNoticesReachActiveEnabledBeh
     silent->SetEnabled(false);
 
     root->GetRectTransform()->SetSizeDelta({500, 300});
-    EXPECT_EQ(journal.Joined(), "root.dimensions stretched.dimensions") << "the fixed-size child kept its size";
+    EXPECT_EQ(journal.Joined(), "root.dimensions stretched.dimensions")
+        << "the fixed-size child kept its size";
     journal.Clear();
     root->GetRectTransform()->SetAnchoredPosition({7, 7});
     EXPECT_EQ(journal.Joined(), "") << "moving changes no size";
@@ -375,7 +385,8 @@ TEST_F(DrawOrderTest, RootCanvasesDrawBySortingOrderAndCoverTheScreen)
     ExpectCorners(canvas->GetRectTransform()->GetWorldCorners(), {0, 0}, {1280, 720}, "canvas");
     Screen::SetResolution(800, 600);
     ExpectCorners(canvas->GetRectTransform()->GetWorldCorners(), {0, 0}, {800, 600}, "canvas after resize");
-    ExpectCorners(front->GetRectTransform()->GetWorldCorners(), {150, 150}, {350, 350}, "bottom-left anchored");
+    ExpectCorners(front->GetRectTransform()->GetWorldCorners(), {150, 150}, {350, 350},
+                  "bottom-left anchored");
 }
 
 } // namespace

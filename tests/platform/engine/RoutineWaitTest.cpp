@@ -1,5 +1,5 @@
-#include "platform/engine/Routine.h"
 #include "platform/engine/AsyncOperation.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "tests/fixtures/EngineHarness.h"
@@ -50,42 +50,48 @@ struct WaitCase
 TEST(RoutineWaits, EveryWaitResumesInItsFrameAndPhase)
 {
     const WaitCase cases[] = {
-        {"next frame", 1.0f,
+        {"next frame",
+         1.0f,
          [](auto done) -> Routine
          {
              co_await NextFrame{};
              done();
          },
          {1, "routines"}},
-        {"0.5 s of game time: 2 frames", 1.0f,
+        {"0.5 s of game time: 2 frames",
+         1.0f,
          [](auto done) -> Routine
          {
              co_await WaitForSeconds{0.5f};
              done();
          },
          {2, "routines"}},
-        {"0.5 s of game time at scale 0.5: 4 frames", 0.5f,
+        {"0.5 s of game time at scale 0.5: 4 frames",
+         0.5f,
          [](auto done) -> Routine
          {
              co_await WaitForSeconds{0.5f};
              done();
          },
          {4, "routines"}},
-        {"0.75 s of real time at scale 0: 3 frames", 0.0f,
+        {"0.75 s of real time at scale 0: 3 frames",
+         0.0f,
          [](auto done) -> Routine
          {
              co_await WaitForSecondsRealtime{0.75f};
              done();
          },
          {3, "routines"}},
-        {"end of frame, asked between frames: the next frame's end", 1.0f,
+        {"end of frame, asked between frames: the next frame's end",
+         1.0f,
          [](auto done) -> Routine
          {
              co_await WaitForEndOfFrame{};
              done();
          },
          {1, "end of frame"}},
-        {"end of frame, asked in the routine phase: the same frame's end", 1.0f,
+        {"end of frame, asked in the routine phase: the same frame's end",
+         1.0f,
          [](auto done) -> Routine
          {
              co_await NextFrame{};
@@ -93,7 +99,8 @@ TEST(RoutineWaits, EveryWaitResumesInItsFrameAndPhase)
              done();
          },
          {1, "end of frame"}},
-        {"end of frame twice: the second at the next frame's end", 1.0f,
+        {"end of frame twice: the second at the next frame's end",
+         1.0f,
          [](auto done) -> Routine
          {
              co_await WaitForEndOfFrame{};
@@ -101,35 +108,40 @@ TEST(RoutineWaits, EveryWaitResumesInItsFrameAndPhase)
              done();
          },
          {2, "end of frame"}},
-        {"until, already true: no wait", 1.0f,
+        {"until, already true: no wait",
+         1.0f,
          [](auto done) -> Routine
          {
              co_await WaitUntil{[] { return true; }};
              done();
          },
          {0, "between frames"}},
-        {"until frame 3", 1.0f,
+        {"until frame 3",
+         1.0f,
          [](auto done) -> Routine
          {
              co_await WaitUntil{[] { return Time::FrameCount() >= 3; }};
              done();
          },
          {3, "routines"}},
-        {"while before frame 2", 1.0f,
+        {"while before frame 2",
+         1.0f,
          [](auto done) -> Routine
          {
              co_await WaitWhile{[] { return Time::FrameCount() < 2; }};
              done();
          },
          {2, "routines"}},
-        {"while, already false: no wait", 1.0f,
+        {"while, already false: no wait",
+         1.0f,
          [](auto done) -> Routine
          {
              co_await WaitWhile{[] { return false; }};
              done();
          },
          {0, "between frames"}},
-        {"until the game time passes 1 s, at scale 2", 2.0f,
+        {"until the game time passes 1 s, at scale 2",
+         2.0f,
          [](auto done) -> Routine
          {
              co_await WaitUntil{[] { return Time::GameTime() >= 1.0; }};
@@ -266,11 +278,7 @@ TEST_F(RoutineConditionTest, StoppingAnEndOfFrameWaitOrAConditionWaitFreesTheFra
     EXPECT_EQ(resumed, 0);
     EXPECT_FALSE(endOfFrame.IsRunning());
     EXPECT_FALSE(condition.IsRunning());
-    RoutineHandle empty = host.StartRoutine(
-        []() -> Routine
-        {
-            co_await WaitUntil{nullptr};
-        });
+    RoutineHandle empty = host.StartRoutine([]() -> Routine { co_await WaitUntil{nullptr}; });
     EXPECT_FALSE(empty.IsRunning());
     EXPECT_EQ(harness.Logs().Count(LogType::Exception, "WaitUntil needs a predicate"), 1u);
 }
@@ -285,14 +293,11 @@ TEST(ClockTick, TheManualTickCountsWholeMillisecondsOfTheTimePassed)
         int frames;
         std::int64_t expected;
     } cases[] = {
-        {0.3, 0, 1, 300},
-        {0.3, 0, 10, 3000},
-        {1.0 / 32.0, 0, 1, 31},   // 31.25
-        {1.0 / 32.0, 0, 2, 62},   // 62.5
-        {1.0 / 32.0, 0, 32, 1000},
-        {0.1, 0, 7, 700},         // 0.1 summed seven times is below 0.7 as a double; the tick is not
-        {0.25, 5000, 4, 6000},
-        {0.0, 42, 9, 42},
+        {0.3, 0, 1, 300},          {0.3, 0, 10, 3000}, {1.0 / 32.0, 0, 1, 31}, // 31.25
+        {1.0 / 32.0, 0, 2, 62},                                                // 62.5
+        {1.0 / 32.0, 0, 32, 1000}, {0.1, 0, 7, 700}, // 0.1 summed seven times is below 0.7 as a double; the
+                                                     // tick is not
+        {0.25, 5000, 4, 6000},     {0.0, 42, 9, 42},
     };
     for (const auto& test : cases)
     {

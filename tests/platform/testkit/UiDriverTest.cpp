@@ -35,7 +35,8 @@ namespace
 class UiDriverTest : public EngineTest
 {
 protected:
-    template <class T> T* Control(const std::string& name, SceneObject* parent, Vector2 position, Vector2 size)
+    template <class T>
+    T* Control(const std::string& name, SceneObject* parent, Vector2 position, Vector2 size)
     {
         SceneObject* object = Element(name, parent, position, size);
         object->AddComponent<Panel>();
@@ -46,7 +47,8 @@ protected:
     SceneObject* window = Element("Window", canvas, {0, 0}, {600, 400});
     Panel* windowPanel = window->AddComponent<Panel>();
     Button* button = Control<Button>("Button", window, {100, 100}, {200, 80});
-    Label* caption = Element("Caption", &button->GetSceneObject(), {10, 10}, {100, 40})->AddComponent<Label>();
+    Label* caption =
+        Element("Caption", &button->GetSceneObject(), {10, 10}, {100, 40})->AddComponent<Label>();
     Button* cover = Control<Button>("Cover", window, {150, 120}, {200, 80});
     TextField* field = Control<TextField>("Field", window, {300, 250}, {200, 40});
     TextField* secret = Control<TextField>("Secret", window, {300, 300}, {200, 40});
@@ -138,13 +140,16 @@ TEST_F(UiDriverTest, TheUiDumpShowsRectsAndStatesAndMasksAPassword)
     caption->text = "Buy \"now\"";
     ASSERT_EQ(secret->text, "hunter2");
     const std::string dump = UiDriver::Dump();
-    EXPECT_THAT(dump, HasSubstr("  Window (x:0.00, y:0.00, width:600.00, height:400.00) [active] CorvaTest::Panel\n"));
+    EXPECT_THAT(
+        dump,
+        HasSubstr("  Window (x:0.00, y:0.00, width:600.00, height:400.00) [active] CorvaTest::Panel\n"));
     EXPECT_THAT(dump, HasSubstr("    Button (x:100.00, y:100.00, width:200.00, height:80.00) [active] "
                                 "CorvaTest::Panel, CorvaTest::Button {interactable=True}\n"));
     EXPECT_THAT(dump, HasSubstr("      Caption (x:110.00, y:110.00, width:100.00, height:40.00) [active] "
                                 "CorvaTest::Label {text=\"Buy \\\"now\\\"\"}\n"));
-    EXPECT_THAT(dump, HasSubstr("Secret (x:300.00, y:300.00, width:200.00, height:40.00) [active] CorvaTest::Panel, "
-                                "CorvaTest::TextField {interactable=True, text=\"********\"}"));
+    EXPECT_THAT(
+        dump, HasSubstr("Secret (x:300.00, y:300.00, width:200.00, height:40.00) [active] CorvaTest::Panel, "
+                        "CorvaTest::TextField {interactable=True, text=\"********\"}"));
     EXPECT_THAT(dump, Not(HasSubstr("hunter2")));
     EXPECT_THAT(SceneManager::Dump(), HasSubstr("text=\"********\""));
     EXPECT_THAT(SceneManager::Dump(), Not(HasSubstr("hunter2")));

@@ -111,7 +111,8 @@ public:
 
 // An element with a rect at a fixed place in its parent: anchored bottom-left, pivot bottom-left.
 inline Platform::Engine::SceneObject* Element(const std::string& name, Platform::Engine::SceneObject* parent,
-                                              Platform::Engine::Vector2 position, Platform::Engine::Vector2 size)
+                                              Platform::Engine::Vector2 position,
+                                              Platform::Engine::Vector2 size)
 {
     using namespace Platform::Engine;
     SceneObject* object = SceneObject::Create(name);
