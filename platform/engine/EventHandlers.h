@@ -14,7 +14,7 @@ class Graphic;
 struct RaycastResult
 {
     ObjectRef<SceneObject> sceneObject;
-    Graphic* graphic = nullptr;
+    ObjectRef<Graphic> graphic;
     Vector2 screenPosition;
     int sortingOrder = 0;
     // Place in the draw order (higher is in front).
@@ -57,6 +57,8 @@ struct PointerEventData : BaseEventData
     ObjectRef<SceneObject> pointerPress;
     ObjectRef<SceneObject> rawPointerPress;
     ObjectRef<SceneObject> pointerDrag;
+    // The press before this one (a second press on it soon after is a double click).
+    ObjectRef<SceneObject> lastPress;
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
 

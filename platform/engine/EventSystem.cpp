@@ -205,8 +205,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
             continue;
         }
         const Canvas* canvas = graphic->GetCanvas();
-        hits.push_back({ObjectRef<SceneObject>(&graphic->GetSceneObject()), graphic, screenPosition,
-                        canvas != nullptr ? canvas->SortingOrder() : 0, static_cast<int>(i)});
+        hits.push_back({ObjectRef<SceneObject>(&graphic->GetSceneObject()), ObjectRef<Graphic>(graphic),
+                        screenPosition, canvas != nullptr ? canvas->SortingOrder() : 0, static_cast<int>(i)});
     }
     return hits;
 }
@@ -214,7 +214,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
 RaycastResult EventSystem::FirstHit(Vector2 position) const
 {
     auto hits = RaycastAll(position);
-    return hits.empty() ? RaycastResult{ObjectRef<SceneObject>(), nullptr, position, 0, 0} : hits.front();
+    return hits.empty() ? RaycastResult{{}, {}, position, 0, 0} : hits.front();
 }
 
 void EventSystem::SetSelectedGameObject(SceneObject* selected)
@@ -315,7 +315,6 @@ void EventSystem::Press(PointerEventData& data, Vector2 position)
     {
         SetSelectedGameObject(nullptr);
     }
-    const ObjectRef<SceneObject> previousPress = data.rawPointerPress;
     SceneObject* press = ExecuteHierarchy<IPointerDownHandler>(
         over, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (press == nullptr)
@@ -323,7 +322,7 @@ void EventSystem::Press(PointerEventData& data, Vector2 position)
         press = FindHandler<IPointerClickHandler>(over);
     }
     const double now = Time::UnscaledTime();
-    if (press != nullptr && press == previousPress.Get() && now - data.clickTime < DoubleClickSeconds)
+    if (press != nullptr && press == data.lastPress.Get() && now - data.clickTime < DoubleClickSeconds)
     {
         ++data.clickCount;
     }
@@ -332,6 +331,7 @@ void EventSystem::Press(PointerEventData& data, Vector2 position)
         data.clickCount = 1;
     }
     data.clickTime = now;
+    data.lastPress = press;
     data.pointerPress = press;
     data.rawPointerPress = over;
     data.pointerDrag = FindHandler<IDragHandler>(over);

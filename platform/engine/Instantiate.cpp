@@ -72,10 +72,10 @@ void CopyRect(const SceneObject& original, SceneObject& copy)
     to.SetAnchoredPosition(from->AnchoredPosition());
 }
 
-// The copy of `original`'s own state and its children; components are made but not yet attached.
-SceneObject* CopyTree(const SceneObject& original, std::string name, std::vector<PendingComponent>& pending)
+// Gives `copy` the state of `original` and copies of its children; components are made but not yet
+// attached.
+void CopyTree(const SceneObject& original, SceneObject* copy, std::vector<PendingComponent>& pending)
 {
-    SceneObject* copy = SceneObject::Create(std::move(name));
     copy->SetLayer(original.Layer());
     copy->SetHideFlags(original.GetHideFlags());
     const Transform& from = original.GetTransform();
@@ -97,11 +97,11 @@ SceneObject* CopyTree(const SceneObject& original, std::string name, std::vector
     for (std::size_t i = 0; i < original.ChildCount(); ++i)
     {
         const SceneObject& child = *original.Child(i);
-        SceneObject* childCopy = CopyTree(child, child.Name(), pending);
+        SceneObject* childCopy = SceneObject::Create(child.Name());
         childCopy->SetParent(copy);
+        CopyTree(child, childCopy, pending);
         childCopy->SetActive(child.ActiveSelf());
     }
-    return copy;
 }
 
 } // namespace
@@ -113,7 +113,17 @@ SceneObject* Instantiate(const SceneObject* original)
         return nullptr;
     }
     std::vector<PendingComponent> pending;
-    SceneObject* copy = CopyTree(*original, original->Name() + "(Clone)", pending);
+    SceneObject* copy = SceneObject::Create(original->Name() + "(Clone)");
+    try
+    {
+        CopyTree(*original, copy, pending);
+    }
+    catch (...)
+    {
+        // A factory or a field that failed: no half copy stays behind.
+        Object::DestroyImmediate(copy);
+        throw;
+    }
     copy->GetTransform().SetPosition(original->GetTransform().Position());
     copy->GetTransform().SetRotation(original->GetTransform().Rotation());
     copy->SetActive(original->ActiveSelf());

@@ -2,6 +2,7 @@
 #include "platform/engine/ComponentCloning.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/runtime/TypeRegistryBuilder.h"
 #include "tests/fixtures/EngineHarness.h"
@@ -85,6 +86,20 @@ class Unregistered : public Platform::Engine::Behaviour
 {
 };
 
+// Its copies cannot be made while `failing` is set.
+class Fragile : public Platform::Engine::Behaviour
+{
+public:
+    static inline bool failing = false;
+    Fragile()
+    {
+        if (failing)
+        {
+            throw std::runtime_error("no copy");
+        }
+    }
+};
+
 void RegisterCloneables()
 {
     static const bool registered = []
@@ -99,6 +114,8 @@ void RegisterCloneables()
             .Field("transient", &Badge::transient, nonSerialized)
             .Register();
         DefineClass<Unlisted>("CorvaTest.Unlisted").Field("value", &Unlisted::value).Register();
+        DefineClass<Fragile>("CorvaTest.Fragile").Register();
+        ComponentCloning::Allow<Fragile>();
         ComponentCloning::Allow<Badge>();
         ComponentCloning::Allow<Badge>(); // again: no change
         return true;
@@ -155,6 +172,21 @@ TEST_F(InstantiateTest, ACloneKeepsItsWhitelistedComponentsWithTheirFieldsAndLea
     EXPECT_EQ(harness.Logs().Count(LogType::Warning, "is not whitelisted for cloning"), 3u)
         << harness.Logs().Text();
     EXPECT_EQ(harness.Logs().Count(LogType::Warning, "Unregistered of scene object 'Icon'"), 1u);
+}
+
+TEST_F(InstantiateTest, ACopyThatFailsLeavesNothingBehind)
+{
+    RegisterCloneables();
+    SceneObject* original = SceneObject::Create("Template");
+    SceneObject* part = SceneObject::Create("Part");
+    part->SetParent(original);
+    part->AddComponent<Fragile>();
+    Fragile::failing = true;
+    EXPECT_THROW(Instantiate(original), std::runtime_error);
+    Fragile::failing = false;
+    EXPECT_EQ(SceneManager::RootObjects(), (std::vector<SceneObject*>{original}));
+    ASSERT_NE(Instantiate(original), nullptr);
+    EXPECT_EQ(SceneManager::RootObjects().size(), 2u);
 }
 
 } // namespace

@@ -349,23 +349,23 @@ TEST_F(DrawOrderTest, SiblingOrderChangesTheDrawAndTheRayCastOrder)
     // (200, 200) lies in both back (100..300) and front (150..350).
     auto hits = events.RaycastAll({200, 200});
     ASSERT_EQ(hits.size(), 2u);
-    EXPECT_EQ(hits[0].graphic, frontPanel);
-    EXPECT_EQ(hits[1].graphic, backPanel);
+    EXPECT_EQ(hits[0].graphic.Get(), frontPanel);
+    EXPECT_EQ(hits[1].graphic.Get(), backPanel);
 
     back->GetTransform().SetAsLastSibling();
     EXPECT_EQ(events.GraphicsInDrawOrder(), (std::vector<Graphic*>{frontPanel, backPanel, innerPanel}));
     hits = events.RaycastAll({200, 200});
     ASSERT_EQ(hits.size(), 2u);
-    EXPECT_EQ(hits[0].graphic, backPanel) << "brought to the front";
+    EXPECT_EQ(hits[0].graphic.Get(), backPanel) << "brought to the front";
     // (120, 120) is in inner (100..150) and back: the child draws over its parent.
     hits = events.RaycastAll({120, 120});
     ASSERT_EQ(hits.size(), 2u);
-    EXPECT_EQ(hits[0].graphic, innerPanel);
+    EXPECT_EQ(hits[0].graphic.Get(), innerPanel);
 
     // Not a ray-cast target, disabled or inactive: not hit (and the disabled one not drawn).
     backPanel->SetRaycastTarget(false);
     innerPanel->SetEnabled(false);
-    EXPECT_EQ(events.RaycastAll({200, 200}).front().graphic, frontPanel);
+    EXPECT_EQ(events.RaycastAll({200, 200}).front().graphic.Get(), frontPanel);
     EXPECT_TRUE(events.RaycastAll({120, 120}).empty());
     front->SetActive(false);
     EXPECT_EQ(events.GraphicsInDrawOrder(), (std::vector<Graphic*>{backPanel}));
@@ -376,9 +376,9 @@ TEST_F(DrawOrderTest, RootCanvasesDrawBySortingOrderAndCoverTheScreen)
     SceneObject* overlay = NewCanvas("Overlay");
     Panel* cover = Element("cover", overlay, {0, 0}, {1280, 720})->AddComponent<Panel>();
     auto& events = EventSystem::Current();
-    EXPECT_EQ(events.RaycastAll({200, 200}).front().graphic, cover);
+    EXPECT_EQ(events.RaycastAll({200, 200}).front().graphic.Get(), cover);
     canvas->GetComponent<Canvas>()->SetSortingOrder(5);
-    EXPECT_EQ(events.RaycastAll({200, 200}).front().graphic, frontPanel);
+    EXPECT_EQ(events.RaycastAll({200, 200}).front().graphic.Get(), frontPanel);
     EXPECT_EQ(events.GraphicsInDrawOrder().back(), frontPanel);
 
     // The canvas rect is the screen's, with the origin at its bottom-left corner.

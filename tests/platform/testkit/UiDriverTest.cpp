@@ -98,6 +98,21 @@ TEST_F(UiDriverTest, ATapIsATouchPressedAndReleasedInTwoFrames)
     EXPECT_EQ(button->lastPointerId, 0);
 }
 
+TEST_F(UiDriverTest, ASecondClickSoonAfterOnTheSameButtonIsADoubleClick)
+{
+    button->GetSceneObject().GetTransform().SetAsLastSibling();
+    UiDriver::Click("Canvas/Window/Button");
+    EXPECT_EQ(button->lastClickCount, 1);
+    UiDriver::Click("Canvas/Window/Button");
+    EXPECT_EQ(button->lastClickCount, 2) << "one frame (1/32 s) later";
+    Advance(500);
+    UiDriver::Click("Canvas/Window/Button");
+    EXPECT_EQ(button->lastClickCount, 1) << "half a second later";
+    UiDriver::Click("Canvas/Window/Field");
+    UiDriver::Click("Canvas/Window/Button");
+    EXPECT_EQ(button->lastClickCount, 1) << "another element pressed in between";
+}
+
 TEST_F(UiDriverTest, ADragGoesToTheNearestDragHandlerAndCancelsThePressedButtonsClick)
 {
     UiDriver::Drag("Canvas/Window/List/Row", {60, 0}, 3);

@@ -38,6 +38,7 @@ public:
     int clicks = 0;
     int pressesSeen = 0;
     int lastPointerId = -2;
+    int lastClickCount = 0;
 
     void OnPointerDown(Platform::Engine::PointerEventData& eventData) override
     {
@@ -48,6 +49,7 @@ public:
     void OnPointerClick(Platform::Engine::PointerEventData& eventData) override
     {
         lastPointerId = eventData.pointerId;
+        lastClickCount = eventData.clickCount;
         if (IsInteractable())
         {
             ++clicks;
