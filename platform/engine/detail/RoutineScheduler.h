@@ -82,10 +82,11 @@ public:
 
 private:
     void Resume(RoutineState& state);
-    // After a step: the routine finished, failed or was stopped meanwhile (kept out of the hot loop).
-    void FinishStep(RoutineState& state);
+    // After a step: the routine finished, failed or was stopped meanwhile. Out of line and cold, so the
+    // routine phase's next-frame loop stays short.
+    [[gnu::cold, gnu::noinline]] void FinishStep(RoutineState& state);
     // A wait other than the next frame: resumes the routine when the wait is over.
-    void ResumeIfDue(RoutineState& state, std::int64_t frame);
+    [[gnu::noinline]] void ResumeIfDue(RoutineState& state, std::int64_t frame);
     bool ConditionHolds(RoutineState& state);
     void ReleaseWait(RoutineState& state) noexcept;
     void StopState(RoutineState& state);
