@@ -35,7 +35,7 @@ template <class F> struct RoutineFactoryOf final : RoutineFactory
 //   Start                once, in the first frame step that begins after the behaviour was added and
 //                        finds it active and enabled, before that frame's updates
 //   Update / LateUpdate  every frame while active and enabled, once started
-//   OnApplicationFocus   Engine::SetApplicationFocus, to behaviours that are active and enabled
+//   OnApplicationFocus   EngineInstance::SetApplicationFocus, to behaviours that are active and enabled
 //   OnApplicationQuit    at shut-down, to every behaviour (enabled or not), before anything is destroyed
 //   OnDestroy            when the behaviour or its object is destroyed
 //   OnTransformParentChanged, OnTransformChildrenChanged, OnRectTransformDimensionsChange
