@@ -35,7 +35,7 @@ void BM_BusDelivery(benchmark::State& state)
         options.persistentDataPath = folder / "persistent";
         options.streamingAssetsPath = folder / "streaming";
         options.consoleLog = false;
-        Platform::Engine::Engine engine(std::move(options));
+        Platform::Engine::EngineInstance engine(std::move(options));
         MessageModule bus;
         bus.Initialization();
         CoroutineUtility::Instance()->StartRoutine([&]() -> Platform::Routine { co_await bus.Start(); });

@@ -155,7 +155,7 @@ void BM_NetReceive(benchmark::State& state)
         options.persistentDataPath = folder / "persistent";
         options.streamingAssetsPath = folder / "streaming";
         options.consoleLog = false;
-        Platform::Engine::Engine engine(std::move(options));
+        Platform::Engine::EngineInstance engine(std::move(options));
         LoopbackServer server;
         ProtocolRouter::Instance().AddListener(&counter);
         {

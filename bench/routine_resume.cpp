@@ -1,14 +1,16 @@
-// Resuming 10,000 routines that each wait one frame, against calling 10,000 std::function callbacks.
+// Resuming 10,000 routines that each wait one frame (a whole engine frame), against resuming 10,000 raw
+// C++20 coroutines that each suspend again at once (the natural baseline: what any coroutine resume costs).
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace
@@ -38,7 +40,7 @@ void BM_RoutineResume(benchmark::State& state)
         options.persistentDataPath = folder / "persistent";
         options.streamingAssetsPath = folder / "streaming";
         options.consoleLog = false;
-        Platform::Engine::Engine engine(std::move(options));
+        Platform::Engine::EngineInstance engine(std::move(options));
         auto* host = Platform::Engine::SceneObject::Create("host")->AddComponent<Host>();
         for (int i = 0; i < RoutineCount; ++i)
         {
@@ -56,20 +58,59 @@ void BM_RoutineResume(benchmark::State& state)
 }
 BENCHMARK(BM_RoutineResume);
 
+// The smallest coroutine: it owns its frame and suspends wherever it is told to.
+struct RawCoroutine
+{
+    struct promise_type
+    {
+        RawCoroutine get_return_object() noexcept
+        {
+            return RawCoroutine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() const noexcept { return {}; }
+        std::suspend_always final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception() const noexcept {}
+    };
+
+    explicit RawCoroutine(std::coroutine_handle<promise_type> handle) noexcept : handle(handle) {}
+    RawCoroutine(RawCoroutine&& other) noexcept : handle(std::exchange(other.handle, {})) {}
+    RawCoroutine(const RawCoroutine&) = delete;
+    RawCoroutine& operator=(const RawCoroutine&) = delete;
+    ~RawCoroutine()
+    {
+        if (handle)
+        {
+            handle.destroy();
+        }
+    }
+
+    std::coroutine_handle<promise_type> handle;
+};
+
+RawCoroutine RawEveryResume(std::int64_t& counter)
+{
+    for (;;)
+    {
+        ++counter;
+        co_await std::suspend_always{};
+    }
+}
+
 void BM_RoutineResume_Baseline(benchmark::State& state)
 {
     std::int64_t counter = 0;
-    std::vector<std::function<void()>> callbacks;
-    callbacks.reserve(RoutineCount);
+    std::vector<RawCoroutine> coroutines;
+    coroutines.reserve(RoutineCount);
     for (int i = 0; i < RoutineCount; ++i)
     {
-        callbacks.emplace_back([&counter] { ++counter; });
+        coroutines.push_back(RawEveryResume(counter));
     }
     for (auto _ : state)
     {
-        for (const auto& callback : callbacks)
+        for (const RawCoroutine& coroutine : coroutines)
         {
-            callback();
+            coroutine.handle.resume();
         }
         benchmark::ClobberMemory();
     }

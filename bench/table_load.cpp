@@ -23,7 +23,7 @@ constexpr int kRows = 10000;
 // The engine takes the "Data Version" line of every load; its console stays quiet.
 void Ready()
 {
-    static const std::unique_ptr<Platform::Engine::Engine> engine = []
+    static const std::unique_ptr<Platform::Engine::EngineInstance> engine = []
     {
         Register();
         CDebug::UseOutPutFile = false;
@@ -32,7 +32,7 @@ void Ready()
         options.persistentDataPath = root / "persistent";
         options.streamingAssetsPath = root / "streaming";
         options.consoleLog = false;
-        return std::make_unique<Platform::Engine::Engine>(std::move(options));
+        return std::make_unique<Platform::Engine::EngineInstance>(std::move(options));
     }();
 }
 

@@ -25,7 +25,7 @@ using namespace TableTestRows;
 
 void Quiet()
 {
-    static const std::unique_ptr<Platform::Engine::Engine> engine = []
+    static const std::unique_ptr<Platform::Engine::EngineInstance> engine = []
     {
         CDebug::SetConsole([](LogKind, const std::string&) {});
         CDebug::LogLv = LogLevel::Close; // unflushed lines would pile up
@@ -36,7 +36,7 @@ void Quiet()
         options.persistentDataPath = root / "persistent";
         options.streamingAssetsPath = root / "streaming";
         options.consoleLog = false;
-        return std::make_unique<Platform::Engine::Engine>(std::move(options));
+        return std::make_unique<Platform::Engine::EngineInstance>(std::move(options));
     }();
 }
 

@@ -287,7 +287,7 @@ int Run(const Options& options)
     {
         engineOptions.clock = std::make_unique<Platform::Engine::SystemClock>();
     }
-    Platform::Engine::Engine engine(std::move(engineOptions));
+    Platform::Engine::EngineInstance engine(std::move(engineOptions));
     // Deployment settings (keys and endpoints) before anything reads a table.
     CorvaFramework::DeploymentSettings::Load(Platform::Engine::Application::StreamingAssetsPath(),
                                              Platform::Engine::Application::PersistentDataPath());

@@ -46,7 +46,7 @@ const char* ToString(ModuleType type)
 Module::~Module()
 {
     // A module dropped without Release still takes its host with it.
-    if (m_Behaviour && Platform::Engine::Engine::Current() != nullptr)
+    if (m_Behaviour && Platform::Engine::EngineInstance::Current() != nullptr)
     {
         DisableMono();
     }

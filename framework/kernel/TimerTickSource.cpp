@@ -1,6 +1,9 @@
 #include "framework/kernel/TimerTickSource.h"
 
+#include "platform/engine/Time.h"
+
 #include <chrono>
+#include <cstdint>
 #include <pthread.h>
 
 namespace CorvaFramework
@@ -20,16 +23,32 @@ void ThreadTickSource::Start(int periodMs, std::function<void()> tick)
         [this, period, tick = std::move(tick)]
         {
             pthread_setname_np(pthread_self(), "TimerModule");
-            // Due times advance by whole periods, so a slow tick does not shift the ones after it.
-            auto due = std::chrono::steady_clock::now();
+            // Due times advance by whole periods of the engine's timer tick, so a slow tick does not shift
+            // the ones after it, and a manual clock in tests moves the ticks with its frames.
+            const std::int64_t periodMs = period.count();
+            std::int64_t due = Platform::Engine::Time::TickCount();
             std::unique_lock guard(m_Lock);
             while (!m_Stopping)
             {
                 guard.unlock();
                 tick();
                 guard.lock();
-                due += period;
-                m_Wake.wait_until(guard, due, [this] { return m_Stopping; });
+                due += periodMs;
+                while (!m_Stopping)
+                {
+                    const std::int64_t now = Platform::Engine::Time::TickCount();
+                    if (now - due > 100 * periodMs || due - now > periodMs)
+                    {
+                        // The clock jumped (another engine's clock, a long stall): start over from now.
+                        due = now + periodMs;
+                    }
+                    if (now >= due)
+                    {
+                        break;
+                    }
+                    m_Wake.wait_for(guard, std::chrono::milliseconds(due - now),
+                                    [this] { return m_Stopping; });
+                }
             }
         });
 }

@@ -19,7 +19,8 @@ public:
     virtual void Stop() = 0;
 };
 
-// Ticks on its own thread ("TimerModule"), timed by the steady clock.
+// Ticks on its own thread ("TimerModule"), timed by the engine's timer tick (Time::TickCount: the
+// injectable clock's, the machine's steady count without an engine).
 class ThreadTickSource final : public ITimerTickSource
 {
 public:

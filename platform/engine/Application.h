@@ -19,7 +19,7 @@ public:
     static std::string ProductName();
     // True from the engine's creation until it shuts down.
     static bool IsPlaying();
-    // Asks the frame loop to stop; Engine::Shutdown does the quitting.
+    // Asks the frame loop to stop; EngineInstance::Shutdown does the quitting.
     static void Quit();
     static bool IsQuitRequested();
     // Completes at the end of the current frame (of the next one when called between frames).

@@ -35,9 +35,11 @@ template <class F> struct RoutineFactoryOf final : RoutineFactory
 //   Start                once, in the first frame step that begins after the behaviour was added and
 //                        finds it active and enabled, before that frame's updates
 //   Update / LateUpdate  every frame while active and enabled, once started
-//   OnApplicationFocus   Engine::SetApplicationFocus, to behaviours that are active and enabled
+//   OnApplicationFocus   EngineInstance::SetApplicationFocus, to behaviours that are active and enabled
 //   OnApplicationQuit    at shut-down, to every behaviour (enabled or not), before anything is destroyed
 //   OnDestroy            when the behaviour or its object is destroyed
+//   OnTransformParentChanged, OnTransformChildrenChanged, OnRectTransformDimensionsChange
+//                        hierarchy notices (see Transform and RectTransform), while active and enabled
 // Routines run on while the behaviour is disabled; they stop when its object stops being active in the
 // hierarchy and when the behaviour or its object is destroyed. Invocations run on while the behaviour is
 // disabled or inactive and stop when it is destroyed.
@@ -82,6 +84,9 @@ protected:
     virtual void OnApplicationQuit() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformChildrenChanged() {}
+    virtual void OnRectTransformDimensionsChange() {}
 
 private:
     friend class detail::ObjectRegistry;

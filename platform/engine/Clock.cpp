@@ -77,8 +77,8 @@ std::int64_t LocalDateTime::ToTicks() const noexcept
            static_cast<std::int64_t>(millisecond) * TicksPerMillisecond;
 }
 
-ManualClock::ManualClock(double frameDelta, LocalDateTime start)
-    : m_frameDelta(0.0), m_localTicks(start.ToTicks())
+ManualClock::ManualClock(double frameDelta, LocalDateTime start, std::int64_t startTick)
+    : m_frameDelta(0.0), m_startTick(startTick), m_localTicks(start.ToTicks())
 {
     SetFrameDelta(frameDelta);
 }
@@ -107,6 +107,7 @@ void ManualClock::Advance(double seconds)
     m_realSeconds.store(m_realSeconds.load(std::memory_order_relaxed) + seconds, std::memory_order_release);
     const auto ticks = static_cast<std::int64_t>(std::llround(seconds * static_cast<double>(TicksPerSecond)));
     m_localTicks.store(m_localTicks.load(std::memory_order_relaxed) + ticks, std::memory_order_release);
+    m_elapsedTicks.store(m_elapsedTicks.load(std::memory_order_relaxed) + ticks, std::memory_order_release);
 }
 
 SystemClock::SystemClock(double maxFrameDelta)
@@ -130,6 +131,13 @@ double SystemClock::BeginFrame()
 double SystemClock::RealtimeSeconds() const noexcept
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_origin).count();
+}
+
+std::int64_t SystemClock::TickMilliseconds() const noexcept
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 std::int64_t SystemClock::LocalNowTicks() const noexcept

@@ -26,8 +26,8 @@ struct LocalDateTime
 
 inline constexpr std::int64_t TicksPerSecond = 10'000'000;
 
-// Where the engine reads time from: the frame clock, the real-time clock and the wall clock as one
-// injectable source, so that in tests all three move together.
+// Where the engine reads time from: the frame clock, the real-time clock, the wall clock and the timer
+// tick as one injectable source, so that in tests all of them move together.
 class ClockSource
 {
 public:
@@ -38,17 +38,21 @@ public:
     virtual double RealtimeSeconds() const noexcept = 0;
     // Any thread: the local date-time now, in ticks.
     virtual std::int64_t LocalNowTicks() const noexcept = 0;
+    // Any thread: the timer tick, whole milliseconds of a steady count (the machine's: since it started),
+    // for periods and timeouts.
+    virtual std::int64_t TickMilliseconds() const noexcept = 0;
 };
 
-// Deterministic: each frame takes FrameDelta() seconds; the real-time and wall clocks advance by the
-// same amount. The default delta is a power of two, so that summed times stay exact.
+// Deterministic: each frame takes FrameDelta() seconds; the real-time and wall clocks and the timer tick
+// advance by the same amount (the tick starts at startTick and counts whole milliseconds of the time
+// passed). The default delta is a power of two, so that summed times stay exact.
 class ManualClock final : public ClockSource
 {
 public:
     static constexpr double DefaultFrameDelta = 1.0 / 32.0;
 
     explicit ManualClock(double frameDelta = DefaultFrameDelta,
-                         LocalDateTime start = {2024, 1, 1, 0, 0, 0, 0});
+                         LocalDateTime start = {2024, 1, 1, 0, 0, 0, 0}, std::int64_t startTick = 0);
 
     double FrameDelta() const noexcept { return m_frameDelta; }
     // Throws std::invalid_argument for a negative or non-finite delta.
@@ -62,13 +66,20 @@ public:
     {
         return m_localTicks.load(std::memory_order_acquire);
     }
+    std::int64_t TickMilliseconds() const noexcept override
+    {
+        return m_startTick + m_elapsedTicks.load(std::memory_order_acquire) / (TicksPerSecond / 1000);
+    }
 
 private:
     void Advance(double seconds);
 
     double m_frameDelta;
+    std::int64_t m_startTick;
     std::atomic<double> m_realSeconds{0.0};
     std::atomic<std::int64_t> m_localTicks;
+    // Time passed since the start, in 100 ns ticks: whole milliseconds never drift by rounding.
+    std::atomic<std::int64_t> m_elapsedTicks{0};
 };
 
 // The real machine's clocks: steady time for frames and real time, the system's local time for the
@@ -81,6 +92,7 @@ public:
     double BeginFrame() override;
     double RealtimeSeconds() const noexcept override;
     std::int64_t LocalNowTicks() const noexcept override;
+    std::int64_t TickMilliseconds() const noexcept override;
 
 private:
     std::chrono::steady_clock::time_point m_origin;

@@ -5,6 +5,8 @@
 namespace Platform::Engine
 {
 
+void Component::DumpState(ComponentDump& /*out*/) const {}
+
 const std::string& Component::Name() const noexcept
 {
     return m_owner->Name();

@@ -8,6 +8,7 @@
 namespace Platform::Engine
 {
 
+class ComponentDump;
 class SceneObject;
 
 // A part of a scene object, added by class with SceneObject::AddComponent<T>(). Owned by its object.
@@ -18,11 +19,18 @@ public:
     SceneObject& GetSceneObject() const noexcept { return *m_owner; }
     const std::string& Name() const noexcept;
 
+    // What the scene and UI dumps show of this component beside its class name (texts, sprite names,
+    // flags; passwords through ComponentDump::Secret). Nothing by default.
+    virtual void DumpState(ComponentDump& out) const;
+
     // Defined in SceneObject.h.
     template <class T> T* GetComponent() const;
 
 protected:
     Component() = default;
+
+    // UI components answer true: the object gets a rect transform before their Awake.
+    virtual bool UsesRectTransform() const noexcept { return false; }
 
 private:
     friend class SceneObject;

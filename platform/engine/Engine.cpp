@@ -1,17 +1,25 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/detail/EngineState.h"
 #include "platform/engine/detail/SharedContext.h"
+#include "platform/engine/detail/TypeName.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 namespace Platform::Engine
 {
 
 namespace
 {
-std::atomic<Engine*> g_current{nullptr};
+std::atomic<EngineInstance*> g_current{nullptr};
 detail::EngineState* g_state = nullptr;
 
 struct FlagScope
@@ -22,7 +30,38 @@ struct FlagScope
     FlagScope& operator=(const FlagScope&) = delete;
     bool& m_flag;
 };
+
+void RequireIdle(const detail::EngineState& state, const char* what)
+{
+    if (state.shutDown)
+    {
+        throw std::logic_error(std::string(what) + " after shut-down");
+    }
+    if (state.IsBusy())
+    {
+        throw std::logic_error(std::string(what) + " inside a frame");
+    }
+}
+
 } // namespace
+
+const char* ToString(FrameStage stage) noexcept
+{
+    switch (stage)
+    {
+    case FrameStage::EventSystem:
+        return "EventSystem";
+    case FrameStage::Animation:
+        return "Animation";
+    case FrameStage::Layout:
+        return "Layout";
+    case FrameStage::ImmediateDrawing:
+        return "ImmediateDrawing";
+    case FrameStage::EndOfFrame:
+        return "EndOfFrame";
+    }
+    return "Unknown";
+}
 
 detail::EngineState& detail::State()
 {
@@ -33,9 +72,9 @@ detail::EngineState& detail::State()
     return *g_state;
 }
 
-Engine::Engine(EngineOptions options)
+EngineInstance::EngineInstance(EngineOptions options)
 {
-    Engine* expected = nullptr;
+    EngineInstance* expected = nullptr;
     if (!g_current.compare_exchange_strong(expected, this))
     {
         throw std::logic_error("another engine is running");
@@ -50,30 +89,36 @@ Engine::Engine(EngineOptions options)
         throw;
     }
     g_state = m_state.get();
-    detail::PublishSharedContext(
-        std::make_shared<const detail::SharedContext>(detail::SharedContext{m_state->log, m_state->clock}));
+    detail::PublishSharedContext(std::make_shared<const detail::SharedContext>(
+        detail::SharedContext{m_state->log, m_state->clock, m_state->device}));
+    m_state->eventSystem = &AddSystem(std::make_unique<EventSystem>(), {FrameStage::EventSystem});
 }
 
-Engine::~Engine()
+EngineInstance::~EngineInstance()
 {
-    if (!m_state->inFrame)
+    if (m_state->IsBusy())
     {
-        Shutdown();
+        // Unwinding back into the frame would run on freed state; stopping here is the only safe answer.
+        std::fputs("Platform::Engine: the engine was destroyed inside a frame (from a hook, routine or "
+                   "system it was running); aborting\n",
+                   stderr);
+        std::abort();
     }
+    Shutdown();
     m_state.reset();
     g_state = nullptr;
     detail::PublishSharedContext(nullptr);
     g_current.store(nullptr);
 }
 
-Engine* Engine::Current() noexcept
+EngineInstance* EngineInstance::Current() noexcept
 {
     return g_current.load();
 }
 
-Engine& Engine::Get()
+EngineInstance& EngineInstance::Get()
 {
-    Engine* engine = g_current.load();
+    EngineInstance* engine = g_current.load();
     if (engine == nullptr)
     {
         throw std::logic_error("no engine is running");
@@ -81,45 +126,51 @@ Engine& Engine::Get()
     return *engine;
 }
 
-void Engine::Step()
+void EngineInstance::Step()
 {
     auto& s = *m_state;
-    if (s.shutDown)
-    {
-        throw std::logic_error("Engine::Step after shut-down");
-    }
-    if (s.inFrame)
-    {
-        throw std::logic_error("Engine::Step inside a frame");
-    }
+    RequireIdle(s, "EngineInstance::Step");
     FlagScope frame(s.inFrame);
     s.time.BeginFrame(*s.clock);
     s.input.BeginFrame();
-    // The event system goes here once it exists.
+    s.RunSystems(FrameStage::EventSystem);
     s.objects.RunStartAndUpdate();
     s.invokes.RunDue();
     s.routines.RunDue();
-    // Animation, particles, tweens and audio time go here.
+    s.RunSystems(FrameStage::Animation);
     s.objects.RunLateUpdate();
-    // Layout and text rebuild, then immediate-mode drawing go here.
+    s.RunSystems(FrameStage::Layout);
+    RectTransform::ClearDirtyMarks();
+    s.RunSystems(FrameStage::ImmediateDrawing);
     s.EndOfFrame();
 }
 
-void Engine::SetApplicationFocus(bool focused)
+void EngineInstance::RunStage(FrameStage stage)
+{
+    auto& s = *m_state;
+    RequireIdle(s, "EngineInstance::RunStage");
+    {
+        FlagScope frame(s.inFrame);
+        s.RunSystems(stage);
+    }
+    s.objects.Reclaim();
+}
+
+void EngineInstance::SetApplicationFocus(bool focused)
 {
     m_state->objects.SendApplicationFocus(focused);
 }
 
-void Engine::Shutdown()
+void EngineInstance::Shutdown()
 {
     auto& s = *m_state;
     if (s.shutDown)
     {
         return;
     }
-    if (s.inFrame)
+    if (s.IsBusy())
     {
-        throw std::logic_error("Engine::Shutdown inside a frame");
+        throw std::logic_error("EngineInstance::Shutdown inside a frame");
     }
     {
         FlagScope quitting(s.inFrame);
@@ -130,6 +181,14 @@ void Engine::Shutdown()
         s.invokes.Clear();
         s.sceneLoads.clear();
         s.endOfFrameOperations.clear();
+        for (auto it = s.systems.rbegin(); it != s.systems.rend(); ++it)
+        {
+            EngineSystem* system = it->get();
+            detail::RunGuarded(
+                s, [&] { system->Shutdown(); },
+                [&] { return "in Shutdown of " + detail::TypeName(typeid(*system)); });
+        }
+        s.dirtyRects.clear();
     }
     s.objects.Reclaim();
     s.routines.Compact();
@@ -137,12 +196,38 @@ void Engine::Shutdown()
     s.shutDown = true;
 }
 
-bool Engine::IsShutDown() const noexcept
+bool EngineInstance::IsShutDown() const noexcept
 {
     return m_state->shutDown;
 }
 
-ClockSource& Engine::Clock() noexcept
+void EngineInstance::Add(std::unique_ptr<EngineSystem> system, std::initializer_list<FrameStage> stages)
+{
+    auto& s = *m_state;
+    if (s.shutDown)
+    {
+        throw std::logic_error("engine systems cannot be added after the engine has shut down");
+    }
+    if (!system)
+    {
+        throw std::invalid_argument("AddSystem needs a system");
+    }
+    if (stages.size() == 0)
+    {
+        throw std::invalid_argument("an engine system needs at least one stage");
+    }
+    for (const FrameStage stage : stages)
+    {
+        auto& list = s.stageSystems.at(static_cast<std::size_t>(stage));
+        if (std::find(list.begin(), list.end(), system.get()) == list.end())
+        {
+            list.push_back(system.get());
+        }
+    }
+    s.systems.push_back(std::move(system));
+}
+
+ClockSource& EngineInstance::Clock() noexcept
 {
     return *m_state->clock;
 }

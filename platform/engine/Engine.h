@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/engine/Clock.h"
+#include "platform/engine/EngineSystem.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -27,51 +29,74 @@ struct EngineOptions
     bool consoleLog = true;
 };
 
-// The engine stand-in: owns the scene, the behaviours, routines, invocations, clocks, application
-// state and log. One engine exists at a time (the current one, reached by the static front classes
-// Time, Application, SceneManager, EngineLog and Object); it can be created and destroyed any number of
-// times in one process, and every class-wide engine state starts afresh with each.
+// One running engine stand-in: owns the scene, the behaviours, routines, invocations, clocks, screen,
+// simulated device, application state, log and engine systems. One exists at a time (the current one,
+// reached by the static front classes Time, Screen, SystemInfo, Application, SceneManager, EngineLog,
+// EventSystem and Object); it can be created and destroyed any number of times in one process, and all
+// of that state starts afresh with each. (Named apart from its namespace, so that
+// `using namespace Platform::Engine` leaves no ambiguity between the two.)
 //
 // One frame (Step), in this order:
 //   1. clock: frame number, unscaled and scaled delta, game time, real time (the clock's BeginFrame)
-//   2. queued input (Input: key presses queued since the previous frame began)
-//   3. event system                                         (extension point; nothing yet)
+//   2. queued input (Input: key presses and typed text queued since the previous frame began)
+//   3. stage EventSystem: the built-in UI event system (pointer input queued since the previous frame,
+//      ray cast, handlers, the selected object's update), then the systems added for the stage
 //   4. behaviours: Start of those not yet started, then Update, each in creation order
 //   5. due invocations, then due routines, each in the order they were started
-//   6. animation, particles, tweens, audio time             (extension points; nothing yet)
+//   6. stage Animation: animation, particles, tweens, audio time
 //   7. LateUpdate in creation order
-//   8. layout and text rebuild                              (extension point; nothing yet)
-//   9. immediate-mode drawing                               (extension point; nothing yet)
-//  10. end of frame: deferred destroys, a requested scene load, due async operations, then the memory
-//      of destroyed objects is freed
-// A behaviour added during a frame starts in the next one; a routine's first step runs inside
-// StartRoutine, and waits and invocations begun during a frame are due in a later frame at the earliest.
-class Engine
+//   8. stage Layout: layout and text rebuild; afterwards the rect transforms' dirty marks are cleared
+//   9. stage ImmediateDrawing: immediate-mode drawing
+//  10. end of frame: routines waiting for the end of the frame, deferred destroys, a requested scene load,
+//      due async operations, the systems added for stage EndOfFrame, then the memory of destroyed
+//      objects is freed
+// Systems of one stage run in the order they were added (built-in ones first); one added while its
+// stage runs starts with the next frame. A behaviour added during a frame starts in the next one; a
+// routine's first step runs inside StartRoutine, and waits and invocations begun during a frame are due
+// in a later frame at the earliest (WaitForEndOfFrame: at the end of the same frame).
+class EngineInstance
 {
 public:
     // Becomes the current engine. Throws std::logic_error while another one exists.
-    explicit Engine(EngineOptions options = {});
-    // Shuts down (if not done yet) and stops being current.
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    explicit EngineInstance(EngineOptions options = {});
+    // Shuts down (if not done yet) and stops being current. Destroying the engine from code the engine
+    // is running (a hook, a routine, a system) aborts the process with a message: everything that code
+    // stands on would be freed under it.
+    ~EngineInstance();
+    EngineInstance(const EngineInstance&) = delete;
+    EngineInstance& operator=(const EngineInstance&) = delete;
 
-    static Engine* Current() noexcept;
+    static EngineInstance* Current() noexcept;
     // Throws std::logic_error without a current engine.
-    static Engine& Get();
+    static EngineInstance& Get();
 
     // Runs one frame. Throws std::logic_error from inside a frame or after shut-down.
     void Step();
+    // Only the systems of one stage, outside a frame (for tests and tools); EndOfFrame runs their
+    // EndOfFrame. Throws std::logic_error from inside a frame or after shut-down.
+    void RunStage(FrameStage stage);
     // Sends OnApplicationFocus to the behaviours that are active and enabled.
     void SetApplicationFocus(bool focused);
     // OnApplicationQuit to every behaviour, then every object is destroyed (disable and destroy hooks),
-    // every routine and invocation stopped; IsPlaying becomes false. Runs once; not from inside a frame.
+    // every routine and invocation stopped, then the systems shut down; IsPlaying becomes false. Runs
+    // once; refused (std::logic_error) from inside a frame or a hook.
     void Shutdown();
     bool IsShutDown() const noexcept;
+
+    // Adds a system for the given stages; the engine owns it from now on. Refused after shut-down
+    // (std::logic_error), for no stage or for an empty system (std::invalid_argument).
+    template <class T> T& AddSystem(std::unique_ptr<T> system, std::initializer_list<FrameStage> stages)
+    {
+        T* added = system.get();
+        Add(std::unique_ptr<EngineSystem>(std::move(system)), stages);
+        return *added;
+    }
 
     ClockSource& Clock() noexcept;
 
 private:
+    void Add(std::unique_ptr<EngineSystem> system, std::initializer_list<FrameStage> stages);
+
     std::unique_ptr<detail::EngineState> m_state;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform::Engine
@@ -13,8 +15,8 @@ enum class KeyCode : int
     Escape = 27,
 };
 
-// Keyboard input of the current engine. Key presses are queued (by the harness or a tool) and become
-// visible in the input phase of the next frame, for that frame only. Main thread.
+// Keyboard input of the current engine. Key presses and typed text are queued (by the harness or a
+// tool) and become visible in the input phase of the next frame, for that frame only. Main thread.
 class Input
 {
 public:
@@ -22,6 +24,10 @@ public:
     static bool GetKeyDown(KeyCode key);
     // The press is seen by the next frame that begins (also when queued inside a frame).
     static void QueueKeyDown(KeyCode key);
+    // The text (UTF-8) typed during this frame: what was queued since the previous frame began.
+    static const std::string& InputString();
+    // Typed text, seen like a key press by the next frame that begins.
+    static void QueueText(std::string_view text);
 
     Input() = delete;
 };
@@ -33,6 +39,8 @@ struct InputState
 {
     std::vector<KeyCode> queued;
     std::vector<KeyCode> down;
+    std::string queuedText;
+    std::string text;
 
     // Frame phase 2: this frame's presses are the ones queued since the previous frame began.
     void BeginFrame();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/HideFlags.h"
+#include "platform/runtime/ReceiverWatch.h"
 
 #include <cstddef>
 #include <memory>
@@ -60,6 +61,13 @@ public:
     static void DestroyImmediate(Object* object);
     // Keeps the object's whole hierarchy across scene loads (the mark goes on its root).
     static void DontDestroyOnLoad(Object* object);
+
+    // Event subscriptions of an engine object's methods are dropped once it is destroyed.
+    friend Runtime::ReceiverWatch EventReceiverWatch(const Object& object)
+    {
+        return {object.m_life,
+                [](const void* life) { return static_cast<const detail::ObjectLife*>(life)->alive; }};
+    }
 
     // Components of class T (or derived from it) among the loaded objects, in creation order.
     // Objects that are not active in the hierarchy are left out unless includeInactive.

@@ -67,6 +67,29 @@ SuspendAwaiter Routine::promise_type::await_transform(const RoutineHandle& other
     return {{WaitKind::Routine, 0.0, nullptr, other.m_life}};
 }
 
+SuspendAwaiter Routine::promise_type::await_transform(WaitForEndOfFrame) const
+{
+    return {{WaitKind::EndOfFrame, 0.0, nullptr, nullptr}};
+}
+
+Engine::detail::ConditionAwaiter Routine::promise_type::await_transform(WaitUntil wait) const
+{
+    if (!wait.predicate)
+    {
+        throw std::invalid_argument("WaitUntil needs a predicate");
+    }
+    return {std::move(wait.predicate), true};
+}
+
+Engine::detail::ConditionAwaiter Routine::promise_type::await_transform(WaitWhile wait) const
+{
+    if (!wait.predicate)
+    {
+        throw std::invalid_argument("WaitWhile needs a predicate");
+    }
+    return {std::move(wait.predicate), false};
+}
+
 NestedAwaiter Routine::promise_type::await_transform(Routine&& child) const noexcept
 {
     return {std::move(child)};
@@ -85,14 +108,33 @@ bool SuspendAwaiter::await_ready() const noexcept
 
 void SuspendAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle)
 {
-    RoutineState& state = *handle.promise().state;
+    auto& state = static_cast<RoutineState&>(*handle.promise().state);
     state.scheduler->Suspend(state, handle, request);
 }
 
-void NextFrameAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle) const noexcept
+bool ConditionAwaiter::await_ready() const
 {
-    RoutineState& state = *handle.promise().state;
-    state.scheduler->SuspendForNextFrame(state, handle);
+    return predicate() == until;
+}
+
+void ConditionAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle)
+{
+    core = handle.promise().state;
+    auto& state = static_cast<RoutineState&>(*core);
+    state.scheduler->SuspendOnCondition(state, handle, *this);
+}
+
+void ConditionAwaiter::await_resume()
+{
+    if (core == nullptr)
+    {
+        return;
+    }
+    auto& state = static_cast<RoutineState&>(*core);
+    if (state.waitError)
+    {
+        std::rethrow_exception(std::exchange(state.waitError, nullptr));
+    }
 }
 
 std::coroutine_handle<>

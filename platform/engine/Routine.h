@@ -1,7 +1,9 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -10,6 +12,12 @@
 //   co_await NextFrame{};                   resumes in the next frame's routine phase
 //   co_await WaitForSeconds{1.5f};          game time (honours the time scale), at least one frame
 //   co_await WaitForSecondsRealtime{1.5f};  real time since start-up, at least one frame
+//   co_await WaitForEndOfFrame{};           the end of this frame (after drawing, before deferred
+//                                           destroys), or of the next one when this frame's end-of-frame
+//                                           routines have run already or no frame runs
+//   co_await WaitUntil{predicate};          goes on at once while predicate() holds, else in the first
+//   co_await WaitWhile{predicate};          routine phase (of a later frame) that finds it true (WaitWhile:
+//                                           false); an exception from it propagates into the routine
 //   co_await operation;                     an AsyncOperation (shared_ptr or reference): the first
 //                                           routine phase after it is done, at least one frame
 //   co_await Child(args);                   runs Child inside this routine; resumes in the same frame
@@ -33,6 +41,7 @@ namespace detail
 {
 class RoutineScheduler;
 class RoutineState;
+struct RoutineCore;
 struct RoutineLife;
 struct SuspendAwaiter;
 struct NextFrameAwaiter;
@@ -52,6 +61,20 @@ struct WaitForSeconds
 struct WaitForSecondsRealtime
 {
     float seconds;
+};
+
+struct WaitForEndOfFrame
+{
+};
+
+struct WaitUntil
+{
+    std::function<bool()> predicate;
+};
+
+struct WaitWhile
+{
+    std::function<bool()> predicate;
 };
 
 class RoutineHandle;
@@ -109,22 +132,44 @@ namespace Engine
 using Platform::NextFrame;
 using Platform::Routine;
 using Platform::RoutineHandle;
+using Platform::WaitForEndOfFrame;
 using Platform::WaitForSeconds;
 using Platform::WaitForSecondsRealtime;
+using Platform::WaitUntil;
+using Platform::WaitWhile;
 } // namespace Engine
 
 // ---- coroutine machinery (not for direct use) ----
 namespace Engine::detail
 {
 
+// What a routine is doing: running a step, waiting (one kind per wait), or ended.
 enum class WaitKind : unsigned char
 {
-    None,
+    Running,
     NextFrame,
     ScaledSeconds,
     RealSeconds,
     Operation,
     Routine,
+    EndOfFrame,
+    Condition,
+    Ended,
+};
+
+// The fields that a frame's routine phase and the next-frame wait touch, together at the start of one
+// cache line; the scheduler's RoutineState holds the rest.
+struct RoutineCore
+{
+    WaitKind kind = WaitKind::Running;
+    // Stopped from inside its own step: the frames go when the step suspends.
+    bool stopRequested = false;
+    // The frame in which the current wait began.
+    std::int64_t frame = 0;
+    // The innermost frame of the routine, resumed when the wait is over.
+    std::coroutine_handle<> leaf;
+    // The engine's frame number.
+    const std::int64_t* frameClock = nullptr;
 };
 
 // Makes a routine on demand and keeps the callable (and what it captured) alive meanwhile.
@@ -136,7 +181,7 @@ struct RoutineFactory
 
 struct WaitRequest
 {
-    WaitKind kind = WaitKind::None;
+    WaitKind kind = WaitKind::Running;
     double seconds = 0;
     std::shared_ptr<AsyncOperation> operation;
     std::shared_ptr<RoutineLife> target;
@@ -151,12 +196,25 @@ struct SuspendAwaiter
     void await_resume() const noexcept {}
 };
 
-// The next-frame wait carries nothing, so that the most common suspension stays small and cheap.
+// The next-frame wait carries nothing and suspends inline, so that the most common suspension stays a
+// few stores.
 struct NextFrameAwaiter
 {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> handle) const noexcept;
+    inline void await_suspend(std::coroutine_handle<Routine::promise_type> handle) const noexcept;
     void await_resume() const noexcept {}
+};
+
+// WaitUntil and WaitWhile: the predicate lives here, in the waiting frame, while the routine waits.
+struct ConditionAwaiter
+{
+    std::function<bool()> predicate;
+    bool until;
+    RoutineCore* core = nullptr;
+
+    bool await_ready() const;
+    void await_suspend(std::coroutine_handle<Routine::promise_type> handle);
+    void await_resume();
 };
 
 struct NestedAwaiter
@@ -194,11 +252,23 @@ struct Routine::promise_type
     Engine::detail::SuspendAwaiter await_transform(std::shared_ptr<Engine::AsyncOperation> operation) const;
     Engine::detail::SuspendAwaiter await_transform(Engine::AsyncOperation& operation) const;
     Engine::detail::SuspendAwaiter await_transform(const RoutineHandle& other) const;
+    Engine::detail::SuspendAwaiter await_transform(WaitForEndOfFrame) const;
+    Engine::detail::ConditionAwaiter await_transform(WaitUntil wait) const;
+    Engine::detail::ConditionAwaiter await_transform(WaitWhile wait) const;
     Engine::detail::NestedAwaiter await_transform(Routine&& child) const noexcept;
 
-    Engine::detail::RoutineState* state = nullptr;
+    Engine::detail::RoutineCore* state = nullptr;
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
 };
+
+inline void Engine::detail::NextFrameAwaiter::await_suspend(
+    std::coroutine_handle<Routine::promise_type> handle) const noexcept
+{
+    RoutineCore& core = *handle.promise().state;
+    core.kind = WaitKind::NextFrame;
+    core.frame = *core.frameClock;
+    core.leaf = handle;
+}
 
 } // namespace Platform

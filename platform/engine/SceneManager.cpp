@@ -1,6 +1,8 @@
 #include "platform/engine/SceneManager.h"
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ComponentDump.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/detail/EngineState.h"
 #include "platform/engine/detail/TypeName.h"
@@ -33,6 +35,10 @@ void DumpObject(const SceneObject& object, int depth, std::string& out)
     {
         out.append(", survives scene loads");
     }
+    if (const RectTransform* rect = object.GetRectTransform())
+    {
+        out.append(", rect ").append(rect->GetRect().ToString());
+    }
     out.append("]");
     for (std::size_t i = 0; i < object.ComponentCount(); ++i)
     {
@@ -42,6 +48,12 @@ void DumpObject(const SceneObject& object, int depth, std::string& out)
         if (behaviour != nullptr && !behaviour->Enabled())
         {
             out.append(" (disabled)");
+        }
+        ComponentDump dump;
+        component->DumpState(dump);
+        if (!dump.Empty())
+        {
+            out.append(" {").append(dump.Str()).append("}");
         }
     }
     out.append("\n");

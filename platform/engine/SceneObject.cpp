@@ -1,6 +1,7 @@
 #include "platform/engine/SceneObject.h"
 
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/detail/EngineState.h"
 
 #include <string>
@@ -9,6 +10,19 @@ namespace Platform::Engine
 {
 
 SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+RectTransform& SceneObject::AddRectTransform()
+{
+    if (!m_rect)
+    {
+        m_rect = std::make_unique<RectTransform>(*this);
+        m_rect->MarkDirty();
+        m_rect->Apply();
+    }
+    return *m_rect;
+}
 
 SceneObject* SceneObject::Create(std::string name)
 {

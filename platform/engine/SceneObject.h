@@ -15,6 +15,8 @@
 namespace Platform::Engine
 {
 
+class RectTransform;
+
 // A named node of the scene: active flag, layer, parent and children, and the components that give it
 // behaviour. Created with SceneObject::Create and owned by the engine until destroyed.
 class SceneObject final : public Object
@@ -49,6 +51,11 @@ public:
 
     Transform& GetTransform() noexcept { return m_transform; }
     const Transform& GetTransform() const noexcept { return m_transform; }
+    // The layout rectangle of a UI object; nullptr until AddRectTransform.
+    RectTransform* GetRectTransform() const noexcept { return m_rect.get(); }
+    // Gives the object a rect transform (once; later calls answer the same one), placed where the object
+    // is now: the current local position becomes its anchored position. UI components add it themselves.
+    RectTransform& AddRectTransform();
 
     // Marked by Object::DontDestroyOnLoad (the mark is read on roots).
     bool SurvivesSceneLoad() const noexcept { return m_survivesSceneLoad; }
@@ -63,6 +70,8 @@ public:
 
     std::size_t ComponentCount() const noexcept { return m_components.size(); }
     Component* ComponentAt(std::size_t index) const noexcept;
+
+    ~SceneObject() override;
 
 private:
     friend class detail::ObjectRegistry;
@@ -80,6 +89,7 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
     std::size_t m_registryIndex = 0;
     Transform m_transform{*this};
+    std::unique_ptr<RectTransform> m_rect;
 };
 
 template <class T, class... Args> T* SceneObject::AddComponent(Args&&... args)

@@ -1,39 +1,35 @@
 #include "platform/engine/Screen.h"
 
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/detail/EngineState.h"
 
-#include <atomic>
 #include <string>
 
 namespace Platform::Engine
 {
 
-namespace
+int Screen::Width()
 {
-std::atomic<int> g_width{Screen::DefaultWidth};
-std::atomic<int> g_height{Screen::DefaultHeight};
-} // namespace
-
-int Screen::Width() noexcept
-{
-    return g_width.load(std::memory_order_relaxed);
+    return detail::State().screen.width;
 }
 
-int Screen::Height() noexcept
+int Screen::Height()
 {
-    return g_height.load(std::memory_order_relaxed);
+    return detail::State().screen.height;
 }
 
 void Screen::SetResolution(int width, int height)
 {
+    auto& state = detail::State();
     if (width < 1 || height < 1)
     {
         EngineLog::LogError("A screen resolution must be at least 1 x 1, not " + std::to_string(width) +
                             " x " + std::to_string(height));
         return;
     }
-    g_width.store(width, std::memory_order_relaxed);
-    g_height.store(height, std::memory_order_relaxed);
+    state.screen.width = width;
+    state.screen.height = height;
+    state.ScreenResized();
 }
 
 } // namespace Platform::Engine

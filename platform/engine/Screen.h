@@ -3,14 +3,15 @@
 namespace Platform::Engine
 {
 
-// The size of the screen in pixels: 1280 x 720 until set. Headless, so it is whatever the client or a
-// test sets; it belongs to the process, not to one engine (tests that change it set it back).
+// The current engine's screen size in pixels: 1280 x 720 until set, afresh with every engine.
+// Headless, so it is whatever the client or a test sets. Main thread; throws std::logic_error without an
+// engine.
 class Screen
 {
 public:
-    static int Width() noexcept;
-    static int Height() noexcept;
-    // Sizes below 1 are logged as an error and ignored.
+    static int Width();
+    static int Height();
+    // Sizes below 1 are logged as an error and ignored. Root canvases take the new size at once.
     static void SetResolution(int width, int height);
 
     static constexpr int DefaultWidth = 1280;

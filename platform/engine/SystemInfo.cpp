@@ -1,5 +1,6 @@
 #include "platform/engine/SystemInfo.h"
 
+#include "platform/engine/detail/SharedContext.h"
 #include "platform/runtime/NumberText.h"
 
 #include <filesystem>
@@ -152,18 +153,20 @@ SystemInfoValues ReadMachine()
     return values;
 }
 
-struct Simulation
+// Where simulations go while no engine runs (code and tests that use the device without one); an
+// engine never sees it.
+detail::DeviceSimulation& Standalone()
 {
-    std::mutex lock;
-    std::optional<SystemInfoValues> device;
-    std::optional<NetworkReachability> reachability;
-};
-
-Simulation& Simulated()
-{
-    static Simulation simulation;
+    static detail::DeviceSimulation simulation;
     return simulation;
 }
+
+// The current engine's simulation, kept alive by the caller's copy of the context.
+struct SimulationAccess
+{
+    std::shared_ptr<const detail::SharedContext> context = detail::CurrentSharedContext();
+    detail::DeviceSimulation& simulation = context ? *context->device : Standalone();
+};
 
 const SystemInfoValues& Machine()
 {
@@ -199,10 +202,11 @@ NetworkReachability MachineReachability()
 SystemInfoValues SystemInfo::Values()
 {
     {
-        std::lock_guard<std::mutex> guard(Simulated().lock);
-        if (Simulated().device)
+        SimulationAccess access;
+        std::lock_guard<std::mutex> guard(access.simulation.lock);
+        if (access.simulation.device)
         {
-            return *Simulated().device;
+            return *access.simulation.device;
         }
     }
     return Machine();
@@ -211,10 +215,11 @@ SystemInfoValues SystemInfo::Values()
 NetworkReachability SystemInfo::InternetReachability()
 {
     {
-        std::lock_guard<std::mutex> guard(Simulated().lock);
-        if (Simulated().reachability)
+        SimulationAccess access;
+        std::lock_guard<std::mutex> guard(access.simulation.lock);
+        if (access.simulation.reachability)
         {
-            return *Simulated().reachability;
+            return *access.simulation.reachability;
         }
     }
     return MachineReachability();
@@ -222,14 +227,16 @@ NetworkReachability SystemInfo::InternetReachability()
 
 void SystemInfo::SimulateDevice(std::optional<SystemInfoValues> values)
 {
-    std::lock_guard<std::mutex> guard(Simulated().lock);
-    Simulated().device = std::move(values);
+    SimulationAccess access;
+    std::lock_guard<std::mutex> guard(access.simulation.lock);
+    access.simulation.device = std::move(values);
 }
 
 void SystemInfo::SimulateReachability(std::optional<NetworkReachability> reachability)
 {
-    std::lock_guard<std::mutex> guard(Simulated().lock);
-    Simulated().reachability = reachability;
+    SimulationAccess access;
+    std::lock_guard<std::mutex> guard(access.simulation.lock);
+    access.simulation.reachability = reachability;
 }
 
 const char* ToString(DeviceType value) noexcept

@@ -110,7 +110,9 @@ public:
     // address, else not reachable; a simulated state wins.
     static NetworkReachability InternetReachability();
 
-    // A simulated device for tests and tools; none goes back to the machine.
+    // A simulated device for tests and tools; none goes back to the machine. A simulation belongs to
+    // the current engine and ends with it (every engine starts with the machine's device). Set while no
+    // engine runs, it holds for code that runs without one, and no engine sees it.
     static void SimulateDevice(std::optional<SystemInfoValues> values);
     static void SimulateReachability(std::optional<NetworkReachability> reachability);
 

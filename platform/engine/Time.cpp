@@ -80,6 +80,12 @@ std::int64_t Time::LocalNowTicks()
     return context ? context->clock->LocalNowTicks() : MachineClock().LocalNowTicks();
 }
 
+std::int64_t Time::TickCount()
+{
+    auto context = detail::CurrentSharedContext();
+    return context ? context->clock->TickMilliseconds() : MachineClock().TickMilliseconds();
+}
+
 LocalDateTime Time::LocalNow()
 {
     return LocalDateTime::FromTicks(LocalNowTicks());

@@ -7,7 +7,7 @@
 namespace Platform::Engine
 {
 
-// The current engine's clocks. Main thread, except the three marked "any thread", which also work
+// The current engine's clocks. Main thread, except those marked "any thread", which also work
 // without an engine (they then read the machine's clocks).
 class Time
 {
@@ -31,6 +31,9 @@ public:
     // Any thread: the local date-time (the injectable wall clock), for stamps and stopwatches.
     static std::int64_t LocalNowTicks();
     static LocalDateTime LocalNow();
+    // Any thread: the timer tick in milliseconds (the injectable clock's; the machine's steady count
+    // without an engine), for periods and timeouts that must move with the engine's time in tests.
+    static std::int64_t TickCount();
 
     Time() = delete;
 };

@@ -1,6 +1,10 @@
 #include "platform/engine/Transform.h"
 
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/detail/EngineState.h"
+
+#include <limits>
 
 namespace Platform::Engine
 {
@@ -63,6 +67,35 @@ Transform* Transform::GetChild(std::size_t index) const noexcept
     return child != nullptr ? &child->GetTransform() : nullptr;
 }
 
+int Transform::GetSiblingIndex() const
+{
+    return detail::State().objects.SiblingIndex(m_owner);
+}
+
+void Transform::SetSiblingIndex(int index)
+{
+    detail::State().objects.SetSiblingIndex(m_owner, index);
+}
+
+void Transform::SetAsFirstSibling()
+{
+    SetSiblingIndex(0);
+}
+
+void Transform::SetAsLastSibling()
+{
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
+
+void Transform::SetLocalPosition(Vector3 position)
+{
+    m_localPosition = position;
+    if (RectTransform* rect = m_owner.GetRectTransform())
+    {
+        rect->FollowLocalPosition();
+    }
+}
+
 Vector3 Transform::Position() const
 {
     const Transform* parent = Parent();
@@ -72,7 +105,7 @@ Vector3 Transform::Position() const
 void Transform::SetPosition(Vector3 position)
 {
     const Transform* parent = Parent();
-    m_localPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::Rotation() const

@@ -12,7 +12,13 @@ class SceneObject;
 
 // The position, rotation and scale of a scene object, local to its parent's transform; the hierarchy is
 // the scene object's own (SceneObject::SetParent keeps the local values, Transform::SetParent can keep the
-// world ones). World values are composed on request, so they always follow the ancestors. Main thread only.
+// world ones). World values are composed on request, so they always follow the ancestors. On an object
+// with a rect transform, the local x and y follow its anchored position (and move it when set).
+// Main thread only.
+//
+// Hierarchy notices go to the active and enabled behaviours (Behaviour's hooks): parent changed to the
+// moved object and every object below it, children changed to the old and the new parent (also when the
+// sibling order changes).
 class Transform final
 {
 public:
@@ -32,8 +38,17 @@ public:
     // nullptr past the last child.
     Transform* GetChild(std::size_t index) const noexcept;
 
+    // The place among the parent's children (among the scene's roots for a root, see
+    // SceneManager::RootObjects): later siblings draw over earlier ones and are hit first by ray casts.
+    int GetSiblingIndex() const;
+    // Clamped to the siblings there are (a negative index is the first place).
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling();
+    // Brings the object in front of its siblings.
+    void SetAsLastSibling();
+
     Vector3 LocalPosition() const noexcept { return m_localPosition; }
-    void SetLocalPosition(Vector3 position) noexcept { m_localPosition = position; }
+    void SetLocalPosition(Vector3 position);
     Quaternion LocalRotation() const noexcept { return m_localRotation; }
     void SetLocalRotation(Quaternion rotation) noexcept { m_localRotation = rotation; }
     Vector3 LocalScale() const noexcept { return m_localScale; }
@@ -54,6 +69,8 @@ public:
     Vector3 InverseTransformDirection(Vector3 direction) const;
 
 private:
+    friend class RectTransform;
+
     SceneObject& m_owner;
     Vector3 m_localPosition = Vector3::zero();
     Quaternion m_localRotation = Quaternion::identity();

@@ -37,7 +37,18 @@ bool EventList::RemoveLast(const HandlerIdentity& identity)
 {
     for (std::size_t i = m_subscriptions.size(); i-- > 0;)
     {
-        if (m_subscriptions[i]->active && m_subscriptions[i]->identity.Matches(identity))
+        Subscription& subscription = *m_subscriptions[i];
+        if (!subscription.active)
+        {
+            continue;
+        }
+        if (!subscription.watch.Alive())
+        {
+            // A dead receiver's address may be a new object's now: it matches nothing.
+            Deactivate(i);
+            continue;
+        }
+        if (subscription.identity.Matches(identity))
         {
             Deactivate(i);
             return true;
@@ -72,7 +83,7 @@ void EventList::Clear()
 int EventList::Count() const
 {
     return static_cast<int>(std::count_if(m_subscriptions.begin(), m_subscriptions.end(),
-                                          [](const auto& subscription) { return subscription->active; }));
+                                          [](const auto& subscription) { return subscription->Live(); }));
 }
 
 void EventList::Deactivate(std::size_t index)

@@ -10,6 +10,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/runtime/ReceiverWatch.h"
+
 namespace Platform::Runtime
 {
 
@@ -45,8 +47,12 @@ public:
     {
         virtual ~Subscription() = default;
         HandlerIdentity identity;
+        // A receiver that can die first: once it has, the subscription is skipped and removed.
+        ReceiverWatch watch;
         std::uint64_t token = 0;
         bool active = true;
+
+        bool Live() const { return active && watch.Alive(); }
     };
 
     // Marks a call in progress. Removals during a call only deactivate subscriptions, so none is
@@ -74,6 +80,8 @@ public:
     int Count() const;
 
     Subscription& At(std::size_t index) const { return *m_subscriptions[index]; }
+    // The subscription at `index` is not called again (its receiver is gone).
+    void Drop(std::size_t index) { Deactivate(index); }
     // The owning event is gone: calls still running stop at their next handler.
     void Detach() { m_detached = true; }
     bool IsDetached() const { return m_detached; }
@@ -94,7 +102,8 @@ private:
 // A multicast event with C#'s semantics: handlers run in subscription order; a handler added twice runs
 // twice; removal by equality takes away the last matching subscription. Removal by equality identifies a
 // member handler by (receiver, method) and a plain function by its address; lambdas are removed by the
-// token Add returns.
+// token Add returns. A member handler whose receiver can be destroyed under it (an engine object: see
+// ReceiverWatch) is skipped and removed once the receiver is gone, and no longer counted.
 //
 // Invoke runs over the handlers subscribed when it starts, so handlers may add or remove handlers (their
 // own included) or destroy the event's owner while it runs. Unlike a C# delegate snapshot, a handler removed
@@ -137,7 +146,7 @@ private:
         Handler handler;
     };
 
-    EventToken Append(Handler handler, Detail::HandlerIdentity identity);
+    EventToken Append(Handler handler, Detail::HandlerIdentity identity, ReceiverWatch watch = {});
 
     // Shared with running calls, which keep it alive when a handler destroys this event.
     std::shared_ptr<Detail::EventList> m_list;
@@ -188,8 +197,13 @@ template <class... Args>
 template <class C, class Method>
 EventToken Event<Args...>::Add(C* receiver, Method method) requires std::is_member_function_pointer_v<Method>
 {
+    ReceiverWatch watch;
+    if constexpr (WatchedReceiver<C>)
+    {
+        watch = EventReceiverWatch(*receiver);
+    }
     return Append([receiver, method](Args... args) { std::invoke(method, receiver, args...); },
-                  Detail::HandlerIdentity::Of(receiver, method));
+                  Detail::HandlerIdentity::Of(receiver, method), std::move(watch));
 }
 
 template <class... Args> EventToken Event<Args...>::Add(void (*function)(Args...))
@@ -233,14 +247,21 @@ template <class... Args> void Event<Args...>::Invoke(Args... args) const
     for (std::size_t i = 0; i < scope.Size() && !list->IsDetached(); ++i)
     {
         auto& subscription = static_cast<Subscription&>(list->At(i));
-        if (subscription.active)
+        if (!subscription.active)
         {
-            subscription.handler(args...);
+            continue;
         }
+        if (!subscription.watch.Alive())
+        {
+            list->Drop(i);
+            continue;
+        }
+        subscription.handler(args...);
     }
 }
 
-template <class... Args> EventToken Event<Args...>::Append(Handler handler, Detail::HandlerIdentity identity)
+template <class... Args>
+EventToken Event<Args...>::Append(Handler handler, Detail::HandlerIdentity identity, ReceiverWatch watch)
 {
     if (!m_list)
     {
@@ -249,6 +270,7 @@ template <class... Args> EventToken Event<Args...>::Append(Handler handler, Deta
     auto subscription = std::make_unique<Subscription>();
     subscription->handler = std::move(handler);
     subscription->identity = identity;
+    subscription->watch = std::move(watch);
     return m_list->Append(std::move(subscription));
 }
 

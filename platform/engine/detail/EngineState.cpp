@@ -2,7 +2,11 @@
 
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/EventSystem.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/detail/LogHub.h"
+#include "platform/engine/detail/SharedContext.h"
+#include "platform/engine/detail/TypeName.h"
 
 #include <cmath>
 #include <system_error>
@@ -43,7 +47,7 @@ EngineState::EngineState(EngineOptions options)
       activeSceneName(std::move(options.firstSceneName)),
       clock(options.clock ? std::shared_ptr<ClockSource>(std::move(options.clock))
                           : std::make_shared<ManualClock>()),
-      log(std::make_shared<LogHub>(options.consoleLog))
+      log(std::make_shared<LogHub>(options.consoleLog)), device(std::make_shared<DeviceSimulation>())
 {
     const auto persistent = Absolute(options.persistentDataPath, "PersistentData");
     std::error_code error;
@@ -60,8 +64,41 @@ EngineState::EngineState(EngineOptions options)
 
 EngineState::~EngineState() = default;
 
+void EngineState::RunSystems(FrameStage stage)
+{
+    const auto& list = stageSystems[static_cast<std::size_t>(stage)];
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        EngineSystem* system = list[i];
+        RunGuarded(
+            *this,
+            [&]
+            {
+                if (stage == FrameStage::EndOfFrame)
+                {
+                    system->EndOfFrame();
+                }
+                else
+                {
+                    system->RunStage(stage);
+                }
+            },
+            [&] { return std::string("in stage ") + ToString(stage) + " of " + TypeName(typeid(*system)); });
+    }
+}
+
+void EngineState::ScreenResized()
+{
+    if (eventSystem != nullptr)
+    {
+        eventSystem->FitRootCanvases();
+    }
+}
+
 void EngineState::EndOfFrame()
 {
+    routines.RunEndOfFrame();
     objects.ProcessDeferredDestroys();
     auto loads = std::move(sceneLoads);
     sceneLoads.clear();
@@ -78,6 +115,7 @@ void EngineState::EndOfFrame()
     {
         operation->Complete();
     }
+    RunSystems(FrameStage::EndOfFrame);
     objects.Reclaim();
     routines.Compact();
     invokes.Compact();

@@ -6,15 +6,22 @@
 #include "platform/engine/detail/ObjectRegistry.h"
 #include "platform/engine/detail/RoutineScheduler.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace Platform::Engine
+{
+class EventSystem;
+}
+
 namespace Platform::Engine::detail
 {
 
 class LogHub;
+struct DeviceSimulation;
 
 struct TimeState
 {
@@ -35,6 +42,12 @@ struct SceneLoad
     std::shared_ptr<AsyncOperation> operation;
 };
 
+struct ScreenState
+{
+    int width = 1280;
+    int height = 720;
+};
+
 // Everything one engine owns; reached through State() by the engine's own classes.
 struct EngineState
 {
@@ -42,6 +55,12 @@ struct EngineState
     ~EngineState();
 
     void EndOfFrame();
+    // The systems added for `stage`, in order; those added meanwhile wait for the next frame.
+    void RunSystems(FrameStage stage);
+    // Engine code that must follow a new screen size (root canvases).
+    void ScreenResized();
+    // Engine-called code runs now (a frame, a stage, a hook, a routine step): the engine must not go.
+    bool IsBusy() const noexcept { return inFrame || callDepth > 0; }
 
     std::string persistentDataPath;
     std::string streamingAssetsPath;
@@ -50,8 +69,10 @@ struct EngineState
     std::string activeSceneName;
     std::shared_ptr<ClockSource> clock;
     std::shared_ptr<LogHub> log;
+    std::shared_ptr<DeviceSimulation> device;
     TimeState time;
     InputState input;
+    ScreenState screen;
     // Engine-called code running now (hooks, routine steps, invocations): while above zero, destroyed
     // objects keep their memory.
     int callDepth = 0;
@@ -66,6 +87,13 @@ struct EngineState
     ObjectRegistry objects{*this};
     RoutineScheduler routines{*this};
     InvokeScheduler invokes{*this};
+
+    // Objects whose rect transform changed since the last layout stage, in marking order.
+    std::vector<ObjectRef<SceneObject>> dirtyRects;
+    // Declared last, so that they go first: systems may hold handles into everything above.
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    std::array<std::vector<EngineSystem*>, FrameStageCount> stageSystems;
+    EventSystem* eventSystem = nullptr;
 };
 
 // The current engine's state. Throws std::logic_error without an engine.

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/detail/EngineState.h"
 #include "platform/engine/detail/TypeName.h"
@@ -59,6 +60,7 @@ SceneObject* ObjectRegistry::Create(std::string name)
     object->m_registryIndex = m_objects.size();
     SceneObject* created = object.get();
     m_objects.push_back(std::move(object));
+    m_roots.push_back(created);
     return created;
 }
 
@@ -71,6 +73,10 @@ bool ObjectRegistry::Attach(SceneObject& owner, std::unique_ptr<Component> compo
         return false;
     }
     Component& added = *component;
+    if (added.UsesRectTransform())
+    {
+        owner.AddRectTransform();
+    }
     added.m_owner = &owner;
     added.m_registryIndex = m_components.size();
     m_components.push_back(&added);
@@ -85,6 +91,15 @@ bool ObjectRegistry::Attach(SceneObject& owner, std::unique_ptr<Component> compo
     CallHook(*behaviour, "Awake", [&] { behaviour->Awake(); });
     Refresh(*behaviour);
     return behaviour->IsAlive();
+}
+
+bool ObjectRegistry::AttachCopy(SceneObject& owner, std::unique_ptr<Component> component, bool enabled)
+{
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+    {
+        behaviour->m_enabled = enabled;
+    }
+    return Attach(owner, std::move(component));
 }
 
 void ObjectRegistry::Destroy(Object& object)
@@ -144,13 +159,123 @@ void ObjectRegistry::SetParent(SceneObject& child, SceneObject* parent)
             }
         }
     }
+    const ObjectRef<SceneObject> oldParent(child.m_parent);
     Detach(child);
     child.m_parent = parent;
     if (parent != nullptr)
     {
         parent->m_children.push_back(&child);
     }
+    else
+    {
+        // Back among the roots at its place by creation order.
+        const auto place = std::find_if(m_roots.begin(), m_roots.end(),
+                                        [&](const SceneObject* root)
+                                        { return root->GetInstanceID() > child.GetInstanceID(); });
+        m_roots.insert(place, &child);
+    }
+    const ObjectRef<SceneObject> moved(&child);
+    const ObjectRef<SceneObject> newParent(parent);
     UpdateActiveInHierarchy(child);
+    if (!moved)
+    {
+        return;
+    }
+    std::vector<ObjectRef<SceneObject>> resized;
+    if (RectTransform* rect = child.GetRectTransform())
+    {
+        resized = rect->Place();
+    }
+    std::vector<ObjectRef<SceneObject>> below;
+    auto collect = [&below](auto& self, SceneObject& object) -> void
+    {
+        below.emplace_back(&object);
+        for (SceneObject* grandChild : object.m_children)
+        {
+            self(self, *grandChild);
+        }
+    };
+    collect(collect, child);
+    Notify(below, HierarchyNotice::ParentChanged);
+    Notify({oldParent, newParent}, HierarchyNotice::ChildrenChanged);
+    Notify(resized, HierarchyNotice::DimensionsChanged);
+}
+
+int ObjectRegistry::SiblingIndex(const SceneObject& object) const
+{
+    const auto& siblings = object.m_parent != nullptr ? object.m_parent->m_children : m_roots;
+    const auto it = std::find(siblings.begin(), siblings.end(), &object);
+    return it != siblings.end() ? static_cast<int>(it - siblings.begin()) : 0;
+}
+
+void ObjectRegistry::SetSiblingIndex(SceneObject& object, int index)
+{
+    if (object.IsDestroying())
+    {
+        return;
+    }
+    auto& siblings = object.m_parent != nullptr ? object.m_parent->m_children : m_roots;
+    const auto it = std::find(siblings.begin(), siblings.end(), &object);
+    if (it == siblings.end())
+    {
+        return;
+    }
+    const auto from = static_cast<std::size_t>(it - siblings.begin());
+    const std::size_t to = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), siblings.size() - 1);
+    if (from == to)
+    {
+        return;
+    }
+    siblings.erase(it);
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), &object);
+    if (object.m_parent != nullptr)
+    {
+        Notify({ObjectRef<SceneObject>(object.m_parent)}, HierarchyNotice::ChildrenChanged);
+    }
+}
+
+void ObjectRegistry::Notify(const std::vector<ObjectRef<SceneObject>>& objects, HierarchyNotice notice)
+{
+    const char* hook = notice == HierarchyNotice::ParentChanged     ? "OnTransformParentChanged"
+                       : notice == HierarchyNotice::ChildrenChanged ? "OnTransformChildrenChanged"
+                                                                    : "OnRectTransformDimensionsChange";
+    for (const auto& entry : objects)
+    {
+        SceneObject* object = entry.Get();
+        if (object == nullptr)
+        {
+            continue;
+        }
+        std::vector<ObjectRef<Behaviour>> behaviours;
+        for (Behaviour* behaviour : BehavioursOf(*object))
+        {
+            behaviours.emplace_back(behaviour);
+        }
+        for (const auto& held : behaviours)
+        {
+            Behaviour* behaviour = held.Get();
+            if (behaviour == nullptr || !behaviour->m_enableNotified)
+            {
+                continue;
+            }
+            CallHook(*behaviour, hook,
+                     [&]
+                     {
+                         switch (notice)
+                         {
+                         case HierarchyNotice::ParentChanged:
+                             behaviour->OnTransformParentChanged();
+                             break;
+                         case HierarchyNotice::ChildrenChanged:
+                             behaviour->OnTransformChildrenChanged();
+                             break;
+                         case HierarchyNotice::DimensionsChanged:
+                             behaviour->OnRectTransformDimensionsChange();
+                             break;
+                         }
+                     });
+        }
+    }
 }
 
 void ObjectRegistry::SetEnabled(Behaviour& behaviour, bool enabled)
@@ -299,11 +424,11 @@ void ObjectRegistry::Reclaim()
 std::vector<SceneObject*> ObjectRegistry::Roots() const
 {
     std::vector<SceneObject*> roots;
-    for (const auto& object : m_objects)
+    for (SceneObject* object : m_roots)
     {
-        if (object && object->IsAlive() && object->m_parent == nullptr)
+        if (object->IsAlive())
         {
-            roots.push_back(object.get());
+            roots.push_back(object);
         }
     }
     return roots;
@@ -470,9 +595,14 @@ void ObjectRegistry::DestroyObjectNow(SceneObject& object)
         DestroyObjectNow(*child);
     }
     object.m_life->alive = false;
+    const ObjectRef<SceneObject> parent(object.m_parent);
     Detach(object);
     m_graveyard.push_back(std::move(m_objects[object.m_registryIndex]));
     m_hasEmptySlots = true;
+    if (parent && !parent->IsDestroying())
+    {
+        Notify({parent}, HierarchyNotice::ChildrenChanged);
+    }
 }
 
 void ObjectRegistry::Detach(SceneObject& child)
@@ -481,6 +611,10 @@ void ObjectRegistry::Detach(SceneObject& child)
     {
         std::erase(child.m_parent->m_children, &child);
         child.m_parent = nullptr;
+    }
+    else
+    {
+        std::erase(m_roots, &child);
     }
 }
 

@@ -20,6 +20,14 @@ namespace Platform::Engine::detail
 
 struct EngineState;
 
+// The hierarchy hooks of behaviours.
+enum class HierarchyNotice
+{
+    ParentChanged,
+    ChildrenChanged,
+    DimensionsChanged,
+};
+
 // The scene's objects, components and behaviours in creation order, their hooks and their destruction.
 // Lists keep a slot per entry that destruction empties, so phases iterate by index while hooks create
 // and destroy; empty slots are squeezed out only when no phase iterates.
@@ -33,11 +41,17 @@ public:
 
     SceneObject* Create(std::string name);
     bool Attach(SceneObject& owner, std::unique_ptr<Component> component);
+    // As Attach, for a copy made by Instantiate: a behaviour keeps the original's enabled flag.
+    bool AttachCopy(SceneObject& owner, std::unique_ptr<Component> component, bool enabled);
 
     void Destroy(Object& object);
     void DestroyImmediate(Object& object);
     void SetActive(SceneObject& object, bool active);
     void SetParent(SceneObject& child, SceneObject* parent);
+    int SiblingIndex(const SceneObject& object) const;
+    void SetSiblingIndex(SceneObject& object, int index);
+    // Calls the notice's hook of the active and enabled behaviours of each object still alive, in order.
+    void Notify(const std::vector<ObjectRef<SceneObject>>& objects, HierarchyNotice notice);
     void SetEnabled(Behaviour& behaviour, bool enabled);
     void KeepAcrossLoads(Object& object);
 
@@ -70,6 +84,8 @@ private:
 
     EngineState& m_state;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
+    // Root objects in sibling order.
+    std::vector<SceneObject*> m_roots;
     std::vector<Component*> m_components;
     std::vector<Behaviour*> m_behaviours;
     std::vector<ObjectRef<Object>> m_deferred;

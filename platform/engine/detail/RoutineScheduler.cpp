@@ -28,9 +28,9 @@ RoutineScheduler::~RoutineScheduler()
     // Shut-down has normally ended every routine; free what is left without calling back into the engine.
     for (auto& state : m_routines)
     {
-        if (!state->ended)
+        if (!state->IsEnded())
         {
-            state->ended = true;
+            state->kind = WaitKind::Ended;
             state->life->state = nullptr;
             state->root = Routine();
             state->factory.reset();
@@ -56,6 +56,9 @@ RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine,
         throw std::invalid_argument("StartRoutine needs a routine");
     }
     auto state = std::make_unique<RoutineState>();
+    // Not yet running: the first Resume below starts it.
+    state->kind = WaitKind::NextFrame;
+    state->frameClock = &m_state.time.frameCount;
     state->scheduler = this;
     state->host = &host;
     state->root = std::move(routine);
@@ -89,7 +92,7 @@ void RoutineScheduler::StopHost(Behaviour& host)
     for (std::size_t i = 0; i < m_routines.size(); ++i)
     {
         RoutineState& state = *m_routines[i];
-        if (state.host == &host && !state.ended)
+        if (state.host == &host && !state.IsEnded())
         {
             StopState(state);
         }
@@ -106,28 +109,57 @@ void RoutineScheduler::StopAll()
 
 void RoutineScheduler::RunDue()
 {
+    // The whole phase counts as engine-called code once, instead of once per step.
     ++m_busy;
+    ++m_state.callDepth;
     const std::int64_t frame = m_state.time.frameCount;
-    const double gameTime = m_state.time.gameTime;
-    const double realTime = m_state.clock->RealtimeSeconds();
     const std::size_t count = m_routines.size();
     for (std::size_t i = 0; i < count; ++i)
     {
         RoutineState& state = *m_routines[i];
-        if (state.ended || state.running)
+        if (state.kind == WaitKind::NextFrame) [[likely]]
         {
-            continue;
+            if (state.frame < frame)
+            {
+                state.kind = WaitKind::Running;
+                state.leaf.resume();
+                if (state.kind != WaitKind::NextFrame || state.stopRequested) [[unlikely]]
+                {
+                    FinishStep(state);
+                }
+            }
         }
-        const bool due = state.wait.kind == WaitKind::NextFrame
-                             ? frame > state.wait.frame
-                             : IsDue(state.wait, frame, gameTime, realTime);
-        if (due)
+        else if (state.kind != WaitKind::Ended && state.kind != WaitKind::Running &&
+                 state.kind != WaitKind::EndOfFrame)
+        {
+            ResumeIfDue(state, frame);
+        }
+    }
+    --m_state.callDepth;
+    --m_busy;
+    Compact();
+}
+
+void RoutineScheduler::RunEndOfFrame()
+{
+    const std::int64_t pass = m_nextPass++;
+    if (m_endOfFrameWaiting == 0)
+    {
+        return;
+    }
+    ++m_busy;
+    ++m_state.callDepth;
+    const std::size_t count = m_routines.size();
+    for (std::size_t i = 0; i < count && m_endOfFrameWaiting > 0; ++i)
+    {
+        RoutineState& state = *m_routines[i];
+        if (state.kind == WaitKind::EndOfFrame && state.wait.pass <= pass)
         {
             Resume(state);
         }
     }
+    --m_state.callDepth;
     --m_busy;
-    Compact();
 }
 
 void RoutineScheduler::Suspend(RoutineState& state, std::coroutine_handle<> leaf, const WaitRequest& request)
@@ -152,19 +184,25 @@ void RoutineScheduler::Suspend(RoutineState& state, std::coroutine_handle<> leaf
         wait.target = request.target;
         request.target->state->waiters.push_back(state.life);
         break;
-    case WaitKind::None:
-    case WaitKind::NextFrame:
+    case WaitKind::EndOfFrame:
+        // Asked while a pass runs, m_nextPass already names the next frame's.
+        state.wait.pass = m_nextPass;
+        ++m_endOfFrameWaiting;
+        break;
+    default:
         break;
     }
-    wait.kind = request.kind;
-    wait.frame = m_state.time.frameCount;
+    state.kind = request.kind;
+    state.frame = m_state.time.frameCount;
     state.leaf = leaf;
 }
 
-void RoutineScheduler::SuspendForNextFrame(RoutineState& state, std::coroutine_handle<> leaf) noexcept
+void RoutineScheduler::SuspendOnCondition(RoutineState& state, std::coroutine_handle<> leaf,
+                                          const ConditionAwaiter& awaiter)
 {
-    state.wait.kind = WaitKind::NextFrame;
-    state.wait.frame = m_state.time.frameCount;
+    state.wait.condition = &awaiter;
+    state.kind = WaitKind::Condition;
+    state.frame = m_state.time.frameCount;
     state.leaf = leaf;
 }
 
@@ -174,31 +212,31 @@ void RoutineScheduler::Compact()
     {
         return;
     }
-    std::erase_if(m_routines, [](const std::unique_ptr<RoutineState>& state) { return state->ended; });
+    std::erase_if(m_routines, [](const std::unique_ptr<RoutineState>& state) { return state->IsEnded(); });
     m_hasEnded = false;
 }
 
 void RoutineScheduler::Resume(RoutineState& state)
 {
-    if (state.running || state.ended)
+    if (state.kind == WaitKind::Running || state.kind == WaitKind::Ended)
     {
         return;
     }
     ++m_busy;
-    state.running = true;
-    state.wait.kind = WaitKind::None;
-    if (state.wait.operation)
-    {
-        state.wait.operation.reset();
-    }
-    if (state.wait.target)
-    {
-        state.wait.target.reset();
-    }
     ++m_state.callDepth;
+    ReleaseWait(state);
+    state.kind = WaitKind::Running;
     state.leaf.resume();
+    if (state.kind == WaitKind::Running || state.stopRequested)
+    {
+        FinishStep(state);
+    }
     --m_state.callDepth;
-    state.running = false;
+    --m_busy;
+}
+
+void RoutineScheduler::FinishStep(RoutineState& state)
+{
     if (state.root.m_handle.done())
     {
         if (const auto error = state.root.m_handle.promise().error)
@@ -208,22 +246,95 @@ void RoutineScheduler::Resume(RoutineState& state)
         }
         End(state, true);
     }
-    else if (state.stopRequested)
+    else if (state.stopRequested || state.kind == WaitKind::Running)
     {
         End(state, false);
     }
-    --m_busy;
+}
+
+void RoutineScheduler::ResumeIfDue(RoutineState& state, std::int64_t frame)
+{
+    bool due = false;
+    switch (state.kind)
+    {
+    case WaitKind::ScaledSeconds:
+        due = frame > state.frame && m_state.time.gameTime >= state.wait.until;
+        break;
+    case WaitKind::RealSeconds:
+        due = frame > state.frame && m_state.clock->RealtimeSeconds() >= state.wait.until;
+        break;
+    case WaitKind::Operation:
+        due = frame > state.frame && state.wait.operation->IsDone();
+        break;
+    case WaitKind::Routine:
+        due = state.wait.target->state == nullptr;
+        break;
+    case WaitKind::Condition:
+        due = frame > state.frame && ConditionHolds(state);
+        break;
+    default:
+        break;
+    }
+    if (due)
+    {
+        Resume(state);
+    }
+}
+
+bool RoutineScheduler::ConditionHolds(RoutineState& state)
+{
+    // Marked running meanwhile: a predicate that stops the routine (or destroys its host) only asks
+    // for the stop, and the frame holding the predicate stays until it has returned.
+    const ConditionAwaiter& awaiter = *state.wait.condition;
+    state.kind = WaitKind::Running;
+    bool holds = false;
+    try
+    {
+        holds = awaiter.predicate() == awaiter.until;
+    }
+    catch (...)
+    {
+        state.waitError = std::current_exception();
+        holds = true;
+    }
+    state.kind = WaitKind::Condition;
+    if (state.stopRequested)
+    {
+        End(state, false);
+        return false;
+    }
+    return holds;
+}
+
+void RoutineScheduler::ReleaseWait(RoutineState& state) noexcept
+{
+    switch (state.kind)
+    {
+    case WaitKind::Operation:
+        state.wait.operation.reset();
+        break;
+    case WaitKind::Routine:
+        state.wait.target.reset();
+        break;
+    case WaitKind::Condition:
+        state.wait.condition = nullptr;
+        break;
+    case WaitKind::EndOfFrame:
+        --m_endOfFrameWaiting;
+        break;
+    default:
+        break;
+    }
 }
 
 void RoutineScheduler::StopState(RoutineState& state)
 {
-    if (state.ended)
+    if (state.IsEnded())
     {
         return;
     }
-    if (state.running)
+    if (state.kind == WaitKind::Running)
     {
-        // Stopped from inside its own step: the frame goes when the step suspends.
         state.stopRequested = true;
         return;
     }
@@ -232,18 +343,23 @@ void RoutineScheduler::StopState(RoutineState& state)
 
 void RoutineScheduler::End(RoutineState& state, bool finished)
 {
-    if (state.ended)
+    if (state.IsEnded())
     {
         return;
     }
     ++m_busy;
-    state.ended = true;
+    if (state.kind == WaitKind::EndOfFrame)
+    {
+        --m_endOfFrameWaiting;
+    }
+    state.kind = WaitKind::Ended;
     m_hasEnded = true;
     state.life->state = nullptr;
     --state.host->m_routineCount;
     auto waiters = std::move(state.waiters);
     state.waiters.clear();
     state.wait = RoutineWait();
+    state.waitError = nullptr;
     // Destroying the frames runs the destructors of the routine's locals: client code.
     Routine root = std::move(state.root);
     auto factory = std::move(state.factory);
@@ -258,7 +374,7 @@ void RoutineScheduler::End(RoutineState& state, bool finished)
         for (const auto& waiter : waiters)
         {
             RoutineState* waiting = waiter->state;
-            if (waiting != nullptr && waiting->wait.kind == WaitKind::Routine &&
+            if (waiting != nullptr && waiting->kind == WaitKind::Routine &&
                 waiting->wait.target == state.life)
             {
                 Resume(*waiting);
@@ -266,27 +382,6 @@ void RoutineScheduler::End(RoutineState& state, bool finished)
         }
     }
     --m_busy;
-}
-
-bool RoutineScheduler::IsDue(const RoutineWait& wait, std::int64_t frame, double gameTime,
-                             double realTime) const
-{
-    switch (wait.kind)
-    {
-    case WaitKind::None:
-        return false;
-    case WaitKind::NextFrame:
-        return frame > wait.frame;
-    case WaitKind::ScaledSeconds:
-        return frame > wait.frame && gameTime >= wait.until;
-    case WaitKind::RealSeconds:
-        return frame > wait.frame && realTime >= wait.until;
-    case WaitKind::Operation:
-        return frame > wait.frame && wait.operation->IsDone();
-    case WaitKind::Routine:
-        return wait.target->state == nullptr;
-    }
-    return false;
 }
 
 } // namespace Platform::Engine::detail

@@ -4,6 +4,8 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,33 +28,36 @@ struct RoutineLife
     const Behaviour* host = nullptr;
 };
 
+// What the waits other than the next frame need; read only on the routine phase's slow path.
 struct RoutineWait
 {
-    WaitKind kind = WaitKind::None;
-    std::int64_t frame = 0;
     double until = 0;
+    // The end-of-frame pass the routine waits for.
+    std::int64_t pass = 0;
     std::shared_ptr<AsyncOperation> operation;
     std::shared_ptr<RoutineLife> target;
+    const ConditionAwaiter* condition = nullptr;
 };
 
-// The fields a frame's routine phase reads come first, so that looking at a routine touches one cache line.
-class alignas(64) RoutineState
+// One started routine. Its RoutineCore comes first, so that the routine phase reads one cache line.
+class alignas(64) RoutineState : public RoutineCore
 {
 public:
-    RoutineWait wait;
-    std::coroutine_handle<> leaf;
-    bool running = false;
-    bool stopRequested = false;
-    bool ended = false;
     RoutineScheduler* scheduler = nullptr;
     Behaviour* host = nullptr;
+    RoutineWait wait;
     Routine root;
     std::unique_ptr<RoutineFactory> factory;
     std::shared_ptr<RoutineLife> life;
     std::vector<std::shared_ptr<RoutineLife>> waiters;
+    // Thrown by a wait's predicate; rethrown into the routine where it waits.
+    std::exception_ptr waitError;
+
+    bool IsEnded() const noexcept { return kind == WaitKind::Ended; }
 };
 
-// Every running routine in start order; resumes those whose wait is over in the routine phase.
+// Every running routine in start order; resumes those whose wait is over in the routine phase and at the
+// end of the frame.
 class RoutineScheduler
 {
 public:
@@ -65,21 +70,34 @@ public:
     void Stop(const Behaviour& host, const RoutineHandle& handle);
     void StopHost(Behaviour& host);
     void StopAll();
+    // Frame phase 5.
     void RunDue();
-    // Called by the awaiters when a routine suspends.
+    // First part of the end of the frame: the routines waiting for it.
+    void RunEndOfFrame();
+    // Called by the awaiters when a routine suspends other than for the next frame.
     void Suspend(RoutineState& state, std::coroutine_handle<> leaf, const WaitRequest& request);
-    void SuspendForNextFrame(RoutineState& state, std::coroutine_handle<> leaf) noexcept;
+    void SuspendOnCondition(RoutineState& state, std::coroutine_handle<> leaf,
+                            const ConditionAwaiter& awaiter);
     void Compact();
 
 private:
     void Resume(RoutineState& state);
+    // After a step: the routine finished, failed or was stopped meanwhile. Out of line and cold, so the
+    // routine phase's next-frame loop stays short.
+    [[gnu::cold, gnu::noinline]] void FinishStep(RoutineState& state);
+    // A wait other than the next frame: resumes the routine when the wait is over.
+    [[gnu::noinline]] void ResumeIfDue(RoutineState& state, std::int64_t frame);
+    bool ConditionHolds(RoutineState& state);
+    void ReleaseWait(RoutineState& state) noexcept;
     void StopState(RoutineState& state);
     void End(RoutineState& state, bool finished);
-    bool IsDue(const RoutineWait& wait, std::int64_t frame, double gameTime, double realTime) const;
 
     EngineState& m_state;
     std::vector<std::unique_ptr<RoutineState>> m_routines;
     int m_busy = 0;
+    // Number of the next end-of-frame pass, and how many routines wait for one.
+    std::int64_t m_nextPass = 1;
+    int m_endOfFrameWaiting = 0;
     bool m_hasEnded = false;
 };
 

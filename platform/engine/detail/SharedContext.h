@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/engine/SystemInfo.h"
+
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace Platform::Engine
 {
@@ -12,12 +16,22 @@ namespace Platform::Engine::detail
 
 class LogHub;
 
-// What other threads may reach of the current engine: its log and its clocks. Published under a lock,
-// so a thread that logs while the engine goes away keeps what it took alive until it is done.
+// A simulated device and network state, read from any thread.
+struct DeviceSimulation
+{
+    std::mutex lock;
+    std::optional<SystemInfoValues> device;
+    std::optional<NetworkReachability> reachability;
+};
+
+// What other threads may reach of the current engine: its log, its clocks and its simulated device.
+// Published under a lock, so a thread that logs while the engine goes away keeps what it took alive
+// until it is done.
 struct SharedContext
 {
     std::shared_ptr<LogHub> log;
     std::shared_ptr<ClockSource> clock;
+    std::shared_ptr<DeviceSimulation> device;
 };
 
 std::shared_ptr<const SharedContext> CurrentSharedContext();

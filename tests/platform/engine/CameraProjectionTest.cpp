@@ -19,16 +19,10 @@ void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what, float
     EXPECT_NEAR(actual.z, expected.z, tolerance) << what << ": z of " << actual.ToString();
 }
 
-// A camera on a 1280 x 720 screen; the screen is set back after each test.
+// A camera on the engine's 1280 x 720 screen (each engine starts with it).
 class CameraProjectionTest : public EngineTest
 {
 protected:
-    void TearDown() override
-    {
-        Screen::SetResolution(Screen::DefaultWidth, Screen::DefaultHeight);
-        EngineTest::TearDown();
-    }
-
     SceneObject* cameraObject = SceneObject::Create("camera");
     Transform& view = cameraObject->GetTransform();
     CameraProjection camera{&view};
@@ -36,24 +30,34 @@ protected:
 
 TEST_F(CameraProjectionTest, PerspectiveProjectsThroughTheFieldOfView)
 {
+    // A 90 degree vertical field of view: tan(45) = 1, so at distance d the view is 2d high and
+    // 2d * 1280 / 720 = 32d / 9 wide. At d = 9 that is 18 high and 32 wide: x from -16 to 16, y from -9 to 9.
+    // screen x = 640 + 640 * x / 16, screen y = 360 + 360 * y / 9 (at d = 9; scaled by 9 / d elsewhere).
     camera.fieldOfView = 90.0f;
-    EXPECT_NEAR(camera.aspect(), 16.0f / 9.0f, 1e-6f);
     const struct
     {
         Vector3 world;
         Vector3 screen;
     } cases[] = {
-        {{0, 0, 10}, {640, 360, 10}},
-        {{0, 10, 10}, {640, 720, 10}},                  // at the top edge: tan 45 = 1
-        {{-160.0f / 9.0f, -10, 10}, {0, 0, 10}},        // bottom-left corner
-        {{10, 10, 10}, {640 + 640 * 0.5625f, 720, 10}}, // x at 10 / (10 * 16 / 9) of the half width
-        {{0, 0, 2}, {640, 360, 2}},
+        {{0, 0, 9}, {640, 360, 9}},            // on the axis: the centre
+        {{16, 9, 9}, {1280, 720, 9}},          // the top-right corner
+        {{-16, -9, 9}, {0, 0, 9}},             // the bottom-left corner
+        {{-8, 4.5f, 9}, {320, 540, 9}},        // half way left and up: 640 - 320, 360 + 180
+        {{4, -2.25f, 4.5f}, {960, 180, 4.5f}}, // at d = 4.5 the half width is 8: 4 / 8 = 0.5 right, 0.5 down
+        {{32, 0, 18}, {1280, 360, 18}},        // twice as far, twice as wide: the right edge
     };
     for (const auto& test : cases)
     {
         ExpectNear(camera.WorldToScreenPoint(test.world), test.screen, "to screen " + test.world.ToString());
         ExpectNear(camera.ScreenToWorldPoint(test.screen), test.world, "to world " + test.screen.ToString());
     }
+
+    // Looking along +x from (1, 2, 3) (turned 90 degrees about y): the camera's right is world -z, so the
+    // world point 9 ahead, 4.5 up and 8 towards -z is (0.5, 0.5) of the half width and height: (960, 540).
+    view.SetPosition({1, 2, 3});
+    view.SetRotation(Quaternion::Euler(0, 90, 0));
+    ExpectNear(camera.WorldToScreenPoint({10, 6.5f, -5}), {960, 540, 9}, "turned camera");
+    ExpectNear(camera.ScreenToWorldPoint({960, 540, 9}), {10, 6.5f, -5}, "turned camera, back");
 }
 
 TEST_F(CameraProjectionTest, OrthographicProjectsThroughTheSize)

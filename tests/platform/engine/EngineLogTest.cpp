@@ -137,7 +137,7 @@ TEST_F(EngineLogTest, ConsoleOutputCanBeSilenced)
 
 TEST(EngineLogWithoutEngine, WritesToTheConsoleAndRefusesSubscribers)
 {
-    ASSERT_EQ(Engine::Current(), nullptr);
+    ASSERT_EQ(EngineInstance::Current(), nullptr);
     testing::internal::CaptureStderr();
     EngineLog::LogException(std::logic_error("early"), "start-up");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Exception] std::logic_error: early\nstart-up\n");

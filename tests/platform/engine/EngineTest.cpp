@@ -25,8 +25,8 @@ TEST(EngineLifetime, OneAtATimeAndEachStartsAfresh)
     {
         SCOPED_TRACE(round);
         EngineHarness harness;
-        EXPECT_THROW(Engine{}, std::logic_error);
-        EXPECT_EQ(&Engine::Get(), &harness.Engine());
+        EXPECT_THROW(EngineInstance{}, std::logic_error);
+        EXPECT_EQ(&EngineInstance::Get(), &harness.Engine());
         EXPECT_TRUE(SceneManager::RootObjects().empty());
         EXPECT_EQ(Time::FrameCount(), 0);
         EXPECT_EQ(Time::TimeScale(), 1.0f);
@@ -41,8 +41,8 @@ TEST(EngineLifetime, OneAtATimeAndEachStartsAfresh)
         Application::Quit();
         harness.Step(3);
     }
-    EXPECT_EQ(Engine::Current(), nullptr);
-    EXPECT_THROW(Engine::Get(), std::logic_error);
+    EXPECT_EQ(EngineInstance::Current(), nullptr);
+    EXPECT_THROW(EngineInstance::Get(), std::logic_error);
 }
 
 using ApplicationTest = EngineTest;
@@ -126,7 +126,7 @@ TEST(EngineFrames, SteppingFromInsideAFrameIsAnError)
     r->onUpdate = [&] { harness.Engine().Step(); };
     harness.Step();
     EXPECT_EQ(Time::FrameCount(), 1);
-    EXPECT_EQ(harness.Logs().Count(LogType::Exception, "Engine::Step inside a frame"), 1u);
+    EXPECT_EQ(harness.Logs().Count(LogType::Exception, "EngineInstance::Step inside a frame"), 1u);
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST(SystemClock, ReadsTheMachineClocks)
 
 TEST(TimeWithoutEngine, ClocksStillAnswerOtherThreadsFrameStateDoesNot)
 {
-    ASSERT_EQ(Engine::Current(), nullptr);
+    ASSERT_EQ(EngineInstance::Current(), nullptr);
     EXPECT_GE(Time::LocalNow().year, 2020);
     EXPECT_GE(Time::RealtimeSinceStartup(), 0.0);
     EXPECT_THROW(Time::FrameCount(), std::logic_error);

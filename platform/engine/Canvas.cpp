@@ -1,0 +1,69 @@
+#include "platform/engine/Canvas.h"
+
+#include "platform/engine/ComponentDump.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Screen.h"
+
+namespace Platform::Engine
+{
+
+bool Canvas::IsRootCanvas() const
+{
+    for (const SceneObject* object = GetSceneObject().Parent(); object != nullptr; object = object->Parent())
+    {
+        const auto* canvas = object->GetComponent<Canvas>();
+        if (canvas != nullptr && canvas->IsActiveAndEnabled())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Canvas::DumpState(ComponentDump& out) const
+{
+    if (m_sortingOrder != 0)
+    {
+        out.Value("sortingOrder", m_sortingOrder);
+    }
+}
+
+void Canvas::OnEnable()
+{
+    Fit();
+}
+
+void Canvas::OnTransformParentChanged()
+{
+    Fit();
+}
+
+void Canvas::Fit()
+{
+    if (!IsRootCanvas())
+    {
+        return;
+    }
+    // The screen's rectangle: pivot in the middle, sitting at the middle of the screen.
+    RectTransform& rect = GetSceneObject().AddRectTransform();
+    const Vector2 size{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    const Vector2 centre = size * 0.5f;
+    const Vector2 half{0.5f, 0.5f};
+    if (!(rect.Pivot().x == half.x && rect.Pivot().y == half.y))
+    {
+        rect.SetPivot(half);
+    }
+    if (!(rect.SizeDelta().x == size.x && rect.SizeDelta().y == size.y))
+    {
+        rect.SetSizeDelta(size);
+    }
+    if (!(rect.AnchoredPosition().x == centre.x && rect.AnchoredPosition().y == centre.y))
+    {
+        rect.SetAnchoredPosition(centre);
+    }
+    Transform& transform = GetSceneObject().GetTransform();
+    transform.SetLocalRotation(Quaternion::identity());
+    transform.SetLocalScale(Vector3::one());
+}
+
+} // namespace Platform::Engine

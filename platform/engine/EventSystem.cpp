@@ -1,0 +1,416 @@
+#include "platform/engine/EventSystem.h"
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/detail/EngineState.h"
+#include "platform/engine/detail/TypeName.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Platform::Engine
+{
+
+namespace
+{
+
+// Two presses on the same object within this many seconds (unscaled) count as a double click.
+constexpr double DoubleClickSeconds = 0.3;
+
+// Events go only to behaviours that are active and enabled; other components always take them.
+bool Receives(const Component& component)
+{
+    const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
+    return behaviour == nullptr || behaviour->IsActiveAndEnabled();
+}
+
+template <class Handler> bool HasHandler(const SceneObject& object)
+{
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+    {
+        const Component* component = object.ComponentAt(i);
+        if (dynamic_cast<const Handler*>(component) != nullptr && Receives(*component))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The nearest object from `start` up that has a handler of the kind.
+template <class Handler> SceneObject* FindHandler(SceneObject* start)
+{
+    for (SceneObject* object = start; object != nullptr; object = object->Parent())
+    {
+        if (object->IsAlive() && object->ActiveInHierarchy() && HasHandler<Handler>(*object))
+        {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+// Calls `call` on every handler of the kind on the object (those there when the call began); an exception
+// is logged and the others still run. False when the object has none.
+template <class Handler, class Call> bool Execute(SceneObject* object, const char* event, Call&& call)
+{
+    if (object == nullptr || !object->IsAlive())
+    {
+        return false;
+    }
+    std::vector<ObjectRef<Component>> handlers;
+    for (std::size_t i = 0; i < object->ComponentCount(); ++i)
+    {
+        Component* component = object->ComponentAt(i);
+        if (dynamic_cast<Handler*>(component) != nullptr)
+        {
+            handlers.emplace_back(component);
+        }
+    }
+    bool handled = false;
+    auto& state = detail::State();
+    for (const auto& held : handlers)
+    {
+        Component* component = held.Get();
+        if (component == nullptr || !Receives(*component))
+        {
+            continue;
+        }
+        handled = true;
+        detail::RunGuarded(
+            state, [&] { call(*dynamic_cast<Handler*>(component)); },
+            [&]
+            {
+                return std::string("in ") + event + " of " + detail::TypeNameOf(*component) + " on '" +
+                       component->Name() + "'";
+            });
+    }
+    return handled;
+}
+
+// Execute on the nearest handler up from `start`; answers the object that took it.
+template <class Handler, class Call>
+SceneObject* ExecuteHierarchy(SceneObject* start, const char* event, Call&& call)
+{
+    SceneObject* target = FindHandler<Handler>(start);
+    return Execute<Handler>(target, event, std::forward<Call>(call)) ? target : nullptr;
+}
+
+void CollectGraphics(SceneObject& object, std::vector<Graphic*>& out)
+{
+    if (!object.ActiveInHierarchy())
+    {
+        return;
+    }
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i)
+    {
+        auto* graphic = dynamic_cast<Graphic*>(object.ComponentAt(i));
+        if (graphic != nullptr && graphic->IsActiveAndEnabled())
+        {
+            out.push_back(graphic);
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    {
+        CollectGraphics(*object.Child(i), out);
+    }
+}
+
+void CollectRootCanvases(SceneObject& object, std::vector<Canvas*>& out)
+{
+    if (!object.ActiveInHierarchy())
+    {
+        return;
+    }
+    for (Canvas* canvas : object.GetComponents<Canvas>())
+    {
+        if (canvas->IsActiveAndEnabled())
+        {
+            out.push_back(canvas);
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    {
+        CollectRootCanvases(*object.Child(i), out);
+    }
+}
+
+} // namespace
+
+EventSystem& EventSystem::Current()
+{
+    auto& state = detail::State();
+    if (state.eventSystem == nullptr)
+    {
+        throw std::logic_error("the engine has no event system");
+    }
+    return *state.eventSystem;
+}
+
+void EventSystem::QueuePointerDown(Vector2 position, int pointerId)
+{
+    m_queued.push_back({PointerInput::Kind::Down, pointerId, position, {}});
+}
+
+void EventSystem::QueuePointerMove(Vector2 position, int pointerId)
+{
+    m_queued.push_back({PointerInput::Kind::Move, pointerId, position, {}});
+}
+
+void EventSystem::QueuePointerUp(Vector2 position, int pointerId)
+{
+    m_queued.push_back({PointerInput::Kind::Up, pointerId, position, {}});
+}
+
+void EventSystem::QueueScroll(Vector2 position, Vector2 delta)
+{
+    m_queued.push_back({PointerInput::Kind::Scroll, -1, position, delta});
+}
+
+std::vector<Canvas*> EventSystem::RootCanvases() const
+{
+    std::vector<Canvas*> canvases;
+    for (SceneObject* root : detail::State().objects.Roots())
+    {
+        CollectRootCanvases(*root, canvases);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    return canvases;
+}
+
+std::vector<Graphic*> EventSystem::GraphicsInDrawOrder() const
+{
+    std::vector<Graphic*> graphics;
+    for (Canvas* canvas : RootCanvases())
+    {
+        CollectGraphics(canvas->GetSceneObject(), graphics);
+    }
+    return graphics;
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
+{
+    std::vector<RaycastResult> hits;
+    const std::vector<Graphic*> graphics = GraphicsInDrawOrder();
+    for (std::size_t i = graphics.size(); i-- > 0;)
+    {
+        Graphic* graphic = graphics[i];
+        if (!graphic->RaycastTarget() || !graphic->Raycast(screenPosition))
+        {
+            continue;
+        }
+        const Canvas* canvas = graphic->GetCanvas();
+        hits.push_back({ObjectRef<SceneObject>(&graphic->GetSceneObject()), ObjectRef<Graphic>(graphic),
+                        screenPosition, canvas != nullptr ? canvas->SortingOrder() : 0, static_cast<int>(i)});
+    }
+    return hits;
+}
+
+RaycastResult EventSystem::FirstHit(Vector2 position) const
+{
+    auto hits = RaycastAll(position);
+    return hits.empty() ? RaycastResult{{}, {}, position, 0, 0} : hits.front();
+}
+
+void EventSystem::SetSelectedGameObject(SceneObject* selected)
+{
+    if (m_selecting)
+    {
+        EngineLog::LogError("Attempting to select '" + (selected != nullptr ? selected->Name() : "none") +
+                            "' while already selecting an object");
+        return;
+    }
+    if (selected == m_selected.Get())
+    {
+        return;
+    }
+    m_selecting = true;
+    BaseEventData data;
+    SceneObject* previous = m_selected.Get();
+    m_selected = selected;
+    Execute<IDeselectHandler>(previous, "OnDeselect", [&](IDeselectHandler& h) { h.OnDeselect(data); });
+    Execute<ISelectHandler>(selected, "OnSelect", [&](ISelectHandler& h) { h.OnSelect(data); });
+    m_selecting = false;
+}
+
+void EventSystem::FitRootCanvases()
+{
+    for (Canvas* canvas : RootCanvases())
+    {
+        canvas->Fit();
+    }
+}
+
+void EventSystem::RunStage(FrameStage stage)
+{
+    if (stage != FrameStage::EventSystem)
+    {
+        return;
+    }
+    // Input that handlers queue now waits for the next frame.
+    const std::vector<PointerInput> inputs = std::move(m_queued);
+    m_queued.clear();
+    for (const PointerInput& input : inputs)
+    {
+        Process(input);
+    }
+    UpdateSelected();
+}
+
+void EventSystem::Shutdown()
+{
+    m_queued.clear();
+    m_pointers.clear();
+    m_selected.Reset();
+}
+
+void EventSystem::Process(const PointerInput& input)
+{
+    PointerEventData& data = m_pointers[input.pointerId];
+    data.pointerId = input.pointerId;
+    switch (input.kind)
+    {
+    case PointerInput::Kind::Down:
+        Press(data, input.position);
+        break;
+    case PointerInput::Kind::Move:
+        Move(data, input.position);
+        break;
+    case PointerInput::Kind::Up:
+        Release(data, input.position);
+        break;
+    case PointerInput::Kind::Scroll:
+        Scroll(data, input.position, input.scroll);
+        break;
+    }
+}
+
+void EventSystem::Press(PointerEventData& data, Vector2 position)
+{
+    if (data.eligibleForClick || data.pointerPress || data.pointerDrag)
+    {
+        // A press without a release in between: the first one ends where the pointer is.
+        Release(data, data.position);
+    }
+    data.delta = position - data.position;
+    data.position = position;
+    data.pressPosition = position;
+    data.scrollDelta = {};
+    data.used = false;
+    data.button = PointerButton::Left;
+    data.eligibleForClick = true;
+    data.dragging = false;
+    data.useDragThreshold = true;
+    data.pointerCurrentRaycast = FirstHit(position);
+    data.pointerPressRaycast = data.pointerCurrentRaycast;
+    SceneObject* over = data.pointerCurrentRaycast.sceneObject.Get();
+
+    // Pressing elsewhere than the selected object lets it go.
+    if (FindHandler<ISelectHandler>(over) != m_selected.Get())
+    {
+        SetSelectedGameObject(nullptr);
+    }
+    SceneObject* press = ExecuteHierarchy<IPointerDownHandler>(
+        over, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    if (press == nullptr)
+    {
+        press = FindHandler<IPointerClickHandler>(over);
+    }
+    const double now = Time::UnscaledTime();
+    if (press != nullptr && press == data.lastPress.Get() && now - data.clickTime < DoubleClickSeconds)
+    {
+        ++data.clickCount;
+    }
+    else
+    {
+        data.clickCount = 1;
+    }
+    data.clickTime = now;
+    data.lastPress = press;
+    data.pointerPress = press;
+    data.rawPointerPress = over;
+    data.pointerDrag = FindHandler<IDragHandler>(over);
+}
+
+void EventSystem::Move(PointerEventData& data, Vector2 position)
+{
+    data.delta = position - data.position;
+    data.position = position;
+    data.pointerCurrentRaycast = FirstHit(position);
+    SceneObject* drag = data.pointerDrag.Get();
+    if (drag == nullptr)
+    {
+        return;
+    }
+    if (!data.dragging)
+    {
+        const float threshold = m_dragThreshold;
+        if (data.useDragThreshold && (position - data.pressPosition).sqrMagnitude() < threshold * threshold)
+        {
+            return;
+        }
+        Execute<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        data.dragging = true;
+    }
+    SceneObject* press = data.pointerPress.Get();
+    if (press != data.pointerDrag.Get())
+    {
+        // The drag takes the pointer over: the press ends without a click.
+        Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        data.eligibleForClick = false;
+        data.pointerPress.Reset();
+        data.rawPointerPress.Reset();
+    }
+    Execute<IDragHandler>(data.pointerDrag.Get(), "OnDrag", [&](IDragHandler& h) { h.OnDrag(data); });
+}
+
+void EventSystem::Release(PointerEventData& data, Vector2 position)
+{
+    if (!(position.x == data.position.x && position.y == data.position.y))
+    {
+        Move(data, position);
+    }
+    SceneObject* press = data.pointerPress.Get();
+    Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    SceneObject* clickHandler =
+        FindHandler<IPointerClickHandler>(data.pointerCurrentRaycast.sceneObject.Get());
+    if (press != nullptr && press == clickHandler && data.eligibleForClick)
+    {
+        Execute<IPointerClickHandler>(press, "OnPointerClick",
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    }
+    if (data.dragging)
+    {
+        Execute<IEndDragHandler>(data.pointerDrag.Get(), "OnEndDrag",
+                                 [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    }
+    data.eligibleForClick = false;
+    data.dragging = false;
+    data.pointerPress.Reset();
+    data.pointerDrag.Reset();
+}
+
+void EventSystem::Scroll(PointerEventData& data, Vector2 position, Vector2 delta)
+{
+    data.delta = position - data.position;
+    data.position = position;
+    data.scrollDelta = delta;
+    data.pointerCurrentRaycast = FirstHit(position);
+    ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.sceneObject.Get(), "OnScroll",
+                                     [&](IScrollHandler& h) { h.OnScroll(data); });
+    data.scrollDelta = {};
+}
+
+void EventSystem::UpdateSelected()
+{
+    BaseEventData data;
+    Execute<IUpdateSelectedHandler>(m_selected.Get(), "OnUpdateSelected",
+                                    [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
+}
+
+} // namespace Platform::Engine

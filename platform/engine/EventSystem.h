@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/EventHandlers.h"
+#include "platform/engine/ObjectRef.h"
+#include "platform/engine/math/Vector2.h"
+
+#include <map>
+#include <vector>
+
+namespace Platform::Engine
+{
+
+class Component;
+class Graphic;
+class SceneObject;
+
+// The UI's event system, built into every engine (stage EventSystem). Pointer input queued by the
+// harness or a tool is processed in the next event stage, in the order queued: each pointer position
+// is ray cast into the screen-space canvases (topmost graphic first; only active and enabled graphics
+// that are ray-cast targets), and the events go to the nearest handler up the hierarchy from the hit:
+//   down:  IPointerDownHandler; the press belongs to that handler's object, or (without one) to the nearest
+//          click handler. Pressing where no selectable is deselects.
+//   move:  while pressed, a drag begins on the nearest IDragHandler once the pointer has moved
+//          PixelDragThreshold pixels from the press (IBeginDragHandler, then IDragHandler every move);
+//          a drag taken by another object than the press ends the press (IPointerUpHandler) and its click
+//   up:    IPointerUpHandler to the press; IPointerClickHandler when the release is over the same
+//          click handler; IEndDragHandler when dragging
+//   scroll: IScrollHandler
+// Afterwards the selected object gets IUpdateSelectedHandler. Handlers may change the scene; an exception
+// from one is logged and the events go on. Draw order (and so ray-cast order): root canvases by sorting
+// order, ties in hierarchy order; within a canvas, depth first in sibling order, later siblings in front.
+// Main thread.
+class EventSystem final : public EngineSystem
+{
+public:
+    EventSystem() = default;
+
+    // The current engine's. Throws std::logic_error without an engine.
+    static EventSystem& Current();
+
+    // Pointer input for the next event stage. Pointer -1 is the mouse (left button), 0 and up touches.
+    void QueuePointerDown(Vector2 position, int pointerId = -1);
+    void QueuePointerMove(Vector2 position, int pointerId = -1);
+    void QueuePointerUp(Vector2 position, int pointerId = -1);
+    void QueueScroll(Vector2 position, Vector2 delta);
+
+    // Every graphic under the point that takes ray casts, topmost first.
+    std::vector<RaycastResult> RaycastAll(Vector2 screenPosition) const;
+    // The active and enabled graphics of the screen-space canvases, back to front.
+    std::vector<Graphic*> GraphicsInDrawOrder() const;
+    // The active and enabled root canvases, back to front.
+    std::vector<Canvas*> RootCanvases() const;
+
+    SceneObject* CurrentSelectedGameObject() const noexcept { return m_selected.Get(); }
+    // Deselects the old (IDeselectHandler) and selects the new (ISelectHandler); nullptr deselects.
+    // Refused (logged) from inside a selection change.
+    void SetSelectedGameObject(SceneObject* selected);
+
+    float PixelDragThreshold() const noexcept { return m_dragThreshold; }
+    void SetPixelDragThreshold(float pixels) noexcept { m_dragThreshold = pixels; }
+
+    // Gives every root canvas the screen's size (the engine calls it when the screen changes).
+    void FitRootCanvases();
+
+    void RunStage(FrameStage stage) override;
+    void Shutdown() override;
+
+private:
+    struct PointerInput
+    {
+        enum class Kind
+        {
+            Down,
+            Move,
+            Up,
+            Scroll,
+        };
+        Kind kind;
+        int pointerId;
+        Vector2 position;
+        Vector2 scroll;
+    };
+
+    void Process(const PointerInput& input);
+    void Press(PointerEventData& data, Vector2 position);
+    void Move(PointerEventData& data, Vector2 position);
+    void Release(PointerEventData& data, Vector2 position);
+    void Scroll(PointerEventData& data, Vector2 position, Vector2 delta);
+    void UpdateSelected();
+    RaycastResult FirstHit(Vector2 position) const;
+
+    std::vector<PointerInput> m_queued;
+    std::map<int, PointerEventData> m_pointers;
+    ObjectRef<SceneObject> m_selected;
+    float m_dragThreshold = 10.0f;
+    bool m_selecting = false;
+};
+
+} // namespace Platform::Engine

@@ -1,0 +1,52 @@
+#include "framework/kernel/TimerTickSource.h"
+#include "platform/engine/Time.h"
+#include "tests/fixtures/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace CorvaTest
+{
+namespace
+{
+
+// The tick thread times its periods by the engine's timer clock: on a manual clock a tick comes only once
+// the frames have moved that clock past it, however much real time passes.
+TEST(ThreadTickSourceClock, TicksWaitForTheEnginesTimerClock)
+{
+    EngineHarness harness({.frameDelta = 1.0 / 32.0});
+    CorvaFramework::ThreadTickSource source;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::int64_t> tickedAt;
+    source.Start(50,
+                 [&]
+                 {
+                     std::lock_guard guard(lock);
+                     tickedAt.push_back(Platform::Engine::Time::TickCount());
+                     changed.notify_all();
+                 });
+    {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return !tickedAt.empty(); });
+    }
+    harness.Step(4); // 125 ms on the engine's clock: the ticks due at 50 and 100 ms
+    {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return tickedAt.size() >= 3; });
+    }
+    source.Stop();
+    std::lock_guard guard(lock);
+    EXPECT_EQ(tickedAt[0], 0) << "the first tick at once";
+    for (std::size_t i = 1; i < tickedAt.size(); ++i)
+    {
+        EXPECT_GE(tickedAt[i], static_cast<std::int64_t>(i) * 50) << "tick " << i;
+    }
+}
+
+} // namespace
+} // namespace CorvaTest
