@@ -112,6 +112,38 @@ TcpSocket TcpSocket::Adopt(SocketHandle handle)
     return TcpSocket(std::move(handle));
 }
 
+namespace
+{
+
+// Writes what the socket takes at once, waiting for room until the deadline.
+SocketResult<std::size_t> SendSome(const SocketHandle& handle, std::span<const std::uint8_t> data,
+                                   const Deadline& deadline, const char* operation)
+{
+    while (true)
+    {
+        const ssize_t sent = ::send(handle.Get(), data.data(), data.size(), MSG_NOSIGNAL);
+        if (sent > 0)
+        {
+            return static_cast<std::size_t>(sent);
+        }
+        if (sent < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+        {
+            return SocketError::FromSystem(errno, operation);
+        }
+        const SocketResult<short> ready = handle.Wait(POLLOUT, deadline, operation);
+        if (!ready.Ok())
+        {
+            return ready.Error();
+        }
+    }
+}
+
+} // namespace
+
 SocketError TcpSocket::SendAll(std::span<const std::uint8_t> data, std::chrono::milliseconds timeout)
 {
     constexpr const char* operation = "send";
@@ -122,25 +154,12 @@ SocketError TcpSocket::SendAll(std::span<const std::uint8_t> data, std::chrono::
     const Deadline deadline(timeout);
     while (!data.empty())
     {
-        const ssize_t sent = ::send(m_Handle.Get(), data.data(), data.size(), MSG_NOSIGNAL);
-        if (sent > 0)
+        const SocketResult<std::size_t> sent = SendSome(m_Handle, data, deadline, operation);
+        if (!sent.Ok())
         {
-            data = data.subspan(static_cast<std::size_t>(sent));
-            continue;
+            return sent.Error();
         }
-        if (sent < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-        {
-            return SocketError::FromSystem(errno, operation);
-        }
-        const SocketResult<short> ready = m_Handle.Wait(POLLOUT, deadline, operation);
-        if (!ready.Ok())
-        {
-            return ready.Error();
-        }
+        data = data.subspan(sent.Value());
     }
     return {};
 }
@@ -157,28 +176,7 @@ SocketResult<std::size_t> TcpSocket::Send(std::span<const std::uint8_t> data,
     {
         return SocketError(SocketErrorKind::InvalidArgument, operation, 0, "empty buffer");
     }
-    const Deadline deadline(timeout);
-    while (true)
-    {
-        const ssize_t sent = ::send(m_Handle.Get(), data.data(), data.size(), MSG_NOSIGNAL);
-        if (sent > 0)
-        {
-            return static_cast<std::size_t>(sent);
-        }
-        if (sent < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-        {
-            return SocketError::FromSystem(errno, operation);
-        }
-        const SocketResult<short> ready = m_Handle.Wait(POLLOUT, deadline, operation);
-        if (!ready.Ok())
-        {
-            return ready.Error();
-        }
-    }
+    return SendSome(m_Handle, data, Deadline(timeout), operation);
 }
 
 SocketResult<std::size_t> TcpSocket::Receive(std::span<std::uint8_t> into, std::chrono::milliseconds timeout)
