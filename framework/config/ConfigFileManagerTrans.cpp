@@ -14,11 +14,11 @@
 #include <thread>
 #include <unordered_map>
 
+#include "framework/base/ClassStatic.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/config/ConfigDefine.h"
 #include "framework/config/ConfigFileDigest.h"
 #include "framework/config/ConfigText.h"
-#include "framework/kernel/ClassStatic.h"
-#include "framework/kernel/CoroutineUtility.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <system_error>
 
-#include "framework/kernel/ClassStatic.h"
+#include "framework/base/ClassStatic.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"
 #include "platform/runtime/NumberText.h"

@@ -3,12 +3,12 @@
 #include <atomic>
 #include <exception>
 
+#include "framework/base/ClassStatic.h"
+#include "framework/base/CoroutineUtility.h"
+#include "framework/base/TypeName.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/ClassStatic.h"
-#include "framework/kernel/CoroutineUtility.h"
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/ProfilerModule.h"
-#include "framework/kernel/TypeName.h"
 #include "framework/log/CDebug.h"
 #include "framework/log/LogModule.h"
 #include "platform/engine/Application.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "framework/kernel/Singleton.h"
+#include "framework/base/Singleton.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/Routine.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/Singleton.h"
 #include "framework/kernel/LoadingTask.h"
-#include "framework/kernel/Singleton.h"
 #include "framework/net/MessageParam.h"
 #include "platform/runtime/Event.h"
 

@@ -1,6 +1,6 @@
 #include "framework/kernel/LoadingServices.h"
 
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
 #include "platform/engine/Application.h"
 
 namespace CorvaFramework

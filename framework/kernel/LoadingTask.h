@@ -11,7 +11,7 @@
 #include <typeindex>
 #include <utility>
 
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/utility/ObjectPoolDynamic.h"
 #include "platform/engine/Routine.h"
 

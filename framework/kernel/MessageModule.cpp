@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
+#include "framework/base/TypeName.h"
 #include "framework/kernel/GameMessageIds.h"
 #include "framework/kernel/Modules.h"
-#include "framework/kernel/TypeName.h"
 #include "framework/log/CDebug.h"
 
 namespace CorvaFramework

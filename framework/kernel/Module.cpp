@@ -1,6 +1,6 @@
 #include "framework/kernel/Module.h"
 
-#include "framework/kernel/TypeName.h"
+#include "framework/base/TypeName.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 

@@ -2,8 +2,8 @@
 // Base of the framework modules: a small lifecycle (initialise, start, update, stop, reset, release)
 // with state flags and an optional hidden behaviour that hosts the module's frame routines.
 
+#include "framework/base/NoneBehaviour.h"
 #include "framework/kernel/ModuleType.h"
-#include "framework/kernel/NoneBehaviour.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/Routine.h"
 

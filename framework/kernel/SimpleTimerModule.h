@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/kernel/SingletonBehaviour.h"
+#include "framework/base/SingletonBehaviour.h"
 #include "framework/kernel/TimerEventPool.h"
 #include "framework/kernel/TimerEventType.h"
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "framework/base/ClassStatic.h"
 #include "framework/device/DeviceUtility.h"
-#include "framework/kernel/ClassStatic.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetworkUtility.h"
 #include "platform/engine/Application.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/kernel/Singleton.h"
+#include "framework/base/Singleton.h"
 
 namespace CorvaFramework
 {

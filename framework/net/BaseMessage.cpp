@@ -4,7 +4,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
-#include "framework/kernel/ClassStatic.h"
+#include "framework/base/ClassStatic.h"
 
 namespace CorvaFramework
 {

@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-#include "framework/kernel/TypeName.h"
+#include "framework/base/TypeName.h"
 
 namespace CorvaFramework
 {

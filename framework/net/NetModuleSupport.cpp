@@ -4,9 +4,9 @@
 #include <pthread.h>
 #include <string>
 
+#include "framework/base/TypeName.h"
 #include "framework/config/DeploymentSettings.h"
 #include "framework/kernel/ProfilerModule.h"
-#include "framework/kernel/TypeName.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/BaseProtocol.h"
 #include "framework/net/NetworkDefine.h"

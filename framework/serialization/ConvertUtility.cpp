@@ -5,7 +5,7 @@
 
 #include "framework/serialization/BinaryReader.h"
 #include "framework/serialization/TypeUtility.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/runtime/FormatException.h"
 #include "platform/runtime/NumberText.h"

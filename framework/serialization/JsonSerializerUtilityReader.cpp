@@ -4,7 +4,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ConvertUtility.h"
 #include "framework/serialization/JsonSerializerUtilityDetail.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/BoxedList.h"
 #include "platform/runtime/NumberText.h"

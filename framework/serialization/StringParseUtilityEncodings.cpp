@@ -1,7 +1,7 @@
 // Encodings, binary strings and character checks of StringParseUtility.
 #include "framework/serialization/StringParseUtility.h"
 
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 
 #include <limits>
 

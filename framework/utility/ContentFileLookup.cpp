@@ -4,9 +4,9 @@
 #include <mutex>
 #include <system_error>
 
+#include "framework/base/ClassStatic.h"
 #include "framework/config/FrameworkConfig.h"
 #include "framework/config/IDataPool.h"
-#include "framework/kernel/ClassStatic.h"
 #include "framework/utility/FileIOUtilityNative.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/runtime/NumberText.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <pthread.h>
 
+#include "framework/base/ClassStatic.h"
 #include "framework/config/DeploymentSettings.h"
-#include "framework/kernel/ClassStatic.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"

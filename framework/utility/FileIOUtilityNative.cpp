@@ -5,9 +5,9 @@
 #include <limits>
 #include <mutex>
 
+#include "framework/base/ClassStatic.h"
 #include "framework/config/TableCipher.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/ClassStatic.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"
 

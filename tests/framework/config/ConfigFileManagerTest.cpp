@@ -1,8 +1,8 @@
 #include "framework/config/ConfigFileManager.h"
 
+#include "framework/base/CoroutineUtility.h"
 #include "framework/config/FrameworkSettingDataPoolsInfo.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/CoroutineUtility.h"
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/LoadingServices.h"
 #include "framework/utility/ContentFileLookup.h"

@@ -1,6 +1,6 @@
 #include "framework/kernel/FrameworkText.h"
+#include "framework/base/ClassState.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/ClassState.h"
 #include "framework/kernel/FrameworkScriptAPI.h"
 #include "framework/kernel/MessageIds.h"
 #include "tests/fixtures/CDebugCapture.h"

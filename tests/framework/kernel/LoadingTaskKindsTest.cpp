@@ -1,4 +1,4 @@
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/GameMessageIds.h"
 #include "framework/kernel/LoadingBytesTask.h"
 #include "framework/kernel/LoadingCleanupCachedBundleTask.h"

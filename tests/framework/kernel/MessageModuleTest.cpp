@@ -1,5 +1,5 @@
 #include "framework/kernel/MessageModule.h"
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/FrameTimerModule.h"
 #include "framework/kernel/GameMessageIds.h"
 #include "framework/kernel/Modules.h"

@@ -1,7 +1,7 @@
 #include "framework/utility/FileUtility.h"
 
+#include "framework/base/ClassState.h"
 #include "framework/config/DeploymentSettings.h"
-#include "framework/kernel/ClassState.h"
 #include "framework/serialization/ObjectBytesFile.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/utility/TempFolder.h"

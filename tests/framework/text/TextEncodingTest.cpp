@@ -1,4 +1,4 @@
-#include "framework/serialization/TextEncoding.h"
+#include "framework/text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

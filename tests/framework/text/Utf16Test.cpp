@@ -1,4 +1,4 @@
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 
 #include <gtest/gtest.h>
 

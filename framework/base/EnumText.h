@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "framework/kernel/TypeName.h"
+#include "framework/base/TypeName.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework

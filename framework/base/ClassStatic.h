@@ -2,7 +2,7 @@
 // A class-wide value kept in a static: made on first use, and put back by ClassState::ResetAll (to a
 // fresh T unless the first caller gives its own reset). Each owner uses its own T or Tag.
 
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
 
 namespace CorvaFramework
 {

@@ -1,6 +1,6 @@
-#include "framework/kernel/NoneBehaviour.h"
+#include "framework/base/NoneBehaviour.h"
 
-#include "framework/kernel/SingletonBehaviour.h"
+#include "framework/base/SingletonBehaviour.h"
 #include "platform/engine/SceneObject.h"
 
 namespace CorvaFramework

@@ -1,6 +1,6 @@
-#include "framework/kernel/CoroutineUtility.h"
-#include "framework/kernel/Singleton.h"
-#include "framework/kernel/SingletonBehaviour.h"
+#include "framework/base/Singleton.h"
+#include "framework/base/CoroutineUtility.h"
+#include "framework/base/SingletonBehaviour.h"
 #include "tests/fixtures/EngineHarness.h"
 
 #include "platform/engine/SceneManager.h"

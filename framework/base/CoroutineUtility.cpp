@@ -1,6 +1,6 @@
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/CoroutineUtility.h"
 
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/HideFlags.h"
 #include "platform/engine/SceneObject.h"

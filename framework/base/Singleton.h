@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
 
 namespace CorvaFramework
 {

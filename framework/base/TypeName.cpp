@@ -1,4 +1,4 @@
-#include "framework/kernel/TypeName.h"
+#include "framework/base/TypeName.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

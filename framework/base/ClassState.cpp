@@ -1,4 +1,4 @@
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
 
 #include <mutex>
 #include <vector>

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <string>
 
-#include "framework/kernel/ClassState.h"
-#include "framework/kernel/TypeName.h"
+#include "framework/base/ClassState.h"
+#include "framework/base/TypeName.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/HideFlags.h"
 #include "platform/engine/ObjectRef.h"

@@ -1,6 +1,6 @@
-#include "framework/serialization/TextEncoding.h"
+#include "framework/text/TextEncoding.h"
 
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 
 #include <cerrno>
 #include <iconv.h>
