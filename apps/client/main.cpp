@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "framework/config/ConfigFileManager.h"
-#include "framework/config/DeploymentSettings.h"
+#include "framework/fileio/FileIOUtility.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/InputModule.h"
 #include "framework/kernel/KernelModules.h"
@@ -37,7 +37,7 @@
 #include "framework/log/LogModule.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
-#include "framework/utility/FileIOUtility.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"

@@ -8,7 +8,7 @@
 
 #include "framework/base/ClassStatic.h"
 #include "framework/config/TableArchive.h"
-#include "framework/config/TableCipher.h"
+#include "framework/crypto/TableCipher.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/DeserializeUtility.h"
 #include "framework/serialization/ObjectBytesFile.h"

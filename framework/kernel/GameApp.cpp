@@ -1,12 +1,11 @@
 #include "framework/kernel/GameApp.h"
 
-#include <atomic>
 #include <exception>
 
-#include "framework/base/ClassStatic.h"
 #include "framework/base/CoroutineUtility.h"
 #include "framework/base/TypeName.h"
 #include "framework/kernel/AppServices.h"
+#include "framework/kernel/DebugMode.h"
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
@@ -21,12 +20,6 @@ namespace CorvaFramework
 
 namespace
 {
-struct DebugModeTag;
-std::atomic<bool>& DebugMode()
-{
-    return ClassStatic<std::atomic<bool>, DebugModeTag>([](std::atomic<bool>& flag) { flag = false; });
-}
-
 // The exception's type and message; the error line adds the stack where it was caught.
 std::string ExceptionText(std::exception_ptr error)
 {
@@ -47,24 +40,24 @@ std::string ExceptionText(std::exception_ptr error)
 
 GameApp::GameApp()
 {
-    DebugMode(); // registers the flag's reset before anything can set it
+    DebugMode::IsOn(); // registers the flag's reset before anything can set it
 }
 
 GameApp::~GameApp() = default;
 
 bool GameApp::IsDebugMode()
 {
-    return DebugMode().load(std::memory_order_relaxed);
+    return DebugMode::IsOn();
 }
 
 void GameApp::StartUp()
 {
     CDebug::Log(">>> StartUp");
-    DebugMode() = false;
+    DebugMode::Set(false);
     m_SplashEnd = false;
     // Only the marker's presence counts; its content is never read.
     const std::string marker = Platform::Engine::Application::PersistentDataPath() + "/" + SpecialDebugMark;
-    DebugMode() = AppServices::NativeRuntime().Exists(marker);
+    DebugMode::Set(AppServices::NativeRuntime().Exists(marker));
     ProfilerModule::Instance().MarkUsing();
     AppServices::SystemEnvVariables().Initialization(Platform::Engine::Application::Identifier());
     AppServices::NativeRuntime().Init();

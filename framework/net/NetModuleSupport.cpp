@@ -5,13 +5,13 @@
 #include <string>
 
 #include "framework/base/TypeName.h"
-#include "framework/config/DeploymentSettings.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/BaseProtocol.h"
 #include "framework/net/NetworkDefine.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/net/ProtocolRouter.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework

@@ -1,6 +1,6 @@
 #include "framework/base/ClassState.h"
 #include "framework/config/TableArchive.h"
-#include "framework/config/TableCipher.h"
+#include "framework/crypto/TableCipher.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/config/TableFixtures.h"
 

@@ -1,6 +1,6 @@
-#include "framework/utility/FileIOUtility.h"
+#include "framework/fileio/FileIOUtility.h"
 
-#include "framework/config/DeploymentSettings.h"
+#include "framework/settings/DeploymentSettings.h"
 
 #include "framework/log/CDebug.h"
 #include "platform/engine/SceneObject.h"

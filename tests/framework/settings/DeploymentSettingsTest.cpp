@@ -1,6 +1,6 @@
-#include "framework/config/DeploymentSettings.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "framework/base/ClassState.h"
-#include "framework/config/ConfigDefine.h"
+#include "framework/crypto/ConfigDefine.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/TempFolder.h"
 

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "framework/fileio/FileIOUtilityNative.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/utility/FileIOUtilityNative.h"
 #include "platform/engine/Behaviour.h"
 
 namespace CorvaFramework

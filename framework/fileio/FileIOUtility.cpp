@@ -1,4 +1,4 @@
-#include "framework/utility/FileIOUtility.h"
+#include "framework/fileio/FileIOUtility.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,10 +7,10 @@
 #include <pthread.h>
 
 #include "framework/base/ClassStatic.h"
-#include "framework/config/DeploymentSettings.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/HideFlags.h"
 #include "platform/engine/ObjectRef.h"

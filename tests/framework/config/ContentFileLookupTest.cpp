@@ -1,4 +1,4 @@
-#include "framework/utility/ContentFileLookup.h"
+#include "framework/config/ContentFileLookup.h"
 
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/config/TableFixtures.h"

@@ -1,15 +1,16 @@
-#include "framework/config/DeploymentSettings.h"
+#include "framework/settings/DeploymentSettings.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 
 #include "framework/base/ClassStatic.h"
 #include "framework/log/CDebug.h"
-#include "framework/serialization/ObjectBytesFile.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework
@@ -71,6 +72,30 @@ std::optional<std::string> Lookup(std::string_view key, bool secret)
     return found->second;
 }
 
+// The whole file; its size was checked against MaxFileBytes before. The settings sit below the
+// file helpers (whose read cap is itself a setting), so they read their file themselves.
+std::vector<uint8_t> ReadSettingsFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        throw std::runtime_error("cannot open " + path);
+    }
+    // One byte past the limit shows a file that grew after its size was taken.
+    std::vector<uint8_t> bytes(DeploymentSettings::MaxFileBytes + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad())
+    {
+        throw std::runtime_error("cannot read " + path);
+    }
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    if (bytes.size() > DeploymentSettings::MaxFileBytes)
+    {
+        throw std::runtime_error(path + " grew past the limit while it was read");
+    }
+    return bytes;
+}
+
 void WarnUnreadable(std::string_view key, std::string_view kind)
 {
     CDebug::LogWarning("deployment.settings: {0} is not {1}; the built-in default is used", key, kind);
@@ -114,17 +139,17 @@ void DeploymentSettings::LoadFile(const std::string& path)
                          MaxFileBytes);
         return;
     }
-    std::optional<std::vector<uint8_t>> bytes;
+    std::vector<uint8_t> bytes;
     try
     {
-        bytes = ObjectBytes::ReadWholeFile(path);
+        bytes = ReadSettingsFile(path);
     }
     catch (const std::exception& e)
     {
         CDebug::LogError("deployment.settings: {0} cannot be read: {1}", path, e.what());
         return;
     }
-    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.starts_with("\xEF\xBB\xBF"))
     {
         text.remove_prefix(3);

@@ -1,4 +1,4 @@
-#include "framework/config/TableCipher.h"
+#include "framework/crypto/TableCipher.h"
 
 #include <array>
 #include <limits>
@@ -9,7 +9,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
-#include "framework/config/ConfigDefine.h"
+#include "framework/crypto/ConfigDefine.h"
 #include "framework/log/CDebug.h"
 
 namespace CorvaFramework

@@ -1,4 +1,4 @@
-#include "framework/utility/ContentFileLookup.h"
+#include "framework/config/ContentFileLookup.h"
 
 #include <filesystem>
 #include <mutex>
@@ -7,7 +7,7 @@
 #include "framework/base/ClassStatic.h"
 #include "framework/config/FrameworkConfig.h"
 #include "framework/config/IDataPool.h"
-#include "framework/utility/FileIOUtilityNative.h"
+#include "framework/fileio/FileIOUtilityNative.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/runtime/NumberText.h"
 

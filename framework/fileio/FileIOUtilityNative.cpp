@@ -1,4 +1,4 @@
-#include "framework/utility/FileIOUtilityNative.h"
+#include "framework/fileio/FileIOUtilityNative.h"
 
 #include <cstring>
 #include <exception>
@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "framework/base/ClassStatic.h"
-#include "framework/config/TableCipher.h"
+#include "framework/crypto/TableCipher.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"

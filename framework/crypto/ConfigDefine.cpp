@@ -1,6 +1,6 @@
-#include "framework/config/ConfigDefine.h"
+#include "framework/crypto/ConfigDefine.h"
 
-#include "framework/config/DeploymentSettings.h"
+#include "framework/settings/DeploymentSettings.h"
 
 namespace CorvaFramework
 {
