@@ -67,7 +67,7 @@ void BM_BusDelivery_Baseline(benchmark::State& state)
     {
         for (int i = 0; i < kBatch; ++i)
         {
-            message.Init(kId, MessageParams{{MessageParam(0), MessageParam(i)}}, MessageParam());
+            message.Init(kId, MessageParams{{Boxed(0), Boxed(i)}}, Boxed());
             receiver.OnMessage(message);
         }
         benchmark::ClobberMemory();

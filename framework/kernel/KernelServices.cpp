@@ -82,7 +82,7 @@ void ConnectKernelServices()
         }
         if (MessageModule* bus = Modules::Message())
         {
-            std::vector<MessageParam> params(args.begin(), args.end());
+            std::vector<Boxed> params(args.begin(), args.end());
             bus->Send(static_cast<int32_t>(notice), std::move(params));
         }
     };

@@ -6,14 +6,14 @@
 namespace CorvaFramework
 {
 
-void LoadingUIPreOperationTask::Set(const std::string& wndName, MessageParam par)
+void LoadingUIPreOperationTask::Set(const std::string& wndName, Boxed par)
 {
     m_Wnd = wndName;
     m_Parameter = std::move(par);
     TotalCount = 1;
 }
 
-void LoadingUIPreOperationTask::Set(const std::string& wndName, bool isVisable, MessageParam par, bool isTop)
+void LoadingUIPreOperationTask::Set(const std::string& wndName, bool isVisable, Boxed par, bool isTop)
 {
     Set(wndName, std::move(par));
     m_IsVisable = isVisable;
@@ -68,7 +68,7 @@ Platform::Routine LoadingUIPreOperationTask::Run(uint64_t generation)
 void LoadingUIPreOperationTask::OnReset()
 {
     m_Wnd.clear();
-    m_Parameter = MessageParam();
+    m_Parameter = Boxed();
     m_IsTop = false;
     m_IsVisable = true;
 }

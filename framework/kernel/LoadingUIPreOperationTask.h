@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/kernel/LoadingTask.h"
-#include "framework/net/MessageParam.h"
+#include "framework/message/MessageParams.h"
 
 namespace CorvaFramework
 {
@@ -12,14 +12,14 @@ namespace CorvaFramework
 class LoadingUIPreOperationTask : public LoadingTask
 {
 public:
-    void Set(const std::string& wndName, MessageParam par);
-    void Set(const std::string& wndName, bool isVisable, MessageParam par, bool isTop);
+    void Set(const std::string& wndName, Boxed par);
+    void Set(const std::string& wndName, bool isVisable, Boxed par, bool isTop);
 
     void OnExcute() override;
     void OnReset() override;
 
     std::string m_Wnd;
-    MessageParam m_Parameter;
+    Boxed m_Parameter;
     bool m_IsTop = false;
     bool m_IsVisable = true;
 

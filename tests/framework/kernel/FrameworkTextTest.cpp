@@ -2,7 +2,7 @@
 #include "framework/base/ClassState.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/FrameworkScriptAPI.h"
-#include "framework/kernel/MessageIds.h"
+#include "framework/message/MessageIds.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/kernel/FrameworkTextScriptRecorder.h"
 

@@ -1,4 +1,4 @@
-#include "framework/net/BaseMessage.h"
+#include "framework/message/BaseMessage.h"
 
 #include <mutex>
 #include <shared_mutex>
@@ -76,7 +76,7 @@ BaseMessage::BaseMessage()
     Init(NoMessageId, {}, {});
 }
 
-void BaseMessage::Init(int32_t id, MessageParams table, MessageParam sender)
+void BaseMessage::Init(int32_t id, MessageParams table, Boxed sender)
 {
     m_ID = id;
     m_Arguments = std::move(table);
@@ -87,7 +87,7 @@ void BaseMessage::Reset()
 {
     m_ID = NoMessageId;
     m_Arguments.Clear();
-    m_Sender = MessageParam();
+    m_Sender = Boxed();
 }
 
 BaseMessage::Ptr BaseMessage::Take(int32_t id, size_t capacityWhenNew)
@@ -115,20 +115,20 @@ BaseMessage::Ptr BaseMessage::Take(int32_t id, size_t capacityWhenNew)
     return Ptr(message.release());
 }
 
-BaseMessage::Ptr BaseMessage::Create(int32_t id, MessageParams table, MessageParam sender)
+BaseMessage::Ptr BaseMessage::Create(int32_t id, MessageParams table, Boxed sender)
 {
     Ptr message = Take(id, CreatePoolCapacity);
     message->Init(id, std::move(table), std::move(sender));
     return message;
 }
 
-BaseMessage::Ptr BaseMessage::CreateByParams(int32_t id, MessageParam sender, std::vector<MessageParam> args)
+BaseMessage::Ptr BaseMessage::CreateByParams(int32_t id, Boxed sender, std::vector<Boxed> args)
 {
     Ptr message = Take(id, CreateByParamsPoolCapacity);
     MessageParams table;
     for (size_t i = 0; i < args.size(); ++i)
     {
-        table.Set(MessageParam(static_cast<int32_t>(i)), std::move(args[i]));
+        table.Set(Boxed(static_cast<int32_t>(i)), std::move(args[i]));
     }
     message->Init(id, std::move(table), std::move(sender));
     return message;
@@ -157,10 +157,10 @@ void BaseMessage::ReleaseRaw(BaseMessage* raw) noexcept
     }
 }
 
-const MessageParam& BaseMessage::GetParam(const MessageParam& key) const
+const Boxed& BaseMessage::GetParam(const Boxed& key) const
 {
-    static const MessageParam none;
-    const MessageParam* value = m_Arguments.Find(key);
+    static const Boxed none;
+    const Boxed* value = m_Arguments.Find(key);
     return value != nullptr ? *value : none;
 }
 
@@ -169,11 +169,11 @@ std::string BaseMessage::ToString() const
     std::string text;
     text.reserve(256);
     const bool secret = IsSecret(m_ID);
-    text += "MID : " + std::to_string(m_ID) + " [ Sender : " + m_Sender.Describe() + " ";
+    text += "MID : " + std::to_string(m_ID) + " [ Sender : " + DescribeParam(m_Sender) + " ";
     for (const auto& [key, value] : m_Arguments)
     {
         text +=
-            ", Param : " + key.Describe() + " , " + (secret ? std::string("***") : value.Describe()) + " ";
+            ", Param : " + DescribeParam(key) + " , " + (secret ? std::string("***") : DescribeParam(value)) + " ";
     }
     text += "]";
     return text;

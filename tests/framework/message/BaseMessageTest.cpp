@@ -1,4 +1,4 @@
-#include "framework/net/BaseMessage.h"
+#include "framework/message/BaseMessage.h"
 
 #include "tests/framework/net/NetTestSupport.h"
 
@@ -29,7 +29,7 @@ protected:
     void SetUp() override { BaseMessage::ResetPoolsForTests(); }
     void TearDown() override { BaseMessage::ResetPoolsForTests(); }
 
-    static BaseMessage::Ptr With(MessageParam value)
+    static BaseMessage::Ptr With(Boxed value)
     {
         return BaseMessage::CreateByParams(7, {}, {std::move(value)});
     }
@@ -56,7 +56,7 @@ TEST_F(BaseMessageTest, TypedGetConvertsOrLogsAndGivesTheDefault)
 {
     struct Case
     {
-        MessageParam stored;
+        Boxed stored;
         int32_t expected;
         bool logged;
     };
@@ -73,14 +73,14 @@ TEST_F(BaseMessageTest, TypedGetConvertsOrLogsAndGivesTheDefault)
         {int64_t{1} << 40, 0, true},
         {uint8_t{200}, 200, false},
         {u'A', 65, false},
-        {MessageParam(), 0, true},
-        {MessageBoxStyle::OkCancel, 0, true},
+        {Boxed(), 0, true},
+        {BoxParam(MessageBoxStyle::OkCancel), 0, true},
     };
     for (const Case& c : ints)
     {
         log.Clear();
-        EXPECT_EQ(With(c.stored)->Get<int32_t>(0), c.expected) << c.stored.Describe();
-        EXPECT_EQ(log.lines.size(), c.logged ? 1u : 0u) << c.stored.Describe();
+        EXPECT_EQ(With(c.stored)->Get<int32_t>(0), c.expected) << DescribeParam(c.stored);
+        EXPECT_EQ(log.lines.size(), c.logged ? 1u : 0u) << DescribeParam(c.stored);
     }
     EXPECT_EQ(With(300)->Get<uint8_t>(0), 0);
     EXPECT_EQ(With(-1)->Get<uint32_t>(0), 0u);
@@ -106,33 +106,33 @@ TEST_F(BaseMessageTest, BooleansTextsEnumerationsAndObjects)
     EXPECT_EQ(With(1e-5)->Get<std::string>(0), "1E-05");
     EXPECT_EQ(With(1.0f / 3)->Get<std::string>(0), "0.3333333");
     EXPECT_EQ(With(u'é')->Get<std::string>(0), "é");
-    EXPECT_EQ(With(MessageBoxType::Tips)->Get<std::string>(0), "1");
+    EXPECT_EQ(With(BoxParam(MessageBoxType::Tips))->Get<std::string>(0), "1");
 
     log.Clear();
     EXPECT_EQ(With(2)->Get<MessageBoxStyle>(0), MessageBoxStyle::None);
-    EXPECT_EQ(With(MessageBoxType::Tips)->Get<MessageBoxStyle>(0), MessageBoxStyle::None);
+    EXPECT_EQ(With(BoxParam(MessageBoxType::Tips))->Get<MessageBoxStyle>(0), MessageBoxStyle::None);
     EXPECT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0].first, LogKind::Exception);
-    EXPECT_EQ(With(MessageBoxStyle::OkCancel)->Get<MessageBoxStyle>(0), MessageBoxStyle::OkCancel);
+    EXPECT_EQ(With(BoxParam(MessageBoxStyle::OkCancel))->Get<MessageBoxStyle>(0), MessageBoxStyle::OkCancel);
 
     // The untyped-object form passes plain values through and refuses objects.
     log.Clear();
-    EXPECT_EQ(With(3)->Get<MessageParam>(0), MessageParam(3));
-    EXPECT_TRUE(With(std::make_shared<std::list<int>>())->Get<MessageParam>(0).IsNull());
+    EXPECT_EQ(With(3)->Get<Boxed>(0), Boxed(3));
+    EXPECT_TRUE(With(BoxParam(std::make_shared<std::list<int>>()))->Get<Boxed>(0).IsNull());
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(BaseMessageTest, GetParamCastsWithoutConversion)
 {
     auto object = std::make_shared<std::list<int>>(3, 1);
-    MessageParams table{{"name", "bob"}, {1, object}, {int64_t{2}, 5}};
+    MessageParams table{{"name", "bob"}, {1, BoxParam(object)}, {int64_t{2}, 5}};
     auto message = BaseMessage::Create(9, std::move(table));
     EXPECT_EQ(message->GetParam<std::string>("name"), "bob");
     EXPECT_EQ(message->GetParam<std::shared_ptr<std::list<int>>>(1), object);
     EXPECT_EQ(message->GetParam<int32_t>(int64_t{2}), 5);
     EXPECT_EQ(message->GetParam<int32_t>(2), 0); // an int32 key 2 is another key than the int64 2
-    EXPECT_THROW(message->GetParam<int64_t>(int64_t{2}), std::bad_cast);
-    EXPECT_THROW(message->GetParam<std::string>(1), std::bad_cast);
+    EXPECT_THROW(message->GetParam<int64_t>(int64_t{2}), BoxedCastError);
+    EXPECT_THROW(message->GetParam<std::string>(1), BoxedCastError);
     EXPECT_TRUE(message->GetParam("missing").IsNull());
 }
 
@@ -142,7 +142,7 @@ TEST_F(BaseMessageTest, TextForm)
     EXPECT_EQ(message->ToString(), "MID : 5 [ Sender : null , Param : 0 , 7 , Param : 1 , a ]");
     message->Reset();
     EXPECT_EQ(message->ToString(), "MID : -2147483648 [ Sender : null ]");
-    auto withNull = BaseMessage::CreateByParams(1, "me", {MessageParam()});
+    auto withNull = BaseMessage::CreateByParams(1, "me", {Boxed()});
     EXPECT_EQ(withNull->ToString(), "MID : 1 [ Sender : me , Param : 0 , null ]");
 }
 

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "framework/net/BaseMessage.h"
+#include "framework/message/BaseMessage.h"
 #include "platform/runtime/Event.h"
 
 namespace CorvaFramework

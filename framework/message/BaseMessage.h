@@ -6,7 +6,7 @@
 // (RegisterId with secret); its text form then masks every parameter value.
 
 #include "framework/log/CDebug.h"
-#include "framework/net/MessageParam.h"
+#include "framework/message/MessageParams.h"
 
 #include <cstdint>
 #include <limits>
@@ -43,47 +43,47 @@ public:
 
     int32_t ID() const { return m_ID; }
     const MessageParams& Params() const { return m_Arguments; }
-    const MessageParam& Sender() const { return m_Sender; }
+    const Boxed& Sender() const { return m_Sender; }
 
-    void Init(int32_t id, MessageParams table, MessageParam sender);
+    void Init(int32_t id, MessageParams table, Boxed sender);
     // The no-message id, an empty table (kept), no sender; touches no pool.
     void Reset();
 
     // A message from the pool of id (made with room for 100 when absent) holding the caller's table.
-    static Ptr Create(int32_t id, MessageParams table = {}, MessageParam sender = {});
+    static Ptr Create(int32_t id, MessageParams table = {}, Boxed sender = {});
     // As Create (a missing pool gets room for 10) with the arguments under the keys 0 .. n-1.
-    static Ptr CreateByParams(int32_t id, MessageParam sender, std::vector<MessageParam> args);
+    static Ptr CreateByParams(int32_t id, Boxed sender, std::vector<Boxed> args);
     // Resets the message and returns it to the pool of the id it had; the handle is empty after.
     static void Release(Ptr& message);
 
     // The value under the int32 key index; null when absent.
-    const MessageParam& Get(int32_t index) const { return GetParam(MessageParam(index)); }
+    const Boxed& Get(int32_t index) const { return GetParam(Boxed(index)); }
     // The value under index converted to T; T's default when absent, and also (logged) when the value
     // does not convert.
     template <class T> T Get(int32_t index) const
     {
-        const MessageParam* value = m_Arguments.Find(MessageParam(index));
+        const Boxed* value = m_Arguments.Find(Boxed(index));
         if (value == nullptr)
         {
             return T{};
         }
         try
         {
-            return value->ConvertTo<T>();
+            return ConvertParam<T>(*value);
         }
-        catch (const MessageParamCastError& e)
+        catch (const BoxedCastError& e)
         {
             CDebug::LogException(e);
             return T{};
         }
     }
 
-    const MessageParam& GetParam(const MessageParam& key) const;
-    // The stored value as it is; T's default when absent; std::bad_cast for a value of another type.
-    template <class T> T GetParam(const MessageParam& key) const
+    const Boxed& GetParam(const Boxed& key) const;
+    // The stored value as it is; T's default when absent; BoxedCastError for a value of another type.
+    template <class T> T GetParam(const Boxed& key) const
     {
-        const MessageParam* value = m_Arguments.Find(key);
-        return value == nullptr ? T{} : value->Cast<T>();
+        const Boxed* value = m_Arguments.Find(key);
+        return value == nullptr ? T{} : CastParam<T>(*value);
     }
 
     // "MID : id [ Sender : s , Param : k , v ... ]"; each v is "***" for a secret id.
@@ -108,7 +108,7 @@ private:
 
     int32_t m_ID;
     MessageParams m_Arguments;
-    MessageParam m_Sender;
+    Boxed m_Sender;
 };
 
 } // namespace CorvaFramework

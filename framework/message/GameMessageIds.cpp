@@ -1,6 +1,6 @@
-#include "framework/kernel/GameMessageIds.h"
+#include "framework/message/GameMessageIds.h"
 
-#include "framework/net/BaseMessage.h"
+#include "framework/message/BaseMessage.h"
 
 namespace CorvaGame
 {
