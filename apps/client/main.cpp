@@ -26,15 +26,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "framework/app/KernelModules.h"
+#include "framework/app/KernelServices.h"
+#include "framework/app/LogModule.h"
+#include "framework/app/Main.h"
 #include "framework/config/ConfigFileManager.h"
 #include "framework/fileio/FileIOUtility.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/InputModule.h"
-#include "framework/kernel/KernelModules.h"
-#include "framework/kernel/KernelServices.h"
 #include "framework/kernel/LoomUtility.h"
-#include "framework/kernel/Main.h"
-#include "framework/log/LogModule.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
 #include "framework/settings/DeploymentSettings.h"

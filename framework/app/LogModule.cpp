@@ -1,4 +1,4 @@
-#include "framework/log/LogModule.h"
+#include "framework/app/LogModule.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "framework/log/LogModule.h"
+#include "framework/app/LogModule.h"
 #include "framework/device/DeviceUtility.h"
 #include "framework/log/CDebug.h"
 #include "tests/fixtures/CDebugCapture.h"

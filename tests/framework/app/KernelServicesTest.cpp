@@ -1,4 +1,4 @@
-#include "framework/kernel/KernelServices.h"
+#include "framework/app/KernelServices.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoadingModule.h"
 #include "framework/kernel/LoadingServices.h"

@@ -1,4 +1,4 @@
-#include "framework/kernel/KernelModules.h"
+#include "framework/app/KernelModules.h"
 
 #include "framework/kernel/FrameTimerModule.h"
 #include "framework/kernel/FrameworkFactory.h"

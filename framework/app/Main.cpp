@@ -1,7 +1,7 @@
-#include "framework/kernel/Main.h"
+#include "framework/app/Main.h"
 
+#include "framework/app/GameApp.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/GameApp.h"
 #include "framework/log/CDebug.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/SceneObject.h"

@@ -1,7 +1,8 @@
-#include "framework/kernel/GameApp.h"
+#include "framework/app/GameApp.h"
 
 #include <exception>
 
+#include "framework/app/LogModule.h"
 #include "framework/base/CoroutineUtility.h"
 #include "framework/base/TypeName.h"
 #include "framework/kernel/AppServices.h"
@@ -9,7 +10,6 @@
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
-#include "framework/log/LogModule.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "framework/kernel/KernelServices.h"
+#include "framework/app/KernelServices.h"
 
 #include <memory>
 
