@@ -23,8 +23,7 @@ void LoadingUIPreOperationTask::Set(const std::string& wndName, bool isVisable, 
 void LoadingUIPreOperationTask::OnExcute()
 {
     CDebug::Log("LoadingUIPreOperationTask ,OnExcute : " + m_Wnd);
-    IsRunning = true;
-    StartRoutine(&LoadingUIPreOperationTask::Run);
+    LoadingRoutineTask::OnExcute();
 }
 
 Platform::Routine LoadingUIPreOperationTask::Run(uint64_t generation)

@@ -9,7 +9,7 @@ namespace CorvaFramework
 {
 
 // Opens a window, or loads it hidden; one step (none for an empty name), finished one frame later.
-class LoadingUIPreOperationTask : public LoadingTask
+class LoadingUIPreOperationTask : public LoadingRoutineTask
 {
 public:
     void Set(const std::string& wndName, Boxed par);
@@ -24,7 +24,7 @@ public:
     bool m_IsVisable = true;
 
 private:
-    Platform::Routine Run(uint64_t generation);
+    Platform::Routine Run(uint64_t generation) override;
 };
 
 } // namespace CorvaFramework
