@@ -36,8 +36,7 @@ public:
     virtual void SendScriptMessageToScript(int32_t id, const std::string& scriptName,
                                            const std::vector<Boxed>& args) = 0;
     virtual void SendScriptMessageToMethod(int32_t id, const std::string& scriptName,
-                                           const std::string& methodName,
-                                           const std::vector<Boxed>& args) = 0;
+                                           const std::string& methodName, const std::vector<Boxed>& args) = 0;
 
     // A full collection of the script engine, when its state exists.
     virtual void GC() = 0;

@@ -54,8 +54,7 @@ void LoadingModule::AddLoadingUICreate(const std::string& wndName, Boxed par)
     AddTask<LoadingUIPreOperationTask>()->Set(wndName, std::move(par));
 }
 
-void LoadingModule::AddLoadingUICreateEx(const std::string& wndName, bool isVisable, Boxed par,
-                                         bool isTop)
+void LoadingModule::AddLoadingUICreateEx(const std::string& wndName, bool isVisable, Boxed par, bool isTop)
 {
     AddTask<LoadingUIPreOperationTask>()->Set(wndName, isVisable, std::move(par), isTop);
 }

@@ -172,8 +172,8 @@ std::string BaseMessage::ToString() const
     text += "MID : " + std::to_string(m_ID) + " [ Sender : " + DescribeParam(m_Sender) + " ";
     for (const auto& [key, value] : m_Arguments)
     {
-        text +=
-            ", Param : " + DescribeParam(key) + " , " + (secret ? std::string("***") : DescribeParam(value)) + " ";
+        text += ", Param : " + DescribeParam(key) + " , " +
+                (secret ? std::string("***") : DescribeParam(value)) + " ";
     }
     text += "]";
     return text;

@@ -1,5 +1,5 @@
-#include "framework/base/ClassState.h"
 #include "framework/config/TableArchive.h"
+#include "framework/base/ClassState.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/config/TableFixtures.h"
 

@@ -148,8 +148,7 @@ TEST_F(LoadingTaskKindsTest, WindowTasks)
     { return std::find(open.begin(), open.end(), name) != open.end(); };
     services.OpenWnd = [&](const std::string& name, const Boxed& par, bool top)
     { calls.push_back("Open " + name + " " + CorvaFramework::DescribeParam(par) + (top ? " top" : "")); };
-    services.LoadWndScript = [&](const std::string& name, const Boxed&)
-    { calls.push_back("Load " + name); };
+    services.LoadWndScript = [&](const std::string& name, const Boxed&) { calls.push_back("Load " + name); };
     services.HideWnd = [&](const std::string& name) { calls.push_back("Hide " + name); };
 
     auto already = Make<LoadingUIPreOperationTask>();
