@@ -1,7 +1,7 @@
 // Messages per second through the framework message bus (queued Send, delivered by the bus's frame routine
 // to one handler), against calling that handler directly with a ready message.
-#include "framework/kernel/ClassState.h"
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/ClassState.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/MessageModule.h"
 #include "platform/engine/Engine.h"
 
@@ -67,7 +67,7 @@ void BM_BusDelivery_Baseline(benchmark::State& state)
     {
         for (int i = 0; i < kBatch; ++i)
         {
-            message.Init(kId, MessageParams{{MessageParam(0), MessageParam(i)}}, MessageParam());
+            message.Init(kId, MessageParams{{Boxed(0), Boxed(i)}}, Boxed());
             receiver.OnMessage(message);
         }
         benchmark::ClobberMemory();

@@ -2,8 +2,8 @@
 // the main thread, against the same bytes read by a plain blocking socket loop that only cuts frames.
 // The argument is the size of one burst of 72-byte frames. The receive thread pauses after a body at
 // most once per 11 ms (10 ms each time), so a burst after a quiet spell starts with one such pause.
-#include "framework/kernel/ClassState.h"
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/ClassState.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/net/IProtocolMoudle.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetworkDefine.h"

@@ -1,4 +1,4 @@
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 #include "framework/utility/WordFilterUtility.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // over-allocates, fails only with the documented errors, and what was read writes back to bytes that
 // read the same again.
 #include "framework/serialization/StringParseUtility.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 
 #include <cstdint>
 #include <cstdlib>

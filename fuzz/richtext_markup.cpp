@@ -2,7 +2,7 @@
 // arbitrary text, checking that positions only move forward and stay inside the text.
 #include "framework/serialization/StringParseUtility.h"
 #include "framework/serialization/TextParser.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 
 #include <cstdint>
 #include <cstdlib>

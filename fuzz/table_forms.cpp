@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "framework/config/TableCipher.h"
+#include "framework/crypto/TableCipher.h"
 #include "framework/log/CDebug.h"
 #include "platform/engine/Engine.h"
 #include "tests/framework/config/TableTestRows.h"

@@ -3,7 +3,9 @@
 
 Every source folder belongs to one library; a library sees only the libraries it is built on.
 Inside a library, folders may be given levels: a folder sees its own files and the folders of
-lower levels only, so two folders of one level stay independent of each other.
+lower levels only, so two folders of one level stay independent of each other. Once a library
+levels its folders, a file in a folder without a level fails too, so a new folder gets its level
+when it lands.
 
 Usage: check_layers.py [--root DIR]   (exit 1 and one line per offending include)
 """
@@ -36,6 +38,24 @@ FOLDERS = [
     ("framework/gui", "corva_framework", None),
     ("framework/controls", "corva_framework", None),
     ("framework/richtext", "corva_framework", None),
+    # corva_core, lowest level first; folders of one level stay independent of each other.
+    ("framework/base", "corva_core", 1),  # class-wide state, singletons, type names, enum texts, routine host
+    ("framework/text", "corva_core", 1),  # UTF-16 helpers, the one encoding codec
+    ("framework/log", "corva_core", 2),  # the leveled log
+    ("framework/settings", "corva_core", 3),  # deployment settings, read at every level above
+    ("framework/utility", "corva_core", 4),  # pure helpers, the capped file helpers
+    ("framework/crypto", "corva_core", 4),  # the table cipher and its key texts
+    ("framework/message", "corva_core", 5),  # the bus vocabulary: base message, ids, handler signature
+    ("framework/serialization", "corva_core", 5),
+    ("framework/device", "corva_core", 5),
+    ("framework/native", "corva_core", 5),
+    ("framework/android", "corva_core", 5),
+    ("framework/kernel", "corva_core", 6),  # framework, modules, bus, timers, loading, profiler
+    ("framework/fileio", "corva_core", 7),  # the file I/O services
+    ("framework/net", "corva_core", 7),
+    ("framework/download", "corva_core", 7),
+    ("framework/config", "corva_core", 8),  # table pools, settings files, the content-file lookup
+    ("framework/app", "corva_core", 9),  # entry, application object, log file, start-up wiring
     ("framework", "corva_core", None),
     ("protocol", "corva_protocol", None),
     ("tables", "corva_tables", None),
@@ -70,6 +90,8 @@ def classify(path):
 
 def check(root):
     problems = []
+    # A library whose folders carry levels places every file in a levelled folder.
+    levelled = {library for _, library, level in FOLDERS if level is not None}
     for top in SOURCE_ROOTS:
         base = root / top
         if not base.is_dir():
@@ -80,6 +102,9 @@ def check(root):
             rel = file.relative_to(root).as_posix()
             source = classify(rel)
             if source is None:
+                continue
+            if source[2] is None and source[1] in levelled:
+                problems.append(f"{rel}: {source[1]} gives its folders levels, and this folder has none")
                 continue
             lines = file.read_text(encoding="utf-8", errors="replace").splitlines()
             for number, line in enumerate(lines, 1):

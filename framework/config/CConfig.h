@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "framework/base/TypeName.h"
 #include "framework/config/IConfig.h"
-#include "framework/kernel/TypeName.h"
 #include "framework/utility/PathUtility.h"
 
 namespace CorvaFramework

@@ -7,20 +7,20 @@
 #include <pthread.h>
 #include <system_error>
 
-#include "framework/config/ConfigDefine.h"
 #include "framework/config/ConfigText.h"
+#include "framework/config/ContentFileLookup.h"
 #include "framework/config/FrameworkConfig.h"
 #include "framework/config/FrameworkSettingDataPoolsInfo.h"
+#include "framework/crypto/ConfigDefine.h"
+#include "framework/fileio/FileIOUtility.h"
+#include "framework/fileio/FileIOUtilityNative.h"
 #include "framework/kernel/AppServices.h"
+#include "framework/kernel/DebugMode.h"
 #include "framework/kernel/Framework.h"
-#include "framework/kernel/GameApp.h"
 #include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
-#include "framework/utility/ContentFileLookup.h"
 #include "framework/utility/DirectoryUtility.h"
-#include "framework/utility/FileIOUtility.h"
-#include "framework/utility/FileIOUtilityNative.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/runtime/NumberText.h"
 
@@ -124,7 +124,7 @@ std::string ConfigFileManager::GetDebugUrl(IDataPool& pool)
 std::string ConfigFileManager::GetUrl(IDataPool& pool, int32_t& code, bool isPackage)
 {
     code = FormBinary;
-    if (GameApp::IsDebugMode())
+    if (DebugMode::IsOn())
     {
         std::string debug = GetDebugUrl(pool);
         if (!debug.empty())

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "framework/base/SingletonBehaviour.h"
 #include "framework/config/IDataPool.h"
-#include "framework/kernel/SingletonBehaviour.h"
 #include "platform/engine/Routine.h"
 
 namespace CorvaFramework

@@ -14,17 +14,17 @@
 #include <thread>
 #include <unordered_map>
 
-#include "framework/config/ConfigDefine.h"
+#include "framework/base/ClassStatic.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/config/ConfigFileDigest.h"
 #include "framework/config/ConfigText.h"
-#include "framework/kernel/ClassStatic.h"
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/config/ContentFileLookup.h"
+#include "framework/crypto/ConfigDefine.h"
+#include "framework/fileio/FileIOUtilityNative.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"
-#include "framework/utility/ContentFileLookup.h"
 #include "framework/utility/DirectoryUtility.h"
-#include "framework/utility/FileIOUtilityNative.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/runtime/Format.h"
 

@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "framework/config/ConfigFileManager.h"
+#include "framework/fileio/FileIOUtility.h"
 #include "framework/kernel/LoadingServices.h"
 #include "framework/log/CDebug.h"
-#include "framework/utility/FileIOUtility.h"
 
 namespace CorvaFramework
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/serialization/TextEncoding.h"
+#include "framework/text/TextEncoding.h"
 #include "platform/runtime/Format.h"
 
 namespace CorvaFramework

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "framework/kernel/TypeName.h"
+#include "framework/base/TypeName.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/DataSerializeUtility.h"
 #include "platform/runtime/Boxed.h"

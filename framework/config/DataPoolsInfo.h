@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/base/ClassStatic.h"
 #include "framework/config/IDataPool.h"
-#include "framework/kernel/ClassStatic.h"
 #include "platform/runtime/TypeRegistry.h"
 
 namespace CorvaFramework

@@ -5,14 +5,14 @@
 #include <memory>
 #include <stdexcept>
 
+#include "framework/base/ClassStatic.h"
 #include "framework/config/ConfigText.h"
-#include "framework/config/DeploymentSettings.h"
-#include "framework/kernel/ClassStatic.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/BinaryExRecords.h"
 #include "framework/serialization/DataSerializeTypes.h"
 #include "framework/serialization/ObjectBytesFile.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/settings/DeploymentSettings.h"
+#include "framework/text/Utf16.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineLog.h"

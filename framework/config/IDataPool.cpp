@@ -4,7 +4,7 @@
 #include <sstream>
 #include <typeinfo>
 
-#include "framework/kernel/TypeName.h"
+#include "framework/base/TypeName.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"
 #include "platform/engine/EngineLog.h"

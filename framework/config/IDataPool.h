@@ -24,7 +24,7 @@
 #include "framework/config/PathType.h"
 #include "framework/serialization/BinaryReader.h"
 #include "framework/serialization/BinaryWriter.h"
-#include "framework/serialization/TextEncoding.h"
+#include "framework/text/TextEncoding.h"
 #include "platform/runtime/Format.h"
 
 namespace CorvaFramework

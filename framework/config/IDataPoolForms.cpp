@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "framework/base/ClassStatic.h"
 #include "framework/config/TableArchive.h"
-#include "framework/config/TableCipher.h"
-#include "framework/kernel/ClassStatic.h"
+#include "framework/crypto/TableCipher.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/DeserializeUtility.h"
 #include "framework/serialization/ObjectBytesFile.h"

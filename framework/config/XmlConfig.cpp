@@ -6,8 +6,8 @@
 
 #include "framework/config/ConfigText.h"
 #include "framework/serialization/ConvertUtility.h"
-#include "framework/serialization/TextEncoding.h"
 #include "framework/serialization/XmlIOUtility.h"
+#include "framework/text/TextEncoding.h"
 #include "framework/utility/PathUtility.h"
 
 namespace CorvaFramework

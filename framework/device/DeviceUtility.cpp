@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/kernel/ClassStatic.h"
+#include "framework/base/ClassStatic.h"
 #include "framework/log/CDebug.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"

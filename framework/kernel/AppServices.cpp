@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/kernel/ClassStatic.h"
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/ClassStatic.h"
+#include "framework/base/CoroutineUtility.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "framework/kernel/EnumText.h"
+#include "framework/base/EnumText.h"
 #include "framework/log/CDebug.h"
 
 namespace CorvaFramework

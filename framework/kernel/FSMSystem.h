@@ -6,9 +6,9 @@
 #include <string>
 #include <typeinfo>
 
-#include "framework/kernel/EnumText.h"
+#include "framework/base/EnumText.h"
+#include "framework/base/TypeName.h"
 #include "framework/kernel/FSMState.h"
-#include "framework/kernel/TypeName.h"
 #include "framework/log/CDebug.h"
 #include "platform/runtime/OrderedDictionary.h"
 

@@ -1,7 +1,6 @@
 #include "framework/kernel/FrameTimerModule.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "framework/kernel/Modules.h"
 #include "platform/engine/Time.h"
@@ -58,24 +57,19 @@ void FrameTimerModule::OnRelease()
         return;
     }
     Stop();
-    for (auto& [key, event] : m_Events)
-    {
-        m_Pool.Delete(std::move(event));
-    }
-    m_Events.Clear();
+    m_Pool.DeleteAll(m_Events);
 }
 
 bool FrameTimerModule::IsMarkedForDeletion(const std::string& key, uint64_t serial) const
 {
     return std::any_of(m_TimerOver.begin(), m_TimerOver.end(),
-                       [&](const Mark& mark) { return mark.key == key && mark.serial == serial; });
+                       [&](const TimerMark& mark) { return mark.key == key && mark.serial == serial; });
 }
 
 bool FrameTimerModule::AddTimer(const std::string& eventKey, CallBack eventCallBack, int miscTime,
                                 TimerEventType eventType)
 {
-    if (eventKey.empty() || !eventCallBack || miscTime <= 0 || miscTime == std::numeric_limits<int>::max() ||
-        eventType == TimerEventType::None)
+    if (eventKey.empty() || !IsTimerAccepted(eventCallBack, miscTime, eventType))
     {
         return false;
     }
@@ -88,12 +82,8 @@ bool FrameTimerModule::AddTimer(const std::string& eventKey, CallBack eventCallB
     {
         return false;
     }
-    std::unique_ptr<TimerEvent> event = m_Pool.Create();
-    event->EventKey = eventKey;
-    event->EventCallBack = std::move(eventCallBack);
-    event->EventType = eventType;
+    std::unique_ptr<TimerEvent> event = m_Pool.Issue(eventKey, std::move(eventCallBack), eventType);
     event->SecTime = static_cast<float>(miscTime) * 0.001f;
-    event->Serial = m_NextSerial++;
     m_AddTimers.push_back(std::move(event));
     m_EventName.push_back(eventKey);
     return true;
@@ -124,7 +114,7 @@ void FrameTimerModule::DelTimer(const std::string& eventKey)
     }
 }
 
-void FrameTimerModule::Delelte(const Mark& mark)
+void FrameTimerModule::Delelte(const TimerMark& mark)
 {
     std::unique_ptr<TimerEvent>* registered = m_Events.Find(mark.key);
     if (registered == nullptr || (*registered)->Serial != mark.serial)
@@ -142,7 +132,7 @@ void FrameTimerModule::OnUpdate()
     {
         return;
     }
-    std::vector<Mark> over;
+    std::vector<TimerMark> over;
     over.swap(m_TimerOver);
     for (size_t i = over.size(); i-- > 0;)
     {

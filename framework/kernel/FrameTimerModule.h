@@ -61,14 +61,8 @@ protected:
     void OnUpdate() override;
 
 private:
-    struct Mark
-    {
-        std::string key;
-        uint64_t serial;
-    };
-
     // Removes the registration the mark was made for and gives its event back to the pool.
-    void Delelte(const Mark& mark);
+    void Delelte(const TimerMark& mark);
     bool IsMarkedForDeletion(const std::string& key, uint64_t serial) const;
     void Sweep(float deltaTime);
 
@@ -77,8 +71,7 @@ private:
     TimerEventPool<TimerEvent> m_Pool;
     std::vector<std::unique_ptr<TimerEvent>> m_AddTimers;
     std::vector<std::string> m_EventName;
-    std::vector<Mark> m_TimerOver;
-    uint64_t m_NextSerial = 1;
+    std::vector<TimerMark> m_TimerOver;
 };
 
 } // namespace CorvaFramework

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <string>
 
+#include "framework/base/TypeName.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/ModulesKernel.h"
-#include "framework/kernel/TypeName.h"
 #include "framework/log/CDebug.h"
 #include "platform/engine/Time.h"
 

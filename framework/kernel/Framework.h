@@ -8,8 +8,8 @@
 #include <mutex>
 #include <typeinfo>
 
+#include "framework/base/Singleton.h"
 #include "framework/kernel/Kernel.h"
-#include "framework/kernel/Singleton.h"
 #include "platform/runtime/Event.h"
 
 namespace CorvaFramework

@@ -1,7 +1,7 @@
 #include "framework/kernel/FrameworkScriptAPI.h"
 
 #include "framework/kernel/IScriptModule.h"
-#include "framework/kernel/MessageIds.h"
+#include "framework/message/MessageIds.h"
 
 namespace CorvaFramework
 {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/net/MessageParam.h"
+#include "framework/message/MessageParams.h"
 
 namespace CorvaFramework
 {
@@ -15,7 +15,7 @@ namespace CorvaFramework
 class FrameworkScriptAPI
 {
 public:
-    using Args = std::vector<MessageParam>;
+    using Args = std::vector<Boxed>;
 
     static void RegisterBaseMessage(int32_t id, const std::string& scriptName, const std::string& methodName);
     static void UnRegisterBaseMessage(int32_t id, const std::string& scriptName,

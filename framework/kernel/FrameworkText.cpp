@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
 #include "framework/log/CDebug.h"
 #include "platform/runtime/FormatException.h"
 

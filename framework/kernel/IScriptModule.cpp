@@ -1,6 +1,6 @@
 #include "framework/kernel/IScriptModule.h"
 
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
 
 namespace CorvaFramework
 {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/net/MessageParam.h"
+#include "framework/message/MessageParams.h"
 #include "platform/engine/Routine.h"
 
 namespace CorvaFramework
@@ -32,12 +32,11 @@ public:
                                        const std::string& methodName) = 0;
     virtual void UnRegisterScriptMessage(int32_t id, const std::string& scriptName,
                                          const std::string& methodName) = 0;
-    virtual void SendScriptMessage(int32_t id, const std::vector<MessageParam>& args) = 0;
+    virtual void SendScriptMessage(int32_t id, const std::vector<Boxed>& args) = 0;
     virtual void SendScriptMessageToScript(int32_t id, const std::string& scriptName,
-                                           const std::vector<MessageParam>& args) = 0;
+                                           const std::vector<Boxed>& args) = 0;
     virtual void SendScriptMessageToMethod(int32_t id, const std::string& scriptName,
-                                           const std::string& methodName,
-                                           const std::vector<MessageParam>& args) = 0;
+                                           const std::string& methodName, const std::vector<Boxed>& args) = 0;
 
     // A full collection of the script engine, when its state exists.
     virtual void GC() = 0;
@@ -62,10 +61,10 @@ public:
     void CallMessageCenterMain() override {}
     void RegisterScriptMessage(int32_t, const std::string&, const std::string&) override {}
     void UnRegisterScriptMessage(int32_t, const std::string&, const std::string&) override {}
-    void SendScriptMessage(int32_t, const std::vector<MessageParam>&) override {}
-    void SendScriptMessageToScript(int32_t, const std::string&, const std::vector<MessageParam>&) override {}
+    void SendScriptMessage(int32_t, const std::vector<Boxed>&) override {}
+    void SendScriptMessageToScript(int32_t, const std::string&, const std::vector<Boxed>&) override {}
     void SendScriptMessageToMethod(int32_t, const std::string&, const std::string&,
-                                   const std::vector<MessageParam>&) override
+                                   const std::vector<Boxed>&) override
     {
     }
     void GC() override {}

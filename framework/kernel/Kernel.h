@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "framework/kernel/Lifecycle.h"
 #include "platform/engine/Routine.h"
 
 namespace CorvaFramework
@@ -38,36 +39,18 @@ public:
     virtual void Update() = 0;
 };
 
-class Kernel : public IKernel
+class Kernel : public Lifecycle<IKernel>
 {
 public:
-    bool IsCreated() const final { return m_IsCreated; }
-    bool IsRuning() const final { return m_IsRuning; }
     int TotalCount() const final { return m_TotalCount; }
-
-    void Initialization() final;
-    void Reset() final { OnReset(); }
     void Release() final;
-    Platform::Routine Start() final;
-    void Stop() final;
-    void Update() final { OnUpdate(); }
 
 protected:
-    virtual bool OnInitialization() { return true; }
-    virtual void OnReset() {}
-    virtual void OnRelease() {}
-    // Default: waits one frame.
-    virtual Platform::Routine OnStart();
-    virtual void OnStop() {}
-    virtual void OnUpdate() {}
-
     void SetTotalCount(int count) { m_TotalCount = count; }
     // Kept for the kernels' trace points; prints nothing.
     void DebugPrintf(std::string_view) const {}
 
 private:
-    bool m_IsCreated = false;
-    bool m_IsRuning = false;
     int m_TotalCount = 0;
 };
 

@@ -9,21 +9,10 @@ void LoadingCoroutineTask::Set(Platform::Routine routine)
     TotalCount = 1;
 }
 
-void LoadingCoroutineTask::OnExcute()
-{
-    IsRunning = true;
-    StartRoutine(&LoadingCoroutineTask::Run);
-}
-
 Platform::Routine LoadingCoroutineTask::Run(uint64_t generation)
 {
     co_await std::move(m_Coroutine);
-    if (!IsCurrent(generation))
-    {
-        co_return;
-    }
-    Step();
-    Finish();
+    StepAndFinish(generation);
 }
 
 void LoadingCoroutineTask::OnReset()

@@ -6,18 +6,17 @@ namespace CorvaFramework
 {
 
 // Runs a frame routine to its end; one step.
-class LoadingCoroutineTask : public LoadingTask
+class LoadingCoroutineTask : public LoadingRoutineTask
 {
 public:
     void Set(Platform::Routine routine);
 
-    void OnExcute() override;
     void OnReset() override;
 
     Platform::Routine m_Coroutine;
 
 private:
-    Platform::Routine Run(uint64_t generation);
+    Platform::Routine Run(uint64_t generation) override;
 };
 
 } // namespace CorvaFramework

@@ -12,12 +12,6 @@ void LoadingGCTask::Set(int mode)
     TotalCount = 1;
 }
 
-void LoadingGCTask::OnExcute()
-{
-    IsRunning = true;
-    StartRoutine(&LoadingGCTask::Run);
-}
-
 Platform::Routine LoadingGCTask::Run(uint64_t generation)
 {
     CDebug::Test("回收GC");
@@ -27,12 +21,7 @@ Platform::Routine LoadingGCTask::Run(uint64_t generation)
     }
     // The runtime's own collection has no counterpart here: memory is freed as it is let go.
     co_await Platform::NextFrame{};
-    if (!IsCurrent(generation))
-    {
-        co_return;
-    }
-    Step();
-    Finish();
+    StepAndFinish(generation);
 }
 
 void LoadingGCTask::OnReset()

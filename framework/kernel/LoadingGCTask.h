@@ -6,19 +6,18 @@ namespace CorvaFramework
 {
 
 // Collects the script engine's garbage and waits one frame; one step.
-class LoadingGCTask : public LoadingTask
+class LoadingGCTask : public LoadingRoutineTask
 {
 public:
     // The mode (1 = forced) is kept only: every collection is a full one.
     void Set(int mode);
 
-    void OnExcute() override;
     void OnReset() override;
 
     int m_Mode = 0;
 
 private:
-    Platform::Routine Run(uint64_t generation);
+    Platform::Routine Run(uint64_t generation) override;
 };
 
 } // namespace CorvaFramework

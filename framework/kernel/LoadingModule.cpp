@@ -49,13 +49,12 @@ void LoadingModule::AddLoadingConfig(IDataPool* pool)
     AddTask<LoadingConfigTask>()->Set(pool);
 }
 
-void LoadingModule::AddLoadingUICreate(const std::string& wndName, MessageParam par)
+void LoadingModule::AddLoadingUICreate(const std::string& wndName, Boxed par)
 {
     AddTask<LoadingUIPreOperationTask>()->Set(wndName, std::move(par));
 }
 
-void LoadingModule::AddLoadingUICreateEx(const std::string& wndName, bool isVisable, MessageParam par,
-                                         bool isTop)
+void LoadingModule::AddLoadingUICreateEx(const std::string& wndName, bool isVisable, Boxed par, bool isTop)
 {
     AddTask<LoadingUIPreOperationTask>()->Set(wndName, isVisable, std::move(par), isTop);
 }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/Singleton.h"
 #include "framework/kernel/LoadingTask.h"
-#include "framework/kernel/Singleton.h"
-#include "framework/net/MessageParam.h"
+#include "framework/message/MessageParams.h"
 #include "platform/runtime/Event.h"
 
 namespace CorvaFramework
@@ -58,8 +58,8 @@ public:
     }
     void AddLoadingRes(int32_t key);
     void AddLoadingConfig(IDataPool* pool);
-    void AddLoadingUICreate(const std::string& wndName, MessageParam par);
-    void AddLoadingUICreateEx(const std::string& wndName, bool isVisable, MessageParam par, bool isTop);
+    void AddLoadingUICreate(const std::string& wndName, Boxed par);
+    void AddLoadingUICreateEx(const std::string& wndName, bool isVisable, Boxed par, bool isTop);
     void AddLoadingPreInstantiateGo(int32_t resKey);
     void AddLoadingPreInstantiateAnimationClip(int32_t resKey);
 

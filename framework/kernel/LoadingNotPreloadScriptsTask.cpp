@@ -11,12 +11,6 @@ void LoadingNotPreloadScriptsTask::Set(int index)
     TotalCount = 1;
 }
 
-void LoadingNotPreloadScriptsTask::OnExcute()
-{
-    IsRunning = true;
-    StartRoutine(&LoadingNotPreloadScriptsTask::Run);
-}
-
 Platform::Routine LoadingNotPreloadScriptsTask::Run(uint64_t generation)
 {
     co_await Platform::NextFrame{};

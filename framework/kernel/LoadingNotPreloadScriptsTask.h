@@ -6,18 +6,17 @@ namespace CorvaFramework
 {
 
 // Loads one batch of ten not-preloaded scripts, a frame after it starts; no step.
-class LoadingNotPreloadScriptsTask : public LoadingTask
+class LoadingNotPreloadScriptsTask : public LoadingRoutineTask
 {
 public:
     void Set(int index);
 
-    void OnExcute() override;
     void OnReset() override {}
 
     int m_Index = 0;
 
 private:
-    Platform::Routine Run(uint64_t generation);
+    Platform::Routine Run(uint64_t generation) override;
     void OnNext();
 };
 

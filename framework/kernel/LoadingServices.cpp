@@ -1,6 +1,6 @@
 #include "framework/kernel/LoadingServices.h"
 
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
 #include "platform/engine/Application.h"
 
 namespace CorvaFramework
@@ -17,8 +17,8 @@ LoadingServices::LoadingServices()
       DestroyClip([](int32_t, const AssetRef&) {}),
       LoadConfigAsyn([](IDataPool*, std::function<void()> end) { end(); }),
       LoadConfig([](IDataPool*) { return false; }), HasWindow([](const std::string&) { return false; }),
-      OpenWnd([](const std::string&, const MessageParam&, bool) {}),
-      LoadWndScript([](const std::string&, const MessageParam&) {}), HideWnd([](const std::string&) {}),
+      OpenWnd([](const std::string&, const Boxed&, bool) {}),
+      LoadWndScript([](const std::string&, const Boxed&) {}), HideWnd([](const std::string&) {}),
       LoadTerrainPic([](const std::string&) { return LoadedBytes(); }),
       RequestBytes([](const std::string& url, auto done)
                    { done(url, LoadedBytes(), "no download utility"); }),

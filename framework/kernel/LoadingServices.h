@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/net/MessageParam.h"
+#include "framework/message/MessageParams.h"
 #include "platform/engine/AsyncOperation.h"
 
 namespace CorvaFramework
@@ -62,8 +62,8 @@ struct LoadingServices
     // The GUI: a live window of the name; open it (parameter, on top); load its script without showing
     // it; hide it when it exists.
     std::function<bool(const std::string& name)> HasWindow;
-    std::function<void(const std::string& name, const MessageParam& parameter, bool isTop)> OpenWnd;
-    std::function<void(const std::string& name, const MessageParam& parameter)> LoadWndScript;
+    std::function<void(const std::string& name, const Boxed& parameter, bool isTop)> OpenWnd;
+    std::function<void(const std::string& name, const Boxed& parameter)> LoadWndScript;
     std::function<void(const std::string& name)> HideWnd;
     // The scene tools: a terrain picture file read and unpacked, none when it cannot be.
     std::function<LoadedBytes(const std::string& path)> LoadTerrainPic;

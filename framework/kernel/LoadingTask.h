@@ -11,7 +11,7 @@
 #include <typeindex>
 #include <utility>
 
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/utility/ObjectPoolDynamic.h"
 #include "platform/engine/Routine.h"
 
@@ -71,6 +71,15 @@ protected:
         IsRunning = false;
         NextTask();
     }
+    // The end of a one-step wait: when the use is still the one the wait began in, one step and Finish.
+    void StepAndFinish(uint64_t generation)
+    {
+        if (IsCurrent(generation))
+        {
+            Step();
+            Finish();
+        }
+    }
 
     // Wraps a completion from another subsystem so that it runs only for the use it was requested in.
     template <class F> auto Guard(F f)
@@ -104,6 +113,21 @@ private:
 
     int m_CurrentCount = 0;
     uint64_t m_Generation = 0;
+};
+
+// A task whose work is one frame routine: OnExcute sets IsRunning and starts Run on the routine host.
+class LoadingRoutineTask : public LoadingTask
+{
+public:
+    void OnExcute() override
+    {
+        IsRunning = true;
+        StartRoutine(&LoadingRoutineTask::Run);
+    }
+
+protected:
+    // Gets the generation of the use it started in (see StartRoutine).
+    virtual Platform::Routine Run(uint64_t generation) = 0;
 };
 
 } // namespace CorvaFramework

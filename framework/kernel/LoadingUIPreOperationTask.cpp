@@ -6,14 +6,14 @@
 namespace CorvaFramework
 {
 
-void LoadingUIPreOperationTask::Set(const std::string& wndName, MessageParam par)
+void LoadingUIPreOperationTask::Set(const std::string& wndName, Boxed par)
 {
     m_Wnd = wndName;
     m_Parameter = std::move(par);
     TotalCount = 1;
 }
 
-void LoadingUIPreOperationTask::Set(const std::string& wndName, bool isVisable, MessageParam par, bool isTop)
+void LoadingUIPreOperationTask::Set(const std::string& wndName, bool isVisable, Boxed par, bool isTop)
 {
     Set(wndName, std::move(par));
     m_IsVisable = isVisable;
@@ -23,8 +23,7 @@ void LoadingUIPreOperationTask::Set(const std::string& wndName, bool isVisable, 
 void LoadingUIPreOperationTask::OnExcute()
 {
     CDebug::Log("LoadingUIPreOperationTask ,OnExcute : " + m_Wnd);
-    IsRunning = true;
-    StartRoutine(&LoadingUIPreOperationTask::Run);
+    LoadingRoutineTask::OnExcute();
 }
 
 Platform::Routine LoadingUIPreOperationTask::Run(uint64_t generation)
@@ -68,7 +67,7 @@ Platform::Routine LoadingUIPreOperationTask::Run(uint64_t generation)
 void LoadingUIPreOperationTask::OnReset()
 {
     m_Wnd.clear();
-    m_Parameter = MessageParam();
+    m_Parameter = Boxed();
     m_IsTop = false;
     m_IsVisable = true;
 }

@@ -3,28 +3,28 @@
 #include <string>
 
 #include "framework/kernel/LoadingTask.h"
-#include "framework/net/MessageParam.h"
+#include "framework/message/MessageParams.h"
 
 namespace CorvaFramework
 {
 
 // Opens a window, or loads it hidden; one step (none for an empty name), finished one frame later.
-class LoadingUIPreOperationTask : public LoadingTask
+class LoadingUIPreOperationTask : public LoadingRoutineTask
 {
 public:
-    void Set(const std::string& wndName, MessageParam par);
-    void Set(const std::string& wndName, bool isVisable, MessageParam par, bool isTop);
+    void Set(const std::string& wndName, Boxed par);
+    void Set(const std::string& wndName, bool isVisable, Boxed par, bool isTop);
 
     void OnExcute() override;
     void OnReset() override;
 
     std::string m_Wnd;
-    MessageParam m_Parameter;
+    Boxed m_Parameter;
     bool m_IsTop = false;
     bool m_IsVisable = true;
 
 private:
-    Platform::Routine Run(uint64_t generation);
+    Platform::Routine Run(uint64_t generation) override;
 };
 
 } // namespace CorvaFramework

@@ -9,12 +9,6 @@ void LoadingYieldTask::Set(Yield yield)
     TotalCount = 1;
 }
 
-void LoadingYieldTask::OnExcute()
-{
-    IsRunning = true;
-    StartRoutine(&LoadingYieldTask::Run);
-}
-
 Platform::Routine LoadingYieldTask::Run(uint64_t generation)
 {
     const Yield yield = m_Yield;
@@ -31,12 +25,7 @@ Platform::Routine LoadingYieldTask::Run(uint64_t generation)
     {
         co_await Platform::NextFrame{};
     }
-    if (!IsCurrent(generation))
-    {
-        co_return;
-    }
-    Step();
-    Finish();
+    StepAndFinish(generation);
 }
 
 void LoadingYieldTask::OnReset()

@@ -10,7 +10,7 @@ namespace CorvaFramework
 {
 
 // Waits for an engine wait (game seconds or an asynchronous operation; nothing: one frame); one step.
-class LoadingYieldTask : public LoadingTask
+class LoadingYieldTask : public LoadingRoutineTask
 {
 public:
     using Yield = std::variant<std::monostate, Platform::WaitForSeconds,
@@ -18,13 +18,12 @@ public:
 
     void Set(Yield yield);
 
-    void OnExcute() override;
     void OnReset() override;
 
     Yield m_Yield;
 
 private:
-    Platform::Routine Run(uint64_t generation);
+    Platform::Routine Run(uint64_t generation) override;
 };
 
 } // namespace CorvaFramework

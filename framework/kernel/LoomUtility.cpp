@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
 #include "framework/log/CDebug.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/HideFlags.h"

@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/kernel/ClassState.h"
-#include "framework/kernel/GameMessageIds.h"
+#include "framework/base/ClassState.h"
+#include "framework/base/TypeName.h"
 #include "framework/kernel/Modules.h"
-#include "framework/kernel/TypeName.h"
 #include "framework/log/CDebug.h"
+#include "framework/message/GameMessageIds.h"
 
 namespace CorvaFramework
 {
@@ -147,9 +147,9 @@ std::shared_ptr<const MessageModule::HandlerList> MessageModule::Handlers(int32_
     return found == m_MessageReceives.end() ? nullptr : found->second;
 }
 
-void MessageModule::Send(int32_t id, std::vector<MessageParam> args)
+void MessageModule::Send(int32_t id, std::vector<Boxed> args)
 {
-    BaseMessage::Ptr message = BaseMessage::CreateByParams(id, MessageParam(), std::move(args));
+    BaseMessage::Ptr message = BaseMessage::CreateByParams(id, Boxed(), std::move(args));
     if (m_PauseMask.load() == 0 || !IsRegister(id))
     {
         Discard(std::move(message));
@@ -159,9 +159,9 @@ void MessageModule::Send(int32_t id, std::vector<MessageParam> args)
     m_WaitAssignQueus.push_back(std::move(message));
 }
 
-void MessageModule::SendImmediate(int32_t id, std::vector<MessageParam> args)
+void MessageModule::SendImmediate(int32_t id, std::vector<Boxed> args)
 {
-    Deliver(BaseMessage::CreateByParams(id, MessageParam(), std::move(args)), false);
+    Deliver(BaseMessage::CreateByParams(id, Boxed(), std::move(args)), false);
 }
 
 void MessageModule::Deliver(BaseMessage::Ptr message, bool queued)

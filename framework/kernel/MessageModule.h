@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/kernel/MessageIds.h"
 #include "framework/kernel/Module.h"
-#include "framework/kernel/OnMessage.h"
-#include "framework/net/BaseMessage.h"
+#include "framework/message/BaseMessage.h"
+#include "framework/message/MessageIds.h"
+#include "framework/message/OnMessage.h"
 
 namespace CorvaFramework
 {
@@ -45,16 +45,16 @@ public:
     bool IsRegister(int32_t id) const;
 
     // Any thread. Dropped while paused with queuing off, and for an id without an entry.
-    void Send(int32_t id, std::vector<MessageParam> args);
+    void Send(int32_t id, std::vector<Boxed> args);
     template <class... A>
-    requires(std::constructible_from<MessageParam, A&&>&&...) void Send(int32_t id, A&&... args)
+    requires(BusValue<A&&>&&...) void Send(int32_t id, A&&... args)
     {
         Send(id, MakeArgs(std::forward<A>(args)...));
     }
     // Delivers now, ahead of everything queued; a handler's exception is logged, not passed on.
-    void SendImmediate(int32_t id, std::vector<MessageParam> args);
+    void SendImmediate(int32_t id, std::vector<Boxed> args);
     template <class... A>
-    requires(std::constructible_from<MessageParam, A&&>&&...) void SendImmediate(int32_t id, A&&... args)
+    requires(BusValue<A&&>&&...) void SendImmediate(int32_t id, A&&... args)
     {
         SendImmediate(id, MakeArgs(std::forward<A>(args)...));
     }
@@ -98,11 +98,11 @@ protected:
 private:
     using HandlerList = std::vector<OnMessage>;
 
-    template <class... A> static std::vector<MessageParam> MakeArgs(A&&... args)
+    template <class... A> static std::vector<Boxed> MakeArgs(A&&... args)
     {
-        std::vector<MessageParam> list;
+        std::vector<Boxed> list;
         list.reserve(sizeof...(A));
-        (list.emplace_back(std::forward<A>(args)), ...);
+        (list.push_back(BoxParam(std::forward<A>(args))), ...);
         return list;
     }
     template <class E> static int32_t Number(E id) { return static_cast<int32_t>(id); }

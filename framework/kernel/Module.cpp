@@ -1,6 +1,6 @@
 #include "framework/kernel/Module.h"
 
-#include "framework/kernel/TypeName.h"
+#include "framework/base/TypeName.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 
@@ -52,39 +52,13 @@ Module::~Module()
     }
 }
 
-void Module::Initialization()
-{
-    m_IsCreated = false;
-    if (OnInitialization())
-    {
-        m_IsCreated = true;
-    }
-}
-
 void Module::Release()
 {
     m_IsReleasing = true;
     OnRelease();
     DisableMono();
-    m_IsCreated = false;
+    MarkReleased();
     m_IsReleasing = false;
-}
-
-Platform::Routine Module::Start()
-{
-    co_await OnStart();
-    m_IsRuning = true;
-}
-
-void Module::Stop()
-{
-    OnStop();
-    m_IsRuning = false;
-}
-
-Platform::Routine Module::OnStart()
-{
-    co_await Platform::NextFrame{};
 }
 
 void Module::EnableMono()

@@ -2,8 +2,9 @@
 // Base of the framework modules: a small lifecycle (initialise, start, update, stop, reset, release)
 // with state flags and an optional hidden behaviour that hosts the module's frame routines.
 
+#include "framework/base/NoneBehaviour.h"
+#include "framework/kernel/Lifecycle.h"
 #include "framework/kernel/ModuleType.h"
-#include "framework/kernel/NoneBehaviour.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/Routine.h"
 
@@ -26,34 +27,16 @@ public:
     virtual void Update() = 0;
 };
 
-class Module : public IModule
+class Module : public Lifecycle<IModule>
 {
 public:
     ~Module() override;
 
-    bool IsCreated() const final { return m_IsCreated; }
-    bool IsRuning() const final { return m_IsRuning; }
     bool IsReleasing() const final { return m_IsReleasing; }
-
-    // IsCreated from OnInitialization.
-    void Initialization() final;
-    void Reset() final { OnReset(); }
     // OnRelease, then the host behaviour goes; IsRuning is left as it was.
     void Release() final;
-    // Runs OnStart to its end, then IsRuning.
-    Platform::Routine Start() final;
-    void Stop() final;
-    void Update() final { OnUpdate(); }
 
 protected:
-    virtual bool OnInitialization() { return true; }
-    virtual void OnReset() {}
-    virtual void OnRelease() {}
-    // Default: waits one frame.
-    virtual Platform::Routine OnStart();
-    virtual void OnStop() {}
-    virtual void OnUpdate() {}
-
     // The routine host, or none before EnableMono.
     NoneBehaviour* Behaviour() const { return m_Behaviour.Get(); }
     // Creates the host, a hidden object named after the module's full class name.
@@ -62,8 +45,6 @@ protected:
     void DisableMono();
 
 private:
-    bool m_IsCreated = false;
-    bool m_IsRuning = false;
     bool m_IsReleasing = false;
     Platform::Engine::ObjectRef<NoneBehaviour> m_Behaviour;
 };

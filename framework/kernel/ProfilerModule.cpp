@@ -3,8 +3,8 @@
 #include <cmath>
 #include <malloc.h>
 
+#include "framework/base/ClassState.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/ClassState.h"
 #include "platform/engine/Time.h"
 
 namespace CorvaFramework

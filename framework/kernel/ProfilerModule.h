@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "framework/kernel/Singleton.h"
+#include "framework/base/Singleton.h"
 
 namespace CorvaFramework
 {

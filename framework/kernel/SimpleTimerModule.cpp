@@ -1,7 +1,6 @@
 #include "framework/kernel/SimpleTimerModule.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "framework/kernel/Modules.h"
 
@@ -30,17 +29,12 @@ void SimpleTimerModule::TimerEvent::Reset()
 
 bool SimpleTimerModule::AddTimer(int eventKey, CallBack eventCallBack, int time, TimerEventType eventType)
 {
-    if (time == std::numeric_limits<int>::max() || time < 1 || eventType == TimerEventType::None ||
-        !eventCallBack || eventKey < 1 || IndexOf(eventKey) >= 0)
+    if (!IsTimerAccepted(eventCallBack, time, eventType) || eventKey < 1 || IndexOf(eventKey) >= 0)
     {
         return false;
     }
-    std::unique_ptr<TimerEvent> event = m_Pool.Create();
-    event->EventKey = eventKey;
-    event->EventCallBack = std::move(eventCallBack);
-    event->EventType = eventType;
+    std::unique_ptr<TimerEvent> event = m_Pool.Issue(eventKey, std::move(eventCallBack), eventType);
     event->Time = time;
-    event->Serial = m_NextSerial++;
     m_EventKeys.push_back(eventKey);
     m_Events.push_back(std::move(event));
     if (!IsInvoking(kSweepName))

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/kernel/SingletonBehaviour.h"
+#include "framework/base/SingletonBehaviour.h"
 #include "framework/kernel/TimerEventPool.h"
 #include "framework/kernel/TimerEventType.h"
 
@@ -50,7 +50,6 @@ private:
     TimerEventPool<TimerEvent> m_Pool;
     std::vector<int> m_EventKeys;
     std::vector<std::unique_ptr<TimerEvent>> m_Events;
-    uint64_t m_NextSerial = 1;
 };
 
 } // namespace CorvaFramework

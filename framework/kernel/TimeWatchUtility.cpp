@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
 #include "platform/engine/Time.h"
 
 namespace CorvaFramework

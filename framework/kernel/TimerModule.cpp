@@ -1,7 +1,5 @@
 #include "framework/kernel/TimerModule.h"
 
-#include <limits>
-
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 
@@ -81,11 +79,7 @@ void TimerModule::OnRelease()
     }
     Stop();
     std::lock_guard guard(m_Mutex);
-    for (auto& [key, event] : m_Events)
-    {
-        m_Pool.Delete(std::move(event));
-    }
-    m_Events.Clear();
+    m_Pool.DeleteAll(m_Events);
 }
 
 void TimerModule::SetPeriod(int period)
@@ -101,8 +95,7 @@ void TimerModule::SetPeriod(int period)
 bool TimerModule::AddTimer(const std::string& eventKey, CallBack eventCallBack, int miscTime,
                            TimerEventType eventType)
 {
-    if (eventKey.empty() || !eventCallBack || miscTime <= 0 || miscTime == std::numeric_limits<int>::max() ||
-        eventType == TimerEventType::None)
+    if (eventKey.empty() || !IsTimerAccepted(eventCallBack, miscTime, eventType))
     {
         return false;
     }
@@ -111,12 +104,8 @@ bool TimerModule::AddTimer(const std::string& eventKey, CallBack eventCallBack, 
     {
         return false;
     }
-    std::unique_ptr<TimerEvent> event = m_Pool.Create();
-    event->EventKey = eventKey;
-    event->EventCallBack = std::move(eventCallBack);
-    event->EventType = eventType;
+    std::unique_ptr<TimerEvent> event = m_Pool.Issue(eventKey, std::move(eventCallBack), eventType);
     event->MiscTime = miscTime;
-    event->Serial = m_NextSerial++;
     m_Events.Add(eventKey, std::move(event));
     return true;
 }
@@ -149,8 +138,8 @@ bool TimerModule::HasTimer(const std::string& eventKey) const
 
 void TimerModule::Tick()
 {
-    std::vector<Mark> due;
-    std::vector<Mark> over;
+    std::vector<TimerMark> due;
+    std::vector<TimerMark> over;
     const int period = m_Period.load();
     {
         std::lock_guard guard(m_Mutex);
@@ -192,7 +181,7 @@ void TimerModule::OnUpdate()
     DeleteFinished();
 }
 
-TimerModule::TimerEvent* TimerModule::Find(const Mark& mark)
+TimerModule::TimerEvent* TimerModule::Find(const TimerMark& mark)
 {
     std::unique_ptr<TimerEvent>* event = m_Events.Find(mark.key);
     return event != nullptr && (*event)->Serial == mark.serial ? event->get() : nullptr;
@@ -200,14 +189,14 @@ TimerModule::TimerEvent* TimerModule::Find(const Mark& mark)
 
 void TimerModule::FireDue()
 {
-    std::vector<Mark> due;
+    std::vector<TimerMark> due;
     {
         std::lock_guard guard(m_MutexTimerEnd);
         due.swap(m_TimerEnd);
     }
     for (size_t i = due.size(); i-- > 0;)
     {
-        const Mark& mark = due[i];
+        const TimerMark& mark = due[i];
         CallBack callback;
         {
             std::lock_guard guard(m_Mutex);
@@ -247,14 +236,14 @@ void TimerModule::FireDue()
 
 void TimerModule::DeleteFinished()
 {
-    std::vector<Mark> over;
+    std::vector<TimerMark> over;
     {
         std::lock_guard guard(m_MutexTimerOver);
         over.swap(m_TimerOver);
     }
     // A tick between this update's two takes may have marked a timer finished whose due mark missed the
     // first one; it is deleted at a later update, once its callback ran.
-    std::vector<Mark> waiting;
+    std::vector<TimerMark> waiting;
     {
         std::lock_guard guard(m_Mutex);
         for (size_t i = over.size(); i-- > 0;)

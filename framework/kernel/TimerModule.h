@@ -69,18 +69,11 @@ protected:
     void OnUpdate() override;
 
 private:
-    // A timer key as the tick saw it.
-    struct Mark
-    {
-        std::string key;
-        uint64_t serial;
-    };
-
     void Tick();
     void FireDue();
     void DeleteFinished();
     // The registered event under the key when it is still the one the mark was made for.
-    TimerEvent* Find(const Mark& mark);
+    TimerEvent* Find(const TimerMark& mark);
     // Gives the registered key's event back to the pool; the table lock is held.
     void RemoveLocked(const std::string& key);
     void StartTicking();
@@ -91,12 +84,11 @@ private:
     bool m_Ticking = false;
     Platform::Runtime::OrderedDictionary<std::string, std::unique_ptr<TimerEvent>> m_Events;
     TimerEventPool<TimerEvent> m_Pool;
-    uint64_t m_NextSerial = 1;
     mutable std::mutex m_Mutex;
     std::mutex m_MutexTimerEnd;
     std::mutex m_MutexTimerOver;
-    std::vector<Mark> m_TimerEnd;
-    std::vector<Mark> m_TimerOver;
+    std::vector<TimerMark> m_TimerEnd;
+    std::vector<TimerMark> m_TimerOver;
 };
 
 } // namespace CorvaFramework

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "framework/kernel/Singleton.h"
+#include "framework/base/Singleton.h"
 
 namespace CorvaFramework
 {

@@ -1,9 +1,9 @@
 #include "framework/kernel/WaitingForContinueMoveTask.h"
 
-#include "framework/kernel/GameMessageIds.h"
 #include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
+#include "framework/message/GameMessageIds.h"
 
 namespace CorvaFramework
 {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "framework/kernel/TypeName.h"
+#include "framework/base/TypeName.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Time.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetTester.h"

@@ -1,6 +1,6 @@
 #include "framework/net/NetHooks.h"
 
-#include "framework/kernel/ClassStatic.h"
+#include "framework/base/ClassStatic.h"
 
 namespace CorvaFramework
 {

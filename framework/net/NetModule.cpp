@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/CoroutineUtility.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"

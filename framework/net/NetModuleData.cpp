@@ -4,8 +4,8 @@
 #include <cstring>
 #include <span>
 
+#include "framework/base/TypeName.h"
 #include "framework/kernel/ProfilerModule.h"
-#include "framework/kernel/TypeName.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/BaseProtocol.h"
 #include "framework/net/NetModule.h"

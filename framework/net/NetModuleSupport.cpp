@@ -4,14 +4,14 @@
 #include <pthread.h>
 #include <string>
 
-#include "framework/config/DeploymentSettings.h"
+#include "framework/base/TypeName.h"
 #include "framework/kernel/ProfilerModule.h"
-#include "framework/kernel/TypeName.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/BaseProtocol.h"
 #include "framework/net/NetworkDefine.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/net/ProtocolRouter.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework

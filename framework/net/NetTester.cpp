@@ -4,7 +4,7 @@
 #include <array>
 #include <chrono>
 
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetworkUtility.h"

@@ -1,12 +1,12 @@
 #include "framework/net/NetworkLatencyTestUtility.h"
 
-#include "framework/kernel/ClassStatic.h"
+#include "framework/base/ClassStatic.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetModuleSupport.h"
 #include "framework/net/NetworkUtility.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 #include "platform/net/AddressResolver.h"
 #include "platform/net/IcmpEchoSocket.h"
 

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/kernel/SingletonBehaviour.h"
+#include "framework/base/SingletonBehaviour.h"
 #include "platform/net/SocketError.h"
 
 namespace CorvaFramework

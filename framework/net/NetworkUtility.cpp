@@ -11,8 +11,8 @@
 #include <sys/socket.h>
 #include <system_error>
 
+#include "framework/base/ClassStatic.h"
 #include "framework/device/DeviceUtility.h"
-#include "framework/kernel/ClassStatic.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/runtime/NumberText.h"
 

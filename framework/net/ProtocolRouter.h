@@ -2,7 +2,7 @@
 // Hands each received package to the protocol modules registered for its module id, in
 // registration order, and tells senders which pools belong to a module. Main thread only.
 
-#include "framework/kernel/Singleton.h"
+#include "framework/base/Singleton.h"
 #include "framework/net/IProtocolMoudle.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "framework/net/WireText.h"
 
-#include "framework/serialization/TextEncoding.h"
+#include "framework/text/TextEncoding.h"
 
 namespace CorvaFramework
 {

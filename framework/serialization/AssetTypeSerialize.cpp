@@ -4,7 +4,6 @@
 
 #include "framework/serialization/EnumValueText.h"
 #include "framework/serialization/SerializeBytes.h"
-#include "framework/serialization/XmlIOUtility.h"
 
 namespace CorvaFramework
 {
@@ -20,7 +19,7 @@ int64_t AssetTypeSerialize::ValueOf(const Boxed& data) const
     return *data.AsEnum();
 }
 
-std::string AssetTypeSerialize::NameOf(const Boxed& data) const
+std::string AssetTypeSerialize::TextOf(const Boxed& data) const
 {
     const int64_t value = ValueOf(data);
     const auto* member = m_Type.FindEnumMember(value);
@@ -28,45 +27,19 @@ std::string AssetTypeSerialize::NameOf(const Boxed& data) const
 }
 
 // Only an exact member name counts; anything else is Unknown.
-Boxed AssetTypeSerialize::FromName(std::string_view text) const
+Boxed AssetTypeSerialize::FromText(std::string_view text) const
 {
     const auto* member = m_Type.FindEnumMember(text);
     return Boxed::Enum(m_Type, member != nullptr ? member->value : 0);
 }
 
-void AssetTypeSerialize::ToXml(const Boxed& data, pugi::xml_node xml) const
+Boxed AssetTypeSerialize::FromXmlText(const std::optional<std::string>& text) const
 {
-    XmlIOUtility::Write(xml, "value", NameOf(data));
-}
-
-Boxed AssetTypeSerialize::FromXml(pugi::xml_node xml) const
-{
-    const std::optional<std::string> text = XmlIOUtility::ReadString(xml, "value");
     if (!text)
     {
         throw std::invalid_argument("the asset kind has no attribute value");
     }
-    return FromName(*text);
-}
-
-void AssetTypeSerialize::ToBinary(const Boxed& data, BinaryWriter& bw) const
-{
-    bw.WriteString(NameOf(data));
-}
-
-Boxed AssetTypeSerialize::FromBinary(BinaryReader& br) const
-{
-    return FromName(br.ReadString());
-}
-
-std::string AssetTypeSerialize::ToString(const Boxed& data) const
-{
-    return NameOf(data);
-}
-
-Boxed AssetTypeSerialize::FromString(std::string_view text) const
-{
-    return FromName(text);
+    return FromText(*text);
 }
 
 void AssetTypeSerialize::ToBinaryEx(const Boxed& data, std::optional<std::vector<uint8_t>>& datas) const

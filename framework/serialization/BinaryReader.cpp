@@ -4,7 +4,7 @@
 #include <bit>
 #include <string>
 
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 
 namespace CorvaFramework
 {

@@ -5,7 +5,8 @@
 
 #include "framework/serialization/BinaryReader.h"
 #include "framework/serialization/TypeUtility.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/HexDigit.h"
+#include "framework/text/Utf16.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/runtime/FormatException.h"
 #include "platform/runtime/NumberText.h"
@@ -109,7 +110,7 @@ float HexChannel(std::u16string_view pair)
     int value = 0;
     for (const char16_t unit : pair)
     {
-        const int digit = ConvertDetail::HexDigit(unit);
+        const int digit = HexDigitValue(unit);
         if (digit < 0)
         {
             throw FormatException();
@@ -173,23 +174,6 @@ uint32_t WordAt(std::span<const uint8_t> bytes, size_t offset)
 }
 
 } // namespace
-
-int ConvertDetail::HexDigit(char16_t unit)
-{
-    if (unit >= u'0' && unit <= u'9')
-    {
-        return unit - u'0';
-    }
-    if (unit >= u'a' && unit <= u'f')
-    {
-        return unit - u'a' + 10;
-    }
-    if (unit >= u'A' && unit <= u'F')
-    {
-        return unit - u'A' + 10;
-    }
-    return -1;
-}
 
 bool ConvertDetail::TryParseSingle(std::string_view text, float& value)
 {

@@ -113,8 +113,6 @@ namespace ConvertDetail
 // Single.TryParse with the invariant culture's default style: the number rules of NumberText plus
 // group separators after the first digit of the integral part.
 bool TryParseSingle(std::string_view text, float& value);
-// The value of a hexadecimal digit of either case, or -1.
-int HexDigit(char16_t unit);
 } // namespace ConvertDetail
 
 template <class T> T ConvertUtility::Get(const Boxed& value)

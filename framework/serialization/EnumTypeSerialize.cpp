@@ -1,8 +1,6 @@
 #include "framework/serialization/EnumTypeSerialize.h"
 
 #include "framework/serialization/EnumValueText.h"
-#include "framework/serialization/SerializeBytes.h"
-#include "framework/serialization/XmlIOUtility.h"
 #include "platform/runtime/FormatException.h"
 
 namespace CorvaFramework
@@ -19,21 +17,6 @@ namespace
 // Type names come from files: longer ones, and deeper nesting, name no enumeration here.
 constexpr size_t kMaxTypeNameLength = 512;
 constexpr int kMaxNesting = 8;
-
-std::string TextOf(const Boxed& data)
-{
-    const TypeInfo* type = data.Type();
-    if (type == nullptr || !type->IsEnum())
-    {
-        throw Platform::Runtime::BoxedCastError("EnumTypeSerialize serves enumeration values");
-    }
-    std::string name = type->FullName();
-    for (char& c : name)
-    {
-        c = c == '+' ? '.' : c;
-    }
-    return name + "." + type->EnumToString(*data.AsEnum());
-}
 
 // The enumeration that the type part names, written with "." also before nested types: the name as
 // it stands, then with the last dots taken for nesting one after another.
@@ -62,7 +45,7 @@ const TypeInfo* EnumNamed(std::string_view typePart)
 }
 
 // `unknownTypeGivesNone`: the XML form reads a type part that names no enumeration as no value.
-Boxed FromText(std::string_view text, bool unknownTypeGivesNone)
+Boxed FromEnumText(std::string_view text, bool unknownTypeGivesNone)
 {
     const size_t dot = text.rfind('.');
     if (dot == std::string_view::npos)
@@ -83,49 +66,33 @@ Boxed FromText(std::string_view text, bool unknownTypeGivesNone)
 
 } // namespace
 
-void EnumTypeSerialize::ToXml(const Boxed& data, pugi::xml_node xml) const
+std::string EnumTypeSerialize::TextOf(const Boxed& data) const
 {
-    XmlIOUtility::Write(xml, "value", TextOf(data));
+    const TypeInfo* type = data.Type();
+    if (type == nullptr || !type->IsEnum())
+    {
+        throw Platform::Runtime::BoxedCastError("EnumTypeSerialize serves enumeration values");
+    }
+    std::string name = type->FullName();
+    for (char& c : name)
+    {
+        c = c == '+' ? '.' : c;
+    }
+    return name + "." + type->EnumToString(*data.AsEnum());
 }
 
-Boxed EnumTypeSerialize::FromXml(pugi::xml_node xml) const
+Boxed EnumTypeSerialize::FromText(std::string_view text) const
 {
-    const std::optional<std::string> text = XmlIOUtility::ReadString(xml, "value");
+    return FromEnumText(text, false);
+}
+
+Boxed EnumTypeSerialize::FromXmlText(const std::optional<std::string>& text) const
+{
     if (!text)
     {
         throw std::invalid_argument("the enumeration value has no attribute value");
     }
-    return FromText(*text, true);
-}
-
-void EnumTypeSerialize::ToBinary(const Boxed& data, BinaryWriter& bw) const
-{
-    bw.WriteString(TextOf(data));
-}
-
-Boxed EnumTypeSerialize::FromBinary(BinaryReader& br) const
-{
-    return FromText(br.ReadString(), false);
-}
-
-std::string EnumTypeSerialize::ToString(const Boxed& data) const
-{
-    return TextOf(data);
-}
-
-Boxed EnumTypeSerialize::FromString(std::string_view text) const
-{
-    return FromText(text, false);
-}
-
-void EnumTypeSerialize::ToBinaryEx(const Boxed& data, std::optional<std::vector<uint8_t>>& datas) const
-{
-    datas = SerializeBytes::Bytes(TextOf(data));
-}
-
-Boxed EnumTypeSerialize::FromBinaryEx(const std::vector<uint8_t>* datas) const
-{
-    return FromText(SerializeBytes::Text(datas), false);
+    return FromEnumText(*text, true);
 }
 
 } // namespace CorvaFramework

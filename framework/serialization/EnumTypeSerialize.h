@@ -4,15 +4,18 @@
 // every part, ".", and the member name (or the number where no member has the value). A reader cuts
 // at the last "." and takes a member name or a number; anything else is a format error.
 
-#include "framework/serialization/IDataSerialize.h"
+#include "framework/serialization/TextValueSerialize.h"
 
 namespace CorvaFramework
 {
 
-class EnumTypeSerialize final : public IDataSerialize
+class EnumTypeSerialize final : public TextValueSerialize
 {
-public:
-    CORVA_DATA_SERIALIZE_OPERATIONS
+protected:
+    std::string TextOf(const Boxed& data) const override;
+    Boxed FromText(std::string_view text) const override;
+    // A missing attribute fails; a type part that names no enumeration reads as no value.
+    Boxed FromXmlText(const std::optional<std::string>& text) const override;
 };
 
 } // namespace CorvaFramework

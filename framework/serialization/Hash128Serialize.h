@@ -3,15 +3,16 @@
 // 128-bit hashes: every form holds the hash's own text (32 hexadecimal digits); a missing or
 // malformed text reads as the zero hash.
 
-#include "framework/serialization/IDataSerialize.h"
+#include "framework/serialization/TextValueSerialize.h"
 
 namespace CorvaFramework
 {
 
-class Hash128Serialize final : public IDataSerialize
+class Hash128Serialize final : public TextValueSerialize
 {
-public:
-    CORVA_DATA_SERIALIZE_OPERATIONS
+protected:
+    std::string TextOf(const Boxed& data) const override;
+    Boxed FromText(std::string_view text) const override;
 };
 
 } // namespace CorvaFramework

@@ -4,7 +4,7 @@
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "framework/serialization/JsonSerializerUtilityDetail.h"
 #include "framework/serialization/TypeUtility.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/math/Vector4.h"
 #include "platform/runtime/BoxedDictionary.h"

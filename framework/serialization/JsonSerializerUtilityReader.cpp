@@ -4,7 +4,8 @@
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ConvertUtility.h"
 #include "framework/serialization/JsonSerializerUtilityDetail.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/HexDigit.h"
+#include "framework/text/Utf16.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/BoxedList.h"
 #include "platform/runtime/NumberText.h"
@@ -299,7 +300,7 @@ std::string JsonSerializerUtility::ParseString(std::u16string_view json, size_t&
             int code = 0;
             for (size_t i = 0; i < 4; ++i)
             {
-                const int digit = ConvertDetail::HexDigit(json[index + i]);
+                const int digit = HexDigitValue(json[index + i]);
                 if (digit < 0)
                 {
                     success = false;

@@ -2,7 +2,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "framework/serialization/TypeUtility.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/math/Vector4.h"
 #include "platform/runtime/BoxedDictionary.h"

@@ -1,6 +1,6 @@
 #include "framework/serialization/MarkupText.h"
 
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 #include "platform/runtime/NumberText.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "framework/serialization/ObjectBytesFile.h"
 
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 #include "framework/utility/FileUtility.h"
 
 #include <algorithm>

@@ -23,14 +23,16 @@ const StringPair& PairOf(const Boxed& data)
     return pair;
 }
 
-std::string TextOf(const Boxed& data)
+} // namespace
+
+std::string PairStringSerialize::TextOf(const Boxed& data) const
 {
     const StringPair& pair = PairOf(data);
     return *pair.Key + "," + *pair.Value;
 }
 
 // A plain cut at every comma: the first two pieces, or two empty texts for fewer than two.
-Boxed FromText(std::string_view text)
+Boxed PairStringSerialize::FromText(std::string_view text) const
 {
     auto pair = std::make_shared<StringPair>(std::string(), std::string());
     const size_t first = text.find(',');
@@ -43,8 +45,6 @@ Boxed FromText(std::string_view text)
     return Boxed::From(pair);
 }
 
-} // namespace
-
 void PairStringSerialize::ToXml(const Boxed& data, pugi::xml_node xml) const
 {
     const StringPair& pair = PairOf(data);
@@ -56,26 +56,6 @@ Boxed PairStringSerialize::FromXml(pugi::xml_node xml) const
 {
     return Boxed::From(std::make_shared<StringPair>(XmlIOUtility::ReadString(xml, "Key"),
                                                     XmlIOUtility::ReadString(xml, "Value")));
-}
-
-void PairStringSerialize::ToBinary(const Boxed& data, BinaryWriter& bw) const
-{
-    bw.WriteString(TextOf(data));
-}
-
-Boxed PairStringSerialize::FromBinary(BinaryReader& br) const
-{
-    return FromText(br.ReadString());
-}
-
-std::string PairStringSerialize::ToString(const Boxed& data) const
-{
-    return TextOf(data);
-}
-
-Boxed PairStringSerialize::FromString(std::string_view text) const
-{
-    return FromText(text);
 }
 
 void PairStringSerialize::ToBinaryEx(const Boxed& data, std::optional<std::vector<uint8_t>>& datas) const

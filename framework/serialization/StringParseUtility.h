@@ -9,8 +9,8 @@
 #include "framework/serialization/BinaryWriter.h"
 #include "framework/serialization/Curve.h"
 #include "framework/serialization/StringParser.h"
-#include "framework/serialization/TextEncoding.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/TextEncoding.h"
+#include "framework/text/Utf16.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/runtime/OrderedDictionary.h"
 

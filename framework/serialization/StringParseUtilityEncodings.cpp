@@ -1,7 +1,8 @@
 // Encodings, binary strings and character checks of StringParseUtility.
 #include "framework/serialization/StringParseUtility.h"
 
-#include "framework/serialization/Utf16.h"
+#include "framework/text/HexDigit.h"
+#include "framework/text/Utf16.h"
 
 #include <limits>
 
@@ -14,23 +15,6 @@ constexpr size_t MaxBinaryStringBytes = std::numeric_limits<uint16_t>::max();
 std::span<const uint8_t> AsBytes(std::span<const int8_t> bytes) noexcept
 {
     return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-}
-
-int HexDigit(char c) noexcept
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // Reads `count` entries with `readValue`, refusing a count the remaining bytes cannot hold (each
@@ -151,8 +135,8 @@ std::vector<uint8_t> StringParseUtility::HexStrToBytes(std::string_view text)
     out.reserve(pairs);
     for (size_t i = 0; i < pairs; ++i)
     {
-        const int hi = 2 * i + 1 < text.size() ? HexDigit(text[2 * i]) : -1;
-        const int lo = hi >= 0 ? HexDigit(text[2 * i + 1]) : -1;
+        const int hi = 2 * i + 1 < text.size() ? HexDigitValue(text[2 * i]) : -1;
+        const int lo = hi >= 0 ? HexDigitValue(text[2 * i + 1]) : -1;
         if (lo < 0)
         {
             throw std::invalid_argument("\"" + Utf16::Substring(text, 2 * i, 2) +

@@ -1,7 +1,7 @@
 #include "framework/serialization/StringSplitUtility.h"
 
 #include "framework/serialization/TextSegments.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 
 namespace CorvaFramework
 {

@@ -3,7 +3,7 @@
 
 #include "framework/serialization/MarkupText.h"
 #include "framework/serialization/TextSegments.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 
 namespace CorvaFramework
 {

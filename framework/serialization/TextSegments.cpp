@@ -1,6 +1,6 @@
 #include "framework/serialization/TextSegments.h"
 
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 
 #include <algorithm>
 #include <bitset>

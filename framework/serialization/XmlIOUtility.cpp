@@ -9,7 +9,7 @@
 #include "framework/serialization/DataSerializeTypes.h"
 #include "framework/serialization/EnumValueText.h"
 #include "framework/serialization/StringParseUtility.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/Utf16.h"
 #include "platform/runtime/BoxedList.h"
 #include "platform/runtime/NumberText.h"
 

@@ -1,7 +1,7 @@
 #include "framework/utility/FileUtility.h"
 
-#include "framework/config/DeploymentSettings.h"
 #include "framework/log/CDebug.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/runtime/NumberText.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/kernel/TypeName.h"
+#include "framework/base/TypeName.h"
 #include "framework/utility/PoolStore.h"
 
 #include <concepts>

@@ -1,6 +1,6 @@
 #include "framework/utility/PaceTimer.h"
 
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
 #include "framework/utility/ManualPaceTimer.h"
 
 namespace CorvaFramework

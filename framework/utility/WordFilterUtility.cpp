@@ -1,7 +1,7 @@
 #include "framework/utility/WordFilterUtility.h"
 
-#include "framework/serialization/TextEncoding.h"
-#include "framework/serialization/Utf16.h"
+#include "framework/text/TextEncoding.h"
+#include "framework/text/Utf16.h"
 #include "framework/utility/WordNode.h"
 
 #include <limits>

@@ -4,7 +4,7 @@
 
 #include "framework/log/CDebug.h"
 #include "framework/net/WireReader.h"
-#include "framework/serialization/TextEncoding.h"
+#include "framework/text/TextEncoding.h"
 
 namespace NetworkProtocol
 {

@@ -40,6 +40,26 @@ class CheckLayersTest(unittest.TestCase):
         self.assertIn("platform/engine/Thing.h:3: includes game/x/Role.h", result.stdout)
         self.assertIn("corva_platform is not built on corva_game", result.stdout)
 
+    def test_an_upward_include_between_core_folders_fails_with_file_and_line(self):
+        result = self.plant({
+            "framework/log/CDebug.cpp": '#include "framework/log/CDebug.h"\n#include "framework/base/TypeName.h"\n'
+                                        '#include "framework/kernel/Module.h"\n',
+            "framework/net/NetModule.cpp": '#include "framework/kernel/Module.h"\n#include "framework/fileio/F.h"\n',
+            "framework/kernel/Kernel.cpp": '#include "framework/message/BaseMessage.h"\n',
+        })
+        self.assertEqual(result.returncode, 1)
+        lines = result.stdout.splitlines()
+        self.assertEqual(len(lines), 2, result.stdout)
+        self.assertIn("framework/log/CDebug.cpp:3: includes framework/kernel/Module.h: "
+                      "framework/log (level 2) may not see framework/kernel (level 6)", lines)
+        self.assertIn("framework/net/NetModule.cpp:2: includes framework/fileio/F.h: "
+                      "framework/net and framework/fileio share level 7 and stay independent", lines)
+
+    def test_a_core_folder_without_a_level_fails(self):
+        result = self.plant({"framework/newthing/A.cpp": '#include "framework/log/CDebug.h"\n'})
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("framework/newthing/A.cpp: corva_core gives its folders levels", result.stdout)
+
     def test_libraries_see_only_what_they_are_built_on(self):
         cases = [
             ("protocol/a.cpp", "framework/net/X.h", True),

@@ -1,12 +1,12 @@
 #include "framework/config/ConfigFileManager.h"
 
+#include "framework/base/CoroutineUtility.h"
+#include "framework/config/ContentFileLookup.h"
 #include "framework/config/FrameworkSettingDataPoolsInfo.h"
+#include "framework/fileio/FileIOUtility.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/CoroutineUtility.h"
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/LoadingServices.h"
-#include "framework/utility/ContentFileLookup.h"
-#include "framework/utility/FileIOUtility.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/framework/config/ConfigManagerFixture.h"
 

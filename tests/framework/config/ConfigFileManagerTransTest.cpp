@@ -2,7 +2,7 @@
 
 #include "framework/config/ConfigFileDigest.h"
 #include "framework/config/ConfigThread.h"
-#include "framework/utility/ContentFileLookup.h"
+#include "framework/config/ContentFileLookup.h"
 #include "framework/utility/PathUtility.h"
 #include "tests/framework/config/ConfigManagerFixture.h"
 

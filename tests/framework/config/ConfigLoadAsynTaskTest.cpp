@@ -1,8 +1,8 @@
 #include "framework/config/ConfigLoadAsynTask.h"
 
+#include "framework/config/ContentFileLookup.h"
 #include "framework/kernel/LoadingServices.h"
 #include "framework/serialization/ObjectBytesFile.h"
-#include "framework/utility/ContentFileLookup.h"
 #include "tests/framework/config/ConfigManagerFixture.h"
 
 #include <gtest/gtest.h>

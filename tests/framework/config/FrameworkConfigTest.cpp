@@ -1,6 +1,6 @@
 #include "framework/config/FrameworkConfig.h"
 
-#include "framework/config/DeploymentSettings.h"
+#include "framework/settings/DeploymentSettings.h"
 
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"

@@ -2,7 +2,7 @@
 
 #include "framework/config/DataParser.h"
 #include "framework/config/DataSaver.h"
-#include "framework/serialization/TextEncoding.h"
+#include "framework/text/TextEncoding.h"
 #include "platform/runtime/TypeRegistryBuilder.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/framework/config/TableFixtures.h"

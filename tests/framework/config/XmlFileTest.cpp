@@ -1,6 +1,6 @@
 #include "framework/config/XmlFile.h"
 
-#include "framework/serialization/TextEncoding.h"
+#include "framework/text/TextEncoding.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/framework/config/TableFixtures.h"
 

@@ -1,5 +1,5 @@
 #include "framework/device/DeviceUtility.h"
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
 #include "framework/utility/GUIDUtility.h"
 #include "platform/engine/SystemInfo.h"
 #include "tests/fixtures/CDebugCapture.h"

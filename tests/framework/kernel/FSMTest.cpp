@@ -1,5 +1,5 @@
 #include "framework/kernel/FSMSystem.h"
-#include "framework/net/MessageParam.h"
+#include "framework/message/MessageParams.h"
 #include "platform/runtime/TypeRegistryBuilder.h"
 #include "tests/fixtures/CDebugCapture.h"
 
@@ -370,8 +370,8 @@ TEST(FSMNamesTest, ClassAndEnumerationNamesAreWrittenOneWay)
     EXPECT_EQ(ShortTypeName(typeid(DoorState)), "DoorState");
     EXPECT_EQ(ShortTypeName(typeid(FSMSystem<DoorKey, DoorId>)),
               "FSMSystem<CorvaTest.DoorKey, CorvaTest.DoorId>");
-    EXPECT_EQ(MessageParam(DoorId::Closed).Describe(), "Closed");
-    EXPECT_EQ(MessageParam(std::make_shared<Hinge>()).Describe(), "CorvaTest.Hinge");
+    EXPECT_EQ(DescribeParam(BoxParam(DoorId::Closed)), "Closed");
+    EXPECT_EQ(DescribeParam(BoxParam(std::make_shared<Hinge>())), "CorvaTest.Hinge");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "framework/kernel/Framework.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/FrameworkFactory.h"
-#include "framework/kernel/CoroutineUtility.h"
 #include "framework/kernel/Modules.h"
 #include "tests/fixtures/EngineHarness.h"
 

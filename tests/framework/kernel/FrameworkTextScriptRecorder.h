@@ -13,7 +13,7 @@ namespace CorvaTest
 class ScriptRecorder : public CorvaFramework::NoScriptModule
 {
 public:
-    using Args = std::vector<CorvaFramework::MessageParam>;
+    using Args = std::vector<CorvaFramework::Boxed>;
 
     ScriptRecorder()
     {
@@ -63,7 +63,7 @@ private:
         std::string text;
         for (const auto& arg : args)
         {
-            text += " " + arg.Describe();
+            text += " " + CorvaFramework::DescribeParam(arg);
         }
         return text;
     }

@@ -1,8 +1,8 @@
 #include "framework/kernel/FrameworkText.h"
+#include "framework/base/ClassState.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/ClassState.h"
 #include "framework/kernel/FrameworkScriptAPI.h"
-#include "framework/kernel/MessageIds.h"
+#include "framework/message/MessageIds.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/kernel/FrameworkTextScriptRecorder.h"
 

@@ -1,5 +1,4 @@
-#include "framework/kernel/CoroutineUtility.h"
-#include "framework/kernel/GameMessageIds.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/LoadingBytesTask.h"
 #include "framework/kernel/LoadingCleanupCachedBundleTask.h"
 #include "framework/kernel/LoadingConfigTask.h"
@@ -19,6 +18,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/kernel/WaitingForContinueMoveTask.h"
+#include "framework/message/GameMessageIds.h"
 #include "platform/engine/Time.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
@@ -146,14 +146,13 @@ TEST_F(LoadingTaskKindsTest, WindowTasks)
     std::vector<std::string> open = {"Bag"};
     services.HasWindow = [&](const std::string& name)
     { return std::find(open.begin(), open.end(), name) != open.end(); };
-    services.OpenWnd = [&](const std::string& name, const MessageParam& par, bool top)
-    { calls.push_back("Open " + name + " " + par.Describe() + (top ? " top" : "")); };
-    services.LoadWndScript = [&](const std::string& name, const MessageParam&)
-    { calls.push_back("Load " + name); };
+    services.OpenWnd = [&](const std::string& name, const Boxed& par, bool top)
+    { calls.push_back("Open " + name + " " + CorvaFramework::DescribeParam(par) + (top ? " top" : "")); };
+    services.LoadWndScript = [&](const std::string& name, const Boxed&) { calls.push_back("Load " + name); };
     services.HideWnd = [&](const std::string& name) { calls.push_back("Hide " + name); };
 
     auto already = Make<LoadingUIPreOperationTask>();
-    already->Set("Bag", MessageParam());
+    already->Set("Bag", Boxed());
     already->OnExcute();
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(steps, 1);
@@ -163,21 +162,21 @@ TEST_F(LoadingTaskKindsTest, WindowTasks)
     EXPECT_TRUE(log.Contains("LoadingUIPreOperationTask panel != null   : Bag"));
 
     auto unnamed = Make<LoadingUIPreOperationTask>();
-    unnamed->Set("", MessageParam());
+    unnamed->Set("", Boxed());
     unnamed->OnExcute();
     EXPECT_EQ(steps, 1);
     Step();
     EXPECT_EQ(finished, 2);
 
     auto hidden = Make<LoadingUIPreOperationTask>();
-    hidden->Set("Map", false, MessageParam(3), true);
+    hidden->Set("Map", false, Boxed(3), true);
     hidden->OnExcute();
     EXPECT_EQ(calls, (std::vector<std::string>{"Load Map", "Hide Map"}));
     EXPECT_TRUE(log.Contains("LoadingUIPreOperationTask close wnd    : Map"));
 
     // A fresh module opens its window visibly, as on every later load.
     calls.clear();
-    Modules::Loading()->AddLoadingUICreate("Main", MessageParam(5));
+    Modules::Loading()->AddLoadingUICreate("Main", Boxed(5));
     Modules::Loading()->Begin();
     EXPECT_EQ(calls, (std::vector<std::string>{"Open Main 5"}));
     EXPECT_TRUE(log.Contains("LoadingUIPreOperationTask ,OnExcute : Main"));

@@ -2,10 +2,10 @@
 // The framework with the kernel's own modules (timers and bus) created by name and started; released and
 // unregistered again at the end of the case.
 
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/app/KernelModules.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/FrameworkFactory.h"
-#include "framework/kernel/KernelModules.h"
 #include "tests/fixtures/EngineHarness.h"
 
 namespace CorvaTest

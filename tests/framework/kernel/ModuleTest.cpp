@@ -1,5 +1,5 @@
-#include "framework/kernel/CoroutineUtility.h"
 #include "framework/kernel/Module.h"
+#include "framework/base/CoroutineUtility.h"
 #include "tests/fixtures/EngineHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/FrameTimerModule.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/fixtures/EngineHarness.h"

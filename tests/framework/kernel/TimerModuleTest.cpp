@@ -1,5 +1,5 @@
 #include "framework/kernel/TimerModule.h"
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/TimerTickSource.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"

@@ -1,5 +1,5 @@
 #include "framework/log/CDebug.h"
-#include "framework/kernel/GameApp.h"
+#include "framework/app/GameApp.h"
 #include "platform/engine/EngineLog.h"
 #include "tests/fixtures/EngineHarness.h"
 

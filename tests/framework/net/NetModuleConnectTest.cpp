@@ -2,8 +2,8 @@
 // disconnecting and the connection watch, against loopback game servers.
 #include "framework/net/NetModule.h"
 
+#include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/CoroutineUtility.h"
 #include "framework/net/SCliHandPkg.h"
 #include "tests/framework/net/NetModuleFixture.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/net/BaseProtocol.h"
 #include "framework/net/IProtocolMoudle.h"
 #include "framework/net/NetModule.h"

@@ -21,10 +21,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/config/DeploymentSettings.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetworkUtility.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "platform/net/TcpListener.h"
 #include "platform/net/TcpSocket.h"
 #include "tests/fixtures/CDebugCapture.h"

@@ -2,7 +2,7 @@
 // per-frame budget, framed sends, and the connect's few milliseconds.
 #include "framework/net/NetSession.h"
 
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/CoroutineUtility.h"
 #include "tests/framework/net/NetModuleFixture.h"
 
 using namespace CorvaFramework;

@@ -1,6 +1,6 @@
 #include "framework/net/NetworkUtility.h"
+#include "framework/base/ClassState.h"
 #include "framework/device/DeviceUtility.h"
-#include "framework/kernel/ClassState.h"
 #include "platform/engine/SystemInfo.h"
 #include "tests/fixtures/CDebugCapture.h"
 

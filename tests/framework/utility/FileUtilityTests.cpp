@@ -1,8 +1,8 @@
 #include "framework/utility/FileUtility.h"
 
-#include "framework/config/DeploymentSettings.h"
-#include "framework/kernel/ClassState.h"
+#include "framework/base/ClassState.h"
 #include "framework/serialization/ObjectBytesFile.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/utility/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "framework/utility/ChineseToPinYinUtility.h"
 
-#include "framework/serialization/TextEncoding.h"
+#include "framework/text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

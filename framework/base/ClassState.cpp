@@ -1,0 +1,42 @@
+#include "framework/base/ClassState.h"
+
+#include <mutex>
+#include <vector>
+
+namespace CorvaFramework
+{
+
+namespace
+{
+struct Resets
+{
+    std::mutex lock;
+    std::vector<std::function<void()>> functions;
+};
+Resets& All()
+{
+    static Resets resets;
+    return resets;
+}
+} // namespace
+
+void ClassState::Register(std::function<void()> reset)
+{
+    std::lock_guard<std::mutex> guard(All().lock);
+    All().functions.push_back(std::move(reset));
+}
+
+void ClassState::ResetAll()
+{
+    std::vector<std::function<void()>> functions;
+    {
+        std::lock_guard<std::mutex> guard(All().lock);
+        functions = All().functions;
+    }
+    for (auto& reset : functions)
+    {
+        reset();
+    }
+}
+
+} // namespace CorvaFramework

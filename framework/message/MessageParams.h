@@ -1,0 +1,212 @@
+#pragma once
+// The bus's values are the platform's boxed values (Platform::Runtime::Boxed): message parameters,
+// script arguments and window parameters alike. What the bus adds on top:
+// - BoxParam takes what a sender passes: besides Boxed's own constructors, any enumeration (shown by
+//   its member name when the type registry lists it, else by its number) and any shared object
+//   (shown by its ToString() when it has one, else by its type's full name). Types the registry does
+//   not list get a bus-only type entry named by FullTypeName, which no lookup by name ever finds.
+// - CastParam takes the value as it is stored (Boxed::Get, and the bus-only entries).
+// - ConvertParam is the runtime's general value conversion (Boxed::ConvertTo), where an enumeration
+//   converts only to text and to its own type and an object converts to nothing.
+// Both throw Platform::Runtime::BoxedCastError (or one of its kinds) when they fail.
+
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "framework/base/TypeName.h"
+#include "platform/runtime/Boxed.h"
+
+namespace CorvaFramework
+{
+
+using Platform::Runtime::Boxed;
+using Platform::Runtime::BoxedCastError;
+
+namespace ParamDetail
+{
+template <class T> struct IsSharedPtr : std::false_type
+{
+};
+template <class U> struct IsSharedPtr<std::shared_ptr<U>> : std::true_type
+{
+};
+
+// The registry's entry of the C++ type, or none.
+const Platform::Runtime::TypeInfo* Listed(std::type_index type);
+// The bus-only entry of an enumeration or class the registry does not list, made once.
+const Platform::Runtime::TypeInfo& UnlistedEnum(std::type_index type, const std::string& fullName,
+                                                const Platform::Runtime::TypeInfo& underlying);
+const Platform::Runtime::TypeInfo& UnlistedClass(std::type_index type, const std::string& fullName,
+                                                 std::string (*text)(const void*));
+[[noreturn]] void ThrowCast(const Boxed& value, std::string_view wanted);
+
+// An object shows its ToString() when it has one.
+template <class T> std::string ObjectText(const void* object)
+{
+    return static_cast<const T*>(object)->ToString();
+}
+
+// The type of an enumeration or class on the bus: the registry's entry, else the bus-only one.
+template <class T> const Platform::Runtime::TypeInfo& TypeOf()
+{
+    if (const Platform::Runtime::TypeInfo* listed = Listed(typeid(T)))
+    {
+        return *listed;
+    }
+    if constexpr (std::is_enum_v<T>)
+    {
+        using Stored = typename Platform::Runtime::Detail::Stored<std::underlying_type_t<T>>::type;
+        return UnlistedEnum(typeid(T), FullTypeNameOf<T>(), Platform::Runtime::TypeOf<Stored>());
+    }
+    else
+    {
+        if constexpr (requires(const T& t) {
+                          {
+                              t.ToString()
+                              } -> std::convertible_to<std::string>;
+                      })
+        {
+            return UnlistedClass(typeid(T), FullTypeNameOf<T>(), &ObjectText<T>);
+        }
+        else
+        {
+            return UnlistedClass(typeid(T), FullTypeNameOf<T>(), nullptr);
+        }
+    }
+}
+} // namespace ParamDetail
+
+// Anything BoxParam takes.
+template <class T>
+concept BusValue = std::constructible_from<Boxed, T> || std::same_as < std::remove_cvref_t<T>,
+char > || std::is_enum_v<std::remove_cvref_t<T>> || ParamDetail::IsSharedPtr<std::remove_cvref_t<T>>::value;
+
+template <BusValue T> Boxed BoxParam(T&& value)
+{
+    using V = std::remove_cvref_t<T>;
+    if constexpr (std::same_as<V, char>)
+    {
+        // A plain character is one UTF-16 unit.
+        return Boxed(static_cast<char16_t>(static_cast<unsigned char>(value)));
+    }
+    else if constexpr (std::is_enum_v<V>)
+    {
+        return Boxed::Enum(ParamDetail::TypeOf<V>(), static_cast<int64_t>(value));
+    }
+    else if constexpr (ParamDetail::IsSharedPtr<V>::value)
+    {
+        using U = std::remove_cv_t<typename V::element_type>;
+        if (!value)
+        {
+            return Boxed();
+        }
+        if (ParamDetail::Listed(typeid(U)) != nullptr)
+        {
+            return Boxed::From(value);
+        }
+        return Boxed::Object(ParamDetail::TypeOf<U>(), std::const_pointer_cast<U>(value));
+    }
+    else
+    {
+        return Boxed(std::forward<T>(value));
+    }
+}
+
+// The stored value as it is; a text or object takes null as its empty value.
+template <class T> T CastParam(const Boxed& value)
+{
+    if constexpr (std::is_same_v<T, Boxed>)
+    {
+        return value;
+    }
+    else if constexpr (std::is_enum_v<T>)
+    {
+        const auto raw = value.AsEnum();
+        if (!raw || value.Type() != &ParamDetail::TypeOf<T>())
+        {
+            ParamDetail::ThrowCast(value, FullTypeNameOf<T>());
+        }
+        return static_cast<T>(*raw);
+    }
+    else if constexpr (ParamDetail::IsSharedPtr<T>::value)
+    {
+        using U = std::remove_cv_t<typename T::element_type>;
+        if (value.IsNull())
+        {
+            return nullptr;
+        }
+        if (ParamDetail::Listed(typeid(U)) != nullptr)
+        {
+            return value.Get<T>();
+        }
+        if (value.Type() != &ParamDetail::TypeOf<U>())
+        {
+            ParamDetail::ThrowCast(value, FullTypeNameOf<U>());
+        }
+        return std::static_pointer_cast<U>(value.SharedObject());
+    }
+    else
+    {
+        return value.Get<T>();
+    }
+}
+
+// The runtime's conversion of the value to T (Boxed keeps plain values and refuses objects).
+template <class T> T ConvertParam(const Boxed& value)
+{
+    if constexpr (std::is_same_v<T, Boxed>)
+    {
+        if (value.Address() != nullptr)
+        {
+            ParamDetail::ThrowCast(value, "System.Object");
+        }
+        return value;
+    }
+    else if constexpr (std::is_enum_v<T>)
+    {
+        return CastParam<T>(value);
+    }
+    else
+    {
+        if (value.Address() != nullptr || (value.AsEnum() && !std::is_same_v<T, std::string>))
+        {
+            ParamDetail::ThrowCast(value, Platform::Runtime::TypeOf<T>().FullName());
+        }
+        return value.template ConvertTo<T>();
+    }
+}
+
+// The value's own text form ("null" for null), as log lines show it.
+std::string DescribeParam(const Boxed& value);
+
+// A parameter table in insertion order; keys compare by type and value, as the runtime's do.
+class MessageParams
+{
+public:
+    using Entry = std::pair<Boxed, Boxed>;
+
+    MessageParams() = default;
+    MessageParams(std::initializer_list<Entry> entries);
+
+    // Adds the key or replaces its value.
+    void Set(Boxed key, Boxed value);
+    const Boxed* Find(const Boxed& key) const;
+    size_t Count() const { return m_Entries.size(); }
+    bool Empty() const { return m_Entries.empty(); }
+    void Clear() { m_Entries.clear(); }
+
+    auto begin() const { return m_Entries.begin(); }
+    auto end() const { return m_Entries.end(); }
+
+private:
+    std::vector<Entry> m_Entries;
+};
+
+} // namespace CorvaFramework
