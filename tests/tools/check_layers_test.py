@@ -60,6 +60,12 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn("framework/newthing/A.cpp: corva_core gives its folders levels", result.stdout)
 
+    def assert_verdicts(self, cases):
+        for source, included, allowed in cases:
+            with self.subTest(source=source, included=included):
+                verdict = check_layers.verdict(check_layers.classify(source), check_layers.classify(included))
+                self.assertEqual(verdict is None, allowed, verdict)
+
     def test_libraries_see_only_what_they_are_built_on(self):
         cases = [
             ("protocol/a.cpp", "framework/net/X.h", True),
@@ -71,10 +77,7 @@ class CheckLayersTest(unittest.TestCase):
             ("apps/client/main.cpp", "update/U.h", True),
             ("game/a.cpp", "apps/client/x.h", False),
         ]
-        for source, included, allowed in cases:
-            with self.subTest(source=source, included=included):
-                verdict = check_layers.verdict(check_layers.classify(source), check_layers.classify(included))
-                self.assertEqual(verdict is None, allowed, verdict)
+        self.assert_verdicts(cases)
 
     def test_folder_levels_look_only_down(self):
         saved = list(check_layers.FOLDERS)
@@ -87,10 +90,7 @@ class CheckLayersTest(unittest.TestCase):
             ("framework/mid/a.cpp", "framework/side/b.h", False),
             ("framework/mid/a.cpp", "framework/mid/b.h", True),
         ]
-        for source, included, allowed in cases:
-            with self.subTest(source=source, included=included):
-                verdict = check_layers.verdict(check_layers.classify(source), check_layers.classify(included))
-                self.assertEqual(verdict is None, allowed, verdict)
+        self.assert_verdicts(cases)
 
 
 if __name__ == "__main__":
