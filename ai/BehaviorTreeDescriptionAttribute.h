@@ -14,7 +14,9 @@ class BehaviorTreeDescriptionAttribute : public Platform::Runtime::Attribute
 {
 public:
     BehaviorTreeDescriptionAttribute() = default;
-    explicit BehaviorTreeDescriptionAttribute(std::string displayName) : displayName(std::move(displayName)) {}
+    explicit BehaviorTreeDescriptionAttribute(std::string displayName) : displayName(std::move(displayName))
+    {
+    }
     explicit BehaviorTreeDescriptionAttribute(int32_t priority) : priority(priority) {}
 
     std::optional<std::string> displayName;

@@ -32,8 +32,8 @@ void BranchNode::Add(std::shared_ptr<BaseNode> child)
 void BranchNode::Add(std::shared_ptr<BaseNode> child, const BaseNode* after)
 {
     RequireNode(child);
-    const auto found = std::find_if(children.begin(), children.end(),
-                                    [after](const auto& c) { return c.get() == after; });
+    const auto found =
+        std::find_if(children.begin(), children.end(), [after](const auto& c) { return c.get() == after; });
     // Not a child: position -1, so the new child goes first.
     const auto position = found == children.end() ? children.begin() : found + 1;
     children.insert(position, child);
@@ -56,8 +56,8 @@ void BranchNode::Insert(int32_t index, std::shared_ptr<BaseNode> child)
 
 void BranchNode::Remove(const BaseNode* child)
 {
-    const auto found = std::find_if(children.begin(), children.end(),
-                                    [child](const auto& c) { return c.get() == child; });
+    const auto found =
+        std::find_if(children.begin(), children.end(), [child](const auto& c) { return c.get() == child; });
     if (found != children.end())
     {
         children.erase(found);

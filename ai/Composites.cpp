@@ -150,7 +150,8 @@ Task MutatingSelector::NodeTask()
                 break;
             case NRESULT::SUCCESS:
             {
-                // The list changes in place, without post-processing; the new order counts from the next start.
+                // The list changes in place, without post-processing; the new order counts from the next
+                // start.
                 auto& list = ChildList();
                 const auto found = std::find(list.begin(), list.end(), child);
                 if (found != list.end())

@@ -24,7 +24,8 @@ std::string Sleep::ToString() const
 Task Sleep::NodeTask()
 {
     const float start = TreeClockNow();
-    const float spread = variance != 0 ? RandomSource::Current().Range(-0.5f * variance, 0.5f * variance) : 0.0f;
+    const float spread =
+        variance != 0 ? RandomSource::Current().Range(-0.5f * variance, 0.5f * variance) : 0.0f;
     const float duration = seconds + spread;
     while (TreeClockNow() - duration <= start)
     {

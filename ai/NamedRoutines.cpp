@@ -41,7 +41,8 @@ bool NamedRoutines::Start(const std::string& name)
     const auto found = state.factories.find(name);
     if (found == state.factories.end())
     {
-        CorvaFramework::CDebug::LogError("Coroutine '{0}' couldn't be started: no routine has that name", name);
+        CorvaFramework::CDebug::LogError("Coroutine '{0}' couldn't be started: no routine has that name",
+                                         name);
         return false;
     }
     CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance();

@@ -7,7 +7,8 @@ namespace
 {
 std::unique_ptr<RandomSource>& Installed()
 {
-    static std::unique_ptr<RandomSource> source = std::make_unique<SeededRandomSource>(RandomSource::DefaultSeed);
+    static std::unique_ptr<RandomSource> source =
+        std::make_unique<SeededRandomSource>(RandomSource::DefaultSeed);
     return source;
 }
 } // namespace

@@ -1,6 +1,5 @@
 #include "ai/RootNode.h"
 
-
 namespace BehaviorTree
 {
 

@@ -71,8 +71,9 @@ Boxed ConvertArgument(const Boxed& value, const TypeInfo& type)
         {
             return value;
         }
-        throw BoxedCastError("cannot convert " + (value.Type() ? value.Type()->FullName() : std::string("null")) +
-                             " to " + type.FullName());
+        throw BoxedCastError("cannot convert " +
+                             (value.Type() ? value.Type()->FullName() : std::string("null")) + " to " +
+                             type.FullName());
     }
 }
 
@@ -117,7 +118,8 @@ bool SerializedMethodCall::Set(const std::string& staticClass, const std::string
     method = methodName;
     if (MethodType() == nullptr)
     {
-        CorvaFramework::CDebug::LogError("Could not load type: {0}.{1}.{2}.", m_NameSpace, m_StaticClass, method);
+        CorvaFramework::CDebug::LogError("Could not load type: {0}.{1}.{2}.", m_NameSpace, m_StaticClass,
+                                         method);
         return false;
     }
     methodInfo = MethodInfo();

@@ -65,7 +65,7 @@ public:
             head = block->next;
             return block;
         }
-        return ::operator new(index * Step);
+        return ::operator new(index* Step);
     }
 
     void Release(void* frame, std::size_t size) noexcept
@@ -164,7 +164,8 @@ bool Task::MoveNext()
 void Task::RefuseTooDeep()
 {
     CorvaFramework::CDebug::LogError("Behaviour tree nesting is deeper than {0} tasks at {1}; the node fails",
-                                     MaxDepth, m_Node != nullptr ? m_Node->ToString() : std::string("a task"));
+                                     MaxDepth,
+                                     m_Node != nullptr ? m_Node->ToString() : std::string("a task"));
     Dispose();
     m_Current = NRESULT::FAILURE;
 }

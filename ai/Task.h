@@ -94,6 +94,7 @@ template <> struct Platform::Runtime::BoxTraits<BehaviorTree::Task>
 {
     static Boxed ToBoxed(BehaviorTree::Task&& task)
     {
-        return Boxed::Object(TypeOf<BehaviorTree::Task>(), std::make_shared<BehaviorTree::Task>(std::move(task)));
+        return Boxed::Object(TypeOf<BehaviorTree::Task>(),
+                             std::make_shared<BehaviorTree::Task>(std::move(task)));
     }
 };

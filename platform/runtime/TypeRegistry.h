@@ -173,7 +173,10 @@ public:
     bool CanWrite() const { return m_Options.canWrite; }
     const std::optional<FieldSerializedMark>& SerializedMark() const { return m_Options.serialized; }
     const AttributeList& Attributes() const { return m_Options.attributes; }
-    template <class A> const A* GetAttribute() const { return Detail::FindAttribute<A>(m_Options.attributes); }
+    template <class A> const A* GetAttribute() const
+    {
+        return Detail::FindAttribute<A>(m_Options.attributes);
+    }
 
     // The instance is a record or object of the declaring type or of a type derived from it.
     Boxed GetValue(const Boxed& instance) const;
@@ -207,7 +210,7 @@ struct TypeInfoData
     bool flags = false;
     std::vector<std::string> interfaces;
     std::vector<EnumMember> enumMembers;
-    std::vector<FieldInfo> fields; // declared by this type, in declaration order
+    std::vector<FieldInfo> fields;   // declared by this type, in declaration order
     std::vector<MethodInfo> methods; // public static methods, in declaration order
     AttributeList attributes;        // class attributes declared on this type
     std::function<Boxed()> createDefault;

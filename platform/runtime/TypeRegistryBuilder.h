@@ -126,8 +126,8 @@ template <auto F> MethodInfo MakeStaticMethod(std::string name, std::vector<std:
     {
         returnType = &TypeOf<Return>();
     }
-    return MethodInfo(std::move(name), ParametersOf<Arguments>(std::move(parameterNames),
-                                                               std::make_index_sequence<count>()),
+    return MethodInfo(std::move(name),
+                      ParametersOf<Arguments>(std::move(parameterNames), std::make_index_sequence<count>()),
                       returnType, &StaticThunk<F>);
 }
 } // namespace Detail
@@ -248,7 +248,8 @@ public:
         m_Data.assembly = std::move(assembly);
         return *this;
     }
-    template <auto F> StaticClassBuilder& Method(std::string name, std::vector<std::string> parameterNames = {})
+    template <auto F>
+    StaticClassBuilder& Method(std::string name, std::vector<std::string> parameterNames = {})
     {
         m_Data.methods.push_back(Detail::MakeStaticMethod<F>(std::move(name), std::move(parameterNames)));
         return *this;

@@ -35,20 +35,22 @@ class ShownChild : public HiddenNode
 void RegisterGameNodes()
 {
     static std::once_flag once;
-    std::call_once(once, []
-    {
-        RegisterBehaviorTreeTypes();
-        Platform::Runtime::DefineClass<TestNode>("TestNode").Base<Action>().Register();
-        Platform::Runtime::DefineClass<HiddenNode>("Game.HiddenNode")
-            .Base<LeafNode>()
-            .Attribute(std::make_shared<BehaviorTreeNodeAttribute>(false))
-            .Register();
-        Platform::Runtime::DefineClass<HiddenChild>("Game.HiddenChild").Base<HiddenNode>().Register();
-        Platform::Runtime::DefineClass<ShownChild>("Game.ShownChild")
-            .Base<HiddenNode>()
-            .Attribute(std::make_shared<BehaviorTreeNodeAttribute>(true))
-            .Register();
-    });
+    std::call_once(
+        once,
+        []
+        {
+            RegisterBehaviorTreeTypes();
+            Platform::Runtime::DefineClass<TestNode>("TestNode").Base<Action>().Register();
+            Platform::Runtime::DefineClass<HiddenNode>("Game.HiddenNode")
+                .Base<LeafNode>()
+                .Attribute(std::make_shared<BehaviorTreeNodeAttribute>(false))
+                .Register();
+            Platform::Runtime::DefineClass<HiddenChild>("Game.HiddenChild").Base<HiddenNode>().Register();
+            Platform::Runtime::DefineClass<ShownChild>("Game.ShownChild")
+                .Base<HiddenNode>()
+                .Attribute(std::make_shared<BehaviorTreeNodeAttribute>(true))
+                .Register();
+        });
 }
 
 std::set<std::string> Names(const std::vector<const TypeInfo*>& types)
@@ -66,10 +68,11 @@ TEST(Catalogue, ListsTheTwentyFourNodeTypesAndTheirSubclasses)
     RegisterGameNodes();
     std::set<std::string> expected;
     for (const char* name :
-         {"Selector", "Sequence", "Parallel", "RandomSelector", "MutatingSelector", "IfNode", "InvertNode",
-          "LoopNode", "RepeatNode", "UntilSuccessNode", "UntilFailureNode", "TimeLimitNode", "CDNode",
-          "RandomNode", "Action", "Condition", "Function", "Fail", "Sleep", "SendMessage", "StartCoroutine",
-          "StopCoroutine", "ConsoleMessage", "Bubble"})
+         {"Selector",         "Sequence",      "Parallel",       "RandomSelector", "MutatingSelector",
+          "IfNode",           "InvertNode",    "LoopNode",       "RepeatNode",     "UntilSuccessNode",
+          "UntilFailureNode", "TimeLimitNode", "CDNode",         "RandomNode",     "Action",
+          "Condition",        "Function",      "Fail",           "Sleep",          "SendMessage",
+          "StartCoroutine",   "StopCoroutine", "ConsoleMessage", "Bubble"})
     {
         expected.insert(std::string("BehaviorTree.") + name);
     }

@@ -9,13 +9,13 @@ namespace
 {
 
 using namespace BehaviorTree;
-using CorvaTest::Steps;
 using CorvaTest::Scripted;
+using CorvaTest::Steps;
 
 struct CompositeCase
 {
     const char* name;
-    const char* kind; // "Selector", "Sequence", "RandomSelector", "MutatingSelector"
+    const char* kind;                  // "Selector", "Sequence", "RandomSelector", "MutatingSelector"
     std::vector<std::string> children; // each child's script; "" ends at once
     int steps;
     const char* expected;
@@ -51,20 +51,20 @@ TEST_P(CompositeCases, YieldsOverTheChildrensResults)
 // Two children for the random selector always run the first first; with one child it runs it.
 INSTANTIATE_TEST_SUITE_P(
     Table, CompositeCases,
-    ::testing::Values(
-        CompositeCase{"SelectorNoChild", "Selector", {}, 2, "F-"},
-        CompositeCase{"SequenceNoChild", "Sequence", {}, 2, "S-"},
-        CompositeCase{"SequenceAllSucceed", "Sequence", {"S", "S", "S"}, 5, "CCCS-"},
-        CompositeCase{"SequenceStopsAtFailure", "Sequence", {"S", "F", "S"}, 3, "CF-"},
-        CompositeCase{"SequenceWaitsOnContinue", "Sequence", {"CCS", "S"}, 5, "CCCCS"},
-        CompositeCase{"SelectorFailThenSucceed", "Selector", {"F", "S"}, 3, "CS-"},
-        CompositeCase{"SelectorAllFail", "Selector", {"F", "F"}, 4, "CCF-"},
-        CompositeCase{"SelectorPassesOverEndedChild", "Selector", {"", "S"}, 2, "S-"},
-        CompositeCase{"SequencePassesOverEndedChild", "Sequence", {"", ""}, 2, "S-"},
-        CompositeCase{"SelectorStepsAgainOnCompleted", "Selector", {"XXS"}, 2, "S-"},
-        CompositeCase{"RandomSelectorOneChild", "RandomSelector", {"S"}, 2, "S-"},
-        CompositeCase{"RandomSelectorAllFail", "RandomSelector", {"F", "F", "F"}, 4, "CCCF"},
-        CompositeCase{"MutatingSelectorFailThenSucceed", "MutatingSelector", {"F", "CS"}, 4, "CCS-"}),
+    ::testing::Values(CompositeCase{"SelectorNoChild", "Selector", {}, 2, "F-"},
+                      CompositeCase{"SequenceNoChild", "Sequence", {}, 2, "S-"},
+                      CompositeCase{"SequenceAllSucceed", "Sequence", {"S", "S", "S"}, 5, "CCCS-"},
+                      CompositeCase{"SequenceStopsAtFailure", "Sequence", {"S", "F", "S"}, 3, "CF-"},
+                      CompositeCase{"SequenceWaitsOnContinue", "Sequence", {"CCS", "S"}, 5, "CCCCS"},
+                      CompositeCase{"SelectorFailThenSucceed", "Selector", {"F", "S"}, 3, "CS-"},
+                      CompositeCase{"SelectorAllFail", "Selector", {"F", "F"}, 4, "CCF-"},
+                      CompositeCase{"SelectorPassesOverEndedChild", "Selector", {"", "S"}, 2, "S-"},
+                      CompositeCase{"SequencePassesOverEndedChild", "Sequence", {"", ""}, 2, "S-"},
+                      CompositeCase{"SelectorStepsAgainOnCompleted", "Selector", {"XXS"}, 2, "S-"},
+                      CompositeCase{"RandomSelectorOneChild", "RandomSelector", {"S"}, 2, "S-"},
+                      CompositeCase{"RandomSelectorAllFail", "RandomSelector", {"F", "F", "F"}, 4, "CCCF"},
+                      CompositeCase{
+                          "MutatingSelectorFailThenSucceed", "MutatingSelector", {"F", "CS"}, 4, "CCS-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RandomSelector, WithTwoChildrenRunsTheFirstFirst)
@@ -209,14 +209,14 @@ TEST_P(ParallelCases, DecidesByPolicy)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParallelCases,
-    ::testing::Values(
-        ParallelCase{"EmptyFailIfOne", ParallelPolicy::FailIfOneFails, {}, 4, "SCSC"},
-        ParallelCase{"EmptySucceedIfOne", ParallelPolicy::SucceedIfOneSucceeds, {}, 2, "FC"},
-        ParallelCase{"AllSucceed", ParallelPolicy::FailIfOneFails, {"S", "S"}, 2, "CS"},
-        ParallelCase{"OneFails", ParallelPolicy::FailIfOneFails, {"CCC", "CF"}, 2, "CF"},
-        ParallelCase{"AllFailUnderSucceed", ParallelPolicy::SucceedIfOneSucceeds, {"F", "CF"}, 3, "CCF"},
-        ParallelCase{"EndedChildrenLeave", ParallelPolicy::FailIfOneFails, {"", "C"}, 3, "CCS"},
-        ParallelCase{"CompletedStays", ParallelPolicy::FailIfOneFails, {"XXS"}, 4, "CCCS"}),
+    ::testing::Values(ParallelCase{"EmptyFailIfOne", ParallelPolicy::FailIfOneFails, {}, 4, "SCSC"},
+                      ParallelCase{"EmptySucceedIfOne", ParallelPolicy::SucceedIfOneSucceeds, {}, 2, "FC"},
+                      ParallelCase{"AllSucceed", ParallelPolicy::FailIfOneFails, {"S", "S"}, 2, "CS"},
+                      ParallelCase{"OneFails", ParallelPolicy::FailIfOneFails, {"CCC", "CF"}, 2, "CF"},
+                      ParallelCase{
+                          "AllFailUnderSucceed", ParallelPolicy::SucceedIfOneSucceeds, {"F", "CF"}, 3, "CCF"},
+                      ParallelCase{"EndedChildrenLeave", ParallelPolicy::FailIfOneFails, {"", "C"}, 3, "CCS"},
+                      ParallelCase{"CompletedStays", ParallelPolicy::FailIfOneFails, {"XXS"}, 4, "CCCS"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Parallel, FinishedChildrenCarryTheirState)

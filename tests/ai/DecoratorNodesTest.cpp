@@ -9,8 +9,8 @@ namespace
 {
 
 using namespace BehaviorTree;
-using CorvaTest::Steps;
 using CorvaTest::Scripted;
+using CorvaTest::Steps;
 
 struct DecoratorCase
 {
@@ -71,25 +71,25 @@ std::function<std::shared_ptr<DecoratorNode>()> Chance(float probability)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecoratorCases,
-    ::testing::Values(
-        DecoratorCase{"InvertNoChild", Maker<InvertNode>(), nullptr, 2, "F-", 0},
-        DecoratorCase{"InvertSuccess", Maker<InvertNode>(), "CS", 3, "CF-", 1},
-        DecoratorCase{"InvertFailure", Maker<InvertNode>(), "F", 2, "S-", 1},
-        DecoratorCase{"InvertEnded", Maker<InvertNode>(), "", 1, "-", 1},
-        DecoratorCase{"InvertStepsOverCompleted", Maker<InvertNode>(), "XS", 1, "F", 1},
-        DecoratorCase{"LoopZero", Loop(0), "S", 2, "S-", 0},
-        DecoratorCase{"LoopThree", Loop(3), "S", 5, "CCCS-", 3},
-        DecoratorCase{"LoopWhateverTheRunsGive", Loop(2), "CF", 5, "CCCCS", 2},
-        DecoratorCase{"LoopEndedRunsCountAtOnce", Loop(3), "", 2, "S-", 3},
-        DecoratorCase{"RepeatForEver", Maker<RepeatNode>(), "S", 4, "CCCC", 4},
-        DecoratorCase{"UntilFailureOverSuccess", Maker<UntilFailureNode>(), "S", 6, "CCCCCC", 3},
-        DecoratorCase{"UntilFailureStops", Maker<UntilFailureNode>(), "CF", 3, "CF-", 1},
-        DecoratorCase{"UntilSuccessOverEnded", Maker<UntilSuccessNode>(), "", 4, "CCCC", 4},
-        DecoratorCase{"UntilSuccessOverFailure", Maker<UntilSuccessNode>(), "F", 4, "CCCC", 2},
-        DecoratorCase{"UntilSuccessStops", Maker<UntilSuccessNode>(), "S", 2, "S-", 1},
-        DecoratorCase{"RandomAlways", Chance(1), "CS", 3, "CS-", 1},
-        DecoratorCase{"RandomNever", Chance(-1), "S", 2, "F-", 0},
-        DecoratorCase{"RandomPassesCompleted", Chance(1), "X", 2, "X-", 1}),
+    ::testing::Values(DecoratorCase{"InvertNoChild", Maker<InvertNode>(), nullptr, 2, "F-", 0},
+                      DecoratorCase{"InvertSuccess", Maker<InvertNode>(), "CS", 3, "CF-", 1},
+                      DecoratorCase{"InvertFailure", Maker<InvertNode>(), "F", 2, "S-", 1},
+                      DecoratorCase{"InvertEnded", Maker<InvertNode>(), "", 1, "-", 1},
+                      DecoratorCase{"InvertStepsOverCompleted", Maker<InvertNode>(), "XS", 1, "F", 1},
+                      DecoratorCase{"LoopZero", Loop(0), "S", 2, "S-", 0},
+                      DecoratorCase{"LoopThree", Loop(3), "S", 5, "CCCS-", 3},
+                      DecoratorCase{"LoopWhateverTheRunsGive", Loop(2), "CF", 5, "CCCCS", 2},
+                      DecoratorCase{"LoopEndedRunsCountAtOnce", Loop(3), "", 2, "S-", 3},
+                      DecoratorCase{"RepeatForEver", Maker<RepeatNode>(), "S", 4, "CCCC", 4},
+                      DecoratorCase{"UntilFailureOverSuccess", Maker<UntilFailureNode>(), "S", 6, "CCCCCC",
+                                    3},
+                      DecoratorCase{"UntilFailureStops", Maker<UntilFailureNode>(), "CF", 3, "CF-", 1},
+                      DecoratorCase{"UntilSuccessOverEnded", Maker<UntilSuccessNode>(), "", 4, "CCCC", 4},
+                      DecoratorCase{"UntilSuccessOverFailure", Maker<UntilSuccessNode>(), "F", 4, "CCCC", 2},
+                      DecoratorCase{"UntilSuccessStops", Maker<UntilSuccessNode>(), "S", 2, "S-", 1},
+                      DecoratorCase{"RandomAlways", Chance(1), "CS", 3, "CS-", 1},
+                      DecoratorCase{"RandomNever", Chance(-1), "S", 2, "F-", 0},
+                      DecoratorCase{"RandomPassesCompleted", Chance(1), "X", 2, "X-", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RepeatNode, AChildThatEndsAtOnceDoesNotHoldTheStep)

@@ -114,14 +114,15 @@ TEST_F(TimedLeaves, StartAndStopCoroutineByName)
 {
     CorvaTest::CDebugCapture log;
     int ticks = 0;
-    NamedRoutines::Register("Count", [&ticks]() -> Platform::Routine
-    {
-        for (;;)
-        {
-            ++ticks;
-            co_await Platform::NextFrame{};
-        }
-    });
+    NamedRoutines::Register("Count",
+                            [&ticks]() -> Platform::Routine
+                            {
+                                for (;;)
+                                {
+                                    ++ticks;
+                                    co_await Platform::NextFrame{};
+                                }
+                            });
     StartCoroutine start;
     start.coroutineName = "Count";
     StopCoroutine stop;

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "ai/BehaviorTreeTypes.h"
 #include "ai/BehaviorTreeErrors.h"
+#include "ai/BehaviorTreeTypes.h"
 #include "ai/Composites.h"
 #include "ai/Decorators.h"
 #include "ai/MethodBaseNode.h"
@@ -38,7 +38,8 @@ bool IsReady()
 }
 void Hit(int32_t damage, float scale)
 {
-    g_Calls.log.push_back("Hit " + std::to_string(damage) + " " + std::to_string(static_cast<int>(scale * 10)));
+    g_Calls.log.push_back("Hit " + std::to_string(damage) + " " +
+                          std::to_string(static_cast<int>(scale * 10)));
 }
 void Pick()
 {
@@ -70,24 +71,25 @@ Task Stall()
 void RegisterTestMethods()
 {
     static std::once_flag once;
-    std::call_once(once, []
-    {
-        RegisterBehaviorTreeTypes();
-        Platform::Runtime::DefineEnum<Stance>("Game.Stance")
-            .Member("Guard", Stance::Guard)
-            .Member("Charge", Stance::Charge)
-            .Register();
-        Platform::Runtime::DefineStaticClass("Brain")
-            .Method<&IsReady>("IsReady")
-            .Method<&Hit>("Hit", {"damage", "scale"})
-            .Method<&PickOne>("Pick", {"which"})
-            .Method<&Pick>("Pick")
-            .Method<&Take>("Take", {"stance"})
-            .Method<&Count>("Count")
-            .Method<&Walk>("Walk")
-            .Method<&Stall>("Stall")
-            .Register();
-    });
+    std::call_once(once,
+                   []
+                   {
+                       RegisterBehaviorTreeTypes();
+                       Platform::Runtime::DefineEnum<Stance>("Game.Stance")
+                           .Member("Guard", Stance::Guard)
+                           .Member("Charge", Stance::Charge)
+                           .Register();
+                       Platform::Runtime::DefineStaticClass("Brain")
+                           .Method<&IsReady>("IsReady")
+                           .Method<&Hit>("Hit", {"damage", "scale"})
+                           .Method<&PickOne>("Pick", {"which"})
+                           .Method<&Pick>("Pick")
+                           .Method<&Take>("Take", {"stance"})
+                           .Method<&Count>("Count")
+                           .Method<&Walk>("Walk")
+                           .Method<&Stall>("Stall")
+                           .Register();
+                   });
 }
 
 class MethodNodes : public ::testing::Test

@@ -16,8 +16,8 @@ namespace
 {
 
 using namespace BehaviorTree;
-using CorvaTest::Steps;
 using CorvaTest::Scripted;
+using CorvaTest::Steps;
 
 TEST(BaseNode, FreshNodesHaveTheirOwnIdentity)
 {
@@ -73,10 +73,7 @@ struct DebugCase
 TEST(BaseNode, DebugTaskShowsTheStateOneStepLonger)
 {
     const DebugCase cases[] = {
-        {"CCS",
-         {"RUNNING", "RUNNING", "SUCCESS", "SUCCESS", ""},
-         {true, true, true, false, false},
-         "CCCS-"},
+        {"CCS", {"RUNNING", "RUNNING", "SUCCESS", "SUCCESS", ""}, {true, true, true, false, false}, "CCCS-"},
         {"X", {"FAILURE", "FAILURE", ""}, {false, false, false}, "CX-"},
     };
     for (const DebugCase& c : cases)
@@ -197,7 +194,7 @@ TEST(PostProcess, BindsOnceAndSetsParentsOnlyOnTheFirstWalk)
     branch->Add(early); // branch unbound yet: the child gets no runner
     system.Root().Add(branch);
     EXPECT_EQ(branch->BTControlSystem, &system);
-    EXPECT_EQ(branch->parent.lock(), nullptr); // the root is never post-processed itself
+    EXPECT_EQ(branch->parent.lock(), nullptr);  // the root is never post-processed itself
     EXPECT_EQ(early->BTControlSystem, nullptr); // bound once, to none
     EXPECT_EQ(early->parent.lock(), branch);    // set by the branch's first walk
 

@@ -41,15 +41,16 @@ void Eat()
 void RegisterRunnerMethods()
 {
     static std::once_flag once;
-    std::call_once(once, []
-    {
-        RegisterBehaviorTreeTypes();
-        Platform::Runtime::DefineStaticClass("Pet")
-            .Method<&Patrol>("Patrol", {"where"})
-            .Method<&Hungry>("Hungry")
-            .Method<&Eat>("Eat")
-            .Register();
-    });
+    std::call_once(once,
+                   []
+                   {
+                       RegisterBehaviorTreeTypes();
+                       Platform::Runtime::DefineStaticClass("Pet")
+                           .Method<&Patrol>("Patrol", {"where"})
+                           .Method<&Hungry>("Hungry")
+                           .Method<&Eat>("Eat")
+                           .Register();
+                   });
 }
 
 class TreeRunner : public CorvaTest::EngineTest
@@ -80,7 +81,8 @@ protected:
 
     void StartRunner(BehaviorTreeSystem& system)
     {
-        routine = CorvaFramework::CoroutineUtility::Instance()->StartRoutine([&system] { return system.OnRun(); });
+        routine =
+            CorvaFramework::CoroutineUtility::Instance()->StartRoutine([&system] { return system.OnRun(); });
     }
 
     Platform::RoutineHandle routine;
