@@ -117,8 +117,52 @@ TypeInfo::TypeInfo(TypeInfoData data) : m_Data(std::move(data))
     }
 }
 
+MethodInfo::MethodInfo(std::string name, std::vector<ParameterInfo> parameters, const TypeInfo* returnType,
+                       Invoker invoke)
+    : m_Name(std::move(name)), m_Parameters(std::move(parameters)), m_Return(returnType), m_Invoke(invoke)
+{
+    if (m_Invoke == nullptr)
+    {
+        throw std::logic_error("a method needs an invoker: " + m_Name);
+    }
+    for (const ParameterInfo& parameter : m_Parameters)
+    {
+        if (parameter.type == nullptr)
+        {
+            throw std::logic_error("a parameter needs a type: " + m_Name + " (" + parameter.name + ")");
+        }
+    }
+}
+
+Boxed MethodInfo::Invoke(std::span<const Boxed> arguments) const
+{
+    if (arguments.size() != m_Parameters.size())
+    {
+        throw std::invalid_argument("method " + m_Name + " takes " + std::to_string(m_Parameters.size()) +
+                                    " arguments, given " + std::to_string(arguments.size()));
+    }
+    return m_Invoke(arguments);
+}
+
+std::vector<const MethodInfo*> TypeInfo::FindMethods(std::string_view name) const
+{
+    std::vector<const MethodInfo*> found;
+    for (const MethodInfo& method : m_Data.methods)
+    {
+        if (method.Name() == name)
+        {
+            found.push_back(&method);
+        }
+    }
+    return found;
+}
+
 void TypeInfo::Link()
 {
+    for (MethodInfo& method : m_Data.methods)
+    {
+        method.m_Declaring = this;
+    }
     for (FieldInfo& field : m_Data.fields)
     {
         field.m_Declaring = this;
@@ -514,6 +558,18 @@ const TypeInfo& TypeRegistry::Builtin(TypeKind kind) const
         throw std::logic_error("not a built-in kind");
     }
     return *m_Builtins[index];
+}
+
+std::vector<const TypeInfo*> TypeRegistry::Types() const
+{
+    std::shared_lock lock(m_Lock);
+    std::vector<const TypeInfo*> types;
+    types.reserve(m_Types.size());
+    for (const auto& type : m_Types)
+    {
+        types.push_back(type.get());
+    }
+    return types;
 }
 
 const TypeInfo* TypeRegistry::FindLocked(std::string_view fullName) const

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -75,6 +76,67 @@ struct FieldSerializedMark
     bool forceExpend = false;
 };
 
+// The base of the marks that stand on classes and fields (the runtime's custom attributes); a layer
+// derives its own and finds them again with GetAttribute.
+class Attribute
+{
+public:
+    virtual ~Attribute() = default;
+};
+
+using AttributeList = std::vector<std::shared_ptr<const Attribute>>;
+
+namespace Detail
+{
+template <class A> const A* FindAttribute(const AttributeList& attributes)
+{
+    for (const auto& attribute : attributes)
+    {
+        if (const A* found = dynamic_cast<const A*>(attribute.get()))
+        {
+            return found;
+        }
+    }
+    return nullptr;
+}
+} // namespace Detail
+
+struct ParameterInfo
+{
+    std::string name;
+    const TypeInfo* type = nullptr;
+};
+
+// A public static method that code may call by name: its parameters in order and one invoker over
+// boxed arguments, which receive exactly the parameter types (callers convert first).
+class MethodInfo
+{
+public:
+    using Invoker = Boxed (*)(std::span<const Boxed> arguments);
+
+    MethodInfo(std::string name, std::vector<ParameterInfo> parameters, const TypeInfo* returnType,
+               Invoker invoke);
+
+    const std::string& Name() const { return m_Name; }
+    const std::vector<ParameterInfo>& Parameters() const { return m_Parameters; }
+    // Null for a method that returns nothing.
+    const TypeInfo* ReturnType() const { return m_Return; }
+    const TypeInfo& DeclaringType() const { return *m_Declaring; }
+    // Only static methods are registered; there is no instance to call them on.
+    bool IsStatic() const { return true; }
+
+    // Throws std::invalid_argument for a wrong argument count; the method's own errors pass through.
+    Boxed Invoke(std::span<const Boxed> arguments) const;
+
+private:
+    friend class TypeInfo;
+    std::string m_Name;
+    std::vector<ParameterInfo> m_Parameters;
+    const TypeInfo* m_Return;
+    const TypeInfo* m_Declaring = nullptr;
+    Invoker m_Invoke;
+};
+
 // Reads and writes one field of an instance given as the address of its declaring type.
 class FieldAccessor
 {
@@ -95,6 +157,7 @@ public:
         bool canRead = true;
         bool canWrite = true;
         std::optional<FieldSerializedMark> serialized;
+        AttributeList attributes;
     };
 
     FieldInfo(std::string name, const TypeInfo& fieldType, std::shared_ptr<const FieldAccessor> access,
@@ -109,6 +172,11 @@ public:
     bool CanRead() const { return m_Options.canRead; }
     bool CanWrite() const { return m_Options.canWrite; }
     const std::optional<FieldSerializedMark>& SerializedMark() const { return m_Options.serialized; }
+    const AttributeList& Attributes() const { return m_Options.attributes; }
+    template <class A> const A* GetAttribute() const
+    {
+        return Detail::FindAttribute<A>(m_Options.attributes);
+    }
 
     // The instance is a record or object of the declaring type or of a type derived from it.
     Boxed GetValue(const Boxed& instance) const;
@@ -142,7 +210,9 @@ struct TypeInfoData
     bool flags = false;
     std::vector<std::string> interfaces;
     std::vector<EnumMember> enumMembers;
-    std::vector<FieldInfo> fields; // declared by this type, in declaration order
+    std::vector<FieldInfo> fields;   // declared by this type, in declaration order
+    std::vector<MethodInfo> methods; // public static methods, in declaration order
+    AttributeList attributes;        // class attributes declared on this type
     std::function<Boxed()> createDefault;
     std::function<Boxed()> createInstance;
     std::function<std::shared_ptr<void>(const void*)> copy; // value records
@@ -206,6 +276,25 @@ public:
     const std::vector<FieldInfo>& DeclaredFields() const { return m_Data.fields; }
     const FieldInfo* FindField(std::string_view name) const;
 
+    // Public static methods declared by this type, in declaration order; overloads share a name.
+    const std::vector<MethodInfo>& Methods() const { return m_Data.methods; }
+    std::vector<const MethodInfo*> FindMethods(std::string_view name) const;
+
+    // Class attributes declared on this type.
+    const AttributeList& Attributes() const { return m_Data.attributes; }
+    // The first attribute of kind A on this type; with `inherit`, else the nearest base's.
+    template <class A> const A* GetAttribute(bool inherit = true) const
+    {
+        for (const TypeInfo* type = this; type != nullptr; type = inherit ? type->BaseType() : nullptr)
+        {
+            if (const A* found = Detail::FindAttribute<A>(type->Attributes()))
+            {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     // default(T): zero of the right width, false, a zeroed record, member 0 of an enum, or null.
     Boxed CreateDefault() const;
     // new T(): a new object or empty container; value types give their default. Throws for
@@ -240,6 +329,8 @@ public:
     const TypeInfo* Find(std::type_index cppType) const;
     const TypeInfo& Require(std::type_index cppType) const; // throws std::logic_error
     const TypeInfo& Builtin(TypeKind kind) const;           // primitives, decimal, string, object
+    // Every type in the order of registration (built-ins first), as a snapshot.
+    std::vector<const TypeInfo*> Types() const;
 
     // Constructed types, made once on first request from code.
     const TypeInfo& ArrayOf(const TypeInfo& element);

@@ -9,12 +9,22 @@
 //
 // Classes are boxed as std::shared_ptr<T>, structs by value. Fields are listed in declaration
 // order; a base must be registered before the types that derive from it.
+//
+// Static methods that code may call by name, and class attributes, stand beside the fields:
+//
+//   DefineStaticClass("Game.Combat").Method<&Combat::Hit>("Hit", {"target", "damage"}).Register();
+//   DefineClass<Node>("Game.Node").Attribute(std::make_shared<NodeMark>(true)).Register();
 
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/runtime/Boxed.h"
 
@@ -60,6 +70,66 @@ private:
     std::function<M(const T&)> m_Get;
     std::function<void(T&, M)> m_Set;
 };
+template <class F> struct StaticSignature;
+template <class R, class... A> struct StaticSignature<R (*)(A...)>
+{
+    using Return = R;
+    using Arguments = std::tuple<std::remove_cvref_t<A>...>;
+};
+template <class R, class... A> struct StaticSignature<R (*)(A...) noexcept> : StaticSignature<R (*)(A...)>
+{
+};
+
+template <auto F, std::size_t... I>
+Boxed InvokeStatic(std::span<const Boxed> arguments, std::index_sequence<I...>)
+{
+    using Signature = StaticSignature<decltype(F)>;
+    using Return = typename Signature::Return;
+    using Arguments = typename Signature::Arguments;
+    if constexpr (std::is_void_v<Return>)
+    {
+        F(BoxTraits<std::tuple_element_t<I, Arguments>>::FromBoxed(arguments[I])...);
+        return Boxed();
+    }
+    else
+    {
+        return BoxTraits<std::remove_cvref_t<Return>>::ToBoxed(
+            F(BoxTraits<std::tuple_element_t<I, Arguments>>::FromBoxed(arguments[I])...));
+    }
+}
+
+template <auto F> Boxed StaticThunk(std::span<const Boxed> arguments)
+{
+    constexpr std::size_t count = std::tuple_size_v<typename StaticSignature<decltype(F)>::Arguments>;
+    return InvokeStatic<F>(arguments, std::make_index_sequence<count>());
+}
+
+template <class Arguments, std::size_t... I>
+std::vector<ParameterInfo> ParametersOf(std::vector<std::string> names, std::index_sequence<I...>)
+{
+    return {ParameterInfo{std::move(names[I]), &TypeOf<std::tuple_element_t<I, Arguments>>()}...};
+}
+
+// A static method from a function pointer; one parameter name per parameter.
+template <auto F> MethodInfo MakeStaticMethod(std::string name, std::vector<std::string> parameterNames)
+{
+    using Signature = StaticSignature<decltype(F)>;
+    using Arguments = typename Signature::Arguments;
+    using Return = std::remove_cvref_t<typename Signature::Return>;
+    constexpr std::size_t count = std::tuple_size_v<Arguments>;
+    if (parameterNames.size() != count)
+    {
+        throw std::logic_error("method " + name + " needs one name per parameter");
+    }
+    const TypeInfo* returnType = nullptr;
+    if constexpr (!std::is_void_v<Return>)
+    {
+        returnType = &TypeOf<Return>();
+    }
+    return MethodInfo(std::move(name),
+                      ParametersOf<Arguments>(std::move(parameterNames), std::make_index_sequence<count>()),
+                      returnType, &StaticThunk<F>);
+}
 } // namespace Detail
 
 template <class T> class RecordBuilder
@@ -146,11 +216,59 @@ public:
         return *this;
     }
 
+    // A public static method, callable by name with boxed arguments.
+    template <auto F> RecordBuilder& Method(std::string name, std::vector<std::string> parameterNames = {})
+    {
+        m_Data.methods.push_back(Detail::MakeStaticMethod<F>(std::move(name), std::move(parameterNames)));
+        return *this;
+    }
+    RecordBuilder& Attribute(std::shared_ptr<const Platform::Runtime::Attribute> attribute)
+    {
+        m_Data.attributes.push_back(std::move(attribute));
+        return *this;
+    }
+
     const TypeInfo& Register() { return TypeRegistry::Instance().Add(std::move(m_Data)); }
 
 private:
     TypeInfoData m_Data;
 };
+
+// A class that only holds static methods (no instances, no C++ type of its own).
+class StaticClassBuilder
+{
+public:
+    explicit StaticClassBuilder(std::string fullName)
+    {
+        m_Data.kind = TypeKind::ClassRecord;
+        m_Data.fullName = std::move(fullName);
+    }
+    StaticClassBuilder& Assembly(std::string assembly)
+    {
+        m_Data.assembly = std::move(assembly);
+        return *this;
+    }
+    template <auto F>
+    StaticClassBuilder& Method(std::string name, std::vector<std::string> parameterNames = {})
+    {
+        m_Data.methods.push_back(Detail::MakeStaticMethod<F>(std::move(name), std::move(parameterNames)));
+        return *this;
+    }
+    StaticClassBuilder& Attribute(std::shared_ptr<const Platform::Runtime::Attribute> attribute)
+    {
+        m_Data.attributes.push_back(std::move(attribute));
+        return *this;
+    }
+    const TypeInfo& Register() { return TypeRegistry::Instance().Add(std::move(m_Data)); }
+
+private:
+    TypeInfoData m_Data;
+};
+
+inline StaticClassBuilder DefineStaticClass(std::string fullName)
+{
+    return StaticClassBuilder(std::move(fullName));
+}
 
 template <class E> class EnumBuilder
 {

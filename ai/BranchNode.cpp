@@ -1,0 +1,133 @@
+#include "ai/BranchNode.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "ai/BehaviorTreeErrors.h"
+#include "ai/WalkDepth.h"
+
+namespace BehaviorTree
+{
+
+namespace
+{
+void RequireNode(const std::shared_ptr<BaseNode>& child)
+{
+    if (!child)
+    {
+        throw std::invalid_argument("a behaviour tree child must be a node");
+    }
+}
+} // namespace
+
+void BranchNode::Add(std::shared_ptr<BaseNode> child)
+{
+    RequireNode(child);
+    children.push_back(child);
+    ListChanged();
+    child->PostProcess(BTControlSystem);
+}
+
+void BranchNode::Add(std::shared_ptr<BaseNode> child, const BaseNode* after)
+{
+    RequireNode(child);
+    const auto found =
+        std::find_if(children.begin(), children.end(), [after](const auto& c) { return c.get() == after; });
+    // Not a child: position -1, so the new child goes first.
+    const auto position = found == children.end() ? children.begin() : found + 1;
+    children.insert(position, child);
+    ListChanged();
+    child->PostProcess(BTControlSystem);
+}
+
+void BranchNode::Insert(int32_t index, std::shared_ptr<BaseNode> child)
+{
+    RequireNode(child);
+    if (index < 0 || static_cast<size_t>(index) > children.size())
+    {
+        throw std::out_of_range("child index " + std::to_string(index) + " is outside 0 to " +
+                                std::to_string(children.size()));
+    }
+    children.insert(children.begin() + index, child);
+    ListChanged();
+    child->PostProcess(BTControlSystem);
+}
+
+void BranchNode::Remove(const BaseNode* child)
+{
+    const auto found =
+        std::find_if(children.begin(), children.end(), [child](const auto& c) { return c.get() == child; });
+    if (found != children.end())
+    {
+        children.erase(found);
+        ListChanged();
+    }
+}
+
+std::vector<std::shared_ptr<BaseNode>> BranchNode::Children() const
+{
+    return children;
+}
+
+bool BranchNode::HasChild(const BaseNode* child) const
+{
+    return std::any_of(children.begin(), children.end(), [child](const auto& c) { return c.get() == child; });
+}
+
+BaseNode* BranchNode::FindParent(const BaseNode* child)
+{
+    if (HasChild(child))
+    {
+        return this;
+    }
+    WalkDepth depth;
+    if (!depth.Allowed("FindParent"))
+    {
+        return nullptr;
+    }
+    for (const auto& node : Children())
+    {
+        if (BaseNode* found = node->FindParent(child))
+        {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<BaseNode>> BranchNode::ActiveChildren() const
+{
+    std::vector<std::shared_ptr<BaseNode>> active;
+    for (const auto& child : children)
+    {
+        if (child->enabled)
+        {
+            active.push_back(child);
+        }
+    }
+    return active;
+}
+
+std::shared_ptr<BaseNode> BranchNode::ActiveWalk::Next()
+{
+    for (;;)
+    {
+        if (m_Version != m_Branch->m_Version)
+        {
+            throw InvalidOperationError("the child list of " + m_Branch->ToString() +
+                                        " changed while a task walked it");
+        }
+        if (m_Position >= m_Branch->children.size())
+        {
+            return nullptr;
+        }
+        const auto& child = m_Branch->children[m_Position++];
+        if (child->enabled)
+        {
+            return child;
+        }
+    }
+}
+
+} // namespace BehaviorTree

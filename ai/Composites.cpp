@@ -1,0 +1,267 @@
+#include "ai/Composites.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "ai/RandomSource.h"
+
+namespace BehaviorTree
+{
+
+namespace
+{
+constexpr int kMaxImmediate = Task::MaxImmediateSteps;
+}
+
+Task Selector::NodeTask()
+{
+    ActiveWalk walk(*this);
+    while (std::shared_ptr<BaseNode> child = walk.Next())
+    {
+        Task task = child->GetNodeTask();
+        int spins = 0;
+        bool next = false;
+        while (!next && task.MoveNext())
+        {
+            switch (task.Current())
+            {
+            case NRESULT::CONTINUE:
+                spins = 0;
+                co_yield NRESULT::CONTINUE;
+                break;
+            case NRESULT::FAILURE:
+                co_yield NRESULT::CONTINUE;
+                next = true;
+                break;
+            case NRESULT::SUCCESS:
+                co_yield NRESULT::SUCCESS;
+                co_return;
+            default:
+                if (++spins >= kMaxImmediate)
+                {
+                    spins = 0;
+                    co_yield NRESULT::CONTINUE;
+                }
+                break;
+            }
+        }
+    }
+    co_yield NRESULT::FAILURE;
+}
+
+Task Sequence::NodeTask()
+{
+    ActiveWalk walk(*this);
+    while (std::shared_ptr<BaseNode> child = walk.Next())
+    {
+        Task task = child->GetNodeTask();
+        int spins = 0;
+        bool next = false;
+        while (!next && task.MoveNext())
+        {
+            switch (task.Current())
+            {
+            case NRESULT::CONTINUE:
+                spins = 0;
+                co_yield NRESULT::CONTINUE;
+                break;
+            case NRESULT::FAILURE:
+                co_yield NRESULT::FAILURE;
+                co_return;
+            case NRESULT::SUCCESS:
+                co_yield NRESULT::CONTINUE;
+                next = true;
+                break;
+            default:
+                if (++spins >= kMaxImmediate)
+                {
+                    spins = 0;
+                    co_yield NRESULT::CONTINUE;
+                }
+                break;
+            }
+        }
+    }
+    co_yield NRESULT::SUCCESS;
+}
+
+Task RandomSelector::NodeTask()
+{
+    std::vector<std::shared_ptr<BaseNode>> untried = ActiveChildren();
+    while (!untried.empty())
+    {
+        // The engine's integer range excludes its upper bound, and the bound is count - 1: the last
+        // child of the list comes up only once it is the only one left.
+        const int32_t count = static_cast<int32_t>(untried.size());
+        const int32_t index = RandomSource::Current().Range(0, count - 1);
+        std::shared_ptr<BaseNode> child = untried[static_cast<size_t>(index)];
+        untried.erase(untried.begin() + index);
+        Task task = child->GetNodeTask();
+        int spins = 0;
+        bool next = false;
+        while (!next && task.MoveNext())
+        {
+            switch (task.Current())
+            {
+            case NRESULT::CONTINUE:
+                spins = 0;
+                co_yield NRESULT::CONTINUE;
+                break;
+            case NRESULT::FAILURE:
+                co_yield NRESULT::CONTINUE;
+                next = true;
+                break;
+            case NRESULT::SUCCESS:
+                co_yield NRESULT::SUCCESS;
+                co_return;
+            default:
+                if (++spins >= kMaxImmediate)
+                {
+                    spins = 0;
+                    co_yield NRESULT::CONTINUE;
+                }
+                break;
+            }
+        }
+    }
+    co_yield NRESULT::FAILURE;
+}
+
+Task MutatingSelector::NodeTask()
+{
+    const std::vector<std::shared_ptr<BaseNode>> order = ActiveChildren();
+    for (const std::shared_ptr<BaseNode>& child : order)
+    {
+        Task task = child->GetNodeTask();
+        int spins = 0;
+        bool next = false;
+        while (!next && task.MoveNext())
+        {
+            switch (task.Current())
+            {
+            case NRESULT::CONTINUE:
+                spins = 0;
+                co_yield NRESULT::CONTINUE;
+                break;
+            case NRESULT::FAILURE:
+                co_yield NRESULT::CONTINUE;
+                next = true;
+                break;
+            case NRESULT::SUCCESS:
+            {
+                // The list changes in place, without post-processing; the new order counts from the next
+                // start.
+                auto& list = ChildList();
+                const auto found = std::find(list.begin(), list.end(), child);
+                if (found != list.end())
+                {
+                    list.erase(found);
+                }
+                if (mutation == MutationPolicy::MoveToTop)
+                {
+                    list.insert(list.begin(), child);
+                }
+                else
+                {
+                    list.push_back(child);
+                }
+                ListChanged();
+                co_yield NRESULT::SUCCESS;
+                co_return;
+            }
+            default:
+                if (++spins >= kMaxImmediate)
+                {
+                    spins = 0;
+                    co_yield NRESULT::CONTINUE;
+                }
+                break;
+            }
+        }
+    }
+    co_yield NRESULT::FAILURE;
+}
+
+Task Parallel::NodeTask()
+{
+    struct Entry
+    {
+        Task task;
+        std::shared_ptr<BaseNode> child;
+    };
+    std::vector<Entry> tasks;
+    for (const std::shared_ptr<BaseNode>& child : ActiveChildren())
+    {
+        tasks.push_back({child->GetNodeTask(), child});
+    }
+    std::vector<size_t> toKill;
+    const auto abortOthers = [&tasks](size_t deciding)
+    {
+        for (size_t j = 0; j < tasks.size(); ++j)
+        {
+            if (j != deciding)
+            {
+                tasks[j].child->Abort();
+            }
+        }
+    };
+    for (;;)
+    {
+        if (tasks.empty())
+        {
+            if (policy == ParallelPolicy::FailIfOneFails)
+            {
+                co_yield NRESULT::SUCCESS;
+            }
+            else if (policy == ParallelPolicy::SucceedIfOneSucceeds)
+            {
+                co_yield NRESULT::FAILURE;
+            }
+        }
+        toKill.clear();
+        for (size_t i = 0; i < tasks.size(); ++i)
+        {
+            Task& task = tasks[i].task;
+            if (!task.MoveNext())
+            {
+                toKill.push_back(i);
+                continue;
+            }
+            const NRESULT result = task.Current();
+            if (policy == ParallelPolicy::SucceedIfOneSucceeds)
+            {
+                if (result == NRESULT::SUCCESS)
+                {
+                    abortOthers(i);
+                    co_yield NRESULT::SUCCESS;
+                }
+                else if (result == NRESULT::FAILURE)
+                {
+                    toKill.push_back(i);
+                }
+            }
+            else if (policy == ParallelPolicy::FailIfOneFails)
+            {
+                if (result == NRESULT::FAILURE)
+                {
+                    abortOthers(i);
+                    co_yield NRESULT::FAILURE;
+                }
+                else if (result == NRESULT::SUCCESS)
+                {
+                    toKill.push_back(i);
+                }
+            }
+        }
+        for (auto p = toKill.rbegin(); p != toKill.rend(); ++p)
+        {
+            tasks[*p].child->state = "FINISHED";
+            tasks.erase(tasks.begin() + static_cast<std::ptrdiff_t>(*p));
+        }
+        toKill.clear();
+        co_yield NRESULT::CONTINUE;
+    }
+}
+
+} // namespace BehaviorTree

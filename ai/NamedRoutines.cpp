@@ -1,0 +1,102 @@
+#include "ai/NamedRoutines.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "framework/kernel/CoroutineUtility.h"
+#include "framework/log/CDebug.h"
+
+namespace BehaviorTree
+{
+
+namespace
+{
+struct State
+{
+    std::map<std::string, NamedRoutines::Factory, std::less<>> factories;
+    std::map<std::string, std::vector<Platform::RoutineHandle>, std::less<>> started;
+};
+
+State& Named()
+{
+    static State state;
+    return state;
+}
+
+void Prune(std::vector<Platform::RoutineHandle>& handles)
+{
+    std::erase_if(handles, [](const Platform::RoutineHandle& handle) { return !handle.IsRunning(); });
+}
+} // namespace
+
+void NamedRoutines::Register(const std::string& name, Factory factory)
+{
+    Named().factories[name] = std::move(factory);
+}
+
+bool NamedRoutines::Start(const std::string& name)
+{
+    State& state = Named();
+    const auto found = state.factories.find(name);
+    if (found == state.factories.end())
+    {
+        CorvaFramework::CDebug::LogError("Coroutine '{0}' couldn't be started: no routine has that name",
+                                         name);
+        return false;
+    }
+    CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance();
+    if (host == nullptr)
+    {
+        CorvaFramework::CDebug::LogWarning("Coroutine '{0}' not started: the routine host is gone", name);
+        return false;
+    }
+    auto& handles = state.started[name];
+    Prune(handles);
+    Platform::RoutineHandle handle = host->StartRoutine([factory = found->second] { return factory(); });
+    if (handle.IsRunning())
+    {
+        handles.push_back(handle);
+    }
+    return true;
+}
+
+void NamedRoutines::Stop(const std::string& name)
+{
+    State& state = Named();
+    const auto found = state.started.find(name);
+    if (found == state.started.end())
+    {
+        return;
+    }
+    std::vector<Platform::RoutineHandle> handles = std::move(found->second);
+    state.started.erase(found);
+    CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance();
+    if (host == nullptr)
+    {
+        return;
+    }
+    for (const Platform::RoutineHandle& handle : handles)
+    {
+        host->StopRoutine(handle);
+    }
+}
+
+int NamedRoutines::Running(const std::string& name)
+{
+    State& state = Named();
+    const auto found = state.started.find(name);
+    if (found == state.started.end())
+    {
+        return 0;
+    }
+    Prune(found->second);
+    return static_cast<int>(found->second.size());
+}
+
+void NamedRoutines::Clear()
+{
+    Named() = State();
+}
+
+} // namespace BehaviorTree
