@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/log/CDebug.h"
 
 namespace BehaviorTree

@@ -10,7 +10,7 @@
 #include "ai/MethodBaseNode.h"
 #include "ai/RandomSource.h"
 #include "ai/Variables.h"
-#include "framework/kernel/CoroutineUtility.h"
+#include "framework/base/CoroutineUtility.h"
 #include "platform/engine/Time.h"
 #include "platform/runtime/TypeRegistryBuilder.h"
 #include "tests/ai/ScriptedNode.h"
