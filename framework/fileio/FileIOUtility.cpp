@@ -71,12 +71,12 @@ void FileIOUtility::SetIsWriteThread(bool value)
 
 std::string FileIOUtility::DefaultKey()
 {
-    return DeploymentSettings::GetSecret(KeySetting, "Rk7vQ2mZx9LsT4pWn8cYb3Hd");
+    return DeploymentSettings::GetSecret(KeySetting, "wm3kbnxc#2fs&v8pj+4t!ghd");
 }
 
 std::string FileIOUtility::DefaultIV()
 {
-    return DeploymentSettings::GetSecret(IvSetting, "b3BlbkNvcnZhRmlsZUlWMQ==");
+    return DeploymentSettings::GetSecret(IvSetting, "Tn8cWq2Lm+Hs5Ve0Xa3KpB==");
 }
 
 void FileIOUtility::Initialize()
