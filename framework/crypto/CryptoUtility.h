@@ -86,6 +86,19 @@ public:
         void* m_context;
     };
 
+    // Whole files under a named key pair (raw AES layout). Sources are read whole within the capped
+    // file reads; destinations are written to a temporary file, flushed and renamed, so a failure
+    // (a wrong key found at the last block) leaves the old destination as it was. A missing source
+    // throws std::runtime_error "Path is no exists！: <path>". Defined beside the file helpers they use.
+    static bool AESEncryptFile(std::string_view EncryptFile, std::string_view destFile,
+                               std::string_view EncryptKey, std::string_view IvKey);
+    static bool AESDecryptFile(std::string_view DecryptFile, std::string_view destFile,
+                               std::string_view DecryptKey, std::string_view IvKey);
+    static bool AESEncryptStringToFile(std::string_view EncryptData, std::string_view destFile,
+                                       std::string_view EncryptKey, std::string_view IvKey);
+    static std::string AESDecryptFileToString(std::string_view DecryptFile, std::string_view DecryptKey,
+                                              std::string_view IvKey);
+
     static std::string LowerHex(std::span<const uint8_t> bytes);
     // RFC 4648 with "=" padding, no line breaks; decoding throws std::invalid_argument on malformed text.
     static std::string ToBase64(std::span<const uint8_t> bytes);

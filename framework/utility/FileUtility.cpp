@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -204,6 +205,30 @@ std::string FileUtility::GetMD5HashFromFile(std::string_view fileName)
                                      { md5.Update(data, size); });
                           return md5.HexDigest();
                       });
+}
+
+void FileUtility::ReplaceFile(std::string_view path, std::span<const std::uint8_t> bytes)
+{
+    const std::string target(path);
+    const std::string temporary = target + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out)
+        {
+            out.close();
+            std::remove(temporary.c_str());
+            throw std::runtime_error("cannot write " + target);
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, target, error);
+    if (error)
+    {
+        std::remove(temporary.c_str());
+        throw std::runtime_error("cannot replace " + target + ": " + error.message());
+    }
 }
 
 std::string FileUtility::GetMD5HashFromBytes(std::span<const std::uint8_t> retVal)

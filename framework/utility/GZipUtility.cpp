@@ -187,10 +187,7 @@ void GZipUtility::CompressionFileOrDir(std::string_view strFile, std::string_vie
         entries.push_back({file.lexically_relative(root).generic_string(), std::move(*bytes)});
     }
     const std::vector<uint8_t> zip = ZipArchive::Write(entries, 6, ZipArchive::Now());
-    const fs::path target(strZip);
-    const fs::path partial = target.string() + ".partial";
-    WriteFile(partial, zip);
-    fs::rename(partial, target);
+    FileUtility::ReplaceFile(strZip, zip);
 }
 
 std::string GZipUtility::DeCompressionFileOrDir(std::string_view TargetFile, std::string_view fileDir)

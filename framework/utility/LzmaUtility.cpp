@@ -57,22 +57,9 @@ std::vector<uint8_t> ReadWhole(std::string_view path)
     return std::move(*bytes);
 }
 
-// Written beside the target, flushed, then renamed over it.
 void ReplaceFile(const fs::path& target, std::span<const uint8_t> bytes)
 {
-    const fs::path partial = target.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-        {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            throw std::runtime_error(target.string() + ": cannot be written");
-        }
-    }
-    fs::rename(partial, target);
+    FileUtility::ReplaceFile(target.string(), bytes);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/base/ClassState.h"
 #include "framework/text/TextEncoding.h"
+#include "tests/framework/utility/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -173,6 +176,51 @@ TEST_F(CryptoUtilityTest, Base64IsStrictRfc4648)
     {
         EXPECT_THROW(CryptoUtility::FromBase64(bad), std::invalid_argument) << bad;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(CryptoUtilityFilesTest, FilesRoundTripInPlaceAndAFailedDecryptKeepsTheOldFile)
+{
+    CorvaTest::TempFolder temp;
+    const fs::path file = fs::path(temp.Path()) / "data.bin";
+    const fs::path dest = fs::path(temp.Path()) / "dest.bin";
+    std::ofstream(file, std::ios::binary) << "";
+    EXPECT_TRUE(CryptoUtility::AESEncryptFile(file.string(), dest.string(), "k", "v"));
+    EXPECT_EQ(fs::file_size(dest), 16u);
+    EXPECT_TRUE(CryptoUtility::AESDecryptFile(dest.string(), dest.string(), "k", "v"));
+    EXPECT_EQ(fs::file_size(dest), 0u);
+
+    std::ofstream(file, std::ios::binary) << "plain bytes";
+    EXPECT_TRUE(CryptoUtility::AESEncryptFile(file.string(), file.string(), "k", "v")); // in place
+    EXPECT_EQ(CryptoUtility::AESDecryptFileToString(file.string(), "k", "v"), "plain bytes");
+    // A wrong key fails at the last block; the destination keeps what it held.
+    std::ofstream(dest, std::ios::binary) << "old";
+    EXPECT_THROW(CryptoUtility::AESDecryptFile(file.string(), dest.string(), "other", "v"),
+                 std::runtime_error);
+    EXPECT_EQ(ReadText(dest), "old");
+
+    EXPECT_TRUE(CryptoUtility::AESEncryptStringToFile("文本", dest.string(), "k", "v"));
+    EXPECT_EQ(CryptoUtility::AESDecryptFileToString(dest.string(), "k", "v"), "文本");
+
+    const std::string missing = (fs::path(temp.Path()) / "missing").string();
+    EXPECT_EQ(ErrorOf([&] { CryptoUtility::AESEncryptFile(missing, dest.string(), "", "v"); }),
+              "Path is no exists！: " + missing); // before the key is tested
+    EXPECT_EQ(ErrorOf([&] { CryptoUtility::AESEncryptStringToFile("", dest.string(), "k", "v"); }),
+              "dt file is null");
+    EXPECT_EQ(ErrorOf([&] { CryptoUtility::AESDecryptFileToString(file.string(), "", "v"); }),
+              "dt key is null");
 }
 
 } // namespace
