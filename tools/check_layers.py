@@ -43,19 +43,19 @@ FOLDERS = [
     ("framework/text", "corva_core", 1),  # UTF-16 helpers, the one encoding codec
     ("framework/log", "corva_core", 2),  # the leveled log
     ("framework/settings", "corva_core", 3),  # deployment settings, read at every level above
-    ("framework/utility", "corva_core", 4),  # pure helpers, the capped file helpers
-    ("framework/crypto", "corva_core", 4),  # the table cipher and its key texts
-    ("framework/message", "corva_core", 5),  # the bus vocabulary: base message, ids, handler signature
-    ("framework/serialization", "corva_core", 5),
-    ("framework/device", "corva_core", 5),
-    ("framework/native", "corva_core", 5),
-    ("framework/android", "corva_core", 5),
-    ("framework/kernel", "corva_core", 6),  # framework, modules, bus, timers, loading, profiler
-    ("framework/fileio", "corva_core", 7),  # the file I/O services
-    ("framework/net", "corva_core", 7),
-    ("framework/download", "corva_core", 7),
-    ("framework/config", "corva_core", 8),  # table pools, settings files, the content-file lookup
-    ("framework/app", "corva_core", 9),  # entry, application object, log file, start-up wiring
+    ("framework/utility", "corva_core", 5),  # pure helpers, the capped file helpers, the file digest
+    ("framework/crypto", "corva_core", 4),  # digests and ciphers, the table cipher and its key texts
+    ("framework/message", "corva_core", 6),  # the bus vocabulary: base message, ids, handler signature
+    ("framework/serialization", "corva_core", 6),
+    ("framework/device", "corva_core", 6),
+    ("framework/native", "corva_core", 6),
+    ("framework/android", "corva_core", 6),
+    ("framework/kernel", "corva_core", 7),  # framework, modules, bus, timers, loading, profiler
+    ("framework/fileio", "corva_core", 8),  # the file I/O services
+    ("framework/net", "corva_core", 8),
+    ("framework/download", "corva_core", 8),
+    ("framework/config", "corva_core", 9),  # table pools, settings files, the content-file lookup
+    ("framework/app", "corva_core", 10),  # entry, application object, log file, start-up wiring
     ("framework", "corva_core", None),
     ("protocol", "corva_protocol", None),
     ("tables", "corva_tables", None),

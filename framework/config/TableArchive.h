@@ -3,11 +3,8 @@
 // the archive length m (signed 32-bit little-endian), then m bytes of a ZIP archive with one deflated
 // entry named "binaryData" holding the bytes.
 //
-// The writer's choices are fixed so that its output is reproducible: zlib's default level, a raw
-// deflate stream, no flags, the time stamp 1980-01-01 00:00, version 2.0, no extra fields or comment.
-// The reader takes the archive's first entry and trusts nothing: every offset and size is checked
-// against the archive, the output is capped (MaxEntryBytes, and deflate's largest ratio) before it is
-// allocated, and the entry must inflate to exactly its recorded size and CRC-32.
+// The zip itself is ZipArchive's (level 6, the fixed 1980 stamp, so output is reproducible); the
+// reader takes the archive's first entry, all entries together capped at MaxEntryBytes.
 
 #include <cstddef>
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/utility/PathConfinement.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/HideFlags.h"
 #include "platform/engine/ObjectRef.h"
@@ -71,12 +72,12 @@ void FileIOUtility::SetIsWriteThread(bool value)
 
 std::string FileIOUtility::DefaultKey()
 {
-    return DeploymentSettings::GetSecret(KeySetting, "Rk7vQ2mZx9LsT4pWn8cYb3Hd");
+    return DeploymentSettings::GetSecret(KeySetting, "wm3kbnxc#2fs&v8pj+4t!ghd");
 }
 
 std::string FileIOUtility::DefaultIV()
 {
-    return DeploymentSettings::GetSecret(IvSetting, "b3BlbkNvcnZhRmlsZUlWMQ==");
+    return DeploymentSettings::GetSecret(IvSetting, "Tn8cWq2Lm+Hs5Ve0Xa3KpB==");
 }
 
 void FileIOUtility::Initialize()
@@ -247,20 +248,19 @@ std::optional<std::string> FileIOUtility::PersistentWritePath(std::string_view p
     {
         return std::nullopt;
     }
-    std::error_code error;
-    const fs::path base = fs::absolute(fs::path(root), error).lexically_normal();
-    if (error)
+    // Callers may give the full path below the folder; it is confined as the part below the folder.
+    std::string relative(path);
+    if (fs::path(relative).is_absolute())
     {
-        return std::nullopt;
+        std::error_code error;
+        const fs::path base = fs::absolute(fs::path(root), error).lexically_normal();
+        if (error)
+        {
+            return std::nullopt;
+        }
+        relative = fs::path(relative).lexically_normal().lexically_relative(base).generic_string();
     }
-    const fs::path requested(path);
-    const fs::path full = (requested.is_absolute() ? requested : base / requested).lexically_normal();
-    const fs::path inside = full.lexically_relative(base);
-    if (inside.empty() || inside == "." || *inside.begin() == "..")
-    {
-        return std::nullopt;
-    }
-    return full.string();
+    return PathConfinement::Confine(root, relative);
 }
 
 void FileIOUtility::Enqueue(ReadItem item)

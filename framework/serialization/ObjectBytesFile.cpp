@@ -58,25 +58,7 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path)
 
 void ReplaceFile(const std::string& path, std::span<const uint8_t> bytes)
 {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-        {
-            out.close();
-            std::remove(temporary.c_str());
-            throw std::runtime_error("cannot write " + path);
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-    {
-        std::remove(temporary.c_str());
-        throw std::runtime_error("cannot replace " + path + ": " + error.message());
-    }
+    FileUtility::ReplaceFile(path, bytes);
 }
 
 std::string FileText(std::span<const uint8_t> bytes)

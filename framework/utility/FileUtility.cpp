@@ -1,5 +1,6 @@
 #include "framework/utility/FileUtility.h"
 
+#include "framework/crypto/CryptoUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/utility/PathUtility.h"
@@ -11,11 +12,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-#include <openssl/evp.h>
 
 namespace fs = std::filesystem;
 
@@ -70,47 +70,15 @@ template <class F> void ReadBlocks(std::string_view path, F&& consume)
                              Platform::Runtime::ToString(cap) + " bytes");
 }
 
+// The digest itself is the crypto utility's.
 class Md5
 {
 public:
-    Md5() : m_context(EVP_MD_CTX_new())
-    {
-        if (!m_context || EVP_DigestInit_ex(m_context.get(), EVP_md5(), nullptr) != 1)
-        {
-            throw std::runtime_error("MD5 is not available");
-        }
-    }
-    void Update(const void* data, std::size_t size)
-    {
-        if (size > 0 && EVP_DigestUpdate(m_context.get(), data, size) != 1)
-        {
-            throw std::runtime_error("MD5 update failed");
-        }
-    }
-    std::string HexDigest()
-    {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        if (EVP_DigestFinal_ex(m_context.get(), digest, &length) != 1)
-        {
-            throw std::runtime_error("MD5 final failed");
-        }
-        static constexpr char kHex[] = "0123456789abcdef";
-        std::string text;
-        for (unsigned int i = 0; i < length; ++i)
-        {
-            text += kHex[digest[i] >> 4];
-            text += kHex[digest[i] & 0x0F];
-        }
-        return text;
-    }
+    void Update(const void* data, std::size_t size) { m_stream.Update(data, size); }
+    std::string HexDigest() { return CryptoUtility::LowerHex(m_stream.Final()); }
 
 private:
-    struct Free
-    {
-        void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-    };
-    std::unique_ptr<EVP_MD_CTX, Free> m_context;
+    CryptoUtility::Md5Stream m_stream;
 };
 
 template <class F> std::string WrapErrors(const char* prefix, F&& digest)
@@ -239,6 +207,30 @@ std::string FileUtility::GetMD5HashFromFile(std::string_view fileName)
                       });
 }
 
+void FileUtility::ReplaceFile(std::string_view path, std::span<const std::uint8_t> bytes)
+{
+    const std::string target(path);
+    const std::string temporary = target + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out)
+        {
+            out.close();
+            std::remove(temporary.c_str());
+            throw std::runtime_error("cannot write " + target);
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, target, error);
+    if (error)
+    {
+        std::remove(temporary.c_str());
+        throw std::runtime_error("cannot replace " + target + ": " + error.message());
+    }
+}
+
 std::string FileUtility::GetMD5HashFromBytes(std::span<const std::uint8_t> retVal)
 {
     return WrapErrors("GetMD5HashFromBytes() fail,error:",
@@ -322,7 +314,7 @@ std::optional<std::vector<std::uint8_t>> FileUtility::ReadAllBytes(std::string_v
     return bytes;
 }
 
-TextEncoding FileUtility::GetFileEncodeType(std::string_view filename)
+FileUtility::EncodeType FileUtility::GetFileEncodeType(std::string_view filename)
 {
     std::optional<std::vector<std::uint8_t>> bytes = ReadAllBytes(filename);
     if (!bytes)
@@ -332,23 +324,23 @@ TextEncoding FileUtility::GetFileEncodeType(std::string_view filename)
     return GetBytesEncodeType(*bytes);
 }
 
-TextEncoding FileUtility::GetBytesEncodeType(std::span<const std::uint8_t> datas)
+FileUtility::EncodeType FileUtility::GetBytesEncodeType(std::span<const std::uint8_t> datas)
 {
     const auto startsWith = [&](std::uint8_t a, std::uint8_t b, std::uint8_t c)
     { return datas.size() >= 3 && datas[0] == a && datas[1] == b && datas[2] == c; };
     if (IsUTF8Bytes(datas) || startsWith(0xEF, 0xBB, 0xBF))
     {
-        return TextEncoding::UTF8;
+        return EncodeType::UTF8;
     }
     if (startsWith(0xFE, 0xFF, 0x00))
     {
-        return TextEncoding::UTF16BigEndian;
+        return EncodeType::UTF16BigEndian;
     }
     if (startsWith(0xFF, 0xFE, 0x41))
     {
-        return TextEncoding::UTF16LittleEndian;
+        return EncodeType::UTF16LittleEndian;
     }
-    return TextEncoding::SystemDefault;
+    return EncodeType::SystemDefault;
 }
 
 bool FileUtility::IsUTF8Bytes(std::span<const std::uint8_t> data)

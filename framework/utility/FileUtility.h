@@ -11,15 +11,6 @@
 namespace CorvaFramework
 {
 
-// What the encoding detection answers; SystemDefault is the client's default code page.
-enum class TextEncoding
-{
-    UTF8,
-    UTF16BigEndian,
-    UTF16LittleEndian,
-    SystemDefault
-};
-
 struct FileInfo
 {
     std::string FullName;
@@ -32,6 +23,16 @@ struct FileInfo
 class FileUtility
 {
 public:
+    // What the encoding detection answers; SystemDefault is the client's default code page. Nested, so
+    // it never meets the shared codec's TextEncoding.
+    enum class EncodeType
+    {
+        UTF8,
+        UTF16BigEndian,
+        UTF16LittleEndian,
+        SystemDefault
+    };
+
     // A hash of the path text that is the same in every run.
     static std::int32_t GetHash(std::string_view path);
     static std::optional<FileInfo> GetInfo(std::string_view path);
@@ -61,9 +62,13 @@ public:
     // size and the cap). Nothing beyond the cap is ever held in memory.
     static std::optional<std::vector<std::uint8_t>> ReadAllBytes(std::string_view path);
 
+    // Writes a temporary file beside `path`, flushes it and renames it over, so a failure keeps the old
+    // file; throws std::runtime_error.
+    static void ReplaceFile(std::string_view path, std::span<const std::uint8_t> bytes);
+
     // Reads the whole file (within MaxReadBytes); throws std::runtime_error when it cannot be read.
-    static TextEncoding GetFileEncodeType(std::string_view filename);
-    static TextEncoding GetBytesEncodeType(std::span<const std::uint8_t> datas);
+    static EncodeType GetFileEncodeType(std::string_view filename);
+    static EncodeType GetBytesEncodeType(std::span<const std::uint8_t> datas);
 
 private:
     static bool IsUTF8Bytes(std::span<const std::uint8_t> data);

@@ -19,7 +19,8 @@ public:
     static constexpr size_t Length = 16;
 
     // The 16 proof bytes. Only ASCII letters of the name are lower-cased, so names that differ in
-    // the case of other letters give different proofs. An empty key digests the inner digest alone.
+    // the case of other letters give different proofs. An empty key digests the inner digest alone; an empty name
+    // and password give no bytes.
     static std::vector<uint8_t> Make(std::string_view userName, std::string_view password,
                                      std::span<const uint8_t> randKey);
 

@@ -1,6 +1,7 @@
 #include "protocol/messages/ServerResourceName.h"
 
 #include "framework/log/CDebug.h"
+#include "framework/utility/PathConfinement.h"
 
 #include <string>
 
@@ -16,8 +17,10 @@ constexpr size_t MaxLoggedChars = 64;
 
 bool ServerResourceName::IsPlainName(std::string_view name)
 {
-    return !name.empty() && name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos &&
-           name.find("..") == std::string_view::npos;
+    // A confinable name of one step; colons (streams) and ".." anywhere are kept out of names too.
+    const auto relative = CorvaFramework::PathConfinement::RelativeName(name);
+    return relative && *relative == name && relative->find('/') == std::string::npos &&
+           name.find(':') == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
 bool ServerResourceName::Accept(std::string_view name, std::string_view what)

@@ -114,6 +114,7 @@ TEST(LoginMessages, TheProofDigestsTheLowerCasedNameWithThePasswordThenTheKey)
     EXPECT_NE(LoginProof::Make("bob", "Secret", key), LoginProof::Make("bob", "secret", key));
     const std::vector<uint8_t> nextKey = {1, 2, 3, 4, 5, 6, 7, 9};
     EXPECT_NE(LoginProof::Make("bob", "secret", nextKey), LoginProof::Make("bob", "secret", key));
+    EXPECT_TRUE(LoginProof::Make("", "", key).empty()); // nothing to prove
 }
 
 TEST(LoginMessages, ProofsTokensKeysAndCodesShowOnlyTheirLengthInLogs)

@@ -51,9 +51,9 @@ class CheckLayersTest(unittest.TestCase):
         lines = result.stdout.splitlines()
         self.assertEqual(len(lines), 2, result.stdout)
         self.assertIn("framework/log/CDebug.cpp:3: includes framework/kernel/Module.h: "
-                      "framework/log (level 2) may not see framework/kernel (level 6)", lines)
+                      "framework/log (level 2) may not see framework/kernel (level 7)", lines)
         self.assertIn("framework/net/NetModule.cpp:2: includes framework/fileio/F.h: "
-                      "framework/net and framework/fileio share level 7 and stay independent", lines)
+                      "framework/net and framework/fileio share level 8 and stay independent", lines)
 
     def test_a_core_folder_without_a_level_fails(self):
         result = self.plant({"framework/newthing/A.cpp": '#include "framework/log/CDebug.h"\n'})

@@ -17,7 +17,7 @@
 #include <vector>
 
 using CorvaFramework::FileUtility;
-using CorvaFramework::TextEncoding;
+using EncodeType = CorvaFramework::FileUtility::EncodeType;
 
 namespace fs = std::filesystem;
 
@@ -52,30 +52,30 @@ TEST(FileUtilityTest, Md5OfAnUnreadableFileNamesTheOperation)
     }
 }
 
-TEST(FileUtilityTest, DetectsTextEncodings)
+TEST(FileUtilityTest, DetectsEncodeTypes)
 {
     const struct
     {
         std::vector<std::uint8_t> bytes;
-        TextEncoding encoding;
+        EncodeType encoding;
     } cases[] = {
-        {{}, TextEncoding::UTF8},
-        {{'a', 'b', 'c'}, TextEncoding::UTF8},
-        {{0xC3, 0xA9}, TextEncoding::UTF8},
-        {{0xE4, 0xB8, 0xAD}, TextEncoding::UTF8},
-        {{0xF8, 0x88, 0x80, 0x80, 0x80}, TextEncoding::UTF8},       // five-byte lead accepted
-        {{0xFC, 0x84, 0x80, 0x80, 0x80, 0x80}, TextEncoding::UTF8}, // six-byte lead accepted
-        {{0xEF, 0xBB, 0xBF, 0xFF}, TextEncoding::UTF8},             // byte-order mark decides
-        {{0xFE, 0xFF, 0x00, 0x41}, TextEncoding::UTF16BigEndian},
-        {{0xFE, 0xFF, 0x01, 0x41}, TextEncoding::SystemDefault},
-        {{0xFF, 0xFE, 0x41, 0x00}, TextEncoding::UTF16LittleEndian},
-        {{0xFF, 0xFE, 0x42, 0x00}, TextEncoding::SystemDefault},
-        {{0xFF, 0xFE}, TextEncoding::SystemDefault},
-        {{0xC3}, TextEncoding::SystemDefault},                   // cut off
-        {{0x80, 'a'}, TextEncoding::SystemDefault},              // continuation in lead position
-        {{'a', 0xFE, 0x80}, TextEncoding::SystemDefault},        // seven leading ones
-        {{'a', 0xC3, 'b'}, TextEncoding::SystemDefault},         // missing continuation
-        {{0xD6, 0xD0, 0xCE, 0xC4}, TextEncoding::SystemDefault}, // GBK "中文"
+        {{}, EncodeType::UTF8},
+        {{'a', 'b', 'c'}, EncodeType::UTF8},
+        {{0xC3, 0xA9}, EncodeType::UTF8},
+        {{0xE4, 0xB8, 0xAD}, EncodeType::UTF8},
+        {{0xF8, 0x88, 0x80, 0x80, 0x80}, EncodeType::UTF8},       // five-byte lead accepted
+        {{0xFC, 0x84, 0x80, 0x80, 0x80, 0x80}, EncodeType::UTF8}, // six-byte lead accepted
+        {{0xEF, 0xBB, 0xBF, 0xFF}, EncodeType::UTF8},             // byte-order mark decides
+        {{0xFE, 0xFF, 0x00, 0x41}, EncodeType::UTF16BigEndian},
+        {{0xFE, 0xFF, 0x01, 0x41}, EncodeType::SystemDefault},
+        {{0xFF, 0xFE, 0x41, 0x00}, EncodeType::UTF16LittleEndian},
+        {{0xFF, 0xFE, 0x42, 0x00}, EncodeType::SystemDefault},
+        {{0xFF, 0xFE}, EncodeType::SystemDefault},
+        {{0xC3}, EncodeType::SystemDefault},                   // cut off
+        {{0x80, 'a'}, EncodeType::SystemDefault},              // continuation in lead position
+        {{'a', 0xFE, 0x80}, EncodeType::SystemDefault},        // seven leading ones
+        {{'a', 0xC3, 'b'}, EncodeType::SystemDefault},         // missing continuation
+        {{0xD6, 0xD0, 0xCE, 0xC4}, EncodeType::SystemDefault}, // GBK "中文"
     };
     for (const auto& c : cases)
     {
@@ -84,7 +84,7 @@ TEST(FileUtilityTest, DetectsTextEncodings)
 
     const CorvaTest::TempFolder temp;
     temp.Write("le.txt", std::string("\xFF\xFE\x41\x00", 4));
-    EXPECT_EQ(FileUtility::GetFileEncodeType(temp.Path("le.txt")), TextEncoding::UTF16LittleEndian);
+    EXPECT_EQ(FileUtility::GetFileEncodeType(temp.Path("le.txt")), EncodeType::UTF16LittleEndian);
     EXPECT_THROW(FileUtility::GetFileEncodeType(temp.Path("missing.txt")), std::runtime_error);
 }
 

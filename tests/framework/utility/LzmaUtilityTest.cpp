@@ -1,0 +1,132 @@
+#include "framework/utility/LzmaUtility.h"
+#include "framework/base/ClassState.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/framework/utility/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using CorvaFramework::LzmaCodeProgress;
+using CorvaFramework::LzmaPackUtility;
+using CorvaFramework::LzmaUtility;
+using Bytes = std::vector<uint8_t>;
+
+Bytes ToBytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class LzmaUtilityTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CorvaFramework::ClassState::ResetAll(); }
+    CorvaTest::CDebugCapture m_log;
+};
+
+TEST_F(LzmaUtilityTest, LzmaAloneRoundTripsAndReadsAnIndependentEncoder)
+{
+    for (const Bytes& plain : {Bytes{}, ToBytes("a"), Bytes(100000, 'q')})
+    {
+        const Bytes packed = LzmaUtility::Compress(plain);
+        ASSERT_GE(packed.size(), 13u);
+        EXPECT_EQ(packed[5] | packed[6] << 8 | packed[7] << 16, static_cast<int>(plain.size()));
+        EXPECT_EQ(LzmaUtility::DeCompress(packed), plain);
+    }
+    // python3: d = lzma.compress(b'lzma known answer lzma known answer', format=lzma.FORMAT_ALONE);
+    // d[:5] + struct.pack('<q', 35) + d[13:]   (the length put in place of "unknown")
+    const Bytes python = {0x5d, 0x00, 0x00, 0x80, 0x00, 0x23, 0x00, 0x00, 0x00, 0x00, 0x00,
+                          0x00, 0x00, 0x00, 0x36, 0x1e, 0x89, 0xdd, 0x7d, 0x49, 0x48, 0x9a,
+                          0x8b, 0x59, 0x88, 0xe0, 0x17, 0x12, 0x9d, 0x77, 0x1f, 0xde, 0xdd,
+                          0x45, 0x7b, 0xbd, 0xfa, 0x27, 0xff, 0xff, 0xd0, 0xbd, 0x00, 0x00};
+    EXPECT_EQ(LzmaUtility::DeCompress(python), ToBytes("lzma known answer lzma known answer"));
+}
+
+TEST_F(LzmaUtilityTest, HostileLzmaIsRefused)
+{
+    const Bytes good = LzmaUtility::Compress(Bytes(5000, 'x'));
+    Bytes longer = good; // claims more than the stream holds
+    longer[5] = 0x10;
+    longer[6] = 0x27;
+    Bytes huge = good; // claims 2^40 bytes
+    huge[10] = 1;
+    Bytes cut(good.begin(), good.end() - 4);
+    Bytes bigDictionary = good;
+    bigDictionary[4] = 0xF0; // 4 GiB dictionary
+    for (const Bytes& bad : {Bytes{0x5d, 0}, longer, huge, cut, bigDictionary})
+    {
+        EXPECT_THROW(LzmaUtility::DeCompress(bad), std::runtime_error);
+    }
+    EXPECT_THROW(LzmaUtility::DeCompress(good, nullptr, 4999), std::runtime_error);
+}
+
+TEST_F(LzmaUtilityTest, FolderPacksHaveTheirLayoutAndUnpackConfined)
+{
+    CorvaTest::TempFolder temp;
+    const fs::path source = fs::path(temp.Path()) / "src";
+    fs::create_directories(source / "sub");
+    std::ofstream(source / "a.txt") << "AAAAA";
+    std::ofstream(source / "sub" / "b.bin") << "BBB";
+    for (const char* skipped : {"x.meta", "y.manifest", "README"})
+    {
+        std::ofstream(source / skipped) << "skip";
+    }
+    const fs::path pack = fs::path(temp.Path()) / "src.upk";
+    std::vector<int64_t> progress;
+    LzmaCodeProgress report([&](int64_t total, int64_t done) { progress.push_back(total * 1000 + done); });
+    LzmaPackUtility::Pack::PackFolder(source.string(), pack.string(), &report);
+
+    const std::string bytes = ReadText(pack);
+    const auto files = LzmaPackUtility::UnPack::ReadDirectory(ToBytes(bytes));
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].m_Path, "/a.txt");
+    EXPECT_EQ(files[0].m_StartPos, 52);
+    EXPECT_EQ(files[1].m_Path, "/sub/b.bin");
+    EXPECT_EQ(files[1].m_StartPos, 57);
+    EXPECT_EQ(bytes.size(), 60u);
+    EXPECT_EQ(progress, (std::vector<int64_t>{8005, 8008}));
+
+    const fs::path out = fs::path(temp.Path()) / "out";
+    LzmaPackUtility::UnPack::DePackFile(pack.string(), out.string());
+    EXPECT_EQ(ReadText(out / "a.txt"), "AAAAA");
+    EXPECT_EQ(ReadText(out / "sub" / "b.bin"), "BBB");
+
+    // An empty folder is the count alone.
+    fs::create_directories(fs::path(temp.Path()) / "empty");
+    LzmaPackUtility::Pack::PackFolder((fs::path(temp.Path()) / "empty").string(), pack.string());
+    EXPECT_EQ(ReadText(pack), std::string(4, '\0'));
+
+    // Hostile packs: nothing is written.
+    auto record = [](int32_t id, int32_t start, int32_t size, std::string path)
+    {
+        Bytes out;
+        for (int32_t v : {1, id, start, size, static_cast<int32_t>(path.size())})
+            for (int i = 0; i < 4; ++i)
+                out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        out.insert(out.end(), path.begin(), path.end());
+        out.push_back('x');
+        return out;
+    };
+    const fs::path target = fs::path(temp.Path()) / "hostile";
+    for (const Bytes& bad :
+         {record(0, 24, 1, "/../evil.txt"), record(0, 40, 1, "/x.txt"), record(0, 22, 9, "/x.txt"),
+          record(0, -1, 1, "/x.txt"), Bytes{0xFF, 0xFF, 0xFF, 0x7F}, record(0, 22, 1, "/a\\..\\..\\evil")})
+    {
+        EXPECT_THROW(LzmaPackUtility::UnPack::DePack(bad, target.string()), std::runtime_error);
+    }
+    EXPECT_FALSE(fs::exists(fs::path(temp.Path()) / "evil.txt"));
+    EXPECT_FALSE(fs::exists(target / "x.txt"));
+}
+
+} // namespace

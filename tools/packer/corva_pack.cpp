@@ -1,0 +1,101 @@
+// corva-pack: writes the encrypted and packed files the client reads, for tests and sample content.
+//   corva-pack aes IN OUT          AES under the framework pair (crypto.key / crypto.iv)
+//   corva-pack aes-table IN OUT    AES under the table-file pair (table.cipher.key / table.cipher.iv)
+//   corva-pack zipbytes IN OUT     the length-prefixed single-entry zip envelope
+//   corva-pack zip FOLDER OUT      a zip archive of the folder tree
+//   corva-pack upk FOLDER OUT      the uncompressed folder pack
+//   corva-pack lzma IN OUT         LZMA-alone
+// Keys come from the deployment settings of the working folder (--settings DIR to name another), so
+// no key is ever given on the command line. Exit code 0 on success, 1 with one line on stderr.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "framework/crypto/ConfigDefine.h"
+#include "framework/crypto/CryptoUtility.h"
+#include "framework/settings/DeploymentSettings.h"
+#include "framework/utility/FileUtility.h"
+#include "framework/utility/GZipUtility.h"
+#include "framework/utility/LzmaUtility.h"
+
+namespace
+{
+
+using namespace CorvaFramework;
+
+std::vector<uint8_t> Read(const std::string& path)
+{
+    auto bytes = FileUtility::ReadAllBytes(path);
+    if (!bytes)
+    {
+        throw std::runtime_error(path + ": no such file");
+    }
+    return std::move(*bytes);
+}
+
+int Usage()
+{
+    std::fputs("usage: corva-pack [--settings DIR] aes|aes-table|zipbytes|zip|upk|lzma IN OUT\n", stderr);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int at = 1;
+    std::string settings = ".";
+    if (argc > 2 && std::string_view(argv[1]) == "--settings")
+    {
+        settings = argv[2];
+        at = 3;
+    }
+    if (argc - at != 3)
+    {
+        return Usage();
+    }
+    const std::string command = argv[at];
+    const std::string in = argv[at + 1];
+    const std::string out = argv[at + 2];
+    try
+    {
+        DeploymentSettings::Load(settings, "");
+        if (command == "aes")
+        {
+            FileUtility::ReplaceFile(
+                out, CryptoUtility::AESEncryptData(Read(in), CryptoUtility::Key(), CryptoUtility::IvKey()));
+        }
+        else if (command == "aes-table")
+        {
+            FileUtility::ReplaceFile(out, CryptoUtility::AESEncryptData(Read(in), ConfigDefine::CFGFILE_KEY(),
+                                                                        ConfigDefine::CFGFILE_IV()));
+        }
+        else if (command == "zipbytes")
+        {
+            FileUtility::ReplaceFile(out, GZipUtility::ZipBytes(Read(in)));
+        }
+        else if (command == "zip")
+        {
+            GZipUtility::CompressionFileOrDir(in, out);
+        }
+        else if (command == "upk")
+        {
+            LzmaPackUtility::Pack::PackFolder(in, out);
+        }
+        else if (command == "lzma")
+        {
+            LzmaUtility::CompressFile(in, out);
+        }
+        else
+        {
+            return Usage();
+        }
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "corva-pack: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
