@@ -56,8 +56,8 @@ PackagePtr ProtocolPackagePool::OnPop(uint16_t moudleid, uint16_t protocolid,
     std::unique_ptr<ProtocolPackage> package;
     {
         std::lock_guard guard(_lock);
-        // A stack that holds its maximum is not drawn from, as the pool has always behaved.
-        if (!m_Stack.empty() && m_Stack.size() < static_cast<size_t>(m_MaxCount))
+        // A full stack lends too: refusing it would stop pooling for good after one burst.
+        if (!m_Stack.empty())
         {
             package = std::move(m_Stack.back());
             m_Stack.pop_back();

@@ -25,7 +25,7 @@ public:
     // Spare packages on the stack.
     int32_t Count() const;
 
-    // A spare package (a new one when the stack is empty or already holds its maximum) set to the
+    // A spare package (a new one when the stack is empty) set to the
     // ids; Pop and PopByBuffer leave NeedLock false, the Lock forms set it.
     PackagePtr Pop(uint16_t moudleid, uint16_t protocolid);
     PackagePtr PopLock(uint16_t moudleid, uint16_t protocolid);
