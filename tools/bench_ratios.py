@@ -6,13 +6,15 @@ and any extra ones GOALS names. The last line counts the goals that are met."""
 import json
 import sys
 
-# (benchmark, baseline, highest ratio of real times that meets the goal). Arguments after "/" are
+# (benchmark, baseline, highest ratio of real times that meets the goal, or None for a ratio shown
+# without goal). Arguments after "/" are
 # matched as a whole name; a name without them stands for every argument.
 GOALS = [
     ("BM_FrameDecode", "BM_FrameDecode_Baseline", 12.0),  # memcpy of the same bytes
     ("BM_FrameDecode", "BM_FrameDecode_HandWritten", 1.5),  # hand-written decode into plain structs
     ("BM_NetReceive", "BM_NetReceive_Baseline", 2.0),  # at least half the two-thread throughput
     ("BM_RoutineResume", "BM_RoutineResume_Baseline", 3.0),  # plain callback loop
+    ("BM_RoutineResume", "BM_RoutineResume_RawCoroutine", None),  # shown beside it, no goal
     ("BM_BusDelivery", "BM_BusDelivery_Baseline", 1.5),  # direct call
     ("BM_FormatSingle", "BM_FormatSingle_Baseline", 2.0),  # std::to_chars, same precision
     ("BM_WordFilter", "BM_WordFilter_Baseline", 2.0),  # single-pass multi-pattern matcher
@@ -53,10 +55,9 @@ def main(paths):
         if head.endswith("_Baseline"):
             continue
         baselines = [(head + "_Baseline", None)]
-        baselines += [(base, goal) for bench, base, goal in GOALS if bench == head and base != head + "_Baseline"]
+        baselines += [(base, True) for bench, base, _ in GOALS if bench == head and base != head + "_Baseline"]
         for base_head, goal in baselines:
-            if goal is None:
-                goal = next((g for b, bh, g in GOALS if b == head and bh == base_head), None)
+            goal = next((g for b, bh, g in GOALS if b == head and bh == base_head), None)
             base = base_head + args
             if base in rows and rows[base] > 0:
                 pairs.append((name, base, goal))
