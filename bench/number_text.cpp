@@ -49,7 +49,8 @@ void BM_FormatSingle_Baseline(benchmark::State& state)
         {
             char buffer[32];
             // The runtime's single-precision text: general format, 7 significant digits.
-            const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+            const auto written =
+                std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
             out.assign(buffer, written.ptr);
             benchmark::DoNotOptimize(out.data());
         }

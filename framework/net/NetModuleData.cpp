@@ -219,7 +219,8 @@ bool NetModule::RecvHead(NetConnection& connection, RecvContext& context)
         context.Consume(length);
         Pause(context, BasePause());
         TakeFrame(connection, context, header.moudleid, header.protocolid, std::move(body), length);
-        Pause(context, IsAttributeNotice(header.moudleid, header.protocolid) ? BasePause() * 5 : BasePause() * 10);
+        Pause(context,
+              IsAttributeNotice(header.moudleid, header.protocolid) ? BasePause() * 5 : BasePause() * 10);
         return !m_IsExitThread;
     }
     else
@@ -318,7 +319,8 @@ void NetModule::TakeFrame(NetConnection& connection, RecvContext& context, uint1
     }
     const size_t frameBytes = NetworkDefine::HEAD_LEN + length;
     const NetRecvQueue::Level& level = context.level;
-    if (level.count + context.batch.size() >= level.highCount || level.bytes + context.batchBytes >= level.highBytes)
+    if (level.count + context.batch.size() >= level.highCount ||
+        level.bytes + context.batchBytes >= level.highBytes)
     {
         // Perhaps at the high-water mark: past it nothing more is read until the main thread has
         // drained the queue; no header has begun meanwhile, so no deadline runs while the thread waits.
@@ -331,7 +333,8 @@ void NetModule::TakeFrame(NetConnection& connection, RecvContext& context, uint1
         m_RecvPackagePools.Free(std::move(buffer));
         return;
     }
-    context.batch.push_back(m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer), length));
+    context.batch.push_back(
+        m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer), length));
     context.batchBytes += frameBytes;
 }
 

@@ -6,8 +6,8 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <iconv.h>
+#include <memory>
 #include <stdexcept>
 
 namespace CorvaFramework
@@ -170,7 +170,8 @@ public:
             }
             uint32_t entry = 0;
             size_t length = 1;
-            if (b >= FirstLead && b <= LastLead && i + 1 < n && p[i + 1] >= FirstTrail && p[i + 1] <= LastTrail)
+            if (b >= FirstLead && b <= LastLead && i + 1 < n && p[i + 1] >= FirstTrail &&
+                p[i + 1] <= LastTrail)
             {
                 entry = m_Pairs[(b - FirstLead) * Trails + (p[i + 1] - FirstTrail)];
                 length = 2;

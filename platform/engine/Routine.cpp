@@ -113,7 +113,6 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     FramePool::Instance().Give(frame, size);
 }
 
-
 using Engine::detail::NestedAwaiter;
 using Engine::detail::SuspendAwaiter;
 using Engine::detail::WaitKind;
