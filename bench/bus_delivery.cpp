@@ -1,5 +1,6 @@
 // Messages per second through the framework message bus (queued Send, delivered by the bus's frame routine
-// to one handler), against calling that handler directly with a ready message.
+// to one handler), against calling the handler's work directly with the value, no message or parameter
+// allocation (the physical limit).
 #include "framework/base/ClassState.h"
 #include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/MessageModule.h"
@@ -23,7 +24,11 @@ struct Receiver
 {
     int64_t sum = 0;
     void OnMessage(const BaseMessage& message) { sum += message.Get<int>(0); }
+    void OnValue(int value) { sum += value; }
 };
+
+// Called through a pointer the compiler cannot see through, so the direct call stays a call.
+void (Receiver::*volatile g_Direct)(int) = &Receiver::OnValue;
 
 void BM_BusDelivery(benchmark::State& state)
 {
@@ -62,13 +67,11 @@ BENCHMARK(BM_BusDelivery);
 void BM_BusDelivery_Baseline(benchmark::State& state)
 {
     Receiver receiver;
-    BaseMessage message;
     for (auto _ : state)
     {
         for (int i = 0; i < kBatch; ++i)
         {
-            message.Init(kId, MessageParams{{Boxed(0), Boxed(i)}}, Boxed());
-            receiver.OnMessage(message);
+            (receiver.*g_Direct)(i);
         }
         benchmark::ClobberMemory();
     }

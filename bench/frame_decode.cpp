@@ -1,9 +1,12 @@
 // Decoding a stream of received frames: header, pooled body buffer, router, dispatcher and the
-// generated decoder of each message, against copying the same bytes.
+// generated decoder of each message, against copying the same bytes (the physical limit) and against a
+// hand-written decode of the same frames into plain structs (the same work without the machinery).
 #include "framework/log/CDebug.h"
 #include "framework/net/NetworkDefine.h"
 #include "framework/net/ProtocolPackagePool.h"
+#include "framework/net/WireReader.h"
 #include "framework/net/WireWriter.h"
+#include "framework/text/TextEncoding.h"
 #include "protocol/dispatch/ClientCS.h"
 #include "protocol/dispatch/ClientDB.h"
 #include "protocol/dispatch/ClientGS.h"
@@ -16,7 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace CorvaFramework;
@@ -137,7 +142,172 @@ void BM_FrameDecode_Baseline(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
 }
 
+// The five messages of the stream as plain structs, read field by field in wire order.
+struct PlainError
+{
+    int32_t ecode = 0;
+    uint64_t guid = 0;
+    std::string detail;
+    uint8_t prompt_type = 0;
+};
+struct PlainChat
+{
+    uint8_t type = 0;
+    std::string role_name;
+    uint8_t role = 0;
+    std::string message;
+};
+struct PlainRole
+{
+    uint64_t guid = 0;
+    std::string name;
+    uint32_t level = 0, sn = 0;
+    uint16_t roleid = 0;
+    uint8_t job = 0, status = 0;
+    uint32_t gssvrid = 0;
+    uint64_t delete_time = 0;
+    uint32_t color_plan1 = 0, color_plan2 = 0;
+    uint16_t weapon = 0, amulet = 0, mount = 0;
+    std::string weapon_effect;
+    int64_t weapon_effect_id = 0;
+};
+struct PlainRoles
+{
+    int32_t errcode = 0;
+    std::string errmsg;
+    uint8_t rolenum = 0;
+    uint64_t last_role = 0;
+    std::vector<PlainRole> rolelist;
+};
+struct PlainChecks
+{
+    std::vector<uint16_t> check_num;
+    std::vector<std::array<int8_t, 32>> md5_list;
+};
+struct PlainFight
+{
+    std::vector<uint8_t> buf;
+};
+
+std::string ReadText(WireReader& r)
+{
+    const uint16_t length = r.Read<uint16_t>();
+    return length == 0 ? std::string() : TextEncoding::GB2312().GetString(r.ReadSpan(length));
+}
+
+bool DecodeByHand(uint16_t moudle, uint16_t protocol, std::span<const uint8_t> body, size_t& sink)
+{
+    WireReader r(body);
+    if (moudle == 7 && protocol == 0)
+    {
+        PlainError m;
+        m.ecode = r.Read<int32_t>();
+        m.guid = r.Read<uint64_t>();
+        m.detail = ReadText(r);
+        m.prompt_type = r.Read<uint8_t>();
+        sink += m.detail.size();
+        return true;
+    }
+    if (moudle == 2 && protocol == 1)
+    {
+        PlainChat m;
+        m.type = r.Read<uint8_t>();
+        m.role_name = ReadText(r);
+        m.role = r.Read<uint8_t>();
+        m.message = ReadText(r);
+        sink += m.message.size();
+        return true;
+    }
+    if (moudle == 1 && protocol == 10)
+    {
+        PlainRoles m;
+        m.errcode = r.Read<int32_t>();
+        m.errmsg = ReadText(r);
+        m.rolenum = r.Read<uint8_t>();
+        m.last_role = r.Read<uint64_t>();
+        m.rolelist.resize(r.CheckCount(m.rolenum, 8));
+        for (PlainRole& role : m.rolelist)
+        {
+            role.guid = r.Read<uint64_t>();
+            role.name = ReadText(r);
+            role.level = r.Read<uint32_t>();
+            role.sn = r.Read<uint32_t>();
+            role.roleid = r.Read<uint16_t>();
+            role.job = r.Read<uint8_t>();
+            role.status = r.Read<uint8_t>();
+            role.gssvrid = r.Read<uint32_t>();
+            role.delete_time = r.Read<uint64_t>();
+            role.color_plan1 = r.Read<uint32_t>();
+            role.color_plan2 = r.Read<uint32_t>();
+            role.weapon = r.Read<uint16_t>();
+            role.amulet = r.Read<uint16_t>();
+            role.mount = r.Read<uint16_t>();
+            role.weapon_effect = ReadText(r);
+            role.weapon_effect_id = r.Read<int64_t>();
+        }
+        sink += m.rolelist.size();
+        return true;
+    }
+    if (moudle == 3 && protocol == 173)
+    {
+        PlainChecks m;
+        const size_t n = r.CheckCount(r.Read<uint16_t>(), 2);
+        m.check_num.resize(n);
+        for (uint16_t& check : m.check_num)
+        {
+            check = r.Read<uint16_t>();
+        }
+        m.md5_list.resize(r.CheckCount(n, 32));
+        for (auto& md5 : m.md5_list)
+        {
+            std::memcpy(md5.data(), r.ReadSpan(32).data(), 32);
+        }
+        sink += m.md5_list.size();
+        return true;
+    }
+    if (moudle == 3 && protocol == 246)
+    {
+        PlainFight m;
+        const size_t n = r.CheckCount(r.Read<int32_t>(), 1);
+        const auto bytes = r.ReadSpan(n);
+        m.buf.assign(bytes.begin(), bytes.end());
+        sink += m.buf.size();
+        return true;
+    }
+    return false;
+}
+
+void BM_FrameDecode_HandWritten(benchmark::State& state)
+{
+    const std::vector<uint8_t>& stream = Stream();
+    size_t sink = 0;
+    for (auto _ : state)
+    {
+        size_t at = 0;
+        int handled = 0;
+        while (at < stream.size())
+        {
+            const auto header = FrameHeader::Parse(std::span<const uint8_t, NetworkDefine::HEAD_LEN>(
+                stream.data() + at, NetworkDefine::HEAD_LEN));
+            const size_t bodyLength = static_cast<size_t>(header.BodyLength());
+            at += NetworkDefine::HEAD_LEN;
+            handled += DecodeByHand(header.moudleid, header.protocolid,
+                                    std::span<const uint8_t>(stream.data() + at, bodyLength), sink)
+                           ? 1
+                           : 0;
+            at += bodyLength;
+        }
+        if (handled != FrameCount)
+        {
+            state.SkipWithError("a frame was not decoded");
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+}
+
 } // namespace
 
 BENCHMARK(BM_FrameDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameDecode_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameDecode_HandWritten)->Unit(benchmark::kMillisecond);

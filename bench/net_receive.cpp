@@ -1,5 +1,5 @@
 // Frames per second from a loopback server through the net module's receive thread to the router on
-// the main thread, against the same bytes read by a plain blocking socket loop that only cuts frames.
+// the main thread, against a plain reader thread and consumer doing the same hand-over in batches.
 // The argument is the size of one burst of 72-byte frames. The receive thread pauses after a body at
 // most once per 11 ms (10 ms each time), so a burst after a quiet spell starts with one such pause.
 #include "framework/base/ClassState.h"
@@ -21,7 +21,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -203,6 +205,16 @@ void BM_NetReceive(benchmark::State& state)
 }
 BENCHMARK(BM_NetReceive)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The physical limit of the same work with two threads: a reader that cuts whole frames from each
+// read into a batch of owned bodies and hands the batch over with one lock and one wake-up, and a
+// consumer (the main thread) that wakes per batch, not per frame, and takes everything queued.
+struct PlainFrame
+{
+    uint16_t moudleid = 0;
+    uint16_t protocolid = 0;
+    std::vector<uint8_t> body;
+};
+
 void BM_NetReceive_Baseline(benchmark::State& state)
 {
     const int64_t frameCount = state.range(0);
@@ -218,42 +230,86 @@ void BM_NetReceive_Baseline(benchmark::State& state)
     std::array<uint8_t, SCliHandPkgRet::Length> answer{};
     socket.SendAll(SCliHandPkg{1, 0}.Encode());
     socket.ReceiveExact(answer, 5s);
-    std::vector<uint8_t> buffer(size_t{64} * 1024);
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<PlainFrame> queue;
+    std::atomic<bool> stop{false};
+    std::thread reader(
+        [&]
+        {
+            std::vector<uint8_t> buffer(size_t{64} * 1024);
+            std::vector<PlainFrame> batch;
+            size_t filled = 0;
+            while (!stop)
+            {
+                auto received = socket.Receive(std::span<uint8_t>(buffer).subspan(filled), 100ms);
+                if (!received.Ok())
+                {
+                    if (received.Error().Is(Platform::Net::SocketErrorKind::TimedOut))
+                    {
+                        continue;
+                    }
+                    return;
+                }
+                filled += received.Value();
+                size_t at = 0;
+                while (filled - at >= static_cast<size_t>(NetworkDefine::HEAD_LEN))
+                {
+                    const FrameHeader header = FrameHeader::Parse(
+                        std::span<const uint8_t>(buffer).subspan(at).first<NetworkDefine::HEAD_LEN>());
+                    const size_t total = static_cast<size_t>(header.totalLength);
+                    if (filled - at < total)
+                    {
+                        break;
+                    }
+                    const uint8_t* body = buffer.data() + at + NetworkDefine::HEAD_LEN;
+                    batch.push_back({header.moudleid, header.protocolid,
+                                     std::vector<uint8_t>(body, body + total - NetworkDefine::HEAD_LEN)});
+                    at += total;
+                }
+                std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(at),
+                          buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
+                filled -= at;
+                if (!batch.empty())
+                {
+                    {
+                        std::lock_guard<std::mutex> guard(lock);
+                        std::move(batch.begin(), batch.end(), std::back_inserter(queue));
+                    }
+                    batch.clear();
+                    changed.notify_one();
+                }
+            }
+        });
     size_t bytes = 0;
+    std::vector<PlainFrame> taken;
     for (auto _ : state)
     {
         server.Stream(stream);
         int64_t frames = 0;
-        size_t filled = 0;
         while (frames < frameCount)
         {
-            auto received = socket.Receive(std::span<uint8_t>(buffer).subspan(filled), 10s);
-            if (!received.Ok())
             {
-                state.SkipWithError("frames stopped coming");
-                break;
-            }
-            filled += received.Value();
-            size_t at = 0;
-            while (filled - at >= static_cast<size_t>(NetworkDefine::HEAD_LEN))
-            {
-                const FrameHeader header = FrameHeader::Parse(
-                    std::span<const uint8_t>(buffer).subspan(at).first<NetworkDefine::HEAD_LEN>());
-                const size_t total = static_cast<size_t>(header.totalLength);
-                if (filled - at < total)
+                std::unique_lock<std::mutex> guard(lock);
+                if (!changed.wait_for(guard, 10s, [&] { return !queue.empty(); }))
                 {
+                    state.SkipWithError("frames stopped coming");
                     break;
                 }
-                bytes += total - NetworkDefine::HEAD_LEN;
-                at += total;
+                taken.swap(queue);
+            }
+            for (const PlainFrame& frame : taken)
+            {
+                bytes += frame.body.size();
                 ++frames;
             }
-            std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(at),
-                      buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
-            filled -= at;
+            taken.clear();
         }
         server.Join();
     }
+    stop = true;
+    reader.join();
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations() * frameCount);
 }

@@ -48,7 +48,9 @@ void BM_FormatSingle_Baseline(benchmark::State& state)
         for (float value : values)
         {
             char buffer[32];
-            const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+            // The runtime's single-precision text: general format, 7 significant digits.
+            const auto written =
+                std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
             out.assign(buffer, written.ptr);
             benchmark::DoNotOptimize(out.data());
         }

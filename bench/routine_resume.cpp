@@ -1,5 +1,6 @@
-// Resuming 10,000 routines that each wait one frame (a whole engine frame), against resuming 10,000 raw
-// C++20 coroutines that each suspend again at once (the natural baseline: what any coroutine resume costs).
+// Resuming 10,000 routines that each wait one frame (a whole engine frame), against the plain callback
+// loop doing the same per-frame work (10,000 callbacks called once a frame), and beside it 10,000 raw
+// C++20 coroutines that each suspend again at once (what any coroutine resume costs).
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -9,6 +10,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -97,7 +99,7 @@ RawCoroutine RawEveryResume(std::int64_t& counter)
     }
 }
 
-void BM_RoutineResume_Baseline(benchmark::State& state)
+void BM_RoutineResume_RawCoroutine(benchmark::State& state)
 {
     std::int64_t counter = 0;
     std::vector<RawCoroutine> coroutines;
@@ -111,6 +113,28 @@ void BM_RoutineResume_Baseline(benchmark::State& state)
         for (const RawCoroutine& coroutine : coroutines)
         {
             coroutine.handle.resume();
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(counter);
+    state.SetItemsProcessed(state.iterations() * RoutineCount);
+}
+BENCHMARK(BM_RoutineResume_RawCoroutine);
+
+void BM_RoutineResume_Baseline(benchmark::State& state)
+{
+    std::int64_t counter = 0;
+    std::vector<std::function<void()>> callbacks;
+    callbacks.reserve(RoutineCount);
+    for (int i = 0; i < RoutineCount; ++i)
+    {
+        callbacks.emplace_back([&counter] { ++counter; });
+    }
+    for (auto _ : state)
+    {
+        for (const auto& callback : callbacks)
+        {
+            callback();
         }
         benchmark::ClobberMemory();
     }

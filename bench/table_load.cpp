@@ -1,6 +1,8 @@
 // Loading a 10,000-row DB table into a keyed pool, from its XML source against parsing the same bytes
-// with pugixml alone, and from its plain binary form (version header, rows with lengths) against copying
-// the same bytes.
+// with pugixml alone, from its plain binary form (version header, rows with lengths) against copying
+// the same bytes, and from its enciphered form (deciphered, then loaded) against deciphering alone.
+// Each pool is made and destroyed outside the timed region.
+#include "framework/crypto/TableCipher.h"
 #include "framework/log/CDebug.h"
 #include "platform/engine/Engine.h"
 #include "tests/framework/config/TableTestRows.h"
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +40,7 @@ void Ready()
 }
 
 // A DB table pool as the generated ones are: identity and key only.
-class GearTable : public DictionaryDataPool<uint16_t, Gear>
+class GearTable : public DictionaryDataPool<uint16_t, PlainGear>
 {
 public:
     std::string Path() const override { return "../../Config/DB/gear.xml"; }
@@ -45,7 +48,7 @@ public:
     PathType CfgPathType() const override { return PathType::DB; }
 
 protected:
-    uint16_t GetKey(const Gear& row) const override { return row.Id; }
+    uint16_t GetKey(const PlainGear& row) const override { return row.Id; }
 };
 
 std::string RowName(int i)
@@ -83,15 +86,25 @@ const CorvaTest::Bytes& Binary()
     return bytes;
 }
 
+// An empty pool for the next run; the last one is destroyed outside the timed region.
+void Fresh(benchmark::State& state, std::optional<GearTable>& pool)
+{
+    state.PauseTiming();
+    pool.reset();
+    pool.emplace();
+    state.ResumeTiming();
+}
+
 void BM_TableLoadXml(benchmark::State& state)
 {
     Ready();
     const std::string& xml = Xml();
+    std::optional<GearTable> pool;
     for (auto _ : state)
     {
-        GearTable pool;
-        benchmark::DoNotOptimize(pool.FromXml(xml, false));
-        if (pool.Count() != kRows)
+        Fresh(state, pool);
+        benchmark::DoNotOptimize(pool->FromXml(xml, false));
+        if (pool->Count() != kRows)
         {
             state.SkipWithError("rows missing");
         }
@@ -117,11 +130,12 @@ void BM_TableLoadBinary(benchmark::State& state)
 {
     Ready();
     const CorvaTest::Bytes& bytes = Binary();
+    std::optional<GearTable> pool;
     for (auto _ : state)
     {
-        GearTable pool;
-        benchmark::DoNotOptimize(pool.FromBytesDecrypt(bytes, "", false));
-        if (pool.Count() != kRows)
+        Fresh(state, pool);
+        benchmark::DoNotOptimize(pool->FromBytesDecrypt(bytes, "", false));
+        if (pool->Count() != kRows)
         {
             state.SkipWithError("rows missing");
         }
@@ -143,5 +157,48 @@ void BM_TableLoadBinary_Baseline(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_TableLoadBinary_Baseline)->Unit(benchmark::kMillisecond);
+
+const std::vector<uint8_t>& Enciphered()
+{
+    static const std::vector<uint8_t> bytes = TableCipher::Encrypt(Binary());
+    return bytes;
+}
+
+void BM_TableLoadEncrypted(benchmark::State& state)
+{
+    Ready();
+    const std::vector<uint8_t>& bytes = Enciphered();
+    std::optional<GearTable> pool;
+    for (auto _ : state)
+    {
+        Fresh(state, pool);
+        const std::optional<std::vector<uint8_t>> plain = TableCipher::Decrypt(bytes);
+        if (!plain)
+        {
+            state.SkipWithError("not deciphered");
+            break;
+        }
+        benchmark::DoNotOptimize(pool->FromBytesDecrypt(*plain, "", false));
+        if (pool->Count() != kRows)
+        {
+            state.SkipWithError("rows missing");
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_TableLoadEncrypted)->Unit(benchmark::kMillisecond);
+
+void BM_TableLoadEncrypted_Baseline(benchmark::State& state)
+{
+    const std::vector<uint8_t>& bytes = Enciphered();
+    for (auto _ : state)
+    {
+        const std::optional<std::vector<uint8_t>> plain = TableCipher::Decrypt(bytes);
+        benchmark::DoNotOptimize(plain->data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_TableLoadEncrypted_Baseline)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,9 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace
@@ -106,17 +109,110 @@ void BM_WordFilter(benchmark::State& state)
 }
 BENCHMARK(BM_WordFilter)->Unit(benchmark::kMillisecond);
 
-// Finding every occurrence of each word in the same text, without normalising, skipping or masking.
+// A single-pass multi-pattern matcher (Aho-Corasick over the UTF-8 bytes) of the same words.
+class WordMatcher
+{
+public:
+    explicit WordMatcher(const std::vector<std::string>& words)
+    {
+        m_Nodes.emplace_back();
+        for (const std::string& word : words)
+        {
+            int32_t node = 0;
+            for (const char c : word)
+            {
+                const auto byte = static_cast<uint8_t>(c);
+                int32_t next = Child(node, byte);
+                if (next < 0)
+                {
+                    next = static_cast<int32_t>(m_Nodes.size());
+                    m_Nodes[static_cast<size_t>(node)].edges.push_back({byte, next});
+                    m_Nodes.emplace_back();
+                }
+                node = next;
+            }
+            ++m_Nodes[static_cast<size_t>(node)].matches;
+        }
+        // Failure links in breadth-first order; the root's moves become a full table.
+        std::vector<int32_t> queue;
+        for (int b = 0; b < 256; ++b)
+        {
+            const int32_t child = Child(0, static_cast<uint8_t>(b));
+            m_Root[static_cast<size_t>(b)] = child < 0 ? 0 : child;
+            if (child > 0)
+            {
+                queue.push_back(child);
+            }
+        }
+        for (size_t at = 0; at < queue.size(); ++at)
+        {
+            const Node& node = m_Nodes[static_cast<size_t>(queue[at])];
+            for (const auto& [byte, child] : node.edges)
+            {
+                int32_t fail = node.fail;
+                while (fail != 0 && Child(fail, byte) < 0)
+                {
+                    fail = m_Nodes[static_cast<size_t>(fail)].fail;
+                }
+                const int32_t to = fail == 0 ? m_Root[byte] : Child(fail, byte);
+                Node& target = m_Nodes[static_cast<size_t>(child)];
+                target.fail = to == child ? 0 : to;
+                target.matches += m_Nodes[static_cast<size_t>(target.fail)].matches;
+                queue.push_back(child);
+            }
+        }
+    }
+
+    // Every occurrence of every word, overlapping ones included.
+    size_t Count(std::string_view text) const
+    {
+        size_t found = 0;
+        int32_t node = 0;
+        for (const char c : text)
+        {
+            const auto byte = static_cast<uint8_t>(c);
+            int32_t next;
+            while ((next = node == 0 ? m_Root[byte] : Child(node, byte)) < 0)
+            {
+                node = m_Nodes[static_cast<size_t>(node)].fail;
+            }
+            node = next;
+            found += m_Nodes[static_cast<size_t>(node)].matches;
+        }
+        return found;
+    }
+
+private:
+    struct Node
+    {
+        std::vector<std::pair<uint8_t, int32_t>> edges;
+        int32_t fail = 0;
+        uint32_t matches = 0;
+    };
+
+    int32_t Child(int32_t node, uint8_t byte) const
+    {
+        for (const auto& [b, child] : m_Nodes[static_cast<size_t>(node)].edges)
+        {
+            if (b == byte)
+            {
+                return child;
+            }
+        }
+        return -1;
+    }
+
+    std::vector<Node> m_Nodes;
+    std::array<int32_t, 256> m_Root{};
+};
+
 void BM_WordFilter_Baseline(benchmark::State& state)
 {
     const std::string_view text = ChatText();
+    const WordMatcher matcher(Words());
     for (auto _ : state)
     {
-        size_t found = 0;
-        for (const std::string& word : Words())
-            for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1))
-                ++found;
-        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(matcher.Count(text));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }

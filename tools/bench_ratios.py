@@ -1,32 +1,82 @@
 #!/usr/bin/env python3
-"""Prints, for every benchmark X with a partner X_Baseline, the ratio of their real times."""
+"""Prints, for every benchmark X with a baseline, the ratio of their median real times and its goal.
+
+A benchmark's baselines are its partner X_Baseline (X = NAME or NAME/ARG pairs with NAME_Baseline/ARG)
+and any extra ones GOALS names. The last line counts the goals that are met."""
 import json
 import sys
 
+# (benchmark, baseline, highest ratio of real times that meets the goal, or None for a ratio shown
+# without goal). Arguments after "/" are
+# matched as a whole name; a name without them stands for every argument.
+GOALS = [
+    ("BM_FrameDecode", "BM_FrameDecode_Baseline", 12.0),  # memcpy of the same bytes
+    ("BM_FrameDecode", "BM_FrameDecode_HandWritten", 1.5),  # hand-written decode into plain structs
+    ("BM_NetReceive", "BM_NetReceive_Baseline", 2.0),  # at least half the two-thread throughput
+    ("BM_RoutineResume", "BM_RoutineResume_Baseline", 3.0),  # plain callback loop
+    ("BM_RoutineResume", "BM_RoutineResume_RawCoroutine", None),  # shown beside it, no goal
+    ("BM_BusDelivery", "BM_BusDelivery_Baseline", 1.5),  # direct call
+    ("BM_FormatSingle", "BM_FormatSingle_Baseline", 2.0),  # std::to_chars, same precision
+    ("BM_WordFilter", "BM_WordFilter_Baseline", 2.0),  # single-pass multi-pattern matcher
+]
 
-def main(paths):
-    rows = {}
+
+def medians(paths):
+    """Median real time per benchmark name (plain runs when there are no repetitions)."""
+    plain, median = {}, {}
     for path in paths:
         with open(path, encoding="utf-8") as f:
             data = json.load(f)
         for b in data.get("benchmarks", []):
-            if b.get("run_type", "iteration") != "iteration":
+            if b.get("error_occurred"):
                 continue
-            rows[b["name"]] = b["real_time"]
-    printed = False
-    for name, t in sorted(rows.items()):
-        base_name = None
-        if "/" in name:
-            head, tail = name.split("/", 1)
-            base_name = head + "_Baseline/" + tail
-        else:
-            base_name = name + "_Baseline"
-        if base_name in rows and rows[base_name] > 0:
-            print(f"{name}: {t / rows[base_name]:.2f}x its baseline")
-            printed = True
-    if not printed:
+            if b.get("run_type", "iteration") == "aggregate":
+                if b.get("aggregate_name") == "median":
+                    median[b["run_name"]] = b["real_time"]
+            else:
+                plain.setdefault(b.get("run_name", b["name"]), []).append(b["real_time"])
+    for name, times in plain.items():
+        if name not in median:
+            times.sort()
+            median[name] = times[len(times) // 2]
+    return median
+
+
+def split(name):
+    head, sep, tail = name.partition("/")
+    return head, sep + tail
+
+
+def main(paths):
+    rows = medians(paths)
+    pairs = []  # (name, baseline name, goal or None)
+    for name in sorted(rows):
+        head, args = split(name)
+        if head.endswith("_Baseline"):
+            continue
+        baselines = [(head + "_Baseline", None)]
+        baselines += [(base, True) for bench, base, _ in GOALS if bench == head and base != head + "_Baseline"]
+        for base_head, goal in baselines:
+            goal = next((g for b, bh, g in GOALS if b == head and bh == base_head), None)
+            base = base_head + args
+            if base in rows and rows[base] > 0:
+                pairs.append((name, base, goal))
+    if not pairs:
         print("no benchmark pairs found")
+        return 1
+    met = total = 0
+    for name, base, goal in pairs:
+        ratio = rows[name] / rows[base]
+        label = name if base == split(name)[0] + "_Baseline" + split(name)[1] else f"{name} vs {base}"
+        if goal is None:
+            print(f"{label}: {ratio:.2f}x its baseline")
+            continue
+        total += 1
+        met += ratio <= goal
+        print(f"{label}: {ratio:.2f}x its baseline (goal {goal:g})")
+    print(f"{met} of {total} goals met")
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))

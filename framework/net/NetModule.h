@@ -184,6 +184,9 @@ private:
                    std::vector<uint8_t> buffer, size_t length);
     void CloseFromRecv(NetConnection& connection, bool error, const std::string& line);
     void SetRecvDeadline(int64_t seconds);
+    void ClearRecvDeadline();
+    static bool HoldsWholeFrame(const RecvContext& context);
+    void FlushBatch(RecvContext& context);
     void Pause(RecvContext& context, int milliseconds);
     // Disconnect (false, 0) once a network thread has closed the connection and its frames are handed on.
     void ReportClosedConnection();

@@ -57,6 +57,12 @@ struct NetModule::RecvContext
     size_t end = 0;
     bool paused = false;
     std::chrono::steady_clock::time_point lastPauseEnd;
+    // The clock is read once per read: pauses measure their gap from the time of the last read.
+    std::chrono::steady_clock::time_point readTime;
+    // Frames cut from the current read, handed on together once no whole frame is left.
+    std::vector<PackagePtr> batch;
+    size_t batchBytes = 0;
+    NetRecvQueue::Level level;
 
     size_t Size() const { return end - begin; }
     std::span<const uint8_t> Data() const { return std::span<const uint8_t>(bytes).subspan(begin, Size()); }
@@ -89,6 +95,8 @@ void NetModule::OnRecv(std::shared_ptr<NetConnection> connection,
     SetCurrentThreadName("net");
     RecvContext context;
     context.frameCheck = std::move(frameCheck);
+    context.level = m_RecvPackageQueue.CurrentLevel();
+    context.batch.reserve(256);
     while (!m_IsExitThread)
     {
         try
@@ -108,7 +116,31 @@ void NetModule::OnRecv(std::shared_ptr<NetConnection> connection,
             CDebug::LogWarning("unknown exception: not derived from std::exception");
         }
     }
+    if (!m_IsExitThread)
+    {
+        FlushBatch(context);
+    }
     m_RecvThreadEnded = true;
+}
+
+bool NetModule::HoldsWholeFrame(const RecvContext& context)
+{
+    if (context.Size() < static_cast<size_t>(NetworkDefine::HEAD_LEN))
+    {
+        return false;
+    }
+    const FrameHeader header = FrameHeader::Parse(context.Data().first<NetworkDefine::HEAD_LEN>());
+    return header.IsReceivable() &&
+           context.Size() - NetworkDefine::HEAD_LEN >= static_cast<size_t>(header.BodyLength());
+}
+
+void NetModule::FlushBatch(RecvContext& context)
+{
+    if (!context.batch.empty())
+    {
+        context.level = m_RecvPackageQueue.PushAll(context.batch);
+        context.batchBytes = 0;
+    }
 }
 
 bool NetModule::RecvPass(NetConnection& connection, RecvContext& context)
@@ -119,6 +151,7 @@ bool NetModule::RecvPass(NetConnection& connection, RecvContext& context)
     }
     if (CurrentNetStatus() != NetStatus::NETSTATE_RUN)
     {
+        FlushBatch(context);
         std::unique_lock<std::mutex> lock(m_PauseLock);
         m_PauseWake.wait_for(lock, std::chrono::milliseconds(kIdlePauseMs),
                              [this] { return m_IsExitThread.load(); });
@@ -129,6 +162,10 @@ bool NetModule::RecvPass(NetConnection& connection, RecvContext& context)
 
 bool NetModule::RecvHead(NetConnection& connection, RecvContext& context)
 {
+    if (!HoldsWholeFrame(context))
+    {
+        FlushBatch(context); // what this read held is handed on before waiting or closing
+    }
     if (context.Size() < static_cast<size_t>(NetworkDefine::HEAD_LEN))
     {
         // A header that has begun may take as long as a body.
@@ -168,8 +205,23 @@ bool NetModule::RecvHead(NetConnection& connection, RecvContext& context)
     if (header.BodyLength() == 0)
     {
         m_NeedLength = NetworkDefine::HEAD_LEN;
-        SetRecvDeadline(0);
+        ClearRecvDeadline();
         TakeFrame(connection, context, header.moudleid, header.protocolid, {}, 0);
+    }
+    else if (context.Size() >= static_cast<size_t>(header.BodyLength()))
+    {
+        // The whole body came with the header: no deadline runs and the stage stays Head.
+        const auto length = static_cast<size_t>(header.BodyLength());
+        m_NeedLength = NetworkDefine::HEAD_LEN;
+        ClearRecvDeadline();
+        std::vector<uint8_t> body = m_RecvPackagePools.Alloc(length);
+        std::memcpy(body.data(), context.Data().data(), length);
+        context.Consume(length);
+        Pause(context, BasePause());
+        TakeFrame(connection, context, header.moudleid, header.protocolid, std::move(body), length);
+        Pause(context,
+              IsAttributeNotice(header.moudleid, header.protocolid) ? BasePause() * 5 : BasePause() * 10);
+        return !m_IsExitThread;
     }
     else
     {
@@ -207,7 +259,7 @@ bool NetModule::RecvBody(NetConnection& connection, RecvContext& context)
     const uint16_t protocolid = m_RecvProtocolId;
     m_RecvStage = eRecvStage::Head;
     m_NeedLength = NetworkDefine::HEAD_LEN;
-    SetRecvDeadline(0);
+    ClearRecvDeadline();
     m_RecvBodyFilled = 0;
     TakeFrame(connection, context, moudleid, protocolid, std::exchange(m_RecvBody, {}), need);
     Pause(context, IsAttributeNotice(moudleid, protocolid) ? BasePause() * 5 : BasePause() * 10);
@@ -220,6 +272,7 @@ bool NetModule::Fill(NetConnection& connection, RecvContext& context)
     if (received.Ok())
     {
         context.Commit(received.Value());
+        context.readTime = std::chrono::steady_clock::now();
         return true;
     }
     if (received.Error().Is(Platform::Net::SocketErrorKind::TimedOut))
@@ -260,20 +313,29 @@ void NetModule::TakeFrame(NetConnection& connection, RecvContext& context, uint1
         m_RecvPackagePools.Free(std::move(buffer));
         return;
     }
-    // Past the high-water mark nothing more is read until the main thread has drained the queue; no
-    // header has begun meanwhile, so no deadline runs while the thread waits.
-    m_RecvPackageQueue.WaitForRoom([&] { return m_IsExitThread.load() || !connection.IsConnected(); });
+    if (buffer.empty())
+    {
+        buffer = m_RecvPackagePools.Alloc(1);
+    }
+    const size_t frameBytes = NetworkDefine::HEAD_LEN + length;
+    const NetRecvQueue::Level& level = context.level;
+    if (level.count + context.batch.size() >= level.highCount ||
+        level.bytes + context.batchBytes >= level.highBytes)
+    {
+        // Perhaps at the high-water mark: past it nothing more is read until the main thread has
+        // drained the queue; no header has begun meanwhile, so no deadline runs while the thread waits.
+        FlushBatch(context);
+        m_RecvPackageQueue.WaitForRoom([&] { return m_IsExitThread.load() || !connection.IsConnected(); });
+        context.level = m_RecvPackageQueue.CurrentLevel();
+    }
     if (m_IsExitThread)
     {
         m_RecvPackagePools.Free(std::move(buffer));
         return;
     }
-    if (buffer.empty())
-    {
-        buffer = m_RecvPackagePools.Alloc(1);
-    }
-    m_RecvPackageQueue.Push(
+    context.batch.push_back(
         m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer), length));
+    context.batchBytes += frameBytes;
 }
 
 void NetModule::CloseFromRecv(NetConnection& connection, bool error, const std::string& line)
@@ -291,6 +353,14 @@ void NetModule::CloseFromRecv(NetConnection& connection, bool error, const std::
                 CDebug::LogWarning(line);
             }
         });
+}
+
+void NetModule::ClearRecvDeadline()
+{
+    if (m_LastRecvProtocolTime.load() != 0)
+    {
+        SetRecvDeadline(0);
+    }
 }
 
 void NetModule::SetRecvDeadline(int64_t seconds)
@@ -332,11 +402,11 @@ bool NetModule::WaitForSendStalled(std::chrono::milliseconds timeout) const
 
 void NetModule::Pause(RecvContext& context, int milliseconds)
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (context.paused && now - context.lastPauseEnd < kPauseGap)
+    if (context.paused && context.readTime - context.lastPauseEnd < kPauseGap)
     {
         return;
     }
+    FlushBatch(context); // frames are not held back while the thread sleeps
     {
         std::unique_lock<std::mutex> lock(m_PauseLock);
         m_PauseWake.wait_for(lock, std::chrono::milliseconds(milliseconds),

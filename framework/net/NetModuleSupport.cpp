@@ -113,6 +113,34 @@ void NetRecvQueue::Push(PackagePtr package)
     }
 }
 
+NetRecvQueue::Level NetRecvQueue::PushAll(std::vector<PackagePtr>& batch)
+{
+    bool waited = false;
+    Level level;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        for (PackagePtr& package : batch)
+        {
+            m_Bytes += WireSize(*package);
+            m_Packages.push_back(std::move(package));
+        }
+        waited = m_Waiters > 0 && !batch.empty();
+        level = {m_Packages.size(), m_Bytes, m_Limits.recvHighCount, m_Limits.recvHighBytes};
+    }
+    batch.clear();
+    if (waited)
+    {
+        m_Changed.notify_all();
+    }
+    return level;
+}
+
+NetRecvQueue::Level NetRecvQueue::CurrentLevel() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return {m_Packages.size(), m_Bytes, m_Limits.recvHighCount, m_Limits.recvHighBytes};
+}
+
 size_t NetRecvQueue::Count() const
 {
     std::lock_guard<std::mutex> guard(m_Lock);

@@ -81,6 +81,19 @@ class NetRecvQueue
 public:
     void SetLimits(const NetFlowLimits& limits);
     void Push(PackagePtr package);
+
+    // What the reader knows of the queue: it only grows by the reader's pushes, so the figures of the
+    // last push plus what the reader holds back are an upper bound of the queue between two pushes.
+    struct Level
+    {
+        size_t count = 0;
+        size_t bytes = 0;
+        size_t highCount = 0;
+        size_t highBytes = 0;
+    };
+    // Appends the whole batch (left empty) under one lock with at most one wake-up.
+    Level PushAll(std::vector<PackagePtr>& batch);
+    Level CurrentLevel() const;
     size_t Count() const;
     size_t Bytes() const;
     // Waits until at least `count` packages are queued.

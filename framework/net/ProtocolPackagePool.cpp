@@ -15,7 +15,8 @@ void PackageReturn::operator()(ProtocolPackage* package) const noexcept
     }
 }
 
-ProtocolPackagePool::ProtocolPackagePool(int32_t maxCount) : m_MaxCount(maxCount)
+ProtocolPackagePool::ProtocolPackagePool(int32_t maxCount, Sharing sharing)
+    : m_MaxCount(maxCount), m_Shared(sharing == Sharing::Threads)
 {
     m_Stack.reserve(maxCount > 0 ? static_cast<size_t>(maxCount) : 0);
 }
@@ -24,7 +25,7 @@ ProtocolPackagePool::~ProtocolPackagePool() = default;
 
 int32_t ProtocolPackagePool::Count() const
 {
-    std::lock_guard guard(_lock);
+    const auto guard = Guard();
     return static_cast<int32_t>(m_Stack.size());
 }
 
@@ -55,9 +56,9 @@ PackagePtr ProtocolPackagePool::OnPop(uint16_t moudleid, uint16_t protocolid,
 {
     std::unique_ptr<ProtocolPackage> package;
     {
-        std::lock_guard guard(_lock);
-        // A stack that holds its maximum is not drawn from, as the pool has always behaved.
-        if (!m_Stack.empty() && m_Stack.size() < static_cast<size_t>(m_MaxCount))
+        const auto guard = Guard();
+        // A full stack lends too: refusing it would stop pooling for good after one burst.
+        if (!m_Stack.empty())
         {
             package = std::move(m_Stack.back());
             m_Stack.pop_back();
@@ -82,7 +83,7 @@ PackagePtr ProtocolPackagePool::OnPop(uint16_t moudleid, uint16_t protocolid,
 void ProtocolPackagePool::OnPush(ProtocolPackage* raw) noexcept
 {
     std::unique_ptr<ProtocolPackage> package(raw);
-    std::lock_guard guard(_lock);
+    const auto guard = Guard();
     if (m_Stack.size() >= static_cast<size_t>(m_MaxCount))
     {
         package->Reset();
@@ -98,7 +99,7 @@ void ProtocolPackagePool::OnPush(ProtocolPackage* raw) noexcept
 
 std::vector<uint8_t> ProtocolPackagePool::Alloc(size_t size)
 {
-    std::lock_guard guard(_lock);
+    const auto guard = Guard();
     if (!Pool)
     {
         return BodyBufferPool::NewBuffer(size);
@@ -108,7 +109,7 @@ std::vector<uint8_t> ProtocolPackagePool::Alloc(size_t size)
 
 void ProtocolPackagePool::Free(std::vector<uint8_t> buffer)
 {
-    std::lock_guard guard(_lock);
+    const auto guard = Guard();
     if (Pool)
     {
         Pool->Free(std::move(buffer));
@@ -117,7 +118,7 @@ void ProtocolPackagePool::Free(std::vector<uint8_t> buffer)
 
 void ProtocolPackagePool::SetBufferPoolCount(int32_t count)
 {
-    std::lock_guard guard(_lock);
+    const auto guard = Guard();
     if (!Pool)
     {
         Pool = std::make_unique<BodyBufferPool>(count);
@@ -126,13 +127,13 @@ void ProtocolPackagePool::SetBufferPoolCount(int32_t count)
 
 size_t ProtocolPackagePool::BufferCount() const
 {
-    std::lock_guard guard(_lock);
+    const auto guard = Guard();
     return Pool ? Pool->Count() : 0;
 }
 
 std::optional<int32_t> ProtocolPackagePool::BufferPoolMaxCount() const
 {
-    std::lock_guard guard(_lock);
+    const auto guard = Guard();
     return Pool ? std::optional<int32_t>(Pool->MaxCount()) : std::nullopt;
 }
 

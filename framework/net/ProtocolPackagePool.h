@@ -1,6 +1,7 @@
 #pragma once
-// Spare packages and their body buffers. Every take and return holds the pool's lock, whichever
-// thread calls: the receive thread and the main thread share the pool of received frames.
+// Spare packages and their body buffers. A shared pool (the pool of received frames, which the
+// receive thread and the main thread both use) holds its lock for every take and return; a pool
+// of the main thread alone (each protocol module's) takes no lock.
 // Packages come out as owning handles and go back to this pool when the handle lets go.
 
 #include "framework/net/BodyBufferPool.h"
@@ -17,7 +18,13 @@ namespace CorvaFramework
 class ProtocolPackagePool
 {
 public:
-    explicit ProtocolPackagePool(int32_t maxCount = 50);
+    enum class Sharing
+    {
+        Threads,    // used from more than one thread: locked
+        MainThread, // used from the main thread only: not locked
+    };
+
+    explicit ProtocolPackagePool(int32_t maxCount = 50, Sharing sharing = Sharing::Threads);
     ~ProtocolPackagePool();
     ProtocolPackagePool(const ProtocolPackagePool&) = delete;
     ProtocolPackagePool& operator=(const ProtocolPackagePool&) = delete;
@@ -25,7 +32,7 @@ public:
     // Spare packages on the stack.
     int32_t Count() const;
 
-    // A spare package (a new one when the stack is empty or already holds its maximum) set to the
+    // A spare package (a new one when the stack is empty) set to the
     // ids; Pop and PopByBuffer leave NeedLock false, the Lock forms set it.
     PackagePtr Pop(uint16_t moudleid, uint16_t protocolid);
     PackagePtr PopLock(uint16_t moudleid, uint16_t protocolid);
@@ -51,7 +58,14 @@ private:
                      size_t length, bool isLock);
     void OnPush(ProtocolPackage* package) noexcept;
 
+    // Holds the lock of a shared pool; empty for a main-thread pool.
+    std::unique_lock<std::mutex> Guard() const
+    {
+        return m_Shared ? std::unique_lock<std::mutex>(_lock) : std::unique_lock<std::mutex>();
+    }
+
     const int32_t m_MaxCount;
+    const bool m_Shared;
     mutable std::mutex _lock;
     std::vector<std::unique_ptr<ProtocolPackage>> m_Stack;
     std::unique_ptr<BodyBufferPool> Pool;

@@ -2,8 +2,12 @@
 
 #include "framework/text/Utf16.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
+#include <memory>
 #include <stdexcept>
 
 namespace CorvaFramework
@@ -114,10 +118,157 @@ template <class Out, class Skip> void Convert(iconv_t cd, std::string_view input
     out.resize(used);
 }
 
+// Whether the C library offers both converters of a code page; asked once per code page.
+bool HasConverters(const char* name) noexcept
+{
+    const iconv_t to = iconv_open(name, "UTF-8");
+    const iconv_t from = iconv_open("UTF-8", name);
+    const bool both = to != NoConverter && from != NoConverter;
+    if (to != NoConverter)
+    {
+        iconv_close(to);
+    }
+    if (from != NoConverter)
+    {
+        iconv_close(from);
+    }
+    return both;
+}
+
+// Code page 936 decoded through a flat table built once from the same converter: each entry holds
+// up to three UTF-8 bytes in its low bytes and their count in the top byte (0: not decodable).
+class CodePage936Table
+{
+public:
+    static constexpr uint8_t FirstLead = 0x81, LastLead = 0xFE, FirstTrail = 0x40, LastTrail = 0xFE;
+    static constexpr size_t Trails = LastTrail - FirstTrail + 1;
+
+    static const CodePage936Table& Instance()
+    {
+        static const CodePage936Table table;
+        return table;
+    }
+
+    // Appends the UTF-8 of the bytes at out (room for 3 bytes per input byte plus 4); returns the end.
+    char* Decode(const uint8_t* p, size_t n, char* out) const noexcept
+    {
+        size_t i = 0;
+        while (i < n)
+        {
+            const uint8_t b = p[i];
+            if (b < 0x80)
+            {
+                size_t end = i + 1;
+                while (end < n && p[end] < 0x80)
+                {
+                    ++end;
+                }
+                std::memcpy(out, p + i, end - i);
+                out += end - i;
+                i = end;
+                continue;
+            }
+            uint32_t entry = 0;
+            size_t length = 1;
+            if (b >= FirstLead && b <= LastLead && i + 1 < n && p[i + 1] >= FirstTrail &&
+                p[i + 1] <= LastTrail)
+            {
+                entry = m_Pairs[(b - FirstLead) * Trails + (p[i + 1] - FirstTrail)];
+                length = 2;
+            }
+            if (entry == 0)
+            {
+                entry = m_Singles[b - 0x80];
+                length = 1;
+            }
+            if (entry != 0)
+            {
+                std::memcpy(out, &entry, 4); // little-endian: the UTF-8 bytes come first
+                out += entry >> 24;
+                i += length;
+                continue;
+            }
+            *out++ = '?';
+            // A lead byte at the very end is an incomplete character: the converter passes over it.
+            i += UndecodableLength(TextEncoding::Kind::CodePage936, p + i, n - i);
+        }
+        return out;
+    }
+
+private:
+    CodePage936Table()
+    {
+        static_assert(std::endian::native == std::endian::little);
+        const iconv_t cd = iconv_open("UTF-8", "CP936");
+        if (cd == NoConverter)
+        {
+            throw std::runtime_error("no converter for the text encoding CP936");
+        }
+        for (unsigned b = 0x80; b <= 0xFF; ++b)
+        {
+            const uint8_t in[1] = {static_cast<uint8_t>(b)};
+            m_Singles[b - 0x80] = Entry(cd, in, 1);
+        }
+        for (unsigned lead = FirstLead; lead <= LastLead; ++lead)
+        {
+            for (unsigned trail = FirstTrail; trail <= LastTrail; ++trail)
+            {
+                const uint8_t in[2] = {static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)};
+                m_Pairs[(lead - FirstLead) * Trails + (trail - FirstTrail)] = Entry(cd, in, 2);
+            }
+        }
+        iconv_close(cd);
+    }
+
+    // The packed UTF-8 of exactly these bytes as one character, or 0.
+    static uint32_t Entry(iconv_t cd, const uint8_t* bytes, size_t n) noexcept
+    {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char out[8];
+        char* in = reinterpret_cast<char*>(const_cast<uint8_t*>(bytes));
+        size_t inLeft = n;
+        char* outPtr = out;
+        size_t outLeft = sizeof(out);
+        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+        {
+            return 0;
+        }
+        const size_t used = sizeof(out) - outLeft;
+        if (used == 0 || used > 3)
+        {
+            return 0; // code page 936 stays in the basic plane; anything else is not a table entry
+        }
+        uint32_t entry = 0;
+        std::memcpy(&entry, out, used);
+        return entry | static_cast<uint32_t>(used) << 24;
+    }
+
+    uint32_t m_Singles[0x80] = {};
+    std::vector<uint32_t> m_Pairs = std::vector<uint32_t>((LastLead - FirstLead + 1) * Trails);
+};
+
+// A per-thread output buffer that grows but is never zero-filled again.
+char* Scratch(size_t size)
+{
+    thread_local std::unique_ptr<char[]> t_Buffer;
+    thread_local size_t t_Size = 0;
+    if (t_Size < size)
+    {
+        t_Size = std::max(size, t_Size * 2);
+        t_Buffer.reset(new char[t_Size]);
+    }
+    return t_Buffer.get();
+}
+
 const TextEncoding& Probed(const TextEncoding& encoding)
 {
     // Fails on every call when the C library lacks the converter, so callers see why.
-    (void)t_Converters.Get(encoding.GetKind(), encoding.Name().data(), true);
+    static const bool gbk = HasConverters("CP936");
+    static const bool big5 = HasConverters("BIG5");
+    if (!(encoding.GetKind() == TextEncoding::Kind::Big5 ? big5 : gbk))
+    {
+        throw std::runtime_error(std::string("no converter for the text encoding ") + encoding.Name().data());
+    }
     return encoding;
 }
 } // namespace
@@ -177,6 +328,22 @@ std::string TextEncoding::GetString(std::span<const uint8_t> bytes) const
     if (IsAscii(input))
     {
         return std::string(input);
+    }
+    if (m_Kind == Kind::CodePage936)
+    {
+        char* out = Scratch(bytes.size() * 3 + 4);
+        char* end = CodePage936Table::Instance().Decode(bytes.data(), bytes.size(), out);
+        return std::string(out, end);
+    }
+    return GetStringByConverter(bytes);
+}
+
+std::string TextEncoding::GetStringByConverter(std::span<const uint8_t> bytes) const
+{
+    const std::string_view input(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (m_Kind == Kind::Utf8)
+    {
+        return Utf16::Sanitize(input);
     }
     std::string out;
     Convert(t_Converters.Get(m_Kind, m_Name, false), input, out,

@@ -39,7 +39,10 @@ public:
     // UTF-8 text to bytes of this encoding.
     std::vector<uint8_t> GetBytes(std::string_view text) const;
     // Bytes of this encoding to UTF-8 text.
+    // Code page 936 decodes through a table built once from the converter, with the same output.
     std::string GetString(std::span<const uint8_t> bytes) const;
+    // The same through the C library's converter alone: the reference the table is checked against.
+    std::string GetStringByConverter(std::span<const uint8_t> bytes) const;
 
     TextEncoding(const TextEncoding&) = delete;
     TextEncoding& operator=(const TextEncoding&) = delete;

@@ -3,10 +3,115 @@
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/detail/RoutineScheduler.h"
 
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace Platform
 {
+
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPooledFrames = false; // the sanitizers see every frame as its own allocation
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kPooledFrames = false;
+#else
+constexpr bool kPooledFrames = true;
+#endif
+#else
+constexpr bool kPooledFrames = true;
+#endif
+
+// Free lists of routine frames in 64-byte size classes up to 1 KiB, carved from 64 KiB slabs that are
+// kept for reuse. Routines can be made on any thread, so the lists are locked; only making and ending
+// a routine takes the lock, never a resume.
+class FramePool
+{
+public:
+    static constexpr std::size_t kGranule = 64;
+    static constexpr std::size_t kClasses = 16;
+    static constexpr std::size_t kSlab = std::size_t{64} * 1024;
+
+    static FramePool& Instance()
+    {
+        static auto* pool = new FramePool(); // outlives every routine, also those ended during exit
+        return *pool;
+    }
+
+    static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+
+    void* Take(std::size_t size)
+    {
+        const std::size_t type = ClassOf(size);
+        std::lock_guard guard(m_Lock);
+        Free*& head = m_Free[type];
+        if (head == nullptr)
+        {
+            Refill(type);
+        }
+        Free* frame = head;
+        head = frame->next;
+        return frame;
+    }
+
+    void Give(void* frame, std::size_t size) noexcept
+    {
+        const std::size_t type = ClassOf(size);
+        std::lock_guard guard(m_Lock);
+        auto* free = static_cast<Free*>(frame);
+        free->next = m_Free[type];
+        m_Free[type] = free;
+    }
+
+private:
+    struct Free
+    {
+        Free* next;
+    };
+
+    void Refill(std::size_t type)
+    {
+        const std::size_t bytes = (type + 1) * kGranule;
+        m_Slabs.push_back(std::make_unique<std::byte[]>(kSlab));
+        std::byte* slab = m_Slabs.back().get();
+        // Carved back to front, so the first frames taken lie in address order.
+        for (std::size_t at = (kSlab / bytes) * bytes; at >= bytes; at -= bytes)
+        {
+            auto* free = reinterpret_cast<Free*>(slab + at - bytes);
+            free->next = m_Free[type];
+            m_Free[type] = free;
+        }
+    }
+
+    std::mutex m_Lock;
+    Free* m_Free[kClasses] = {};
+    std::vector<std::unique_ptr<std::byte[]>> m_Slabs;
+};
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size)
+{
+    if (!kPooledFrames || size > FramePool::kGranule * FramePool::kClasses)
+    {
+        return ::operator new(size);
+    }
+    return FramePool::Instance().Take(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept
+{
+    if (!kPooledFrames || size > FramePool::kGranule * FramePool::kClasses)
+    {
+        ::operator delete(frame, size);
+        return;
+    }
+    FramePool::Instance().Give(frame, size);
+}
 
 using Engine::detail::NestedAwaiter;
 using Engine::detail::SuspendAwaiter;

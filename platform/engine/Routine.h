@@ -241,6 +241,10 @@ struct Routine::promise_type
     {
         return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }
+    // Routine frames come from size-class slabs, so the frames that a frame resumes lie close together.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     std::suspend_always initial_suspend() const noexcept { return {}; }
     Engine::detail::FinalAwaiter final_suspend() const noexcept { return {}; }
     void return_void() const noexcept {}

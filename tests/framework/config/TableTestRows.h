@@ -26,7 +26,9 @@ namespace TableTestRows
 
 using namespace CorvaFramework;
 
-template <int Columns> class GearRow final : public IData
+// Breakable rows fail on a "Broken" attribute, the way tests make a row fail; benchmarks use the
+// plain form, which looks up no attribute it never has.
+template <int Columns, bool Breakable = true> class GearRow final : public IData
 {
     static_assert(Columns >= 2 && Columns <= 4);
 
@@ -47,8 +49,9 @@ public:
     }
     void FromXml(pugi::xml_node xml) override
     {
-        if (xml.attribute("Broken"))
-            throw std::invalid_argument("broken row"); // how a test makes a row fail
+        if constexpr (Breakable)
+            if (xml.attribute("Broken"))
+                throw std::invalid_argument("broken row"); // how a test makes a row fail
         Id = XmlIOUtility::ReadUInt16(xml, "Id", 0);
         Name = XmlIOUtility::ReadString(xml, "Name").value_or(std::string());
         if constexpr (Columns > 2)
@@ -145,6 +148,7 @@ private:
 using Gear = GearRow<3>;
 using GearOld = GearRow<2>;
 using GearNew = GearRow<4>;
+using PlainGear = GearRow<3, false>;
 
 inline void Register()
 {
@@ -156,6 +160,7 @@ inline void Register()
                        DefineDataRow<GearOld>("CorvaTest.GearOld").Register();
                        DefineDataRow<Gear>("CorvaTest.Gear").Register();
                        DefineDataRow<GearNew>("CorvaTest.GearNew").Register();
+                       DefineDataRow<PlainGear>("CorvaTest.PlainGear").Register();
                    });
 }
 

@@ -53,21 +53,22 @@ TEST(ProtocolPackagePool, HandlesReturnPackagesReset)
     EXPECT_EQ(pool.Count(), 0);
 }
 
-TEST(ProtocolPackagePool, AStackAtItsMaximumNeverLendsAndDropsEveryReturn)
+TEST(ProtocolPackagePool, AFullStackStillLendsAndDropsOnlyReturnsBeyondItsMaximum)
 {
     ProtocolPackagePool pool(2);
+    ProtocolPackage* top = nullptr;
     {
         PackagePtr a = pool.Pop(1, 1), b = pool.Pop(1, 1), c = pool.Pop(1, 1);
+        top = b.get(); // c and b go back (b on top); a, the third return, is dropped
     }
     EXPECT_EQ(pool.Count(), 2);
-    ProtocolPackage* kept = nullptr;
+    for (int burst = 0; burst < 3; ++burst)
     {
-        PackagePtr fresh = pool.Pop(1, 1);
-        kept = fresh.get();
-        EXPECT_EQ(pool.Count(), 2); // nothing was taken from the full stack
+        PackagePtr lent = pool.Pop(1, 1);
+        EXPECT_EQ(lent.get(), top); // a burst beyond the maximum never stops the pooling
+        EXPECT_EQ(pool.Count(), 1);
     }
-    EXPECT_EQ(pool.Count(), 2); // and the return was dropped
-    EXPECT_NE(kept, nullptr);
+    EXPECT_EQ(pool.Count(), 2);
 }
 
 TEST(ProtocolPackagePool, BodiesGoToTheBufferPoolOrAreDroppedWithoutOne)

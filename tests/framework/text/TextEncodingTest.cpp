@@ -113,3 +113,56 @@ TEST(TextEncodingTest, ThreadsConvertAtTheSameTime)
     EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 } // namespace
+
+namespace
+{
+// The table decoder of code page 936 against the C library's converter.
+void ExpectTableMatchesConverter(const Bytes& bytes)
+{
+    const TextEncoding& gbk = TextEncoding::GB2312();
+    ASSERT_EQ(gbk.GetString(bytes), gbk.GetStringByConverter(bytes)) << testing::PrintToString(bytes);
+}
+
+TEST(TextEncodingTest, TheCodePage936TableDecodesEveryOneAndTwoByteInputAsTheConverter)
+{
+    for (unsigned b = 0; b < 256; ++b)
+    {
+        ExpectTableMatchesConverter({static_cast<uint8_t>(b)});
+    }
+    for (unsigned lead = 0; lead < 256; ++lead)
+    {
+        for (unsigned trail = 0; trail < 256; ++trail)
+        {
+            const uint8_t l = static_cast<uint8_t>(lead), t = static_cast<uint8_t>(trail);
+            ExpectTableMatchesConverter({l, t});
+            ExpectTableMatchesConverter({'a', l, t, 0x81}); // ends on a truncated character
+        }
+    }
+}
+
+TEST(TextEncodingTest, TheCodePage936TableDecodesIllFormedRunsAsTheConverter)
+{
+    const Bytes cases[] = {
+        {0x81},
+        {0xD6, 0xD0, 0xD6},
+        {0x81, 0x30, 0x81, 0x7F, 0xFF, 0x80, 0x41},
+        {0xFE, 0xFF, 0xFE, 0x40, 0xA1},
+        {0xAA, 0xA1, 0xAA, 0xFE, 0xA2, 0xA0}, // user-defined and unassigned areas
+    };
+    for (const Bytes& c : cases)
+    {
+        ExpectTableMatchesConverter(c);
+    }
+    uint32_t seed = 12345;
+    for (int n = 0; n < 2000; ++n)
+    {
+        Bytes random(static_cast<size_t>(n % 37));
+        for (uint8_t& b : random)
+        {
+            seed = seed * 1103515245u + 12345u;
+            b = static_cast<uint8_t>(seed >> 16);
+        }
+        ExpectTableMatchesConverter(random);
+    }
+}
+} // namespace
