@@ -43,8 +43,8 @@ FOLDERS = [
     ("framework/text", "corva_core", 1),  # UTF-16 helpers, the one encoding codec
     ("framework/log", "corva_core", 2),  # the leveled log
     ("framework/settings", "corva_core", 3),  # deployment settings, read at every level above
-    ("framework/utility", "corva_core", 5),  # pure helpers, the capped file helpers, the file digest
     ("framework/crypto", "corva_core", 4),  # digests and ciphers, the table cipher and its key texts
+    ("framework/utility", "corva_core", 5),  # pure helpers, the capped file helpers, the file digest
     ("framework/message", "corva_core", 6),  # the bus vocabulary: base message, ids, handler signature
     ("framework/serialization", "corva_core", 6),
     ("framework/device", "corva_core", 6),
