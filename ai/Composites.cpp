@@ -12,38 +12,71 @@ namespace BehaviorTree
 namespace
 {
 constexpr int kMaxImmediate = Task::MaxImmediateSteps;
-}
+
+// What a composite sees of one child's run at each of its own steps.
+enum class ChildOutcome
+{
+    Running, // the composite yields CONTINUE and steps the child again next time
+    Failure,
+    Success,
+    Ended, // the child's task ended without a verdict
+};
+
+class ChildRun
+{
+public:
+    explicit ChildRun(Task task) : m_Task(std::move(task)) {}
+
+    // Steps the child until it reports CONTINUE, a verdict or its end; a child that keeps answering
+    // at once is paused after kMaxImmediate steps, so that one step of the composite always returns.
+    ChildOutcome Step()
+    {
+        while (m_Task.MoveNext())
+        {
+            switch (m_Task.Current())
+            {
+            case NRESULT::CONTINUE:
+                m_Spins = 0;
+                return ChildOutcome::Running;
+            case NRESULT::FAILURE:
+                return ChildOutcome::Failure;
+            case NRESULT::SUCCESS:
+                return ChildOutcome::Success;
+            default:
+                if (++m_Spins >= kMaxImmediate)
+                {
+                    m_Spins = 0;
+                    return ChildOutcome::Running;
+                }
+                break;
+            }
+        }
+        return ChildOutcome::Ended;
+    }
+
+private:
+    Task m_Task;
+    int m_Spins = 0;
+};
+} // namespace
 
 Task Selector::NodeTask()
 {
     ActiveWalk walk(*this);
     while (std::shared_ptr<BaseNode> child = walk.Next())
     {
-        Task task = child->GetNodeTask();
-        int spins = 0;
-        bool next = false;
-        while (!next && task.MoveNext())
+        ChildRun run(child->GetNodeTask());
+        for (ChildOutcome outcome = run.Step(); outcome != ChildOutcome::Ended; outcome = run.Step())
         {
-            switch (task.Current())
+            if (outcome == ChildOutcome::Success)
             {
-            case NRESULT::CONTINUE:
-                spins = 0;
-                co_yield NRESULT::CONTINUE;
-                break;
-            case NRESULT::FAILURE:
-                co_yield NRESULT::CONTINUE;
-                next = true;
-                break;
-            case NRESULT::SUCCESS:
                 co_yield NRESULT::SUCCESS;
                 co_return;
-            default:
-                if (++spins >= kMaxImmediate)
-                {
-                    spins = 0;
-                    co_yield NRESULT::CONTINUE;
-                }
-                break;
+            }
+            co_yield NRESULT::CONTINUE;
+            if (outcome == ChildOutcome::Failure)
+            {
+                break; // the next child gets its turn at the next step
             }
         }
     }
@@ -55,31 +88,18 @@ Task Sequence::NodeTask()
     ActiveWalk walk(*this);
     while (std::shared_ptr<BaseNode> child = walk.Next())
     {
-        Task task = child->GetNodeTask();
-        int spins = 0;
-        bool next = false;
-        while (!next && task.MoveNext())
+        ChildRun run(child->GetNodeTask());
+        for (ChildOutcome outcome = run.Step(); outcome != ChildOutcome::Ended; outcome = run.Step())
         {
-            switch (task.Current())
+            if (outcome == ChildOutcome::Failure)
             {
-            case NRESULT::CONTINUE:
-                spins = 0;
-                co_yield NRESULT::CONTINUE;
-                break;
-            case NRESULT::FAILURE:
                 co_yield NRESULT::FAILURE;
                 co_return;
-            case NRESULT::SUCCESS:
-                co_yield NRESULT::CONTINUE;
-                next = true;
-                break;
-            default:
-                if (++spins >= kMaxImmediate)
-                {
-                    spins = 0;
-                    co_yield NRESULT::CONTINUE;
-                }
-                break;
+            }
+            co_yield NRESULT::CONTINUE;
+            if (outcome == ChildOutcome::Success)
+            {
+                break; // the next child gets its turn at the next step
             }
         }
     }
@@ -97,31 +117,18 @@ Task RandomSelector::NodeTask()
         const int32_t index = RandomSource::Current().Range(0, count - 1);
         std::shared_ptr<BaseNode> child = untried[static_cast<size_t>(index)];
         untried.erase(untried.begin() + index);
-        Task task = child->GetNodeTask();
-        int spins = 0;
-        bool next = false;
-        while (!next && task.MoveNext())
+        ChildRun run(child->GetNodeTask());
+        for (ChildOutcome outcome = run.Step(); outcome != ChildOutcome::Ended; outcome = run.Step())
         {
-            switch (task.Current())
+            if (outcome == ChildOutcome::Success)
             {
-            case NRESULT::CONTINUE:
-                spins = 0;
-                co_yield NRESULT::CONTINUE;
-                break;
-            case NRESULT::FAILURE:
-                co_yield NRESULT::CONTINUE;
-                next = true;
-                break;
-            case NRESULT::SUCCESS:
                 co_yield NRESULT::SUCCESS;
                 co_return;
-            default:
-                if (++spins >= kMaxImmediate)
-                {
-                    spins = 0;
-                    co_yield NRESULT::CONTINUE;
-                }
-                break;
+            }
+            co_yield NRESULT::CONTINUE;
+            if (outcome == ChildOutcome::Failure)
+            {
+                break; // the next child gets its turn at the next step
             }
         }
     }
@@ -133,22 +140,10 @@ Task MutatingSelector::NodeTask()
     const std::vector<std::shared_ptr<BaseNode>> order = ActiveChildren();
     for (const std::shared_ptr<BaseNode>& child : order)
     {
-        Task task = child->GetNodeTask();
-        int spins = 0;
-        bool next = false;
-        while (!next && task.MoveNext())
+        ChildRun run(child->GetNodeTask());
+        for (ChildOutcome outcome = run.Step(); outcome != ChildOutcome::Ended; outcome = run.Step())
         {
-            switch (task.Current())
-            {
-            case NRESULT::CONTINUE:
-                spins = 0;
-                co_yield NRESULT::CONTINUE;
-                break;
-            case NRESULT::FAILURE:
-                co_yield NRESULT::CONTINUE;
-                next = true;
-                break;
-            case NRESULT::SUCCESS:
+            if (outcome == ChildOutcome::Success)
             {
                 // The list changes in place, without post-processing; the new order counts from the next
                 // start.
@@ -170,12 +165,9 @@ Task MutatingSelector::NodeTask()
                 co_yield NRESULT::SUCCESS;
                 co_return;
             }
-            default:
-                if (++spins >= kMaxImmediate)
-                {
-                    spins = 0;
-                    co_yield NRESULT::CONTINUE;
-                }
+            co_yield NRESULT::CONTINUE;
+            if (outcome == ChildOutcome::Failure)
+            {
                 break;
             }
         }
