@@ -11,7 +11,62 @@ namespace BehaviorTree
 namespace
 {
 constexpr int kMaxImmediate = Task::MaxImmediateSteps;
+
+// Runs the node's child (`childOf()`) again and again until it answers `verdict`, which the node
+// answers then; the other verdict ends that run and the next starts after two CONTINUE steps.
+template <class ChildOf> Task RepeatUntil(ChildOf childOf, NRESULT verdict)
+{
+    const NRESULT other = verdict == NRESULT::FAILURE ? NRESULT::SUCCESS : NRESULT::FAILURE;
+    if (!childOf())
+    {
+        co_yield NRESULT::FAILURE;
+        co_return;
+    }
+    int spins = 0;
+    for (;;)
+    {
+        const std::shared_ptr<BaseNode> child = childOf();
+        if (!child)
+        {
+            co_yield NRESULT::FAILURE;
+            co_return;
+        }
+        Task task = child->GetNodeTask();
+        for (;;)
+        {
+            if (!task.MoveNext())
+            {
+                co_yield NRESULT::CONTINUE;
+                break;
+            }
+            const NRESULT result = task.Current();
+            if (result == NRESULT::CONTINUE)
+            {
+                spins = 0;
+                co_yield NRESULT::CONTINUE;
+            }
+            else if (result == verdict)
+            {
+                co_yield verdict;
+                co_return;
+            }
+            else if (result == other)
+            {
+                spins = 0;
+                co_yield NRESULT::CONTINUE;
+                co_yield NRESULT::CONTINUE;
+                break;
+            }
+            else if (++spins >= kMaxImmediate)
+            {
+                spins = 0;
+                co_yield NRESULT::CONTINUE;
+            }
+        }
+    }
 }
+
+} // namespace
 
 void IfNode::OnEnable()
 {
@@ -196,104 +251,12 @@ Task RepeatNode::NodeTask()
 
 Task UntilFailureNode::NodeTask()
 {
-    if (!Child())
-    {
-        co_yield NRESULT::FAILURE;
-        co_return;
-    }
-    int spins = 0;
-    for (;;)
-    {
-        const std::shared_ptr<BaseNode> child = Child();
-        if (!child)
-        {
-            co_yield NRESULT::FAILURE;
-            co_return;
-        }
-        Task task = child->GetNodeTask();
-        for (;;)
-        {
-            if (!task.MoveNext())
-            {
-                co_yield NRESULT::CONTINUE;
-                break;
-            }
-            const NRESULT result = task.Current();
-            if (result == NRESULT::CONTINUE)
-            {
-                spins = 0;
-                co_yield NRESULT::CONTINUE;
-            }
-            else if (result == NRESULT::FAILURE)
-            {
-                co_yield NRESULT::FAILURE;
-                co_return;
-            }
-            else if (result == NRESULT::SUCCESS)
-            {
-                spins = 0;
-                co_yield NRESULT::CONTINUE;
-                co_yield NRESULT::CONTINUE;
-                break;
-            }
-            else if (++spins >= kMaxImmediate)
-            {
-                spins = 0;
-                co_yield NRESULT::CONTINUE;
-            }
-        }
-    }
+    return RepeatUntil([this] { return Child(); }, NRESULT::FAILURE);
 }
 
 Task UntilSuccessNode::NodeTask()
 {
-    if (!Child())
-    {
-        co_yield NRESULT::FAILURE;
-        co_return;
-    }
-    int spins = 0;
-    for (;;)
-    {
-        const std::shared_ptr<BaseNode> child = Child();
-        if (!child)
-        {
-            co_yield NRESULT::FAILURE;
-            co_return;
-        }
-        Task task = child->GetNodeTask();
-        for (;;)
-        {
-            if (!task.MoveNext())
-            {
-                co_yield NRESULT::CONTINUE;
-                break;
-            }
-            const NRESULT result = task.Current();
-            if (result == NRESULT::CONTINUE)
-            {
-                spins = 0;
-                co_yield NRESULT::CONTINUE;
-            }
-            else if (result == NRESULT::SUCCESS)
-            {
-                co_yield NRESULT::SUCCESS;
-                co_return;
-            }
-            else if (result == NRESULT::FAILURE)
-            {
-                spins = 0;
-                co_yield NRESULT::CONTINUE;
-                co_yield NRESULT::CONTINUE;
-                break;
-            }
-            else if (++spins >= kMaxImmediate)
-            {
-                spins = 0;
-                co_yield NRESULT::CONTINUE;
-            }
-        }
-    }
+    return RepeatUntil([this] { return Child(); }, NRESULT::SUCCESS);
 }
 
 Task TimeLimitNode::NodeTask()
