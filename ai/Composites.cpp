@@ -58,52 +58,43 @@ private:
     Task m_Task;
     int m_Spins = 0;
 };
+
+// Gives the children their turns in order until one answers `decisive`, which the composite answers
+// then; once every child had its turn, the composite answers the other verdict. The walk over the
+// children (`makeWalk()`) starts at the composite's first step.
+template <class MakeWalk> Task InTurn(MakeWalk makeWalk, NRESULT decisive)
+{
+    const ChildOutcome ends = decisive == NRESULT::SUCCESS ? ChildOutcome::Success : ChildOutcome::Failure;
+    auto walk = makeWalk();
+    while (std::shared_ptr<BaseNode> child = walk.Next())
+    {
+        ChildRun run(child->GetNodeTask());
+        for (ChildOutcome outcome = run.Step(); outcome != ChildOutcome::Ended; outcome = run.Step())
+        {
+            if (outcome == ends)
+            {
+                co_yield decisive;
+                co_return;
+            }
+            co_yield NRESULT::CONTINUE;
+            if (outcome != ChildOutcome::Running)
+            {
+                break; // the next child gets its turn at the next step
+            }
+        }
+    }
+    co_yield decisive == NRESULT::SUCCESS ? NRESULT::FAILURE : NRESULT::SUCCESS;
+}
 } // namespace
 
 Task Selector::NodeTask()
 {
-    ActiveWalk walk(*this);
-    while (std::shared_ptr<BaseNode> child = walk.Next())
-    {
-        ChildRun run(child->GetNodeTask());
-        for (ChildOutcome outcome = run.Step(); outcome != ChildOutcome::Ended; outcome = run.Step())
-        {
-            if (outcome == ChildOutcome::Success)
-            {
-                co_yield NRESULT::SUCCESS;
-                co_return;
-            }
-            co_yield NRESULT::CONTINUE;
-            if (outcome == ChildOutcome::Failure)
-            {
-                break; // the next child gets its turn at the next step
-            }
-        }
-    }
-    co_yield NRESULT::FAILURE;
+    return InTurn([this] { return ActiveWalk(*this); }, NRESULT::SUCCESS);
 }
 
 Task Sequence::NodeTask()
 {
-    ActiveWalk walk(*this);
-    while (std::shared_ptr<BaseNode> child = walk.Next())
-    {
-        ChildRun run(child->GetNodeTask());
-        for (ChildOutcome outcome = run.Step(); outcome != ChildOutcome::Ended; outcome = run.Step())
-        {
-            if (outcome == ChildOutcome::Failure)
-            {
-                co_yield NRESULT::FAILURE;
-                co_return;
-            }
-            co_yield NRESULT::CONTINUE;
-            if (outcome == ChildOutcome::Success)
-            {
-                break; // the next child gets its turn at the next step
-            }
-        }
-    }
-    co_yield NRESULT::SUCCESS;
+    return InTurn([this] { return ActiveWalk(*this); }, NRESULT::FAILURE);
 }
 
 Task RandomSelector::NodeTask()
