@@ -18,6 +18,9 @@ GOALS = [
     ("BM_BusDelivery", "BM_BusDelivery_Baseline", 1.5),  # direct call
     ("BM_FormatSingle", "BM_FormatSingle_Baseline", 2.0),  # std::to_chars, same precision
     ("BM_WordFilter", "BM_WordFilter_Baseline", 2.0),  # single-pass multi-pattern matcher
+    ("BM_BehaviorTreeTick", "BM_BehaviorTreeTick_Baseline", 3.0),  # the same calls made directly
+    ("AesDecrypt", "AesDecrypt_Baseline", 1.1),  # OpenSSL called directly on the same bytes
+    ("ZipInflate", "ZipInflate_Baseline", 1.1),  # zlib called directly on the same bytes
 ]
 
 
