@@ -305,4 +305,29 @@ TEST_F(NativeRuntimeTest, ConcurrentReadsFromSeveralThreads)
     EXPECT_EQ(good, std::vector<int>(4, 20));
 }
 
+TEST_F(NativeRuntimeTest, PackagesUnpackIntoTheFolderAndDamagedOnesLogOnce)
+{
+    fs::create_directories(folder.Path() / "tree");
+    Write(folder.Path() / "tree" / "lib" / "a.so", Of("native"));
+    const std::string package = (Assets() / "patch.zip").string();
+    GZipUtility::CompressionFileOrDir((folder.Path() / "tree").string(), package);
+
+    NativeRuntime::ExtractAssetTo(package, (Persistent() / "out").string());
+    EXPECT_TRUE(fs::exists(Persistent() / "out" / "lib" / "a.so"));
+    const std::string damaged = Write(Persistent() / "damaged.zip", Of("not a zip"));
+    NativeRuntime::ExtractFileTo(damaged, (Persistent() / "out2").string());
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"ExtractAssetTo Error extract failed"});
+}
+
+TEST_F(NativeRuntimeTest, AssetFormsWaitForInitFileFormsDoNot)
+{
+    NativeRuntime::Release();
+    Write(Assets() / "a.txt", Of("a"));
+    const std::string file = Write(Persistent() / "b.txt", Of("b"));
+    EXPECT_FALSE(NativeRuntime::Exists(Assets().string() + "/a.txt"));
+    EXPECT_TRUE(NativeRuntime::Exists(file));
+    NativeRuntime::Init(false);
+    EXPECT_TRUE(NativeRuntime::Exists(Assets().string() + "/a.txt"));
+}
+
 } // namespace
