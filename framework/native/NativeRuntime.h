@@ -6,9 +6,11 @@
 // (Init and Release from the main thread).
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/native/NativeByteArray.h"
@@ -82,6 +84,25 @@ public:
     static std::string GetError(int32_t ret);
     static void memcpy(void* dest, const void* src, int32_t count);
     static int32_t Test();
+
+    // None when the bytes are shorter than the record; otherwise the record from the leading bytes.
+    template <class T> static std::optional<T> ByteToStruct(std::span<const uint8_t> bytes)
+    {
+        static_assert(std::is_trivially_copyable_v<T>, "a plain record");
+        if (bytes.size() < sizeof(T))
+        {
+            return std::nullopt;
+        }
+        T record;
+        std::memcpy(&record, bytes.data(), sizeof(T));
+        return record;
+    }
+    // Points ptr at the first byte and answers the length.
+    static std::size_t BytesToIntPtr(std::span<const uint8_t> date, const uint8_t*& ptr)
+    {
+        ptr = date.data();
+        return date.size();
+    }
 
     // Unsafe buffers handed out and not yet freed.
     static std::size_t UnsafeBufferCount();

@@ -330,4 +330,23 @@ TEST_F(NativeRuntimeTest, AssetFormsWaitForInitFileFormsDoNot)
     EXPECT_TRUE(NativeRuntime::Exists(Assets().string() + "/a.txt"));
 }
 
+TEST_F(NativeRuntimeTest, ByteToStructNeedsTheWholeRecord)
+{
+    struct Record
+    {
+        int32_t a;
+        int16_t b;
+    };
+    Bytes bytes(sizeof(Record), 0);
+    bytes[0] = 7;
+    const auto record = NativeRuntime::ByteToStruct<Record>(bytes);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->a, 7);
+    EXPECT_FALSE(
+        NativeRuntime::ByteToStruct<Record>(std::span<const uint8_t>(bytes).first(sizeof(Record) - 1)));
+    const uint8_t* ptr = nullptr;
+    EXPECT_EQ(NativeRuntime::BytesToIntPtr(bytes, ptr), bytes.size());
+    EXPECT_EQ(ptr, bytes.data());
+}
+
 } // namespace
