@@ -28,6 +28,7 @@
 
 #include "framework/app/KernelModules.h"
 #include "framework/app/KernelServices.h"
+#include "framework/app/NativeServices.h"
 #include "framework/app/LogModule.h"
 #include "framework/app/Main.h"
 #include "framework/config/ConfigFileManager.h"
@@ -261,6 +262,7 @@ void RegisterFrameworkClasses()
         "CorvaFramework.InputModule");
     CorvaFramework::NetModule::RegisterFactory();
     CorvaFramework::ConnectKernelServices();
+    CorvaFramework::InstallNativeServices();
     CorvaFramework::ConfigFileManager::ConnectServices();
     // The protocol's enumerations, so that their values show by name.
     NetworkProtocol::ProtocolEnums::Register();

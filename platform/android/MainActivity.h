@@ -1,0 +1,91 @@
+#pragma once
+// A recording stand-in for the build's main Android activity. Every call the client makes lands in a
+// call log that tests read; answers and refusals are set by tests. The running activity is reached
+// by its class name and the static field "mainActivity", as the client reaches it on a device.
+// Callable from any thread; posted UI work runs when the test drains the UI thread.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Platform::Android
+{
+
+// Raised by a call the activity refuses (set by the test).
+class ActivityError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class MainActivity
+{
+public:
+    struct Call
+    {
+        std::string method;
+        std::vector<std::string> args;
+
+        bool operator==(const Call&) const = default;
+    };
+
+    explicit MainActivity(std::string className);
+
+    // The running activity held in the static field "mainActivity" of the named class, or null when
+    // no activity of that class runs.
+    static std::shared_ptr<MainActivity> mainActivity(const std::string& javaClass);
+    // Makes the activity the running one (null: none runs).
+    static void SetRunning(std::shared_ptr<MainActivity> activity);
+
+    const std::string& ClassName() const { return m_className; }
+
+    // Own methods.
+    void doRestart(int32_t delay);
+    void copyTextToClipboard(const std::string& text);
+    void CallExternalMethod_Alipay(const std::string& orderData);
+    void CallExternalMethod_Wechatpay(const std::string& orderData);
+    std::string getMacAddress();
+    // Channel bridge methods and any other method by name; the answer set for the method, or none.
+    std::optional<std::string> CallMethod(const std::string& method, const std::vector<std::string>& args);
+
+    // Standard operations.
+    std::string getAssets();
+    void runOnUiThread(std::function<void()> work);
+    float getScreenBrightness();
+    void setScreenBrightness(float value);
+    std::string getFilesDirAbsolutePath();
+    void startActivity(const std::string& action, const std::string& data);
+
+    // Test side.
+    std::vector<Call> Calls() const;
+    void ClearCalls();
+    void SetAnswer(const std::string& method, std::string answer);
+    void SetRefusal(const std::string& method, std::string message);
+    void SetAssets(std::string assetRoot);
+    void SetFilesDir(std::string path);
+    // Runs the posted UI work in order; answers how much ran.
+    int RunUiThread();
+    bool RestartRequested() const;
+
+private:
+    void Record(const std::string& method, std::vector<std::string> args);
+
+    const std::string m_className;
+    mutable std::mutex m_lock;
+    std::vector<Call> m_calls;
+    std::map<std::string, std::string> m_answers;
+    std::map<std::string, std::string> m_refusals;
+    std::vector<std::function<void()>> m_uiWork;
+    std::string m_assets;
+    std::string m_filesDir;
+    float m_brightness = -1.0f;
+    bool m_restart = false;
+};
+
+} // namespace Platform::Android
