@@ -149,8 +149,12 @@ std::shared_ptr<const MessageModule::HandlerList> MessageModule::Handlers(int32_
 
 void MessageModule::Send(int32_t id, std::vector<Boxed> args)
 {
-    BaseMessage::Ptr message = BaseMessage::CreateByParams(id, Boxed(), std::move(args));
-    if (m_PauseMask.load() == 0 || !IsRegister(id))
+    Enqueue(BaseMessage::CreateByParams(id, Boxed(), std::move(args)));
+}
+
+void MessageModule::Enqueue(BaseMessage::Ptr message)
+{
+    if (m_PauseMask.load() == 0 || !IsRegister(message->ID()))
     {
         Discard(std::move(message));
         return;
