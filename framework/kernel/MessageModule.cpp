@@ -142,7 +142,8 @@ bool MessageModule::IsRegister(int32_t id) const
 
 std::shared_ptr<const MessageModule::HandlerList> MessageModule::Handlers(int32_t id) const
 {
-    std::shared_lock guard(m_TableLock);
+    // Main thread only, the one thread that writes the table: no lock needed against the writer, and
+    // Send's readers on other threads only read.
     auto found = m_MessageReceives.find(id);
     return found == m_MessageReceives.end() ? nullptr : found->second;
 }

@@ -103,7 +103,7 @@ private:
     // Queues a made message, or drops it (paused with queuing off, or an id without an entry).
     void Enqueue(BaseMessage::Ptr message);
     Platform::Routine OnAssign();
-    // The id's handlers as they stand now; none without an entry.
+    // The id's handlers as they stand now; none without an entry. Main thread only (deliveries).
     std::shared_ptr<const HandlerList> Handlers(int32_t id) const;
     // Calls the id's handlers in registration order, then releases the message. A queued delivery logs
     // a handler's failure as two error lines, an immediate one as an exception entry.
