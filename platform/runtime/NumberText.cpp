@@ -109,9 +109,8 @@ bool SingleDigitsFast(float value, Decimal& d)
 {
     constexpr int kFastDigits = kSinglePrecision + 2;
     char buffer[24];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
-                      kFastDigits - 1);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, kFastDigits - 1);
     // "d.dddddddde[+-]XX": 9 digits, the exponent from offset 11.
     const char tail8 = buffer[kSinglePrecision + 1];
     const char tail9 = buffer[kSinglePrecision + 2];

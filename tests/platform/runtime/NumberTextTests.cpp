@@ -340,7 +340,8 @@ TEST(NumberTextTest, RoundTripFormReadsBackExactly)
 TEST(NumberTextTest, SingleFastPathMatchesTheLeadingDigitsPath)
 {
     std::uint64_t mismatches = 0;
-    const auto check = [&](float value, std::string_view format) {
+    const auto check = [&](float value, std::string_view format)
+    {
         std::string fast;
         std::string exact;
         AppendNumber(fast, value, format);
@@ -365,8 +366,9 @@ TEST(NumberTextTest, SingleFastPathMatchesTheLeadingDigitsPath)
         }
     }
     // Ties and near ties: powers of ten, short decimals and their neighbours, subnormals, the extremes.
-    std::vector<float> edges = {0.35f, 1.25f, 1E-05f, 1.234568E+07f, 12345675.0f, 0.5f, 9999999.5f, 99999995.0f,
-                                1.17549435e-38f, 1.4e-45f, kFloatMax, 16777216.0f, 0.1f, 2.5e-10f};
+    std::vector<float> edges = {0.35f,     1.25f,       1E-05f,      1.234568E+07f,   12345675.0f,
+                                0.5f,      9999999.5f,  99999995.0f, 1.17549435e-38f, 1.4e-45f,
+                                kFloatMax, 16777216.0f, 0.1f,        2.5e-10f};
     for (int e = -45; e <= 38; ++e)
         edges.push_back(std::pow(10.0f, static_cast<float>(e)));
     for (std::uint32_t n = 1; n < 100000; n += 7)
