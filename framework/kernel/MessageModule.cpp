@@ -142,15 +142,20 @@ bool MessageModule::IsRegister(int32_t id) const
 
 std::shared_ptr<const MessageModule::HandlerList> MessageModule::Handlers(int32_t id) const
 {
-    std::shared_lock guard(m_TableLock);
+    // Main thread only, the one thread that writes the table: no lock needed against the writer, and
+    // Send's readers on other threads only read.
     auto found = m_MessageReceives.find(id);
     return found == m_MessageReceives.end() ? nullptr : found->second;
 }
 
 void MessageModule::Send(int32_t id, std::vector<Boxed> args)
 {
-    BaseMessage::Ptr message = BaseMessage::CreateByParams(id, Boxed(), std::move(args));
-    if (m_PauseMask.load() == 0 || !IsRegister(id))
+    Enqueue(BaseMessage::CreateByParams(id, Boxed(), std::move(args)));
+}
+
+void MessageModule::Enqueue(BaseMessage::Ptr message)
+{
+    if (m_PauseMask.load() == 0 || !IsRegister(message->ID()))
     {
         Discard(std::move(message));
         return;

@@ -49,14 +49,14 @@ public:
     template <class... A>
     requires(BusValue<A&&>&&...) void Send(int32_t id, A&&... args)
     {
-        Send(id, MakeArgs(std::forward<A>(args)...));
+        Enqueue(BaseMessage::CreateByValues(id, std::forward<A>(args)...));
     }
     // Delivers now, ahead of everything queued; a handler's exception is logged, not passed on.
     void SendImmediate(int32_t id, std::vector<Boxed> args);
     template <class... A>
     requires(BusValue<A&&>&&...) void SendImmediate(int32_t id, A&&... args)
     {
-        SendImmediate(id, MakeArgs(std::forward<A>(args)...));
+        Deliver(BaseMessage::CreateByValues(id, std::forward<A>(args)...), false);
     }
 
     // The enumeration forms do the same with the id's number. UM ids are sent as plain numbers.
@@ -98,17 +98,12 @@ protected:
 private:
     using HandlerList = std::vector<OnMessage>;
 
-    template <class... A> static std::vector<Boxed> MakeArgs(A&&... args)
-    {
-        std::vector<Boxed> list;
-        list.reserve(sizeof...(A));
-        (list.push_back(BoxParam(std::forward<A>(args))), ...);
-        return list;
-    }
     template <class E> static int32_t Number(E id) { return static_cast<int32_t>(id); }
 
+    // Queues a made message, or drops it (paused with queuing off, or an id without an entry).
+    void Enqueue(BaseMessage::Ptr message);
     Platform::Routine OnAssign();
-    // The id's handlers as they stand now; none without an entry.
+    // The id's handlers as they stand now; none without an entry. Main thread only (deliveries).
     std::shared_ptr<const HandlerList> Handlers(int32_t id) const;
     // Calls the id's handlers in registration order, then releases the message. A queued delivery logs
     // a handler's failure as two error lines, an immediate one as an exception entry.

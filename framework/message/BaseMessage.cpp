@@ -125,12 +125,13 @@ BaseMessage::Ptr BaseMessage::Create(int32_t id, MessageParams table, Boxed send
 BaseMessage::Ptr BaseMessage::CreateByParams(int32_t id, Boxed sender, std::vector<Boxed> args)
 {
     Ptr message = Take(id, CreateByParamsPoolCapacity);
-    MessageParams table;
+    message->m_ID = id;
+    message->m_Sender = std::move(sender);
+    message->m_Arguments.Reserve(args.size());
     for (size_t i = 0; i < args.size(); ++i)
     {
-        table.Set(Boxed(static_cast<int32_t>(i)), std::move(args[i]));
+        message->m_Arguments.AppendNew(Boxed(static_cast<int32_t>(i)), std::move(args[i]));
     }
-    message->Init(id, std::move(table), std::move(sender));
     return message;
 }
 

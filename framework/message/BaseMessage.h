@@ -53,6 +53,17 @@ public:
     static Ptr Create(int32_t id, MessageParams table = {}, Boxed sender = {});
     // As Create (a missing pool gets room for 10) with the arguments under the keys 0 .. n-1.
     static Ptr CreateByParams(int32_t id, Boxed sender, std::vector<Boxed> args);
+    // CreateByParams without the argument vector: the values go straight into the pooled message's
+    // table, whose storage the pool kept.
+    template <class... A> static Ptr CreateByValues(int32_t id, A&&... args)
+    {
+        Ptr message = Take(id, CreateByParamsPoolCapacity);
+        message->m_ID = id;
+        message->m_Arguments.Reserve(sizeof...(A));
+        int32_t index = 0;
+        (message->m_Arguments.AppendNew(Boxed(index++), BoxParam(std::forward<A>(args))), ...);
+        return message;
+    }
     // Resets the message and returns it to the pool of the id it had; the handle is empty after.
     static void Release(Ptr& message);
 
@@ -103,6 +114,7 @@ public:
     static void ResetPoolsForTests();
 
 private:
+    // A message from the pool of id (made with the given capacity when absent), not yet initialised.
     static Ptr Take(int32_t id, size_t capacityWhenNew);
     static void ReleaseRaw(BaseMessage* message) noexcept;
 

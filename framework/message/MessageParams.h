@@ -200,7 +200,11 @@ public:
     const Boxed* Find(const Boxed& key) const;
     size_t Count() const { return m_Entries.size(); }
     bool Empty() const { return m_Entries.empty(); }
+    // Keeps the storage, so a pooled message fills its table again without allocating.
     void Clear() { m_Entries.clear(); }
+    void Reserve(size_t count) { m_Entries.reserve(count); }
+    // Adds a key the table does not hold yet (the caller knows it is new).
+    void AppendNew(Boxed key, Boxed value) { m_Entries.emplace_back(std::move(key), std::move(value)); }
 
     auto begin() const { return m_Entries.begin(); }
     auto end() const { return m_Entries.end(); }

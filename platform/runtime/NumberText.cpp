@@ -100,6 +100,53 @@ Decimal LeadingDigits(double value)
     return d;
 }
 
+// A float's 17 leading digits rounded half away from zero to 7, taken from its 9 correctly rounded
+// digits (a third of the work). Digits 8 and 9 decide the rounding unless they are "49" or "50": then
+// the 9-digit rounding may have hidden which side of the tie the value lies, and false is returned so
+// the caller takes the 17-digit path. "48" and below means the value's tail is below 485 (thousandths
+// of digit 7) and "51" and above means it is at least 505, so the 17-digit decimal rounds the same way.
+bool SingleDigitsFast(float value, Decimal& d)
+{
+    constexpr int kFastDigits = kSinglePrecision + 2;
+    char buffer[24];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, kFastDigits - 1);
+    // "d.dddddddde[+-]XX": 9 digits, the exponent from offset 11.
+    const char tail8 = buffer[kSinglePrecision + 1];
+    const char tail9 = buffer[kSinglePrecision + 2];
+    if ((tail8 == '4' && tail9 == '9') || (tail8 == '5' && tail9 == '0'))
+        return false;
+    d.negative = std::signbit(value);
+    d.digits[0] = buffer[0];
+    std::memcpy(d.digits.data() + 1, buffer + 2, kSinglePrecision - 1);
+    d.count = kSinglePrecision;
+    const char* p = buffer + kFastDigits + 2;
+    const bool negativeExponent = *p == '-';
+    int exponent = 0;
+    for (++p; p != written.ptr; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    d.point = (negativeExponent ? -exponent : exponent) + 1;
+    if (tail8 >= '5')
+    {
+        int i = kSinglePrecision - 1;
+        while (i >= 0 && d.digits[i] == '9')
+            --i;
+        if (i < 0)
+        {
+            d.digits[0] = '1';
+            d.count = 1;
+            ++d.point;
+        }
+        else
+        {
+            ++d.digits[i];
+            d.count = i + 1;
+        }
+    }
+    TrimTrailingZeros(d);
+    return true;
+}
+
 Decimal IntegerDigits(std::uint64_t magnitude, bool negative)
 {
     Decimal d;
@@ -291,7 +338,8 @@ void AppendDecimal(std::string& out, Decimal d, const FormatSpec& spec, int gene
     }
 }
 
-template <class Float> void AppendFloating(std::string& out, Float value, std::string_view format)
+template <class Float>
+void AppendFloating(std::string& out, Float value, std::string_view format, bool allowFast = true)
 {
     constexpr int defaultPrecision = sizeof(Float) == 4 ? kSinglePrecision : kDoublePrecision;
     const FormatSpec spec = ParseFormat(format);
@@ -305,8 +353,21 @@ template <class Float> void AppendFloating(std::string& out, Float value, std::s
         out += value < 0 ? "-Infinity" : "Infinity";
         return;
     }
-    Decimal d = LeadingDigits(static_cast<double>(value));
-    RoundDigits(d, InitialPrecision(spec, defaultPrecision));
+    const int initialPrecision = InitialPrecision(spec, defaultPrecision);
+    Decimal d;
+    if constexpr (sizeof(Float) == 4)
+    {
+        if (!allowFast || initialPrecision != kSinglePrecision || value == 0 || !SingleDigitsFast(value, d))
+        {
+            d = LeadingDigits(static_cast<double>(value));
+            RoundDigits(d, initialPrecision);
+        }
+    }
+    else
+    {
+        d = LeadingDigits(value);
+        RoundDigits(d, initialPrecision);
+    }
     if (spec.kind != 'R')
     {
         AppendDecimal(out, d, spec, defaultPrecision);
@@ -588,6 +649,11 @@ bool EqualsIgnoreCase(std::string_view text, std::string_view word)
 void AppendNumber(std::string& out, float value, std::string_view format)
 {
     AppendFloating(out, value, format);
+}
+
+void Detail::AppendSingleFromLeadingDigits(std::string& out, float value, std::string_view format)
+{
+    AppendFloating(out, value, format, false);
 }
 
 void AppendNumber(std::string& out, double value, std::string_view format)

@@ -133,6 +133,10 @@ template <class T> constexpr std::string_view OverflowName()
         return sizeof(T) == 2 ? "a UInt16" : sizeof(T) == 4 ? "a UInt32" : "a UInt64";
 }
 
+// AppendNumber for a float always through its 17 leading digits, never the 9-digit fast path; the
+// reference the fast path is tested against.
+void AppendSingleFromLeadingDigits(std::string& out, float value, std::string_view format);
+
 [[noreturn]] void ThrowReadError(ParseResult result, bool isBoolean, std::string_view typeName);
 } // namespace Detail
 

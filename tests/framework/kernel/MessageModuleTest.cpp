@@ -328,6 +328,32 @@ TEST_F(MessageModuleTest, AMessageWithoutArgumentsHasAnEmptyTable)
     EXPECT_TRUE(seen);
 }
 
+// A pooled message keeps its table's storage, never its entries: a shorter send after a longer one
+// sees only its own values, through the queue, immediate delivery and the vector form alike.
+TEST_F(MessageModuleTest, APooledMessageCarriesNoValuesOfItsLastUse)
+{
+    std::vector<std::pair<size_t, std::string>> seen;
+    Receiver receiver;
+    bus->Register(kId, OnMessage(&receiver, [&](const BaseMessage& message)
+                                 { seen.emplace_back(message.Params().Count(), message.ToString()); }));
+    bus->Send(kId, 1, std::string("two"), 3.5);
+    Step();
+    bus->Send(kId, 7);
+    Step();
+    bus->SendImmediate(kId, 8, 9);
+    bus->SendImmediate(kId);
+    bus->Send(kId, std::vector<Boxed>{Boxed(5)});
+    Step();
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].first, 3u);
+    EXPECT_EQ(seen[1], (std::pair<size_t, std::string>{
+                           1u, BaseMessage::Create(kId, {{Boxed(0), Boxed(7)}})->ToString()}));
+    EXPECT_EQ(seen[2].first, 2u);
+    EXPECT_EQ(seen[3].first, 0u);
+    EXPECT_EQ(seen[4].first, 1u);
+    EXPECT_GE(BaseMessage::PooledCount(kId), 1u);
+}
+
 TEST_F(MessageModuleTest, EnumerationIdsAreTheirNumbers)
 {
     Receiver receiver;

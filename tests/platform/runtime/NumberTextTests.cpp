@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace Platform::Runtime
 {
@@ -332,6 +334,64 @@ TEST(NumberTextTest, RoundTripFormReadsBackExactly)
         EXPECT_EQ(Parse<float>(ToString(value, "R")), value) << ToString(value, "R");
     for (double value : {0.1, 1.0 / 3.0, 0.1 + 0.2, -1e-300, kDoubleMax})
         EXPECT_EQ(Parse<double>(ToString(value, "R")), value) << ToString(value, "R");
+}
+
+// The 9-digit fast path for floats must give the text of the 17-digit path for every float.
+TEST(NumberTextTest, SingleFastPathMatchesTheLeadingDigitsPath)
+{
+    std::uint64_t mismatches = 0;
+    const auto check = [&](float value, std::string_view format)
+    {
+        std::string fast;
+        std::string exact;
+        AppendNumber(fast, value, format);
+        Detail::AppendSingleFromLeadingDigits(exact, value, format);
+        if (fast != exact && ++mismatches <= 20)
+            ADD_FAILURE() << std::bit_cast<std::uint32_t>(value) << " format '" << format << "': " << fast
+                          << " vs " << exact;
+    };
+    // Every 8192nd bit pattern, the low bits stirred so that all mantissa endings are met.
+    for (std::uint64_t i = 0; i < (std::uint64_t{1} << 19); ++i)
+    {
+        const auto bits = static_cast<std::uint32_t>((i << 13) | ((i * 2654435761u) & 0x1FFF));
+        const float value = std::bit_cast<float>(bits);
+        if (!std::isfinite(value))
+            continue;
+        check(value, "");
+        if (i % 8 == 0)
+        {
+            check(value, "F1");
+            check(value, "0.##");
+            check(value, "G5");
+        }
+    }
+    // Ties and near ties: powers of ten, short decimals and their neighbours, subnormals, the extremes.
+    std::vector<float> edges = {0.35f,     1.25f,       1E-05f,      1.234568E+07f,   12345675.0f,
+                                0.5f,      9999999.5f,  99999995.0f, 1.17549435e-38f, 1.4e-45f,
+                                kFloatMax, 16777216.0f, 0.1f,        2.5e-10f};
+    for (int e = -45; e <= 38; ++e)
+        edges.push_back(std::pow(10.0f, static_cast<float>(e)));
+    for (std::uint32_t n = 1; n < 100000; n += 7)
+        edges.push_back(static_cast<float>(n) / 1000.0f);
+    for (std::uint32_t bits = 1; bits < 4096; ++bits)
+        edges.push_back(std::bit_cast<float>(bits));
+    for (const float edge : std::vector<float>(edges))
+    {
+        const auto bits = std::bit_cast<std::uint32_t>(edge);
+        for (std::uint32_t delta = 0; delta <= 64; ++delta)
+        {
+            for (const std::uint32_t near : {bits + delta, bits - delta})
+            {
+                const float value = std::bit_cast<float>(near);
+                if (!std::isfinite(value))
+                    continue;
+                check(value, "");
+                check(-value, "");
+                check(value, "F2");
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
 }
 
 } // namespace
