@@ -195,39 +195,45 @@ bool ReadUnSafe(const std::string& assetFile, const std::string* key, const std:
     }
 }
 
-bool ReadSafe(const std::string& assetFile, NativeRuntime::ByteArray& data, const std::string* key,
-              const std::string* iv)
+// Runs one read chain into `out`: the chain fills `result` or answers false on a failure it has
+// logged; an exception clears `out` and is logged.
+template <class Chain> bool FillFrom(NativeRuntime::ByteArray& out, Chain chain)
 {
     try
     {
-        if (!NativeRuntime::Exists(assetFile))
+        LibBuffer result;
+        if (!chain(result))
         {
             return false;
         }
-        LibBuffer read;
-        if (!ReadWhole(assetFile, read))
-        {
-            return false;
-        }
-        if (key == nullptr)
-        {
-            CopyOut(read.Span(), data);
-            return true;
-        }
-        LibBuffer plain;
-        if (!Decrypt(read.Span(), *key, *iv, plain))
-        {
-            return false;
-        }
-        CopyOut(plain.Span(), data);
+        CopyOut(result.Span(), out);
         return true;
     }
     catch (const std::exception& e)
     {
-        data.reset();
+        out.reset();
         CDebug::LogException(e);
         return false;
     }
+}
+
+bool ReadSafe(const std::string& assetFile, NativeRuntime::ByteArray& data, const std::string* key,
+              const std::string* iv)
+{
+    return FillFrom(data,
+                    [&](LibBuffer& result)
+                    {
+                        if (!NativeRuntime::Exists(assetFile))
+                        {
+                            return false;
+                        }
+                        if (key == nullptr)
+                        {
+                            return ReadWhole(assetFile, result);
+                        }
+                        LibBuffer read;
+                        return ReadWhole(assetFile, read) && Decrypt(read.Span(), *key, *iv, result);
+                    });
 }
 
 } // namespace
@@ -389,71 +395,39 @@ bool NativeRuntime::UnZipBytes(std::optional<std::span<const uint8_t>> data, Byt
 bool NativeRuntime::UnZipFile(const std::string& path, ByteArray& ppOutBuffer, const std::string& pKey,
                               const std::string& pIvKey)
 {
-    try
-    {
-        LibBuffer read;
-        LibBuffer unpacked;
-        LibBuffer plain;
-        if (!ReadWhole(path, read) || !Unpack(read.Span(), path, unpacked) ||
-            !Decrypt(unpacked.Span(), pKey, pIvKey, plain))
-        {
-            return false;
-        }
-        CopyOut(plain.Span(), ppOutBuffer);
-        return true;
-    }
-    catch (const std::exception& e)
-    {
-        ppOutBuffer.reset();
-        CDebug::LogException(e);
-        return false;
-    }
+    return FillFrom(ppOutBuffer,
+                    [&](LibBuffer& result)
+                    {
+                        LibBuffer read;
+                        LibBuffer unpacked;
+                        return ReadWhole(path, read) && Unpack(read.Span(), path, unpacked) &&
+                               Decrypt(unpacked.Span(), pKey, pIvKey, result);
+                    });
 }
 
 bool NativeRuntime::UnZipFileEx(const std::string& path, ByteArray& ppOutBuffer, const std::string& pKey,
                                 const std::string& pIvKey)
 {
-    try
-    {
-        LibBuffer read;
-        LibBuffer plain;
-        LibBuffer unpacked;
-        if (!ReadWhole(path, read) || !Decrypt(read.Span(), pKey, pIvKey, plain) ||
-            !Unpack(plain.Span(), path, unpacked))
-        {
-            return false;
-        }
-        CopyOut(unpacked.Span(), ppOutBuffer);
-        return true;
-    }
-    catch (const std::exception& e)
-    {
-        ppOutBuffer.reset();
-        CDebug::LogException(e);
-        return false;
-    }
+    return FillFrom(ppOutBuffer,
+                    [&](LibBuffer& result)
+                    {
+                        LibBuffer read;
+                        LibBuffer plain;
+                        return ReadWhole(path, read) && Decrypt(read.Span(), pKey, pIvKey, plain) &&
+                               Unpack(plain.Span(), path, result);
+                    });
 }
 
 bool NativeRuntime::UnZipEncryptBytes(std::span<const uint8_t> InBuffer, ByteArray& ppOutBuffer,
                                       const std::string& pKey, const std::string& pIvKey)
 {
-    try
-    {
-        LibBuffer unpacked;
-        LibBuffer plain;
-        if (!Unpack(InBuffer, "", unpacked) || !Decrypt(unpacked.Span(), pKey, pIvKey, plain))
-        {
-            return false;
-        }
-        CopyOut(plain.Span(), ppOutBuffer);
-        return true;
-    }
-    catch (const std::exception& e)
-    {
-        ppOutBuffer.reset();
-        CDebug::LogException(e);
-        return false;
-    }
+    return FillFrom(ppOutBuffer,
+                    [&](LibBuffer& result)
+                    {
+                        LibBuffer unpacked;
+                        return Unpack(InBuffer, "", unpacked) &&
+                               Decrypt(unpacked.Span(), pKey, pIvKey, result);
+                    });
 }
 
 std::string NativeRuntime::GetMD5(std::optional<std::span<const uint8_t>> file)
