@@ -126,24 +126,10 @@ bool SingleDigitsFast(float value, Decimal& d)
     for (++p; p != written.ptr; ++p)
         exponent = exponent * 10 + (*p - '0');
     d.point = (negativeExponent ? -exponent : exponent) + 1;
-    if (tail8 >= '5')
-    {
-        int i = kSinglePrecision - 1;
-        while (i >= 0 && d.digits[i] == '9')
-            --i;
-        if (i < 0)
-        {
-            d.digits[0] = '1';
-            d.count = 1;
-            ++d.point;
-        }
-        else
-        {
-            ++d.digits[i];
-            d.count = i + 1;
-        }
-    }
-    TrimTrailingZeros(d);
+    // Digit 8 decides, as it does for the 17 leading digits.
+    d.digits[kSinglePrecision] = tail8;
+    d.count = kSinglePrecision + 1;
+    RoundDigits(d, kSinglePrecision);
     return true;
 }
 
