@@ -12,6 +12,7 @@
 #include <openssl/provider.h>
 
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/text/HexDigit.h"
 #include "framework/text/TextEncoding.h"
 #include "framework/text/Utf16.h"
 
@@ -174,17 +175,6 @@ void CheckRc2Key(std::string_view text, std::string_view key)
     }
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int Base64Value(char c)
@@ -229,8 +219,8 @@ std::array<uint8_t, 8> CryptoUtility::DesIv()
     }
     for (size_t i = 0; i < iv.size(); ++i)
     {
-        const int high = HexValue(hex[2 * i]);
-        const int low = HexValue(hex[2 * i + 1]);
+        const int high = HexDigitValue(hex[2 * i]);
+        const int low = HexDigitValue(hex[2 * i + 1]);
         if (high < 0 || low < 0)
         {
             throw std::runtime_error(std::string(DesIvSetting) + " is not 16 hexadecimal digits");

@@ -1,4 +1,5 @@
 #include "platform/engine/math/Hash128.h"
+#include "platform/runtime/HexDigit.h"
 
 namespace Platform::Engine
 {
@@ -6,17 +7,6 @@ namespace
 {
 
 constexpr std::size_t kTextLength = 32;
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -45,8 +35,8 @@ bool Hash128::TryParse(std::string_view text, Hash128& hash)
     Hash128 parsed;
     for (std::size_t i = 0; i < kTextLength; i += 2)
     {
-        const int high = HexValue(text[i]);
-        const int low = HexValue(text[i + 1]);
+        const int high = Runtime::HexDigitValue(text[i]);
+        const int low = Runtime::HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return false;
         const std::size_t byte = i / 2;
