@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/ChildRun.h"
 #include "ai/RandomSource.h"
 
 namespace BehaviorTree
@@ -12,52 +13,6 @@ namespace BehaviorTree
 namespace
 {
 constexpr int kMaxImmediate = Task::MaxImmediateSteps;
-
-// What a composite sees of one child's run at each of its own steps.
-enum class ChildOutcome
-{
-    Running, // the composite yields CONTINUE and steps the child again next time
-    Failure,
-    Success,
-    Ended, // the child's task ended without a verdict
-};
-
-class ChildRun
-{
-public:
-    explicit ChildRun(Task task) : m_Task(std::move(task)) {}
-
-    // Steps the child until it reports CONTINUE, a verdict or its end; a child that keeps answering
-    // at once is paused after kMaxImmediate steps, so that one step of the composite always returns.
-    ChildOutcome Step()
-    {
-        while (m_Task.MoveNext())
-        {
-            switch (m_Task.Current())
-            {
-            case NRESULT::CONTINUE:
-                m_Spins = 0;
-                return ChildOutcome::Running;
-            case NRESULT::FAILURE:
-                return ChildOutcome::Failure;
-            case NRESULT::SUCCESS:
-                return ChildOutcome::Success;
-            default:
-                if (++m_Spins >= kMaxImmediate)
-                {
-                    m_Spins = 0;
-                    return ChildOutcome::Running;
-                }
-                break;
-            }
-        }
-        return ChildOutcome::Ended;
-    }
-
-private:
-    Task m_Task;
-    int m_Spins = 0;
-};
 
 // Gives the children their turns in order until one answers `decisive`, which the composite answers
 // then; once every child had its turn, the composite answers the other verdict. The walk over the

@@ -1,6 +1,7 @@
 #include "ai/Decorators.h"
 
 #include "ai/BehaviorTreeErrors.h"
+#include "ai/ChildRun.h"
 #include "ai/RandomSource.h"
 #include "ai/TreeClock.h"
 #include "platform/runtime/Format.h"
@@ -321,29 +322,16 @@ Task CDNode::NodeTask()
         co_return;
     }
     lastRunTime = TreeClockNow();
-    Task task = child->GetNodeTask();
-    int spins = 0;
-    while (task.MoveNext())
+    ChildRun run(child->GetNodeTask());
+    for (ChildOutcome outcome = run.Step(); outcome != ChildOutcome::Ended; outcome = run.Step())
     {
-        const NRESULT result = task.Current();
-        switch (result)
+        if (outcome == ChildOutcome::Running)
         {
-        case NRESULT::CONTINUE:
-            spins = 0;
             co_yield NRESULT::CONTINUE;
-            break;
-        case NRESULT::FAILURE:
-        case NRESULT::SUCCESS:
-            co_yield result;
-            co_return;
-        default:
-            if (++spins >= kMaxImmediate)
-            {
-                spins = 0;
-                co_yield NRESULT::CONTINUE;
-            }
-            break;
+            continue;
         }
+        co_yield outcome == ChildOutcome::Success ? NRESULT::SUCCESS : NRESULT::FAILURE;
+        co_return;
     }
 }
 
