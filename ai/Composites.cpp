@@ -12,8 +12,6 @@ namespace BehaviorTree
 
 namespace
 {
-constexpr int kMaxImmediate = Task::MaxImmediateSteps;
-
 // Gives the children their turns in order until one answers `decisive`, which the composite answers
 // then; once every child had its turn, the composite answers the other verdict. The walk over the
 // children (`makeWalk()`) starts at the composite's first step.
