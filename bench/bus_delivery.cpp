@@ -1,6 +1,10 @@
 // Messages per second through the framework message bus (queued Send, delivered by the bus's frame routine
-// to one handler), against calling the handler's work directly with the value, no message or parameter
-// allocation (the physical limit).
+// to one handler), against:
+// - the same work done with plain standard parts (a textbook queued bus: a locked queue of messages with
+//   boxed arguments, a handler table, std::function handlers) — the goal's baseline;
+// - the floor of any queued delivery that other threads may feed: one locked push of the bare value per
+//   message, one locked swap per frame, a direct call;
+// - calling the handler's work directly with the value (the physical limit, no queue at all).
 #include "framework/base/ClassState.h"
 #include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/MessageModule.h"
@@ -9,8 +13,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -79,5 +90,79 @@ void BM_BusDelivery_Baseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 BENCHMARK(BM_BusDelivery_Baseline);
+
+struct PlainMessage
+{
+    int32_t id = 0;
+    std::vector<std::pair<Platform::Runtime::Boxed, Platform::Runtime::Boxed>> args;
+};
+
+void BM_BusDelivery_PlainBus(benchmark::State& state)
+{
+    Receiver receiver;
+    std::mutex lock;
+    std::deque<std::unique_ptr<PlainMessage>> queue;
+    std::unordered_map<int32_t, std::vector<std::function<void(const PlainMessage&)>>> handlers;
+    handlers[kId].emplace_back([&receiver](const PlainMessage& message)
+                               { receiver.sum += message.args[0].second.Get<int>(); });
+    std::deque<std::unique_ptr<PlainMessage>> frame;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatch; ++i)
+        {
+            auto message = std::make_unique<PlainMessage>();
+            message->id = kId;
+            message->args.emplace_back(Platform::Runtime::Boxed(0), Platform::Runtime::Boxed(i));
+            std::lock_guard guard(lock);
+            if (handlers.contains(kId))
+            {
+                queue.push_back(std::move(message));
+            }
+        }
+        {
+            std::lock_guard guard(lock);
+            frame.swap(queue);
+        }
+        for (const auto& message : frame)
+        {
+            for (const auto& handler : handlers.at(message->id))
+            {
+                handler(*message);
+            }
+        }
+        frame.clear();
+    }
+    benchmark::DoNotOptimize(receiver.sum);
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_BusDelivery_PlainBus);
+
+void BM_BusDelivery_Floor(benchmark::State& state)
+{
+    Receiver receiver;
+    std::mutex lock;
+    std::vector<std::pair<int32_t, int>> queue;
+    std::vector<std::pair<int32_t, int>> frame;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatch; ++i)
+        {
+            std::lock_guard guard(lock);
+            queue.emplace_back(kId, i);
+        }
+        {
+            std::lock_guard guard(lock);
+            frame.swap(queue);
+        }
+        for (const auto& [id, value] : frame)
+        {
+            (receiver.*g_Direct)(value);
+        }
+        frame.clear();
+    }
+    benchmark::DoNotOptimize(receiver.sum);
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_BusDelivery_Floor);
 
 } // namespace

@@ -94,11 +94,20 @@ void MessageModule::OnReset()
         std::unique_lock guard(m_TableLock);
         m_MessageReceives.clear();
     }
+    m_KnownId = BaseMessage::NoMessageId;
+    DropCachedHandlers();
     ClearWaitingWork();
+}
+
+void MessageModule::DropCachedHandlers()
+{
+    m_CachedId = BaseMessage::NoMessageId;
+    m_CachedHandlers.reset();
 }
 
 bool MessageModule::Register(int32_t id, OnMessage call)
 {
+    DropCachedHandlers();
     std::unique_lock guard(m_TableLock);
     std::shared_ptr<const HandlerList>& entry = m_MessageReceives[id];
     if (!entry)
@@ -117,6 +126,7 @@ bool MessageModule::Register(int32_t id, OnMessage call)
 
 void MessageModule::UnRegister(int32_t id, const OnMessage& call)
 {
+    DropCachedHandlers();
     std::unique_lock guard(m_TableLock);
     auto found = m_MessageReceives.find(id);
     if (found == m_MessageReceives.end() || found->second->empty())
@@ -140,12 +150,34 @@ bool MessageModule::IsRegister(int32_t id) const
     return m_MessageReceives.contains(id);
 }
 
-std::shared_ptr<const MessageModule::HandlerList> MessageModule::Handlers(int32_t id) const
+std::shared_ptr<const MessageModule::HandlerList> MessageModule::Handlers(int32_t id)
 {
     // Main thread only, the one thread that writes the table: no lock needed against the writer, and
     // Send's readers on other threads only read.
-    auto found = m_MessageReceives.find(id);
-    return found == m_MessageReceives.end() ? nullptr : found->second;
+    if (id != m_CachedId)
+    {
+        auto found = m_MessageReceives.find(id);
+        if (found == m_MessageReceives.end())
+        {
+            return nullptr;
+        }
+        m_CachedId = id;
+        m_CachedHandlers = found->second;
+    }
+    return m_CachedHandlers;
+}
+
+bool MessageModule::IsRegisterOnOwner(int32_t id)
+{
+    if (id != m_KnownId)
+    {
+        if (!m_MessageReceives.contains(id))
+        {
+            return false;
+        }
+        m_KnownId = id;
+    }
+    return true;
 }
 
 void MessageModule::Send(int32_t id, std::vector<Boxed> args)
@@ -155,7 +187,10 @@ void MessageModule::Send(int32_t id, std::vector<Boxed> args)
 
 void MessageModule::Enqueue(BaseMessage::Ptr message)
 {
-    if (m_PauseMask.load() == 0 || !IsRegister(message->ID()))
+    // The owner writes the table, so it reads it without the lock.
+    const bool registered =
+        std::this_thread::get_id() == m_Owner ? IsRegisterOnOwner(message->ID()) : IsRegister(message->ID());
+    if (m_PauseMask.load() == 0 || !registered)
     {
         Discard(std::move(message));
         return;
@@ -216,24 +251,28 @@ Platform::Routine MessageModule::OnAssign()
 {
     for (;;)
     {
-        const int budget = Budget();
-        const int waiting = static_cast<int>(
-            std::min<size_t>(WaitingCount(), static_cast<size_t>(std::numeric_limits<int>::max())));
-        const int n = std::min(waiting, budget);
-        for (int i = 0; i < n; ++i)
+        const size_t budget = static_cast<size_t>(std::max(Budget(), 0));
         {
-            BaseMessage::Ptr message;
+            std::lock_guard guard(m_QueueLock);
+            const size_t n = std::min(m_WaitAssignQueus.size(), budget);
+            for (size_t i = 0; i < n; ++i)
             {
-                std::lock_guard guard(m_QueueLock);
-                if (m_WaitAssignQueus.empty())
-                {
-                    continue; // a handler drained the queue during this batch
-                }
-                message = std::move(m_WaitAssignQueus.front());
+                m_Batch.push_back(std::move(m_WaitAssignQueus.front()));
                 m_WaitAssignQueus.pop_front();
             }
-            Deliver(std::move(message), true);
+            m_BatchLeft.store(n);
         }
+        for (m_BatchNext = 0; m_BatchNext < m_Batch.size();)
+        {
+            BaseMessage::Ptr message = std::move(m_Batch[m_BatchNext++]);
+            m_BatchLeft.store(m_Batch.size() - m_BatchNext);
+            if (message) // a handler may have cleared the rest of the batch
+            {
+                Deliver(std::move(message), true);
+            }
+        }
+        m_Batch.clear();
+        m_BatchNext = 0;
         co_await Platform::NextFrame{};
     }
 }
@@ -260,7 +299,12 @@ void MessageModule::ClearWaitingWork()
         std::lock_guard guard(m_QueueLock);
         drained.swap(m_WaitAssignQueus);
     }
-    // Oldest first, back to their pools.
+    // Oldest first, back to their pools: the undelivered rest of this frame's batch, then the queue.
+    for (size_t i = m_BatchNext; i < m_Batch.size(); ++i)
+    {
+        m_Batch[i].reset();
+    }
+    m_BatchLeft.store(0);
     while (!drained.empty())
     {
         drained.pop_front();
@@ -270,7 +314,7 @@ void MessageModule::ClearWaitingWork()
 size_t MessageModule::WaitingCount() const
 {
     std::lock_guard guard(m_QueueLock);
-    return m_WaitAssignQueus.size();
+    return m_WaitAssignQueus.size() + m_BatchLeft.load();
 }
 
 } // namespace CorvaFramework

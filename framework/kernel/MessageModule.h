@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -103,19 +104,35 @@ private:
     // Queues a made message, or drops it (paused with queuing off, or an id without an entry).
     void Enqueue(BaseMessage::Ptr message);
     Platform::Routine OnAssign();
+    // Owner thread only: the id has an entry.
+    bool IsRegisterOnOwner(int32_t id);
+    // Owner thread only, after every write of the table.
+    void DropCachedHandlers();
     // The id's handlers as they stand now; none without an entry. Main thread only (deliveries).
-    std::shared_ptr<const HandlerList> Handlers(int32_t id) const;
+    std::shared_ptr<const HandlerList> Handlers(int32_t id);
     // Calls the id's handlers in registration order, then releases the message. A queued delivery logs
     // a handler's failure as two error lines, an immediate one as an exception entry.
     void Deliver(BaseMessage::Ptr message, bool queued);
 
     std::atomic<int32_t> m_PauseMask{1};
+    // The thread that made the bus: the one that registers and delivers.
+    const std::thread::id m_Owner = std::this_thread::get_id();
     mutable std::mutex m_QueueLock;
     std::deque<BaseMessage::Ptr> m_WaitAssignQueus;
+    // This frame's deliveries, taken from the queue under one lock; what is not delivered yet still
+    // counts as waiting and goes with ClearWaitingWork.
+    std::vector<BaseMessage::Ptr> m_Batch;
+    size_t m_BatchNext = 0;
+    std::atomic<size_t> m_BatchLeft{0};
     // Written on the main thread only, read by Send on any thread. A delivery keeps the list it started
     // with, so handlers may register and unregister while it runs.
     mutable std::shared_mutex m_TableLock;
     std::unordered_map<int32_t, std::shared_ptr<const HandlerList>> m_MessageReceives;
+    // The owner's last look-ups, since messages come in runs of one id: an id known to have an entry
+    // (entries go only with a reset) and the handlers last delivered to (dropped at every table write).
+    int32_t m_KnownId = BaseMessage::NoMessageId;
+    int32_t m_CachedId = BaseMessage::NoMessageId;
+    std::shared_ptr<const HandlerList> m_CachedHandlers;
     Platform::RoutineHandle m_Assign;
 };
 

@@ -31,6 +31,17 @@ MessagePools& Pools()
     return *pools;
 }
 
+// Messages that found their id's pool full, kept by the releasing thread for its next Take of any id,
+// so a burst larger than a pool does not cost an allocation and a free per message. Bounded: the
+// bus delivers at most its frame budget (1000 by default) per frame.
+constexpr size_t kSpareMessagesPerThread = 1024;
+
+std::vector<std::unique_ptr<BaseMessage>>& ThreadSpares()
+{
+    thread_local std::vector<std::unique_ptr<BaseMessage>> spares;
+    return spares;
+}
+
 // The declared ids; reset with the other class-wide state, so each declarer registers at its start.
 struct MessageIds
 {
@@ -110,7 +121,16 @@ BaseMessage::Ptr BaseMessage::Take(int32_t id, size_t capacityWhenNew)
     }
     if (!message)
     {
-        message = std::make_unique<BaseMessage>();
+        auto& spares = ThreadSpares();
+        if (!spares.empty())
+        {
+            message = std::move(spares.back());
+            spares.pop_back();
+        }
+        else
+        {
+            message = std::make_unique<BaseMessage>();
+        }
     }
     return Ptr(message.release());
 }
@@ -149,13 +169,28 @@ void BaseMessage::ReleaseRaw(BaseMessage* raw) noexcept
     }
     const int32_t id = message->m_ID;
     message->Reset();
-    MessagePools& all = Pools();
-    std::lock_guard guard(all.lock);
-    auto found = all.pools.find(id);
-    if (found != all.pools.end() && found->second.spare.size() < found->second.capacity)
     {
-        found->second.spare.push_back(std::move(message));
+        MessagePools& all = Pools();
+        std::lock_guard guard(all.lock);
+        auto found = all.pools.find(id);
+        if (found != all.pools.end() && found->second.spare.size() < found->second.capacity)
+        {
+            found->second.spare.push_back(std::move(message));
+            return;
+        }
     }
+    auto& spares = ThreadSpares();
+    if (spares.size() < kSpareMessagesPerThread)
+    {
+        spares.push_back(std::move(message));
+    }
+}
+
+const Boxed& BaseMessage::Get(int32_t index) const
+{
+    static const Boxed none;
+    const Boxed* value = m_Arguments.FindIndex(index);
+    return value != nullptr ? *value : none;
 }
 
 const Boxed& BaseMessage::GetParam(const Boxed& key) const
@@ -201,6 +236,7 @@ void BaseMessage::ResetPoolsForTests()
     MessagePools& all = Pools();
     std::lock_guard guard(all.lock);
     all.pools.clear();
+    ThreadSpares().clear();
 }
 
 } // namespace CorvaFramework

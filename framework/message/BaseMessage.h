@@ -68,15 +68,23 @@ public:
     static void Release(Ptr& message);
 
     // The value under the int32 key index; null when absent.
-    const Boxed& Get(int32_t index) const { return GetParam(Boxed(index)); }
+    const Boxed& Get(int32_t index) const;
     // The value under index converted to T; T's default when absent, and also (logged) when the value
     // does not convert.
     template <class T> T Get(int32_t index) const
     {
-        const Boxed* value = m_Arguments.Find(Boxed(index));
+        const Boxed* value = m_Arguments.FindIndex(index);
         if (value == nullptr)
         {
             return T{};
+        }
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, char>)
+        {
+            // A value of exactly T's type needs no conversion.
+            if (const auto* plain = value->PlainIf<T>())
+            {
+                return static_cast<T>(*plain);
+            }
         }
         try
         {

@@ -198,6 +198,23 @@ public:
     // Adds the key or replaces its value.
     void Set(Boxed key, Boxed value);
     const Boxed* Find(const Boxed& key) const;
+    // Find(Boxed(index)) without making the key: bus arguments sit under 0 .. n-1 in order.
+    const Boxed* FindIndex(int32_t index) const
+    {
+        const auto at = static_cast<size_t>(index);
+        if (index >= 0 && at < m_Entries.size() && IsIndex(m_Entries[at].first, index))
+        {
+            return &m_Entries[at].second;
+        }
+        for (const Entry& entry : m_Entries)
+        {
+            if (IsIndex(entry.first, index))
+            {
+                return &entry.second;
+            }
+        }
+        return nullptr;
+    }
     size_t Count() const { return m_Entries.size(); }
     bool Empty() const { return m_Entries.empty(); }
     // Keeps the storage, so a pooled message fills its table again without allocating.
@@ -210,6 +227,12 @@ public:
     auto end() const { return m_Entries.end(); }
 
 private:
+    static bool IsIndex(const Boxed& key, int32_t index)
+    {
+        const int32_t* number = key.PlainIf<int32_t>();
+        return number != nullptr && *number == index;
+    }
+
     std::vector<Entry> m_Entries;
 };
 

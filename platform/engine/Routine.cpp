@@ -77,7 +77,8 @@ private:
     void Refill(std::size_t type)
     {
         const std::size_t bytes = (type + 1) * kGranule;
-        m_Slabs.push_back(std::make_unique<std::byte[]>(kSlab));
+        // Cache-line aligned, so a routine's state (aligned to a line) can come from here too.
+        m_Slabs.emplace_back(static_cast<std::byte*>(::operator new (kSlab, std::align_val_t{kGranule})));
         std::byte* slab = m_Slabs.back().get();
         // Carved back to front, so the first frames taken lie in address order.
         for (std::size_t at = (kSlab / bytes) * bytes; at >= bytes; at -= bytes)
@@ -90,22 +91,45 @@ private:
 
     std::mutex m_Lock;
     Free* m_Free[kClasses] = {};
-    std::vector<std::unique_ptr<std::byte[]>> m_Slabs;
+    struct SlabRelease
+    {
+        void operator()(std::byte* slab) const noexcept
+        {
+            ::operator delete (slab, std::align_val_t{kGranule});
+        }
+    };
+    std::vector<std::unique_ptr<std::byte, SlabRelease>> m_Slabs;
 };
+
+bool Pooled(std::size_t size)
+{
+    return kPooledFrames && size <= FramePool::kGranule * FramePool::kClasses;
+}
 } // namespace
+
+void* Engine::detail::TakeRoutineMemory(std::size_t size)
+{
+    return Pooled(size) ? FramePool::Instance().Take(size) : ::operator new (size, std::align_val_t{64});
+}
+
+void Engine::detail::GiveRoutineMemory(void* memory, std::size_t size) noexcept
+{
+    if (Pooled(size))
+    {
+        FramePool::Instance().Give(memory, size);
+        return;
+    }
+    ::operator delete (memory, size, std::align_val_t{64});
+}
 
 void* Routine::promise_type::operator new(std::size_t size)
 {
-    if (!kPooledFrames || size > FramePool::kGranule * FramePool::kClasses)
-    {
-        return ::operator new(size);
-    }
-    return FramePool::Instance().Take(size);
+    return Pooled(size) ? FramePool::Instance().Take(size) : ::operator new(size);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept
 {
-    if (!kPooledFrames || size > FramePool::kGranule * FramePool::kClasses)
+    if (!Pooled(size))
     {
         ::operator delete(frame, size);
         return;

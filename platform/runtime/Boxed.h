@@ -138,6 +138,14 @@ public:
     // range-checked, floats rounded half to even; throws BoxedCastError and its kinds.
     template <class T> T ConvertTo() const;
 
+    // The value when it is exactly the plain boolean or number T, for readers that would otherwise
+    // convert; null for every other value (an enumeration included).
+    template <class T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, char>) const
+        typename Detail::Stored<T>::type* PlainIf() const noexcept
+    {
+        return std::get_if<typename Detail::Stored<T>::type>(&m_Value);
+    }
     const std::string* AsString() const noexcept { return std::get_if<std::string>(&m_Value); }
     const std::vector<uint8_t>* AsBytes() const noexcept;
     std::shared_ptr<BoxedList> AsList() const noexcept;

@@ -3,6 +3,7 @@
 #include "platform/engine/Routine.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -39,10 +40,18 @@ struct RoutineWait
     const ConditionAwaiter* condition = nullptr;
 };
 
-// One started routine. Its RoutineCore comes first, so that the routine phase reads one cache line.
+// Line-aligned memory from the routine frames' slabs (plain allocations under the sanitizers).
+void* TakeRoutineMemory(std::size_t size);
+void GiveRoutineMemory(void* memory, std::size_t size) noexcept;
+
+// One started routine. Its RoutineCore comes first, so that the routine phase reads one cache line;
+// states come from the frames' slabs, so those started together lie together.
 class alignas(64) RoutineState : public RoutineCore
 {
 public:
+    static void* operator new(std::size_t size) { return TakeRoutineMemory(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { GiveRoutineMemory(memory, size); }
+
     RoutineScheduler* scheduler = nullptr;
     Behaviour* host = nullptr;
     RoutineWait wait;

@@ -314,6 +314,30 @@ TEST_F(MessageModuleTest, ClearingTheQueueFromAHandlerEndsTheBatch)
     EXPECT_EQ(receiver.values.size(), 1u);
 }
 
+TEST_F(MessageModuleTest, WithinAFramesBatchTheRestStillWaitsAndNewHandlersCount)
+{
+    Receiver first;
+    Receiver second;
+    std::vector<size_t> waiting;
+    first.also = [&](const BaseMessage& message)
+    {
+        waiting.push_back(bus->WaitingCount());
+        if (message.Get<int>(0) == 0)
+        {
+            bus->Register(kId, Handler(second)); // the next message of this very batch reaches it
+        }
+    };
+    bus->Register(kId, Handler(first));
+    for (int i = 0; i < 3; ++i)
+    {
+        bus->Send(kId, i);
+    }
+    Step();
+    EXPECT_EQ(first.values, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(second.values, (std::vector<int>{1, 2}));
+    EXPECT_EQ(waiting, (std::vector<size_t>{2, 1, 0}));
+}
+
 TEST_F(MessageModuleTest, AMessageWithoutArgumentsHasAnEmptyTable)
 {
     bool seen = false;

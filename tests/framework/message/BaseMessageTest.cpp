@@ -52,6 +52,23 @@ TEST_F(BaseMessageTest, MissingParametersGiveDefaultsSilently)
     EXPECT_TRUE(log.lines.empty());
 }
 
+TEST_F(BaseMessageTest, AnIndexFindsOnlyAnInt32KeyWhereverItStands)
+{
+    // Keys out of order, and a 64-bit zero that is not the index 0.
+    auto message = BaseMessage::Create(7, MessageParams{{Boxed(int64_t{0}), Boxed("wide")},
+                                                        {Boxed(1), Boxed(int16_t{5})},
+                                                        {Boxed(0), Boxed(int32_t{7})}});
+    EXPECT_EQ(message->Get<int32_t>(0), 7);
+    EXPECT_EQ(message->Get<int64_t>(0), 7); // not the stored type: converted
+    EXPECT_EQ(message->Get<std::string>(0), "7");
+    EXPECT_EQ(message->Get<int32_t>(1), 5);
+    EXPECT_EQ(message->Get<int16_t>(1), 5);
+    EXPECT_TRUE(message->Get(2).IsNull());
+    EXPECT_TRUE(message->Get(-1).IsNull());
+    EXPECT_EQ(message->GetParam<std::string>(Boxed(int64_t{0})), "wide");
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(BaseMessageTest, TypedGetConvertsOrLogsAndGivesTheDefault)
 {
     struct Case
