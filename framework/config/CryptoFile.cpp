@@ -23,7 +23,8 @@ namespace
 void WritePayload(const std::string& path, std::span<const uint8_t> payload)
 {
     const auto pair = FrameworkConfig::Instance().PublicKeyOne();
-    const std::string text = ObjectBytes::EncodeBase64(CryptoUtility::AESEncryptData(payload, pair.Key, pair.Value));
+    const std::string text =
+        ObjectBytes::EncodeBase64(CryptoUtility::AESEncryptData(payload, pair.Key, pair.Value));
     ObjectBytes::ReplaceFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
@@ -36,8 +37,8 @@ std::optional<CryptoUtility::Bytes> ReadPayload(const std::string& path)
         return std::nullopt;
     }
     const auto pair = FrameworkConfig::Instance().PublicKeyOne();
-    return CryptoUtility::AESDecryptData(ObjectBytes::FromBase64String(ObjectBytes::FileText(*bytes)), pair.Key,
-                                         pair.Value);
+    return CryptoUtility::AESDecryptData(ObjectBytes::FromBase64String(ObjectBytes::FileText(*bytes)),
+                                         pair.Key, pair.Value);
 }
 
 } // namespace

@@ -250,8 +250,8 @@ CryptoUtility::Bytes CryptoUtility::AESDecryptData(std::span<const uint8_t> Decr
     return RunAes(false, DecryptFile, DecryptKey, IvKey);
 }
 
-CryptoUtility::Bytes CryptoUtility::AESCrypt(bool encrypt, std::span<const uint8_t> data, std::string_view keyText,
-                                             std::string_view ivText)
+CryptoUtility::Bytes CryptoUtility::AESCrypt(bool encrypt, std::span<const uint8_t> data,
+                                             std::string_view keyText, std::string_view ivText)
 {
     return RunAes(encrypt, data, keyText, ivText);
 }

@@ -21,11 +21,12 @@ class CryptoUtilityObjects
 public:
     // Throws std::invalid_argument "targetObject is error!" for no object or a type not marked
     // serialisable, before anything is written.
-    static void AESEncryptObjectToFile(std::string_view EncryptFile, const Platform::Runtime::Boxed& targetObject,
+    static void AESEncryptObjectToFile(std::string_view EncryptFile,
+                                       const Platform::Runtime::Boxed& targetObject,
                                        std::string_view EncryptKey, std::string_view IvKey);
     // Throws std::runtime_error "<path> is no exists!" when there is no file at the path.
-    static Platform::Runtime::Boxed AESDecryptFileToObject(std::string_view DecryptFile, std::string_view DecryptKey,
-                                                           std::string_view IvKey);
+    static Platform::Runtime::Boxed
+    AESDecryptFileToObject(std::string_view DecryptFile, std::string_view DecryptKey, std::string_view IvKey);
 };
 
 } // namespace CorvaFramework

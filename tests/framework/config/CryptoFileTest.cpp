@@ -8,6 +8,7 @@
 
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/framework/crypto/CryptoTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -27,25 +28,6 @@ using Platform::Runtime::Boxed;
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-struct CryptoFileUnencodable
-{
-    char16_t letter = u'a';
-};
-
-Boxed Unencodable()
-{
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       Platform::Runtime::DefineClass<CryptoFileUnencodable>("CorvaFramework.CryptoFileUnencodable")
-                           .Serializable()
-                           .Field("letter", &CryptoFileUnencodable::letter)
-                           .Register();
-                   });
-    return Boxed::From(std::make_shared<CryptoFileUnencodable>());
-}
-
 struct CryptoFileNotMarked
 {
     int32_t value = 0;
@@ -57,7 +39,8 @@ Boxed NotMarked()
     std::call_once(once,
                    []
                    {
-                       Platform::Runtime::DefineClass<CryptoFileNotMarked>("CorvaFramework.CryptoFileNotMarked")
+                       Platform::Runtime::DefineClass<CryptoFileNotMarked>(
+                           "CorvaFramework.CryptoFileNotMarked")
                            .Field("value", &CryptoFileNotMarked::value)
                            .Register();
                    });
@@ -88,7 +71,8 @@ protected:
     void UsePair(std::string_view key, std::string_view iv)
     {
         Write(m_Settings.Path() / "deployment.settings", "framework.publickey.key = " + std::string(key) +
-                                                              "\nframework.publickey.iv = " + std::string(iv) + "\n");
+                                                             "\nframework.publickey.iv = " + std::string(iv) +
+                                                             "\n");
         DeploymentSettings::Load("", m_Settings.Path().string());
     }
     std::string At(const std::string& relative) const { return (m_Folder.Path() / relative).string(); }
@@ -107,9 +91,12 @@ TEST_F(CryptoFileTest, TheFileIsTheBase64OfOpenSslsCiphertextOfTheWholeBuffer)
     //     printf '\x06\x01\x00\x00\x00\x05corva\x0b'; head -c 227 /dev/zero; } |
     //   openssl enc -aes-128-cbc -K $K -iv $V | base64 -w0
     const std::string known =
-        "ymbTAC0V2707jR4c1bEgQ4Q3tklheDoviqI+gMsfPptNBnZE9V+bvgdanb7ZOZkhp85YmVElQeDmgj0fQdds8EgP6kZTjp8+iT2SC0vo"
-        "ayLzcxXx09sAMmStd+v/yuCirEkQsWzbCSx1vjubkVsRDmKZ1uXzCQfUWecXzsTIV2by4mLO7BVseq7eMqh/muXtOjEh9bx8RtuI4UOJ"
-        "pVXniplhYUf5KhCaMUGYAFDFDxMFKW7elSCRkaUA2Ts9Llskz/fu1rFoUE+47ARV5fM6DuI35hp7tB/UiXfkrC7vrgWY5wKr7uk2MQNv"
+        "ymbTAC0V2707jR4c1bEgQ4Q3tklheDoviqI+gMsfPptNBnZE9V+bvgdanb7ZOZkhp85YmVElQeDmgj0fQdds8EgP6kZTjp8+"
+        "iT2SC0vo"
+        "ayLzcxXx09sAMmStd+v/yuCirEkQsWzbCSx1vjubkVsRDmKZ1uXzCQfUWecXzsTIV2by4mLO7BVseq7eMqh/"
+        "muXtOjEh9bx8RtuI4UOJ"
+        "pVXniplhYUf5KhCaMUGYAFDFDxMFKW7elSCRkaUA2Ts9Llskz/fu1rFoUE+47ARV5fM6DuI35hp7tB/"
+        "UiXfkrC7vrgWY5wKr7uk2MQNv"
         "ckcw1/QpX2BazxtDFua4cyLtxu/lnoT8sD3kMHH+9RRNwKpG3us=";
     const Boxed text(std::string("corva"));
     file.Save(At("role.dat"), text);
@@ -132,8 +119,12 @@ TEST_F(CryptoFileTest, TheFileIsTheBase64OfOpenSslsCiphertextOfTheWholeBuffer)
 TEST_F(CryptoFileTest, NamesLoseTheirLastCharacterAndThenTheirExtension)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"Save\\role.dat", "Save/role"}, {"Save/role", "Save/rol"}, {"a.b", "a."},
-        {"dir.v1/file", "dir.v1/fil"},   {"x", ""},                 {"存档.数据", "存档"},
+        {"Save\\role.dat", "Save/role"},
+        {"Save/role", "Save/rol"},
+        {"a.b", "a."},
+        {"dir.v1/file", "dir.v1/fil"},
+        {"x", ""},
+        {"存档.数据", "存档"},
         {"a.tar.gz", "a.tar"},
     };
     for (const auto& [name, path] : cases)
@@ -177,7 +168,7 @@ TEST_F(CryptoFileTest, FailuresKeepTheOldFileAndReachTheCaller)
     const std::string stored = Read(At("keep"));
 
     // The encoder fails after the checks, or the framework key is empty: the old file stays.
-    EXPECT_THROW(file.Save(At("keep.12"), Unencodable()), ObjectBytes::FormatError);
+    EXPECT_THROW(file.Save(At("keep.12"), CryptoTest::MakeUnencodable()), ObjectBytes::FormatError);
     UsePair("", "framework iv");
     try
     {

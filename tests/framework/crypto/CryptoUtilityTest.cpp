@@ -2,6 +2,7 @@
 #include "framework/base/ClassState.h"
 #include "framework/text/TextEncoding.h"
 #include "platform/runtime/FileNotFoundException.h"
+#include "tests/framework/crypto/CryptoTestHelpers.h"
 #include "tests/framework/utility/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,18 +24,7 @@ Bytes ToBytes(std::string_view text)
     return {text.begin(), text.end()};
 }
 
-template <class F> std::string ErrorOf(F&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    return "no error";
-}
+using CryptoTest::ErrorOf;
 
 // DES and RC2 need OpenSSL's legacy provider; a machine without it cannot run these cases.
 bool LegacyAvailable(std::string& why)
@@ -216,7 +206,8 @@ TEST(CryptoUtilityFilesTest, FilesRoundTripInPlaceAndAFailedDecryptKeepsTheOldFi
     EXPECT_EQ(CryptoUtility::AESDecryptFileToString(dest.string(), "k", "v"), "文本");
 
     const std::string missing = (fs::path(temp.Path()) / "missing").string();
-    for (const std::string& source : {missing, std::string(), std::string(temp.Path())}) // a folder is no file
+    for (const std::string& source :
+         {missing, std::string(), std::string(temp.Path())}) // a folder is no file
     {
         try
         {
@@ -229,7 +220,8 @@ TEST(CryptoUtilityFilesTest, FilesRoundTripInPlaceAndAFailedDecryptKeepsTheOldFi
             EXPECT_EQ(error.FileName(), source);
         }
     }
-    EXPECT_THROW(CryptoUtility::AESDecryptFileToString(missing, "k", "v"), Platform::Runtime::FileNotFoundException);
+    EXPECT_THROW(CryptoUtility::AESDecryptFileToString(missing, "k", "v"),
+                 Platform::Runtime::FileNotFoundException);
     EXPECT_EQ(ErrorOf([&] { CryptoUtility::AESEncryptStringToFile("", dest.string(), "k", "v"); }),
               "dt file is null");
     EXPECT_EQ(ErrorOf([&] { CryptoUtility::AESDecryptFileToString(file.string(), "", "v"); }),
@@ -252,11 +244,13 @@ TEST(CryptoUtilityFilesTest, TheRawFileIsOpenSslsCiphertextOfTheSourceBytes)
     const std::string plain = "layout one: raw bytes of a file";
     CorvaTest::TempFolder temp;
     temp.Write("plain.txt", plain);
-    EXPECT_TRUE(CryptoUtility::AESEncryptFile(temp.Path("plain.txt"), temp.Path("file.aes"), "file key", "file iv"));
+    EXPECT_TRUE(
+        CryptoUtility::AESEncryptFile(temp.Path("plain.txt"), temp.Path("file.aes"), "file key", "file iv"));
     EXPECT_EQ(ToBytes(temp.Read("file.aes")), known);
     EXPECT_TRUE(CryptoUtility::AESEncryptStringToFile(plain, temp.Path("text.aes"), "file key", "file iv"));
     EXPECT_EQ(ToBytes(temp.Read("text.aes")), known);
-    EXPECT_TRUE(CryptoUtility::AESDecryptFile(temp.Path("file.aes"), temp.Path("back.txt"), "file key", "file iv"));
+    EXPECT_TRUE(
+        CryptoUtility::AESDecryptFile(temp.Path("file.aes"), temp.Path("back.txt"), "file key", "file iv"));
     EXPECT_EQ(temp.Read("back.txt"), plain);
     EXPECT_EQ(CryptoUtility::AESDecryptFileToString(temp.Path("text.aes"), "file key", "file iv"), plain);
 }
@@ -274,7 +268,8 @@ TEST(CryptoUtilityFilesTest, TheTemporaryFileNeverMeetsANeighbour)
     EXPECT_EQ(temp.Tree("").size(), 2u);
 
     // A destination that cannot be written (its folder is missing) fails and leaves nothing behind.
-    EXPECT_THROW(CryptoUtility::AESEncryptStringToFile("x", temp.Path("none/data"), "k", "v"), std::runtime_error);
+    EXPECT_THROW(CryptoUtility::AESEncryptStringToFile("x", temp.Path("none/data"), "k", "v"),
+                 std::runtime_error);
     EXPECT_THROW(CryptoUtility::AESEncryptStringToFile("x", "", "k", "v"), std::runtime_error);
     EXPECT_EQ(temp.Tree("").size(), 2u);
 }

@@ -4,15 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/serialization/ObjectBytesFormat.h"
-#include "platform/runtime/TypeRegistryBuilder.h"
+#include "tests/framework/crypto/CryptoTestHelpers.h"
 #include "tests/framework/utility/TempFolder.h"
 
 namespace
@@ -22,26 +20,6 @@ using CorvaFramework::CryptoUtilityObjects;
 using Platform::Runtime::Boxed;
 using Bytes = std::vector<uint8_t>;
 
-// Marked serialisable, but its field has no byte form, so encoding it fails.
-struct CryptoUnencodable
-{
-    char16_t letter = u'a';
-};
-
-Boxed Unencodable()
-{
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       Platform::Runtime::DefineClass<CryptoUnencodable>("CorvaFramework.CryptoUnencodable")
-                           .Serializable()
-                           .Field("letter", &CryptoUnencodable::letter)
-                           .Register();
-                   });
-    return Boxed::From(std::make_shared<CryptoUnencodable>());
-}
-
 Bytes ToBytes(const std::string& text)
 {
     return {text.begin(), text.end()};
@@ -50,19 +28,6 @@ Bytes ToBytes(const std::string& text)
 Bytes Enciphered(const std::string& plain)
 {
     return CorvaFramework::CryptoUtility::AESEncryptData(ToBytes(plain), "k", "v");
-}
-
-template <class F> std::string ErrorOf(F&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    return "no error";
 }
 
 TEST(CryptoUtilityObjectsTest, TheObjectFileIsOpenSslsCiphertextOfTheBase64OfTheGraph)
@@ -85,14 +50,16 @@ TEST(CryptoUtilityObjectsTest, TheObjectFileIsOpenSslsCiphertextOfTheBase64OfThe
     const Boxed text(std::string("corva"));
     CryptoUtilityObjects::AESEncryptObjectToFile(temp.Path("object.bin"), text, "object key", "object iv");
     EXPECT_EQ(ToBytes(temp.Read("object.bin")), known);
-    const Boxed back = CryptoUtilityObjects::AESDecryptFileToObject(temp.Path("object.bin"), "object key", "object iv");
+    const Boxed back =
+        CryptoUtilityObjects::AESDecryptFileToObject(temp.Path("object.bin"), "object key", "object iv");
     ASSERT_NE(back.AsString(), nullptr);
     EXPECT_EQ(*back.AsString(), "corva");
 
     // An empty key text is the digest of no bytes, both ways.
     CryptoUtilityObjects::AESEncryptObjectToFile(temp.Path("empty.bin"), text, "", "object iv");
     EXPECT_EQ(ToBytes(temp.Read("empty.bin")), knownEmptyKey);
-    EXPECT_TRUE(CryptoUtilityObjects::AESDecryptFileToObject(temp.Path("empty.bin"), "", "object iv").Equals(text));
+    EXPECT_TRUE(
+        CryptoUtilityObjects::AESDecryptFileToObject(temp.Path("empty.bin"), "", "object iv").Equals(text));
 }
 
 TEST(CryptoUtilityObjectsTest, TheReaderSkipsAByteOrderMarkAndPassesDecoderErrors)
@@ -103,11 +70,13 @@ TEST(CryptoUtilityObjectsTest, TheReaderSkipsAByteOrderMarkAndPassesDecoderError
         const Bytes cipher = Enciphered(plain);
         temp.Write(name, std::string(cipher.begin(), cipher.end()));
     };
-    write("marked.bin", "\xEF\xBB\xBF" "AAEAAAD/////AQAAAAAAAAAGAQAAAAVjb3J2YQs=");
+    write("marked.bin", "\xEF\xBB\xBF"
+                        "AAEAAAD/////AQAAAAAAAAAGAQAAAAVjb3J2YQs=");
     EXPECT_TRUE(CryptoUtilityObjects::AESDecryptFileToObject(temp.Path("marked.bin"), "k", "v")
                     .Equals(Boxed(std::string("corva"))));
     write("text.bin", "no Base64!");
-    EXPECT_THAT(ErrorOf([&] { CryptoUtilityObjects::AESDecryptFileToObject(temp.Path("text.bin"), "k", "v"); }),
+    EXPECT_THAT(CryptoTest::ErrorOf(
+                    [&] { CryptoUtilityObjects::AESDecryptFileToObject(temp.Path("text.bin"), "k", "v"); }),
                 ::testing::StartsWith("The input is not a valid Base-64 string"));
     write("graph.bin", "AAAA"); // Base64, but no graph
     EXPECT_THROW(CryptoUtilityObjects::AESDecryptFileToObject(temp.Path("graph.bin"), "k", "v"),
@@ -119,23 +88,26 @@ TEST(CryptoUtilityObjectsTest, RefusalsAndFailedWritesKeepTheOldFile)
     CorvaTest::TempFolder temp;
     temp.Write("old.bin", "old");
     const std::string old = temp.Path("old.bin");
-    EXPECT_EQ(ErrorOf([&] { CryptoUtilityObjects::AESEncryptObjectToFile(old, Boxed(), "k", "v"); }),
-              "targetObject is error!");
+    EXPECT_EQ(
+        CryptoTest::ErrorOf([&] { CryptoUtilityObjects::AESEncryptObjectToFile(old, Boxed(), "k", "v"); }),
+        "targetObject is error!");
     // Failing inside the encoder, after the checks: the error passes and nothing is truncated.
-    EXPECT_THROW(CryptoUtilityObjects::AESEncryptObjectToFile(old, Unencodable(), "k", "v"),
+    EXPECT_THROW(CryptoUtilityObjects::AESEncryptObjectToFile(old, CryptoTest::MakeUnencodable(), "k", "v"),
                  CorvaFramework::ObjectBytes::FormatError);
     EXPECT_EQ(temp.Read("old.bin"), "old");
     EXPECT_EQ(temp.Tree("").size(), 1u);
 
     const std::string missing = temp.Path("missing.bin");
-    EXPECT_EQ(ErrorOf([&] { CryptoUtilityObjects::AESDecryptFileToObject(missing, "k", "v"); }),
+    EXPECT_EQ(CryptoTest::ErrorOf([&] { CryptoUtilityObjects::AESDecryptFileToObject(missing, "k", "v"); }),
               missing + " is no exists!");
 
     // The cipher's and the decoders' errors pass to the caller.
-    CryptoUtilityObjects::AESEncryptObjectToFile(temp.Path("object.bin"), Boxed(std::string("corva")), "k", "v");
+    CryptoUtilityObjects::AESEncryptObjectToFile(temp.Path("object.bin"), Boxed(std::string("corva")), "k",
+                                                 "v");
     EXPECT_THROW(CryptoUtilityObjects::AESDecryptFileToObject(temp.Path("object.bin"), "other", "v"),
                  std::runtime_error);
-    EXPECT_THROW(CryptoUtilityObjects::AESDecryptFileToObject(old, "k", "v"), std::runtime_error); // not 16 bytes
+    EXPECT_THROW(CryptoUtilityObjects::AESDecryptFileToObject(old, "k", "v"),
+                 std::runtime_error); // not 16 bytes
 }
 
 } // namespace
