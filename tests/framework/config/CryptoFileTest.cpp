@@ -4,7 +4,6 @@
 #include "framework/serialization/ObjectBytesFormat.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "platform/runtime/FileNotFoundException.h"
-#include "platform/runtime/TypeRegistryBuilder.h"
 
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
@@ -15,8 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,25 +24,6 @@ using namespace CorvaFramework;
 using Platform::Runtime::Boxed;
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-struct CryptoFileNotMarked
-{
-    int32_t value = 0;
-};
-
-Boxed NotMarked()
-{
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       Platform::Runtime::DefineClass<CryptoFileNotMarked>(
-                           "CorvaFramework.CryptoFileNotMarked")
-                           .Field("value", &CryptoFileNotMarked::value)
-                           .Register();
-                   });
-    return Boxed::From(std::make_shared<CryptoFileNotMarked>());
-}
 
 std::string Read(const fs::path& path)
 {
@@ -147,7 +125,7 @@ TEST_F(CryptoFileTest, BuffersComeBackWholeAndNothingIsWrittenForWhatCannotBeSto
 
     // No object, a type not marked serialisable, no name: nothing happens at all.
     file.Save(At("none.bb"), Boxed());
-    file.Save(At("none.bb"), NotMarked());
+    file.Save(At("none.bb"), CryptoTest::MakeNotMarked());
     file.Save("", Boxed(std::string("corva")));
     file.SaveStream("", buffer);
     EXPECT_TRUE(file.Load("").IsNull());

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the crypto and encrypted-file tests.
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,25 @@ inline Platform::Runtime::Boxed MakeUnencodable()
                            .Register();
                    });
     return Platform::Runtime::Boxed::From(std::make_shared<Unencodable>());
+}
+
+// Registered, but not marked serialisable.
+struct NotMarked
+{
+    int32_t value = 0;
+};
+
+inline Platform::Runtime::Boxed MakeNotMarked()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       Platform::Runtime::DefineClass<NotMarked>("CorvaFramework.CryptoTestNotMarked")
+                           .Field("value", &NotMarked::value)
+                           .Register();
+                   });
+    return Platform::Runtime::Boxed::From(std::make_shared<NotMarked>());
 }
 
 } // namespace CryptoTest

@@ -91,6 +91,10 @@ TEST(CryptoUtilityObjectsTest, RefusalsAndFailedWritesKeepTheOldFile)
     EXPECT_EQ(
         CryptoTest::ErrorOf([&] { CryptoUtilityObjects::AESEncryptObjectToFile(old, Boxed(), "k", "v"); }),
         "targetObject is error!");
+    EXPECT_EQ(
+        CryptoTest::ErrorOf(
+            [&] { CryptoUtilityObjects::AESEncryptObjectToFile(old, CryptoTest::MakeNotMarked(), "", ""); }),
+        "targetObject is error!");
     // Failing inside the encoder, after the checks: the error passes and nothing is truncated.
     EXPECT_THROW(CryptoUtilityObjects::AESEncryptObjectToFile(old, CryptoTest::MakeUnencodable(), "k", "v"),
                  CorvaFramework::ObjectBytes::FormatError);
