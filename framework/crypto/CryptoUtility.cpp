@@ -250,6 +250,12 @@ CryptoUtility::Bytes CryptoUtility::AESDecryptData(std::span<const uint8_t> Decr
     return RunAes(false, DecryptFile, DecryptKey, IvKey);
 }
 
+CryptoUtility::Bytes CryptoUtility::AESCrypt(bool encrypt, std::span<const uint8_t> data,
+                                             std::string_view keyText, std::string_view ivText)
+{
+    return RunAes(encrypt, data, keyText, ivText);
+}
+
 std::string CryptoUtility::AESEncrypt(std::string_view EncryptString, const TextEncoding& Encod,
                                       std::string_view EncryptKey, std::string_view IvKey)
 {

@@ -86,10 +86,15 @@ public:
         void* m_context;
     };
 
-    // Whole files under a named key pair (raw AES layout). Sources are read whole within the capped
-    // file reads; destinations are written to a temporary file, flushed and renamed, so a failure
-    // (a wrong key found at the last block) leaves the old destination as it was. A missing source
-    // throws std::runtime_error "Path is no exists！: <path>". Defined beside the file helpers they use.
+    // The key rule alone, without the refusals: for the object file layout, which takes an empty key text.
+    static Bytes AESCrypt(bool encrypt, std::span<const uint8_t> data, std::string_view keyText,
+                          std::string_view ivText);
+
+    // Whole files under a named key pair (raw AES layout). Sources are read whole within the capped file
+    // reads; destinations are written to a temporary file, flushed and renamed, so a failure (a wrong key
+    // found at the last block) leaves the old destination as it was. A missing source throws
+    // Platform::Runtime::FileNotFoundException "Path is no exists！" carrying the path. Defined beside
+    // the file helpers they use (framework/utility), so only callers from that level up may use them.
     static bool AESEncryptFile(std::string_view EncryptFile, std::string_view destFile,
                                std::string_view EncryptKey, std::string_view IvKey);
     static bool AESDecryptFile(std::string_view DecryptFile, std::string_view destFile,

@@ -41,15 +41,7 @@ std::vector<uint8_t> DeserializeUtility::StringToBytes(std::string_view filedata
     {
         throw std::runtime_error("DeserializeStringToObject error : " + std::string(filedata));
     }
-    auto bytes = ObjectBytes::DecodeBase64(filedata);
-    if (!bytes)
-    {
-        throw std::runtime_error(
-            "The input is not a valid Base-64 string as it contains a non-base 64 character, "
-            "more than two padding characters, or an illegal character among the padding "
-            "characters.");
-    }
-    return std::move(*bytes);
+    return ObjectBytes::FromBase64String(filedata);
 }
 
 Boxed DeserializeUtility::DeserializeToObject(const std::string& fileName)

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace CorvaFramework::ObjectBytes
 {
@@ -74,6 +75,19 @@ std::optional<std::vector<uint8_t>> DecodeBase64(std::string_view text)
     }
     bytes.resize(out - padding);
     return bytes;
+}
+
+std::vector<uint8_t> FromBase64String(std::string_view text)
+{
+    auto bytes = DecodeBase64(text);
+    if (!bytes)
+    {
+        throw std::runtime_error(
+            "The input is not a valid Base-64 string as it contains a non-base 64 character, "
+            "more than two padding characters, or an illegal character among the padding "
+            "characters.");
+    }
+    return std::move(*bytes);
 }
 
 } // namespace CorvaFramework::ObjectBytes

@@ -511,4 +511,12 @@ std::vector<uint8_t> ObjectBytesWriter::Encode(const Boxed& graph, size_t* capac
     return sink.Take();
 }
 
+std::vector<uint8_t> ObjectBytesWriter::EncodeBlock(const Boxed& graph)
+{
+    size_t capacity = 0;
+    std::vector<uint8_t> bytes = Encode(graph, &capacity);
+    bytes.resize(capacity, 0);
+    return bytes;
+}
+
 } // namespace CorvaFramework

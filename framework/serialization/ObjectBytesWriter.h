@@ -18,6 +18,8 @@ public:
     // working buffer a growing memory stream would have after the same writes (its zero tail
     // is the rest). Throws ObjectBytes::FormatError for a type without a byte form.
     static std::vector<uint8_t> Encode(const Platform::Runtime::Boxed& graph, size_t* capacity = nullptr);
+    // That memory stream's whole buffer: the encoded graph, then zeros up to its capacity.
+    static std::vector<uint8_t> EncodeBlock(const Platform::Runtime::Boxed& graph);
 };
 
 } // namespace CorvaFramework

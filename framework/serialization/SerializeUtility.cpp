@@ -37,14 +37,6 @@ void RequireFileTarget(const std::string& fileName, const Boxed& obj)
     }
 }
 
-std::vector<uint8_t> BlockOf(const Boxed& obj)
-{
-    size_t capacity = 0;
-    std::vector<uint8_t> bytes = ObjectBytesWriter::Encode(obj, &capacity);
-    bytes.resize(capacity, 0);
-    return bytes;
-}
-
 } // namespace
 
 std::optional<std::vector<uint8_t>> SerializeUtility::SerializeObjectToBytes(const Boxed& obj)
@@ -52,7 +44,7 @@ std::optional<std::vector<uint8_t>> SerializeUtility::SerializeObjectToBytes(con
     RequireSerializable(obj);
     try
     {
-        return BlockOf(obj);
+        return ObjectBytesWriter::EncodeBlock(obj);
     }
     catch (const std::exception& e)
     {
@@ -73,13 +65,13 @@ std::string SerializeUtility::BytesToString(const std::vector<uint8_t>* bytes)
 std::string SerializeUtility::SerializeToString(const Boxed& obj)
 {
     RequireSerializable(obj);
-    return ObjectBytes::EncodeBase64(BlockOf(obj));
+    return ObjectBytes::EncodeBase64(ObjectBytesWriter::EncodeBlock(obj));
 }
 
 void SerializeUtility::SerializeToStringFile(const std::string& fileName, const Boxed& obj)
 {
     RequireFileTarget(fileName, obj);
-    const std::string text = ObjectBytes::EncodeBase64(BlockOf(obj));
+    const std::string text = ObjectBytes::EncodeBase64(ObjectBytesWriter::EncodeBlock(obj));
     ObjectBytes::ReplaceFile(fileName, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 

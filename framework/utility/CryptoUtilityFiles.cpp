@@ -2,12 +2,12 @@
 // and replace-by-rename writes they use; the crypto folder itself sits below this one.
 #include "framework/crypto/CryptoUtility.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include <openssl/crypto.h>
 
 #include "framework/utility/FileUtility.h"
+#include "platform/runtime/FileNotFoundException.h"
 
 namespace CorvaFramework
 {
@@ -17,15 +17,10 @@ namespace
 
 std::vector<uint8_t> ReadSource(std::string_view path)
 {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::path(path), error))
-    {
-        throw std::runtime_error("Path is no exists！: " + std::string(path));
-    }
     auto bytes = FileUtility::ReadAllBytes(path);
     if (!bytes)
     {
-        throw std::runtime_error("Path is no exists！: " + std::string(path));
+        throw Platform::Runtime::FileNotFoundException("Path is no exists！", std::string(path));
     }
     return std::move(*bytes);
 }

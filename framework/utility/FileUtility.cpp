@@ -31,6 +31,13 @@ bool FileExists(const fs::path& path)
     return fs::exists(path, error) && !fs::is_directory(path, error);
 }
 
+// A fresh name beside the target for the file that is renamed over it when complete. It is random,
+// so no file of the caller's (a source named like the target plus ".tmp") is ever overwritten.
+fs::path PartialPath(std::string_view target)
+{
+    return fs::path(std::string(target) + "." + PathUtility::GetRandomFileName() + ".tmp");
+}
+
 [[noreturn]] void ThrowFileError(const char* what, const fs::path& from, const fs::path& to, std::errc code)
 {
     throw fs::filesystem_error(what, from, to, std::make_error_code(code));
@@ -177,7 +184,7 @@ void FileUtility::CopyFile(std::string_view oldPath, std::string_view newPath, b
     {
         ThrowFileError("CopyFile", from, to, std::errc::file_exists);
     }
-    const fs::path partial(std::string(newPath) + "." + PathUtility::GetRandomFileName() + ".tmp");
+    const fs::path partial = PartialPath(newPath);
     try
     {
         fs::copy_file(from, partial);
@@ -210,7 +217,11 @@ std::string FileUtility::GetMD5HashFromFile(std::string_view fileName)
 void FileUtility::ReplaceFile(std::string_view path, std::span<const std::uint8_t> bytes)
 {
     const std::string target(path);
-    const std::string temporary = target + ".tmp";
+    if (target.empty())
+    {
+        throw std::runtime_error("cannot write a file without a name");
+    }
+    const fs::path temporary = PartialPath(target);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -218,7 +229,8 @@ void FileUtility::ReplaceFile(std::string_view path, std::span<const std::uint8_
         if (!out)
         {
             out.close();
-            std::remove(temporary.c_str());
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
             throw std::runtime_error("cannot write " + target);
         }
     }
@@ -226,7 +238,8 @@ void FileUtility::ReplaceFile(std::string_view path, std::span<const std::uint8_
     fs::rename(temporary, target, error);
     if (error)
     {
-        std::remove(temporary.c_str());
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
         throw std::runtime_error("cannot replace " + target + ": " + error.message());
     }
 }

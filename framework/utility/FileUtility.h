@@ -62,8 +62,9 @@ public:
     // size and the cap). Nothing beyond the cap is ever held in memory.
     static std::optional<std::vector<std::uint8_t>> ReadAllBytes(std::string_view path);
 
-    // Writes a temporary file beside `path`, flushes it and renames it over, so a failure keeps the old
-    // file; throws std::runtime_error.
+    // Writes a temporary file with a fresh random name beside `path`, flushes it and renames it over, so
+    // a failure keeps the old file and no other file is touched; throws std::runtime_error (also for an
+    // empty path).
     static void ReplaceFile(std::string_view path, std::span<const std::uint8_t> bytes);
 
     // Reads the whole file (within MaxReadBytes); throws std::runtime_error when it cannot be read.

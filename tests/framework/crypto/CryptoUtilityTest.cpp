@@ -1,6 +1,8 @@
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/base/ClassState.h"
 #include "framework/text/TextEncoding.h"
+#include "platform/runtime/FileNotFoundException.h"
+#include "tests/framework/crypto/CryptoTestHelpers.h"
 #include "tests/framework/utility/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +24,7 @@ Bytes ToBytes(std::string_view text)
     return {text.begin(), text.end()};
 }
 
-template <class F> std::string ErrorOf(F&& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    return "no error";
-}
+using CryptoTest::ErrorOf;
 
 // DES and RC2 need OpenSSL's legacy provider; a machine without it cannot run these cases.
 bool LegacyAvailable(std::string& why)
@@ -215,12 +206,72 @@ TEST(CryptoUtilityFilesTest, FilesRoundTripInPlaceAndAFailedDecryptKeepsTheOldFi
     EXPECT_EQ(CryptoUtility::AESDecryptFileToString(dest.string(), "k", "v"), "文本");
 
     const std::string missing = (fs::path(temp.Path()) / "missing").string();
-    EXPECT_EQ(ErrorOf([&] { CryptoUtility::AESEncryptFile(missing, dest.string(), "", "v"); }),
-              "Path is no exists！: " + missing); // before the key is tested
+    for (const std::string& source :
+         {missing, std::string(), std::string(temp.Path())}) // a folder is no file
+    {
+        try
+        {
+            CryptoUtility::AESEncryptFile(source, dest.string(), "", "v"); // before the key is tested
+            ADD_FAILURE() << "no error for " << source;
+        }
+        catch (const Platform::Runtime::FileNotFoundException& error)
+        {
+            EXPECT_STREQ(error.what(), "Path is no exists！");
+            EXPECT_EQ(error.FileName(), source);
+        }
+    }
+    EXPECT_THROW(CryptoUtility::AESDecryptFileToString(missing, "k", "v"),
+                 Platform::Runtime::FileNotFoundException);
     EXPECT_EQ(ErrorOf([&] { CryptoUtility::AESEncryptStringToFile("", dest.string(), "k", "v"); }),
               "dt file is null");
     EXPECT_EQ(ErrorOf([&] { CryptoUtility::AESDecryptFileToString(file.string(), "", "v"); }),
               "dt key is null");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(CryptoUtilityFilesTest, TheRawFileIsOpenSslsCiphertextOfTheSourceBytes)
+{
+    //   K=$(printf '%s' 'file key' | openssl md5 -r | cut -c1-32)
+    //   V=$(printf '%s' 'file iv' | openssl md5 -r | cut -c1-32)
+    //   printf '%s' 'layout one: raw bytes of a file' | openssl enc -aes-128-cbc -K $K -iv $V | xxd -i
+    const Bytes known = {0xf9, 0x6c, 0xd7, 0x21, 0x46, 0xff, 0x9c, 0xd5, 0xcf, 0xe7, 0x10,
+                         0x7e, 0xd5, 0xd6, 0x00, 0x89, 0x91, 0x93, 0x18, 0x28, 0x17, 0xce,
+                         0xb1, 0x7e, 0x4a, 0x5c, 0xc3, 0x1b, 0xcb, 0x59, 0xbe, 0xae};
+    const std::string plain = "layout one: raw bytes of a file";
+    CorvaTest::TempFolder temp;
+    temp.Write("plain.txt", plain);
+    EXPECT_TRUE(
+        CryptoUtility::AESEncryptFile(temp.Path("plain.txt"), temp.Path("file.aes"), "file key", "file iv"));
+    EXPECT_EQ(ToBytes(temp.Read("file.aes")), known);
+    EXPECT_TRUE(CryptoUtility::AESEncryptStringToFile(plain, temp.Path("text.aes"), "file key", "file iv"));
+    EXPECT_EQ(ToBytes(temp.Read("text.aes")), known);
+    EXPECT_TRUE(
+        CryptoUtility::AESDecryptFile(temp.Path("file.aes"), temp.Path("back.txt"), "file key", "file iv"));
+    EXPECT_EQ(temp.Read("back.txt"), plain);
+    EXPECT_EQ(CryptoUtility::AESDecryptFileToString(temp.Path("text.aes"), "file key", "file iv"), plain);
+}
+
+TEST(CryptoUtilityFilesTest, TheTemporaryFileNeverMeetsANeighbour)
+{
+    // A source named like the destination plus ".tmp" is read whole, then the destination replaced:
+    // neither the source nor any other file beside it is touched.
+    CorvaTest::TempFolder temp;
+    temp.Write("data.tmp", "source");
+    temp.Write("data", "old");
+    EXPECT_TRUE(CryptoUtility::AESEncryptFile(temp.Path("data.tmp"), temp.Path("data"), "k", "v"));
+    EXPECT_EQ(temp.Read("data.tmp"), "source");
+    EXPECT_EQ(CryptoUtility::AESDecryptFileToString(temp.Path("data"), "k", "v"), "source");
+    EXPECT_EQ(temp.Tree("").size(), 2u);
+
+    // A destination that cannot be written (its folder is missing) fails and leaves nothing behind.
+    EXPECT_THROW(CryptoUtility::AESEncryptStringToFile("x", temp.Path("none/data"), "k", "v"),
+                 std::runtime_error);
+    EXPECT_THROW(CryptoUtility::AESEncryptStringToFile("x", "", "k", "v"), std::runtime_error);
+    EXPECT_EQ(temp.Tree("").size(), 2u);
 }
 
 } // namespace
