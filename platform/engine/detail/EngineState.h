@@ -21,6 +21,7 @@ namespace Platform::Engine::detail
 {
 
 class LogHub;
+class PreferenceStore;
 struct DeviceSimulation;
 
 struct TimeState
@@ -66,6 +67,10 @@ struct EngineState
     std::string streamingAssetsPath;
     std::string identifier;
     std::string productName;
+    RuntimePlatform platform = RuntimePlatform::Android;
+    int qualityLevel = 0;
+    int qualityExpensiveApplies = 0;
+    std::shared_ptr<PreferenceStore> preferences;
     std::string activeSceneName;
     std::shared_ptr<ClockSource> clock;
     std::shared_ptr<LogHub> log;
