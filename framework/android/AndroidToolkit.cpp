@@ -74,7 +74,12 @@ void AndroidToolkit::CacheSoDir()
     try
     {
         const std::string files = Context().getFilesDirAbsolutePath();
-        State().m_SoDir = files.empty() ? std::string() : files + "/jniLibs/";
+        if (files.empty())
+        {
+            // "/jniLibs/" would be a folder at the root of the file system.
+            throw ActivityError("the application has no files folder");
+        }
+        State().m_SoDir = files + "/jniLibs/";
     }
     catch (const std::exception& error)
     {

@@ -43,8 +43,8 @@ int DayOfWeek(const LocalDateTime& value)
     return static_cast<int>((value.ToTicks() / ticksPerDay + 1) % 7);
 }
 
-// The fraction of the second to `digits` places; the F form drops trailing zeros (and the whole field
-// when it is zero).
+// The fraction of the second to `digits` places; the F form drops trailing zeros, and a zero field
+// takes the decimal point before it along.
 void AppendFraction(std::string& out, const LocalDateTime& value, std::size_t digits, bool trimZeros)
 {
     std::string text;
@@ -56,6 +56,10 @@ void AppendFraction(std::string& out, const LocalDateTime& value, std::size_t di
         while (!text.empty() && text.back() == '0')
         {
             text.pop_back();
+        }
+        if (text.empty() && !out.empty() && out.back() == '.')
+        {
+            out.pop_back();
         }
     }
     out += text;
