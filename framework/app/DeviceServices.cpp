@@ -17,7 +17,10 @@ namespace
 class SystemEnvVariablesService final : public ISystemEnvVariables
 {
 public:
-    void Initialization(const std::string& key) override { SystemEnvVariablesUtility::Instance().Initialization(key); }
+    void Initialization(const std::string& key) override
+    {
+        SystemEnvVariablesUtility::Instance().Initialization(key);
+    }
     void Save() override { SystemEnvVariablesUtility::Instance().Save(); }
 };
 
@@ -26,7 +29,8 @@ public:
 void InstallDeviceServices()
 {
     using AndroidUtility::AndroidToolkit;
-    AppServices::Install(std::static_pointer_cast<ISystemEnvVariables>(std::make_shared<SystemEnvVariablesService>()));
+    AppServices::Install(
+        std::static_pointer_cast<ISystemEnvVariables>(std::make_shared<SystemEnvVariablesService>()));
     DeviceUtility::SetAndroidSide({
         .macAddress = &AndroidToolkit::GetMacAddress,
         .copyTextToClipboard = &AndroidToolkit::CopyTextToClipboard,

@@ -170,9 +170,12 @@ DeviceUtility::QualityLv DeviceUtility::GetQualityLevel()
 {
     switch (Platform::Engine::QualitySettings::GetQualityLevel())
     {
-    case static_cast<int>(QualityLv::Fast): return QualityLv::Fast;
-    case static_cast<int>(QualityLv::Simple): return QualityLv::Simple;
-    default: return QualityLv::UNKnow;
+    case static_cast<int>(QualityLv::Fast):
+        return QualityLv::Fast;
+    case static_cast<int>(QualityLv::Simple):
+        return QualityLv::Simple;
+    default:
+        return QualityLv::UNKnow;
     }
 }
 
@@ -187,8 +190,9 @@ Platform::Engine::Rect DeviceUtility::SafeArea()
     DeviceState& state = State();
     if (!state.safeArea)
     {
-        state.safeArea = Platform::Engine::Rect(0.0f, 0.0f, static_cast<float>(Platform::Engine::Screen::Width()),
-                                                static_cast<float>(Platform::Engine::Screen::Height()));
+        state.safeArea =
+            Platform::Engine::Rect(0.0f, 0.0f, static_cast<float>(Platform::Engine::Screen::Width()),
+                                   static_cast<float>(Platform::Engine::Screen::Height()));
     }
     return *state.safeArea;
 }

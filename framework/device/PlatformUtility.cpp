@@ -14,13 +14,19 @@ std::string PlatformUtility::GetPlatformForAssetBundles(Platform::Engine::Runtim
     switch (platform)
     {
     case RuntimePlatform::OSXEditor:
-    case RuntimePlatform::OSXPlayer: return "OSX";
+    case RuntimePlatform::OSXPlayer:
+        return "OSX";
     case RuntimePlatform::WindowsPlayer:
-    case RuntimePlatform::WindowsEditor: return "Windows";
-    case RuntimePlatform::IPhonePlayer: return "iOS";
-    case RuntimePlatform::Android: return "Android";
-    case RuntimePlatform::WebGLPlayer: return "WebGL";
-    default: return "Platform";
+    case RuntimePlatform::WindowsEditor:
+        return "Windows";
+    case RuntimePlatform::IPhonePlayer:
+        return "iOS";
+    case RuntimePlatform::Android:
+        return "Android";
+    case RuntimePlatform::WebGLPlayer:
+        return "WebGL";
+    default:
+        return "Platform";
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-
 namespace Platform::Android
 {
 
@@ -15,7 +14,8 @@ std::string Uri::fromFile(const std::string& path)
     {
         const auto byte = static_cast<unsigned char>(c);
         const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                           (byte >= '0' && byte <= '9') || c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
+                           (byte >= '0' && byte <= '9') || c == '-' || c == '_' || c == '.' || c == '~' ||
+                           c == '/';
         if (plain)
         {
             uri += c;

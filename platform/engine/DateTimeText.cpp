@@ -11,8 +11,9 @@ namespace Platform::Engine
 namespace
 {
 
-constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
-                                                 "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
 constexpr std::array<const char*, 7> kDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                               "Thursday", "Friday", "Saturday"};
 
@@ -66,7 +67,8 @@ void AppendFraction(std::string& out, const LocalDateTime& value, std::size_t di
 }
 
 // Writes the specifier run at `at`; answers its length.
-std::size_t AppendSpecifier(std::string& out, const LocalDateTime& value, std::string_view pattern, std::size_t at)
+std::size_t AppendSpecifier(std::string& out, const LocalDateTime& value, std::string_view pattern,
+                            std::size_t at)
 {
     const char c = pattern[at];
     const std::size_t n = RunLength(pattern, at);
@@ -105,10 +107,18 @@ std::size_t AppendSpecifier(std::string& out, const LocalDateTime& value, std::s
             out += n == 3 ? name.substr(0, 3) : name;
         }
         return n;
-    case 'h': AppendPadded(out, hour12, n >= 2 ? 2 : 1); return n;
-    case 'H': AppendPadded(out, value.hour, n >= 2 ? 2 : 1); return n;
-    case 'm': AppendPadded(out, value.minute, n >= 2 ? 2 : 1); return n;
-    case 's': AppendPadded(out, value.second, n >= 2 ? 2 : 1); return n;
+    case 'h':
+        AppendPadded(out, hour12, n >= 2 ? 2 : 1);
+        return n;
+    case 'H':
+        AppendPadded(out, value.hour, n >= 2 ? 2 : 1);
+        return n;
+    case 'm':
+        AppendPadded(out, value.minute, n >= 2 ? 2 : 1);
+        return n;
+    case 's':
+        AppendPadded(out, value.second, n >= 2 ? 2 : 1);
+        return n;
     case 'f':
     case 'F':
         if (n > 7)
@@ -121,8 +131,11 @@ std::size_t AppendSpecifier(std::string& out, const LocalDateTime& value, std::s
         out += n == 1 ? std::string(value.hour < 12 ? "A" : "P") : std::string(value.hour < 12 ? "AM" : "PM");
         return n;
     case 'z':
-    case 'K': return n;
-    default: out += c; return 1;
+    case 'K':
+        return n;
+    default:
+        out += c;
+        return 1;
     }
 }
 

@@ -15,7 +15,8 @@
 namespace Platform::Engine
 {
 class EventSystem;
-}
+class RenderTexture;
+} // namespace Platform::Engine
 
 namespace Platform::Engine::detail
 {
@@ -71,6 +72,7 @@ struct EngineState
     int qualityLevel = 0;
     int qualityExpensiveApplies = 0;
     std::shared_ptr<PreferenceStore> preferences;
+    std::shared_ptr<RenderTexture> activeRenderTexture;
     std::string activeSceneName;
     std::shared_ptr<ClockSource> clock;
     std::shared_ptr<LogHub> log;

@@ -1,5 +1,5 @@
-#include "framework/android/APKInstallUtility.h"
 #include "framework/android/AndroidToolkit.h"
+#include "framework/android/APKInstallUtility.h"
 #include "framework/base/ClassState.h"
 #include "platform/android/MainActivity.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -80,8 +80,8 @@ TEST_F(AndroidToolkitTest, WithoutTheFilesFolderTheLibraryFolderStaysEmptyAndIsA
         const char* refusal;
         const char* filesDir;
     };
-    for (const Case c : {Case{"no activity", false, nullptr, "/files"}, Case{"refused", true, "denied", "/files"},
-                         Case{"no folder", true, nullptr, ""}})
+    for (const Case c : {Case{"no activity", false, nullptr, "/files"},
+                         Case{"refused", true, "denied", "/files"}, Case{"no folder", true, nullptr, ""}})
     {
         CorvaFramework::ClassState::ResetAll();
         auto tried = std::make_shared<MainActivity>(AndroidToolkit::DefaultJavaClass);

@@ -59,7 +59,8 @@ TEST_F(MainActivityTest, EveryCallIsLoggedWithItsArguments)
         {"requestLogin", {"a", "b"}},
         {"getAssets", {}},
         {"getFilesDirAbsolutePath", {}},
-        {"startActivity", {"android.intent.action.VIEW", "file:///x.apk", "application/vnd.android.package-archive"}},
+        {"startActivity",
+         {"android.intent.action.VIEW", "file:///x.apk", "application/vnd.android.package-archive"}},
     };
     EXPECT_EQ(activity->Calls(), expected);
     EXPECT_TRUE(activity->RestartRequested());

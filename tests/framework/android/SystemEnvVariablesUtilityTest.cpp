@@ -60,7 +60,8 @@ TEST_F(SystemEnvVariablesUtilityTest, LookupsBeforeInitializationStayUnderTheDef
     EXPECT_EQ(env.GetString("Early"), "") << "cached under tavrel_Early";
     env.Save();
     EXPECT_EQ(Preferences::GetString("tavrel_Early"), "a");
-    EXPECT_EQ(Preferences::GetString("com.ralto.tavrel_Early", "none"), "") << "its empty lookup is saved too";
+    EXPECT_EQ(Preferences::GetString("com.ralto.tavrel_Early", "none"), "")
+        << "its empty lookup is saved too";
 }
 
 } // namespace

@@ -110,7 +110,12 @@ TEST_F(DeviceQuestionsTest, TheAndroidSideTakesWhatItIsHanded)
     int restartDelay = 0;
     float brightness = 0.0f;
     DeviceUtility::SetAndroidSide({
-        .copyTextToClipboard = [&](const std::string& text) { copied = text; return true; },
+        .copyTextToClipboard =
+            [&](const std::string& text)
+        {
+            copied = text;
+            return true;
+        },
         .restart = [&](int32_t delay) { restartDelay = delay; },
         .setScreenBright = [&](float value) { brightness = value; },
     });
@@ -129,14 +134,14 @@ TEST(PlatformNameTest, TheRunningPlatformNamesTheResourceFolder)
         RuntimePlatform platform;
         const char* name;
     };
-    for (const Case c : {Case{RuntimePlatform::Android, "Android"}, Case{RuntimePlatform::LinuxPlayer, "Platform"},
-                         Case{RuntimePlatform::LinuxEditor, "Platform"}, Case{RuntimePlatform::OSXEditor, "OSX"},
-                         Case{RuntimePlatform::OSXPlayer, "OSX"}, Case{RuntimePlatform::OSXWebPlayer, "Platform"},
-                         Case{RuntimePlatform::OSXDashboardPlayer, "Platform"},
-                         Case{RuntimePlatform::WindowsPlayer, "Windows"},
-                         Case{RuntimePlatform::WindowsEditor, "Windows"},
-                         Case{RuntimePlatform::WindowsWebPlayer, "Platform"},
-                         Case{RuntimePlatform::IPhonePlayer, "iOS"}, Case{RuntimePlatform::WebGLPlayer, "WebGL"}})
+    for (const Case c :
+         {Case{RuntimePlatform::Android, "Android"}, Case{RuntimePlatform::LinuxPlayer, "Platform"},
+          Case{RuntimePlatform::LinuxEditor, "Platform"}, Case{RuntimePlatform::OSXEditor, "OSX"},
+          Case{RuntimePlatform::OSXPlayer, "OSX"}, Case{RuntimePlatform::OSXWebPlayer, "Platform"},
+          Case{RuntimePlatform::OSXDashboardPlayer, "Platform"},
+          Case{RuntimePlatform::WindowsPlayer, "Windows"}, Case{RuntimePlatform::WindowsEditor, "Windows"},
+          Case{RuntimePlatform::WindowsWebPlayer, "Platform"}, Case{RuntimePlatform::IPhonePlayer, "iOS"},
+          Case{RuntimePlatform::WebGLPlayer, "WebGL"}})
     {
         EngineHarness harness({.platform = c.platform});
         EXPECT_EQ(CorvaFramework::PlatformUtility::GetPlatformName(), c.name) << static_cast<int>(c.platform);

@@ -58,7 +58,8 @@ TEST_F(EngineUtilityTest, EveryDescendantTakesTheLayerButTheNodeItself)
 {
     MakeTree();
     EngineUtility::SetChildLayer(objects["root"]->GetTransform(), 7);
-    const std::map<std::string, int> expected{{"root", 5}, {"a", 7}, {"a1", 7}, {"b", 7}, {"b1", 7}, {"c", 7}};
+    const std::map<std::string, int> expected{{"root", 5}, {"a", 7},  {"a1", 7},
+                                              {"b", 7},    {"b1", 7}, {"c", 7}};
     EXPECT_EQ(Layers(), expected);
     SceneObject* leaf = Make("leaf", nullptr, 4);
     EngineUtility::SetChildLayer(leaf->GetTransform(), 8);
@@ -70,7 +71,8 @@ TEST_F(EngineUtilityTest, ADirectChildInTheIgnoredLayerKeepsItsWholeSubtree)
     MakeTree();
     EngineUtility::SetChildLayer(objects["root"]->GetTransform(), 7, 9);
     // b is left alone with its child; below the changed a, a1 is set although it is in layer 9.
-    const std::map<std::string, int> expected{{"root", 5}, {"a", 7}, {"a1", 7}, {"b", 9}, {"b1", 2}, {"c", 7}};
+    const std::map<std::string, int> expected{{"root", 5}, {"a", 7},  {"a1", 7},
+                                              {"b", 9},    {"b1", 2}, {"c", 7}};
     EXPECT_EQ(Layers(), expected);
 }
 
