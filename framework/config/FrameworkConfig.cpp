@@ -7,6 +7,7 @@
 
 #include "framework/base/ClassStatic.h"
 #include "framework/config/ConfigText.h"
+#include "framework/device/PlatformUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/BinaryExRecords.h"
 #include "framework/serialization/DataSerializeTypes.h"
@@ -285,6 +286,11 @@ FrameworkConfig::FrameworkConfig()
 void FrameworkConfig::SetResourceLoader(std::function<std::optional<std::string>(const std::string&)> loader)
 {
     State().loader = std::move(loader);
+}
+
+std::string FrameworkConfig::PlatformName()
+{
+    return PlatformUtility::GetPlatformName();
 }
 
 void FrameworkConfig::SetEditorMode(bool editor)

@@ -112,8 +112,8 @@ public:
     static void SetResourceLoader(std::function<std::optional<std::string>(const std::string& name)> loader);
     // Whether GetPath answers the source forms, as inside the engine's editor; off on a device.
     static void SetEditorMode(bool editor);
-    // The platform folder of asset bundles; the headless client stands in for the phone.
-    static std::string PlatformName() { return "Android"; }
+    // The platform folder of asset bundles (PlatformUtility::GetPlatformName).
+    static std::string PlatformName();
 
 private:
     static std::string Lookup(const std::map<PathType, std::string>& map, PathType type,

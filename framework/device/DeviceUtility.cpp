@@ -2,11 +2,17 @@
 
 #include "framework/utility/GUIDUtility.h"
 
-#include <array>
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 
 #include "framework/base/ClassStatic.h"
+#include "framework/device/PlatformUtility.h"
 #include "framework/log/CDebug.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/DateTimeText.h"
+#include "platform/engine/QualitySettings.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
@@ -19,9 +25,10 @@ namespace
 
 struct DeviceState
 {
+    std::optional<Platform::Engine::Rect> safeArea;
     std::string mMacInfo;
     std::string m_DeviceInfo;
-    std::function<std::string()> androidMac;
+    DeviceUtility::AndroidSide android;
 };
 
 DeviceState& State()
@@ -112,7 +119,7 @@ std::string DeviceUtility::GetMACInfo()
     }
     try
     {
-        state.mMacInfo = state.androidMac ? state.androidMac() : std::string();
+        state.mMacInfo = state.android.macAddress ? state.android.macAddress() : std::string();
         if (state.mMacInfo.empty())
         {
             state.mMacInfo = GUIDUtility::Generate_String_16();
@@ -126,9 +133,109 @@ std::string DeviceUtility::GetMACInfo()
     return state.mMacInfo;
 }
 
-void DeviceUtility::SetAndroidMacSource(std::function<std::string()> source)
+float DeviceUtility::GetBatteryLevel()
 {
-    State().androidMac = std::move(source);
+    return Platform::Engine::SystemInfo::Values().batteryLevel;
+}
+
+int32_t DeviceUtility::GetBatteryState()
+{
+    return static_cast<int32_t>(Platform::Engine::SystemInfo::Values().batteryStatus);
+}
+
+std::string DeviceUtility::GetPersistentDataPath()
+{
+    return Platform::Engine::Application::PersistentDataPath();
+}
+
+std::string DeviceUtility::GetNowTime(const std::string& format)
+{
+    return Platform::Engine::FormatDateTime(Platform::Engine::Time::LocalNow(), format);
+}
+
+std::string DeviceUtility::GetPlatformName()
+{
+    return PlatformUtility::GetPlatformName();
+}
+
+void DeviceUtility::SetQualityLevel(QualityLv lv)
+{
+    if (static_cast<int32_t>(lv) >= 0)
+    {
+        Platform::Engine::QualitySettings::SetQualityLevel(static_cast<int>(lv), true);
+    }
+}
+
+DeviceUtility::QualityLv DeviceUtility::GetQualityLevel()
+{
+    switch (Platform::Engine::QualitySettings::GetQualityLevel())
+    {
+    case static_cast<int>(QualityLv::Fast):
+        return QualityLv::Fast;
+    case static_cast<int>(QualityLv::Simple):
+        return QualityLv::Simple;
+    default:
+        return QualityLv::UNKnow;
+    }
+}
+
+bool DeviceUtility::IsLowComputer()
+{
+    const Platform::Engine::SystemInfoValues info = Platform::Engine::SystemInfo::Values();
+    return info.processorCount < 4 || info.processorFrequency < 2500;
+}
+
+Platform::Engine::Rect DeviceUtility::SafeArea()
+{
+    DeviceState& state = State();
+    if (!state.safeArea)
+    {
+        state.safeArea =
+            Platform::Engine::Rect(0.0f, 0.0f, static_cast<float>(Platform::Engine::Screen::Width()),
+                                   static_cast<float>(Platform::Engine::Screen::Height()));
+    }
+    return *state.safeArea;
+}
+
+float DeviceUtility::GetScreenBright()
+{
+    return 0.5f;
+}
+
+void DeviceUtility::SetScreenBright(float bright)
+{
+    const auto& set = State().android.setScreenBright;
+    if (!set)
+    {
+        throw std::runtime_error("SetScreenBright needs the Android platform");
+    }
+    set(bright);
+}
+
+bool DeviceUtility::CopyTextToClipboard(const std::string& copyStr)
+{
+    const auto& copy = State().android.copyTextToClipboard;
+    if (!copy)
+    {
+        CDebug::LogError("CopyTextToClipboard needs the Android platform");
+        return false;
+    }
+    return copy(copyStr);
+}
+
+void DeviceUtility::Restart(int32_t delay)
+{
+    const auto& restart = State().android.restart;
+    if (!restart)
+    {
+        throw std::runtime_error("Restart needs the Android platform");
+    }
+    restart(delay);
+}
+
+void DeviceUtility::SetAndroidSide(AndroidSide side)
+{
+    State().android = std::move(side);
 }
 
 } // namespace CorvaFramework

@@ -12,6 +12,7 @@ struct Running
 {
     std::mutex lock;
     std::shared_ptr<MainActivity> activity;
+    std::shared_ptr<MainActivity> inFront;
 };
 
 Running& Current()
@@ -45,6 +46,20 @@ void MainActivity::SetRunning(std::shared_ptr<MainActivity> activity)
     Running& running = Current();
     std::lock_guard guard(running.lock);
     running.activity = std::move(activity);
+}
+
+std::shared_ptr<MainActivity> MainActivity::currentActivity()
+{
+    Running& running = Current();
+    std::lock_guard guard(running.lock);
+    return running.inFront;
+}
+
+void MainActivity::SetInFront(std::shared_ptr<MainActivity> activity)
+{
+    Running& running = Current();
+    std::lock_guard guard(running.lock);
+    running.inFront = std::move(activity);
 }
 
 void MainActivity::Record(const std::string& method, std::vector<std::string> args)
@@ -136,9 +151,9 @@ std::string MainActivity::getFilesDirAbsolutePath()
     return m_filesDir;
 }
 
-void MainActivity::startActivity(const std::string& action, const std::string& data)
+void MainActivity::startActivity(const Intent& intent)
 {
-    Record("startActivity", {action, data});
+    Record("startActivity", {intent.action, intent.data, intent.type});
 }
 
 std::vector<MainActivity::Call> MainActivity::Calls() const

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/android/Intent.h"
+
 namespace Platform::Android
 {
 
@@ -42,6 +44,10 @@ public:
     static std::shared_ptr<MainActivity> mainActivity(const std::string& javaClass);
     // Makes the activity the running one (null: none runs).
     static void SetRunning(std::shared_ptr<MainActivity> activity);
+    // The engine's Android host class keeps the activity in front in its static field "currentActivity";
+    // null when none is in front.
+    static std::shared_ptr<MainActivity> currentActivity();
+    static void SetInFront(std::shared_ptr<MainActivity> activity);
 
     const std::string& ClassName() const { return m_className; }
 
@@ -60,7 +66,8 @@ public:
     float getScreenBrightness();
     void setScreenBrightness(float value);
     std::string getFilesDirAbsolutePath();
-    void startActivity(const std::string& action, const std::string& data);
+    // Recorded as the intent's action, data and type.
+    void startActivity(const Intent& intent);
 
     // Test side.
     std::vector<Call> Calls() const;

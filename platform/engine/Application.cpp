@@ -25,6 +25,11 @@ std::string Application::ProductName()
     return detail::State().productName;
 }
 
+RuntimePlatform Application::Platform()
+{
+    return detail::State().platform;
+}
+
 bool Application::IsPlaying()
 {
     return detail::State().isPlaying;

@@ -8,6 +8,23 @@
 namespace Platform::Engine
 {
 
+// The platform a build runs on, as the engine names them.
+enum class RuntimePlatform : int
+{
+    OSXEditor,
+    OSXPlayer,
+    WindowsPlayer,
+    OSXWebPlayer,
+    OSXDashboardPlayer,
+    WindowsWebPlayer,
+    WindowsEditor,
+    IPhonePlayer,
+    Android,
+    LinuxPlayer,
+    LinuxEditor,
+    WebGLPlayer,
+};
+
 // The current engine's application state. Main thread.
 class Application
 {
@@ -17,6 +34,8 @@ public:
     static std::string StreamingAssetsPath();
     static std::string Identifier();
     static std::string ProductName();
+    // The platform the engine was started as (EngineOptions::platform).
+    static RuntimePlatform Platform();
     // True from the engine's creation until it shuts down.
     static bool IsPlaying();
     // Asks the frame loop to stop; EngineInstance::Shutdown does the quitting.

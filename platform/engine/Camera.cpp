@@ -1,3 +1,17 @@
 #include "platform/engine/Camera.h"
 
-// The camera has no behaviour of its own yet: rendering is not part of the headless engine.
+#include "platform/engine/RenderTexture.h"
+
+namespace Platform::Engine
+{
+
+// Nothing is drawn in the headless engine; a render into a target is recorded there.
+void Camera::Render()
+{
+    if (m_targetTexture)
+    {
+        m_targetTexture->Draw(GetSceneObject().Name());
+    }
+}
+
+} // namespace Platform::Engine

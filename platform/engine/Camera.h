@@ -6,8 +6,12 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/math/Color.h"
 
+#include <memory>
+
 namespace Platform::Engine
 {
+
+class RenderTexture;
 
 // A camera's settings and its projection (world, viewport and screen points). Nothing renders; the
 // settings are state that tests and tools read. Defaults are
@@ -31,6 +35,15 @@ public:
     void SetAllowHDR(bool allow) noexcept { m_allowHDR = allow; }
     bool AllowMSAA() const noexcept { return m_allowMSAA; }
     void SetAllowMSAA(bool allow) noexcept { m_allowMSAA = allow; }
+    // Where the camera renders; null: the screen.
+    const std::shared_ptr<RenderTexture>& TargetTexture() const noexcept { return m_targetTexture; }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> target) noexcept
+    {
+        m_targetTexture = std::move(target);
+    }
+    // Renders once now, into the target texture (recorded there under the object's name); rendering to
+    // the screen leaves no trace.
+    void Render();
 
 protected:
     // Projections look through the camera's own transform.
@@ -43,6 +56,7 @@ private:
     bool m_useOcclusionCulling = true;
     bool m_allowHDR = true;
     bool m_allowMSAA = true;
+    std::shared_ptr<RenderTexture> m_targetTexture;
 };
 
 } // namespace Platform::Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/EngineSystem.h"
 
@@ -23,6 +24,8 @@ struct EngineOptions
     std::filesystem::path streamingAssetsPath;
     std::string identifier = "com.corva.client";
     std::string productName = "Corva";
+    // The headless client stands in for the Android build, whose resources sit in its "Android" folders.
+    RuntimePlatform platform = RuntimePlatform::Android;
     std::string firstSceneName = "Main";
     // Default: a ManualClock with its default delta. The real executable passes a SystemClock.
     std::unique_ptr<ClockSource> clock;

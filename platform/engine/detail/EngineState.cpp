@@ -44,7 +44,7 @@ void TimeState::BeginFrame(ClockSource& clock)
 
 EngineState::EngineState(EngineOptions options)
     : identifier(std::move(options.identifier)), productName(std::move(options.productName)),
-      activeSceneName(std::move(options.firstSceneName)),
+      platform(options.platform), activeSceneName(std::move(options.firstSceneName)),
       clock(options.clock ? std::shared_ptr<ClockSource>(std::move(options.clock))
                           : std::make_shared<ManualClock>()),
       log(std::make_shared<LogHub>(options.consoleLog)), device(std::make_shared<DeviceSimulation>())

@@ -15,12 +15,14 @@
 namespace Platform::Engine
 {
 class EventSystem;
-}
+class RenderTexture;
+} // namespace Platform::Engine
 
 namespace Platform::Engine::detail
 {
 
 class LogHub;
+class PreferenceStore;
 struct DeviceSimulation;
 
 struct TimeState
@@ -66,6 +68,11 @@ struct EngineState
     std::string streamingAssetsPath;
     std::string identifier;
     std::string productName;
+    RuntimePlatform platform = RuntimePlatform::Android;
+    int qualityLevel = 0;
+    int qualityExpensiveApplies = 0;
+    std::shared_ptr<PreferenceStore> preferences;
+    std::shared_ptr<RenderTexture> activeRenderTexture;
     std::string activeSceneName;
     std::shared_ptr<ClockSource> clock;
     std::shared_ptr<LogHub> log;

@@ -45,7 +45,9 @@ TEST_F(MainActivityTest, EveryCallIsLoggedWithItsArguments)
     EXPECT_EQ(activity->CallMethod("requestLogin", {"a", "b"}), std::nullopt);
     EXPECT_EQ(activity->getAssets(), "/pkg/assets");
     EXPECT_EQ(activity->getFilesDirAbsolutePath(), "/data/files");
-    activity->startActivity("android.intent.action.VIEW", "file:///x.apk");
+    Platform::Android::Intent intent(Platform::Android::Intent::ACTION_VIEW);
+    intent.setDataAndType("file:///x.apk", "application/vnd.android.package-archive");
+    activity->startActivity(intent);
 
     const std::vector<Call> expected{
         {"doRestart", {"10"}},
@@ -57,7 +59,8 @@ TEST_F(MainActivityTest, EveryCallIsLoggedWithItsArguments)
         {"requestLogin", {"a", "b"}},
         {"getAssets", {}},
         {"getFilesDirAbsolutePath", {}},
-        {"startActivity", {"android.intent.action.VIEW", "file:///x.apk"}},
+        {"startActivity",
+         {"android.intent.action.VIEW", "file:///x.apk", "application/vnd.android.package-archive"}},
     };
     EXPECT_EQ(activity->Calls(), expected);
     EXPECT_TRUE(activity->RestartRequested());

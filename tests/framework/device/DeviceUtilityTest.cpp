@@ -78,15 +78,14 @@ TEST(DeviceIdSeedTest, TheRandomEngineIsSeededOverItsWholeState)
 TEST_F(DeviceUtilityTest, TheAndroidMacWinsAndAFailureIsAWarningThatLaterCallsRetry)
 {
     int asked = 0;
-    DeviceUtility::SetAndroidMacSource(
-        [&]() -> std::string
-        {
-            if (++asked == 1)
-            {
-                throw std::runtime_error("no activity");
-            }
-            return "02-00-00-00-00-01";
-        });
+    DeviceUtility::SetAndroidSide({.macAddress = [&]() -> std::string
+                                   {
+                                       if (++asked == 1)
+                                       {
+                                           throw std::runtime_error("no activity");
+                                       }
+                                       return "02-00-00-00-00-01";
+                                   }});
     EXPECT_EQ(DeviceUtility::GetMACInfo(), "");
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].kind, CorvaFramework::LogKind::Warning);

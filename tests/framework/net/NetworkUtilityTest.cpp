@@ -123,7 +123,8 @@ TEST_F(NetworkUtilityTest, TheMachinesAddressesAreDottedQuadsWithTheLoopbackAmon
 
 TEST_F(NetworkUtilityTest, TheNetBlockListsTheStateAndAddressesAndIsCachedUntilRefreshed)
 {
-    CorvaFramework::DeviceUtility::SetAndroidMacSource([] { return std::string("02-00-00-00-00-01"); });
+    CorvaFramework::DeviceUtility::SetAndroidSide(
+        {.macAddress = [] { return std::string("02-00-00-00-00-01"); }});
     SystemInfo::SimulateReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     NetworkUtility::SetAddressLister(&FixedAddresses);
     g_addresses = {"10.0.0.2", "192.168.1.7"};

@@ -1,0 +1,39 @@
+#include "platform/engine/Texture2D.h"
+
+#include <algorithm>
+
+#include "platform/engine/EngineLog.h"
+#include "platform/engine/RenderTexture.h"
+
+namespace Platform::Engine
+{
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+    : m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_format(format), m_mipChain(mipChain)
+{
+}
+
+void Texture2D::ReadPixels(Rect source, int destX, int destY)
+{
+    const auto target = RenderTexture::Active();
+    if (!target)
+    {
+        EngineLog::LogError("ReadPixels needs an active render target");
+        return;
+    }
+    const bool insideTarget = source.x >= 0 && source.y >= 0 && source.width >= 0 && source.height >= 0 &&
+                              source.x + source.width <= static_cast<float>(target->Width()) &&
+                              source.y + source.height <= static_cast<float>(target->Height());
+    const bool insideTexture = destX >= 0 && destY >= 0 &&
+                               destX + source.width <= static_cast<float>(m_width) &&
+                               destY + source.height <= static_cast<float>(m_height);
+    if (!insideTarget || !insideTexture)
+    {
+        EngineLog::LogError("Trying to read pixels out of bounds");
+        return;
+    }
+    m_drawnBy = target->DrawnBy();
+    m_applied = false;
+}
+
+} // namespace Platform::Engine

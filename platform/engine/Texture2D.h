@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/math/Rect.h"
+
+namespace Platform::Engine
+{
+
+enum class TextureFormat : int
+{
+    RGB24 = 3,
+    RGBA32 = 4,
+};
+
+// A texture in memory. Its content stands for pixels: the cameras whose drawing was read into it.
+class Texture2D
+{
+public:
+    // Sizes below 1 are raised to 1.
+    Texture2D(int width, int height, TextureFormat format, bool mipChain);
+
+    int Width() const noexcept { return m_width; }
+    int Height() const noexcept { return m_height; }
+    TextureFormat Format() const noexcept { return m_format; }
+    bool MipChain() const noexcept { return m_mipChain; }
+    const std::vector<std::string>& DrawnBy() const noexcept { return m_drawnBy; }
+    bool Applied() const noexcept { return m_applied; }
+
+    // Reads the source rectangle of the active render target (RenderTexture::Active) into the texture
+    // at (destX, destY). Without an active target, or for a rectangle outside the target or the
+    // texture, logs an error and reads nothing. Main thread.
+    void ReadPixels(Rect source, int destX, int destY);
+    // Uploads what was read; reads after the last Apply are not applied.
+    void Apply() noexcept { m_applied = true; }
+
+private:
+    int m_width;
+    int m_height;
+    TextureFormat m_format;
+    bool m_mipChain;
+    bool m_applied = false;
+    std::vector<std::string> m_drawnBy;
+};
+
+} // namespace Platform::Engine
