@@ -1,5 +1,6 @@
 #include "framework/native/NativeRuntime.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 
 #include "framework/base/ClassStatic.h"
@@ -312,6 +314,38 @@ bool NativeRuntime::ReadAsset(const std::string& assetFile, ByteArray& data)
 bool NativeRuntime::ReadAssetUnSafe(const std::string& assetFile, uint8_t*& buffer, int32_t& outSize)
 {
     return ReadUnSafe(assetFile, nullptr, nullptr, buffer, outSize);
+}
+
+void NativeRuntime::ReadPngByColor(std::vector<Platform::Engine::Color32>& terrainTilePixelBuf,
+                                   Platform::Engine::RawImage& control,
+                                   const std::shared_ptr<Platform::Engine::Texture2D>& texture)
+{
+    static_assert(sizeof(Platform::Engine::Color32) == 4 &&
+                  std::is_trivially_copyable_v<Platform::Engine::Color32>);
+    uint8_t* buffer = nullptr;
+    int32_t size = 0;
+    try
+    {
+        if (ReadAssetUnSafe(streamingAssetsPath() + "/Resource/180001.png.data", buffer, size))
+        {
+            const std::size_t count =
+                std::min(static_cast<std::size_t>(std::max(size, 0)),
+                         terrainTilePixelBuf.size() * sizeof(Platform::Engine::Color32));
+            if (count > 0)
+            {
+                std::memcpy(terrainTilePixelBuf.data(), buffer, count);
+            }
+            texture->SetPixels32(terrainTilePixelBuf);
+            texture->Apply();
+            control.SetTexture(texture);
+            control.SetNativeSize();
+        }
+    }
+    catch (const std::exception& e)
+    {
+        CDebug::LogException(e);
+    }
+    Free(buffer, size);
 }
 
 bool NativeRuntime::ReadDecryptAsset(const std::string& assetFile, ByteArray& data, const std::string& pKey,

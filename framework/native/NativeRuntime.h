@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "framework/native/NativeByteArray.h"
+#include "platform/engine/RawImage.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/math/Color32.h"
 
 namespace CorvaFramework
 {
@@ -103,6 +107,12 @@ public:
         ptr = date.data();
         return date.size();
     }
+
+    // The packaged raw pixels "Resource/180001.png.data" into the pixel array (as many bytes as both
+    // hold), then into the texture, shown in the control at the texture's size. Failures are logged.
+    static void ReadPngByColor(std::vector<Platform::Engine::Color32>& terrainTilePixelBuf,
+                               Platform::Engine::RawImage& control,
+                               const std::shared_ptr<Platform::Engine::Texture2D>& texture);
 
     // Unsafe buffers handed out and not yet freed.
     static std::size_t UnsafeBufferCount();

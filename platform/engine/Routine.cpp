@@ -119,7 +119,7 @@ void Engine::detail::GiveRoutineMemory(void* memory, std::size_t size) noexcept
         FramePool::Instance().Give(memory, size);
         return;
     }
-    ::operator delete (memory, size, std::align_val_t{64});
+    ::operator delete (memory, std::align_val_t{64});
 }
 
 void* Routine::promise_type::operator new(std::size_t size)
@@ -131,7 +131,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
 {
     if (!Pooled(size))
     {
-        ::operator delete(frame, size);
+        ::operator delete(frame);
         return;
     }
     FramePool::Instance().Give(frame, size);

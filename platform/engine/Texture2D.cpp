@@ -1,6 +1,8 @@
 #include "platform/engine/Texture2D.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/RenderTexture.h"
@@ -9,8 +11,21 @@ namespace Platform::Engine
 {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
-    : m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_format(format), m_mipChain(mipChain)
+    : m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_format(format), m_mipChain(mipChain),
+      m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height))
 {
+}
+
+void Texture2D::SetPixels32(std::span<const Color32> colors)
+{
+    if (colors.size() != m_pixels.size())
+    {
+        throw std::invalid_argument("Texture2D.SetPixels32: " + std::to_string(colors.size()) +
+                                    " colours for a texture of " + std::to_string(m_pixels.size()) +
+                                    " pixels");
+    }
+    std::copy(colors.begin(), colors.end(), m_pixels.begin());
+    m_applied = false;
 }
 
 void Texture2D::ReadPixels(Rect source, int destX, int destY)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/engine/math/Color32.h"
 #include "platform/engine/math/Rect.h"
 
 namespace Platform::Engine
@@ -35,6 +37,11 @@ public:
     // Uploads what was read; reads after the last Apply are not applied.
     void Apply() noexcept { m_applied = true; }
 
+    // The pixels, row by row from the bottom; transparent black until set.
+    const std::vector<Color32>& GetPixels32() const noexcept { return m_pixels; }
+    // Replaces every pixel; throws std::invalid_argument unless there is exactly one colour per pixel.
+    void SetPixels32(std::span<const Color32> colors);
+
 private:
     int m_width;
     int m_height;
@@ -42,6 +49,7 @@ private:
     bool m_mipChain;
     bool m_applied = false;
     std::vector<std::string> m_drawnBy;
+    std::vector<Color32> m_pixels;
 };
 
 } // namespace Platform::Engine

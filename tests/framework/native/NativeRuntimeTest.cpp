@@ -4,7 +4,10 @@
 #include "framework/crypto/TableCipher.h"
 #include "framework/native/NativeLibrary.h"
 #include "framework/utility/GZipUtility.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneObject.h"
 #include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -347,6 +350,78 @@ TEST_F(NativeRuntimeTest, ByteToStructNeedsTheWholeRecord)
     const uint8_t* ptr = nullptr;
     EXPECT_EQ(NativeRuntime::BytesToIntPtr(bytes, ptr), bytes.size());
     EXPECT_EQ(ptr, bytes.data());
+}
+
+// The terrain tile read: raw pixels from the package into the caller's array, the texture and the
+// control, with the library buffer given back on every path.
+class ReadPngByColorTest : public CorvaTest::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(folder.Path() / "assets" / "Resource");
+        NativeRuntime::SetFolders((folder.Path() / "assets").string(), (folder.Path() / "data").string());
+        NativeRuntime::Init(false);
+        control = Platform::Engine::SceneObject::Create("tile")->AddComponent<Platform::Engine::RawImage>();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(NativeRuntime::UnsafeBufferCount(), 0u);
+        EXPECT_EQ(NativeLibrary::OutstandingBuffers(), 0);
+        EngineTest::TearDown();
+    }
+    void WritePixels(const Bytes& bytes)
+    {
+        std::ofstream(folder.Path() / "assets" / "Resource" / "180001.png.data", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    CorvaTest::TempFolder folder{"native-png"};
+    CorvaTest::CDebugCapture log;
+    Platform::Engine::RawImage* control = nullptr;
+};
+
+TEST_F(ReadPngByColorTest, CopiesWhatBothHoldAndShowsTheTextureAtItsSize)
+{
+    using Platform::Engine::Color32;
+    // Three pixels and one byte more: the byte lands in the fourth pixel, whose rest stays.
+    WritePixels({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+    std::vector<Color32> pixels(4, Color32(200, 200, 200, 200));
+    auto texture =
+        std::make_shared<Platform::Engine::Texture2D>(2, 2, Platform::Engine::TextureFormat::RGBA32, false);
+    NativeRuntime::ReadPngByColor(pixels, *control, texture);
+
+    const std::vector<Color32> expected{Color32(1, 2, 3, 4), Color32(5, 6, 7, 8), Color32(9, 10, 11, 12),
+                                        Color32(13, 200, 200, 200)};
+    EXPECT_EQ(pixels, expected);
+    EXPECT_EQ(texture->GetPixels32(), expected);
+    EXPECT_TRUE(texture->Applied());
+    EXPECT_EQ(control->Texture(), texture);
+    EXPECT_EQ(control->GetRectTransform().SizeDelta().x, 2.0f);
+    EXPECT_EQ(control->GetRectTransform().SizeDelta().y, 2.0f);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(ReadPngByColorTest, AnArrayThatDoesNotFitTheTextureIsLoggedAndShowsNothing)
+{
+    WritePixels(Bytes(64, 9));
+    std::vector<Platform::Engine::Color32> pixels(5);
+    auto texture =
+        std::make_shared<Platform::Engine::Texture2D>(2, 2, Platform::Engine::TextureFormat::RGBA32, false);
+    NativeRuntime::ReadPngByColor(pixels, *control, texture);
+    EXPECT_EQ(control->Texture(), nullptr);
+    EXPECT_FALSE(texture->Applied());
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(ReadPngByColorTest, WithoutThePackagedFileNothingChanges)
+{
+    std::vector<Platform::Engine::Color32> pixels(1, Platform::Engine::Color32(7, 7, 7, 7));
+    auto texture =
+        std::make_shared<Platform::Engine::Texture2D>(1, 1, Platform::Engine::TextureFormat::RGBA32, false);
+    NativeRuntime::ReadPngByColor(pixels, *control, texture);
+    EXPECT_EQ(pixels[0], Platform::Engine::Color32(7, 7, 7, 7));
+    EXPECT_EQ(control->Texture(), nullptr);
 }
 
 } // namespace
