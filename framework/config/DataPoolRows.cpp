@@ -253,22 +253,13 @@ void DataPoolRows::CheckCount(int64_t count)
     }
 }
 
-size_t DataPoolRows::Reserve(int64_t count, size_t available, size_t smallest)
-{
-    if (count <= 0)
-    {
-        return 0;
-    }
-    return std::min(static_cast<size_t>(count), available / std::max<size_t>(smallest, 1));
-}
-
 std::string DataPoolRows::Describe(const std::exception& error)
 {
     return FullTypeName(typeid(error)) + ": " + error.what();
 }
 
-IDataPool::BodyRead DataPoolRows::ReadBody(
-    const std::function<void(IDataPool::BodyRead&, const RowSink&)>& body) const
+IDataPool::BodyRead
+DataPoolRows::ReadBody(const std::function<void(IDataPool::BodyRead&, const RowSink&)>& body) const
 {
     IDataPool::BodyRead read;
     const RowSink keep = [&read](const DataRow& row) { read.rows.push_back(row); };

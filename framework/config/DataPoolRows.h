@@ -73,9 +73,6 @@ public:
     // ---- Loads -------------------------------------------------------------------------------
     // Raises for a negative row count.
     static void CheckCount(int64_t count);
-    // How many entries a load may reserve for `count` rows when each takes at least `smallest` of the
-    // `available` units left: never more than the input can hold.
-    static size_t Reserve(int64_t count, size_t available, size_t smallest);
     // The row loop of a load: `body` reads the counts and rows, noting the rows its counts declare and
     // handing each row to the sink, which keeps it in the answer. An error inside it ends the loop, is
     // logged once ("<pool class> : <error type>: <message>") and is the answer's error; the rows handed

@@ -59,9 +59,7 @@ template <class K> std::vector<K> DictionaryDataPoolBase<K>::Register(const Data
     return refused;
 }
 
-template <class K>
-template <class Read>
-void DictionaryDataPoolBase<K>::LoadBody(bool append, Read read)
+template <class K> template <class Read> void DictionaryDataPoolBase<K>::LoadBody(bool append, Read read)
 {
     const DataPoolRows rows(*this, RowType());
     EndBody(rows.ReadBody([&](BodyRead& body, const RowSink& keep) { read(rows, body, keep); }), append);
@@ -69,7 +67,8 @@ void DictionaryDataPoolBase<K>::LoadBody(bool append, Read read)
 
 // Duplicates of the stored forms are dropped without a word.
 template <class K>
-void DictionaryDataPoolBase<K>::CommitRows(const std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors)
+void DictionaryDataPoolBase<K>::CommitRows(const std::vector<DataRow>& rows, bool append,
+                                           LoadResult* xmlErrors)
 {
     if (!append)
     {
@@ -81,7 +80,8 @@ void DictionaryDataPoolBase<K>::CommitRows(const std::vector<DataRow>& rows, boo
         {
             if (xmlErrors != nullptr)
             {
-                this->PushError(*xmlErrors, "Key {0} is already exist! by {1}", key, DataPoolRows::RowText(row));
+                this->PushError(*xmlErrors, "Key {0} is already exist! by {1}", key,
+                                DataPoolRows::RowText(row));
             }
         }
         RowLoaded(row);

@@ -228,7 +228,8 @@ void DictionaryDataPoolExBase<K1, K2>::FromBinary(BinaryReader& reader, bool app
 {
     LoadGroups(
         append, [&] { return reader.ReadInt32(); },
-        [&](const DataPoolRows& rows, int32_t count, const RowSink& keep) { rows.ReadRecords(reader, count, keep); },
+        [&](const DataPoolRows& rows, int32_t count, const RowSink& keep)
+        { rows.ReadRecords(reader, count, keep); },
         [] { return std::optional<std::string>(); });
 }
 
@@ -252,7 +253,8 @@ void DictionaryDataPoolExBase<K1, K2>::FromBinaryEx(const ByteBlockList& entries
     size_t next = 0;
     LoadGroups(
         append, [&] { return DataPoolRows::CountAt(entries, next++); },
-        [&](const DataPoolRows& rows, int32_t count, const RowSink& keep) { rows.ReadBlocks(entries, next, count, keep); },
+        [&](const DataPoolRows& rows, int32_t count, const RowSink& keep)
+        { rows.ReadBlocks(entries, next, count, keep); },
         [&] { return AfterLastRow(entries.size() - next, "entries"); });
 }
 

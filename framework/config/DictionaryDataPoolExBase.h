@@ -77,7 +77,8 @@ protected:
 private:
     // Runs the row loop `read` (rows, body read, sink) and ends the body with what it read.
     template <class Read> void LoadBody(bool append, Read read);
-    template <class ReadCount, class ReadRows, class After> void LoadGroups(bool append, ReadCount count, ReadRows readRows, After left);
+    template <class ReadCount, class ReadRows, class After>
+    void LoadGroups(bool append, ReadCount count, ReadRows readRows, After left);
     void LoadXmlRow(const DataRow& row, LoadResult& errors);
 
     GroupMap m_Data;

@@ -208,7 +208,8 @@ std::optional<std::string> IDataPool::BodyRead::Problem() const
     }
     if (declared > static_cast<int64_t>(rows.size()))
     {
-        return Platform::Runtime::Format("{0} rows could not be read", declared - static_cast<int64_t>(rows.size()));
+        return Platform::Runtime::Format("{0} rows could not be read",
+                                         declared - static_cast<int64_t>(rows.size()));
     }
     return std::nullopt;
 }

@@ -185,8 +185,10 @@ private:
     // Runs `body` (a body reader, answering what it found after the last row) as a file load and settles
     // its read: none when it was sound, else "Load <Path> error: ..." with the rows read of those
     // declared. `settled` receives the read, none when the body did not end with EndBody.
-    std::optional<std::string> LoadFileBody(bool append, const std::function<std::optional<std::string>()>& body,
-                                            LoadResult* xmlErrors, std::optional<BodyRead>* settled = nullptr);
+    std::optional<std::string> LoadFileBody(bool append,
+                                            const std::function<std::optional<std::string>()>& body,
+                                            LoadResult* xmlErrors,
+                                            std::optional<BodyRead>* settled = nullptr);
     bool IsVersionExempt() const;
     std::string DefaultBinaryPath() const;
     std::string DefaultTextPath() const;

@@ -251,19 +251,20 @@ LoadResult IDataPool::FromPlainBinary(std::optional<std::span<const uint8_t>> pl
         return std::string(VER_ERR);
     }
     BinaryReader reader(*plain);
-    return LoadFileBody(append,
-                        [&]
-                        {
-                            if (IsContainVersion())
-                            {
-                                // checked against the bytes by IdentificationVersion
-                                const int32_t length = reader.ReadInt32();
-                                reader.ReadBytes(static_cast<size_t>(std::max(length, 0)));
-                            }
-                            FromBinary(reader, append);
-                            return AfterLastRow(reader.Remaining(), "bytes");
-                        },
-                        nullptr)
+    return LoadFileBody(
+               append,
+               [&]
+               {
+                   if (IsContainVersion())
+                   {
+                       // checked against the bytes by IdentificationVersion
+                       const int32_t length = reader.ReadInt32();
+                       reader.ReadBytes(static_cast<size_t>(std::max(length, 0)));
+                   }
+                   FromBinary(reader, append);
+                   return AfterLastRow(reader.Remaining(), "bytes");
+               },
+               nullptr)
         .value_or(std::string());
 }
 
@@ -394,13 +395,14 @@ LoadResult IDataPool::FromBytesEx(std::span<const uint8_t> bytes, std::string_vi
     {
         return Format("Load {0} error, the expanded binary data is not a list of byte blocks!", Path());
     }
-    return LoadFileBody(append,
-                        [&]() -> std::optional<std::string>
-                        {
-                            FromBinaryEx(entries, append);
-                            return std::nullopt;
-                        },
-                        nullptr)
+    return LoadFileBody(
+               append,
+               [&]() -> std::optional<std::string>
+               {
+                   FromBinaryEx(entries, append);
+                   return std::nullopt;
+               },
+               nullptr)
         .value_or(std::string());
 }
 
@@ -511,16 +513,17 @@ LoadResult IDataPool::FromTextBytes(const std::vector<uint8_t>& text, std::strin
     }
     DataVersionVerification();
     size_t index = 0;
-    return LoadFileBody(append,
-                        [&]
-                        {
-                            FromStringData(lines, index, append);
-                            const size_t left = static_cast<size_t>(
-                                std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(std::min(index, lines.size())),
-                                              lines.end(), [](const std::string& line) { return !line.empty(); }));
-                            return AfterLastRow(left, "lines");
-                        },
-                        nullptr)
+    return LoadFileBody(
+               append,
+               [&]
+               {
+                   FromStringData(lines, index, append);
+                   const size_t left = static_cast<size_t>(std::count_if(
+                       lines.begin() + static_cast<std::ptrdiff_t>(std::min(index, lines.size())),
+                       lines.end(), [](const std::string& line) { return !line.empty(); }));
+                   return AfterLastRow(left, "lines");
+               },
+               nullptr)
         .value_or(std::string());
 }
 

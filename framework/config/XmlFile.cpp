@@ -105,7 +105,8 @@ std::optional<size_t> NulReference(std::string_view text)
 {
     static constexpr std::pair<std::string_view, std::string_view> kLiteral[] = {
         {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
-    for (size_t at = text.find_first_of("&<"); at != std::string_view::npos; at = text.find_first_of("&<", at + 1))
+    for (size_t at = text.find_first_of("&<"); at != std::string_view::npos;
+         at = text.find_first_of("&<", at + 1))
     {
         if (text[at] == '&')
         {
@@ -156,12 +157,14 @@ std::optional<std::string> XmlFile::ParseDocument(pugi::xml_document& doc, std::
         const pugi::xml_node_type type = node.type();
         if (type == pugi::node_pcdata || type == pugi::node_cdata)
         {
-            failure = Format("Text outside the root element at offset {0}", static_cast<int64_t>(node.offset_debug()));
+            failure = Format("Text outside the root element at offset {0}",
+                             static_cast<int64_t>(node.offset_debug()));
             break;
         }
         if (type == pugi::node_element && ++roots > 1)
         {
-            failure = Format("Multiple root elements at offset {0}", static_cast<int64_t>(node.offset_debug()));
+            failure =
+                Format("Multiple root elements at offset {0}", static_cast<int64_t>(node.offset_debug()));
             break;
         }
     }

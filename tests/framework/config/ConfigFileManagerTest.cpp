@@ -63,8 +63,11 @@ TEST_F(FileManagerTest, RefusedReadIsAFailureAndKeepsThePool)
     EXPECT_TRUE(m_log.Contains("read config error  : Data Version Error!"));
 
     // A download whose body is cut short: the error is logged and the table keeps its rows.
-    const CorvaTest::Bytes cut =
-        CorvaTest::ByteBuilder().Raw(TableTestRows::VersionHeader()).I32(2).Raw(TableTestRows::Record(TableTestRows::GearFrame(1, "new", 1), true)).bytes();
+    const CorvaTest::Bytes cut = CorvaTest::ByteBuilder()
+                                     .Raw(TableTestRows::VersionHeader())
+                                     .I32(2)
+                                     .Raw(TableTestRows::Record(TableTestRows::GearFrame(1, "new", 1), true))
+                                     .bytes();
     CorvaTest::WriteFile(Persistent("Config/DB/-2.png"), CorvaTest::AesEncrypt(cut));
     m_log.Clear();
     EXPECT_FALSE(manager->Load(table));

@@ -191,7 +191,8 @@ TEST_F(TransTest, ADamagedSourceIsNeitherStoredNorDeleted)
     ConfigFileManager::ClassificationDataPool(pools, {&a, &b});
     const auto damaged = [&](const std::string& name, const std::string& lines)
     {
-        CorvaTest::WriteFile(Source(name), CorvaTest::AesEncrypt(CorvaTest::ZipEnvelope(CorvaTest::ToBytes(lines))));
+        CorvaTest::WriteFile(Source(name),
+                             CorvaTest::AesEncrypt(CorvaTest::ZipEnvelope(CorvaTest::ToBytes(lines))));
         ConfigFileManager::TransOneFile(Source(name).string(), pass, pools);
         EXPECT_TRUE(fs::exists(Source(name))) << name;
     };
@@ -202,7 +203,7 @@ TEST_F(TransTest, ADamagedSourceIsNeitherStoredNorDeleted)
     EXPECT_FALSE(fs::exists(Persistent("Config/DB/-2.png")));
     EXPECT_TRUE(archive->entries.empty());
     EXPECT_EQ(Names(a), (std::vector<std::string>{"old"})); // held rows stay
-    EXPECT_EQ(b.Count(), 0);                                  // one that held none is left empty
+    EXPECT_EQ(b.Count(), 0);                                // one that held none is left empty
     EXPECT_TRUE(m_log.Contains("Load ../../Config/DB/gear1.xml error: "));
     EXPECT_TRUE(m_log.Contains("Load ../../Config/DB/gear2.xml error: 2 lines after the last row"));
 }

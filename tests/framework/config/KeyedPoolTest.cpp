@@ -124,7 +124,8 @@ TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearErrorAndAnswerIt)
         m_log.Clear();
         const LoadResult answer = pool.FromBytesDecrypt(c.plain, "", false);
         ASSERT_TRUE(answer.has_value()) << c.name;
-        EXPECT_EQ(answer->rfind("Load ../../Config/DB/item_enhance.xml error: ", 0), 0u) << c.name << ": " << *answer;
+        EXPECT_EQ(answer->rfind("Load ../../Config/DB/item_enhance.xml error: ", 0), 0u)
+            << c.name << ": " << *answer;
         EXPECT_EQ(Texts(pool), c.rows) << c.name;
         EXPECT_EQ(pool.loadDone, 1) << c.name;
         ASSERT_FALSE(m_log.Errors().empty()) << c.name;
@@ -137,12 +138,15 @@ TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearErrorAndAnswerIt)
     pool.Add(9, MakeGear<Gear>(9, "x", 1));
     for (bool append : {false, true})
     {
-        EXPECT_EQ(pool.FromBytesDecrypt(Plain(-1, {}), "", append),
-                  "Load ../../Config/DB/item_enhance.xml error: std.out_of_range: row count -1 is negative (0 "
-                  "of 0 rows read)");
-        EXPECT_EQ(pool.FromBytesDecrypt(VersionHeader(), "", append).value_or("").rfind(
-                      "Load ../../Config/DB/item_enhance.xml error: CorvaFramework.EndOfStreamError: ", 0),
-                  0u);
+        EXPECT_EQ(
+            pool.FromBytesDecrypt(Plain(-1, {}), "", append),
+            "Load ../../Config/DB/item_enhance.xml error: std.out_of_range: row count -1 is negative (0 "
+            "of 0 rows read)");
+        EXPECT_EQ(
+            pool.FromBytesDecrypt(VersionHeader(), "", append)
+                .value_or("")
+                .rfind("Load ../../Config/DB/item_enhance.xml error: CorvaFramework.EndOfStreamError: ", 0),
+            0u);
     }
     EXPECT_EQ(pool.Count(), 1);
     EXPECT_EQ(pool.loadDone, 2); // the appending reads, which lose nothing

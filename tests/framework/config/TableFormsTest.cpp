@@ -375,7 +375,8 @@ TEST_F(DamagedFormsTest, DamagedBinaryFilesAnswerTheirErrorAndNeverEmptyALoadedT
     const Bytes whole = DbFile(3, {one, two, three});
     // Written by a client whose rows have a fourth column (Weight 0), for a setting table, whose records
     // carry no lengths: the second row starts inside the first.
-    const Bytes newer = ByteBuilder().I32(2).Raw(GearFrame(1, "a", 1, 0)).Raw(GearFrame(2, "b", 2, 0)).bytes();
+    const Bytes newer =
+        ByteBuilder().I32(2).Raw(GearFrame(1, "a", 1, 0)).Raw(GearFrame(2, "b", 2, 0)).bytes();
     struct Case
     {
         const char* name;
@@ -385,20 +386,41 @@ TEST_F(DamagedFormsTest, DamagedBinaryFilesAnswerTheirErrorAndNeverEmptyALoadedT
         std::string tail;              // the answer's end
     };
     const Case cases[] = {
-        {"file cut short", Bytes(whole.begin(), whole.end() - 5), PathType::DB, {"1,(a),1", "2,(b),2"},
+        {"file cut short",
+         Bytes(whole.begin(), whole.end() - 5),
+         PathType::DB,
+         {"1,(a),1", "2,(b),2"},
          "bytes left (2 of 3 rows read)"},
-        {"huge row length", DbFile(2, {one, ByteBuilder().I64(int64_t{1} << 40).U8(1).bytes()}), PathType::DB,
-         {"1,(a),1"}, "bytes left (1 of 2 rows read)"},
-        {"count above the rows", DbFile(5, {one, two}), PathType::DB, {"1,(a),1", "2,(b),2"},
+        {"huge row length",
+         DbFile(2, {one, ByteBuilder().I64(int64_t{1} << 40).U8(1).bytes()}),
+         PathType::DB,
+         {"1,(a),1"},
+         "bytes left (1 of 2 rows read)"},
+        {"count above the rows",
+         DbFile(5, {one, two}),
+         PathType::DB,
+         {"1,(a),1", "2,(b),2"},
          "(2 of 5 rows read)"},
-        {"count below the rows", DbFile(1, {one, two}), PathType::DB, {"1,(a),1"},
+        {"count below the rows",
+         DbFile(1, {one, two}),
+         PathType::DB,
+         {"1,(a),1"},
          std::to_string(two.size()) + " bytes after the last row (1 of 1 rows read)"},
-        {"trailing bytes", ByteBuilder().Raw(DbFile(2, {one, two})).Raw("xyz").bytes(), PathType::DB,
-         {"1,(a),1", "2,(b),2"}, "3 bytes after the last row (2 of 2 rows read)"},
+        {"trailing bytes",
+         ByteBuilder().Raw(DbFile(2, {one, two})).Raw("xyz").bytes(),
+         PathType::DB,
+         {"1,(a),1", "2,(b),2"},
+         "3 bytes after the last row (2 of 2 rows read)"},
         {"negative count", DbFile(-1, {}), PathType::DB, {}, "row count -1 is negative (0 of 0 rows read)"},
-        {"a record without its row", DbFile(2, {Record(Bytes{0}, true), two}), PathType::DB, {"2,(b),2"},
+        {"a record without its row",
+         DbFile(2, {Record(Bytes{0}, true), two}),
+         PathType::DB,
+         {"2,(b),2"},
          "1 rows could not be read (1 of 2 rows read)"},
-        {"newer row class", newer, PathType::GameSetting, {"1,(a),1"},
+        {"newer row class",
+         newer,
+         PathType::GameSetting,
+         {"1,(a),1"},
          "16 bytes after the last row (1 of 2 rows read)"},
     };
     const auto file = Work("damaged.png");
@@ -406,8 +428,8 @@ TEST_F(DamagedFormsTest, DamagedBinaryFilesAnswerTheirErrorAndNeverEmptyALoadedT
     {
         WriteFile(file, AesEncrypt(c.plain));
         ExpectDamaged(
-            c.name, [&](GearPool<>& pool) { return pool.FromBinaryFile(file.string(), false); }, c.type, c.rows,
-            c.tail);
+            c.name, [&](GearPool<>& pool) { return pool.FromBinaryFile(file.string(), false); }, c.type,
+            c.rows, c.tail);
     }
 
     // One flipped byte in the middle of the ciphertext garbles that block of the plain bytes (48 to 63):
@@ -431,9 +453,13 @@ TEST_F(DamagedFormsTest, DamagedTextFormsAnswerTheirErrorInsteadOfRaising)
         std::string tail;
     };
     const Case cases[] = {
-        {"count above the rows", "CLIENTCONFIGVER=1\n3\ntrue\n1,(a),1\ntrue\n2,(b),2\n", {"1,(a),1", "2,(b),2"},
+        {"count above the rows",
+         "CLIENTCONFIGVER=1\n3\ntrue\n1,(a),1\ntrue\n2,(b),2\n",
+         {"1,(a),1", "2,(b),2"},
          "(2 of 3 rows read)"},
-        {"count below the rows", "CLIENTCONFIGVER=1\n1\ntrue\n1,(a),1\ntrue\n2,(b),2\n", {"1,(a),1"},
+        {"count below the rows",
+         "CLIENTCONFIGVER=1\n1\ntrue\n1,(a),1\ntrue\n2,(b),2\n",
+         {"1,(a),1"},
          "2 lines after the last row (1 of 1 rows read)"},
         {"negative count", "CLIENTCONFIGVER=1\n-1\n", {}, "row count -1 is negative (0 of 0 rows read)"},
         {"unreadable count", "CLIENTCONFIGVER=1\nx\ntrue\n1,(a),1\n", {}, "(0 of 0 rows read)"},
@@ -443,11 +469,13 @@ TEST_F(DamagedFormsTest, DamagedTextFormsAnswerTheirErrorInsteadOfRaising)
         const Bytes file = AesEncrypt(CorvaTest::ZipEnvelope(CorvaTest::ToBytes(c.text)));
         WriteFile(Work("damaged.mcs"), file);
         ExpectDamaged(
-            c.name, [&](GearPool<>& pool) { return pool.FromStringFileRealPath(Work("damaged.mcs").string(), false); },
+            c.name,
+            [&](GearPool<>& pool)
+            { return pool.FromStringFileRealPath(Work("damaged.mcs").string(), false); },
             PathType::DB, c.rows, c.tail);
         ExpectDamaged(
-            c.name, [&](GearPool<>& pool) { return pool.FromStringFileByDatas(file, false); }, PathType::DB, c.rows,
-            c.tail);
+            c.name, [&](GearPool<>& pool) { return pool.FromStringFileByDatas(file, false); }, PathType::DB,
+            c.rows, c.tail);
     }
 }
 
@@ -455,8 +483,11 @@ TEST_F(DamagedFormsTest, ABundleAndABodyReadOnItsOwnKeepALoadedTableToo)
 {
     const Bytes cut = DbFile(3, {Record(GearFrame(1, "a", 1), true)});
     ExpectDamaged(
-        "bundle", [&](GearPool<>& pool)
-        { return pool.FromBundle(Bundle("assets/runtime/../../config/db/item_enhance.xml.bytes", cut), "", false); },
+        "bundle",
+        [&](GearPool<>& pool) {
+            return pool.FromBundle(Bundle("assets/runtime/../../config/db/item_enhance.xml.bytes", cut), "",
+                                   false);
+        },
         PathType::DB, {"1,(a),1"}, "(1 of 3 rows read)");
 
     // The expanded body: a count of one with two row entries behind it.

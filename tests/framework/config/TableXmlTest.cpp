@@ -99,8 +99,8 @@ TEST_F(TableXmlTest, EmptyMissingAndMalformedSourcesLeaveTheRowsAlone)
     // whose file is never read.
     const auto secret = Work("secret.txt");
     WriteFile(secret, std::string_view("boom"));
-    EXPECT_EQ(pool.FromXml("<!DOCTYPE root [<!ENTITY e \"boom\"><!ENTITY f SYSTEM \"file://" + secret.string() +
-                               "\">]><root><content Id=\"3\" Name=\"&e;&f;\"/></root>",
+    EXPECT_EQ(pool.FromXml("<!DOCTYPE root [<!ENTITY e \"boom\"><!ENTITY f SYSTEM \"file://" +
+                               secret.string() + "\">]><root><content Id=\"3\" Name=\"&e;&f;\"/></root>",
                            false),
               "");
     EXPECT_EQ(Texts(pool), std::vector<std::string>{"3,(&e;&f;),0"}); // left as written
@@ -145,7 +145,8 @@ TEST_F(TableXmlTest, DocumentsThatAreNotWellFormedAreRefused)
 
     // Where "&#0;" is plain text it stays.
     GearPool<> pool;
-    EXPECT_EQ(pool.FromXml("<!-- &#0; --><root><content Id=\"1\"><![CDATA[&#0;]]></content></root>", false), "");
+    EXPECT_EQ(pool.FromXml("<!-- &#0; --><root><content Id=\"1\"><![CDATA[&#0;]]></content></root>", false),
+              "");
     EXPECT_EQ(pool.Count(), 1);
 }
 
