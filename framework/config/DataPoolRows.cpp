@@ -253,6 +253,13 @@ void DataPoolRows::CheckCount(int64_t count)
     }
 }
 
+int32_t DataPoolRows::Declare(IDataPool::BodyRead& body, int32_t count)
+{
+    CheckCount(count);
+    body.declared += count;
+    return count;
+}
+
 std::string DataPoolRows::Describe(const std::exception& error)
 {
     return FullTypeName(typeid(error)) + ": " + error.what();

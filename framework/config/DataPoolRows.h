@@ -73,6 +73,8 @@ public:
     // ---- Loads -------------------------------------------------------------------------------
     // Raises for a negative row count.
     static void CheckCount(int64_t count);
+    // A count of rows that follow: checked, added to the rows the body declares and given back.
+    static int32_t Declare(IDataPool::BodyRead& body, int32_t count);
     // The row loop of a load: `body` reads the counts and rows, noting the rows its counts declare and
     // handing each row to the sink, which keeps it in the answer. An error inside it ends the loop, is
     // logged once ("<pool class> : <error type>: <message>") and is the answer's error; the rows handed

@@ -133,14 +133,8 @@ template <class K> void DictionaryDataPoolBase<K>::ToBinary(BinaryWriter& writer
 
 template <class K> void DictionaryDataPoolBase<K>::FromBinary(BinaryReader& reader, bool append)
 {
-    LoadBody(append,
-             [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
-             {
-                 const int32_t count = reader.ReadInt32();
-                 DataPoolRows::CheckCount(count);
-                 body.declared = count;
-                 rows.ReadRecords(reader, count, keep);
-             });
+    LoadBody(append, [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             { rows.ReadRecords(reader, DataPoolRows::Declare(body, reader.ReadInt32()), keep); });
 }
 
 template <class K> void DictionaryDataPoolBase<K>::ToBinaryEx(ByteBlockList& entries) const
@@ -158,11 +152,9 @@ template <class K> void DictionaryDataPoolBase<K>::FromBinaryEx(const ByteBlockL
     LoadBody(append,
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {
-                 const int32_t count = DataPoolRows::CountAt(entries, 0);
-                 DataPoolRows::CheckCount(count);
-                 body.declared = count;
                  size_t next = 1;
-                 rows.ReadBlocks(entries, next, count, keep);
+                 rows.ReadBlocks(entries, next,
+                                 DataPoolRows::Declare(body, DataPoolRows::CountAt(entries, 0)), keep);
                  body.error = AfterLastRow(entries.size() - next, "entries");
              });
 }
@@ -184,10 +176,8 @@ void DictionaryDataPoolBase<K>::FromStringData(const std::vector<std::string>& l
     LoadBody(append,
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {
-                 const int32_t count = DataPoolRows::ParseCount(lines, index);
-                 DataPoolRows::CheckCount(count);
-                 body.declared = count;
-                 rows.ReadLineRows(lines, index, count, keep);
+                 rows.ReadLineRows(lines, index,
+                                   DataPoolRows::Declare(body, DataPoolRows::ParseCount(lines, index)), keep);
              });
 }
 

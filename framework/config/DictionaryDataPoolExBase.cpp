@@ -137,10 +137,7 @@ void DictionaryDataPoolExBase<K1, K2>::LoadGroups(bool append, ReadCount count, 
                  DataPoolRows::CheckCount(groups);
                  for (int32_t g = 0; g < groups; ++g)
                  {
-                     const int32_t rowCount = count();
-                     DataPoolRows::CheckCount(rowCount);
-                     body.declared += rowCount;
-                     readRows(rows, rowCount, keep);
+                     readRows(rows, DataPoolRows::Declare(body, count()), keep);
                  }
                  body.error = left();
              });

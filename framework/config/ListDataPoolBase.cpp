@@ -97,14 +97,8 @@ void ListDataPoolBase::ToBinary(BinaryWriter& writer) const
 
 void ListDataPoolBase::FromBinary(BinaryReader& reader, bool append)
 {
-    LoadBody(append,
-             [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
-             {
-                 const int32_t count = reader.ReadInt32();
-                 DataPoolRows::CheckCount(count);
-                 body.declared = count;
-                 rows.ReadRecords(reader, count, keep);
-             });
+    LoadBody(append, [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             { rows.ReadRecords(reader, DataPoolRows::Declare(body, reader.ReadInt32()), keep); });
 }
 
 void ListDataPoolBase::ToBinaryEx(ByteBlockList& entries) const
@@ -142,10 +136,8 @@ void ListDataPoolBase::FromStringData(const std::vector<std::string>& lines, siz
     LoadBody(append,
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {
-                 const int32_t count = DataPoolRows::ParseCount(lines, index);
-                 DataPoolRows::CheckCount(count);
-                 body.declared = count;
-                 rows.ReadLineRows(lines, index, count, keep);
+                 rows.ReadLineRows(lines, index,
+                                   DataPoolRows::Declare(body, DataPoolRows::ParseCount(lines, index)), keep);
              });
 }
 

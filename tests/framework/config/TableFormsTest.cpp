@@ -310,17 +310,6 @@ TEST_F(TableFormsTest, FileNamesAndPersistentCopies)
     EXPECT_EQ(IDataPool::FixedPathSeparatorsForPlatform("", true), "");
 }
 
-} // namespace
-
-namespace
-{
-
-using namespace TableTestRows;
-using CorvaTest::AesEncrypt;
-using CorvaTest::ByteBuilder;
-using CorvaTest::Bytes;
-using CorvaTest::WriteFile;
-
 // A DB binary file's plain bytes: the header, the count, then the records.
 Bytes DbFile(int32_t count, std::initializer_list<Bytes> records)
 {
@@ -331,16 +320,9 @@ Bytes DbFile(int32_t count, std::initializer_list<Bytes> records)
     return b.bytes();
 }
 
-class DamagedFormsTest : public TableTest
+class DamagedFormsTest : public TableFormsTest
 {
 protected:
-    static std::vector<std::string> Rows(const GearPool<>& pool)
-    {
-        std::vector<std::string> rows;
-        for (const auto& [key, row] : pool.Data())
-            rows.push_back(row->ToString());
-        return rows;
-    }
     // Loads the file once into an empty pool, which keeps the rows read before the damage, and once into
     // a pool holding a row, which keeps that row; both answer the same error.
     void ExpectDamaged(const std::string& name, const std::function<LoadResult(GearPool<>&)>& load,
