@@ -224,15 +224,25 @@ void IDataPool::EndBody(BodyRead read, bool append)
     Settle(read, append, nullptr);
 }
 
-bool IDataPool::Settle(const BodyRead& read, bool append, LoadResult* xmlErrors)
+std::optional<std::string> IDataPool::Settle(const BodyRead& read, bool append, LoadResult* xmlErrors)
 {
     if (read.Problem() && !append && Count() > 0)
     {
-        return false;
+        return std::nullopt;
     }
-    CommitRows(read.rows, append, xmlErrors);
+    std::optional<std::string> failure;
+    try
+    {
+        CommitRows(read.rows, append, xmlErrors);
+    }
+    catch (const std::exception& e)
+    {
+        // A table's own Add or per-row hook failed: the rows filed before it stay.
+        failure = DataPoolRows::Describe(e);
+        CDebug::LogError("{0} : {1}", ClassName(), *failure);
+    }
     OnLoadDone();
-    return true;
+    return failure;
 }
 
 std::optional<std::string> IDataPool::LoadFileBody(bool append,
@@ -262,7 +272,10 @@ std::optional<std::string> IDataPool::LoadFileBody(bool append,
     {
         read->error = std::move(problem);
     }
-    Settle(*read, append, xmlErrors);
+    if (auto failure = Settle(*read, append, xmlErrors); failure && !read->error)
+    {
+        read->error = std::move(failure);
+    }
     const auto failure = read->Problem();
     std::optional<std::string> answer;
     if (failure)

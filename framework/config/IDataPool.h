@@ -180,8 +180,8 @@ protected:
 
 private:
     // Commits the read when it is sound, when it appends or when the pool holds nothing (a first load
-    // keeps the rows read before a failure), then runs OnLoadDone; answers whether it committed.
-    bool Settle(const BodyRead& read, bool append, LoadResult* xmlErrors);
+    // keeps the rows read before a failure), then runs OnLoadDone; answers a failure of the commit.
+    std::optional<std::string> Settle(const BodyRead& read, bool append, LoadResult* xmlErrors);
     // Runs `body` (a body reader, answering what it found after the last row) as a file load and settles
     // its read: none when it was sound, else "Load <Path> error: ..." with the rows read of those
     // declared. `settled` receives the read, none when the body did not end with EndBody.

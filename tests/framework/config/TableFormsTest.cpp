@@ -425,6 +425,31 @@ TEST_F(DamagedFormsTest, DamagedBinaryFilesAnswerTheirErrorAndNeverEmptyALoadedT
         PathType::DB, {"1,(a),1"}, "(1 of 4 rows read)");
 }
 
+// A table whose own per-row hook refuses a row.
+class PickyPool : public GearPool<>
+{
+protected:
+    void OnItemLoadDone(const Row& row) override
+    {
+        if (row->Id == 2)
+            throw std::invalid_argument("no row 2");
+        GearPool<>::OnItemLoadDone(row);
+    }
+};
+
+TEST_F(DamagedFormsTest, ATableHookThatFailsEndsTheLoadWithItsError)
+{
+    PickyPool pool;
+    const Bytes plain = DbFile(3, {Record(GearFrame(1, "a", 1), true), Record(GearFrame(2, "b", 2), true),
+                                   Record(GearFrame(3, "c", 3), true)});
+    EXPECT_EQ(
+        pool.FromBytesDecrypt(plain, "", false),
+        "Load ../../Config/DB/item_enhance.xml error: std.invalid_argument: no row 2 (3 of 3 rows read)");
+    EXPECT_EQ(Rows(pool), (std::vector<std::string>{"1,(a),1", "2,(b),2"})); // filed before its hook ran
+    EXPECT_EQ(pool.loadDone, 1);
+    EXPECT_EQ(m_log.Errors(), std::vector<std::string>{"PickyPool : std.invalid_argument: no row 2"});
+}
+
 TEST_F(DamagedFormsTest, DamagedTextFormsAnswerTheirErrorInsteadOfRaising)
 {
     struct Case
