@@ -109,6 +109,8 @@ public:
     // ---- XML form -----------------------------------------------------------------------------
     // An empty path means Path().
     LoadResult FromFile(std::string_view path, bool append);
+    // Only a well-formed document is read (one root element, no text beside it, no reference to NUL;
+    // no document type or entity is used); the answer holds the message of every row refused.
     LoadResult FromXml(std::string_view xml, bool append);
     // Failures (a path that cannot be written) reach the caller.
     void ToXml(std::string_view path) const;
