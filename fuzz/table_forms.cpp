@@ -44,20 +44,14 @@ template <class Pool> void Load(uint8_t selector, std::span<const uint8_t> bytes
 {
     Pool pool;
     pool.identity.type = (selector & 8) != 0 ? PathType::GameSetting : PathType::DB;
-    try
+    // A load answers every failure of its bytes; one that raises is a finding.
+    if ((selector & 4) != 0)
     {
-        if ((selector & 4) != 0)
-        {
-            pool.FromStringFileByDatas(TableCipher::Encrypt(bytes), false);
-        }
-        else
-        {
-            pool.FromBytesDecrypt(bytes, "", false);
-        }
+        pool.FromStringFileByDatas(TableCipher::Encrypt(bytes), false);
     }
-    catch (const std::exception&)
+    else
     {
-        // Errors of a body's count reach the loader's caller by design.
+        pool.FromBytesDecrypt(bytes, "", false);
     }
     BinaryWriter writer;
     pool.ToBinary(writer);

@@ -171,9 +171,9 @@ bool ConfigFileManager::Load(IDataPool& pool, bool isPackage)
         CDebug::Log("read error : {0}", path);
         return false;
     }
-    // A read the table refuses leaves the pool empty and is no success.
+    // A read the table refuses is no success; the pool keeps the rows it held.
     const LoadResult result = ReadConfig(pool, bytes, code, code == FormBinary);
-    return result ? result->empty() : code == FormXml;
+    return result && result->empty();
 }
 
 LoadResult ConfigFileManager::ReadConfig(IDataPool& pool, const std::optional<std::vector<uint8_t>>& bytes,
@@ -183,7 +183,8 @@ LoadResult ConfigFileManager::ReadConfig(IDataPool& pool, const std::optional<st
     {
         return std::nullopt;
     }
-    pool.Clear();
+    // Not cleared first: a read that does not append replaces the rows only when it succeeds, so a bad
+    // file never empties a table that holds rows.
     CDebug::Log("{0} : {1}", pool.ClassName(), isFromType);
     LoadResult result;
     try

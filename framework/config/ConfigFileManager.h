@@ -72,12 +72,13 @@ public:
     };
 
     // Reads the table on this thread. False when no source was found, it could not be read, or the
-    // table refused its content (the pool is then empty and the reason logged).
+    // table refused its content (the reason is logged; a pool that held rows keeps them).
     bool Load(IDataPool& pool, bool isPackage = false);
     // Queues the table for the reader thread. Without a source the error is logged and the end callback
     // runs at once on this thread.
     void LoadAsyn(IDataPool& pool, std::function<void()> _endCall, bool isPackage = false);
-    // Clears the pool and reads the bytes by form code; none as bytes leaves the pool untouched. The
+    // Reads the bytes by form code into the pool, whose rows a read replaces only when it succeeds (an
+    // empty pool takes the rows read before a failure); none as bytes leaves the pool untouched. The
     // result follows the pools' convention ("" is success); errors are logged here.
     LoadResult ReadConfig(IDataPool& pool, const std::optional<std::vector<uint8_t>>& bytes,
                           int32_t isFromType, bool isDecrypt);

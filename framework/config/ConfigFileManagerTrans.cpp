@@ -106,21 +106,21 @@ enum class SourceKind
     Text,
 };
 
-// The source read into the pool: the error text, empty on success. The XML form answers none for
-// success; the text form answers none when it could not be read, which is a failure here.
+// The source read into the pool: the error text, empty on success. None (nothing read: the file went,
+// or the text form could not be unpacked) is a failure here.
 std::string ReadTableSource(IDataPool& pool, const std::string& file, SourceKind kind)
 {
+    const std::string failed = Platform::Runtime::Format("{0} read failed", file);
     if (!std::filesystem::is_regular_file(file))
     {
-        return Platform::Runtime::Format("{0} is gone", file);
+        return failed;
     }
     switch (kind)
     {
     case SourceKind::Xml:
-        return pool.FromFile(file, false).value_or("");
+        return pool.FromFile(file, false).value_or(failed);
     case SourceKind::Text:
-        return pool.FromStringFileRealPath(file, false)
-            .value_or(Platform::Runtime::Format("{0} read failed", file));
+        return pool.FromStringFileRealPath(file, false).value_or(failed);
     case SourceKind::Encrypted:
         break;
     }
@@ -133,7 +133,7 @@ std::string ReadTableSource(IDataPool& pool, const std::string& file, SourceKind
     {
         return "data decrypt failed!";
     }
-    return pool.FromXml(pool.Encoding().GetString(*plain), false).value_or("");
+    return pool.FromXml(pool.Encoding().GetString(*plain), false).value_or(failed);
 }
 
 } // namespace
@@ -234,6 +234,7 @@ void ConfigFileManager::TransOneFile(const std::string& file, const TransFile& p
         }
 
         const Clock::time_point t0 = Clock::now();
+        const bool held = pool->Count() > 0;
         const std::string error = ReadTableSource(*pool, file, kind);
         const Clock::time_point t1 = Clock::now();
         if (pass.timingLines)
@@ -255,7 +256,11 @@ void ConfigFileManager::TransOneFile(const std::string& file, const TransFile& p
         }
         else
         {
-            pool->Clear();
+            // A failed read left a table that held rows as it was; one that held none is left empty.
+            if (!held)
+            {
+                pool->Clear();
+            }
             CDebug::LogError(error);
         }
         if (pass.timingLines)

@@ -245,33 +245,41 @@ int32_t DataPoolRows::ParseCount(const std::vector<std::string>& lines, size_t& 
 
 // ---- Loads --------------------------------------------------------------------------------------------
 
-void DataPoolRows::CheckCount(int64_t count, bool append)
+void DataPoolRows::CheckCount(int64_t count)
 {
-    if (count < 0 && !append)
+    if (count < 0)
     {
-        throw std::out_of_range("capacity: Non-negative number required.");
+        throw std::out_of_range(Platform::Runtime::Format("row count {0} is negative", count));
     }
 }
 
-size_t DataPoolRows::Reserve(int64_t count, size_t available, size_t smallest)
+int32_t DataPoolRows::Declare(IDataPool::BodyRead& body, int32_t count)
 {
-    if (count <= 0)
-    {
-        return 0;
-    }
-    return std::min(static_cast<size_t>(count), available / std::max<size_t>(smallest, 1));
+    CheckCount(count);
+    body.declared += count;
+    return count;
 }
 
-void DataPoolRows::RunRowLoop(const std::function<void()>& body) const
+std::string DataPoolRows::Describe(const std::exception& error)
 {
+    return FullTypeName(typeid(error)) + ": " + error.what();
+}
+
+IDataPool::BodyRead
+DataPoolRows::ReadBody(const std::function<void(IDataPool::BodyRead&, const RowSink&)>& body) const
+{
+    IDataPool::BodyRead read;
+    const RowSink keep = [&read](const DataRow& row) { read.rows.push_back(row); };
     try
     {
-        body();
+        body(read, keep);
     }
     catch (const std::exception& error)
     {
-        CDebug::LogError("{0} : {1}", m_Pool.ClassName(), FullTypeName(typeid(error)) + ": " + error.what());
+        read.error = Describe(error);
+        CDebug::LogError("{0} : {1}", m_Pool.ClassName(), *read.error);
     }
+    return read;
 }
 
 void DataPoolRows::ReadRecords(BinaryReader& reader, int32_t count, const RowSink& sink) const

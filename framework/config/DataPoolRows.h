@@ -29,7 +29,6 @@
 namespace CorvaFramework
 {
 
-using DataRow = std::shared_ptr<IData>;
 // Where a row loop hands each row it read.
 using RowSink = std::function<void(const DataRow&)>;
 
@@ -72,15 +71,17 @@ public:
     static int32_t ParseCount(const std::vector<std::string>& lines, size_t& index);
 
     // ---- Loads -------------------------------------------------------------------------------
-    // Raises, as a map or list presized to a negative capacity would, when a load that does not
-    // append announces a negative count.
-    static void CheckCount(int64_t count, bool append);
-    // How many entries a load may reserve for `count` rows when each takes at least `smallest` of the
-    // `available` units left: never more than the input can hold.
-    static size_t Reserve(int64_t count, size_t available, size_t smallest);
-    // The row loop of a load: an error inside `body` ends it and is logged once ("<pool class> :
-    // <error type>: <message>"); the rows handed on before stay.
-    void RunRowLoop(const std::function<void()>& body) const;
+    // Raises for a negative row count.
+    static void CheckCount(int64_t count);
+    // A count of rows that follow: checked, added to the rows the body declares and given back.
+    static int32_t Declare(IDataPool::BodyRead& body, int32_t count);
+    // The row loop of a load: `body` reads the counts and rows, noting the rows its counts declare and
+    // handing each row to the sink, which keeps it in the answer. An error inside it ends the loop, is
+    // logged once ("<pool class> : <error type>: <message>") and is the answer's error; the rows handed
+    // on before stay in the answer.
+    IDataPool::BodyRead ReadBody(const std::function<void(IDataPool::BodyRead&, const RowSink&)>& body) const;
+    // "<error type>: <message>".
+    static std::string Describe(const std::exception& error);
     // `count` rows of a form, each one that is there handed to `sink`; raise at the end of the input.
     void ReadRecords(BinaryReader& reader, int32_t count, const RowSink& sink) const;
     void ReadBlocks(const ByteBlockList& entries, size_t& next, int32_t count, const RowSink& sink) const;

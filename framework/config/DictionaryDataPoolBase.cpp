@@ -39,15 +39,6 @@ template <class K> bool DictionaryDataPoolBase<K>::AddRow(const K& key, DataRow 
     return true;
 }
 
-template <class K> void DictionaryDataPoolBase<K>::BeginLoad(bool append, int64_t count)
-{
-    if (!append)
-    {
-        Clear();
-        DataPoolRows::CheckCount(count, append);
-    }
-}
-
 template <class K> std::vector<K> DictionaryDataPoolBase<K>::Register(const DataRow& row)
 {
     std::vector<K> refused;
@@ -68,24 +59,33 @@ template <class K> std::vector<K> DictionaryDataPoolBase<K>::Register(const Data
     return refused;
 }
 
-template <class K>
-template <class Read>
-void DictionaryDataPoolBase<K>::LoadBody(bool append, int32_t count, Read read)
+template <class K> template <class Read> void DictionaryDataPoolBase<K>::LoadBody(bool append, Read read)
 {
-    BeginLoad(append, count);
     const DataPoolRows rows(*this, RowType());
-    // Duplicates of the stored forms are dropped without a word.
-    rows.RunRowLoop(
-        [&]
+    EndBody(rows.ReadBody([&](BodyRead& body, const RowSink& keep) { read(rows, body, keep); }), append);
+}
+
+// Duplicates of the stored forms are dropped without a word.
+template <class K>
+void DictionaryDataPoolBase<K>::CommitRows(const std::vector<DataRow>& rows, bool append,
+                                           LoadResult* xmlErrors)
+{
+    if (!append)
+    {
+        Clear();
+    }
+    for (const DataRow& row : rows)
+    {
+        for (const K& key : Register(row))
         {
-            read(rows, count,
-                 [this](const DataRow& row)
-                 {
-                     Register(row);
-                     RowLoaded(row);
-                 });
-        });
-    OnLoadDone();
+            if (xmlErrors != nullptr)
+            {
+                this->PushError(*xmlErrors, "Key {0} is already exist! by {1}", key,
+                                DataPoolRows::RowText(row));
+            }
+        }
+        RowLoaded(row);
+    }
 }
 
 template <class K>
@@ -101,28 +101,23 @@ void DictionaryDataPoolBase<K>::ToXmlImpl(pugi::xml_node parent, std::string_vie
 template <class K>
 LoadResult DictionaryDataPoolBase<K>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
-    BeginLoad(append, static_cast<int64_t>(xmlItems.size()));
     const DataPoolRows rows(*this, RowType());
+    BodyRead read;
+    read.declared = static_cast<int64_t>(xmlItems.size());
     LoadResult errors;
     for (const pugi::xml_node item : xmlItems)
     {
-        DataRow row;
         try
         {
-            row = rows.FromXml(item);
+            read.rows.push_back(rows.FromXml(item));
         }
         catch (const std::exception& e)
         {
             this->PushError(errors, "{0} {1}\n{2}", Path(), DataPoolRows::ElementText(item),
                             std::string(e.what()));
-            continue;
         }
-        for (const K& key : Register(row))
-        {
-            this->PushError(errors, "Key {0} is already exist! by {1}", key, DataPoolRows::RowText(row));
-        }
-        RowLoaded(row);
     }
+    EndBody(std::move(read), append);
     return errors;
 }
 
@@ -138,9 +133,8 @@ template <class K> void DictionaryDataPoolBase<K>::ToBinary(BinaryWriter& writer
 
 template <class K> void DictionaryDataPoolBase<K>::FromBinary(BinaryReader& reader, bool append)
 {
-    LoadBody(append, reader.ReadInt32(),
-             [&](const DataPoolRows& rows, int32_t count, const RowSink& sink)
-             { rows.ReadRecords(reader, count, sink); });
+    LoadBody(append, [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             { rows.ReadRecords(reader, DataPoolRows::Declare(body, reader.ReadInt32()), keep); });
 }
 
 template <class K> void DictionaryDataPoolBase<K>::ToBinaryEx(ByteBlockList& entries) const
@@ -155,10 +149,14 @@ template <class K> void DictionaryDataPoolBase<K>::ToBinaryEx(ByteBlockList& ent
 
 template <class K> void DictionaryDataPoolBase<K>::FromBinaryEx(const ByteBlockList& entries, bool append)
 {
-    size_t next = 1;
-    LoadBody(append, DataPoolRows::CountAt(entries, 0),
-             [&](const DataPoolRows& rows, int32_t count, const RowSink& sink)
-             { rows.ReadBlocks(entries, next, count, sink); });
+    LoadBody(append,
+             [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             {
+                 size_t next = 1;
+                 rows.ReadBlocks(entries, next,
+                                 DataPoolRows::Declare(body, DataPoolRows::CountAt(entries, 0)), keep);
+                 body.error = AfterLastRow(entries.size() - next, "entries");
+             });
 }
 
 template <class K> void DictionaryDataPoolBase<K>::ToStringData(std::vector<std::string>& lines) const
@@ -175,9 +173,12 @@ template <class K>
 void DictionaryDataPoolBase<K>::FromStringData(const std::vector<std::string>& lines, size_t& index,
                                                bool append)
 {
-    LoadBody(append, DataPoolRows::ParseCount(lines, index),
-             [&](const DataPoolRows& rows, int32_t count, const RowSink& sink)
-             { rows.ReadLineRows(lines, index, count, sink); });
+    LoadBody(append,
+             [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             {
+                 rows.ReadLineRows(lines, index,
+                                   DataPoolRows::Declare(body, DataPoolRows::ParseCount(lines, index)), keep);
+             });
 }
 
 template class DictionaryDataPoolBase<uint8_t>;

@@ -48,6 +48,7 @@ protected:
 
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
     LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
+    void CommitRows(const std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) override;
 
     const DataRow* FindRow(const K& key) const { return m_Data.Find(key); }
     // Stores the row unless the key is present.
@@ -61,11 +62,10 @@ protected:
     virtual void RowLoaded(const DataRow& row) = 0;
 
 private:
-    void BeginLoad(bool append, int64_t count);
     // Files the row under its keys; answers the keys Add refused.
     std::vector<K> Register(const DataRow& row);
-    // Begins the load of `count` rows, runs the row loop `read` (rows, count, sink) and ends the load.
-    template <class Read> void LoadBody(bool append, int32_t count, Read read);
+    // Runs the row loop `read` (rows, body read, sink) and ends the body with what it read.
+    template <class Read> void LoadBody(bool append, Read read);
 
     RowMap m_Data;
     std::vector<K> m_DataAllKeys;

@@ -94,33 +94,53 @@ template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::Clear()
     m_DataAllKey2s.clear();
 }
 
-template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::BeginLoad(bool append, int64_t count)
+template <class K1, class K2>
+template <class Read>
+void DictionaryDataPoolExBase<K1, K2>::LoadBody(bool append, Read read)
+{
+    const DataPoolRows rows(*this, RowType());
+    EndBody(rows.ReadBody([&](BodyRead& body, const RowSink& keep) { read(rows, body, keep); }), append);
+}
+
+// The stored forms file each row under its single key pair, wherever the file grouped it, and drop a
+// duplicate pair without a word.
+template <class K1, class K2>
+void DictionaryDataPoolExBase<K1, K2>::CommitRows(const std::vector<DataRow>& rows, bool append,
+                                                  LoadResult* xmlErrors)
 {
     if (!append)
     {
         Clear();
-        DataPoolRows::CheckCount(count, append);
+    }
+    for (const DataRow& row : rows)
+    {
+        if (xmlErrors != nullptr)
+        {
+            LoadXmlRow(row, *xmlErrors);
+            continue;
+        }
+        AddLoaded(RowKey1(*row), RowKey2(*row), row);
+        RowLoaded(row);
     }
 }
 
+// Groups of the stored forms: the group count, then each group's count and its rows; `left` answers
+// what follows the last group when that is an error.
 template <class K1, class K2>
-template <class Read>
-void DictionaryDataPoolExBase<K1, K2>::LoadBody(bool append, int32_t groups, Read read)
+template <class ReadCount, class ReadRows, class After>
+void DictionaryDataPoolExBase<K1, K2>::LoadGroups(bool append, ReadCount count, ReadRows readRows, After left)
 {
-    BeginLoad(append, groups);
-    const DataPoolRows rows(*this, RowType());
-    // A duplicate pair of the stored forms is dropped without a word.
-    rows.RunRowLoop(
-        [&]
-        {
-            read(rows, groups,
-                 [this](const DataRow& row)
+    LoadBody(append,
+             [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             {
+                 const int32_t groups = count();
+                 DataPoolRows::CheckCount(groups);
+                 for (int32_t g = 0; g < groups; ++g)
                  {
-                     AddLoaded(RowKey1(*row), RowKey2(*row), row);
-                     RowLoaded(row);
-                 });
-        });
-    OnLoadDone();
+                     readRows(rows, DataPoolRows::Declare(body, count()), keep);
+                 }
+                 body.error = left();
+             });
 }
 
 template <class K1, class K2>
@@ -169,19 +189,21 @@ void DictionaryDataPoolExBase<K1, K2>::ToXmlImpl(pugi::xml_node parent, std::str
     }
 }
 
-// A row whose XML cannot be read ends the load: the error reaches the caller, the rows filed so far stay.
+// A row whose XML cannot be read ends the load: the error reaches the caller, the rows read before stay.
 template <class K1, class K2>
 LoadResult DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems,
                                                          bool append)
 {
-    BeginLoad(append, static_cast<int64_t>(xmlItems.size()));
-    const DataPoolRows rows(*this, RowType());
-    LoadResult errors;
-    for (const pugi::xml_node item : xmlItems)
-    {
-        LoadXmlRow(rows.FromXml(item), errors);
-    }
-    return errors;
+    LoadBody(append,
+             [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             {
+                 body.declared = static_cast<int64_t>(xmlItems.size());
+                 for (const pugi::xml_node item : xmlItems)
+                 {
+                     keep(rows.FromXml(item));
+                 }
+             });
+    return std::nullopt;
 }
 
 template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinary(BinaryWriter& writer) const
@@ -201,15 +223,11 @@ template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinary(Bi
 template <class K1, class K2>
 void DictionaryDataPoolExBase<K1, K2>::FromBinary(BinaryReader& reader, bool append)
 {
-    LoadBody(append, reader.ReadInt32(),
-             [&](const DataPoolRows& rows, int32_t groups, const RowSink& sink)
-             {
-                 for (int32_t g = 0; g < groups; ++g)
-                 {
-                     const int32_t count = reader.ReadInt32();
-                     rows.ReadRecords(reader, count, sink);
-                 }
-             });
+    LoadGroups(
+        append, [&] { return reader.ReadInt32(); },
+        [&](const DataPoolRows& rows, int32_t count, const RowSink& keep)
+        { rows.ReadRecords(reader, count, keep); },
+        [] { return std::optional<std::string>(); });
 }
 
 template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinaryEx(ByteBlockList& entries) const
@@ -229,16 +247,12 @@ template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinaryEx(
 template <class K1, class K2>
 void DictionaryDataPoolExBase<K1, K2>::FromBinaryEx(const ByteBlockList& entries, bool append)
 {
-    size_t next = 1;
-    LoadBody(append, DataPoolRows::CountAt(entries, 0),
-             [&](const DataPoolRows& rows, int32_t groups, const RowSink& sink)
-             {
-                 for (int32_t g = 0; g < groups; ++g)
-                 {
-                     const int32_t count = DataPoolRows::CountAt(entries, next++);
-                     rows.ReadBlocks(entries, next, count, sink);
-                 }
-             });
+    size_t next = 0;
+    LoadGroups(
+        append, [&] { return DataPoolRows::CountAt(entries, next++); },
+        [&](const DataPoolRows& rows, int32_t count, const RowSink& keep)
+        { rows.ReadBlocks(entries, next, count, keep); },
+        [&] { return AfterLastRow(entries.size() - next, "entries"); });
 }
 
 template <class K1, class K2>
@@ -260,15 +274,11 @@ template <class K1, class K2>
 void DictionaryDataPoolExBase<K1, K2>::FromStringData(const std::vector<std::string>& lines, size_t& index,
                                                       bool append)
 {
-    LoadBody(append, DataPoolRows::ParseCount(lines, index),
-             [&](const DataPoolRows& rows, int32_t groups, const RowSink& sink)
-             {
-                 for (int32_t g = 0; g < groups; ++g)
-                 {
-                     const int32_t count = DataPoolRows::ParseCount(lines, index);
-                     rows.ReadLineRows(lines, index, count, sink);
-                 }
-             });
+    LoadGroups(
+        append, [&] { return DataPoolRows::ParseCount(lines, index); },
+        [&](const DataPoolRows& rows, int32_t count, const RowSink& keep)
+        { rows.ReadLineRows(lines, index, count, keep); },
+        [] { return std::optional<std::string>(); });
 }
 
 template class DictionaryDataPoolExBase<uint16_t, uint32_t>;

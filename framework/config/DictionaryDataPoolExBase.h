@@ -56,6 +56,7 @@ protected:
 
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
     LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
+    void CommitRows(const std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) override;
 
     const Group* FindGroup(const K1& key1) const;
     const DataRow* FindRow(const K1& key1, const K2& key2) const;
@@ -74,10 +75,10 @@ protected:
     virtual void RowLoaded(const DataRow& row) = 0;
 
 private:
-    void BeginLoad(bool append, int64_t count);
-    // Begins the load of `groups` groups, runs the row loop `read` (rows, groups, sink), which files
-    // each row under its single key pair, and ends the load.
-    template <class Read> void LoadBody(bool append, int32_t groups, Read read);
+    // Runs the row loop `read` (rows, body read, sink) and ends the body with what it read.
+    template <class Read> void LoadBody(bool append, Read read);
+    template <class ReadCount, class ReadRows, class After>
+    void LoadGroups(bool append, ReadCount count, ReadRows readRows, After left);
     void LoadXmlRow(const DataRow& row, LoadResult& errors);
 
     GroupMap m_Data;

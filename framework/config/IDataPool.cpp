@@ -5,6 +5,8 @@
 #include <typeinfo>
 
 #include "framework/base/TypeName.h"
+#include "framework/config/DataPoolRows.h"
+#include "framework/config/XmlFile.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"
 #include "platform/engine/EngineLog.h"
@@ -130,21 +132,38 @@ LoadResult IDataPool::FromXml(std::string_view xml, bool append)
         xml.remove_prefix(3);
     }
     pugi::xml_document document;
-    // pugixml never loads external entities; without parse_doctype the document type is skipped.
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!parsed)
+    if (const auto failure = XmlFile::ParseDocument(document, xml, pugi::parse_default))
     {
-        const std::string message = Platform::Runtime::Format("{0} at offset {1}", parsed.description(),
-                                                              static_cast<int64_t>(parsed.offset));
-        Platform::Engine::EngineLog::Log("读取文件错误，原因为：" + message);
+        Platform::Engine::EngineLog::Log("读取文件错误，原因为：" + *failure);
         Platform::Engine::EngineLog::LogError(Platform::Runtime::Format("Load {0} error:", Path()));
-        return Platform::Runtime::Format("Load {0} error: XmlException: {1}", Path(), message);
+        return Platform::Runtime::Format("Load {0} error: XmlException: {1}", Path(), *failure);
     }
     const std::vector<pugi::xml_node> items = SelectElements(document, ItemName());
-    LoadResult errors = FromXmlImpl(items, append);
-    OnLoadDone();
-    return errors;
+    LoadResult errors;
+    std::optional<BodyRead> read;
+    const auto failure = LoadFileBody(
+        append,
+        [&]() -> std::optional<std::string>
+        {
+            errors = FromXmlImpl(items, append);
+            return std::nullopt;
+        },
+        &errors, &read);
+    if (!read)
+    {
+        OnLoadDone(); // the rows went in as they were read
+    }
+    // Each row that could not be read is in the collected text already; a failure that ended the load
+    // joins it.
+    if (failure && (!read || read->error))
+    {
+        if (!errors)
+        {
+            return failure;
+        }
+        AppendError(errors, *failure);
+    }
+    return errors.value_or(std::string());
 }
 
 void IDataPool::ToXml(std::string_view path) const
@@ -179,6 +198,96 @@ void IDataPool::ToXml(std::string_view path) const
     {
         ObjectBytes::ReplaceFile(file, Encoding().GetBytes(writer.text));
     }
+}
+
+std::optional<std::string> IDataPool::BodyRead::Problem() const
+{
+    if (error)
+    {
+        return error;
+    }
+    if (declared > static_cast<int64_t>(rows.size()))
+    {
+        return Platform::Runtime::Format("{0} rows could not be read",
+                                         declared - static_cast<int64_t>(rows.size()));
+    }
+    return std::nullopt;
+}
+
+void IDataPool::EndBody(BodyRead read, bool append)
+{
+    if (m_FileLoad)
+    {
+        m_Staged = std::move(read);
+        return;
+    }
+    Settle(read, append, nullptr);
+}
+
+std::optional<std::string> IDataPool::Settle(const BodyRead& read, bool append, LoadResult* xmlErrors)
+{
+    if (read.Problem() && !append && Count() > 0)
+    {
+        return std::nullopt;
+    }
+    std::optional<std::string> failure;
+    try
+    {
+        CommitRows(read.rows, append, xmlErrors);
+    }
+    catch (const std::exception& e)
+    {
+        // A table's own Add or per-row hook failed: the rows filed before it stay.
+        failure = DataPoolRows::Describe(e);
+        CDebug::LogError("{0} : {1}", ClassName(), *failure);
+    }
+    OnLoadDone();
+    return failure;
+}
+
+std::optional<std::string> IDataPool::LoadFileBody(bool append,
+                                                   const std::function<std::optional<std::string>()>& body,
+                                                   LoadResult* xmlErrors, std::optional<BodyRead>* settled)
+{
+    m_Staged.reset();
+    m_FileLoad = true;
+    std::optional<std::string> problem;
+    try
+    {
+        problem = body();
+    }
+    catch (const std::exception& e)
+    {
+        problem = DataPoolRows::Describe(e);
+    }
+    m_FileLoad = false;
+    std::optional<BodyRead> read = std::move(m_Staged);
+    m_Staged.reset();
+    if (!read)
+    {
+        return problem ? std::optional(Platform::Runtime::Format("Load {0} error: {1}", Path(), *problem))
+                       : std::nullopt;
+    }
+    if (!read->error)
+    {
+        read->error = std::move(problem);
+    }
+    if (auto failure = Settle(*read, append, xmlErrors); failure && !read->error)
+    {
+        read->error = std::move(failure);
+    }
+    const auto failure = read->Problem();
+    std::optional<std::string> answer;
+    if (failure)
+    {
+        answer = Platform::Runtime::Format("Load {0} error: {1} ({2} of {3} rows read)", Path(), *failure,
+                                           static_cast<uint64_t>(read->rows.size()), read->declared);
+    }
+    if (settled != nullptr)
+    {
+        *settled = std::move(read);
+    }
+    return answer;
 }
 
 void IDataPool::AppendError(std::optional<std::string>& builder, std::string_view message) const

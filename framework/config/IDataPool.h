@@ -9,10 +9,15 @@
 // through bounded readers, and a file that cannot be deciphered is a load error. Writers build the whole
 // file in memory, write it beside the target and rename it over, so a failure keeps the old file.
 //
+// A body is read into a fresh list of rows first (BodyRead) and put into the pool afterwards
+// (CommitRows): a read that fails leaves a pool that held rows as it was, so a bad download never
+// empties a table; a pool that held none takes the rows read before the failure.
+//
 // No locks: a load may run on a reader thread, and users read the pool after its end notification.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +42,9 @@ using ByteBlockList = std::vector<std::optional<std::vector<uint8_t>>>;
 // The bytes of an asset bundle's text asset by name, or none when the bundle has no such asset.
 using TextAssetLoader = std::function<std::optional<std::vector<uint8_t>>(const std::string& assetName)>;
 
+class IData;
+using DataRow = std::shared_ptr<IData>;
+
 class IDataPool
 {
 public:
@@ -53,6 +61,17 @@ public:
     static constexpr std::string_view DATAPOOL_VERSION_KEY = "CLIENTCONFIGVER=";
     static constexpr int32_t DATAPOOL_VERSION = 1;
     static constexpr std::string_view VER_ERR = "Data Version Error!";
+
+    // What one body read found: its rows in file order, not yet in the pool; the rows its counts
+    // declared; the error that ended it early.
+    struct BodyRead
+    {
+        std::vector<DataRow> rows;
+        int64_t declared = 0;
+        std::optional<std::string> error;
+        // The error, else the rows that could not be read; none when every declared row was read.
+        std::optional<std::string> Problem() const;
+    };
 
     virtual ~IDataPool() = default;
 
@@ -71,7 +90,8 @@ public:
     virtual PathType CfgPathType() const;
 
     // ---- Bodies, supplied by the pool kinds ---------------------------------------------------
-    // `append`: keep the rows held and add the file's; otherwise drop them first.
+    // `append`: keep the rows held and add the file's; otherwise drop them first. Each reader ends with
+    // EndBody, also when it failed.
     virtual void ToBinary(BinaryWriter& writer) const = 0;
     virtual void FromBinary(BinaryReader& reader, bool append) = 0;
     virtual void ToBinaryEx(ByteBlockList& entries) const = 0;
@@ -89,6 +109,8 @@ public:
     // ---- XML form -----------------------------------------------------------------------------
     // An empty path means Path().
     LoadResult FromFile(std::string_view path, bool append);
+    // Only a well-formed document is read (one root element, no text beside it, no reference to NUL;
+    // no document type or entity is used); the answer holds the message of every row refused.
     LoadResult FromXml(std::string_view xml, bool append);
     // Failures (a path that cannot be written) reach the caller.
     void ToXml(std::string_view path) const;
@@ -136,6 +158,15 @@ protected:
     virtual LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) = 0;
     // Runs once after every whole-table load.
     virtual void OnLoadDone() {}
+    // The pool kinds: puts the rows of a body read into the pool through Add and OnItemLoadDone,
+    // dropping the held rows first unless `append`. With `xmlErrors`, refused keys are reported there as
+    // the XML form reports them; otherwise they are dropped without a word.
+    virtual void CommitRows(const std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) = 0;
+    // The end of every body read (FromBinary, FromBinaryEx, FromStringData, FromXmlImpl). Inside a file
+    // load the file's envelope settles it; called on its own, it is settled at once.
+    void EndBody(BodyRead read, bool append);
+    // "<count> <unit> after the last row", none for 0: what follows the rows a body declared.
+    static std::optional<std::string> AfterLastRow(size_t count, std::string_view unit);
 
     // Appends "<message>\n<Path>" to the builder, after a "\n" unless it is the first entry.
     template <class... A>
@@ -150,6 +181,16 @@ protected:
     void IdentificationVersion(std::optional<std::span<const uint8_t>> plain);
 
 private:
+    // Commits the read when it is sound, when it appends or when the pool holds nothing (a first load
+    // keeps the rows read before a failure), then runs OnLoadDone; answers a failure of the commit.
+    std::optional<std::string> Settle(const BodyRead& read, bool append, LoadResult* xmlErrors);
+    // Runs `body` (a body reader, answering what it found after the last row) as a file load and settles
+    // its read: none when it was sound, else "Load <Path> error: ..." with the rows read of those
+    // declared. `settled` receives the read, none when the body did not end with EndBody.
+    std::optional<std::string> LoadFileBody(bool append,
+                                            const std::function<std::optional<std::string>()>& body,
+                                            LoadResult* xmlErrors,
+                                            std::optional<BodyRead>* settled = nullptr);
     bool IsVersionExempt() const;
     std::string DefaultBinaryPath() const;
     std::string DefaultTextPath() const;
@@ -163,6 +204,9 @@ private:
     LoadResult DecryptError() const;
 
     int32_t m_DataVersion = 0;
+    // Set while a file load runs its body; the body's read waits in m_Staged for the envelope.
+    bool m_FileLoad = false;
+    std::optional<BodyRead> m_Staged;
 };
 
 } // namespace CorvaFramework

@@ -223,6 +223,15 @@ bool IDataPool::DataVersionVerification() const
     return true;
 }
 
+std::optional<std::string> IDataPool::AfterLastRow(size_t count, std::string_view unit)
+{
+    if (count == 0)
+    {
+        return std::nullopt;
+    }
+    return Format("{0} {1} after the last row", static_cast<uint64_t>(count), unit);
+}
+
 LoadResult IDataPool::DecryptError() const
 {
     return Format("Load {0} error, decrypt failed!", Path());
@@ -242,13 +251,21 @@ LoadResult IDataPool::FromPlainBinary(std::optional<std::span<const uint8_t>> pl
         return std::string(VER_ERR);
     }
     BinaryReader reader(*plain);
-    if (IsContainVersion())
-    {
-        const int32_t length = reader.ReadInt32(); // checked against the bytes by IdentificationVersion
-        reader.ReadBytes(static_cast<size_t>(std::max(length, 0)));
-    }
-    FromBinary(reader, append);
-    return std::string();
+    return LoadFileBody(
+               append,
+               [&]
+               {
+                   if (IsContainVersion())
+                   {
+                       // checked against the bytes by IdentificationVersion
+                       const int32_t length = reader.ReadInt32();
+                       reader.ReadBytes(static_cast<size_t>(std::max(length, 0)));
+                   }
+                   FromBinary(reader, append);
+                   return AfterLastRow(reader.Remaining(), "bytes");
+               },
+               nullptr)
+        .value_or(std::string());
 }
 
 LoadResult IDataPool::FromBinaryFileWith(std::string_view path, bool append, BytesReader read)
@@ -378,8 +395,15 @@ LoadResult IDataPool::FromBytesEx(std::span<const uint8_t> bytes, std::string_vi
     {
         return Format("Load {0} error, the expanded binary data is not a list of byte blocks!", Path());
     }
-    FromBinaryEx(entries, append);
-    return std::string();
+    return LoadFileBody(
+               append,
+               [&]() -> std::optional<std::string>
+               {
+                   FromBinaryEx(entries, append);
+                   return std::nullopt;
+               },
+               nullptr)
+        .value_or(std::string());
 }
 
 // ---- Compressed text form ---------------------------------------------------------------------------
@@ -489,8 +513,18 @@ LoadResult IDataPool::FromTextBytes(const std::vector<uint8_t>& text, std::strin
     }
     DataVersionVerification();
     size_t index = 0;
-    FromStringData(lines, index, append);
-    return std::string();
+    return LoadFileBody(
+               append,
+               [&]
+               {
+                   FromStringData(lines, index, append);
+                   const size_t left = static_cast<size_t>(std::count_if(
+                       lines.begin() + static_cast<std::ptrdiff_t>(std::min(index, lines.size())),
+                       lines.end(), [](const std::string& line) { return !line.empty(); }));
+                   return AfterLastRow(left, "lines");
+               },
+               nullptr)
+        .value_or(std::string());
 }
 
 } // namespace CorvaFramework

@@ -7,13 +7,6 @@
 namespace CorvaFramework
 {
 
-namespace
-{
-// The smallest record of each form: a presence byte (plus its length), a "false" line, an entry.
-constexpr size_t kSmallestRecord = 1;
-constexpr size_t kSmallestRecordWithLength = 9;
-} // namespace
-
 DataRow ListDataPoolBase::RowAt(int32_t index) const
 {
     if (index < 0 || index >= Count())
@@ -40,32 +33,25 @@ bool ListDataPoolBase::HasRow(const IData* row) const
     return std::any_of(m_Data.begin(), m_Data.end(), [row](const DataRow& r) { return r.get() == row; });
 }
 
-void ListDataPoolBase::BeginLoad(bool append, int64_t count, size_t reserve)
+template <class Read> void ListDataPoolBase::LoadBody(bool append, Read read)
+{
+    const DataPoolRows rows(*this, RowType());
+    EndBody(rows.ReadBody([&](BodyRead& body, const RowSink& keep) { read(rows, body, keep); }), append);
+}
+
+// Loaders append directly, not through the table's Add.
+void ListDataPoolBase::CommitRows(const std::vector<DataRow>& rows, bool append, LoadResult*)
 {
     if (!append)
     {
         Clear();
-        DataPoolRows::CheckCount(count, append);
     }
-    m_Data.reserve(m_Data.size() + reserve);
-}
-
-template <class Read> void ListDataPoolBase::LoadBody(bool append, int32_t count, size_t reserve, Read read)
-{
-    BeginLoad(append, count, reserve);
-    const DataPoolRows rows(*this, RowType());
-    // Loaders append directly, not through the table's Add.
-    rows.RunRowLoop(
-        [&]
-        {
-            read(rows, count,
-                 [this](const DataRow& row)
-                 {
-                     m_Data.push_back(row);
-                     RowLoaded(row);
-                 });
-        });
-    OnLoadDone();
+    m_Data.reserve(m_Data.size() + rows.size());
+    for (const DataRow& row : rows)
+    {
+        m_Data.push_back(row);
+        RowLoaded(row);
+    }
 }
 
 void ListDataPoolBase::ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const
@@ -79,22 +65,23 @@ void ListDataPoolBase::ToXmlImpl(pugi::xml_node parent, std::string_view itemNam
 
 LoadResult ListDataPoolBase::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
-    BeginLoad(append, static_cast<int64_t>(xmlItems.size()), xmlItems.size());
     const DataPoolRows rows(*this, RowType());
+    BodyRead read;
+    read.declared = static_cast<int64_t>(xmlItems.size());
+    read.rows.reserve(xmlItems.size());
     LoadResult errors;
     for (const pugi::xml_node item : xmlItems)
     {
         try
         {
-            const DataRow row = rows.FromXml(item);
-            m_Data.push_back(row);
-            RowLoaded(row);
+            read.rows.push_back(rows.FromXml(item));
         }
         catch (const std::exception& e)
         {
             PushError(errors, "{0}\n{1}", DataPoolRows::ElementText(item), std::string(e.what()));
         }
     }
+    EndBody(std::move(read), append);
     return errors;
 }
 
@@ -110,11 +97,8 @@ void ListDataPoolBase::ToBinary(BinaryWriter& writer) const
 
 void ListDataPoolBase::FromBinary(BinaryReader& reader, bool append)
 {
-    const int32_t count = reader.ReadInt32();
-    const size_t smallest = DataVersion() > 0 ? kSmallestRecordWithLength : kSmallestRecord;
-    LoadBody(append, count, DataPoolRows::Reserve(count, reader.Remaining(), smallest),
-             [&](const DataPoolRows& rows, int32_t rowCount, const RowSink& sink)
-             { rows.ReadRecords(reader, rowCount, sink); });
+    LoadBody(append, [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             { rows.ReadRecords(reader, DataPoolRows::Declare(body, reader.ReadInt32()), keep); });
 }
 
 void ListDataPoolBase::ToBinaryEx(ByteBlockList& entries) const
@@ -128,11 +112,13 @@ void ListDataPoolBase::ToBinaryEx(ByteBlockList& entries) const
 
 void ListDataPoolBase::FromBinaryEx(const ByteBlockList& entries, bool append)
 {
-    size_t next = 0;
-    const auto count = static_cast<int32_t>(entries.size());
-    LoadBody(append, count, entries.size(),
-             [&](const DataPoolRows& rows, int32_t rowCount, const RowSink& sink)
-             { rows.ReadBlocks(entries, next, rowCount, sink); });
+    LoadBody(append,
+             [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             {
+                 size_t next = 0;
+                 body.declared = static_cast<int64_t>(entries.size());
+                 rows.ReadBlocks(entries, next, static_cast<int32_t>(entries.size()), keep);
+             });
 }
 
 void ListDataPoolBase::ToStringData(std::vector<std::string>& lines) const
@@ -147,10 +133,12 @@ void ListDataPoolBase::ToStringData(std::vector<std::string>& lines) const
 
 void ListDataPoolBase::FromStringData(const std::vector<std::string>& lines, size_t& index, bool append)
 {
-    const int32_t count = DataPoolRows::ParseCount(lines, index);
-    LoadBody(append, count, DataPoolRows::Reserve(count, lines.size() - index, 1),
-             [&](const DataPoolRows& rows, int32_t rowCount, const RowSink& sink)
-             { rows.ReadLineRows(lines, index, rowCount, sink); });
+    LoadBody(append,
+             [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             {
+                 rows.ReadLineRows(lines, index,
+                                   DataPoolRows::Declare(body, DataPoolRows::ParseCount(lines, index)), keep);
+             });
 }
 
 } // namespace CorvaFramework

@@ -36,6 +36,7 @@ protected:
 
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
     LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
+    void CommitRows(const std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) override;
 
     // Null for a position outside the list.
     DataRow RowAt(int32_t index) const;
@@ -48,9 +49,8 @@ protected:
     virtual void RowLoaded(const DataRow& row) = 0;
 
 private:
-    void BeginLoad(bool append, int64_t count, size_t reserve);
-    // Begins the load, runs the row loop `read` (rows, count, sink) and ends the load.
-    template <class Read> void LoadBody(bool append, int32_t count, size_t reserve, Read read);
+    // Runs the row loop `read` (rows, body read, sink) and ends the body with what it read.
+    template <class Read> void LoadBody(bool append, Read read);
 
     std::vector<DataRow> m_Data;
 };

@@ -9,6 +9,7 @@
 #include "framework/serialization/XmlIOUtility.h"
 #include "framework/text/TextEncoding.h"
 #include "framework/utility/PathUtility.h"
+#include "platform/runtime/Format.h"
 
 namespace CorvaFramework
 {
@@ -78,7 +79,106 @@ std::string DecodeAsDeclared(std::span<const uint8_t> bytes)
                   IsCodePage936(DeclaredEncoding(bytes)) ? TextEncoding::GB2312() : TextEncoding::UTF8());
 }
 
+bool IsDigit(char c, bool hex)
+{
+    return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+}
+
+// Where a character reference at `at` ("&#" ...) names NUL: digits that are all zeros, then ";".
+bool IsNulReference(std::string_view text, size_t at)
+{
+    size_t i = at + 2;
+    const bool hex = i < text.size() && text[i] == 'x';
+    i += hex ? 1 : 0;
+    const size_t digits = i;
+    bool zero = true;
+    for (; i < text.size() && IsDigit(text[i], hex); ++i)
+    {
+        zero = zero && text[i] == '0';
+    }
+    return i > digits && zero && i < text.size() && text[i] == ';';
+}
+
+// The offset of the first reference to NUL outside comments, CDATA sections and processing
+// instructions, where "&#0;" is plain text.
+std::optional<size_t> NulReference(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kLiteral[] = {
+        {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+    for (size_t at = text.find_first_of("&<"); at != std::string_view::npos;
+         at = text.find_first_of("&<", at + 1))
+    {
+        if (text[at] == '&')
+        {
+            if (text.substr(at, 2) == "&#" && IsNulReference(text, at))
+            {
+                return at;
+            }
+            continue;
+        }
+        for (const auto& [open, close] : kLiteral)
+        {
+            if (text.substr(at, open.size()) == open)
+            {
+                at = text.find(close, at + open.size());
+                if (at == std::string_view::npos)
+                {
+                    return std::nullopt; // unclosed: the parser refuses it
+                }
+                break;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<std::string> XmlFile::ParseDocument(pugi::xml_document& doc, std::string_view utf8,
+                                                  unsigned options)
+{
+    using Platform::Runtime::Format;
+    if (const auto nul = NulReference(utf8))
+    {
+        return Format("Reference to the character NUL at offset {0}", static_cast<uint64_t>(*nul));
+    }
+    // As a fragment the parser keeps what stands beside the root element, so it can be refused here;
+    // without parse_doctype the document type is skipped and pugixml never loads external entities.
+    const pugi::xml_parse_result result =
+        doc.load_buffer(utf8.data(), utf8.size(), options | pugi::parse_fragment, pugi::encoding_utf8);
+    if (!result)
+    {
+        return Format("{0} at offset {1}", result.description(), static_cast<int64_t>(result.offset));
+    }
+    std::optional<std::string> failure;
+    size_t roots = 0;
+    for (pugi::xml_node node : doc.children())
+    {
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+        {
+            failure = Format("Text outside the root element at offset {0}",
+                             static_cast<int64_t>(node.offset_debug()));
+            break;
+        }
+        if (type == pugi::node_element && ++roots > 1)
+        {
+            failure =
+                Format("Multiple root elements at offset {0}", static_cast<int64_t>(node.offset_debug()));
+            break;
+        }
+    }
+    if (failure)
+    {
+        doc.reset();
+        return failure;
+    }
+    if (roots == 0)
+    {
+        return Format("No document element found at offset {0}", static_cast<uint64_t>(utf8.size()));
+    }
+    return std::nullopt;
+}
 
 XmlFile::XmlFile() = default;
 XmlFile::~XmlFile() = default;
@@ -93,14 +193,10 @@ void XmlFile::Parse(std::string_view utf8, bool keepComments)
 {
     NewDocument();
     const unsigned options = kParseOptions | (keepComments ? pugi::parse_comments : 0u);
-    const pugi::xml_parse_result result =
-        m_Doc->load_buffer(utf8.data(), utf8.size(), options, pugi::encoding_utf8);
-    if (!result)
+    if (const auto failure = ParseDocument(*m_Doc, utf8, options))
     {
         m_Doc->reset();
-        std::ostringstream message;
-        message << result.description() << " at offset " << result.offset;
-        throw XmlException(message.str());
+        throw XmlException(*failure);
     }
     m_Element = m_Doc->document_element();
 }
@@ -338,11 +434,9 @@ pugi::xml_node XmlFile::CreateRootElement(pugi::xml_document& doc, std::string_v
         throw XmlException("file not found: " + path);
     }
     const std::string text = DecodeAsDeclared(*bytes);
-    const pugi::xml_parse_result result =
-        doc.load_buffer(text.data(), text.size(), kParseOptions | pugi::parse_comments, pugi::encoding_utf8);
-    if (!result)
+    if (const auto failure = ParseDocument(doc, text, kParseOptions | pugi::parse_comments))
     {
-        throw XmlException(std::string(result.description()) + " in " + path);
+        throw XmlException(*failure + " in " + path);
     }
     return doc.document_element();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -79,6 +80,12 @@ public:
 
     // The concatenated text of a node and its descendants (an attribute's value for attributes).
     static std::string InnerText(const pugi::xpath_node& node);
+
+    // Parses UTF-8 text into the document when it is well-formed: one root element, no text outside it
+    // and no character reference to NUL (which would cut the value holding it). No document type is
+    // read and no entity is expanded. Answers the failure's description, or none.
+    static std::optional<std::string> ParseDocument(pugi::xml_document& doc, std::string_view utf8,
+                                                    unsigned options);
 
 private:
     static pugi::xml_node CreateRootElement(pugi::xml_document& doc, std::string_view xmlFilePath);

@@ -50,7 +50,7 @@ TEST_F(FileManagerTest, TextFormAnywhereBeatsBinaryAnywhere)
     EXPECT_EQ(Names(table), (std::vector<std::string>{"binary"}));
 }
 
-TEST_F(FileManagerTest, RefusedReadIsAFailureAndEmptiesThePool)
+TEST_F(FileManagerTest, RefusedReadIsAFailureAndKeepsThePool)
 {
     ConfigFileManager* manager = ConfigFileManager::Instance();
     GearTable<2> table;
@@ -59,8 +59,24 @@ TEST_F(FileManagerTest, RefusedReadIsAFailureAndEmptiesThePool)
     CorvaTest::WriteFile(Persistent("Config/DB/-2.png"), CorvaTest::AesEncrypt(CorvaTest::Bytes{0, 0, 0, 0}));
 
     EXPECT_FALSE(manager->Load(table));
-    EXPECT_EQ(table.Count(), 0);
+    EXPECT_EQ(Names(table), (std::vector<std::string>{"old"}));
     EXPECT_TRUE(m_log.Contains("read config error  : Data Version Error!"));
+
+    // A download whose body is cut short: the error is logged and the table keeps its rows.
+    const CorvaTest::Bytes cut = CorvaTest::ByteBuilder()
+                                     .Raw(TableTestRows::VersionHeader())
+                                     .I32(2)
+                                     .Raw(TableTestRows::Record(TableTestRows::GearFrame(1, "new", 1), true))
+                                     .bytes();
+    CorvaTest::WriteFile(Persistent("Config/DB/-2.png"), CorvaTest::AesEncrypt(cut));
+    m_log.Clear();
+    EXPECT_FALSE(manager->Load(table));
+    EXPECT_EQ(Names(table), (std::vector<std::string>{"old"}));
+    EXPECT_TRUE(m_log.Contains("read config error  : Load ../../Config/DB/gear2.xml error: "));
+    // An empty table takes the rows read before the cut.
+    table.Clear();
+    EXPECT_FALSE(manager->Load(table));
+    EXPECT_EQ(Names(table), (std::vector<std::string>{"new"}));
 
     // Bytes that do not decrypt: the read fails and the pool is left alone.
     Fill(table, Rows({{9, "old"}}));

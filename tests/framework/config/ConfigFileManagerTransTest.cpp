@@ -172,12 +172,40 @@ TEST_F(TransTest, FailedFilesStayAndTheFinalCallStillComes)
         EXPECT_TRUE(fs::exists(Source(name))) << name;
     }
     EXPECT_EQ(archive->entries.size(), 1u); // only the one set by the test
-    EXPECT_EQ(a.Count(), 0);
-    EXPECT_EQ(b.Count(), 0);
-    EXPECT_EQ(c.Count(), 0);
+    // The tables keep the rows they held.
+    EXPECT_EQ(Names(a), (std::vector<std::string>{"old"}));
+    EXPECT_EQ(Names(b), (std::vector<std::string>{"old"}));
+    EXPECT_EQ(Names(c), (std::vector<std::string>{"old"}));
     EXPECT_TRUE(m_log.Contains("data decrypt failed!"));
     EXPECT_TRUE(m_log.Contains("config/db/gear4.xml  = "));
     EXPECT_FALSE(fs::exists(Persistent("Config/DB/-1.png")));
+}
+
+TEST_F(TransTest, ADamagedSourceIsNeitherStoredNorDeleted)
+{
+    // Text forms that unpack but whose count disagrees with their rows, in a pass that stores text forms.
+    ConfigFileManager::TransFile pass;
+    pass.saveDir = Dir() + "/";
+    pass.writeTextForm = true;
+    std::map<std::string, IDataPool*> pools;
+    ConfigFileManager::ClassificationDataPool(pools, {&a, &b});
+    const auto damaged = [&](const std::string& name, const std::string& lines)
+    {
+        CorvaTest::WriteFile(Source(name),
+                             CorvaTest::AesEncrypt(CorvaTest::ZipEnvelope(CorvaTest::ToBytes(lines))));
+        ConfigFileManager::TransOneFile(Source(name).string(), pass, pools);
+        EXPECT_TRUE(fs::exists(Source(name))) << name;
+    };
+    Fill(a, Rows({{9, "old"}}));
+    damaged("gear1.mcs", "CLIENTCONFIGVER=1\n3\ntrue\n1,(new),1\n");
+    damaged("gear2.mcs", "CLIENTCONFIGVER=1\n1\ntrue\n1,(new),1\ntrue\n2,(more),2\n");
+    EXPECT_FALSE(fs::exists(Persistent("Config/DB/-1.png")));
+    EXPECT_FALSE(fs::exists(Persistent("Config/DB/-2.png")));
+    EXPECT_TRUE(archive->entries.empty());
+    EXPECT_EQ(Names(a), (std::vector<std::string>{"old"})); // held rows stay
+    EXPECT_EQ(b.Count(), 0);                                // one that held none is left empty
+    EXPECT_TRUE(m_log.Contains("Load ../../Config/DB/gear1.xml error: "));
+    EXPECT_TRUE(m_log.Contains("Load ../../Config/DB/gear2.xml error: 2 lines after the last row"));
 }
 
 TEST_F(TransTest, SourceKindsAndAreaCopies)

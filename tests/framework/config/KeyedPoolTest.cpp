@@ -77,7 +77,8 @@ TEST_F(KeyedPoolTest, OlderAndNewerRowClassesReadEachOthersRecords)
     m_log.Clear();
     GearPool<GearNew> newer;
     const Bytes old = GearFrame(1, "a", 10);
-    EXPECT_EQ(newer.FromBytesDecrypt(Plain(2, {Record(old, true), Record(b, true)}), "", false), "");
+    EXPECT_EQ(newer.FromBytesDecrypt(Plain(2, {Record(old, true), Record(b, true)}), "", false),
+              "Load ../../Config/DB/item_enhance.xml error: 1 rows could not be read (1 of 2 rows read)");
     EXPECT_EQ(Texts(newer), std::vector<std::string>{"2,(bb),20,200"});
     const auto errors = m_log.Errors();
     ASSERT_EQ(errors.size(), 2u);
@@ -86,7 +87,7 @@ TEST_F(KeyedPoolTest, OlderAndNewerRowClassesReadEachOthersRecords)
     EXPECT_EQ(newer.loadDone, 1);
 }
 
-TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearError)
+TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearErrorAndAnswerIt)
 {
     const Bytes one = Record(GearFrame(1, "a", 1), true);
     const Bytes two = Record(GearFrame(2, "b", 2), true);
@@ -121,7 +122,10 @@ TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearError)
     {
         GearPool<> pool;
         m_log.Clear();
-        EXPECT_EQ(pool.FromBytesDecrypt(c.plain, "", false), "") << c.name;
+        const LoadResult answer = pool.FromBytesDecrypt(c.plain, "", false);
+        ASSERT_TRUE(answer.has_value()) << c.name;
+        EXPECT_EQ(answer->rfind("Load ../../Config/DB/item_enhance.xml error: ", 0), 0u)
+            << c.name << ": " << *answer;
         EXPECT_EQ(Texts(pool), c.rows) << c.name;
         EXPECT_EQ(pool.loadDone, 1) << c.name;
         ASSERT_FALSE(m_log.Errors().empty()) << c.name;
@@ -129,14 +133,23 @@ TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearError)
         EXPECT_LE(m_log.Errors().size(), 2u) << c.name;
     }
 
-    // A negative count that would empty the pool reaches the caller after the rows are dropped.
+    // A negative count or none at all is answered, also when appending; the rows stay.
     GearPool<> pool;
     pool.Add(9, MakeGear<Gear>(9, "x", 1));
-    EXPECT_THROW(pool.FromBytesDecrypt(Plain(-1, {}), "", false), std::out_of_range);
-    EXPECT_EQ(pool.Count(), 0);
-    EXPECT_EQ(pool.loadDone, 0);
-    EXPECT_EQ(pool.FromBytesDecrypt(Plain(-1, {}), "", true), ""); // appending reads nothing
-    EXPECT_THROW(pool.FromBytesDecrypt(VersionHeader(), "", false), CorvaFramework::EndOfStreamError);
+    for (bool append : {false, true})
+    {
+        EXPECT_EQ(
+            pool.FromBytesDecrypt(Plain(-1, {}), "", append),
+            "Load ../../Config/DB/item_enhance.xml error: std.out_of_range: row count -1 is negative (0 "
+            "of 0 rows read)");
+        EXPECT_EQ(
+            pool.FromBytesDecrypt(VersionHeader(), "", append)
+                .value_or("")
+                .rfind("Load ../../Config/DB/item_enhance.xml error: CorvaFramework.EndOfStreamError: ", 0),
+            0u);
+    }
+    EXPECT_EQ(pool.Count(), 1);
+    EXPECT_EQ(pool.loadDone, 2); // the appending reads, which lose nothing
 }
 
 TEST_F(KeyedPoolTest, DuplicatesOfTheStoredFormsAreDroppedSilentlyAndAppendKeepsRows)
@@ -167,14 +180,15 @@ TEST_F(KeyedPoolTest, TextAndExpandedBodiesWithTheirCounts)
     EXPECT_EQ(index, 6u);
     EXPECT_EQ(m_log.Errors(), std::vector<std::string>{"GearPool load item error. 0"});
 
-    // Lines that end before the count: one error, the rows so far stay.
+    // Lines that end before the count: one error, the rows so far stay in an empty pool.
     m_log.Clear();
+    pool.Clear();
     index = 0;
     pool.FromStringData({"5", "true", "4,(d),4"}, index, false);
     EXPECT_EQ(Texts(pool), std::vector<std::string>{"4,(d),4"});
     EXPECT_EQ(m_log.Errors().size(), 1u);
     index = 0;
-    EXPECT_THROW(pool.FromStringData({"x"}, index, false), std::exception);
+    EXPECT_NO_THROW(pool.FromStringData({"x"}, index, false));
     EXPECT_EQ(pool.Count(), 1); // an unreadable count changes nothing
 
     ByteBlockList entries;
@@ -187,11 +201,43 @@ TEST_F(KeyedPoolTest, TextAndExpandedBodiesWithTheirCounts)
     EXPECT_EQ(Texts(read), (std::vector<std::string>{"4,(d),4", "6,(f),6"}));
 
     m_log.Clear();
-    entries.resize(2); // the count says two rows, one is left
+    entries.resize(2); // the count says two rows, one is left: the loaded rows stay
     read.FromBinaryEx(entries, false);
-    EXPECT_EQ(read.Count(), 1);
+    EXPECT_EQ(read.Count(), 2);
     EXPECT_EQ(m_log.Errors().size(), 1u);
-    EXPECT_THROW(read.FromBinaryEx({}, false), std::out_of_range);
+    EXPECT_NO_THROW(read.FromBinaryEx({}, false));
+    EXPECT_EQ(read.Count(), 2);
+}
+
+// A table keyed by a text column: a row without that column has the empty key and the load goes on.
+class NamedGearPool : public TestPool<DictionaryDataPool<std::string, Gear>>
+{
+protected:
+    std::string GetKey(const Gear& row) const override { return row.Name; }
+};
+
+TEST_F(KeyedPoolTest, AnAbsentKeyNameReadsAsEmpty)
+{
+    NamedGearPool pool;
+    EXPECT_EQ(pool.FromXml("<root><content Id=\"1\"/><content Id=\"2\" Name=\"b\"/></root>", false), "");
+    EXPECT_EQ(pool.GetAllKeys(), (std::vector<std::string>{"", "b"}));
+
+    // The keyed-bytes form of a row without its "Name" entry.
+    ByteBlockList entries{DataPoolRows::CountBlock(2)};
+    BinaryExData first;
+    BinaryWriter id;
+    id.WriteUInt16(7);
+    first.Set("Id", id.TakeBytes());
+    entries.push_back(BinaryExDataToBytes(first));
+    NamedGearPool source;
+    source.Add("c", MakeGear<Gear>(3, "c", 3));
+    ByteBlockList written;
+    source.ToBinaryEx(written);
+    entries.push_back(written[1]);
+    NamedGearPool read;
+    read.FromBinaryEx(entries, false);
+    EXPECT_EQ(read.GetAllKeys(), (std::vector<std::string>{"", "c"}));
+    EXPECT_EQ(read.Get("")->Id, 7);
 }
 
 } // namespace

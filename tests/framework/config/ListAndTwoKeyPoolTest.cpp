@@ -183,8 +183,10 @@ TEST_F(TwoKeyPoolTest, GroupedBodiesFileRowsUnderTheirOwnKeys)
     EXPECT_NE(lines[1].find("count = 0 ,"), std::string::npos);
     EXPECT_NE(lines[2].find("count = 1 ,"), std::string::npos);
 
-    // Group counts of 2 and 3 in a body that ends inside the second group.
+    // Group counts of 2 and 3 in a body that ends inside the second group: a first load keeps the rows
+    // read before the end.
     m_log.Clear();
+    pool.Clear();
     const Bytes cut = ByteBuilder()
                           .Raw(VersionHeader())
                           .I32(2)
@@ -194,7 +196,7 @@ TEST_F(TwoKeyPoolTest, GroupedBodiesFileRowsUnderTheirOwnKeys)
                           .I32(3)
                           .Raw(Record(GearFrame(2, "c", 1), true))
                           .bytes();
-    EXPECT_EQ(pool.FromBytesDecrypt(cut, "", false), "");
+    EXPECT_TRUE(pool.FromBytesDecrypt(cut, "", false).value_or("").ends_with("(3 of 5 rows read)"));
     EXPECT_EQ(Texts(pool), (std::vector<std::string>{"1,(a),1", "1,(b),2", "2,(c),1"}));
     EXPECT_EQ(m_log.Errors().size(), 1u);
     EXPECT_EQ(pool.loadDone, 2);

@@ -210,11 +210,17 @@ TEST_F(TableFormsTest, TextFormRoundTripsByteForByteInBothEncodings)
 TEST_F(TableFormsTest, TextFormTakesTheFirstVersionLineWhereverItStands)
 {
     GearPool<> pool;
-    const Bytes text = CorvaTest::ToBytes("1\ntrue\nCLIENTCONFIGVER=1\n5,(a),6\nCLIENTCONFIGVER=7\n");
+    const Bytes text = CorvaTest::ToBytes("1\ntrue\nCLIENTCONFIGVER=1\n5,(a),6\n");
     EXPECT_EQ(pool.FromStringFileByDatas(AesEncrypt(CorvaTest::ZipEnvelope(text)), false), "");
     EXPECT_EQ(Rows(pool), std::vector<std::string>{"5,(a),6"});
     EXPECT_EQ(pool.DataVersion(), 1);
     EXPECT_TRUE(m_log.Errors().empty());
+
+    // A second version line is a line after the rows.
+    const Bytes twice = CorvaTest::ToBytes("CLIENTCONFIGVER=1\n1\ntrue\n6,(b),7\nCLIENTCONFIGVER=7\n");
+    EXPECT_EQ(pool.FromStringFileByDatas(AesEncrypt(CorvaTest::ZipEnvelope(twice)), false),
+              "Load ../../Config/DB/item_enhance.xml error: 1 lines after the last row (1 of 1 rows read)");
+    EXPECT_EQ(Rows(pool), std::vector<std::string>{"5,(a),6"});
 }
 
 TEST_F(TableFormsTest, TextFormFailuresAreLoggedAndAnswerNone)
@@ -302,6 +308,212 @@ TEST_F(TableFormsTest, FileNamesAndPersistentCopies)
 
     EXPECT_EQ(IDataPool::FixedPathSeparatorsForPlatform("a\\b/c", true), "a/b/c/");
     EXPECT_EQ(IDataPool::FixedPathSeparatorsForPlatform("", true), "");
+}
+
+// A DB binary file's plain bytes: the header, the count, then the records.
+Bytes DbFile(int32_t count, std::initializer_list<Bytes> records)
+{
+    ByteBuilder b;
+    b.Raw(VersionHeader()).I32(count);
+    for (const Bytes& record : records)
+        b.Raw(record);
+    return b.bytes();
+}
+
+class DamagedFormsTest : public TableFormsTest
+{
+protected:
+    // Loads the file once into an empty pool, which keeps the rows read before the damage, and once into
+    // a pool holding a row, which keeps that row; both answer the same error.
+    void ExpectDamaged(const std::string& name, const std::function<LoadResult(GearPool<>&)>& load,
+                       PathType type, const std::vector<std::string>& rows, const std::string& tail)
+    {
+        const std::string head = "Load ../../Config/DB/item_enhance.xml error: ";
+        GearPool<> first;
+        first.identity.type = type;
+        const LoadResult answer = load(first);
+        ASSERT_TRUE(answer.has_value()) << name;
+        EXPECT_EQ(answer->rfind(head, 0), 0u) << name << ": " << *answer;
+        EXPECT_TRUE(answer->ends_with(tail)) << name << ": " << *answer;
+        EXPECT_EQ(Rows(first), rows) << name;
+        EXPECT_EQ(first.loadDone, 1) << name;
+
+        GearPool<> loaded;
+        loaded.identity.type = type;
+        const auto kept = MakeGear<Gear>(9, "kept", 1);
+        loaded.Add(9, kept);
+        EXPECT_EQ(load(loaded), answer) << name;
+        EXPECT_EQ(Rows(loaded), std::vector<std::string>{"9,(kept),1"}) << name;
+        EXPECT_EQ(loaded.Get(9), kept) << name; // the very row object
+        EXPECT_EQ(loaded.loadDone, 0) << name;
+    }
+};
+
+TEST_F(DamagedFormsTest, DamagedBinaryFilesAnswerTheirErrorAndNeverEmptyALoadedTable)
+{
+    const Bytes one = Record(GearFrame(1, "a", 1), true);
+    const Bytes two = Record(GearFrame(2, "b", 2), true);
+    const Bytes three = Record(GearFrame(3, "c", 3), true);
+    const Bytes whole = DbFile(3, {one, two, three});
+    // Written by a client whose rows have a fourth column (Weight 0), for a setting table, whose records
+    // carry no lengths: the second row starts inside the first.
+    const Bytes newer =
+        ByteBuilder().I32(2).Raw(GearFrame(1, "a", 1, 0)).Raw(GearFrame(2, "b", 2, 0)).bytes();
+    struct Case
+    {
+        const char* name;
+        Bytes plain;
+        PathType type;
+        std::vector<std::string> rows; // kept by a first load
+        std::string tail;              // the answer's end
+    };
+    const Case cases[] = {
+        {"file cut short",
+         Bytes(whole.begin(), whole.end() - 5),
+         PathType::DB,
+         {"1,(a),1", "2,(b),2"},
+         "bytes left (2 of 3 rows read)"},
+        {"huge row length",
+         DbFile(2, {one, ByteBuilder().I64(int64_t{1} << 40).U8(1).bytes()}),
+         PathType::DB,
+         {"1,(a),1"},
+         "bytes left (1 of 2 rows read)"},
+        {"count above the rows",
+         DbFile(5, {one, two}),
+         PathType::DB,
+         {"1,(a),1", "2,(b),2"},
+         "(2 of 5 rows read)"},
+        {"count below the rows",
+         DbFile(1, {one, two}),
+         PathType::DB,
+         {"1,(a),1"},
+         std::to_string(two.size()) + " bytes after the last row (1 of 1 rows read)"},
+        {"trailing bytes",
+         ByteBuilder().Raw(DbFile(2, {one, two})).Raw("xyz").bytes(),
+         PathType::DB,
+         {"1,(a),1", "2,(b),2"},
+         "3 bytes after the last row (2 of 2 rows read)"},
+        {"negative count", DbFile(-1, {}), PathType::DB, {}, "row count -1 is negative (0 of 0 rows read)"},
+        {"a record without its row",
+         DbFile(2, {Record(Bytes{0}, true), two}),
+         PathType::DB,
+         {"2,(b),2"},
+         "1 rows could not be read (1 of 2 rows read)"},
+        {"newer row class",
+         newer,
+         PathType::GameSetting,
+         {"1,(a),1"},
+         "16 bytes after the last row (1 of 2 rows read)"},
+    };
+    const auto file = Work("damaged.png");
+    for (const Case& c : cases)
+    {
+        WriteFile(file, AesEncrypt(c.plain));
+        ExpectDamaged(
+            c.name, [&](GearPool<>& pool) { return pool.FromBinaryFile(file.string(), false); }, c.type,
+            c.rows, c.tail);
+    }
+
+    // One flipped byte in the middle of the ciphertext garbles that block of the plain bytes (48 to 63):
+    // the high bytes of the second record's length and its row. The row before it stays.
+    const Bytes rows = DbFile(4, {one, two, three, Record(GearFrame(4, "d", 4), true)});
+    Bytes cipher = AesEncrypt(rows);
+    cipher[50] ^= 0x01;
+    WriteFile(file, cipher);
+    ExpectDamaged(
+        "flipped cipher byte", [&](GearPool<>& pool) { return pool.FromBinaryFile(file.string(), false); },
+        PathType::DB, {"1,(a),1"}, "(1 of 4 rows read)");
+}
+
+// A table whose own per-row hook refuses a row.
+class PickyPool : public GearPool<>
+{
+protected:
+    void OnItemLoadDone(const Row& row) override
+    {
+        if (row->Id == 2)
+            throw std::invalid_argument("no row 2");
+        GearPool<>::OnItemLoadDone(row);
+    }
+};
+
+TEST_F(DamagedFormsTest, ATableHookThatFailsEndsTheLoadWithItsError)
+{
+    PickyPool pool;
+    const Bytes plain = DbFile(3, {Record(GearFrame(1, "a", 1), true), Record(GearFrame(2, "b", 2), true),
+                                   Record(GearFrame(3, "c", 3), true)});
+    EXPECT_EQ(
+        pool.FromBytesDecrypt(plain, "", false),
+        "Load ../../Config/DB/item_enhance.xml error: std.invalid_argument: no row 2 (3 of 3 rows read)");
+    EXPECT_EQ(Rows(pool), (std::vector<std::string>{"1,(a),1", "2,(b),2"})); // filed before its hook ran
+    EXPECT_EQ(pool.loadDone, 1);
+    EXPECT_EQ(m_log.Errors(), std::vector<std::string>{"PickyPool : std.invalid_argument: no row 2"});
+}
+
+TEST_F(DamagedFormsTest, DamagedTextFormsAnswerTheirErrorInsteadOfRaising)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::vector<std::string> rows;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {"count above the rows",
+         "CLIENTCONFIGVER=1\n3\ntrue\n1,(a),1\ntrue\n2,(b),2\n",
+         {"1,(a),1", "2,(b),2"},
+         "(2 of 3 rows read)"},
+        {"count below the rows",
+         "CLIENTCONFIGVER=1\n1\ntrue\n1,(a),1\ntrue\n2,(b),2\n",
+         {"1,(a),1"},
+         "2 lines after the last row (1 of 1 rows read)"},
+        {"negative count", "CLIENTCONFIGVER=1\n-1\n", {}, "row count -1 is negative (0 of 0 rows read)"},
+        {"unreadable count", "CLIENTCONFIGVER=1\nx\ntrue\n1,(a),1\n", {}, "(0 of 0 rows read)"},
+    };
+    for (const Case& c : cases)
+    {
+        const Bytes file = AesEncrypt(CorvaTest::ZipEnvelope(CorvaTest::ToBytes(c.text)));
+        WriteFile(Work("damaged.mcs"), file);
+        ExpectDamaged(
+            c.name,
+            [&](GearPool<>& pool)
+            { return pool.FromStringFileRealPath(Work("damaged.mcs").string(), false); },
+            PathType::DB, c.rows, c.tail);
+        ExpectDamaged(
+            c.name, [&](GearPool<>& pool) { return pool.FromStringFileByDatas(file, false); }, PathType::DB,
+            c.rows, c.tail);
+    }
+}
+
+TEST_F(DamagedFormsTest, ABundleAndABodyReadOnItsOwnKeepALoadedTableToo)
+{
+    const Bytes cut = DbFile(3, {Record(GearFrame(1, "a", 1), true)});
+    ExpectDamaged(
+        "bundle",
+        [&](GearPool<>& pool) {
+            return pool.FromBundle(Bundle("assets/runtime/../../config/db/item_enhance.xml.bytes", cut), "",
+                                   false);
+        },
+        PathType::DB, {"1,(a),1"}, "(1 of 3 rows read)");
+
+    // The expanded body: a count of one with two row entries behind it.
+    GearPool<> source;
+    source.Add(1, MakeGear<Gear>(1, "a", 1));
+    source.Add(2, MakeGear<Gear>(2, "b", 2));
+    ByteBlockList entries;
+    source.ToBinaryEx(entries);
+    entries[0] = DataPoolRows::CountBlock(1);
+    GearPool<> loaded;
+    loaded.Add(9, MakeGear<Gear>(9, "kept", 1));
+    loaded.FromBinaryEx(entries, false);
+    EXPECT_EQ(Rows(loaded), std::vector<std::string>{"9,(kept),1"});
+    GearPool<> empty;
+    empty.FromBinaryEx(entries, false);
+    EXPECT_EQ(Rows(empty), std::vector<std::string>{"1,(a),1"});
+    entries[0] = DataPoolRows::CountBlock(2);
+    loaded.FromBinaryEx(entries, false);
+    EXPECT_EQ(Rows(loaded), (std::vector<std::string>{"1,(a),1", "2,(b),2"})); // a sound read replaces
 }
 
 } // namespace

@@ -66,9 +66,9 @@ TEST_F(TableXmlTest, LoadsUtf8AndGb2312SourcesOfEveryPoolKind)
         GearListPool<> list;
         GearLevelPool<> twoKey;
         keyed.identity.encoding = list.identity.encoding = twoKey.identity.encoding = encoding;
-        EXPECT_EQ(keyed.FromFile(file.string(), false), std::nullopt);
-        EXPECT_EQ(list.FromFile(file.string(), false), std::nullopt);
-        EXPECT_EQ(twoKey.FromFile(file.string(), false), std::nullopt);
+        EXPECT_EQ(keyed.FromFile(file.string(), false), "");
+        EXPECT_EQ(list.FromFile(file.string(), false), "");
+        EXPECT_EQ(twoKey.FromFile(file.string(), false), "");
         EXPECT_EQ(Texts(keyed), expected);
         EXPECT_EQ(Texts(list), expected);
         EXPECT_EQ(Texts(twoKey), expected);
@@ -95,12 +95,77 @@ TEST_F(TableXmlTest, EmptyMissingAndMalformedSourcesLeaveTheRowsAlone)
     EXPECT_EQ(pool.loadDone, 0);
     EXPECT_TRUE(m_log.Lines().empty());
 
-    // A document type is skipped, never expanded.
-    EXPECT_EQ(
-        pool.FromXml("<!DOCTYPE root [<!ENTITY e \"boom\">]><root><content Id=\"3\" Name=\"&e;\"/></root>",
-                     false),
-        std::nullopt);
-    EXPECT_EQ(Texts(pool), std::vector<std::string>{"3,(&e;),0"}); // left as written
+    // A document type is skipped, never expanded: neither an internal entity nor an external one,
+    // whose file is never read.
+    const auto secret = Work("secret.txt");
+    WriteFile(secret, std::string_view("boom"));
+    EXPECT_EQ(pool.FromXml("<!DOCTYPE root [<!ENTITY e \"boom\"><!ENTITY f SYSTEM \"file://" +
+                               secret.string() + "\">]><root><content Id=\"3\" Name=\"&e;&f;\"/></root>",
+                           false),
+              "");
+    EXPECT_EQ(Texts(pool), std::vector<std::string>{"3,(&e;&f;),0"}); // left as written
+}
+
+TEST_F(TableXmlTest, DocumentsThatAreNotWellFormedAreRefused)
+{
+    const Bytes bom{0xEF, 0xBB, 0xBF};
+    struct Case
+    {
+        const char* name;
+        Bytes file;
+        std::string failure; // the parser's description in the answer
+    };
+    const Case cases[] = {
+        {"two top-level elements", CorvaTest::ToBytes("<root><content Id=\"1\"/></root><root/>"),
+         "Multiple root elements at offset 31"},
+        // Read as GB2312, a UTF-8 byte-order mark is text before the root.
+        {"text before the root",
+         ByteBuilder().Raw(bom).Raw("<?xml version=\"1.0\"?><root><content Id=\"1\"/></root>").bytes(),
+         "Text outside the root element at offset 0"},
+        {"text after the root", CorvaTest::ToBytes("<root><content Id=\"1\"/></root>tail"),
+         "Text outside the root element at offset 30"},
+        {"a reference to NUL", CorvaTest::ToBytes("<root><content Id=\"1\" Name=\"a&#0;b\"/></root>"),
+         "Reference to the character NUL at offset 29"},
+        {"a hexadecimal reference to NUL", CorvaTest::ToBytes("<root><content Name=\"a&#x00;\"/></root>"),
+         "Reference to the character NUL at offset 22"},
+        {"no element", CorvaTest::ToBytes("<!-- nothing -->"), "No document element found at offset 16"},
+    };
+    for (const Case& c : cases)
+    {
+        const auto file = Work("bad.xml");
+        WriteFile(file, c.file);
+        GearPool<> pool;
+        pool.identity.encoding = &TextEncoding::GB2312();
+        pool.Add(9, MakeGear<Gear>(9, "kept", 1));
+        EXPECT_EQ(pool.FromFile(file.string(), false), "Load " + kPath + " error: XmlException: " + c.failure)
+            << c.name;
+        EXPECT_EQ(Texts(pool), std::vector<std::string>{"9,(kept),1"}) << c.name;
+        EXPECT_EQ(pool.loadDone, 0) << c.name;
+    }
+
+    // Where "&#0;" is plain text it stays.
+    GearPool<> pool;
+    EXPECT_EQ(pool.FromXml("<!-- &#0; --><root><content Id=\"1\"><![CDATA[&#0;]]></content></root>", false),
+              "");
+    EXPECT_EQ(pool.Count(), 1);
+}
+
+TEST_F(TableXmlTest, AReloadWithARowThatCannotBeReadKeepsTheLoadedTable)
+{
+    const std::string xml = "<root><content Id=\"1\" Name=\"new\"/><content Id=\"2\" Broken=\"1\"/></root>";
+    const std::string broken = kPath + " <content Id=\"2\" Broken=\"1\"/>\nbroken row\n" + kPath;
+    GearPool<> loaded;
+    loaded.Add(9, MakeGear<Gear>(9, "kept", 1));
+    EXPECT_EQ(loaded.FromXml(xml, false), broken);
+    EXPECT_EQ(Texts(loaded), std::vector<std::string>{"9,(kept),1"});
+    EXPECT_EQ(loaded.loadDone, 0);
+    EXPECT_TRUE(loaded.itemsDone.empty());
+
+    // A first load keeps the rows it could read.
+    GearPool<> first;
+    EXPECT_EQ(first.FromXml(xml, false), broken);
+    EXPECT_EQ(Texts(first), std::vector<std::string>{"1,(new),0"});
+    EXPECT_EQ(first.loadDone, 1);
 }
 
 TEST_F(TableXmlTest, RejectedRowsAreCollectedWithThePath)
@@ -110,9 +175,10 @@ TEST_F(TableXmlTest, RejectedRowsAreCollectedWithThePath)
                             "Level=\"2\"/></root>";
     const std::string broken = "<content Id=\"2\" Broken=\"1\"/>";
 
+    // The rows are read before they are filed: the rows that cannot be read come first.
     GearPool<> keyed;
-    EXPECT_EQ(keyed.FromXml(xml, false), "Key 1 is already exist! by 1,(b),1\n" + kPath + "\n" + kPath + " " +
-                                             broken + "\nbroken row\n" + kPath +
+    EXPECT_EQ(keyed.FromXml(xml, false), kPath + " " + broken + "\nbroken row\n" + kPath +
+                                             "\nKey 1 is already exist! by 1,(b),1\n" + kPath +
                                              "\nKey 1 is already exist! by 1,(c),2\n" + kPath);
     EXPECT_EQ(Texts(keyed), std::vector<std::string>{"1,(a),1"});
     EXPECT_EQ(keyed.GetAllKeys(), std::vector<uint16_t>{1});
@@ -122,9 +188,12 @@ TEST_F(TableXmlTest, RejectedRowsAreCollectedWithThePath)
     EXPECT_EQ(list.FromXml(xml, false), broken + "\nbroken row\n" + kPath);
     EXPECT_EQ(list.Count(), 3); // no duplicate check
 
-    // The two-key pool stops at a row it cannot read; the rows filed before it stay.
+    // The two-key pool stops at a row it cannot read and answers the failure after what it collected;
+    // the rows read before it stay.
     GearLevelPool<> twoKey;
-    EXPECT_THROW(twoKey.FromXml(xml, false), std::invalid_argument);
+    const LoadResult stopped = twoKey.FromXml(xml, false);
+    EXPECT_EQ(stopped, kPath + "  :  Key 1 1 is already exist! by 1,(b),1\n" + kPath + "\nLoad " + kPath +
+                           " error: std.invalid_argument: broken row (2 of 4 rows read)\n" + kPath);
     EXPECT_EQ(Texts(twoKey), std::vector<std::string>{"1,(a),1"});
     const std::string pairs = "<root><content Id=\"1\" Name=\"a\" Level=\"1\"/><content Id=\"1\" Name=\"b\" "
                               "Level=\"1\"/><content Id=\"1\" Name=\"c\" Level=\"2\"/></root>";
@@ -133,7 +202,7 @@ TEST_F(TableXmlTest, RejectedRowsAreCollectedWithThePath)
     EXPECT_EQ(Texts(twoKey), (std::vector<std::string>{"1,(a),1", "1,(c),2"}));
     EXPECT_EQ(twoKey.GetAllKey2s(), (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(twoKey.itemsDone.size(), 3u);
-    EXPECT_TRUE(m_log.Lines().empty());
+    EXPECT_EQ(m_log.Lines().size(), 1u); // the row that stopped the first load
 }
 
 // Several keys per row: the keyed pool files a row under each, the two-key pool under each pair.
@@ -202,7 +271,7 @@ TEST_F(TableXmlTest, WritesTheSourceBackInItsEncoding)
 
     GearPool<> read;
     read.identity.encoding = &TextEncoding::GB2312();
-    EXPECT_EQ(read.FromFile(file.string(), false), std::nullopt);
+    EXPECT_EQ(read.FromFile(file.string(), false), "");
     EXPECT_EQ(Texts(read), (std::vector<std::string>{"1,(剑),3", "2,(b&<),4"}));
 
     // A single-name row path puts the rows directly under the document.
@@ -215,7 +284,7 @@ TEST_F(TableXmlTest, WritesTheSourceBackInItsEncoding)
               std::string::npos);
     GearListPool<> back;
     back.identity.itemName = "row";
-    EXPECT_EQ(back.FromFile(file.string(), false), std::nullopt);
+    EXPECT_EQ(back.FromFile(file.string(), false), "");
     EXPECT_EQ(back.Count(), 1);
 }
 

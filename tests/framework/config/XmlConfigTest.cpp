@@ -160,6 +160,7 @@ TEST_F(XmlConfigTest, FailedConversionLosesTheRecords)
     EXPECT_ANY_THROW(config.ReadText("<conf><Base><Key Key=\"Green\"/><Key Key=\"Purple\"/></Base></conf>"));
     EXPECT_TRUE(config.NodeDatas().empty());
     EXPECT_THROW(config.ReadText("<conf><Base>"), XmlException);
+    EXPECT_THROW(config.ReadText("<conf/><conf><Base><Key Key=\"Green\"/></Base></conf>"), XmlException);
 }
 
 TEST_F(XmlConfigTest, ReadsTheFileOrMemory)

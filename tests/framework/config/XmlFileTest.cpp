@@ -94,6 +94,25 @@ TEST(XmlFileTest, MalformedTextRaisesAndLeavesAnEmptyDocument)
     EXPECT_FALSE(xml.Doc()->first_child());
 }
 
+TEST(XmlFileTest, DocumentsThatAreNotWellFormedRaise)
+{
+    for (const char* text : {"<a/><b/>", "x<a/>", "<a/>x", "<a v=\"&#0;\"/>", "<a>&#x0000;</a>", "<!-- -->"})
+    {
+        XmlFile xml;
+        EXPECT_THROW(xml.ReadXml(text), XmlException) << text;
+        EXPECT_FALSE(xml.Element()) << text;
+    }
+    CorvaTest::TempFolder folder;
+    const auto file = folder.Path() / "two.xml";
+    CorvaTest::WriteFile(file, std::string_view("<a/><b/>"));
+    EXPECT_THROW(XmlFile::GetValue(file.string(), "x"), XmlException);
+
+    // A document type is skipped: its entities are not expanded.
+    XmlFile xml;
+    xml.ReadXml("<!DOCTYPE a [<!ENTITY e \"boom\">]><a v=\"&e;\"><!-- &#0; --></a>");
+    EXPECT_EQ(xml.GetAttributeValue(".", "v"), "&e;");
+}
+
 TEST(XmlFileTest, DeclaredCodePage936IsDecoded)
 {
     CorvaTest::TempFolder folder;
