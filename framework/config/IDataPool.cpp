@@ -179,6 +179,12 @@ void IDataPool::ToXml(std::string_view path) const
     {
         throw std::invalid_argument(ClassName() + " has no row element name");
     }
+    if (names.size() == 1 && Count() > 1)
+    {
+        // Its rows would be top-level elements, a document that no XML reader (ours included) takes.
+        throw std::invalid_argument(ClassName() + " names its rows as top-level elements and holds " +
+                                    std::to_string(Count()) + " rows");
+    }
     pugi::xml_node parent = document;
     for (size_t i = 0; i + 1 < names.size(); ++i)
     {

@@ -286,6 +286,11 @@ TEST_F(TableXmlTest, WritesTheSourceBackInItsEncoding)
     back.identity.itemName = "row";
     EXPECT_EQ(back.FromFile(file.string(), false), "");
     EXPECT_EQ(back.Count(), 1);
+
+    // Two such rows would be two top-level elements: refused, and the file written before stays.
+    list.Add(MakeGear<Gear>(6, "y", 7));
+    EXPECT_THROW(list.ToXml(file.string()), std::invalid_argument);
+    EXPECT_EQ(ReadFile(file), single);
 }
 
 } // namespace
