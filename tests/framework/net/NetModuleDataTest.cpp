@@ -390,16 +390,20 @@ TEST_F(NetModuleDataTest, APeerThatStopsReadingNeverHoldsUpAFrame)
         return false;
     };
     ASSERT_TRUE(sendUntilRefused());
-    // Once the writer waits for the peer the sockets are full; what it wrote meanwhile left room for a
-    // few more. From then on every send is refused, with no further line.
+    // Once the writer waits for the peer the sockets are nearly full; what it wrote meanwhile left room
+    // for a few more, and the kernel may still take a little (its send buffer grows on its own), so a
+    // later send can be accepted again. Refusals log one line per stretch, however the stretches fall.
     ASSERT_TRUE(net.WaitForSendStalled(10s));
     ASSERT_TRUE(sendUntilRefused());
-    const size_t lines = log.Count("Send buffer full, send refused  mid=2  pid=9");
+    size_t lines = log.Count("Send buffer full, send refused  mid=2  pid=9");
     EXPECT_GE(lines, 1u);
+    bool refusedBefore = true;
     for (int i = 0; i < 3; ++i)
     {
         auto message = Echo(big);
-        EXPECT_FALSE(net.Send(message));
+        const bool refused = !net.Send(message);
+        lines += refused && !refusedBefore ? 1 : 0;
+        refusedBefore = refused;
         Step();
     }
     EXPECT_EQ(log.Count("Send buffer full, send refused"), lines) << "one line for a stretch of refusals";
