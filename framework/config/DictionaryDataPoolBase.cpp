@@ -73,7 +73,7 @@ template <class Read>
 void DictionaryDataPoolBase<K>::LoadBody(bool append, int32_t count, Read read)
 {
     BeginLoad(append, count);
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     // Duplicates of the stored forms are dropped without a word.
     rows.RunRowLoop(
         [&]
@@ -91,7 +91,7 @@ void DictionaryDataPoolBase<K>::LoadBody(bool append, int32_t count, Read read)
 template <class K>
 void DictionaryDataPoolBase<K>::ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     for (const auto& entry : m_Data)
     {
         rows.ToXml(entry.second, parent, itemName);
@@ -102,7 +102,7 @@ template <class K>
 LoadResult DictionaryDataPoolBase<K>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
     BeginLoad(append, static_cast<int64_t>(xmlItems.size()));
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     LoadResult errors;
     for (const pugi::xml_node item : xmlItems)
     {
@@ -128,7 +128,7 @@ LoadResult DictionaryDataPoolBase<K>::FromXmlImpl(std::span<const pugi::xml_node
 
 template <class K> void DictionaryDataPoolBase<K>::ToBinary(BinaryWriter& writer) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     writer.WriteInt32(m_Data.Count());
     for (const auto& entry : m_Data)
     {
@@ -145,7 +145,7 @@ template <class K> void DictionaryDataPoolBase<K>::FromBinary(BinaryReader& read
 
 template <class K> void DictionaryDataPoolBase<K>::ToBinaryEx(ByteBlockList& entries) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     entries.emplace_back(DataPoolRows::CountBlock(m_Data.Count()));
     for (const auto& entry : m_Data)
     {
@@ -163,7 +163,7 @@ template <class K> void DictionaryDataPoolBase<K>::FromBinaryEx(const ByteBlockL
 
 template <class K> void DictionaryDataPoolBase<K>::ToStringData(std::vector<std::string>& lines) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     lines.push_back(Platform::Runtime::ToString(m_Data.Count()));
     for (const auto& entry : m_Data)
     {

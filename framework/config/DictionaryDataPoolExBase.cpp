@@ -108,7 +108,7 @@ template <class Read>
 void DictionaryDataPoolExBase<K1, K2>::LoadBody(bool append, int32_t groups, Read read)
 {
     BeginLoad(append, groups);
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     // A duplicate pair of the stored forms is dropped without a word.
     rows.RunRowLoop(
         [&]
@@ -159,7 +159,7 @@ void DictionaryDataPoolExBase<K1, K2>::LoadXmlRow(const DataRow& row, LoadResult
 template <class K1, class K2>
 void DictionaryDataPoolExBase<K1, K2>::ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     for (const auto& group : m_Data)
     {
         for (const auto& entry : *group.second)
@@ -175,7 +175,7 @@ LoadResult DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::x
                                                          bool append)
 {
     BeginLoad(append, static_cast<int64_t>(xmlItems.size()));
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     LoadResult errors;
     for (const pugi::xml_node item : xmlItems)
     {
@@ -186,7 +186,7 @@ LoadResult DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::x
 
 template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinary(BinaryWriter& writer) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     writer.WriteInt32(m_Data.Count());
     for (const auto& group : m_Data)
     {
@@ -214,7 +214,7 @@ void DictionaryDataPoolExBase<K1, K2>::FromBinary(BinaryReader& reader, bool app
 
 template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinaryEx(ByteBlockList& entries) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     entries.emplace_back(DataPoolRows::CountBlock(m_Data.Count()));
     for (const auto& group : m_Data)
     {
@@ -244,7 +244,7 @@ void DictionaryDataPoolExBase<K1, K2>::FromBinaryEx(const ByteBlockList& entries
 template <class K1, class K2>
 void DictionaryDataPoolExBase<K1, K2>::ToStringData(std::vector<std::string>& lines) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     lines.push_back(Platform::Runtime::ToString(m_Data.Count()));
     for (const auto& group : m_Data)
     {

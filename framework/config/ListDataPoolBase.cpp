@@ -53,7 +53,7 @@ void ListDataPoolBase::BeginLoad(bool append, int64_t count, size_t reserve)
 template <class Read> void ListDataPoolBase::LoadBody(bool append, int32_t count, size_t reserve, Read read)
 {
     BeginLoad(append, count, reserve);
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     // Loaders append directly, not through the table's Add.
     rows.RunRowLoop(
         [&]
@@ -70,7 +70,7 @@ template <class Read> void ListDataPoolBase::LoadBody(bool append, int32_t count
 
 void ListDataPoolBase::ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     for (const DataRow& row : m_Data)
     {
         rows.ToXml(row, parent, itemName);
@@ -80,7 +80,7 @@ void ListDataPoolBase::ToXmlImpl(pugi::xml_node parent, std::string_view itemNam
 LoadResult ListDataPoolBase::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
     BeginLoad(append, static_cast<int64_t>(xmlItems.size()), xmlItems.size());
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     LoadResult errors;
     for (const pugi::xml_node item : xmlItems)
     {
@@ -100,7 +100,7 @@ LoadResult ListDataPoolBase::FromXmlImpl(std::span<const pugi::xml_node> xmlItem
 
 void ListDataPoolBase::ToBinary(BinaryWriter& writer) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     writer.WriteInt32(Count());
     for (const DataRow& row : m_Data)
     {
@@ -119,7 +119,7 @@ void ListDataPoolBase::FromBinary(BinaryReader& reader, bool append)
 
 void ListDataPoolBase::ToBinaryEx(ByteBlockList& entries) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     for (const DataRow& row : m_Data)
     {
         entries.push_back(rows.ToBlock(row));
@@ -137,7 +137,7 @@ void ListDataPoolBase::FromBinaryEx(const ByteBlockList& entries, bool append)
 
 void ListDataPoolBase::ToStringData(std::vector<std::string>& lines) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     lines.push_back(Platform::Runtime::ToString(Count()));
     for (const DataRow& row : m_Data)
     {
