@@ -73,6 +73,17 @@ void ThrowNoMember(std::string_view enumName, std::string_view text)
         Platform::Runtime::Format("'{0}' is no member of {1}", std::string(text), std::string(enumName)));
 }
 
+const IDataSerialize& SerializerOf(const Platform::Runtime::TypeInfo& type)
+{
+    DataSerializeUtil::Ready();
+    const IDataSerialize* serializer = DataSerializeUtil::GetSerialize(type);
+    if (serializer == nullptr)
+    {
+        throw std::logic_error("no serializer for " + type.FullName());
+    }
+    return *serializer;
+}
+
 std::string LengthKey(const char* name)
 {
     return std::string(name) + "_len";

@@ -31,6 +31,7 @@
 #include "framework/serialization/BinaryWriter.h"
 #include "framework/serialization/DataSerializeUtility.h"
 #include "framework/serialization/IData.h"
+#include "framework/serialization/IDataSerialize.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework::Columns
@@ -343,9 +344,28 @@ template <HubValue T> void WriteBinary(BinaryWriter& writer, const T& value)
 {
     DataSerializeUtil::ToBinary<T>(value, writer);
 }
+// The value's serializer itself, so that data ending inside the value fails the row (the hub would
+// answer the default and read the rest of the row from the wrong place).
+template <class T> struct Optional : std::false_type
+{
+};
+template <class U> struct Optional<std::optional<U>> : std::true_type
+{
+    using Value = U;
+};
+const IDataSerialize& SerializerOf(const Platform::Runtime::TypeInfo& type);
 template <HubValue T> void ReadBinary(BinaryReader& reader, T& field)
 {
-    field = DataSerializeUtil::FromBinary<T>(reader);
+    if (reader.ReadByte() == 0)
+    {
+        field = T{};
+        return;
+    }
+    const IDataSerialize& serializer = SerializerOf(Platform::Runtime::TypeOf<T>());
+    if constexpr (Optional<T>::value)
+        field = DataSerializeUtil::Unbox<typename Optional<T>::Value>(serializer.FromBinary(reader));
+    else
+        field = DataSerializeUtil::Unbox<T>(serializer.FromBinary(reader));
 }
 template <HubValue T> void WriteEx(BinaryExData& datas, const char* name, const T& value)
 {
