@@ -304,8 +304,9 @@ void {n}::ToXml(pugi::xml_node xml) const
 {each(lambda c: f"Columns::WriteXml(xml, {cpp_string(c.xml)}, {c.name});")}
 }}
 
-void {n}::FromXml(pugi::xml_node xml)
+void {n}::FromXml(pugi::xml_node element)
 {{
+    Columns::XmlRow xml(element);
 {each(read_xml)}
 }}
 

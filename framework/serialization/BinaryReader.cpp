@@ -9,19 +9,28 @@
 namespace CorvaFramework
 {
 
-std::span<const uint8_t> BinaryReader::Take(size_t count, const char* what)
+namespace
 {
-    if (count > Remaining())
+// Out of line, so that the bounds check of every read stays small enough to inline.
+[[noreturn]] [[gnu::noinline]] void ThrowEndOfData(const char* what, size_t position, size_t remaining)
+{
+    throw EndOfStreamError(std::string("end of data while reading ") + what + " at byte " +
+                           std::to_string(position) + " (" + std::to_string(remaining) + " left)");
+}
+} // namespace
+
+inline std::span<const uint8_t> BinaryReader::Take(size_t count, const char* what)
+{
+    if (count > Remaining()) [[unlikely]]
     {
-        throw EndOfStreamError(std::string("end of data while reading ") + what + " at byte " +
-                               std::to_string(m_Position) + " (" + std::to_string(Remaining()) + " left)");
+        ThrowEndOfData(what, m_Position, Remaining());
     }
     const auto bytes = m_Bytes.subspan(m_Position, count);
     m_Position += count;
     return bytes;
 }
 
-uint64_t BinaryReader::ReadLittleEndian(size_t width, const char* what)
+inline uint64_t BinaryReader::ReadLittleEndian(size_t width, const char* what)
 {
     const auto b = Take(width, what);
     uint64_t value = 0;

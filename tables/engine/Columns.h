@@ -71,9 +71,30 @@ concept HubValue = !Scalar<T> && !Enum<T> && !IsRecordArray<T>::value && !IsScal
 
 // ---- Shared pieces ----------------------------------------------------------------------------------
 
+// A row element being read column by column. Files list a row's attributes in column order, so each
+// lookup first tries the attribute after the last one found.
+class XmlRow
+{
+public:
+    explicit XmlRow(pugi::xml_node element) : m_Element(element), m_Next(element.first_attribute()) {}
+    pugi::xml_node Element() const { return m_Element; }
+    pugi::xml_attribute Attribute(const char* name)
+    {
+        pugi::xml_attribute found =
+            m_Next && std::strcmp(m_Next.name(), name) == 0 ? m_Next : m_Element.attribute(name);
+        if (found)
+            m_Next = found.next_attribute();
+        return found;
+    }
+
+private:
+    pugi::xml_node m_Element;
+    pugi::xml_attribute m_Next;
+};
+
 // The located text of an XML value: an attribute, or for "" the element's text and for "+Child" the
 // first such child's text (which `scratch` then holds). None when missing.
-std::optional<std::string_view> XmlText(pugi::xml_node element, const char* name, std::string& scratch);
+std::optional<std::string_view> XmlText(XmlRow& row, const char* name, std::string& scratch);
 void XmlWrite(pugi::xml_node element, const char* name, std::string_view text);
 // The entry under the name, or null.
 inline const std::vector<uint8_t>* Entry(const BinaryExData& datas, const char* name)
@@ -137,10 +158,10 @@ template <Scalar T> void WriteXml(pugi::xml_node element, const char* name, cons
 }
 
 // A missing value, or a number that does not read, gives the default.
-template <Scalar T> void ReadXml(pugi::xml_node element, const char* name, T& field, const T& fallback)
+template <Scalar T> void ReadXml(XmlRow& row, const char* name, T& field, const T& fallback)
 {
     std::string scratch;
-    const std::optional<std::string_view> text = XmlText(element, name, scratch);
+    const std::optional<std::string_view> text = XmlText(row, name, scratch);
     field = text ? ParseOr(*text, fallback) : fallback;
 }
 
@@ -280,10 +301,10 @@ template <Enum E> void WriteXml(pugi::xml_node element, const char* name, E valu
 
 // A member's name or a decimal number; a missing value reads the default member, and without one (null),
 // like any other text, fails the row.
-template <Enum E> void ReadXml(pugi::xml_node element, const char* name, E& field, const E* fallback)
+template <Enum E> void ReadXml(XmlRow& row, const char* name, E& field, const E* fallback)
 {
     std::string scratch;
-    const std::optional<std::string_view> text = XmlText(element, name, scratch);
+    const std::optional<std::string_view> text = XmlText(row, name, scratch);
     if (!text)
     {
         if (fallback == nullptr)
@@ -333,10 +354,10 @@ template <HubValue T> void WriteXml(pugi::xml_node element, const char* name, co
     XmlWrite(element, name, DataSerializeUtil::ToString<T>(value));
 }
 // A missing or empty text, or one that does not convert, gives the default.
-template <HubValue T> void ReadXml(pugi::xml_node element, const char* name, T& field, const T& fallback)
+template <HubValue T> void ReadXml(XmlRow& row, const char* name, T& field, const T& fallback)
 {
     std::string scratch;
-    const std::optional<std::string_view> text = XmlText(element, name, scratch);
+    const std::optional<std::string_view> text = XmlText(row, name, scratch);
     field = text && !text->empty() ? DataSerializeUtil::FromString<T>(*text, fallback) : fallback;
 }
 // The hub's frame: a presence byte, then the value.
@@ -418,8 +439,9 @@ template <Array A> void WriteXml(pugi::xml_node element, const char* name, const
 }
 
 // Every child of that name in document order; no such child gives an empty array.
-template <Array A> void ReadXml(pugi::xml_node element, const char* name, A& field)
+template <Array A> void ReadXml(XmlRow& row, const char* name, A& field)
 {
+    const pugi::xml_node element = row.Element();
     field.clear();
     for (pugi::xml_node child = element.child(name); child; child = child.next_sibling(name))
     {
