@@ -6,16 +6,9 @@
 namespace CorvaFramework::Columns
 {
 
-std::optional<std::string_view> XmlText(XmlRow& row, const char* name, std::string& scratch)
+std::optional<std::string_view> XmlElementText(pugi::xml_node element, const char* name, std::string& scratch)
 {
-    if (name[0] != '\0' && name[0] != '+')
-    {
-        const pugi::xml_attribute attribute = row.Attribute(name);
-        if (!attribute)
-            return std::nullopt;
-        return std::string_view(attribute.value());
-    }
-    std::optional<std::string> text = XmlIOUtility::ReadString(row.Element(), name);
+    std::optional<std::string> text = XmlIOUtility::ReadString(element, name);
     if (!text)
         return std::nullopt;
     scratch = std::move(*text);

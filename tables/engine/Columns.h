@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -78,23 +79,39 @@ class XmlRow
 public:
     explicit XmlRow(pugi::xml_node element) : m_Element(element), m_Next(element.first_attribute()) {}
     pugi::xml_node Element() const { return m_Element; }
-    pugi::xml_attribute Attribute(const char* name)
+    // `name` is a literal: its text ends with a NUL.
+    pugi::xml_attribute Attribute(std::string_view name)
     {
-        pugi::xml_attribute found =
-            m_Next && std::strcmp(m_Next.name(), name) == 0 ? m_Next : m_Element.attribute(name);
+        pugi::xml_attribute found = m_Next;
+        if (!found || !Named(found.name(), name))
+            found = m_Element.attribute(name.data());
         if (found)
             m_Next = found.next_attribute();
         return found;
     }
 
 private:
+    static bool Named(const char* actual, std::string_view name)
+    {
+        return std::strncmp(actual, name.data(), name.size()) == 0 && actual[name.size()] == '\0';
+    }
+
     pugi::xml_node m_Element;
     pugi::xml_attribute m_Next;
 };
 
 // The located text of an XML value: an attribute, or for "" the element's text and for "+Child" the
 // first such child's text (which `scratch` then holds). None when missing.
-std::optional<std::string_view> XmlText(XmlRow& row, const char* name, std::string& scratch);
+std::optional<std::string_view> XmlElementText(pugi::xml_node element, const char* name, std::string& scratch);
+inline std::optional<std::string_view> XmlText(XmlRow& row, std::string_view name, std::string& scratch)
+{
+    if (name.empty() || name[0] == '+')
+        return XmlElementText(row.Element(), name.data(), scratch);
+    const pugi::xml_attribute attribute = row.Attribute(name);
+    if (!attribute)
+        return std::nullopt;
+    return std::string_view(attribute.value());
+}
 void XmlWrite(pugi::xml_node element, const char* name, std::string_view text);
 // The entry under the name, or null.
 inline const std::vector<uint8_t>* Entry(const BinaryExData& datas, const char* name)
@@ -128,6 +145,31 @@ template <Scalar T> void AppendText(std::string& line, const T& value)
         Platform::Runtime::AppendInteger(line, static_cast<uint64_t>(value), sizeof(T));
 }
 
+// Plain digits (after a "-" for a signed type) that cannot overflow: the form files hold, read without
+// the full parse, which answers the same for them.
+template <Integer T> bool PlainDigits(std::string_view text, T& value)
+{
+    size_t i = 0;
+    bool negative = false;
+    if constexpr (std::is_signed_v<T>)
+    {
+        negative = !text.empty() && text[0] == '-';
+        i = negative ? 1 : 0;
+    }
+    if (i >= text.size() || text.size() - i > static_cast<size_t>(std::numeric_limits<T>::digits10))
+        return false;
+    uint64_t digits = 0;
+    for (; i < text.size(); ++i)
+    {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        if (digit > 9)
+            return false;
+        digits = digits * 10 + digit;
+    }
+    value = negative ? static_cast<T>(-static_cast<int64_t>(digits)) : static_cast<T>(digits);
+    return true;
+}
+
 // A scalar from text: the parse of its type, or `fallback` when it does not read.
 template <Scalar T> T ParseOr(std::string_view text, const T& fallback)
 {
@@ -141,6 +183,9 @@ template <Scalar T> T ParseOr(std::string_view text, const T& fallback)
     else
     {
         T value{};
+        if constexpr (Integer<T>)
+            if (PlainDigits(text, value))
+                return value;
         return Platform::Runtime::TryParse(text, value) ? value : fallback;
     }
 }
@@ -158,7 +203,7 @@ template <Scalar T> void WriteXml(pugi::xml_node element, const char* name, cons
 }
 
 // A missing value, or a number that does not read, gives the default.
-template <Scalar T> void ReadXml(XmlRow& row, const char* name, T& field, const T& fallback)
+template <Scalar T> void ReadXml(XmlRow& row, std::string_view name, T& field, const T& fallback)
 {
     std::string scratch;
     const std::optional<std::string_view> text = XmlText(row, name, scratch);
@@ -301,7 +346,7 @@ template <Enum E> void WriteXml(pugi::xml_node element, const char* name, E valu
 
 // A member's name or a decimal number; a missing value reads the default member, and without one (null),
 // like any other text, fails the row.
-template <Enum E> void ReadXml(XmlRow& row, const char* name, E& field, const E* fallback)
+template <Enum E> void ReadXml(XmlRow& row, std::string_view name, E& field, const E* fallback)
 {
     std::string scratch;
     const std::optional<std::string_view> text = XmlText(row, name, scratch);
@@ -354,7 +399,7 @@ template <HubValue T> void WriteXml(pugi::xml_node element, const char* name, co
     XmlWrite(element, name, DataSerializeUtil::ToString<T>(value));
 }
 // A missing or empty text, or one that does not convert, gives the default.
-template <HubValue T> void ReadXml(XmlRow& row, const char* name, T& field, const T& fallback)
+template <HubValue T> void ReadXml(XmlRow& row, std::string_view name, T& field, const T& fallback)
 {
     std::string scratch;
     const std::optional<std::string_view> text = XmlText(row, name, scratch);
@@ -439,11 +484,11 @@ template <Array A> void WriteXml(pugi::xml_node element, const char* name, const
 }
 
 // Every child of that name in document order; no such child gives an empty array.
-template <Array A> void ReadXml(XmlRow& row, const char* name, A& field)
+template <Array A> void ReadXml(XmlRow& row, std::string_view name, A& field)
 {
     const pugi::xml_node element = row.Element();
     field.clear();
-    for (pugi::xml_node child = element.child(name); child; child = child.next_sibling(name))
+    for (pugi::xml_node child = element.child(name.data()); child; child = child.next_sibling(name.data()))
     {
         if constexpr (IsRecordArray<A>::value)
         {
