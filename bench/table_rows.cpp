@@ -27,6 +27,7 @@
 #include "platform/engine/Engine.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/world.h"
+#include "tests/fixtures/QuietEngine.h"
 
 // ---- Counted allocations ---------------------------------------------------------------------------
 
@@ -102,12 +103,7 @@ void Ready()
         CDebug::UseOutPutFile = false;
         CDebug::SetConsole([](LogKind, const std::string&) {});
         CorvaTables::RegisterTables();
-        Platform::Engine::EngineOptions options;
-        const auto root = std::filesystem::temp_directory_path() / "corva-bench-table-rows";
-        options.persistentDataPath = root / "persistent";
-        options.streamingAssetsPath = root / "streaming";
-        options.consoleLog = false;
-        return std::make_unique<Platform::Engine::EngineInstance>(std::move(options));
+        return CorvaTest::QuietEngine("corva-bench-table-rows");
     }();
 }
 

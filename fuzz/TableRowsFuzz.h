@@ -3,7 +3,6 @@
 // picked by the input's first byte. Each target loads the rest of the input in its form into the pool
 // and writes every row out again in every form; nothing may crash, hang or over-allocate.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,6 +16,7 @@
 #include "tables/presentation.h"
 #include "tables/scenes.h"
 #include "tables/world.h"
+#include "tests/fixtures/QuietEngine.h"
 
 namespace TableRowsFuzz
 {
@@ -29,12 +29,7 @@ inline void Quiet()
         CorvaFramework::CDebug::LogLv = CorvaFramework::LogLevel::Close; // unflushed lines would pile up
         CorvaFramework::CDebug::UseOutPutFile = false;
         CorvaTables::RegisterTables();
-        Platform::Engine::EngineOptions options;
-        const auto root = std::filesystem::temp_directory_path() / "corva-fuzz-table-rows";
-        options.persistentDataPath = root / "persistent";
-        options.streamingAssetsPath = root / "streaming";
-        options.consoleLog = false;
-        return std::make_unique<Platform::Engine::EngineInstance>(std::move(options));
+        return CorvaTest::QuietEngine("corva-fuzz-table-rows");
     }();
 }
 
