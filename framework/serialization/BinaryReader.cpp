@@ -123,7 +123,13 @@ std::string BinaryReader::ReadString()
         throw InvalidDataError("invalid string length " + std::to_string(length));
     }
     const auto bytes = Take(static_cast<size_t>(length), "a text");
-    return Utf16::Sanitize(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Most table texts are ASCII, which needs no check beyond this.
+    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; }))
+    {
+        return std::string(text);
+    }
+    return Utf16::Sanitize(text);
 }
 
 std::span<const uint8_t> BinaryReader::ReadBytes(size_t count) noexcept
