@@ -253,12 +253,23 @@ def row_declaration(model, b):
         init = " = 0" if c.kind in SCALARS and c.kind not in ("string", "bool") else \
             " = false" if c.kind == "bool" else f" = {cpp}(0)" if c.kind in model.enums else ""
         fields.append(f"    {cpp} {c.name}{init};")
+    visits = "\n".join(f"        visit({cpp_string(c.name)}, {cpp_string(c.xml)}, {c.name});" for c in b.columns)
     return f"""class {b.name} : public CorvaFramework::IData
 {{
 public:
 {chr(10).join(fields)}
 
     static constexpr int32_t ColumnCount = {len(b.columns)};
+
+    // Calls visit(name, xmlName, field) for every column in column order.
+    template <class Visit> void VisitColumns(Visit&& visit)
+    {{
+{visits}
+    }}
+    template <class Visit> void VisitColumns(Visit&& visit) const
+    {{
+{visits}
+    }}
 
     std::string ToString() const override;
     void ToXml(pugi::xml_node xml) const override;

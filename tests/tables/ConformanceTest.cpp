@@ -108,6 +108,37 @@ TEST_F(ConformanceTest, ColumnsInTheirOrderUnderTheirNames)
     EXPECT_EQ(Lineup{}.FromString("1"), 3);
 }
 
+// The visit functions walk the same columns as the metadata, in order, with the fields themselves.
+TEST_F(ConformanceTest, VisitFunctionsFollowTheMetadata)
+{
+    const auto check = [](const auto& row, std::string_view table)
+    {
+        SCOPED_TRACE(std::string(table));
+        std::vector<std::pair<std::string, std::string>> visited;
+        row.VisitColumns([&](const char* name, const char* xmlName, const auto&)
+                         { visited.emplace_back(name, xmlName); });
+        const auto columns = Find(table)->Columns();
+        ASSERT_EQ(visited.size(), columns.size());
+        for (size_t i = 0; i < columns.size(); ++i)
+        {
+            EXPECT_EQ(visited[i].first, columns[i].name);
+            EXPECT_EQ(visited[i].second, columns[i].xmlName);
+        }
+    };
+    check(item_enhance{}, "item_enhance");
+    check(Site{}, "Site");
+    check(Lineup{}, "Lineup");
+
+    Lineup row;
+    row.VisitColumns(
+        [](const char*, const char*, auto& field)
+        {
+            if constexpr (std::is_same_v<std::decay_t<decltype(field)>, int32_t>)
+                field = 9;
+        });
+    EXPECT_EQ(row.ID, 9);
+}
+
 // The registered names are the registries' own slot names: there is no second list.
 TEST_F(ConformanceTest, EveryPoolSitsOnItsRegistrySlot)
 {
