@@ -21,3 +21,34 @@ function(corva_add_library name)
     target_link_libraries(${name} INTERFACE ${A_DEPS})
   endif()
 endfunction()
+
+# Runs a generator (a Python script taking --out DIR [--list-outputs] INPUT...) into the build tree and
+# compiles the sources it writes into `target`, which builds after them (so do the targets including
+# the generated headers). The outputs are listed at configure time, again whenever an input or the
+# script changes; a generator error stops the configuration with its message.
+function(corva_generate_sources target)
+  cmake_parse_arguments(A "" "SCRIPT;OUT;COMMENT" "INPUTS" ${ARGN})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${A_SCRIPT} ${A_INPUTS})
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${A_SCRIPT} --out ${A_OUT} --list-outputs ${A_INPUTS}
+    OUTPUT_VARIABLE outputs
+    RESULT_VARIABLE result
+    ERROR_VARIABLE error)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${A_COMMENT}: ${error}")
+  endif()
+  string(REPLACE "\n" ";" outputs "${outputs}")
+  list(FILTER outputs EXCLUDE REGEX "^$")
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND ${Python3_EXECUTABLE} ${A_SCRIPT} --out ${A_OUT} ${A_INPUTS}
+    DEPENDS ${A_SCRIPT} ${A_INPUTS}
+    COMMENT "${A_COMMENT}"
+    VERBATIM)
+  add_custom_target(${target}_generated DEPENDS ${outputs})
+  set(sources ${outputs})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  target_sources(${target} PRIVATE ${sources})
+  add_dependencies(${target} ${target}_generated)
+endfunction()

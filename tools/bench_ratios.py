@@ -23,6 +23,9 @@ GOALS = [
     ("BM_BehaviorTreeTick", "BM_BehaviorTreeTick_Baseline", 3.0),  # the same calls made directly
     ("AesDecrypt", "AesDecrypt_Baseline", 1.1),  # OpenSSL called directly on the same bytes
     ("ZipInflate", "ZipInflate_Baseline", 1.1),  # zlib called directly on the same bytes
+    ("BM_TableRowsXml", "BM_TableRowsXml_Baseline", 2.0),  # pugixml alone on the same file
+    ("BM_TableRowsBinary", "BM_TableRowsBinary_Baseline", 6.0),  # AES decryption plus a copy of the bytes
+    ("BM_TableRowsPeakMemory", "BM_TableRowsPeakMemory_Baseline", 3.0),  # the decoded rows' own size
 ]
 
 

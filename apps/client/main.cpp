@@ -37,6 +37,7 @@
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/InputModule.h"
 #include "framework/kernel/LoomUtility.h"
+#include "framework/log/CDebug.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
 #include "framework/settings/DeploymentSettings.h"
@@ -48,6 +49,7 @@
 #include "platform/runtime/NumberText.h"
 #include "protocol/dispatch/ProtocolEnums.h"
 #include "protocol/messages/KeepAliveReturn.h"
+#include "tables/engine/TableRegistry.h"
 
 namespace
 {
@@ -268,6 +270,11 @@ void RegisterFrameworkClasses()
     CorvaFramework::ConfigFileManager::ConnectServices();
     // The protocol's enumerations, so that their values show by name.
     NetworkProtocol::ProtocolEnums::Register();
+    // The generated table rows and pools, each pool on its registry slot.
+    for (const std::string& pool : CorvaTables::RegisterTables())
+    {
+        CorvaFramework::CDebug::LogError("no registry slot for {0}", pool);
+    }
     // The keep-alive return is taken on the receive thread and never queued.
     static NetworkProtocol::KeepAliveReturn keepAlive;
     CorvaFramework::NetHooks::Current().RecvFrameCheck = [](uint16_t moudleid, uint16_t protocolid) {

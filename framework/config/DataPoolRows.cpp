@@ -8,6 +8,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/serialization/DataSerializeUtility.h"
 #include "platform/runtime/Boxed.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework
@@ -31,9 +32,22 @@ template <class Read> void HandOn(int32_t count, const RowSink& sink, Read read)
 }
 } // namespace
 
-DataPoolRows::DataPoolRows(const IDataPool& pool, const TypeInfo& rowType)
-    : m_Pool(pool), m_RowType(rowType), m_RealType(pool.RealType())
+DataPoolRows::DataPoolRows(const IDataPool& pool, const TypeInfo& rowType, RowMaker make)
+    : m_Pool(pool), m_RowType(rowType), m_RealType(pool.RealType()), m_Make(m_RealType.empty() ? make : nullptr)
 {
+}
+
+template <class Read> DataRow DataPoolRows::ReadOwn(Read read) const
+{
+    try
+    {
+        return read();
+    }
+    catch (const std::exception& e)
+    {
+        CDebug::LogError("{0} : {1}", m_RowType.Name(), std::string(e.what()));
+        return nullptr;
+    }
 }
 
 // ---- Boxing -----------------------------------------------------------------------------------------
@@ -74,6 +88,12 @@ Boxed DataPoolRows::Box(const DataRow& row) const
 
 DataRow DataPoolRows::FromXml(pugi::xml_node element) const
 {
+    if (m_Make != nullptr)
+    {
+        DataRow row = m_Make();
+        row->FromXml(element);
+        return row;
+    }
     const Boxed boxed = DataSerializeUtil::FromXml(m_RowType, element, m_RealType);
     DataRow row = Checked(boxed);
     if (!row)
@@ -86,6 +106,14 @@ DataRow DataPoolRows::FromXml(pugi::xml_node element) const
 void DataPoolRows::ToXml(const DataRow& row, pugi::xml_node parent, std::string_view itemName) const
 {
     pugi::xml_node element = parent.append_child(std::string(itemName).c_str());
+    if (m_Make != nullptr)
+    {
+        if (row)
+        {
+            row->ToXml(element);
+        }
+        return;
+    }
     DataSerializeUtil::ToXml(Box(row), element, m_RealType);
 }
 
@@ -103,16 +131,49 @@ std::string DataPoolRows::RowText(const DataRow& row)
 
 // ---- Binary -------------------------------------------------------------------------------------------
 
-void DataPoolRows::WriteRecord(BinaryWriter& writer, const DataRow& row) const
+void DataPoolRows::WriteItem(BinaryWriter& writer, const DataRow& row) const
 {
-    if (m_Pool.DataVersion() <= 0)
+    if (m_Make == nullptr)
     {
         DataSerializeUtil::ToBinary(Box(row), writer, m_RealType);
         return;
     }
+    writer.WriteByte(row ? 1 : 0);
+    if (row)
+    {
+        row->ToBinary(writer);
+    }
+}
+
+DataRow DataPoolRows::ReadItem(BinaryReader& reader) const
+{
+    if (m_Make == nullptr)
+    {
+        return Checked(DataSerializeUtil::FromBinary(m_RowType, reader, m_RealType));
+    }
+    return ReadOwn(
+        [&]() -> DataRow
+        {
+            if (reader.ReadByte() == 0)
+            {
+                return nullptr;
+            }
+            DataRow row = m_Make();
+            row->FromBinary(reader);
+            return row;
+        });
+}
+
+void DataPoolRows::WriteRecord(BinaryWriter& writer, const DataRow& row) const
+{
+    if (m_Pool.DataVersion() <= 0)
+    {
+        WriteItem(writer, row);
+        return;
+    }
     // The record's length is what the row serialises to on its own.
     BinaryWriter record;
-    DataSerializeUtil::ToBinary(Box(row), record, m_RealType);
+    WriteItem(record, row);
     writer.WriteInt64(static_cast<int64_t>(record.Bytes().size()));
     writer.WriteBytes(record.Bytes());
 }
@@ -131,7 +192,7 @@ DataRow DataPoolRows::ReadRecord(BinaryReader& reader, int32_t index) const
                 static_cast<uint64_t>(reader.Remaining())));
         }
         BinaryReader record(reader.ReadBytes(static_cast<size_t>(length)));
-        row = Checked(DataSerializeUtil::FromBinary(m_RowType, record, m_RealType));
+        row = ReadItem(record);
         const int64_t jump = length - static_cast<int64_t>(record.Position());
         if (jump > 0)
         {
@@ -147,7 +208,7 @@ DataRow DataPoolRows::ReadRecord(BinaryReader& reader, int32_t index) const
         {
             throw EndOfStreamError("Unable to read beyond the end of the stream.");
         }
-        row = Checked(DataSerializeUtil::FromBinary(m_RowType, reader, m_RealType));
+        row = ReadItem(reader);
     }
     if (!row)
     {
@@ -161,13 +222,33 @@ DataRow DataPoolRows::ReadRecord(BinaryReader& reader, int32_t index) const
 std::optional<std::vector<uint8_t>> DataPoolRows::ToBlock(const DataRow& row) const
 {
     std::optional<std::vector<uint8_t>> block;
+    if (m_Make != nullptr)
+    {
+        if (!row)
+        {
+            return std::vector<uint8_t>{0}; // the hub's form of no row
+        }
+        BinaryExData columns;
+        row->ToBinaryEx(columns);
+        return BinaryExDataToBytes(columns);
+    }
     DataSerializeUtil::ToBinaryEx(Box(row), block, m_RealType);
     return block;
 }
 
 DataRow DataPoolRows::FromBlock(const std::optional<std::vector<uint8_t>>& block) const
 {
-    DataRow row = Checked(DataSerializeUtil::FromBinaryEx(m_RowType, block ? &*block : nullptr, m_RealType));
+    DataRow row =
+        m_Make != nullptr
+            ? ReadOwn(
+                  [&]
+                  {
+                      const BinaryExData columns = BinaryExDataFromBytes(block ? &*block : nullptr);
+                      DataRow made = m_Make();
+                      made->FromBinaryEx(columns);
+                      return made;
+                  })
+            : Checked(DataSerializeUtil::FromBinaryEx(m_RowType, block ? &*block : nullptr, m_RealType));
     if (!row)
     {
         CDebug::LogError("{0} load item error. {1}", m_Pool.ClassName(), m_Pool.DataVersion());
@@ -209,7 +290,16 @@ int32_t DataPoolRows::CountAt(const ByteBlockList& entries, size_t index)
 
 void DataPoolRows::WriteLines(std::vector<std::string>& lines, const DataRow& row) const
 {
-    DataSerializeUtil::ToStringData(Box(row), lines, m_RealType);
+    if (m_Make == nullptr)
+    {
+        DataSerializeUtil::ToStringData(Box(row), lines, m_RealType);
+        return;
+    }
+    lines.emplace_back(row ? "true" : "false");
+    if (row)
+    {
+        lines.push_back(row->ToString());
+    }
 }
 
 DataRow DataPoolRows::ReadLines(const std::vector<std::string>& lines, size_t& index) const
@@ -220,9 +310,39 @@ DataRow DataPoolRows::ReadLines(const std::vector<std::string>& lines, size_t& i
                                                           static_cast<uint64_t>(index),
                                                           static_cast<uint64_t>(lines.size())));
     }
-    auto at = static_cast<int32_t>(index); // texts are capped far below 2^31 lines
-    DataRow row = Checked(DataSerializeUtil::FromStringData(m_RowType, lines, at, m_RealType));
-    index = static_cast<size_t>(at);
+    DataRow row;
+    if (m_Make != nullptr)
+    {
+        // As the hub's string data: the presence line, then the row's line; after an error the index
+        // stands at the line that failed.
+        row = ReadOwn(
+            [&]() -> DataRow
+            {
+                bool present = false;
+                present = !Platform::Runtime::TryParse(lines[index], present) || present;
+                ++index;
+                if (!present)
+                {
+                    return nullptr;
+                }
+                if (index >= lines.size())
+                {
+                    throw std::out_of_range(Platform::Runtime::Format(
+                        "item {0} is outside the {1} items", static_cast<uint64_t>(index),
+                        static_cast<uint64_t>(lines.size())));
+                }
+                DataRow made = m_Make();
+                made->FromString(lines[index]);
+                ++index;
+                return made;
+            });
+    }
+    else
+    {
+        auto at = static_cast<int32_t>(index); // texts are capped far below 2^31 lines
+        row = Checked(DataSerializeUtil::FromStringData(m_RowType, lines, at, m_RealType));
+        index = static_cast<size_t>(at);
+    }
     if (!row)
     {
         CDebug::LogError("{0} load item error. {1}", m_Pool.ClassName(), m_Pool.DataVersion());

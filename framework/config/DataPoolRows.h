@@ -1,7 +1,12 @@
 #pragma once
 // What the pool kinds share below their containers: one row between memory and its place in each file
-// form, through the serialisation hub, and the messages of their row loops. Rows are held as shared
-// IData objects of the pool's registered row type (or a registered type derived from it).
+// form, and the messages of their row loops. Rows are held as shared IData objects of the pool's
+// registered row type (or a registered type derived from it).
+//
+// Given a row maker (the typed fronts give one), a row is made by it and reads and writes itself through
+// its own IData operations, with the hub's frames (presence byte, presence line, packed column map)
+// applied here: no boxing on the load path. Without one, or for a pool that records type names, the
+// serialisation hub does the same through the type registry.
 //
 // Row records of the binary form are [length, when the data version is above 0][presence byte][type
 // name, when the pool records one][columns]. A record is read through a reader bounded by its stored
@@ -31,11 +36,17 @@ namespace CorvaFramework
 
 // Where a row loop hands each row it read.
 using RowSink = std::function<void(const DataRow&)>;
+// Makes an empty row of the pool's row type.
+using RowMaker = DataRow (*)();
+template <class V> DataRow MakeRowOf()
+{
+    return std::make_shared<V>();
+}
 
 class DataPoolRows
 {
 public:
-    DataPoolRows(const IDataPool& pool, const Platform::Runtime::TypeInfo& rowType);
+    DataPoolRows(const IDataPool& pool, const Platform::Runtime::TypeInfo& rowType, RowMaker make = nullptr);
 
     // ---- XML form: errors of the row's own reading reach the caller -----------------------------
     DataRow FromXml(pugi::xml_node element) const;
@@ -92,10 +103,17 @@ private:
     DataRow RowOf(const Platform::Runtime::Boxed& boxed) const;
     DataRow Checked(const Platform::Runtime::Boxed& boxed) const;
     Platform::Runtime::Boxed Box(const DataRow& row) const;
+    // The presence byte and the row's columns (the hub's binary frame).
+    void WriteItem(BinaryWriter& writer, const DataRow& row) const;
+    DataRow ReadItem(BinaryReader& reader) const;
+    // The row's own read, its failure logged as the hub logs it; none on failure.
+    template <class Read> DataRow ReadOwn(Read read) const;
 
     const IDataPool& m_Pool;
     const Platform::Runtime::TypeInfo& m_RowType;
     const std::string m_RealType;
+    // Null when the hub makes the rows.
+    const RowMaker m_Make;
 };
 
 } // namespace CorvaFramework

@@ -61,7 +61,7 @@ template <class K> std::vector<K> DictionaryDataPoolBase<K>::Register(const Data
 
 template <class K> template <class Read> void DictionaryDataPoolBase<K>::LoadBody(bool append, Read read)
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     EndBody(rows.ReadBody([&](BodyRead& body, const RowSink& keep) { read(rows, body, keep); }), append);
 }
 
@@ -91,7 +91,7 @@ void DictionaryDataPoolBase<K>::CommitRows(const std::vector<DataRow>& rows, boo
 template <class K>
 void DictionaryDataPoolBase<K>::ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     for (const auto& entry : m_Data)
     {
         rows.ToXml(entry.second, parent, itemName);
@@ -101,7 +101,7 @@ void DictionaryDataPoolBase<K>::ToXmlImpl(pugi::xml_node parent, std::string_vie
 template <class K>
 LoadResult DictionaryDataPoolBase<K>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     BodyRead read;
     read.declared = static_cast<int64_t>(xmlItems.size());
     LoadResult errors;
@@ -123,7 +123,7 @@ LoadResult DictionaryDataPoolBase<K>::FromXmlImpl(std::span<const pugi::xml_node
 
 template <class K> void DictionaryDataPoolBase<K>::ToBinary(BinaryWriter& writer) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     writer.WriteInt32(m_Data.Count());
     for (const auto& entry : m_Data)
     {
@@ -139,7 +139,7 @@ template <class K> void DictionaryDataPoolBase<K>::FromBinary(BinaryReader& read
 
 template <class K> void DictionaryDataPoolBase<K>::ToBinaryEx(ByteBlockList& entries) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     entries.emplace_back(DataPoolRows::CountBlock(m_Data.Count()));
     for (const auto& entry : m_Data)
     {
@@ -161,7 +161,7 @@ template <class K> void DictionaryDataPoolBase<K>::FromBinaryEx(const ByteBlockL
 
 template <class K> void DictionaryDataPoolBase<K>::ToStringData(std::vector<std::string>& lines) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     lines.push_back(Platform::Runtime::ToString(m_Data.Count()));
     for (const auto& entry : m_Data)
     {

@@ -56,6 +56,8 @@ protected:
 
     // The typed front: the row type, the keys of a row, its Add and its per-row hook.
     virtual const Platform::Runtime::TypeInfo& RowType() const = 0;
+    // Makes the rows without the hub; the typed front gives it.
+    virtual RowMaker Maker() const = 0;
     virtual K RowKey(const IData& row) const = 0;
     virtual std::optional<std::vector<K>> RowKeys(const IData& row) const = 0;
     virtual bool AddLoaded(const K& key, const DataRow& row) = 0;

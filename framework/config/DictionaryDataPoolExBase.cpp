@@ -98,7 +98,7 @@ template <class K1, class K2>
 template <class Read>
 void DictionaryDataPoolExBase<K1, K2>::LoadBody(bool append, Read read)
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     EndBody(rows.ReadBody([&](BodyRead& body, const RowSink& keep) { read(rows, body, keep); }), append);
 }
 
@@ -179,7 +179,7 @@ void DictionaryDataPoolExBase<K1, K2>::LoadXmlRow(const DataRow& row, LoadResult
 template <class K1, class K2>
 void DictionaryDataPoolExBase<K1, K2>::ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     for (const auto& group : m_Data)
     {
         for (const auto& entry : *group.second)
@@ -208,7 +208,7 @@ LoadResult DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::x
 
 template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinary(BinaryWriter& writer) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     writer.WriteInt32(m_Data.Count());
     for (const auto& group : m_Data)
     {
@@ -232,7 +232,7 @@ void DictionaryDataPoolExBase<K1, K2>::FromBinary(BinaryReader& reader, bool app
 
 template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinaryEx(ByteBlockList& entries) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     entries.emplace_back(DataPoolRows::CountBlock(m_Data.Count()));
     for (const auto& group : m_Data)
     {
@@ -258,7 +258,7 @@ void DictionaryDataPoolExBase<K1, K2>::FromBinaryEx(const ByteBlockList& entries
 template <class K1, class K2>
 void DictionaryDataPoolExBase<K1, K2>::ToStringData(std::vector<std::string>& lines) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     lines.push_back(Platform::Runtime::ToString(m_Data.Count()));
     for (const auto& group : m_Data)
     {

@@ -67,6 +67,8 @@ protected:
 
     // The typed front: the row type, the keys of a row, its Add and its per-row hook.
     virtual const Platform::Runtime::TypeInfo& RowType() const = 0;
+    // Makes the rows without the hub; the typed front gives it.
+    virtual RowMaker Maker() const = 0;
     virtual K1 RowKey1(const IData& row) const = 0;
     virtual K2 RowKey2(const IData& row) const = 0;
     virtual std::optional<std::vector<K1>> RowKeys1(const IData& row) const = 0;

@@ -35,7 +35,7 @@ bool ListDataPoolBase::HasRow(const IData* row) const
 
 template <class Read> void ListDataPoolBase::LoadBody(bool append, Read read)
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     EndBody(rows.ReadBody([&](BodyRead& body, const RowSink& keep) { read(rows, body, keep); }), append);
 }
 
@@ -56,7 +56,7 @@ void ListDataPoolBase::CommitRows(const std::vector<DataRow>& rows, bool append,
 
 void ListDataPoolBase::ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     for (const DataRow& row : m_Data)
     {
         rows.ToXml(row, parent, itemName);
@@ -65,7 +65,7 @@ void ListDataPoolBase::ToXmlImpl(pugi::xml_node parent, std::string_view itemNam
 
 LoadResult ListDataPoolBase::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     BodyRead read;
     read.declared = static_cast<int64_t>(xmlItems.size());
     read.rows.reserve(xmlItems.size());
@@ -87,7 +87,7 @@ LoadResult ListDataPoolBase::FromXmlImpl(std::span<const pugi::xml_node> xmlItem
 
 void ListDataPoolBase::ToBinary(BinaryWriter& writer) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     writer.WriteInt32(Count());
     for (const DataRow& row : m_Data)
     {
@@ -103,7 +103,7 @@ void ListDataPoolBase::FromBinary(BinaryReader& reader, bool append)
 
 void ListDataPoolBase::ToBinaryEx(ByteBlockList& entries) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     for (const DataRow& row : m_Data)
     {
         entries.push_back(rows.ToBlock(row));
@@ -123,7 +123,7 @@ void ListDataPoolBase::FromBinaryEx(const ByteBlockList& entries, bool append)
 
 void ListDataPoolBase::ToStringData(std::vector<std::string>& lines) const
 {
-    const DataPoolRows rows(*this, RowType());
+    const DataPoolRows rows(*this, RowType(), Maker());
     lines.push_back(Platform::Runtime::ToString(Count()));
     for (const DataRow& row : m_Data)
     {

@@ -46,6 +46,8 @@ protected:
 
     // The typed front: the row type and its per-row hook.
     virtual const Platform::Runtime::TypeInfo& RowType() const = 0;
+    // Makes the rows without the hub; the typed front gives it.
+    virtual RowMaker Maker() const = 0;
     virtual void RowLoaded(const DataRow& row) = 0;
 
 private:

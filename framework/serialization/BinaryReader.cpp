@@ -9,19 +9,28 @@
 namespace CorvaFramework
 {
 
-std::span<const uint8_t> BinaryReader::Take(size_t count, const char* what)
+namespace
 {
-    if (count > Remaining())
+// Out of line, so that the bounds check of every read stays small enough to inline.
+[[noreturn]] [[gnu::noinline]] void ThrowEndOfData(const char* what, size_t position, size_t remaining)
+{
+    throw EndOfStreamError(std::string("end of data while reading ") + what + " at byte " +
+                           std::to_string(position) + " (" + std::to_string(remaining) + " left)");
+}
+} // namespace
+
+inline std::span<const uint8_t> BinaryReader::Take(size_t count, const char* what)
+{
+    if (count > Remaining()) [[unlikely]]
     {
-        throw EndOfStreamError(std::string("end of data while reading ") + what + " at byte " +
-                               std::to_string(m_Position) + " (" + std::to_string(Remaining()) + " left)");
+        ThrowEndOfData(what, m_Position, Remaining());
     }
     const auto bytes = m_Bytes.subspan(m_Position, count);
     m_Position += count;
     return bytes;
 }
 
-uint64_t BinaryReader::ReadLittleEndian(size_t width, const char* what)
+inline uint64_t BinaryReader::ReadLittleEndian(size_t width, const char* what)
 {
     const auto b = Take(width, what);
     uint64_t value = 0;
@@ -114,7 +123,13 @@ std::string BinaryReader::ReadString()
         throw InvalidDataError("invalid string length " + std::to_string(length));
     }
     const auto bytes = Take(static_cast<size_t>(length), "a text");
-    return Utf16::Sanitize(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Most table texts are ASCII, which needs no check beyond this.
+    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; }))
+    {
+        return std::string(text);
+    }
+    return Utf16::Sanitize(text);
 }
 
 std::span<const uint8_t> BinaryReader::ReadBytes(size_t count) noexcept

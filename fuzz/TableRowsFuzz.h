@@ -1,0 +1,88 @@
+#pragma once
+// What the fuzz targets of the generated tables share: a quiet engine, and one pool per kind of column
+// picked by the input's first byte. Each target loads the rest of the input in its form into the pool
+// and writes every row out again in every form; nothing may crash, hang or over-allocate.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "framework/log/CDebug.h"
+#include "platform/engine/Engine.h"
+#include "tables/engine/TableRegistry.h"
+#include "tables/items.h"
+#include "tables/launcher.h"
+#include "tables/presentation.h"
+#include "tables/scenes.h"
+#include "tables/world.h"
+#include "tests/fixtures/QuietEngine.h"
+
+namespace TableRowsFuzz
+{
+
+inline void Quiet()
+{
+    static const std::unique_ptr<Platform::Engine::EngineInstance> engine = []
+    {
+        CorvaFramework::CDebug::SetConsole([](CorvaFramework::LogKind, const std::string&) {});
+        CorvaFramework::CDebug::LogLv = CorvaFramework::LogLevel::Close; // unflushed lines would pile up
+        CorvaFramework::CDebug::UseOutPutFile = false;
+        CorvaTables::RegisterTables();
+        return CorvaTest::QuietEngine("corva-fuzz-table-rows");
+    }();
+}
+
+// Every form written out again, so a row that loaded in a broken state shows itself.
+inline void WriteBack(CorvaFramework::IDataPool& pool)
+{
+    CorvaFramework::BinaryWriter writer;
+    pool.ToBinary(writer);
+    CorvaFramework::ByteBlockList blocks;
+    pool.ToBinaryEx(blocks);
+    std::vector<std::string> lines;
+    pool.ToStringData(lines);
+}
+
+// Nested records, vectors and arrays; a curve and optional value; enums and strings; a two-key table; a
+// DB table with a 64-bit column.
+inline CorvaFramework::IDataPool& Pick(uint8_t selector)
+{
+    switch (selector % 6)
+    {
+    case 0:
+        return LineupDataPool::Instance();
+    case 1:
+        return SceneDynamicItemConfigDataPool::Instance();
+    case 2:
+        return GUITweenInfoDataPool::Instance();
+    case 3:
+        return BootConfigDataPool::Instance();
+    case 4:
+        return item_enhance_extraDataPool::Instance();
+    default:
+        return function_openDataPool::Instance();
+    }
+}
+
+// Runs `load` on the picked pool with the input after its first byte.
+template <class Load> int Run(const uint8_t* data, size_t size, Load load)
+{
+    Quiet();
+    if (size == 0)
+        return 0;
+    CorvaFramework::IDataPool& pool = Pick(data[0]);
+    try
+    {
+        load(pool, std::span<const uint8_t>(data + 1, size - 1));
+    }
+    catch (const std::exception&)
+    {
+        // Errors of a body's count reach the loader's caller by design.
+    }
+    WriteBack(pool);
+    pool.Clear();
+    return 0;
+}
+
+} // namespace TableRowsFuzz

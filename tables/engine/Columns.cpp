@@ -1,0 +1,101 @@
+#include "tables/engine/Columns.h"
+
+#include "framework/serialization/XmlIOUtility.h"
+#include "platform/runtime/Format.h"
+
+namespace CorvaFramework::Columns
+{
+
+std::optional<std::string_view> XmlElementText(pugi::xml_node element, const char* name, std::string& scratch)
+{
+    std::optional<std::string> text = XmlIOUtility::ReadString(element, name);
+    if (!text)
+        return std::nullopt;
+    scratch = std::move(*text);
+    return std::string_view(scratch);
+}
+
+void XmlWrite(pugi::xml_node element, const char* name, std::string_view text)
+{
+    if (name[0] != '\0' && name[0] != '+')
+    {
+        pugi::xml_attribute attribute = element.attribute(name);
+        if (!attribute)
+            attribute = element.append_attribute(name);
+        attribute.set_value(text.data(), text.size());
+        return;
+    }
+    XmlIOUtility::Write(element, name, text);
+}
+
+void CheckWidth(const std::vector<uint8_t>& entry, size_t width, const char* name)
+{
+    if (entry.size() < width)
+    {
+        throw EndOfStreamError(Platform::Runtime::Format("the entry {0} holds {1} bytes of {2}", name,
+                                                         static_cast<uint64_t>(entry.size()),
+                                                         static_cast<uint64_t>(width)));
+    }
+}
+
+size_t CheckedCount(int64_t count, size_t available, size_t smallest, const char* name)
+{
+    if (count < 0 || static_cast<uint64_t>(count) > available / smallest)
+    {
+        throw InvalidDataError(Platform::Runtime::Format("{0} count {1} does not fit the {2} bytes left", name,
+                                                         count, static_cast<uint64_t>(available)));
+    }
+    return static_cast<size_t>(count);
+}
+
+void AppendWrapped(std::string& line, std::string_view text)
+{
+    line += '(';
+    line.append(text);
+    line += ')';
+}
+
+std::vector<std::string> Pieces(const std::string& item)
+{
+    return item.empty() ? std::vector<std::string>() : DataSerializeUtil::Split(item);
+}
+
+void ThrowNoMember(std::string_view enumName, std::string_view text)
+{
+    throw std::invalid_argument(
+        Platform::Runtime::Format("'{0}' is no member of {1}", std::string(text), std::string(enumName)));
+}
+
+const IDataSerialize& SerializerOf(const Platform::Runtime::TypeInfo& type)
+{
+    DataSerializeUtil::Ready();
+    const IDataSerialize* serializer = DataSerializeUtil::GetSerialize(type);
+    if (serializer == nullptr)
+    {
+        throw std::logic_error("no serializer for " + type.FullName());
+    }
+    return *serializer;
+}
+
+std::string LengthKey(const char* name)
+{
+    return std::string(name) + "_len";
+}
+
+std::string ElementKey(const char* name, size_t index)
+{
+    return std::string(name) + "_" + Platform::Runtime::ToString(static_cast<uint64_t>(index));
+}
+
+std::optional<size_t> ExCount(const BinaryExData& datas, const char* name)
+{
+    const std::string key = LengthKey(name);
+    const std::vector<uint8_t>* entry = datas.Find(key);
+    if (entry == nullptr)
+        return std::nullopt;
+    // Every element the writer stores has an entry, so a count beyond the map's entries is damage.
+    return CheckedCount(FromEntryBytes<int32_t>(*entry, key.c_str()), static_cast<size_t>(datas.Count()), 1,
+                        key.c_str());
+}
+
+} // namespace CorvaFramework::Columns

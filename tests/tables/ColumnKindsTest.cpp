@@ -1,0 +1,406 @@
+// Golden values of every column kind in every form. The byte and text fixtures are hand-derived from
+// the column rules (little-endian integers, 7-bit length-prefixed UTF-8, presence bytes before values
+// and records, int32 array counts), not produced by the code under test.
+#include <sstream>
+
+#include "tables/items.h"
+#include "tables/launcher.h"
+#include "tables/presentation.h"
+#include "tables/scenes.h"
+#include "tables/skills.h"
+#include "tables/world.h"
+#include "tests/tables/TablesTest.h"
+
+namespace TablesTest
+{
+namespace
+{
+
+using namespace CorvaFramework;
+using Platform::Engine::Color;
+using Platform::Engine::Vector2;
+using Platform::Engine::Vector3;
+
+Bytes Hex(std::string_view text)
+{
+    Bytes bytes;
+    std::istringstream in{std::string(text)};
+    std::string pair;
+    while (in >> pair)
+        bytes.push_back(static_cast<uint8_t>(std::stoul(pair, nullptr, 16)));
+    return bytes;
+}
+
+Bytes Entry(const BinaryExData& datas, const std::string& name)
+{
+    const auto* entry = datas.Find(name);
+    EXPECT_NE(entry, nullptr) << name;
+    return entry ? *entry : Bytes{};
+}
+
+using ColumnKindsTest = TablesTest;
+
+TEST_F(ColumnKindsTest, IntegersInEveryForm)
+{
+    item_add_rate rate;
+    rate.Id = 1;
+    rate.Att1 = 2;
+    rate.Rate1 = 300;
+    EXPECT_EQ(BinaryOf(rate), Hex("01 00 02 00 2C 01"));
+    EXPECT_EQ(rate.ToString(), "1,2,300");
+    const BinaryExData datas = ExOf(rate);
+    EXPECT_EQ(datas.Count(), 3);
+    EXPECT_EQ(Entry(datas, "Rate1"), Hex("2C 01"));
+    EXPECT_EQ(XmlOf(rate), "<content Id=\"1\" Att1=\"2\" Rate1=\"300\"/>");
+
+    const auto back = FromBytes<item_add_rate>(Hex("01 00 02 00 2C 01"));
+    EXPECT_EQ(back.Rate1, 300);
+}
+
+TEST_F(ColumnKindsTest, MixedRowOfTheBinaryExample)
+{
+    function_open row;
+    row.Id = 7;
+    row.Level = 20;
+    row.ResId = 300;
+    row.Tips = "ab";
+    row.Show = 1;
+    row.Index = 2;
+    const Bytes expected =
+        Hex("07 00  01 20  14 00  2C 01 00 00 00 00 00 00  02 61 62  01 20  01  02"); // empty texts as " "
+    EXPECT_EQ(BinaryOf(row), expected);
+    EXPECT_EQ(row.ToString(), "7,(),20,300,(ab),(),1,2");
+    const auto back = FromBytes<function_open>(expected);
+    EXPECT_EQ(back.Name, " ");
+    EXPECT_EQ(back.LockedTips, " ");
+    EXPECT_EQ(back.ResId, 300u);
+
+    const BinaryExData datas = ExOf(row);
+    EXPECT_EQ(Entry(datas, "Name"), Bytes{});
+    EXPECT_EQ(Entry(datas, "ResId"), Hex("2C 01 00 00 00 00 00 00"));
+    EXPECT_EQ(Entry(datas, "Show"), Hex("01"));
+}
+
+TEST_F(ColumnKindsTest, LongStringTakesATwoByteLengthPrefix)
+{
+    ai_text row;
+    row.Id = 5;
+    row.Text = std::string(200, 'a');
+    Bytes expected = Hex("05 00 C8 01");
+    expected.insert(expected.end(), 200, 0x61);
+    EXPECT_EQ(BinaryOf(row), expected);
+    EXPECT_EQ(FromBytes<ai_text>(expected).Text, row.Text);
+}
+
+TEST_F(ColumnKindsTest, NegativeSixtyFourBitValueAndTheBootRecord)
+{
+    BootData boot;
+    boot.Version = "1.2";
+    boot.PacakgeName = "p";
+    boot.AreaID = -2;
+    boot.AppType = ApplicationType::Mini;
+    boot.ComplementMode = true;
+    boot.NetVerificationCodes = {"c"};
+    boot.Channel = "7";
+    const Bytes expected = Hex("03 31 2E 32  01 20  01 70  01 20  01 20  01 20"
+                               "  FE FF FF FF FF FF FF FF  01 00 00 00  01  01 00 00 00 01 63  01 20  01 37");
+    EXPECT_EQ(BinaryOf(boot), expected);
+    EXPECT_EQ(boot.ToString(), "(1.2),(),(p),(),(),(),-2,Mini,True,((c)),(),(7)");
+    EXPECT_EQ(FromBytes<BootData>(expected).AreaID, -2);
+
+    BootData text;
+    EXPECT_EQ(text.FromString(boot.ToString()), 12);
+    EXPECT_EQ(text.AreaID, -2);
+    EXPECT_EQ(text.AppType, ApplicationType::Mini);
+    EXPECT_EQ(text.NetVerificationCodes, std::vector<std::string>{"c"});
+    EXPECT_EQ(Entry(ExOf(boot), "AreaID"), Hex("FE FF FF FF FF FF FF FF"));
+
+    // XML: the record's defaults, the codes as child elements, the number as negative decimal.
+    const auto xml = FromXmlText<BootData>(
+        "<Boot AreaID=\"-2\" AppType=\"SuperMini\"><NetVerificationCodes>1#ab</NetVerificationCodes></Boot>");
+    EXPECT_EQ(xml.Product, "Tavrel");
+    EXPECT_EQ(xml.Version, "0");
+    EXPECT_EQ(xml.AreaID, -2);
+    EXPECT_EQ(xml.AppType, ApplicationType::SuperMini);
+    EXPECT_EQ(xml.NetVerificationCodes, std::vector<std::string>{"1#ab"});
+    EXPECT_EQ(FromXmlText<BootData>("<Boot/>").AppType, ApplicationType::Full);
+
+    BootConfig config;
+    config.Boot = {std::make_shared<BootData>(boot)};
+    Bytes framed = Hex("01 00 00 00  01");
+    framed.insert(framed.end(), expected.begin(), expected.end());
+    EXPECT_EQ(BinaryOf(config), framed);
+}
+
+// Lineup -> SiteData[] -> Site[]: three levels, with an absent element.
+TEST_F(ColumnKindsTest, RecordsNestedThreeLevels)
+{
+    auto site = std::make_shared<Site>();
+    *site = Site{};
+    site->SiteId = 1, site->X = 2, site->Y = 3, site->MinX = 4, site->MinY = 5, site->Row = 6, site->Col = 7;
+    auto group = std::make_shared<SiteData>();
+    group->Sites = {site};
+    Lineup row;
+    row.ID = 3;
+    row.Name = "L";
+    row.Sites = {group, nullptr};
+
+    const Bytes expected = Hex("03 00 00 00  01 4C  02 00 00 00"
+                               "  01  01 00 00 00  01  01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00"
+                               " 05 00 00 00 06 00 00 00 07 00 00 00"
+                               "  00");
+    EXPECT_EQ(BinaryOf(row), expected);
+    const auto back = FromBytes<Lineup>(expected);
+    ASSERT_EQ(back.Sites.size(), 2u);
+    ASSERT_TRUE(back.Sites[0]);
+    EXPECT_FALSE(back.Sites[1]);
+    ASSERT_EQ(back.Sites[0]->Sites.size(), 1u);
+    EXPECT_EQ(back.Sites[0]->Sites[0]->Col, 7);
+
+    EXPECT_EQ(row.ToString(), "3,(L),((((1,2,3,4,5,6,7))),())");
+    Lineup text;
+    EXPECT_EQ(text.FromString(row.ToString()), 3);
+    ASSERT_EQ(text.Sites.size(), 2u);
+    EXPECT_FALSE(text.Sites[1]);
+    EXPECT_EQ(text.Sites[0]->Sites.at(0)->MinY, 5);
+
+    const std::string xml = "<content ID=\"3\" Name=\"L\"><Sites><Site ID=\"1\" X=\"2\" Y=\"3\" MIN_X=\"4\" "
+                            "MIN_Y=\"5\" ROW=\"6\" COL=\"7\"/></Sites><Sites/></content>";
+    EXPECT_EQ(XmlOf(row), xml);
+    const auto fromXml = FromXmlText<Lineup>(xml);
+    ASSERT_EQ(fromXml.Sites.size(), 2u);
+    ASSERT_TRUE(fromXml.Sites[1]); // an empty child is a record with its XML defaults
+    EXPECT_TRUE(fromXml.Sites[1]->Sites.empty());
+    EXPECT_EQ(fromXml.Sites[0]->Sites.at(0)->Row, 6);
+
+    const BinaryExData datas = ExOf(row);
+    EXPECT_EQ(Entry(datas, "Sites_len"), Hex("02 00 00 00"));
+    EXPECT_EQ(Entry(datas, "Sites_1"), Hex("00"));
+    Lineup keyed;
+    keyed.FromBinaryEx(datas);
+    ASSERT_EQ(keyed.Sites.size(), 2u);
+    EXPECT_FALSE(keyed.Sites[1]);
+    EXPECT_EQ(keyed.Sites[0]->Sites.at(0)->X, 2);
+}
+
+TEST_F(ColumnKindsTest, EnumerationsByNameWithXmlNamesAndDefaults)
+{
+    const auto row = FromXmlText<RoleMovementWeaponChoice>("<action w1=\"WALK_W1\" w2=\"6\"/>");
+    EXPECT_EQ(row.Weapon1, eRoleMovement::WALK_W1);
+    EXPECT_EQ(row.Weapon2, eRoleMovement::DANCE); // a number is accepted in XML
+    EXPECT_EQ(row.Weapon1v, eRoleMovement::NUM);  // the column's default member
+    EXPECT_EQ(BinaryOf(row), Hex("02 00 00 00  06 00 00 00  5B 00 00 00  5B 00 00 00"));
+    EXPECT_EQ(row.ToString(), "WALK_W1,DANCE,NUM,NUM");
+    EXPECT_EQ(XmlOf(row), "<content w1=\"WALK_W1\" w2=\"DANCE\" w1v=\"NUM\" w2v=\"NUM\"/>");
+    EXPECT_THROW(FromXmlText<RoleMovementWeaponChoice>("<action w1=\"Walk\"/>"), std::invalid_argument);
+    EXPECT_THROW(FromXmlText<TweenData>("<Tween Duration=\"1\"/>"), std::invalid_argument); // no default
+
+    // In the text line only an exact member name changes the column.
+    RoleMovementWeaponChoice text = row;
+    EXPECT_EQ(text.FromString("5,SALUTE,walk_w1"), 4);
+    EXPECT_EQ(text.Weapon1, eRoleMovement::WALK_W1);
+    EXPECT_EQ(text.Weapon2, eRoleMovement::SALUTE);
+    EXPECT_EQ(text.Weapon1v, eRoleMovement::NUM);
+    // A value that is no member is written as its number.
+    RoleMovementWeaponChoice odd;
+    odd.Weapon1 = static_cast<eRoleMovement>(50);
+    EXPECT_EQ(odd.ToString().substr(0, 3), "50,");
+}
+
+TEST_F(ColumnKindsTest, ColourWithItsDefault)
+{
+    GameColor row;
+    row.ID = 1;
+    row.ColorValue = Color(1, 0.5f, 0, 1);
+    const Bytes expected = Hex("01 00 00 00  01  00 00 80 3F  00 00 00 3F  00 00 00 00  00 00 80 3F");
+    EXPECT_EQ(BinaryOf(row), expected);
+    EXPECT_EQ(FromBytes<GameColor>(expected).ColorValue, row.ColorValue);
+    EXPECT_EQ(row.ToString(), "1,(1,0.5,0,1)");
+    EXPECT_EQ(XmlOf(row), "<content ID=\"1\" ColorValue=\"1,0.5,0,1\"/>");
+    EXPECT_EQ(FromXmlText<GameColor>("<content ID=\"2\"/>").ColorValue, Color(1, 1, 1, 1));
+    EXPECT_EQ(FromXmlText<GameColor>("<content ColorValue=\"\"/>").ColorValue, Color(1, 1, 1, 1));
+    EXPECT_EQ(FromXmlText<GameColor>("<content ColorValue=\"1,1,1\"/>").ColorValue, Color(1, 1, 1, 0));
+    GameColor keyed;
+    keyed.FromBinaryEx(ExOf(row));
+    EXPECT_EQ(keyed.ColorValue, row.ColorValue);
+    GameColor text;
+    EXPECT_EQ(text.FromString("4,(0,1,0,1)"), 2);
+    EXPECT_EQ(text.ColorValue, Color(0, 1, 0, 1));
+}
+
+TEST_F(ColumnKindsTest, BoolsFloatsVectorsAndNumberArrays)
+{
+    SceneDynamicItemData item;
+    item.Index = 1;
+    item.m_ObjName = "o";
+    item.m_Active = true;
+    item.m_Layer = 2;
+    item.m_Position = Vector3(1, 2, 3);
+    item.m_Scale = Vector3(1, 1, 1);
+    item.m_Rotation = Platform::Engine::Quaternion::identity();
+    item.m_Radius = 0.00001f;
+    item.m_Distance = 2.5f;
+    item.m_ZoneIndex = {4, -1};
+    item.ItemRefPoint = Vector2(1, 2);
+    const Bytes bytes = BinaryOf(item);
+    const Bytes head = Hex("01 00 00 00  01 6F  01  02 00 00 00  01 00 00 80 3F 00 00 00 40 00 00 40 40");
+    ASSERT_GE(bytes.size(), head.size());
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(head.size())), head);
+    // After the quaternion (presence and four floats) and the scale: the prefab, radius, flags, zones.
+    const Bytes tail = Hex("01 00 00 80 3F 00 00 80 3F 00 00 80 3F  01 20  AC C5 27 37  00  00 00 20 40"
+                           "  02 00 00 00 04 00 00 00 FF FF FF FF  01 00 00 80 3F 00 00 00 40");
+    ASSERT_EQ(bytes.size(), head.size() + 17 + tail.size());
+    EXPECT_EQ(Bytes(bytes.end() - static_cast<long>(tail.size()), bytes.end()), tail);
+    const auto back = FromBytes<SceneDynamicItemData>(bytes);
+    EXPECT_EQ(back.m_ZoneIndex, (std::vector<int32_t>{4, -1}));
+    EXPECT_EQ(back.m_Rotation, item.m_Rotation);
+    EXPECT_EQ(back.m_Prefab, " ");
+
+    const std::string line = item.ToString();
+    EXPECT_EQ(line.substr(0, 25), "1,(o),True,2,(1,2,3),(0,0");
+    EXPECT_NE(line.find(",(),1E-05,False,2.5,(4,-1),(1,2)"), std::string::npos) << line;
+    SceneDynamicItemData text;
+    EXPECT_EQ(text.FromString(line), 13);
+    EXPECT_EQ(text.m_Position, item.m_Position);
+    EXPECT_EQ(text.m_Radius, item.m_Radius);
+    EXPECT_EQ(text.m_ZoneIndex, item.m_ZoneIndex);
+    EXPECT_EQ(text.ItemRefPoint, item.ItemRefPoint);
+
+    const auto xml = FromXmlText<SceneDynamicItemData>(
+        "<Item m_Active=\"1\" m_Static=\"yes\" m_Radius=\"2.5E-1\" m_Position=\"1,2,3\">"
+        "<m_ZoneIndex>7</m_ZoneIndex><m_ZoneIndex>x</m_ZoneIndex></Item>");
+    EXPECT_TRUE(xml.m_Active);
+    EXPECT_FALSE(xml.m_Static);
+    EXPECT_EQ(xml.m_Radius, 0.25f);
+    EXPECT_EQ(xml.m_Position, Vector3(1, 2, 3));
+    EXPECT_EQ(xml.m_ZoneIndex, (std::vector<int32_t>{7, 0}));
+
+    SceneDynamicItemData keyed;
+    keyed.FromBinaryEx(ExOf(item));
+    EXPECT_EQ(keyed.m_ZoneIndex, item.m_ZoneIndex);
+    EXPECT_EQ(keyed.m_Position, item.m_Position);
+    EXPECT_EQ(Entry(ExOf(item), "m_ZoneIndex_len"), Hex("02 00 00 00"));
+}
+
+TEST_F(ColumnKindsTest, OptionalValuesAndCurves)
+{
+    TweenData step;
+    step.Type = GUITweenType::DOScale;
+    step.Duration = 0.25f;
+    step.LoopType = UITweenerStyle::Loop;
+    const Bytes expected = Hex("01 00 00 00  00 00 80 3E  00  01 00 00 00 00 00 00 00 00 00 00 00 00  00"
+                               "  01 00 00 00");
+    EXPECT_EQ(BinaryOf(step), expected);
+    const auto back = FromBytes<TweenData>(expected);
+    EXPECT_FALSE(back.From.has_value());
+    EXPECT_FALSE(back.Keyframe);
+
+    step.From = Vector3(1, 2, 3);
+    step.Keyframe = std::make_shared<Curve>();
+    const auto again = FromBytes<TweenData>(BinaryOf(step));
+    EXPECT_EQ(again.From, step.From);
+    ASSERT_TRUE(again.Keyframe);
+
+    const auto xml = FromXmlText<TweenData>("<Tween Type=\"DOLocalMove\" To=\"1,0,0\"/>");
+    EXPECT_FALSE(xml.From.has_value());
+    EXPECT_EQ(xml.To, Vector3(1, 0, 0));
+    EXPECT_EQ(xml.LoopType, UITweenerStyle::Once);
+    EXPECT_FALSE(xml.Keyframe);
+
+    // A line without items resets the float only.
+    TweenData reset = again;
+    EXPECT_EQ(reset.FromString("\r"), 0);
+    EXPECT_EQ(reset.Duration, 0.0f);
+    EXPECT_EQ(reset.From, step.From);
+    EXPECT_EQ(reset.Type, GUITweenType::DOScale);
+}
+
+TEST_F(ColumnKindsTest, StringArrays)
+{
+    SensitiveConfig words;
+    words.Words = {"a b", ""};
+    EXPECT_EQ(BinaryOf(words), Hex("02 00 00 00  03 61 20 62  01 20"));
+    EXPECT_EQ(words.ToString(), "((a b),())");
+    SensitiveConfig text;
+    EXPECT_EQ(text.FromString(words.ToString()), 1);
+    EXPECT_EQ(text.Words, words.Words);
+    EXPECT_EQ(text.FromString("()"), 1); // no words: the array stays
+    EXPECT_EQ(text.Words, words.Words);
+    EXPECT_EQ(XmlOf(words), "<content><Words>a b</Words><Words></Words></content>");
+    EXPECT_EQ(FromXmlText<SensitiveConfig>("<content><Words/></content>").Words, std::vector<std::string>{""});
+    EXPECT_EQ(FromBytes<SensitiveConfig>(Hex("01 00 00 00 01 20")).Words, std::vector<std::string>{" "});
+}
+
+TEST_F(ColumnKindsTest, XmlNumbersReadByTheirTypesRules)
+{
+    struct Case
+    {
+        const char* text;
+        uint8_t shift;
+    };
+    const Case cases[] = {{"256", 0}, {"-1", 0}, {"1.5", 0}, {"", 0}, {" 12 ", 12}, {"+12", 12}, {"12abc", 0}};
+    for (const Case& c : cases)
+    {
+        const auto row =
+            FromXmlText<item_add_att>(std::string("<content Shift=\"") + c.text + "\" Name=\" x \"/>");
+        EXPECT_EQ(row.Shift, c.shift) << c.text;
+        EXPECT_EQ(row.Name, " x ");
+        EXPECT_EQ(row.KeyName, "");
+    }
+    EXPECT_EQ(FromXmlText<function_open>("<content Level=\"70000\"/>").Level, 0);
+    EXPECT_EQ(XmlOf(item_add_att{}),
+              "<content Id=\"0\" Name=\"\" KeyName=\"\" Shift=\"0\" Grade=\"0\" Att=\"0\" ValueMin=\"0\" "
+              "ValueMax=\"0\"/>");
+}
+
+TEST_F(ColumnKindsTest, KeyedEntriesByWidth)
+{
+    bag_pet row;
+    BinaryExData datas;
+    datas.Set("Id", Hex("01 02"));
+    datas.Set("Level", Hex("01 02 03")); // further bytes are ignored
+    row.Number = 9;
+    row.FromBinaryEx(datas);
+    EXPECT_EQ(row.Id, 513);
+    EXPECT_EQ(row.Level, 513);
+    EXPECT_EQ(row.Number, 9); // no entry: unchanged
+    datas.Set("Item", Hex("01"));
+    EXPECT_THROW(row.FromBinaryEx(datas), EndOfStreamError);
+    BinaryExData empty;
+    empty.Set("Type", Bytes{});
+    EXPECT_THROW(row.FromBinaryEx(empty), EndOfStreamError);
+}
+
+TEST_F(ColumnKindsTest, TextLineSplitRules)
+{
+    group g;
+    EXPECT_EQ(g.FromString("1,,2"), 2); // the doubled comma opens the next item
+    EXPECT_EQ(g.Id, 1);
+    EXPECT_EQ(g.Name, ",2");
+    EXPECT_EQ(g.FromString("x,(y)"), 2);
+    EXPECT_EQ(g.Id, 0);
+    EXPECT_EQ(g.Name, "y");
+
+    function_open row;
+    EXPECT_EQ(row.FromString("9,(A（b）),3"), 8);
+    EXPECT_EQ(row.Name, "A（b）");
+    EXPECT_EQ(row.Level, 3);
+    EXPECT_EQ(row.FromString(""), 0); // nothing changes
+    EXPECT_EQ(row.Level, 3);
+    EXPECT_EQ(row.FromString("\r"), 0); // no items: every column reset
+    EXPECT_EQ(row.Level, 0);
+    EXPECT_EQ(row.Name, "");
+    EXPECT_EQ(function_open{}.ToString(), "0,(),0,0,(),(),0,0");
+
+    bag_pet pet;
+    pet.Level = 4;
+    EXPECT_EQ(pet.FromString("7,a,300"), 5);
+    EXPECT_EQ(pet.Type, 0);
+    EXPECT_EQ(pet.Level, 300);
+    EXPECT_EQ(pet.FromString("(12),（12）"), 5);
+    EXPECT_EQ(pet.Id, 12);
+    EXPECT_EQ(pet.Type, 0);
+}
+
+} // namespace
+} // namespace TablesTest

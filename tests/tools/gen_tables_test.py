@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""The table generator refuses schemas whose hash names, names or columns do not hold, naming the line,
+and expands runs in column order."""
+
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+GEN = ROOT / "tools" / "gen_tables.py"
+sys.path.insert(0, str(ROOT / "tools"))
+import gen_tables  # noqa: E402
+
+GOOD = """table item_add_rate
+  folder    DB
+  pool      keyed Id
+  hash      728940152
+  columns
+    Id      uint16
+    {1..2} Att{} uint16, Rate{} uint16
+    Extra{1..3} uint32
+"""
+
+
+class GenTablesTest(unittest.TestCase):
+    def schema(self, text, name="t.tables"):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        path = pathlib.Path(folder.name) / name
+        path.write_text(text, encoding="utf-8")
+        return path
+
+    def run_gen(self, *paths):
+        out = tempfile.TemporaryDirectory()
+        self.addCleanup(out.cleanup)
+        return subprocess.run([sys.executable, str(GEN), "--out", out.name, *map(str, paths)],
+                              capture_output=True, text=True)
+
+    def test_runs_expand_in_column_order(self):
+        model = gen_tables.Model([str(self.schema(GOOD))])
+        names = [c.name for c in model.tables[0].columns]
+        self.assertEqual(names, ["Id", "Att1", "Rate1", "Att2", "Rate2", "Extra1", "Extra2", "Extra3"])
+        self.assertEqual(self.run_gen(self.schema(GOOD)).returncode, 0)
+
+    def test_the_shipped_schemas_generate(self):
+        result = self.run_gen(*sorted((ROOT / "tables").glob("*.tables")))
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_faults_are_refused_with_their_place(self):
+        cases = {
+            "hash": (GOOD.replace("728940152", "728940153"), "hash of ../../Config/DB/item_add_rate.xml is 728940152"),
+            "column twice": (GOOD + "    Id uint16\n", "column Id of item_add_rate is named twice"),
+            "type": (GOOD.replace("Id      uint16", "Id      uint17"), "unknown column type uint17"),
+            "key": (GOOD.replace("keyed Id", "keyed Nope"), "key Nope is no integer or string column"),
+            "enum default": ("enum E\n  A 0\nrecord R\n  X E default=B\n", "default B of X is no member of E"),
+            "folder": (GOOD.replace("DB\n", "Elsewhere\n", 1), "folder is one of"),
+        }
+        for what, (text, message) in cases.items():
+            with self.subTest(what):
+                result = self.run_gen(self.schema(text))
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(message, result.stderr)
+                self.assertIn("t.tables:", result.stderr)
+
+    def test_names_are_unique_across_files(self):
+        first = self.schema(GOOD, "a.tables")
+        second = self.schema(GOOD.replace("728940152", "728940152"), "b.tables")
+        result = self.run_gen(first, second)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("item_add_rate is already declared at", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

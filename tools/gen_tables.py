@@ -1,0 +1,573 @@
+#!/usr/bin/env python3
+"""Generates the table rows, pools, registry entries and column metadata from tables/*.tables.
+
+A schema file holds blocks; each starts at column 0, its lines are indented:
+
+  enum GUITweenType                      an int32 enumeration; members "Name value", commas between
+    None 0, DOScale 1, DOLocalMove 2
+
+  record Site                            a record nested in rows: columns only
+    SiteId  int32  xml=ID
+
+  table item_add_rate                    a table: header lines, then "columns" and one line per column
+    folder    DB                         DB, GameSetting or FrameworkSetting (path type and registry)
+    file      item_add_rate.xml          default <table>.xml
+    item      root/content               the row elements' path (default root/content)
+    encoding  GB2312                     default UTF-8
+    pool      keyed Id                   keyed KEY | twokey KEY1 KEY2 | list
+    hash      728940152                  must be the CRC-32 of the path, as a signed decimal
+    slot      item_add_rateDataPool      the registry slot (default: the pool's name)
+    columns
+      Id      uint16
+      Att{1..3}  uint16                  a run: Att1, Att2, Att3
+      {1..2} Item{} uint16, Number{} uint8   an interleaved run: Item1, Number1, Item2, Number2
+
+A column line is NAME TYPE [xml=NAME] [default=VALUE]. Types: uint8 int8 int16 uint16 int32 uint32
+int64 uint64 float32 bool string, an enum's name, colour vector2 vector3 vector4 quaternion curve, an
+optional value (float32? bool? vector3? colour?), arrays (T[] of a scalar type or a record's name).
+An enum column without default= fails its row when the XML attribute is missing.
+
+Usage: gen_tables.py --out DIR [--list-outputs] SCHEMA...
+"""
+import argparse
+import os
+import re
+import shlex
+import sys
+import zlib
+
+SCALARS = {
+    "uint8": ("uint8_t", 1), "int8": ("int8_t", 1), "int16": ("int16_t", 2), "uint16": ("uint16_t", 2),
+    "int32": ("int32_t", 4), "uint32": ("uint32_t", 4), "int64": ("int64_t", 8), "uint64": ("uint64_t", 8),
+    "float32": ("float", 4), "bool": ("bool", 1), "string": ("std::string", None),
+}
+# Values the hub converts, with their binary width (presence byte included) when fixed.
+VALUES = {
+    "colour": ("Platform::Engine::Color", 17), "vector2": ("Platform::Engine::Vector2", 9),
+    "vector3": ("Platform::Engine::Vector3", 13), "vector4": ("Platform::Engine::Vector4", 17),
+    "quaternion": ("Platform::Engine::Quaternion", 17), "curve": ("std::shared_ptr<CorvaFramework::Curve>", None),
+}
+OPTIONALS = {"float32?": "float", "bool?": "bool", "vector3?": "Platform::Engine::Vector3",
+             "colour?": "Platform::Engine::Color"}
+FOLDERS = {"DB": ("DB", "CorvaGame::DBDataPoolsInfo", "framework/config/DBDataPoolsInfo.h"),
+           "GameSetting": ("GameSetting", "CorvaGame::GameSettingDataPoolsInfo",
+                           "framework/config/GameSettingDataPoolsInfo.h"),
+           "FrameworkSetting": ("FrameworkSetting", "CorvaFramework::FrameworkSettingDataPoolsInfo",
+                                "framework/config/FrameworkSettingDataPoolsInfo.h")}
+ENCODINGS = {"UTF-8": "UTF8", "GB2312": "GB2312"}
+
+
+class SchemaError(Exception):
+    pass
+
+
+class Column:
+    def __init__(self, name, kind, xml, default):
+        self.name, self.kind, self.xml, self.default = name, kind, xml, default
+
+
+class Block:
+    def __init__(self, what, name, where):
+        self.what, self.name, self.where = what, name, where
+        self.header, self.columns, self.members = {}, [], []
+
+
+def expand_runs(line, where):
+    """One column line, its runs expanded, as a list of token lists."""
+    group = re.match(r"\{(\d+)\.\.(\d+)\}\s+(.*)$", line)
+    if group:
+        first, last, rest = int(group[1]), int(group[2]), group[3]
+        parts = [shlex.split(p) for p in rest.split(",")]
+        return [[p[0].replace("{}", str(i))] + p[1:] for i in range(first, last + 1) for p in parts]
+    tokens = shlex.split(line)
+    run = re.match(r"(.*)\{(\d+)\.\.(\d+)\}(.*)$", tokens[0]) if tokens else None
+    if run:
+        return [[f"{run[1]}{i}{run[4]}"] + tokens[1:] for i in range(int(run[2]), int(run[3]) + 1)]
+    if not tokens:
+        raise SchemaError(f"{where}: empty column line")
+    return [tokens]
+
+
+def parse(path):
+    blocks, block, in_columns = [], None, False
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            where = f"{path}:{number}"
+            line = raw.split("#", 1)[0].rstrip() if not raw.lstrip().startswith("#") else ""
+            if not line.strip():
+                continue
+            if not line[0].isspace():
+                what, _, name = line.partition(" ")
+                if what not in ("table", "record", "enum") or not name.strip():
+                    raise SchemaError(f"{where}: expected 'table NAME', 'record NAME' or 'enum NAME'")
+                block, in_columns = Block(what, name.strip(), where), what == "record"
+                blocks.append(block)
+                continue
+            if block is None:
+                raise SchemaError(f"{where}: indented line outside a block")
+            text = line.strip()
+            if block.what == "enum":
+                for item in text.split(","):
+                    parts = item.split()
+                    if len(parts) != 2:
+                        raise SchemaError(f"{where}: an enum member is 'Name value'")
+                    block.members.append((parts[0], int(parts[1])))
+            elif text == "columns":
+                in_columns = True
+            elif not in_columns:
+                key, _, value = text.partition(" ")
+                block.header[key] = value.strip()
+            else:
+                for tokens in expand_runs(text, where):
+                    options = dict(t.split("=", 1) for t in tokens[2:] if "=" in t)
+                    if len(tokens) < 2 or set(options) - {"xml", "default"} or len(options) != len(tokens) - 2:
+                        raise SchemaError(f"{where}: a column is 'NAME TYPE [xml=NAME] [default=VALUE]'")
+                    block.columns.append(Column(tokens[0], tokens[1], options.get("xml", tokens[0]),
+                                                options.get("default")))
+    return blocks
+
+
+def hash_name(path):
+    crc = zlib.crc32(path.encode("utf-8"))
+    return str(crc - (1 << 32) if crc >= 1 << 31 else crc)
+
+
+class Model:
+    """Every block of every schema, checked."""
+
+    def __init__(self, files):
+        self.files = [(f, parse(f)) for f in files]
+        self.enums, self.records, self.tables, names = {}, {}, [], {}
+        for _, blocks in self.files:
+            for b in blocks:
+                if b.name in names:
+                    raise SchemaError(f"{b.where}: {b.name} is already declared at {names[b.name]}")
+                names[b.name] = b.where
+                {"enum": self.enums, "record": self.records}.get(b.what, {})[b.name] = b
+                if b.what == "table":
+                    self.tables.append(b)
+        pools = {}
+        for b in self.enums.values():
+            if not b.members:
+                raise SchemaError(f"{b.where}: enum {b.name} has no members")
+        for b in list(self.records.values()) + self.tables:
+            self.check_columns(b)
+        for t in self.tables:
+            self.check_table(t)
+            if t.slot in pools:
+                raise SchemaError(f"{t.where}: slot {t.slot} is already taken by {pools[t.slot]}")
+            pools[t.slot] = t.name
+
+    def check_columns(self, b):
+        if not b.columns:
+            raise SchemaError(f"{b.where}: {b.name} has no columns")
+        seen = set()
+        for c in b.columns:
+            if c.name in seen:
+                raise SchemaError(f"{b.where}: column {c.name} of {b.name} is named twice")
+            seen.add(c.name)
+            self.cpp_type(c.kind, b.where)
+            if c.kind.endswith("[]") and c.default is not None:
+                raise SchemaError(f"{b.where}: array column {c.name} takes no default")
+            if c.kind in self.enums and c.default is not None and \
+                    c.default not in [m for m, _ in self.enums[c.kind].members]:
+                raise SchemaError(f"{b.where}: default {c.default} of {c.name} is no member of {c.kind}")
+
+    def check_table(self, t):
+        h = t.header
+        unknown = set(h) - {"folder", "file", "item", "encoding", "pool", "hash", "slot"}
+        if unknown:
+            raise SchemaError(f"{t.where}: unknown header line {sorted(unknown)[0]}")
+        if h.get("folder") not in FOLDERS:
+            raise SchemaError(f"{t.where}: folder is one of {', '.join(FOLDERS)}")
+        if h.get("encoding", "UTF-8") not in ENCODINGS:
+            raise SchemaError(f"{t.where}: encoding is one of {', '.join(ENCODINGS)}")
+        t.path = f"../../Config/{h['folder']}/{h.get('file', t.name + '.xml')}"
+        t.slot = h.get("slot", t.name + "DataPool")
+        if h.get("hash") != hash_name(t.path):
+            raise SchemaError(f"{t.where}: hash of {t.path} is {hash_name(t.path)}, not {h.get('hash')}")
+        pool = h.get("pool", "").split()
+        arity = {"keyed": 1, "twokey": 2, "list": 0}
+        if not pool or pool[0] not in arity or len(pool) != arity[pool[0]] + 1:
+            raise SchemaError(f"{t.where}: pool is 'keyed KEY', 'twokey KEY1 KEY2' or 'list'")
+        t.pool, t.keys = pool[0], []
+        for key in pool[1:]:
+            column = next((c for c in t.columns if c.name == key), None)
+            if column is None or (column.kind not in SCALARS or column.kind in ("float32", "bool")):
+                raise SchemaError(f"{t.where}: key {key} is no integer or string column")
+            t.keys.append(column)
+
+    def cpp_type(self, kind, where="?"):
+        if kind in SCALARS:
+            return SCALARS[kind][0]
+        if kind in VALUES:
+            return VALUES[kind][0]
+        if kind in OPTIONALS:
+            return f"std::optional<{OPTIONALS[kind]}>"
+        if kind in self.enums:
+            return kind
+        if kind.endswith("[]"):
+            inner = kind[:-2]
+            if inner in SCALARS:
+                return f"std::vector<{SCALARS[inner][0]}>"
+            if inner in self.records:
+                return f"std::vector<std::shared_ptr<{inner}>>"
+        raise SchemaError(f"{where}: unknown column type {kind}")
+
+    def width(self, kind):
+        """Binary width of a column, or None when it varies."""
+        if kind in SCALARS:
+            return SCALARS[kind][1]
+        if kind in VALUES:
+            return VALUES[kind][1]
+        return 4 if kind in self.enums else None
+
+
+# ---- C++ ---------------------------------------------------------------------------------------------
+
+def cpp_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def default_value(model, c):
+    """The C++ default of a column's XML read (None for arrays and enums)."""
+    cpp = model.cpp_type(c.kind)
+    d = c.default
+    if c.kind.endswith("[]") or c.kind in model.enums:
+        return None
+    if d is None:
+        return f"{cpp}{{}}"
+    if c.kind == "string":
+        return f"std::string({cpp_string(d)})"
+    if c.kind in ("bool", "bool?"):
+        return f"{cpp}(true)" if d.lower() == "true" else f"{cpp}(false)"
+    if c.kind in SCALARS or c.kind == "float32?":
+        return f"{cpp}({d}{'f' if 'float' in c.kind and '.' in d else ''})"
+    return f"{cpp}({OPTIONALS.get(c.kind, VALUES.get(c.kind, ('',))[0])}({d.strip('()')}))"
+
+
+def row_declaration(model, b):
+    fields = []
+    for c in b.columns:
+        cpp = model.cpp_type(c.kind)
+        init = " = 0" if c.kind in SCALARS and c.kind not in ("string", "bool") else \
+            " = false" if c.kind == "bool" else f" = {cpp}(0)" if c.kind in model.enums else ""
+        fields.append(f"    {cpp} {c.name}{init};")
+    visits = "\n".join(f"        visit({cpp_string(c.name)}, {cpp_string(c.xml)}, {c.name});" for c in b.columns)
+    return f"""class {b.name} : public CorvaFramework::IData
+{{
+public:
+{chr(10).join(fields)}
+
+    static constexpr int32_t ColumnCount = {len(b.columns)};
+
+    // Calls visit(name, xmlName, field) for every column in column order.
+    template <class Visit> void VisitColumns(Visit&& visit)
+    {{
+{visits}
+    }}
+    template <class Visit> void VisitColumns(Visit&& visit) const
+    {{
+{visits}
+    }}
+
+    std::string ToString() const override;
+    void ToXml(pugi::xml_node xml) const override;
+    void FromXml(pugi::xml_node xml) override;
+    void ToBinary(CorvaFramework::BinaryWriter& bw) const override;
+    void FromBinary(CorvaFramework::BinaryReader& br) override;
+    void ToBinaryEx(CorvaFramework::BinaryExData& datas) const override;
+    void FromBinaryEx(const CorvaFramework::BinaryExData& datas) override;
+    int32_t FromString(std::string_view text) override;
+}};
+"""
+
+
+def row_definition(model, b):
+    n = b.name
+    def each(fmt):
+        return "\n".join("    " + fmt(c) for c in b.columns)
+
+    def read_xml(c):
+        if c.kind.endswith("[]"):
+            return f"Columns::ReadXml(xml, {cpp_string(c.xml)}, {c.name});"
+        if c.kind in model.enums:
+            if c.default is None:
+                return f"Columns::ReadXml(xml, {cpp_string(c.xml)}, {c.name}, static_cast<const {c.kind}*>(nullptr));"
+            return (f"{{ static constexpr {c.kind} fallback = {c.kind}::{c.default}; "
+                    f"Columns::ReadXml(xml, {cpp_string(c.xml)}, {c.name}, &fallback); }}")
+        return f"Columns::ReadXml(xml, {cpp_string(c.xml)}, {c.name}, {default_value(model, c)});"
+
+    text_reads = "\n".join(f"    if (count > {i})\n        Columns::ReadText(items[{i}], {c.name});"
+                           for i, c in enumerate(b.columns))
+    joins = "\n    line += ',';\n".join(f"    Columns::AppendText(line, {c.name});" for c in b.columns)
+    return f"""// ---- {n} ----
+
+std::string {n}::ToString() const
+{{
+    std::string line;
+{joins}
+    return line;
+}}
+
+void {n}::ToXml(pugi::xml_node xml) const
+{{
+{each(lambda c: f"Columns::WriteXml(xml, {cpp_string(c.xml)}, {c.name});")}
+}}
+
+void {n}::FromXml(pugi::xml_node element)
+{{
+    Columns::XmlRow xml(element);
+{each(read_xml)}
+}}
+
+void {n}::ToBinary(CorvaFramework::BinaryWriter& bw) const
+{{
+{each(lambda c: f"Columns::WriteBinary(bw, {c.name});")}
+}}
+
+void {n}::FromBinary(CorvaFramework::BinaryReader& br)
+{{
+{each(lambda c: f"Columns::ReadBinary(br, {c.name});")}
+}}
+
+void {n}::ToBinaryEx(CorvaFramework::BinaryExData& datas) const
+{{
+{each(lambda c: f"Columns::WriteEx(datas, {cpp_string(c.name)}, {c.name});")}
+}}
+
+void {n}::FromBinaryEx(const CorvaFramework::BinaryExData& datas)
+{{
+{each(lambda c: f"Columns::ReadEx(datas, {cpp_string(c.name)}, {c.name});")}
+}}
+
+int32_t {n}::FromString(std::string_view text)
+{{
+    if (text.empty())
+        return 0;
+    const std::vector<std::string> items = CorvaFramework::DataSerializeUtil::Split(text);
+    if (items.empty())
+    {{
+{chr(10).join("        Columns::ResetText(" + c.name + ");" for c in b.columns)}
+        return 0;
+    }}
+    const size_t count = items.size();
+{text_reads}
+    return ColumnCount;
+}}
+"""
+
+
+def pool_declaration(model, t):
+    h = t.header
+    folder = FOLDERS[h["folder"]][0]
+    if t.pool == "keyed":
+        base = f"CorvaFramework::DictionaryDataPool<{model.cpp_type(t.keys[0].kind)}, {t.name}>"
+    elif t.pool == "twokey":
+        base = (f"CorvaFramework::DictionaryDataPoolEx<{model.cpp_type(t.keys[0].kind)}, "
+                f"{model.cpp_type(t.keys[1].kind)}, {t.name}>")
+    else:
+        base = f"CorvaFramework::ListDataPool<{t.name}>"
+    keys = ""
+    if t.pool == "keyed":
+        k = t.keys[0]
+        keys = f"    {model.cpp_type(k.kind)} GetKey(const {t.name}& row) const override {{ return row.{k.name}; }}\n"
+    elif t.pool == "twokey":
+        for i, k in enumerate(t.keys, 1):
+            keys += (f"    {model.cpp_type(k.kind)} GetKey{i}(const {t.name}& row) const override "
+                     f"{{ return row.{k.name}; }}\n")
+    encoding = ENCODINGS[h.get("encoding", "UTF-8")]
+    return f"""class {t.slot} : public {base}
+{{
+public:
+    static {t.slot}& Instance();
+
+    std::string Path() const override {{ return {cpp_string(t.path)}; }}
+    std::string HashName() const override {{ return {cpp_string(h['hash'])}; }}
+    const CorvaFramework::TextEncoding& Encoding() const override {{ return CorvaFramework::TextEncoding::{encoding}(); }}
+    std::string ItemName() const override {{ return {cpp_string(h.get('item', 'root/content'))}; }}
+    CorvaFramework::PathType CfgPathType() const override {{ return CorvaFramework::PathType::{folder}; }}
+{"" if not keys else chr(10) + "protected:" + chr(10) + keys}}};
+"""
+
+
+def enum_declaration(b):
+    members = ",\n".join(f"    {m} = {v}" for m, v in b.members)
+    table = ", ".join(f"std::pair{{{cpp_string(m)}, {b.name}::{m}}}" for m, _ in b.members)
+    return f"""enum class {b.name} : int32_t
+{{
+{members},
+}};
+
+template <> struct CorvaFramework::Columns::EnumMembers<{b.name}>
+{{
+    static constexpr const char* name = {cpp_string(b.name)};
+    static constexpr std::array members = {{{table}}};
+}};
+"""
+
+
+def ordered_records(model, blocks):
+    """The file's records, each after the records its columns hold."""
+    done, out = set(), []
+
+    def visit(b):
+        if b.name in done:
+            return
+        done.add(b.name)
+        for c in b.columns:
+            inner = c.kind[:-2] if c.kind.endswith("[]") else None
+            if inner in model.records and any(x is model.records[inner] for x in blocks):
+                visit(model.records[inner])
+        out.append(b)
+    for b in blocks:
+        if b.what == "record":
+            visit(b)
+    return out
+
+
+GENERATED = "// Generated by tools/gen_tables.py from {0}; edit the schema, not this file.\n"
+
+
+def header_of(model, path, blocks):
+    stem = os.path.splitext(os.path.basename(path))[0]
+    used = {c.kind[:-2] for b in blocks for c in b.columns if c.kind.endswith("[]")} & set(model.records)
+    includes = sorted({f'"tables/{os.path.splitext(os.path.basename(f))[0]}.h"' for f, bs in model.files
+                       if f != path and any(x.name in used for x in bs)})
+    parts = [enum_declaration(b) for b in blocks if b.what == "enum"]
+    parts += [row_declaration(model, b) for b in ordered_records(model, blocks)]
+    parts += [row_declaration(model, t) + "\n" + pool_declaration(model, t) for t in blocks if t.what == "table"]
+    include_lines = "\n".join(f"#include {i}" for i in includes)
+    return (f"#pragma once\n{GENERATED.format(os.path.basename(path))}\n"
+            f'#include "tables/engine/TableIncludes.h"\n{include_lines}\n\n' + "\n".join(parts) +
+            f"\nnamespace CorvaTables::Generated\n{{\n// Registers the rows of {stem} with the type registry and "
+            f"the pools on their slots; answers the pools no slot took.\nstd::vector<std::string> Register_{stem}();\n}}\n")
+
+
+def source_of(model, path, blocks):
+    stem = os.path.splitext(os.path.basename(path))[0]
+    rows = ordered_records(model, blocks) + [t for t in blocks if t.what == "table"]
+    defs = "\n".join(row_definition(model, b) for b in rows)
+    instances = "\n".join(f"{t.slot}& {t.slot}::Instance()\n{{\n    static {t.slot} instance;\n    return instance;\n}}\n"
+                          for t in blocks if t.what == "table")
+    registers = "\n".join(f'    CorvaFramework::DefineDataRow<{b.name}>({cpp_string(b.name)}).Register();' for b in rows)
+    slots = "\n".join(
+        f"    if (!{FOLDERS[t.header['folder']][1]}::Register({cpp_string(t.slot)}, [] {{ return "
+        f"static_cast<CorvaFramework::IDataPool*>(&{t.slot}::Instance()); }}, "
+        f"&Platform::Runtime::TypeOf<{t.name}>()))\n        refused.emplace_back({cpp_string(t.slot)});"
+        for t in blocks if t.what == "table")
+    registries = sorted({FOLDERS[t.header['folder']][2] for t in blocks if t.what == "table"})
+    return (f"{GENERATED.format(os.path.basename(path))}\n#include \"tables/{stem}.h\"\n\n"
+            + "".join(f'#include "{r}"\n' for r in registries) +
+            f"\nnamespace Columns = CorvaFramework::Columns;\n\n{defs}\n{instances}\n"
+            f"std::vector<std::string> CorvaTables::Generated::Register_{stem}()\n{{\n{registers}\n"
+            f"    std::vector<std::string> refused;\n{slots}\n    return refused;\n}}\n")
+
+
+def metadata_of(model):
+    stems = [os.path.splitext(os.path.basename(f))[0] for f, _ in model.files]
+    columns, tables = [], []
+    for f, blocks in model.files:
+        for b in blocks:
+            if b.what == "enum":
+                continue
+            first = len(columns)
+            for c in b.columns:
+                w = model.width(c.kind)
+                columns.append(f"    {{{cpp_string(c.name)}, {cpp_string(c.xml)}, {cpp_string(c.kind)}, "
+                               f"{-1 if w is None else w}}},")
+            widths = [model.width(c.kind) for c in b.columns]
+            total = -1 if None in widths else sum(widths)
+            t = b if b.what == "table" else None
+            tables.append(f"    {{{cpp_string(b.name)}, {cpp_string(t.slot if t else '')}, "
+                          f"{cpp_string(t.header['folder'] if t else '')}, {cpp_string(t.path if t else '')}, "
+                          f"{cpp_string(t.header['hash'] if t else '')}, {first}, {len(b.columns)}, {total}}},")
+    includes = "".join(f'#include "tables/{s}.h"\n' for s in stems)
+    calls = "".join(f"        append(Generated::Register_{s}());\n" for s in stems)
+    return f"""{GENERATED.format("tables/*.tables")}
+#include "tables/engine/TableRegistry.h"
+
+#include <mutex>
+
+{includes}
+namespace CorvaTables
+{{
+
+namespace
+{{
+const ColumnInfo kColumns[] = {{
+{chr(10).join(columns)}
+}};
+const TableInfo kTables[] = {{
+{chr(10).join(tables)}
+}};
+}} // namespace
+
+std::span<const ColumnInfo> TableInfo::Columns() const
+{{
+    return std::span<const ColumnInfo>(kColumns).subspan(static_cast<size_t>(firstColumn),
+                                                        static_cast<size_t>(columnCount));
+}}
+
+std::span<const TableInfo> GeneratedTables()
+{{
+    return kTables;
+}}
+
+std::vector<std::string> RegisterTables()
+{{
+    static std::once_flag once;
+    static std::vector<std::string> refused;
+    std::call_once(once, [] {{
+        CorvaFramework::DataSerializeUtil::Ready();
+        const auto append = [](std::vector<std::string> names) {{
+            refused.insert(refused.end(), names.begin(), names.end());
+        }};
+{calls}    }});
+    return refused;
+}}
+
+}} // namespace CorvaTables
+"""
+
+
+def outputs(out, files):
+    names = [os.path.splitext(os.path.basename(f))[0] for f in files]
+    return [os.path.join(out, "tables", f"{n}.{e}") for n in names for e in ("h", "cpp")] + \
+        [os.path.join(out, "tables", "TableMetadata.cpp")]
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--list-outputs", action="store_true")
+    ap.add_argument("schemas", nargs="+")
+    args = ap.parse_args()
+    try:
+        model = Model(args.schemas)
+    except (SchemaError, OSError, ValueError) as e:
+        print(f"gen_tables: {e}", file=sys.stderr)
+        return 1
+    if args.list_outputs:
+        print("\n".join(outputs(args.out, args.schemas)))
+        return 0
+    for f, blocks in model.files:
+        stem = os.path.splitext(os.path.basename(f))[0]
+        write(os.path.join(args.out, "tables", stem + ".h"), header_of(model, f, blocks))
+        write(os.path.join(args.out, "tables", stem + ".cpp"), source_of(model, f, blocks))
+    write(os.path.join(args.out, "tables", "TableMetadata.cpp"), metadata_of(model))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
