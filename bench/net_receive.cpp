@@ -207,7 +207,8 @@ BENCHMARK(BM_NetReceive)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecon
 
 // The physical limit of the same work with two threads: a reader that cuts whole frames from each
 // read into a batch of owned bodies and hands the batch over with one lock and one wake-up, and a
-// consumer (the main thread) that wakes per batch, not per frame, and takes everything queued.
+// consumer (the main thread) that wakes per batch, not per frame, and takes everything queued. With
+// pauses, the reader also keeps the client's pause schedule, handing its batch over before it sleeps.
 struct PlainFrame
 {
     uint16_t moudleid = 0;
@@ -215,7 +216,27 @@ struct PlainFrame
     std::vector<uint8_t> body;
 };
 
-void BM_NetReceive_Baseline(benchmark::State& state)
+// The receive thread's pause schedule, which the client keeps: after a frame, at most once per
+// 11 ms, a 10 ms sleep (the first one is always taken).
+struct PauseSchedule
+{
+    bool on = false;
+    bool paused = false;
+    std::chrono::steady_clock::time_point lastPauseEnd;
+
+    void AfterFrame(std::chrono::steady_clock::time_point readTime)
+    {
+        if (!on || (paused && readTime - lastPauseEnd < 11ms))
+        {
+            return;
+        }
+        std::this_thread::sleep_for(10ms);
+        lastPauseEnd = std::chrono::steady_clock::now();
+        paused = true;
+    }
+};
+
+void RunBaseline(benchmark::State& state, bool pauses)
 {
     const int64_t frameCount = state.range(0);
     const std::vector<uint8_t> stream = FrameStream(frameCount);
@@ -240,6 +261,8 @@ void BM_NetReceive_Baseline(benchmark::State& state)
         {
             std::vector<uint8_t> buffer(size_t{64} * 1024);
             std::vector<PlainFrame> batch;
+            PauseSchedule schedule;
+            schedule.on = pauses;
             size_t filled = 0;
             while (!stop)
             {
@@ -253,6 +276,7 @@ void BM_NetReceive_Baseline(benchmark::State& state)
                     return;
                 }
                 filled += received.Value();
+                const auto readTime = std::chrono::steady_clock::now();
                 size_t at = 0;
                 while (filled - at >= static_cast<size_t>(NetworkDefine::HEAD_LEN))
                 {
@@ -267,6 +291,21 @@ void BM_NetReceive_Baseline(benchmark::State& state)
                     batch.push_back({header.moudleid, header.protocolid,
                                      std::vector<uint8_t>(body, body + total - NetworkDefine::HEAD_LEN)});
                     at += total;
+                    if (pauses && !batch.empty())
+                    {
+                        // Frames are not held back while the thread sleeps.
+                        const bool due = !schedule.paused || readTime - schedule.lastPauseEnd >= 11ms;
+                        if (due)
+                        {
+                            {
+                                std::lock_guard<std::mutex> guard(lock);
+                                std::move(batch.begin(), batch.end(), std::back_inserter(queue));
+                            }
+                            batch.clear();
+                            changed.notify_one();
+                        }
+                        schedule.AfterFrame(readTime);
+                    }
                 }
                 std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(at),
                           buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
@@ -313,6 +352,17 @@ void BM_NetReceive_Baseline(benchmark::State& state)
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations() * frameCount);
 }
+void BM_NetReceive_Baseline(benchmark::State& state)
+{
+    RunBaseline(state, false);
+}
 BENCHMARK(BM_NetReceive_Baseline)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same reader keeping the client's pause schedule: the work the client is asked to do.
+void BM_NetReceive_Paused(benchmark::State& state)
+{
+    RunBaseline(state, true);
+}
+BENCHMARK(BM_NetReceive_Paused)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "framework/net/NetModuleConnection.h"
 #include "framework/net/NetworkDefine.h"
 #include "framework/net/NetworkUtility.h"
+#include "framework/net/RecvSlab.h"
 
 namespace CorvaFramework
 {
@@ -51,6 +52,8 @@ struct NetModule::RecvContext
 {
     static constexpr size_t kCapacity = size_t{64} * 1024;
 
+    explicit RecvContext(ProtocolPackagePool& pool) : slab(pool) {}
+
     std::function<bool(uint16_t, uint16_t)> frameCheck;
     std::vector<uint8_t> bytes = std::vector<uint8_t>(kCapacity);
     size_t begin = 0;
@@ -63,6 +66,7 @@ struct NetModule::RecvContext
     std::vector<PackagePtr> batch;
     size_t batchBytes = 0;
     NetRecvQueue::Level level;
+    RecvSlab slab;
 
     size_t Size() const { return end - begin; }
     std::span<const uint8_t> Data() const { return std::span<const uint8_t>(bytes).subspan(begin, Size()); }
@@ -93,7 +97,7 @@ void NetModule::OnRecv(std::shared_ptr<NetConnection> connection,
                        std::function<bool(uint16_t, uint16_t)> frameCheck)
 {
     SetCurrentThreadName("net");
-    RecvContext context;
+    RecvContext context(m_RecvPackagePools);
     context.frameCheck = std::move(frameCheck);
     context.level = m_RecvPackageQueue.CurrentLevel();
     context.batch.reserve(256);
@@ -214,7 +218,7 @@ bool NetModule::RecvHead(NetConnection& connection, RecvContext& context)
         const auto length = static_cast<size_t>(header.BodyLength());
         m_NeedLength = NetworkDefine::HEAD_LEN;
         ClearRecvDeadline();
-        std::vector<uint8_t> body = m_RecvPackagePools.Alloc(length);
+        std::vector<uint8_t> body = context.slab.Alloc(length);
         std::memcpy(body.data(), context.Data().data(), length);
         context.Consume(length);
         Pause(context, BasePause());
@@ -229,7 +233,7 @@ bool NetModule::RecvHead(NetConnection& connection, RecvContext& context)
         // The deadline is taken before the stage says Body, so a test that saw the stage can move the clock.
         SetRecvDeadline(NetworkUtility::GetTickCount());
         m_RecvStage = eRecvStage::Body;
-        m_RecvBody = m_RecvPackagePools.Alloc(static_cast<size_t>(m_NeedLength));
+        m_RecvBody = context.slab.Alloc(static_cast<size_t>(m_NeedLength));
         m_RecvBodyFilled = 0;
     }
     Pause(context, BasePause());
@@ -315,7 +319,7 @@ void NetModule::TakeFrame(NetConnection& connection, RecvContext& context, uint1
     }
     if (buffer.empty())
     {
-        buffer = m_RecvPackagePools.Alloc(1);
+        buffer = context.slab.Alloc(1);
     }
     const size_t frameBytes = NetworkDefine::HEAD_LEN + length;
     const NetRecvQueue::Level& level = context.level;
@@ -333,8 +337,7 @@ void NetModule::TakeFrame(NetConnection& connection, RecvContext& context, uint1
         m_RecvPackagePools.Free(std::move(buffer));
         return;
     }
-    context.batch.push_back(
-        m_RecvPackagePools.PopByBufferLock(moudleid, protocolid, std::move(buffer), length));
+    context.batch.push_back(context.slab.Lend(moudleid, protocolid, std::move(buffer), length));
     context.batchBytes += frameBytes;
 }
 
@@ -433,7 +436,8 @@ Platform::Routine NetModule::OnRecvDispatch()
         RunMainThreadActions();
         if (m_TempRecvPackageQueueIndex == 0)
         {
-            m_TempRecvPackageQueue.clear();
+            // Last frame's packages go back together, under one lock of the receive pool.
+            m_RecvPackagePools.ReturnAll(m_TempRecvPackageQueue);
         }
         m_RecvPackageQueue.TakeInto(m_TempRecvPackageQueue, NetBudget(),
                                     [](const ProtocolPackage& package)

@@ -68,22 +68,79 @@ PackagePtr ProtocolPackagePool::OnPop(uint16_t moudleid, uint16_t protocolid,
     {
         package = std::make_unique<ProtocolPackage>();
     }
+    Prepare(*package, moudleid, protocolid, std::move(buffer), length, isLock);
+    return PackagePtr(package.release(), PackageReturn{this});
+}
+
+void ProtocolPackagePool::Prepare(ProtocolPackage& package, uint16_t moudleid, uint16_t protocolid,
+                                  std::optional<std::vector<uint8_t>> buffer, size_t length, bool isLock)
+{
     if (buffer)
     {
-        package->Set(moudleid, protocolid, std::move(*buffer), length);
+        package.Set(moudleid, protocolid, std::move(*buffer), length);
     }
     else
     {
-        package->Set(moudleid, protocolid);
+        package.Set(moudleid, protocolid);
     }
-    package->NeedLock = isLock;
+    package.NeedLock = isLock;
+}
+
+void ProtocolPackagePool::TakeSpares(size_t count, std::vector<std::unique_ptr<ProtocolPackage>>& packages,
+                                     std::vector<std::vector<uint8_t>>& buffers)
+{
+    const auto guard = Guard();
+    for (size_t i = 0; i < count && !m_Stack.empty(); ++i)
+    {
+        packages.push_back(std::move(m_Stack.back()));
+        m_Stack.pop_back();
+    }
+    for (size_t i = 0; Pool && i < count && Pool->Count() > 0; ++i)
+    {
+        buffers.push_back(Pool->Alloc(0));
+    }
+}
+
+PackagePtr ProtocolPackagePool::Lend(std::unique_ptr<ProtocolPackage> package, uint16_t moudleid,
+                                     uint16_t protocolid, std::vector<uint8_t> buffer, size_t length,
+                                     bool isLock)
+{
+    if (!package)
+    {
+        package = std::make_unique<ProtocolPackage>();
+    }
+    Prepare(*package, moudleid, protocolid, std::move(buffer), length, isLock);
     return PackagePtr(package.release(), PackageReturn{this});
+}
+
+void ProtocolPackagePool::ReturnAll(std::vector<PackagePtr>& packages)
+{
+    std::vector<ProtocolPackage*> mine;
+    mine.reserve(packages.size());
+    for (PackagePtr& package : packages)
+    {
+        if (package && package.get_deleter().pool == this)
+        {
+            mine.push_back(package.release());
+        }
+    }
+    packages.clear(); // the others go back to their own pools
+    const auto guard = Guard();
+    for (ProtocolPackage* package : mine)
+    {
+        Keep(std::unique_ptr<ProtocolPackage>(package));
+    }
 }
 
 void ProtocolPackagePool::OnPush(ProtocolPackage* raw) noexcept
 {
     std::unique_ptr<ProtocolPackage> package(raw);
     const auto guard = Guard();
+    Keep(std::move(package));
+}
+
+void ProtocolPackagePool::Keep(std::unique_ptr<ProtocolPackage> package) noexcept
+{
     if (m_Stack.size() >= static_cast<size_t>(m_MaxCount))
     {
         package->Reset();

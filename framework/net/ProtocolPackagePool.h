@@ -41,6 +41,17 @@ public:
     PackagePtr PopByBufferLock(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer,
                                size_t length);
 
+    // Up to count spare packages and as many spare body buffers, under one lock: for a reader that
+    // lends many frames in a row (RecvSlab) and so does not lock per frame.
+    void TakeSpares(size_t count, std::vector<std::unique_ptr<ProtocolPackage>>& packages,
+                    std::vector<std::vector<uint8_t>>& buffers);
+    // Lends a package taken with TakeSpares (a new one when null) as PopByBuffer or PopByBufferLock
+    // would, without locking.
+    PackagePtr Lend(std::unique_ptr<ProtocolPackage> package, uint16_t moudleid, uint16_t protocolid,
+                    std::vector<uint8_t> buffer, size_t length, bool isLock);
+    // Gives every package of the list back; those of this pool under one lock. The list is empty after.
+    void ReturnAll(std::vector<PackagePtr>& packages);
+
     // A body buffer of at least size bytes from the buffer pool (a fresh one when there is none).
     std::vector<uint8_t> Alloc(size_t size);
     // Returns a buffer to the buffer pool; without buffer pool it is dropped.
@@ -57,6 +68,10 @@ private:
     PackagePtr OnPop(uint16_t moudleid, uint16_t protocolid, std::optional<std::vector<uint8_t>> buffer,
                      size_t length, bool isLock);
     void OnPush(ProtocolPackage* package) noexcept;
+    // OnPush with the lock held (or none needed).
+    void Keep(std::unique_ptr<ProtocolPackage> package) noexcept;
+    static void Prepare(ProtocolPackage& package, uint16_t moudleid, uint16_t protocolid,
+                        std::optional<std::vector<uint8_t>> buffer, size_t length, bool isLock);
 
     // Holds the lock of a shared pool; empty for a main-thread pool.
     std::unique_lock<std::mutex> Guard() const

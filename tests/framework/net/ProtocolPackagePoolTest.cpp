@@ -1,8 +1,10 @@
 #include "framework/net/ProtocolPackagePool.h"
+#include "framework/net/RecvSlab.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -160,6 +162,91 @@ TEST(ProtocolPackagePool, ReceiveAndMainThreadShareThePoolSafely)
     };
     std::thread threads[] = {std::thread(reader), std::thread(reader), std::thread(consumer),
                              std::thread(consumer)};
+    for (auto& t : threads)
+    {
+        t.join();
+    }
+    EXPECT_EQ(handled.load(), 2 * PerThread);
+    EXPECT_LE(pool.Count(), 200);
+    EXPECT_LE(pool.BufferCount(), 300u);
+}
+
+TEST(ProtocolPackagePool, SparesAreLentWithoutThePoolAndComeBackInBulk)
+{
+    ProtocolPackagePool pool(4);
+    pool.SetBufferPoolCount(8);
+    ProtocolPackagePool other(4);
+    {
+        std::vector<PackagePtr> warm;
+        for (int i = 0; i < 3; ++i)
+        {
+            warm.push_back(pool.PopByBufferLock(1, 1, pool.Alloc(32), 32));
+        }
+    }
+    ASSERT_EQ(pool.Count(), 3);
+    ASSERT_EQ(pool.BufferCount(), 3u);
+
+    std::vector<std::unique_ptr<ProtocolPackage>> packages;
+    std::vector<std::vector<uint8_t>> buffers;
+    pool.TakeSpares(2, packages, buffers);
+    EXPECT_EQ(packages.size(), 2u);
+    EXPECT_EQ(buffers.size(), 2u);
+    EXPECT_EQ(pool.Count(), 1);
+    EXPECT_EQ(pool.BufferCount(), 1u);
+
+    std::vector<PackagePtr> dispatched;
+    ProtocolPackage* spare = packages.back().get();
+    dispatched.push_back(pool.Lend(std::move(packages.back()), 3, 7, std::move(buffers.back()), 5, true));
+    EXPECT_EQ(dispatched.back().get(), spare);
+    EXPECT_EQ(dispatched.back()->moudleid, 3);
+    EXPECT_EQ(dispatched.back()->Body().size(), 5u);
+    EXPECT_TRUE(dispatched.back()->NeedLock);
+    dispatched.push_back(pool.Lend(nullptr, 3, 8, {}, 0, true)); // no spare: a new package
+    dispatched.push_back(other.Pop(2, 2));
+    dispatched.emplace_back(); // a slot whose package was taken by its handler
+
+    pool.ReturnAll(dispatched);
+    EXPECT_TRUE(dispatched.empty());
+    EXPECT_EQ(pool.Count(), 3);
+    EXPECT_EQ(pool.BufferCount(), 2u);
+    EXPECT_EQ(other.Count(), 1);
+}
+
+TEST(ProtocolPackagePool, ReadersWithSlabsAndBulkReturnsShareThePoolSafely)
+{
+    ProtocolPackagePool pool(200);
+    pool.SetBufferPoolCount(300);
+    constexpr int PerThread = 3000;
+    std::vector<PackagePtr> queue;
+    std::mutex queueLock;
+    std::atomic<int> handled{0};
+    auto reader = [&]
+    {
+        RecvSlab slab(pool);
+        for (int i = 0; i < PerThread; ++i)
+        {
+            const size_t length = static_cast<size_t>(i % 300);
+            PackagePtr package = slab.Lend(3, static_cast<uint16_t>(i), slab.Alloc(length), length);
+            ASSERT_EQ(package->Body().size(), length);
+            std::lock_guard guard(queueLock);
+            queue.push_back(std::move(package));
+        }
+    };
+    auto consumer = [&]
+    {
+        std::vector<PackagePtr> batch;
+        while (handled.load() < 2 * PerThread)
+        {
+            {
+                std::lock_guard guard(queueLock);
+                batch.swap(queue);
+            }
+            handled += static_cast<int>(batch.size());
+            pool.ReturnAll(batch);
+            std::this_thread::yield();
+        }
+    };
+    std::thread threads[] = {std::thread(reader), std::thread(reader), std::thread(consumer)};
     for (auto& t : threads)
     {
         t.join();

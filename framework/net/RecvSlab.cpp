@@ -1,0 +1,55 @@
+#include "framework/net/RecvSlab.h"
+
+#include "framework/net/BodyBufferPool.h"
+
+namespace CorvaFramework
+{
+
+void RecvSlab::Refill()
+{
+    if (m_SkipRefills > 0)
+    {
+        --m_SkipRefills;
+        return;
+    }
+    m_Pool.TakeSpares(kRefill, m_Packages, m_Buffers);
+    if (m_Packages.empty() && m_Buffers.empty())
+    {
+        m_SkipRefills = kRefill;
+    }
+}
+
+std::vector<uint8_t> RecvSlab::Alloc(size_t size)
+{
+    if (m_Buffers.empty())
+    {
+        Refill();
+    }
+    if (!m_Buffers.empty())
+    {
+        std::vector<uint8_t> last = std::move(m_Buffers.back());
+        m_Buffers.pop_back();
+        if (last.size() >= size)
+        {
+            return last;
+        }
+    }
+    return BodyBufferPool::NewBuffer(size);
+}
+
+PackagePtr RecvSlab::Lend(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer, size_t length)
+{
+    if (m_Packages.empty())
+    {
+        Refill();
+    }
+    std::unique_ptr<ProtocolPackage> package;
+    if (!m_Packages.empty())
+    {
+        package = std::move(m_Packages.back());
+        m_Packages.pop_back();
+    }
+    return m_Pool.Lend(std::move(package), moudleid, protocolid, std::move(buffer), length, true);
+}
+
+} // namespace CorvaFramework

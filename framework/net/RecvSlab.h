@@ -1,0 +1,41 @@
+#pragma once
+// The receive thread's own stock of spare packages and body buffers, refilled from the shared
+// receive pool under one lock for many frames at a time, so that cutting a frame takes no lock.
+// The main thread gives dispatched packages back in bulk (ProtocolPackagePool::ReturnAll); what the
+// stock still holds when the thread ends is freed with it.
+
+#include "framework/net/ProtocolPackagePool.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace CorvaFramework
+{
+
+class RecvSlab
+{
+public:
+    static constexpr size_t kRefill = 64;
+
+    explicit RecvSlab(ProtocolPackagePool& pool) : m_Pool(pool) {}
+
+    // As ProtocolPackagePool::Alloc: the last spare buffer when it holds size bytes (it is dropped
+    // otherwise), else a fresh one.
+    std::vector<uint8_t> Alloc(size_t size);
+    // As ProtocolPackagePool::PopByBufferLock.
+    PackagePtr Lend(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer, size_t length);
+
+private:
+    // Takes spares from the pool; after a refill that brought nothing, the next kRefill asks make new
+    // ones without asking the pool again, so a burst larger than the pool does not lock per frame.
+    void Refill();
+
+    ProtocolPackagePool& m_Pool;
+    std::vector<std::unique_ptr<ProtocolPackage>> m_Packages;
+    std::vector<std::vector<uint8_t>> m_Buffers;
+    size_t m_SkipRefills = 0;
+};
+
+} // namespace CorvaFramework
