@@ -26,6 +26,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "framework/app/DownloadServices.h"
 #include "framework/app/KernelModules.h"
 #include "framework/app/KernelServices.h"
 #include "framework/app/NativeServices.h"
@@ -263,6 +264,7 @@ void RegisterFrameworkClasses()
     CorvaFramework::NetModule::RegisterFactory();
     CorvaFramework::ConnectKernelServices();
     CorvaFramework::InstallNativeServices();
+    CorvaFramework::InstallDownloadServices();
     CorvaFramework::ConfigFileManager::ConnectServices();
     // The protocol's enumerations, so that their values show by name.
     NetworkProtocol::ProtocolEnums::Register();

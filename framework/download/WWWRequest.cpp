@@ -1,0 +1,54 @@
+#include "framework/download/WWWRequest.h"
+
+#include "framework/crypto/CryptoUtility.h"
+#include "framework/download/DownloadSettings.h"
+#include "framework/download/HttpTransfer.h"
+
+namespace CorvaFramework
+{
+
+WWWRequest::WWWRequest(std::string url, std::optional<uint32_t> crc) : m_Url(std::move(url)), m_Crc(crc)
+{
+    m_Thread = std::thread([this] { Run(); });
+}
+
+WWWRequest::~WWWRequest()
+{
+    m_Cancel = true;
+    if (m_Thread.joinable())
+    {
+        m_Thread.join();
+    }
+}
+
+void WWWRequest::Run()
+{
+    HttpRequest request;
+    request.url = m_Url;
+    request.connectTimeout = DownloadSettings::DownloadConnectTimeout();
+    request.stallTimeout = DownloadSettings::DownloadStallTimeout();
+    request.cancel = &m_Cancel;
+    const int64_t cap = DownloadSettings::MaxBodyBytes();
+    request.onData = [&](std::span<const uint8_t> piece) {
+        if (static_cast<int64_t>(m_Bytes.size() + piece.size()) > cap)
+        {
+            return false;
+        }
+        m_Bytes.insert(m_Bytes.end(), piece.begin(), piece.end());
+        return true;
+    };
+    const HttpResult result = HttpTransfer::Run(request);
+    if (!result.ok)
+    {
+        m_Error = result.error.empty() ? std::string("download failed") : result.error;
+        m_Bytes.clear();
+    }
+    else if (m_Crc && static_cast<uint32_t>(CryptoUtility::GetCRC32(m_Bytes)) != *m_Crc)
+    {
+        m_Error = "CRC mismatch";
+        m_Bytes.clear();
+    }
+    m_Done.store(true, std::memory_order_release);
+}
+
+} // namespace CorvaFramework
