@@ -198,6 +198,7 @@ HttpResult HttpTransfer::Run(const HttpRequest& request)
     exchange.lastActivity = start;
     CURLcode code = CURLE_OK;
     bool finished = false;
+    bool connected = false;
     while (!finished)
     {
         int running = 0;
@@ -226,8 +227,18 @@ HttpResult HttpTransfer::Run(const HttpRequest& request)
             return result;
         }
         const Clock::time_point now = Clock::now();
-        const auto grace = exchange.lastActivity == start ? request.connectTimeout : std::chrono::milliseconds(0);
-        if (now - exchange.lastActivity > request.stallTimeout + grace)
+        if (!connected)
+        {
+            // Connecting has its own limit; the stall limit counts from the connection on.
+            curl_off_t connectTime = 0;
+            curl_easy_getinfo(handle.easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+            connected = connectTime > 0;
+            if (connected && exchange.lastActivity == start)
+            {
+                exchange.lastActivity = now;
+            }
+        }
+        if (connected && now - exchange.lastActivity > request.stallTimeout)
         {
             result.timedOut = true;
             result.error = "nothing received for " + std::to_string(request.stallTimeout.count()) + " ms";
