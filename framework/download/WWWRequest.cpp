@@ -48,7 +48,17 @@ void WWWRequest::Run()
         m_Error = "CRC mismatch";
         m_Bytes.clear();
     }
-    m_Done.store(true, std::memory_order_release);
+    {
+        std::lock_guard<std::mutex> guard(m_DoneLock);
+        m_Done.store(true, std::memory_order_release);
+    }
+    m_DoneChanged.notify_all();
+}
+
+bool WWWRequest::WaitDone(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> guard(m_DoneLock);
+    return m_DoneChanged.wait_for(guard, timeout, [this] { return IsDone(); });
 }
 
 } // namespace CorvaFramework

@@ -4,6 +4,8 @@
 // the thread.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -24,6 +26,8 @@ public:
     WWWRequest& operator=(const WWWRequest&) = delete;
 
     bool IsDone() const { return m_Done.load(std::memory_order_acquire); }
+    // Blocks until done or the time-out passes (tests, shut-down); true when done.
+    bool WaitDone(std::chrono::milliseconds timeout);
     // Once done: the error text (empty on success) and the body.
     const std::string& Error() const { return m_Error; }
     const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
@@ -37,6 +41,8 @@ private:
     std::atomic<bool> m_Done{false};
     std::string m_Error;
     std::vector<uint8_t> m_Bytes;
+    std::mutex m_DoneLock;
+    std::condition_variable m_DoneChanged;
     std::thread m_Thread;
 };
 

@@ -190,6 +190,28 @@ void WWWUtility::HandlingPass()
     }
 }
 
+size_t WWWUtility::StartedCount() const
+{
+    size_t count = 0;
+    for (const auto& task : m_Tasks)
+    {
+        count += task->Request ? 1 : 0;
+    }
+    return count;
+}
+
+bool WWWUtility::WaitForStarted(std::chrono::milliseconds timeout)
+{
+    for (const auto& task : m_Tasks)
+    {
+        if (task->Request && !task->Request->WaitDone(timeout))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 void WWWQueue::Begin(std::function<void(WWWQueue&)> _endCall)
 {
     m_EndCall = std::move(_endCall);

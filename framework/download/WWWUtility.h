@@ -59,8 +59,11 @@ public:
     void AddRequest(const std::string& url, int version, OnLoadDataCall call, uint32_t crc);
     void AddRequest(const std::string& url, const std::array<uint32_t, 4>& hash, OnLoadDataCall call, uint32_t crc);
 
-    // Open tasks (tests).
+    // Open tasks, and those whose download has started (tests).
     size_t TaskCount() const { return m_Tasks.size(); }
+    size_t StartedCount() const;
+    // Blocks until every started download is done (tests); true when they are.
+    bool WaitForStarted(std::chrono::milliseconds timeout);
 
     void OnAwake() override;
     void OnReset() { m_LastUpdateTime = 0; }
