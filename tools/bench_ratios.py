@@ -21,6 +21,7 @@ GOALS = [
     ("BM_BehaviorTreeTick", "BM_BehaviorTreeTick_Baseline", 3.0),  # the same calls made directly
     ("AesDecrypt", "AesDecrypt_Baseline", 1.1),  # OpenSSL called directly on the same bytes
     ("ZipInflate", "ZipInflate_Baseline", 1.1),  # zlib called directly on the same bytes
+    ("BM_Download", "BM_Download_Baseline", 1.25),  # libcurl's easy interface: at least 0.8x its throughput
 ]
 
 
