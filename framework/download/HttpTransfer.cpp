@@ -238,6 +238,12 @@ HttpResult HttpTransfer::Run(const HttpRequest& request)
                 exchange.lastActivity = now;
             }
         }
+        if (request.headTimeout && !exchange.headSeen && now - start > *request.headTimeout)
+        {
+            result.timedOut = true;
+            result.error = "no answer within " + std::to_string(request.headTimeout->count()) + " ms";
+            return result;
+        }
         if (connected && now - exchange.lastActivity > request.stallTimeout)
         {
             result.timedOut = true;

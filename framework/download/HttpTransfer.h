@@ -29,6 +29,8 @@ struct HttpRequest
     std::optional<std::pair<int64_t, int64_t>> range;
     std::chrono::milliseconds connectTimeout{10000};
     std::chrono::milliseconds stallTimeout{30000};
+    // When set, the answer's head must be in this long after the start.
+    std::optional<std::chrono::milliseconds> headTimeout;
     // Ends the exchange once set (checked at least every poll slice).
     const std::atomic<bool>* cancel = nullptr;
     // Called once the answer's head is in, with its status and announced length (-1 when none); false
