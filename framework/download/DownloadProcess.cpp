@@ -24,12 +24,6 @@ using Log = DownloadModule::eLogType;
 constexpr std::chrono::milliseconds kHoldBackSlice{20};
 constexpr std::chrono::milliseconds kAfterTask{10};
 
-int64_t NowTicks()
-{
-    using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
-    return std::chrono::duration_cast<Ticks>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 const char* WebStatus(const HttpResult& result)
 {
     if (result.status >= 400)
@@ -85,22 +79,13 @@ bool DownloadProcess::Download(int64_t taskID, const std::string& fileName, int6
                                DownloadTask::OnThreadHandleData handleDataDel, const std::string& savePath,
                                uint32_t retryCount, int64_t beginBlock, int64_t endBlock)
 {
-    if (fileSize > 0 && beginBlock >= 0 && beginBlock >= endBlock)
+    if (IsImpossibleRange(fileSize, beginBlock, endBlock))
     {
         DownloadModule::Printf(PID(), Log::Error, "{0} . File segment error requested to download!", fileName);
         return false;
     }
-    DownloadTask task;
-    task.TaskID = taskID;
-    task.FileName = fileName;
-    task.FileSize = fileSize;
-    task.BeginBlock = beginBlock == -1 ? 0 : beginBlock;
-    task.EndBlock = beginBlock == -1 ? fileSize - 1 : endBlock;
-    task.Urls = std::move(urls);
-    task.RetryCount = retryCount;
-    task.EventHandler = std::move(eventHandler);
-    task.HandleDataDel = std::move(handleDataDel);
-    task.SavePath = savePath;
+    DownloadTask task = MakeDownloadTask(taskID, fileName, fileSize, std::move(urls), std::move(eventHandler),
+                                         std::move(handleDataDel), savePath, retryCount, beginBlock, endBlock);
     {
         std::lock_guard<std::mutex> guard(m_TaskLock);
         m_Task.push_back(std::move(task));
@@ -133,12 +118,6 @@ void DownloadProcess::Reset()
 bool DownloadProcess::IsUrlStartedByHttps(const std::string& url)
 {
     return HttpTransfer::IsHttps(url);
-}
-
-bool DownloadProcess::IsRetryDue(int64_t spanTicks, int64_t nowTicks)
-{
-    constexpr int64_t kTicksPerMillisecond = 10000;
-    return (nowTicks - spanTicks) / kTicksPerMillisecond > 100;
 }
 
 int DownloadProcess::TaskCount() const
@@ -196,16 +175,7 @@ void DownloadProcess::Loop()
                 }
                 continue;
             }
-            const int64_t now = NowTicks();
-            for (size_t i = m_FaildTask.size(); i-- > 0;)
-            {
-                if (IsRetryDue(m_FaildTask[i].Span, now))
-                {
-                    std::lock_guard<std::mutex> guard(m_TaskLock);
-                    m_Task.push_back(std::move(m_FaildTask[i].TaskBody));
-                    m_FaildTask.erase(m_FaildTask.begin() + static_cast<std::ptrdiff_t>(i));
-                }
-            }
+            MoveDueTasks(m_FaildTask, m_Task, m_TaskLock);
             faild.unlock();
             if (TaskCount() == 0)
             {
@@ -308,7 +278,7 @@ void DownloadProcess::RunPass(DownloadTask& task)
     {
         DownloadModule::Printf(PID(), Log::Log, "{0} download retry : {1} . ", UrlForLog(url), task.CurrentRetryCount);
         std::lock_guard<std::mutex> guard(m_FaildLock);
-        m_FaildTask.push_back(DownloadFaildTask{task, NowTicks()});
+        m_FaildTask.push_back(DownloadFaildTask{task, DownloadFaildTask::NowTicks()});
         return;
     }
     DownloadModule::Printf(PID(), Log::Error, "{0} retry download is still downloaded after {1} count . ", fileName,

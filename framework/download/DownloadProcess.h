@@ -50,8 +50,6 @@ public:
     static bool IsUrlStartedByHttps(const std::string& url);
     // The length the server announces for the address (-1 without one); 0 on failure.
     bool GetSize(const std::string& url, int64_t& size);
-    // A put-aside task is due once more than 100 ms have passed since it was put aside.
-    static bool IsRetryDue(int64_t spanTicks, int64_t nowTicks);
 
     int PID() const { return m_PID.load(); }
     int TaskCount() const;

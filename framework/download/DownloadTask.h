@@ -3,8 +3,10 @@
 // interface and the data hook.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,8 +55,29 @@ struct DownloadTask
 struct DownloadFaildTask
 {
     DownloadTask TaskBody;
-    // The local clock's ticks (100 ns since the year 1) when the task was put aside.
+    // The clock's ticks (100 ns) when the task was put aside; a monotonic clock, so that a change of the
+    // local time does not hold a retry back or rush it.
     int64_t Span = 0;
+
+    static int64_t NowTicks();
+    // Due once more than 100 ms have passed in total since it was put aside.
+    static bool IsDue(int64_t spanTicks, int64_t nowTicks) { return (nowTicks - spanTicks) / 10000 > 100; }
 };
+
+// Moves the due put-aside tasks (walked from the last to the first) to the end of the queue, taking the
+// queue's lock for each; the caller holds the put-aside list's lock.
+void MoveDueTasks(std::vector<DownloadFaildTask>& faild, std::deque<DownloadTask>& queue, std::mutex& queueLock);
+
+// A range that can never be fetched: a size given, and a first byte at or after the last.
+inline bool IsImpossibleRange(int64_t fileSize, int64_t beginBlock, int64_t endBlock)
+{
+    return fileSize > 0 && beginBlock >= 0 && beginBlock >= endBlock;
+}
+
+// The task of a request: a beginBlock of exactly -1 asks for the whole file (0 to fileSize - 1).
+DownloadTask MakeDownloadTask(int64_t taskID, const std::string& fileName, int64_t fileSize,
+                              std::vector<std::string> urls, std::shared_ptr<IDownloadEventHandler> eventHandler,
+                              DownloadTask::OnThreadHandleData handleDataDel, const std::string& savePath,
+                              uint32_t retryCount, int64_t beginBlock, int64_t endBlock);
 
 } // namespace CorvaFramework

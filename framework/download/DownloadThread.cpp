@@ -19,17 +19,6 @@ constexpr std::chrono::milliseconds kFullPause{20};
 constexpr std::chrono::milliseconds kProgressStep{25};
 constexpr int kMaxInFlight = 8;
 
-int64_t NowTicks()
-{
-    using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
-    return std::chrono::duration_cast<Ticks>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-bool IsDue(int64_t span, int64_t now)
-{
-    return (now - span) / 10000 > 100;
-}
-
 } // namespace
 
 DownloadAsyncState::DownloadAsyncState(const DownloadTask& task)
@@ -207,22 +196,13 @@ bool DownloadThread::Download(int64_t taskID, const std::string& fileName, int64
                               DownloadTask::OnThreadHandleData handlerDataDel, const std::string& savePath,
                               uint32_t retryCount, int64_t beginBlock, int64_t endBlock)
 {
-    if (fileSize > 0 && beginBlock >= 0 && beginBlock >= endBlock)
+    if (IsImpossibleRange(fileSize, beginBlock, endBlock))
     {
         CDebug::LogError("{0} . File segment error requested to download!", fileName);
         return false;
     }
-    DownloadTask task;
-    task.TaskID = taskID;
-    task.FileName = fileName;
-    task.FileSize = fileSize;
-    task.BeginBlock = beginBlock == -1 ? 0 : beginBlock;
-    task.EndBlock = beginBlock == -1 ? fileSize - 1 : endBlock;
-    task.Urls = std::move(urls);
-    task.RetryCount = retryCount;
-    task.EventHandler = std::move(eventHandler);
-    task.HandleDataDel = std::move(handlerDataDel); // kept, never called
-    task.SavePath = savePath;
+    DownloadTask task = MakeDownloadTask(taskID, fileName, fileSize, std::move(urls), std::move(eventHandler),
+                                         std::move(handlerDataDel) /* kept, never called */, savePath, retryCount, beginBlock, endBlock);
     {
         std::lock_guard<std::mutex> guard(m_TasksLock);
         m_Tasks.push_back(std::move(task));
@@ -257,16 +237,7 @@ void DownloadThread::OnThreadDownload()
         JoinEnded();
         {
             std::lock_guard<std::mutex> failed(m_FailedLock);
-            const int64_t now = NowTicks();
-            for (size_t i = m_FailedTasks.size(); i-- > 0;)
-            {
-                if (IsDue(m_FailedTasks[i].Span, now))
-                {
-                    std::lock_guard<std::mutex> guard(m_TasksLock);
-                    m_Tasks.push_back(std::move(m_FailedTasks[i].TaskBody));
-                    m_FailedTasks.erase(m_FailedTasks.begin() + static_cast<std::ptrdiff_t>(i));
-                }
-            }
+            MoveDueTasks(m_FailedTasks, m_Tasks, m_TasksLock);
         }
         bool hasTask = false;
         {
@@ -478,7 +449,7 @@ void DownloadThread::AddFailedTask(const DownloadTask& task)
 {
     {
         std::lock_guard<std::mutex> guard(m_FailedLock);
-        m_FailedTasks.push_back(DownloadFaildTask{task, NowTicks()});
+        m_FailedTasks.push_back(DownloadFaildTask{task, DownloadFaildTask::NowTicks()});
     }
     m_DownloadEvent.Set();
 }

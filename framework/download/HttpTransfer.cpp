@@ -280,6 +280,18 @@ HttpResult HttpTransfer::Run(const HttpRequest& request)
     return result;
 }
 
+std::function<bool(std::span<const uint8_t>)> HttpTransfer::CollectInto(std::vector<uint8_t>& into, int64_t cap)
+{
+    return [&into, cap](std::span<const uint8_t> piece) {
+        if (static_cast<int64_t>(into.size() + piece.size()) > cap)
+        {
+            return false;
+        }
+        into.insert(into.end(), piece.begin(), piece.end());
+        return true;
+    };
+}
+
 std::string HttpTransfer::LogAddress(std::string_view url)
 {
     const size_t cut = url.find_first_of("?#");

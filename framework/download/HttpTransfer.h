@@ -59,6 +59,8 @@ public:
 
     // The address without its query and fragment, for log lines (queries carry passwords and tokens).
     static std::string LogAddress(std::string_view url);
+    // An onData that appends to `into` and fails once it would pass `cap` bytes.
+    static std::function<bool(std::span<const uint8_t>)> CollectInto(std::vector<uint8_t>& into, int64_t cap);
     // The lower-cased scheme is exactly "https".
     static bool IsHttps(std::string_view url);
 };

@@ -28,15 +28,7 @@ void WWWRequest::Run()
     request.connectTimeout = DownloadSettings::DownloadConnectTimeout();
     request.stallTimeout = DownloadSettings::DownloadStallTimeout();
     request.cancel = &m_Cancel;
-    const int64_t cap = DownloadSettings::MaxBodyBytes();
-    request.onData = [&](std::span<const uint8_t> piece) {
-        if (static_cast<int64_t>(m_Bytes.size() + piece.size()) > cap)
-        {
-            return false;
-        }
-        m_Bytes.insert(m_Bytes.end(), piece.begin(), piece.end());
-        return true;
-    };
+    request.onData = HttpTransfer::CollectInto(m_Bytes, DownloadSettings::MaxBodyBytes());
     const HttpResult result = HttpTransfer::Run(request);
     if (!result.ok)
     {

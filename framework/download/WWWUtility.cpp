@@ -81,41 +81,41 @@ WWWUtility::WWWTask& WWWUtility::Open(const std::string& url, OnLoadDataCall cal
     return *m_Tasks.back();
 }
 
-void WWWUtility::AddRequest(const std::string& url, OnLoadDataCall call)
+WWWUtility::WWWTask* WWWUtility::Add(const std::string& url, OnLoadDataCall call)
 {
+    // An open task of the address takes the callback and keeps its kind.
     if (WWWTask* open = Find(url))
     {
         open->CallBack.push_back(std::move(call));
-        return;
+        return nullptr;
     }
-    Open(url, std::move(call));
+    return &Open(url, std::move(call));
+}
+
+void WWWUtility::AddRequest(const std::string& url, OnLoadDataCall call)
+{
+    Add(url, std::move(call));
 }
 
 void WWWUtility::AddRequest(const std::string& url, int version, OnLoadDataCall call, uint32_t crc)
 {
-    if (WWWTask* open = Find(url))
+    if (WWWTask* task = Add(url, std::move(call)))
     {
-        open->CallBack.push_back(std::move(call));
-        return;
+        task->Type = WWWTask::OPType::VC;
+        task->Version = version;
+        task->CRC = crc;
     }
-    WWWTask& task = Open(url, std::move(call));
-    task.Type = WWWTask::OPType::VC;
-    task.Version = version;
-    task.CRC = crc;
 }
 
 void WWWUtility::AddRequest(const std::string& url, const std::array<uint32_t, 4>& hash, OnLoadDataCall call,
                             uint32_t crc)
 {
-    if (WWWTask* open = Find(url))
+    if (WWWTask* task = Add(url, std::move(call)))
     {
-        open->CallBack.push_back(std::move(call));
-        return;
+        task->Type = WWWTask::OPType::HC;
+        task->Hash = hash;
+        task->CRC = crc;
     }
-    WWWTask& task = Open(url, std::move(call));
-    task.Type = WWWTask::OPType::HC;
-    task.Hash = hash;
-    task.CRC = crc;
 }
 
 Platform::Routine WWWUtility::OnProcess()

@@ -72,6 +72,8 @@ public:
 private:
     WWWTask* Find(const std::string& url);
     WWWTask& Open(const std::string& url, OnLoadDataCall call);
+    // The new task, or none when an open one took the callback.
+    WWWTask* Add(const std::string& url, OnLoadDataCall call);
     Platform::Routine OnProcess();
     void HandlingPass();
 

@@ -388,15 +388,7 @@ void WebRequestModule::Exchange(WebRequestObj& request)
             throw std::runtime_error("unknown text encoding " + request.m_Encoding);
         }
         std::vector<uint8_t> body;
-        const int64_t cap = DownloadSettings::MaxBodyBytes();
-        http.onData = [&](std::span<const uint8_t> piece) {
-            if (static_cast<int64_t>(body.size() + piece.size()) > cap)
-            {
-                return false;
-            }
-            body.insert(body.end(), piece.begin(), piece.end());
-            return true;
-        };
+        http.onData = HttpTransfer::CollectInto(body, DownloadSettings::MaxBodyBytes());
         const HttpResult result = HttpTransfer::Run(http);
         if (!result.ok)
         {

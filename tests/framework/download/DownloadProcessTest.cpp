@@ -214,7 +214,7 @@ TEST(DownloadRetryDue, IsDueOnceTheTotalElapsedTimePasses100Milliseconds)
     for (const Case c : {Case{50 * ms, false}, Case{100 * ms, false}, Case{150 * ms, true}, Case{1050 * ms, true},
                          Case{2010 * ms, true}})
     {
-        EXPECT_EQ(DownloadProcess::IsRetryDue(1000 * ms, 1000 * ms + c.elapsed), c.due) << c.elapsed / ms;
+        EXPECT_EQ(DownloadFaildTask::IsDue(1000 * ms, 1000 * ms + c.elapsed), c.due) << c.elapsed / ms;
     }
 }
 
