@@ -274,8 +274,9 @@ void DownloadThread::OnThreadDownload()
         }
         bool empty = false;
         {
-            std::lock_guard<std::mutex> tasks(m_TasksLock);
+            // The put-aside list's lock first, as when due tasks move to the queue.
             std::lock_guard<std::mutex> failed(m_FailedLock);
+            std::lock_guard<std::mutex> tasks(m_TasksLock);
             // Attempts in flight wake the dispatcher when they end.
             empty = m_Tasks.empty() && m_FailedTasks.empty();
             if (empty && !m_Cancel)

@@ -331,12 +331,21 @@ bool WebRequestModule::OnChoosePOSTMethod(const std::string& _Url)
 void WebRequestModule::RequestPostThread(const std::shared_ptr<std::atomic<bool>>& done)
 {
     {
-        std::lock_guard<std::mutex> work(m_WorkQueueLock);
+        // The processing lock first, then the slot queue's, as the dispatcher takes them when it places a
+        // request. Whichever worker gets the lock serves the oldest slot, so exchanges keep their order.
         std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
-        if (!m_ProcessingID.empty() && !m_Quit)
+        bool serve = false;
         {
-            m_CurProcessingID = m_ProcessingID.front();
-            m_ProcessingID.pop();
+            std::lock_guard<std::mutex> work(m_WorkQueueLock);
+            serve = !m_ProcessingID.empty() && !m_Quit;
+            if (serve)
+            {
+                m_CurProcessingID = m_ProcessingID.front();
+                m_ProcessingID.pop();
+            }
+        }
+        if (serve)
+        {
             auto placed = m_ReqProcessingPool.find(m_CurProcessingID);
             if (placed != m_ReqProcessingPool.end())
             {
