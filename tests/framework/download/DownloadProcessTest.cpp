@@ -8,6 +8,7 @@
 #include "framework/download/DownloadModule.h"
 #include "framework/log/CDebug.h"
 #include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/download/DownloadTestSupport.h"
 
 using namespace CorvaFramework;
@@ -218,12 +219,79 @@ TEST(DownloadRetryDue, IsDueOnceTheTotalElapsedTimePasses100Milliseconds)
     }
 }
 
-TEST(DownloadModuleUrls, DownloadUrlSplitsAfterTheLastSlashAndRecordsGoToTheLastProcess)
+TEST(DownloadModuleUrls, TheDefaultMirrorAndTheSecureScheme)
 {
     EXPECT_EQ(DownloadModule::Urls(), std::vector<std::string>{DownloadModule::DefaultMirror()});
     EXPECT_NE(DownloadModule::DefaultMirror().find(":9888/download/qvtestfull/0_19_0104_20780/"), std::string::npos);
     EXPECT_TRUE(DownloadProcess::IsUrlStartedByHttps("HTTPS://host/a"));
     EXPECT_FALSE(DownloadProcess::IsUrlStartedByHttps("http://host/https/a"));
+}
+
+} // namespace
+
+namespace
+{
+
+class DownloadModuleFolderTest : public CorvaTest::EngineTest
+{
+protected:
+    DownloadModuleFolderTest()
+    {
+        m_Served.Put("Scene/map/a.bin", Pattern(5000));
+        m_Served.Put("voice/r.amr", Pattern(300));
+        DownloadModule::StartUp();
+        DownloadModule::SetUrls({m_Served.Http()});
+        DownloadModule::SetPathTypeSource({[](int) { return std::string("/Sc.ene"); }, [](int) { return std::string("Scene"); }});
+    }
+    ~DownloadModuleFolderTest() override
+    {
+        DownloadModule::End();
+        DownloadModule::SetPathTypeSource({});
+        ClassState::ResetAll();
+    }
+
+    Served m_Served;
+};
+
+TEST_F(DownloadModuleFolderTest, AResourceIsFetchedUnderItsConfiguredFolderIntoThePersistentFolder)
+{
+    CorvaTest::CDebugCapture log;
+    std::string path = "D:\\work\\Scene\\map\\a.bin";
+    auto handler = std::make_shared<RecordingHandler>();
+    DownloadModule::DownloadResourceByPathType(3, "a.bin", path, handler, nullptr, 2, "", 1, -1, 0);
+    const std::string persistent = harness.PersistentDataPath().string();
+    EXPECT_EQ(path, persistent + "Scene/map/a.bin");
+    ASSERT_TRUE(handler->WaitEnded());
+    EXPECT_EQ(handler->Succeeded(), std::vector<int64_t>{3});
+    EXPECT_EQ(ReadAll(path), Pattern(5000));
+    EXPECT_EQ(CountRequests(m_Served.Peer(), "GET /Scene/map/a.bin bytes=0-4999"), 1u);
+    EXPECT_EQ(log.Texts().front(), "动态去下载 ： a.bin , PathType : Scene ");
+
+    // A folder name that does not occur keeps the whole path.
+    std::string other = "x/other/b.bin";
+    DownloadModule::DownloadResourceByPathType(4, "b.bin", other, nullptr, nullptr, 2, "", 1, -1, 0);
+    EXPECT_EQ(other, persistent + "x/other/b.bin");
+}
+
+TEST_F(DownloadModuleFolderTest, AVoiceRecordGoesToTheLastProcessAndTheRecordFolder)
+{
+    auto handler = std::make_shared<RecordingHandler>();
+    DownloadModule::DownloadRecord(5, "r.amr", m_Served.Http() + "voice/", handler, "", nullptr, 1, 0, -1, 0);
+    ASSERT_TRUE(handler->WaitEnded());
+    EXPECT_EQ(handler->Succeeded(), std::vector<int64_t>{5});
+    EXPECT_EQ(ReadAll(harness.PersistentDataPath() / "Record" / "r.amr"), Pattern(300));
+    // The general processes never took it; Download never picks the last one.
+    EXPECT_EQ(DownloadModule::Process(2)->TaskCount(), 0);
+}
+
+TEST_F(DownloadModuleFolderTest, DownloadUrlSplitsTheAddressAfterItsLastSlash)
+{
+    auto handler = std::make_shared<RecordingHandler>();
+    const std::string folder = (harness.PersistentDataPath() / "u").string() + "/";
+    DownloadModule::DownloadUrl(6, m_Served.Http() + "voice/r.amr", 0, handler, nullptr, folder, 1, -1, 0, false);
+    ASSERT_TRUE(handler->WaitEnded());
+    EXPECT_EQ(handler->File(), "r.amr");
+    EXPECT_EQ(ReadAll(folder + "r.amr"), Pattern(300));
 }
 
 } // namespace
