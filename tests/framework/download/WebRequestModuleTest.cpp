@@ -112,6 +112,22 @@ TEST_F(WebRequestModuleTest, SixRequestsAreServedInOrderWithAtMostFivePlaced)
     }
 }
 
+TEST_F(WebRequestModuleTest, SlotsKeptByRequestsWithoutCallbackAreFreedByTheResponseTimer)
+{
+    Settings quickTimer("webrequest.response.timeout.ms = 50\n");
+    WebRequestModule module;
+    // Five answered requests without a callback keep all five slots; the sixth gets a slot, and its
+    // answer, only once the response timer has freed one.
+    for (int i = 0; i < 5; ++i)
+    {
+        module.AddRequest(m_Served.Http() + "echo/" + std::to_string(i), "", nullptr, "", "utf-8");
+    }
+    module.AddRequest(m_Served.Http() + "echo/last", "", m_Answers.Call(5), "", "utf-8");
+    const auto answers = m_Answers.Wait(1);
+    EXPECT_NE(answers[0].second.find("path /echo/last"), std::string::npos);
+    EXPECT_LE(module.MostProcessingAtOnce(), WebRequestModule::MAX_THREAD);
+}
+
 TEST_F(WebRequestModuleTest, FailuresAnswerTheEmptyTextOnce)
 {
     Settings untrusted("webrequest.stall.timeout.ms = 200\n");
