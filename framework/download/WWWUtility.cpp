@@ -170,7 +170,12 @@ void WWWUtility::HandlingPass()
                 }
             }
             m_TempKeyIterators.push_back(i);
+            if (!error.empty())
+            {
+                continue;
+            }
         }
+        // Bounds the downloads running at once; a failed task does not count here.
         if (static_cast<int>(i) > ProfilerModule::FileBCRefValue())
         {
             break;
