@@ -32,6 +32,14 @@ ModuleState& State()
     static ModuleState* state = [] {
         static ModuleState s;
         ClassState::Register([] {
+            // Every worker ends before any process goes: the others still read the task counts.
+            for (auto& process : s.handle)
+            {
+                if (process)
+                {
+                    process->Reset();
+                }
+            }
             for (auto& process : s.handle)
             {
                 process.reset();

@@ -126,17 +126,6 @@ int DownloadProcess::TaskCount() const
     return static_cast<int>(m_Task.size());
 }
 
-size_t DownloadProcess::FaildTaskCount() const
-{
-    std::lock_guard<std::mutex> guard(m_FaildLock);
-    return m_FaildTask.size();
-}
-
-bool DownloadProcess::WaitUntilDone(std::chrono::milliseconds timeout)
-{
-    return m_DoneEvent.WaitFor(timeout);
-}
-
 void DownloadProcess::HoldBack()
 {
     if (!m_Cancel)

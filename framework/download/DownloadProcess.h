@@ -54,10 +54,6 @@ public:
     int PID() const { return m_PID.load(); }
     int TaskCount() const;
     Status ProcessStatus() const { return m_Status.load(); }
-    // Put-aside tasks (for tests and the connection limit's view).
-    size_t FaildTaskCount() const;
-    // Blocks until the worker has run out of work once after this call's start (tests, shut-down).
-    bool WaitUntilDone(std::chrono::milliseconds timeout);
 
     // The update manager's version text, sent to the second base address.
     static constexpr const char* VersionString = "0625";
