@@ -27,6 +27,7 @@ GOALS = [
     ("BM_TableRowsXml", "BM_TableRowsXml_Baseline", 2.0),  # pugixml alone on the same file
     ("BM_TableRowsBinary", "BM_TableRowsBinary_Baseline", 6.0),  # AES decryption plus a copy of the bytes
     ("BM_TableRowsPeakMemory", "BM_TableRowsPeakMemory_Baseline", 3.0),  # the decoded rows' own size
+    ("BM_Download", "BM_Download_Baseline", 1.25),  # libcurl's easy interface: at least 0.8x its throughput
 ]
 
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "framework/app/DeviceServices.h"
+#include "framework/app/DownloadServices.h"
 #include "framework/app/KernelModules.h"
 #include "framework/app/KernelServices.h"
 #include "framework/app/NativeServices.h"
@@ -267,6 +268,7 @@ void RegisterFrameworkClasses()
     CorvaFramework::ConnectKernelServices();
     CorvaFramework::InstallNativeServices();
     CorvaFramework::InstallDeviceServices();
+    CorvaFramework::InstallDownloadServices();
     CorvaFramework::ConfigFileManager::ConnectServices();
     // The protocol's enumerations, so that their values show by name.
     NetworkProtocol::ProtocolEnums::Register();

@@ -1,0 +1,141 @@
+// A 64 MiB download through the download module from the local HTTP peer (range request, progress
+// callbacks, temporary file renamed into place) against libcurl's easy interface fetching the same
+// file from the same peer straight into a file, in the same run.
+#include "framework/download/DownloadModule.h"
+#include "tests/fixtures/httppeer/HttpPeer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <curl/curl.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace CorvaFramework;
+namespace fs = std::filesystem;
+
+constexpr int64_t kFileBytes = 64ll * 1024 * 1024;
+
+// The served folder, the save folder and the peer, made once for the run.
+struct Stage
+{
+    fs::path root = fs::temp_directory_path() / ("corva-bench-download-" + std::to_string(::getpid()));
+    fs::path served = root / "served";
+    fs::path saved = root / "saved";
+    std::unique_ptr<CorvaTest::HttpPeer> peer;
+
+    Stage()
+    {
+        fs::create_directories(served);
+        fs::create_directories(saved);
+        std::vector<char> bytes(static_cast<size_t>(kFileBytes));
+        for (size_t i = 0; i < bytes.size(); ++i)
+        {
+            bytes[i] = static_cast<char>(i * 31 + (i >> 12));
+        }
+        std::ofstream(served / "big.bin", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        peer = std::make_unique<CorvaTest::HttpPeer>(served.string());
+    }
+    ~Stage()
+    {
+        peer.reset();
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+};
+
+Stage& TheStage()
+{
+    static Stage stage;
+    return stage;
+}
+
+class Waiter final : public IDownloadEventHandler
+{
+public:
+    void OnDownloadProcess(int64_t, const std::string&, int, int) override {}
+    void OnDownloadSucessed(int64_t, const std::string&, const std::vector<uint8_t>& data) override { End(data.size()); }
+    void OnDownloadFailed(int64_t, const std::string&) override { End(0); }
+    size_t Wait()
+    {
+        std::unique_lock<std::mutex> guard(m_Lock);
+        m_Changed.wait(guard, [this] { return m_Ended; });
+        return m_Bytes;
+    }
+
+private:
+    void End(size_t bytes)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Ended = true;
+        m_Bytes = bytes;
+        m_Changed.notify_all();
+    }
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    bool m_Ended = false;
+    size_t m_Bytes = 0;
+};
+
+void BM_Download(benchmark::State& state)
+{
+    Stage& stage = TheStage();
+    DownloadModule::StartUp();
+    const std::string folder = (stage.saved / "module").string() + "/";
+    for (auto _ : state)
+    {
+        auto waiter = std::make_shared<Waiter>();
+        DownloadModule::Download(1, "big.bin", kFileBytes, {stage.peer->HttpBase()}, waiter, nullptr, folder, 1, -1, 0,
+                                 false);
+        if (waiter->Wait() != static_cast<size_t>(kFileBytes))
+        {
+            state.SkipWithError("the download failed");
+            break;
+        }
+    }
+    DownloadModule::End();
+    state.SetBytesProcessed(state.iterations() * kFileBytes);
+}
+BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* file)
+{
+    return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+}
+
+void BM_Download_Baseline(benchmark::State& state)
+{
+    Stage& stage = TheStage();
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    const std::string url = stage.peer->HttpBase() + "big.bin";
+    const std::string path = (stage.saved / "curl.bin").string();
+    for (auto _ : state)
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        CURL* easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteToFile);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
+        const CURLcode code = curl_easy_perform(easy);
+        curl_easy_cleanup(easy);
+        std::fclose(file);
+        if (code != CURLE_OK)
+        {
+            state.SkipWithError("curl failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * kFileBytes);
+}
+BENCHMARK(BM_Download_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

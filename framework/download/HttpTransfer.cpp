@@ -1,0 +1,312 @@
+#include "framework/download/HttpTransfer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include <curl/curl.h>
+
+#include "framework/download/DownloadSettings.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+
+// How often a running exchange looks at its cancel flag and its stall limit.
+constexpr int kPollSliceMs = 20;
+
+using Clock = std::chrono::steady_clock;
+
+void GlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Exchange
+{
+    const HttpRequest* request = nullptr;
+    HttpResult* result = nullptr;
+    CURL* easy = nullptr;
+    Clock::time_point lastActivity;
+    bool headSeen = false;
+    bool headStopped = false;
+    bool dataRefused = false;
+
+    // Runs onHead once, when the first body byte (or the end) arrives after the final head.
+    bool DeliverHead()
+    {
+        if (headSeen)
+        {
+            return !headStopped;
+        }
+        headSeen = true;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_off_t length = -1;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        result->status = status;
+        result->contentLength = length;
+        if (status >= 400)
+        {
+            return false;
+        }
+        if (request->onHead && !request->onHead(status, length))
+        {
+            headStopped = true;
+            return false;
+        }
+        return true;
+    }
+};
+
+size_t OnHeaderLine(char* data, size_t size, size_t count, void* user)
+{
+    auto* exchange = static_cast<Exchange*>(user);
+    exchange->lastActivity = Clock::now();
+    const size_t bytes = size * count;
+    // The empty line ends a head; a final (non-1xx) head lets the caller look at it before the body.
+    if (bytes <= 2 && (bytes == 0 || data[0] == '\r' || data[0] == '\n'))
+    {
+        long status = 0;
+        curl_easy_getinfo(exchange->easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 200 && !exchange->DeliverHead())
+        {
+            return 0;
+        }
+    }
+    return bytes;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* exchange = static_cast<Exchange*>(user);
+    exchange->lastActivity = Clock::now();
+    const size_t bytes = size * count;
+    if (!exchange->DeliverHead())
+    {
+        return CURL_WRITEFUNC_ERROR;
+    }
+    if (exchange->request->onData &&
+        !exchange->request->onData(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data), bytes)))
+    {
+        exchange->dataRefused = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    return bytes;
+}
+
+struct EasyHandle
+{
+    CURL* easy = curl_easy_init();
+    curl_slist* headers = nullptr;
+    ~EasyHandle()
+    {
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(easy);
+    }
+};
+
+struct MultiHandle
+{
+    CURLM* multi = curl_multi_init();
+    CURL* attached = nullptr;
+    ~MultiHandle()
+    {
+        if (attached != nullptr)
+        {
+            curl_multi_remove_handle(multi, attached);
+        }
+        curl_multi_cleanup(multi);
+    }
+};
+
+void Configure(EasyHandle& handle, const HttpRequest& request, Exchange& exchange)
+{
+    CURL* easy = handle.easy;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    const std::string trust = DownloadSettings::TrustFile();
+    if (!trust.empty())
+    {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, trust.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeaderLine);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024L);
+    if (request.method == "POST")
+    {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        const std::string& body = request.body ? *request.body : std::string();
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
+    }
+    else if (request.method == "HEAD")
+    {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    }
+    else if (request.method != "GET")
+    {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
+    if (request.range)
+    {
+        const std::string range =
+            std::to_string(request.range->first) + "-" + std::to_string(request.range->second);
+        curl_easy_setopt(easy, CURLOPT_RANGE, range.c_str());
+    }
+    for (const auto& [key, value] : request.headers)
+    {
+        handle.headers = curl_slist_append(handle.headers, (key + ": " + value).c_str());
+    }
+    if (handle.headers != nullptr)
+    {
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, handle.headers);
+    }
+}
+
+} // namespace
+
+HttpResult HttpTransfer::Run(const HttpRequest& request)
+{
+    GlobalInit();
+    HttpResult result;
+    EasyHandle handle;
+    MultiHandle multi;
+    if (handle.easy == nullptr || multi.multi == nullptr)
+    {
+        result.error = "cannot create an HTTP handle";
+        return result;
+    }
+    Exchange exchange;
+    exchange.request = &request;
+    exchange.result = &result;
+    exchange.easy = handle.easy;
+    Configure(handle, request, exchange);
+    curl_multi_add_handle(multi.multi, handle.easy);
+    multi.attached = handle.easy;
+
+    const Clock::time_point start = Clock::now();
+    exchange.lastActivity = start;
+    CURLcode code = CURLE_OK;
+    bool finished = false;
+    bool connected = false;
+    while (!finished)
+    {
+        int running = 0;
+        if (curl_multi_perform(multi.multi, &running) != CURLM_OK)
+        {
+            result.error = "the HTTP engine failed";
+            return result;
+        }
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi.multi, &queued))
+        {
+            if (message->msg == CURLMSG_DONE)
+            {
+                code = message->data.result;
+                finished = true;
+            }
+        }
+        if (finished)
+        {
+            break;
+        }
+        if (request.cancel != nullptr && request.cancel->load(std::memory_order_acquire))
+        {
+            result.cancelled = true;
+            result.error = "cancelled";
+            return result;
+        }
+        const Clock::time_point now = Clock::now();
+        if (!connected)
+        {
+            // Connecting has its own limit; the stall limit counts from the connection on.
+            curl_off_t connectTime = 0;
+            curl_easy_getinfo(handle.easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+            connected = connectTime > 0;
+            if (connected && exchange.lastActivity == start)
+            {
+                exchange.lastActivity = now;
+            }
+        }
+        if (request.headTimeout && !exchange.headSeen && now - start > *request.headTimeout)
+        {
+            result.timedOut = true;
+            result.error = "no answer within " + std::to_string(request.headTimeout->count()) + " ms";
+            return result;
+        }
+        if (connected && now - exchange.lastActivity > request.stallTimeout)
+        {
+            result.timedOut = true;
+            result.error = "nothing received for " + std::to_string(request.stallTimeout.count()) + " ms";
+            return result;
+        }
+        curl_multi_poll(multi.multi, nullptr, 0, kPollSliceMs, nullptr);
+    }
+    if (code == CURLE_OK && !exchange.headSeen)
+    {
+        // An empty body: the head is delivered at the end.
+        if (!exchange.DeliverHead() && !exchange.headStopped)
+        {
+            code = CURLE_HTTP_RETURNED_ERROR;
+        }
+    }
+    if (exchange.headStopped)
+    {
+        result.ok = true;
+        return result;
+    }
+    if (result.status >= 400)
+    {
+        result.error = "HTTP status " + std::to_string(result.status);
+        return result;
+    }
+    if (code != CURLE_OK)
+    {
+        result.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+        result.error = exchange.dataRefused ? "the receiver refused the data" : curl_easy_strerror(code);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+std::function<bool(std::span<const uint8_t>)> HttpTransfer::CollectInto(std::vector<uint8_t>& into, int64_t cap)
+{
+    return [&into, cap](std::span<const uint8_t> piece) {
+        if (static_cast<int64_t>(into.size() + piece.size()) > cap)
+        {
+            return false;
+        }
+        into.insert(into.end(), piece.begin(), piece.end());
+        return true;
+    };
+}
+
+std::string HttpTransfer::LogAddress(std::string_view url)
+{
+    const size_t cut = url.find_first_of("?#");
+    return std::string(url.substr(0, cut));
+}
+
+bool HttpTransfer::IsHttps(std::string_view url)
+{
+    constexpr std::string_view scheme = "https://";
+    if (url.size() < scheme.size())
+    {
+        return false;
+    }
+    return std::equal(scheme.begin(), scheme.end(), url.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+} // namespace CorvaFramework

@@ -1,0 +1,68 @@
+#pragma once
+// The one HTTP and HTTPS exchange of the download engine and the web requests, over libcurl. Only the
+// http and https schemes are allowed; HTTPS always verifies the server's certificate and name (against
+// the system's store, or the file of the setting "download.ca.file"). No exchange can hang its thread:
+// connecting is bounded by its time limit, and an exchange that receives nothing for the stall limit
+// fails; a cancel flag ends it within a short poll slice. Redirects are not followed.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace CorvaFramework
+{
+
+struct HttpRequest
+{
+    std::string url;
+    std::string method = "GET";
+    std::vector<std::pair<std::string, std::string>> headers;
+    // Sent for POST (with its length); none sends no body.
+    std::optional<std::string> body;
+    // Inclusive byte range, sent as a Range header.
+    std::optional<std::pair<int64_t, int64_t>> range;
+    std::chrono::milliseconds connectTimeout{10000};
+    std::chrono::milliseconds stallTimeout{30000};
+    // When set, the answer's head must be in this long after the start.
+    std::optional<std::chrono::milliseconds> headTimeout;
+    // Ends the exchange once set (checked at least every poll slice).
+    const std::atomic<bool>* cancel = nullptr;
+    // Called once the answer's head is in, with its status and announced length (-1 when none); false
+    // ends the exchange there (a head-only query).
+    std::function<bool(long status, int64_t contentLength)> onHead;
+    // Called for each piece of the body; false fails the exchange.
+    std::function<bool(std::span<const uint8_t> bytes)> onData;
+};
+
+struct HttpResult
+{
+    // The whole answer arrived with a status below 400 (or onHead stopped it on purpose).
+    bool ok = false;
+    long status = 0;
+    int64_t contentLength = -1;
+    bool cancelled = false;
+    bool timedOut = false;
+    // Why it failed, for logs.
+    std::string error;
+};
+
+class HttpTransfer
+{
+public:
+    static HttpResult Run(const HttpRequest& request);
+
+    // The address without its query and fragment, for log lines (queries carry passwords and tokens).
+    static std::string LogAddress(std::string_view url);
+    // An onData that appends to `into` and fails once it would pass `cap` bytes.
+    static std::function<bool(std::span<const uint8_t>)> CollectInto(std::vector<uint8_t>& into, int64_t cap);
+    // The lower-cased scheme is exactly "https".
+    static bool IsHttps(std::string_view url);
+};
+
+} // namespace CorvaFramework

@@ -1,0 +1,467 @@
+#include "framework/download/WebRequestModule.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <pthread.h>
+
+#include "framework/download/DownloadSettings.h"
+#include "framework/download/HttpTransfer.h"
+#include "framework/log/CDebug.h"
+#include "framework/text/TextEncoding.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+
+// While requests are placed the dispatcher looks at their time limits this often.
+constexpr std::chrono::milliseconds kScanSlice{20};
+constexpr std::chrono::milliseconds kQueueSlice{10};
+
+int64_t NowMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The encoding of a name, or none for a name the client does not know.
+const TextEncoding* EncodingOf(const std::string& name)
+{
+    const std::string lower = Lower(name);
+    if (lower == "utf-8" || lower == "utf8")
+    {
+        return &TextEncoding::UTF8();
+    }
+    if (lower == "gb2312" || lower == "gbk" || lower == "cp936" || lower == "936")
+    {
+        return &TextEncoding::GB2312();
+    }
+    if (lower == "big5")
+    {
+        return &TextEncoding::Big5();
+    }
+    return nullptr;
+}
+
+void Answer(WebRequestObj& request, const std::string& text)
+{
+    try
+    {
+        request.m_ResponseInvoke(text);
+    }
+    catch (const std::exception& error)
+    {
+        CDebug::LogException(error);
+    }
+}
+
+} // namespace
+
+WebRequestObj::WebRequestObj(int _ID, std::string _Url, std::string _Param,
+                             std::function<void(const std::string&)> _InvokeMethod, std::string _Method,
+                             std::string _Encoding, std::optional<Headers> _HeaderCollection)
+    : m_ID(_ID), m_Url(std::move(_Url)), m_Param(std::move(_Param)), m_Method(std::move(_Method)),
+      m_Encoding(std::move(_Encoding)), m_HeaderCollection(std::move(_HeaderCollection)),
+      m_ResponseInvoke(std::move(_InvokeMethod))
+{
+}
+
+WebRequestModule& WebRequestModule::Instance()
+{
+    static WebRequestModule instance;
+    return instance;
+}
+
+WebRequestModule::~WebRequestModule()
+{
+    m_Quit = true;
+    m_StartEvent.Set();
+    if (m_MainThread.joinable())
+    {
+        m_MainThread.join();
+    }
+    std::vector<Worker> workers;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_ThreadTableLock);
+        for (auto& [slot, worker] : m_PrecessingThread)
+        {
+            workers.push_back(std::move(worker));
+        }
+        m_PrecessingThread.clear();
+        for (Worker& worker : m_Finished)
+        {
+            workers.push_back(std::move(worker));
+        }
+        m_Finished.clear();
+    }
+    for (Worker& worker : workers)
+    {
+        worker.thread.join();
+    }
+    CDebug::Test("关闭WebRequestModule接收线程");
+}
+
+int WebRequestModule::AddRequest(const std::string& _Url, const std::string& _Param,
+                                 std::function<void(const std::string&)> _RequestCallBack, const std::string& _Method,
+                                 const std::string& _Encoding, std::optional<WebRequestObj::Headers> _HeaderCollection)
+{
+    std::lock_guard<std::mutex> guard(m_QueueLock);
+    const int id = DYNAMIC_REQUEST_ID++;
+    m_ReqPool.push(std::make_unique<WebRequestObj>(id, _Url, _Param, std::move(_RequestCallBack), _Method, _Encoding,
+                                                   std::move(_HeaderCollection)));
+    StartProcessing();
+    m_StartEvent.Set();
+    return id;
+}
+
+void WebRequestModule::StartProcessing()
+{
+    if (!m_MainThread.joinable())
+    {
+        m_MainThread = std::thread([this] { MainProcessing(); });
+    }
+}
+
+void WebRequestModule::MainProcessing()
+{
+    pthread_setname_np(pthread_self(), "webrequest");
+    while (!m_Quit)
+    {
+        if (ProcessingCount() > 0)
+        {
+            m_StartEvent.WaitFor(kScanSlice);
+        }
+        else
+        {
+            m_StartEvent.Wait();
+        }
+        if (m_Quit)
+        {
+            return;
+        }
+        DealingRequestPool();
+        DealingRequestException();
+        JoinFinished();
+        bool empty = false;
+        {
+            std::lock_guard<std::mutex> guard(m_QueueLock);
+            empty = m_ReqPool.empty();
+            if (empty)
+            {
+                m_StartEvent.Reset();
+            }
+        }
+        if (!empty)
+        {
+            // Every slot is in use: look again shortly, or at once when one is freed.
+            m_StartEvent.Reset();
+            m_StartEvent.WaitFor(kQueueSlice);
+            m_StartEvent.Set();
+        }
+    }
+}
+
+bool WebRequestModule::FindEmptyProcessing(int& _ID) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_ProcessingLock);
+    if (static_cast<int>(m_ReqProcessingPool.size()) >= MAX_THREAD)
+    {
+        return false;
+    }
+    for (int slot = 0; slot < MAX_THREAD; ++slot)
+    {
+        if (m_ReqProcessingPool.find(slot) == m_ReqProcessingPool.end())
+        {
+            _ID = slot;
+            return true;
+        }
+    }
+    return false;
+}
+
+void WebRequestModule::DealingRequestPool()
+{
+    std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
+    int slot = 0;
+    if (!FindEmptyProcessing(slot))
+    {
+        return;
+    }
+    std::unique_ptr<WebRequestObj> request;
+    {
+        std::lock_guard<std::mutex> guard(m_QueueLock);
+        if (m_ReqPool.empty())
+        {
+            return;
+        }
+        request = std::move(m_ReqPool.front());
+        m_ReqPool.pop();
+    }
+    EnqueueProcessing(slot, std::move(request));
+}
+
+void WebRequestModule::EnqueueProcessing(int _ProcessingID, std::unique_ptr<WebRequestObj> request)
+{
+    // The caller holds the processing lock.
+    request->m_PrecessingID = _ProcessingID;
+    request->m_RequestStartTime = NowMilliseconds();
+    request->m_State = WebRequestObj::State::Process;
+    m_ReqProcessingPool[_ProcessingID] = std::move(request);
+    m_MostProcessing = std::max(m_MostProcessing, static_cast<int>(m_ReqProcessingPool.size()));
+    {
+        std::lock_guard<std::mutex> guard(m_WorkQueueLock);
+        m_ProcessingID.push(_ProcessingID);
+    }
+    std::lock_guard<std::recursive_mutex> table(m_ThreadTableLock);
+    Worker worker;
+    worker.done = std::make_shared<std::atomic<bool>>(false);
+    const std::string name = "WebReq " + std::to_string(_ProcessingID);
+    worker.thread = std::thread([this, done = worker.done, name] {
+        pthread_setname_np(pthread_self(), name.c_str());
+        RequestPostThread(done);
+    });
+    auto old = m_PrecessingThread.find(_ProcessingID);
+    if (old != m_PrecessingThread.end())
+    {
+        m_Finished.push_back(std::move(old->second));
+    }
+    m_PrecessingThread[_ProcessingID] = std::move(worker);
+}
+
+void WebRequestModule::DealingRequestException()
+{
+    // Processing lock first, then the worker table: the one order every path takes.
+    std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
+    std::lock_guard<std::recursive_mutex> table(m_ThreadTableLock);
+    if (m_PrecessingThread.empty())
+    {
+        return;
+    }
+    m_DelCache.clear();
+    const int64_t now = NowMilliseconds();
+    const int64_t limit = DownloadSettings::WebResponseTimeout().count();
+    for (const auto& [slot, worker] : m_PrecessingThread)
+    {
+        auto placed = m_ReqProcessingPool.find(slot);
+        if (placed == m_ReqProcessingPool.end() || placed->second->m_State != WebRequestObj::State::Process)
+        {
+            continue;
+        }
+        if (now - placed->second->m_RequestStartTime > limit)
+        {
+            if (placed->second->m_ResponseInvoke)
+            {
+                Answer(*placed->second, std::string());
+            }
+            placed->second->m_State = WebRequestObj::State::Finish;
+            m_DelCache.push_back(slot);
+        }
+    }
+    for (int slot : m_DelCache)
+    {
+        OnProcessingEnd(slot);
+    }
+}
+
+void WebRequestModule::OnProcessingEnd(int _ProcessingID)
+{
+    std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
+    m_ReqProcessingPool.erase(_ProcessingID);
+    std::lock_guard<std::recursive_mutex> table(m_ThreadTableLock);
+    auto worker = m_PrecessingThread.find(_ProcessingID);
+    if (worker != m_PrecessingThread.end())
+    {
+        m_Finished.push_back(std::move(worker->second));
+        m_PrecessingThread.erase(worker);
+    }
+    m_StartEvent.Set();
+}
+
+void WebRequestModule::JoinFinished()
+{
+    std::vector<Worker> ended;
+    {
+        std::lock_guard<std::recursive_mutex> table(m_ThreadTableLock);
+        for (auto it = m_Finished.begin(); it != m_Finished.end();)
+        {
+            if (it->done->load())
+            {
+                ended.push_back(std::move(*it));
+                it = m_Finished.erase(it);
+            }
+            else
+            {
+                ++it;
+            }
+        }
+    }
+    for (Worker& worker : ended)
+    {
+        worker.thread.join();
+    }
+}
+
+int WebRequestModule::ProcessingCount() const
+{
+    std::unique_lock<std::recursive_mutex> guard(m_ProcessingLock, std::try_to_lock);
+    // An exchange holds the lock: a slot is in use.
+    return guard.owns_lock() ? static_cast<int>(m_ReqProcessingPool.size()) : 1;
+}
+
+int WebRequestModule::MostProcessingAtOnce() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_ProcessingLock);
+    return m_MostProcessing;
+}
+
+bool WebRequestModule::OnChoosePOSTMethod(const std::string& _Url)
+{
+    return HttpTransfer::IsHttps(_Url);
+}
+
+void WebRequestModule::RequestPostThread(const std::shared_ptr<std::atomic<bool>>& done)
+{
+    {
+        // The processing lock first, then the slot queue's, as the dispatcher takes them when it places a
+        // request. Whichever worker gets the lock serves the oldest slot, so exchanges keep their order.
+        std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
+        bool serve = false;
+        {
+            std::lock_guard<std::mutex> work(m_WorkQueueLock);
+            serve = !m_ProcessingID.empty() && !m_Quit;
+            if (serve)
+            {
+                m_CurProcessingID = m_ProcessingID.front();
+                m_ProcessingID.pop();
+            }
+        }
+        if (serve)
+        {
+            auto placed = m_ReqProcessingPool.find(m_CurProcessingID);
+            if (placed != m_ReqProcessingPool.end())
+            {
+                Exchange(*placed->second);
+            }
+        }
+    }
+    done->store(true);
+}
+
+void WebRequestModule::Exchange(WebRequestObj& request)
+{
+    const int slot = m_CurProcessingID;
+    try
+    {
+        const std::string param = request.m_Param;
+        const bool secure = OnChoosePOSTMethod(request.m_Url);
+        std::string url = request.m_Url;
+        if (!secure)
+        {
+            url += param;
+            CDebug::LogError("当前测试以GET方式请求数据：{0}", HttpTransfer::LogAddress(url));
+        }
+        HttpRequest http;
+        http.url = url;
+        if (request.m_HeaderCollection)
+        {
+            http.headers = *request.m_HeaderCollection;
+        }
+        CDebug::Log(request.m_Method);
+        std::string method = request.m_Method;
+        if (method != REQUEST_POST_METHOD && method != REQUEST_GET_METHOD)
+        {
+            method = secure ? REQUEST_POST_METHOD : REQUEST_GET_METHOD;
+        }
+        http.method = method;
+        CDebug::Log("Web下载Method使用{0}方式，下载地址：{1}", method, HttpTransfer::LogAddress(url));
+        http.headers.emplace_back("Content-Type", REQUEST_CONTENT_TYPE);
+        if (method == REQUEST_POST_METHOD)
+        {
+            http.body = param;
+        }
+        http.connectTimeout = DownloadSettings::WebConnectTimeout();
+        http.stallTimeout = DownloadSettings::WebStallTimeout();
+        http.cancel = &m_Quit;
+        const TextEncoding* encoding = EncodingOf(request.m_Encoding.empty() ? REQUEST_RESPONSE_ENCODE : request.m_Encoding);
+        if (encoding == nullptr)
+        {
+            throw std::runtime_error("unknown text encoding " + request.m_Encoding);
+        }
+        std::vector<uint8_t> body;
+        http.onData = HttpTransfer::CollectInto(body, DownloadSettings::MaxBodyBytes());
+        const HttpResult result = HttpTransfer::Run(http);
+        if (!result.ok)
+        {
+            throw std::runtime_error(result.error);
+        }
+        const std::string text = encoding->GetString(body);
+        if (request.m_ResponseInvoke)
+        {
+            Answer(request, text);
+            request.m_State = WebRequestObj::State::Finish;
+            CDebug::Log("本次web请求结束！");
+            OnProcessingEnd(slot);
+            return;
+        }
+    }
+    catch (const std::exception& error)
+    {
+        CDebug::Log("Web请求过程发生异常！");
+        CDebug::Log(error.what());
+        auto placed = m_ReqProcessingPool.find(slot);
+        if (placed != m_ReqProcessingPool.end() && placed->second.get() == &request && request.m_ResponseInvoke)
+        {
+            Answer(request, std::string());
+            request.m_State = WebRequestObj::State::Finish;
+            CDebug::Log("本次web请求结束！");
+            OnProcessingEnd(slot);
+            return;
+        }
+    }
+    CDebug::Log("本次web请求结束！");
+}
+
+std::optional<std::string> WebRequestModule::UrlEncode(const std::string& str, const std::string& encode)
+{
+    const TextEncoding* encoding = EncodingOf(encode);
+    if (encoding == nullptr)
+    {
+        return std::nullopt;
+    }
+    if (str.empty())
+    {
+        return std::string();
+    }
+    static constexpr std::string_view kEscaped = "@&;:<>=?'/\\!#%+$,{}|^[]`\"";
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t byte : encoding->GetBytes(str))
+    {
+        if (byte == ' ')
+        {
+            out += '+';
+        }
+        else if (byte < 32 || byte > 126 || kEscaped.find(static_cast<char>(byte)) != std::string_view::npos)
+        {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+        else
+        {
+            out += static_cast<char>(byte);
+        }
+    }
+    return out;
+}
+
+} // namespace CorvaFramework

@@ -1,0 +1,121 @@
+#pragma once
+// Short HTTP and HTTPS requests from background threads, each answer handed whole, as text, to a
+// callback. A dispatcher thread "webrequest" places queued requests in up to five slots and starts a
+// worker "WebReq N" per placed request; exchanges run one at a time, in the order placed. The callback
+// gets the answer, or the empty text when the exchange failed, timed out or waited too long; it runs
+// on a worker or the dispatcher, never on the main thread.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <queue>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "framework/download/DownloadEvent.h"
+
+namespace CorvaFramework
+{
+
+class WebRequestObj
+{
+public:
+    enum class State
+    {
+        Idle = 0,
+        Process = 1,
+        Finish = 2,
+    };
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
+    WebRequestObj() = default;
+    WebRequestObj(int _ID, std::string _Url, std::string _Param, std::function<void(const std::string&)> _InvokeMethod,
+                  std::string _Method, std::string _Encoding, std::optional<Headers> _HeaderCollection);
+
+    int m_ID = 0;
+    std::string m_Url;
+    std::string m_Param;
+    std::string m_Method;
+    std::string m_Encoding;
+    std::optional<Headers> m_HeaderCollection;
+    int64_t m_RequestStartTime = 0;
+    int m_PrecessingID = 0;
+    State m_State = State::Idle;
+    std::function<void(const std::string&)> m_ResponseInvoke;
+};
+
+class WebRequestModule
+{
+public:
+    static constexpr int MAX_THREAD = 5;
+    static constexpr const char* REQUEST_POST_METHOD = "POST";
+    static constexpr const char* REQUEST_GET_METHOD = "GET";
+    static constexpr const char* REQUEST_CONTENT_TYPE = "application/x-www-form-urlencoded";
+    static constexpr const char* REQUEST_RESPONSE_ENCODE = "gb2312";
+
+    // The process-wide instance.
+    static WebRequestModule& Instance();
+
+    WebRequestModule() = default;
+    // Stops the dispatcher, cancels running exchanges and joins every thread.
+    ~WebRequestModule();
+    WebRequestModule(const WebRequestModule&) = delete;
+    WebRequestModule& operator=(const WebRequestModule&) = delete;
+
+    // Any thread; never waits for an exchange.
+    int AddRequest(const std::string& _Url, const std::string& _Param,
+                   std::function<void(const std::string&)> _RequestCallBack, const std::string& _Method = "",
+                   const std::string& _Encoding = "", std::optional<WebRequestObj::Headers> _HeaderCollection = {});
+
+    // Form encoding of `str` in the named encoding ("utf-8", "gb2312"); none for an unknown encoding.
+    static std::optional<std::string> UrlEncode(const std::string& str, const std::string& encode);
+    // An https address (by its scheme, in any letter case).
+    static bool OnChoosePOSTMethod(const std::string& _Url);
+
+    // Requests placed in slots right now, and the most that were at once (tests).
+    int ProcessingCount() const;
+    int MostProcessingAtOnce() const;
+
+private:
+    void StartProcessing();
+    void MainProcessing();
+    void DealingRequestPool();
+    bool FindEmptyProcessing(int& _ID) const;
+    void EnqueueProcessing(int _ProcessingID, std::unique_ptr<WebRequestObj> request);
+    void DealingRequestException();
+    void RequestPostThread(const std::shared_ptr<std::atomic<bool>>& done);
+    void Exchange(WebRequestObj& request);
+    void OnProcessingEnd(int _ProcessingID);
+    void JoinFinished();
+
+    DownloadEvent m_StartEvent;
+    std::mutex m_QueueLock;
+    std::queue<std::unique_ptr<WebRequestObj>> m_ReqPool;
+    int DYNAMIC_REQUEST_ID = 0;
+    mutable std::recursive_mutex m_ProcessingLock;
+    std::map<int, std::unique_ptr<WebRequestObj>> m_ReqProcessingPool;
+    int m_CurProcessingID = 0;
+    int m_MostProcessing = 0;
+    std::mutex m_WorkQueueLock;
+    std::queue<int> m_ProcessingID;
+    std::thread m_MainThread;
+    std::recursive_mutex m_ThreadTableLock;
+    struct Worker
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::map<int, Worker> m_PrecessingThread;
+    // Workers of freed slots, joined once they have ended, and all at the end.
+    std::vector<Worker> m_Finished;
+    std::vector<int> m_DelCache;
+    std::atomic<bool> m_Quit{false};
+};
+
+} // namespace CorvaFramework

@@ -1,0 +1,192 @@
+// Web requests against the local HTTP and HTTPS peer.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "framework/download/WebRequestModule.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/framework/download/DownloadTestSupport.h"
+
+using namespace CorvaFramework;
+using namespace DownloadTest;
+
+namespace
+{
+
+// The answers in the order they came, and a wait for their number.
+class Answers
+{
+public:
+    std::function<void(const std::string&)> Call(int tag)
+    {
+        return [this, tag](const std::string& text) {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            m_Texts.emplace_back(tag, text);
+            m_Changed.notify_all();
+        };
+    }
+    std::vector<std::pair<int, std::string>> Wait(size_t count)
+    {
+        std::unique_lock<std::mutex> guard(m_Lock);
+        EXPECT_TRUE(m_Changed.wait_for(guard, std::chrono::seconds(60), [&] { return m_Texts.size() >= count; }));
+        return m_Texts;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    std::vector<std::pair<int, std::string>> m_Texts;
+};
+
+class WebRequestModuleTest : public ::testing::Test
+{
+protected:
+    CorvaTest::CDebugCapture m_Log;
+    Settings m_Settings{"download.ca.file = " + CorvaTest::HttpPeer::CertificateFile() +
+                        "\nwebrequest.stall.timeout.ms = 200\n"};
+    Served m_Served;
+    Answers m_Answers;
+};
+
+TEST_F(WebRequestModuleTest, TheSchemeChoosesTheMethodAndWhereTheParametersGo)
+{
+    struct Case
+    {
+        std::string url;
+        std::string param;
+        std::string method;
+        std::string expected;
+    };
+    const std::string https = m_Served.Https();
+    const std::string upper = "HTTPS" + https.substr(5);
+    const std::string form = "content-type application/x-www-form-urlencoded\n";
+    const std::vector<Case> cases{
+        // An https address in capitals with no method: POST with the parameters as body.
+        {upper + "echo", "a=1&b=2", "", "method POST\npath /echo\nquery \n" + form + "body a=1&b=2\n"},
+        // Plain http with no method: GET to the address followed directly by the parameters.
+        {m_Served.Http() + "echo", "?a=1&b=2", "", "method GET\npath /echo\nquery a=1&b=2\n" + form + "body \n"},
+        // GET to https: neither body nor appended parameters.
+        {https + "echo", "a=1", "GET", "method GET\npath /echo\nquery \n" + form + "body \n"},
+        // "https" inside a plain address does not make it secure.
+        {m_Served.Http() + "echo/https", "?a=1", "", "method GET\npath /echo/https\nquery a=1\n" + form + "body \n"},
+        // POST named on plain http sends the body too (and the parameters after the address).
+        {m_Served.Http() + "echo", "?q", "POST", "method POST\npath /echo\nquery q\n" + form + "body ?q\n"},
+    };
+    WebRequestModule module;
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        EXPECT_EQ(module.AddRequest(cases[i].url, cases[i].param, m_Answers.Call(static_cast<int>(i)), cases[i].method,
+                                    "utf-8"),
+                  static_cast<int>(i));
+    }
+    const auto answers = m_Answers.Wait(cases.size());
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        EXPECT_EQ(answers[i].first, static_cast<int>(i));
+        EXPECT_EQ(answers[i].second, cases[i].expected) << cases[i].url;
+    }
+}
+
+TEST_F(WebRequestModuleTest, SixRequestsAreServedInOrderWithAtMostFivePlaced)
+{
+    WebRequestModule module;
+    for (int i = 0; i < 6; ++i)
+    {
+        module.AddRequest(m_Served.Http() + "delay/20/echo/" + std::to_string(i), "", m_Answers.Call(i), "", "utf-8");
+    }
+    const auto answers = m_Answers.Wait(6);
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(answers[static_cast<size_t>(i)].first, i);
+        EXPECT_NE(answers[static_cast<size_t>(i)].second.find("path /delay/20/echo/" + std::to_string(i)),
+                  std::string::npos);
+    }
+    EXPECT_LE(module.MostProcessingAtOnce(), WebRequestModule::MAX_THREAD);
+    const auto requests = m_Served.Peer().RequestLog();
+    ASSERT_EQ(requests.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(requests[static_cast<size_t>(i)], "GET /delay/20/echo/" + std::to_string(i));
+    }
+}
+
+TEST_F(WebRequestModuleTest, SlotsKeptByRequestsWithoutCallbackAreFreedByTheResponseTimer)
+{
+    Settings quickTimer("webrequest.response.timeout.ms = 50\n");
+    WebRequestModule module;
+    // Five answered requests without a callback keep all five slots; the sixth gets a slot, and its
+    // answer, only once the response timer has freed one.
+    for (int i = 0; i < 5; ++i)
+    {
+        module.AddRequest(m_Served.Http() + "echo/" + std::to_string(i), "", nullptr, "", "utf-8");
+    }
+    module.AddRequest(m_Served.Http() + "echo/last", "", m_Answers.Call(5), "", "utf-8");
+    const auto answers = m_Answers.Wait(1);
+    EXPECT_NE(answers[0].second.find("path /echo/last"), std::string::npos);
+    EXPECT_LE(module.MostProcessingAtOnce(), WebRequestModule::MAX_THREAD);
+}
+
+TEST_F(WebRequestModuleTest, FailuresAnswerTheEmptyTextOnce)
+{
+    Settings untrusted("webrequest.stall.timeout.ms = 200\n");
+    WebRequestModule module;
+    const std::vector<std::string> urls{m_Served.Http() + "status/500", m_Served.Http() + "stall/",
+                                        m_Served.Https() + "echo", "http://127.0.0.1:1/nothing-listens",
+                                        m_Served.Http() + "echo"};
+    for (size_t i = 0; i < urls.size(); ++i)
+    {
+        // The last one names an encoding the client does not know.
+        module.AddRequest(urls[i], "", m_Answers.Call(static_cast<int>(i)), "", i + 1 == urls.size() ? "klingon" : "");
+    }
+    const auto answers = m_Answers.Wait(urls.size());
+    ASSERT_EQ(answers.size(), urls.size());
+    for (const auto& [tag, text] : answers)
+    {
+        EXPECT_EQ(text, "") << urls[static_cast<size_t>(tag)];
+    }
+    EXPECT_TRUE(m_Served.Peer().RequestLog().size() >= 2u);
+}
+
+TEST_F(WebRequestModuleTest, AnswersAreGb2312UnlessNamedAndHeadersAreSent)
+{
+    m_Served.Put("gb.txt", {0xC4, 0xE3, 0xBA, 0xC3}); // "你好" in code page 936
+    WebRequestModule module;
+    module.AddRequest(m_Served.Http() + "gb.txt", "", m_Answers.Call(0));
+    module.AddRequest(m_Served.Http() + "echo", "", m_Answers.Call(1), "", "utf-8",
+                      WebRequestObj::Headers{{"X-Token", "t1"}, {"X-Other", "o"}});
+    const auto answers = m_Answers.Wait(2);
+    EXPECT_EQ(answers[0].second, "你好");
+    EXPECT_NE(answers[1].second.find("header X-Token: t1\nheader X-Other: o\n"), std::string::npos) << answers[1].second;
+}
+
+TEST_F(WebRequestModuleTest, LoggedAddressesLeaveOutTheQuery)
+{
+    WebRequestModule module;
+    module.AddRequest(m_Served.Http() + "echo", "?password=secret", m_Answers.Call(0));
+    m_Answers.Wait(1);
+    for (const std::string& line : m_Log.Texts())
+    {
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    }
+}
+
+TEST(WebRequestUrlEncode, EncodesFormBytesInLowerCaseHex)
+{
+    struct Case
+    {
+        std::string text;
+        std::string encoding;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"a b&c", "utf-8", "a+b%26c"}, Case{"中", "utf-8", "%e4%b8%ad"},
+                          Case{"中", "gb2312", "%d6%d0"}, Case{"", "utf-8", ""},
+                          Case{"x=1/y?", "utf-8", "x%3d1%2fy%3f"}, Case{"a-b_c.d~", "utf-8", "a-b_c.d~"}})
+    {
+        EXPECT_EQ(WebRequestModule::UrlEncode(c.text, c.encoding), c.expected) << c.text;
+    }
+    EXPECT_EQ(WebRequestModule::UrlEncode("a", "klingon"), std::nullopt);
+}
+
+} // namespace
