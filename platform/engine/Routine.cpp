@@ -237,7 +237,7 @@ bool SuspendAwaiter::await_ready() const noexcept
 
 void SuspendAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle)
 {
-    auto& state = static_cast<RoutineState&>(*handle.promise().state);
+    auto& state = *handle.promise().state->owner;
     state.scheduler->Suspend(state, handle, request);
 }
 
@@ -249,7 +249,7 @@ bool ConditionAwaiter::await_ready() const
 void ConditionAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle)
 {
     core = handle.promise().state;
-    auto& state = static_cast<RoutineState&>(*core);
+    auto& state = *core->owner;
     state.scheduler->SuspendOnCondition(state, handle, *this);
 }
 
@@ -259,7 +259,7 @@ void ConditionAwaiter::await_resume()
     {
         return;
     }
-    auto& state = static_cast<RoutineState&>(*core);
+    auto& state = *core->owner;
     if (state.waitError)
     {
         std::rethrow_exception(std::exchange(state.waitError, nullptr));

@@ -157,8 +157,9 @@ enum class WaitKind : unsigned char
     Ended,
 };
 
-// The fields that a frame's routine phase and the next-frame wait touch, together at the start of one
-// cache line; the scheduler's RoutineState holds the rest.
+// The fields that a frame's routine phase and the next-frame wait touch. A started routine's core lives
+// in its root frame, on the line the resume reads anyway; the scheduler's RoutineState holds the rest
+// (and the core itself once the frames are gone).
 struct RoutineCore
 {
     WaitKind kind = WaitKind::Running;
@@ -170,6 +171,7 @@ struct RoutineCore
     std::coroutine_handle<> leaf;
     // The engine's frame number.
     const std::int64_t* frameClock = nullptr;
+    RoutineState* owner = nullptr;
 };
 
 // Makes a routine on demand and keeps the callable (and what it captured) alive meanwhile.
@@ -237,6 +239,9 @@ struct FinalAwaiter
 
 struct Routine::promise_type
 {
+    // First, so that it shares the frame's first cache line with the resume address (root frames only).
+    Engine::detail::RoutineCore own;
+
     Routine get_return_object() noexcept
     {
         return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

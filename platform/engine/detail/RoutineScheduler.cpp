@@ -30,7 +30,8 @@ RoutineScheduler::~RoutineScheduler()
     {
         if (!state->IsEnded())
         {
-            state->kind = WaitKind::Ended;
+            Park(*state);
+            state->core->kind = WaitKind::Ended;
             state->life->state = nullptr;
             state->root = Routine();
             state->factory.reset();
@@ -55,19 +56,25 @@ RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine,
     {
         throw std::invalid_argument("StartRoutine needs a routine");
     }
+    m_routines.reserve(m_routines.size() + 1);
+    m_cores.reserve(m_routines.size() + 1);
     auto state = std::make_unique<RoutineState>();
+    state->root = std::move(routine);
+    state->core = &state->root.m_handle.promise().own;
+    state->core->owner = state.get();
     // Not yet running: the first Resume below starts it.
-    state->kind = WaitKind::NextFrame;
-    state->frameClock = &m_state.time.frameCount;
+    state->core->kind = WaitKind::NextFrame;
+    state->core->frameClock = &m_state.time.frameCount;
+    state->core->leaf = state->root.m_handle;
+    state->root.m_handle.promise().state = state->core;
     state->scheduler = this;
     state->host = &host;
-    state->root = std::move(routine);
     state->factory = std::move(factory);
     state->life = std::make_shared<RoutineLife>(RoutineLife{state.get(), &host});
-    state->root.m_handle.promise().state = state.get();
-    state->leaf = state->root.m_handle;
+    state->index = m_routines.size();
     ++host.m_routineCount;
     RoutineState& started = *state;
+    m_cores.push_back(state->core);
     m_routines.push_back(std::move(state));
     RoutineHandle handle(started.life);
     Resume(started);
@@ -113,26 +120,27 @@ void RoutineScheduler::RunDue()
     ++m_busy;
     ++m_state.callDepth;
     const std::int64_t frame = m_state.time.frameCount;
-    const std::size_t count = m_routines.size();
+    const std::size_t count = m_cores.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        RoutineState& state = *m_routines[i];
-        if (state.kind == WaitKind::NextFrame) [[likely]]
+        // Indexed afresh each time: a step may start routines and so grow the array.
+        RoutineCore& core = *m_cores[i];
+        if (core.kind == WaitKind::NextFrame) [[likely]]
         {
-            if (state.frame < frame)
+            if (core.frame < frame)
             {
-                state.kind = WaitKind::Running;
-                state.leaf.resume();
-                if (state.kind != WaitKind::NextFrame || state.stopRequested) [[unlikely]]
+                core.kind = WaitKind::Running;
+                core.leaf.resume();
+                if (core.kind != WaitKind::NextFrame || core.stopRequested) [[unlikely]]
                 {
-                    FinishStep(state);
+                    FinishStep(*core.owner);
                 }
             }
         }
-        else if (state.kind != WaitKind::Ended && state.kind != WaitKind::Running &&
-                 state.kind != WaitKind::EndOfFrame)
+        else if (core.kind != WaitKind::Ended && core.kind != WaitKind::Running &&
+                 core.kind != WaitKind::EndOfFrame)
         {
-            ResumeIfDue(state, frame);
+            ResumeIfDue(*core.owner, frame);
         }
     }
     --m_state.callDepth;
@@ -153,7 +161,7 @@ void RoutineScheduler::RunEndOfFrame()
     for (std::size_t i = 0; i < count && m_endOfFrameWaiting > 0; ++i)
     {
         RoutineState& state = *m_routines[i];
-        if (state.kind == WaitKind::EndOfFrame && state.wait.pass <= pass)
+        if (state.core->kind == WaitKind::EndOfFrame && state.wait.pass <= pass)
         {
             Resume(state);
         }
@@ -192,18 +200,18 @@ void RoutineScheduler::Suspend(RoutineState& state, std::coroutine_handle<> leaf
     default:
         break;
     }
-    state.kind = request.kind;
-    state.frame = m_state.time.frameCount;
-    state.leaf = leaf;
+    state.core->kind = request.kind;
+    state.core->frame = m_state.time.frameCount;
+    state.core->leaf = leaf;
 }
 
 void RoutineScheduler::SuspendOnCondition(RoutineState& state, std::coroutine_handle<> leaf,
                                           const ConditionAwaiter& awaiter)
 {
     state.wait.condition = &awaiter;
-    state.kind = WaitKind::Condition;
-    state.frame = m_state.time.frameCount;
-    state.leaf = leaf;
+    state.core->kind = WaitKind::Condition;
+    state.core->frame = m_state.time.frameCount;
+    state.core->leaf = leaf;
 }
 
 void RoutineScheduler::Compact()
@@ -213,21 +221,27 @@ void RoutineScheduler::Compact()
         return;
     }
     std::erase_if(m_routines, [](const std::unique_ptr<RoutineState>& state) { return state->IsEnded(); });
+    m_cores.resize(m_routines.size());
+    for (std::size_t i = 0; i < m_routines.size(); ++i)
+    {
+        m_routines[i]->index = i;
+        m_cores[i] = m_routines[i]->core;
+    }
     m_hasEnded = false;
 }
 
 void RoutineScheduler::Resume(RoutineState& state)
 {
-    if (state.kind == WaitKind::Running || state.kind == WaitKind::Ended)
+    if (state.core->kind == WaitKind::Running || state.core->kind == WaitKind::Ended)
     {
         return;
     }
     ++m_busy;
     ++m_state.callDepth;
     ReleaseWait(state);
-    state.kind = WaitKind::Running;
-    state.leaf.resume();
-    if (state.kind == WaitKind::Running || state.stopRequested)
+    state.core->kind = WaitKind::Running;
+    state.core->leaf.resume();
+    if (state.core->kind == WaitKind::Running || state.core->stopRequested)
     {
         FinishStep(state);
     }
@@ -246,7 +260,7 @@ void RoutineScheduler::FinishStep(RoutineState& state)
         }
         End(state, true);
     }
-    else if (state.stopRequested || state.kind == WaitKind::Running)
+    else if (state.core->stopRequested || state.core->kind == WaitKind::Running)
     {
         End(state, false);
     }
@@ -255,22 +269,22 @@ void RoutineScheduler::FinishStep(RoutineState& state)
 void RoutineScheduler::ResumeIfDue(RoutineState& state, std::int64_t frame)
 {
     bool due = false;
-    switch (state.kind)
+    switch (state.core->kind)
     {
     case WaitKind::ScaledSeconds:
-        due = frame > state.frame && m_state.time.gameTime >= state.wait.until;
+        due = frame > state.core->frame && m_state.time.gameTime >= state.wait.until;
         break;
     case WaitKind::RealSeconds:
-        due = frame > state.frame && m_state.clock->RealtimeSeconds() >= state.wait.until;
+        due = frame > state.core->frame && m_state.clock->RealtimeSeconds() >= state.wait.until;
         break;
     case WaitKind::Operation:
-        due = frame > state.frame && state.wait.operation->IsDone();
+        due = frame > state.core->frame && state.wait.operation->IsDone();
         break;
     case WaitKind::Routine:
         due = state.wait.target->state == nullptr;
         break;
     case WaitKind::Condition:
-        due = frame > state.frame && ConditionHolds(state);
+        due = frame > state.core->frame && ConditionHolds(state);
         break;
     default:
         break;
@@ -286,7 +300,7 @@ bool RoutineScheduler::ConditionHolds(RoutineState& state)
     // Marked running meanwhile: a predicate that stops the routine (or destroys its host) only asks
     // for the stop, and the frame holding the predicate stays until it has returned.
     const ConditionAwaiter& awaiter = *state.wait.condition;
-    state.kind = WaitKind::Running;
+    state.core->kind = WaitKind::Running;
     bool holds = false;
     try
     {
@@ -297,8 +311,8 @@ bool RoutineScheduler::ConditionHolds(RoutineState& state)
         state.waitError = std::current_exception();
         holds = true;
     }
-    state.kind = WaitKind::Condition;
-    if (state.stopRequested)
+    state.core->kind = WaitKind::Condition;
+    if (state.core->stopRequested)
     {
         End(state, false);
         return false;
@@ -308,7 +322,7 @@ bool RoutineScheduler::ConditionHolds(RoutineState& state)
 
 void RoutineScheduler::ReleaseWait(RoutineState& state) noexcept
 {
-    switch (state.kind)
+    switch (state.core->kind)
     {
     case WaitKind::Operation:
         state.wait.operation.reset();
@@ -333,12 +347,21 @@ void RoutineScheduler::StopState(RoutineState& state)
     {
         return;
     }
-    if (state.kind == WaitKind::Running)
+    if (state.core->kind == WaitKind::Running)
     {
-        state.stopRequested = true;
+        state.core->stopRequested = true;
         return;
     }
     End(state, false);
+}
+
+void RoutineScheduler::Park(RoutineState& state) noexcept
+{
+    if (state.core != &state.parked)
+    {
+        state.parked = *state.core;
+        state.core = &state.parked;
+    }
 }
 
 void RoutineScheduler::End(RoutineState& state, bool finished)
@@ -348,11 +371,13 @@ void RoutineScheduler::End(RoutineState& state, bool finished)
         return;
     }
     ++m_busy;
-    if (state.kind == WaitKind::EndOfFrame)
+    if (state.core->kind == WaitKind::EndOfFrame)
     {
         --m_endOfFrameWaiting;
     }
-    state.kind = WaitKind::Ended;
+    Park(state);
+    m_cores[state.index] = state.core;
+    state.core->kind = WaitKind::Ended;
     m_hasEnded = true;
     state.life->state = nullptr;
     --state.host->m_routineCount;
@@ -374,7 +399,7 @@ void RoutineScheduler::End(RoutineState& state, bool finished)
         for (const auto& waiter : waiters)
         {
             RoutineState* waiting = waiter->state;
-            if (waiting != nullptr && waiting->kind == WaitKind::Routine &&
+            if (waiting != nullptr && waiting->core->kind == WaitKind::Routine &&
                 waiting->wait.target == state.life)
             {
                 Resume(*waiting);

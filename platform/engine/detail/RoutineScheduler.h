@@ -44,14 +44,18 @@ struct RoutineWait
 void* TakeRoutineMemory(std::size_t size);
 void GiveRoutineMemory(void* memory, std::size_t size) noexcept;
 
-// One started routine. Its RoutineCore comes first, so that the routine phase reads one cache line;
-// states come from the frames' slabs, so those started together lie together.
-class alignas(64) RoutineState : public RoutineCore
+// One started routine. The hot fields are its root frame's core while the frames live, then a copy
+// parked here; the routine phase reads the cores through the scheduler's array, not the states.
+class alignas(64) RoutineState
 {
 public:
     static void* operator new(std::size_t size) { return TakeRoutineMemory(size); }
     static void operator delete(void* memory, std::size_t size) noexcept { GiveRoutineMemory(memory, size); }
 
+    RoutineCore* core = nullptr;
+    RoutineCore parked;
+    // Its place in the scheduler's arrays.
+    std::size_t index = 0;
     RoutineScheduler* scheduler = nullptr;
     Behaviour* host = nullptr;
     RoutineWait wait;
@@ -62,7 +66,7 @@ public:
     // Thrown by a wait's predicate; rethrown into the routine where it waits.
     std::exception_ptr waitError;
 
-    bool IsEnded() const noexcept { return kind == WaitKind::Ended; }
+    bool IsEnded() const noexcept { return core->kind == WaitKind::Ended; }
 };
 
 // Every running routine in start order; resumes those whose wait is over in the routine phase and at the
@@ -102,7 +106,12 @@ private:
     void End(RoutineState& state, bool finished);
 
     EngineState& m_state;
+    // Moves the core out of the frames before they go.
+    static void Park(RoutineState& state) noexcept;
+
     std::vector<std::unique_ptr<RoutineState>> m_routines;
+    // m_routines[i]->core, side by side, so that the routine phase touches only the frames it resumes.
+    std::vector<RoutineCore*> m_cores;
     int m_busy = 0;
     // Number of the next end-of-frame pass, and how many routines wait for one.
     std::int64_t m_nextPass = 1;
