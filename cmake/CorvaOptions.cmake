@@ -20,5 +20,6 @@ endif()
 
 # Coverage instrumentation everywhere, so the fuzzers see the code they exercise.
 if(CORVA_LIBFUZZER)
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # clang 14 cannot assemble coroutines built with coverage and the function-type check together.
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
