@@ -214,6 +214,16 @@ class Model:
                 return f"std::vector<std::shared_ptr<{inner}>>"
         raise SchemaError(f"{where}: unknown column type {kind}")
 
+    def least_width(self, kind):
+        """The fewest bytes a column takes in the binary form."""
+        if kind == "string":
+            return 1
+        if kind in SCALARS:
+            return SCALARS[kind][1]
+        if kind in self.enums:
+            return 4
+        return 4 if kind.endswith("[]") else 1  # a count, or a presence byte
+
     def width(self, kind):
         """Binary width of a column, or None when it varies."""
         if kind in SCALARS:
@@ -260,6 +270,8 @@ public:
 {chr(10).join(fields)}
 
     static constexpr int32_t ColumnCount = {len(b.columns)};
+    // The fewest bytes a row takes in the binary form.
+    static constexpr int32_t BinaryWidth = {sum(model.least_width(c.kind) for c in b.columns)};
 
     // Calls visit(name, xmlName, field) for every column in column order.
     template <class Visit> void VisitColumns(Visit&& visit)

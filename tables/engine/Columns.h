@@ -91,9 +91,17 @@ public:
     }
 
 private:
+    // Compared byte by byte up to the literal's NUL, which the compiler unrolls for a literal.
     static bool Named(const char* actual, std::string_view name)
     {
-        return std::strncmp(actual, name.data(), name.size()) == 0 && actual[name.size()] == '\0';
+        for (size_t i = 0; i < name.size(); ++i)
+        {
+            if (actual[i] != name[i])
+            {
+                return false;
+            }
+        }
+        return actual[name.size()] == '\0';
     }
 
     pugi::xml_node m_Element;
@@ -170,6 +178,30 @@ template <Integer T> bool PlainDigits(std::string_view text, T& value)
     return true;
 }
 
+// The same over a NUL-terminated text (an attribute's value), without measuring it first.
+template <Integer T> bool PlainDigits(const char* text, T& value)
+{
+    bool negative = false;
+    if constexpr (std::is_signed_v<T>)
+    {
+        negative = *text == '-';
+        text += negative ? 1 : 0;
+    }
+    uint64_t digits = 0;
+    int count = 0;
+    for (; *text != '\0'; ++text, ++count)
+    {
+        const unsigned digit = static_cast<unsigned char>(*text) - unsigned{'0'};
+        if (digit > 9 || count == std::numeric_limits<T>::digits10)
+            return false;
+        digits = digits * 10 + digit;
+    }
+    if (count == 0)
+        return false;
+    value = negative ? static_cast<T>(-static_cast<int64_t>(digits)) : static_cast<T>(digits);
+    return true;
+}
+
 // A scalar from text: the parse of its type, or `fallback` when it does not read.
 template <Scalar T> T ParseOr(std::string_view text, const T& fallback)
 {
@@ -205,6 +237,27 @@ template <Scalar T> void WriteXml(pugi::xml_node element, const char* name, cons
 // A missing value, or a number that does not read, gives the default.
 template <Scalar T> void ReadXml(XmlRow& row, std::string_view name, T& field, const T& fallback)
 {
+    if (!name.empty() && name[0] != '+')
+    {
+        // An attribute's value straight into the field.
+        const pugi::xml_attribute attribute = row.Attribute(name);
+        if (!attribute)
+        {
+            field = fallback;
+            return;
+        }
+        const char* value = attribute.value();
+        if constexpr (std::is_same_v<T, std::string>)
+            field.assign(value);
+        else
+        {
+            if constexpr (Integer<T>)
+                if (PlainDigits(value, field))
+                    return;
+            field = ParseOr(std::string_view(value), fallback);
+        }
+        return;
+    }
     std::string scratch;
     const std::optional<std::string_view> text = XmlText(row, name, scratch);
     field = text ? ParseOr(*text, fallback) : fallback;
@@ -234,7 +287,7 @@ template <Scalar T> void WriteBinary(BinaryWriter& writer, const T& value)
 template <Scalar T> void ReadBinary(BinaryReader& reader, T& field)
 {
     if constexpr (std::is_same_v<T, std::string>)
-        field = reader.ReadString();
+        reader.ReadString(field);
     else if constexpr (std::is_same_v<T, bool>)
         field = reader.ReadBoolean();
     else if constexpr (std::is_same_v<T, float>)

@@ -54,6 +54,37 @@ TEST_F(TablePoolsTest, NestedRowsLoadFromTheXmlFile)
     EXPECT_EQ(first->Sites[0]->Sites[1]->SiteId, 5);
 }
 
+// Rows of one load come from one block; a row kept by a caller outlives a reload and a Clear (the
+// sanitizers catch a row freed under its holder).
+TEST_F(TablePoolsTest, ARowKeptAcrossAReloadStaysValid)
+{
+    GameColorDataPool& pool = GameColorDataPool::Instance();
+    for (int i = 0; i < 20; ++i)
+        pool.Add(i, Colour(i, 0.5f));
+    BinaryWriter first;
+    pool.ToBinary(first);
+    pool.Clear();
+    for (int i = 0; i < 3; ++i)
+        pool.Add(i, Colour(i, 1.0f));
+    BinaryWriter second;
+    pool.ToBinary(second);
+
+    BinaryReader reader(first.Bytes());
+    pool.FromBinary(reader, false);
+    ASSERT_EQ(pool.Count(), 20);
+    const std::shared_ptr<GameColor> kept = pool.Get(7);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(pool.Get(8).get(), kept.get() + 1); // one block, in file order
+
+    BinaryReader again(second.Bytes());
+    pool.FromBinary(again, false);
+    ASSERT_EQ(pool.Count(), 3);
+    EXPECT_EQ(pool.Get(2)->ColorValue, Platform::Engine::Color(1, 0, 0, 1));
+    pool.Clear();
+    EXPECT_EQ(kept->ID, 7);
+    EXPECT_EQ(kept->ColorValue, Platform::Engine::Color(0.5f, 0, 0, 1));
+}
+
 TEST_F(TablePoolsTest, EveryFormRoundTripsAPool)
 {
     GameColorDataPool& pool = GameColorDataPool::Instance();
