@@ -69,7 +69,7 @@ void BinaryReader::ReadString(std::string& into)
     }
     if ((high & 0x8080808080808080ull) == 0)
     {
-        into.assign(text);
+        into = std::string(text); // a fresh text is built faster than one assigned over
         return;
     }
     into = Utf16::Sanitize(text);
