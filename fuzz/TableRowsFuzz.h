@@ -45,11 +45,15 @@ inline void WriteBack(CorvaFramework::IDataPool& pool)
 }
 
 // Nested records, vectors and arrays; a curve and optional value; enums and strings; a two-key table; a
-// DB table with a 64-bit column.
+// DB table with a 64-bit column; sprites and asset kinds; a table with a serializer of its own.
 inline CorvaFramework::IDataPool& Pick(uint8_t selector)
 {
-    switch (selector % 6)
+    switch (selector % 8)
     {
+    case 6:
+        return GUIAtlasDataPool::Instance();
+    case 7:
+        return WeaponDataPool::Instance();
     case 0:
         return LineupDataPool::Instance();
     case 1:

@@ -48,11 +48,15 @@ DataRow DataPoolRows::NewRow() const
 {
     if (m_Next == m_Size)
     {
-        // Past the expected rows, blocks double from a few rows up to a bounded size.
+        // Past the expected rows, blocks double from a few rows. A block stays below the allocator's
+        // mapping threshold, so a reload takes the memory the rows before it left instead of faulting
+        // in fresh pages.
         constexpr size_t kFewest = 8;
-        constexpr size_t kMost = 4096;
-        m_Size = m_Expected > 0 ? m_Expected : std::min(std::max(kFewest, m_Size * 2), kMost);
-        m_Expected = 0;
+        constexpr size_t kBlockBytes = 64 * 1024;
+        const size_t most = std::max(kFewest, kBlockBytes / m_Make.rowSize);
+        const size_t wanted = m_Expected > 0 ? m_Expected : std::max(kFewest, m_Size * 2);
+        m_Size = std::min(wanted, most);
+        m_Expected = wanted - m_Size;
         m_Next = 0;
         m_Block = m_Make.make(m_Size);
     }

@@ -48,6 +48,7 @@ struct RowMaker
     // The fewest bytes a row's columns take in the binary form (generated rows declare it), which bounds
     // the rows a count may ask for before any is made.
     size_t binaryWidth = 1;
+    size_t rowSize = 1;
 };
 template <class V> constexpr RowMaker RowMakerOf()
 {
@@ -57,7 +58,8 @@ template <class V> constexpr RowMaker RowMakerOf()
         width = V::BinaryWidth > 0 ? static_cast<size_t>(V::BinaryWidth) : 1;
     }
     return RowMaker{[](size_t count) -> std::shared_ptr<void> { return std::make_shared<V[]>(count); },
-                    [](void* block, size_t index) -> IData* { return static_cast<V*>(block) + index; }, width};
+                    [](void* block, size_t index) -> IData* { return static_cast<V*>(block) + index; }, width,
+                    sizeof(V)};
 }
 
 class DataPoolRows
