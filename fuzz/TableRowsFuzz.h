@@ -33,15 +33,22 @@ inline void Quiet()
     }();
 }
 
-// Every form written out again, so a row that loaded in a broken state shows itself.
+// Every form written out again, so a row that loaded in a broken state shows itself. A writer may
+// refuse a value that its form cannot hold (a sprite without name has no binary form) with an error.
 inline void WriteBack(CorvaFramework::IDataPool& pool)
 {
-    CorvaFramework::BinaryWriter writer;
-    pool.ToBinary(writer);
-    CorvaFramework::ByteBlockList blocks;
-    pool.ToBinaryEx(blocks);
-    std::vector<std::string> lines;
-    pool.ToStringData(lines);
+    try
+    {
+        CorvaFramework::BinaryWriter writer;
+        pool.ToBinary(writer);
+        CorvaFramework::ByteBlockList blocks;
+        pool.ToBinaryEx(blocks);
+        std::vector<std::string> lines;
+        pool.ToStringData(lines);
+    }
+    catch (const std::invalid_argument&)
+    {
+    }
 }
 
 // Nested records, vectors and arrays; a curve and optional value; enums and strings; a two-key table; a

@@ -18,16 +18,6 @@ namespace
 
 using namespace CorvaFramework;
 
-Bytes Hex(std::string_view text)
-{
-    Bytes bytes;
-    std::istringstream in{std::string(text)};
-    std::string pair;
-    while (in >> pair)
-        bytes.push_back(static_cast<uint8_t>(std::stoul(pair, nullptr, 16)));
-    return bytes;
-}
-
 SpriteData Sprite()
 {
     SpriteData sprite;

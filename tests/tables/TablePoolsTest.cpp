@@ -20,6 +20,19 @@ std::shared_ptr<GameColor> Colour(int32_t id, float red)
     return row;
 }
 
+// The binary body of a colour pool of `count` rows of that red.
+Bytes ColourBody(int32_t count, float red)
+{
+    GameColorDataPool& pool = GameColorDataPool::Instance();
+    pool.Clear();
+    for (int32_t i = 0; i < count; ++i)
+        pool.Add(i, Colour(i, red));
+    BinaryWriter writer;
+    pool.ToBinary(writer);
+    pool.Clear();
+    return writer.TakeBytes();
+}
+
 class TablePoolsTest : public TablesTest
 {
 protected:
@@ -59,24 +72,17 @@ TEST_F(TablePoolsTest, NestedRowsLoadFromTheXmlFile)
 TEST_F(TablePoolsTest, ARowKeptAcrossAReloadStaysValid)
 {
     GameColorDataPool& pool = GameColorDataPool::Instance();
-    for (int i = 0; i < 20; ++i)
-        pool.Add(i, Colour(i, 0.5f));
-    BinaryWriter first;
-    pool.ToBinary(first);
-    pool.Clear();
-    for (int i = 0; i < 3; ++i)
-        pool.Add(i, Colour(i, 1.0f));
-    BinaryWriter second;
-    pool.ToBinary(second);
+    const Bytes first = ColourBody(20, 0.5f);
+    const Bytes second = ColourBody(3, 1.0f);
 
-    BinaryReader reader(first.Bytes());
+    BinaryReader reader(first);
     pool.FromBinary(reader, false);
     ASSERT_EQ(pool.Count(), 20);
     const std::shared_ptr<GameColor> kept = pool.Get(7);
     ASSERT_TRUE(kept);
     EXPECT_EQ(pool.Get(8).get(), kept.get() + 1); // one block, in file order
 
-    BinaryReader again(second.Bytes());
+    BinaryReader again(second);
     pool.FromBinary(again, false);
     ASSERT_EQ(pool.Count(), 3);
     EXPECT_EQ(pool.Get(2)->ColorValue, Platform::Engine::Color(1, 0, 0, 1));
