@@ -33,23 +33,34 @@ inline void Quiet()
     }();
 }
 
-// Every form written out again, so a row that loaded in a broken state shows itself.
+// Every form written out again, so a row that loaded in a broken state shows itself. A writer may
+// refuse a value that its form cannot hold (a sprite without name has no binary form) with an error.
 inline void WriteBack(CorvaFramework::IDataPool& pool)
 {
-    CorvaFramework::BinaryWriter writer;
-    pool.ToBinary(writer);
-    CorvaFramework::ByteBlockList blocks;
-    pool.ToBinaryEx(blocks);
-    std::vector<std::string> lines;
-    pool.ToStringData(lines);
+    try
+    {
+        CorvaFramework::BinaryWriter writer;
+        pool.ToBinary(writer);
+        CorvaFramework::ByteBlockList blocks;
+        pool.ToBinaryEx(blocks);
+        std::vector<std::string> lines;
+        pool.ToStringData(lines);
+    }
+    catch (const std::invalid_argument&)
+    {
+    }
 }
 
 // Nested records, vectors and arrays; a curve and optional value; enums and strings; a two-key table; a
-// DB table with a 64-bit column.
+// DB table with a 64-bit column; sprites and asset kinds; a table with a serializer of its own.
 inline CorvaFramework::IDataPool& Pick(uint8_t selector)
 {
-    switch (selector % 6)
+    switch (selector % 8)
     {
+    case 6:
+        return GUIAtlasDataPool::Instance();
+    case 7:
+        return WeaponDataPool::Instance();
     case 0:
         return LineupDataPool::Instance();
     case 1:

@@ -5,9 +5,15 @@ A schema file holds blocks; each starts at column 0, its lines are indented:
 
   enum GUITweenType                      an int32 enumeration; members "Name value", commas between
     None 0, DOScale 1, DOLocalMove 2
+  enum AssetType                         an enumeration defined in C++: "type" and "header" lines name it,
+    type    CorvaFramework::AssetType    the members are checked against it at compile time
+    header  framework/serialization/AssetType.h
+    Unknown 0, Script 1
 
   record Site                            a record nested in rows: columns only
     SiteId  int32  xml=ID
+  record ClientVersionData text=plain+whole keyed=none
+                                         a record's options stand on its first line (as a table's below)
 
   table item_add_rate                    a table: header lines, then "columns" and one line per column
     folder    DB                         DB, GameSetting or FrameworkSetting (path type and registry)
@@ -16,16 +22,25 @@ A schema file holds blocks; each starts at column 0, its lines are indented:
     encoding  GB2312                     default UTF-8
     pool      keyed Id                   keyed KEY | twokey KEY1 KEY2 | list
     hash      728940152                  must be the CRC-32 of the path, as a signed decimal
-    slot      item_add_rateDataPool      the registry slot (default: the pool's name)
+    slot      item_add_rateDataPool      the registry slot (default: the pool's name); "none": in no registry
+    text      plain                      the text line joins bare values (no parentheses); "whole": a line of
+                                         fewer items than columns fails; both: "plain+whole"
+    keyed     none                       the keyed byte form is not supported: both ways raise
+    register  HEADER FUNCTION            FUNCTION(TypeOf<row>()) runs at start-up before any table is read
+                                         (a serializer of the table's own)
+    members   HEADER                     hand-written members of the row class, included inside it
+    pool-members HEADER                  the same for the pool class
     columns
       Id      uint16
       Att{1..3}  uint16                  a run: Att1, Att2, Att3
       {1..2} Item{} uint16, Number{} uint8   an interleaved run: Item1, Number1, Item2, Number2
 
-A column line is NAME TYPE [xml=NAME] [default=VALUE]. Types: uint8 int8 int16 uint16 int32 uint32
-int64 uint64 float32 bool string, an enum's name, colour vector2 vector3 vector4 quaternion curve, an
-optional value (float32? bool? vector3? colour?), arrays (T[] of a scalar type or a record's name).
-An enum column without default= fails its row when the XML attribute is missing.
+A column line is NAME TYPE [xml=NAME] [default=VALUE] [transient]. Types: uint8 int8 int16 uint16 int32
+uint32 int64 uint64 float32 bool string, an enum's name, colour vector2 vector3 vector4 quaternion curve
+sprite, an optional value (float32? bool? vector3? colour?), arrays (T[] of any of these but optional
+values, or of a record's name). An enum column without default= fails its row when the XML attribute is
+missing. A transient column is a field that no form stores (set at run time); default= is its initial
+value, and the column metadata leaves it out.
 
 Usage: gen_tables.py --out DIR [--list-outputs] SCHEMA...
 """
@@ -46,6 +61,7 @@ VALUES = {
     "colour": ("Platform::Engine::Color", 17), "vector2": ("Platform::Engine::Vector2", 9),
     "vector3": ("Platform::Engine::Vector3", 13), "vector4": ("Platform::Engine::Vector4", 17),
     "quaternion": ("Platform::Engine::Quaternion", 17), "curve": ("std::shared_ptr<CorvaFramework::Curve>", None),
+    "sprite": ("CorvaFramework::SpriteData", None),
 }
 OPTIONALS = {"float32?": "float", "bool?": "bool", "vector3?": "Platform::Engine::Vector3",
              "colour?": "Platform::Engine::Color"}
@@ -62,14 +78,23 @@ class SchemaError(Exception):
 
 
 class Column:
-    def __init__(self, name, kind, xml, default):
-        self.name, self.kind, self.xml, self.default = name, kind, xml, default
+    def __init__(self, name, kind, xml, default, transient=False):
+        self.name, self.kind, self.xml, self.default, self.transient = name, kind, xml, default, transient
 
 
 class Block:
     def __init__(self, what, name, where):
         self.what, self.name, self.where = what, name, where
-        self.header, self.columns, self.members = {}, [], []
+        self.header, self.fields, self.members = {}, [], []
+        self.cpp = name  # an enum's C++ name
+
+    @property
+    def columns(self):
+        """The stored columns, in order."""
+        return [c for c in self.fields if not c.transient]
+
+    def text_options(self):
+        return set(self.header.get("text", "").split("+")) - {""}
 
 
 def expand_runs(line, where):
@@ -97,16 +122,25 @@ def parse(path):
             if not line.strip():
                 continue
             if not line[0].isspace():
-                what, _, name = line.partition(" ")
-                if what not in ("table", "record", "enum") or not name.strip():
+                what, _, rest = line.partition(" ")
+                words = rest.split()
+                if what not in ("table", "record", "enum") or not words:
                     raise SchemaError(f"{where}: expected 'table NAME', 'record NAME' or 'enum NAME'")
-                block, in_columns = Block(what, name.strip(), where), what == "record"
+                block, in_columns = Block(what, words[0], where), what == "record"
+                for option in words[1:]:
+                    key, sep, value = option.partition("=")
+                    if not sep or what != "record":
+                        raise SchemaError(f"{where}: a record's options are KEY=VALUE on its first line")
+                    block.header[key] = value
                 blocks.append(block)
                 continue
             if block is None:
                 raise SchemaError(f"{where}: indented line outside a block")
             text = line.strip()
-            if block.what == "enum":
+            if block.what == "enum" and text.split()[0] in ("type", "header"):
+                key, _, value = text.partition(" ")
+                block.header[key] = value.strip()
+            elif block.what == "enum":
                 for item in text.split(","):
                     parts = item.split()
                     if len(parts) != 2:
@@ -119,11 +153,12 @@ def parse(path):
                 block.header[key] = value.strip()
             else:
                 for tokens in expand_runs(text, where):
+                    flags = [t for t in tokens[2:] if "=" not in t]
                     options = dict(t.split("=", 1) for t in tokens[2:] if "=" in t)
-                    if len(tokens) < 2 or set(options) - {"xml", "default"} or len(options) != len(tokens) - 2:
-                        raise SchemaError(f"{where}: a column is 'NAME TYPE [xml=NAME] [default=VALUE]'")
-                    block.columns.append(Column(tokens[0], tokens[1], options.get("xml", tokens[0]),
-                                                options.get("default")))
+                    if len(tokens) < 2 or set(options) - {"xml", "default"} or set(flags) - {"transient"}:
+                        raise SchemaError(f"{where}: a column is 'NAME TYPE [xml=NAME] [default=VALUE] [transient]'")
+                    block.fields.append(Column(tokens[0], tokens[1], options.get("xml", tokens[0]),
+                                               options.get("default"), bool(flags)))
     return blocks
 
 
@@ -150,19 +185,35 @@ class Model:
         for b in self.enums.values():
             if not b.members:
                 raise SchemaError(f"{b.where}: enum {b.name} has no members")
+            if set(b.header) - {"type", "header"} or ("type" in b.header) != ("header" in b.header):
+                raise SchemaError(f"{b.where}: a C++ enum names its 'type' and its 'header'")
+            b.cpp = b.header.get("type", b.name)
+        for b in self.records.values():
+            self.check_options(b, {"text", "keyed", "members"})
         for b in list(self.records.values()) + self.tables:
             self.check_columns(b)
         for t in self.tables:
             self.check_table(t)
-            if t.slot in pools:
+            if t.slot in pools and t.slot != "none":
                 raise SchemaError(f"{t.where}: slot {t.slot} is already taken by {pools[t.slot]}")
             pools[t.slot] = t.name
+
+    def check_options(self, b, allowed):
+        unknown = set(b.header) - allowed
+        if unknown:
+            raise SchemaError(f"{b.where}: unknown option {sorted(unknown)[0]} of {b.name}")
+        if b.text_options() - {"plain", "whole"}:
+            raise SchemaError(f"{b.where}: text is plain, whole or plain+whole")
+        if b.header.get("keyed", "none") != "none":
+            raise SchemaError(f"{b.where}: keyed takes only 'none'")
+        if "register" in b.header and len(b.header["register"].split()) != 2:
+            raise SchemaError(f"{b.where}: register is 'HEADER FUNCTION'")
 
     def check_columns(self, b):
         if not b.columns:
             raise SchemaError(f"{b.where}: {b.name} has no columns")
         seen = set()
-        for c in b.columns:
+        for c in b.fields:
             if c.name in seen:
                 raise SchemaError(f"{b.where}: column {c.name} of {b.name} is named twice")
             seen.add(c.name)
@@ -175,15 +226,18 @@ class Model:
 
     def check_table(self, t):
         h = t.header
-        unknown = set(h) - {"folder", "file", "item", "encoding", "pool", "hash", "slot"}
+        unknown = set(h) - {"folder", "file", "item", "encoding", "pool", "hash", "slot", "text", "keyed",
+                            "register", "members", "pool-members"}
         if unknown:
             raise SchemaError(f"{t.where}: unknown header line {sorted(unknown)[0]}")
+        self.check_options(t, set(h))
         if h.get("folder") not in FOLDERS:
             raise SchemaError(f"{t.where}: folder is one of {', '.join(FOLDERS)}")
         if h.get("encoding", "UTF-8") not in ENCODINGS:
             raise SchemaError(f"{t.where}: encoding is one of {', '.join(ENCODINGS)}")
         t.path = f"../../Config/{h['folder']}/{h.get('file', t.name + '.xml')}"
         t.slot = h.get("slot", t.name + "DataPool")
+        t.pool_class = t.name + "DataPool" if t.slot == "none" else t.slot
         if h.get("hash") != hash_name(t.path):
             raise SchemaError(f"{t.where}: hash of {t.path} is {hash_name(t.path)}, not {h.get('hash')}")
         pool = h.get("pool", "").split()
@@ -205,14 +259,24 @@ class Model:
         if kind in OPTIONALS:
             return f"std::optional<{OPTIONALS[kind]}>"
         if kind in self.enums:
-            return kind
+            return self.enums[kind].cpp
         if kind.endswith("[]"):
             inner = kind[:-2]
-            if inner in SCALARS:
-                return f"std::vector<{SCALARS[inner][0]}>"
+            if inner in SCALARS or inner in VALUES or inner in self.enums:
+                return f"std::vector<{self.cpp_type(inner)}>"
             if inner in self.records:
                 return f"std::vector<std::shared_ptr<{inner}>>"
         raise SchemaError(f"{where}: unknown column type {kind}")
+
+    def least_width(self, kind):
+        """The fewest bytes a column takes in the binary form."""
+        if kind == "string":
+            return 1
+        if kind in SCALARS:
+            return SCALARS[kind][1]
+        if kind in self.enums:
+            return 4
+        return 4 if kind.endswith("[]") else 1  # a count, or a presence byte
 
     def width(self, kind):
         """Binary width of a column, or None when it varies."""
@@ -221,6 +285,9 @@ class Model:
         if kind in VALUES:
             return VALUES[kind][1]
         return 4 if kind in self.enums else None
+
+    def is_enum(self, kind):
+        return kind in self.enums
 
 
 # ---- C++ ---------------------------------------------------------------------------------------------
@@ -248,11 +315,16 @@ def default_value(model, c):
 
 def row_declaration(model, b):
     fields = []
-    for c in b.columns:
+    for c in b.fields:
         cpp = model.cpp_type(c.kind)
         init = " = 0" if c.kind in SCALARS and c.kind not in ("string", "bool") else \
             " = false" if c.kind == "bool" else f" = {cpp}(0)" if c.kind in model.enums else ""
-        fields.append(f"    {cpp} {c.name}{init};")
+        if c.transient and c.default is not None:
+            init = f" = {default_value(model, c) if c.kind not in model.enums else cpp + '::' + c.default}"
+        note = "  // stored in no form" if c.transient else ""
+        fields.append(f"    {cpp} {c.name}{init};{note}")
+    members = b.header.get("members")
+    hand = f'\n    // Hand-written members.\n#include "{members}"\n' if members else ""
     visits = "\n".join(f"        visit({cpp_string(c.name)}, {cpp_string(c.xml)}, {c.name});" for c in b.columns)
     return f"""class {b.name} : public CorvaFramework::IData
 {{
@@ -260,6 +332,8 @@ public:
 {chr(10).join(fields)}
 
     static constexpr int32_t ColumnCount = {len(b.columns)};
+    // The fewest bytes a row takes in the binary form.
+    static constexpr int32_t BinaryWidth = {sum(model.least_width(c.kind) for c in b.columns)};
 
     // Calls visit(name, xmlName, field) for every column in column order.
     template <class Visit> void VisitColumns(Visit&& visit)
@@ -279,7 +353,7 @@ public:
     void ToBinaryEx(CorvaFramework::BinaryExData& datas) const override;
     void FromBinaryEx(const CorvaFramework::BinaryExData& datas) override;
     int32_t FromString(std::string_view text) override;
-}};
+{hand}}};
 """
 
 
@@ -292,15 +366,27 @@ def row_definition(model, b):
         if c.kind.endswith("[]"):
             return f"Columns::ReadXml(xml, {cpp_string(c.xml)}, {c.name});"
         if c.kind in model.enums:
+            cpp = model.cpp_type(c.kind)
             if c.default is None:
-                return f"Columns::ReadXml(xml, {cpp_string(c.xml)}, {c.name}, static_cast<const {c.kind}*>(nullptr));"
-            return (f"{{ static constexpr {c.kind} fallback = {c.kind}::{c.default}; "
+                return f"Columns::ReadXml(xml, {cpp_string(c.xml)}, {c.name}, static_cast<const {cpp}*>(nullptr));"
+            return (f"{{ static constexpr {cpp} fallback = {cpp}::{c.default}; "
                     f"Columns::ReadXml(xml, {cpp_string(c.xml)}, {c.name}, &fallback); }}")
         return f"Columns::ReadXml(xml, {cpp_string(c.xml)}, {c.name}, {default_value(model, c)});"
 
     text_reads = "\n".join(f"    if (count > {i})\n        Columns::ReadText(items[{i}], {c.name});"
                            for i, c in enumerate(b.columns))
-    joins = "\n    line += ',';\n".join(f"    Columns::AppendText(line, {c.name});" for c in b.columns)
+    options = b.text_options()
+    append = "AppendPlainText" if "plain" in options else "AppendText"
+    joins = "\n    line += ',';\n".join(f"    Columns::{append}(line, {c.name});" for c in b.columns)
+    whole = (f"    if (items.size() < static_cast<size_t>(ColumnCount))\n"
+             f"        Columns::ThrowShortLine({cpp_string(n)}, items.size(), ColumnCount);\n") if "whole" in options else ""
+    if b.header.get("keyed") == "none":
+        to_ex = from_ex = f"    Columns::ThrowNoKeyedForm({cpp_string(n)});"
+        ex_names = ("CorvaFramework::BinaryExData&", "const CorvaFramework::BinaryExData&")
+    else:
+        to_ex = each(lambda c: f"Columns::WriteEx(datas, {cpp_string(c.name)}, {c.name});")
+        from_ex = each(lambda c: f"Columns::ReadEx(datas, {cpp_string(c.name)}, {c.name});")
+        ex_names = ("CorvaFramework::BinaryExData& datas", "const CorvaFramework::BinaryExData& datas")
     return f"""// ---- {n} ----
 
 std::string {n}::ToString() const
@@ -331,14 +417,14 @@ void {n}::FromBinary(CorvaFramework::BinaryReader& br)
 {each(lambda c: f"Columns::ReadBinary(br, {c.name});")}
 }}
 
-void {n}::ToBinaryEx(CorvaFramework::BinaryExData& datas) const
+void {n}::ToBinaryEx({ex_names[0]}) const
 {{
-{each(lambda c: f"Columns::WriteEx(datas, {cpp_string(c.name)}, {c.name});")}
+{to_ex}
 }}
 
-void {n}::FromBinaryEx(const CorvaFramework::BinaryExData& datas)
+void {n}::FromBinaryEx({ex_names[1]})
 {{
-{each(lambda c: f"Columns::ReadEx(datas, {cpp_string(c.name)}, {c.name});")}
+{from_ex}
 }}
 
 int32_t {n}::FromString(std::string_view text)
@@ -346,7 +432,7 @@ int32_t {n}::FromString(std::string_view text)
     if (text.empty())
         return 0;
     const std::vector<std::string> items = CorvaFramework::DataSerializeUtil::Split(text);
-    if (items.empty())
+{whole}    if (items.empty())
     {{
 {chr(10).join("        Columns::ResetText(" + c.name + ");" for c in b.columns)}
         return 0;
@@ -377,29 +463,32 @@ def pool_declaration(model, t):
             keys += (f"    {model.cpp_type(k.kind)} GetKey{i}(const {t.name}& row) const override "
                      f"{{ return row.{k.name}; }}\n")
     encoding = ENCODINGS[h.get("encoding", "UTF-8")]
-    return f"""class {t.slot} : public {base}
+    members = h.get("pool-members")
+    hand = f'\n    // Hand-written members.\n#include "{members}"\n' if members else ""
+    return f"""class {t.pool_class} : public {base}
 {{
 public:
-    static {t.slot}& Instance();
+    static {t.pool_class}& Instance();
 
     std::string Path() const override {{ return {cpp_string(t.path)}; }}
     std::string HashName() const override {{ return {cpp_string(h['hash'])}; }}
     const CorvaFramework::TextEncoding& Encoding() const override {{ return CorvaFramework::TextEncoding::{encoding}(); }}
     std::string ItemName() const override {{ return {cpp_string(h.get('item', 'root/content'))}; }}
     CorvaFramework::PathType CfgPathType() const override {{ return CorvaFramework::PathType::{folder}; }}
-{"" if not keys else chr(10) + "protected:" + chr(10) + keys}}};
+{"" if not keys else chr(10) + "protected:" + chr(10) + keys}{hand}}};
 """
 
 
 def enum_declaration(b):
     members = ",\n".join(f"    {m} = {v}" for m, v in b.members)
-    table = ", ".join(f"std::pair{{{cpp_string(m)}, {b.name}::{m}}}" for m, _ in b.members)
-    return f"""enum class {b.name} : int32_t
-{{
-{members},
-}};
-
-template <> struct CorvaFramework::Columns::EnumMembers<{b.name}>
+    table = ", ".join(f"std::pair{{{cpp_string(m)}, {b.cpp}::{m}}}" for m, _ in b.members)
+    if "type" in b.header:
+        checks = "".join(f"static_assert(static_cast<int32_t>({b.cpp}::{m}) == {v});\n" for m, v in b.members)
+        declaration = f"// {b.cpp} is defined in C++; its members as the schema lists them:\n{checks}"
+    else:
+        declaration = f"enum class {b.name} : int32_t\n{{\n{members},\n}};\n"
+    return f"""{declaration}
+template <> struct CorvaFramework::Columns::EnumMembers<{b.cpp}>
 {{
     static constexpr const char* name = {cpp_string(b.name)};
     static constexpr std::array members = {{{table}}};
@@ -431,12 +520,14 @@ GENERATED = "// Generated by tools/gen_tables.py from {0}; edit the schema, not 
 
 def header_of(model, path, blocks):
     stem = os.path.splitext(os.path.basename(path))[0]
-    used = {c.kind[:-2] for b in blocks for c in b.columns if c.kind.endswith("[]")} & set(model.records)
+    kinds = {c.kind[:-2] if c.kind.endswith("[]") else c.kind for b in blocks for c in b.fields}
+    used = kinds & (set(model.records) | set(model.enums))
     includes = sorted({f'"tables/{os.path.splitext(os.path.basename(f))[0]}.h"' for f, bs in model.files
                        if f != path and any(x.name in used for x in bs)})
     parts = [enum_declaration(b) for b in blocks if b.what == "enum"]
     parts += [row_declaration(model, b) for b in ordered_records(model, blocks)]
     parts += [row_declaration(model, t) + "\n" + pool_declaration(model, t) for t in blocks if t.what == "table"]
+    includes += sorted({f'"{b.header["header"]}"' for b in blocks if b.what == "enum" and "header" in b.header})
     include_lines = "\n".join(f"#include {i}" for i in includes)
     return (f"#pragma once\n{GENERATED.format(os.path.basename(path))}\n"
             f'#include "tables/engine/TableIncludes.h"\n{include_lines}\n\n' + "\n".join(parts) +
@@ -448,15 +539,18 @@ def source_of(model, path, blocks):
     stem = os.path.splitext(os.path.basename(path))[0]
     rows = ordered_records(model, blocks) + [t for t in blocks if t.what == "table"]
     defs = "\n".join(row_definition(model, b) for b in rows)
-    instances = "\n".join(f"{t.slot}& {t.slot}::Instance()\n{{\n    static {t.slot} instance;\n    return instance;\n}}\n"
-                          for t in blocks if t.what == "table")
+    instances = "\n".join(f"{t.pool_class}& {t.pool_class}::Instance()\n{{\n    static {t.pool_class} instance;\n"
+                          f"    return instance;\n}}\n" for t in blocks if t.what == "table")
     registers = "\n".join(f'    CorvaFramework::DefineDataRow<{b.name}>({cpp_string(b.name)}).Register();' for b in rows)
+    registers += "".join(f"\n    {b.header['register'].split()[1]}(Platform::Runtime::TypeOf<{b.name}>());"
+                         for b in rows if "register" in b.header)
     slots = "\n".join(
         f"    if (!{FOLDERS[t.header['folder']][1]}::Register({cpp_string(t.slot)}, [] {{ return "
         f"static_cast<CorvaFramework::IDataPool*>(&{t.slot}::Instance()); }}, "
         f"&Platform::Runtime::TypeOf<{t.name}>()))\n        refused.emplace_back({cpp_string(t.slot)});"
-        for t in blocks if t.what == "table")
-    registries = sorted({FOLDERS[t.header['folder']][2] for t in blocks if t.what == "table"})
+        for t in blocks if t.what == "table" and t.slot != "none")
+    registries = sorted({FOLDERS[t.header['folder']][2] for t in blocks if t.what == "table" and t.slot != "none"})
+    registries += sorted({b.header["register"].split()[0] for b in rows if "register" in b.header})
     return (f"{GENERATED.format(os.path.basename(path))}\n#include \"tables/{stem}.h\"\n\n"
             + "".join(f'#include "{r}"\n' for r in registries) +
             f"\nnamespace Columns = CorvaFramework::Columns;\n\n{defs}\n{instances}\n"
@@ -479,7 +573,7 @@ def metadata_of(model):
             widths = [model.width(c.kind) for c in b.columns]
             total = -1 if None in widths else sum(widths)
             t = b if b.what == "table" else None
-            tables.append(f"    {{{cpp_string(b.name)}, {cpp_string(t.slot if t else '')}, "
+            tables.append(f"    {{{cpp_string(b.name)}, {cpp_string(t.slot if t and t.slot != 'none' else '')}, "
                           f"{cpp_string(t.header['folder'] if t else '')}, {cpp_string(t.path if t else '')}, "
                           f"{cpp_string(t.header['hash'] if t else '')}, {first}, {len(b.columns)}, {total}}},")
     includes = "".join(f'#include "tables/{s}.h"\n' for s in stems)

@@ -1,5 +1,6 @@
 #include "framework/config/DataPoolRows.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <typeinfo>
@@ -26,15 +27,40 @@ template <class Read> void HandOn(int32_t count, const RowSink& sink, Read read)
     {
         if (DataRow row = read(i))
         {
-            sink(row);
+            sink(std::move(row));
         }
     }
 }
 } // namespace
 
 DataPoolRows::DataPoolRows(const IDataPool& pool, const TypeInfo& rowType, RowMaker make)
-    : m_Pool(pool), m_RowType(rowType), m_RealType(pool.RealType()), m_Make(m_RealType.empty() ? make : nullptr)
+    : m_Pool(pool), m_RowType(rowType), m_RealType(pool.RealType()),
+      m_Make(m_RealType.empty() ? make : RowMaker{})
 {
+}
+
+void DataPoolRows::Expect(size_t rows) const
+{
+    m_Expected = rows;
+}
+
+DataRow DataPoolRows::NewRow() const
+{
+    if (m_Next == m_Size)
+    {
+        // Past the expected rows, blocks double from a few rows. A block stays below the allocator's
+        // mapping threshold, so a reload takes the memory the rows before it left instead of faulting
+        // in fresh pages.
+        constexpr size_t kFewest = 8;
+        constexpr size_t kBlockBytes = 64 * 1024;
+        const size_t most = std::max(kFewest, kBlockBytes / m_Make.rowSize);
+        const size_t wanted = m_Expected > 0 ? m_Expected : std::max(kFewest, m_Size * 2);
+        m_Size = std::min(wanted, most);
+        m_Expected = wanted - m_Size;
+        m_Next = 0;
+        m_Block = m_Make.make(m_Size);
+    }
+    return DataRow(m_Block, m_Make.at(m_Block.get(), m_Next++));
 }
 
 template <class Read> DataRow DataPoolRows::ReadOwn(Read read) const
@@ -88,9 +114,9 @@ Boxed DataPoolRows::Box(const DataRow& row) const
 
 DataRow DataPoolRows::FromXml(pugi::xml_node element) const
 {
-    if (m_Make != nullptr)
+    if (m_Make.make != nullptr)
     {
-        DataRow row = m_Make();
+        DataRow row = NewRow();
         row->FromXml(element);
         return row;
     }
@@ -106,7 +132,7 @@ DataRow DataPoolRows::FromXml(pugi::xml_node element) const
 void DataPoolRows::ToXml(const DataRow& row, pugi::xml_node parent, std::string_view itemName) const
 {
     pugi::xml_node element = parent.append_child(std::string(itemName).c_str());
-    if (m_Make != nullptr)
+    if (m_Make.make != nullptr)
     {
         if (row)
         {
@@ -133,7 +159,7 @@ std::string DataPoolRows::RowText(const DataRow& row)
 
 void DataPoolRows::WriteItem(BinaryWriter& writer, const DataRow& row) const
 {
-    if (m_Make == nullptr)
+    if (m_Make.make == nullptr)
     {
         DataSerializeUtil::ToBinary(Box(row), writer, m_RealType);
         return;
@@ -147,7 +173,7 @@ void DataPoolRows::WriteItem(BinaryWriter& writer, const DataRow& row) const
 
 DataRow DataPoolRows::ReadItem(BinaryReader& reader) const
 {
-    if (m_Make == nullptr)
+    if (m_Make.make == nullptr)
     {
         return Checked(DataSerializeUtil::FromBinary(m_RowType, reader, m_RealType));
     }
@@ -158,7 +184,7 @@ DataRow DataPoolRows::ReadItem(BinaryReader& reader) const
             {
                 return nullptr;
             }
-            DataRow row = m_Make();
+            DataRow row = NewRow();
             row->FromBinary(reader);
             return row;
         });
@@ -222,7 +248,7 @@ DataRow DataPoolRows::ReadRecord(BinaryReader& reader, int32_t index) const
 std::optional<std::vector<uint8_t>> DataPoolRows::ToBlock(const DataRow& row) const
 {
     std::optional<std::vector<uint8_t>> block;
-    if (m_Make != nullptr)
+    if (m_Make.make != nullptr)
     {
         if (!row)
         {
@@ -239,12 +265,12 @@ std::optional<std::vector<uint8_t>> DataPoolRows::ToBlock(const DataRow& row) co
 DataRow DataPoolRows::FromBlock(const std::optional<std::vector<uint8_t>>& block) const
 {
     DataRow row =
-        m_Make != nullptr
+        m_Make.make != nullptr
             ? ReadOwn(
                   [&]
                   {
                       const BinaryExData columns = BinaryExDataFromBytes(block ? &*block : nullptr);
-                      DataRow made = m_Make();
+                      DataRow made = NewRow();
                       made->FromBinaryEx(columns);
                       return made;
                   })
@@ -290,7 +316,7 @@ int32_t DataPoolRows::CountAt(const ByteBlockList& entries, size_t index)
 
 void DataPoolRows::WriteLines(std::vector<std::string>& lines, const DataRow& row) const
 {
-    if (m_Make == nullptr)
+    if (m_Make.make == nullptr)
     {
         DataSerializeUtil::ToStringData(Box(row), lines, m_RealType);
         return;
@@ -311,7 +337,7 @@ DataRow DataPoolRows::ReadLines(const std::vector<std::string>& lines, size_t& i
                                                           static_cast<uint64_t>(lines.size())));
     }
     DataRow row;
-    if (m_Make != nullptr)
+    if (m_Make.make != nullptr)
     {
         // As the hub's string data: the presence line, then the row's line; after an error the index
         // stands at the line that failed.
@@ -331,7 +357,7 @@ DataRow DataPoolRows::ReadLines(const std::vector<std::string>& lines, size_t& i
                         "item {0} is outside the {1} items", static_cast<uint64_t>(index),
                         static_cast<uint64_t>(lines.size())));
                 }
-                DataRow made = m_Make();
+                DataRow made = NewRow();
                 made->FromString(lines[index]);
                 ++index;
                 return made;
@@ -389,7 +415,7 @@ IDataPool::BodyRead
 DataPoolRows::ReadBody(const std::function<void(IDataPool::BodyRead&, const RowSink&)>& body) const
 {
     IDataPool::BodyRead read;
-    const RowSink keep = [&read](const DataRow& row) { read.rows.push_back(row); };
+    const RowSink keep = [&read](DataRow row) { read.rows.push_back(std::move(row)); };
     try
     {
         body(read, keep);
@@ -404,18 +430,24 @@ DataPoolRows::ReadBody(const std::function<void(IDataPool::BodyRead&, const RowS
 
 void DataPoolRows::ReadRecords(BinaryReader& reader, int32_t count, const RowSink& sink) const
 {
+    // A row that is there takes its length when records carry one, its presence byte and its columns.
+    const size_t smallest = (m_Pool.DataVersion() > 0 ? 8 : 0) + 1 + m_Make.binaryWidth;
+    Expect(std::min(static_cast<size_t>(std::max(count, 0)), reader.Remaining() / smallest));
     HandOn(count, sink, [&](int32_t i) { return ReadRecord(reader, i); });
 }
 
 void DataPoolRows::ReadBlocks(const ByteBlockList& entries, size_t& next, int32_t count,
                               const RowSink& sink) const
 {
+    Expect(std::min(static_cast<size_t>(std::max(count, 0)), entries.size() - std::min(next, entries.size())));
     HandOn(count, sink, [&](int32_t) { return FromBlock(EntryAt(entries, next++)); });
 }
 
 void DataPoolRows::ReadLineRows(const std::vector<std::string>& lines, size_t& index, int32_t count,
                                 const RowSink& sink) const
 {
+    // A row that is there takes two lines.
+    Expect(std::min(static_cast<size_t>(std::max(count, 0)), (lines.size() - std::min(index, lines.size())) / 2));
     HandOn(count, sink, [&](int32_t) { return ReadLines(lines, index); });
 }
 

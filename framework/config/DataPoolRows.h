@@ -35,18 +35,41 @@ namespace CorvaFramework
 {
 
 // Where a row loop hands each row it read.
-using RowSink = std::function<void(const DataRow&)>;
-// Makes an empty row of the pool's row type.
-using RowMaker = DataRow (*)();
-template <class V> DataRow MakeRowOf()
+using RowSink = std::function<void(DataRow)>;
+
+// Makes the empty rows of the pool's row type, `count` at a time in one block: every row handle shares
+// the block, which lives while any of its rows is held (a row kept across a reload stays valid, and
+// keeps its load's block).
+struct RowMaker
 {
-    return std::make_shared<V>();
+    // A block of `count` empty rows, and the row at an index of it.
+    std::shared_ptr<void> (*make)(size_t count) = nullptr;
+    IData* (*at)(void* block, size_t index) = nullptr;
+    // The fewest bytes a row's columns take in the binary form (generated rows declare it), which bounds
+    // the rows a count may ask for before any is made.
+    size_t binaryWidth = 1;
+    size_t rowSize = 1;
+};
+template <class V> constexpr RowMaker RowMakerOf()
+{
+    size_t width = 1;
+    if constexpr (requires { V::BinaryWidth; })
+    {
+        width = V::BinaryWidth > 0 ? static_cast<size_t>(V::BinaryWidth) : 1;
+    }
+    return RowMaker{[](size_t count) -> std::shared_ptr<void> { return std::make_shared<V[]>(count); },
+                    [](void* block, size_t index) -> IData* { return static_cast<V*>(block) + index; }, width,
+                    sizeof(V)};
 }
 
 class DataPoolRows
 {
 public:
-    DataPoolRows(const IDataPool& pool, const Platform::Runtime::TypeInfo& rowType, RowMaker make = nullptr);
+    DataPoolRows(const IDataPool& pool, const Platform::Runtime::TypeInfo& rowType, RowMaker make = {});
+
+    // The rows a loop is about to read, so that they are made in one block (a hint: more are made as
+    // needed). Binary loops bound it by the bytes left first.
+    void Expect(size_t rows) const;
 
     // ---- XML form: errors of the row's own reading reach the caller -----------------------------
     DataRow FromXml(pugi::xml_node element) const;
@@ -108,12 +131,19 @@ private:
     DataRow ReadItem(BinaryReader& reader) const;
     // The row's own read, its failure logged as the hub logs it; none on failure.
     template <class Read> DataRow ReadOwn(Read read) const;
+    // The next empty row of the current block, making a new block when it is used up.
+    DataRow NewRow() const;
 
     const IDataPool& m_Pool;
     const Platform::Runtime::TypeInfo& m_RowType;
     const std::string m_RealType;
-    // Null when the hub makes the rows.
+    // Without a make function the hub makes the rows.
     const RowMaker m_Make;
+    // The block rows come from, its rows handed out and its size; the rows expected beyond them.
+    mutable std::shared_ptr<void> m_Block;
+    mutable size_t m_Next = 0;
+    mutable size_t m_Size = 0;
+    mutable size_t m_Expected = 0;
 };
 
 } // namespace CorvaFramework

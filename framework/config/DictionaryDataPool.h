@@ -60,7 +60,7 @@ protected:
 
 private:
     const Platform::Runtime::TypeInfo& RowType() const final { return Platform::Runtime::TypeOf<V>(); }
-    RowMaker Maker() const final { return &MakeRowOf<V>; }
+    RowMaker Maker() const final { return RowMakerOf<V>(); }
     K RowKey(const IData& row) const final { return GetKey(static_cast<const V&>(row)); }
     std::optional<std::vector<K>> RowKeys(const IData& row) const final
     {

@@ -30,11 +30,10 @@ template <class K> void DictionaryDataPoolBase<K>::Clear()
 
 template <class K> bool DictionaryDataPoolBase<K>::AddRow(const K& key, DataRow row)
 {
-    if (m_Data.ContainsKey(key))
+    if (!m_Data.TryAdd(key, std::move(row)))
     {
         return false;
     }
-    m_Data.Add(key, std::move(row));
     m_DataAllKeys.push_back(key);
     return true;
 }
@@ -74,6 +73,9 @@ void DictionaryDataPoolBase<K>::CommitRows(const std::vector<DataRow>& rows, boo
     {
         Clear();
     }
+    const size_t expected = static_cast<size_t>(m_Data.Count()) + rows.size();
+    m_Data.Reserve(expected);
+    m_DataAllKeys.reserve(expected);
     for (const DataRow& row : rows)
     {
         for (const K& key : Register(row))
@@ -102,6 +104,7 @@ template <class K>
 LoadResult DictionaryDataPoolBase<K>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
     const DataPoolRows rows(*this, RowType(), Maker());
+    rows.Expect(xmlItems.size());
     BodyRead read;
     read.declared = static_cast<int64_t>(xmlItems.size());
     LoadResult errors;

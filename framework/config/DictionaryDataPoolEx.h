@@ -110,7 +110,7 @@ private:
     }
 
     const Platform::Runtime::TypeInfo& RowType() const final { return Platform::Runtime::TypeOf<V>(); }
-    RowMaker Maker() const final { return &MakeRowOf<V>; }
+    RowMaker Maker() const final { return RowMakerOf<V>(); }
     K1 RowKey1(const IData& row) const final { return GetKey1(static_cast<const V&>(row)); }
     K2 RowKey2(const IData& row) const final { return GetKey2(static_cast<const V&>(row)); }
     std::optional<std::vector<K1>> RowKeys1(const IData& row) const final

@@ -198,6 +198,7 @@ LoadResult DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::x
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {
                  body.declared = static_cast<int64_t>(xmlItems.size());
+                 rows.Expect(xmlItems.size());
                  for (const pugi::xml_node item : xmlItems)
                  {
                      keep(rows.FromXml(item));

@@ -41,7 +41,7 @@ protected:
 
 private:
     const Platform::Runtime::TypeInfo& RowType() const final { return Platform::Runtime::TypeOf<V>(); }
-    RowMaker Maker() const final { return &MakeRowOf<V>; }
+    RowMaker Maker() const final { return RowMakerOf<V>(); }
     void RowLoaded(const DataRow& row) final { OnItemLoadDone(std::static_pointer_cast<V>(row)); }
 };
 

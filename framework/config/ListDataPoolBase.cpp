@@ -66,6 +66,7 @@ void ListDataPoolBase::ToXmlImpl(pugi::xml_node parent, std::string_view itemNam
 LoadResult ListDataPoolBase::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
     const DataPoolRows rows(*this, RowType(), Maker());
+    rows.Expect(xmlItems.size());
     BodyRead read;
     read.declared = static_cast<int64_t>(xmlItems.size());
     read.rows.reserve(xmlItems.size());

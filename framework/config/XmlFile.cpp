@@ -101,7 +101,7 @@ bool IsNulReference(std::string_view text, size_t at)
 
 // The offset of the first reference to NUL outside comments, CDATA sections and processing
 // instructions, where "&#0;" is plain text.
-std::optional<size_t> NulReference(std::string_view text)
+std::optional<size_t> NulReferenceOutsideLiterals(std::string_view text)
 {
     static constexpr std::pair<std::string_view, std::string_view> kLiteral[] = {
         {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
@@ -127,6 +127,19 @@ std::optional<size_t> NulReference(std::string_view text)
                 }
                 break;
             }
+        }
+    }
+    return std::nullopt;
+}
+
+// Documents rarely hold a reference to NUL at all, so only one that does is walked markup by markup.
+std::optional<size_t> NulReference(std::string_view text)
+{
+    for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1))
+    {
+        if (text.substr(at, 2) == "&#" && IsNulReference(text, at))
+        {
+            return NulReferenceOutsideLiterals(text);
         }
     }
     return std::nullopt;

@@ -1,7 +1,7 @@
 #include "framework/serialization/BinaryReader.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <string>
 
 #include "framework/text/Utf16.h"
@@ -9,95 +9,18 @@
 namespace CorvaFramework
 {
 
-namespace
-{
-// Out of line, so that the bounds check of every read stays small enough to inline.
-[[noreturn]] [[gnu::noinline]] void ThrowEndOfData(const char* what, size_t position, size_t remaining)
+void BinaryReader::ThrowEndOfData(const char* what, size_t position, size_t remaining)
 {
     throw EndOfStreamError(std::string("end of data while reading ") + what + " at byte " +
                            std::to_string(position) + " (" + std::to_string(remaining) + " left)");
 }
-} // namespace
-
-inline std::span<const uint8_t> BinaryReader::Take(size_t count, const char* what)
-{
-    if (count > Remaining()) [[unlikely]]
-    {
-        ThrowEndOfData(what, m_Position, Remaining());
-    }
-    const auto bytes = m_Bytes.subspan(m_Position, count);
-    m_Position += count;
-    return bytes;
-}
-
-inline uint64_t BinaryReader::ReadLittleEndian(size_t width, const char* what)
-{
-    const auto b = Take(width, what);
-    uint64_t value = 0;
-    for (size_t i = width; i-- > 0;)
-    {
-        value = (value << 8) | b[i];
-    }
-    return value;
-}
-
-uint8_t BinaryReader::ReadByte()
-{
-    return Take(1, "a byte")[0];
-}
-
-int8_t BinaryReader::ReadSByte()
-{
-    return static_cast<int8_t>(Take(1, "a byte")[0]);
-}
-
-bool BinaryReader::ReadBoolean()
-{
-    return Take(1, "a boolean")[0] != 0;
-}
-
-int16_t BinaryReader::ReadInt16()
-{
-    return static_cast<int16_t>(ReadLittleEndian(2, "a 16-bit integer"));
-}
-
-uint16_t BinaryReader::ReadUInt16()
-{
-    return static_cast<uint16_t>(ReadLittleEndian(2, "a 16-bit integer"));
-}
-
-int32_t BinaryReader::ReadInt32()
-{
-    return static_cast<int32_t>(ReadLittleEndian(4, "a 32-bit integer"));
-}
-
-uint32_t BinaryReader::ReadUInt32()
-{
-    return static_cast<uint32_t>(ReadLittleEndian(4, "a 32-bit integer"));
-}
-
-int64_t BinaryReader::ReadInt64()
-{
-    return static_cast<int64_t>(ReadLittleEndian(8, "a 64-bit integer"));
-}
-
-uint64_t BinaryReader::ReadUInt64()
-{
-    return ReadLittleEndian(8, "a 64-bit integer");
-}
-
-float BinaryReader::ReadSingle()
-{
-    return std::bit_cast<float>(static_cast<uint32_t>(ReadLittleEndian(4, "a float")));
-}
-
-double BinaryReader::ReadDouble()
-{
-    return std::bit_cast<double>(ReadLittleEndian(8, "a double"));
-}
 
 int32_t BinaryReader::Read7BitEncodedInt()
 {
+    if (Remaining() > 0 && m_Bytes[m_Position] < 0x80)
+    {
+        return m_Bytes[m_Position++]; // one byte: every count below 128
+    }
     uint32_t value = 0;
     for (int shift = 0; shift < 35; shift += 7)
     {
@@ -117,6 +40,13 @@ int32_t BinaryReader::Read7BitEncodedInt()
 
 std::string BinaryReader::ReadString()
 {
+    std::string text;
+    ReadString(text);
+    return text;
+}
+
+void BinaryReader::ReadString(std::string& into)
+{
     const int32_t length = Read7BitEncodedInt();
     if (length < 0)
     {
@@ -124,12 +54,25 @@ std::string BinaryReader::ReadString()
     }
     const auto bytes = Take(static_cast<size_t>(length), "a text");
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // Most table texts are ASCII, which needs no check beyond this.
-    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; }))
+    // Most table texts are ASCII, which needs no check beyond this (eight bytes at a time).
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8)
     {
-        return std::string(text);
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        high |= word;
     }
-    return Utf16::Sanitize(text);
+    for (; i < bytes.size(); ++i)
+    {
+        high |= bytes[i];
+    }
+    if ((high & 0x8080808080808080ull) == 0)
+    {
+        into = std::string(text); // a fresh text is built faster than one assigned over
+        return;
+    }
+    into = Utf16::Sanitize(text);
 }
 
 std::span<const uint8_t> BinaryReader::ReadBytes(size_t count) noexcept

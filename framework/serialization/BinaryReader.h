@@ -4,6 +4,7 @@
 // that does not fit in what remains raises EndOfStreamError and leaves the position where it was
 // (bytes of a value read before, such as a text's length, stay read).
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -35,31 +36,54 @@ public:
     size_t Position() const noexcept { return m_Position; }
     size_t Remaining() const noexcept { return m_Bytes.size() - m_Position; }
 
-    uint8_t ReadByte();
-    int8_t ReadSByte();
+    // Inline: the generated rows read their columns through them.
+    uint8_t ReadByte() { return Take(1, "a byte")[0]; }
+    int8_t ReadSByte() { return static_cast<int8_t>(Take(1, "a byte")[0]); }
     // One byte; any non-zero byte is true.
-    bool ReadBoolean();
-    int16_t ReadInt16();
-    uint16_t ReadUInt16();
-    int32_t ReadInt32();
-    uint32_t ReadUInt32();
-    int64_t ReadInt64();
-    uint64_t ReadUInt64();
-    float ReadSingle();
-    double ReadDouble();
+    bool ReadBoolean() { return Take(1, "a boolean")[0] != 0; }
+    int16_t ReadInt16() { return static_cast<int16_t>(ReadLittleEndian(2, "a 16-bit integer")); }
+    uint16_t ReadUInt16() { return static_cast<uint16_t>(ReadLittleEndian(2, "a 16-bit integer")); }
+    int32_t ReadInt32() { return static_cast<int32_t>(ReadLittleEndian(4, "a 32-bit integer")); }
+    uint32_t ReadUInt32() { return static_cast<uint32_t>(ReadLittleEndian(4, "a 32-bit integer")); }
+    int64_t ReadInt64() { return static_cast<int64_t>(ReadLittleEndian(8, "a 64-bit integer")); }
+    uint64_t ReadUInt64() { return ReadLittleEndian(8, "a 64-bit integer"); }
+    float ReadSingle() { return std::bit_cast<float>(static_cast<uint32_t>(ReadLittleEndian(4, "a float"))); }
+    double ReadDouble() { return std::bit_cast<double>(ReadLittleEndian(8, "a double")); }
 
     // 7 bits a byte, lowest first, the top bit set on every byte but the last; at most five bytes.
     int32_t Read7BitEncodedInt();
     // A 7-bit-encoded UTF-8 byte count, then the bytes; ill-formed bytes read as U+FFFD. A count larger
     // than what remains raises EndOfStreamError before anything is allocated.
     std::string ReadString();
+    // The same into `text`, reusing its room.
+    void ReadString(std::string& text);
 
     // Up to `count` bytes: fewer, down to none, when fewer remain (as a stream that ends early).
     std::span<const uint8_t> ReadBytes(size_t count) noexcept;
 
 private:
-    std::span<const uint8_t> Take(size_t count, const char* what);
-    uint64_t ReadLittleEndian(size_t width, const char* what);
+    // Out of line, so that the bounds check of every read stays small enough to inline.
+    [[noreturn]] [[gnu::noinline]] static void ThrowEndOfData(const char* what, size_t position, size_t remaining);
+    std::span<const uint8_t> Take(size_t count, const char* what)
+    {
+        if (count > Remaining()) [[unlikely]]
+        {
+            ThrowEndOfData(what, m_Position, Remaining());
+        }
+        const auto bytes = m_Bytes.subspan(m_Position, count);
+        m_Position += count;
+        return bytes;
+    }
+    uint64_t ReadLittleEndian(size_t width, const char* what)
+    {
+        const auto b = Take(width, what);
+        uint64_t value = 0;
+        for (size_t i = width; i-- > 0;)
+        {
+            value = (value << 8) | b[i];
+        }
+        return value;
+    }
 
     std::span<const uint8_t> m_Bytes;
     size_t m_Position = 0;

@@ -68,6 +68,10 @@ public:
 
     // Throws ArgumentException when the key is present.
     void Add(K key, V value);
+    // Add without the throw: false, changing nothing, when the key is present (one lookup).
+    bool TryAdd(K key, V value);
+    // Room for `count` entries without growing.
+    void Reserve(std::size_t count);
     // The indexer's write: replaces the value in place (the entry keeps its position) or adds the entry.
     void Set(K key, V value);
     bool Remove(const K& key);
@@ -121,10 +125,12 @@ private:
     enum class InsertMode
     {
         AddOnly,
-        AddOrReplace
+        AddOrReplace,
+        AddIfAbsent
     };
 
-    void Insert(K&& key, V&& value, InsertMode mode);
+    // False when the key was present and the mode keeps it.
+    bool Insert(K&& key, V&& value, InsertMode mode);
     int FindSlot(const K& key) const;
     int FirstUsed(int from) const;
     std::size_t BucketOf(std::size_t hash) const;
@@ -293,6 +299,25 @@ template <class K, class V, class H, class E> void OrderedDictionary<K, V, H, E>
     Insert(std::move(key), std::move(value), InsertMode::AddOnly);
 }
 
+template <class K, class V, class H, class E> bool OrderedDictionary<K, V, H, E>::TryAdd(K key, V value)
+{
+    return Insert(std::move(key), std::move(value), InsertMode::AddIfAbsent);
+}
+
+template <class K, class V, class H, class E> void OrderedDictionary<K, V, H, E>::Reserve(std::size_t count)
+{
+    m_slots.reserve(count);
+    std::size_t buckets = m_buckets.empty() ? 8 : m_buckets.size();
+    while (buckets < count)
+    {
+        buckets *= 2;
+    }
+    if (buckets != m_buckets.size())
+    {
+        Rehash(buckets);
+    }
+}
+
 template <class K, class V, class H, class E> void OrderedDictionary<K, V, H, E>::Set(K key, V value)
 {
     Insert(std::move(key), std::move(value), InsertMode::AddOrReplace);
@@ -358,7 +383,7 @@ std::vector<K> OrderedDictionary<K, V, H, E>::KeysSnapshot() const
 }
 
 template <class K, class V, class H, class E>
-void OrderedDictionary<K, V, H, E>::Insert(K&& key, V&& value, InsertMode mode)
+bool OrderedDictionary<K, V, H, E>::Insert(K&& key, V&& value, InsertMode mode)
 {
     if (m_buckets.empty())
     {
@@ -374,8 +399,12 @@ void OrderedDictionary<K, V, H, E>::Insert(K&& key, V&& value, InsertMode mode)
             {
                 throw ArgumentException("An item with the same key has already been added.");
             }
+            if (mode == InsertMode::AddIfAbsent)
+            {
+                return false;
+            }
             slot.item->second = std::move(value);
-            return;
+            return true;
         }
     }
 
@@ -401,11 +430,12 @@ void OrderedDictionary<K, V, H, E>::Insert(K&& key, V&& value, InsertMode mode)
     if (static_cast<std::size_t>(m_count) > m_buckets.size())
     {
         Rehash(m_buckets.size() * 2); // links every used slot, this one included
-        return;
+        return true;
     }
     int& head = m_buckets[BucketOf(hash)];
     slot.next = head;
     head = index;
+    return true;
 }
 
 template <class K, class V, class H, class E> int OrderedDictionary<K, V, H, E>::FindSlot(const K& key) const

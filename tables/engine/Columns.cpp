@@ -99,3 +99,20 @@ std::optional<size_t> ExCount(const BinaryExData& datas, const char* name)
 }
 
 } // namespace CorvaFramework::Columns
+
+namespace CorvaFramework::Columns
+{
+
+void ThrowNoKeyedForm(const char* row)
+{
+    throw std::logic_error(Platform::Runtime::Format("{0} has no keyed byte form: not implemented", row));
+}
+
+void ThrowShortLine(const char* row, size_t items, size_t needed)
+{
+    throw std::out_of_range(Platform::Runtime::Format("{0} needs {1} items in its text line, not {2}", row,
+                                                      static_cast<uint64_t>(needed),
+                                                      static_cast<uint64_t>(items)));
+}
+
+} // namespace CorvaFramework::Columns

@@ -60,15 +60,34 @@ template <class T> struct IsRecordArray : std::false_type
 template <Record R> struct IsRecordArray<std::vector<std::shared_ptr<R>>> : std::true_type
 {
 };
+template <class T> struct IsVector : std::false_type
+{
+};
+template <class T> struct IsVector<std::vector<T>> : std::true_type
+{
+};
 template <class T> struct IsScalarArray : std::false_type
 {
 };
 template <Scalar T> struct IsScalarArray<std::vector<T>> : std::true_type
 {
 };
-// Everything else is a value the hub converts.
+// Everything else that is no array is a value the hub converts.
 template <class T>
-concept HubValue = !Scalar<T> && !Enum<T> && !IsRecordArray<T>::value && !IsScalarArray<T>::value;
+concept HubValue = !Scalar<T> && !Enum<T> && !IsVector<T>::value;
+// Arrays of values the hub converts (value records such as sprites) and of enumerations.
+template <class T> struct IsValueArray : std::false_type
+{
+};
+template <HubValue T> struct IsValueArray<std::vector<T>> : std::true_type
+{
+};
+template <class T> struct IsEnumArray : std::false_type
+{
+};
+template <Enum E> struct IsEnumArray<std::vector<E>> : std::true_type
+{
+};
 
 // ---- Shared pieces ----------------------------------------------------------------------------------
 
@@ -91,9 +110,17 @@ public:
     }
 
 private:
+    // Compared byte by byte up to the literal's NUL, which the compiler unrolls for a literal.
     static bool Named(const char* actual, std::string_view name)
     {
-        return std::strncmp(actual, name.data(), name.size()) == 0 && actual[name.size()] == '\0';
+        for (size_t i = 0; i < name.size(); ++i)
+        {
+            if (actual[i] != name[i])
+            {
+                return false;
+            }
+        }
+        return actual[name.size()] == '\0';
     }
 
     pugi::xml_node m_Element;
@@ -170,6 +197,30 @@ template <Integer T> bool PlainDigits(std::string_view text, T& value)
     return true;
 }
 
+// The same over a NUL-terminated text (an attribute's value), without measuring it first.
+template <Integer T> bool PlainDigits(const char* text, T& value)
+{
+    bool negative = false;
+    if constexpr (std::is_signed_v<T>)
+    {
+        negative = *text == '-';
+        text += negative ? 1 : 0;
+    }
+    uint64_t digits = 0;
+    int count = 0;
+    for (; *text != '\0'; ++text, ++count)
+    {
+        const unsigned digit = static_cast<unsigned char>(*text) - unsigned{'0'};
+        if (digit > 9 || count == std::numeric_limits<T>::digits10)
+            return false;
+        digits = digits * 10 + digit;
+    }
+    if (count == 0)
+        return false;
+    value = negative ? static_cast<T>(-static_cast<int64_t>(digits)) : static_cast<T>(digits);
+    return true;
+}
+
 // A scalar from text: the parse of its type, or `fallback` when it does not read.
 template <Scalar T> T ParseOr(std::string_view text, const T& fallback)
 {
@@ -205,6 +256,27 @@ template <Scalar T> void WriteXml(pugi::xml_node element, const char* name, cons
 // A missing value, or a number that does not read, gives the default.
 template <Scalar T> void ReadXml(XmlRow& row, std::string_view name, T& field, const T& fallback)
 {
+    if (!name.empty() && name[0] != '+')
+    {
+        // An attribute's value straight into the field.
+        const pugi::xml_attribute attribute = row.Attribute(name);
+        if (!attribute)
+        {
+            field = fallback;
+            return;
+        }
+        const char* value = attribute.value();
+        if constexpr (std::is_same_v<T, std::string>)
+            field.assign(value);
+        else
+        {
+            if constexpr (Integer<T>)
+                if (PlainDigits(value, field))
+                    return;
+            field = ParseOr(std::string_view(value), fallback);
+        }
+        return;
+    }
     std::string scratch;
     const std::optional<std::string_view> text = XmlText(row, name, scratch);
     field = text ? ParseOr(*text, fallback) : fallback;
@@ -234,7 +306,7 @@ template <Scalar T> void WriteBinary(BinaryWriter& writer, const T& value)
 template <Scalar T> void ReadBinary(BinaryReader& reader, T& field)
 {
     if constexpr (std::is_same_v<T, std::string>)
-        field = reader.ReadString();
+        reader.ReadString(field);
     else if constexpr (std::is_same_v<T, bool>)
         field = reader.ReadBoolean();
     else if constexpr (std::is_same_v<T, float>)
@@ -457,30 +529,167 @@ std::string ElementKey(const char* name, size_t index);
 // The count entry, or none; raises for a count below 0 or above what the map can hold.
 std::optional<size_t> ExCount(const BinaryExData& datas, const char* name);
 
+
 template <class T>
-concept Array = IsScalarArray<T>::value || IsRecordArray<T>::value;
+concept Array = IsScalarArray<T>::value || IsRecordArray<T>::value || IsValueArray<T>::value ||
+                IsEnumArray<T>::value;
+
+// ---- Array elements, one rule per element kind ------------------------------------------------------
+
+// XML: a record or a hub value fills the child (its attributes); a scalar or member name is its text.
+template <class T> void WriteXmlElement(pugi::xml_node child, const T& value)
+{
+    if constexpr (IsRecordArray<std::vector<T>>::value)
+    {
+        if (value)
+            value->ToXml(child);
+    }
+    else if constexpr (HubValue<T>)
+        DataSerializeUtil::ToXml<T>(value, child);
+    else
+    {
+        std::string text;
+        if constexpr (std::is_same_v<T, std::string>)
+            text = value;
+        else
+            AppendText(text, value);
+        child.text().set(text.c_str());
+    }
+}
+
+// A hub value that does not read, or a text that names no member, fails the row.
+template <class T> void ReadXmlElement(pugi::xml_node child, T& value)
+{
+    if constexpr (IsRecordArray<std::vector<T>>::value)
+    {
+        value = std::make_shared<typename T::element_type>();
+        value->FromXml(child);
+    }
+    else if constexpr (HubValue<T>)
+        value = DataSerializeUtil::Unbox<T>(SerializerOf(Platform::Runtime::TypeOf<T>()).FromXml(child));
+    else if constexpr (Enum<T>)
+    {
+        const std::string_view text = child.child_value();
+        if (MemberOf(text, value))
+            return;
+        int32_t number = 0;
+        if (!Platform::Runtime::TryParse(text, number))
+            ThrowNoMember(EnumMembers<T>::name, text);
+        value = static_cast<T>(number);
+    }
+    else
+        value = ParseOr<T>(child.child_value(), T{});
+}
+
+// Binary: records behind a presence byte, hub values in the hub's frame, the rest bare.
+template <class T> void WriteBinaryElement(BinaryWriter& writer, const T& value)
+{
+    if constexpr (IsRecordArray<std::vector<T>>::value)
+    {
+        writer.WriteByte(value ? 1 : 0);
+        if (value)
+            value->ToBinary(writer);
+    }
+    else
+        WriteBinary(writer, value);
+}
+template <class T> void ReadBinaryElement(BinaryReader& reader, T& value)
+{
+    if constexpr (IsRecordArray<std::vector<T>>::value)
+    {
+        if (reader.ReadByte() == 0)
+            return;
+        value = std::make_shared<typename T::element_type>();
+        value->FromBinary(reader);
+    }
+    else
+        ReadBinary(reader, value);
+}
+// The fewest bytes an element takes in the binary form.
+template <class T> constexpr size_t SmallestElement()
+{
+    if constexpr (IsRecordArray<std::vector<T>>::value || HubValue<T> || std::is_same_v<T, std::string> ||
+                  std::is_same_v<T, bool>)
+        return 1;
+    else if constexpr (Enum<T>)
+        return 4;
+    else
+        return sizeof(T);
+}
+
+// Keyed bytes of an element: a record's own map packed (the byte 0 for none), a hub value's own bytes,
+// an enumeration's number, a scalar's entry bytes.
+template <class T> std::vector<uint8_t> ElementBytes(const T& value)
+{
+    if constexpr (IsRecordArray<std::vector<T>>::value)
+    {
+        if (!value)
+            return {0};
+        BinaryExData columns;
+        value->ToBinaryEx(columns);
+        return BinaryExDataToBytes(columns).value_or(std::vector<uint8_t>{0});
+    }
+    else if constexpr (HubValue<T>)
+    {
+        std::optional<std::vector<uint8_t>> bytes;
+        DataSerializeUtil::ToBinaryEx<T>(value, bytes);
+        return bytes ? std::move(*bytes) : std::vector<uint8_t>();
+    }
+    else if constexpr (Enum<T>)
+        return EntryBytes(static_cast<int32_t>(value));
+    else
+        return EntryBytes(value);
+}
+template <class T> void FromElementBytes(const std::vector<uint8_t>& entry, const char* key, T& value)
+{
+    if constexpr (IsRecordArray<std::vector<T>>::value)
+    {
+        if (entry.size() == 1 && entry.front() == 0)
+            return;
+        value = std::make_shared<typename T::element_type>();
+        value->FromBinaryEx(BinaryExDataFromBytes(&entry));
+    }
+    else if constexpr (HubValue<T>)
+        value = DataSerializeUtil::FromBinaryEx<T>(&entry);
+    else if constexpr (Enum<T>)
+        value = static_cast<T>(FromEntryBytes<int32_t>(entry, key));
+    else
+        value = FromEntryBytes<T>(entry, key);
+}
+
+// Text: records in parentheses (none as "()"), everything else as its own text.
+template <class T> void AppendTextElement(std::string& line, const T& value)
+{
+    if constexpr (IsRecordArray<std::vector<T>>::value)
+        AppendWrapped(line, value ? value->ToString() : std::string());
+    else
+        AppendText(line, value);
+}
+// An empty piece is an absent record; an enumeration takes only an exact member name.
+template <class T> void ReadTextElement(const std::string& piece, T& value)
+{
+    if constexpr (IsRecordArray<std::vector<T>>::value)
+    {
+        if (piece.empty())
+            return;
+        value = std::make_shared<typename T::element_type>();
+        value->FromString(piece);
+    }
+    else if constexpr (HubValue<T>)
+        value = DataSerializeUtil::FromString<T>(piece, T{});
+    else if constexpr (Enum<T>)
+        MemberOf(piece, value);
+    else
+        value = ParseOr<T>(piece, T{});
+}
+
+// ---- Arrays -----------------------------------------------------------------------------------------
 
 // One child element per element, named by `name`.
 template <Array A> void WriteXml(pugi::xml_node element, const char* name, const A& values)
 {
     for (const auto& value : values)
-    {
-        pugi::xml_node child = element.append_child(name);
-        if constexpr (IsRecordArray<A>::value)
-        {
-            if (value)
-                value->ToXml(child);
-        }
-        else
-        {
-            std::string text;
-            if constexpr (std::is_same_v<typename A::value_type, std::string>)
-                text = value;
-            else
-                AppendText(text, value);
-            child.text().set(text.c_str());
-        }
-    }
+        WriteXmlElement(element.append_child(name), value);
 }
 
 // Every child of that name in document order; no such child gives an empty array.
@@ -489,94 +698,34 @@ template <Array A> void ReadXml(XmlRow& row, std::string_view name, A& field)
     const pugi::xml_node element = row.Element();
     field.clear();
     for (pugi::xml_node child = element.child(name.data()); child; child = child.next_sibling(name.data()))
-    {
-        if constexpr (IsRecordArray<A>::value)
-        {
-            auto record = std::make_shared<typename A::value_type::element_type>();
-            record->FromXml(child);
-            field.push_back(std::move(record));
-        }
-        else
-        {
-            using T = typename A::value_type;
-            field.push_back(ParseOr<T>(child.child_value(), T{}));
-        }
-    }
+        ReadXmlElement(child, field.emplace_back());
 }
 
-// An int32 count, then the elements: scalars bare, records each behind a presence byte.
+// An int32 count, then the elements.
 template <Array A> void WriteBinary(BinaryWriter& writer, const A& values)
 {
     writer.WriteInt32(static_cast<int32_t>(values.size()));
     for (const auto& value : values)
-    {
-        if constexpr (IsRecordArray<A>::value)
-        {
-            writer.WriteByte(value ? 1 : 0);
-            if (value)
-                value->ToBinary(writer);
-        }
-        else
-            WriteBinary(writer, value);
-    }
+        WriteBinaryElement(writer, value);
 }
 
 template <Array A> void ReadBinary(BinaryReader& reader, A& field)
 {
     using T = typename A::value_type;
-    constexpr size_t smallest = IsRecordArray<A>::value                 ? 1
-                                : std::is_same_v<T, std::string>        ? 1
-                                : std::is_same_v<T, bool>               ? 1
-                                                                        : sizeof(T);
-    const size_t count = CheckedCount(reader.ReadInt32(), reader.Remaining(), smallest, "array");
-    A values;
-    values.reserve(count);
-    for (size_t i = 0; i < count; ++i)
-    {
-        if constexpr (IsRecordArray<A>::value)
-        {
-            if (reader.ReadByte() == 0)
-            {
-                values.emplace_back();
-                continue;
-            }
-            auto record = std::make_shared<typename T::element_type>();
-            record->FromBinary(reader);
-            values.push_back(std::move(record));
-        }
-        else
-        {
-            T value{};
-            ReadBinary(reader, value);
-            values.push_back(std::move(value));
-        }
-    }
+    const int32_t stored = reader.ReadInt32(); // before the bytes left are taken
+    const size_t count = CheckedCount(stored, reader.Remaining(), SmallestElement<T>(), "array");
+    A values(count);
+    for (T& value : values)
+        ReadBinaryElement(reader, value);
     field = std::move(values);
 }
 
-// The count under "<name>_len", element i under "<name>_<i>": a scalar's keyed bytes, a record's own map
-// packed into bytes, or the single byte 0 for an absent record.
+// The count under "<name>_len", element i under "<name>_<i>".
 template <Array A> void WriteEx(BinaryExData& datas, const char* name, const A& values)
 {
     WriteEx(datas, LengthKey(name).c_str(), static_cast<int32_t>(values.size()));
     for (size_t i = 0; i < values.size(); ++i)
-    {
-        std::vector<uint8_t> bytes;
-        if constexpr (IsRecordArray<A>::value)
-        {
-            if (values[i])
-            {
-                BinaryExData columns;
-                values[i]->ToBinaryEx(columns);
-                bytes = BinaryExDataToBytes(columns).value_or(std::vector<uint8_t>{0});
-            }
-            else
-                bytes = {0};
-        }
-        else
-            bytes = EntryBytes(values[i]);
-        datas.Set(ElementKey(name, i), std::move(bytes));
-    }
+        datas.Set(ElementKey(name, i), ElementBytes(values[i]));
 }
 
 // Without a count entry the column keeps its value; an element without entry stays absent (records) or
@@ -590,24 +739,13 @@ template <Array A> void ReadEx(const BinaryExData& datas, const char* name, A& f
     for (size_t i = 0; i < *count; ++i)
     {
         const std::string key = ElementKey(name, i);
-        const std::vector<uint8_t>* entry = datas.Find(key);
-        if (entry == nullptr)
-            continue;
-        if constexpr (IsRecordArray<A>::value)
-        {
-            if (entry->size() == 1 && entry->front() == 0)
-                continue;
-            auto record = std::make_shared<typename A::value_type::element_type>();
-            record->FromBinaryEx(BinaryExDataFromBytes(entry));
-            values[i] = std::move(record);
-        }
-        else
-            values[i] = FromEntryBytes<typename A::value_type>(*entry, key.c_str());
+        if (const std::vector<uint8_t>* entry = datas.Find(key))
+            FromElementBytes(*entry, key.c_str(), values[i]);
     }
     field = std::move(values);
 }
 
-// "(" + the elements joined by "," + ")": numbers bare, strings and records each in parentheses.
+// "(" + the elements joined by "," + ")".
 template <Array A> void AppendText(std::string& line, const A& values)
 {
     line += '(';
@@ -615,42 +753,37 @@ template <Array A> void AppendText(std::string& line, const A& values)
     {
         if (i > 0)
             line += ',';
-        if constexpr (IsRecordArray<A>::value)
-            AppendWrapped(line, values[i] ? values[i]->ToString() : std::string());
-        else
-            AppendText(line, values[i]);
+        AppendTextElement(line, values[i]);
     }
     line += ')';
 }
 
-// The item split again; without pieces the column keeps its value. An empty piece is an absent record.
+// The item split again; without pieces the column keeps its value.
 template <Array A> void ReadText(const std::string& item, A& field)
 {
-    std::vector<std::string> pieces = Pieces(item);
+    const std::vector<std::string> pieces = Pieces(item);
     if (pieces.empty())
         return;
-    A values;
-    values.reserve(pieces.size());
-    for (std::string& piece : pieces)
-    {
-        if constexpr (IsRecordArray<A>::value)
-        {
-            if (piece.empty())
-            {
-                values.emplace_back();
-                continue;
-            }
-            auto record = std::make_shared<typename A::value_type::element_type>();
-            record->FromString(piece);
-            values.push_back(std::move(record));
-        }
-        else
-        {
-            using T = typename A::value_type;
-            values.push_back(ParseOr<T>(piece, T{}));
-        }
-    }
+    A values(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i)
+        ReadTextElement(pieces[i], values[i]);
     field = std::move(values);
 }
+
+// ---- Plain text lines -------------------------------------------------------------------------------
+
+// A column in a line without parentheses (the tables whose text form joins bare values).
+template <class T> void AppendPlainText(std::string& line, const T& value)
+{
+    if constexpr (std::is_same_v<T, std::string>)
+        line += value;
+    else
+        AppendText(line, value);
+}
+
+// The keyed form of a row that has none.
+[[noreturn]] void ThrowNoKeyedForm(const char* row);
+// A text line of fewer items than a row that needs them all.
+[[noreturn]] void ThrowShortLine(const char* row, size_t items, size_t needed);
 
 } // namespace CorvaFramework::Columns

@@ -15,6 +15,7 @@
 #include "framework/config/DictionaryDataPoolEx.h"
 #include "framework/config/ListDataPool.h"
 #include "framework/serialization/Curve.h"
+#include "framework/serialization/SpriteData.h"
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/math/Vector2.h"

@@ -21,16 +21,6 @@ using Platform::Engine::Color;
 using Platform::Engine::Vector2;
 using Platform::Engine::Vector3;
 
-Bytes Hex(std::string_view text)
-{
-    Bytes bytes;
-    std::istringstream in{std::string(text)};
-    std::string pair;
-    while (in >> pair)
-        bytes.push_back(static_cast<uint8_t>(std::stoul(pair, nullptr, 16)));
-    return bytes;
-}
-
 Bytes Entry(const BinaryExData& datas, const std::string& name)
 {
     const auto* entry = datas.Find(name);

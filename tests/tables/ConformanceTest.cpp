@@ -49,7 +49,12 @@ const Fact kFacts[] = {
     {"GUITweenInfo", 2, std::nullopt, "566615448"},
     {"TweenData", 6, std::nullopt, ""},
     {"BootConfig", 1, std::nullopt, "-126988562"},
-    {"BootData", 12, std::nullopt, ""},
+    {"BootData", 12, std::nullopt, ""}, // AppUrl is stored in no form
+    {"ClientVersion", 9, std::nullopt, "-290357680"},
+    {"ClientVersionData", 5, std::nullopt, ""},
+    {"SoData", 3, std::nullopt, ""},     // savePath is stored in no form
+    {"ServerData", 6, std::nullopt, ""}, // nor Flag
+    {"GUIAtlas", 9, std::nullopt, "-871345126"},
     // Role, scene and fight settings
     {"RoleAnimConfig", 2, std::nullopt, "730403952"},
     {"RoleAnimData", 3, std::nullopt, ""},
@@ -62,6 +67,7 @@ const Fact kFacts[] = {
     {"Site", 7, 28, ""},
     {"SitePosData", 1, std::nullopt, ""},
     {"SitePos", 3, 12, ""},
+    {"Weapon", 7, std::nullopt, "-917499734"},
 };
 
 const CorvaTables::TableInfo* Find(std::string_view name)
@@ -167,7 +173,7 @@ TEST_F(ConformanceTest, EveryPoolSitsOnItsRegistrySlot)
         EXPECT_EQ((*pool)->HashName(), table.hashName);
         ++registered;
     }
-    EXPECT_EQ(registered, 24u);
+    EXPECT_EQ(registered, 26u); // ClientVersion is in no registry
     // The registry keeps its slot order.
     const auto& db = *pools.at("DB");
     EXPECT_EQ(db.front()->ClassName(), "ai_textDataPool");

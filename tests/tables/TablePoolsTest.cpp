@@ -20,6 +20,19 @@ std::shared_ptr<GameColor> Colour(int32_t id, float red)
     return row;
 }
 
+// The binary body of a colour pool of `count` rows of that red.
+Bytes ColourBody(int32_t count, float red)
+{
+    GameColorDataPool& pool = GameColorDataPool::Instance();
+    pool.Clear();
+    for (int32_t i = 0; i < count; ++i)
+        pool.Add(i, Colour(i, red));
+    BinaryWriter writer;
+    pool.ToBinary(writer);
+    pool.Clear();
+    return writer.TakeBytes();
+}
+
 class TablePoolsTest : public TablesTest
 {
 protected:
@@ -52,6 +65,30 @@ TEST_F(TablePoolsTest, NestedRowsLoadFromTheXmlFile)
     ASSERT_EQ(first->Sites[0]->Sites.size(), 2u);
     EXPECT_EQ(first->Sites[0]->Sites[0]->Row, 2);
     EXPECT_EQ(first->Sites[0]->Sites[1]->SiteId, 5);
+}
+
+// Rows of one load come from one block; a row kept by a caller outlives a reload and a Clear (the
+// sanitizers catch a row freed under its holder).
+TEST_F(TablePoolsTest, ARowKeptAcrossAReloadStaysValid)
+{
+    GameColorDataPool& pool = GameColorDataPool::Instance();
+    const Bytes first = ColourBody(20, 0.5f);
+    const Bytes second = ColourBody(3, 1.0f);
+
+    BinaryReader reader(first);
+    pool.FromBinary(reader, false);
+    ASSERT_EQ(pool.Count(), 20);
+    const std::shared_ptr<GameColor> kept = pool.Get(7);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(pool.Get(8).get(), kept.get() + 1); // one block, in file order
+
+    BinaryReader again(second);
+    pool.FromBinary(again, false);
+    ASSERT_EQ(pool.Count(), 3);
+    EXPECT_EQ(pool.Get(2)->ColorValue, Platform::Engine::Color(1, 0, 0, 1));
+    pool.Clear();
+    EXPECT_EQ(kept->ID, 7);
+    EXPECT_EQ(kept->ColorValue, Platform::Engine::Color(0.5f, 0, 0, 1));
 }
 
 TEST_F(TablePoolsTest, EveryFormRoundTripsAPool)

@@ -2,7 +2,9 @@
 // The fixture of the generated-table tests: a fresh engine and log, the generated tables registered,
 // and the four forms of one row as bytes and text.
 
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -18,6 +20,17 @@ namespace TablesTest
 {
 
 using CorvaTest::Bytes;
+
+// Bytes written as hex pairs separated by blanks ("01 00 2C").
+inline Bytes Hex(std::string_view text)
+{
+    Bytes bytes;
+    std::istringstream in{std::string(text)};
+    std::string pair;
+    while (in >> pair)
+        bytes.push_back(static_cast<uint8_t>(std::stoul(pair, nullptr, 16)));
+    return bytes;
+}
 
 class TablesTest : public ::testing::Test
 {

@@ -64,6 +64,40 @@ class GenTablesTest(unittest.TestCase):
                 self.assertIn(message, result.stderr)
                 self.assertIn("t.tables:", result.stderr)
 
+    def test_hand_written_members_and_options_reach_the_classes(self):
+        text = GOOD.replace("  columns\n", "  members   hand/Row.h\n  pool-members  hand/Pool.h\n  text  plain\n"
+                            "  keyed  none\n  slot  none\n  columns\n") + "    Note string transient default=\"x\"\n"
+        out = tempfile.TemporaryDirectory()
+        self.addCleanup(out.cleanup)
+        result = subprocess.run([sys.executable, str(GEN), "--out", out.name, str(self.schema(text))],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        header = (pathlib.Path(out.name) / "tables" / "t.h").read_text(encoding="utf-8")
+        row = header[header.index("class item_add_rate :"):header.index("class item_add_rateDataPool")]
+        pool = header[header.index("class item_add_rateDataPool"):]
+        self.assertIn('#include "hand/Row.h"\n};', row)
+        self.assertIn('#include "hand/Pool.h"\n};', pool)
+        self.assertIn('std::string Note = std::string("x");', row)
+        self.assertIn("ColumnCount = 8;", row)  # the transient field is no column
+        source = (pathlib.Path(out.name) / "tables" / "t.cpp").read_text(encoding="utf-8")
+        self.assertIn("Columns::ThrowNoKeyedForm", source)
+        self.assertIn("Columns::AppendPlainText(line, Id);", source)
+        self.assertNotIn("Register(\"item_add_rateDataPool\"", source)  # in no registry
+
+    def test_options_are_checked(self):
+        cases = {
+            "record option": ("record R colour=red\n  X int32\n", "unknown option colour of R"),
+            "text": (GOOD.replace("  columns\n", "  text  fancy\n  columns\n"), "text is plain, whole or plain+whole"),
+            "keyed": (GOOD.replace("  columns\n", "  keyed  some\n  columns\n"), "keyed takes only 'none'"),
+            "flag": (GOOD + "    Y int32 hidden\n", "[transient]"),
+            "enum type": ("enum E\n  type  N::E\n  A 0\n", "a C++ enum names its 'type' and its 'header'"),
+        }
+        for what, (text, message) in cases.items():
+            with self.subTest(what):
+                result = self.run_gen(self.schema(text))
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(message, result.stderr)
+
     def test_names_are_unique_across_files(self):
         first = self.schema(GOOD, "a.tables")
         second = self.schema(GOOD.replace("728940152", "728940152"), "b.tables")

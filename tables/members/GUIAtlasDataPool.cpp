@@ -1,0 +1,36 @@
+#include "tables/presentation.h"
+
+bool GUIAtlasDataPool::Has(const int32_t& key) const
+{
+    return m_ExtData.ContainsKey(key) || DictionaryDataPool::Has(key);
+}
+
+GUIAtlasDataPool::Row GUIAtlasDataPool::Get(const int32_t& key) const
+{
+    if (const Row* row = m_ExtData.Find(key))
+    {
+        return *row;
+    }
+    return DictionaryDataPool::Get(key);
+}
+
+bool GUIAtlasDataPool::TryGetValue(const int32_t& key, Row& row) const
+{
+    row = Get(key);
+    return row != nullptr;
+}
+
+void GUIAtlasDataPool::AddExtData(int32_t key, Row row)
+{
+    m_ExtData.Set(key, std::move(row));
+}
+
+void GUIAtlasDataPool::RemoveExtData(int32_t key)
+{
+    m_ExtData.Remove(key);
+}
+
+void GUIAtlasDataPool::ClearExtData()
+{
+    m_ExtData.Clear();
+}
