@@ -166,20 +166,27 @@ TEST_F(ConformanceTest, EveryPoolSitsOnItsRegistrySlot)
         const auto& names = *slots.at(table.folder);
         EXPECT_NE(std::find(names.begin(), names.end(), table.slot), names.end());
         const auto& list = *pools.at(table.folder);
-        const auto pool = std::find_if(list.begin(), list.end(), [&](CorvaFramework::IDataPool* p)
-                                       { return p->ClassName() == table.slot; });
+        const auto pool =
+            std::find_if(list.begin(), list.end(),
+                         [&](CorvaFramework::IDataPool* p) { return p->ClassName() == table.slot; });
         ASSERT_NE(pool, list.end());
         EXPECT_EQ((*pool)->Path(), table.path);
         EXPECT_EQ((*pool)->HashName(), table.hashName);
         ++registered;
     }
-    EXPECT_EQ(registered, 26u); // ClientVersion is in no registry
+    // Every table but those in no registry (ClientVersion) sits on a slot.
+    const auto unslotted =
+        std::count_if(CorvaTables::GeneratedTables().begin(), CorvaTables::GeneratedTables().end(),
+                      [](const auto& table) { return *table.slot == '\0'; });
+    EXPECT_EQ(registered + static_cast<size_t>(unslotted), CorvaTables::GeneratedTables().size());
+    EXPECT_GE(registered, 26u);
     // The registry keeps its slot order.
     const auto& db = *pools.at("DB");
     EXPECT_EQ(db.front()->ClassName(), "ai_textDataPool");
-    EXPECT_EQ(&item_add_rateDataPool::Instance(), static_cast<void*>(*std::find_if(
-                                                      db.begin(), db.end(), [](CorvaFramework::IDataPool* p)
-                                                      { return p->ClassName() == "item_add_rateDataPool"; })));
+    EXPECT_EQ(&item_add_rateDataPool::Instance(),
+              static_cast<void*>(*std::find_if(db.begin(), db.end(),
+                                               [](CorvaFramework::IDataPool* p)
+                                               { return p->ClassName() == "item_add_rateDataPool"; })));
 }
 
 } // namespace
