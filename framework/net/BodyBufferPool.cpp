@@ -7,16 +7,18 @@ namespace CorvaFramework
 
 std::vector<uint8_t> BodyBufferPool::Alloc(size_t size)
 {
+    // One named result, built in the caller's place: a buffer moves once on its way out.
+    std::vector<uint8_t> buffer;
     if (!m_Buffers.empty())
     {
-        std::vector<uint8_t> last = std::move(m_Buffers.back());
+        buffer = std::move(m_Buffers.back());
         m_Buffers.pop_back();
-        if (last.size() >= size)
-        {
-            return last;
-        }
     }
-    return NewBuffer(size);
+    if (buffer.empty() || buffer.size() < size)
+    {
+        buffer = NewBuffer(size);
+    }
+    return buffer;
 }
 
 std::vector<uint8_t> BodyBufferPool::NewBuffer(size_t size)
@@ -24,7 +26,7 @@ std::vector<uint8_t> BodyBufferPool::NewBuffer(size_t size)
     return std::vector<uint8_t>(std::bit_ceil(size < MinBufferSize ? MinBufferSize : size));
 }
 
-void BodyBufferPool::Free(std::vector<uint8_t> buffer)
+void BodyBufferPool::Free(std::vector<uint8_t>&& buffer)
 {
     if (buffer.empty())
     {

@@ -23,7 +23,7 @@ public:
     // A fresh buffer for size bytes: the smallest power of two that holds it, never under 16 bytes.
     static std::vector<uint8_t> NewBuffer(size_t size);
     // Keeps the buffer unless the pool is full; empty buffers are ignored.
-    void Free(std::vector<uint8_t> buffer);
+    void Free(std::vector<uint8_t>&& buffer);
 
     int32_t MaxCount() const { return m_MaxCount; }
     size_t Count() const { return m_Buffers.size(); }

@@ -19,13 +19,4 @@ void ProtocolPackage::Set(uint16_t moudleid_, uint16_t protocolid_, std::vector<
     Set(moudleid_, protocolid_, std::move(body_), length);
 }
 
-void ProtocolPackage::Reset()
-{
-    moudleid = 0;
-    protocolid = 0;
-    body = {};
-    bodyLength = 0;
-    NeedLock = false;
-}
-
 } // namespace CorvaFramework

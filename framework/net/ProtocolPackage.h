@@ -48,7 +48,14 @@ public:
     std::span<const uint8_t> Body() const { return std::span<const uint8_t>(body).first(bodyLength); }
 
     // Ids to 0, no body, NeedLock false.
-    void Reset();
+    void Reset()
+    {
+        moudleid = 0;
+        protocolid = 0;
+        body = {};
+        bodyLength = 0;
+        NeedLock = false;
+    }
 };
 
 class ProtocolPackagePool;

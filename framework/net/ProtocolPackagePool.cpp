@@ -164,7 +164,7 @@ std::vector<uint8_t> ProtocolPackagePool::Alloc(size_t size)
     return Pool->Alloc(size);
 }
 
-void ProtocolPackagePool::Free(std::vector<uint8_t> buffer)
+void ProtocolPackagePool::Free(std::vector<uint8_t>&& buffer)
 {
     const auto guard = Guard();
     if (Pool)

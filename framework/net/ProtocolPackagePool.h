@@ -55,7 +55,7 @@ public:
     // A body buffer of at least size bytes from the buffer pool (a fresh one when there is none).
     std::vector<uint8_t> Alloc(size_t size);
     // Returns a buffer to the buffer pool; without buffer pool it is dropped.
-    void Free(std::vector<uint8_t> buffer);
+    void Free(std::vector<uint8_t>&& buffer);
 
     // Makes the buffer pool with that maximum; later calls keep the first.
     void SetBufferPoolCount(int32_t count);
