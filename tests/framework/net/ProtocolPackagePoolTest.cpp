@@ -112,6 +112,7 @@ TEST(ProtocolPackagePool, BuffersArePowersOfTwoAndReusedOnlyWhenLargeEnough)
     buffers.Free({});
     EXPECT_EQ(buffers.Count(), 1u);
     EXPECT_EQ(buffers.Alloc(3).size(), 64u);
+    EXPECT_EQ(buffers.Alloc(0).size(), 16u); // an empty pool still lends a whole buffer
 }
 
 TEST(ProtocolPackagePool, ReceiveAndMainThreadShareThePoolSafely)
