@@ -361,7 +361,7 @@ def read_stmt(proto, klass, index):
         if f.type in INTS:
             return f"{target} = reader.Read<{INTS[f.type][0]}>();"
         if f.type == "string":
-            return f"{target} = NetworkBinaryUtility::ReadGB2312String(reader);"
+            return f"NetworkBinaryUtility::ReadGB2312String(reader, {target});"
         return f"{target} = {f.type}::FromStream(reader);"
     per_entry = bytes_per_entry(proto, klass, index)
     count = count_expr(f, "protocol->")

@@ -5,36 +5,9 @@
 namespace CorvaFramework
 {
 
-std::vector<uint8_t> BodyBufferPool::Alloc(size_t size)
-{
-    if (!m_Buffers.empty())
-    {
-        std::vector<uint8_t> last = std::move(m_Buffers.back());
-        m_Buffers.pop_back();
-        if (last.size() >= size)
-        {
-            return last;
-        }
-    }
-    return NewBuffer(size);
-}
-
 std::vector<uint8_t> BodyBufferPool::NewBuffer(size_t size)
 {
     return std::vector<uint8_t>(std::bit_ceil(size < MinBufferSize ? MinBufferSize : size));
-}
-
-void BodyBufferPool::Free(std::vector<uint8_t> buffer)
-{
-    if (buffer.empty())
-    {
-        return;
-    }
-    if (m_MaxCount > 0 && m_Buffers.size() >= static_cast<size_t>(m_MaxCount))
-    {
-        return;
-    }
-    m_Buffers.push_back(std::move(buffer));
 }
 
 } // namespace CorvaFramework

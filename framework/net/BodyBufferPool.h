@@ -19,11 +19,31 @@ public:
 
     // The most recently returned buffer when it holds size bytes (it is dropped otherwise), else a
     // new buffer of the smallest power of two that holds size, never under 16 bytes.
-    std::vector<uint8_t> Alloc(size_t size);
+    std::vector<uint8_t> Alloc(size_t size)
+    {
+        // One named result, built in the caller's place: a buffer moves once on its way out.
+        std::vector<uint8_t> buffer;
+        if (!m_Buffers.empty())
+        {
+            buffer = std::move(m_Buffers.back());
+            m_Buffers.pop_back();
+        }
+        if (buffer.empty() || buffer.size() < size)
+        {
+            buffer = NewBuffer(size);
+        }
+        return buffer;
+    }
     // A fresh buffer for size bytes: the smallest power of two that holds it, never under 16 bytes.
     static std::vector<uint8_t> NewBuffer(size_t size);
     // Keeps the buffer unless the pool is full; empty buffers are ignored.
-    void Free(std::vector<uint8_t> buffer);
+    void Free(std::vector<uint8_t>&& buffer)
+    {
+        if (!buffer.empty() && (m_MaxCount <= 0 || m_Buffers.size() < static_cast<size_t>(m_MaxCount)))
+        {
+            m_Buffers.push_back(std::move(buffer));
+        }
+    }
 
     int32_t MaxCount() const { return m_MaxCount; }
     size_t Count() const { return m_Buffers.size(); }

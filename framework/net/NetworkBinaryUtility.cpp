@@ -72,6 +72,17 @@ std::string NetworkBinaryUtility::ReadGB2312String(WireReader& reader)
     return WireText::Decode(reader.ReadSpan(length));
 }
 
+void NetworkBinaryUtility::ReadGB2312String(WireReader& reader, std::string& text)
+{
+    const uint16_t length = reader.Read<uint16_t>();
+    if (length == 0)
+    {
+        text.clear();
+        return;
+    }
+    WireText::Decode(reader.ReadSpan(length), text);
+}
+
 void NetworkBinaryUtility::WriteGB2312String(WireWriter& writer, std::string_view text)
 {
     const std::string encoded = WireText::Encode(text);

@@ -30,6 +30,8 @@ public:
 
     // An unsigned 16-bit byte count, then the GB2312 bytes; count 0 is the empty text.
     static std::string ReadGB2312String(WireReader& reader);
+    // The same into text, reusing its capacity (the generated decoders fill pooled messages so).
+    static void ReadGB2312String(WireReader& reader, std::string& text);
     // Refuses (WireWriteError) a text that encodes to more than 65,535 bytes.
     static void WriteGB2312String(WireWriter& writer, std::string_view text);
 
@@ -122,11 +124,20 @@ public:
     {
         static_assert(std::is_integral_v<T>);
         const size_t n = reader.CheckCount(count, bytesPerEntry);
-        values.resize(n);
-        if (n > 0)
+        auto bytes = reader.ReadSpan(n * sizeof(T));
+        if constexpr (sizeof(T) == 1)
         {
-            auto bytes = reader.ReadSpan(n * sizeof(T));
-            std::memcpy(values.data(), bytes.data(), bytes.size());
+            // Straight from the bytes: no zero fill before the copy.
+            const T* first = reinterpret_cast<const T*>(bytes.data());
+            values.assign(first, first + n);
+        }
+        else
+        {
+            values.resize(n);
+            if (n > 0)
+            {
+                std::memcpy(values.data(), bytes.data(), bytes.size());
+            }
         }
     }
     // Writes the first count values; a count of 0 or below writes nothing.

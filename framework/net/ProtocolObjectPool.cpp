@@ -7,19 +7,16 @@
 namespace CorvaFramework
 {
 
-void ProtocolReturn::operator()(BaseProtocol* object) const noexcept
+ProtocolObjectPool::~ProtocolObjectPool()
 {
-    if (pool != nullptr)
+    for (Stack& stack : m_DictStack)
     {
-        pool->OnPush(type, object);
-    }
-    else
-    {
-        delete object;
+        for (BaseProtocol* object : stack.objects)
+        {
+            delete object;
+        }
     }
 }
-
-ProtocolObjectPool::~ProtocolObjectPool() = default;
 
 size_t ProtocolObjectPool::NextTypeKey()
 {
@@ -27,7 +24,7 @@ size_t ProtocolObjectPool::NextTypeKey()
     return next++;
 }
 
-std::unique_ptr<BaseProtocol> ProtocolObjectPool::OnPop(size_t type)
+BaseProtocol* ProtocolObjectPool::OnPop(size_t type)
 {
     if (type >= m_DictStack.size())
     {
@@ -39,30 +36,16 @@ std::unique_ptr<BaseProtocol> ProtocolObjectPool::OnPop(size_t type)
         stack.made = true;
         stack.objects.reserve(m_MaxCount > 0 ? static_cast<size_t>(m_MaxCount) : 0);
     }
-    if (stack.objects.empty())
-    {
-        return nullptr;
-    }
-    std::unique_ptr<BaseProtocol> object = std::move(stack.objects.back());
-    stack.objects.pop_back();
-    return object;
+    return stack.objects.empty() ? nullptr : TakeLast(stack);
 }
 
-void ProtocolObjectPool::OnPush(size_t type, BaseProtocol* raw) noexcept
+void ProtocolObjectPool::Drop(size_t type, BaseProtocol* object) noexcept
 {
-    std::unique_ptr<BaseProtocol> object(raw);
-    // Reset first: it returns held records, possibly to this very pool.
-    object->Reset();
     if (type >= m_DictStack.size() || !m_DictStack[type].made)
     {
         CDebug::LogError("Internal error. Trying to destroy object that is already released to pool.");
-        return;
     }
-    auto& objects = m_DictStack[type].objects;
-    if (objects.size() < static_cast<size_t>(m_MaxCount))
-    {
-        objects.push_back(std::move(object));
-    }
+    delete object;
 }
 
 int32_t ProtocolObjectPool::CountOf(size_t type) const

@@ -18,7 +18,7 @@ struct ProtocolReturn
 {
     ProtocolObjectPool* pool = nullptr;
     size_t type = 0;
-    void operator()(BaseProtocol* object) const noexcept;
+    inline void operator()(BaseProtocol* object) const noexcept;
 };
 
 template <class T> using ProtocolPtr = std::unique_ptr<T, ProtocolReturn>;
@@ -34,9 +34,13 @@ public:
     // The most recently returned T, or a new one; the first Pop of a class makes its stack.
     template <class T> ProtocolPtr<T> Pop()
     {
-        std::unique_ptr<BaseProtocol> spare = OnPop(TypeKey<T>());
-        T* object = spare ? static_cast<T*>(spare.release()) : new T();
-        return ProtocolPtr<T>(object, ProtocolReturn{this, TypeKey<T>()});
+        const size_t type = TypeKey<T>();
+        // A stack with spares was made already; anything else takes the slow path once per class.
+        BaseProtocol* spare = type < m_DictStack.size() && !m_DictStack[type].objects.empty()
+                                  ? TakeLast(m_DictStack[type])
+                                  : OnPop(type);
+        T* object = spare != nullptr ? static_cast<T*>(spare) : new T();
+        return ProtocolPtr<T>(object, ProtocolReturn{this, type});
     }
 
     // Takes an object that did not come from this pool; it is reset, and kept only when its class
@@ -63,18 +67,51 @@ private:
     }
     static size_t NextTypeKey();
 
+    // Owns the objects it holds (raw pointers, so that moving them in and out costs nothing).
     struct Stack
     {
         bool made = false;
-        std::vector<std::unique_ptr<BaseProtocol>> objects;
+        std::vector<BaseProtocol*> objects;
     };
 
-    std::unique_ptr<BaseProtocol> OnPop(size_t type);
-    void OnPush(size_t type, BaseProtocol* object) noexcept;
+    static BaseProtocol* TakeLast(Stack& stack) noexcept
+    {
+        BaseProtocol* object = stack.objects.back();
+        stack.objects.pop_back();
+        return object;
+    }
+    // Makes the class's stack when it has none; a spare object or null.
+    BaseProtocol* OnPop(size_t type);
+    // Resets the object, then keeps it when its stack has room (deletes it otherwise).
+    void OnPush(size_t type, BaseProtocol* object) noexcept
+    {
+        // Reset first: it returns held records, possibly to this very pool.
+        object->Reset();
+        if (type < m_DictStack.size() && m_DictStack[type].made &&
+            m_DictStack[type].objects.size() < static_cast<size_t>(m_MaxCount))
+        {
+            m_DictStack[type].objects.push_back(object);
+            return;
+        }
+        Drop(type, object);
+    }
+    void Drop(size_t type, BaseProtocol* object) noexcept;
     int32_t CountOf(size_t type) const;
 
     const int32_t m_MaxCount;
     std::vector<Stack> m_DictStack;
 };
+
+void ProtocolReturn::operator()(BaseProtocol* object) const noexcept
+{
+    if (pool != nullptr)
+    {
+        pool->OnPush(type, object);
+    }
+    else
+    {
+        delete object;
+    }
+}
 
 } // namespace CorvaFramework

@@ -3,7 +3,7 @@
 // the encoded length; incoming ones carry a pooled buffer that may be longer than the frame body,
 // so the frame's own body length travels with it and decoders see only those bytes.
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,8 +21,6 @@ public:
     std::vector<uint8_t> body;
     // How many bytes at the start of body belong to this frame.
     size_t bodyLength = 0;
-    // Local time of the last Set; nothing reads it.
-    std::chrono::system_clock::time_point time;
     // The package came from a locked pop of its pool.
     bool NeedLock = false;
 
@@ -30,17 +28,34 @@ public:
     ProtocolPackage(uint16_t moudleid, uint16_t protocolid);
     ProtocolPackage(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> body);
 
-    void Set(uint16_t moudleid, uint16_t protocolid);
+    // The body is not changed.
+    void Set(uint16_t moudleid_, uint16_t protocolid_)
+    {
+        moudleid = moudleid_;
+        protocolid = protocolid_;
+    }
     // The whole buffer is the body.
     void Set(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> body);
     // Only the first length bytes of the buffer are the body (length is cut to the buffer).
-    void Set(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer, size_t length);
+    void Set(uint16_t moudleid_, uint16_t protocolid_, std::vector<uint8_t>&& buffer, size_t length)
+    {
+        Set(moudleid_, protocolid_);
+        body = std::move(buffer);
+        bodyLength = std::min(length, body.size());
+    }
 
     // The frame's body bytes, never the leftovers of a reused buffer.
     std::span<const uint8_t> Body() const { return std::span<const uint8_t>(body).first(bodyLength); }
 
-    // Ids to 0, no body, NeedLock false; time is kept.
-    void Reset();
+    // Ids to 0, no body, NeedLock false.
+    void Reset()
+    {
+        moudleid = 0;
+        protocolid = 0;
+        body = {};
+        bodyLength = 0;
+        NeedLock = false;
+    }
 };
 
 class ProtocolPackagePool;

@@ -31,28 +31,28 @@ int32_t ProtocolPackagePool::Count() const
 
 PackagePtr ProtocolPackagePool::Pop(uint16_t moudleid, uint16_t protocolid)
 {
-    return OnPop(moudleid, protocolid, std::nullopt, 0, false);
+    return OnPop(moudleid, protocolid, nullptr, 0, false);
 }
 
 PackagePtr ProtocolPackagePool::PopLock(uint16_t moudleid, uint16_t protocolid)
 {
-    return OnPop(moudleid, protocolid, std::nullopt, 0, true);
+    return OnPop(moudleid, protocolid, nullptr, 0, true);
 }
 
 PackagePtr ProtocolPackagePool::PopByBuffer(uint16_t moudleid, uint16_t protocolid,
                                             std::vector<uint8_t> buffer, size_t length)
 {
-    return OnPop(moudleid, protocolid, std::move(buffer), length, false);
+    return OnPop(moudleid, protocolid, &buffer, length, false);
 }
 
 PackagePtr ProtocolPackagePool::PopByBufferLock(uint16_t moudleid, uint16_t protocolid,
                                                 std::vector<uint8_t> buffer, size_t length)
 {
-    return OnPop(moudleid, protocolid, std::move(buffer), length, true);
+    return OnPop(moudleid, protocolid, &buffer, length, true);
 }
 
-PackagePtr ProtocolPackagePool::OnPop(uint16_t moudleid, uint16_t protocolid,
-                                      std::optional<std::vector<uint8_t>> buffer, size_t length, bool isLock)
+PackagePtr ProtocolPackagePool::OnPop(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t>* buffer,
+                                      size_t length, bool isLock)
 {
     std::unique_ptr<ProtocolPackage> package;
     {
@@ -68,14 +68,14 @@ PackagePtr ProtocolPackagePool::OnPop(uint16_t moudleid, uint16_t protocolid,
     {
         package = std::make_unique<ProtocolPackage>();
     }
-    Prepare(*package, moudleid, protocolid, std::move(buffer), length, isLock);
+    Prepare(*package, moudleid, protocolid, buffer, length, isLock);
     return PackagePtr(package.release(), PackageReturn{this});
 }
 
 void ProtocolPackagePool::Prepare(ProtocolPackage& package, uint16_t moudleid, uint16_t protocolid,
-                                  std::optional<std::vector<uint8_t>> buffer, size_t length, bool isLock)
+                                  std::vector<uint8_t>* buffer, size_t length, bool isLock)
 {
-    if (buffer)
+    if (buffer != nullptr)
     {
         package.Set(moudleid, protocolid, std::move(*buffer), length);
     }
@@ -109,7 +109,7 @@ PackagePtr ProtocolPackagePool::Lend(std::unique_ptr<ProtocolPackage> package, u
     {
         package = std::make_unique<ProtocolPackage>();
     }
-    Prepare(*package, moudleid, protocolid, std::move(buffer), length, isLock);
+    Prepare(*package, moudleid, protocolid, &buffer, length, isLock);
     return PackagePtr(package.release(), PackageReturn{this});
 }
 
@@ -164,7 +164,7 @@ std::vector<uint8_t> ProtocolPackagePool::Alloc(size_t size)
     return Pool->Alloc(size);
 }
 
-void ProtocolPackagePool::Free(std::vector<uint8_t> buffer)
+void ProtocolPackagePool::Free(std::vector<uint8_t>&& buffer)
 {
     const auto guard = Guard();
     if (Pool)

@@ -55,7 +55,7 @@ public:
     // A body buffer of at least size bytes from the buffer pool (a fresh one when there is none).
     std::vector<uint8_t> Alloc(size_t size);
     // Returns a buffer to the buffer pool; without buffer pool it is dropped.
-    void Free(std::vector<uint8_t> buffer);
+    void Free(std::vector<uint8_t>&& buffer);
 
     // Makes the buffer pool with that maximum; later calls keep the first.
     void SetBufferPoolCount(int32_t count);
@@ -65,13 +65,14 @@ public:
 
 private:
     friend struct PackageReturn;
-    PackagePtr OnPop(uint16_t moudleid, uint16_t protocolid, std::optional<std::vector<uint8_t>> buffer,
-                     size_t length, bool isLock);
+    // buffer null: the package keeps its body.
+    PackagePtr OnPop(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t>* buffer, size_t length,
+                     bool isLock);
     void OnPush(ProtocolPackage* package) noexcept;
     // OnPush with the lock held (or none needed).
     void Keep(std::unique_ptr<ProtocolPackage> package) noexcept;
     static void Prepare(ProtocolPackage& package, uint16_t moudleid, uint16_t protocolid,
-                        std::optional<std::vector<uint8_t>> buffer, size_t length, bool isLock);
+                        std::vector<uint8_t>* buffer, size_t length, bool isLock);
 
     // Holds the lock of a shared pool; empty for a main-thread pool.
     std::unique_lock<std::mutex> Guard() const

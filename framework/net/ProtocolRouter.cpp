@@ -10,7 +10,12 @@ void ProtocolRouter::AddListener(IProtocolMoudle* protocolMoudle)
 {
     if (protocolMoudle != nullptr)
     {
-        Listeners[protocolMoudle->moudleid()].push_back(protocolMoudle);
+        const uint16_t moudleid = protocolMoudle->moudleid();
+        if (moudleid >= Listeners.size())
+        {
+            Listeners.resize(static_cast<size_t>(moudleid) + 1);
+        }
+        Listeners[moudleid].push_back(protocolMoudle);
     }
 }
 
@@ -21,19 +26,17 @@ bool ProtocolRouter::Dispatch(ProtocolPackage* package)
         CDebug::LogError("dispatch pkg null");
         return false;
     }
-    auto found = Listeners.find(package->moudleid);
-    if (found == Listeners.end())
+    const uint16_t moudleid = package->moudleid;
+    const uint16_t protocolid = package->protocolid;
+    if (moudleid >= Listeners.size() || Listeners[moudleid].empty())
     {
         return false;
     }
-    const uint16_t moudleid = package->moudleid;
-    const uint16_t protocolid = package->protocolid;
-    // By index over the live list: a handler may register another module, which only appends (and the
-    // map's lists stay where they are), so nothing is copied for each package.
-    const std::vector<IProtocolMoudle*>& modules = found->second;
-    for (size_t i = 0; i < modules.size(); ++i)
+    // By index into the live lists, looked up again each turn: a handler may register another module,
+    // which may move the lists; nothing is copied for each package.
+    for (size_t i = 0; i < Listeners[moudleid].size(); ++i)
     {
-        if (modules[i]->Dispatch(*package))
+        if (Listeners[moudleid][i]->Dispatch(*package))
         {
             return true;
         }
@@ -45,8 +48,7 @@ bool ProtocolRouter::Dispatch(ProtocolPackage* package)
 
 IProtocolMoudle* ProtocolRouter::First(uint16_t moudleid) const
 {
-    auto found = Listeners.find(moudleid);
-    return found == Listeners.end() || found->second.empty() ? nullptr : found->second.front();
+    return moudleid >= Listeners.size() || Listeners[moudleid].empty() ? nullptr : Listeners[moudleid].front();
 }
 
 ProtocolObjectPool* ProtocolRouter::GetPools(uint16_t moudleid) const

@@ -6,7 +6,6 @@
 #include "framework/net/IProtocolMoudle.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace CorvaFramework
@@ -30,7 +29,8 @@ public:
 private:
     IProtocolMoudle* First(uint16_t moudleid) const;
 
-    std::map<uint16_t, std::vector<IProtocolMoudle*>> Listeners;
+    // Indexed by module id, up to the highest registered one (the ids are small).
+    std::vector<std::vector<IProtocolMoudle*>> Listeners;
 };
 
 } // namespace CorvaFramework

@@ -3,14 +3,6 @@
 namespace CorvaFramework
 {
 
-std::span<const uint8_t> WireReader::ReadSpan(size_t count)
-{
-    Need(count);
-    auto bytes = m_Bytes.subspan(m_Pos, count);
-    m_Pos += count;
-    return bytes;
-}
-
 void WireReader::ThrowShort(size_t count) const
 {
     throw WireReadError("end of body: " + std::to_string(count) + " bytes needed at offset " +

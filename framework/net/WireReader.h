@@ -39,7 +39,13 @@ public:
         return value;
     }
 
-    std::span<const uint8_t> ReadSpan(size_t count);
+    std::span<const uint8_t> ReadSpan(size_t count)
+    {
+        Need(count);
+        auto bytes = m_Bytes.subspan(m_Pos, count);
+        m_Pos += count;
+        return bytes;
+    }
 
     // The element count of an array whose entries take at least bytesPerEntry bytes each; refuses
     // a negative count and one that the remaining bytes cannot hold, before anything is allocated.

@@ -16,4 +16,9 @@ std::string WireText::Decode(std::span<const uint8_t> gbk)
     return TextEncoding::GB2312().GetString(gbk);
 }
 
+void WireText::Decode(std::span<const uint8_t> gbk, std::string& out)
+{
+    TextEncoding::GB2312().GetString(gbk, out);
+}
+
 } // namespace CorvaFramework

@@ -16,6 +16,8 @@ class WireText
 public:
     static std::string Encode(std::string_view utf8);
     static std::string Decode(std::span<const uint8_t> gbk);
+    // Into out, reusing its capacity.
+    static void Decode(std::span<const uint8_t> gbk, std::string& out);
 };
 
 } // namespace CorvaFramework

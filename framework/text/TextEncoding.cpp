@@ -56,16 +56,23 @@ private:
 
 thread_local ThreadConverters t_Converters;
 
+// Eight bytes at a time: the wire's texts are mostly short ASCII.
 bool IsAscii(std::string_view s) noexcept
 {
-    for (const char c : s)
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t high = 0;
+    for (; n >= 8; p += 8, n -= 8)
     {
-        if (static_cast<uint8_t>(c) >= 0x80)
-        {
-            return false;
-        }
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        high |= word;
     }
-    return true;
+    for (; n > 0; ++p, --n)
+    {
+        high |= static_cast<uint8_t>(*p);
+    }
+    return (high & 0x8080808080808080ull) == 0;
 }
 
 // Bytes of an undecodable sequence to pass over: a lead byte takes its trail byte with it when that
@@ -152,6 +159,9 @@ public:
     // Appends the UTF-8 of the bytes at out (room for 3 bytes per input byte plus 4); returns the end.
     char* Decode(const uint8_t* p, size_t n, char* out) const noexcept
     {
+        // In locals: the stores through out may alias anything, so members would be reloaded per byte.
+        const uint32_t* const pairs = m_Pairs.data();
+        const uint32_t* const singles = m_Singles;
         size_t i = 0;
         while (i < n)
         {
@@ -173,12 +183,12 @@ public:
             if (b >= FirstLead && b <= LastLead && i + 1 < n && p[i + 1] >= FirstTrail &&
                 p[i + 1] <= LastTrail)
             {
-                entry = m_Pairs[(b - FirstLead) * Trails + (p[i + 1] - FirstTrail)];
+                entry = pairs[(b - FirstLead) * Trails + (p[i + 1] - FirstTrail)];
                 length = 2;
             }
             if (entry == 0)
             {
-                entry = m_Singles[b - 0x80];
+                entry = singles[b - 0x80];
                 length = 1;
             }
             if (entry != 0)
@@ -284,16 +294,19 @@ const TextEncoding& TextEncoding::GB2312()
     return GBK();
 }
 
+// The probe's result is kept once it succeeded; a failed probe is not kept, so every call throws.
 const TextEncoding& TextEncoding::GBK()
 {
     static const TextEncoding encoding(Kind::CodePage936, "CP936");
-    return Probed(encoding);
+    static const TextEncoding& probed = Probed(encoding);
+    return probed;
 }
 
 const TextEncoding& TextEncoding::Big5()
 {
     static const TextEncoding encoding(Kind::Big5, "BIG5");
-    return Probed(encoding);
+    static const TextEncoding& probed = Probed(encoding);
+    return probed;
 }
 
 std::vector<uint8_t> TextEncoding::GetBytes(std::string_view text) const
@@ -320,22 +333,32 @@ std::vector<uint8_t> TextEncoding::GetBytes(std::string_view text) const
 
 std::string TextEncoding::GetString(std::span<const uint8_t> bytes) const
 {
+    std::string out;
+    GetString(bytes, out);
+    return out;
+}
+
+void TextEncoding::GetString(std::span<const uint8_t> bytes, std::string& out) const
+{
     const std::string_view input(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (m_Kind == Kind::Utf8)
     {
-        return Utf16::Sanitize(input);
+        out = Utf16::Sanitize(input);
+        return;
     }
     if (IsAscii(input))
     {
-        return std::string(input);
+        out.assign(input);
+        return;
     }
     if (m_Kind == Kind::CodePage936)
     {
-        char* out = Scratch(bytes.size() * 3 + 4);
-        char* end = CodePage936Table::Instance().Decode(bytes.data(), bytes.size(), out);
-        return std::string(out, end);
+        char* scratch = Scratch(bytes.size() * 3 + 4);
+        char* end = CodePage936Table::Instance().Decode(bytes.data(), bytes.size(), scratch);
+        out.assign(scratch, end);
+        return;
     }
-    return GetStringByConverter(bytes);
+    out = GetStringByConverter(bytes);
 }
 
 std::string TextEncoding::GetStringByConverter(std::span<const uint8_t> bytes) const

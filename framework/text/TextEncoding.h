@@ -41,6 +41,8 @@ public:
     // Bytes of this encoding to UTF-8 text.
     // Code page 936 decodes through a table built once from the converter, with the same output.
     std::string GetString(std::span<const uint8_t> bytes) const;
+    // The same into out, replacing its content and reusing its capacity (a pooled message's text).
+    void GetString(std::span<const uint8_t> bytes, std::string& out) const;
     // The same through the C library's converter alone: the reference the table is checked against.
     std::string GetStringByConverter(std::span<const uint8_t> bytes) const;
 

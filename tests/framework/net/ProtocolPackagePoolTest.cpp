@@ -10,18 +10,16 @@
 
 using namespace CorvaFramework;
 
-TEST(ProtocolPackage, ResetClearsEverythingButTheTime)
+TEST(ProtocolPackage, ResetClearsEverything)
 {
     ProtocolPackage package(3, 7, std::vector<uint8_t>{1, 2, 3});
     package.NeedLock = true;
-    const auto stamp = package.time;
     package.Reset();
     EXPECT_EQ(package.moudleid, 0);
     EXPECT_EQ(package.protocolid, 0);
     EXPECT_TRUE(package.body.empty());
     EXPECT_TRUE(package.Body().empty());
     EXPECT_FALSE(package.NeedLock);
-    EXPECT_EQ(package.time, stamp);
 }
 
 TEST(ProtocolPackage, BodyIsOnlyTheFramesBytesOfAPooledBuffer)
@@ -114,6 +112,7 @@ TEST(ProtocolPackagePool, BuffersArePowersOfTwoAndReusedOnlyWhenLargeEnough)
     buffers.Free({});
     EXPECT_EQ(buffers.Count(), 1u);
     EXPECT_EQ(buffers.Alloc(3).size(), 64u);
+    EXPECT_EQ(buffers.Alloc(0).size(), 16u); // an empty pool still lends a whole buffer
 }
 
 TEST(ProtocolPackagePool, ReceiveAndMainThreadShareThePoolSafely)

@@ -81,6 +81,12 @@ TEST(WireFields, GB2312TextsHaveAByteCountAndNoTerminator)
         WireReader reader(c.wire);
         EXPECT_EQ(NetworkBinaryUtility::ReadGB2312String(reader), c.text);
         EXPECT_EQ(reader.Remaining(), 0u);
+        // Into a field that still holds an earlier text: nothing of it is left.
+        WireReader again(c.wire);
+        std::string field = "earlier text of a pooled message";
+        NetworkBinaryUtility::ReadGB2312String(again, field);
+        EXPECT_EQ(field, c.text);
+        EXPECT_EQ(again.Remaining(), 0u);
     }
 }
 

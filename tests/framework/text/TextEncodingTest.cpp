@@ -120,7 +120,12 @@ namespace
 void ExpectTableMatchesConverter(const Bytes& bytes)
 {
     const TextEncoding& gbk = TextEncoding::GB2312();
-    ASSERT_EQ(gbk.GetString(bytes), gbk.GetStringByConverter(bytes)) << testing::PrintToString(bytes);
+    const std::string expected = gbk.GetStringByConverter(bytes);
+    ASSERT_EQ(gbk.GetString(bytes), expected) << testing::PrintToString(bytes);
+    // Into a string still holding a longer earlier text, as a pooled message's field does.
+    std::string reused = "an earlier, longer text \xE4\xB8\xAD";
+    gbk.GetString(bytes, reused);
+    ASSERT_EQ(reused, expected) << testing::PrintToString(bytes);
 }
 
 TEST(TextEncodingTest, TheCodePage936TableDecodesEveryOneAndTwoByteInputAsTheConverter)
