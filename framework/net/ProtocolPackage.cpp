@@ -1,7 +1,18 @@
 #include "framework/net/ProtocolPackage.h"
 
+#include <ctime>
+
 namespace CorvaFramework
 {
+
+std::chrono::system_clock::time_point ProtocolPackage::StampNow() noexcept
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+}
 
 ProtocolPackage::ProtocolPackage(uint16_t moudleid, uint16_t protocolid)
 {

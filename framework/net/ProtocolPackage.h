@@ -4,6 +4,7 @@
 // so the frame's own body length travels with it and decoders see only those bytes.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,6 +22,8 @@ public:
     std::vector<uint8_t> body;
     // How many bytes at the start of body belong to this frame.
     size_t bodyLength = 0;
+    // Local time of the last Set; nothing reads it.
+    std::chrono::system_clock::time_point time;
     // The package came from a locked pop of its pool.
     bool NeedLock = false;
 
@@ -33,6 +36,7 @@ public:
     {
         moudleid = moudleid_;
         protocolid = protocolid_;
+        time = StampNow();
     }
     // The whole buffer is the body.
     void Set(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> body);
@@ -44,10 +48,13 @@ public:
         bodyLength = std::min(length, body.size());
     }
 
+    // The stamp is informational only: the coarse clock keeps it cheap on the receive path.
+    static std::chrono::system_clock::time_point StampNow() noexcept;
+
     // The frame's body bytes, never the leftovers of a reused buffer.
     std::span<const uint8_t> Body() const { return std::span<const uint8_t>(body).first(bodyLength); }
 
-    // Ids to 0, no body, NeedLock false.
+    // Ids to 0, no body, NeedLock false; time is kept.
     void Reset()
     {
         moudleid = 0;

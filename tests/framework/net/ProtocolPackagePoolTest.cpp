@@ -10,16 +10,18 @@
 
 using namespace CorvaFramework;
 
-TEST(ProtocolPackage, ResetClearsEverything)
+TEST(ProtocolPackage, ResetClearsEverythingButTheTime)
 {
     ProtocolPackage package(3, 7, std::vector<uint8_t>{1, 2, 3});
     package.NeedLock = true;
+    const auto stamp = package.time;
     package.Reset();
     EXPECT_EQ(package.moudleid, 0);
     EXPECT_EQ(package.protocolid, 0);
     EXPECT_TRUE(package.body.empty());
     EXPECT_TRUE(package.Body().empty());
     EXPECT_FALSE(package.NeedLock);
+    EXPECT_EQ(package.time, stamp);
 }
 
 TEST(ProtocolPackage, BodyIsOnlyTheFramesBytesOfAPooledBuffer)
