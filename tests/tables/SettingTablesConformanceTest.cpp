@@ -1,0 +1,203 @@
+// The setting tables against facts written down here from their descriptions, independently of the
+// schemas (column counts, stated row widths, hash names), and the nested fight action records read
+// by their lower-case XML names. The byte fixture is hand-derived from the column rules.
+#include <algorithm>
+#include <optional>
+
+#include "framework/config/FrameworkSettingDataPoolsInfo.h"
+#include "framework/config/GameSettingDataPoolsInfo.h"
+#include "tables/settings_framework.h"
+#include "tables/settings_game.h"
+#include "tests/tables/TablesTest.h"
+
+namespace TablesTest
+{
+namespace
+{
+
+struct Fact
+{
+    const char* table;
+    int32_t columns;
+    std::optional<int32_t> binaryWidth; // where the description states it
+    const char* hashName;               // empty for records
+};
+
+const Fact kSettingFacts[] = {
+    // Global values and texts
+    {"FrameworkGlobalConfig", 3, std::nullopt, "-820840733"},
+    {"GameGlobalConfig", 3, std::nullopt, "-1047205673"},
+    {"FrameworkLang", 2, std::nullopt, "231103578"},
+    {"GameLang", 2, std::nullopt, "581713379"},
+    // Web addresses, manifests and script files
+    {"Website", 27, std::nullopt, "-882123471"},
+    {"BundleInfo", 14, std::nullopt, "-1306562180"},
+    {"BundleDependencies", 2, std::nullopt, "-1104976862"},
+    {"BundleExtInfo", 3, std::nullopt, "2092743597"},
+    {"BaseResConfig", 2, std::nullopt, "1811333135"},
+    {"LuaFile", 4, std::nullopt, "2145007554"},
+    {"LuaFileCorrespondence", 3, std::nullopt, "660043532"},
+    // Fight presentation
+    {"ActionUnit", 3, std::nullopt, "-2008086029"},
+    {"CmdAction", 4, std::nullopt, "-14040118"},
+    {"ActionConfig", 3, std::nullopt, "921636633"},
+    {"ActionBehaviorGroup", 2, std::nullopt, ""},
+    {"ActionBehavior", 2, std::nullopt, ""},
+    {"ActionParam", 3, std::nullopt, ""},
+    {"SkillConfig", 8, std::nullopt, "1864519696"},
+    // Music, cameras, models and dyes
+    {"MapBGM", 2, std::nullopt, "1178798022"},
+    {"NpcDialogCamera", 2, std::nullopt, "806986109"},
+    {"ModelConfig", 3, std::nullopt, "241210108"},
+    {"ModelBoneConfig", 2, std::nullopt, "-1312325078"},
+    {"ModelBone", 2, std::nullopt, ""},
+    {"ModelRange", 9, 36, "2067616798"},
+    {"AvatarModelConfig", 4, std::nullopt, "-1189309329"},
+    {"AppearanceColor", 31, std::nullopt, "-1763577330"},
+    // Animations, particles, sounds and fonts
+    {"AnimSetting", 8, std::nullopt, "467312069"},
+    {"ParticleCfg", 9, std::nullopt, "-1780157124"},
+    {"AudioCFG", 5, std::nullopt, "1880594742"},
+    {"FontFile", 3, std::nullopt, "-1204710736"},
+    // Scenes, pictures and sprite animations
+    {"SceneLogic", 9, std::nullopt, "-2112010481"},
+    {"SceneTerrainPicConfig", 4, std::nullopt, "-345713897"},
+    {"SceneShelterPicConfig", 3, std::nullopt, "826225921"},
+    {"SceneTerrainPicData", 2, std::nullopt, ""},
+    {"SceneEffectItemConfig", 2, std::nullopt, "1820718633"},
+    {"CameraMoveSpeed", 3, 12, "-692094111"},
+    {"SpriteAnimSetting", 4, std::nullopt, "113661037"},
+    {"ChannelDefAtlas", 14, std::nullopt, "-1086212071"},
+};
+
+const CorvaTables::TableInfo* Find(std::string_view name)
+{
+    for (const auto& table : CorvaTables::GeneratedTables())
+        if (name == table.name)
+            return &table;
+    return nullptr;
+}
+
+using SettingTablesConformanceTest = TablesTest;
+
+TEST_F(SettingTablesConformanceTest, ColumnCountsWidthsAndHashNames)
+{
+    for (const Fact& fact : kSettingFacts)
+    {
+        SCOPED_TRACE(fact.table);
+        const CorvaTables::TableInfo* table = Find(fact.table);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->columnCount, fact.columns);
+        EXPECT_EQ(static_cast<int32_t>(table->Columns().size()), fact.columns);
+        if (fact.binaryWidth)
+        {
+            EXPECT_EQ(table->binaryWidth, *fact.binaryWidth);
+        }
+        if (*fact.hashName != '\0')
+        {
+            EXPECT_STREQ(table->hashName, fact.hashName);
+        }
+    }
+    // The fifth dye part closes the row; the key's XML name differs from its keyed name.
+    EXPECT_STREQ(Find("AppearanceColor")->Columns()[30].name, "VOffset5");
+    EXPECT_STREQ(Find("ModelRange")->Columns()[0].xmlName, "id");
+}
+
+// Every framework slot is filled from the tables library.
+TEST_F(SettingTablesConformanceTest, EveryFrameworkSlotHoldsItsPool)
+{
+    const auto& names = CorvaFramework::FrameworkSettingDataPoolsInfo::SlotNames();
+    const auto& pools = CorvaFramework::FrameworkSettingDataPoolsInfo::GetDataPools();
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_NE(std::find_if(pools.begin(), pools.end(),
+                               [&](CorvaFramework::IDataPool* p) { return p->ClassName() == name; }),
+                  pools.end());
+    }
+}
+
+// A presentation script: one group holding a magic behaviour with one parameter, then an empty group.
+const char* const kSkillXml =
+    "<ID id=\"7\" name=\"s\" BackSpeed=\"2.5\">"
+    "<ActionBehaviorGroup name=\"g\"><ActionBehavior type=\"eSAT_MAGIC\">"
+    "<ActionParam prop=\"MagicId\" type=\"INT\" value=\"300\"/></ActionBehavior></ActionBehaviorGroup>"
+    "<ActionBehaviorGroup/></ID>";
+// ID, Name, HitActionID 1, IsBack, DelayBackTime 500, BackSpeed 2.5, MultiTargetReuse, two groups each
+// behind its presence byte: "g" with one behaviour (type 3, one parameter: prop 19, type 1, "300"),
+// then the empty group (its empty name as " ").
+const char* const kSkillBytes = "07 00 00 00  01 73  01 00 00 00  01  F4 01 00 00  00 00 20 40  00  02 00 00 00"
+                                "  01  01 67  01 00 00 00  01  03 00 00 00  01 00 00 00"
+                                "  01  13 00 00 00  01 00 00 00  03 33 30 30"
+                                "  01  01 20  00 00 00 00";
+
+TEST_F(SettingTablesConformanceTest, NestedActionRecordsByTheirLowerCaseNames)
+{
+    const auto skill = FromXmlText<SkillConfig>(kSkillXml);
+    EXPECT_EQ(skill.ID, 7);
+    EXPECT_EQ(skill.Name, "s");
+    EXPECT_EQ(skill.HitActionID, 1);
+    EXPECT_TRUE(skill.IsBack);
+    EXPECT_EQ(skill.DelayBackTime, 500);
+    ASSERT_EQ(skill.BehaviorGroups.size(), 2u);
+    EXPECT_EQ(BinaryOf(skill), Hex(kSkillBytes));
+
+    const auto back = FromBytes<SkillConfig>(Hex(kSkillBytes));
+    EXPECT_FLOAT_EQ(back.BackSpeed, 2.5f);
+    ASSERT_EQ(back.BehaviorGroups.size(), 2u);
+    ASSERT_TRUE(back.BehaviorGroups[0]);
+    EXPECT_EQ(back.BehaviorGroups[0]->Name, "g");
+    ASSERT_EQ(back.BehaviorGroups[0]->ActionBehaviors.size(), 1u);
+    const auto& behaviour = *back.BehaviorGroups[0]->ActionBehaviors[0];
+    EXPECT_EQ(behaviour.Type, ShowActionType::eSAT_MAGIC);
+    ASSERT_EQ(behaviour.ActionParams.size(), 1u);
+    EXPECT_EQ(behaviour.ActionParams[0]->Prop, eParameter::MagicId);
+    EXPECT_EQ(behaviour.ActionParams[0]->Type, eActionParameterType::INT);
+    EXPECT_EQ(behaviour.ActionParams[0]->Value, "300");
+    ASSERT_TRUE(back.BehaviorGroups[1]);
+    EXPECT_TRUE(back.BehaviorGroups[1]->ActionBehaviors.empty());
+
+    // Written back under the same lower-case names.
+    const std::string xml = XmlOf(skill);
+    for (const char* part : {" id=\"7\"", " name=\"s\"", "<ActionBehavior type=\"eSAT_MAGIC\"",
+                             "<ActionParam prop=\"MagicId\" type=\"INT\" value=\"300\""})
+    {
+        EXPECT_NE(xml.find(part), std::string::npos) << part;
+    }
+}
+
+TEST_F(SettingTablesConformanceTest, ActionDefaultsAndFailures)
+{
+    // A behaviour without a type is the default one, its parameters still read.
+    const auto behaviour =
+        FromXmlText<ActionBehavior>("<ActionBehavior><ActionParam prop=\"StartTime\" type=\"INT\"/></ActionBehavior>");
+    EXPECT_EQ(behaviour.Type, ShowActionType::eSAT_DEFAULT);
+    EXPECT_EQ(behaviour.ActionParams.size(), 1u);
+    // A parameter without its kind or with an unknown one fails, and so does the row holding it.
+    EXPECT_ANY_THROW(FromXmlText<ActionParam>("<ActionParam type=\"INT\"/>"));
+    EXPECT_ANY_THROW(FromXmlText<ActionParam>("<ActionParam prop=\"Nope\" type=\"INT\"/>"));
+    EXPECT_ANY_THROW(FromXmlText<ActionUnit>(
+        "<ID id=\"1\"><ActionBehaviorGroup><ActionBehavior type=\"x\"/></ActionBehaviorGroup></ID>"));
+
+    // A text line names the members; an unknown name keeps the column.
+    ActionParam param;
+    EXPECT_EQ(param.FromString("StartTime,INT,(300)"), 3);
+    EXPECT_EQ(param.Prop, eParameter::StartTime);
+    EXPECT_EQ(param.Type, eActionParameterType::INT);
+    EXPECT_EQ(param.Value, "300");
+    EXPECT_EQ(param.FromString("Nope,STRING,(x)"), 3);
+    EXPECT_EQ(param.Prop, eParameter::StartTime);
+    EXPECT_EQ(param.Type, eActionParameterType::STRING);
+
+    // A command's units are child elements with decimal text, kept in order through the keyed form.
+    const auto command = FromXmlText<CmdAction>(
+        "<ID id=\"1\" type=\"2\" name=\"n\"><ActionUnit>4</ActionUnit><ActionUnit>9</ActionUnit></ID>");
+    EXPECT_EQ(command.Type, 2);
+    ASSERT_EQ(command.ActionUnit, (std::vector<int32_t>{4, 9}));
+    CmdAction copy;
+    copy.FromBinaryEx(ExOf(command));
+    EXPECT_EQ(copy.ActionUnit, (std::vector<int32_t>{4, 9}));
+}
+
+} // namespace
+} // namespace TablesTest
