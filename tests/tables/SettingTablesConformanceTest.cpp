@@ -6,6 +6,7 @@
 
 #include "framework/config/FrameworkSettingDataPoolsInfo.h"
 #include "framework/config/GameSettingDataPoolsInfo.h"
+#include "tables/launcher.h"
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
 #include "tests/tables/TablesTest.h"
@@ -68,6 +69,10 @@ const Fact kSettingFacts[] = {
     {"CameraMoveSpeed", 3, 12, "-692094111"},
     {"SpriteAnimSetting", 4, std::nullopt, "113661037"},
     {"ChannelDefAtlas", 14, std::nullopt, "-1086212071"},
+    // Launcher lists
+    {"SoVersion", 8, std::nullopt, "2098841363"},
+    {"ServerList", 6, std::nullopt, "613265373"},
+    {"ChannelConfig", 5, std::nullopt, "842691704"},
 };
 
 const CorvaTables::TableInfo* Find(std::string_view name)
@@ -115,6 +120,20 @@ TEST_F(SettingTablesConformanceTest, EveryFrameworkSlotHoldsItsPool)
                                [&](CorvaFramework::IDataPool* p) { return p->ClassName() == name; }),
                   pools.end());
     }
+}
+
+TEST_F(SettingTablesConformanceTest, LauncherListDefaults)
+{
+    const auto entry = FromXmlText<SoVersion>("<content ID=\"a\"><data Name=\"x.so\" Size=\"3\"/></content>");
+    EXPECT_EQ(entry.Version, "0");
+    ASSERT_EQ(entry.data.size(), 1u);
+    EXPECT_EQ(entry.data[0]->Size, 3);
+    const auto group = FromXmlText<ServerList>(
+        "<server_info GroupID=\"2\"><ServerInfo testMode=\"True\"/><ServerInfo TestMode=\"True\"/></server_info>");
+    EXPECT_EQ(group.ExpandColor.a, 0.0f);
+    ASSERT_EQ(group.ServerInfo.size(), 2u);
+    EXPECT_TRUE(group.ServerInfo[0]->TestMode);
+    EXPECT_FALSE(group.ServerInfo[1]->TestMode);
 }
 
 // A presentation script: one group holding a magic behaviour with one parameter, then an empty group.
