@@ -7,6 +7,7 @@
 #include "framework/config/FrameworkSettingDataPoolsInfo.h"
 #include "framework/config/GameSettingDataPoolsInfo.h"
 #include "tables/launcher.h"
+#include "tables/scenes.h"
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
 #include "tests/tables/TablesTest.h"
@@ -134,6 +135,25 @@ TEST_F(SettingTablesConformanceTest, LauncherListDefaults)
     ASSERT_EQ(group.ServerInfo.size(), 2u);
     EXPECT_TRUE(group.ServerInfo[0]->TestMode);
     EXPECT_FALSE(group.ServerInfo[1]->TestMode);
+}
+
+// A weapon part whose bone names no member is skipped and reported; the parts after it still load.
+TEST_F(SettingTablesConformanceTest, ABadWeaponRowIsSkippedAndReported)
+{
+    WeaponDataPool& pool = WeaponDataPool::Instance();
+    pool.Clear();
+    const std::string xml = "<?xml version=\"1.0\"?><root>"
+                            "<weapon ID=\"1\" ID2=\"1\" BoneType=\"wep1\"/>"
+                            "<weapon ID=\"1\" ID2=\"2\" BoneType=\"nowhere\"/>"
+                            "<weapon ID=\"2\" ID2=\"1\" BoneType=\"16\"/></root>";
+    const CorvaFramework::LoadResult result = pool.FromXml(xml, false);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_NE(result->find("nowhere"), std::string::npos) << *result;
+    EXPECT_TRUE(pool.Get(1, 1));
+    EXPECT_FALSE(pool.Get(1, 2));
+    ASSERT_TRUE(pool.Get(2, 1));
+    EXPECT_EQ(pool.Get(2, 1)->BoneType, eModelBoneType::wep2);
+    pool.Clear();
 }
 
 // A presentation script: one group holding a magic behaviour with one parameter, then an empty group.
