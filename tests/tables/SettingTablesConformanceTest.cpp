@@ -2,7 +2,6 @@
 // schemas (column counts, stated row widths, hash names), and the nested fight action records read
 // by their lower-case XML names. The byte fixture is hand-derived from the column rules.
 #include <algorithm>
-#include <optional>
 
 #include "framework/config/FrameworkSettingDataPoolsInfo.h"
 #include "framework/config/GameSettingDataPoolsInfo.h"
@@ -10,6 +9,7 @@
 #include "tables/scenes.h"
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
+#include "tests/tables/TableFacts.h"
 #include "tests/tables/TablesTest.h"
 
 namespace TablesTest
@@ -17,15 +17,7 @@ namespace TablesTest
 namespace
 {
 
-struct Fact
-{
-    const char* table;
-    int32_t columns;
-    std::optional<int32_t> binaryWidth; // where the description states it
-    const char* hashName;               // empty for records
-};
-
-const Fact kSettingFacts[] = {
+const TableFact kSettingFacts[] = {
     // Global values and texts
     {"FrameworkGlobalConfig", 3, std::nullopt, "-820840733"},
     {"GameGlobalConfig", 3, std::nullopt, "-1047205673"},
@@ -76,37 +68,14 @@ const Fact kSettingFacts[] = {
     {"ChannelConfig", 5, std::nullopt, "842691704"},
 };
 
-const CorvaTables::TableInfo* Find(std::string_view name)
-{
-    for (const auto& table : CorvaTables::GeneratedTables())
-        if (name == table.name)
-            return &table;
-    return nullptr;
-}
-
 using SettingTablesConformanceTest = TablesTest;
 
 TEST_F(SettingTablesConformanceTest, ColumnCountsWidthsAndHashNames)
 {
-    for (const Fact& fact : kSettingFacts)
-    {
-        SCOPED_TRACE(fact.table);
-        const CorvaTables::TableInfo* table = Find(fact.table);
-        ASSERT_NE(table, nullptr);
-        EXPECT_EQ(table->columnCount, fact.columns);
-        EXPECT_EQ(static_cast<int32_t>(table->Columns().size()), fact.columns);
-        if (fact.binaryWidth)
-        {
-            EXPECT_EQ(table->binaryWidth, *fact.binaryWidth);
-        }
-        if (*fact.hashName != '\0')
-        {
-            EXPECT_STREQ(table->hashName, fact.hashName);
-        }
-    }
+    ExpectFacts(kSettingFacts);
     // The fifth dye part closes the row; the key's XML name differs from its keyed name.
-    EXPECT_STREQ(Find("AppearanceColor")->Columns()[30].name, "VOffset5");
-    EXPECT_STREQ(Find("ModelRange")->Columns()[0].xmlName, "id");
+    EXPECT_STREQ(FindTable("AppearanceColor")->Columns()[30].name, "VOffset5");
+    EXPECT_STREQ(FindTable("ModelRange")->Columns()[0].xmlName, "id");
 }
 
 // Every framework slot is filled from the tables library.
