@@ -5,6 +5,9 @@
 
 #include "framework/config/FrameworkSettingDataPoolsInfo.h"
 #include "framework/config/GameSettingDataPoolsInfo.h"
+#include "framework/kernel/FrameworkText.h"
+#include "framework/net/NetHooks.h"
+#include "tables/engine/SettingLookups.h"
 #include "tables/launcher.h"
 #include "tables/scenes.h"
 #include "tables/settings_framework.h"
@@ -123,6 +126,28 @@ TEST_F(SettingTablesConformanceTest, ABadWeaponRowIsSkippedAndReported)
     ASSERT_TRUE(pool.Get(2, 1));
     EXPECT_EQ(pool.Get(2, 1)->BoneType, eModelBoneType::wep2);
     pool.Clear();
+}
+
+// The framework's texts come from the framework language table, the network's global values from the
+// game's global table.
+TEST_F(SettingTablesConformanceTest, TextsAndGlobalValuesFromTheirTables)
+{
+    auto& lang = FrameworkLangDataPool::Instance();
+    auto& global = GameGlobalConfigDataPool::Instance();
+    lang.Clear();
+    global.Clear();
+    EXPECT_EQ(lang.FromXml("<root><content ID=\"5\" Text=\"wait {0}\"/></root>", false).value_or(""), "");
+    EXPECT_EQ(global.FromXml("<root><content ID=\"m_Timeout\" Value=\"30\"/></root>", false).value_or(""), "");
+    CorvaTables::InstallSettingLookups();
+    EXPECT_EQ(CorvaFramework::FrameworkText::String(5, 2), "wait 2");
+    EXPECT_EQ(CorvaFramework::FrameworkText::String(6), "6"); // no row: the number itself
+    const auto& value = CorvaFramework::NetHooks::Current().GlobalValue;
+    EXPECT_EQ(value("m_Timeout"), std::optional<std::string>("30"));
+    EXPECT_EQ(value("missing"), std::nullopt);
+    CorvaFramework::FrameworkText::SetLookup(nullptr);
+    CorvaFramework::NetHooks::Current().GlobalValue = nullptr;
+    lang.Clear();
+    global.Clear();
 }
 
 // A presentation script: one group holding a magic behaviour with one parameter, then an empty group.
