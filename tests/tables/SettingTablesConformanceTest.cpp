@@ -109,6 +109,36 @@ TEST_F(SettingTablesConformanceTest, LauncherListDefaults)
     EXPECT_FALSE(group.ServerInfo[1]->TestMode);
 }
 
+TEST_F(SettingTablesConformanceTest, XmlDefaultsOfTheSettingRows)
+{
+    const auto site = FromXmlText<Website>("<website/>");
+    EXPECT_EQ(site.AreaID, 112309);
+    EXPECT_EQ(site.GroupID, 100);
+    EXPECT_EQ(site.AgentID, 176);
+    EXPECT_EQ(site.LuntanTip, "网站论坛");
+    EXPECT_EQ(site.SrcServerList, "");
+    EXPECT_EQ(FromXmlText<Website>("<website AreaID=\"x\"/>").AreaID, 112309);
+    EXPECT_EQ(FromXmlText<Website>("<website AreaID=\"0\"/>").AreaID, 0);
+    EXPECT_EQ(Website{}.FromString("(a),7"), 27);
+
+    // A manifest row needs its asset kind; its part of the game defaults to unknown.
+    EXPECT_ANY_THROW(FromXmlText<BundleInfo>("<content Key=\"1\"/>"));
+    EXPECT_EQ(FromXmlText<BundleInfo>("<content Key=\"1\" Type=\"Picture\"/>").Ascription, AssetAscription::UnKnow);
+    EXPECT_ANY_THROW(FromXmlText<BundleInfo>("<content Key=\"1\" Type=\"Picture\" Ascription=\"x\"/>"));
+
+    const auto skill = FromXmlText<SkillConfig>("<ID id=\"3\"/>");
+    EXPECT_EQ(skill.HitActionID, 1);
+    EXPECT_TRUE(skill.IsBack);
+    EXPECT_FLOAT_EQ(skill.BackSpeed, 1.0f);
+    const auto anim = FromXmlText<AnimSetting>("<content Id=\"1\" Name=\"a\"/>");
+    EXPECT_EQ(anim.WrapMode, eAniamtionWrapMode::Once);
+    EXPECT_FLOAT_EQ(anim.FadeLength, 0.3f);
+    EXPECT_ANY_THROW(FromXmlText<AnimSetting>("<content Id=\"1\" WrapMode=\"once\"/>")); // exact case
+    EXPECT_FLOAT_EQ(FromXmlText<AudioCFG>("<content Id=\"a\"/>").BaseVolume, 1.0f);
+    EXPECT_FLOAT_EQ(FromXmlText<ModelRange>("<model id=\"4\"/>").SizeY, 1.0f);
+    EXPECT_EQ(FromXmlText<ModelRange>("<model id=\"4\"/>").ID, 4);
+}
+
 // A weapon part whose bone names no member is skipped and reported; the parts after it still load.
 TEST_F(SettingTablesConformanceTest, ABadWeaponRowIsSkippedAndReported)
 {
