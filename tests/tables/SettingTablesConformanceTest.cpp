@@ -236,6 +236,14 @@ TEST_F(SettingTablesConformanceTest, ActionDefaultsAndFailures)
         FromXmlText<ActionBehavior>("<ActionBehavior><ActionParam prop=\"StartTime\" type=\"INT\"/></ActionBehavior>");
     EXPECT_EQ(behaviour.Type, ShowActionType::eSAT_DEFAULT);
     EXPECT_EQ(behaviour.ActionParams.size(), 1u);
+    EXPECT_EQ(behaviour.GetActionParam(eParameter::LifeTime), nullptr);
+    const auto twice = FromXmlText<ActionBehavior>("<ActionBehavior><ActionParam prop=\"Speed\" type=\"INT\" "
+                                                   "value=\"1\"/><ActionParam prop=\"Speed\" type=\"INT\" "
+                                                   "value=\"2\"/></ActionBehavior>");
+    ASSERT_TRUE(twice.GetActionParam(eParameter::Speed));
+    EXPECT_EQ(twice.GetActionParam(eParameter::Speed)->Value, "1");
+    EXPECT_EQ(ActionBehavior{}.GetActionParam(eParameter::Speed), nullptr);
+
     // A parameter without its kind or with an unknown one fails, and so does the row holding it.
     EXPECT_ANY_THROW(FromXmlText<ActionParam>("<ActionParam type=\"INT\"/>"));
     EXPECT_ANY_THROW(FromXmlText<ActionParam>("<ActionParam prop=\"Nope\" type=\"INT\"/>"));
