@@ -50,6 +50,7 @@
 #include "platform/runtime/NumberText.h"
 #include "protocol/dispatch/ProtocolEnums.h"
 #include "protocol/messages/KeepAliveReturn.h"
+#include "tables/engine/SettingLookups.h"
 #include "tables/engine/TableRegistry.h"
 
 namespace
@@ -277,6 +278,7 @@ void RegisterFrameworkClasses()
     {
         CorvaFramework::CDebug::LogError("no registry slot for {0}", pool);
     }
+    CorvaTables::InstallSettingLookups();
     // The keep-alive return is taken on the receive thread and never queued.
     static NetworkProtocol::KeepAliveReturn keepAlive;
     CorvaFramework::NetHooks::Current().RecvFrameCheck = [](uint16_t moudleid, uint16_t protocolid) {

@@ -189,11 +189,12 @@ void DictionaryDataPoolExBase<K1, K2>::ToXmlImpl(pugi::xml_node parent, std::str
     }
 }
 
-// A row whose XML cannot be read ends the load: the error reaches the caller, the rows read before stay.
+// A row whose XML cannot be read is skipped and reported, as the keyed pool does; the other rows load.
 template <class K1, class K2>
 LoadResult DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems,
                                                          bool append)
 {
+    LoadResult errors;
     LoadBody(append,
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {
@@ -201,10 +202,18 @@ LoadResult DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::x
                  rows.Expect(xmlItems.size());
                  for (const pugi::xml_node item : xmlItems)
                  {
-                     keep(rows.FromXml(item));
+                     try
+                     {
+                         keep(rows.FromXml(item));
+                     }
+                     catch (const std::exception& e)
+                     {
+                         this->PushError(errors, "{0} {1}\n{2}", Path(), DataPoolRows::ElementText(item),
+                                         std::string(e.what()));
+                     }
                  }
              });
-    return std::nullopt;
+    return errors;
 }
 
 template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::ToBinary(BinaryWriter& writer) const

@@ -188,13 +188,12 @@ TEST_F(TableXmlTest, RejectedRowsAreCollectedWithThePath)
     EXPECT_EQ(list.FromXml(xml, false), broken + "\nbroken row\n" + kPath);
     EXPECT_EQ(list.Count(), 3); // no duplicate check
 
-    // The two-key pool stops at a row it cannot read and answers the failure after what it collected;
-    // the rows read before it stay.
+    // The two-key pool skips a row it cannot read and reports it, as the keyed pool does.
     GearLevelPool<> twoKey;
-    const LoadResult stopped = twoKey.FromXml(xml, false);
-    EXPECT_EQ(stopped, kPath + "  :  Key 1 1 is already exist! by 1,(b),1\n" + kPath + "\nLoad " + kPath +
-                           " error: std.invalid_argument: broken row (2 of 4 rows read)\n" + kPath);
-    EXPECT_EQ(Texts(twoKey), std::vector<std::string>{"1,(a),1"});
+    const LoadResult skipped = twoKey.FromXml(xml, false);
+    EXPECT_EQ(skipped, kPath + " " + broken + "\nbroken row\n" + kPath + "\n" + kPath +
+                           "  :  Key 1 1 is already exist! by 1,(b),1\n" + kPath);
+    EXPECT_EQ(Texts(twoKey), (std::vector<std::string>{"1,(a),1", "1,(c),2"}));
     const std::string pairs = "<root><content Id=\"1\" Name=\"a\" Level=\"1\"/><content Id=\"1\" Name=\"b\" "
                               "Level=\"1\"/><content Id=\"1\" Name=\"c\" Level=\"2\"/></root>";
     twoKey.itemsDone.clear();
@@ -202,7 +201,7 @@ TEST_F(TableXmlTest, RejectedRowsAreCollectedWithThePath)
     EXPECT_EQ(Texts(twoKey), (std::vector<std::string>{"1,(a),1", "1,(c),2"}));
     EXPECT_EQ(twoKey.GetAllKey2s(), (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(twoKey.itemsDone.size(), 3u);
-    EXPECT_EQ(m_log.Lines().size(), 1u); // the row that stopped the first load
+    EXPECT_TRUE(m_log.Lines().empty()); // no load ended
 }
 
 // Several keys per row: the keyed pool files a row under each, the two-key pool under each pair.
