@@ -1,0 +1,154 @@
+// The game tables' generated metadata against facts written down here from the table descriptions,
+// independently of the schemas: column counts, text columns, the bytes of a row's number columns in the
+// binary form, and the hash names; then hand-made bodies of a few tables loaded through their pools.
+#include <optional>
+
+#include "tables/items.h"
+#include "tests/tables/TablesTest.h"
+
+namespace TablesTest
+{
+namespace
+{
+
+using namespace CorvaFramework;
+
+struct GameFact
+{
+    const char* table;
+    int32_t columns;
+    std::optional<int32_t> textColumns;
+    std::optional<int32_t> numberBytes; // of the fixed-width columns of one row, where stated
+    const char* hashName;
+};
+
+const GameFact kGameFacts[] = {
+    // Items, crafting and trade
+    {"item", 77, 15, 138, "-1061175444"},
+    {"item_equip", 156, 20, 412, "1308289043"},
+    {"item_consumable", 45, 2, 117, "-1008922727"},
+    {"item_material", 37, 2, 98, "-1367725279"},
+    {"item_task", 29, 2, 60, "1071962685"},
+    {"item_surprise", 5, 2, 4, "-46459886"},
+    {"suit", 40, 2, 84, "-1853772621"},
+    {"formula_equip", 40, 7, 90, "-907276882"},
+    {"formula_food", 27, 3, 65, "262512916"},
+    {"formula_enhance", 22, 1, 57, "1303198667"},
+    {"formula_gem", 18, 2, 55, "187963240"},
+    {"formula_hole", 7, 0, 13, "-1579423688"},
+    {"formula_inlay", 5, 2, 10, "-1723407300"},
+    {"exchange", 24, 2, 70, "-126462499"},
+    {"mall", 11, 0, 42, "1803319943"},
+    {"shop_faction", 7, 2, 16, "-437550077"},
+    {"recharge", 5, 0, 18, "1172975320"},
+};
+
+const CorvaTables::TableInfo* FindTable(std::string_view name)
+{
+    for (const auto& table : CorvaTables::GeneratedTables())
+        if (name == table.name)
+            return &table;
+    return nullptr;
+}
+
+using GameTablesConformanceTest = TablesTest;
+
+TEST_F(GameTablesConformanceTest, ColumnCountsWidthsAndHashNames)
+{
+    for (const GameFact& fact : kGameFacts)
+    {
+        SCOPED_TRACE(fact.table);
+        const CorvaTables::TableInfo* table = FindTable(fact.table);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->columnCount, fact.columns);
+        EXPECT_STREQ(table->folder, "DB");
+        EXPECT_EQ(std::string(table->path), "../../Config/DB/" + std::string(fact.table) + ".xml");
+        EXPECT_STREQ(table->hashName, fact.hashName);
+        int32_t texts = 0;
+        int32_t bytes = 0;
+        for (const auto& column : table->Columns())
+        {
+            if (column.binaryWidth < 0)
+                ++texts;
+            else
+                bytes += column.binaryWidth;
+        }
+        if (fact.textColumns)
+        {
+            EXPECT_EQ(texts, *fact.textColumns);
+            EXPECT_EQ(table->binaryWidth, texts == 0 ? bytes : -1);
+        }
+        if (fact.numberBytes)
+        {
+            EXPECT_EQ(bytes, *fact.numberBytes);
+        }
+    }
+}
+
+// Positions of the text form are the column numbers less one.
+TEST_F(GameTablesConformanceTest, ColumnsInTheirPlaces)
+{
+    const auto at = [](std::string_view table, size_t position)
+    { return std::string(FindTable(table)->Columns()[position].name); };
+    EXPECT_EQ(at("item_material", 12), "Rate");
+    EXPECT_EQ(at("item_consumable", 33), "Effect");
+    EXPECT_EQ(at("item_consumable", 28), "TalentSchoo");
+    EXPECT_EQ(at("suit", 4), "Size1");
+    EXPECT_EQ(at("suit", 14), "Value3");
+    EXPECT_EQ(at("suit", 39), "Skill9");
+    EXPECT_EQ(at("item_equip", 116), "EnhanceLv");
+    EXPECT_EQ(at("item_equip", 119), "EnhanceLv2");
+    EXPECT_EQ(at("item_equip", 145), "EnhanceEffectM10");
+    EXPECT_EQ(at("formula_enhance", 11), "Tips");
+    EXPECT_EQ(at("item", 58), "LoadingTips");
+}
+
+// Bodies written by hand from the column lists, loaded through the pools.
+TEST_F(GameTablesConformanceTest, HandMadeBodiesLoadThroughThePools)
+{
+    // A hole formula: count, presence byte, Hole 1, Item1 100, ItemNumber1 2, Item2 0, ItemNumber2 0,
+    // Cost 500, RateShow 100.
+    formula_holeDataPool& holes = formula_holeDataPool::Instance();
+    holes.Clear();
+    const Bytes holeBody = Hex("01 00 00 00 01  01 64 00 02 00 00 00 F4 01 00 00 64 00");
+    BinaryReader reader(holeBody);
+    holes.FromBinary(reader, false);
+    EXPECT_EQ(reader.Remaining(), 0u);
+    ASSERT_EQ(holes.Count(), 1);
+    EXPECT_EQ(holes.Get(1)->Cost, 500u);
+    EXPECT_EQ(holes.Get(1)->ToString(), "1,100,2,0,0,500,100");
+
+    // A recharge offer whose ingots lie above 2^32: 18 bytes a row.
+    rechargeDataPool& recharges = rechargeDataPool::Instance();
+    recharges.Clear();
+    const Bytes rechargeBody = Hex("01 00 00 00 01  07 00 02 00 E8 03 00 00 00 00 00 00 05 00 00 00 0A 00");
+    BinaryReader rechargeReader(rechargeBody);
+    recharges.FromBinary(rechargeReader, false);
+    ASSERT_EQ(recharges.Count(), 1);
+    EXPECT_EQ(recharges.Get(7)->Ingot, 5ull << 32);
+    EXPECT_EQ(recharges.Get(7)->Bonus, 10u);
+
+    // Suits in the text form: a negative group value, and a short line that leaves the groups at 0.
+    suitDataPool& suits = suitDataPool::Instance();
+    suits.Clear();
+    const std::vector<std::string> lines = {
+        "2", "true", "3,(Iron),(),4,2,10,5,0,3,11,6,0,4,12,-20,0", "true", "4,(),(),1"};
+    size_t index = 0;
+    suits.FromStringData(lines, index, false);
+    ASSERT_EQ(suits.Count(), 2);
+    EXPECT_EQ(suits.Get(3)->Name, "Iron");
+    EXPECT_EQ(suits.Get(3)->Value3, -20);
+    EXPECT_EQ(suits.Get(3)->Att2, 11u);
+    EXPECT_EQ(suits.Get(4)->Total, 1u);
+    EXPECT_EQ(suits.Get(4)->Size1, 0u);
+    EXPECT_EQ(ExOf(*suits.Get(3)).At("Value3"), Hex("EC FF FF FF"));
+
+    // An inlay price row with empty texts.
+    formula_inlay inlay;
+    EXPECT_EQ(inlay.FromString("7,(),(),100,50"), 5);
+    EXPECT_EQ(inlay.ToString(), "7,(),(),100,50");
+    EXPECT_EQ(BinaryOf(inlay).size(), 14u);
+}
+
+} // namespace
+} // namespace TablesTest
