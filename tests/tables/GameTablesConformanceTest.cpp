@@ -41,6 +41,16 @@ const GameFact kGameFacts[] = {
     {"mall", 11, 0, 42, "1803319943"},
     {"shop_faction", 7, 2, 16, "-437550077"},
     {"recharge", 5, 0, 18, "1172975320"},
+    // Companions, skills and buffs
+    {"skill", 98, 7, 265, "-1914173178"},
+    {"buff", 19, 4, 67, "-890836175"},
+    {"normal_buff", 44, 3, 136, "598540050"},
+    {"pet", 151, 8, 420, "-858295177"},
+    {"guard", 111, 8, 268, "800481071"},
+    {"seat", 105, 4, 286, "437039632"},
+    {"skill_group", 42, 1, 82, "1112096278"},
+    {"skill_spell", 22, 3, 35, "-721855352"},
+    {"robot", 5, 1, 12, "-891623000"},
 };
 
 const CorvaTables::TableInfo* FindTable(std::string_view name)
@@ -101,6 +111,11 @@ TEST_F(GameTablesConformanceTest, ColumnsInTheirPlaces)
     EXPECT_EQ(at("item_equip", 145), "EnhanceEffectM10");
     EXPECT_EQ(at("formula_enhance", 11), "Tips");
     EXPECT_EQ(at("item", 58), "LoadingTips");
+    EXPECT_EQ(at("seat", 11), "Site1");
+    EXPECT_EQ(at("seat", 80), "Site10Value2Coef");
+    EXPECT_EQ(at("seat", 100), "Rate10");
+    EXPECT_EQ(at("skill_spell", 9), "Level1");
+    EXPECT_EQ(at("skill_group", 41), "Skill40");
 }
 
 // Bodies written by hand from the column lists, loaded through the pools.
