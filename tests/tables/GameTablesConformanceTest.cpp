@@ -1,9 +1,11 @@
 // The game tables' generated metadata against facts written down here from the table descriptions,
 // independently of the schemas: column counts, text columns, the bytes of a row's number columns in the
 // binary form, and the hash names; then hand-made bodies of a few tables loaded through their pools.
+#include <map>
 #include <optional>
 
 #include "tables/items.h"
+#include "tables/world.h"
 #include "tests/tables/TablesTest.h"
 
 namespace TablesTest
@@ -51,6 +53,29 @@ const GameFact kGameFacts[] = {
     {"skill_group", 42, 1, 82, "1112096278"},
     {"skill_spell", 22, 3, 35, "-721855352"},
     {"robot", 5, 1, 12, "-891623000"},
+    // Maps, monsters, NPCs and jumps
+    {"map", 50, std::nullopt, std::nullopt, "-1529909841"},
+    {"map_world", 4, std::nullopt, std::nullopt, "-429933375"},
+    {"monster", 62, std::nullopt, std::nullopt, "654931341"},
+    {"monster_gen", 48, 2, 68, "-249405381"},
+    {"monster_distribut", 7, 0, 16, "324673000"},
+    {"npc", 39, 7, 101, "2062371678"},
+    {"npc_gen", 12, 2, 13, "-989944457"},
+    {"npc_jump", 25, 6, 38, "1214206587"},
+    {"jump", 15, 3, 24, "-1671142811"},
+    {"jump_flag", 5, 0, 16, "-1514207098"},
+    {"transfer", 12, 1, 22, "1760729045"},
+    {"trigger", 14, 1, 25, "-364621360"},
+    // Global rules
+    {"global", 206, 3, 512, "-794711792"},
+    {"att", 4, std::nullopt, std::nullopt, "-973852109"},
+    {"att_ext", 4, std::nullopt, std::nullopt, "-1798614724"},
+    {"point", 8, std::nullopt, std::nullopt, "762791537"},
+    {"power", 2, std::nullopt, std::nullopt, "-15620991"},
+    {"auto_heal", 7, 0, 9, "-1230310914"},
+    {"color", 25, std::nullopt, std::nullopt, "-1373752985"},
+    {"description", 4, std::nullopt, std::nullopt, "596878055"},
+    {"guide", 14, std::nullopt, std::nullopt, "-189343362"},
 };
 
 const CorvaTables::TableInfo* FindTable(std::string_view name)
@@ -93,6 +118,29 @@ TEST_F(GameTablesConformanceTest, ColumnCountsWidthsAndHashNames)
             EXPECT_EQ(bytes, *fact.numberBytes);
         }
     }
+}
+
+// The count of columns of each type, where a description states it.
+TEST_F(GameTablesConformanceTest, ColumnsByType)
+{
+    const auto byType = [](std::string_view table)
+    {
+        std::map<std::string, int32_t> counts;
+        for (const auto& column : FindTable(table)->Columns())
+            ++counts[column.kind];
+        return counts;
+    };
+    using Counts = std::map<std::string, int32_t>;
+    EXPECT_EQ(byType("item"), (Counts{{"uint8", 30}, {"uint32", 19}, {"string", 15}, {"uint16", 12}, {"uint64", 1}}));
+    EXPECT_EQ(byType("item_equip"), (Counts{{"uint16", 59},
+                                            {"uint8", 30},
+                                            {"uint32", 24},
+                                            {"string", 20},
+                                            {"int64", 16},
+                                            {"int32", 4},
+                                            {"uint64", 3}}));
+    EXPECT_EQ(byType("global"),
+              (Counts{{"uint16", 125}, {"uint32", 48}, {"uint8", 18}, {"int32", 11}, {"string", 3}, {"uint64", 1}}));
 }
 
 // Positions of the text form are the column numbers less one.
@@ -157,6 +205,16 @@ TEST_F(GameTablesConformanceTest, HandMadeBodiesLoadThroughThePools)
     EXPECT_EQ(suits.Get(4)->Total, 1u);
     EXPECT_EQ(suits.Get(4)->Size1, 0u);
     EXPECT_EQ(ExOf(*suits.Get(3)).At("Value3"), Hex("EC FF FF FF"));
+
+    // A jump flag keeps all 64 bits of its icon: 16 bytes a row.
+    jump_flagDataPool& flags = jump_flagDataPool::Instance();
+    flags.Clear();
+    const Bytes flagBody = Hex("01 00 00 00 01  05 00 FF FF FF FF FF FF FF FF 0A 00 14 00 1E 00");
+    BinaryReader flagReader(flagBody);
+    flags.FromBinary(flagReader, false);
+    ASSERT_EQ(flags.Count(), 1);
+    EXPECT_EQ(flags.Get(5)->Icon, UINT64_MAX);
+    EXPECT_EQ(flags.Get(5)->ToString(), "5,18446744073709551615,10,20,30");
 
     // An inlay price row with empty texts.
     formula_inlay inlay;
