@@ -3,8 +3,11 @@
 // binary form, and the hash names; then hand-made bodies of a few tables loaded through their pools.
 #include <map>
 #include <optional>
+#include <set>
 
 #include "tables/items.h"
+#include "framework/config/DBDataPoolsInfo.h"
+#include "tables/activities.h"
 #include "tables/world.h"
 #include "tests/tables/TablesTest.h"
 
@@ -76,6 +79,31 @@ const GameFact kGameFacts[] = {
     {"color", 25, std::nullopt, std::nullopt, "-1373752985"},
     {"description", 4, std::nullopt, std::nullopt, "596878055"},
     {"guide", 14, std::nullopt, std::nullopt, "-189343362"},
+    // Roles, schools, birth, names, titles
+    {"role", 11, 1, std::nullopt, "-1815592916"},
+    {"role_extra", 2, 0, 12, "-1652723254"},
+    {"role_school", 15, 2, std::nullopt, "834341557"},
+    {"born", 48, 1, std::nullopt, "-1585503235"},
+    {"randname", 3, 1, 3, "-931884441"},
+    {"title", 19, 5, std::nullopt, "-1598686003"},
+    {"ban", 7, 3, 6, "-1923664731"},
+    {"basic", 7, 2, 8, "-1230993890"},
+    // Activities, welfare, guilds, teams, growth, navigation, emoji and ranks
+    {"activity", 83, 12, std::nullopt, "925216757"},
+    {"activity_award", 4, std::nullopt, std::nullopt, "-2123989053"},
+    {"welfare_sign", 83, std::nullopt, std::nullopt, "1629007055"},
+    {"welfare_online", 18, std::nullopt, std::nullopt, "-2112560021"},
+    {"welfare_levelup", 30, std::nullopt, std::nullopt, "-1117959136"},
+    {"faction_building", 40, 3, 127, "-1078195877"},
+    {"team", 32, 7, 73, "2100907770"},
+    {"growup", 29, 6, 65, "-1139623532"},
+    {"nb", 15, 4, 25, "-744077757"},
+    {"emoji_bag", 6, 2, 8, "2007852034"},
+    {"emoji", 6, 3, 12, "-382442963"},
+    {"rank", 5, 0, 10, "823075867"},
+    {"rank_award", 6, 0, 16, "-1608730790"},
+    {"ranklist", 5, 0, 9, "39569781"},
+    {"question_award", 3, 1, 3, "1873485039"},
 };
 
 const CorvaTables::TableInfo* FindTable(std::string_view name)
@@ -118,6 +146,21 @@ TEST_F(GameTablesConformanceTest, ColumnCountsWidthsAndHashNames)
             EXPECT_EQ(bytes, *fact.numberBytes);
         }
     }
+}
+
+// Every slot of the DB registry holds a generated table, each fact above names one of them.
+TEST_F(GameTablesConformanceTest, EveryDbSlotIsFilled)
+{
+    std::set<std::string> tables;
+    for (const auto& table : CorvaTables::GeneratedTables())
+        if (*table.folder != '\0' && std::string_view(table.folder) == "DB")
+            tables.insert(table.slot);
+    const auto& slots = CorvaGame::DBDataPoolsInfo::SlotNames();
+    EXPECT_EQ(slots.size(), 85u);
+    EXPECT_EQ(tables, std::set<std::string>(slots.begin(), slots.end()));
+    for (CorvaFramework::IDataPool* pool : CorvaGame::DBDataPoolsInfo::GetDataPools())
+        EXPECT_NE(pool, nullptr);
+    EXPECT_EQ(std::size(kGameFacts) + 15, slots.size()); // the other 15 are in the engine's own facts
 }
 
 // The count of columns of each type, where a description states it.
@@ -164,6 +207,11 @@ TEST_F(GameTablesConformanceTest, ColumnsInTheirPlaces)
     EXPECT_EQ(at("seat", 100), "Rate10");
     EXPECT_EQ(at("skill_spell", 9), "Level1");
     EXPECT_EQ(at("skill_group", 41), "Skill40");
+    EXPECT_EQ(at("born", 22), "Item1");
+    EXPECT_EQ(at("born", 41), "ItemNum10");
+    EXPECT_EQ(at("welfare_sign", 11), "SignItem1");
+    EXPECT_EQ(at("welfare_sign", 82), "ItemNumber31");
+    EXPECT_EQ(at("activity", 82), "Extra30");
 }
 
 // Bodies written by hand from the column lists, loaded through the pools.
@@ -215,6 +263,24 @@ TEST_F(GameTablesConformanceTest, HandMadeBodiesLoadThroughThePools)
     ASSERT_EQ(flags.Count(), 1);
     EXPECT_EQ(flags.Get(5)->Icon, UINT64_MAX);
     EXPECT_EQ(flags.Get(5)->ToString(), "5,18446744073709551615,10,20,30");
+
+    // A ladder rank keeps its negative range in the binary form: 10 bytes a row.
+    rankDataPool& ranks = rankDataPool::Instance();
+    ranks.Clear();
+    const Bytes rankBody = Hex("01 00 00 00 01  02 00 F6 FF 0A 00 01 00 64 00");
+    BinaryReader rankReader(rankBody);
+    ranks.FromBinary(rankReader, false);
+    ASSERT_EQ(ranks.Count(), 1);
+    EXPECT_EQ(ranks.Get(2)->RangeMin, -10);
+    EXPECT_EQ(ranks.Get(2)->ToString(), "2,-10,10,1,100");
+
+    // A birth row read from a line of 20 items keeps the columns beyond it and reports all 48.
+    born birth;
+    birth.SkillDel = 9;
+    EXPECT_EQ(birth.FromString("1,(Start),1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,500,600"), 48);
+    EXPECT_EQ(birth.Name, "Start");
+    EXPECT_EQ(birth.GoldBind, 600u);
+    EXPECT_EQ(birth.SkillDel, 9u);
 
     // An inlay price row with empty texts.
     formula_inlay inlay;
