@@ -163,6 +163,58 @@ TEST_F(GameTablesConformanceTest, EveryDbSlotIsFilled)
     EXPECT_EQ(std::size(kGameFacts) + 15, slots.size()); // the other 15 are in the engine's own facts
 }
 
+// Every DB table reads a small XML file made from its column metadata, and the pool's own writers' binary,
+// keyed and text bodies read back into the same rows.
+TEST_F(GameTablesConformanceTest, EveryDbTableLoadsWhatItsWritersWrite)
+{
+    size_t checked = 0;
+    for (CorvaFramework::IDataPool* pool : CorvaGame::DBDataPoolsInfo::GetDataPools())
+    {
+        const CorvaTables::TableInfo* table = FindTable(pool->ClassName().substr(0, pool->ClassName().size() - 8));
+        ASSERT_NE(table, nullptr) << pool->ClassName();
+        SCOPED_TRACE(table->name);
+        std::string xml = "<root>";
+        for (const char* value : {"7", "8"})
+        {
+            xml += "<content";
+            for (const auto& column : table->Columns())
+                xml += std::string(" ") + column.xmlName + "=\"" + (column.binaryWidth < 0 ? "t" : "") + value + "\"";
+            xml += "/>";
+        }
+        xml += "</root>";
+        pool->Clear();
+        const auto answer = pool->FromXml(xml, false);
+        EXPECT_EQ(answer.value_or(""), ""); // the text of every refused row
+        std::vector<std::string> text;
+        pool->ToStringData(text);
+        EXPECT_EQ(pool->Count(), 2);
+
+        BinaryWriter writer;
+        pool->ToBinary(writer);
+        ByteBlockList blocks;
+        pool->ToBinaryEx(blocks);
+        const auto readsBack = [&]
+        {
+            std::vector<std::string> again;
+            pool->ToStringData(again);
+            EXPECT_EQ(again, text);
+        };
+        BinaryReader reader(writer.Bytes());
+        pool->FromBinary(reader, false);
+        EXPECT_EQ(reader.Remaining(), 0u);
+        readsBack();
+        pool->FromBinaryEx(blocks, false);
+        readsBack();
+        size_t index = 0;
+        pool->FromStringData(text, index, false);
+        EXPECT_EQ(index, text.size());
+        readsBack();
+        pool->Clear();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 85u);
+}
+
 // The count of columns of each type, where a description states it.
 TEST_F(GameTablesConformanceTest, ColumnsByType)
 {
