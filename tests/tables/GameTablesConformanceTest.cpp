@@ -334,6 +334,12 @@ TEST_F(GameTablesConformanceTest, HandMadeBodiesLoadThroughThePools)
     EXPECT_EQ(birth.GoldBind, 600u);
     EXPECT_EQ(birth.SkillDel, 9u);
 
+    // A doubled comma opens the next item rather than making an empty one.
+    exchange goods;
+    EXPECT_EQ(goods.FromString("1,,3"), 24);
+    EXPECT_EQ(goods.Id, 1u);
+    EXPECT_EQ(goods.Name, ",3");
+
     // An inlay price row with empty texts.
     formula_inlay inlay;
     EXPECT_EQ(inlay.FromString("7,(),(),100,50"), 5);
