@@ -1,6 +1,9 @@
 // The game tables' generated metadata against facts written down here from the table descriptions,
 // independently of the schemas: column counts, text columns, the bytes of a row's number columns in the
 // binary form, and the hash names; then hand-made bodies of a few tables loaded through their pools.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -213,6 +216,34 @@ TEST_F(GameTablesConformanceTest, EveryDbTableLoadsWhatItsWritersWrite)
         ++checked;
     }
     EXPECT_EQ(checked, 85u);
+}
+
+// The sample tables of the way into the game load through their pools and agree with each other.
+TEST_F(GameTablesConformanceTest, SampleContentLoads)
+{
+    const std::filesystem::path folder = std::filesystem::path(CORVA_SOURCE_DIR) / "content/Config/DB";
+    size_t loaded = 0;
+    for (CorvaFramework::IDataPool* pool : CorvaGame::DBDataPoolsInfo::GetDataPools())
+    {
+        const std::string table = pool->ClassName().substr(0, pool->ClassName().size() - 8);
+        std::ifstream in(folder / (table + ".xml"), std::ios::binary);
+        if (!in)
+            continue;
+        SCOPED_TRACE(table);
+        const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(pool->FromXml(xml, false).value_or(""), "");
+        EXPECT_GT(pool->Count(), 0);
+        ++loaded;
+    }
+    EXPECT_EQ(loaded, 10u);
+    const auto& birth = *bornDataPool::Instance().Get(1);
+    EXPECT_TRUE(itemDataPool::Instance().Get(birth.Equip1));
+    EXPECT_TRUE(item_equipDataPool::Instance().Get(birth.Equip1));
+    EXPECT_TRUE(item_consumableDataPool::Instance().Get(birth.Item1));
+    const auto& placement = *npc_genDataPool::Instance().Get(1);
+    EXPECT_TRUE(npcDataPool::Instance().Get(placement.Id));
+    EXPECT_EQ(mapDataPool::Instance().Get(1)->KeyName, placement.MapKeyName);
+    EXPECT_TRUE(roleDataPool::Instance().Get(1, 1));
 }
 
 // The count of columns of each type, where a description states it.
