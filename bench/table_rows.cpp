@@ -1,5 +1,5 @@
-// Loading a 10,000-row generated table (function_open: integers of four widths and three strings) in
-// each form, against its natural baseline in the same run:
+// Loading a 10,000-row generated table (argument 0: function_open, integers of four widths and three
+// strings; argument 1: item_equip, the widest game table) in each form, against its natural baseline in the same run:
 //   XML            against pugixml parsing the same file alone;
 //   binary         (enciphered, version header, row lengths) against deciphering the same bytes and
 //                  copying them once;
@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@
 #include "framework/serialization/ObjectBytesFile.h"
 #include "platform/engine/Engine.h"
 #include "tables/engine/TableRegistry.h"
+#include "tables/items.h"
 #include "tables/world.h"
 #include "tests/fixtures/QuietEngine.h"
 
@@ -107,15 +109,11 @@ void Ready()
     }();
 }
 
-function_openDataPool& Pool()
-{
-    return function_openDataPool::Instance();
-}
-
 // A table as designers fill it: short names and tips, some empty texts.
-void Fill()
+void FillFunctionOpen()
 {
-    Pool().Clear();
+    function_openDataPool& pool = function_openDataPool::Instance();
+    pool.Clear();
     for (int i = 0; i < kRows; ++i)
     {
         auto row = std::make_shared<function_open>();
@@ -127,8 +125,67 @@ void Fill()
         row->LockedTips = i % 2 == 0 ? std::string() : "locked";
         row->Show = static_cast<uint8_t>(i % 2);
         row->Index = static_cast<uint8_t>(i % 50);
-        Pool().Add(row->Id, row);
+        pool.Add(row->Id, row);
     }
+}
+
+// The widest game table (156 columns, 20 of them texts): names and a few effects set, the rest 0.
+void FillItemEquip()
+{
+    item_equipDataPool& pool = item_equipDataPool::Instance();
+    pool.Clear();
+    for (int i = 0; i < kRows; ++i)
+    {
+        auto row = std::make_shared<item_equip>();
+        row->Id = static_cast<uint16_t>(i);
+        row->Name = "equip-" + std::to_string(i * 7919 % 100000);
+        row->KeyName = "equip_key_" + std::to_string(i);
+        row->Type = static_cast<uint8_t>(1 + i % 7);
+        row->Model1 = 200000ull + static_cast<uint64_t>(i);
+        row->Effect45 = i % 4 == 0 ? std::string() : "fx_enhance_" + std::to_string(i % 45);
+        row->EnhanceLv = static_cast<uint16_t>(i % 15);
+        row->EnhanceEffectM1 = -static_cast<int64_t>(i);
+        row->Extra10 = static_cast<uint32_t>(i);
+        pool.Add(row->Id, row);
+    }
+}
+
+// The decoded rows' own size: each row object and its strings' heap.
+template <class Pool> int64_t OwnSizeOf(const Pool& pool)
+{
+    int64_t size = 0;
+    for (const auto& entry : pool.Data())
+    {
+        size += static_cast<int64_t>(sizeof(*entry.second));
+        entry.second->VisitColumns(
+            [&](const char*, const char*, const auto& field)
+            {
+                if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>)
+                    if (field.capacity() > std::string().capacity())
+                        size += static_cast<int64_t>(field.capacity() + 1);
+            });
+    }
+    return size;
+}
+
+// The tables measured, by benchmark argument.
+struct Subject
+{
+    const char* name;
+    IDataPool& (*pool)();
+    void (*fill)();
+    int64_t (*ownSize)();
+};
+const Subject kSubjects[] = {
+    {"function_open", []() -> IDataPool& { return function_openDataPool::Instance(); }, FillFunctionOpen,
+     [] { return OwnSizeOf(function_openDataPool::Instance()); }},
+    {"item_equip", []() -> IDataPool& { return item_equipDataPool::Instance(); }, FillItemEquip,
+     [] { return OwnSizeOf(item_equipDataPool::Instance()); }},
+};
+
+const Subject& SubjectOf(const benchmark::State& state)
+{
+    return kSubjects[state.range(0)];
 }
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
@@ -144,59 +201,68 @@ struct Files
     std::vector<uint8_t> text;   // zipped and enciphered
 };
 
-const Files& TheFiles()
+Files WriteFiles(const Subject& subject)
 {
-    static const Files files = []
-    {
-        Ready();
-        Fill();
-        const auto folder = std::filesystem::temp_directory_path() / "corva-bench-table-rows" / "files";
-        std::filesystem::create_directories(folder);
-        Files f;
-        Pool().ToXml((folder / "function_open.xml").string());
-        Pool().ToBinaryFile((folder / "function_open.png").string());
-        Pool().ToBinaryExFile((folder / "function_open.ex").string());
-        Pool().ToStringFile((folder / "function_open.mcs").string());
-        const auto xml = ReadFile(folder / "function_open.xml");
-        f.xml.assign(xml.begin(), xml.end());
-        f.binary = ReadFile(folder / "function_open.png");
-        f.keyed = ReadFile(folder / "function_open.ex");
-        f.text = ReadFile(folder / "function_open.mcs");
-        Pool().Clear();
-        return f;
-    }();
-    return files;
+    Ready();
+    subject.fill();
+    const auto folder = std::filesystem::temp_directory_path() / "corva-bench-table-rows" / "files";
+    std::filesystem::create_directories(folder);
+    const std::string stem = (folder / subject.name).string();
+    IDataPool& pool = subject.pool();
+    pool.ToXml(stem + ".xml");
+    pool.ToBinaryFile(stem + ".png");
+    pool.ToBinaryExFile(stem + ".ex");
+    pool.ToStringFile(stem + ".mcs");
+    Files f;
+    const auto xml = ReadFile(stem + ".xml");
+    f.xml.assign(xml.begin(), xml.end());
+    f.binary = ReadFile(stem + ".png");
+    f.keyed = ReadFile(stem + ".ex");
+    f.text = ReadFile(stem + ".mcs");
+    pool.Clear();
+    return f;
+}
+
+const Files& TheFiles(const benchmark::State& state)
+{
+    static const Files files[] = {WriteFiles(kSubjects[0]), WriteFiles(kSubjects[1])};
+    return files[state.range(0)];
+}
+
+IDataPool& Pool(const benchmark::State& state)
+{
+    return SubjectOf(state).pool();
 }
 
 void Fresh(benchmark::State& state)
 {
     state.PauseTiming();
-    Pool().Clear();
+    Pool(state).Clear();
     state.ResumeTiming();
 }
 
 void Check(benchmark::State& state)
 {
-    if (Pool().Count() != kRows)
+    if (Pool(state).Count() != kRows)
         state.SkipWithError("rows missing");
 }
 
 void BM_TableRowsXml(benchmark::State& state)
 {
-    const std::string& xml = TheFiles().xml;
+    const std::string& xml = TheFiles(state).xml;
     for (auto _ : state)
     {
         Fresh(state);
-        benchmark::DoNotOptimize(Pool().FromXml(xml, false));
+        benchmark::DoNotOptimize(Pool(state).FromXml(xml, false));
         Check(state);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
 }
-BENCHMARK(BM_TableRowsXml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRowsXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TableRowsXml_Baseline(benchmark::State& state)
 {
-    const std::string& xml = TheFiles().xml;
+    const std::string& xml = TheFiles(state).xml;
     for (auto _ : state)
     {
         pugi::xml_document document;
@@ -205,25 +271,25 @@ void BM_TableRowsXml_Baseline(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
 }
-BENCHMARK(BM_TableRowsXml_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRowsXml_Baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TableRowsBinary(benchmark::State& state)
 {
-    const std::vector<uint8_t>& bytes = TheFiles().binary;
+    const std::vector<uint8_t>& bytes = TheFiles(state).binary;
     for (auto _ : state)
     {
         Fresh(state);
-        benchmark::DoNotOptimize(Pool().FromBytes(bytes, "", false));
+        benchmark::DoNotOptimize(Pool(state).FromBytes(bytes, "", false));
         Check(state);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_TableRowsBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRowsBinary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Deciphering the same bytes and copying the plain bytes once.
 void BM_TableRowsBinary_Baseline(benchmark::State& state)
 {
-    const std::vector<uint8_t>& bytes = TheFiles().binary;
+    const std::vector<uint8_t>& bytes = TheFiles(state).binary;
     for (auto _ : state)
     {
         const std::optional<std::vector<uint8_t>> plain = TableCipher::Decrypt(bytes);
@@ -234,43 +300,43 @@ void BM_TableRowsBinary_Baseline(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_TableRowsBinary_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRowsBinary_Baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TableRowsKeyed(benchmark::State& state)
 {
-    const std::vector<uint8_t>& bytes = TheFiles().keyed;
+    const std::vector<uint8_t>& bytes = TheFiles(state).keyed;
     for (auto _ : state)
     {
         Fresh(state);
-        benchmark::DoNotOptimize(Pool().FromBytesEx(bytes, "", false));
+        benchmark::DoNotOptimize(Pool(state).FromBytesEx(bytes, "", false));
         Check(state);
     }
 }
-BENCHMARK(BM_TableRowsKeyed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRowsKeyed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TableRowsKeyed_Baseline(benchmark::State& state)
 {
-    const std::vector<uint8_t>& bytes = TheFiles().keyed;
+    const std::vector<uint8_t>& bytes = TheFiles(state).keyed;
     for (auto _ : state)
         benchmark::DoNotOptimize(TableCipher::Decrypt(bytes));
 }
-BENCHMARK(BM_TableRowsKeyed_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRowsKeyed_Baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TableRowsText(benchmark::State& state)
 {
-    const std::vector<uint8_t>& bytes = TheFiles().text;
+    const std::vector<uint8_t>& bytes = TheFiles(state).text;
     for (auto _ : state)
     {
         Fresh(state);
-        benchmark::DoNotOptimize(Pool().FromStringFileByDatas(bytes, false));
+        benchmark::DoNotOptimize(Pool(state).FromStringFileByDatas(bytes, false));
         Check(state);
     }
 }
-BENCHMARK(BM_TableRowsText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableRowsText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TableRowsText_Baseline(benchmark::State& state)
 {
-    const std::vector<uint8_t>& bytes = TheFiles().text;
+    const std::vector<uint8_t>& bytes = TheFiles(state).text;
     for (auto _ : state)
     {
         const auto zipped = TableCipher::Decrypt(bytes);
@@ -278,40 +344,25 @@ void BM_TableRowsText_Baseline(benchmark::State& state)
         benchmark::DoNotOptimize(TableArchive::UnZipBytes(*zipped, error));
     }
 }
-BENCHMARK(BM_TableRowsText_Baseline)->Unit(benchmark::kMillisecond);
-
-// The decoded rows' own size: each row object and its strings' heap.
-int64_t RowsOwnSize()
-{
-    int64_t size = 0;
-    for (const auto& entry : Pool().Data())
-    {
-        const function_open& row = *entry.second;
-        size += static_cast<int64_t>(sizeof(function_open));
-        for (const std::string* text : {&row.Name, &row.Tips, &row.LockedTips})
-            if (text->capacity() > std::string().capacity())
-                size += static_cast<int64_t>(text->capacity() + 1);
-    }
-    return size;
-}
+BENCHMARK(BM_TableRowsText_Baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Peak bytes of one load above what was live before it; times are bytes / 1e9 so that the ratio
 // script sets the two against each other.
 void PeakOfLoad(benchmark::State& state, bool rowsOnly)
 {
-    const std::vector<uint8_t>& bytes = TheFiles().binary;
+    const std::vector<uint8_t>& bytes = TheFiles(state).binary;
     for (auto _ : state)
     {
-        Pool().Clear();
+        Pool(state).Clear();
         const int64_t before = g_live.load();
         g_peak.store(before);
         g_counting = true;
-        Pool().FromBytes(bytes, "", false);
+        Pool(state).FromBytes(bytes, "", false);
         g_counting = false;
         const int64_t peak = g_peak.load() - before;
         Check(state);
-        state.SetIterationTime(static_cast<double>(rowsOnly ? RowsOwnSize() : peak) * 1e-9);
-        state.counters["bytes"] = static_cast<double>(rowsOnly ? RowsOwnSize() : peak);
+        state.SetIterationTime(static_cast<double>(rowsOnly ? SubjectOf(state).ownSize() : peak) * 1e-9);
+        state.counters["bytes"] = static_cast<double>(rowsOnly ? SubjectOf(state).ownSize() : peak);
     }
 }
 
@@ -319,12 +370,12 @@ void BM_TableRowsPeakMemory(benchmark::State& state)
 {
     PeakOfLoad(state, false);
 }
-BENCHMARK(BM_TableRowsPeakMemory)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_TableRowsPeakMemory)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3);
 
 void BM_TableRowsPeakMemory_Baseline(benchmark::State& state)
 {
     PeakOfLoad(state, true);
 }
-BENCHMARK(BM_TableRowsPeakMemory_Baseline)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_TableRowsPeakMemory_Baseline)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3);
 
 } // namespace

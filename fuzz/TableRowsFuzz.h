@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/config/DBDataPoolsInfo.h"
 #include "framework/log/CDebug.h"
 #include "platform/engine/Engine.h"
 #include "tables/engine/TableRegistry.h"
@@ -76,13 +77,23 @@ inline CorvaFramework::IDataPool& Pick(uint8_t selector)
     }
 }
 
+// The kinds above, then every pool of the DB registry (selector 8 and on, in slot order).
+inline CorvaFramework::IDataPool& PickAny(uint8_t selector)
+{
+    const auto& db = CorvaGame::DBDataPoolsInfo::GetDataPools();
+    if (selector < 8 || db.empty())
+        return Pick(selector);
+    return *db[static_cast<size_t>(selector - 8) % db.size()];
+}
+
 // Runs `load` on the picked pool with the input after its first byte.
-template <class Load> int Run(const uint8_t* data, size_t size, Load load)
+template <class Load>
+int Run(const uint8_t* data, size_t size, Load load, CorvaFramework::IDataPool& (*pick)(uint8_t) = Pick)
 {
     Quiet();
     if (size == 0)
         return 0;
-    CorvaFramework::IDataPool& pool = Pick(data[0]);
+    CorvaFramework::IDataPool& pool = pick(data[0]);
     try
     {
         load(pool, std::span<const uint8_t>(data + 1, size - 1));

@@ -182,7 +182,7 @@ TEST_F(ConformanceTest, EveryPoolSitsOnItsRegistrySlot)
     EXPECT_GE(registered, 26u);
     // The registry keeps its slot order.
     const auto& db = *pools.at("DB");
-    EXPECT_EQ(db.front()->ClassName(), "ai_textDataPool");
+    EXPECT_EQ(db.front()->ClassName(), "activityDataPool");
     EXPECT_EQ(&item_add_rateDataPool::Instance(),
               static_cast<void*>(*std::find_if(db.begin(), db.end(),
                                                [](CorvaFramework::IDataPool* p)

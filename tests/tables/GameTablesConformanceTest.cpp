@@ -1,0 +1,382 @@
+// The game tables' generated metadata against facts written down here from the table descriptions,
+// independently of the schemas: column counts, text columns, the bytes of a row's number columns in the
+// binary form, and the hash names; then hand-made bodies of a few tables loaded through their pools.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "tables/items.h"
+#include "framework/config/DBDataPoolsInfo.h"
+#include "tables/activities.h"
+#include "tables/world.h"
+#include "tests/tables/TablesTest.h"
+
+namespace TablesTest
+{
+namespace
+{
+
+using namespace CorvaFramework;
+
+struct GameFact
+{
+    const char* table;
+    int32_t columns;
+    std::optional<int32_t> textColumns;
+    std::optional<int32_t> numberBytes; // of the fixed-width columns of one row, where stated
+    const char* hashName;
+};
+
+const GameFact kGameFacts[] = {
+    // Items, crafting and trade
+    {"item", 77, 15, 138, "-1061175444"},
+    {"item_equip", 156, 20, 412, "1308289043"},
+    {"item_consumable", 45, 2, 117, "-1008922727"},
+    {"item_material", 37, 2, 98, "-1367725279"},
+    {"item_task", 29, 2, 60, "1071962685"},
+    {"item_surprise", 5, 2, 4, "-46459886"},
+    {"suit", 40, 2, 84, "-1853772621"},
+    {"formula_equip", 40, 7, 90, "-907276882"},
+    {"formula_food", 27, 3, 65, "262512916"},
+    {"formula_enhance", 22, 1, 57, "1303198667"},
+    {"formula_gem", 18, 2, 55, "187963240"},
+    {"formula_hole", 7, 0, 13, "-1579423688"},
+    {"formula_inlay", 5, 2, 10, "-1723407300"},
+    {"exchange", 24, 2, 70, "-126462499"},
+    {"mall", 11, 0, 42, "1803319943"},
+    {"shop_faction", 7, 2, 16, "-437550077"},
+    {"recharge", 5, 0, 18, "1172975320"},
+    // Companions, skills and buffs
+    {"skill", 98, 7, 265, "-1914173178"},
+    {"buff", 19, 4, 67, "-890836175"},
+    {"normal_buff", 44, 3, 136, "598540050"},
+    {"pet", 151, 8, 420, "-858295177"},
+    {"guard", 111, 8, 268, "800481071"},
+    {"seat", 105, 4, 286, "437039632"},
+    {"skill_group", 42, 1, 82, "1112096278"},
+    {"skill_spell", 22, 3, 35, "-721855352"},
+    {"robot", 5, 1, 12, "-891623000"},
+    // Maps, monsters, NPCs and jumps
+    {"map", 50, std::nullopt, std::nullopt, "-1529909841"},
+    {"map_world", 4, std::nullopt, std::nullopt, "-429933375"},
+    {"monster", 62, std::nullopt, std::nullopt, "654931341"},
+    {"monster_gen", 48, 2, 68, "-249405381"},
+    {"monster_distribut", 7, 0, 16, "324673000"},
+    {"npc", 39, 7, 101, "2062371678"},
+    {"npc_gen", 12, 2, 13, "-989944457"},
+    {"npc_jump", 25, 6, 38, "1214206587"},
+    {"jump", 15, 3, 24, "-1671142811"},
+    {"jump_flag", 5, 0, 16, "-1514207098"},
+    {"transfer", 12, 1, 22, "1760729045"},
+    {"trigger", 14, 1, 25, "-364621360"},
+    // Global rules
+    {"global", 206, 3, 512, "-794711792"},
+    {"att", 4, std::nullopt, std::nullopt, "-973852109"},
+    {"att_ext", 4, std::nullopt, std::nullopt, "-1798614724"},
+    {"point", 8, std::nullopt, std::nullopt, "762791537"},
+    {"power", 2, std::nullopt, std::nullopt, "-15620991"},
+    {"auto_heal", 7, 0, 9, "-1230310914"},
+    {"color", 25, std::nullopt, std::nullopt, "-1373752985"},
+    {"description", 4, std::nullopt, std::nullopt, "596878055"},
+    {"guide", 14, std::nullopt, std::nullopt, "-189343362"},
+    // Roles, schools, birth, names, titles
+    {"role", 11, 1, std::nullopt, "-1815592916"},
+    {"role_extra", 2, 0, 12, "-1652723254"},
+    {"role_school", 15, 2, std::nullopt, "834341557"},
+    {"born", 48, 1, std::nullopt, "-1585503235"},
+    {"randname", 3, 1, 3, "-931884441"},
+    {"title", 19, 5, std::nullopt, "-1598686003"},
+    {"ban", 7, 3, 6, "-1923664731"},
+    {"basic", 7, 2, 8, "-1230993890"},
+    // Activities, welfare, guilds, teams, growth, navigation, emoji and ranks
+    {"activity", 83, 12, std::nullopt, "925216757"},
+    {"activity_award", 4, std::nullopt, std::nullopt, "-2123989053"},
+    {"welfare_sign", 83, std::nullopt, std::nullopt, "1629007055"},
+    {"welfare_online", 18, std::nullopt, std::nullopt, "-2112560021"},
+    {"welfare_levelup", 30, std::nullopt, std::nullopt, "-1117959136"},
+    {"faction_building", 40, 3, 127, "-1078195877"},
+    {"team", 32, 7, 73, "2100907770"},
+    {"growup", 29, 6, 65, "-1139623532"},
+    {"nb", 15, 4, 25, "-744077757"},
+    {"emoji_bag", 6, 2, 8, "2007852034"},
+    {"emoji", 6, 3, 12, "-382442963"},
+    {"rank", 5, 0, 10, "823075867"},
+    {"rank_award", 6, 0, 16, "-1608730790"},
+    {"ranklist", 5, 0, 9, "39569781"},
+    {"question_award", 3, 1, 3, "1873485039"},
+};
+
+const CorvaTables::TableInfo* FindTable(std::string_view name)
+{
+    for (const auto& table : CorvaTables::GeneratedTables())
+        if (name == table.name)
+            return &table;
+    return nullptr;
+}
+
+using GameTablesConformanceTest = TablesTest;
+
+TEST_F(GameTablesConformanceTest, ColumnCountsWidthsAndHashNames)
+{
+    for (const GameFact& fact : kGameFacts)
+    {
+        SCOPED_TRACE(fact.table);
+        const CorvaTables::TableInfo* table = FindTable(fact.table);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->columnCount, fact.columns);
+        EXPECT_STREQ(table->folder, "DB");
+        EXPECT_EQ(std::string(table->path), "../../Config/DB/" + std::string(fact.table) + ".xml");
+        EXPECT_STREQ(table->hashName, fact.hashName);
+        int32_t texts = 0;
+        int32_t bytes = 0;
+        for (const auto& column : table->Columns())
+        {
+            if (column.binaryWidth < 0)
+                ++texts;
+            else
+                bytes += column.binaryWidth;
+        }
+        if (fact.textColumns)
+        {
+            EXPECT_EQ(texts, *fact.textColumns);
+            EXPECT_EQ(table->binaryWidth, texts == 0 ? bytes : -1);
+        }
+        if (fact.numberBytes)
+        {
+            EXPECT_EQ(bytes, *fact.numberBytes);
+        }
+    }
+}
+
+// Every slot of the DB registry holds a generated table, each fact above names one of them.
+TEST_F(GameTablesConformanceTest, EveryDbSlotIsFilled)
+{
+    std::set<std::string> tables;
+    for (const auto& table : CorvaTables::GeneratedTables())
+        if (*table.folder != '\0' && std::string_view(table.folder) == "DB")
+            tables.insert(table.slot);
+    const auto& slots = CorvaGame::DBDataPoolsInfo::SlotNames();
+    EXPECT_EQ(slots.size(), 85u);
+    EXPECT_EQ(tables, std::set<std::string>(slots.begin(), slots.end()));
+    for (CorvaFramework::IDataPool* pool : CorvaGame::DBDataPoolsInfo::GetDataPools())
+        EXPECT_NE(pool, nullptr);
+    EXPECT_EQ(std::size(kGameFacts) + 15, slots.size()); // the other 15 are in the engine's own facts
+}
+
+// Every DB table reads a small XML file made from its column metadata, and the pool's own writers' binary,
+// keyed and text bodies read back into the same rows.
+TEST_F(GameTablesConformanceTest, EveryDbTableLoadsWhatItsWritersWrite)
+{
+    size_t checked = 0;
+    for (CorvaFramework::IDataPool* pool : CorvaGame::DBDataPoolsInfo::GetDataPools())
+    {
+        const CorvaTables::TableInfo* table = FindTable(pool->ClassName().substr(0, pool->ClassName().size() - 8));
+        ASSERT_NE(table, nullptr) << pool->ClassName();
+        SCOPED_TRACE(table->name);
+        std::string xml = "<root>";
+        for (const char* value : {"7", "8"})
+        {
+            xml += "<content";
+            for (const auto& column : table->Columns())
+                xml += std::string(" ") + column.xmlName + "=\"" + (column.binaryWidth < 0 ? "t" : "") + value + "\"";
+            xml += "/>";
+        }
+        xml += "</root>";
+        pool->Clear();
+        const auto answer = pool->FromXml(xml, false);
+        EXPECT_EQ(answer.value_or(""), ""); // the text of every refused row
+        std::vector<std::string> text;
+        pool->ToStringData(text);
+        EXPECT_EQ(pool->Count(), 2);
+
+        BinaryWriter writer;
+        pool->ToBinary(writer);
+        ByteBlockList blocks;
+        pool->ToBinaryEx(blocks);
+        const auto readsBack = [&]
+        {
+            std::vector<std::string> again;
+            pool->ToStringData(again);
+            EXPECT_EQ(again, text);
+        };
+        BinaryReader reader(writer.Bytes());
+        pool->FromBinary(reader, false);
+        EXPECT_EQ(reader.Remaining(), 0u);
+        readsBack();
+        pool->FromBinaryEx(blocks, false);
+        readsBack();
+        size_t index = 0;
+        pool->FromStringData(text, index, false);
+        EXPECT_EQ(index, text.size());
+        readsBack();
+        pool->Clear();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 85u);
+}
+
+// The sample tables of the way into the game load through their pools and agree with each other.
+TEST_F(GameTablesConformanceTest, SampleContentLoads)
+{
+    const std::filesystem::path folder = std::filesystem::path(CORVA_SOURCE_DIR) / "content/Config/DB";
+    size_t loaded = 0;
+    for (CorvaFramework::IDataPool* pool : CorvaGame::DBDataPoolsInfo::GetDataPools())
+    {
+        const std::string table = pool->ClassName().substr(0, pool->ClassName().size() - 8);
+        std::ifstream in(folder / (table + ".xml"), std::ios::binary);
+        if (!in)
+            continue;
+        SCOPED_TRACE(table);
+        const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(pool->FromXml(xml, false).value_or(""), "");
+        EXPECT_GT(pool->Count(), 0);
+        ++loaded;
+    }
+    EXPECT_EQ(loaded, 10u);
+    const auto& birth = *bornDataPool::Instance().Get(1);
+    EXPECT_TRUE(itemDataPool::Instance().Get(birth.Equip1));
+    EXPECT_TRUE(item_equipDataPool::Instance().Get(birth.Equip1));
+    EXPECT_TRUE(item_consumableDataPool::Instance().Get(birth.Item1));
+    const auto& placement = *npc_genDataPool::Instance().Get(1);
+    EXPECT_TRUE(npcDataPool::Instance().Get(placement.Id));
+    EXPECT_EQ(mapDataPool::Instance().Get(1)->KeyName, placement.MapKeyName);
+    EXPECT_TRUE(roleDataPool::Instance().Get(1, 1));
+}
+
+// The count of columns of each type, where a description states it.
+TEST_F(GameTablesConformanceTest, ColumnsByType)
+{
+    const auto byType = [](std::string_view table)
+    {
+        std::map<std::string, int32_t> counts;
+        for (const auto& column : FindTable(table)->Columns())
+            ++counts[column.kind];
+        return counts;
+    };
+    using Counts = std::map<std::string, int32_t>;
+    EXPECT_EQ(byType("item"), (Counts{{"uint8", 30}, {"uint32", 19}, {"string", 15}, {"uint16", 12}, {"uint64", 1}}));
+    EXPECT_EQ(byType("item_equip"), (Counts{{"uint16", 59},
+                                            {"uint8", 30},
+                                            {"uint32", 24},
+                                            {"string", 20},
+                                            {"int64", 16},
+                                            {"int32", 4},
+                                            {"uint64", 3}}));
+    EXPECT_EQ(byType("global"),
+              (Counts{{"uint16", 125}, {"uint32", 48}, {"uint8", 18}, {"int32", 11}, {"string", 3}, {"uint64", 1}}));
+}
+
+// Positions of the text form are the column numbers less one.
+TEST_F(GameTablesConformanceTest, ColumnsInTheirPlaces)
+{
+    const auto at = [](std::string_view table, size_t position)
+    { return std::string(FindTable(table)->Columns()[position].name); };
+    EXPECT_EQ(at("item_material", 12), "Rate");
+    EXPECT_EQ(at("item_consumable", 33), "Effect");
+    EXPECT_EQ(at("item_consumable", 28), "TalentSchoo");
+    EXPECT_EQ(at("suit", 4), "Size1");
+    EXPECT_EQ(at("suit", 14), "Value3");
+    EXPECT_EQ(at("suit", 39), "Skill9");
+    EXPECT_EQ(at("item_equip", 116), "EnhanceLv");
+    EXPECT_EQ(at("item_equip", 119), "EnhanceLv2");
+    EXPECT_EQ(at("item_equip", 145), "EnhanceEffectM10");
+    EXPECT_EQ(at("formula_enhance", 11), "Tips");
+    EXPECT_EQ(at("item", 58), "LoadingTips");
+    EXPECT_EQ(at("seat", 11), "Site1");
+    EXPECT_EQ(at("seat", 80), "Site10Value2Coef");
+    EXPECT_EQ(at("seat", 100), "Rate10");
+    EXPECT_EQ(at("skill_spell", 9), "Level1");
+    EXPECT_EQ(at("skill_group", 41), "Skill40");
+    EXPECT_EQ(at("born", 22), "Item1");
+    EXPECT_EQ(at("born", 41), "ItemNum10");
+    EXPECT_EQ(at("welfare_sign", 11), "SignItem1");
+    EXPECT_EQ(at("welfare_sign", 82), "ItemNumber31");
+    EXPECT_EQ(at("activity", 82), "Extra30");
+}
+
+// Bodies written by hand from the column lists, loaded through the pools.
+TEST_F(GameTablesConformanceTest, HandMadeBodiesLoadThroughThePools)
+{
+    // A hole formula: count, presence byte, Hole 1, Item1 100, ItemNumber1 2, Item2 0, ItemNumber2 0,
+    // Cost 500, RateShow 100.
+    formula_holeDataPool& holes = formula_holeDataPool::Instance();
+    holes.Clear();
+    const Bytes holeBody = Hex("01 00 00 00 01  01 64 00 02 00 00 00 F4 01 00 00 64 00");
+    BinaryReader reader(holeBody);
+    holes.FromBinary(reader, false);
+    EXPECT_EQ(reader.Remaining(), 0u);
+    ASSERT_EQ(holes.Count(), 1);
+    EXPECT_EQ(holes.Get(1)->Cost, 500u);
+    EXPECT_EQ(holes.Get(1)->ToString(), "1,100,2,0,0,500,100");
+
+    // A recharge offer whose ingots lie above 2^32: 18 bytes a row.
+    rechargeDataPool& recharges = rechargeDataPool::Instance();
+    recharges.Clear();
+    const Bytes rechargeBody = Hex("01 00 00 00 01  07 00 02 00 E8 03 00 00 00 00 00 00 05 00 00 00 0A 00");
+    BinaryReader rechargeReader(rechargeBody);
+    recharges.FromBinary(rechargeReader, false);
+    ASSERT_EQ(recharges.Count(), 1);
+    EXPECT_EQ(recharges.Get(7)->Ingot, 5ull << 32);
+    EXPECT_EQ(recharges.Get(7)->Bonus, 10u);
+
+    // Suits in the text form: a negative group value, and a short line that leaves the groups at 0.
+    suitDataPool& suits = suitDataPool::Instance();
+    suits.Clear();
+    const std::vector<std::string> lines = {
+        "2", "true", "3,(Iron),(),4,2,10,5,0,3,11,6,0,4,12,-20,0", "true", "4,(),(),1"};
+    size_t index = 0;
+    suits.FromStringData(lines, index, false);
+    ASSERT_EQ(suits.Count(), 2);
+    EXPECT_EQ(suits.Get(3)->Name, "Iron");
+    EXPECT_EQ(suits.Get(3)->Value3, -20);
+    EXPECT_EQ(suits.Get(3)->Att2, 11u);
+    EXPECT_EQ(suits.Get(4)->Total, 1u);
+    EXPECT_EQ(suits.Get(4)->Size1, 0u);
+    EXPECT_EQ(ExOf(*suits.Get(3)).At("Value3"), Hex("EC FF FF FF"));
+
+    // A jump flag keeps all 64 bits of its icon: 16 bytes a row.
+    jump_flagDataPool& flags = jump_flagDataPool::Instance();
+    flags.Clear();
+    const Bytes flagBody = Hex("01 00 00 00 01  05 00 FF FF FF FF FF FF FF FF 0A 00 14 00 1E 00");
+    BinaryReader flagReader(flagBody);
+    flags.FromBinary(flagReader, false);
+    ASSERT_EQ(flags.Count(), 1);
+    EXPECT_EQ(flags.Get(5)->Icon, UINT64_MAX);
+    EXPECT_EQ(flags.Get(5)->ToString(), "5,18446744073709551615,10,20,30");
+
+    // A ladder rank keeps its negative range in the binary form: 10 bytes a row.
+    rankDataPool& ranks = rankDataPool::Instance();
+    ranks.Clear();
+    const Bytes rankBody = Hex("01 00 00 00 01  02 00 F6 FF 0A 00 01 00 64 00");
+    BinaryReader rankReader(rankBody);
+    ranks.FromBinary(rankReader, false);
+    ASSERT_EQ(ranks.Count(), 1);
+    EXPECT_EQ(ranks.Get(2)->RangeMin, -10);
+    EXPECT_EQ(ranks.Get(2)->ToString(), "2,-10,10,1,100");
+
+    // A birth row read from a line of 20 items keeps the columns beyond it and reports all 48.
+    born birth;
+    birth.SkillDel = 9;
+    EXPECT_EQ(birth.FromString("1,(Start),1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,500,600"), 48);
+    EXPECT_EQ(birth.Name, "Start");
+    EXPECT_EQ(birth.GoldBind, 600u);
+    EXPECT_EQ(birth.SkillDel, 9u);
+
+    // A doubled comma opens the next item rather than making an empty one.
+    exchange goods;
+    EXPECT_EQ(goods.FromString("1,,3"), 24);
+    EXPECT_EQ(goods.Id, 1u);
+    EXPECT_EQ(goods.Name, ",3");
+
+    // An inlay price row with empty texts.
+    formula_inlay inlay;
+    EXPECT_EQ(inlay.FromString("7,(),(),100,50"), 5);
+    EXPECT_EQ(inlay.ToString(), "7,(),(),100,50");
+    EXPECT_EQ(BinaryOf(inlay).size(), 14u);
+}
+
+} // namespace
+} // namespace TablesTest
