@@ -9,6 +9,7 @@
 #include "tables/items.h"
 #include "tables/scenes.h"
 #include "tables/world.h"
+#include "tests/tables/TableFacts.h"
 #include "tests/tables/TablesTest.h"
 
 namespace TablesTest
@@ -16,15 +17,7 @@ namespace TablesTest
 namespace
 {
 
-struct Fact
-{
-    const char* table;
-    int32_t columns;
-    std::optional<int32_t> binaryWidth; // where the description states it
-    const char* hashName;               // empty for records
-};
-
-const Fact kFacts[] = {
+const TableFact kFacts[] = {
     // Items, crafting and trade
     {"item_enhance", 23, std::nullopt, "-861505057"},
     {"item_enhance_extra", 6, std::nullopt, "508766519"},
@@ -70,42 +63,19 @@ const Fact kFacts[] = {
     {"Weapon", 7, std::nullopt, "-917499734"},
 };
 
-const CorvaTables::TableInfo* Find(std::string_view name)
-{
-    for (const auto& table : CorvaTables::GeneratedTables())
-        if (name == table.name)
-            return &table;
-    return nullptr;
-}
-
 using ConformanceTest = TablesTest;
 
 TEST_F(ConformanceTest, ColumnCountsWidthsAndHashNames)
 {
-    for (const Fact& fact : kFacts)
-    {
-        SCOPED_TRACE(fact.table);
-        const CorvaTables::TableInfo* table = Find(fact.table);
-        ASSERT_NE(table, nullptr);
-        EXPECT_EQ(table->columnCount, fact.columns);
-        EXPECT_EQ(static_cast<int32_t>(table->Columns().size()), fact.columns);
-        if (fact.binaryWidth)
-        {
-            EXPECT_EQ(table->binaryWidth, *fact.binaryWidth);
-        }
-        if (*fact.hashName != '\0')
-        {
-            EXPECT_STREQ(table->hashName, fact.hashName);
-        }
-    }
+    ExpectFacts(kFacts);
 }
 
 TEST_F(ConformanceTest, ColumnsInTheirOrderUnderTheirNames)
 {
-    const auto enhance = Find("item_enhance")->Columns();
+    const auto enhance = FindTable("item_enhance")->Columns();
     EXPECT_STREQ(enhance[3].name, "Att1Up1");
     EXPECT_STREQ(enhance[22].name, "Att2Up10"); // position 22 of the text line
-    const auto site = Find("Site")->Columns();
+    const auto site = FindTable("Site")->Columns();
     EXPECT_STREQ(site[3].name, "MinX");
     EXPECT_STREQ(site[3].xmlName, "MIN_X");
     // The row classes agree with the metadata, and their text reads report the count.
@@ -123,7 +93,7 @@ TEST_F(ConformanceTest, VisitFunctionsFollowTheMetadata)
         std::vector<std::pair<std::string, std::string>> visited;
         row.VisitColumns([&](const char* name, const char* xmlName, const auto&)
                          { visited.emplace_back(name, xmlName); });
-        const auto columns = Find(table)->Columns();
+        const auto columns = FindTable(table)->Columns();
         ASSERT_EQ(visited.size(), columns.size());
         for (size_t i = 0; i < columns.size(); ++i)
         {

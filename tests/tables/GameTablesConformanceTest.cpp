@@ -8,10 +8,11 @@
 #include <optional>
 #include <set>
 
-#include "tables/items.h"
 #include "framework/config/DBDataPoolsInfo.h"
 #include "tables/activities.h"
+#include "tables/items.h"
 #include "tables/world.h"
+#include "tests/tables/TableFacts.h"
 #include "tests/tables/TablesTest.h"
 
 namespace TablesTest
@@ -109,14 +110,6 @@ const GameFact kGameFacts[] = {
     {"question_award", 3, 1, 3, "1873485039"},
 };
 
-const CorvaTables::TableInfo* FindTable(std::string_view name)
-{
-    for (const auto& table : CorvaTables::GeneratedTables())
-        if (name == table.name)
-            return &table;
-    return nullptr;
-}
-
 using GameTablesConformanceTest = TablesTest;
 
 TEST_F(GameTablesConformanceTest, ColumnCountsWidthsAndHashNames)
@@ -173,7 +166,8 @@ TEST_F(GameTablesConformanceTest, EveryDbTableLoadsWhatItsWritersWrite)
     size_t checked = 0;
     for (CorvaFramework::IDataPool* pool : CorvaGame::DBDataPoolsInfo::GetDataPools())
     {
-        const CorvaTables::TableInfo* table = FindTable(pool->ClassName().substr(0, pool->ClassName().size() - 8));
+        const CorvaTables::TableInfo* table =
+            FindTable(pool->ClassName().substr(0, pool->ClassName().size() - 8));
         ASSERT_NE(table, nullptr) << pool->ClassName();
         SCOPED_TRACE(table->name);
         std::string xml = "<root>";
@@ -181,7 +175,8 @@ TEST_F(GameTablesConformanceTest, EveryDbTableLoadsWhatItsWritersWrite)
         {
             xml += "<content";
             for (const auto& column : table->Columns())
-                xml += std::string(" ") + column.xmlName + "=\"" + (column.binaryWidth < 0 ? "t" : "") + value + "\"";
+                xml += std::string(" ") + column.xmlName + "=\"" + (column.binaryWidth < 0 ? "t" : "") +
+                       value + "\"";
             xml += "/>";
         }
         xml += "</root>";
@@ -257,7 +252,8 @@ TEST_F(GameTablesConformanceTest, ColumnsByType)
         return counts;
     };
     using Counts = std::map<std::string, int32_t>;
-    EXPECT_EQ(byType("item"), (Counts{{"uint8", 30}, {"uint32", 19}, {"string", 15}, {"uint16", 12}, {"uint64", 1}}));
+    EXPECT_EQ(byType("item"),
+              (Counts{{"uint8", 30}, {"uint32", 19}, {"string", 15}, {"uint16", 12}, {"uint64", 1}}));
     EXPECT_EQ(byType("item_equip"), (Counts{{"uint16", 59},
                                             {"uint8", 30},
                                             {"uint32", 24},
@@ -265,8 +261,10 @@ TEST_F(GameTablesConformanceTest, ColumnsByType)
                                             {"int64", 16},
                                             {"int32", 4},
                                             {"uint64", 3}}));
-    EXPECT_EQ(byType("global"),
-              (Counts{{"uint16", 125}, {"uint32", 48}, {"uint8", 18}, {"int32", 11}, {"string", 3}, {"uint64", 1}}));
+    EXPECT_EQ(
+        byType("global"),
+        (Counts{
+            {"uint16", 125}, {"uint32", 48}, {"uint8", 18}, {"int32", 11}, {"string", 3}, {"uint64", 1}}));
 }
 
 // Positions of the text form are the column numbers less one.
@@ -325,8 +323,8 @@ TEST_F(GameTablesConformanceTest, HandMadeBodiesLoadThroughThePools)
     // Suits in the text form: a negative group value, and a short line that leaves the groups at 0.
     suitDataPool& suits = suitDataPool::Instance();
     suits.Clear();
-    const std::vector<std::string> lines = {
-        "2", "true", "3,(Iron),(),4,2,10,5,0,3,11,6,0,4,12,-20,0", "true", "4,(),(),1"};
+    const std::vector<std::string> lines = {"2", "true", "3,(Iron),(),4,2,10,5,0,3,11,6,0,4,12,-20,0", "true",
+                                            "4,(),(),1"};
     size_t index = 0;
     suits.FromStringData(lines, index, false);
     ASSERT_EQ(suits.Count(), 2);
