@@ -224,12 +224,12 @@ struct PauseSchedule
     bool paused = false;
     std::chrono::steady_clock::time_point lastPauseEnd;
 
-    void AfterFrame(std::chrono::steady_clock::time_point readTime)
+    bool Due(std::chrono::steady_clock::time_point readTime) const
     {
-        if (!on || (paused && readTime - lastPauseEnd < 11ms))
-        {
-            return;
-        }
+        return on && (!paused || readTime - lastPauseEnd >= 11ms);
+    }
+    void Sleep()
+    {
         std::this_thread::sleep_for(10ms);
         lastPauseEnd = std::chrono::steady_clock::now();
         paused = true;
@@ -263,6 +263,19 @@ void RunBaseline(benchmark::State& state, bool pauses)
             std::vector<PlainFrame> batch;
             PauseSchedule schedule;
             schedule.on = pauses;
+            const auto handOver = [&]
+            {
+                if (batch.empty())
+                {
+                    return;
+                }
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    std::move(batch.begin(), batch.end(), std::back_inserter(queue));
+                }
+                batch.clear();
+                changed.notify_one();
+            };
             size_t filled = 0;
             while (!stop)
             {
@@ -291,34 +304,16 @@ void RunBaseline(benchmark::State& state, bool pauses)
                     batch.push_back({header.moudleid, header.protocolid,
                                      std::vector<uint8_t>(body, body + total - NetworkDefine::HEAD_LEN)});
                     at += total;
-                    if (pauses && !batch.empty())
+                    if (schedule.Due(readTime))
                     {
-                        // Frames are not held back while the thread sleeps.
-                        const bool due = !schedule.paused || readTime - schedule.lastPauseEnd >= 11ms;
-                        if (due)
-                        {
-                            {
-                                std::lock_guard<std::mutex> guard(lock);
-                                std::move(batch.begin(), batch.end(), std::back_inserter(queue));
-                            }
-                            batch.clear();
-                            changed.notify_one();
-                        }
-                        schedule.AfterFrame(readTime);
+                        handOver(); // frames are not held back while the thread sleeps
+                        schedule.Sleep();
                     }
                 }
                 std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(at),
                           buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
                 filled -= at;
-                if (!batch.empty())
-                {
-                    {
-                        std::lock_guard<std::mutex> guard(lock);
-                        std::move(batch.begin(), batch.end(), std::back_inserter(queue));
-                    }
-                    batch.clear();
-                    changed.notify_one();
-                }
+                handOver();
             }
         });
     size_t bytes = 0;

@@ -18,12 +18,7 @@ namespace
 using CorvaFramework::CryptoUtility;
 using CorvaFramework::TextEncoding;
 using Bytes = std::vector<uint8_t>;
-
-Bytes ToBytes(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
-
+using CorvaTest::ToBytes;
 using CryptoTest::ErrorOf;
 
 // DES and RC2 need OpenSSL's legacy provider; a machine without it cannot run these cases.
@@ -175,12 +170,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using CorvaTest::ReadText;
 
 TEST(CryptoUtilityFilesTest, FilesRoundTripInPlaceAndAFailedDecryptKeepsTheOldFile)
 {

@@ -15,18 +15,9 @@ namespace
 namespace fs = std::filesystem;
 using CorvaFramework::GZipUtility;
 using CorvaFramework::ZipArchive;
+using CorvaTest::ReadText;
+using CorvaTest::ToBytes;
 using Bytes = std::vector<uint8_t>;
-
-Bytes ToBytes(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 Bytes Zip(std::vector<ZipArchive::Entry> entries)
 {

@@ -17,17 +17,12 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using CorvaTest::ReadText;
 using namespace CorvaFramework;
 
 std::vector<uint8_t> Read(const fs::path& path)
 {
     return FileUtility::ReadAllBytes(path.string()).value();
-}
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 int Pack(const std::string& arguments)

@@ -9,9 +9,22 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace CorvaTest
 {
+
+inline std::vector<uint8_t> ToBytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+// The whole file as text; empty when it cannot be opened.
+inline std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 // A fresh folder below the system's temporary folder, removed with everything in it afterwards.
 class TempFolder
