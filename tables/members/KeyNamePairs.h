@@ -14,7 +14,8 @@ template <class Map, class Row> void Enter(Map& map, const Row& row)
 }
 
 // The row stored under the keys the name points at, or null.
-template <class Pool, class Map> typename Pool::Row Find(const Pool& pool, const Map& map, const std::string& name)
+template <class Pool, class Map>
+typename Pool::Row Find(const Pool& pool, const Map& map, const std::string& name)
 {
     const auto* keys = map.Find(name);
     return keys != nullptr ? pool.Get(keys->first, keys->second) : nullptr;

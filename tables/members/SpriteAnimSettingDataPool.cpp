@@ -17,8 +17,17 @@ bool SpriteAnimSettingDataPool::TryGetValue(const std::string& key, Row& row) co
     return row != nullptr;
 }
 
-void SpriteAnimSettingDataPool::AddExtData(const std::string& key, Row row) { m_ExtData.Set(key, std::move(row)); }
+void SpriteAnimSettingDataPool::AddExtData(const std::string& key, Row row)
+{
+    m_ExtData.Set(key, std::move(row));
+}
 
-void SpriteAnimSettingDataPool::RemoveExtData(const std::string& key) { m_ExtData.Remove(key); }
+void SpriteAnimSettingDataPool::RemoveExtData(const std::string& key)
+{
+    m_ExtData.Remove(key);
+}
 
-void SpriteAnimSettingDataPool::ClearExtData() { m_ExtData.Clear(); }
+void SpriteAnimSettingDataPool::ClearExtData()
+{
+    m_ExtData.Clear();
+}

@@ -149,7 +149,10 @@ const std::vector<CompanionCase>& CompanionCases()
          {R"(<content Id="1" Level="1" KeyName="Fox"/><content Id="2" Level="1" KeyName="fox"/>)"},
          false,
          {{"Fox", {1, 1}, 1}, {"fox", {2, 1}, 2}, {"FOX", {-1, -1}, 0}}},
-        {"an empty name after XML", {R"(<content Id="3" Level="1"/>)"}, false, {{"", {3, 1}, 3}, {" ", {-1, -1}, 0}}},
+        {"an empty name after XML",
+         {R"(<content Id="3" Level="1"/>)"},
+         false,
+         {{"", {3, 1}, 3}, {" ", {-1, -1}, 0}}},
         {"an empty name after the binary form is one blank",
          {R"(<content Id="3" Level="1"/>)"},
          true,
@@ -159,17 +162,21 @@ const std::vector<CompanionCase>& CompanionCases()
          false,
          {{"gone", {-1, -1}, 0}, {"here", {2, 1}, 2}}},
         {"an appending load points a known name at the newly read row",
-         {R"(<content Id="1" Level="1" KeyName="moved"/>)", R"(+<content Id="2" Level="200" KeyName="moved"/>)"},
+         {R"(<content Id="1" Level="1" KeyName="moved"/>)",
+          R"(+<content Id="2" Level="200" KeyName="moved"/>)"},
          false,
          {{"moved", {2, 200}, 1}}},
-        {"id 0 answers 0 from the walk", {R"(<content Id="0" Level="1" KeyName="nil"/>)"}, false, {{"nil", {0, 1}, 0}}},
+        {"id 0 answers 0 from the walk",
+         {R"(<content Id="0" Level="1" KeyName="nil"/>)"},
+         false,
+         {{"nil", {0, 1}, 0}}},
     };
     return cases;
 }
 
-TEST_F(KeyNameIndexesTest, PetNamesThroughTheMapAndThroughTheWalk)
+// Loads every companion case into the pool and asks each of its names.
+template <class Pool, class Ask> void RunCompanionCases(Pool& pool, Ask ask)
 {
-    petDataPool& pool = petDataPool::Instance();
     for (const CompanionCase& c : CompanionCases())
     {
         SCOPED_TRACE(c.what);
@@ -177,11 +184,19 @@ TEST_F(KeyNameIndexesTest, PetNamesThroughTheMapAndThroughTheWalk)
         if (c.throughBinary)
             ThroughBinary(pool);
         for (const auto& [name, keys, firstId] : c.answers)
-        {
-            EXPECT_EQ(KeysOf(pool.GetPetInfoByKeyName(name)), keys) << '"' << name << '"';
-            EXPECT_EQ(pool.GetPetIdByKeyName(name), firstId) << '"' << name << '"';
-        }
+            ask(name, keys, firstId);
     }
+}
+
+TEST_F(KeyNameIndexesTest, PetNamesThroughTheMapAndThroughTheWalk)
+{
+    petDataPool& pool = petDataPool::Instance();
+    RunCompanionCases(pool,
+                      [&](const std::string& name, std::pair<int, int64_t> keys, uint16_t firstId)
+                      {
+                          EXPECT_EQ(KeysOf(pool.GetPetInfoByKeyName(name)), keys) << '"' << name << '"';
+                          EXPECT_EQ(pool.GetPetIdByKeyName(name), firstId) << '"' << name << '"';
+                      });
     EXPECT_EQ(pool.GetPetIdByKeyName(std::nullopt), 0);
     pool.Clear();
     EXPECT_EQ(pool.GetPetInfoByKeyName("moved"), nullptr);
@@ -191,15 +206,8 @@ TEST_F(KeyNameIndexesTest, PetNamesThroughTheMapAndThroughTheWalk)
 TEST_F(KeyNameIndexesTest, GuardNamesThroughTheMap)
 {
     guardDataPool& pool = guardDataPool::Instance();
-    for (const CompanionCase& c : CompanionCases())
-    {
-        SCOPED_TRACE(c.what);
-        LoadAll(pool, c.loads);
-        if (c.throughBinary)
-            ThroughBinary(pool);
-        for (const auto& [name, keys, firstId] : c.answers)
-            EXPECT_EQ(KeysOf(pool.GetGuardInfoByKeyName(name)), keys) << '"' << name << '"';
-    }
+    RunCompanionCases(pool, [&](const std::string& name, std::pair<int, int64_t> keys, uint16_t)
+                      { EXPECT_EQ(KeysOf(pool.GetGuardInfoByKeyName(name)), keys) << '"' << name << '"'; });
 
     // The level 1 row stays reachable by its keys while the name designates the level 200 row.
     LoadAll(pool, {R"(<content Id="8" Level="1" KeyName="g"/><content Id="8" Level="200" KeyName="g"/>)"});
@@ -280,7 +288,8 @@ TEST_F(KeyNameIndexesTest, MapRowsByKeyName)
         EXPECT_EQ(m_harness.Logs().Count(LogType::Error), c.errorLines) << m_harness.Logs().Text();
         if (c.errorLines > 0)
         {
-            EXPECT_EQ(m_harness.Logs().Count(LogType::Error, "keyName: " + c.name.value_or("") + "  is error"), 1u);
+            EXPECT_EQ(
+                m_harness.Logs().Count(LogType::Error, "keyName: " + c.name.value_or("") + "  is error"), 1u);
         }
     }
     pool.Clear();
@@ -318,10 +327,7 @@ TEST_F(KeyNameIndexesTest, NpcRowsByKeyName)
         {"the empty name finds nothing even when a row has it", R"(<content Id="1"/>)", false, "", -1},
         {"no name finds nothing", R"(<content Id="1" KeyName="a"/>)", false, std::nullopt, -1},
         {"of two rows with one name the first added",
-         R"(<content Id="5" KeyName="smith"/><content Id="3" KeyName="smith"/>)",
-         false,
-         "smith",
-         5},
+         R"(<content Id="5" KeyName="smith"/><content Id="3" KeyName="smith"/>)", false, "smith", 5},
         {"letter case counts", R"(<content Id="1" KeyName="Smith"/>)", false, "smith", -1},
         {"a leading blank counts", R"(<content Id="1" KeyName="smith"/>)", false, " smith", -1},
         {"a trailing blank counts", R"(<content Id="1" KeyName="smith"/>)", false, "smith ", -1},

@@ -41,7 +41,8 @@ TEST_F(TableMembersTest, EnhancementRaisesByLevel)
         int32_t level;
         int32_t first;
         int32_t second;
-    } cases[] = {{1, 11, -21}, {2, 12, 0}, {10, 110, 210}, {0, 0, 0}, {11, 0, 0}, {-1, 0, 0}, {INT32_MIN, 0, 0}};
+    } cases[] = {{1, 11, -21}, {2, 12, 0}, {10, 110, 210},   {0, 0, 0},
+                 {11, 0, 0},   {-1, 0, 0}, {INT32_MIN, 0, 0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.level);
@@ -62,24 +63,24 @@ TEST_F(TableMembersTest, LevelExperienceStoredOrBetweenNeighbours)
     const std::vector<Case> cases = {
         {"a stored level", R"(<content Level="10" Exp="100"/><content Level="20" Exp="301"/>)", 10, 100},
         {"halfway, truncated", R"(<content Level="10" Exp="100"/><content Level="20" Exp="301"/>)", 15, 200},
-        {"above the last loaded level", R"(<content Level="10" Exp="100"/><content Level="20" Exp="301"/>)", 25, -1},
-        {"below the smallest level", R"(<content Level="10" Exp="100"/><content Level="20" Exp="301"/>)", 5, -1},
+        {"above the last loaded level", R"(<content Level="10" Exp="100"/><content Level="20" Exp="301"/>)",
+         25, -1},
+        {"below the smallest level", R"(<content Level="10" Exp="100"/><content Level="20" Exp="301"/>)", 5,
+         -1},
         {"level 0 without its row", R"(<content Level="10" Exp="100"/>)", 0, -1},
         {"the last loaded level bounds the upward search",
          R"(<content Level="1" Exp="1"/><content Level="2" Exp="2"/><content Level="50" Exp="50"/>)"
          R"(<content Level="3" Exp="3"/>)",
-         40,
-         -1},
+         40, -1},
         {"the nearest neighbours, not the outermost",
          R"(<content Level="1" Exp="0"/><content Level="4" Exp="40"/><content Level="8" Exp="80"/>)"
          R"(<content Level="30" Exp="1000"/>)",
-         6,
-         60},
-        {"single precision", R"(<content Level="1" Exp="67108865"/><content Level="3" Exp="67108867"/>)", 2, 67108864},
+         6, 60},
+        {"single precision", R"(<content Level="1" Exp="67108865"/><content Level="3" Exp="67108867"/>)", 2,
+         67108864},
         {"the top of the range stays in range",
          R"(<content Level="1" Exp="18446744073709551615"/><content Level="3" Exp="18446744073709551615"/>)",
-         2,
-         -2},
+         2, -2},
         {"an empty table", "", 7, -1},
     };
     role_extraDataPool& pool = role_extraDataPool::Instance();
@@ -92,7 +93,8 @@ TEST_F(TableMembersTest, LevelExperienceStoredOrBetweenNeighbours)
         if (c.exp == -1)
         {
             EXPECT_EQ(row, nullptr);
-            EXPECT_EQ(m_harness.Logs().Count(LogType::Log, "找不到等级经验数据"), 1u) << m_harness.Logs().Text();
+            EXPECT_EQ(m_harness.Logs().Count(LogType::Log, "找不到等级经验数据"), 1u)
+                << m_harness.Logs().Text();
             continue;
         }
         ASSERT_NE(row, nullptr);
@@ -248,7 +250,8 @@ TEST_F(TableMembersTest, BaseResourcesByIdTheLaterRowWins)
     BaseResConfigDataPool& pool = BaseResConfigDataPool::Instance();
     pool.Clear();
     EXPECT_EQ(pool.GetBaseResConfigDictionary().Count(), 0);
-    pool.FromXml(Rows(R"(<content ID="1" Path="a"/><content ID="2" Path="b"/><content ID="1" Path="c"/>)"), false);
+    pool.FromXml(Rows(R"(<content ID="1" Path="a"/><content ID="2" Path="b"/><content ID="1" Path="c"/>)"),
+                 false);
     const auto byId = pool.GetBaseResConfigDictionary();
     EXPECT_EQ(byId.Count(), 2);
     ASSERT_NE(byId.Find(1), nullptr);
@@ -397,9 +400,10 @@ TEST_F(TableMembersTest, ABundleRowWithoutIdIsSkippedAndReported)
 {
     BundleExtInfoDataPool& pool = BundleExtInfoDataPool::Instance();
     pool.Clear();
-    const auto answer = pool.FromXml(Rows(R"(<content Key="5" Type="Long"/><content ID="" Key="6" Type="Long"/>)"
-                                          R"(<content ID="a" Key="7" Type="Manual"/><content ID="b"/>)"),
-                                     false);
+    const auto answer =
+        pool.FromXml(Rows(R"(<content Key="5" Type="Long"/><content ID="" Key="6" Type="Long"/>)"
+                          R"(<content ID="a" Key="7" Type="Manual"/><content ID="b"/>)"),
+                     false);
     ASSERT_TRUE(answer.has_value());
     EXPECT_NE(answer->find("a row without ID has no key"), std::string::npos) << *answer;
     EXPECT_NE(answer->find("Key=\"5\""), std::string::npos) << *answer;
