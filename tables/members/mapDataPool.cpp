@@ -3,7 +3,10 @@
 
 bool mapDataPool::Add(const uint16_t& key, Row val)
 {
-    keyNameToIdMap.TryAdd(val->KeyName, key);
+    if (val)
+    {
+        keyNameToIdMap.TryAdd(val->KeyName, key);
+    }
     return DictionaryDataPool::Add(key, std::move(val));
 }
 
