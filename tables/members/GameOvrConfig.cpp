@@ -87,14 +87,38 @@ void GameOvrConfig::FromBinary(CorvaFramework::BinaryReader& br)
     Oeminfo = std::move(pairs);
 }
 
+// Each pair as the object bytes of a record of its two texts.
 void GameOvrConfig::ToBinaryEx(CorvaFramework::BinaryExData& datas) const
 {
-    Columns::WriteEx(datas, kColumn, Oeminfo);
+    Columns::WriteEx(datas, Columns::LengthKey(kColumn).c_str(), static_cast<int32_t>(Oeminfo.size()));
+    for (size_t i = 0; i < Oeminfo.size(); ++i)
+    {
+        if (!Oeminfo[i])
+            continue;
+        auto record = std::make_shared<CorvaFramework::CString2>();
+        record->Key = Oeminfo[i]->Key;
+        record->Value = Oeminfo[i]->Value;
+        if (auto bytes = CorvaFramework::BinaryExRecords::ToBytes(Platform::Runtime::Boxed::From(record)))
+            datas.Set(Columns::ElementKey(kColumn, i), std::move(*bytes));
+    }
 }
 
 void GameOvrConfig::FromBinaryEx(const CorvaFramework::BinaryExData& datas)
 {
-    Columns::ReadEx(datas, kColumn, Oeminfo);
+    const std::optional<size_t> count = Columns::ExCount(datas, kColumn);
+    if (!count)
+        return;
+    std::vector<std::shared_ptr<OemPair>> pairs(*count);
+    for (size_t i = 0; i < *count; ++i)
+    {
+        if (const std::vector<uint8_t>* entry = datas.Find(Columns::ElementKey(kColumn, i)))
+        {
+            const auto record = CorvaFramework::BinaryExRecords::FromBytes<CorvaFramework::CString2>(entry);
+            if (record)
+                pairs[i] = std::make_shared<OemPair>(record->Key, record->Value);
+        }
+    }
+    Oeminfo = std::move(pairs);
 }
 
 int32_t GameOvrConfig::FromString(std::string_view text)
