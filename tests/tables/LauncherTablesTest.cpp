@@ -298,4 +298,215 @@ TEST_F(LauncherTablesTest, OverridePairsInEveryForm)
     EXPECT_NE(std::find(pools.begin(), pools.end(), &GameOvrConfigDataPool::Instance()), pools.end());
 }
 
+// ---- The operator's server-list document ------------------------------------------------------------
+
+constexpr const char* kDocument = R"(<?xml version="1.0" encoding="GB2312"?>
+<root>
+  <autopatch><ver>3</ver></autopatch>
+  <config><miniclient></miniclient><agentid>12</agentid><loglevel>2</loglevel></config>
+  <groups>
+    <group id="1" expand="True" fcolor="#ff0000" hcolor="ff000080">North</group>
+    <group id="02" expand="false" fcolor="00ff00" hcolor="0000ff">Zero</group>
+    <group id="3" expand="TRUE" fcolor="ffffff" hcolor="ffffff">First three</group>
+    <group id="3" expand="False" fcolor="000000" hcolor="000000">Second three</group>
+  </groups>
+  <ips>
+    <ip id="a">10.0.0.1:9000;10.0.0.2:9001</ip>
+    <ip id="b">10.0.0.3:9100;#10.0.0.4:9101</ip>
+    <ip id="c">10.0.0.5</ip>
+  </ips>
+  <serverlistv2>
+    <server id="101" groupid="1" ip="a" clientname="One" flag="new" clientverno="0">text</server>
+    <server id="102" groupid="1" ip="b" clientname="Two" clientverno="00"/>
+    <server id="103" groupid="1" ip="c" clientname="No address"/>
+    <server id="104" groupid="1" ip="a" clientname="Empty version" clientverno=""/>
+    <server id="201" groupid="02" ip="a" clientname="Zero"/>
+    <server id="301" groupid="3" ip="a" clientname="Three"/>
+  </serverlistv2>
+  <serverlistfortest>
+    <officialupinfo>info</officialupinfo>
+    <server id="901" groupid="1" ip="b" clientname="Test"/>
+  </serverlistfortest>
+</root>)";
+
+// A server as "name ip:port area test flag".
+std::vector<std::string> ServersOf(int32_t group)
+{
+    std::vector<std::string> servers;
+    const auto row = ServerListDataPool::Instance().Get(group);
+    if (!row)
+        return {"no group"};
+    for (const auto& server : row->ServerInfo)
+        servers.push_back(server->ServerName + " " + server->ServerIP + ":" + std::to_string(server->ServerPort) +
+                          " " + std::to_string(server->AreaID) + (server->TestMode ? " test" : "") +
+                          (server->Flag.empty() ? "" : " " + server->Flag) +
+                          (server->GroupID == group ? "" : " wrong group"));
+    return servers;
+}
+
+TEST_F(LauncherTablesTest, OperatorDocumentRebuildsTheServerList)
+{
+    OEMServerListDataPool& pool = OEMServerListDataPool::Instance();
+    EXPECT_EQ(pool.FromDocument(kDocument), "");
+    ASSERT_NE(pool.Oem(), nullptr);
+    const auto oem = pool.Oem();
+    using Key = OEMServerList::BaseKey;
+    ASSERT_NE(oem->Value(Key::config_miniclient), nullptr);
+    EXPECT_EQ(*oem->Value(Key::config_miniclient), "");
+    EXPECT_EQ(oem->Value(Key::config_miniclient2), nullptr);
+    EXPECT_EQ(*oem->Value(Key::autopatch_ver), "3");
+    EXPECT_EQ(*oem->Value(Key::config_agentid), "12");
+    EXPECT_EQ(oem->ServerListTestOfficialUpdateInfo, "info");
+    ASSERT_EQ(oem->IPData.size(), 3u);
+    EXPECT_EQ(oem->IPData[0].ip_ports.size(), 2u);
+    EXPECT_EQ(oem->IPData[1].ip_ports.size(), 1u); // the piece behind "#" is a comment
+    EXPECT_TRUE(oem->IPData[2].ip_ports.empty());
+    EXPECT_EQ(oem->ServerListData.at("1").front().text, "text");
+    EXPECT_TRUE(m_log.Contains("Gen serverlist."));
+
+    ServerListDataPool& list = ServerListDataPool::Instance();
+    EXPECT_EQ(list.Count(), 3);
+    const auto north = list.Get(1);
+    ASSERT_NE(north, nullptr);
+    EXPECT_EQ(north->GroupName, "North");
+    EXPECT_TRUE(north->Expand);
+    EXPECT_EQ(north->FoldColor.r, 1.0f);
+    EXPECT_EQ(north->FoldColor.g, 0.0f);
+    EXPECT_EQ(north->FoldColor.a, 1.0f);
+    EXPECT_FLOAT_EQ(north->ExpandColor.a, 128.0f / 255.0f);
+    EXPECT_EQ(ServersOf(1), (std::vector<std::string>{"One 10.0.0.1:9000 101 new", "Two 10.0.0.3:9100 102 test",
+                                                       "Empty version 10.0.0.1:9000 104 test"}));
+    // "02" finds its servers but keeps none: their group text is not the parsed id's.
+    EXPECT_FALSE(list.Get(2)->Expand);
+    EXPECT_TRUE(ServersOf(2).empty());
+    // The first of two groups with one id stays.
+    EXPECT_EQ(list.Get(3)->GroupName, "First three");
+    EXPECT_EQ(ServersOf(3), (std::vector<std::string>{"Three 10.0.0.1:9000 301"}));
+
+    // The network's alternative addresses come from the document's address book.
+    const auto book = CorvaFramework::NetHooks::Current().OEMServerIPData();
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->size(), 3u);
+    EXPECT_EQ((*book)[0].id, "a");
+    EXPECT_EQ((*book)[0].ip_ports[1], (std::pair<std::string, std::string>("10.0.0.2", "9001")));
+}
+
+TEST_F(LauncherTablesTest, TestServersOnlyInDebugMode)
+{
+    CorvaFramework::DebugMode::Set(true);
+    EXPECT_EQ(OEMServerListDataPool::Instance().FromDocument(kDocument), "");
+    const auto servers = ServersOf(1);
+    ASSERT_EQ(servers.size(), 4u);
+    EXPECT_EQ(servers.back(), "Test 10.0.0.3:9100 901");
+    EXPECT_TRUE(OEMServerListDataPool::Instance().Oem()->ServerListData.at("1").back().istest);
+}
+
+TEST_F(LauncherTablesTest, IncompleteDocumentsLeaveTheServerListAlone)
+{
+    auto kept = std::make_shared<ServerList>();
+    kept->GroupID = 77;
+    ServerListDataPool::Instance().Add(77, kept);
+    OEMServerListDataPool& pool = OEMServerListDataPool::Instance();
+
+    // Another root name gives no row.
+    EXPECT_EQ(pool.FromDocument("<top><config><agentid>1</agentid></config></top>"), "");
+    EXPECT_EQ(pool.Count(), 0);
+    EXPECT_TRUE(pool.Invalid());
+    // Without an address book the row is there but Invalid.
+    std::string noIps = kDocument;
+    noIps.erase(noIps.find("<ips>"), noIps.find("</ips>") + 6 - noIps.find("<ips>"));
+    EXPECT_EQ(pool.FromDocument(noIps), "");
+    EXPECT_EQ(pool.Count(), 1);
+    EXPECT_EQ(pool.Oem(), nullptr);
+    EXPECT_FALSE(m_log.Contains("Gen serverlist."));
+    EXPECT_EQ(ServerListDataPool::Instance().Count(), 1);
+    EXPECT_EQ(ServerListDataPool::Instance().Get(77), kept);
+}
+
+std::string Nested(size_t depth)
+{
+    std::string xml = "<root>";
+    for (size_t i = 0; i < depth; ++i)
+        xml += "<config>";
+    for (size_t i = 0; i < depth; ++i)
+        xml += "</config>";
+    return xml + "</root>";
+}
+
+std::string ManyServers(size_t count)
+{
+    std::string xml = "<root><config><agentid>1</agentid></config><groups><group id=\"1\"/></groups>"
+                      "<ips><ip id=\"a\">h:1</ip></ips><serverlistv2>";
+    for (size_t i = 0; i < count; ++i)
+        xml += "<server groupid=\"1\"/>";
+    return xml + "</serverlistv2></root>";
+}
+
+TEST_F(LauncherTablesTest, HostileDocumentsAreRefusedAndLogged)
+{
+    struct Case
+    {
+        const char* name;
+        std::string document;
+        bool emptiesTheList; // the rebuild had begun
+    };
+    std::string badGroup = kDocument;
+    badGroup.replace(badGroup.find("id=\"3\""), 6, "id=\"x\"");
+    std::string noGroupId = kDocument;
+    noGroupId.replace(noGroupId.find("groupid=\"02\""), 12, "");
+    const Case cases[] = {
+        {"too large", std::string(OEMServerListDataPool::kMaxDocumentBytes + 1, ' '), false},
+        {"too deep", Nested(OEMServerList::kMaxDepth + 1), false},
+        {"too many servers", ManyServers(OEMServerList::kMaxServers + 1), false},
+        {"a server without group", noGroupId, false},
+        {"not well-formed", "<root><config>", false},
+        {"a group id that is no number", badGroup, true}, // last: the groups before it stay
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_log.Clear();
+        ServerListDataPool::Instance().Clear();
+        ServerListDataPool::Instance().Add(77, std::make_shared<ServerList>());
+        OEMServerListDataPool& pool = OEMServerListDataPool::Instance();
+        const auto result = pool.FromDocument(c.document);
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->empty());
+        EXPECT_FALSE(m_log.Errors().empty());
+        EXPECT_TRUE(pool.Invalid());
+        EXPECT_EQ(pool.Oem(), nullptr);
+        EXPECT_EQ(ServerListDataPool::Instance().Has(77), !c.emptiesTheList);
+    }
+    // The groups before the bad one were added.
+    EXPECT_TRUE(ServerListDataPool::Instance().Has(1));
+    // The deepest document allowed reads.
+    EXPECT_EQ(OEMServerListDataPool::Instance().FromDocument(Nested(OEMServerList::kMaxDepth - 1)), "");
+}
+
+TEST_F(LauncherTablesTest, DocumentTypesDefineNothing)
+{
+    const std::string document = R"(<!DOCTYPE root [<!ENTITY x "boom">]>
+<root><config><agentid>&x;</agentid></config></root>)";
+    OEMServerListDataPool& pool = OEMServerListDataPool::Instance();
+    EXPECT_EQ(pool.FromDocument(document), "");
+    ASSERT_EQ(pool.Count(), 1);
+    const std::string* agent = pool.Get(0)->Value(OEMServerList::BaseKey::config_agentid);
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->find("boom"), std::string::npos);
+}
+
+// ---- Start-up -------------------------------------------------------------------------------------
+
+TEST_F(LauncherTablesTest, StartUpLoadsTheContentTablesWithTheirCounts)
+{
+    EXPECT_GE(CorvaTables::LoadStartUpTables(std::string(CORVA_SOURCE_DIR) + "/content"), 8);
+    for (const char* line : {"Table BootConfigDataPool: 1 rows", "Table ServerListDataPool: 1 rows",
+                             "Table GameGlobalConfigDataPool: 2 rows", "Table FrameworkLangDataPool: 2 rows",
+                             "Table ClientVersionDataPool: 1 rows", "Table mapDataPool: 2 rows"})
+        EXPECT_TRUE(m_log.Contains(line)) << line;
+    EXPECT_TRUE(m_log.Errors().empty());
+    EXPECT_EQ(BootConfigDataPool::Instance().GetClientVersion(), "2026.12.30.2");
+    EXPECT_EQ(ServersOf(1).size(), 2u);
+}
+
 } // namespace
