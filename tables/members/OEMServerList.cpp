@@ -7,6 +7,7 @@
 #include "framework/serialization/ConvertUtility.h"
 #include "framework/serialization/DataSerializeUtility.h"
 #include "framework/serialization/StringSplitUtility.h"
+#include "framework/serialization/XmlIOUtility.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/engine/Columns.h"
@@ -25,27 +26,12 @@ std::optional<std::string> Attribute(pugi::xml_node element, const char* name)
     return std::nullopt;
 }
 
-// The text of every text node below the node, in document order.
+// A text node's own text, else the text of every text node below the element.
 std::string InnerText(pugi::xml_node node)
 {
     if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
         return node.value();
-    std::string text;
-    for (pugi::xml_node at = node.first_child(); at && at != node;)
-    {
-        if (at.type() == pugi::node_pcdata || at.type() == pugi::node_cdata)
-            text += at.value();
-        if (at.first_child())
-        {
-            at = at.first_child();
-            continue;
-        }
-        while (at != node && !at.next_sibling())
-            at = at.parent();
-        if (at != node)
-            at = at.next_sibling();
-    }
-    return text;
+    return CorvaFramework::XmlIOUtility::InnerText(node);
 }
 
 // Calls visit(element) for every "entry" child of every "section" child of the root, in document order.
