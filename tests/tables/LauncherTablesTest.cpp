@@ -454,12 +454,15 @@ TEST_F(LauncherTablesTest, HostileDocumentsAreRefusedAndLogged)
     badGroup.replace(badGroup.find("id=\"3\""), 6, "id=\"x\"");
     std::string noGroupId = kDocument;
     noGroupId.replace(noGroupId.find("groupid=\"02\""), 12, "");
+    std::string badColour = kDocument;
+    badColour.replace(badColour.find("fcolor=\"ffffff\""), 15, "fcolor=\"zzzzzz\"");
     const Case cases[] = {
         {"too large", std::string(OEMServerListDataPool::kMaxDocumentBytes + 1, ' '), false},
         {"too deep", Nested(OEMServerList::kMaxDepth + 1), false},
         {"too many servers", ManyServers(OEMServerList::kMaxServers + 1), false},
         {"a server without group", noGroupId, false},
         {"not well-formed", "<root><config>", false},
+        {"a colour that is no hex", badColour, true},
         {"a group id that is no number", badGroup, true}, // last: the groups before it stay
     };
     for (const Case& c : cases)
