@@ -271,16 +271,34 @@ OEMServerListDataPool& OEMServerListDataPool::Instance()
     return pool;
 }
 
+namespace
+{
+
+// The refusal of an over-large document; the pool is emptied, as a document without row leaves it.
+std::optional<std::string> Oversized(OEMServerListDataPool& pool, size_t size)
+{
+    if (size <= OEMServerListDataPool::kMaxDocumentBytes)
+        return std::nullopt;
+    pool.Clear();
+    const std::string error = Format("OEMServerList: a document of {0} bytes is larger than {1}",
+                                     static_cast<uint64_t>(size), OEMServerListDataPool::kMaxDocumentBytes);
+    CorvaFramework::CDebug::LogError(error);
+    return error;
+}
+
+} // namespace
+
+CorvaFramework::LoadResult OEMServerListDataPool::FromDocumentBytes(std::span<const uint8_t> bytes)
+{
+    if (auto error = Oversized(*this, bytes.size()))
+        return error;
+    return FromDocument(Encoding().GetString(bytes));
+}
+
 CorvaFramework::LoadResult OEMServerListDataPool::FromDocument(std::string_view xml)
 {
-    if (xml.size() > kMaxDocumentBytes)
-    {
-        Clear();
-        const std::string error = Format("OEMServerList: a document of {0} bytes is larger than {1}",
-                                         static_cast<uint64_t>(xml.size()), kMaxDocumentBytes);
-        CorvaFramework::CDebug::LogError(error);
+    if (auto error = Oversized(*this, xml.size()))
         return error;
-    }
     CorvaFramework::LoadResult result = FromXml(xml, false);
     if (result && !result->empty())
         CorvaFramework::CDebug::LogError("OEMServerList: {0}", *result);

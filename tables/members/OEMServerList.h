@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -217,6 +218,8 @@ public:
     // with a logged error, one larger than kMaxDocumentBytes. Answers the load's error text ("" when the
     // row was read).
     CorvaFramework::LoadResult FromDocument(std::string_view xml);
+    // The downloaded bytes, decoded as the pool's encoding (GB2312) once they are within the bound.
+    CorvaFramework::LoadResult FromDocumentBytes(std::span<const uint8_t> bytes);
 
     // No row, or the first row is Invalid.
     bool Invalid() const;

@@ -391,6 +391,19 @@ TEST_F(LauncherTablesTest, OperatorDocumentRebuildsTheServerList)
     EXPECT_EQ((*book)[0].ip_ports[1], (std::pair<std::string, std::string>("10.0.0.2", "9001")));
 }
 
+TEST_F(LauncherTablesTest, DownloadedBytesAreGb2312)
+{
+    std::string document = kDocument;
+    document.replace(document.find(">North<"), 7, ">\xC4\xCF<"); // 南 in GB2312
+    OEMServerListDataPool& pool = OEMServerListDataPool::Instance();
+    EXPECT_EQ(pool.FromDocumentBytes(std::span(reinterpret_cast<const uint8_t*>(document.data()), document.size())),
+              "");
+    EXPECT_EQ(ServerListDataPool::Instance().Get(1)->GroupName, "\xE5\x8D\x97"); // in UTF-8
+    const std::vector<uint8_t> large(OEMServerListDataPool::kMaxDocumentBytes + 1, ' ');
+    EXPECT_NE(pool.FromDocumentBytes(large), "");
+    EXPECT_TRUE(pool.Invalid());
+}
+
 TEST_F(LauncherTablesTest, TestServersOnlyInDebugMode)
 {
     CorvaFramework::DebugMode::Set(true);
