@@ -52,6 +52,7 @@
 #include "protocol/messages/KeepAliveReturn.h"
 #include "tables/engine/SettingLookups.h"
 #include "tables/engine/TableRegistry.h"
+#include "tables/startup/StartUpTables.h"
 
 namespace
 {
@@ -279,6 +280,7 @@ void RegisterFrameworkClasses()
         CorvaFramework::CDebug::LogError("no registry slot for {0}", pool);
     }
     CorvaTables::InstallSettingLookups();
+    CorvaTables::RegisterLauncherTables();
     // The keep-alive return is taken on the receive thread and never queued.
     static NetworkProtocol::KeepAliveReturn keepAlive;
     CorvaFramework::NetHooks::Current().RecvFrameCheck = [](uint16_t moudleid, uint16_t protocolid) {
@@ -309,6 +311,8 @@ int Run(const Options& options)
     CorvaFramework::FileIOUtility::Initialize();
     // Worker threads hand their results back through it from the first frame on.
     CorvaFramework::LoomUtility::Initialize();
+    // The setting and game tables of the packaged content, each logged with its row count.
+    CorvaTables::LoadStartUpTables(Platform::Engine::Application::StreamingAssetsPath());
 
     auto* entry = Platform::Engine::SceneObject::Create("Main");
     entry->AddComponent<CorvaFramework::Main>();
