@@ -33,6 +33,7 @@
 #include "framework/serialization/DataSerializeUtility.h"
 #include "framework/serialization/IData.h"
 #include "framework/serialization/IDataSerialize.h"
+#include "framework/utility/Pair.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework::Columns
@@ -72,9 +73,13 @@ template <class T> struct IsScalarArray : std::false_type
 template <Scalar T> struct IsScalarArray<std::vector<T>> : std::true_type
 {
 };
+// A key and value of two texts: a text that a file leaves absent reads as the empty text.
+using TextPair = Pair<std::string, std::string>;
+template <class T>
+concept IsTextPair = std::is_same_v<T, TextPair>;
 // Everything else that is no array is a value the hub converts.
 template <class T>
-concept HubValue = !Scalar<T> && !Enum<T> && !IsVector<T>::value;
+concept HubValue = !Scalar<T> && !Enum<T> && !IsVector<T>::value && !IsTextPair<T>;
 // Arrays of values the hub converts (value records such as sprites) and of enumerations.
 template <class T> struct IsValueArray : std::false_type
 {
@@ -83,6 +88,12 @@ template <HubValue T> struct IsValueArray<std::vector<T>> : std::true_type
 {
 };
 template <class T> struct IsEnumArray : std::false_type
+{
+};
+template <class T> struct IsPairArray : std::false_type
+{
+};
+template <> struct IsPairArray<std::vector<TextPair>> : std::true_type
 {
 };
 template <Enum E> struct IsEnumArray<std::vector<E>> : std::true_type
@@ -532,7 +543,24 @@ std::optional<size_t> ExCount(const BinaryExData& datas, const char* name);
 
 template <class T>
 concept Array = IsScalarArray<T>::value || IsRecordArray<T>::value || IsValueArray<T>::value ||
-                IsEnumArray<T>::value;
+                IsEnumArray<T>::value || IsPairArray<T>::value;
+
+// ---- Text pairs -------------------------------------------------------------------------------------
+
+// "Key,Value". Read back cut at the first comma only, so a value holding commas keeps them; a text
+// without a comma gives two empty texts.
+std::string PairText(const TextPair& pair);
+TextPair PairOfText(std::string_view text);
+// The pair's element: the attributes "Key" and "Value", a missing one giving the empty text.
+void WritePairXml(pugi::xml_node child, const TextPair& pair);
+TextPair ReadPairXml(pugi::xml_node child);
+// Binary: a presence byte (1), then the pair's text as a string; a pair behind the byte 0 is absent
+// and reads as two empty texts.
+void WritePairBinary(BinaryWriter& writer, const TextPair& pair);
+TextPair ReadPairBinary(BinaryReader& reader);
+// Keyed bytes: the object-graph record of the two texts.
+std::vector<uint8_t> PairBytes(const TextPair& pair);
+TextPair PairOfBytes(const std::vector<uint8_t>& entry);
 
 // ---- Array elements, one rule per element kind ------------------------------------------------------
 
@@ -544,6 +572,8 @@ template <class T> void WriteXmlElement(pugi::xml_node child, const T& value)
         if (value)
             value->ToXml(child);
     }
+    else if constexpr (IsTextPair<T>)
+        WritePairXml(child, value);
     else if constexpr (HubValue<T>)
         DataSerializeUtil::ToXml<T>(value, child);
     else
@@ -565,6 +595,8 @@ template <class T> void ReadXmlElement(pugi::xml_node child, T& value)
         value = std::make_shared<typename T::element_type>();
         value->FromXml(child);
     }
+    else if constexpr (IsTextPair<T>)
+        value = ReadPairXml(child);
     else if constexpr (HubValue<T>)
         value = DataSerializeUtil::Unbox<T>(SerializerOf(Platform::Runtime::TypeOf<T>()).FromXml(child));
     else if constexpr (Enum<T>)
@@ -590,6 +622,8 @@ template <class T> void WriteBinaryElement(BinaryWriter& writer, const T& value)
         if (value)
             value->ToBinary(writer);
     }
+    else if constexpr (IsTextPair<T>)
+        WritePairBinary(writer, value);
     else
         WriteBinary(writer, value);
 }
@@ -602,14 +636,16 @@ template <class T> void ReadBinaryElement(BinaryReader& reader, T& value)
         value = std::make_shared<typename T::element_type>();
         value->FromBinary(reader);
     }
+    else if constexpr (IsTextPair<T>)
+        value = ReadPairBinary(reader);
     else
         ReadBinary(reader, value);
 }
 // The fewest bytes an element takes in the binary form.
 template <class T> constexpr size_t SmallestElement()
 {
-    if constexpr (IsRecordArray<std::vector<T>>::value || HubValue<T> || std::is_same_v<T, std::string> ||
-                  std::is_same_v<T, bool>)
+    if constexpr (IsRecordArray<std::vector<T>>::value || HubValue<T> || IsTextPair<T> ||
+                  std::is_same_v<T, std::string> || std::is_same_v<T, bool>)
         return 1;
     else if constexpr (Enum<T>)
         return 4;
@@ -629,6 +665,8 @@ template <class T> std::vector<uint8_t> ElementBytes(const T& value)
         value->ToBinaryEx(columns);
         return BinaryExDataToBytes(columns).value_or(std::vector<uint8_t>{0});
     }
+    else if constexpr (IsTextPair<T>)
+        return PairBytes(value);
     else if constexpr (HubValue<T>)
     {
         std::optional<std::vector<uint8_t>> bytes;
@@ -649,6 +687,8 @@ template <class T> void FromElementBytes(const std::vector<uint8_t>& entry, cons
         value = std::make_shared<typename T::element_type>();
         value->FromBinaryEx(BinaryExDataFromBytes(&entry));
     }
+    else if constexpr (IsTextPair<T>)
+        value = PairOfBytes(entry);
     else if constexpr (HubValue<T>)
         value = DataSerializeUtil::FromBinaryEx<T>(&entry);
     else if constexpr (Enum<T>)
@@ -662,6 +702,8 @@ template <class T> void AppendTextElement(std::string& line, const T& value)
 {
     if constexpr (IsRecordArray<std::vector<T>>::value)
         AppendWrapped(line, value ? value->ToString() : std::string());
+    else if constexpr (IsTextPair<T>)
+        AppendWrapped(line, PairText(value));
     else
         AppendText(line, value);
 }
@@ -675,6 +717,8 @@ template <class T> void ReadTextElement(const std::string& piece, T& value)
         value = std::make_shared<typename T::element_type>();
         value->FromString(piece);
     }
+    else if constexpr (IsTextPair<T>)
+        value = PairOfText(piece);
     else if constexpr (HubValue<T>)
         value = DataSerializeUtil::FromString<T>(piece, T{});
     else if constexpr (Enum<T>)
