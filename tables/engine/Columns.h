@@ -14,6 +14,7 @@
 // enumeration name that is no member (XML) and a record's own failure.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -102,6 +103,14 @@ template <Enum E> struct IsEnumArray<std::vector<E>> : std::true_type
 
 // ---- Shared pieces ----------------------------------------------------------------------------------
 
+// Whether an attribute handle holds an attribute, without a call into the parser's library: the handle
+// is the attribute's pointer alone (what internal_object() answers).
+static_assert(sizeof(pugi::xml_attribute) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_attribute>);
+inline bool Present(pugi::xml_attribute attribute)
+{
+    return std::bit_cast<const void*>(attribute) != nullptr;
+}
+
 // A row element being read column by column. Files list a row's attributes in column order, so each
 // lookup first tries the attribute after the last one found.
 class XmlRow
@@ -113,10 +122,13 @@ public:
     pugi::xml_attribute Attribute(std::string_view name)
     {
         pugi::xml_attribute found = m_Next;
-        if (!found || !Named(found.name(), name))
+        if (!Present(found) || !Named(found.name(), name))
+        {
             found = m_Element.attribute(name.data());
-        if (found)
-            m_Next = found.next_attribute();
+            if (!Present(found))
+                return found;
+        }
+        m_Next = found.next_attribute();
         return found;
     }
 
@@ -146,7 +158,7 @@ inline std::optional<std::string_view> XmlText(XmlRow& row, std::string_view nam
     if (name.empty() || name[0] == '+')
         return XmlElementText(row.Element(), name.data(), scratch);
     const pugi::xml_attribute attribute = row.Attribute(name);
-    if (!attribute)
+    if (!Present(attribute))
         return std::nullopt;
     return std::string_view(attribute.value());
 }
@@ -271,7 +283,7 @@ template <Scalar T> void ReadXml(XmlRow& row, std::string_view name, T& field, c
     {
         // An attribute's value straight into the field.
         const pugi::xml_attribute attribute = row.Attribute(name);
-        if (!attribute)
+        if (!Present(attribute))
         {
             field = fallback;
             return;
