@@ -53,11 +53,15 @@ inline void WriteBack(CorvaFramework::IDataPool& pool)
 }
 
 // Nested records, vectors and arrays; a curve and optional value; enums and strings; a two-key table; a
-// DB table with a 64-bit column; sprites and asset kinds; a table with a serializer of its own.
+// DB table with a 64-bit column; sprites and asset kinds; a table with a serializer of its own; pairs of
+// texts.
+constexpr uint8_t kKinds = 9;
 inline CorvaFramework::IDataPool& Pick(uint8_t selector)
 {
-    switch (selector % 8)
+    switch (selector % kKinds)
     {
+    case 8:
+        return GameOvrConfigDataPool::Instance();
     case 6:
         return GUIAtlasDataPool::Instance();
     case 7:
@@ -77,13 +81,13 @@ inline CorvaFramework::IDataPool& Pick(uint8_t selector)
     }
 }
 
-// The kinds above, then every pool of the DB registry (selector 8 and on, in slot order).
+// The kinds above, then every pool of the DB registry (selector kKinds and on, in slot order).
 inline CorvaFramework::IDataPool& PickAny(uint8_t selector)
 {
     const auto& db = CorvaGame::DBDataPoolsInfo::GetDataPools();
-    if (selector < 8 || db.empty())
+    if (selector < kKinds || db.empty())
         return Pick(selector);
-    return *db[static_cast<size_t>(selector - 8) % db.size()];
+    return *db[static_cast<size_t>(selector - kKinds) % db.size()];
 }
 
 // Runs `load` on the picked pool with the input after its first byte.

@@ -35,12 +35,15 @@ A schema file holds blocks; each starts at column 0, its lines are indented:
       Att{1..3}  uint16                  a run: Att1, Att2, Att3
       {1..2} Item{} uint16, Number{} uint8   an interleaved run: Item1, Number1, Item2, Number2
 
-A column line is NAME TYPE [xml=NAME] [default=VALUE] [transient]. Types: uint8 int8 int16 uint16 int32
-uint32 int64 uint64 float32 bool string, an enum's name, colour vector2 vector3 vector4 quaternion curve
-sprite, an optional value (float32? bool? vector3? colour?), arrays (T[] of any of these but optional
-values, or of a record's name). An enum column without default= fails its row when the XML attribute is
-missing. A transient column is a field that no form stores (set at run time); default= is its initial
-value, and the column metadata leaves it out.
+A column line is NAME TYPE [xml=NAME] [default=VALUE] [transient] [absent]. Types: uint8 int8 int16 uint16
+int32 uint32 int64 uint64 float32 bool string, an enum's name, colour vector2 vector3 vector4 quaternion
+curve sprite, an optional value (float32? bool? vector3? colour?), arrays (T[] of any of these but optional
+values, or of a record's name), and pair[]: key and value texts (XML: one child element per pair with the
+attributes "Key" and "Value"; binary and text: "Key,Value", read back cut at the first comma). An enum
+column without default= fails its row when the XML attribute is missing. A transient column is a field that
+no form stores (set at run time); default= is its initial value, and the column metadata leaves it out.
+An absent string column is one whose text a file may leave out altogether (no text, not the empty text):
+it reads as the empty text in every form and takes no default=; the column metadata marks it.
 
 Usage: gen_tables.py --out DIR [--list-outputs] SCHEMA...
 """
@@ -78,8 +81,9 @@ class SchemaError(Exception):
 
 
 class Column:
-    def __init__(self, name, kind, xml, default, transient=False):
+    def __init__(self, name, kind, xml, default, transient=False, absent=False):
         self.name, self.kind, self.xml, self.default, self.transient = name, kind, xml, default, transient
+        self.absent = absent
 
 
 class Block:
@@ -155,10 +159,12 @@ def parse(path):
                 for tokens in expand_runs(text, where):
                     flags = [t for t in tokens[2:] if "=" not in t]
                     options = dict(t.split("=", 1) for t in tokens[2:] if "=" in t)
-                    if len(tokens) < 2 or set(options) - {"xml", "default"} or set(flags) - {"transient"}:
-                        raise SchemaError(f"{where}: a column is 'NAME TYPE [xml=NAME] [default=VALUE] [transient]'")
+                    if len(tokens) < 2 or set(options) - {"xml", "default"} or \
+                            set(flags) - {"transient", "absent"}:
+                        raise SchemaError(f"{where}: a column is "
+                                          "'NAME TYPE [xml=NAME] [default=VALUE] [transient] [absent]'")
                     block.fields.append(Column(tokens[0], tokens[1], options.get("xml", tokens[0]),
-                                               options.get("default"), bool(flags)))
+                                               options.get("default"), "transient" in flags, "absent" in flags))
     return blocks
 
 
@@ -220,6 +226,8 @@ class Model:
             self.cpp_type(c.kind, b.where)
             if c.kind.endswith("[]") and c.default is not None:
                 raise SchemaError(f"{b.where}: array column {c.name} takes no default")
+            if c.absent and (c.kind != "string" or c.default is not None or c.transient):
+                raise SchemaError(f"{b.where}: absent column {c.name} is a stored string without default")
             if c.kind in self.enums and c.default is not None and \
                     c.default not in [m for m, _ in self.enums[c.kind].members]:
                 raise SchemaError(f"{b.where}: default {c.default} of {c.name} is no member of {c.kind}")
@@ -260,6 +268,8 @@ class Model:
             return f"std::optional<{OPTIONALS[kind]}>"
         if kind in self.enums:
             return self.enums[kind].cpp
+        if kind == "pair[]":
+            return "std::vector<CorvaFramework::Columns::TextPair>"
         if kind.endswith("[]"):
             inner = kind[:-2]
             if inner in SCALARS or inner in VALUES or inner in self.enums:
@@ -321,7 +331,8 @@ def row_declaration(model, b):
             " = false" if c.kind == "bool" else f" = {cpp}(0)" if c.kind in model.enums else ""
         if c.transient and c.default is not None:
             init = f" = {default_value(model, c) if c.kind not in model.enums else cpp + '::' + c.default}"
-        note = "  // stored in no form" if c.transient else ""
+        note = "  // stored in no form" if c.transient else \
+            "  // absent in a file: the empty text" if c.absent else ""
         fields.append(f"    {cpp} {c.name}{init};{note}")
     members = b.header.get("members")
     hand = f'\n    // Hand-written members.\n#include "{members}"\n' if members else ""
@@ -569,7 +580,7 @@ def metadata_of(model):
             for c in b.columns:
                 w = model.width(c.kind)
                 columns.append(f"    {{{cpp_string(c.name)}, {cpp_string(c.xml)}, {cpp_string(c.kind)}, "
-                               f"{-1 if w is None else w}}},")
+                               f"{-1 if w is None else w}, {'true' if c.absent else 'false'}}},")
             widths = [model.width(c.kind) for c in b.columns]
             total = -1 if None in widths else sum(widths)
             t = b if b.what == "table" else None

@@ -1,5 +1,6 @@
 #include "tables/engine/Columns.h"
 
+#include "framework/serialization/BinaryExRecords.h"
 #include "framework/serialization/XmlIOUtility.h"
 #include "platform/runtime/Format.h"
 
@@ -96,6 +97,64 @@ std::optional<size_t> ExCount(const BinaryExData& datas, const char* name)
     // Every element the writer stores has an entry, so a count beyond the map's entries is damage.
     return CheckedCount(FromEntryBytes<int32_t>(*entry, key.c_str()), static_cast<size_t>(datas.Count()), 1,
                         key.c_str());
+}
+
+std::string PairText(const TextPair& pair)
+{
+    std::string text;
+    text.reserve(pair.Key.size() + 1 + pair.Value.size());
+    text.append(pair.Key).append(1, ',').append(pair.Value);
+    return text;
+}
+
+TextPair PairOfText(std::string_view text)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return TextPair();
+    return TextPair(std::string(text.substr(0, comma)), std::string(text.substr(comma + 1)));
+}
+
+void WritePairXml(pugi::xml_node child, const TextPair& pair)
+{
+    XmlWrite(child, "Key", pair.Key);
+    XmlWrite(child, "Value", pair.Value);
+}
+
+TextPair ReadPairXml(pugi::xml_node child)
+{
+    return TextPair(child.attribute("Key").value(), child.attribute("Value").value());
+}
+
+void WritePairBinary(BinaryWriter& writer, const TextPair& pair)
+{
+    writer.WriteByte(1);
+    writer.WriteString(PairText(pair));
+}
+
+TextPair ReadPairBinary(BinaryReader& reader)
+{
+    if (reader.ReadByte() == 0)
+        return TextPair();
+    std::string text;
+    reader.ReadString(text);
+    return PairOfText(text);
+}
+
+std::vector<uint8_t> PairBytes(const TextPair& pair)
+{
+    BinaryExRecords::Register();
+    auto record = std::make_shared<CString2>();
+    record->Key = pair.Key;
+    record->Value = pair.Value;
+    return BinaryExRecords::ToBytes(Platform::Runtime::Boxed::From(record)).value_or(std::vector<uint8_t>());
+}
+
+TextPair PairOfBytes(const std::vector<uint8_t>& entry)
+{
+    BinaryExRecords::Register();
+    const std::shared_ptr<CString2> record = BinaryExRecords::FromBytes<CString2>(&entry);
+    return TextPair(record->Key.value_or(std::string()), record->Value.value_or(std::string()));
 }
 
 } // namespace CorvaFramework::Columns

@@ -14,6 +14,7 @@
 // enumeration name that is no member (XML) and a record's own failure.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -33,6 +34,7 @@
 #include "framework/serialization/DataSerializeUtility.h"
 #include "framework/serialization/IData.h"
 #include "framework/serialization/IDataSerialize.h"
+#include "framework/utility/Pair.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework::Columns
@@ -72,9 +74,13 @@ template <class T> struct IsScalarArray : std::false_type
 template <Scalar T> struct IsScalarArray<std::vector<T>> : std::true_type
 {
 };
+// A key and value of two texts: a text that a file leaves absent reads as the empty text.
+using TextPair = Pair<std::string, std::string>;
+template <class T>
+concept IsTextPair = std::is_same_v<T, TextPair>;
 // Everything else that is no array is a value the hub converts.
 template <class T>
-concept HubValue = !Scalar<T> && !Enum<T> && !IsVector<T>::value;
+concept HubValue = !Scalar<T> && !Enum<T> && !IsVector<T>::value && !IsTextPair<T>;
 // Arrays of values the hub converts (value records such as sprites) and of enumerations.
 template <class T> struct IsValueArray : std::false_type
 {
@@ -85,11 +91,25 @@ template <HubValue T> struct IsValueArray<std::vector<T>> : std::true_type
 template <class T> struct IsEnumArray : std::false_type
 {
 };
+template <class T> struct IsPairArray : std::false_type
+{
+};
+template <> struct IsPairArray<std::vector<TextPair>> : std::true_type
+{
+};
 template <Enum E> struct IsEnumArray<std::vector<E>> : std::true_type
 {
 };
 
 // ---- Shared pieces ----------------------------------------------------------------------------------
+
+// Whether an attribute handle holds an attribute, without a call into the parser's library: the handle
+// is the attribute's pointer alone (what internal_object() answers).
+static_assert(sizeof(pugi::xml_attribute) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_attribute>);
+inline bool Present(pugi::xml_attribute attribute)
+{
+    return std::bit_cast<const void*>(attribute) != nullptr;
+}
 
 // A row element being read column by column. Files list a row's attributes in column order, so each
 // lookup first tries the attribute after the last one found.
@@ -102,10 +122,13 @@ public:
     pugi::xml_attribute Attribute(std::string_view name)
     {
         pugi::xml_attribute found = m_Next;
-        if (!found || !Named(found.name(), name))
+        if (!Present(found) || !Named(found.name(), name))
+        {
             found = m_Element.attribute(name.data());
-        if (found)
-            m_Next = found.next_attribute();
+            if (!Present(found))
+                return found;
+        }
+        m_Next = found.next_attribute();
         return found;
     }
 
@@ -135,7 +158,7 @@ inline std::optional<std::string_view> XmlText(XmlRow& row, std::string_view nam
     if (name.empty() || name[0] == '+')
         return XmlElementText(row.Element(), name.data(), scratch);
     const pugi::xml_attribute attribute = row.Attribute(name);
-    if (!attribute)
+    if (!Present(attribute))
         return std::nullopt;
     return std::string_view(attribute.value());
 }
@@ -260,7 +283,7 @@ template <Scalar T> void ReadXml(XmlRow& row, std::string_view name, T& field, c
     {
         // An attribute's value straight into the field.
         const pugi::xml_attribute attribute = row.Attribute(name);
-        if (!attribute)
+        if (!Present(attribute))
         {
             field = fallback;
             return;
@@ -532,7 +555,24 @@ std::optional<size_t> ExCount(const BinaryExData& datas, const char* name);
 
 template <class T>
 concept Array = IsScalarArray<T>::value || IsRecordArray<T>::value || IsValueArray<T>::value ||
-                IsEnumArray<T>::value;
+                IsEnumArray<T>::value || IsPairArray<T>::value;
+
+// ---- Text pairs -------------------------------------------------------------------------------------
+
+// "Key,Value". Read back cut at the first comma only, so a value holding commas keeps them; a text
+// without a comma gives two empty texts.
+std::string PairText(const TextPair& pair);
+TextPair PairOfText(std::string_view text);
+// The pair's element: the attributes "Key" and "Value", a missing one giving the empty text.
+void WritePairXml(pugi::xml_node child, const TextPair& pair);
+TextPair ReadPairXml(pugi::xml_node child);
+// Binary: a presence byte (1), then the pair's text as a string; a pair behind the byte 0 is absent
+// and reads as two empty texts.
+void WritePairBinary(BinaryWriter& writer, const TextPair& pair);
+TextPair ReadPairBinary(BinaryReader& reader);
+// Keyed bytes: the object-graph record of the two texts.
+std::vector<uint8_t> PairBytes(const TextPair& pair);
+TextPair PairOfBytes(const std::vector<uint8_t>& entry);
 
 // ---- Array elements, one rule per element kind ------------------------------------------------------
 
@@ -544,6 +584,8 @@ template <class T> void WriteXmlElement(pugi::xml_node child, const T& value)
         if (value)
             value->ToXml(child);
     }
+    else if constexpr (IsTextPair<T>)
+        WritePairXml(child, value);
     else if constexpr (HubValue<T>)
         DataSerializeUtil::ToXml<T>(value, child);
     else
@@ -565,6 +607,8 @@ template <class T> void ReadXmlElement(pugi::xml_node child, T& value)
         value = std::make_shared<typename T::element_type>();
         value->FromXml(child);
     }
+    else if constexpr (IsTextPair<T>)
+        value = ReadPairXml(child);
     else if constexpr (HubValue<T>)
         value = DataSerializeUtil::Unbox<T>(SerializerOf(Platform::Runtime::TypeOf<T>()).FromXml(child));
     else if constexpr (Enum<T>)
@@ -590,6 +634,8 @@ template <class T> void WriteBinaryElement(BinaryWriter& writer, const T& value)
         if (value)
             value->ToBinary(writer);
     }
+    else if constexpr (IsTextPair<T>)
+        WritePairBinary(writer, value);
     else
         WriteBinary(writer, value);
 }
@@ -602,14 +648,16 @@ template <class T> void ReadBinaryElement(BinaryReader& reader, T& value)
         value = std::make_shared<typename T::element_type>();
         value->FromBinary(reader);
     }
+    else if constexpr (IsTextPair<T>)
+        value = ReadPairBinary(reader);
     else
         ReadBinary(reader, value);
 }
 // The fewest bytes an element takes in the binary form.
 template <class T> constexpr size_t SmallestElement()
 {
-    if constexpr (IsRecordArray<std::vector<T>>::value || HubValue<T> || std::is_same_v<T, std::string> ||
-                  std::is_same_v<T, bool>)
+    if constexpr (IsRecordArray<std::vector<T>>::value || HubValue<T> || IsTextPair<T> ||
+                  std::is_same_v<T, std::string> || std::is_same_v<T, bool>)
         return 1;
     else if constexpr (Enum<T>)
         return 4;
@@ -629,6 +677,8 @@ template <class T> std::vector<uint8_t> ElementBytes(const T& value)
         value->ToBinaryEx(columns);
         return BinaryExDataToBytes(columns).value_or(std::vector<uint8_t>{0});
     }
+    else if constexpr (IsTextPair<T>)
+        return PairBytes(value);
     else if constexpr (HubValue<T>)
     {
         std::optional<std::vector<uint8_t>> bytes;
@@ -649,6 +699,8 @@ template <class T> void FromElementBytes(const std::vector<uint8_t>& entry, cons
         value = std::make_shared<typename T::element_type>();
         value->FromBinaryEx(BinaryExDataFromBytes(&entry));
     }
+    else if constexpr (IsTextPair<T>)
+        value = PairOfBytes(entry);
     else if constexpr (HubValue<T>)
         value = DataSerializeUtil::FromBinaryEx<T>(&entry);
     else if constexpr (Enum<T>)
@@ -662,6 +714,8 @@ template <class T> void AppendTextElement(std::string& line, const T& value)
 {
     if constexpr (IsRecordArray<std::vector<T>>::value)
         AppendWrapped(line, value ? value->ToString() : std::string());
+    else if constexpr (IsTextPair<T>)
+        AppendWrapped(line, PairText(value));
     else
         AppendText(line, value);
 }
@@ -675,6 +729,8 @@ template <class T> void ReadTextElement(const std::string& piece, T& value)
         value = std::make_shared<typename T::element_type>();
         value->FromString(piece);
     }
+    else if constexpr (IsTextPair<T>)
+        value = PairOfText(piece);
     else if constexpr (HubValue<T>)
         value = DataSerializeUtil::FromString<T>(piece, T{});
     else if constexpr (Enum<T>)

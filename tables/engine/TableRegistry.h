@@ -16,6 +16,7 @@ struct ColumnInfo
     const char* xmlName; // the attribute or child element name
     const char* kind;    // the schema's type word
     int32_t binaryWidth; // bytes in the binary form, -1 when it varies
+    bool absentText;     // a text a file may leave out, read as the empty text
 };
 
 // A table, or a record nested in rows (no slot, folder, path or hash).

@@ -1,6 +1,7 @@
 // Golden values of every column kind in every form. The byte and text fixtures are hand-derived from
 // the column rules (little-endian integers, 7-bit length-prefixed UTF-8, presence bytes before values
 // and records, int32 array counts), not produced by the code under test.
+#include <algorithm>
 #include <sstream>
 
 #include "tables/items.h"
@@ -390,6 +391,80 @@ TEST_F(ColumnKindsTest, TextLineSplitRules)
     EXPECT_EQ(pet.FromString("(12),（12）"), 5);
     EXPECT_EQ(pet.Id, 12);
     EXPECT_EQ(pet.Type, 0);
+}
+
+// Pairs of texts: "Key,Value" read back cut at the first comma only, so a value keeps its commas.
+TEST_F(ColumnKindsTest, TextPairsInEveryForm)
+{
+    GameOvrConfig row;
+    row.Oeminfo = {Columns::TextPair("m_Timeout", "30"), Columns::TextPair("k", "a,b")};
+    const Bytes bytes = Hex("02 00 00 00  01 0C 6D 5F 54 69 6D 65 6F 75 74 2C 33 30  01 05 6B 2C 61 2C 62");
+    EXPECT_EQ(BinaryOf(row), bytes);
+    const auto pairs = [](const GameOvrConfig& r)
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& pair : r.Oeminfo)
+            out.emplace_back(pair.Key, pair.Value);
+        return out;
+    };
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    const Pairs expected = {{"m_Timeout", "30"}, {"k", "a,b"}};
+    EXPECT_EQ(pairs(FromBytes<GameOvrConfig>(bytes)), expected);
+    // An absent pair and a text without a comma read as two empty texts.
+    EXPECT_EQ(pairs(FromBytes<GameOvrConfig>(Hex("02 00 00 00  00  01 03 61 62 63"))), (Pairs{{"", ""}, {"", ""}}));
+
+    EXPECT_EQ(row.ToString(), "((m_Timeout,30),(k,a,b))");
+    GameOvrConfig text;
+    EXPECT_EQ(text.FromString(row.ToString()), 1);
+    EXPECT_EQ(pairs(text), expected);
+    EXPECT_EQ(text.FromString("()"), 1); // no pairs: the array stays
+    EXPECT_EQ(pairs(text), expected);
+    EXPECT_EQ(text.FromString(""), 0);
+
+    EXPECT_EQ(XmlOf(row),
+              "<content><Oeminfo Key=\"m_Timeout\" Value=\"30\"/><Oeminfo Key=\"k\" Value=\"a,b\"/></content>");
+    // A missing attribute is an absent text, read as the empty text.
+    EXPECT_EQ(pairs(FromXmlText<GameOvrConfig>("<group><Oeminfo Key=\"m_Timeout\" Value=\"30\"/><Other/>"
+                                               "<Oeminfo Value=\"v\"/><Oeminfo Key=\"k\"/></group>")),
+              (Pairs{{"m_Timeout", "30"}, {"", "v"}, {"k", ""}}));
+
+    const BinaryExData datas = ExOf(row);
+    EXPECT_EQ(Entry(datas, "Oeminfo_len"), Hex("02 00 00 00"));
+    EXPECT_EQ(datas.Count(), 3);
+    GameOvrConfig keyed;
+    keyed.FromBinaryEx(datas);
+    EXPECT_EQ(pairs(keyed), expected);
+    keyed.FromBinaryEx(BinaryExData()); // without the count entry the column stays
+    EXPECT_EQ(pairs(keyed), expected);
+
+    // The rows are the "group" elements under "class".
+    GameOvrConfigDataPool& pool = GameOvrConfigDataPool::Instance();
+    pool.Clear();
+    pool.FromXml("<root><class><group><Oeminfo Key=\"m_BakList\" Value=\"h1,h2\"/></group></class></root>", false);
+    ASSERT_EQ(pool.Count(), 1);
+    EXPECT_EQ(pool.Get(0)->Oeminfo.at(0).Value, "h1,h2");
+    pool.Clear();
+}
+
+// The texts a file may leave out altogether read as empty texts, and the metadata marks them.
+TEST_F(ColumnKindsTest, AbsentTextsReadAsEmptyTexts)
+{
+    const auto table = std::find_if(CorvaTables::GeneratedTables().begin(), CorvaTables::GeneratedTables().end(),
+                                    [](const auto& t) { return std::string_view(t.name) == "ClientVersion"; });
+    ASSERT_NE(table, CorvaTables::GeneratedTables().end());
+    std::vector<std::string> absent;
+    for (const auto& column : table->Columns())
+        if (column.absentText)
+            absent.emplace_back(column.name);
+    EXPECT_EQ(absent, (std::vector<std::string>{"Product", "PacakgeName", "OemUrl", "AppUrl", "SoUrl",
+                                                "ClientVersionUrl"}));
+
+    const auto read = FromXmlText<ClientVersion>("<content/>");
+    EXPECT_EQ(read.Product, "");
+    EXPECT_EQ(read.ClientVersionUrl, "");
+    EXPECT_EQ(read.IsSubPackage, "0"); // a text with a default is not absent
+    EXPECT_EQ(ClientVersion{}.ToString(), ",,,,,,,,");
+    EXPECT_EQ(BinaryOf(ClientVersionData{}), Hex("01 20  01 20  01 20  01 20  01 20"));
 }
 
 } // namespace

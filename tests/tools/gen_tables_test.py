@@ -89,7 +89,10 @@ class GenTablesTest(unittest.TestCase):
             "record option": ("record R colour=red\n  X int32\n", "unknown option colour of R"),
             "text": (GOOD.replace("  columns\n", "  text  fancy\n  columns\n"), "text is plain, whole or plain+whole"),
             "keyed": (GOOD.replace("  columns\n", "  keyed  some\n  columns\n"), "keyed takes only 'none'"),
-            "flag": (GOOD + "    Y int32 hidden\n", "[transient]"),
+            "flag": (GOOD + "    Y int32 hidden\n", "[transient] [absent]"),
+            "absent number": (GOOD + "    Y int32 absent\n", "absent column Y is a stored string without default"),
+            "absent default": (GOOD + "    Y string absent default=a\n", "absent column Y is a stored string"),
+            "bare pair": (GOOD + "    Y pair\n", "unknown column type pair"),
             "enum type": ("enum E\n  type  N::E\n  A 0\n", "a C++ enum names its 'type' and its 'header'"),
         }
         for what, (text, message) in cases.items():
@@ -97,6 +100,22 @@ class GenTablesTest(unittest.TestCase):
                 result = self.run_gen(self.schema(text))
                 self.assertEqual(result.returncode, 1)
                 self.assertIn(message, result.stderr)
+
+    def test_pairs_and_absent_texts_reach_the_rows_and_metadata(self):
+        text = GOOD + "    Note string absent\n    Pairs pair[]\n"
+        out = tempfile.TemporaryDirectory()
+        self.addCleanup(out.cleanup)
+        result = subprocess.run([sys.executable, str(GEN), "--out", out.name, str(self.schema(text))],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        tables = pathlib.Path(out.name) / "tables"
+        header = (tables / "t.h").read_text(encoding="utf-8")
+        self.assertIn("std::string Note;  // absent in a file: the empty text", header)
+        self.assertIn("std::vector<CorvaFramework::Columns::TextPair> Pairs;", header)
+        self.assertIn("BinaryWidth = 27;", header)  # a text 1 byte at least, a pair array's count 4
+        metadata = (tables / "TableMetadata.cpp").read_text(encoding="utf-8")
+        self.assertIn('{"Note", "Note", "string", -1, true},', metadata)
+        self.assertIn('{"Pairs", "Pairs", "pair[]", -1, false},', metadata)
 
     def test_names_are_unique_across_files(self):
         first = self.schema(GOOD, "a.tables")
