@@ -9,7 +9,6 @@
 #include "framework/log/CDebug.h"
 #include "framework/net/NetHooks.h"
 #include "tables/launcher.h"
-#include "tables/members/GameOvrConfig.h"
 #include "tables/members/OEMServerList.h"
 
 namespace CorvaTables
@@ -53,13 +52,7 @@ void RegisterLauncherTables()
 {
     static const bool registered = []
     {
-        CorvaFramework::DefineDataRow<GameOvrConfig>("GameOvrConfig").Register();
         CorvaFramework::DefineDataRow<OEMServerList>("OEMServerList").Register();
-        if (!CorvaGame::GameSettingDataPoolsInfo::Register(
-                "GameOvrConfigDataPool",
-                [] { return static_cast<CorvaFramework::IDataPool*>(&GameOvrConfigDataPool::Instance()); },
-                &Platform::Runtime::TypeOf<GameOvrConfig>()))
-            CorvaFramework::CDebug::LogError("no registry slot for {0}", std::string("GameOvrConfigDataPool"));
         return true;
     }();
     (void)registered;

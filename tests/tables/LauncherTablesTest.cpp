@@ -10,7 +10,6 @@
 #include "framework/kernel/DebugMode.h"
 #include "framework/net/NetHooks.h"
 #include "tables/launcher.h"
-#include "tables/members/GameOvrConfig.h"
 #include "tables/members/OEMServerList.h"
 #include "tables/startup/StartUpTables.h"
 #include "tests/tables/TablesTest.h"
@@ -262,8 +261,8 @@ TEST_F(LauncherTablesTest, OverridePairsInEveryForm)
     GameOvrConfig row = FromXmlText<GameOvrConfig>(
         "<group><Oeminfo Key=\"m_Timeout\" Value=\"30\"/><Oeminfo Key=\"m_BakList\" Value=\"a,b\"/></group>");
     ASSERT_EQ(row.Oeminfo.size(), 2u);
-    EXPECT_EQ(*row.Oeminfo[0]->Key, "m_Timeout");
-    EXPECT_EQ(*row.Oeminfo[0]->Value, "30");
+    EXPECT_EQ(row.Oeminfo[0].Key, "m_Timeout");
+    EXPECT_EQ(row.Oeminfo[0].Value, "30");
     const Bytes binary = BinaryOf(row);
     EXPECT_EQ(Bytes(binary.begin(), binary.begin() + 18),
               Hex("02 00 00 00  01 0C 6D 5F 54 69 6D 65 6F 75 74 2C 33 30"));
@@ -276,7 +275,7 @@ TEST_F(LauncherTablesTest, OverridePairsInEveryForm)
          }()})
     {
         ASSERT_EQ(read.Oeminfo.size(), 2u);
-        EXPECT_EQ(*read.Oeminfo[1]->Value, "a,b");
+        EXPECT_EQ(read.Oeminfo[1].Value, "a,b");
     }
     GameOvrConfig keyed;
     keyed.FromBinaryEx(ExOf(row));
@@ -286,12 +285,12 @@ TEST_F(LauncherTablesTest, OverridePairsInEveryForm)
     GameOvrConfig odd;
     EXPECT_EQ(odd.FromString("((nocomma))"), 1);
     ASSERT_EQ(odd.Oeminfo.size(), 1u);
-    EXPECT_EQ(*odd.Oeminfo[0]->Key, "");
-    EXPECT_EQ(*odd.Oeminfo[0]->Value, "");
+    EXPECT_EQ(odd.Oeminfo[0].Key, "");
+    EXPECT_EQ(odd.Oeminfo[0].Value, "");
     const auto half = FromXmlText<GameOvrConfig>("<group><Oeminfo Value=\"v\"/></group>");
-    EXPECT_FALSE(half.Oeminfo[0]->Key.has_value());
+    EXPECT_EQ(half.Oeminfo[0].Key, "");
     EXPECT_EQ(half.ToString(), "((,v))");
-    EXPECT_EQ(XmlOf(half), "<content><Oeminfo Value=\"v\"/></content>");
+    EXPECT_EQ(XmlOf(half), "<content><Oeminfo Key=\"\" Value=\"v\"/></content>");
 
     // The pool sits on its game-setting slot.
     const auto& pools = CorvaGame::GameSettingDataPoolsInfo::GetDataPools();
