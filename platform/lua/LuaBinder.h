@@ -176,12 +176,13 @@ private:
     static constexpr int kOffset = std::is_void_v<Self> ? 0 : 1;
     static constexpr auto kPositions = ParamList<P...>::Positions();
 
-    template <size_t... I> bool MatchAll(lua_State* L, int argc, std::index_sequence<I...>) const
+    template <size_t... I>
+    bool MatchAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int argc, std::index_sequence<I...>) const
     {
         return (true && ... && CheckParam<P>(L, kOffset + kPositions[I], argc));
     }
 
-    template <size_t... I> int CallWith(lua_State* L, int argc, std::index_sequence<I...>) const
+    template <size_t... I> int CallWith(lua_State* L, [[maybe_unused]] int argc, std::index_sequence<I...>) const
     {
         std::tuple<Storage<P>...> args{FetchParam<P>(L, kOffset + kPositions[I], argc)...};
         int pushed = 0;

@@ -4,31 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/lua/LuaState.h"
+#include "tests/platform/lua/LuaTestState.h"
 
 using namespace Platform::Lua;
 
 namespace
 {
 
-// A state over a script cache the test fills, collecting every report.
 class LuaStateTest : public ::testing::Test
 {
 protected:
-    LuaStateTest()
-    {
-        state.SetScriptLoader([this](std::string_view name) -> std::optional<std::string_view> {
-            auto found = cache.find(std::string(name));
-            if (found == cache.end())
-                return std::nullopt;
-            return std::string_view(found->second);
-        });
-        state.SetErrorSink([this](const std::string& message) { reports.push_back(message); });
-    }
-
-    std::map<std::string, std::string> cache;
-    std::vector<std::string> reports;
-    LuaState state;
+    Testing::TestState test;
+    std::map<std::string, std::string>& cache = test.cache;
+    std::vector<std::string>& reports = test.reports;
+    LuaState& state = *test.state;
 };
 
 TEST_F(LuaStateTest, RunsChunksAndDottedCallsWithResults)
