@@ -75,6 +75,31 @@ bool StartOnHost(Platform::Routine routine)
     return true;
 }
 
+// Scripts' print writes an information line of the log: the arguments' text forms joined by tabs.
+int LuaPrint(lua_State* L)
+{
+    const int count = lua_gettop(L);
+    std::string line;
+    lua_getglobal(L, "tostring");
+    for (int i = 1; i <= count; ++i)
+    {
+        lua_pushvalue(L, -1);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        size_t size = 0;
+        const char* text = lua_tolstring(L, -1, &size);
+        if (i > 1)
+        {
+            line += '\t';
+        }
+        line.append(text != nullptr ? text : "", text != nullptr ? size : 0);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    CDebug::Log(line);
+    return 0;
+}
+
 } // namespace
 
 LuaModule* Modules::Script()
@@ -263,6 +288,8 @@ void LuaModule::OpenZbsDebugger(const std::string& ip)
 
 void LuaModule::Bind()
 {
+    lua_pushcfunction(luaState->L(), LuaPrint);
+    lua_setglobal(luaState->L(), "print");
     for (const Binder& binder : TheHooks().binders)
     {
         binder(*luaState);

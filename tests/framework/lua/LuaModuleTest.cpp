@@ -304,3 +304,39 @@ TEST_F(LuaModuleTest, TheApplicationsScriptServiceReachesTheRunningModule)
 }
 
 } // namespace
+
+namespace
+{
+
+class SamplePackTest : public LuaModuleTest
+{
+};
+
+TEST_F(SamplePackTest, TheSampleContentsPackIsCurrentAndBoots)
+{
+    const fs::path content = fs::path(CORVA_SOURCE_DIR) / "content";
+    // Packing the sources again gives the files the sample content holds.
+    const fs::path fresh = harness.PersistentDataPath() / "fresh";
+    const std::string command = std::string(CORVA_PACK_PROGRAM) + " --settings " + fresh.string() + " script " +
+                                (content / "ScriptSource").string() + " " + fresh.string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(fresh))
+    {
+        if (entry.is_regular_file())
+        {
+            const fs::path relative = entry.path().lexically_relative(fresh);
+            EXPECT_EQ(FileUtility::ReadAllBytes(entry.path().string()),
+                      FileUtility::ReadAllBytes((content / relative).string()))
+                << relative << " is stale: pack content/ScriptSource into content again";
+        }
+    }
+    fs::copy(content / "Script", harness.StreamingAssetsPath() / "Script", fs::copy_options::recursive);
+    LoadTable(content);
+    LuaModule module;
+    Start(module);
+    EXPECT_TRUE(log.Contains("scripts booted: Main"));
+    EXPECT_TRUE(log.Errors().empty());
+    module.Release();
+}
+
+} // namespace
