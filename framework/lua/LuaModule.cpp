@@ -370,54 +370,49 @@ void LuaModule::CallMessageCenterDispatch(const OnMessageDispatch& call)
 
 // ---- services -------------------------------------------------------------------------------------
 
-void LuaModule::LoadScript(std::string scriptName)
+void LuaModule::RunCached(const std::string& scriptName, bool require)
 {
-    scriptName = WithLua(std::move(scriptName));
+    const auto run = [require](Platform::Lua::LuaState& state, const std::string& name)
+    {
+        if (require)
+        {
+            state.Require(name);
+        }
+        else
+        {
+            state.DoFile(name);
+        }
+    };
     if (LuaFileManager::Instance().HasFile(scriptName))
     {
         if (luaState)
         {
-            luaState->DoFile(scriptName);
+            run(*luaState, scriptName);
         }
         return;
     }
     const std::weak_ptr<LuaModule*> alive = Alive();
     LuaFileManager::Instance().Load(
         scriptName,
-        [alive](const std::string& script, const std::string& error)
+        [alive, run](const std::string& script, const std::string& error)
         {
             auto self = alive.lock();
             if (self && error.empty() && (*self)->luaState)
             {
-                (*self)->luaState->DoFile(script);
+                run(*(*self)->luaState, script);
             }
         },
         PathType::UnKnown, true);
 }
 
+void LuaModule::LoadScript(std::string scriptName)
+{
+    RunCached(WithLua(std::move(scriptName)), false);
+}
+
 void LuaModule::RequireScript(std::string scriptName)
 {
-    scriptName = WithoutLua(std::move(scriptName));
-    if (LuaFileManager::Instance().HasFile(scriptName))
-    {
-        if (luaState)
-        {
-            luaState->Require(scriptName);
-        }
-        return;
-    }
-    const std::weak_ptr<LuaModule*> alive = Alive();
-    LuaFileManager::Instance().Load(
-        scriptName,
-        [alive](const std::string& script, const std::string& error)
-        {
-            auto self = alive.lock();
-            if (self && error.empty() && (*self)->luaState)
-            {
-                (*self)->luaState->Require(script);
-            }
-        },
-        PathType::UnKnown, true);
+    RunCached(WithoutLua(std::move(scriptName)), true);
 }
 
 bool LuaModule::LoadString(std::string_view chunk, std::string_view chunkName)

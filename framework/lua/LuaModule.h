@@ -152,6 +152,8 @@ private:
     // The start routine's steps.
     Platform::Routine InitializationScriptEngine();
     void OnLoadDataCall(const std::string& script, const std::string& error);
+    // Runs (or requires) the cached script, loading it first when it is not cached.
+    void RunCached(const std::string& scriptName, bool require);
     // Creates the state with its libraries and binders, started, with its looper.
     void CreateState();
     // Releases the references and the looper, then disposes of the state.

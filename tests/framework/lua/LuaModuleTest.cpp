@@ -317,8 +317,9 @@ TEST_F(SamplePackTest, TheSampleContentsPackIsCurrentAndBoots)
     const fs::path content = fs::path(CORVA_SOURCE_DIR) / "content";
     // Packing the sources again gives the files the sample content holds.
     const fs::path fresh = harness.PersistentDataPath() / "fresh";
-    const std::string command = std::string(CORVA_PACK_PROGRAM) + " --settings " + fresh.string() + " script " +
-                                (content / "ScriptSource").string() + " " + fresh.string() + " 2>/dev/null";
+    const std::string command = std::string(CORVA_PACK_PROGRAM) + " --settings " + fresh.string() +
+                                " script " + (content / "ScriptSource").string() + " " + fresh.string() +
+                                " 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const auto& entry : fs::recursive_directory_iterator(fresh))
     {
@@ -336,6 +337,53 @@ TEST_F(SamplePackTest, TheSampleContentsPackIsCurrentAndBoots)
     Start(module);
     EXPECT_TRUE(log.Contains("scripts booted: Main"));
     EXPECT_TRUE(log.Errors().empty());
+    module.Release();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LuaModuleTest, TableScriptsAreRequiredAgainOneAfterTheOther)
+{
+    Scripts scripts = Pack6();
+    scripts.push_back({"Script/Script/item_table.lua", "ORDER = (ORDER or '') .. 'i' return {}"});
+    scripts.push_back({"Script/Script/role_table.lua", "ORDER = (ORDER or '') .. 'r' return {}"});
+    scripts.push_back({"Script/GUIScript/PetUI.lua", "PETS = (PETS or 0) + 1 return {}"});
+    ASSERT_EQ(Pack(scripts), 0);
+    LuaModule module;
+    Start(module);
+    const auto order = [&]
+    { return module.LoadStringAndReturn<std::string>("return ORDER or ''", "o").value_or("?"); };
+    module.RequireScript("item_table.lua"); // the name without ".lua"
+    module.RequireScript("role_table");
+    EXPECT_EQ(order(), "ir");
+
+    module.ClearRequiredFile();
+    EXPECT_TRUE(log.Contains("ClearRequiredFile : Script/Script/item_table.lua"));
+    ASSERT_TRUE(RunUntil([&] { return order() != "ir"; }, 10));
+    EXPECT_EQ(order(), "iri"); // the second waits for the first
+    ASSERT_TRUE(RunUntil([&] { return order() == "irir"; }, 10));
+
+    // A reload of everything requires the loaded modules again, except PetUI.
+    LuaFileManager::Instance().Load("Script/GUIScript/PetUI.lua", nullptr, PathType::UnKnown, true);
+    ASSERT_TRUE(RunUntil([] { return LuaFileManager::Instance().HasFile("PetUI"); }, 10));
+    module.RequireScript("PetUI");
+    ASSERT_TRUE(
+        RunUntil([&] { return module.LoadStringAndReturn<int32_t>("return PETS or 0", "p") == 1; }, 10));
+    module.ReloadAll();
+    ASSERT_TRUE(RunUntil([&] { return order() == "ir"; }, 10));
+    EXPECT_EQ(module.LoadStringAndReturn<bool>("return package.loaded.PetUI == nil and PETS == nil", "p"),
+              true);
+    EXPECT_EQ(Log(module), "class MMC");
+
+    // A missing function is reported unless the caller says otherwise.
+    log.Clear();
+    module.CallFunction(false, "Nobody.Home");
+    EXPECT_TRUE(log.Errors().empty());
+    module.CallFunction("Nobody.Home");
+    EXPECT_FALSE(log.Errors().empty());
     module.Release();
 }
 
