@@ -14,9 +14,16 @@ int Dispatch(lua_State* L, const FunctionSet& set)
     int argc = lua_gettop(L);
     try
     {
+        // One form: its conversions check the arguments as they go.
+        if (set.forms.size() == 1)
+            return set.forms.front()->Call(L, argc);
         for (const auto& form : set.forms)
             if (form->Matches(L, argc))
                 return form->Call(L, argc);
+        lua_pushfstring(L, "invalid arguments to method: %s", set.name.c_str());
+    }
+    catch (const ArgumentMismatch&)
+    {
         lua_pushfstring(L, "invalid arguments to method: %s", set.name.c_str());
     }
     catch (const std::exception& error)

@@ -71,7 +71,7 @@ const char* TypeNameAt(lua_State* L, int index)
 
 void ThrowExpected(lua_State* L, int index, const char* expected)
 {
-    throw LuaException(std::string(expected) + " expected, got " + TypeNameAt(L, index) + " (argument " +
+    throw ArgumentMismatch(std::string(expected) + " expected, got " + TypeNameAt(L, index) + " (argument " +
                        std::to_string(index) + ")");
 }
 

@@ -76,12 +76,24 @@ void PushObject(lua_State* L, std::shared_ptr<void> object, const ClassInfo* inf
 // The object at index seen as class want (its address, owner shared); null when it is not one.
 void* ToObject(lua_State* L, int index, const ClassInfo* want, const std::shared_ptr<void>** owner);
 
+// A Lua value that cannot become the wanted C++ type; the binder reports it as arguments that fit
+// no form of the function.
+class ArgumentMismatch : public LuaException
+{
+public:
+    using LuaException::LuaException;
+};
+
 [[noreturn]] void ThrowExpected(lua_State* L, int index, const char* expected);
 const char* TypeNameAt(lua_State* L, int index);
 // Runs the function below nargs arguments in protected mode with the state's traceback handler at
 // handler; reports and pops the error. True on success.
 bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler);
 void PushTraceback(lua_State* L);
+inline void PushTraceback(lua_State* L, const StateCore& core)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
+}
 void ReportWrongResult(lua_State* L, const char* expected);
 
 // Restores the stack top when a conversion throws.
@@ -415,8 +427,8 @@ template <class... A> bool LuaFunction::Call(const A&... args) const
         return false;
     lua_State* L = m_Core->L;
     Detail::StackGuard guard(L);
-    Detail::PushTraceback(L);
-    Push(L);
+    Detail::PushTraceback(L, *m_Core);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
     (Lua::Push(L, args), ...);
     return Detail::ProtectedCall(L, static_cast<int>(sizeof...(A)), 0, guard.Top() + 1);
 }
@@ -427,8 +439,8 @@ template <class R, class... A> std::optional<R> LuaFunction::Invoke(const A&... 
         return std::nullopt;
     lua_State* L = m_Core->L;
     Detail::StackGuard guard(L);
-    Detail::PushTraceback(L);
-    Push(L);
+    Detail::PushTraceback(L, *m_Core);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
     (Lua::Push(L, args), ...);
     if (!Detail::ProtectedCall(L, static_cast<int>(sizeof...(A)), 1, guard.Top() + 1))
         return std::nullopt;

@@ -132,7 +132,7 @@ template <class... A> bool LuaState::Call(std::string_view dottedName, const A&.
     if (!IsOpen())
         return false;
     Detail::StackGuard guard(L());
-    Detail::PushTraceback(L());
+    Detail::PushTraceback(L(), *m_Core);
     if (!PushFunction(dottedName, true))
         return false;
     (Lua::Push(L(), args), ...);
@@ -145,7 +145,7 @@ std::optional<R> LuaState::CallAndReturn(std::string_view dottedName, const A&..
     if (!IsOpen())
         return std::nullopt;
     Detail::StackGuard guard(L());
-    Detail::PushTraceback(L());
+    Detail::PushTraceback(L(), *m_Core);
     if (!PushFunction(dottedName, true))
         return std::nullopt;
     (Lua::Push(L(), args), ...);
