@@ -399,6 +399,8 @@ public:
             info.toBase = [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); };
             base = info.base;
         }
+        info.cppType = &typeid(T);
+        Detail::RememberClass(typeid(T), &info);
         if constexpr (std::is_polymorphic_v<T>)
             Detail::RememberDynamicClass(typeid(T), &info);
         Detail::NewClassMetatable(m_State.L(), &info, base);

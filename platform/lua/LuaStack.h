@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -54,6 +55,8 @@ template <class E> const void* EnumKey()
 }
 void PushEnum(lua_State* L, const void* key, std::int64_t value);
 bool ToEnum(lua_State* L, int index, const void* key, std::int64_t& value);
+// The value of an enumeration value of any registered enumeration.
+bool ToAnyEnum(lua_State* L, int index, std::int64_t& value);
 
 // Classes scripts can hold: a static description per C++ type, linked to its registered base.
 struct ClassInfo
@@ -62,6 +65,7 @@ struct ClassInfo
     void* (*toBase)(void*) = nullptr;
     std::string name;
     bool registered = false;
+    const std::type_info* cppType = nullptr;
 };
 template <class T> ClassInfo& ClassOf()
 {
@@ -71,6 +75,11 @@ template <class T> ClassInfo& ClassOf()
 // The registered class of a polymorphic object's dynamic type, or null.
 const ClassInfo* DynamicClass(const std::type_info& type);
 void RememberDynamicClass(const std::type_info& type, const ClassInfo* info);
+// The registered class of exactly this C++ type (polymorphic or not), or null.
+const ClassInfo* RegisteredClass(std::type_index type);
+void RememberClass(const std::type_info& type, const ClassInfo* info);
+// The class of the object at index (null when it is no object) and its address as that class.
+const ClassInfo* ObjectClassAt(lua_State* L, int index, const std::shared_ptr<void>** owner);
 // Pushes a shared object of class info (object points at an instance of exactly that class).
 void PushObject(lua_State* L, std::shared_ptr<void> object, const ClassInfo* info);
 // The object at index seen as class want (its address, owner shared); null when it is not one.
