@@ -41,8 +41,8 @@ struct Fixture
     Platform::Lua::LuaState state;
 };
 
-// lua_pcall of a global with two number arguments and one result, nothing else.
-void PcallTwo(benchmark::State& run, const char* global)
+// lua_pcall of a global with the numbers 1 and 2 as its first arguments, nothing else.
+void Pcall(benchmark::State& run, const char* global, int arguments, int results)
 {
     Fixture fixture;
     lua_State* L = fixture.state.L();
@@ -51,41 +51,27 @@ void PcallTwo(benchmark::State& run, const char* global)
     for (auto _ : run)
     {
         lua_pushvalue(L, function);
-        lua_pushnumber(L, 1);
-        lua_pushnumber(L, 2);
-        if (lua_pcall(L, 2, 1, 0) != 0)
+        for (int i = 1; i <= arguments; ++i)
+            lua_pushnumber(L, i);
+        if (lua_pcall(L, arguments, results, 0) != 0)
             run.SkipWithError("lua_pcall failed");
-        lua_pop(L, 1);
-    }
-}
-
-void PcallNone(benchmark::State& run, const char* global)
-{
-    Fixture fixture;
-    lua_State* L = fixture.state.L();
-    lua_getglobal(L, global);
-    int function = lua_gettop(L);
-    for (auto _ : run)
-    {
-        lua_pushvalue(L, function);
-        if (lua_pcall(L, 0, 0, 0) != 0)
-            run.SkipWithError("lua_pcall failed");
+        lua_pop(L, results);
     }
 }
 
 void BM_LuaBoundCall(benchmark::State& run)
 {
-    PcallTwo(run, "BoundAdd");
+    Pcall(run, "BoundAdd", 2, 1);
 }
 
 void BM_LuaRawCall(benchmark::State& run)
 {
-    PcallTwo(run, "RawAdd");
+    Pcall(run, "RawAdd", 2, 1);
 }
 
 void BM_LuaBoundCall_Baseline(benchmark::State& run)
 {
-    PcallTwo(run, "EmptyTwo");
+    Pcall(run, "EmptyTwo", 2, 1);
 }
 
 void BM_LuaCallFromCpp(benchmark::State& run)
@@ -101,18 +87,7 @@ void BM_LuaCallFromCpp(benchmark::State& run)
 
 void BM_LuaCallFromCpp_Baseline(benchmark::State& run)
 {
-    Fixture fixture;
-    lua_State* L = fixture.state.L();
-    lua_getglobal(L, "EmptyTwo");
-    int function = lua_gettop(L);
-    for (auto _ : run)
-    {
-        lua_pushvalue(L, function);
-        lua_pushnumber(L, 1);
-        lua_pushnumber(L, 2);
-        if (lua_pcall(L, 2, 0, 0) != 0)
-            run.SkipWithError("lua_pcall failed");
-    }
+    Pcall(run, "EmptyTwo", 2, 0);
 }
 
 void BM_LuaCallByName(benchmark::State& run)
@@ -127,12 +102,12 @@ void BM_LuaCallByName(benchmark::State& run)
 
 void BM_LuaBoundCallInLua(benchmark::State& run)
 {
-    PcallNone(run, "CallsBound");
+    Pcall(run, "CallsBound", 0, 0);
 }
 
 void BM_LuaRawCallInLua(benchmark::State& run)
 {
-    PcallNone(run, "CallsRaw");
+    Pcall(run, "CallsRaw", 0, 0);
 }
 
 BENCHMARK(BM_LuaBoundCall);

@@ -41,18 +41,6 @@ void Push(lua_State* L, const Boxed& value, int depth)
     case TypeKind::UInt64:
         PushUInt64(L, *value.PlainIf<std::uint64_t>());
         return;
-    case TypeKind::Char:
-    case TypeKind::SByte:
-    case TypeKind::Byte:
-    case TypeKind::Int16:
-    case TypeKind::UInt16:
-    case TypeKind::Int32:
-    case TypeKind::UInt32:
-    case TypeKind::Single:
-    case TypeKind::Double:
-    case TypeKind::Decimal:
-        lua_pushnumber(L, value.ConvertTo<double>());
-        return;
     case TypeKind::String:
         Stack<std::string>::Push(L, *value.AsString());
         return;
@@ -82,6 +70,12 @@ void Push(lua_State* L, const Boxed& value, int depth)
         PushObjectOf(L, value);
         return;
     default:
+        // Characters and every other number up to decimals (64-bit integers are handled above).
+        if (value.Type()->Kind() >= TypeKind::Char && value.Type()->Kind() <= TypeKind::Decimal)
+        {
+            lua_pushnumber(L, value.ConvertTo<double>());
+            return;
+        }
         break;
     }
     throw LuaException("boxed value of type " + value.Type()->FullName() + " cannot reach a script");

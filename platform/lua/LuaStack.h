@@ -200,33 +200,15 @@ template <std::floating_point T> struct Stack<T>
     }
 };
 
-// Texts: nil arrives as the empty text (std::optional<std::string> keeps null apart).
-template <> struct Stack<std::string>
+// A view into the Lua string, valid while the call that received it runs; nil is the empty text.
+template <> struct Stack<std::string_view>
 {
-    static void Push(lua_State* L, const std::string& value) { lua_pushlstring(L, value.data(), value.size()); }
+    static void Push(lua_State* L, std::string_view value) { lua_pushlstring(L, value.data(), value.size()); }
     static bool Is(lua_State* L, int index)
     {
         int type = lua_type(L, index);
         return type == LUA_TSTRING || type == LUA_TNIL;
     }
-    static std::string Get(lua_State* L, int index)
-    {
-        int type = lua_type(L, index);
-        if (type == LUA_TNIL)
-            return {};
-        if (type != LUA_TSTRING)
-            Detail::ThrowExpected(L, index, "string");
-        size_t size = 0;
-        const char* text = lua_tolstring(L, index, &size);
-        return std::string(text, size);
-    }
-};
-
-// A view into the Lua string, valid while the call that received it runs.
-template <> struct Stack<std::string_view>
-{
-    static void Push(lua_State* L, std::string_view value) { lua_pushlstring(L, value.data(), value.size()); }
-    static bool Is(lua_State* L, int index) { return Stack<std::string>::Is(L, index); }
     static std::string_view Get(lua_State* L, int index)
     {
         int type = lua_type(L, index);
@@ -238,6 +220,14 @@ template <> struct Stack<std::string_view>
         const char* text = lua_tolstring(L, index, &size);
         return std::string_view(text, size);
     }
+};
+
+// Texts: nil arrives as the empty text (std::optional<std::string> keeps null apart).
+template <> struct Stack<std::string>
+{
+    static void Push(lua_State* L, const std::string& value) { lua_pushlstring(L, value.data(), value.size()); }
+    static bool Is(lua_State* L, int index) { return Stack<std::string_view>::Is(L, index); }
+    static std::string Get(lua_State* L, int index) { return std::string(Stack<std::string_view>::Get(L, index)); }
 };
 
 template <> struct Stack<const char*>

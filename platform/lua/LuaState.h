@@ -75,6 +75,9 @@ public:
     bool PushFunction(std::string_view dottedName, bool logMissing) const;
 
 private:
+    // Runs the chunk a load left above the traceback handler at top + 1.
+    bool RunLoaded(int loadStatus, int top, int results);
+
     std::shared_ptr<Detail::StateCore> m_Core;
 };
 
