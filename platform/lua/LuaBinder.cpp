@@ -14,9 +14,16 @@ int Dispatch(lua_State* L, const FunctionSet& set)
     int argc = lua_gettop(L);
     try
     {
+        // One form: its conversions check the arguments as they go.
+        if (set.forms.size() == 1)
+            return set.forms.front()->Call(L, argc);
         for (const auto& form : set.forms)
             if (form->Matches(L, argc))
                 return form->Call(L, argc);
+        lua_pushfstring(L, "invalid arguments to method: %s", set.name.c_str());
+    }
+    catch (const ArgumentMismatch&)
+    {
         lua_pushfstring(L, "invalid arguments to method: %s", set.name.c_str());
     }
     catch (const std::exception& error)
@@ -170,7 +177,15 @@ void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* bas
     lua_setfield(L, meta, "__newindex");
     lua_pushcfunction(L, ObjectGc);
     lua_setfield(L, meta, "__gc");
-    lua_pushcfunction(L, ObjectEq);
+    // One __eq function for every class: Lua compares two objects only when their __eq is the same.
+    lua_getfield(L, LUA_REGISTRYINDEX, "corva.objecteq");
+    if (lua_isnil(L, -1))
+    {
+        lua_pop(L, 1);
+        lua_pushcfunction(L, ObjectEq);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, "corva.objecteq");
+    }
     lua_setfield(L, meta, "__eq");
     lua_pushcfunction(L, ObjectToString);
     lua_setfield(L, meta, "__tostring");

@@ -170,7 +170,14 @@ public:
         return MatchAll(L, argc, std::index_sequence_for<P...>{});
     }
 
-    int Call(lua_State* L, int argc) const override { return CallWith(L, argc, std::index_sequence_for<P...>{}); }
+    // Checks the count and the object; the conversions check the rest (throwing ArgumentMismatch).
+    int Call(lua_State* L, int argc) const override
+    {
+        constexpr int fixed = kOffset + ParamList<P...>::kTaken;
+        if (ParamList<P...>::kHasRest ? argc < fixed : argc != fixed)
+            throw ArgumentMismatch("wrong number of arguments");
+        return CallWith(L, argc, std::index_sequence_for<P...>{});
+    }
 
 private:
     static constexpr int kOffset = std::is_void_v<Self> ? 0 : 1;
@@ -197,6 +204,8 @@ private:
         {
             // Argument 1 keeps the object alive for the call.
             auto* self = static_cast<Self*>(ToObject(L, 1, &ClassOf<Self>(), nullptr));
+            if (self == nullptr)
+                throw ArgumentMismatch("not an object of the class");
             if constexpr (std::is_void_v<R>)
                 std::invoke(m_Function, self, std::forward<P>(std::get<I>(args))...);
             else
@@ -390,6 +399,8 @@ public:
             info.toBase = [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); };
             base = info.base;
         }
+        info.cppType = &typeid(T);
+        Detail::RememberClass(typeid(T), &info);
         if constexpr (std::is_polymorphic_v<T>)
             Detail::RememberDynamicClass(typeid(T), &info);
         Detail::NewClassMetatable(m_State.L(), &info, base);

@@ -33,6 +33,12 @@ std::unordered_map<std::type_index, const ClassInfo*>& DynamicClasses()
     return classes;
 }
 
+std::unordered_map<std::type_index, const ClassInfo*>& AllClasses()
+{
+    static std::unordered_map<std::type_index, const ClassInfo*> classes;
+    return classes;
+}
+
 std::mutex& DynamicClassesLock()
 {
     static std::mutex lock;
@@ -71,7 +77,7 @@ const char* TypeNameAt(lua_State* L, int index)
 
 void ThrowExpected(lua_State* L, int index, const char* expected)
 {
-    throw LuaException(std::string(expected) + " expected, got " + TypeNameAt(L, index) + " (argument " +
+    throw ArgumentMismatch(std::string(expected) + " expected, got " + TypeNameAt(L, index) + " (argument " +
                        std::to_string(index) + ")");
 }
 
@@ -86,6 +92,29 @@ void RememberDynamicClass(const std::type_info& type, const ClassInfo* info)
 {
     std::lock_guard lock(DynamicClassesLock());
     DynamicClasses()[type] = info;
+}
+
+const ClassInfo* RegisteredClass(std::type_index type)
+{
+    std::lock_guard lock(DynamicClassesLock());
+    auto found = AllClasses().find(type);
+    return found == AllClasses().end() ? nullptr : found->second;
+}
+
+void RememberClass(const std::type_info& type, const ClassInfo* info)
+{
+    std::lock_guard lock(DynamicClassesLock());
+    AllClasses()[type] = info;
+}
+
+const ClassInfo* ObjectClassAt(lua_State* L, int index, const std::shared_ptr<void>** owner)
+{
+    ObjectBox* box = ObjectAt(L, index);
+    if (box == nullptr)
+        return nullptr;
+    if (owner != nullptr)
+        *owner = &box->object;
+    return box->info;
 }
 
 void PushTypeMetatable(lua_State* L, const void* key)
@@ -191,6 +220,15 @@ bool ToEnum(lua_State* L, int index, const void* key, std::int64_t& value)
 {
     EnumBox* box = EnumAt(L, index);
     if (box == nullptr || box->key != key)
+        return false;
+    value = box->value;
+    return true;
+}
+
+bool ToAnyEnum(lua_State* L, int index, std::int64_t& value)
+{
+    EnumBox* box = EnumAt(L, index);
+    if (box == nullptr)
         return false;
     value = box->value;
     return true;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -54,6 +55,8 @@ template <class E> const void* EnumKey()
 }
 void PushEnum(lua_State* L, const void* key, std::int64_t value);
 bool ToEnum(lua_State* L, int index, const void* key, std::int64_t& value);
+// The value of an enumeration value of any registered enumeration.
+bool ToAnyEnum(lua_State* L, int index, std::int64_t& value);
 
 // Classes scripts can hold: a static description per C++ type, linked to its registered base.
 struct ClassInfo
@@ -62,6 +65,7 @@ struct ClassInfo
     void* (*toBase)(void*) = nullptr;
     std::string name;
     bool registered = false;
+    const std::type_info* cppType = nullptr;
 };
 template <class T> ClassInfo& ClassOf()
 {
@@ -71,10 +75,23 @@ template <class T> ClassInfo& ClassOf()
 // The registered class of a polymorphic object's dynamic type, or null.
 const ClassInfo* DynamicClass(const std::type_info& type);
 void RememberDynamicClass(const std::type_info& type, const ClassInfo* info);
+// The registered class of exactly this C++ type (polymorphic or not), or null.
+const ClassInfo* RegisteredClass(std::type_index type);
+void RememberClass(const std::type_info& type, const ClassInfo* info);
+// The class of the object at index (null when it is no object) and its address as that class.
+const ClassInfo* ObjectClassAt(lua_State* L, int index, const std::shared_ptr<void>** owner);
 // Pushes a shared object of class info (object points at an instance of exactly that class).
 void PushObject(lua_State* L, std::shared_ptr<void> object, const ClassInfo* info);
 // The object at index seen as class want (its address, owner shared); null when it is not one.
 void* ToObject(lua_State* L, int index, const ClassInfo* want, const std::shared_ptr<void>** owner);
+
+// A Lua value that cannot become the wanted C++ type; the binder reports it as arguments that fit
+// no form of the function.
+class ArgumentMismatch : public LuaException
+{
+public:
+    using LuaException::LuaException;
+};
 
 [[noreturn]] void ThrowExpected(lua_State* L, int index, const char* expected);
 const char* TypeNameAt(lua_State* L, int index);
@@ -82,6 +99,10 @@ const char* TypeNameAt(lua_State* L, int index);
 // handler; reports and pops the error. True on success.
 bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler);
 void PushTraceback(lua_State* L);
+inline void PushTraceback(lua_State* L, const StateCore& core)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
+}
 void ReportWrongResult(lua_State* L, const char* expected);
 
 // Restores the stack top when a conversion throws.
@@ -179,33 +200,15 @@ template <std::floating_point T> struct Stack<T>
     }
 };
 
-// Texts: nil arrives as the empty text (std::optional<std::string> keeps null apart).
-template <> struct Stack<std::string>
+// A view into the Lua string, valid while the call that received it runs; nil is the empty text.
+template <> struct Stack<std::string_view>
 {
-    static void Push(lua_State* L, const std::string& value) { lua_pushlstring(L, value.data(), value.size()); }
+    static void Push(lua_State* L, std::string_view value) { lua_pushlstring(L, value.data(), value.size()); }
     static bool Is(lua_State* L, int index)
     {
         int type = lua_type(L, index);
         return type == LUA_TSTRING || type == LUA_TNIL;
     }
-    static std::string Get(lua_State* L, int index)
-    {
-        int type = lua_type(L, index);
-        if (type == LUA_TNIL)
-            return {};
-        if (type != LUA_TSTRING)
-            Detail::ThrowExpected(L, index, "string");
-        size_t size = 0;
-        const char* text = lua_tolstring(L, index, &size);
-        return std::string(text, size);
-    }
-};
-
-// A view into the Lua string, valid while the call that received it runs.
-template <> struct Stack<std::string_view>
-{
-    static void Push(lua_State* L, std::string_view value) { lua_pushlstring(L, value.data(), value.size()); }
-    static bool Is(lua_State* L, int index) { return Stack<std::string>::Is(L, index); }
     static std::string_view Get(lua_State* L, int index)
     {
         int type = lua_type(L, index);
@@ -217,6 +220,14 @@ template <> struct Stack<std::string_view>
         const char* text = lua_tolstring(L, index, &size);
         return std::string_view(text, size);
     }
+};
+
+// Texts: nil arrives as the empty text (std::optional<std::string> keeps null apart).
+template <> struct Stack<std::string>
+{
+    static void Push(lua_State* L, const std::string& value) { lua_pushlstring(L, value.data(), value.size()); }
+    static bool Is(lua_State* L, int index) { return Stack<std::string_view>::Is(L, index); }
+    static std::string Get(lua_State* L, int index) { return std::string(Stack<std::string_view>::Get(L, index)); }
 };
 
 template <> struct Stack<const char*>
@@ -415,8 +426,8 @@ template <class... A> bool LuaFunction::Call(const A&... args) const
         return false;
     lua_State* L = m_Core->L;
     Detail::StackGuard guard(L);
-    Detail::PushTraceback(L);
-    Push(L);
+    Detail::PushTraceback(L, *m_Core);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
     (Lua::Push(L, args), ...);
     return Detail::ProtectedCall(L, static_cast<int>(sizeof...(A)), 0, guard.Top() + 1);
 }
@@ -427,8 +438,8 @@ template <class R, class... A> std::optional<R> LuaFunction::Invoke(const A&... 
         return std::nullopt;
     lua_State* L = m_Core->L;
     Detail::StackGuard guard(L);
-    Detail::PushTraceback(L);
-    Push(L);
+    Detail::PushTraceback(L, *m_Core);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
     (Lua::Push(L, args), ...);
     if (!Detail::ProtectedCall(L, static_cast<int>(sizeof...(A)), 1, guard.Top() + 1))
         return std::nullopt;

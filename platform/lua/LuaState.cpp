@@ -232,33 +232,25 @@ bool LuaState::DoString(std::string_view chunk, std::string_view chunkName, int 
 {
     if (!IsOpen())
         return false;
-    lua_State* L = this->L();
-    int top = lua_gettop(L);
-    Detail::PushTraceback(L);
+    int top = lua_gettop(L());
+    Detail::PushTraceback(L(), *m_Core);
     std::string name(chunkName);
-    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), name.c_str()) != 0)
-    {
-        m_Core->Report(lua_tostring(L, -1));
-        lua_settop(L, top);
-        return false;
-    }
-    if (!Detail::ProtectedCall(L, 0, results, top + 1))
-    {
-        lua_settop(L, top);
-        return false;
-    }
-    lua_remove(L, top + 1);
-    return true;
+    return RunLoaded(luaL_loadbuffer(L(), chunk.data(), chunk.size(), name.c_str()), top, results);
 }
 
 bool LuaState::DoFile(std::string_view name, int results)
 {
     if (!IsOpen())
         return false;
+    int top = lua_gettop(L());
+    Detail::PushTraceback(L(), *m_Core);
+    return RunLoaded(LoadCached(L(), BareScriptName(name)), top, results);
+}
+
+bool LuaState::RunLoaded(int loadStatus, int top, int results)
+{
     lua_State* L = this->L();
-    int top = lua_gettop(L);
-    Detail::PushTraceback(L);
-    if (LoadCached(L, BareScriptName(name)) != 0)
+    if (loadStatus != 0)
     {
         m_Core->Report(lua_tostring(L, -1));
         lua_settop(L, top);

@@ -75,6 +75,9 @@ public:
     bool PushFunction(std::string_view dottedName, bool logMissing) const;
 
 private:
+    // Runs the chunk a load left above the traceback handler at top + 1.
+    bool RunLoaded(int loadStatus, int top, int results);
+
     std::shared_ptr<Detail::StateCore> m_Core;
 };
 
@@ -132,7 +135,7 @@ template <class... A> bool LuaState::Call(std::string_view dottedName, const A&.
     if (!IsOpen())
         return false;
     Detail::StackGuard guard(L());
-    Detail::PushTraceback(L());
+    Detail::PushTraceback(L(), *m_Core);
     if (!PushFunction(dottedName, true))
         return false;
     (Lua::Push(L(), args), ...);
@@ -145,7 +148,7 @@ std::optional<R> LuaState::CallAndReturn(std::string_view dottedName, const A&..
     if (!IsOpen())
         return std::nullopt;
     Detail::StackGuard guard(L());
-    Detail::PushTraceback(L());
+    Detail::PushTraceback(L(), *m_Core);
     if (!PushFunction(dottedName, true))
         return std::nullopt;
     (Lua::Push(L(), args), ...);

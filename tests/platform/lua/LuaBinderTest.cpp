@@ -44,6 +44,14 @@ public:
     int clicks = 0;
 };
 
+struct PlainBase
+{
+    int tag = 1;
+};
+struct PlainDerived : PlainBase
+{
+};
+
 struct Api
 {
     static inline std::shared_ptr<Element> found;
@@ -102,6 +110,8 @@ protected:
             .Function("Click", &Button::Click)
             .Function("New", [] { return std::make_shared<Button>(); })
             .Property("Clicks", [](const std::shared_ptr<Button>& self) { return self ? self->clicks : -1; });
+        binder.Class<PlainBase>("PlainBase").Property("Tag", &PlainBase::tag);
+        binder.Class<PlainDerived, PlainBase>("PlainDerived");
         binder.Static("Api")
             .Function("Find", &Api::Find)
             .Function("Describe", &Api::DescribeNumber, &Api::DescribeText, &Api::DescribeElement, &Api::DescribeTwo)
@@ -225,6 +235,12 @@ TEST_F(LuaBinderTest, ObjectsAreSharedWithTheirClassAndBases)
     // Pushed as its base class, the object still shows its own class.
     EXPECT_EQ(Eval<std::string>("B:Kind() .. ',' .. B.Clicks"), "button,2");
     EXPECT_EQ(Eval<bool>("Api.Find('button') == B"), true);
+    // The same object seen as two classes is still equal.
+    auto plain = std::make_shared<PlainDerived>();
+    test.state->SetGlobal("AsBase", std::static_pointer_cast<PlainBase>(plain));
+    test.state->SetGlobal("AsDerived", plain);
+    EXPECT_EQ(Eval<std::string>("tostring(AsBase == AsDerived) .. AsDerived.Tag"), "true1");
+    EXPECT_EQ(Eval<bool>("Button.New() ~= B"), true);
     EXPECT_EQ(Eval<bool>("Api.Find('none') == nil"), true);
     EXPECT_EQ(Eval<bool>("Api.MaybeName(false) == nil and Api.MaybeName(true) == 'n'"), true);
     EXPECT_EQ(Eval<std::shared_ptr<Element>>("B"), button);
