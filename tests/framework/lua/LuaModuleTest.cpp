@@ -225,6 +225,7 @@ TEST_F(LuaModuleTest, AdditionScriptsWithoutRowsLoadAndReloadPathsRunTheNewFiles
     ASSERT_EQ(Pack(Pack6()), 0);
     LuaModule module;
     Start(module);
+    const std::string hashed = Stored("Script/Script/Main.lua", "").filename().string();
     // Two scripts in the persistent addition folder that the table does not list.
     const fs::path scratch = harness.PersistentDataPath() / "scratch";
     ASSERT_EQ(Pack({{"Script/AdditionScript/Extra1.lua", "table.insert(LOG, 'Extra1')"},
@@ -235,6 +236,7 @@ TEST_F(LuaModuleTest, AdditionScriptsWithoutRowsLoadAndReloadPathsRunTheNewFiles
     fs::create_directories(folder / "Sub");
     fs::copy_file(Stored("Script/AdditionScript/Extra1.lua", scratch), folder / "Extra1.png");
     fs::copy_file(Stored("Script/AdditionScript/Sub/Extra2.lua", scratch), folder / "Sub" / "Extra2.png");
+    fs::copy_file(Stored("Script/AdditionScript/Extra1.lua", scratch), folder / hashed);
     // Their digests, as an update record would give them.
     for (const char* name : {"Extra1", "Extra2"})
     {
@@ -251,6 +253,8 @@ TEST_F(LuaModuleTest, AdditionScriptsWithoutRowsLoadAndReloadPathsRunTheNewFiles
     CoroutineUtility::Instance()->StartRoutine(
         module.LoadLuaFileWithoutConfig(PathType::AdditionScript, [&] { done = true; }));
     EXPECT_TRUE(done); // the missing packaged folder ends its pass at once
+    EXPECT_TRUE(log.Contains("fileName: Script/AdditionScript/Extra1.png"));
+    EXPECT_FALSE(log.Contains("fileName: Script/AdditionScript/" + hashed)); // a listed script is skipped
     ASSERT_TRUE(RunUntil(
         [] {
             return LuaFileManager::Instance().HasFile("Extra1") &&
@@ -384,6 +388,26 @@ TEST_F(LuaModuleTest, TableScriptsAreRequiredAgainOneAfterTheOther)
     EXPECT_TRUE(log.Errors().empty());
     module.CallFunction("Nobody.Home");
     EXPECT_FALSE(log.Errors().empty());
+    module.Release();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LuaModuleTest, WithoutPreloadsTheStateIsBuiltInTheFirstStep)
+{
+    ASSERT_EQ(Pack({{"Script/GUIScript/BagUI.lua", "BagUI = {}"}}), 0);
+    LuaModule module;
+    module.Initialization();
+    Platform::RoutineHandle start = CoroutineUtility::Instance()->StartRoutine(module.Start());
+    EXPECT_NE(module.GetMainState(), nullptr);
+    EXPECT_FALSE(module.IsRuning());
+    Step();
+    EXPECT_TRUE(module.IsRuning());
+    // No Main.lua in the cache: reported, and the module runs on.
+    EXPECT_TRUE(log.Contains("Main"));
     module.Release();
 }
 
