@@ -819,7 +819,8 @@ void LuaModule::LoadNotPreloadScripts(int32_t index)
 Platform::Routine LuaModule::LoadLuaFileWithoutConfig(PathType pathType, std::function<void()> callback)
 {
     auto count = std::make_shared<int32_t>(0);
-    const int32_t total = 1;
+    // All three passes, so that a caller moving on finds every addition script cached.
+    const int32_t total = 3;
     const std::string packaged = LuaFileManager::GetLuaDir(pathType);
     const std::string subPath = LuaFileManager::GetSubPath(pathType);
     const auto withSlash = [](std::string path)

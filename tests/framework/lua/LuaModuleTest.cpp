@@ -252,15 +252,14 @@ TEST_F(LuaModuleTest, AdditionScriptsWithoutRowsLoadAndReloadPathsRunTheNewFiles
     bool done = false;
     CoroutineUtility::Instance()->StartRoutine(
         module.LoadLuaFileWithoutConfig(PathType::AdditionScript, [&] { done = true; }));
-    EXPECT_TRUE(done); // the missing packaged folder ends its pass at once
+    // The missing packaged and extra folders end their passes at once; the persistent one waits for its
+    // two reads, and so does the routine.
+    EXPECT_FALSE(done);
     EXPECT_TRUE(log.Contains("fileName: Script/AdditionScript/Extra1.png"));
     EXPECT_FALSE(log.Contains("fileName: Script/AdditionScript/" + hashed)); // a listed script is skipped
-    ASSERT_TRUE(RunUntil(
-        [] {
-            return LuaFileManager::Instance().HasFile("Extra1") &&
-                   LuaFileManager::Instance().HasFile("Extra2");
-        },
-        20));
+    ASSERT_TRUE(RunUntil([&] { return done; }, 20));
+    EXPECT_TRUE(LuaFileManager::Instance().HasFile("Extra1"));
+    EXPECT_TRUE(LuaFileManager::Instance().HasFile("Extra2"));
     module.LoadScript("Extra1");
     module.LoadScript("Extra2.lua");
     EXPECT_EQ(Log(module), "class Main MMC Extra1 Extra2");
@@ -408,6 +407,11 @@ TEST_F(LuaModuleTest, WithoutPreloadsTheStateIsBuiltInTheFirstStep)
     EXPECT_TRUE(module.IsRuning());
     // No Main.lua in the cache: reported, and the module runs on.
     EXPECT_TRUE(log.Contains("Main"));
+    // Three passes over missing folders end at once.
+    bool done = false;
+    CoroutineUtility::Instance()->StartRoutine(
+        module.LoadLuaFileWithoutConfig(PathType::AdditionScript, [&] { done = true; }));
+    EXPECT_TRUE(done);
     module.Release();
 }
 
