@@ -75,6 +75,31 @@ bool StartOnHost(Platform::Routine routine)
     return true;
 }
 
+// A completion that counts into `count` and logs a failure.
+OnScriptLoadCall CountInto(std::shared_ptr<int32_t> count)
+{
+    return [count](const std::string& script, const std::string& error)
+    {
+        ++*count;
+        if (!error.empty())
+        {
+            CDebug::LogError("{0} luaData err : {1}", script, error);
+        }
+    };
+}
+
+// A completion that counts into the module's preload count, while the module lives.
+OnScriptLoadCall CountedLoad(std::weak_ptr<LuaModule*> alive)
+{
+    return [alive](const std::string& script, const std::string& error)
+    {
+        if (auto self = alive.lock())
+        {
+            (*self)->OnLoadDataCall(script, error);
+        }
+    };
+}
+
 // Scripts' print writes an information line of the log: the arguments' text forms joined by tabs.
 int LuaPrint(lua_State* L)
 {
@@ -221,16 +246,7 @@ Platform::Routine LuaModule::InitializationScriptEngine()
     const std::weak_ptr<LuaModule*> alive = Alive();
     for (size_t i = 0; i < urls.size(); ++i)
     {
-        LuaFileManager::Instance().Load(
-            urls[i],
-            [alive](const std::string& script, const std::string& error)
-            {
-                if (auto self = alive.lock())
-                {
-                    (*self)->OnLoadDataCall(script, error);
-                }
-            },
-            urlTypes[i], true);
+        LuaFileManager::Instance().Load(urls[i], CountedLoad(alive), urlTypes[i], true);
     }
     while (m_LoadCount < m_LoadTotalCount)
     {
@@ -774,17 +790,7 @@ Platform::Routine LuaModule::LoadNotPreloadScripts(int32_t index, std::function<
     {
         CDebug::Log("m_NotPreloadUrls :{0} , m_NotPreloadurlTypes: {1}", m_NotPreloadUrls[i],
                     std::string(LuaDefine::ToString(m_NotPreloadurlTypes[i])));
-        LuaFileManager::Instance().Load(
-            m_NotPreloadUrls[i],
-            [count](const std::string& script, const std::string& error)
-            {
-                ++*count;
-                if (!error.empty())
-                {
-                    CDebug::LogError("{0} luaData err : {1}", script, error);
-                }
-            },
-            m_NotPreloadurlTypes[i], true);
+        LuaFileManager::Instance().Load(m_NotPreloadUrls[i], CountInto(count), m_NotPreloadurlTypes[i], true);
     }
     while (*count < num)
     {
@@ -803,16 +809,8 @@ void LuaModule::LoadNotPreloadScripts(int32_t index)
     const std::weak_ptr<LuaModule*> alive = Alive();
     for (int32_t i = index * 10; i < max; ++i)
     {
-        LuaFileManager::Instance().Load(
-            m_NotPreloadUrls[i],
-            [alive](const std::string& script, const std::string& error)
-            {
-                if (auto self = alive.lock())
-                {
-                    (*self)->OnLoadDataCall(script, error);
-                }
-            },
-            m_NotPreloadurlTypes[i], true);
+        LuaFileManager::Instance().Load(m_NotPreloadUrls[i], CountedLoad(alive), m_NotPreloadurlTypes[i],
+                                        true);
     }
 }
 
@@ -896,17 +894,7 @@ Platform::Routine LuaModule::LoadAdditionScriptWithoutConfig(std::string additio
             }
             CDebug::Log("fileName: " + file);
             ++total;
-            LuaFileManager::Instance().Load(
-                file,
-                [count](const std::string& script, const std::string& error)
-                {
-                    ++*count;
-                    if (!error.empty())
-                    {
-                        CDebug::LogError("{0} luaData err : {1}", script, error);
-                    }
-                },
-                pathType, bNoLoad);
+            LuaFileManager::Instance().Load(file, CountInto(count), pathType, bNoLoad);
         }
     }
     while (*count < total)

@@ -100,6 +100,8 @@ public:
     int32_t NotPreloadUrlsCount() const { return m_NotPreloadUrlsCount; }
     int32_t LoadTotalCount() const { return m_LoadTotalCount; }
     int32_t LoadCount() const { return m_LoadCount; }
+    // Counts one completed preload (with or without error) into LoadCount.
+    void OnLoadDataCall(const std::string& script, const std::string& error);
 
     // ---- calls -------------------------------------------------------------------------------------
     void CallFunction(const std::string& funName);
@@ -151,7 +153,6 @@ protected:
 private:
     // The start routine's steps.
     Platform::Routine InitializationScriptEngine();
-    void OnLoadDataCall(const std::string& script, const std::string& error);
     // Runs (or requires) the cached script, loading it first when it is not cached.
     void RunCached(const std::string& scriptName, bool require);
     // Creates the state with its libraries and binders, started, with its looper.
