@@ -39,6 +39,7 @@
 #include "framework/kernel/InputModule.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/lua/LuaModule.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
 #include "framework/settings/DeploymentSettings.h"
@@ -267,6 +268,7 @@ void RegisterFrameworkClasses()
     CorvaFramework::FrameworkFactory::RegisterModule<CorvaFramework::InputModule>(
         "CorvaFramework.InputModule");
     CorvaFramework::NetModule::RegisterFactory();
+    CorvaFramework::LuaModule::RegisterFactory();
     CorvaFramework::ConnectKernelServices();
     CorvaFramework::InstallNativeServices();
     CorvaFramework::InstallDeviceServices();

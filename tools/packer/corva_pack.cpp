@@ -5,6 +5,7 @@
 //   corva-pack zip FOLDER OUT      a zip archive of the folder tree
 //   corva-pack upk FOLDER OUT      the uncompressed folder pack
 //   corva-pack lzma IN OUT         LZMA-alone
+//   corva-pack script FOLDER OUT   the enciphered scripts and their load list (lua.script.key / .iv)
 // Keys come from the deployment settings of the working folder (--settings DIR to name another), so
 // no key is ever given on the command line. Exit code 0 on success, 1 with one line on stderr.
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/GZipUtility.h"
 #include "framework/utility/LzmaUtility.h"
+#include "tools/packer/ScriptPack.h"
 
 namespace
 {
@@ -36,7 +38,7 @@ std::vector<uint8_t> Read(const std::string& path)
 
 int Usage()
 {
-    std::fputs("usage: corva-pack [--settings DIR] aes|aes-table|zipbytes|zip|upk|lzma IN OUT\n", stderr);
+    std::fputs("usage: corva-pack [--settings DIR] aes|aes-table|zipbytes|zip|upk|lzma|script IN OUT\n", stderr);
     return 1;
 }
 
@@ -82,6 +84,10 @@ int main(int argc, char** argv)
         else if (command == "upk")
         {
             LzmaPackUtility::Pack::PackFolder(in, out);
+        }
+        else if (command == "script")
+        {
+            CorvaPack::PackScripts(in, out);
         }
         else if (command == "lzma")
         {

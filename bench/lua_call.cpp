@@ -1,0 +1,122 @@
+// The cost of crossing between C++ and Lua, each against a raw lua_pcall of an empty Lua function
+// with the same two number arguments:
+// - a bound C++ call: lua_pcall of a bound static function (the binder's argument checks,
+//   conversions, the call and its result), the way the Lua VM enters any C function;
+// - a Lua call from C++: a held LuaFunction called with two numbers (traceback handler, reference,
+//   argument pushes, protected call, error check); the call by dotted name is shown beside it.
+// Shown without goal: one bound call made from inside a Lua function, against the same call of a
+// C function written by hand against the C API (the floor of any binding).
+#include <benchmark/benchmark.h>
+
+#include "platform/lua/LuaBinder.h"
+
+namespace
+{
+
+struct Bench
+{
+    static double Add(double a, double b) { return a + b; }
+};
+
+int RawAdd(lua_State* L)
+{
+    lua_pushnumber(L, lua_tonumber(L, 1) + lua_tonumber(L, 2));
+    return 1;
+}
+
+struct Fixture
+{
+    Fixture()
+    {
+        Platform::Lua::LuaBinder binder(state);
+        binder.Static("Bench").Function("Add", &Bench::Add);
+        lua_register(state.L(), "RawAdd", RawAdd);
+        state.DoString("function EmptyTwo(a, b) end\n"
+                       "BoundAdd = Bench.Add\n"
+                       "function CallsBound() BoundAdd(1, 2) end\n"
+                       "function CallsRaw() RawAdd(1, 2) end\n"
+                       "Nested = { Deeper = { Empty = EmptyTwo } }",
+                       "bench");
+    }
+    Platform::Lua::LuaState state;
+};
+
+// lua_pcall of a global with the numbers 1 and 2 as its first arguments, nothing else.
+void Pcall(benchmark::State& run, const char* global, int arguments, int results)
+{
+    Fixture fixture;
+    lua_State* L = fixture.state.L();
+    lua_getglobal(L, global);
+    int function = lua_gettop(L);
+    for (auto _ : run)
+    {
+        lua_pushvalue(L, function);
+        for (int i = 1; i <= arguments; ++i)
+            lua_pushnumber(L, i);
+        if (lua_pcall(L, arguments, results, 0) != 0)
+            run.SkipWithError("lua_pcall failed");
+        lua_pop(L, results);
+    }
+}
+
+void BM_LuaBoundCall(benchmark::State& run)
+{
+    Pcall(run, "BoundAdd", 2, 1);
+}
+
+void BM_LuaRawCall(benchmark::State& run)
+{
+    Pcall(run, "RawAdd", 2, 1);
+}
+
+void BM_LuaBoundCall_Baseline(benchmark::State& run)
+{
+    Pcall(run, "EmptyTwo", 2, 1);
+}
+
+void BM_LuaCallFromCpp(benchmark::State& run)
+{
+    Fixture fixture;
+    Platform::Lua::LuaFunction function = fixture.state.GetFunction("EmptyTwo");
+    for (auto _ : run)
+    {
+        if (!function.Call(1, 2))
+            run.SkipWithError("call failed");
+    }
+}
+
+void BM_LuaCallFromCpp_Baseline(benchmark::State& run)
+{
+    Pcall(run, "EmptyTwo", 2, 0);
+}
+
+void BM_LuaCallByName(benchmark::State& run)
+{
+    Fixture fixture;
+    for (auto _ : run)
+    {
+        if (!fixture.state.Call("Nested.Deeper.Empty", 1, 2))
+            run.SkipWithError("call failed");
+    }
+}
+
+void BM_LuaBoundCallInLua(benchmark::State& run)
+{
+    Pcall(run, "CallsBound", 0, 0);
+}
+
+void BM_LuaRawCallInLua(benchmark::State& run)
+{
+    Pcall(run, "CallsRaw", 0, 0);
+}
+
+BENCHMARK(BM_LuaBoundCall);
+BENCHMARK(BM_LuaBoundCall_Baseline);
+BENCHMARK(BM_LuaRawCall);
+BENCHMARK(BM_LuaCallFromCpp);
+BENCHMARK(BM_LuaCallFromCpp_Baseline);
+BENCHMARK(BM_LuaCallByName);
+BENCHMARK(BM_LuaBoundCallInLua);
+BENCHMARK(BM_LuaRawCallInLua);
+
+} // namespace

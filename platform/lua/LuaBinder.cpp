@@ -1,0 +1,291 @@
+#include "platform/lua/LuaBinder.h"
+
+namespace Platform::Lua::Detail
+{
+namespace
+{
+
+const std::string kStaticPrefix = "corva.static.";
+
+// Runs the first matching form; on failure leaves the error text on the stack and answers -1, so the
+// Lua error is raised only after every C++ object of the call is gone.
+int Dispatch(lua_State* L, const FunctionSet& set)
+{
+    int argc = lua_gettop(L);
+    try
+    {
+        // One form: its conversions check the arguments as they go.
+        if (set.forms.size() == 1)
+            return set.forms.front()->Call(L, argc);
+        for (const auto& form : set.forms)
+            if (form->Matches(L, argc))
+                return form->Call(L, argc);
+        lua_pushfstring(L, "invalid arguments to method: %s", set.name.c_str());
+    }
+    catch (const ArgumentMismatch&)
+    {
+        lua_pushfstring(L, "invalid arguments to method: %s", set.name.c_str());
+    }
+    catch (const std::exception& error)
+    {
+        lua_pushstring(L, error.what());
+    }
+    return -1;
+}
+
+int Thunk(lua_State* L)
+{
+    auto* set = *static_cast<FunctionSet**>(lua_touserdata(L, lua_upvalueindex(1)));
+    int results = Dispatch(L, *set);
+    if (results >= 0)
+        return results;
+    luaL_where(L, 1);
+    lua_insert(L, -2);
+    lua_concat(L, 2);
+    return lua_error(L);
+}
+
+int FunctionSetGc(lua_State* L)
+{
+    auto** set = static_cast<FunctionSet**>(lua_touserdata(L, 1));
+    delete *set;
+    *set = nullptr;
+    return 0;
+}
+
+const char kFunctionSetMeta[] = "corva.functionset";
+
+// obj.key: a member function first, then a property getter called with the object.
+int ObjectIndex(lua_State* L)
+{
+    lua_pushvalue(L, 2);
+    lua_gettable(L, lua_upvalueindex(1));
+    if (!lua_isnil(L, -1))
+        return 1;
+    lua_pop(L, 1);
+    lua_pushvalue(L, 2);
+    lua_gettable(L, lua_upvalueindex(2));
+    if (!lua_isfunction(L, -1))
+        return 0;
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 1);
+    return 1;
+}
+
+int ObjectNewIndex(lua_State* L)
+{
+    lua_pushvalue(L, 2);
+    lua_gettable(L, lua_upvalueindex(1));
+    if (!lua_isfunction(L, -1))
+        return luaL_error(L, "field or property '%s' does not exist", luaL_optstring(L, 2, "?"));
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 3);
+    lua_call(L, 2, 0);
+    return 0;
+}
+
+// Static tables: a getter is called with nothing, a setter with the value; other keys stay raw.
+int StaticIndex(lua_State* L)
+{
+    lua_pushvalue(L, 2);
+    lua_gettable(L, lua_upvalueindex(1));
+    if (!lua_isfunction(L, -1))
+        return 0;
+    lua_call(L, 0, 1);
+    return 1;
+}
+
+int StaticNewIndex(lua_State* L)
+{
+    lua_pushvalue(L, 2);
+    lua_gettable(L, lua_upvalueindex(1));
+    if (!lua_isfunction(L, -1))
+    {
+        lua_pop(L, 1);
+        lua_rawset(L, 1);
+        return 0;
+    }
+    lua_pushvalue(L, 3);
+    lua_call(L, 1, 0);
+    return 0;
+}
+
+// A new table whose look-ups fall back to the same table of the base metatable (when there is one).
+void NewChainedTable(lua_State* L, int baseMetatable, const char* which)
+{
+    lua_newtable(L);
+    if (baseMetatable == 0)
+        return;
+    lua_newtable(L);
+    lua_getfield(L, baseMetatable, which);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+}
+
+} // namespace
+
+void RequireSelf(const void* self)
+{
+    if (self == nullptr)
+        throw LuaException("attempt to use a property of a nil object");
+}
+
+void PushFunctionSet(lua_State* L, std::unique_ptr<FunctionSet> set)
+{
+    auto** slot = static_cast<FunctionSet**>(lua_newuserdata(L, sizeof(FunctionSet*)));
+    *slot = set.release();
+    if (luaL_newmetatable(L, kFunctionSetMeta))
+    {
+        lua_pushcfunction(L, FunctionSetGc);
+        lua_setfield(L, -2, "__gc");
+    }
+    lua_setmetatable(L, -2);
+    lua_pushcclosure(L, Thunk, 1);
+}
+
+void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* base)
+{
+    StackGuard guard(L);
+    int baseMetatable = 0;
+    if (base != nullptr)
+    {
+        PushTypeMetatable(L, base);
+        if (lua_isnil(L, -1))
+            throw LuaException("base class of " + info->name + " is not registered");
+        baseMetatable = lua_gettop(L);
+    }
+    lua_newtable(L);
+    int meta = lua_gettop(L);
+    NewChainedTable(L, baseMetatable, "__members");
+    int members = lua_gettop(L);
+    NewChainedTable(L, baseMetatable, "__getters");
+    int getters = lua_gettop(L);
+    NewChainedTable(L, baseMetatable, "__setters");
+    int setters = lua_gettop(L);
+    lua_pushvalue(L, members);
+    lua_setfield(L, meta, "__members");
+    lua_pushvalue(L, getters);
+    lua_setfield(L, meta, "__getters");
+    lua_pushvalue(L, setters);
+    lua_setfield(L, meta, "__setters");
+    lua_pushvalue(L, members);
+    lua_pushvalue(L, getters);
+    lua_pushcclosure(L, ObjectIndex, 2);
+    lua_setfield(L, meta, "__index");
+    lua_pushvalue(L, setters);
+    lua_pushcclosure(L, ObjectNewIndex, 1);
+    lua_setfield(L, meta, "__newindex");
+    lua_pushcfunction(L, ObjectGc);
+    lua_setfield(L, meta, "__gc");
+    // One __eq function for every class: Lua compares two objects only when their __eq is the same.
+    lua_getfield(L, LUA_REGISTRYINDEX, "corva.objecteq");
+    if (lua_isnil(L, -1))
+    {
+        lua_pop(L, 1);
+        lua_pushcfunction(L, ObjectEq);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, "corva.objecteq");
+    }
+    lua_setfield(L, meta, "__eq");
+    lua_pushcfunction(L, ObjectToString);
+    lua_setfield(L, meta, "__tostring");
+    lua_pushstring(L, info->name.c_str());
+    lua_setfield(L, meta, "__name");
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(info));
+    lua_pushvalue(L, meta);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    // The class table scripts see: its functions (static ones called with a dot).
+    lua_pushvalue(L, members);
+    SetDottedGlobal(L, info->name);
+}
+
+void NewStaticTable(lua_State* L, const std::string& name)
+{
+    StackGuard guard(L);
+    lua_newtable(L);
+    int table = lua_gettop(L);
+    lua_newtable(L);
+    int meta = lua_gettop(L);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, meta, "__getters");
+    lua_pushcclosure(L, StaticIndex, 1);
+    lua_setfield(L, meta, "__index");
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, meta, "__setters");
+    lua_pushcclosure(L, StaticNewIndex, 1);
+    lua_setfield(L, meta, "__newindex");
+    lua_pushvalue(L, meta);
+    lua_setmetatable(L, table);
+    lua_pushvalue(L, table);
+    lua_setfield(L, LUA_REGISTRYINDEX, (kStaticPrefix + name).c_str());
+    lua_pushvalue(L, table);
+    SetDottedGlobal(L, name);
+}
+
+void PushClassTable(lua_State* L, const void* key, const char* which)
+{
+    PushTypeMetatable(L, key);
+    if (lua_isnil(L, -1))
+        throw LuaException("class is not registered with this state");
+    lua_getfield(L, -1, which);
+    lua_remove(L, -2);
+}
+
+void PushStaticTable(lua_State* L, const std::string& name, const char* which)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, (kStaticPrefix + name).c_str());
+    if (std::string_view(which) == "__members")
+        return;
+    lua_getmetatable(L, -1);
+    lua_getfield(L, -1, which);
+    lua_replace(L, -3);
+    lua_pop(L, 1);
+}
+
+void NewEnum(lua_State* L, const void* key, const std::string& name,
+             const std::vector<std::pair<std::string, std::int64_t>>& members)
+{
+    StackGuard guard(L);
+    lua_newtable(L);
+    int meta = lua_gettop(L);
+    lua_newtable(L);
+    lua_setfield(L, meta, "__values");
+    lua_newtable(L);
+    for (const auto& [memberName, value] : members)
+    {
+        lua_pushnumber(L, static_cast<lua_Number>(value));
+        lua_pushstring(L, memberName.c_str());
+        lua_rawset(L, -3);
+    }
+    lua_setfield(L, meta, "__names");
+    lua_newtable(L);
+    lua_pushcfunction(L, EnumToInt);
+    lua_setfield(L, -2, "ToInt");
+    lua_setfield(L, meta, "__index");
+    lua_pushcfunction(L, EnumToString);
+    lua_setfield(L, meta, "__tostring");
+    lua_pushcfunction(L, EnumEq);
+    lua_setfield(L, meta, "__eq");
+    lua_pushstring(L, name.c_str());
+    lua_setfield(L, meta, "__name");
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_pushvalue(L, meta);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+
+    lua_newtable(L);
+    int table = lua_gettop(L);
+    for (const auto& [memberName, value] : members)
+    {
+        PushEnum(L, key, value);
+        lua_setfield(L, table, memberName.c_str());
+    }
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_pushcclosure(L, EnumFromInt, 1);
+    lua_setfield(L, table, "IntToEnum");
+    lua_pushvalue(L, table);
+    SetDottedGlobal(L, name);
+}
+
+} // namespace Platform::Lua::Detail

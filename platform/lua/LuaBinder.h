@@ -1,0 +1,430 @@
+#pragma once
+// Turns C++ functions, member functions and properties into Lua functions without hand-written glue.
+//
+//   LuaBinder binder(state);
+//   binder.Enum<UIAnchor>("UIAnchor", {{"TopLeft", UIAnchor::TopLeft}, ...});
+//   binder.Class<GUIButton, UIElement>("GUIButton").Function("SetText", &GUIButton::SetText)
+//         .Property("Width", &GUIButton::GetWidth, &GUIButton::SetWidth);
+//   binder.Static("GUI").Function("Destroy", &GUIScriptAPI::DestroyElement, &GUIScriptAPI::DestroyPath);
+//
+// A name given several forms tries them in order and calls the first whose argument count and
+// types match; none matching raises "invalid arguments to method: Table.Name". Member functions take
+// the object as first argument (obj:Method(...)). A non-const reference parameter is an out value:
+// the script does not pass it, and it comes back as an extra result after the return value. A
+// trailing LuaVarargs<T> takes the remaining arguments. An exception thrown by the C++ code
+// becomes a Lua error with its text. Base classes are registered before their subclasses.
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/lua/LuaObject.h"
+#include "platform/lua/LuaState.h"
+
+namespace Platform::Lua
+{
+
+namespace Detail
+{
+
+// One form of a bound function.
+class Form
+{
+public:
+    virtual ~Form() = default;
+    virtual bool Matches(lua_State* L, int argc) const = 0;
+    virtual int Call(lua_State* L, int argc) const = 0;
+};
+
+// The forms of one name; the userdata upvalue of its Lua function.
+struct FunctionSet
+{
+    std::string name; // "Table.Name" for the error text
+    std::vector<std::unique_ptr<Form>> forms;
+};
+
+// Throws the script error of a property read or written on nil.
+void RequireSelf(const void* self);
+
+// Pushes the Lua function of a set (the state owns the set from then on).
+void PushFunctionSet(lua_State* L, std::unique_ptr<FunctionSet> set);
+
+template <class T> struct IsVarargs : std::false_type
+{
+};
+template <class T> struct IsVarargs<LuaVarargs<T>> : std::true_type
+{
+};
+
+template <class P> constexpr bool kIsOut = std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>;
+template <class P> constexpr bool kIsState = std::is_same_v<std::decay_t<P>, lua_State*>;
+template <class P> constexpr bool kIsRest = IsVarargs<std::decay_t<P>>::value;
+// Whether a parameter takes one Lua argument of its own.
+template <class P> constexpr bool kTakesOne = !kIsOut<P> && !kIsState<P> && !kIsRest<P>;
+
+template <class P> using Storage = std::decay_t<P>;
+
+template <class... P> struct ParamList
+{
+    static constexpr int kCount = static_cast<int>(sizeof...(P));
+    static constexpr int kTaken = (0 + ... + (kTakesOne<P> ? 1 : 0));
+    static constexpr bool kHasRest = (false || ... || kIsRest<P>);
+    // The Lua argument position (1-based, before the self offset) of each parameter.
+    static constexpr std::array<int, sizeof...(P) + 1> Positions()
+    {
+        std::array<int, sizeof...(P) + 1> positions{};
+        constexpr bool takes[] = {kTakesOne<P>..., false};
+        int next = 1;
+        for (size_t i = 0; i < sizeof...(P); ++i)
+        {
+            positions[i] = next;
+            if (takes[i])
+                ++next;
+        }
+        positions[sizeof...(P)] = next;
+        return positions;
+    }
+};
+
+template <class P> bool CheckParam(lua_State* L, int index, int argc)
+{
+    if constexpr (kTakesOne<P>)
+        return Stack<Storage<P>>::Is(L, index);
+    else if constexpr (kIsRest<P>)
+    {
+        using Element = typename decltype(std::declval<Storage<P>>().values)::value_type;
+        for (int i = index; i <= argc; ++i)
+            if (!Stack<Element>::Is(L, i))
+                return false;
+        return true;
+    }
+    else
+        return true;
+}
+
+template <class P> Storage<P> FetchParam(lua_State* L, int index, int argc)
+{
+    if constexpr (kTakesOne<P>)
+        return Stack<Storage<P>>::Get(L, index);
+    else if constexpr (kIsRest<P>)
+    {
+        using Element = typename decltype(std::declval<Storage<P>>().values)::value_type;
+        Storage<P> rest;
+        for (int i = index; i <= argc; ++i)
+            rest.values.push_back(Stack<Element>::Get(L, i));
+        return rest;
+    }
+    else if constexpr (kIsState<P>)
+        return L;
+    else
+        return Storage<P>{};
+}
+
+template <class R> int PushResult(lua_State* L, R&& result)
+{
+    using Plain = std::decay_t<R>;
+    static_assert(!std::is_pointer_v<Plain> || std::is_same_v<Plain, const char*>,
+                  "objects reach scripts as std::shared_ptr, never as raw pointers");
+    Stack<Plain>::Push(L, result);
+    return 1;
+}
+
+template <class P> int PushOut(lua_State* L, const Storage<P>& value)
+{
+    if constexpr (kIsOut<P>)
+    {
+        Stack<Storage<P>>::Push(L, value);
+        return 1;
+    }
+    else
+        return 0;
+}
+
+// Self is the object in Lua argument 1 for member functions (Self = void for free functions).
+template <class Self, class F, class R, class... P> class BoundForm final : public Form
+{
+public:
+    explicit BoundForm(F function) : m_Function(std::move(function)) {}
+
+    bool Matches(lua_State* L, int argc) const override
+    {
+        constexpr int offset = std::is_void_v<Self> ? 0 : 1;
+        constexpr int fixed = offset + ParamList<P...>::kTaken;
+        if constexpr (ParamList<P...>::kHasRest)
+        {
+            if (argc < fixed)
+                return false;
+        }
+        else if (argc != fixed)
+            return false;
+        if constexpr (!std::is_void_v<Self>)
+        {
+            if (ToObject(L, 1, &ClassOf<Self>(), nullptr) == nullptr)
+                return false;
+        }
+        return MatchAll(L, argc, std::index_sequence_for<P...>{});
+    }
+
+    // Checks the count and the object; the conversions check the rest (throwing ArgumentMismatch).
+    int Call(lua_State* L, int argc) const override
+    {
+        constexpr int fixed = kOffset + ParamList<P...>::kTaken;
+        if (ParamList<P...>::kHasRest ? argc < fixed : argc != fixed)
+            throw ArgumentMismatch("wrong number of arguments");
+        return CallWith(L, argc, std::index_sequence_for<P...>{});
+    }
+
+private:
+    static constexpr int kOffset = std::is_void_v<Self> ? 0 : 1;
+    static constexpr auto kPositions = ParamList<P...>::Positions();
+
+    template <size_t... I>
+    bool MatchAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int argc, std::index_sequence<I...>) const
+    {
+        return (true && ... && CheckParam<P>(L, kOffset + kPositions[I], argc));
+    }
+
+    template <size_t... I> int CallWith(lua_State* L, [[maybe_unused]] int argc, std::index_sequence<I...>) const
+    {
+        std::tuple<Storage<P>...> args{FetchParam<P>(L, kOffset + kPositions[I], argc)...};
+        int pushed = 0;
+        if constexpr (std::is_void_v<Self>)
+        {
+            if constexpr (std::is_void_v<R>)
+                std::invoke(m_Function, std::forward<P>(std::get<I>(args))...);
+            else
+                pushed = PushResult<R>(L, std::invoke(m_Function, std::forward<P>(std::get<I>(args))...));
+        }
+        else
+        {
+            // Argument 1 keeps the object alive for the call.
+            auto* self = static_cast<Self*>(ToObject(L, 1, &ClassOf<Self>(), nullptr));
+            if (self == nullptr)
+                throw ArgumentMismatch("not an object of the class");
+            if constexpr (std::is_void_v<R>)
+                std::invoke(m_Function, self, std::forward<P>(std::get<I>(args))...);
+            else
+                pushed = PushResult<R>(L, std::invoke(m_Function, self, std::forward<P>(std::get<I>(args))...));
+        }
+        return pushed + (0 + ... + PushOut<P>(L, std::get<I>(args)));
+    }
+
+    F m_Function;
+};
+
+// The signature of a callable: free functions, member functions and (non-generic) lambdas.
+template <class F> struct Signature : Signature<decltype(&F::operator())>
+{
+    using Self = void; // a lambda is called like a free function
+    template <class G> static auto Make(G&& f) { return Signature<decltype(&F::operator())>::template MakeFree<F>(std::forward<G>(f)); }
+};
+
+template <class R, class... P> struct Signature<R (*)(P...)>
+{
+    using Self = void;
+    template <class G> static std::unique_ptr<Form> Make(G f)
+    {
+        return std::make_unique<BoundForm<void, R (*)(P...), R, P...>>(f);
+    }
+};
+template <class R, class... P> struct Signature<R (*)(P...) noexcept> : Signature<R (*)(P...)>
+{
+};
+
+template <class C, class R, class... P> struct MemberSignature
+{
+    template <class G> static std::unique_ptr<Form> Make(G f)
+    {
+        return std::make_unique<BoundForm<C, G, R, P...>>(f);
+    }
+    template <class Lambda, class G> static std::unique_ptr<Form> MakeFree(G&& f)
+    {
+        return std::make_unique<BoundForm<void, Lambda, R, P...>>(std::forward<G>(f));
+    }
+};
+
+template <class C, class R, class... P> struct Signature<R (C::*)(P...)> : MemberSignature<C, R, P...>
+{
+};
+template <class C, class R, class... P> struct Signature<R (C::*)(P...) const> : MemberSignature<C, R, P...>
+{
+};
+template <class C, class R, class... P> struct Signature<R (C::*)(P...) noexcept> : MemberSignature<C, R, P...>
+{
+};
+template <class C, class R, class... P>
+struct Signature<R (C::*)(P...) const noexcept> : MemberSignature<C, R, P...>
+{
+};
+
+template <class F> std::unique_ptr<Form> MakeForm(F&& f)
+{
+    using Plain = std::decay_t<F>;
+    return Signature<Plain>::Make(std::forward<F>(f));
+}
+
+// Builds the forms of one name and stores its function in the table at tableIndex.
+template <class... F> void AddFunction(lua_State* L, int tableIndex, const std::string& owner, const char* name, F&&... forms)
+{
+    auto set = std::make_unique<FunctionSet>();
+    set->name = owner + "." + name;
+    (set->forms.push_back(MakeForm(std::forward<F>(forms))), ...);
+    PushFunctionSet(L, std::move(set));
+    lua_setfield(L, tableIndex, name);
+}
+
+// Registry keys of a class's member, getter and setter tables (kept in its metatable).
+void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* base);
+void NewStaticTable(lua_State* L, const std::string& name);
+void NewEnum(lua_State* L, const void* key, const std::string& name,
+             const std::vector<std::pair<std::string, std::int64_t>>& members);
+// Pushes the table of a class (members, getters or setters: field "__members", "__getters", "__setters").
+void PushClassTable(lua_State* L, const void* key, const char* which);
+void PushStaticTable(lua_State* L, const std::string& name, const char* which);
+
+} // namespace Detail
+
+// Adds the functions and properties of one table: a class (members and static functions) or a
+// static library table.
+class LuaTableBinder
+{
+public:
+    // key: the class's registry key, or null for a static table named name.
+    LuaTableBinder(LuaState& state, const void* key, std::string name) : m_State(state), m_Key(key), m_Name(std::move(name)) {}
+
+    template <class... F> LuaTableBinder& Function(const char* name, F&&... forms)
+    {
+        lua_State* L = m_State.L();
+        Detail::StackGuard guard(L);
+        PushTable("__members");
+        Detail::AddFunction(L, lua_gettop(L), m_Name, name, std::forward<F>(forms)...);
+        return *this;
+    }
+
+    // A read-only property (setter omitted) or a read-write one. Getter and setter are callables of
+    // the object (member functions, or lambdas taking std::shared_ptr<T>) for classes, of nothing
+    // for static tables; a data member pointer gives both.
+    template <class G> LuaTableBinder& Property(const char* name, G&& getter)
+    {
+        if constexpr (std::is_member_object_pointer_v<std::decay_t<G>>)
+            return DataProperty(name, getter);
+        else
+        {
+            AddAccessor("__getters", name, std::forward<G>(getter));
+            return *this;
+        }
+    }
+    template <class G, class S> LuaTableBinder& Property(const char* name, G&& getter, S&& setter)
+    {
+        AddAccessor("__getters", name, std::forward<G>(getter));
+        AddAccessor("__setters", name, std::forward<S>(setter));
+        return *this;
+    }
+
+    // A constant field of the table.
+    template <class V> LuaTableBinder& Constant(const char* name, const V& value)
+    {
+        lua_State* L = m_State.L();
+        Detail::StackGuard guard(L);
+        PushTable("__members");
+        Lua::Push(L, value);
+        lua_setfield(L, -2, name);
+        return *this;
+    }
+
+private:
+    template <class C, class V> LuaTableBinder& DataProperty(const char* name, V C::*member)
+    {
+        AddAccessor("__getters", name, member);
+        AddAccessor("__setters", name, [member](const std::shared_ptr<C>& self, V value) {
+            Detail::RequireSelf(self.get());
+            self.get()->*member = std::move(value);
+        });
+        return *this;
+    }
+
+    template <class F> void AddAccessor(const char* which, const char* name, F&& accessor)
+    {
+        lua_State* L = m_State.L();
+        Detail::StackGuard guard(L);
+        PushTable(which);
+        if constexpr (std::is_member_object_pointer_v<std::decay_t<F>>)
+            Detail::AddFunction(L, lua_gettop(L), m_Name, name, MemberGetter(accessor));
+        else
+            Detail::AddFunction(L, lua_gettop(L), m_Name, name, std::forward<F>(accessor));
+    }
+
+    template <class C, class V> static auto MemberGetter(V C::*member)
+    {
+        return [member](const std::shared_ptr<C>& self) -> V {
+            Detail::RequireSelf(self.get());
+            return self.get()->*member;
+        };
+    }
+
+    void PushTable(const char* which)
+    {
+        if (m_Key != nullptr)
+            Detail::PushClassTable(m_State.L(), m_Key, which);
+        else
+            Detail::PushStaticTable(m_State.L(), m_Name, which);
+    }
+
+    LuaState& m_State;
+    const void* m_Key;
+    std::string m_Name;
+};
+
+class LuaBinder
+{
+public:
+    explicit LuaBinder(LuaState& state) : m_State(state) {}
+
+    // A class scripts hold as shared objects; Base (registered before) gives its inherited members.
+    template <class T, class Base = void> LuaTableBinder Class(const std::string& name)
+    {
+        Detail::ClassInfo& info = Detail::ClassOf<T>();
+        info.name = name;
+        info.registered = true;
+        const Detail::ClassInfo* base = nullptr;
+        if constexpr (!std::is_void_v<Base>)
+        {
+            static_assert(std::is_base_of_v<Base, T>, "Base must be a base class of T");
+            info.base = &Detail::ClassOf<Base>();
+            info.toBase = [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); };
+            base = info.base;
+        }
+        info.cppType = &typeid(T);
+        Detail::RememberClass(typeid(T), &info);
+        if constexpr (std::is_polymorphic_v<T>)
+            Detail::RememberDynamicClass(typeid(T), &info);
+        Detail::NewClassMetatable(m_State.L(), &info, base);
+        return LuaTableBinder(m_State, &info, name);
+    }
+
+    // A global table of functions and properties without an object ("GUI", "CL").
+    LuaTableBinder Static(const std::string& name)
+    {
+        Detail::NewStaticTable(m_State.L(), name);
+        return LuaTableBinder(m_State, nullptr, name);
+    }
+
+    // An enumeration: a global table of its typed values plus IntToEnum(n).
+    template <class E> void Enum(const std::string& name, std::initializer_list<std::pair<const char*, E>> members)
+    {
+        std::vector<std::pair<std::string, std::int64_t>> values;
+        for (const auto& [memberName, value] : members)
+            values.emplace_back(memberName, static_cast<std::int64_t>(value));
+        Detail::NewEnum(m_State.L(), Detail::EnumKey<E>(), name, values);
+    }
+
+private:
+    LuaState& m_State;
+};
+
+} // namespace Platform::Lua

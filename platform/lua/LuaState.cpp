@@ -1,0 +1,409 @@
+#include "platform/lua/LuaState.h"
+
+#include <atomic>
+
+#include "platform/lua/LuaModules.h"
+
+namespace Platform::Lua
+{
+namespace
+{
+
+const char kCoreKey = 0;
+std::atomic<std::uint64_t> g_NextGeneration{1};
+
+int Traceback(lua_State* L)
+{
+    const char* message = lua_tostring(L, 1);
+    if (message == nullptr)
+    {
+        if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1))
+            message = lua_tostring(L, -1);
+        else
+            message = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    }
+    luaL_traceback(L, L, message, 1);
+    return 1;
+}
+
+// Loads the cached script of a bare name as a chunk; pushes the chunk or an error message.
+int LoadCached(lua_State* L, const std::string& bare)
+{
+    Detail::StateCore* core = Detail::CoreOf(L);
+    std::optional<std::string_view> bytes;
+    if (core != nullptr && core->loader)
+        bytes = core->loader(bare);
+    if (!bytes)
+    {
+        lua_pushfstring(L, "no script '%s' in the script cache", bare.c_str());
+        return LUA_ERRFILE;
+    }
+    std::string chunkName = "@" + bare + ".lua";
+    return luaL_loadbuffer(L, bytes->data(), bytes->size(), chunkName.c_str());
+}
+
+// package.loaders entry: modules come from the script cache only.
+int CacheSearcher(lua_State* L)
+{
+    std::string bare = BareScriptName(luaL_checkstring(L, 1));
+    std::string copy = bare;
+    int status = LoadCached(L, copy);
+    if (status == LUA_ERRFILE)
+    {
+        lua_pushfstring(L, "\n\tno script '%s' in the script cache", copy.c_str());
+        return 1;
+    }
+    if (status != 0)
+        return lua_error(L);
+    return 1;
+}
+
+int CachedLoadfile(lua_State* L)
+{
+    std::string bare = BareScriptName(luaL_checkstring(L, 1));
+    if (LoadCached(L, bare) != 0)
+    {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    return 1;
+}
+
+int CachedDofile(lua_State* L)
+{
+    std::string bare = BareScriptName(luaL_checkstring(L, 1));
+    int top = lua_gettop(L);
+    if (LoadCached(L, bare) != 0)
+        return lua_error(L);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - top;
+}
+
+void InstallSearchers(lua_State* L)
+{
+    lua_getglobal(L, "package");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "loadlib");
+    lua_pushstring(L, "");
+    lua_setfield(L, -2, "path");
+    lua_pushstring(L, "");
+    lua_setfield(L, -2, "cpath");
+    // Keep the preload searcher (registered C modules), drop the file-system ones.
+    lua_getfield(L, -1, "loaders");
+    lua_rawgeti(L, -1, 1);
+    lua_createtable(L, 2, 0);
+    lua_insert(L, -2);
+    lua_rawseti(L, -2, 1);
+    lua_pushcfunction(L, CacheSearcher);
+    lua_rawseti(L, -2, 2);
+    lua_setfield(L, -3, "loaders");
+    lua_pop(L, 2);
+    lua_pushcfunction(L, CachedLoadfile);
+    lua_setglobal(L, "loadfile");
+    lua_pushcfunction(L, CachedDofile);
+    lua_setglobal(L, "dofile");
+}
+
+// Splits "A.B.C" and walks it from the globals; leaves the value (or nil) on the stack.
+void PushDotted(lua_State* L, std::string_view name)
+{
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    size_t start = 0;
+    while (true)
+    {
+        size_t dot = name.find('.', start);
+        std::string_view part = name.substr(start, dot == std::string_view::npos ? name.size() - start : dot - start);
+        // Raw reads: a look-up never runs script code outside a protected call.
+        if (!lua_istable(L, -1))
+        {
+            lua_pop(L, 1);
+            lua_pushnil(L);
+            return;
+        }
+        lua_pushlstring(L, part.data(), part.size());
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+        if (dot == std::string_view::npos)
+            return;
+        start = dot + 1;
+    }
+}
+
+} // namespace
+
+namespace Detail
+{
+
+void StateCore::Report(std::string message)
+{
+    lastError = std::move(message);
+    if (sink)
+        sink(lastError);
+}
+
+StateCore* CoreOf(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<char*>(&kCoreKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    auto* core = static_cast<StateCore*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return core;
+}
+
+void PushTraceback(lua_State* L)
+{
+    StateCore* core = CoreOf(L);
+    if (core != nullptr && core->tracebackRef >= 0)
+        lua_rawgeti(L, LUA_REGISTRYINDEX, core->tracebackRef);
+    else
+        lua_pushcfunction(L, Traceback);
+}
+
+bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler)
+{
+    if (lua_pcall(L, nargs, nresults, handler) == 0)
+        return true;
+    size_t size = 0;
+    const char* text = lua_tolstring(L, -1, &size);
+    std::string message = text != nullptr ? std::string(text, size) : std::string("(error object is not a string)");
+    lua_pop(L, 1);
+    if (StateCore* core = CoreOf(L))
+        core->Report(std::move(message));
+    return false;
+}
+
+void ReportWrongResult(lua_State* L, const char* expected)
+{
+    std::string message = std::string("Lua result is a ") + luaL_typename(L, -1) + ", not " + expected;
+    if (StateCore* core = CoreOf(L))
+        core->Report(std::move(message));
+}
+
+} // namespace Detail
+
+std::string BareScriptName(std::string_view name)
+{
+    size_t slash = name.find_last_of("/\\");
+    if (slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    if (name.size() >= 4 && name.substr(name.size() - 4) == ".lua")
+        name.remove_suffix(4);
+    // A module name "a.b.c" names the script "c".
+    size_t dot = name.find_last_of('.');
+    if (dot != std::string_view::npos)
+        name.remove_prefix(dot + 1);
+    return std::string(name);
+}
+
+LuaState::LuaState() : m_Core(std::make_shared<Detail::StateCore>())
+{
+    lua_State* L = luaL_newstate();
+    if (L == nullptr)
+        throw LuaException("cannot create a Lua state");
+    m_Core->L = L;
+    m_Core->generation = g_NextGeneration.fetch_add(1);
+    lua_pushlightuserdata(L, const_cast<char*>(&kCoreKey));
+    lua_pushlightuserdata(L, m_Core.get());
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_pushcfunction(L, Traceback);
+    m_Core->tracebackRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    luaL_openlibs(L);
+    InstallSearchers(L);
+    Detail::OpenModules(L);
+    lua_settop(L, 0);
+}
+
+LuaState::~LuaState()
+{
+    Dispose();
+}
+
+void LuaState::Dispose()
+{
+    lua_State* L = m_Core->L;
+    if (L == nullptr)
+        return;
+    m_Core->L = nullptr;
+    lua_close(L);
+}
+
+bool LuaState::DoString(std::string_view chunk, std::string_view chunkName, int results)
+{
+    if (!IsOpen())
+        return false;
+    int top = lua_gettop(L());
+    Detail::PushTraceback(L(), *m_Core);
+    std::string name(chunkName);
+    return RunLoaded(luaL_loadbuffer(L(), chunk.data(), chunk.size(), name.c_str()), top, results);
+}
+
+bool LuaState::DoFile(std::string_view name, int results)
+{
+    if (!IsOpen())
+        return false;
+    int top = lua_gettop(L());
+    Detail::PushTraceback(L(), *m_Core);
+    return RunLoaded(LoadCached(L(), BareScriptName(name)), top, results);
+}
+
+bool LuaState::RunLoaded(int loadStatus, int top, int results)
+{
+    lua_State* L = this->L();
+    if (loadStatus != 0)
+    {
+        m_Core->Report(lua_tostring(L, -1));
+        lua_settop(L, top);
+        return false;
+    }
+    if (!Detail::ProtectedCall(L, 0, results, top + 1))
+    {
+        lua_settop(L, top);
+        return false;
+    }
+    lua_remove(L, top + 1);
+    return true;
+}
+
+bool LuaState::Require(std::string_view name)
+{
+    if (!IsOpen())
+        return false;
+    lua_State* L = this->L();
+    Detail::StackGuard guard(L);
+    Detail::PushTraceback(L);
+    lua_getglobal(L, "require");
+    lua_pushlstring(L, name.data(), name.size());
+    return Detail::ProtectedCall(L, 1, 0, guard.Top() + 1);
+}
+
+void LuaState::ForgetModule(std::string_view name)
+{
+    if (!IsOpen())
+        return;
+    lua_State* L = this->L();
+    Detail::StackGuard guard(L);
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushnil(L);
+    lua_settable(L, -3);
+}
+
+bool LuaState::IsModuleLoaded(std::string_view name) const
+{
+    if (!IsOpen())
+        return false;
+    lua_State* L = this->L();
+    Detail::StackGuard guard(L);
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_pushlstring(L, name.data(), name.size());
+    lua_rawget(L, -2);
+    return !lua_isnil(L, -1);
+}
+
+bool LuaState::PushGlobal(std::string_view dottedName) const
+{
+    if (!IsOpen())
+        return false;
+    PushDotted(L(), dottedName);
+    return !lua_isnil(L(), -1);
+}
+
+bool LuaState::PushFunction(std::string_view dottedName, bool logMissing) const
+{
+    if (!IsOpen())
+        return false;
+    PushDotted(L(), dottedName);
+    if (lua_isfunction(L(), -1))
+        return true;
+    lua_pop(L(), 1);
+    if (logMissing)
+        m_Core->Report("Lua function " + std::string(dottedName) + " does not exist");
+    return false;
+}
+
+LuaFunction LuaState::GetFunction(std::string_view dottedName, bool logMissing) const
+{
+    if (!PushFunction(dottedName, logMissing))
+        return {};
+    LuaFunction function(L(), -1);
+    lua_pop(L(), 1);
+    return function;
+}
+
+LuaTable LuaState::GetTable(std::string_view dottedName) const
+{
+    if (!IsOpen())
+        return {};
+    PushDotted(L(), dottedName);
+    LuaTable table;
+    if (lua_istable(L(), -1))
+        table = LuaTable(L(), -1);
+    lua_pop(L(), 1);
+    return table;
+}
+
+void Detail::SetDottedGlobal(lua_State* L, std::string_view dottedName)
+{
+    int value = lua_gettop(L);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    size_t start = 0;
+    while (true)
+    {
+        size_t dot = dottedName.find('.', start);
+        std::string_view part = dottedName.substr(
+            start, dot == std::string_view::npos ? dottedName.size() - start : dot - start);
+        lua_pushlstring(L, part.data(), part.size());
+        if (dot == std::string_view::npos)
+        {
+            lua_pushvalue(L, value);
+            lua_rawset(L, -3);
+            lua_settop(L, value - 1);
+            return;
+        }
+        lua_pushvalue(L, -1);
+        lua_rawget(L, -3);
+        if (!lua_istable(L, -1))
+        {
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_pushvalue(L, -2);
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -5);
+        }
+        lua_remove(L, -2);
+        lua_remove(L, -2);
+        start = dot + 1;
+    }
+}
+
+bool LuaState::PCall(int nargs, int nresults)
+{
+    if (!IsOpen())
+        return false;
+    lua_State* L = this->L();
+    int function = lua_gettop(L) - nargs;
+    Detail::PushTraceback(L);
+    lua_insert(L, function);
+    bool ok = Detail::ProtectedCall(L, nargs, nresults, function);
+    lua_remove(L, function);
+    return ok;
+}
+
+void LuaState::Collect()
+{
+    if (IsOpen())
+        lua_gc(L(), LUA_GCCOLLECT, 0);
+}
+
+bool LuaState::Step(int kilobytes)
+{
+    return IsOpen() && lua_gc(L(), LUA_GCSTEP, kilobytes) != 0;
+}
+
+int LuaState::MemoryKilobytes() const
+{
+    return IsOpen() ? lua_gc(L(), LUA_GCCOUNT, 0) : 0;
+}
+
+} // namespace Platform::Lua

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/lua/LuaBinder.h"
+#include "tests/platform/lua/LuaTestState.h"
+
+using namespace Platform::Lua;
+
+namespace
+{
+
+enum class Anchor
+{
+    TopLeft = 0,
+    Center = 4,
+};
+enum class Other
+{
+    A = 0,
+};
+
+class Element
+{
+public:
+    virtual ~Element() = default;
+    virtual std::string Kind() const { return "element"; }
+    int GetWidth() const { return m_Width; }
+    void SetWidth(int width) { m_Width = width; }
+    std::string name;
+
+private:
+    int m_Width = 0;
+};
+
+class Button : public Element
+{
+public:
+    std::string Kind() const override { return "button"; }
+    void Click() { ++clicks; }
+    int clicks = 0;
+};
+
+struct PlainBase
+{
+    int tag = 1;
+};
+struct PlainDerived : PlainBase
+{
+};
+
+struct Api
+{
+    static inline std::shared_ptr<Element> found;
+    static inline std::function<int(int)> callback;
+    static inline int level = 1;
+
+    static std::shared_ptr<Element> Find(const std::string& key) { return key == "button" ? found : nullptr; }
+    static std::string DescribeNumber(int) { return "number"; }
+    static std::string DescribeText(const std::string&) { return "text"; }
+    static std::string DescribeElement(const std::shared_ptr<Element>&) { return "element"; }
+    static std::string DescribeTwo(int, int) { return "two"; }
+    static bool TryParse(const std::string& text, int& value)
+    {
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        value = std::stoi(text);
+        return true;
+    }
+    static void Divide(int a, int b, int& quotient, int& remainder)
+    {
+        if (b == 0)
+            throw LuaException("divide by zero in Divide");
+        quotient = a / b;
+        remainder = a % b;
+    }
+    static std::uint64_t NextGuid(std::uint64_t guid) { return guid + 1; }
+    static std::int64_t Negate(std::int64_t value) { return -value; }
+    static Anchor Flip(Anchor anchor) { return anchor == Anchor::TopLeft ? Anchor::Center : Anchor::TopLeft; }
+    static int FailStandard() { throw std::out_of_range("index 9 out of range"); }
+    static std::string Join(const std::string& separator, LuaVarargs<std::string> parts)
+    {
+        std::string joined;
+        for (size_t i = 0; i < parts.values.size(); ++i)
+            joined += (i == 0 ? "" : separator) + parts.values[i];
+        return joined;
+    }
+    static void OnDone(std::function<int(int)> function) { callback = std::move(function); }
+    static std::optional<std::string> MaybeName(bool give) { return give ? std::optional<std::string>("n") : std::nullopt; }
+};
+
+class LuaBinderTest : public ::testing::Test
+{
+protected:
+    LuaBinderTest() { Bind(*test.state); }
+
+    static void Bind(LuaState& state)
+    {
+        LuaBinder binder(state);
+        binder.Enum<Anchor>("Anchor", {{"TopLeft", Anchor::TopLeft}, {"Center", Anchor::Center}});
+        binder.Enum<Other>("Other", {{"A", Other::A}});
+        binder.Class<Element>("Element")
+            .Function("Kind", &Element::Kind)
+            .Property("Width", &Element::GetWidth, &Element::SetWidth)
+            .Property("Name", &Element::name);
+        binder.Class<Button, Element>("Button")
+            .Function("Click", &Button::Click)
+            .Function("New", [] { return std::make_shared<Button>(); })
+            .Property("Clicks", [](const std::shared_ptr<Button>& self) { return self ? self->clicks : -1; });
+        binder.Class<PlainBase>("PlainBase").Property("Tag", &PlainBase::tag);
+        binder.Class<PlainDerived, PlainBase>("PlainDerived");
+        binder.Static("Api")
+            .Function("Find", &Api::Find)
+            .Function("Describe", &Api::DescribeNumber, &Api::DescribeText, &Api::DescribeElement, &Api::DescribeTwo)
+            .Function("TryParse", &Api::TryParse)
+            .Function("Divide", &Api::Divide)
+            .Function("NextGuid", &Api::NextGuid)
+            .Function("Negate", &Api::Negate)
+            .Function("Flip", &Api::Flip)
+            .Function("Fail", [](const std::string& why) -> int { throw LuaException(why); })
+            .Function("FailStandard", &Api::FailStandard)
+            .Function("Join", &Api::Join)
+            .Function("OnDone", &Api::OnDone)
+            .Function("MaybeName", &Api::MaybeName)
+            .Property("Level", [] { return Api::level; }, [](int value) { Api::level = value; })
+            .Property("Version", [] { return std::string("1.0"); })
+            .Constant("Limit", 20);
+    }
+
+    void TearDown() override
+    {
+        Api::found.reset();
+        Api::callback = nullptr;
+        Api::level = 1;
+    }
+
+    template <class R> std::optional<R> Eval(const std::string& expression) { return test.Eval<R>(expression); }
+    // The error text of a chunk that must fail in a script pcall.
+    std::string ErrorOf(const std::string& chunk)
+    {
+        auto message = Eval<std::string>("select(2, pcall(function() " + chunk + " end))");
+        return message.value_or("<no error>");
+    }
+
+    Testing::TestState test;
+};
+
+TEST_F(LuaBinderTest, OverloadsAreChosenByCountAndTypeInOrder)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Api.Describe(5)", "number"},      {"Api.Describe('x')", "text"},
+        {"Api.Describe(nil)", "text"},      {"Api.Describe(Button.New())", "element"},
+        {"Api.Describe(1, 2)", "two"},
+    };
+    for (const auto& [call, form] : cases)
+        EXPECT_EQ(Eval<std::string>(call), form) << call;
+    for (const char* bad : {"Api.Describe()", "Api.Describe(true)", "Api.Describe(1, 'x')", "Api.Describe(1, 2, 3)"})
+        EXPECT_NE(ErrorOf(std::string("return ") + bad).find("invalid arguments to method: Api.Describe"),
+                  std::string::npos)
+            << bad;
+}
+
+TEST_F(LuaBinderTest, OutValuesComeBackAsExtraResults)
+{
+    EXPECT_EQ(Eval<std::string>("table.concat({ tostring(select(1, Api.TryParse('42'))), "
+                                "tostring(select(2, Api.TryParse('42'))) }, ',')"),
+              "true,42");
+    EXPECT_EQ(Eval<std::string>("(function() local ok, v = Api.TryParse('x4'); return tostring(ok) .. ',' .. v end)()"),
+              "false,0");
+    EXPECT_EQ(Eval<std::string>("(function() local q, r = Api.Divide(17, 5); return q .. ',' .. r end)()"), "3,2");
+    EXPECT_EQ(Eval<int>("select('#', Api.Divide(1, 1))"), 2);
+    // The out value is not an argument.
+    EXPECT_NE(ErrorOf("Api.TryParse('1', 0)").find("invalid arguments to method: Api.TryParse"), std::string::npos);
+}
+
+TEST_F(LuaBinderTest, SixtyFourBitValuesAreUserdataWithArithmetic)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"tostring(Api.NextGuid(uint64.new('18446744073709551614')))", "18446744073709551615"},
+        {"tostring(Api.NextGuid(uint64.new('18446744073709551615')))", "0"},
+        {"tostring(Api.NextGuid(41))", "42"},
+        {"tostring(Api.NextGuid(uint64.new('9007199254740993')))", "9007199254740994"},
+        {"type(Api.NextGuid(1))", "userdata"},
+        {"tostring(Api.Negate(int64.new('9223372036854775807')))", "-9223372036854775807"},
+        {"tostring(int64.new('-9223372036854775808') - 1)", "9223372036854775807"},
+        {"tostring(int64.new(7) * 6 + 1 - 1)", "42"},
+        {"tostring(int64.new(-7) / 2) .. ',' .. tostring(int64.new(-7) % 2)", "-3,-1"},
+        {"tostring(uint64.new('18446744073709551615') / 2)", "9223372036854775807"},
+        {"tostring(-int64.new(5))", "-5"},
+        {"'id:' .. uint64.new(12)", "id:12"},
+        {"tostring(int64.new(1) < int64.new(2)) .. tostring(int64.new(2) <= int64.new(2))", "truetrue"},
+        {"tostring(int64.new(-1) < int64.new(0)) .. tostring(uint64.new(1) < uint64.new('18446744073709551615'))",
+         "truetrue"},
+        {"tostring(uint64.new(5) == Api.NextGuid(4)) .. tostring(uint64.new(5) == uint64.new(6))", "truefalse"},
+        {"tostring(uint64.new(5):tonumber() + 1)", "6"},
+    };
+    for (const auto& [expression, text] : cases)
+        EXPECT_EQ(Eval<std::string>(expression), text) << expression;
+    EXPECT_NE(ErrorOf("return int64.new(1) / 0").find("divide by zero"), std::string::npos);
+    EXPECT_NE(ErrorOf("return int64.new('12x')").find("is not a int64"), std::string::npos);
+    EXPECT_NE(ErrorOf("return Api.NextGuid(1e300)").find("number out of range"), std::string::npos);
+    EXPECT_NE(ErrorOf("return Api.NextGuid('5')").find("invalid arguments"), std::string::npos);
+    // C++ reads the exact value back.
+    EXPECT_EQ(Eval<std::uint64_t>("uint64.new('18446744073709551615')"), 18446744073709551615ull);
+    EXPECT_EQ(Eval<std::int64_t>("int64.new('-9223372036854775808')"), INT64_MIN);
+}
+
+TEST_F(LuaBinderTest, EnumerationsAreTypedValuesThatCompareWithEquals)
+{
+    EXPECT_EQ(Eval<bool>("Api.Flip(Anchor.TopLeft) == Anchor.Center"), true);
+    EXPECT_EQ(Eval<bool>("Api.Flip(Anchor.Center) == Anchor.Center"), false);
+    EXPECT_EQ(Eval<bool>("rawequal(Api.Flip(Anchor.TopLeft), Anchor.Center)"), true);
+    EXPECT_EQ(Eval<bool>("Anchor.IntToEnum(4) == Anchor.Center"), true);
+    EXPECT_EQ(Eval<std::string>("tostring(Anchor.Center) .. ',' .. Anchor.Center:ToInt()"), "Center,4");
+    EXPECT_EQ(Eval<std::string>("tostring(Anchor.IntToEnum(9))"), "9");
+    EXPECT_EQ(Eval<Anchor>("Anchor.Center"), Anchor::Center);
+    EXPECT_EQ(Eval<bool>("Other.A == Anchor.TopLeft"), false);
+    for (const char* bad : {"Api.Flip(0)", "Api.Flip(Other.A)", "Api.Flip(nil)"})
+        EXPECT_NE(ErrorOf(std::string("return ") + bad).find("invalid arguments to method: Api.Flip"), std::string::npos)
+            << bad;
+}
+
+TEST_F(LuaBinderTest, ObjectsAreSharedWithTheirClassAndBases)
+{
+    auto button = std::make_shared<Button>();
+    button->SetWidth(30);
+    Api::found = button;
+    ASSERT_TRUE(test.Run("B = Api.Find('button'); B.Width = B.Width + 12; B.Name = 'ok'; B:Click(); B:Click()"));
+    EXPECT_EQ(button->GetWidth(), 42);
+    EXPECT_EQ(button->name, "ok");
+    EXPECT_EQ(button->clicks, 2);
+    // Pushed as its base class, the object still shows its own class.
+    EXPECT_EQ(Eval<std::string>("B:Kind() .. ',' .. B.Clicks"), "button,2");
+    EXPECT_EQ(Eval<bool>("Api.Find('button') == B"), true);
+    // The same object seen as two classes is still equal.
+    auto plain = std::make_shared<PlainDerived>();
+    test.state->SetGlobal("AsBase", std::static_pointer_cast<PlainBase>(plain));
+    test.state->SetGlobal("AsDerived", plain);
+    EXPECT_EQ(Eval<std::string>("tostring(AsBase == AsDerived) .. AsDerived.Tag"), "true1");
+    EXPECT_EQ(Eval<bool>("Button.New() ~= B"), true);
+    EXPECT_EQ(Eval<bool>("Api.Find('none') == nil"), true);
+    EXPECT_EQ(Eval<bool>("Api.MaybeName(false) == nil and Api.MaybeName(true) == 'n'"), true);
+    EXPECT_EQ(Eval<std::shared_ptr<Element>>("B"), button);
+
+    EXPECT_NE(ErrorOf("B.Missing = 1").find("field or property 'Missing' does not exist"), std::string::npos);
+    EXPECT_NE(ErrorOf("B.Click()").find("invalid arguments to method: Button.Click"), std::string::npos);
+    EXPECT_NE(ErrorOf("local e = Api.Find('none'); return Button.Click(e)").find("invalid arguments"),
+              std::string::npos);
+    EXPECT_EQ(Eval<bool>("B.Missing == nil"), true);
+
+    // The script keeps the object alive after C++ lets it go, and frees it when collected.
+    std::weak_ptr<Button> watch = button;
+    Api::found.reset();
+    button.reset();
+    EXPECT_FALSE(watch.expired());
+    ASSERT_TRUE(test.Run("B = nil"));
+    test.state->Collect();
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(LuaBinderTest, StaticPropertiesAndConstants)
+{
+    EXPECT_EQ(Eval<int>("Api.Level"), 1);
+    ASSERT_TRUE(test.Run("Api.Level = 5"));
+    EXPECT_EQ(Api::level, 5);
+    EXPECT_EQ(Eval<std::string>("Api.Version .. ',' .. Api.Limit"), "1.0,20");
+    ASSERT_TRUE(test.Run("Api.Extra = 3"));
+    EXPECT_EQ(Eval<int>("Api.Extra"), 3);
+}
+
+TEST_F(LuaBinderTest, TrailingValueListsTakeTheRemainingArguments)
+{
+    EXPECT_EQ(Eval<std::string>("Api.Join(',', 'a', 'b', 'c')"), "a,b,c");
+    EXPECT_EQ(Eval<std::string>("Api.Join(',')"), "");
+    EXPECT_NE(ErrorOf("return Api.Join(',', 'a', {})").find("invalid arguments"), std::string::npos);
+}
+
+TEST_F(LuaBinderTest, ExceptionsBecomeLuaErrorsKeepingTheirText)
+{
+    EXPECT_NE(ErrorOf("Api.Fail('no such role 12')").find("no such role 12"), std::string::npos);
+    EXPECT_NE(ErrorOf("Api.FailStandard()").find("index 9 out of range"), std::string::npos);
+    EXPECT_NE(ErrorOf("Api.Divide(1, 0)").find("test:1: divide by zero in Divide"), std::string::npos)
+        << ErrorOf("Api.Divide(1, 0)");
+    // From C++, the error is reported with its traceback and the caller goes on.
+    ASSERT_TRUE(test.Run("function CallsFail() Api.Fail('deliberate') end"));
+    EXPECT_FALSE(test.state->Call("CallsFail"));
+    ASSERT_FALSE(test.reports.empty());
+    EXPECT_NE(test.reports.back().find("deliberate"), std::string::npos);
+    EXPECT_NE(test.reports.back().find("stack traceback:"), std::string::npos);
+    EXPECT_EQ(lua_gettop(test.state->L()), 0);
+}
+
+TEST_F(LuaBinderTest, DelegatesFromLuaFunctionsGoInertAfterAReload)
+{
+    ASSERT_TRUE(test.Run("Seen = 0; Api.OnDone(function(n) Seen = Seen + n; return Seen * 10 end)"));
+    ASSERT_TRUE(Api::callback);
+    EXPECT_EQ(Api::callback(4), 40);
+    EXPECT_EQ(Eval<int>("Seen"), 4);
+
+    // A Lua error inside the delegate is reported; the delegate answers the default.
+    ASSERT_TRUE(test.Run("Api.OnDone(function(n) error('inside delegate') end)"));
+    EXPECT_EQ(Api::callback(1), 0);
+    EXPECT_NE(test.reports.back().find("inside delegate"), std::string::npos);
+
+    ASSERT_TRUE(test.Run("Api.OnDone(function(n) return n + 1 end)"));
+    auto old = Api::callback;
+    test.state->Dispose();
+    test.state = std::make_unique<LuaState>();
+    test.Attach(*test.state);
+    Bind(*test.state);
+    EXPECT_EQ(old(1), 0);
+    ASSERT_TRUE(test.Run("Api.OnDone(function(n) return n + 2 end)"));
+    EXPECT_EQ(Api::callback(1), 3);
+    EXPECT_EQ(old(1), 0);
+}
+
+TEST_F(LuaBinderTest, UnregisteredTypesFailAsScriptErrors)
+{
+    struct Stray
+    {
+    };
+    LuaBinder binder(*test.state);
+    binder.Static("Loose").Function("Get", [] { return std::make_shared<Stray>(); });
+    EXPECT_NE(ErrorOf("return Loose.Get()").find("is not registered"), std::string::npos);
+    EXPECT_EQ(lua_gettop(test.state->L()), 0);
+}
+
+} // namespace

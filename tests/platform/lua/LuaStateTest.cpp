@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/platform/lua/LuaTestState.h"
+
+using namespace Platform::Lua;
+
+namespace
+{
+
+class LuaStateTest : public ::testing::Test
+{
+protected:
+    Testing::TestState test;
+    std::map<std::string, std::string>& cache = test.cache;
+    std::vector<std::string>& reports = test.reports;
+    LuaState& state = *test.state;
+};
+
+TEST_F(LuaStateTest, RunsChunksAndDottedCallsWithResults)
+{
+    ASSERT_TRUE(state.DoString("A = { B = { C = function(x, y) return x * y, 'two' end } }", "setup"));
+    EXPECT_EQ(state.CallAndReturn<int>("A.B.C", 6, 7), 42);
+    EXPECT_TRUE(state.Call("A.B.C", 1, 2));
+    EXPECT_EQ(state.DoStringAndReturn<std::string>("return 'x' .. 1", "chunk"), "x1");
+    EXPECT_EQ(lua_gettop(state.L()), 0);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(LuaStateTest, MissingFunctionsAndWrongResultsAreReportedNotThrown)
+{
+    const struct
+    {
+        const char* name;
+        const char* report;
+    } cases[] = {{"Nope", "Lua function Nope does not exist"},
+                 {"A.Nope", "Lua function A.Nope does not exist"},
+                 {"A.B.C.D", "Lua function A.B.C.D does not exist"},
+                 {"A.notFunction", "Lua function A.notFunction does not exist"}};
+    ASSERT_TRUE(state.DoString("A = { B = { C = function() return {} end }, notFunction = 3 }", "setup"));
+    for (const auto& c : cases)
+    {
+        reports.clear();
+        EXPECT_FALSE(state.Call(c.name)) << c.name;
+        ASSERT_EQ(reports.size(), 1u) << c.name;
+        EXPECT_EQ(reports[0], c.report);
+    }
+    reports.clear();
+    EXPECT_EQ(state.CallAndReturn<int>("A.B.C"), std::nullopt);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("table"), std::string::npos) << reports[0];
+    EXPECT_FALSE(state.GetFunction("Quiet", false).IsValid());
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(lua_gettop(state.L()), 0);
+}
+
+TEST_F(LuaStateTest, LuaErrorsCarryTheirPlaceAndATraceback)
+{
+    cache["Broken"] = "local M = {}\nfunction M.Inner() error('broken on purpose') end\n"
+                      "function M.Outer() M.Inner() end\nBroken = M\nreturn M";
+    ASSERT_TRUE(state.DoFile("Script/Broken.lua"));
+    EXPECT_FALSE(state.Call("Broken.Outer"));
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string& report = reports[0];
+    EXPECT_NE(report.find("Broken.lua:2: broken on purpose"), std::string::npos) << report;
+    EXPECT_NE(report.find("stack traceback:"), std::string::npos) << report;
+    EXPECT_NE(report.find("Broken.lua:3"), std::string::npos) << report;
+    EXPECT_EQ(state.LastError(), report);
+
+    reports.clear();
+    EXPECT_FALSE(state.DoString("this is not lua", "=syntax"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("syntax:1:"), std::string::npos) << reports[0];
+    EXPECT_EQ(lua_gettop(state.L()), 0);
+}
+
+TEST_F(LuaStateTest, RequireReadsOnlyTheScriptCache)
+{
+    cache["Util"] = "return { value = 7 }";
+    cache["User"] = "local u = require('Script.Lib.Util'); Seen = u.value";
+    ASSERT_TRUE(state.DoFile("User.lua"));
+    EXPECT_EQ(state.DoStringAndReturn<int>("return Seen", "read"), 7);
+    EXPECT_TRUE(state.IsModuleLoaded("Script.Lib.Util"));
+
+    // Neither the file system nor native libraries are reachable.
+    EXPECT_FALSE(state.Require("os.nonexistent_module"));
+    EXPECT_NE(state.LastError().find("no script 'nonexistent_module' in the script cache"), std::string::npos)
+        << state.LastError();
+    EXPECT_EQ(state.DoStringAndReturn<bool>("return package.loadlib == nil and package.path == '' and "
+                                            "package.cpath == '' and #package.loaders == 2",
+                                            "check"),
+              true);
+    EXPECT_FALSE(state.DoString("dofile('/etc/hostname')", "fs"));
+    EXPECT_NE(state.LastError().find("no script 'hostname' in the script cache"), std::string::npos);
+    EXPECT_EQ(state.DoStringAndReturn<bool>("return loadfile('/etc/passwd') == nil", "fs"), true);
+}
+
+TEST_F(LuaStateTest, ForgottenModulesLoadTheirCurrentFileAgain)
+{
+    cache["Conf"] = "return { v = 1 }";
+    ASSERT_TRUE(state.Require("Conf"));
+    cache["Conf"] = "return { v = 2 }";
+    ASSERT_TRUE(state.Require("Conf"));
+    EXPECT_EQ(state.DoStringAndReturn<int>("return require('Conf').v", "c"), 1);
+    state.ForgetModule("Conf");
+    EXPECT_FALSE(state.IsModuleLoaded("Conf"));
+    EXPECT_EQ(state.DoStringAndReturn<int>("return require('Conf').v", "c"), 2);
+}
+
+TEST_F(LuaStateTest, ReferencesAndFunctionsAreInertAfterDispose)
+{
+    ASSERT_TRUE(state.DoString("Count = 0; function Bump(n) Count = Count + n; return Count end", "setup"));
+    LuaFunction bump = state.GetFunction("Bump");
+    LuaTable globals = state.GetTable("_G");
+    ASSERT_TRUE(bump.IsValid());
+    EXPECT_EQ(bump.Invoke<int>(5), 5);
+    LuaFunction copy = bump;
+    EXPECT_EQ(copy.Invoke<int>(1), 6);
+    EXPECT_EQ(globals.Get<int>("Count"), 6);
+    globals.Set("Count", 100);
+    EXPECT_EQ(bump.Invoke<int>(1), 101);
+
+    state.Dispose();
+    EXPECT_FALSE(state.IsOpen());
+    EXPECT_FALSE(bump.IsValid());
+    EXPECT_FALSE(bump.Call(1));
+    EXPECT_EQ(copy.Invoke<int>(1), std::nullopt);
+    EXPECT_EQ(globals.Get<int>("Count"), std::nullopt);
+    EXPECT_FALSE(state.Call("Bump", 1));
+    state.Dispose();
+}
+
+TEST_F(LuaStateTest, CollectsGarbageFullyAndInSteps)
+{
+    ASSERT_TRUE(state.DoString("Junk = {} for i = 1, 20000 do Junk[i] = { i } end", "fill"));
+    int before = state.MemoryKilobytes();
+    ASSERT_TRUE(state.DoString("Junk = nil", "drop"));
+    state.Collect();
+    EXPECT_LT(state.MemoryKilobytes(), before);
+    bool ended = false;
+    for (int i = 0; i < 1000 && !ended; ++i)
+        ended = state.Step(1);
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(LuaStateTest, PCallRunsWhatTheCallerPushed)
+{
+    ASSERT_TRUE(state.DoString("function Add(a, b) return a + b end", "setup"));
+    lua_State* L = state.L();
+    ASSERT_TRUE(state.PushFunction("Add", true));
+    lua_pushnumber(L, 2);
+    lua_pushnumber(L, 3);
+    ASSERT_TRUE(state.PCall(2, 1));
+    EXPECT_EQ(lua_tonumber(L, -1), 5);
+    lua_settop(L, 0);
+    ASSERT_TRUE(state.PushFunction("Add", true));
+    lua_pushnumber(L, 2);
+    EXPECT_FALSE(state.PCall(1, 1));
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST(LuaBareScriptName, TakesTheFileNameWithoutFolderOrExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Main.lua", "Main"},         {"Main", "Main"},       {"Script/GUIScript/Extend/Tips.lua", "Tips"},
+        {"a\\b\\C.lua", "C"},         {"Script.Lib.Util", "Util"}, {"", ""}};
+    for (const auto& [name, bare] : cases)
+        EXPECT_EQ(BareScriptName(name), bare) << name;
+}
+
+} // namespace

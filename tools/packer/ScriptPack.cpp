@@ -1,0 +1,115 @@
+// The script pack: enciphers a folder of scripts into the hash-named files the client reads, with their
+// load list (the script-file table). The folder's relative paths are the scripts' logical paths
+// ("Script/GUIScript/LoginUI.lua"); a file "load.list" in it names the load order, one logical path a
+// line, and the scripts it leaves out follow in path order. Each script goes to OUT/<its folder>/
+// <hash name>.png under the script key pair; the table goes to OUT/Config/FrameworkSetting/LuaFiles.xml
+// with each stored file's digest.
+#include "tools/packer/ScriptPack.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "framework/crypto/CryptoUtility.h"
+#include "framework/lua/LuaDefine.h"
+#include "framework/utility/FileUtility.h"
+#include "framework/utility/PathConfinement.h"
+
+namespace CorvaPack
+{
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using namespace CorvaFramework;
+
+std::vector<std::string> LoadOrder(const fs::path& folder)
+{
+    std::set<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+    {
+        if (entry.is_regular_file() && entry.path().extension() == ".lua")
+        {
+            found.insert(entry.path().lexically_relative(folder).generic_string());
+        }
+    }
+    std::vector<std::string> order;
+    std::ifstream list(folder / "load.list");
+    for (std::string line; std::getline(list, line);)
+    {
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        if (line.empty() || line.front() == '#')
+        {
+            continue;
+        }
+        if (found.erase(line) == 0)
+        {
+            throw std::runtime_error("load.list names a script that is not in the folder: " + line);
+        }
+        order.push_back(line);
+    }
+    order.insert(order.end(), found.begin(), found.end());
+    return order;
+}
+
+} // namespace
+
+std::string ScriptHashName(const std::string& logicalPath)
+{
+    const std::vector<uint8_t> bytes(logicalPath.begin(), logicalPath.end());
+    return CryptoUtility::GetMD5Hex(bytes);
+}
+
+void PackScripts(const std::string& in, const std::string& out)
+{
+    const fs::path folder(in);
+    if (!fs::is_directory(folder))
+    {
+        throw std::runtime_error(in + ": not a folder");
+    }
+    pugi::xml_document table;
+    auto declaration = table.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = table.append_child("root");
+    for (const std::string& logical : LoadOrder(folder))
+    {
+        const std::string hashName = ScriptHashName(logical);
+        const fs::path stored = fs::path(logical).parent_path() / (hashName + ".png");
+        const auto target = PathConfinement::Confine(out, stored.generic_string());
+        if (!target)
+        {
+            throw std::runtime_error(logical + ": not a path below the output folder");
+        }
+        const auto plain = FileUtility::ReadAllBytes((folder / logical).string());
+        if (!plain)
+        {
+            throw std::runtime_error(logical + ": cannot be read");
+        }
+        const CryptoUtility::Bytes sealed =
+            CryptoUtility::AESEncryptData(*plain, LuaDefine::DEFULT_KEY(), LuaDefine::DEFULT_IV());
+        fs::create_directories(fs::path(*target).parent_path());
+        FileUtility::ReplaceFile(*target, sealed);
+        pugi::xml_node row = root.append_child("content");
+        row.append_attribute("luafile") = logical.c_str();
+        row.append_attribute("HashName") = hashName.c_str();
+        row.append_attribute("scriptType") = static_cast<int>(LuaDefine::GetScriptType(logical));
+        row.append_attribute("MD5") = CryptoUtility::GetMD5Hex(sealed).c_str();
+    }
+    const fs::path tablePath = fs::path(out) / "Config" / "FrameworkSetting" / "LuaFiles.xml";
+    fs::create_directories(tablePath.parent_path());
+    std::ostringstream text;
+    table.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    const std::string xml = text.str();
+    FileUtility::ReplaceFile(tablePath.string(), std::vector<uint8_t>(xml.begin(), xml.end()));
+}
+
+} // namespace CorvaPack
