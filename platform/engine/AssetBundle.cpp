@@ -146,6 +146,20 @@ const char* ToString(AssetKind kind) noexcept
     return "Unknown";
 }
 
+std::optional<AssetKind> AssetKindFromName(std::string_view name) noexcept
+{
+    static constexpr std::array<std::string_view, AssetKindLast + 1> Names{
+        "any", "template", "texture", "sprite", "audio", "material", "shader", "text", "clip", "data", "font"};
+    for (std::size_t i = 1; i < Names.size(); ++i)
+    {
+        if (Names[i] == name)
+        {
+            return static_cast<AssetKind>(i);
+        }
+    }
+    return std::nullopt;
+}
+
 bool AssetBundleFormat::IsValidTemplate(std::string_view text, std::string* why)
 {
     if (text.empty())

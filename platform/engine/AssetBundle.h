@@ -40,6 +40,12 @@ enum class AssetKind : std::uint8_t
 };
 inline constexpr std::uint8_t AssetKindLast = 10;
 const char* ToString(AssetKind kind) noexcept;
+// The lower-case name ("template", "texture", ...), none for another text or "any".
+std::optional<AssetKind> AssetKindFromName(std::string_view name) noexcept;
+
+// Source file extensions of the engine's own object-template and scene files.
+inline constexpr std::string_view TemplateFileExtension = ".template";
+inline constexpr std::string_view SceneFileExtension = ".scene";
 
 // One object loaded out of a bundle. Unloading its bundle with its objects marks it unloaded.
 class BundleAsset
