@@ -139,33 +139,17 @@ AssetKind AssetVariants::GetAssetTypeByPath(std::string_view assetPath)
                    ? AssetKind::Sprite
                    : AssetKind::Texture;
     }
-    if (extension == ".mat")
+    static const std::pair<std::string_view, AssetKind> Single[] = {
+        {".mat", AssetKind::Material}, {".shader", AssetKind::Shader}, {".mp4", AssetKind::Texture},
+        {".txt", AssetKind::Text},     {".anim", AssetKind::Clip},     {".asset", AssetKind::Data},
+        {".ttf", AssetKind::Font},
+    };
+    for (const auto& [known, kind] : Single)
     {
-        return AssetKind::Material;
-    }
-    if (extension == ".shader")
-    {
-        return AssetKind::Shader;
-    }
-    if (extension == ".mp4")
-    {
-        return AssetKind::Texture;
-    }
-    if (extension == ".txt")
-    {
-        return AssetKind::Text;
-    }
-    if (extension == ".anim")
-    {
-        return AssetKind::Clip;
-    }
-    if (extension == ".asset")
-    {
-        return AssetKind::Data;
-    }
-    if (extension == ".ttf")
-    {
-        return AssetKind::Font;
+        if (extension == known)
+        {
+            return kind;
+        }
     }
     return AssetKind::Any;
 }

@@ -251,28 +251,25 @@ void BundleModule::LoadDependencies(int32_t key, CacheType cacheType)
 
 void BundleModule::CheckUpdate()
 {
-    if (m_BundleLoads.empty() && m_InProgressOperations.empty())
-    {
-        return;
-    }
-    if (!m_UpdateInRunning && Behaviour() != nullptr)
-    {
-        m_UpdateInRunning = true;
-        Behaviour()->StartRoutine([this] { return UpdateRoutine(false); });
-    }
+    StartRoutineOnce(false);
 }
 
 void BundleModule::CheckUpdateImmediately()
 {
-    if (m_BundleLoadsImmediately.empty() && m_InProgressOperations.empty())
+    StartRoutineOnce(true);
+}
+
+void BundleModule::StartRoutineOnce(bool immediate)
+{
+    const auto& queue = immediate ? m_BundleLoadsImmediately : m_BundleLoads;
+    bool& running = immediate ? m_UpdateInRunningImmediately : m_UpdateInRunning;
+    if ((queue.empty() && m_InProgressOperations.empty()) || running || Behaviour() == nullptr)
     {
         return;
     }
-    if (!m_UpdateInRunningImmediately && Behaviour() != nullptr)
-    {
-        m_UpdateInRunningImmediately = true;
-        Behaviour()->StartRoutine([this] { return UpdateRoutine(true); });
-    }
+    // Once started, each routine runs every frame for the life of the module.
+    running = true;
+    Behaviour()->StartRoutine([this, immediate] { return UpdateRoutine(immediate); });
 }
 
 Platform::Routine BundleModule::UpdateRoutine(bool immediate)

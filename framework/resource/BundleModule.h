@@ -94,6 +94,7 @@ private:
     void GetRealPath(const BundleInfo& row, std::string& path, bool& persistent, std::string& refusal) const;
     void CheckUpdate();
     void CheckUpdateImmediately();
+    void StartRoutineOnce(bool immediate);
     Platform::Routine UpdateRoutine(bool immediate);
     Platform::Routine OnExcuteUnloadUnusedAssets();
     void FinishLoader(int32_t key, BundleLoader& loader);

@@ -137,6 +137,20 @@ TEST_F(BundleTreeTest, AKeyLoadingInTheOtherQueueJoinsItsLoader)
     EXPECT_EQ(Bundle(2)->RefCount(), 2);
 }
 
+TEST_F(BundleTreeTest, AnImmediateLoadLeavesItsDependenciesToTheGroupedQueue)
+{
+    AddTree();
+    Platform::Engine::AssetBundle::SetCreateDelayFrames(2);
+    auto level = module->LoadLevelAsync(1, "Hero", CacheType::Normal);
+    EXPECT_EQ(module->BundleLoads().size(), 2u) << "the dependencies only";
+    EXPECT_FALSE(module->BundleLoads().contains(1));
+    EXPECT_FALSE(level->IsDone());
+    ASSERT_TRUE(StepUntil([&] { return level->IsDone(); }));
+    EXPECT_TRUE(Bundle(1) && Bundle(2) && Bundle(3));
+    EXPECT_TRUE(module->Test_IsBundleLinkInfo(2, 1));
+    EXPECT_FALSE(module->Test_IsBundleLinkInfo(1, 2));
+}
+
 TEST_F(BundleTreeTest, DifferentNamesOnOneBundleGetTheirOwnAssets)
 {
     AddBundle(7, "Ui/Words", "Assets/Ui/words.txt",
