@@ -151,6 +151,34 @@ TEST_F(BundleTreeTest, AnImmediateLoadLeavesItsDependenciesToTheGroupedQueue)
     EXPECT_FALSE(module->Test_IsBundleLinkInfo(1, 2));
 }
 
+TEST_F(BundleTreeTest, AMissingDependencyOutweighsAFailedOne)
+{
+    AddBundle(1, "Role/Hero", "Assets/Role/hero.template", {{"template", "hero", "hero"}});
+    AddBundle(2, "../Refused", "Assets/x.png", {}, false);
+    AddBundle(3, "Role/Slow", "Assets/slow.png", {{"texture", "slow", "pixels"}});
+    AddDependencies(1, {3, 2});
+    module->budget = 1;
+    auto operation = module->LoadAsync(1, CacheType::Normal, "", false);
+    ASSERT_TRUE(StepUntil([&] { return Bundle(1) != nullptr; }));
+    ASSERT_FALSE(Bundle(3));
+    std::string error;
+    std::shared_ptr<BundleObject> bundle;
+    EXPECT_EQ(module->TryGetBundle(1, error, bundle), Bundle_Operation_Result::DependencyNotFound);
+    EXPECT_EQ(error, "3不存在");
+    EXPECT_FALSE(operation->IsDone()) << "waits for the dependency still loading";
+    ASSERT_TRUE(StepUntil([&] { return operation->IsDone(); }));
+    EXPECT_EQ(module->TryGetBundle(1, error, bundle), Bundle_Operation_Result::DependencyFailed);
+    EXPECT_EQ(error, *module->BundleError(2) + " | ");
+    EXPECT_TRUE(operation->Get());
+}
+
+TEST_F(BundleTreeTest, ThePackerRefusesAListItCannotRead)
+{
+    EXPECT_NE(Pack(1, {{"script", "code", "os.exit()"}}, PackagedResource() / "bad.pkg"), 0);
+    EXPECT_NE(Pack(1, {{"template", "t", "root|LuaBehaviour"}}, PackagedResource() / "bad.pkg"), 0);
+    EXPECT_FALSE(fs::exists(PackagedResource() / "bad.pkg"));
+}
+
 TEST_F(BundleTreeTest, DifferentNamesOnOneBundleGetTheirOwnAssets)
 {
     AddBundle(7, "Ui/Words", "Assets/Ui/words.txt",
