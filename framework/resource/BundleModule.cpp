@@ -162,17 +162,9 @@ void BundleModule::GetRealPath(const BundleInfo& row, std::string& path, bool& p
         return;
     }
     const std::string name = Lower(*relative + "." + std::string(AssetVariants::Variant));
-    // The packaged folder may carry the platform folder below the resource folder; the local copies
-    // (downloads included) sit the same way below theirs.
-    std::string folder = m_BundlePath;
-    while (!folder.empty() && folder.back() == '/')
-    {
-        folder.pop_back();
-    }
-    const std::string platform = FrameworkConfig::PlatformName();
-    const std::string below = folder.ends_with("/" + platform) ? platform + "/" + name : name;
+    // The lookup's resource folder carries the platform folder, as the packaged one does.
     std::string found;
-    const auto where = ContentFileLookup::GetRealPath(below, found, PathType::Resource);
+    const auto where = ContentFileLookup::GetRealPath(name, found, PathType::Resource);
     if (where == ContentFileLookup::DirectoryType::PersistentDir ||
         where == ContentFileLookup::DirectoryType::PersistentExtraDir)
     {

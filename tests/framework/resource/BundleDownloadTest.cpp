@@ -52,8 +52,17 @@ TEST_F(BundleDownloadTest, AMissingFileIsDownloadedThroughFailuresAndKept)
     ASSERT_TRUE(StepUntil([&] { return operation->IsDone(); }));
     ASSERT_TRUE(operation->Get()) << harness.Logs().Text();
     EXPECT_EQ(operation->Get()->Text(), "from afar");
-    // Kept in the persistent folder: the next run reads it from there.
+    // Kept in the persistent folder: the next load reads it from there, whatever the peer does.
     EXPECT_TRUE(fs::exists(PersistentResource() / "dl/far.pkg"));
+    module->UnloadBundle(20);
+    Advance(100);
+    module->CleanupCachedBundle();
+    ASSERT_FALSE(Bundle(20));
+    DownloadModule::SetUrls({m_Peer.HttpBase() + "fail/99"});
+    auto again = module->LoadAsync(20, CacheType::Normal, "far", false);
+    ASSERT_TRUE(StepUntil([&] { return again->IsDone(); }));
+    ASSERT_TRUE(again->Get()) << harness.Logs().Text();
+    EXPECT_EQ(again->Get()->Text(), "from afar");
 }
 
 TEST_F(BundleDownloadTest, ADownloadThatKeepsFailingEndsTheLoadWithAnError)
