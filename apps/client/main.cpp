@@ -42,6 +42,7 @@
 #include "framework/lua/LuaModule.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
+#include "framework/resource/ResourceServices.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
@@ -274,6 +275,7 @@ void RegisterFrameworkClasses()
     CorvaFramework::InstallDeviceServices();
     CorvaFramework::InstallDownloadServices();
     CorvaFramework::ConfigFileManager::ConnectServices();
+    CorvaFramework::InstallResourceServices();
     // The protocol's enumerations, so that their values show by name.
     NetworkProtocol::ProtocolEnums::Register();
     // The generated table rows and pools, each pool on its registry slot.

@@ -181,6 +181,7 @@ void EngineInstance::Shutdown()
         s.invokes.Clear();
         s.sceneLoads.clear();
         s.endOfFrameOperations.clear();
+        s.delayedOperations.clear();
         for (auto it = s.systems.rbegin(); it != s.systems.rend(); ++it)
         {
             EngineSystem* system = it->get();

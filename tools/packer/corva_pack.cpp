@@ -6,6 +6,7 @@
 //   corva-pack upk FOLDER OUT      the uncompressed folder pack
 //   corva-pack lzma IN OUT         LZMA-alone
 //   corva-pack script FOLDER OUT   the enciphered scripts and their load list (lua.script.key / .iv)
+//   corva-pack bundle ID FOLDER LIST OUT   an enciphered asset bundle (bundle.key / bundle.iv)
 // Keys come from the deployment settings of the working folder (--settings DIR to name another), so
 // no key is ever given on the command line. Exit code 0 on success, 1 with one line on stderr.
 #include <cstdio>
@@ -38,11 +39,13 @@ std::vector<uint8_t> Read(const std::string& path)
 
 int Usage()
 {
-    std::fputs("usage: corva-pack [--settings DIR] aes|aes-table|zipbytes|zip|upk|lzma|script IN OUT\n", stderr);
+    std::fputs("usage: corva-pack [--settings DIR] aes|aes-table|zipbytes|zip|upk|lzma|script IN OUT, or bundle ID FOLDER LIST OUT\n", stderr);
     return 1;
 }
 
 } // namespace
+
+int BundlePackMain(const std::string& settings, int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -52,6 +55,10 @@ int main(int argc, char** argv)
     {
         settings = argv[2];
         at = 3;
+    }
+    if (argc > at && std::string_view(argv[at]) == "bundle")
+    {
+        return BundlePackMain(settings, argc - at - 1, argv + at + 1);
     }
     if (argc - at != 3)
     {

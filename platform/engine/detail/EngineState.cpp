@@ -115,6 +115,19 @@ void EngineState::EndOfFrame()
     {
         operation->Complete();
     }
+    std::vector<DelayedOperation> due;
+    std::erase_if(delayedOperations, [&](DelayedOperation& delayed) {
+        if (delayed.dueFrame > time.frameCount)
+        {
+            return false;
+        }
+        due.push_back(std::move(delayed));
+        return true;
+    });
+    for (auto& delayed : due)
+    {
+        delayed.operation->Complete();
+    }
     RunSystems(FrameStage::EndOfFrame);
     objects.Reclaim();
     routines.Compact();

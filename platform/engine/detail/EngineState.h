@@ -44,6 +44,13 @@ struct SceneLoad
     std::shared_ptr<AsyncOperation> operation;
 };
 
+// An async operation completed at the end of a later frame (bundle creation).
+struct DelayedOperation
+{
+    std::int64_t dueFrame = 0;
+    std::shared_ptr<AsyncOperation> operation;
+};
+
 struct ScreenState
 {
     int width = 1280;
@@ -90,6 +97,7 @@ struct EngineState
     bool shutDown = false;
     std::vector<SceneLoad> sceneLoads;
     std::vector<std::shared_ptr<AsyncOperation>> endOfFrameOperations;
+    std::vector<DelayedOperation> delayedOperations;
 
     ObjectRegistry objects{*this};
     RoutineScheduler routines{*this};

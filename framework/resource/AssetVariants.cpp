@@ -1,0 +1,157 @@
+#include "framework/resource/AssetVariants.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "framework/base/ClassStatic.h"
+#include "framework/config/FrameworkConfig.h"
+#include "framework/utility/PathUtility.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+
+using Platform::Engine::AssetKind;
+
+struct VariantState
+{
+    std::vector<std::string> extensions;
+    std::map<AssetType, std::vector<std::string>> extensionTypes;
+};
+
+void ResetVariants(VariantState& state)
+{
+    state.extensions.clear();
+    state.extensionTypes.clear();
+}
+
+VariantState& State()
+{
+    return ClassStatic<VariantState>(&ResetVariants);
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+const std::vector<std::string> Pictures{".png", ".exr", ".tga", ".dds", ".psd", ".tif", ".bmp", ".jpg"};
+const std::vector<std::string> Sounds{".mp3", ".wav", ".ogg"};
+
+bool Has(const std::vector<std::string>& list, const std::string& value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Whether the path lies under the source folder of the kind ("../../ArtResource/UIAtlas/" is matched as
+// "ArtResource/UIAtlas/"), letter case aside.
+bool UnderSourceFolder(const std::string& lowerPath, PathType type)
+{
+    std::string folder = Lower(FrameworkConfig::Instance().GetSrcPath(type));
+    while (folder.starts_with("../") || folder.starts_with("./"))
+    {
+        folder.erase(0, folder.find('/') + 1);
+    }
+    return !folder.empty() && PathUtility::FixedPathSeparators(lowerPath, false).find(folder) != std::string::npos;
+}
+
+} // namespace
+
+void AssetVariants::ClassifyResExtension()
+{
+    VariantState& state = State();
+    state.extensionTypes.clear();
+    state.extensionTypes[AssetType::Prefab] = {std::string(Platform::Engine::TemplateFileExtension)};
+    state.extensionTypes[AssetType::Audio] = Sounds;
+    state.extensionTypes[AssetType::Picture] = Pictures;
+    state.extensionTypes[AssetType::Material] = {".mat"};
+    state.extensionTypes[AssetType::Shader] = {".shader"};
+    state.extensionTypes[AssetType::Video] = {".mp4"};
+    state.extensionTypes[AssetType::Data] = {".txt", ".asset", ".data"};
+    state.extensionTypes[AssetType::Scene] = {std::string(Platform::Engine::SceneFileExtension)};
+    state.extensionTypes[AssetType::Model] = {".fbx"};
+    state.extensionTypes[AssetType::AnimationClip] = {".anim"};
+    state.extensionTypes[AssetType::AnimationController] = {".controller"};
+    state.extensionTypes[AssetType::Font] = {".ttf"};
+    state.extensions.clear();
+    for (const auto& [type, list] : state.extensionTypes)
+    {
+        state.extensions.insert(state.extensions.end(), list.begin(), list.end());
+    }
+}
+
+const std::vector<std::string>& AssetVariants::Extensions()
+{
+    if (State().extensions.empty())
+    {
+        ClassifyResExtension();
+    }
+    return State().extensions;
+}
+
+const std::map<AssetType, std::vector<std::string>>& AssetVariants::ExtensionWithType()
+{
+    if (State().extensionTypes.empty())
+    {
+        ClassifyResExtension();
+    }
+    return State().extensionTypes;
+}
+
+bool AssetVariants::IsExists(std::string_view extension)
+{
+    return Has(State().extensions, std::string(extension));
+}
+
+AssetType AssetVariants::Validation(std::string_view file)
+{
+    const std::string extension = Lower(PathUtility::GetExtension(file));
+    for (const auto& [type, list] : ExtensionWithType())
+    {
+        if (Has(list, extension))
+        {
+            return type;
+        }
+    }
+    return AssetType::Unknown;
+}
+
+AssetKind AssetVariants::GetAssetTypeByPath(std::string_view assetPath)
+{
+    const std::string extension = Lower(PathUtility::GetExtension(assetPath));
+    if (extension == Platform::Engine::TemplateFileExtension)
+    {
+        return AssetKind::Template;
+    }
+    if (Has(Sounds, extension))
+    {
+        return AssetKind::Audio;
+    }
+    if (Has(Pictures, extension))
+    {
+        const std::string lowerPath = Lower(assetPath);
+        return UnderSourceFolder(lowerPath, PathType::UIAltas) || UnderSourceFolder(lowerPath, PathType::Scene)
+                   ? AssetKind::Sprite
+                   : AssetKind::Texture;
+    }
+    static const std::pair<std::string_view, AssetKind> Single[] = {
+        {".mat", AssetKind::Material}, {".shader", AssetKind::Shader}, {".mp4", AssetKind::Texture},
+        {".txt", AssetKind::Text},     {".anim", AssetKind::Clip},     {".asset", AssetKind::Data},
+        {".ttf", AssetKind::Font},
+    };
+    for (const auto& [known, kind] : Single)
+    {
+        if (extension == known)
+        {
+            return kind;
+        }
+    }
+    return AssetKind::Any;
+}
+
+} // namespace CorvaFramework
