@@ -280,8 +280,14 @@ TEST_F(DownloadModuleFolderTest, AVoiceRecordGoesToTheLastProcessAndTheRecordFol
     ASSERT_TRUE(handler->WaitEnded());
     EXPECT_EQ(handler->Succeeded(), std::vector<int64_t>{5});
     EXPECT_EQ(ReadAll(harness.PersistentDataPath() / "Record" / "r.amr"), Pattern(300));
-    // The general processes never took it; Download never picks the last one.
-    EXPECT_EQ(DownloadModule::Process(2)->TaskCount(), 0);
+    // The last process fetched it (its success line is written before the callback runs); the general
+    // processes never saw it.
+    const std::string log = DownloadModule::DownloadLogText();
+    EXPECT_NE(log.find("[ PID : 2 ] --[Log] :" + m_Served.Http() + "voice/r.amr download successfully"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("[ PID : 0 ]"), std::string::npos);
+    EXPECT_EQ(log.find("[ PID : 1 ]"), std::string::npos);
 }
 
 TEST_F(DownloadModuleFolderTest, DownloadUrlSplitsTheAddressAfterItsLastSlash)
