@@ -35,7 +35,7 @@ A schema file holds blocks; each starts at column 0, its lines are indented:
       Att{1..3}  uint16                  a run: Att1, Att2, Att3
       {1..2} Item{} uint16, Number{} uint8   an interleaved run: Item1, Number1, Item2, Number2
 
-A column line is NAME TYPE [xml=NAME] [default=VALUE] [transient] [absent]. Types: uint8 int8 int16 uint16
+A column line is NAME TYPE [xml=NAME] [default=VALUE] [host=KEY,FALLBACK] [transient] [absent]. Types: uint8 int8 int16 uint16
 int32 uint32 int64 uint64 float32 bool string, an enum's name, colour vector2 vector3 vector4 quaternion
 curve sprite, an optional value (float32? bool? vector3? colour?), arrays (T[] of any of these but optional
 values, or of a record's name), and pair[]: key and value texts (XML: one child element per pair with the
@@ -44,6 +44,8 @@ column without default= fails its row when the XML attribute is missing. A trans
 no form stores (set at run time); default= is its initial value, and the column metadata leaves it out.
 An absent string column is one whose text a file may leave out altogether (no text, not the empty text):
 it reads as the empty text in every form and takes no default=; the column metadata marks it.
+host= gives a string default that is a web address whose host is a deployment setting: the default is
+the setting KEY's value (FALLBACK when unset) followed by default=, the address's path and query.
 
 Usage: gen_tables.py --out DIR [--list-outputs] SCHEMA...
 """
@@ -81,9 +83,9 @@ class SchemaError(Exception):
 
 
 class Column:
-    def __init__(self, name, kind, xml, default, transient=False, absent=False):
+    def __init__(self, name, kind, xml, default, transient=False, absent=False, host=None):
         self.name, self.kind, self.xml, self.default, self.transient = name, kind, xml, default, transient
-        self.absent = absent
+        self.absent, self.host = absent, host
 
 
 class Block:
@@ -159,12 +161,19 @@ def parse(path):
                 for tokens in expand_runs(text, where):
                     flags = [t for t in tokens[2:] if "=" not in t]
                     options = dict(t.split("=", 1) for t in tokens[2:] if "=" in t)
-                    if len(tokens) < 2 or set(options) - {"xml", "default"} or \
+                    if len(tokens) < 2 or set(options) - {"xml", "default", "host"} or \
                             set(flags) - {"transient", "absent"}:
-                        raise SchemaError(f"{where}: a column is "
-                                          "'NAME TYPE [xml=NAME] [default=VALUE] [transient] [absent]'")
+                        raise SchemaError(f"{where}: a column is 'NAME TYPE [xml=NAME] [default=VALUE] "
+                                          "[host=KEY,FALLBACK] [transient] [absent]'")
+                    host = None
+                    if "host" in options:
+                        key, comma, fallback = options["host"].partition(",")
+                        if not key or not comma or not fallback:
+                            raise SchemaError(f"{where}: host= is 'host=KEY,FALLBACK'")
+                        host = (key, fallback)
                     block.fields.append(Column(tokens[0], tokens[1], options.get("xml", tokens[0]),
-                                               options.get("default"), "transient" in flags, "absent" in flags))
+                                               options.get("default"), "transient" in flags, "absent" in flags,
+                                               host))
     return blocks
 
 
@@ -226,6 +235,8 @@ class Model:
             self.cpp_type(c.kind, b.where)
             if c.kind.endswith("[]") and c.default is not None:
                 raise SchemaError(f"{b.where}: array column {c.name} takes no default")
+            if c.host and (c.kind != "string" or c.default is None or c.transient):
+                raise SchemaError(f"{b.where}: host= of {c.name} needs a stored string column with default=")
             if c.absent and (c.kind != "string" or c.default is not None or c.transient):
                 raise SchemaError(f"{b.where}: absent column {c.name} is a stored string without default")
             if c.kind in self.enums and c.default is not None and \
@@ -314,6 +325,8 @@ def default_value(model, c):
         return None
     if d is None:
         return f"{cpp}{{}}"
+    if c.kind == "string" and c.host:
+        return f"Columns::SettingHost({cpp_string(c.host[0])}, {cpp_string(c.host[1])}) + {cpp_string(d)}"
     if c.kind == "string":
         return f"std::string({cpp_string(d)})"
     if c.kind in ("bool", "bool?"):

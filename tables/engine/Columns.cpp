@@ -1,6 +1,7 @@
 #include "tables/engine/Columns.h"
 
 #include "framework/serialization/BinaryExRecords.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "framework/serialization/XmlIOUtility.h"
 #include "platform/runtime/Format.h"
 
@@ -97,6 +98,11 @@ std::optional<size_t> ExCount(const BinaryExData& datas, const char* name)
     // Every element the writer stores has an entry, so a count beyond the map's entries is damage.
     return CheckedCount(FromEntryBytes<int32_t>(*entry, key.c_str()), static_cast<size_t>(datas.Count()), 1,
                         key.c_str());
+}
+
+std::string SettingHost(const char* key, const char* fallback)
+{
+    return DeploymentSettings::GetString(key, fallback);
 }
 
 std::string PairText(const TextPair& pair)

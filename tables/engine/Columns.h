@@ -557,6 +557,11 @@ template <class T>
 concept Array = IsScalarArray<T>::value || IsRecordArray<T>::value || IsValueArray<T>::value ||
                 IsEnumArray<T>::value || IsPairArray<T>::value;
 
+// ---- Setting defaults ---------------------------------------------------------------------------------
+
+// The scheme and host of a web-address default: the deployment setting `key`, or `fallback` when unset.
+std::string SettingHost(const char* key, const char* fallback);
+
 // ---- Text pairs -------------------------------------------------------------------------------------
 
 // "Key,Value". Read back cut at the first comma only, so a value holding commas keeps them; a text

@@ -6,12 +6,14 @@
 #include "framework/config/FrameworkSettingDataPoolsInfo.h"
 #include "framework/config/GameSettingDataPoolsInfo.h"
 #include "framework/kernel/FrameworkText.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "framework/net/NetHooks.h"
 #include "tables/engine/SettingLookups.h"
 #include "tables/launcher.h"
 #include "tables/scenes.h"
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
+#include "tests/fixtures/TempFolder.h"
 #include "tests/tables/TableFacts.h"
 #include "tests/tables/TablesTest.h"
 
@@ -120,6 +122,33 @@ TEST_F(SettingTablesConformanceTest, XmlDefaultsOfTheSettingRows)
     EXPECT_EQ(FromXmlText<Website>("<website AreaID=\"x\"/>").AreaID, 112309);
     EXPECT_EQ(FromXmlText<Website>("<website AreaID=\"0\"/>").AreaID, 0);
     EXPECT_EQ(Website{}.FromString("(a),7"), 27);
+
+    // The seven page defaults: fixed paths on hosts the deployment settings give.
+    const auto pages = [](const Website& w)
+    {
+        return std::vector<std::string>{w.FindPswdUrl,     w.WndPayMoneyUrl, w.WndContactUsUrl, w.WndRegisterUrl,
+                                        w.WndChgePswdUrl, w.WndFindPswdUrl, w.BBSUrl};
+    };
+    EXPECT_EQ(pages(site), (std::vector<std::string>{"http://www.example.com/index.do?mod=getpasswd",
+                                                     "http://test.example.com/morvik/test/paymoney.html",
+                                                     "http://test.example.com/morvik/test/contactus.html",
+                                                     "http://test.example.com/morvik/test/register.html",
+                                                     "http://test.example.com/morvik/test/changepasswd.html",
+                                                     "http://test.example.com/morvik/test/up.html",
+                                                     "http://127.0.0.1/game/bbs/"}));
+    CorvaTest::TempFolder settings;
+    CorvaTest::WriteFile(settings.Path() / "deployment.settings",
+                         "website.maker.host = https://maker.test\nwebsite.test.host = http://10.0.0.7:8080\n"
+                         "website.local.host = http://localhost\n");
+    CorvaFramework::DeploymentSettings::Load("", settings.Path().string());
+    const auto configured = FromXmlText<Website>("<website WndFindPswdUrl=\"\"/>");
+    CorvaFramework::DeploymentSettings::Load("", "");
+    EXPECT_EQ(pages(configured), (std::vector<std::string>{"https://maker.test/index.do?mod=getpasswd",
+                                                           "http://10.0.0.7:8080/morvik/test/paymoney.html",
+                                                           "http://10.0.0.7:8080/morvik/test/contactus.html",
+                                                           "http://10.0.0.7:8080/morvik/test/register.html",
+                                                           "http://10.0.0.7:8080/morvik/test/changepasswd.html",
+                                                           "", "http://localhost/game/bbs/"}));
 
     // A manifest row needs its asset kind; its part of the game defaults to unknown.
     EXPECT_ANY_THROW(FromXmlText<BundleInfo>("<content Key=\"1\"/>"));

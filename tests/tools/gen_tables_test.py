@@ -92,6 +92,9 @@ class GenTablesTest(unittest.TestCase):
             "flag": (GOOD + "    Y int32 hidden\n", "[transient] [absent]"),
             "absent number": (GOOD + "    Y int32 absent\n", "absent column Y is a stored string without default"),
             "absent default": (GOOD + "    Y string absent default=a\n", "absent column Y is a stored string"),
+            "host without default": (GOOD + "    Y string host=k,http://h\n", "host= of Y needs a stored string"),
+            "host on a number": (GOOD + "    Y int32 default=1 host=k,http://h\n", "host= of Y needs a stored string"),
+            "host without fallback": (GOOD + "    Y string default=/p host=k\n", "host= is 'host=KEY,FALLBACK'"),
             "bare pair": (GOOD + "    Y pair\n", "unknown column type pair"),
             "enum type": ("enum E\n  type  N::E\n  A 0\n", "a C++ enum names its 'type' and its 'header'"),
         }
@@ -102,7 +105,7 @@ class GenTablesTest(unittest.TestCase):
                 self.assertIn(message, result.stderr)
 
     def test_pairs_and_absent_texts_reach_the_rows_and_metadata(self):
-        text = GOOD + "    Note string absent\n    Pairs pair[]\n"
+        text = GOOD + "    Note string absent\n    Pairs pair[]\n    Page string default=/a?b host=web.host,http://h\n"
         out = tempfile.TemporaryDirectory()
         self.addCleanup(out.cleanup)
         result = subprocess.run([sys.executable, str(GEN), "--out", out.name, str(self.schema(text))],
@@ -112,7 +115,9 @@ class GenTablesTest(unittest.TestCase):
         header = (tables / "t.h").read_text(encoding="utf-8")
         self.assertIn("std::string Note;  // absent in a file: the empty text", header)
         self.assertIn("std::vector<CorvaFramework::Columns::TextPair> Pairs;", header)
-        self.assertIn("BinaryWidth = 27;", header)  # a text 1 byte at least, a pair array's count 4
+        self.assertIn("BinaryWidth = 28;", header)  # a text 1 byte at least, a pair array's count 4
+        rows = (tables / "t.cpp").read_text(encoding="utf-8")
+        self.assertIn('Columns::SettingHost("web.host", "http://h") + "/a?b"', rows)
         metadata = (tables / "TableMetadata.cpp").read_text(encoding="utf-8")
         self.assertIn('{"Note", "Note", "string", -1, true},', metadata)
         self.assertIn('{"Pairs", "Pairs", "pair[]", -1, false},', metadata)
