@@ -80,6 +80,8 @@ const ClassInfo* RegisteredClass(std::type_index type);
 void RememberClass(const std::type_info& type, const ClassInfo* info);
 // The class of the object at index (null when it is no object) and its address as that class.
 const ClassInfo* ObjectClassAt(lua_State* L, int index, const std::shared_ptr<void>** owner);
+// Whether this state registered the class.
+bool HasClass(lua_State* L, const ClassInfo* info);
 // Pushes a shared object of class info (object points at an instance of exactly that class).
 void PushObject(lua_State* L, std::shared_ptr<void> object, const ClassInfo* info);
 // The object at index seen as class want (its address, owner shared); null when it is not one.
@@ -306,7 +308,8 @@ requires std::is_class_v<T> struct Stack<std::shared_ptr<T>>
         if constexpr (std::is_polymorphic_v<Plain>)
         {
             const Detail::ClassInfo* dynamic = Detail::DynamicClass(typeid(*object));
-            if (dynamic != nullptr && dynamic != &Detail::ClassOf<Plain>())
+            // Its own class when this state knows it, else the class it was declared as.
+            if (dynamic != nullptr && dynamic != &Detail::ClassOf<Plain>() && Detail::HasClass(L, dynamic))
             {
                 Detail::PushObject(L, std::shared_ptr<void>(value, dynamic_cast<void*>(object)), dynamic);
                 return;

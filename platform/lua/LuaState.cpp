@@ -26,6 +26,17 @@ int Traceback(lua_State* L)
     return 1;
 }
 
+// Loads Lua text; precompiled chunks are refused, since the loader does not check bytecode.
+int LoadText(lua_State* L, std::string_view text, const char* chunkName)
+{
+    if (!text.empty() && text.front() == LUA_SIGNATURE[0])
+    {
+        lua_pushfstring(L, "%s: precompiled chunks are not loaded", chunkName);
+        return LUA_ERRSYNTAX;
+    }
+    return luaL_loadbuffer(L, text.data(), text.size(), chunkName);
+}
+
 // Loads the cached script of a bare name as a chunk; pushes the chunk or an error message.
 int LoadCached(lua_State* L, const std::string& bare)
 {
@@ -39,7 +50,7 @@ int LoadCached(lua_State* L, const std::string& bare)
         return LUA_ERRFILE;
     }
     std::string chunkName = "@" + bare + ".lua";
-    return luaL_loadbuffer(L, bytes->data(), bytes->size(), chunkName.c_str());
+    return LoadText(L, *bytes, chunkName.c_str());
 }
 
 // package.loaders entry: modules come from the script cache only.
@@ -235,7 +246,7 @@ bool LuaState::DoString(std::string_view chunk, std::string_view chunkName, int 
     int top = lua_gettop(L());
     Detail::PushTraceback(L(), *m_Core);
     std::string name(chunkName);
-    return RunLoaded(luaL_loadbuffer(L(), chunk.data(), chunk.size(), name.c_str()), top, results);
+    return RunLoaded(LoadText(L(), chunk, name.c_str()), top, results);
 }
 
 bool LuaState::DoFile(std::string_view name, int results)

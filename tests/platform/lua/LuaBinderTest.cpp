@@ -317,6 +317,14 @@ TEST_F(LuaBinderTest, DelegatesFromLuaFunctionsGoInertAfterAReload)
     EXPECT_EQ(old(1), 0);
 }
 
+TEST_F(LuaBinderTest, ObjectsOfClassesAStateDoesNotKnowShowTheirDeclaredClass)
+{
+    LuaState other;
+    LuaBinder(other).Class<Element>("Element").Function("Kind", &Element::Kind);
+    other.SetGlobal("E", std::static_pointer_cast<Element>(std::make_shared<Button>()));
+    EXPECT_EQ(other.DoStringAndReturn<std::string>("return E:Kind() .. tostring(E.Click)", "t"), "buttonnil");
+}
+
 TEST_F(LuaBinderTest, UnregisteredTypesFailAsScriptErrors)
 {
     struct Stray

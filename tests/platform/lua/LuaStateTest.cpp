@@ -98,6 +98,18 @@ TEST_F(LuaStateTest, RequireReadsOnlyTheScriptCache)
     EXPECT_EQ(state.DoStringAndReturn<bool>("return loadfile('/etc/passwd') == nil", "fs"), true);
 }
 
+TEST_F(LuaStateTest, PrecompiledChunksAreRefused)
+{
+    auto bytecode = state.DoStringAndReturn<std::string>("return string.dump(function() return 1 end)", "dump");
+    ASSERT_TRUE(bytecode);
+    cache["Compiled"] = *bytecode;
+    EXPECT_FALSE(state.DoFile("Compiled.lua"));
+    EXPECT_NE(state.LastError().find("precompiled chunks are not loaded"), std::string::npos) << state.LastError();
+    EXPECT_FALSE(state.Require("Compiled"));
+    EXPECT_FALSE(state.DoString(*bytecode, "=given"));
+    EXPECT_NE(state.LastError().find("precompiled chunks are not loaded"), std::string::npos);
+}
+
 TEST_F(LuaStateTest, ForgottenModulesLoadTheirCurrentFileAgain)
 {
     cache["Conf"] = "return { v = 1 }";
