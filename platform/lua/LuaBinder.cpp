@@ -15,8 +15,8 @@ int Dispatch(lua_State* L, const FunctionSet& set)
     try
     {
         // One form: its conversions check the arguments as they go.
-        if (set.forms.size() == 1)
-            return set.forms.front()->Call(L, argc);
+        if (set.single != nullptr)
+            return set.single->Call(L, argc);
         for (const auto& form : set.forms)
             if (form->Matches(L, argc))
                 return form->Call(L, argc);
@@ -35,7 +35,7 @@ int Dispatch(lua_State* L, const FunctionSet& set)
 
 int Thunk(lua_State* L)
 {
-    auto* set = *static_cast<FunctionSet**>(lua_touserdata(L, lua_upvalueindex(1)));
+    auto* set = static_cast<const FunctionSet*>(lua_touserdata(L, lua_upvalueindex(1)));
     int results = Dispatch(L, *set);
     if (results >= 0)
         return results;
@@ -132,6 +132,9 @@ void RequireSelf(const void* self)
 
 void PushFunctionSet(lua_State* L, std::unique_ptr<FunctionSet> set)
 {
+    set->single = set->forms.size() == 1 ? set->forms.front().get() : nullptr;
+    // Upvalue 1 is the set itself (one look-up per call); upvalue 2 owns it.
+    lua_pushlightuserdata(L, set.get());
     auto** slot = static_cast<FunctionSet**>(lua_newuserdata(L, sizeof(FunctionSet*)));
     *slot = set.release();
     if (luaL_newmetatable(L, kFunctionSetMeta))
@@ -140,7 +143,7 @@ void PushFunctionSet(lua_State* L, std::unique_ptr<FunctionSet> set)
         lua_setfield(L, -2, "__gc");
     }
     lua_setmetatable(L, -2);
-    lua_pushcclosure(L, Thunk, 1);
+    lua_pushcclosure(L, Thunk, 2);
 }
 
 void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* base)

@@ -46,6 +46,7 @@ struct FunctionSet
 {
     std::string name; // "Table.Name" for the error text
     std::vector<std::unique_ptr<Form>> forms;
+    const Form* single = nullptr; // the form when there is only one
 };
 
 // Throws the script error of a property read or written on nil.

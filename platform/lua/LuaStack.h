@@ -107,6 +107,17 @@ inline void PushTraceback(lua_State* L, const StateCore& core)
 }
 void ReportWrongResult(lua_State* L, const char* expected);
 
+// A number, or a text that reads as one (the C API's own coercion, as luaL_checknumber); overloads
+// are chosen by the strict Lua type, so this only widens what a one-form function accepts.
+inline lua_Number ToNumber(lua_State* L, int index)
+{
+    int isNumber = 0;
+    lua_Number value = lua_tonumberx(L, index, &isNumber);
+    if (isNumber == 0)
+        ThrowExpected(L, index, "number");
+    return value;
+}
+
 // Restores the stack top when a conversion throws.
 class StackGuard
 {
@@ -151,9 +162,7 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 4) st
     static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
     static T Get(lua_State* L, int index)
     {
-        if (!Is(L, index))
-            Detail::ThrowExpected(L, index, "number");
-        return static_cast<T>(Detail::NumberToInt64(lua_tonumber(L, index)));
+        return static_cast<T>(Detail::NumberToInt64(Detail::ToNumber(L, index)));
     }
 };
 
@@ -194,12 +203,7 @@ template <std::floating_point T> struct Stack<T>
 {
     static void Push(lua_State* L, T value) { lua_pushnumber(L, static_cast<lua_Number>(value)); }
     static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
-    static T Get(lua_State* L, int index)
-    {
-        if (!Is(L, index))
-            Detail::ThrowExpected(L, index, "number");
-        return static_cast<T>(lua_tonumber(L, index));
-    }
+    static T Get(lua_State* L, int index) { return static_cast<T>(Detail::ToNumber(L, index)); }
 };
 
 // A view into the Lua string, valid while the call that received it runs; nil is the empty text.
