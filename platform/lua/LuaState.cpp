@@ -1,6 +1,8 @@
 #include "platform/lua/LuaState.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <cxxabi.h>
 
 #include "platform/lua/LuaModules.h"
 
@@ -186,7 +188,11 @@ bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler)
 
 void ReportWrongResult(lua_State* L, const char* expected)
 {
-    std::string message = std::string("Lua result is a ") + luaL_typename(L, -1) + ", not " + expected;
+    // expected is a type_info name; the report shows it as C++ spells it.
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(expected, nullptr, nullptr, &status), std::free);
+    std::string message = std::string("Lua result is a ") + luaL_typename(L, -1) + ", not " +
+                          (status == 0 && readable ? readable.get() : expected);
     if (StateCore* core = CoreOf(L))
         core->Report(std::move(message));
 }

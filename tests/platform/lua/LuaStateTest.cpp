@@ -51,7 +51,7 @@ TEST_F(LuaStateTest, MissingFunctionsAndWrongResultsAreReportedNotThrown)
     reports.clear();
     EXPECT_EQ(state.CallAndReturn<int>("A.B.C"), std::nullopt);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("table"), std::string::npos) << reports[0];
+    EXPECT_EQ(reports[0], "Lua result is a table, not int");
     EXPECT_FALSE(state.GetFunction("Quiet", false).IsValid());
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_EQ(lua_gettop(state.L()), 0);
