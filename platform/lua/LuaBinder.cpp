@@ -14,35 +14,28 @@ int Dispatch(lua_State* L, const FunctionSet& set)
     int argc = lua_gettop(L);
     try
     {
-        // One form: its conversions check the arguments as they go.
-        if (set.forms.size() == 1)
-            return set.forms.front()->Call(L, argc);
         for (const auto& form : set.forms)
             if (form->Matches(L, argc))
                 return form->Call(L, argc);
-        lua_pushfstring(L, "invalid arguments to method: %s", set.name.c_str());
+        return PushMismatch(L, set);
     }
     catch (const ArgumentMismatch&)
     {
-        lua_pushfstring(L, "invalid arguments to method: %s", set.name.c_str());
+        return PushMismatch(L, set);
     }
     catch (const std::exception& error)
     {
-        lua_pushstring(L, error.what());
+        return PushFailure(L, error);
     }
-    return -1;
 }
 
 int Thunk(lua_State* L)
 {
-    auto* set = *static_cast<FunctionSet**>(lua_touserdata(L, lua_upvalueindex(1)));
+    auto* set = static_cast<const FunctionSet*>(lua_touserdata(L, lua_upvalueindex(1)));
     int results = Dispatch(L, *set);
     if (results >= 0)
         return results;
-    luaL_where(L, 1);
-    lua_insert(L, -2);
-    lua_concat(L, 2);
-    return lua_error(L);
+    return RaiseCallError(L);
 }
 
 int FunctionSetGc(lua_State* L)
@@ -124,6 +117,26 @@ void NewChainedTable(lua_State* L, int baseMetatable, const char* which)
 
 } // namespace
 
+int RaiseCallError(lua_State* L)
+{
+    luaL_where(L, 1);
+    lua_insert(L, -2);
+    lua_concat(L, 2);
+    return lua_error(L);
+}
+
+int PushMismatch(lua_State* L, const FunctionSet& set)
+{
+    lua_pushfstring(L, "invalid arguments to method: %s", set.name.c_str());
+    return -1;
+}
+
+int PushFailure(lua_State* L, const std::exception& error)
+{
+    lua_pushstring(L, error.what());
+    return -1;
+}
+
 void RequireSelf(const void* self)
 {
     if (self == nullptr)
@@ -132,6 +145,10 @@ void RequireSelf(const void* self)
 
 void PushFunctionSet(lua_State* L, std::unique_ptr<FunctionSet> set)
 {
+    set->single = set->forms.size() == 1 ? set->forms.front().get() : nullptr;
+    const Form* single = set->single;
+    // Upvalue 1 is the set itself (one look-up per call); upvalue 2 owns it.
+    lua_pushlightuserdata(L, set.get());
     auto** slot = static_cast<FunctionSet**>(lua_newuserdata(L, sizeof(FunctionSet*)));
     *slot = set.release();
     if (luaL_newmetatable(L, kFunctionSetMeta))
@@ -140,7 +157,7 @@ void PushFunctionSet(lua_State* L, std::unique_ptr<FunctionSet> set)
         lua_setfield(L, -2, "__gc");
     }
     lua_setmetatable(L, -2);
-    lua_pushcclosure(L, Thunk, 1);
+    lua_pushcclosure(L, single != nullptr ? single->Direct() : Thunk, 2);
 }
 
 void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* base)

@@ -39,6 +39,8 @@ public:
     virtual ~Form() = default;
     virtual bool Matches(lua_State* L, int argc) const = 0;
     virtual int Call(lua_State* L, int argc) const = 0;
+    // The Lua function of a name with only this form: calls it without a look-up or a virtual call.
+    virtual lua_CFunction Direct() const = 0;
 };
 
 // The forms of one name; the userdata upvalue of its Lua function.
@@ -46,7 +48,13 @@ struct FunctionSet
 {
     std::string name; // "Table.Name" for the error text
     std::vector<std::unique_ptr<Form>> forms;
+    const Form* single = nullptr; // the form when there is only one
 };
+
+// The error of a failed call: the text is on the stack; adds the place and raises it.
+int RaiseCallError(lua_State* L);
+int PushMismatch(lua_State* L, const FunctionSet& set);
+int PushFailure(lua_State* L, const std::exception& error);
 
 // Throws the script error of a property read or written on nil.
 void RequireSelf(const void* self);
@@ -171,6 +179,31 @@ public:
     }
 
     // Checks the count and the object; the conversions check the rest (throwing ArgumentMismatch).
+    lua_CFunction Direct() const override { return &Entry; }
+
+    // Upvalue 1 is the function's set; its one form is this one. The Lua error is raised only after
+    // every C++ object of the call is gone.
+    static int Entry(lua_State* L)
+    {
+        const auto* set = static_cast<const FunctionSet*>(lua_touserdata(L, lua_upvalueindex(1)));
+        int results;
+        try
+        {
+            results = static_cast<const BoundForm*>(set->single)->BoundForm::Call(L, lua_gettop(L));
+        }
+        catch (const ArgumentMismatch&)
+        {
+            results = PushMismatch(L, *set);
+        }
+        catch (const std::exception& error)
+        {
+            results = PushFailure(L, error);
+        }
+        if (results < 0)
+            return RaiseCallError(L);
+        return results;
+    }
+
     int Call(lua_State* L, int argc) const override
     {
         constexpr int fixed = kOffset + ParamList<P...>::kTaken;

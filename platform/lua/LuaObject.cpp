@@ -150,6 +150,14 @@ int ObjectToString(lua_State* L)
     return 1;
 }
 
+bool HasClass(lua_State* L, const ClassInfo* info)
+{
+    PushTypeMetatable(L, info);
+    bool known = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    return known;
+}
+
 void PushObject(lua_State* L, std::shared_ptr<void> object, const ClassInfo* info)
 {
     PushTypeMetatable(L, info);

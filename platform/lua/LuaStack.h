@@ -80,6 +80,8 @@ const ClassInfo* RegisteredClass(std::type_index type);
 void RememberClass(const std::type_info& type, const ClassInfo* info);
 // The class of the object at index (null when it is no object) and its address as that class.
 const ClassInfo* ObjectClassAt(lua_State* L, int index, const std::shared_ptr<void>** owner);
+// Whether this state registered the class.
+bool HasClass(lua_State* L, const ClassInfo* info);
 // Pushes a shared object of class info (object points at an instance of exactly that class).
 void PushObject(lua_State* L, std::shared_ptr<void> object, const ClassInfo* info);
 // The object at index seen as class want (its address, owner shared); null when it is not one.
@@ -104,6 +106,17 @@ inline void PushTraceback(lua_State* L, const StateCore& core)
     lua_rawgeti(L, LUA_REGISTRYINDEX, core.tracebackRef);
 }
 void ReportWrongResult(lua_State* L, const char* expected);
+
+// A number, or a text that reads as one (the C API's own coercion, as luaL_checknumber); overloads
+// are chosen by the strict Lua type, so this only widens what a one-form function accepts.
+inline lua_Number ToNumber(lua_State* L, int index)
+{
+    int isNumber = 0;
+    lua_Number value = lua_tonumberx(L, index, &isNumber);
+    if (isNumber == 0)
+        ThrowExpected(L, index, "number");
+    return value;
+}
 
 // Restores the stack top when a conversion throws.
 class StackGuard
@@ -149,9 +162,7 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 4) st
     static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
     static T Get(lua_State* L, int index)
     {
-        if (!Is(L, index))
-            Detail::ThrowExpected(L, index, "number");
-        return static_cast<T>(Detail::NumberToInt64(lua_tonumber(L, index)));
+        return static_cast<T>(Detail::NumberToInt64(Detail::ToNumber(L, index)));
     }
 };
 
@@ -192,12 +203,7 @@ template <std::floating_point T> struct Stack<T>
 {
     static void Push(lua_State* L, T value) { lua_pushnumber(L, static_cast<lua_Number>(value)); }
     static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
-    static T Get(lua_State* L, int index)
-    {
-        if (!Is(L, index))
-            Detail::ThrowExpected(L, index, "number");
-        return static_cast<T>(lua_tonumber(L, index));
-    }
+    static T Get(lua_State* L, int index) { return static_cast<T>(Detail::ToNumber(L, index)); }
 };
 
 // A view into the Lua string, valid while the call that received it runs; nil is the empty text.
@@ -306,7 +312,8 @@ requires std::is_class_v<T> struct Stack<std::shared_ptr<T>>
         if constexpr (std::is_polymorphic_v<Plain>)
         {
             const Detail::ClassInfo* dynamic = Detail::DynamicClass(typeid(*object));
-            if (dynamic != nullptr && dynamic != &Detail::ClassOf<Plain>())
+            // Its own class when this state knows it, else the class it was declared as.
+            if (dynamic != nullptr && dynamic != &Detail::ClassOf<Plain>() && Detail::HasClass(L, dynamic))
             {
                 Detail::PushObject(L, std::shared_ptr<void>(value, dynamic_cast<void*>(object)), dynamic);
                 return;

@@ -1,6 +1,8 @@
 #include "platform/lua/LuaState.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <cxxabi.h>
 
 #include "platform/lua/LuaModules.h"
 
@@ -26,6 +28,17 @@ int Traceback(lua_State* L)
     return 1;
 }
 
+// Loads Lua text; precompiled chunks are refused, since the loader does not check bytecode.
+int LoadText(lua_State* L, std::string_view text, const char* chunkName)
+{
+    if (!text.empty() && text.front() == LUA_SIGNATURE[0])
+    {
+        lua_pushfstring(L, "%s: precompiled chunks are not loaded", chunkName);
+        return LUA_ERRSYNTAX;
+    }
+    return luaL_loadbuffer(L, text.data(), text.size(), chunkName);
+}
+
 // Loads the cached script of a bare name as a chunk; pushes the chunk or an error message.
 int LoadCached(lua_State* L, const std::string& bare)
 {
@@ -39,7 +52,7 @@ int LoadCached(lua_State* L, const std::string& bare)
         return LUA_ERRFILE;
     }
     std::string chunkName = "@" + bare + ".lua";
-    return luaL_loadbuffer(L, bytes->data(), bytes->size(), chunkName.c_str());
+    return LoadText(L, *bytes, chunkName.c_str());
 }
 
 // package.loaders entry: modules come from the script cache only.
@@ -175,7 +188,11 @@ bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler)
 
 void ReportWrongResult(lua_State* L, const char* expected)
 {
-    std::string message = std::string("Lua result is a ") + luaL_typename(L, -1) + ", not " + expected;
+    // expected is a type_info name; the report shows it as C++ spells it.
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(expected, nullptr, nullptr, &status), std::free);
+    std::string message = std::string("Lua result is a ") + luaL_typename(L, -1) + ", not " +
+                          (status == 0 && readable ? readable.get() : expected);
     if (StateCore* core = CoreOf(L))
         core->Report(std::move(message));
 }
@@ -235,7 +252,7 @@ bool LuaState::DoString(std::string_view chunk, std::string_view chunkName, int 
     int top = lua_gettop(L());
     Detail::PushTraceback(L(), *m_Core);
     std::string name(chunkName);
-    return RunLoaded(luaL_loadbuffer(L(), chunk.data(), chunk.size(), name.c_str()), top, results);
+    return RunLoaded(LoadText(L(), chunk, name.c_str()), top, results);
 }
 
 bool LuaState::DoFile(std::string_view name, int results)

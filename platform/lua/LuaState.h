@@ -3,6 +3,11 @@
 // pb) are open; `require`, `dofile` and `loadfile` read only the script cache its owner fills, never
 // the file system. Calls by dotted global names ("A.B.C") are protected and report Lua errors with
 // a traceback through the error sink. Main thread only.
+//
+// In scripts, "int64" and "uint64" make 64-bit values from numbers or decimal texts (int64.new("-5"));
+// they add, subtract, multiply, divide, take remainders, negate, compare (<, <=, == between two
+// 64-bit values: Lua 5.1 compares a userdata with a number as unequal and refuses < between them),
+// concatenate and print without ever becoming a Lua number; v:tonumber() converts on request.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -157,6 +157,10 @@ TEST_F(LuaBinderTest, OverloadsAreChosenByCountAndTypeInOrder)
     };
     for (const auto& [call, form] : cases)
         EXPECT_EQ(Eval<std::string>(call), form) << call;
+    // Overloads go by the strict Lua type; a one-form function takes a numeric text as the C API does.
+    EXPECT_EQ(Eval<std::string>("Api.Describe('5')"), "text");
+    EXPECT_EQ(Eval<std::string>("(function() local q, r = Api.Divide('17', 5); return q .. ',' .. r end)()"), "3,2");
+    EXPECT_NE(ErrorOf("Api.Divide('x', 5)").find("invalid arguments to method: Api.Divide"), std::string::npos);
     for (const char* bad : {"Api.Describe()", "Api.Describe(true)", "Api.Describe(1, 'x')", "Api.Describe(1, 2, 3)"})
         EXPECT_NE(ErrorOf(std::string("return ") + bad).find("invalid arguments to method: Api.Describe"),
                   std::string::npos)
@@ -315,6 +319,14 @@ TEST_F(LuaBinderTest, DelegatesFromLuaFunctionsGoInertAfterAReload)
     ASSERT_TRUE(test.Run("Api.OnDone(function(n) return n + 2 end)"));
     EXPECT_EQ(Api::callback(1), 3);
     EXPECT_EQ(old(1), 0);
+}
+
+TEST_F(LuaBinderTest, ObjectsOfClassesAStateDoesNotKnowShowTheirDeclaredClass)
+{
+    LuaState other;
+    LuaBinder(other).Class<Element>("Element").Function("Kind", &Element::Kind);
+    other.SetGlobal("E", std::static_pointer_cast<Element>(std::make_shared<Button>()));
+    EXPECT_EQ(other.DoStringAndReturn<std::string>("return E:Kind() .. tostring(E.Click)", "t"), "buttonnil");
 }
 
 TEST_F(LuaBinderTest, UnregisteredTypesFailAsScriptErrors)

@@ -51,7 +51,7 @@ TEST_F(LuaStateTest, MissingFunctionsAndWrongResultsAreReportedNotThrown)
     reports.clear();
     EXPECT_EQ(state.CallAndReturn<int>("A.B.C"), std::nullopt);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("table"), std::string::npos) << reports[0];
+    EXPECT_EQ(reports[0], "Lua result is a table, not int");
     EXPECT_FALSE(state.GetFunction("Quiet", false).IsValid());
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_EQ(lua_gettop(state.L()), 0);
@@ -96,6 +96,18 @@ TEST_F(LuaStateTest, RequireReadsOnlyTheScriptCache)
     EXPECT_FALSE(state.DoString("dofile('/etc/hostname')", "fs"));
     EXPECT_NE(state.LastError().find("no script 'hostname' in the script cache"), std::string::npos);
     EXPECT_EQ(state.DoStringAndReturn<bool>("return loadfile('/etc/passwd') == nil", "fs"), true);
+}
+
+TEST_F(LuaStateTest, PrecompiledChunksAreRefused)
+{
+    auto bytecode = state.DoStringAndReturn<std::string>("return string.dump(function() return 1 end)", "dump");
+    ASSERT_TRUE(bytecode);
+    cache["Compiled"] = *bytecode;
+    EXPECT_FALSE(state.DoFile("Compiled.lua"));
+    EXPECT_NE(state.LastError().find("precompiled chunks are not loaded"), std::string::npos) << state.LastError();
+    EXPECT_FALSE(state.Require("Compiled"));
+    EXPECT_FALSE(state.DoString(*bytecode, "=given"));
+    EXPECT_NE(state.LastError().find("precompiled chunks are not loaded"), std::string::npos);
 }
 
 TEST_F(LuaStateTest, ForgottenModulesLoadTheirCurrentFileAgain)
