@@ -438,41 +438,47 @@ TEST_F(NetModuleDataTest, TheKeepAliveOvertakesFramesThatWaitForTheWriter)
     ASSERT_TRUE(net.Send(marker));
     Step();
     ASSERT_TRUE(slow.WaitForReadingStopped(1, 5s));
-    // Frames numbered in their bodies, more than the sockets take: the writer holds the rest.
-    constexpr int kFrames = 16;
-    for (int i = 0; i < kFrames; ++i)
+    // Frames numbered in their bodies until the outbound buffer refuses one: the kernel's send buffer
+    // grows on its own, so only a refusal shows that the sockets are full and the writer holds the rest.
+    // Every frame has one size, so the buffer's room left at the refusal still takes a keep-alive.
+    int frames = 0;
+    for (; frames < 400; ++frames)
     {
-        std::string text = std::to_string(i);
+        std::string text = std::to_string(frames);
         text.resize(60000, '.');
         auto message = Echo(text);
-        ASSERT_TRUE(net.Send(message));
+        if (!net.Send(message))
+        {
+            break;
+        }
         Step();
     }
+    ASSERT_LT(frames, 400) << "the outbound buffer never filled";
     ASSERT_TRUE(net.WaitForSendStalled(10s));
     auto keepAlive = Echo("");
     ASSERT_TRUE(net.SendKeepAlive(keepAlive));
     slow.ResumeReading();
-    ASSERT_TRUE(slow.WaitForFrameCount(slow.Frames().size() + kFrames + 1, 10s));
+    ASSERT_TRUE(slow.WaitForFrameCount(slow.Frames().size() + static_cast<size_t>(frames) + 1, 60s));
     std::vector<std::string> order;
     for (const auto& frame : slow.Frames())
     {
         if (frame.moduleId == 2 && frame.protocolId == 9 && frame.body != Text("marker"))
         {
             order.push_back(frame.body.empty() ? "keep-alive"
-                                               : std::string(frame.body.begin(), frame.body.begin() + 2));
+                                               : std::string(frame.body.begin(), frame.body.begin() + 3));
         }
     }
-    ASSERT_EQ(order.size(), static_cast<size_t>(kFrames + 1));
+    ASSERT_EQ(order.size(), static_cast<size_t>(frames + 1));
     EXPECT_NE(order.back(), "keep-alive") << "it went before the frames still waiting in the writer";
     EXPECT_NE(order.front(), "keep-alive") << "what the sockets held already went first";
     std::vector<std::string> numbered;
     std::copy_if(order.begin(), order.end(), std::back_inserter(numbered),
                  [](const std::string& item) { return item != "keep-alive"; });
-    for (int i = 0; i < kFrames; ++i)
+    for (int i = 0; i < frames; ++i)
     {
         std::string head = std::to_string(i);
-        head.resize(2, '.');
-        EXPECT_EQ(numbered[static_cast<size_t>(i)], head) << "the other frames keep their order";
+        head.resize(3, '.');
+        ASSERT_EQ(numbered[static_cast<size_t>(i)], head) << "the other frames keep their order";
     }
 }
 
