@@ -99,11 +99,33 @@ SceneObject* ExecuteHierarchy(SceneObject* start, const char* event, Call&& call
     return Execute<Handler>(target, event, std::forward<Call>(call)) ? target : nullptr;
 }
 
-void CollectGraphics(SceneObject& object, std::vector<Graphic*>& out)
+// The active and enabled canvas of the object, or nullptr.
+Canvas* CanvasOf(const SceneObject& object)
+{
+    for (Canvas* canvas : object.GetComponents<Canvas>())
+    {
+        if (canvas->IsActiveAndEnabled())
+        {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
+
+// The graphics of a canvas's tree, leaving out the trees of canvases below it that sort on their own.
+void CollectGraphics(SceneObject& object, const SceneObject& top, std::vector<Graphic*>& out)
 {
     if (!object.ActiveInHierarchy())
     {
         return;
+    }
+    if (&object != &top)
+    {
+        const Canvas* nested = CanvasOf(object);
+        if (nested != nullptr && nested->OverrideSorting())
+        {
+            return;
+        }
     }
     for (std::size_t i = 0; i < object.ComponentCount(); ++i)
     {
@@ -115,7 +137,25 @@ void CollectGraphics(SceneObject& object, std::vector<Graphic*>& out)
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
     {
-        CollectGraphics(*object.Child(i), out);
+        CollectGraphics(*object.Child(i), top, out);
+    }
+}
+
+// Root canvases and the nested ones that override the sorting, in hierarchy order.
+void CollectSortingCanvases(SceneObject& object, bool underCanvas, std::vector<Canvas*>& out)
+{
+    if (!object.ActiveInHierarchy())
+    {
+        return;
+    }
+    Canvas* canvas = CanvasOf(object);
+    if (canvas != nullptr && (!underCanvas || canvas->OverrideSorting()))
+    {
+        out.push_back(canvas);
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    {
+        CollectSortingCanvases(*object.Child(i), underCanvas || canvas != nullptr, out);
     }
 }
 
@@ -198,12 +238,24 @@ std::vector<Canvas*> EventSystem::RootCanvases() const
     return canvases;
 }
 
+std::vector<Canvas*> EventSystem::SortingCanvases() const
+{
+    std::vector<Canvas*> canvases;
+    for (SceneObject* root : detail::State().objects.Roots())
+    {
+        CollectSortingCanvases(*root, false, canvases);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    return canvases;
+}
+
 std::vector<Graphic*> EventSystem::GraphicsInDrawOrder() const
 {
     std::vector<Graphic*> graphics;
-    for (Canvas* canvas : RootCanvases())
+    for (Canvas* canvas : SortingCanvases())
     {
-        CollectGraphics(canvas->GetSceneObject(), graphics);
+        CollectGraphics(canvas->GetSceneObject(), canvas->GetSceneObject(), graphics);
     }
     return graphics;
 }

@@ -35,8 +35,9 @@ class SceneObject;
 //   scroll: IScrollHandler
 //   navigate, submit, cancel: IMoveHandler, ISubmitHandler, ICancelHandler, up from the selected object
 // Afterwards the selected object gets IUpdateSelectedHandler. Handlers may change the scene; an exception
-// from one is logged and the events go on. Draw order (and so ray-cast order): root canvases by sorting
-// order, ties in hierarchy order; within a canvas, depth first in sibling order, later siblings in front.
+// from one is logged and the events go on. Draw order (and so ray-cast order): root canvases and nested
+// ones that override the sorting, by sorting order, ties in hierarchy order; within a canvas, depth first
+// in sibling order, later siblings in front (a nested canvas that sorts on its own draws apart).
 // Main thread.
 class EventSystem final : public EngineSystem
 {
@@ -62,6 +63,8 @@ public:
     std::vector<Graphic*> GraphicsInDrawOrder() const;
     // The active and enabled root canvases, back to front.
     std::vector<Canvas*> RootCanvases() const;
+    // Those and the nested canvases that override the sorting, back to front.
+    std::vector<Canvas*> SortingCanvases() const;
 
     SceneObject* CurrentSelectedGameObject() const noexcept { return m_selected.Get(); }
     // Deselects the old (IDeselectHandler) and selects the new (ISelectHandler); nullptr deselects.

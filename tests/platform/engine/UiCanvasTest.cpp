@@ -1,8 +1,10 @@
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/CanvasScaler.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Mask.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/testkit/UiDriver.h"
@@ -234,6 +236,76 @@ TEST_F(UiCanvasTest, TheUiDumpShowsImagesTextsAndGroups)
                           "fillMethod=Horizontal, fillOrigin=0, fillAmount=0.5}"));
     EXPECT_THAT(
         dump, HasSubstr("Platform::Engine::Text {text=\"Hello \\\"you\\\"\", font=\"Arial\", fontSize=14}"));
+}
+
+} // namespace
+} // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+// Canvas (a layer)
+//   Front  a nested canvas with sorting order 10, 300 x 300
+//   Back   a later sibling, sorting order 5, over the same place
+TEST_F(UiCanvasTest, NestedCanvasesThatOverrideTheSortingDrawByTheirOwnOrder)
+{
+    SceneObject* front = Element("Front", canvas, {0, 0}, {300, 300});
+    Canvas* frontCanvas = front->AddComponent<Canvas>();
+    frontCanvas->SetSortingOrder(10);
+    front->AddComponent<Panel>();
+    SceneObject* back = Element("Back", canvas, {0, 0}, {300, 300});
+    Canvas* backCanvas = back->AddComponent<Canvas>();
+    backCanvas->SetSortingOrder(5);
+    back->AddComponent<Panel>();
+    const auto topmost = [] {
+        return EventSystem::Current().RaycastAll({100, 100}).front().sceneObject.Get();
+    };
+
+    EXPECT_EQ(topmost(), back)
+        << "without an override they are part of the layer: the later sibling is in front";
+    frontCanvas->SetOverrideSorting(true);
+    backCanvas->SetOverrideSorting(true);
+    EXPECT_EQ(topmost(), front);
+    EXPECT_EQ(EventSystem::Current().SortingCanvases().size(), 3u);
+    frontCanvas->SetSortingOrder(1);
+    EXPECT_EQ(topmost(), back);
+    EXPECT_THAT(UiDriver::Dump(),
+                HasSubstr("Platform::Engine::Canvas {sortingOrder=5, overrideSorting=True}"));
+}
+
+TEST_F(UiCanvasTest, AScalerFitsTheReferenceResolutionToTheScreen)
+{
+    auto* scaler = canvas->AddComponent<CanvasScaler>();
+    SceneObject* button = Element("Button", canvas, {100, 100}, {50, 50});
+    button->AddComponent<Panel>();
+    Button* handler = button->AddComponent<Button>();
+    scaler->SetScaleFactor(2.0f);
+    EXPECT_EQ(canvas->GetRectTransform()->SizeDelta(), Vector2(640, 360));
+    EXPECT_EQ(UiDriver::ScreenPoint("Canvas/Button"), Vector2(250, 250));
+    UiDriver::Click("Canvas/Button");
+    EXPECT_EQ(handler->clicks, 1);
+    scaler->SetScaleFactor(-1.0f);
+    EXPECT_EQ(scaler->ScaleFactor(), 2.0f) << "refused";
+
+    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1280, 720});
+    Screen::SetResolution(2560, 720);
+    Step();
+    EXPECT_EQ(scaler->ComputeScaleFactor(), 2.0f) << "matching the width";
+    EXPECT_EQ(canvas->GetRectTransform()->SizeDelta(), Vector2(1280, 360));
+    scaler->SetMatchWidthOrHeight(1.0f);
+    EXPECT_EQ(scaler->ComputeScaleFactor(), 1.0f) << "matching the height";
+    scaler->SetMatchWidthOrHeight(0.5f);
+    EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor(), std::sqrt(2.0f));
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+    EXPECT_EQ(scaler->ComputeScaleFactor(), 1.0f);
+    scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Shrink);
+    EXPECT_EQ(scaler->ComputeScaleFactor(), 2.0f);
+
+    scaler->SetEnabled(false);
+    EXPECT_EQ(canvas->GetRectTransform()->SizeDelta(), Vector2(2560, 720));
 }
 
 } // namespace
