@@ -10,11 +10,7 @@ namespace Platform::Engine
 
 void Graphic::SetColor(Color color)
 {
-    if (!(color == m_color))
-    {
-        m_color = color;
-        SetVerticesDirty();
-    }
+    Change(m_color, color);
 }
 
 RectTransform& Graphic::GetRectTransform() const

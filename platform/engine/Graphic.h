@@ -4,6 +4,8 @@
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/Vector2.h"
 
+#include <utility>
+
 namespace Platform::Engine
 {
 
@@ -57,6 +59,15 @@ protected:
     void OnEnable() override;
     // What a rebuild does beyond clearing the mark.
     virtual void OnRebuild() {}
+    // Sets a field of what would be drawn; a different value marks the graphic dirty.
+    template <class T> void Change(T& field, T value)
+    {
+        if (!(field == value))
+        {
+            field = std::move(value);
+            SetVerticesDirty();
+        }
+    }
 
 private:
     Color m_color = Color::white();

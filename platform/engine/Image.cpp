@@ -50,15 +50,6 @@ const char* MethodName(Image::FillMethod method)
 
 } // namespace
 
-template <class T> void Image::Change(T& field, T value)
-{
-    if (!(field == value))
-    {
-        field = std::move(value);
-        SetVerticesDirty();
-    }
-}
-
 void Image::SetSprite(std::shared_ptr<Sprite> sprite)
 {
     Change(m_sprite, std::move(sprite));

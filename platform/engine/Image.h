@@ -64,8 +64,6 @@ public:
     void DumpState(ComponentDump& out) const override;
 
 private:
-    template <class T> void Change(T& field, T value);
-
     std::shared_ptr<Sprite> m_sprite;
     std::shared_ptr<Material> m_material;
     Type m_type = Type::Simple;

@@ -6,15 +6,6 @@
 namespace Platform::Engine
 {
 
-template <class T> void Text::Change(T& field, T value)
-{
-    if (!(field == value))
-    {
-        field = std::move(value);
-        SetVerticesDirty();
-    }
-}
-
 void Text::SetFont(std::shared_ptr<Font> font)
 {
     Change(m_font, std::move(font));

@@ -63,8 +63,6 @@ protected:
     void OnRebuild() override;
 
 private:
-    template <class T> void Change(T& field, T value);
-
     std::shared_ptr<Font> m_font;
     std::string m_text;
     TextGenerationSettings m_settings;
