@@ -1,6 +1,7 @@
 #include "platform/engine/TextGenerator.h"
 
 #include "platform/engine/Font.h"
+#include "platform/engine/detail/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -22,43 +23,6 @@ struct Unit
     // Tag characters and the low half of a pair take no room.
     bool silent = false;
 };
-
-// The next code point of UTF-8 text; a malformed sequence gives U+FFFD for its first byte.
-char32_t Decode(std::string_view text, std::size_t& at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    int length = lead < 0x80           ? 1
-                 : (lead >> 5) == 0x6  ? 2
-                 : (lead >> 4) == 0xE  ? 3
-                 : (lead >> 3) == 0x1E ? 4
-                                       : 0;
-    if (length == 0 || at + static_cast<std::size_t>(length) > text.size())
-    {
-        ++at;
-        return 0xFFFD;
-    }
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i)
-    {
-        const unsigned char next = byte(at + static_cast<std::size_t>(i));
-        if ((next & 0xC0) != 0x80)
-        {
-            ++at;
-            return 0xFFFD;
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    static constexpr std::array<char32_t, 5> smallest = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < smallest[static_cast<std::size_t>(length)] || value > 0x10FFFF ||
-        (value >= 0xD800 && value <= 0xDFFF))
-    {
-        ++at;
-        return 0xFFFD;
-    }
-    at += static_cast<std::size_t>(length);
-    return value;
-}
 
 // The tag at the start of `text` ("<b>", "</size>", "<color=#ff0000>"...): its length in bytes, or 0 when
 // it is none the layout knows. An opening size tag gives its size, a closing one -1.
@@ -127,7 +91,7 @@ std::vector<Unit> Units(std::string_view text, bool richText)
             const std::size_t end = at + tag;
             while (at < end)
             {
-                const char32_t c = Decode(text, at);
+                const char32_t c = detail::DecodeUtf8(text, at);
                 units.push_back({c, 0.0f, true});
                 if (c >= 0x10000)
                 {
@@ -144,7 +108,7 @@ std::vector<Unit> Units(std::string_view text, bool richText)
             }
             continue;
         }
-        const char32_t c = Decode(text, at);
+        const char32_t c = detail::DecodeUtf8(text, at);
         const float size = sizes.empty() ? 0.0f : sizes.back();
         units.push_back({c, size, false});
         if (c >= 0x10000)
