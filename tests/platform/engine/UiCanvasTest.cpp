@@ -5,6 +5,7 @@
 #include "platform/engine/Mask.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Shadow.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Text.h"
 #include "platform/testkit/UiDriver.h"
@@ -306,6 +307,27 @@ TEST_F(UiCanvasTest, AScalerFitsTheReferenceResolutionToTheScreen)
 
     scaler->SetEnabled(false);
     EXPECT_EQ(canvas->GetRectTransform()->SizeDelta(), Vector2(2560, 720));
+}
+
+} // namespace
+} // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+TEST_F(UiCanvasTest, ShadowsAndOutlinesKeepTheirDistanceInRangeAndShowInTheDump)
+{
+    SceneObject* title = Element("Title", canvas, {0, 0}, {100, 20});
+    auto* outline = title->AddComponent<Outline>();
+    outline->SetEffectDistance({1000.0f, std::numeric_limits<float>::quiet_NaN()});
+    EXPECT_EQ(outline->EffectDistance(), Vector2(600, 0));
+    outline->SetEffectDistance({2, -2});
+    outline->SetEffectColor(Color(1, 0, 0, 1));
+    EXPECT_THAT(UiDriver::Dump(),
+                HasSubstr("Platform::Engine::Outline {effectColor=" + Color(1, 0, 0, 1).ToString() +
+                          ", effectDistance=" + Vector2(2, -2).ToString() + "}"));
 }
 
 } // namespace
