@@ -1,5 +1,7 @@
 #include "platform/engine/Canvas.h"
 
+#include "platform/engine/CanvasScaler.h"
+
 #include "platform/engine/ComponentDump.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
@@ -20,11 +22,22 @@ bool Canvas::IsRootCanvas() const
     return true;
 }
 
+float Canvas::ScaleFactor() const
+{
+    const auto* scaler = GetSceneObject().GetComponent<CanvasScaler>();
+    return scaler != nullptr && scaler->IsActiveAndEnabled() && IsRootCanvas() ? scaler->ComputeScaleFactor()
+                                                                               : 1.0f;
+}
+
 void Canvas::DumpState(ComponentDump& out) const
 {
     if (m_sortingOrder != 0)
     {
         out.Value("sortingOrder", m_sortingOrder);
+    }
+    if (m_overrideSorting)
+    {
+        out.Value("overrideSorting", true);
     }
 }
 
@@ -44,10 +57,12 @@ void Canvas::Fit()
     {
         return;
     }
-    // The screen's rectangle: pivot in the middle, sitting at the middle of the screen.
+    // The screen's rectangle (in scaled units): pivot in the middle, sitting at the middle of the screen.
     RectTransform& rect = GetSceneObject().AddRectTransform();
-    const Vector2 size{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-    const Vector2 centre = size * 0.5f;
+    const float scale = ScaleFactor();
+    const Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    const Vector2 size = screen / scale;
+    const Vector2 centre = screen * 0.5f;
     const Vector2 half{0.5f, 0.5f};
     if (!(rect.Pivot().x == half.x && rect.Pivot().y == half.y))
     {
@@ -63,7 +78,7 @@ void Canvas::Fit()
     }
     Transform& transform = GetSceneObject().GetTransform();
     transform.SetLocalRotation(Quaternion::identity());
-    transform.SetLocalScale(Vector3::one());
+    transform.SetLocalScale(Vector3(scale, scale, scale));
 }
 
 } // namespace Platform::Engine

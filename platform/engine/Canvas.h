@@ -6,13 +6,20 @@ namespace Platform::Engine
 {
 
 // The root of a UI tree: a screen-space overlay canvas, whose rect transform covers the screen (pixels are
-// its world units, the origin at the bottom-left corner) and follows Screen::SetResolution. A canvas below
-// another canvas is part of that one's tree. Root canvases draw in increasing sorting order.
+// its world units, the origin at the bottom-left corner) and follows Screen::SetResolution; with a canvas
+// scaler on its object, it is scaled by the scaler's factor and covers the screen divided by it. A canvas
+// below another canvas is part of that one's tree, unless it overrides the sorting: then it draws apart
+// by its own sorting order. Root canvases and overriding ones draw in increasing sorting order.
 class Canvas final : public Behaviour
 {
 public:
     int SortingOrder() const noexcept { return m_sortingOrder; }
     void SetSortingOrder(int order) noexcept { m_sortingOrder = order; }
+    // A nested canvas with its own place in the draw order (root canvases always have one).
+    bool OverrideSorting() const noexcept { return m_overrideSorting; }
+    void SetOverrideSorting(bool override) noexcept { m_overrideSorting = override; }
+    // The scale of a root canvas: its scaler's factor, or 1.
+    float ScaleFactor() const;
     // No active and enabled canvas above it.
     bool IsRootCanvas() const;
 
@@ -26,10 +33,12 @@ protected:
 
 private:
     friend class EventSystem;
+    friend class CanvasScaler;
     // Covers the screen when this is a root canvas.
     void Fit();
 
     int m_sortingOrder = 0;
+    bool m_overrideSorting = false;
 };
 
 } // namespace Platform::Engine

@@ -48,7 +48,8 @@ struct EngineOptions
 //   5. due invocations, then due routines, each in the order they were started
 //   6. stage Animation: animation, particles, tweens, audio time
 //   7. LateUpdate in creation order
-//   8. stage Layout: layout and text rebuild; afterwards the rect transforms' dirty marks are cleared
+//   8. stage Layout: layout and text rebuild (built in: the canvases' dirty graphics are rebuilt, see
+//      CanvasUpdateRegistry); afterwards the rect transforms' dirty marks are cleared
 //   9. stage ImmediateDrawing: immediate-mode drawing
 //  10. end of frame: routines waiting for the end of the frame, deferred destroys, a requested scene load,
 //      due async operations, the systems added for stage EndOfFrame, then the memory of destroyed

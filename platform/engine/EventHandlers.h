@@ -4,6 +4,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/math/Vector2.h"
 
+#include <vector>
+
 namespace Platform::Engine
 {
 
@@ -59,10 +61,29 @@ struct PointerEventData : BaseEventData
     ObjectRef<SceneObject> pointerDrag;
     // The press before this one (a second press on it soon after is a double click).
     ObjectRef<SceneObject> lastPress;
+    // The object the pointer last entered (the hit), and every object from it up that heard the enter.
+    ObjectRef<SceneObject> pointerEnter;
+    std::vector<ObjectRef<SceneObject>> hovered;
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
 
     bool IsPointerMoving() const noexcept { return delta.sqrMagnitude() > 0.0f; }
+};
+
+enum class MoveDirection : int
+{
+    Left = 0,
+    Up = 1,
+    Right = 2,
+    Down = 3,
+    None = 4,
+};
+
+// A navigation move (arrow keys, a pad) for the selected object.
+struct AxisEventData : BaseEventData
+{
+    Vector2 moveVector;
+    MoveDirection moveDir = MoveDirection::None;
 };
 
 // Handler interfaces: a component (an active and enabled behaviour) that implements one gets that event.
@@ -74,6 +95,26 @@ public:
 
 protected:
     ~IPointerDownHandler() = default;
+};
+
+// The pointer came over the object or one below it (sent up the hierarchy to each object that was not
+// already under the pointer).
+class IPointerEnterHandler
+{
+public:
+    virtual void OnPointerEnter(PointerEventData& eventData) = 0;
+
+protected:
+    ~IPointerEnterHandler() = default;
+};
+
+class IPointerExitHandler
+{
+public:
+    virtual void OnPointerExit(PointerEventData& eventData) = 0;
+
+protected:
+    ~IPointerExitHandler() = default;
 };
 
 class IPointerUpHandler
@@ -93,6 +134,16 @@ public:
 
 protected:
     ~IPointerClickHandler() = default;
+};
+
+// At the press, to the object that would take a drag (before the drag threshold is passed).
+class IInitializePotentialDragHandler
+{
+public:
+    virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+
+protected:
+    ~IInitializePotentialDragHandler() = default;
 };
 
 class IBeginDragHandler
@@ -120,6 +171,16 @@ public:
 
 protected:
     ~IEndDragHandler() = default;
+};
+
+// A drag released over the object (eventData.pointerDrag is what was dragged).
+class IDropHandler
+{
+public:
+    virtual void OnDrop(PointerEventData& eventData) = 0;
+
+protected:
+    ~IDropHandler() = default;
 };
 
 class IScrollHandler
@@ -157,6 +218,34 @@ public:
 
 protected:
     ~IUpdateSelectedHandler() = default;
+};
+
+// Navigation, submit and cancel go to the selected object (and bubble up from it).
+class IMoveHandler
+{
+public:
+    virtual void OnMove(AxisEventData& eventData) = 0;
+
+protected:
+    ~IMoveHandler() = default;
+};
+
+class ISubmitHandler
+{
+public:
+    virtual void OnSubmit(BaseEventData& eventData) = 0;
+
+protected:
+    ~ISubmitHandler() = default;
+};
+
+class ICancelHandler
+{
+public:
+    virtual void OnCancel(BaseEventData& eventData) = 0;
+
+protected:
+    ~ICancelHandler() = default;
 };
 
 } // namespace Platform::Engine

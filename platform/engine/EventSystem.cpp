@@ -99,11 +99,33 @@ SceneObject* ExecuteHierarchy(SceneObject* start, const char* event, Call&& call
     return Execute<Handler>(target, event, std::forward<Call>(call)) ? target : nullptr;
 }
 
-void CollectGraphics(SceneObject& object, std::vector<Graphic*>& out)
+// The active and enabled canvas of the object, or nullptr.
+Canvas* CanvasOf(const SceneObject& object)
+{
+    for (Canvas* canvas : object.GetComponents<Canvas>())
+    {
+        if (canvas->IsActiveAndEnabled())
+        {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
+
+// The graphics of a canvas's tree, leaving out the trees of canvases below it that sort on their own.
+void CollectGraphics(SceneObject& object, const SceneObject& top, std::vector<Graphic*>& out)
 {
     if (!object.ActiveInHierarchy())
     {
         return;
+    }
+    if (&object != &top)
+    {
+        const Canvas* nested = CanvasOf(object);
+        if (nested != nullptr && nested->OverrideSorting())
+        {
+            return;
+        }
     }
     for (std::size_t i = 0; i < object.ComponentCount(); ++i)
     {
@@ -115,7 +137,25 @@ void CollectGraphics(SceneObject& object, std::vector<Graphic*>& out)
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
     {
-        CollectGraphics(*object.Child(i), out);
+        CollectGraphics(*object.Child(i), top, out);
+    }
+}
+
+// Root canvases and the nested ones that override the sorting, in hierarchy order.
+void CollectSortingCanvases(SceneObject& object, bool underCanvas, std::vector<Canvas*>& out)
+{
+    if (!object.ActiveInHierarchy())
+    {
+        return;
+    }
+    Canvas* canvas = CanvasOf(object);
+    if (canvas != nullptr && (!underCanvas || canvas->OverrideSorting()))
+    {
+        out.push_back(canvas);
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    {
+        CollectSortingCanvases(*object.Child(i), underCanvas || canvas != nullptr, out);
     }
 }
 
@@ -171,6 +211,21 @@ void EventSystem::QueueScroll(Vector2 position, Vector2 delta)
     m_queued.push_back({PointerInput::Kind::Scroll, -1, position, delta});
 }
 
+void EventSystem::QueueNavigate(MoveDirection direction)
+{
+    m_queued.push_back({PointerInput::Kind::Navigate, -1, {}, {}, direction});
+}
+
+void EventSystem::QueueSubmit()
+{
+    m_queued.push_back({PointerInput::Kind::Submit, -1, {}, {}});
+}
+
+void EventSystem::QueueCancel()
+{
+    m_queued.push_back({PointerInput::Kind::Cancel, -1, {}, {}});
+}
+
 std::vector<Canvas*> EventSystem::RootCanvases() const
 {
     std::vector<Canvas*> canvases;
@@ -183,12 +238,24 @@ std::vector<Canvas*> EventSystem::RootCanvases() const
     return canvases;
 }
 
+std::vector<Canvas*> EventSystem::SortingCanvases() const
+{
+    std::vector<Canvas*> canvases;
+    for (SceneObject* root : detail::State().objects.Roots())
+    {
+        CollectSortingCanvases(*root, false, canvases);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    return canvases;
+}
+
 std::vector<Graphic*> EventSystem::GraphicsInDrawOrder() const
 {
     std::vector<Graphic*> graphics;
-    for (Canvas* canvas : RootCanvases())
+    for (Canvas* canvas : SortingCanvases())
     {
-        CollectGraphics(canvas->GetSceneObject(), graphics);
+        CollectGraphics(canvas->GetSceneObject(), canvas->GetSceneObject(), graphics);
     }
     return graphics;
 }
@@ -200,7 +267,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
     for (std::size_t i = graphics.size(); i-- > 0;)
     {
         Graphic* graphic = graphics[i];
-        if (!graphic->RaycastTarget() || !graphic->Raycast(screenPosition))
+        if (!graphic->RaycastTarget() || !graphic->Raycast(screenPosition) ||
+            !graphic->RaycastFiltersAllow(screenPosition))
         {
             continue;
         }
@@ -271,6 +339,12 @@ void EventSystem::Shutdown()
 
 void EventSystem::Process(const PointerInput& input)
 {
+    if (input.kind == PointerInput::Kind::Navigate || input.kind == PointerInput::Kind::Submit ||
+        input.kind == PointerInput::Kind::Cancel)
+    {
+        SendToSelected(input);
+        return;
+    }
     PointerEventData& data = m_pointers[input.pointerId];
     data.pointerId = input.pointerId;
     switch (input.kind)
@@ -286,6 +360,8 @@ void EventSystem::Process(const PointerInput& input)
         break;
     case PointerInput::Kind::Scroll:
         Scroll(data, input.position, input.scroll);
+        break;
+    default:
         break;
     }
 }
@@ -309,6 +385,7 @@ void EventSystem::Press(PointerEventData& data, Vector2 position)
     data.pointerCurrentRaycast = FirstHit(position);
     data.pointerPressRaycast = data.pointerCurrentRaycast;
     SceneObject* over = data.pointerCurrentRaycast.sceneObject.Get();
+    EnterExit(data, over);
 
     // Pressing elsewhere than the selected object lets it go.
     if (FindHandler<ISelectHandler>(over) != m_selected.Get())
@@ -335,6 +412,9 @@ void EventSystem::Press(PointerEventData& data, Vector2 position)
     data.pointerPress = press;
     data.rawPointerPress = over;
     data.pointerDrag = FindHandler<IDragHandler>(over);
+    Execute<IInitializePotentialDragHandler>(data.pointerDrag.Get(), "OnInitializePotentialDrag",
+                                             [&](IInitializePotentialDragHandler& h)
+                                             { h.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::Move(PointerEventData& data, Vector2 position)
@@ -342,6 +422,7 @@ void EventSystem::Move(PointerEventData& data, Vector2 position)
     data.delta = position - data.position;
     data.position = position;
     data.pointerCurrentRaycast = FirstHit(position);
+    EnterExit(data, data.pointerCurrentRaycast.sceneObject.Get());
     SceneObject* drag = data.pointerDrag.Get();
     if (drag == nullptr)
     {
@@ -386,6 +467,8 @@ void EventSystem::Release(PointerEventData& data, Vector2 position)
     }
     if (data.dragging)
     {
+        ExecuteHierarchy<IDropHandler>(data.pointerCurrentRaycast.sceneObject.Get(), "OnDrop",
+                                       [&](IDropHandler& h) { h.OnDrop(data); });
         Execute<IEndDragHandler>(data.pointerDrag.Get(), "OnEndDrag",
                                  [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     }
@@ -393,6 +476,11 @@ void EventSystem::Release(PointerEventData& data, Vector2 position)
     data.dragging = false;
     data.pointerPress.Reset();
     data.pointerDrag.Reset();
+    // A finger that leaves the screen is over nothing any more; the mouse stays where it is.
+    if (data.pointerId >= 0)
+    {
+        EnterExit(data, nullptr);
+    }
 }
 
 void EventSystem::Scroll(PointerEventData& data, Vector2 position, Vector2 delta)
@@ -401,9 +489,117 @@ void EventSystem::Scroll(PointerEventData& data, Vector2 position, Vector2 delta
     data.position = position;
     data.scrollDelta = delta;
     data.pointerCurrentRaycast = FirstHit(position);
+    EnterExit(data, data.pointerCurrentRaycast.sceneObject.Get());
     ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.sceneObject.Get(), "OnScroll",
                                      [&](IScrollHandler& h) { h.OnScroll(data); });
     data.scrollDelta = {};
+}
+
+void EventSystem::EnterExit(PointerEventData& data, SceneObject* target)
+{
+    SceneObject* entered = data.pointerEnter.Get();
+    if (target != nullptr && entered == target)
+    {
+        return;
+    }
+    const auto exit = [&](SceneObject* object)
+    {
+        Execute<IPointerExitHandler>(object, "OnPointerExit",
+                                     [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    };
+    if (target == nullptr || entered == nullptr)
+    {
+        // Nothing to share with: everything still hovered is left.
+        const std::vector<ObjectRef<SceneObject>> hovered = std::move(data.hovered);
+        data.hovered.clear();
+        for (const auto& object : hovered)
+        {
+            exit(object.Get());
+        }
+        data.pointerEnter.Reset();
+        if (target == nullptr)
+        {
+            return;
+        }
+    }
+    // The first object up from the new target that the old one sits below (or is).
+    SceneObject* common = nullptr;
+    for (SceneObject* object = target; object != nullptr && common == nullptr; object = object->Parent())
+    {
+        for (SceneObject* old = data.pointerEnter.Get(); old != nullptr; old = old->Parent())
+        {
+            if (old == object)
+            {
+                common = object;
+                break;
+            }
+        }
+    }
+    std::vector<ObjectRef<SceneObject>> left;
+    for (SceneObject* object = data.pointerEnter.Get(); object != nullptr && object != common;
+         object = object->Parent())
+    {
+        left.emplace_back(object);
+    }
+    std::erase_if(data.hovered,
+                  [&](const ObjectRef<SceneObject>& held)
+                  {
+                      return std::any_of(left.begin(), left.end(),
+                                         [&](const ObjectRef<SceneObject>& l)
+                                         { return l.Get() == held.Get(); });
+                  });
+    for (const auto& object : left)
+    {
+        exit(object.Get());
+    }
+    data.pointerEnter = target;
+    std::vector<ObjectRef<SceneObject>> entering;
+    for (SceneObject* object = target; object != nullptr && object != common; object = object->Parent())
+    {
+        entering.emplace_back(object);
+    }
+    for (const auto& object : entering)
+    {
+        data.hovered.push_back(object);
+        Execute<IPointerEnterHandler>(object.Get(), "OnPointerEnter",
+                                      [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+    }
+}
+
+void EventSystem::SendToSelected(const PointerInput& input)
+{
+    SceneObject* selected = m_selected.Get();
+    if (selected == nullptr)
+    {
+        return;
+    }
+    switch (input.kind)
+    {
+    case PointerInput::Kind::Navigate:
+    {
+        AxisEventData data;
+        data.moveDir = input.direction;
+        static constexpr Vector2 vectors[] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}, {0, 0}};
+        const auto index = static_cast<std::size_t>(input.direction);
+        data.moveVector = index < std::size(vectors) ? vectors[index] : Vector2{};
+        ExecuteHierarchy<IMoveHandler>(selected, "OnMove", [&](IMoveHandler& h) { h.OnMove(data); });
+        break;
+    }
+    case PointerInput::Kind::Submit:
+    {
+        BaseEventData data;
+        ExecuteHierarchy<ISubmitHandler>(selected, "OnSubmit", [&](ISubmitHandler& h) { h.OnSubmit(data); });
+        break;
+    }
+    case PointerInput::Kind::Cancel:
+    {
+        BaseEventData data;
+        ExecuteHierarchy<ICancelHandler>(selected, "OnCancel", [&](ICancelHandler& h) { h.OnCancel(data); });
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void EventSystem::UpdateSelected()

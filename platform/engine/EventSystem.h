@@ -15,21 +15,29 @@ class Component;
 class Graphic;
 class SceneObject;
 
-// The UI's event system, built into every engine (stage EventSystem). Pointer input queued by the
-// harness or a tool is processed in the next event stage, in the order queued: each pointer position
-// is ray cast into the screen-space canvases (topmost graphic first; only active and enabled graphics
-// that are ray-cast targets), and the events go to the nearest handler up the hierarchy from the hit:
+// The UI's event system, built into every engine (stage EventSystem). Input queued by the harness or a
+// tool is processed in the next event stage, in the order queued: each pointer position is ray cast into
+// the screen-space canvases (topmost graphic first; only active and enabled graphics that are ray-cast
+// targets, inside every mask above them and under no canvas group that stops ray casts), and the events
+// go to the nearest handler up the hierarchy from the hit:
+//   enter/exit: whenever the hit changes, IPointerExitHandler to the objects from the old hit up to the
+//          first one the new hit shares, then IPointerEnterHandler from the new hit up to it; a touch
+//          exits everything when it is released
 //   down:  IPointerDownHandler; the press belongs to that handler's object, or (without one) to the nearest
-//          click handler. Pressing where no selectable is deselects.
+//          click handler. Pressing where no selectable is deselects. The object that would take a drag
+//          hears IInitializePotentialDragHandler
 //   move:  while pressed, a drag begins on the nearest IDragHandler once the pointer has moved
 //          PixelDragThreshold pixels from the press (IBeginDragHandler, then IDragHandler every move);
 //          a drag taken by another object than the press ends the press (IPointerUpHandler) and its click
 //   up:    IPointerUpHandler to the press; IPointerClickHandler when the release is over the same
-//          click handler; IEndDragHandler when dragging
+//          click handler; when dragging, IDropHandler to the nearest one under the release, then
+//          IEndDragHandler
 //   scroll: IScrollHandler
+//   navigate, submit, cancel: IMoveHandler, ISubmitHandler, ICancelHandler, up from the selected object
 // Afterwards the selected object gets IUpdateSelectedHandler. Handlers may change the scene; an exception
-// from one is logged and the events go on. Draw order (and so ray-cast order): root canvases by sorting
-// order, ties in hierarchy order; within a canvas, depth first in sibling order, later siblings in front.
+// from one is logged and the events go on. Draw order (and so ray-cast order): root canvases and nested
+// ones that override the sorting, by sorting order, ties in hierarchy order; within a canvas, depth first
+// in sibling order, later siblings in front (a nested canvas that sorts on its own draws apart).
 // Main thread.
 class EventSystem final : public EngineSystem
 {
@@ -44,6 +52,10 @@ public:
     void QueuePointerMove(Vector2 position, int pointerId = -1);
     void QueuePointerUp(Vector2 position, int pointerId = -1);
     void QueueScroll(Vector2 position, Vector2 delta);
+    // Navigation and the submit and cancel keys, for the selected object.
+    void QueueNavigate(MoveDirection direction);
+    void QueueSubmit();
+    void QueueCancel();
 
     // Every graphic under the point that takes ray casts, topmost first.
     std::vector<RaycastResult> RaycastAll(Vector2 screenPosition) const;
@@ -51,6 +63,8 @@ public:
     std::vector<Graphic*> GraphicsInDrawOrder() const;
     // The active and enabled root canvases, back to front.
     std::vector<Canvas*> RootCanvases() const;
+    // Those and the nested canvases that override the sorting, back to front.
+    std::vector<Canvas*> SortingCanvases() const;
 
     SceneObject* CurrentSelectedGameObject() const noexcept { return m_selected.Get(); }
     // Deselects the old (IDeselectHandler) and selects the new (ISelectHandler); nullptr deselects.
@@ -75,11 +89,15 @@ private:
             Move,
             Up,
             Scroll,
+            Navigate,
+            Submit,
+            Cancel,
         };
         Kind kind;
         int pointerId;
         Vector2 position;
         Vector2 scroll;
+        MoveDirection direction = MoveDirection::None;
     };
 
     void Process(const PointerInput& input);
@@ -87,6 +105,8 @@ private:
     void Move(PointerEventData& data, Vector2 position);
     void Release(PointerEventData& data, Vector2 position);
     void Scroll(PointerEventData& data, Vector2 position, Vector2 delta);
+    void EnterExit(PointerEventData& data, SceneObject* target);
+    void SendToSelected(const PointerInput& input);
     void UpdateSelected();
     RaycastResult FirstHit(Vector2 position) const;
 

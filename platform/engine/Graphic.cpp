@@ -1,11 +1,17 @@
 #include "platform/engine/Graphic.h"
 
 #include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
 #include "platform/engine/ComponentDump.h"
 #include "platform/engine/RectTransform.h"
 
 namespace Platform::Engine
 {
+
+void Graphic::SetColor(Color color)
+{
+    Change(m_color, color);
+}
 
 RectTransform& Graphic::GetRectTransform() const
 {
@@ -29,11 +35,57 @@ bool Graphic::Raycast(Vector2 screenPoint) const
     return GetRectTransform().ContainsScreenPoint(screenPoint);
 }
 
+bool Graphic::RaycastFiltersAllow(Vector2 screenPoint) const
+{
+    bool ignoreParentGroups = false;
+    for (const SceneObject* object = &GetSceneObject(); object != nullptr; object = object->Parent())
+    {
+        for (std::size_t i = 0; i < object->ComponentCount(); ++i)
+        {
+            const Component* component = object->ComponentAt(i);
+            const auto* filter = dynamic_cast<const ICanvasRaycastFilter*>(component);
+            const auto* behaviour = dynamic_cast<const Behaviour*>(component);
+            if (filter == nullptr || (behaviour != nullptr && !behaviour->IsActiveAndEnabled()))
+            {
+                continue;
+            }
+            if (const auto* group = dynamic_cast<const CanvasGroup*>(component))
+            {
+                if (ignoreParentGroups)
+                {
+                    continue;
+                }
+                ignoreParentGroups = group->IgnoreParentGroups();
+            }
+            if (!filter->IsRaycastLocationValid(screenPoint))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void Graphic::Rebuild()
+{
+    m_dirty = false;
+    OnRebuild();
+}
+
+void Graphic::OnEnable()
+{
+    SetVerticesDirty();
+}
+
 void Graphic::DumpState(ComponentDump& out) const
 {
     if (!m_raycastTarget)
     {
         out.Value("raycastTarget", false);
+    }
+    if (!(m_color == Color::white()))
+    {
+        out.Value("color", m_color.ToString());
     }
 }
 

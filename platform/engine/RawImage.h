@@ -13,7 +13,11 @@ class RawImage : public Graphic
 {
 public:
     const std::shared_ptr<Texture2D>& Texture() const noexcept { return m_texture; }
-    void SetTexture(std::shared_ptr<Texture2D> texture) noexcept { m_texture = std::move(texture); }
+    void SetTexture(std::shared_ptr<Texture2D> texture) noexcept
+    {
+        m_texture = std::move(texture);
+        SetVerticesDirty();
+    }
     // Sizes the rectangle to the texture's pixels; nothing without a texture.
     void SetNativeSize();
 

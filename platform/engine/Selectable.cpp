@@ -1,10 +1,16 @@
 #include "platform/engine/Selectable.h"
 
+#include "platform/engine/CanvasGroup.h"
 #include "platform/engine/ComponentDump.h"
 #include "platform/engine/EventSystem.h"
 
 namespace Platform::Engine
 {
+
+bool Selectable::IsInteractable() const
+{
+    return m_interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(GetSceneObject());
+}
 
 void Selectable::Select()
 {

@@ -17,8 +17,8 @@ class Selectable : public Behaviour,
 public:
     bool Interactable() const noexcept { return m_interactable; }
     void SetInteractable(bool interactable) noexcept { m_interactable = interactable; }
-    // Interactable, active and enabled.
-    bool IsInteractable() const noexcept { return m_interactable && IsActiveAndEnabled(); }
+    // Interactable, active and enabled, and allowed by the canvas groups above.
+    bool IsInteractable() const;
     // Makes this object the event system's selected one.
     void Select();
 

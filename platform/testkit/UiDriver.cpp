@@ -193,6 +193,32 @@ UiHit UiDriver::Type(std::string_view path, std::string_view text)
     return hit;
 }
 
+UiHit UiDriver::Hover(std::string_view path)
+{
+    const UiHit hit = Aim(path);
+    EventSystem::Current().QueuePointerMove(hit.point);
+    Step();
+    return hit;
+}
+
+void UiDriver::Navigate(Engine::MoveDirection direction)
+{
+    EventSystem::Current().QueueNavigate(direction);
+    Step();
+}
+
+void UiDriver::Submit()
+{
+    EventSystem::Current().QueueSubmit();
+    Step();
+}
+
+void UiDriver::Cancel()
+{
+    EventSystem::Current().QueueCancel();
+    Step();
+}
+
 std::string UiDriver::Dump()
 {
     std::string out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/EventHandlers.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/math/Vector2.h"
@@ -53,6 +54,12 @@ public:
     static UiHit Scroll(std::string_view path, Engine::Vector2 delta);
     // Clicks the element (which selects it) and types the text in the next frame.
     static UiHit Type(std::string_view path, std::string_view text);
+    // Moves the mouse over the element without pressing.
+    static UiHit Hover(std::string_view path);
+    // Navigation and the submit and cancel keys for the selected element, processed in one frame.
+    static void Navigate(Engine::MoveDirection direction);
+    static void Submit();
+    static void Cancel();
 
     // The UI trees of the root canvases, one element a line: name, screen rectangle, active state and what
     // each component shows of itself (passwords masked).

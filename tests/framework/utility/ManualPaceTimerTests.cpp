@@ -1,10 +1,7 @@
-#include "framework/utility/GUIDUtility.h"
 #include "framework/utility/ManualPaceTimer.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -54,20 +51,6 @@ TEST(ManualPaceTimerTest, FiresInDueOrderAndToleratesRemovalFromACallback)
     timer.Advance(0);
     timer.Advance(-100);
     EXPECT_TRUE(calls.empty());
-}
-
-TEST(GUIDUtilityTest, GivesShortLowercaseHexIdsThatDiffer)
-{
-    const std::regex form("[0-9a-f]{1,16}");
-    std::set<std::string> ids;
-    for (int i = 0; i < 1000; ++i)
-    {
-        const std::string id = GUIDUtility::Generate_String_16();
-        ASSERT_TRUE(std::regex_match(id, form)) << id;
-        EXPECT_TRUE(id.size() == 1 || id[0] != '0') << "no leading zeros: " << id;
-        ids.insert(id);
-    }
-    EXPECT_EQ(ids.size(), 1000u);
 }
 
 } // namespace

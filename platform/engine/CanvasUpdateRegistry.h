@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/engine/EngineSystem.h"
+
+namespace Platform::Engine
+{
+
+// The canvases' part of the layout stage, built into every engine: every active and enabled graphic of
+// the root canvases that is marked dirty, or whose rectangle changed this frame, is rebuilt (texts laid
+// out again), in draw order. An exception from one graphic is logged and the others go on.
+class CanvasUpdateRegistry final : public EngineSystem
+{
+public:
+    void RunStage(FrameStage stage) override;
+};
+
+} // namespace Platform::Engine
