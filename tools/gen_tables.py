@@ -555,8 +555,9 @@ def header_of(model, path, blocks):
     include_lines = "\n".join(f"#include {i}" for i in includes)
     return (f"#pragma once\n{GENERATED.format(os.path.basename(path))}\n"
             f'#include "tables/engine/TableIncludes.h"\n{include_lines}\n\n' + "\n".join(parts) +
-            f"\nnamespace CorvaTables::Generated\n{{\n// Registers the rows of {stem} with the type registry and "
-            f"the pools on their slots; answers the pools no slot took.\nstd::vector<std::string> Register_{stem}();\n}}\n")
+            f"\nnamespace CorvaTables::Generated\n{{\n// Registers the rows of {stem} with the type registry (once "
+            f"per process).\nvoid DefineRows_{stem}();\n// Registers the pools on their slots; answers the pools no "
+            f"slot took.\nstd::vector<std::string> Register_{stem}();\n}}\n")
 
 
 def source_of(model, path, blocks):
@@ -578,7 +579,8 @@ def source_of(model, path, blocks):
     return (f"{GENERATED.format(os.path.basename(path))}\n#include \"tables/{stem}.h\"\n\n"
             + "".join(f'#include "{r}"\n' for r in registries) +
             f"\nnamespace Columns = CorvaFramework::Columns;\n\n{defs}\n{instances}\n"
-            f"std::vector<std::string> CorvaTables::Generated::Register_{stem}()\n{{\n{registers}\n"
+            f"void CorvaTables::Generated::DefineRows_{stem}()\n{{\n{registers}\n}}\n\n"
+            f"std::vector<std::string> CorvaTables::Generated::Register_{stem}()\n{{\n"
             f"    std::vector<std::string> refused;\n{slots}\n    return refused;\n}}\n")
 
 
@@ -601,7 +603,8 @@ def metadata_of(model):
                           f"{cpp_string(t.header['folder'] if t else '')}, {cpp_string(t.path if t else '')}, "
                           f"{cpp_string(t.header['hash'] if t else '')}, {first}, {len(b.columns)}, {total}}},")
     includes = "".join(f'#include "tables/{s}.h"\n' for s in stems)
-    calls = "".join(f"        append(Generated::Register_{s}());\n" for s in stems)
+    defines = "".join(f"        Generated::DefineRows_{s}();\n" for s in stems)
+    calls = "".join(f"    append(Generated::Register_{s}());\n" for s in stems)
     return f"""{GENERATED.format("tables/*.tables")}
 #include "tables/engine/TableRegistry.h"
 
@@ -635,14 +638,16 @@ std::span<const TableInfo> GeneratedTables()
 std::vector<std::string> RegisterTables()
 {{
     static std::once_flag once;
-    static std::vector<std::string> refused;
     std::call_once(once, [] {{
         CorvaFramework::DataSerializeUtil::Ready();
-        const auto append = [](std::vector<std::string> names) {{
-            refused.insert(refused.end(), names.begin(), names.end());
-        }};
-{calls}    }});
-    return refused;
+{defines}    }});
+    // The type registry keeps the rows for the whole process, but a class-state reset empties the pool
+    // registries, so the slots are registered on every call (a slot registered again keeps its pool).
+    std::vector<std::string> refused;
+    const auto append = [&refused](std::vector<std::string> names) {{
+        refused.insert(refused.end(), names.begin(), names.end());
+    }};
+{calls}    return refused;
 }}
 
 }} // namespace CorvaTables
