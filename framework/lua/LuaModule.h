@@ -17,7 +17,7 @@
 #include "framework/config/PathType.h"
 #include "framework/kernel/Module.h"
 #include "framework/lua/LuaDefine.h"
-#include "framework/lua/LuaLooper.h"
+#include "platform/lua/LuaLooper.h"
 #include "platform/lua/LuaRef.h"
 #include "platform/lua/LuaState.h"
 #include "platform/runtime/Boxed.h"
@@ -26,6 +26,8 @@ class LuaFile;
 
 namespace CorvaFramework
 {
+
+using Platform::Lua::LuaLooper;
 
 class LuaModule : public Module
 {

@@ -416,3 +416,46 @@ TEST_F(LuaModuleTest, WithoutPreloadsTheStateIsBuiltInTheFirstStep)
 }
 
 } // namespace
+
+namespace
+{
+
+const char* kTicking = R"lua(LOG = {}
+function Main() end
+function Update() TICKS = (TICKS or 0) + 1 end
+function OnLevelWasLoaded(level) table.insert(LOG, "level" .. level) end
+)lua";
+
+TEST_F(LuaModuleTest, TheLooperDrivesTheStateAndIsReplacedByAReloadAndGoneAfterRelease)
+{
+    ASSERT_EQ(Pack(Pack6(kTicking)), 0);
+    LuaModule module;
+    Start(module);
+    LuaLooper* first = module.GetLooper();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetLuaState(), module.GetMainState());
+    const int before = module.LoadStringAndReturn<int>("return TICKS", "p").value_or(0);
+    Step(3);
+    EXPECT_EQ(module.LoadStringAndReturn<int>("return TICKS", "p").value_or(0), before + 3);
+    ASSERT_TRUE(module.LoadString("StartCoroutine(function() while true do OLD = (OLD or 0) + 1 "
+                                  "coroutine.yield() end end)",
+                                  "p"));
+
+    const Platform::Engine::ObjectRef<LuaLooper> old(first);
+    module.ReloadAll();
+    EXPECT_FALSE(old.IsAlive());
+    ASSERT_NE(module.GetLooper(), nullptr);
+    EXPECT_EQ(module.GetLooper()->GetLuaState(), module.GetMainState());
+    Step(2);
+    EXPECT_EQ(module.LoadStringAndReturn<int>("return TICKS", "p").value_or(0), 2) << "the new state ticks";
+    EXPECT_FALSE(module.LoadStringAndReturn<bool>("return OLD ~= nil", "p").value_or(true))
+        << "the old state's routine is gone with it";
+
+    const Platform::Engine::ObjectRef<LuaLooper> second(module.GetLooper());
+    module.Release();
+    EXPECT_FALSE(second.IsAlive());
+    EXPECT_EQ(module.GetLooper(), nullptr);
+    EXPECT_EQ(module.GetMainState(), nullptr);
+}
+
+} // namespace
