@@ -8,6 +8,8 @@
 #include "framework/kernel/Modules.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/native/NativeRuntime.h"
+#include "platform/engine/ObjectRef.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/runtime/BoxedList.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
@@ -456,6 +458,43 @@ TEST_F(LuaModuleTest, TheLooperDrivesTheStateAndIsReplacedByAReloadAndGoneAfterR
     EXPECT_FALSE(second.IsAlive());
     EXPECT_EQ(module.GetLooper(), nullptr);
     EXPECT_EQ(module.GetMainState(), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LuaModuleTest, SceneLoadsReachOnLevelWasLoadedUntilRelease)
+{
+    ASSERT_EQ(Pack(Pack6(kTicking)), 0);
+    LuaModule module;
+    Start(module);
+    Platform::Engine::SceneManager::LoadScene("Town", 2);
+    Step();
+    EXPECT_EQ(Log(module), "MMC level2");
+    module.ReloadAll(); // the subscription outlives a reload
+    Platform::Engine::SceneManager::LoadScene("Fight", 4);
+    Step();
+    EXPECT_EQ(Log(module), "MMC level4");
+    module.Release();
+    Platform::Engine::SceneManager::LoadScene("Town", 2);
+    Step(); // a released module hears nothing
+}
+
+TEST_F(LuaModuleTest, ASceneLoadBeforeTheStateExistsIsIgnored)
+{
+    ASSERT_EQ(Pack(Pack6(kTicking)), 0);
+    LuaModule module;
+    module.Initialization();
+    Platform::Engine::SceneManager::LoadScene("Town", 1);
+    Step();
+    CoroutineUtility::Instance()->StartRoutine(module.Start());
+    ASSERT_TRUE(RunUntil([&] { return module.IsRuning(); }, 50));
+    Platform::Engine::SceneManager::LoadScene("Fight", 7);
+    Step();
+    EXPECT_EQ(Log(module), "MMC level7");
+    module.Release();
 }
 
 } // namespace
