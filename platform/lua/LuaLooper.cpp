@@ -91,7 +91,8 @@ Routine RunThread(std::weak_ptr<Detail::StateCore> weak, std::uint64_t generatio
                 if (status != 0)
                 {
                     const char* message = lua_tostring(thread, -1);
-                    luaL_traceback(L, thread, message != nullptr ? message : "(error object is not a string)", 0);
+                    luaL_traceback(L, thread, message != nullptr ? message : "(error object is not a string)",
+                                   0);
                     std::string report = "coroutine error: ";
                     report += lua_tostring(L, -1);
                     lua_pop(L, 1);
@@ -130,7 +131,7 @@ void LuaLooper::SetLuaState(LuaState* state)
     lua_State* L = state->L();
     const Detail::StackGuard guard(L);
     const std::pair<const char*, lua_CFunction> functions[] = {{"StartCoroutine", StartCoroutine},
-                                                                {"StopCoroutine", StopCoroutine}};
+                                                               {"StopCoroutine", StopCoroutine}};
     for (const auto& [name, function] : functions)
     {
         new (lua_newuserdata(L, sizeof(LooperRef))) LooperRef(this);

@@ -498,3 +498,27 @@ TEST_F(LuaModuleTest, ASceneLoadBeforeTheStateExistsIsIgnored)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(LuaModuleTest, TheAttachedProfilerCountsTheCallsUntilDetached)
+{
+    ASSERT_EQ(Pack(Pack6()), 0);
+    LuaModule module;
+    Start(module);
+    module.DetachProfiler(); // none attached: nothing to stop
+    module.AttachProfiler();
+    module.AttachProfiler(); // attached already: the counts are kept
+    module.OnLevelLoaded(1);
+    module.OnLevelLoaded(1);
+    module.DetachProfiler();
+    module.OnLevelLoaded(1);
+    const char* report = "local k = {} for n, c in pairs(require('profiler').report()) do "
+                         "k[#k + 1] = n .. '=' .. c end table.sort(k) return table.concat(k, ';')";
+    EXPECT_EQ(module.LoadStringAndReturn<std::string>(report, "p"), "? Main.lua:5=2;? [C]:-1=1;insert [C]:-1=2")
+        << "OnLevelWasLoaded twice, with its table.insert, then the call that stops";
+    module.Release();
+}
+
+} // namespace

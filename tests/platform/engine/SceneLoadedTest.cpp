@@ -26,12 +26,13 @@ TEST_F(SceneLoadedTest, HandlersSeeTheNewSceneBeforeTheOperationCompletesAndRemo
     const int first = SceneManager::AddSceneLoaded(
         [&](const std::string& name, int index)
         {
-            calls.push_back("a:" + name + ":" + std::to_string(index) + ":" + SceneManager::ActiveSceneName() +
-                            ":" + std::to_string(SceneManager::RootObjects().size()) +
-                            (load->IsDone() ? ":done" : ":pending"));
+            calls.push_back(
+                "a:" + name + ":" + std::to_string(index) + ":" + SceneManager::ActiveSceneName() + ":" +
+                std::to_string(SceneManager::RootObjects().size()) + (load->IsDone() ? ":done" : ":pending"));
             SceneManager::RemoveSceneLoaded(second); // removed within the round: not called
         });
-    second = SceneManager::AddSceneLoaded([&](const std::string& name, int) { calls.push_back("b:" + name); });
+    second =
+        SceneManager::AddSceneLoaded([&](const std::string& name, int) { calls.push_back("b:" + name); });
     SceneManager::AddSceneLoaded([&](const std::string&, int) { throw std::runtime_error("handler broke"); });
     EXPECT_GT(first, 0);
     EXPECT_NE(first, second);

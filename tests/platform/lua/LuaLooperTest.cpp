@@ -95,8 +95,9 @@ SELF = 4
 
 TEST_F(LuaLooperTest, NothingRunsOnceTheStateIsDisposedOrTheLooperIsGone)
 {
-    ASSERT_TRUE(lua.Run("LOG = {} function Update() LOG[#LOG + 1] = 'U' end "
-                        "StartCoroutine(function() while true do LOG[#LOG + 1] = 'c' coroutine.yield() end end)"));
+    ASSERT_TRUE(
+        lua.Run("LOG = {} function Update() LOG[#LOG + 1] = 'U' end "
+                "StartCoroutine(function() while true do LOG[#LOG + 1] = 'c' coroutine.yield() end end)"));
     Platform::Engine::Object::DestroyImmediate(looper);
     Step();
     EXPECT_EQ(Log(), "c");
@@ -105,7 +106,8 @@ TEST_F(LuaLooperTest, NothingRunsOnceTheStateIsDisposedOrTheLooperIsGone)
 
     auto* second = SceneObject::Create("second")->AddComponent<LuaLooper>();
     second->SetLuaState(lua.state.get());
-    ASSERT_TRUE(lua.Run("StartCoroutine(function() while true do LOG[#LOG + 1] = 'd' coroutine.yield() end end)"));
+    ASSERT_TRUE(
+        lua.Run("StartCoroutine(function() while true do LOG[#LOG + 1] = 'd' coroutine.yield() end end)"));
     lua.state->Dispose();
     EXPECT_EQ(second->GetLuaState(), nullptr);
     Step(2); // a disposed state: neither the ticks nor the routine touch it
