@@ -1,7 +1,8 @@
 // The cost of crossing between C++ and Lua, each against a raw lua_pcall of an empty Lua function
 // with the same two number arguments:
 // - a bound C++ call: lua_pcall of a bound static function (the binder's argument checks,
-//   conversions, the call and its result), the way the Lua VM enters any C function;
+//   conversions, the call and its result), the way the Lua VM enters any C function; bound with the
+//   function pointer given at run time (Bench.Add) and named at compile time (Bench.FixedAdd);
 // - a Lua call from C++: a held LuaFunction called with two numbers (traceback handler, reference,
 //   argument pushes, protected call, error check); the call by dotted name is shown beside it.
 // Shown without goal: one bound call made from inside a Lua function, against the same call of a
@@ -29,10 +30,11 @@ struct Fixture
     Fixture()
     {
         Platform::Lua::LuaBinder binder(state);
-        binder.Static("Bench").Function("Add", &Bench::Add);
+        binder.Static("Bench").Function("Add", &Bench::Add).Function<&Bench::Add>("FixedAdd");
         lua_register(state.L(), "RawAdd", RawAdd);
         state.DoString("function EmptyTwo(a, b) end\n"
                        "BoundAdd = Bench.Add\n"
+                       "FixedAdd = Bench.FixedAdd\n"
                        "function CallsBound() BoundAdd(1, 2) end\n"
                        "function CallsRaw() RawAdd(1, 2) end\n"
                        "Nested = { Deeper = { Empty = EmptyTwo } }",
@@ -62,6 +64,12 @@ void Pcall(benchmark::State& run, const char* global, int arguments, int results
 void BM_LuaBoundCall(benchmark::State& run)
 {
     Pcall(run, "BoundAdd", 2, 1);
+}
+
+// The same function bound by name at compile time.
+void BM_LuaFixedCall(benchmark::State& run)
+{
+    Pcall(run, "FixedAdd", 2, 1);
 }
 
 void BM_LuaRawCall(benchmark::State& run)
@@ -112,6 +120,7 @@ void BM_LuaRawCallInLua(benchmark::State& run)
 
 BENCHMARK(BM_LuaBoundCall);
 BENCHMARK(BM_LuaBoundCall_Baseline);
+BENCHMARK(BM_LuaFixedCall);
 BENCHMARK(BM_LuaRawCall);
 BENCHMARK(BM_LuaCallFromCpp);
 BENCHMARK(BM_LuaCallFromCpp_Baseline);

@@ -11,6 +11,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/lua/LuaScriptService.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/runtime/BoxedList.h"
 #include "tables/settings_framework.h"
@@ -162,6 +163,17 @@ bool LuaModule::OnInitialization()
     EnableMono();
     m_LoadTotalCount = 0;
     m_LoadCount = 0;
+    if (m_SceneLoadedSubscription == 0)
+    {
+        m_SceneLoadedSubscription = Platform::Engine::SceneManager::AddSceneLoaded(
+            [alive = Alive()](const std::string& sceneName, int buildIndex)
+            {
+                if (auto self = alive.lock())
+                {
+                    (*self)->OnSceneLoaded(sceneName, buildIndex);
+                }
+            });
+    }
     return true;
 }
 
@@ -177,6 +189,12 @@ void LuaModule::OnReset()
 
 void LuaModule::OnRelease()
 {
+    // Left even without a state, so that a released module hears no later loads.
+    if (m_SceneLoadedSubscription != 0)
+    {
+        Platform::Engine::SceneManager::RemoveSceneLoaded(m_SceneLoadedSubscription);
+        m_SceneLoadedSubscription = 0;
+    }
     _dispatch.Release();
     if (luaState)
     {
@@ -481,6 +499,11 @@ void LuaModule::OnLevelLoaded(int32_t level)
     {
         levelLoaded.Call(level);
     }
+}
+
+void LuaModule::OnSceneLoaded(const std::string& /*sceneName*/, int32_t buildIndex)
+{
+    OnLevelLoaded(buildIndex);
 }
 
 // ---- calls ----------------------------------------------------------------------------------------

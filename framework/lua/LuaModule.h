@@ -17,7 +17,7 @@
 #include "framework/config/PathType.h"
 #include "framework/kernel/Module.h"
 #include "framework/lua/LuaDefine.h"
-#include "framework/lua/LuaLooper.h"
+#include "platform/lua/LuaLooper.h"
 #include "platform/lua/LuaRef.h"
 #include "platform/lua/LuaState.h"
 #include "platform/runtime/Boxed.h"
@@ -26,6 +26,8 @@ class LuaFile;
 
 namespace CorvaFramework
 {
+
+using Platform::Lua::LuaLooper;
 
 class LuaModule : public Module
 {
@@ -92,6 +94,8 @@ public:
     void DetachProfiler();
     // A scene was loaded: the global OnLevelWasLoaded gets its build index.
     void OnLevelLoaded(int32_t level);
+    // The engine's scene-loaded event, subscribed from initialisation to release.
+    void OnSceneLoaded(const std::string& sceneName, int32_t buildIndex);
 
     const std::vector<std::string>& Urls() const { return urls; }
     const std::vector<PathType>& UrlTypes() const { return urlTypes; }
@@ -185,6 +189,7 @@ private:
     ScriptEventMap m_ScriptEvents;
     std::map<int32_t, std::vector<std::string>> m_TempScriptEvents;
     std::shared_ptr<LuaModule*> m_Alive;
+    int m_SceneLoadedSubscription = 0;
 };
 
 template <class T> std::optional<T> LuaModule::LoadScriptAndReturn(std::string scriptName)

@@ -65,11 +65,24 @@ void DumpObject(const SceneObject& object, int depth, std::string& out)
 
 } // namespace
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadScene(std::string name)
+std::shared_ptr<AsyncOperation> SceneManager::LoadScene(std::string name, int buildIndex)
 {
     auto operation = std::make_shared<AsyncOperation>();
-    detail::State().sceneLoads.push_back({std::move(name), operation});
+    detail::State().sceneLoads.push_back({std::move(name), buildIndex, operation});
     return operation;
+}
+
+int SceneManager::AddSceneLoaded(SceneLoadedHandler handler)
+{
+    auto& state = detail::State();
+    const int id = state.nextSceneLoadedId++;
+    state.sceneLoadedHandlers.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void SceneManager::RemoveSceneLoaded(int id)
+{
+    std::erase_if(detail::State().sceneLoadedHandlers, [id](const auto& entry) { return entry.first == id; });
 }
 
 std::string SceneManager::ActiveSceneName()

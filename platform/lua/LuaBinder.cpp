@@ -143,7 +143,7 @@ void RequireSelf(const void* self)
         throw LuaException("attempt to use a property of a nil object");
 }
 
-void PushFunctionSet(lua_State* L, std::unique_ptr<FunctionSet> set)
+void PushFunctionSet(lua_State* L, std::unique_ptr<FunctionSet> set, lua_CFunction direct)
 {
     set->single = set->forms.size() == 1 ? set->forms.front().get() : nullptr;
     const Form* single = set->single;
@@ -157,7 +157,7 @@ void PushFunctionSet(lua_State* L, std::unique_ptr<FunctionSet> set)
         lua_setfield(L, -2, "__gc");
     }
     lua_setmetatable(L, -2);
-    lua_pushcclosure(L, single != nullptr ? single->Direct() : Thunk, 2);
+    lua_pushcclosure(L, single == nullptr ? Thunk : direct != nullptr ? direct : single->Direct(), 2);
 }
 
 void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* base)

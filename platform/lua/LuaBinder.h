@@ -59,8 +59,9 @@ int PushFailure(lua_State* L, const std::exception& error);
 // Throws the script error of a property read or written on nil.
 void RequireSelf(const void* self);
 
-// Pushes the Lua function of a set (the state owns the set from then on).
-void PushFunctionSet(lua_State* L, std::unique_ptr<FunctionSet> set);
+// Pushes the Lua function of a set (the state owns the set from then on); `direct` replaces the
+// entry of a one-form set.
+void PushFunctionSet(lua_State* L, std::unique_ptr<FunctionSet> set, lua_CFunction direct = nullptr);
 
 template <class T> struct IsVarargs : std::false_type
 {
@@ -204,12 +205,15 @@ public:
         return results;
     }
 
-    int Call(lua_State* L, int argc) const override
+    int Call(lua_State* L, int argc) const override { return Invoke(m_Function, L, argc); }
+
+    // Checks the count, converts, calls `function` and pushes its results; throws ArgumentMismatch.
+    template <class G> static int Invoke(const G& function, lua_State* L, int argc)
     {
         constexpr int fixed = kOffset + ParamList<P...>::kTaken;
         if (ParamList<P...>::kHasRest ? argc < fixed : argc != fixed)
             throw ArgumentMismatch("wrong number of arguments");
-        return CallWith(L, argc, std::index_sequence_for<P...>{});
+        return CallWith(function, L, argc, std::index_sequence_for<P...>{});
     }
 
 private:
@@ -222,16 +226,17 @@ private:
         return (true && ... && CheckParam<P>(L, kOffset + kPositions[I], argc));
     }
 
-    template <size_t... I> int CallWith(lua_State* L, [[maybe_unused]] int argc, std::index_sequence<I...>) const
+    template <class G, size_t... I>
+    static int CallWith(const G& function, lua_State* L, [[maybe_unused]] int argc, std::index_sequence<I...>)
     {
         std::tuple<Storage<P>...> args{FetchParam<P>(L, kOffset + kPositions[I], argc)...};
         int pushed = 0;
         if constexpr (std::is_void_v<Self>)
         {
             if constexpr (std::is_void_v<R>)
-                std::invoke(m_Function, std::forward<P>(std::get<I>(args))...);
+                std::invoke(function, std::forward<P>(std::get<I>(args))...);
             else
-                pushed = PushResult<R>(L, std::invoke(m_Function, std::forward<P>(std::get<I>(args))...));
+                pushed = PushResult<R>(L, std::invoke(function, std::forward<P>(std::get<I>(args))...));
         }
         else
         {
@@ -240,9 +245,9 @@ private:
             if (self == nullptr)
                 throw ArgumentMismatch("not an object of the class");
             if constexpr (std::is_void_v<R>)
-                std::invoke(m_Function, self, std::forward<P>(std::get<I>(args))...);
+                std::invoke(function, self, std::forward<P>(std::get<I>(args))...);
             else
-                pushed = PushResult<R>(L, std::invoke(m_Function, self, std::forward<P>(std::get<I>(args))...));
+                pushed = PushResult<R>(L, std::invoke(function, self, std::forward<P>(std::get<I>(args))...));
         }
         return pushed + (0 + ... + PushOut<P>(L, std::get<I>(args)));
     }
@@ -301,6 +306,34 @@ template <class F> std::unique_ptr<Form> MakeForm(F&& f)
     return Signature<Plain>::Make(std::forward<F>(f));
 }
 
+// The Lua function of a free function named at compile time: a call reads no upvalue (the set is
+// read only for the text of an error).
+template <auto F> struct FixedEntry;
+template <class R, class... P, R (*F)(P...)> struct FixedEntry<F>
+{
+    using Bound = BoundForm<void, R (*)(P...), R, P...>;
+
+    static int Entry(lua_State* L)
+    {
+        int results;
+        try
+        {
+            results = Bound::Invoke(F, L, lua_gettop(L));
+        }
+        catch (const ArgumentMismatch&)
+        {
+            results = PushMismatch(L, *static_cast<const FunctionSet*>(lua_touserdata(L, lua_upvalueindex(1))));
+        }
+        catch (const std::exception& error)
+        {
+            results = PushFailure(L, error);
+        }
+        if (results < 0)
+            return RaiseCallError(L);
+        return results;
+    }
+};
+
 // Builds the forms of one name and stores its function in the table at tableIndex.
 template <class... F> void AddFunction(lua_State* L, int tableIndex, const std::string& owner, const char* name, F&&... forms)
 {
@@ -308,6 +341,15 @@ template <class... F> void AddFunction(lua_State* L, int tableIndex, const std::
     set->name = owner + "." + name;
     (set->forms.push_back(MakeForm(std::forward<F>(forms))), ...);
     PushFunctionSet(L, std::move(set));
+    lua_setfield(L, tableIndex, name);
+}
+
+template <auto F> void AddFixedFunction(lua_State* L, int tableIndex, const std::string& owner, const char* name)
+{
+    auto set = std::make_unique<FunctionSet>();
+    set->name = owner + "." + name;
+    set->forms.push_back(MakeForm(F));
+    PushFunctionSet(L, std::move(set), &FixedEntry<F>::Entry);
     lua_setfield(L, tableIndex, name);
 }
 
@@ -336,6 +378,17 @@ public:
         Detail::StackGuard guard(L);
         PushTable("__members");
         Detail::AddFunction(L, lua_gettop(L), m_Name, name, std::forward<F>(forms)...);
+        return *this;
+    }
+
+    // One free function named at compile time (Function<&Api::Add>("Add")): the cheapest call, with the
+    // same checks and error texts as the form above.
+    template <auto F> LuaTableBinder& Function(const char* name)
+    {
+        lua_State* L = m_State.L();
+        Detail::StackGuard guard(L);
+        PushTable("__members");
+        Detail::AddFixedFunction<F>(L, lua_gettop(L), m_Name, name);
         return *this;
     }
 

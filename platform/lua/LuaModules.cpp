@@ -46,6 +46,7 @@ int OpenAll(lua_State* L)
     Load(L, "cjson.safe", luaopen_cjson_safe);
     Preload(L, "socket.core", luaopen_socket_core);
     Preload(L, "mime.core", luaopen_mime_core);
+    Preload(L, "profiler", OpenProfiler);
     return 0;
 }
 

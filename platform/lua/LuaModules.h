@@ -1,7 +1,8 @@
 #pragma once
 // The C modules of the client's Lua state, opened into package.loaded (require sees only the
 // script cache): lpeg, cjson and cjson.safe, struct, pb, and LuaSocket's socket.core and mime.core
-// as preload loaders; plus the int64 and uint64 tables.
+// as preload loaders, our call-counting "profiler" as a preload loader too; plus the int64 and
+// uint64 tables.
 struct lua_State;
 
 namespace Platform::Lua::Detail
@@ -11,5 +12,6 @@ void OpenModules(lua_State* L);
 void OpenInt64(lua_State* L);
 int OpenStruct(lua_State* L);
 int OpenPb(lua_State* L);
+int OpenProfiler(lua_State* L);
 
 } // namespace Platform::Lua::Detail

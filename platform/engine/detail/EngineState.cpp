@@ -8,6 +8,7 @@
 #include "platform/engine/detail/SharedContext.h"
 #include "platform/engine/detail/TypeName.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -107,6 +108,25 @@ void EngineState::EndOfFrame()
         objects.DestroyNonSurvivors();
         activeSceneName = load.name;
         time.levelLoadTime = time.gameTime;
+        // Handlers removed by an earlier one in this round are skipped, since their owners may be gone.
+        std::vector<int> ids;
+        for (const auto& entry : sceneLoadedHandlers)
+        {
+            ids.push_back(entry.first);
+        }
+        for (const int id : ids)
+        {
+            const auto found = std::find_if(sceneLoadedHandlers.begin(), sceneLoadedHandlers.end(),
+                                            [id](const auto& entry) { return entry.first == id; });
+            if (found == sceneLoadedHandlers.end())
+            {
+                continue;
+            }
+            const auto handler = found->second;
+            RunGuarded(
+                *this, [&] { handler(load.name, load.buildIndex); },
+                [&] { return "in the scene-loaded handler of " + load.name; });
+        }
         load.operation->Complete();
     }
     auto operations = std::move(endOfFrameOperations);

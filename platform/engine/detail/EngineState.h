@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ struct TimeState
 struct SceneLoad
 {
     std::string name;
+    int buildIndex = -1;
     std::shared_ptr<AsyncOperation> operation;
 };
 
@@ -96,6 +98,9 @@ struct EngineState
     bool inFrame = false;
     bool shutDown = false;
     std::vector<SceneLoad> sceneLoads;
+    // SceneManager's scene-loaded handlers by subscription id, in subscription order.
+    std::vector<std::pair<int, std::function<void(const std::string&, int)>>> sceneLoadedHandlers;
+    int nextSceneLoadedId = 1;
     std::vector<std::shared_ptr<AsyncOperation>> endOfFrameOperations;
     std::vector<DelayedOperation> delayedOperations;
 

@@ -8,6 +8,8 @@
 #include "framework/kernel/Modules.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/native/NativeRuntime.h"
+#include "platform/engine/ObjectRef.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/runtime/BoxedList.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
@@ -412,6 +414,110 @@ TEST_F(LuaModuleTest, WithoutPreloadsTheStateIsBuiltInTheFirstStep)
     CoroutineUtility::Instance()->StartRoutine(
         module.LoadLuaFileWithoutConfig(PathType::AdditionScript, [&] { done = true; }));
     EXPECT_TRUE(done);
+    module.Release();
+}
+
+} // namespace
+
+namespace
+{
+
+const char* kTicking = R"lua(LOG = {}
+function Main() end
+function Update() TICKS = (TICKS or 0) + 1 end
+function OnLevelWasLoaded(level) table.insert(LOG, "level" .. level) end
+)lua";
+
+TEST_F(LuaModuleTest, TheLooperDrivesTheStateAndIsReplacedByAReloadAndGoneAfterRelease)
+{
+    ASSERT_EQ(Pack(Pack6(kTicking)), 0);
+    LuaModule module;
+    Start(module);
+    LuaLooper* first = module.GetLooper();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetLuaState(), module.GetMainState());
+    const int before = module.LoadStringAndReturn<int>("return TICKS", "p").value_or(0);
+    Step(3);
+    EXPECT_EQ(module.LoadStringAndReturn<int>("return TICKS", "p").value_or(0), before + 3);
+    ASSERT_TRUE(module.LoadString("StartCoroutine(function() while true do OLD = (OLD or 0) + 1 "
+                                  "coroutine.yield() end end)",
+                                  "p"));
+
+    const Platform::Engine::ObjectRef<LuaLooper> old(first);
+    module.ReloadAll();
+    EXPECT_FALSE(old.IsAlive());
+    ASSERT_NE(module.GetLooper(), nullptr);
+    EXPECT_EQ(module.GetLooper()->GetLuaState(), module.GetMainState());
+    Step(2);
+    EXPECT_EQ(module.LoadStringAndReturn<int>("return TICKS", "p").value_or(0), 2) << "the new state ticks";
+    EXPECT_FALSE(module.LoadStringAndReturn<bool>("return OLD ~= nil", "p").value_or(true))
+        << "the old state's routine is gone with it";
+
+    const Platform::Engine::ObjectRef<LuaLooper> second(module.GetLooper());
+    module.Release();
+    EXPECT_FALSE(second.IsAlive());
+    EXPECT_EQ(module.GetLooper(), nullptr);
+    EXPECT_EQ(module.GetMainState(), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LuaModuleTest, SceneLoadsReachOnLevelWasLoadedUntilRelease)
+{
+    ASSERT_EQ(Pack(Pack6(kTicking)), 0);
+    LuaModule module;
+    Start(module);
+    Platform::Engine::SceneManager::LoadScene("Town", 2);
+    Step();
+    EXPECT_EQ(Log(module), "MMC level2");
+    module.ReloadAll(); // the subscription outlives a reload
+    Platform::Engine::SceneManager::LoadScene("Fight", 4);
+    Step();
+    EXPECT_EQ(Log(module), "MMC level4");
+    module.Release();
+    Platform::Engine::SceneManager::LoadScene("Town", 2);
+    Step(); // a released module hears nothing
+}
+
+TEST_F(LuaModuleTest, ASceneLoadBeforeTheStateExistsIsIgnored)
+{
+    ASSERT_EQ(Pack(Pack6(kTicking)), 0);
+    LuaModule module;
+    module.Initialization();
+    Platform::Engine::SceneManager::LoadScene("Town", 1);
+    Step();
+    CoroutineUtility::Instance()->StartRoutine(module.Start());
+    ASSERT_TRUE(RunUntil([&] { return module.IsRuning(); }, 50));
+    Platform::Engine::SceneManager::LoadScene("Fight", 7);
+    Step();
+    EXPECT_EQ(Log(module), "MMC level7");
+    module.Release();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LuaModuleTest, TheAttachedProfilerCountsTheCallsUntilDetached)
+{
+    ASSERT_EQ(Pack(Pack6()), 0);
+    LuaModule module;
+    Start(module);
+    module.DetachProfiler(); // none attached: nothing to stop
+    module.AttachProfiler();
+    module.AttachProfiler(); // attached already: the counts are kept
+    module.OnLevelLoaded(1);
+    module.OnLevelLoaded(1);
+    module.DetachProfiler();
+    module.OnLevelLoaded(1);
+    const char* report = "local k = {} for n, c in pairs(require('profiler').report()) do "
+                         "k[#k + 1] = n .. '=' .. c end table.sort(k) return table.concat(k, ';')";
+    EXPECT_EQ(module.LoadStringAndReturn<std::string>(report, "p"), "? Main.lua:5=2;? [C]:-1=1;insert [C]:-1=2")
+        << "OnLevelWasLoaded twice, with its table.insert, then the call that stops";
     module.Release();
 }
 

@@ -117,6 +117,7 @@ protected:
             .Function("Describe", &Api::DescribeNumber, &Api::DescribeText, &Api::DescribeElement, &Api::DescribeTwo)
             .Function("TryParse", &Api::TryParse)
             .Function("Divide", &Api::Divide)
+            .Function<&Api::Divide>("FixedDivide")
             .Function("NextGuid", &Api::NextGuid)
             .Function("Negate", &Api::Negate)
             .Function("Flip", &Api::Flip)
@@ -338,6 +339,35 @@ TEST_F(LuaBinderTest, UnregisteredTypesFailAsScriptErrors)
     binder.Static("Loose").Function("Get", [] { return std::make_shared<Stray>(); });
     EXPECT_NE(ErrorOf("return Loose.Get()").find("is not registered"), std::string::npos);
     EXPECT_EQ(lua_gettop(test.state->L()), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LuaBinderTest, AFunctionNamedAtCompileTimeBehavesLikeItsRunTimeForm)
+{
+    // Results, out values, conversions, mismatches and exceptions: the same text, the name aside.
+    for (const std::string call : {", 17, 5", ", '17', 5", ", 1, 0", ", 'x', 5", ", 1", ", 1, 2, 3", ""})
+    {
+        const std::string chunk = "local ok, q, r = pcall(Api.%s" + call + ") return tostring(ok) .. ',' .. "
+                                  "tostring(q) .. ',' .. tostring(r)";
+        auto run = [&](const std::string& name)
+        {
+            std::string text = chunk;
+            text.replace(text.find("%s"), 2, name);
+            std::string result = test.state->DoStringAndReturn<std::string>(text, "=test").value_or("<none>");
+            const std::string qualified = "Api." + name;
+            for (size_t at = result.find(qualified); at != std::string::npos; at = result.find(qualified))
+                result.replace(at, qualified.size(), "Api.NAME");
+            return result;
+        };
+        EXPECT_EQ(run("FixedDivide"), run("Divide")) << call;
+    }
+    EXPECT_EQ(Eval<std::string>("(function() local q, r = Api.FixedDivide(17, 5); return q .. ',' .. r end)()"),
+              "3,2");
+    EXPECT_NE(ErrorOf("Api.FixedDivide(1)").find("invalid arguments to method: Api.FixedDivide"), std::string::npos);
 }
 
 } // namespace

@@ -86,3 +86,29 @@ TEST_F(LuaModulesTest, PbAnswersAClearError)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(LuaModulesTest, TheProfilerCountsCallsOnlyWhileStarted)
+{
+    ASSERT_TRUE(test.Run(R"lua(
+function Work() return 1 end
+local function helper() local one = Work() return one end
+Work()
+local profiler = require('profiler')
+profiler:start()
+for i = 1, 3 do helper() end
+profiler.stop()
+Work()
+REPORT = profiler:report()
+KEYS = {} for k, v in pairs(REPORT) do KEYS[#KEYS + 1] = k .. "=" .. v end table.sort(KEYS) KEYS = table.concat(KEYS, ";")
+)lua"));
+    // Each counted function once, by name and where it was defined; the call that stops is the last.
+    EXPECT_EQ(Text("KEYS"), "Work test:2=3;helper test:3=3;stop [C]:-1=1");
+    ASSERT_TRUE(test.Run("require('profiler').start()"));
+    ASSERT_TRUE(test.Run("require('profiler').stop()"));
+    EXPECT_EQ(Text("tostring(require('profiler').report()['Work test:2'])"), "nil") << "start clears";
+}
+
+} // namespace
