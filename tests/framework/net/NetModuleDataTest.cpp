@@ -457,18 +457,23 @@ TEST_F(NetModuleDataTest, TheKeepAliveOvertakesFramesThatWaitForTheWriter)
     ASSERT_TRUE(net.WaitForSendStalled(10s));
     auto keepAlive = Echo("");
     ASSERT_TRUE(net.SendKeepAlive(keepAlive));
+    // The server reads nothing until it resumes, so this count is settled.
+    const size_t before = slow.Frames().size();
     slow.ResumeReading();
-    ASSERT_TRUE(slow.WaitForFrameCount(slow.Frames().size() + static_cast<size_t>(frames) + 1, 60s));
+    ASSERT_TRUE(slow.WaitForFrameCount(before + static_cast<size_t>(frames) + 1, 60s));
     std::vector<std::string> order;
+    std::string seen;
     for (const auto& frame : slow.Frames())
     {
+        seen += std::to_string(frame.moduleId) + "/" + std::to_string(frame.protocolId) + ":" +
+                std::to_string(frame.body.size()) + " ";
         if (frame.moduleId == 2 && frame.protocolId == 9 && frame.body != Text("marker"))
         {
             order.push_back(frame.body.empty() ? "keep-alive"
                                                : std::string(frame.body.begin(), frame.body.begin() + 3));
         }
     }
-    ASSERT_EQ(order.size(), static_cast<size_t>(frames + 1));
+    ASSERT_EQ(order.size(), static_cast<size_t>(frames + 1)) << "frames seen: " << seen;
     EXPECT_NE(order.back(), "keep-alive") << "it went before the frames still waiting in the writer";
     EXPECT_NE(order.front(), "keep-alive") << "what the sockets held already went first";
     std::vector<std::string> numbered;
