@@ -4,6 +4,7 @@
 #include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/Modules.h"
 #include "framework/resource/BundleModule.h"
+#include "framework/resource/ResourceModule.h"
 #include "platform/engine/Application.h"
 
 namespace CorvaFramework
@@ -12,6 +13,7 @@ namespace CorvaFramework
 void InstallResourceServices()
 {
     FrameworkFactory::RegisterModule<BundleModule>("CorvaFramework.BundleModule");
+    FrameworkFactory::RegisterModule<ResourceModule>("CorvaFramework.ResourceModule");
     LoadingServices& services = LoadingServices::Current();
     services.BundleAssetType = [](int32_t key) -> std::optional<int32_t> {
         auto row = BundleInfoDataPool::Instance().Get(key);
@@ -26,6 +28,20 @@ void InstallResourceServices()
         {
             bundles->CleanupCachedBundle();
         }
+    };
+    services.LoadResource = [](int32_t key, int32_t cacheType, AssetCall done) {
+        ResourceModule* resources = Modules::Resource();
+        if (resources == nullptr)
+        {
+            done(key, nullptr);
+            return;
+        }
+        resources->Load(
+            key,
+            [done](int32_t loaded, Asset& asset) {
+                done(loaded, asset.IsInvalid() ? nullptr : AssetRef(asset.shared_from_this()));
+            },
+            static_cast<CacheType>(cacheType), {}, true);
     };
     services.UnloadUnusedAssets = [] { return Platform::Engine::Application::UnloadUnusedAssets(); };
 }

@@ -127,6 +127,13 @@ bool IsPlainName(std::string_view name)
 
 } // namespace
 
+int BundleAsset::NextInstanceId() noexcept
+{
+    // Negative, like the engine's ids of loaded assets, so they never meet a scene object's.
+    static std::atomic<int> last{0};
+    return --last;
+}
+
 const char* ToString(AssetKind kind) noexcept
 {
     switch (kind)

@@ -52,9 +52,20 @@ class BundleAsset
 {
 public:
     BundleAsset(std::string name, AssetKind kind, std::shared_ptr<const std::vector<std::uint8_t>> payload)
-        : m_name(std::move(name)), m_kind(kind), m_payload(std::move(payload))
+        : m_name(std::move(name)), m_kind(kind), m_payload(std::move(payload)), m_instanceId(NextInstanceId())
     {
     }
+    // Unique among the assets and copies of a process; the resource layer's books are keyed by it.
+    int GetInstanceID() const noexcept { return m_instanceId; }
+    // An engine copy: same name, kind and payload, its own instance id.
+    std::shared_ptr<BundleAsset> Clone() const
+    {
+        auto copy = std::make_shared<BundleAsset>(m_name, m_kind, m_payload);
+        copy->m_copy = true;
+        return copy;
+    }
+    // Made by Clone rather than loaded out of a bundle.
+    bool IsCopy() const noexcept { return m_copy; }
     const std::string& Name() const noexcept { return m_name; }
     AssetKind Kind() const noexcept { return m_kind; }
     std::span<const std::uint8_t> Payload() const noexcept { return *m_payload; }
@@ -69,7 +80,11 @@ private:
     std::string m_name;
     AssetKind m_kind;
     std::shared_ptr<const std::vector<std::uint8_t>> m_payload;
+    int m_instanceId;
     bool m_unloaded = false;
+    bool m_copy = false;
+
+    static int NextInstanceId() noexcept;
 };
 
 struct AssetBundleEntry
