@@ -15,7 +15,7 @@ int NextInstanceId()
     return detail::State().nextInstanceId++;
 }
 
-bool ParseSettingNumber(std::string_view text, float max, float& out)
+bool ReadSettingNumber(std::string_view text, float max, float& target)
 {
     float value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -24,8 +24,47 @@ bool ParseSettingNumber(std::string_view text, float max, float& out)
     {
         return false;
     }
-    out = value;
+    target = value;
     return true;
+}
+
+void ReadClipSettings(std::string_view kind, std::string& name, float& length, std::string_view text,
+                      const std::function<bool(std::string_view key, std::string_view value)>& field)
+{
+    while (!text.empty())
+    {
+        const auto cut = text.find('\n');
+        std::string_view line = text.substr(0, cut);
+        text = cut == std::string_view::npos ? std::string_view{} : text.substr(cut + 1);
+        if (!line.empty() && line.back() == '\r')
+        {
+            line.remove_suffix(1);
+        }
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos)
+        {
+            continue;
+        }
+        const std::string_view key = line.substr(0, eq);
+        const std::string_view value = line.substr(eq + 1);
+        bool ok = true;
+        if (key == "name")
+        {
+            name = std::string(value);
+        }
+        else if (key == "length")
+        {
+            ok = ReadSettingNumber(value, 1e6F, length);
+        }
+        else
+        {
+            ok = field(key, value);
+        }
+        if (!ok)
+        {
+            EngineLog::LogError(std::string(kind) + " '" + name + "': unreadable setting '" + std::string(key) + "'");
+        }
+    }
 }
 
 AnimationClip::AnimationClip() : m_instanceId(NextInstanceId()) {}
@@ -39,42 +78,26 @@ std::shared_ptr<AnimationClip> AnimationClip::FromText(std::string name, std::st
 {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::move(name);
-    ForEachSetting(text, [&](std::string_view key, std::string_view value) {
-        float number = 0;
-        bool ok = true;
-        if (key == "name")
-        {
-            clip->name = std::string(value);
-        }
-        else if (key == "length")
-        {
-            ok = ParseSettingNumber(value, 1e6F, number);
-            clip->length = ok ? number : clip->length;
-        }
-        else if (key == "frameRate")
-        {
-            ok = ParseSettingNumber(value, 1e4F, number);
-            clip->frameRate = ok ? number : clip->frameRate;
-        }
-        else if (key == "legacy")
-        {
-            ok = value == "0" || value == "1";
-            clip->legacy = ok ? value == "1" : clip->legacy;
-        }
-        else if (key == "wrapMode")
-        {
-            ok = value == "0" || value == "1" || value == "2" || value == "4" || value == "8";
-            clip->wrapMode = ok ? static_cast<WrapMode>(value[0] - '0') : clip->wrapMode;
-        }
-        else
-        {
-            ok = false;
-        }
-        if (!ok)
-        {
-            EngineLog::LogError("Animation clip '" + clip->name + "': unreadable setting '" + std::string(key) + "'");
-        }
-    });
+    AnimationClip& target = *clip;
+    ReadClipSettings("Animation clip", target.name, target.length, text,
+                     [&target](std::string_view key, std::string_view value) {
+                         if (key == "frameRate")
+                         {
+                             return ReadSettingNumber(value, 1e4F, target.frameRate);
+                         }
+                         if (key == "legacy" && (value == "0" || value == "1"))
+                         {
+                             target.legacy = value == "1";
+                             return true;
+                         }
+                         if (key == "wrapMode" &&
+                             (value == "0" || value == "1" || value == "2" || value == "4" || value == "8"))
+                         {
+                             target.wrapMode = static_cast<WrapMode>(value[0] - '0');
+                             return true;
+                         }
+                         return false;
+                     });
     return clip;
 }
 

@@ -3,6 +3,7 @@
 // entry's text, one "key=value" a line: name, length (seconds), frameRate, legacy (0/1), wrapMode
 // (the WrapMode number). Unknown keys and unreadable values are logged and left at their defaults.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,27 +73,12 @@ private:
 // Instance ids of engine objects that are not scene objects (clips); drawn from the current engine.
 int NextInstanceId();
 
-// "key=value" lines: calls `field(key, value)` for each; lines without "=" are skipped.
-template <class F> void ForEachSetting(std::string_view text, F&& field)
-{
-    while (!text.empty())
-    {
-        const auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-        {
-            line.remove_suffix(1);
-        }
-        const auto eq = line.find('=');
-        if (eq != std::string_view::npos)
-        {
-            field(line.substr(0, eq), line.substr(eq + 1));
-        }
-    }
-}
-
-// A finite number in [0, max] from text, or none.
-bool ParseSettingNumber(std::string_view text, float max, float& out);
+// Reads a clip's "key=value" lines: "name" into `name`, "length" into `length`, the others through
+// `field`, which answers whether it read the line. Lines not read are logged as
+// "<kind> '<name>': unreadable setting '<key>'" and change nothing; lines without "=" are skipped.
+void ReadClipSettings(std::string_view kind, std::string& name, float& length, std::string_view text,
+                      const std::function<bool(std::string_view key, std::string_view value)>& field);
+// A finite number in [0, max] from text into `target`; false (and `target` unchanged) otherwise.
+bool ReadSettingNumber(std::string_view text, float max, float& target);
 
 } // namespace Platform::Engine

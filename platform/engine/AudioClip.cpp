@@ -1,8 +1,9 @@
 #include "platform/engine/AudioClip.h"
 
+#include <cmath>
+
 #include "platform/engine/AnimationClip.h"
 #include "platform/engine/AssetBundle.h"
-#include "platform/engine/EngineLog.h"
 #include "platform/engine/Time.h"
 
 namespace Platform::Engine
@@ -19,32 +20,18 @@ std::shared_ptr<AudioClip> AudioClip::FromText(std::string name, std::string_vie
 {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
-    ForEachSetting(text, [&](std::string_view key, std::string_view value) {
-        float number = 0;
-        bool ok = true;
-        if (key == "name")
-        {
-            clip->name = std::string(value);
-        }
-        else if (key == "length")
-        {
-            ok = ParseSettingNumber(value, 1e6F, number);
-            clip->length = ok ? number : clip->length;
-        }
-        else if (key == "loadFrames")
-        {
-            ok = ParseSettingNumber(value, 1e6F, number) && number == static_cast<float>(static_cast<int>(number));
-            clip->loadFrames = ok ? static_cast<int>(number) : clip->loadFrames;
-        }
-        else
-        {
-            ok = false;
-        }
-        if (!ok)
-        {
-            EngineLog::LogError("Audio clip '" + clip->name + "': unreadable setting '" + std::string(key) + "'");
-        }
-    });
+    AudioClip& target = *clip;
+    ReadClipSettings("Audio clip", target.name, target.length, text,
+                     [&target](std::string_view key, std::string_view value) {
+                         float frames = 0;
+                         if (key != "loadFrames" || !ReadSettingNumber(value, 1e6F, frames) ||
+                             frames != std::floor(frames))
+                         {
+                             return false;
+                         }
+                         target.loadFrames = static_cast<int>(frames);
+                         return true;
+                     });
     return clip;
 }
 

@@ -1,6 +1,6 @@
 #include "framework/resource/AnimationClipPool.h"
 #include "framework/resource/AnimationModule.h"
-#include "tests/framework/resource/ResourceTestSupport.h"
+#include "tests/framework/resource/ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,27 +23,14 @@ namespace ResourceTest
 namespace
 {
 
-class AnimationTest : public ResourceFixture
+class AnimationTest : public ModuleFixture<AnimationModule>
 {
 protected:
-    static constexpr const char* AnimationName = "CorvaFramework.AnimationModule";
-
-    AnimationTest()
-    {
-        FrameworkFactory::RegisterModule<AnimationModule>(AnimationName);
-        Framework::Instance().Release();
-        Framework::Instance().OnInitialization();
-        resources = dynamic_cast<BudgetedResourceModule*>(Modules::Resource());
-        if (resources != nullptr)
-        {
-            resources->SetBundleModule(module.get());
-        }
-        animations = Modules::Animation();
-    }
+    AnimationTest() : ModuleFixture("CorvaFramework.AnimationModule"), animations(Modules::Animation()) {}
 
     void SetUp() override
     {
-        ResourceFixture::SetUp();
+        ModuleFixture::SetUp();
         ASSERT_NE(animations, nullptr);
         harness.Clock().SetFrameDelta(0.25);
     }
@@ -52,8 +39,7 @@ protected:
     {
         AnimationClipPool::Clear();
         AnimSettingDataPool::Instance().Clear();
-        FrameworkFactory::UnregisterModule(AnimationName);
-        ResourceFixture::TearDown();
+        ModuleFixture::TearDown();
     }
 
     void AddClipBundle(int32_t key, const std::string& name, const std::string& text)

@@ -1,5 +1,5 @@
 #include "framework/resource/AudioModule.h"
-#include "tests/framework/resource/ResourceTestSupport.h"
+#include "tests/framework/resource/ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,35 +17,21 @@ namespace ResourceTest
 namespace
 {
 
-class AudioModuleTest : public ResourceFixture
+class AudioModuleTest : public ModuleFixture<AudioModule>
 {
 protected:
-    static constexpr const char* AudioName = "CorvaFramework.AudioModule";
-
-    AudioModuleTest()
-    {
-        FrameworkFactory::RegisterModule<AudioModule>(AudioName);
-        Framework::Instance().Release();
-        Framework::Instance().OnInitialization();
-        resources = dynamic_cast<BudgetedResourceModule*>(Modules::Resource());
-        if (resources != nullptr)
-        {
-            resources->SetBundleModule(module.get());
-        }
-        audio = Modules::Audio();
-    }
+    AudioModuleTest() : ModuleFixture("CorvaFramework.AudioModule"), audio(Modules::Audio()) {}
 
     void SetUp() override
     {
-        ResourceFixture::SetUp();
+        ModuleFixture::SetUp();
         ASSERT_NE(audio, nullptr);
     }
 
     void TearDown() override
     {
         AudioCFGDataPool::Instance().Clear();
-        FrameworkFactory::UnregisterModule(AudioName);
-        ResourceFixture::TearDown();
+        ModuleFixture::TearDown();
     }
 
     // A table row "<id>" for key `key`, with its bundle holding one sound of that length.
