@@ -233,9 +233,17 @@ void ResourceModule::Deliver(ResourceLoadProcess& process)
             {
                 std::shared_ptr<Asset> asset = Asset::Create(key, nullptr, std::nullopt, std::move(dataParm), true);
                 m_TempAssetResult.push_back(asset);
-                if (callback)
+                // A throwing level callback would end the routine and with it every later delivery.
+                try
                 {
-                    callback(key, *asset);
+                    if (callback)
+                    {
+                        callback(key, *asset);
+                    }
+                }
+                catch (const std::exception& error)
+                {
+                    CDebug::LogError("load error {0} {1} ={2}", key, error.what(), "");
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/Modules.h"
 #include "framework/resource/BundleModule.h"
+#include "framework/resource/ModelPool.h"
 #include "framework/resource/ResourceModule.h"
 #include "platform/engine/Application.h"
 
@@ -42,6 +43,22 @@ void InstallResourceServices()
                 done(loaded, asset.IsInvalid() ? nullptr : AssetRef(asset.shared_from_this()));
             },
             static_cast<CacheType>(cacheType), {}, true);
+    };
+    services.CreateModel = [](int32_t key, AssetCall done) {
+        const uint64_t id = ModelPool::Create(
+            key, true,
+            [done](int32_t resKey, Platform::Engine::SceneObject* model, uint64_t) {
+                // The engine owns the object; the reference only carries it.
+                done(resKey, model != nullptr ? AssetRef(AssetRef(), model) : nullptr);
+            },
+            nullptr, 3, CacheType::Normal, true, 60.0f);
+        if (key == 0 && id == 0)
+        {
+            done(key, nullptr);
+        }
+    };
+    services.DestroyModel = [](int32_t key, const AssetRef& instance) {
+        ModelPool::Destroy(key, static_cast<Platform::Engine::SceneObject*>(instance.get()));
     };
     services.UnloadUnusedAssets = [] { return Platform::Engine::Application::UnloadUnusedAssets(); };
 }

@@ -165,6 +165,25 @@ TEST_F(ResourceModuleTest, AThrowingCallbackIsLoggedAndTheOtherCallersStillRecei
     EXPECT_EQ(harness.Logs().Count(LogType::Error, "load error 1 boom"), 1u);
 }
 
+TEST_F(ResourceModuleTest, LevelLoadsMergeAndAThrowingLevelCallbackLeavesTheRoutineRunning)
+{
+    AddTexts(2);
+    int levelCalls = 0;
+    resources->LoadLevelAsync(1, "Level", [&](int32_t key, Asset& asset) {
+        ++levelCalls;
+        EXPECT_EQ(key, 1);
+        EXPECT_FALSE(asset.IsInvalid()) << "a scene asset is valid without objects";
+        throw std::runtime_error("level boom");
+    });
+    resources->LoadLevelAsync(1, "Level", [&](int32_t, Asset&) { ++levelCalls; });
+    EXPECT_EQ(resources->PendingCount(), 1u);
+    ASSERT_TRUE(StepUntil([&] { return levelCalls == 2; }));
+    EXPECT_EQ(harness.Logs().Count(LogType::Error, "load error 1 level boom"), 1u);
+    bool later = false;
+    resources->Load(2, [&](int32_t, Asset&) { later = true; });
+    ASSERT_TRUE(StepUntil([&] { return later; })) << "the routine still delivers";
+}
+
 TEST_F(ResourceModuleTest, InstanceBooksCountCopiesAndSharedObjectsAndReleaseTheBundleWithTheLast)
 {
     AddBundle(1, "Role/Hero", "Assets/Role/hero.template", {{"template", "hero", "hero|Transform"}});

@@ -1,0 +1,80 @@
+#pragma once
+// The pool of plain scene objects built from resource keys: a caller asks for an object of a key and
+// receives it through a resume callback, gives it back with Destroy, and the pool keeps it, inactive and
+// detached, for the next request of the key. A key keeps its first pool count of idle objects; further
+// idle ones go once they have been idle longer than their delay (tested when one of the key goes idle,
+// never per frame). Class-level state only; main thread.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/resource/BundleObject.h"
+#include "platform/engine/ObjectRef.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/math/Vector3.h"
+
+namespace CorvaFramework
+{
+
+class ModelPool
+{
+public:
+    using OnModelObject = std::function<void(int32_t resKey, Platform::Engine::SceneObject* model, uint64_t dataID)>;
+
+    static constexpr Platform::Engine::HideFlags UseFlags = static_cast<Platform::Engine::HideFlags>(48);
+    static constexpr Platform::Engine::HideFlags DirtyFlags = static_cast<Platform::Engine::HideFlags>(48);
+
+    class ModelData
+    {
+    public:
+        uint64_t DataID = 0;
+        bool IsInvalid = true;
+        int32_t ResKey = 0;
+        Platform::Engine::ObjectRef<Platform::Engine::SceneObject> GO;
+        int InstanceID = 0;
+        // The booked copy of the template the object was built from.
+        EngineAsset Source;
+        OnModelObject OnResume;
+        OnModelObject OnSuspend;
+        float useTime = 0.0f;
+        float destroyTime = 60.0f;
+        std::string InitialName;
+        bool InitialActiveSelf = true;
+        Platform::Engine::Vector3 InitialLocalPosition{};
+        Platform::Engine::Quaternion InitialLocalRotation = Platform::Engine::Quaternion::identity();
+        Platform::Engine::Vector3 InitialLocalScale = Platform::Engine::Vector3::one();
+
+        void Resume(bool active);
+        void Suspend();
+        void Destroy() { Suspend(); }
+        void Release();
+        void Reset();
+        void CollectInitial();
+        void ResetInitial();
+        void CheckRedundancy();
+    };
+
+    // 0 for key 0; the creation id of a reused record; else the id of the pending creation.
+    static uint64_t Create(int32_t resKey, bool active, OnModelObject resumeCall, OnModelObject suspendCall,
+                           int poolCountByFirst, CacheType cacheByFirst, bool bImmediately, float destroyDelayTime);
+    static void CancelCreate(uint64_t id);
+    static void Destroy(int32_t resKey, Platform::Engine::SceneObject* go);
+    static void ReleasePool(int32_t resKey);
+    static void ReleasePoolInTime();
+    static void Clear();
+    static bool Has(int32_t resKey, Platform::Engine::SceneObject* go);
+    static bool Has(int32_t resKey);
+    static bool HasCache(int32_t resKey);
+    // Records of the key, idle or handed out; for inspection.
+    static std::size_t RecordCount(int32_t resKey);
+
+private:
+    static void OnLoad(int32_t key, class Asset& asset, bool active);
+};
+
+} // namespace CorvaFramework

@@ -1,0 +1,116 @@
+#include "framework/resource/AssetObject.h"
+#include "tests/framework/resource/ResourceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/config/FrameworkConfig.h"
+#include "framework/resource/ResourceUtility.h"
+
+using namespace CorvaFramework;
+
+namespace ResourceTest
+{
+namespace
+{
+
+class AssetObjectTest : public ResourceFixture
+{
+};
+
+TEST_F(AssetObjectTest, AHolderKeepsItsLoadAndDestroysItsInstancesTogether)
+{
+    AddBundle(1, "Role/Hero", "Assets/Role/hero.template", {{"template", "hero", "hero|Transform"}});
+    auto holder = AssetObject::CreateAssetObject();
+    EXPECT_FALSE(holder->Instantiate()) << "nothing before the load";
+    int completed = 0;
+    holder->SetCompleteCallBack([&](AssetObject& done) {
+        EXPECT_EQ(&done, holder.get());
+        ++completed;
+    });
+    holder->Load(1);
+    ASSERT_TRUE(StepUntil([&] { return holder->IsDone(); }));
+    EXPECT_EQ(completed, 1);
+    Step();
+    // The delivered Asset is back in its pool, the holder's copy still makes instances.
+    EngineAsset first = holder->Instantiate();
+    EngineAsset second = holder->Instantiate();
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->IsCopy());
+    EXPECT_EQ(holder->InstanceCount(), 2u);
+    EXPECT_EQ(Bundle(1)->RefCount(), 1) << "the bundle went back in the delivery frame; instances keep it in use";
+    EXPECT_TRUE(resources->IsBundleUse(1));
+
+    EngineAsset stranger = first->Clone();
+    holder->Destory(stranger);
+    EXPECT_FALSE(stranger->IsUnloaded()) << "only its own instances";
+    holder->Destory(first);
+    EXPECT_TRUE(first->IsUnloaded());
+    EXPECT_EQ(holder->InstanceCount(), 1u);
+
+    AssetObject::DestoryAssetObject(holder);
+    EXPECT_TRUE(second->IsUnloaded());
+    EXPECT_FALSE(holder->IsDone());
+    EXPECT_EQ(holder->Key(), 0);
+    Step();
+    EXPECT_FALSE(resources->IsBundleUse(1));
+}
+
+TEST_F(AssetObjectTest, AHolderGivenBackBeforeItsLoadAnswersIgnoresTheAnswer)
+{
+    AddBundle(1, "Text/T", "Assets/Text/t.txt", {{"text", "t", "words"}});
+    auto holder = AssetObject::CreateAssetObject();
+    bool completed = false;
+    holder->SetCompleteCallBack([&](AssetObject&) { completed = true; });
+    holder->Load(1);
+    AssetObject::DestoryAssetObject(holder);
+    ASSERT_TRUE(StepUntil([&] { return resources->PendingCount() == 0; }));
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(holder->IsDone());
+}
+
+TEST_F(AssetObjectTest, AssetsInstantiateTheFirstElementAndSpritesByName)
+{
+    using Platform::Engine::AssetKind;
+    using Platform::Engine::BundleAsset;
+    auto payload = std::make_shared<const std::vector<uint8_t>>();
+    auto a = std::make_shared<BundleAsset>("a", AssetKind::Sprite, payload);
+    auto b1 = std::make_shared<BundleAsset>("b", AssetKind::Sprite, payload);
+    auto b2 = std::make_shared<BundleAsset>("b", AssetKind::Sprite, payload);
+    auto clip = std::make_shared<BundleAsset>("c", AssetKind::Clip, payload);
+    auto sprites = Asset::Create(3, nullptr, std::vector<EngineAsset>{a, b1, b2}, {}, false);
+    EXPECT_FALSE(sprites->Instantiate()) << "no single object";
+    EXPECT_EQ(sprites->InstantiateFirst(), a) << "the first element; sprites are shared, not copied";
+    EXPECT_EQ(sprites->InstantiatesSprite("b"), b1) << "the first of the name";
+    EXPECT_FALSE(sprites->InstantiatesSprite("missing"));
+    auto all = sprites->Instantiates();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(*all, (std::vector<EngineAsset>{a, b1, b2}));
+    EXPECT_EQ(resources->InstanceCount(b1->GetInstanceID()), 2u);
+    Asset::Release(sprites);
+
+    auto single = Asset::Create(3, clip, std::nullopt, {}, false);
+    EngineAsset copy = single->InstantiateFirst();
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, clip) << "a clip is copied";
+    EXPECT_FALSE(single->Instantiates());
+    EXPECT_FALSE(single->InstantiatesSprite("c"));
+    Asset::Release(single);
+}
+
+TEST_F(AssetObjectTest, AssetTypesComeFromTheBundleTable)
+{
+    auto row = AddBundle(1, "Text/T", "Assets/Text/t.txt", {{"text", "t", "words"}});
+    row->Type = AssetType::Prefab;
+    EXPECT_TRUE(ResourceUtility::IsAssetType(1, AssetType::Prefab));
+    EXPECT_FALSE(ResourceUtility::IsAssetType(1, AssetType::Model));
+    EXPECT_FALSE(ResourceUtility::IsAssetType(2, AssetType::Prefab));
+    const std::string font = FrameworkConfig::Instance().GetPath(PathType::Font);
+    if (!font.empty())
+    {
+        EXPECT_TRUE(GetAssetInfoUtility::IsBelongToUIAssetPathType("x/" + font + "/a.ttf"));
+    }
+    EXPECT_TRUE(GetAssetInfoUtility::IsBelongToCustomAssetPathType("nowhere/at/all.bin"));
+}
+
+} // namespace
+} // namespace ResourceTest
