@@ -8,6 +8,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/resource/Asset.h"
 #include "framework/resource/ResourceModule.h"
+#include "framework/utility/GUIDUtility.h"
 
 namespace CorvaFramework
 {
@@ -35,7 +36,10 @@ PoolState& State()
 // A random non-zero 64-bit id.
 uint64_t NewCreationId()
 {
-    static std::mt19937_64 generator{std::random_device{}()};
+    static std::mt19937_64 generator = [] {
+        std::random_device device;
+        return GUIDUtility::SeededEngine<std::mt19937_64>(device);
+    }();
     uint64_t id = 0;
     while (id == 0)
     {
