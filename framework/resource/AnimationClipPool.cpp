@@ -93,8 +93,8 @@ void OnLoaded(int32_t key, Asset& asset, bool withResume, bool withSuspend)
 {
     PoolState& state = State();
     const uint64_t id = IdOf(asset.DataParm());
-    auto pool = state.m_Pools.find(key);
-    if (asset.IsInvalid() || !asset.Object() || pool == state.m_Pools.end())
+    EngineAsset instance = asset.IsInvalid() ? nullptr : asset.Instantiate();
+    if (!instance)
     {
         CDebug::LogError("Model Object {0} load failed.", key);
         std::any parameter = Take(state.m_TempCreatePar, id);
@@ -108,12 +108,13 @@ void OnLoaded(int32_t key, Asset& asset, bool withResume, bool withSuspend)
     auto record = std::make_shared<Data>();
     record->Reset();
     record->ResKey = key;
-    record->Instance = asset.Instantiate();
+    record->Instance = std::move(instance);
     record->Clip = Platform::Engine::AnimationClip::FromAsset(*record->Instance);
     record->InstanceID = record->Clip->GetInstanceID();
     record->CollectInitial();
     record->DataID = id;
-    pool->second.push_back(record);
+    // A pool released while the load ran is made again, so that the clip stays pooled.
+    state.m_Pools[key].push_back(record);
     Callback resume = Take(state.m_TempResumeCall, id);
     if (!withResume || !resume)
     {

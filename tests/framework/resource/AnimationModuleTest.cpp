@@ -175,6 +175,21 @@ TEST_F(AnimationTest, CancelledAndFailedCreationsAndTheLoadingHook)
     FrameworkFactory::UnregisterModule("CorvaFramework.AudioModule");
 }
 
+TEST_F(AnimationTest, AClipArrivingAfterItsPoolWasReleasedStaysPooled)
+{
+    AddClipBundle(7, "walk", "length=1");
+    AnimationClipRef handed;
+    AnimationClipPool::Create(7, [&](int32_t, const AnimationClipRef& clip, const std::any&, uint64_t) { handed = clip; },
+                              nullptr, {}, 3, CacheType::Normal, true);
+    AnimationClipPool::ReleasePool(7);
+    EXPECT_EQ(AnimationClipPool::PoolSize(7), 0u);
+    ASSERT_TRUE(StepUntil([&] { return handed != nullptr; }));
+    EXPECT_TRUE(AnimationClipPool::Has(7, handed->GetInstanceID()));
+    EXPECT_EQ(harness.Logs().Count(LogType::Error, "load failed"), 0u);
+    AnimationClipPool::Destroy(7, handed);
+    EXPECT_TRUE(handed->IsAlive()) << "given back, not destroyed";
+}
+
 TEST_F(AnimationTest, EndCallbacksFireAfterLengthPlusFadeWithTheStatePlayedLast)
 {
     Animation& model = Model();
