@@ -42,6 +42,7 @@
 #include "framework/lua/LuaModule.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
+#include "framework/resource/AnimationAudioServices.h"
 #include "framework/resource/ResourceServices.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "platform/engine/Application.h"
@@ -276,6 +277,7 @@ void RegisterFrameworkClasses()
     CorvaFramework::InstallDownloadServices();
     CorvaFramework::ConfigFileManager::ConnectServices();
     CorvaFramework::InstallResourceServices();
+    CorvaFramework::InstallAnimationAudioServices();
     // The protocol's enumerations, so that their values show by name.
     NetworkProtocol::ProtocolEnums::Register();
     // The generated table rows and pools, each pool on its registry slot.

@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/AnimationAudioSystem.h"
 #include "platform/engine/CanvasUpdateRegistry.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/RectTransform.h"
@@ -93,6 +94,7 @@ EngineInstance::EngineInstance(EngineOptions options)
     detail::PublishSharedContext(std::make_shared<const detail::SharedContext>(
         detail::SharedContext{m_state->log, m_state->clock, m_state->device}));
     m_state->eventSystem = &AddSystem(std::make_unique<EventSystem>(), {FrameStage::EventSystem});
+    AddSystem(std::make_unique<AnimationAudioSystem>(), {FrameStage::Animation});
     AddSystem(std::make_unique<CanvasUpdateRegistry>(), {FrameStage::Layout});
 }
 

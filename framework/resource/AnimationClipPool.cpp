@@ -1,0 +1,427 @@
+#include "framework/resource/AnimationClipPool.h"
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/resource/Asset.h"
+#include "framework/resource/ResourceModule.h"
+#include "framework/utility/GUIDUtility.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+using Data = AnimationClipPool::AnimationClipData;
+using Callback = AnimationClipPool::OnAnimationClipObject;
+
+struct PoolState
+{
+    std::map<int32_t, std::vector<std::shared_ptr<Data>>> m_Pools;
+    std::map<int32_t, int> m_PoolCounts;
+    std::map<uint64_t, Callback> m_TempResumeCall;
+    std::map<uint64_t, Callback> m_TempSuspendCall;
+    std::map<uint64_t, std::any> m_TempCreatePar;
+};
+
+PoolState& State()
+{
+    static PoolState state;
+    return state;
+}
+
+// A random non-zero 64-bit id.
+uint64_t NewCreationId()
+{
+    static std::mt19937_64 generator = [] {
+        std::random_device device;
+        return GUIDUtility::SeededEngine<std::mt19937_64>(device);
+    }();
+    uint64_t id = 0;
+    while (id == 0)
+    {
+        id = generator();
+    }
+    return id;
+}
+
+template <class T> T Take(std::map<uint64_t, T>& map, uint64_t id)
+{
+    auto found = map.find(id);
+    if (found == map.end())
+    {
+        return T{};
+    }
+    T value = std::move(found->second);
+    map.erase(found);
+    return value;
+}
+
+uint64_t IdOf(const std::any& dataParm)
+{
+    const auto* id = std::any_cast<uint64_t>(&dataParm);
+    return id == nullptr ? 0 : *id;
+}
+
+void CheckRedundancy(int32_t key)
+{
+    PoolState& state = State();
+    auto pool = state.m_Pools.find(key);
+    auto count = state.m_PoolCounts.find(key);
+    if (pool == state.m_Pools.end() || count == state.m_PoolCounts.end())
+    {
+        return;
+    }
+    auto& list = pool->second;
+    auto excess = static_cast<long>(list.size()) - count->second;
+    for (std::size_t i = list.size(); i-- > 0 && excess > 0;)
+    {
+        if (list[i]->IsInvalid)
+        {
+            auto record = list[i];
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            record->Release();
+            --excess;
+        }
+    }
+}
+
+void OnLoaded(int32_t key, Asset& asset, bool withResume, bool withSuspend)
+{
+    PoolState& state = State();
+    const uint64_t id = IdOf(asset.DataParm());
+    EngineAsset instance = asset.IsInvalid() ? nullptr : asset.Instantiate();
+    if (!instance)
+    {
+        CDebug::LogError("Model Object {0} load failed.", key);
+        std::any parameter = Take(state.m_TempCreatePar, id);
+        if (Callback resume = Take(state.m_TempResumeCall, id))
+        {
+            resume(key, nullptr, parameter, id);
+        }
+        state.m_TempSuspendCall.erase(id);
+        return;
+    }
+    auto record = std::make_shared<Data>();
+    record->Reset();
+    record->ResKey = key;
+    record->Instance = std::move(instance);
+    record->Clip = Platform::Engine::AnimationClip::FromAsset(*record->Instance);
+    record->InstanceID = record->Clip->GetInstanceID();
+    record->CollectInitial();
+    record->DataID = id;
+    // A pool released while the load ran is made again, so that the clip stays pooled.
+    state.m_Pools[key].push_back(record);
+    Callback resume = Take(state.m_TempResumeCall, id);
+    if (!withResume || !resume)
+    {
+        state.m_TempSuspendCall.erase(id);
+        state.m_TempCreatePar.erase(id);
+        record->Suspend();
+        return;
+    }
+    record->OnResume = std::move(resume);
+    if (withSuspend)
+    {
+        record->OnSuspend = Take(state.m_TempSuspendCall, id);
+    }
+    record->Resume(Take(state.m_TempCreatePar, id));
+}
+} // namespace
+
+void Data::Reset()
+{
+    IsInvalid = true;
+    ResKey = 0;
+    DataID = 0;
+    InstanceID = 0;
+    Clip.reset();
+    Instance.reset();
+    OnResume = nullptr;
+    OnSuspend = nullptr;
+    InitialName.clear();
+    InitialEvents.clear();
+    InitialFrameRate = 0;
+    InitialLegacy = true;
+    InitialLength = 0;
+    InitialWrapMode = Platform::Engine::WrapMode::Once;
+}
+
+void Data::Resume(const std::any& callbackParameter)
+{
+    if (ClipAlive())
+    {
+        Clip->SetHideFlags(AnimationClipPool::UseFlags);
+    }
+    IsInvalid = false;
+    if (OnResume)
+    {
+        OnResume(ResKey, Clip, callbackParameter, DataID);
+    }
+}
+
+void Data::Suspend()
+{
+    if (OnSuspend)
+    {
+        OnSuspend(ResKey, Clip, std::any{}, DataID);
+    }
+    OnResume = nullptr;
+    OnSuspend = nullptr;
+    if (ClipAlive())
+    {
+        ResetInitial();
+        Clip->SetHideFlags(AnimationClipPool::DirtyFlags);
+    }
+    IsInvalid = true;
+    CheckRedundancy(ResKey);
+}
+
+void Data::Release()
+{
+    IsInvalid = true;
+    OnResume = nullptr;
+    OnSuspend = nullptr;
+    if (Clip)
+    {
+        if (ResourceModule* resources = Modules::Resource(); resources != nullptr && Instance)
+        {
+            resources->Destory(Instance);
+        }
+        Clip->Destroy();
+        Clip.reset();
+    }
+    Reset();
+}
+
+void Data::CollectInitial()
+{
+    InitialName = Clip->name;
+    if (!Clip->events.empty())
+    {
+        InitialEvents = Clip->events;
+    }
+    else
+    {
+        InitialEvents.clear();
+    }
+    InitialFrameRate = Clip->frameRate;
+    InitialLegacy = Clip->legacy;
+    InitialLength = Clip->length;
+    InitialLocalBounds = Clip->localBounds;
+    InitialWrapMode = Clip->wrapMode;
+}
+
+void Data::ResetInitial()
+{
+    if (IsInvalid || !ClipAlive())
+    {
+        return;
+    }
+    if (Clip->name != InitialName)
+    {
+        Clip->name = InitialName;
+    }
+    Clip->frameRate = InitialFrameRate;
+    Clip->legacy = InitialLegacy;
+    Clip->localBounds = InitialLocalBounds;
+    Clip->wrapMode = InitialWrapMode;
+}
+
+uint64_t AnimationClipPool::Create(int32_t resKey, OnAnimationClipObject resumeCall, OnAnimationClipObject suspendCall,
+                                   std::any callbackParameter, int poolCountByFirst, CacheType cacheByFirst,
+                                   bool bImmediately)
+{
+    if (resKey == 0)
+    {
+        return 0;
+    }
+    PoolState& state = State();
+    auto pool = state.m_Pools.find(resKey);
+    if (pool != state.m_Pools.end())
+    {
+        for (const auto& record : pool->second)
+        {
+            // A dead clip is never handed out.
+            if (!record->IsInvalid || !record->ClipAlive())
+            {
+                continue;
+            }
+            if (resumeCall)
+            {
+                record->OnResume = std::move(resumeCall);
+            }
+            if (suspendCall)
+            {
+                record->OnSuspend = std::move(suspendCall);
+            }
+            record->Resume(callbackParameter);
+            return record->DataID;
+        }
+    }
+    else
+    {
+        pool = state.m_Pools.emplace(resKey, std::vector<std::shared_ptr<Data>>{}).first;
+        pool->second.reserve(static_cast<std::size_t>(std::max(poolCountByFirst, 0)));
+        state.m_PoolCounts[resKey] = poolCountByFirst;
+    }
+    const uint64_t id = NewCreationId();
+    const bool withResume = static_cast<bool>(resumeCall);
+    const bool withSuspend = static_cast<bool>(suspendCall);
+    if (withResume)
+    {
+        state.m_TempResumeCall[id] = std::move(resumeCall);
+    }
+    if (withSuspend)
+    {
+        state.m_TempSuspendCall[id] = std::move(suspendCall);
+    }
+    if (callbackParameter.has_value())
+    {
+        state.m_TempCreatePar[id] = std::move(callbackParameter);
+    }
+    ResourceModule* resources = Modules::Resource();
+    if (resources == nullptr)
+    {
+        CDebug::LogError("Model Object {0} load failed.", resKey);
+        CancelCreate(id);
+        return id;
+    }
+    resources->Load(
+        resKey,
+        [withResume, withSuspend](int32_t key, Asset& asset) { OnLoaded(key, asset, withResume, withSuspend); },
+        cacheByFirst, std::any{id}, bImmediately);
+    return id;
+}
+
+void AnimationClipPool::CancelCreate(uint64_t id)
+{
+    if (id == 0)
+    {
+        return;
+    }
+    PoolState& state = State();
+    state.m_TempResumeCall.erase(id);
+    state.m_TempSuspendCall.erase(id);
+    state.m_TempCreatePar.erase(id);
+}
+
+void AnimationClipPool::Destroy(int32_t resKey, const AnimationClipRef& go)
+{
+    if (resKey == 0 || !go || !go->IsAlive())
+    {
+        return;
+    }
+    auto pool = State().m_Pools.find(resKey);
+    if (pool != State().m_Pools.end())
+    {
+        auto& list = pool->second;
+        for (std::size_t i = list.size(); i-- > 0;)
+        {
+            if (!list[i]->IsInvalid && list[i]->InstanceID == go->GetInstanceID())
+            {
+                auto record = list[i];
+                record->Suspend();
+                return;
+            }
+        }
+    }
+    go->Destroy();
+}
+
+void AnimationClipPool::ReleasePool(int32_t resKey)
+{
+    PoolState& state = State();
+    auto pool = state.m_Pools.find(resKey);
+    if (pool == state.m_Pools.end())
+    {
+        return;
+    }
+    auto& list = pool->second;
+    for (std::size_t i = list.size(); i-- > 0;)
+    {
+        if (list[i]->IsInvalid)
+        {
+            auto record = list[i];
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            record->Release();
+        }
+    }
+    if (list.empty())
+    {
+        state.m_Pools.erase(pool);
+        state.m_PoolCounts.erase(resKey);
+    }
+}
+
+bool AnimationClipPool::Has(int32_t resKey)
+{
+    auto pool = State().m_Pools.find(resKey);
+    if (resKey == 0 || pool == State().m_Pools.end())
+    {
+        return false;
+    }
+    return std::any_of(pool->second.begin(), pool->second.end(), [](const auto& record) { return !record->IsInvalid; });
+}
+
+bool AnimationClipPool::Has(int32_t resKey, int instanceId)
+{
+    auto pool = State().m_Pools.find(resKey);
+    if (resKey == 0 || instanceId == 0 || pool == State().m_Pools.end())
+    {
+        return false;
+    }
+    return std::any_of(pool->second.begin(), pool->second.end(), [&](const auto& record) {
+        return !record->IsInvalid && record->InstanceID == instanceId;
+    });
+}
+
+void AnimationClipPool::Clear()
+{
+    PoolState& state = State();
+    state.m_TempResumeCall.clear();
+    state.m_TempSuspendCall.clear();
+    std::vector<int32_t> emptied;
+    for (auto& [key, list] : state.m_Pools)
+    {
+        for (std::size_t i = list.size(); i-- > 0;)
+        {
+            if (list[i]->IsInvalid)
+            {
+                auto record = list[i];
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                record->Release();
+            }
+            else
+            {
+                CDebug::Log("仍有动画象池占用：{0}", key);
+            }
+        }
+        if (list.empty())
+        {
+            state.m_PoolCounts.erase(key);
+            emptied.push_back(key);
+        }
+    }
+    for (int32_t key : emptied)
+    {
+        state.m_Pools.erase(key);
+        CDebug::Test("释放了 : {0}", key);
+    }
+}
+
+std::size_t AnimationClipPool::PoolSize(int32_t resKey)
+{
+    auto pool = State().m_Pools.find(resKey);
+    return pool == State().m_Pools.end() ? 0 : pool->second.size();
+}
+
+std::size_t AnimationClipPool::PendingCount()
+{
+    return State().m_TempResumeCall.size();
+}
+
+} // namespace CorvaFramework

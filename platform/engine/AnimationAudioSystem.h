@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/engine/EngineSystem.h"
+
+namespace Platform::Engine
+{
+
+// Stage Animation: advances the animation components' states and the playing audio sources by the
+// frame's scaled delta, those of active objects with the component enabled, in creation order.
+class AnimationAudioSystem final : public EngineSystem
+{
+public:
+    void RunStage(FrameStage stage) override;
+};
+
+} // namespace Platform::Engine

@@ -1,0 +1,57 @@
+#pragma once
+// Audio clips. A clip made from a bundle entry (AssetKind::Audio) reads its properties from the
+// entry's text, one "key=value" a line: name, length (seconds), loadFrames (frames its audio data
+// takes to load once asked for, default 0: at once).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/HideFlags.h"
+
+namespace Platform::Engine
+{
+
+class BundleAsset;
+
+enum class AudioDataLoadState : int
+{
+    Unloaded = 0,
+    Loading = 1,
+    Loaded = 2,
+    Failed = 3,
+};
+
+// Shared between the objects that hold it; destroyed explicitly. Main thread.
+class AudioClip
+{
+public:
+    AudioClip();
+    static std::shared_ptr<AudioClip> FromAsset(const BundleAsset& asset);
+    static std::shared_ptr<AudioClip> FromText(std::string name, std::string_view text);
+
+    int GetInstanceID() const noexcept { return m_instanceId; }
+    bool IsAlive() const noexcept { return m_alive; }
+    void Destroy() noexcept { m_alive = false; }
+    HideFlags GetHideFlags() const noexcept { return m_hideFlags; }
+    void SetHideFlags(HideFlags flags) noexcept { m_hideFlags = flags; }
+
+    // True once the audio data is there. The first call starts the load, which ends `loadFrames`
+    // frames later; a destroyed clip's data never loads.
+    bool LoadAudioData();
+    AudioDataLoadState LoadState() const noexcept;
+
+    std::string name;
+    float length = 0;
+    int loadFrames = 0;
+
+private:
+    int m_instanceId;
+    bool m_alive = true;
+    HideFlags m_hideFlags = HideFlags::None;
+    AudioDataLoadState m_state = AudioDataLoadState::Unloaded;
+    std::int64_t m_readyFrame = 0;
+};
+
+} // namespace Platform::Engine
