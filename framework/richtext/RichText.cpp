@@ -107,14 +107,6 @@ std::string General(float value)
     return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
 }
 
-std::u16string HexRgb(const Platform::Engine::Color& color)
-{
-    const auto channel = [](float v) { return static_cast<int>(std::nearbyint(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    std::array<char, 8> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%02X%02X%02X", channel(color.r), channel(color.g), channel(color.b));
-    return Utf16::FromUtf8(buffer.data());
-}
-
 void SortByStart(std::vector<RegexMatch>& matches)
 {
     std::stable_sort(matches.begin(), matches.end(),
@@ -126,6 +118,39 @@ int32_t Units(size_t n)
     return static_cast<int32_t>(n);
 }
 } // namespace
+
+std::string ColorHexRgb(const Platform::Engine::Color& color)
+{
+    const auto channel = [](float v) { return static_cast<int>(std::nearbyint(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    std::array<char, 8> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%02X%02X%02X", channel(color.r), channel(color.g), channel(color.b));
+    return buffer.data();
+}
+
+std::vector<RichTextVertex> LaidOutQuads(const Platform::Engine::TextGenerator& generator, float pixelsPerUnit)
+{
+    const auto& chars = generator.Characters();
+    const auto& lines = generator.Lines();
+    const size_t count = std::min(chars.size(), static_cast<size_t>(std::max(0, generator.VertexCount() - 4)) / 4);
+    std::vector<RichTextVertex> quads(count * 4);
+    const float scale = 1.0f / pixelsPerUnit;
+    size_t line = 0;
+    for (size_t c = 0; c < count; ++c)
+    {
+        while (line + 1 < lines.size() && static_cast<size_t>(lines[line + 1].startCharIdx) <= c)
+        {
+            ++line;
+        }
+        const float height = lines.empty() ? 0.0f : lines[line].height;
+        const Vector2 p = chars[c].cursorPos;
+        const float right = p.x + chars[c].charWidth;
+        quads[4 * c].position = {p.x * scale, p.y * scale};
+        quads[4 * c + 1].position = {right * scale, p.y * scale};
+        quads[4 * c + 2].position = {right * scale, (p.y - height) * scale};
+        quads[4 * c + 3].position = {p.x * scale, (p.y - height) * scale};
+    }
+    return quads;
+}
 
 void RichTextBox::Encapsulate(Vector2 p)
 {
@@ -245,7 +270,7 @@ std::u16string RichText::GetOutputText(std::u16string_view text)
         pattern->Matches(offsetText, matchList);
     }
     SortByStart(matchList);
-    const std::u16string colorTag = u"<color='#" + HexRgb(linkcolor) + u"'>";
+    const std::u16string colorTag = u"<color='#" + Utf16::FromUtf8(ColorHexRgb(linkcolor)) + u"'>";
     cursor = 0;
     for (const RegexMatch& match : matchList)
     {
@@ -621,26 +646,9 @@ void RichText::BuildMesh(const Platform::Engine::TextGenerator& generator, float
     underLine.clear();
     emojiVertsIndex.clear();
 
-    // The generator's quads: upper-left, upper-right, lower-right, lower-left of each unit's place.
-    const auto& chars = generator.Characters();
-    const auto& lines = generator.Lines();
-    std::vector<RichTextVertex> generated(chars.size() * 4);
-    size_t line = 0;
-    for (size_t c = 0; c < chars.size(); ++c)
-    {
-        while (line + 1 < lines.size() && static_cast<size_t>(lines[line + 1].startCharIdx) <= c)
-        {
-            ++line;
-        }
-        const float height = lines.empty() ? 0.0f : lines[line].height;
-        const Vector2 p = chars[c].cursorPos;
-        const float right = p.x + chars[c].charWidth;
-        generated[4 * c].position = {p.x, p.y};
-        generated[4 * c + 1].position = {right, p.y};
-        generated[4 * c + 2].position = {right, p.y - height};
-        generated[4 * c + 3].position = {p.x, p.y - height};
-    }
-    const size_t n = std::min(generated.size(), static_cast<size_t>(std::max(0, generator.VertexCount() - 4)));
+    // Scaled to units as each quad is taken over.
+    const std::vector<RichTextVertex> generated = LaidOutQuads(generator, 1.0f);
+    const size_t n = generated.size();
     const float unitsPerPixel = 1.0f / pixelsPerUnit;
 
     if (roundingOffset.x != 0.0f || roundingOffset.y != 0.0f)

@@ -67,6 +67,13 @@ public:
     virtual std::optional<Animation> FindAnimation(int32_t atlasKey) const = 0;
 };
 
+// The vertices of a laid-out text, four per UTF-16 unit: upper-left, upper-right, lower-right and
+// lower-left of each unit's place, scaled to units; the generator's trailing four are left out.
+std::vector<RichTextVertex> LaidOutQuads(const Platform::Engine::TextGenerator& generator, float pixelsPerUnit);
+
+// Six upper-case hexadecimal digits RRGGBB of a colour, each channel times 255 rounded half to even.
+std::string ColorHexRgb(const Platform::Engine::Color& color);
+
 class RichText
 {
 public:
