@@ -778,23 +778,10 @@ void RichText::MeasureLinks(int32_t fontSize)
 
 bool RichText::Dispatch(Vector2 local, const VoidOnUrlClick& handler) const
 {
-    for (const UrlInfo& link : m_UrlInfos)
-    {
-        for (const auto& box : link.boxes)
-        {
-            if (box.Contains(local))
-            {
-                if (handler)
-                {
-                    handler(link.name);
-                }
-                return true;
-            }
-        }
-    }
+    const UrlInfo* link = LinkAt(m_UrlInfos, local);
     if (handler)
     {
-        handler(std::string());
+        handler(link ? link->name : std::string());
     }
     return true;
 }

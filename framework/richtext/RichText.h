@@ -71,6 +71,22 @@ public:
 // lower-left of each unit's place, scaled to units; the generator's trailing four are left out.
 std::vector<RichTextVertex> LaidOutQuads(const Platform::Engine::TextGenerator& generator, float pixelsPerUnit);
 
+// The first link (in order) one of whose boxes holds the point; null when none does.
+template <class Link> const Link* LinkAt(const std::vector<Link>& links, Platform::Engine::Vector2 point)
+{
+    for (const Link& link : links)
+    {
+        for (const auto& box : link.boxes)
+        {
+            if (box.Contains(point))
+            {
+                return &link;
+            }
+        }
+    }
+    return nullptr;
+}
+
 // Six upper-case hexadecimal digits RRGGBB of a colour, each channel times 255 rounded half to even.
 std::string ColorHexRgb(const Platform::Engine::Color& color);
 

@@ -135,21 +135,12 @@ void UrlText::OnPopulateMesh(const Platform::Engine::TextGenerator& generator, f
 
 bool UrlText::OnPointerClick(Vector2 local) const
 {
-    for (const UrlInfo& link : m_UrlInfos)
+    const UrlInfo* link = LinkAt(m_UrlInfos, local);
+    if (link && onUrlClick)
     {
-        for (const auto& box : link.boxes)
-        {
-            if (box.Contains(local))
-            {
-                if (onUrlClick)
-                {
-                    onUrlClick(link.name);
-                }
-                return true;
-            }
-        }
+        onUrlClick(link->name);
     }
-    return false;
+    return link != nullptr;
 }
 
 } // namespace CorvaFramework
