@@ -41,7 +41,7 @@ constexpr std::array<NamedColor, 23> ColorTable = {{
 struct Patterns
 {
     std::vector<std::unique_ptr<RichTextRegex>> color, color2, color3, offset, image, url;
-    std::vector<std::u16string> colorSpanReplace, colorSwitchReplace;
+    std::vector<std::u16string> colorSpanReplace, colorSwitchReplace, colorMarker;
 
     Patterns()
     {
@@ -51,6 +51,7 @@ struct Patterns
             const std::u16string value(c.value);
             color.push_back(std::make_unique<RichTextRegex>(u"#COLORCOLOR_" + name + u"#(.*?)#COLOREND#"));
             color2.push_back(std::make_unique<RichTextRegex>(u"#COLORCOLOR_" + name + u"#()"));
+            colorMarker.push_back(u"#COLORCOLOR_" + name + u"#");
             colorSpanReplace.push_back(u"<color='#" + value + u"'>$1</color>");
             colorSwitchReplace.push_back(u"<color='#" + value + u"'>$1");
         }
@@ -220,13 +221,20 @@ std::u16string RichText::GetColorText(std::u16string_view text)
     }
     const Patterns& p = Shared();
     std::u16string out(text);
+    // A named colour's patterns can only match where its marker is written.
     for (size_t i = 0; i < p.color.size(); ++i)
     {
-        out = p.color[i]->Replace(out, p.colorSpanReplace[i]);
+        if (out.find(p.colorMarker[i]) != std::u16string::npos)
+        {
+            out = p.color[i]->Replace(out, p.colorSpanReplace[i]);
+        }
     }
     for (size_t i = 0; i < p.color2.size(); ++i)
     {
-        out = p.color2[i]->Replace(out, p.colorSwitchReplace[i]);
+        if (out.find(p.colorMarker[i]) != std::u16string::npos)
+        {
+            out = p.color2[i]->Replace(out, p.colorSwitchReplace[i]);
+        }
     }
     for (const auto& pattern : p.color3)
     {

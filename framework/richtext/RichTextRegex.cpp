@@ -34,7 +34,7 @@ void Spend(size_t units)
 [[noreturn]] void ThrowFor(int rc)
 {
     if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
-        rc == PCRE2_ERROR_NOMEMORY)
+        rc == PCRE2_ERROR_NOMEMORY || rc == PCRE2_ERROR_JIT_STACKLIMIT)
     {
         throw RegexLimitError("rich-text pattern reached its match limit");
     }
@@ -78,6 +78,8 @@ RichTextRegex::RichTextRegex(std::u16string_view pattern) : m_State(std::make_un
     {
         throw std::invalid_argument("rich-text pattern does not compile");
     }
+    // Compiled to machine code where the library can; the interpreter serves otherwise.
+    (void)pcre2_jit_compile_16(m_State->code, PCRE2_JIT_COMPLETE);
     m_State->context = pcre2_match_context_create_16(nullptr);
     pcre2_set_match_limit_16(m_State->context, MatchLimit);
     pcre2_set_depth_limit_16(m_State->context, DepthLimit);
