@@ -1,12 +1,18 @@
 // Rich-text mark-up from chat lines and window texts: every parse operation at every position of an
 // arbitrary text, checking that positions only move forward and stay inside the text.
+#include "framework/richtext/Gb2312Encoding.h"
+#include "framework/richtext/RichText.h"
+#include "framework/richtext/RichTextData.h"
+#include "framework/richtext/UrlText.h"
 #include "framework/serialization/StringParseUtility.h"
 #include "framework/serialization/TextParser.h"
 #include "framework/text/Utf16.h"
+#include "platform/engine/Font.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace CorvaFramework;
 
@@ -82,6 +88,73 @@ void WalkLayoutMarks(std::string_view text)
         Check(urlIndex >= -1 && (urlIndex >= 0 || url.empty()));
     }
 }
+// Sprites named by one or two characters exist, in two atlases, animated over four frames.
+class FuzzSprites : public RichTextSprites
+{
+public:
+    mutable SpriteData sprite;
+    const SpriteData* FindSprite(std::string_view name) const override
+    {
+        if (name.empty() || name.size() > 5)
+        {
+            return nullptr;
+        }
+        sprite.atlasKey = static_cast<int32_t>(name.back() % 2);
+        sprite.rect = {0, 0, static_cast<float>(name.size() * 7), 12};
+        return &sprite;
+    }
+    bool FindAtlasSize(int32_t key, int32_t& w, int32_t& h) const override
+    {
+        w = h = key == 0 ? 128 : 0;
+        return true;
+    }
+    std::optional<Animation> FindAnimation(int32_t) const override { return Animation{4, 0, 1}; }
+};
+
+// The rewriting stages, the mesh walk, clicks and animation; ranges never point before the text.
+void WalkRichText(std::string_view text)
+{
+    static const Platform::Engine::Font font("fuzz");
+    FuzzSprites sprites;
+    RichText rich;
+    rich.SetSpriteSource(&sprites);
+    rich.SetRandom([](int32_t n) { return n - 1; });
+    rich.SetPlayerText(text);
+    for (const auto& link : rich.GetAllUrlInfo())
+    {
+        Check(link.endIndex >= link.startIndex - 1);
+    }
+    Platform::Engine::TextGenerator generator;
+    Platform::Engine::TextGenerationSettings settings;
+    settings.font = &font;
+    settings.generationExtents = {120.0f, 0.0f};
+    generator.Populate(rich.GetOutputTextValue(), settings);
+    rich.BuildMesh(generator, 1.0f, settings.fontSize);
+    Check(rich.m_TempAllVerts.size() % 4 == 0);
+    rich.SetUrlColor(0, 1, 2, 3, 4);
+    rich.BuildMesh(generator, 1.0f, settings.fontSize);
+    (void)rich.OnPointerClick({1.0f, -1.0f});
+    for (int step = 0; step < 5; ++step)
+    {
+        (void)rich.DrawSpriteAnimation(0.1f);
+    }
+    rich.SetText("");
+    Check(rich.emojiDic.empty() && rich.emojiInfoDic.empty());
+
+    UrlText url;
+    url.SetVerticesDirty(text);
+    generator.Populate(url.OutputText(), settings);
+    url.OnPopulateMesh(generator, 1.0f, settings.fontSize);
+    (void)url.OnPointerClick({1.0f, -1.0f});
+
+    const RichTextData tree(text);
+    (void)tree.ToString();
+
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    std::vector<char16_t> chars(bytes.size());
+    Check(Gb2312Encoding::GetChars(bytes, 0, static_cast<int>(bytes.size()), chars, 0) <=
+          static_cast<int>(bytes.size()));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -113,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)TextParser::ToListValue(text);
     const std::vector<std::string> tags = {"red", "b", ""};
     Check(!StringParseUtility::ParseSymbol(text, tags).empty());
+    WalkRichText(text);
     TextParser::ResetState();
     return 0;
 }

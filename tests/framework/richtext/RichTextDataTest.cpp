@@ -1,0 +1,51 @@
+#include "framework/richtext/RichTextData.h"
+
+#include <gtest/gtest.h>
+
+using namespace CorvaFramework;
+
+TEST(RichTextData, ParsesRunsIntoNodesAndDumps)
+{
+    struct Case
+    {
+        const char* text;
+        const char* content;
+        std::vector<TextParserAttribute> attributes;
+        size_t children;
+        const char* dump;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "plain", {}, 0, "\nplain\n"},
+        {"a#IMAGE<ID:5>#b#IMAGE<ID:6>#", "a", {TextParserAttribute::IMAGE}, 1, "\na\nIMAGE:5\n\nb\nIMAGE:6\n"},
+        {"x#FOO#rest", "x", {}, 0, "\nx\n"}, // an unreadable attribute drops the rest
+        {"#COLORFF0000#in#COLOREND#", "", {TextParserAttribute::COLOR}, 0,
+         "\n\nCOLOR start\nCOLOR:0,FF0000\nin\n\nCOLOR end\n\n"},
+    };
+    for (const auto& c : cases)
+    {
+        RichTextData data(c.text);
+        EXPECT_EQ(data.Content(), c.content) << c.text;
+        EXPECT_EQ(data.attrDataIndex, c.attributes) << c.text;
+        EXPECT_EQ(data.richText.size(), c.children) << c.text;
+        EXPECT_EQ(data.ToString(), c.dump) << c.text;
+    }
+}
+
+TEST(RichTextData, LongAndDeepTextsDoNotRecurse)
+{
+    std::string chain;
+    for (int i = 0; i < 4000; ++i)
+    {
+        chain += "a#IMAGE<ID:1>#";
+    }
+    const RichTextData longText(chain);
+    EXPECT_EQ(longText.ToString().size(), 4000u * std::string("\na\nIMAGE:1\n").size());
+
+    std::string nested;
+    for (int i = 0; i < 200; ++i)
+    {
+        nested = "#COLORFF0000#" + nested + "#COLOREND#";
+    }
+    const RichTextData deep(nested);
+    EXPECT_FALSE(deep.ToString().empty());
+}
