@@ -306,13 +306,10 @@ template <class F> std::unique_ptr<Form> MakeForm(F&& f)
     return Signature<Plain>::Make(std::forward<F>(f));
 }
 
-// The Lua function of a free function named at compile time: a call reads no upvalue (the set is
-// read only for the text of an error).
-template <auto F> struct FixedEntry;
-template <class R, class... P, R (*F)(P...)> struct FixedEntry<F>
+// The Lua function of a free or member function named at compile time: a call reads no upvalue (the
+// set is read only for the text of an error).
+template <class Bound, auto F> struct FixedCall
 {
-    using Bound = BoundForm<void, R (*)(P...), R, P...>;
-
     static int Entry(lua_State* L)
     {
         int results;
@@ -332,6 +329,19 @@ template <class R, class... P, R (*F)(P...)> struct FixedEntry<F>
             return RaiseCallError(L);
         return results;
     }
+};
+template <auto F> struct FixedEntry;
+template <class R, class... P, R (*F)(P...)>
+struct FixedEntry<F> : FixedCall<BoundForm<void, R (*)(P...), R, P...>, F>
+{
+};
+template <class C, class R, class... P, R (C::*F)(P...)>
+struct FixedEntry<F> : FixedCall<BoundForm<C, R (C::*)(P...), R, P...>, F>
+{
+};
+template <class C, class R, class... P, R (C::*F)(P...) const>
+struct FixedEntry<F> : FixedCall<BoundForm<C, R (C::*)(P...) const, R, P...>, F>
+{
 };
 
 // Builds the forms of one name and stores its function in the table at tableIndex.
@@ -381,8 +391,8 @@ public:
         return *this;
     }
 
-    // One free function named at compile time (Function<&Api::Add>("Add")): the cheapest call, with the
-    // same checks and error texts as the form above.
+    // One free or member function named at compile time (Function<&Api::Add>("Add")): the cheapest
+    // call, with the same checks and error texts as the form above.
     template <auto F> LuaTableBinder& Function(const char* name)
     {
         lua_State* L = m_State.L();

@@ -108,6 +108,8 @@ protected:
             .Property("Name", &Element::name);
         binder.Class<Button, Element>("Button")
             .Function("Click", &Button::Click)
+            .Function<&Button::Click>("FixedClick")
+            .Function<&Button::Kind>("FixedKind")
             .Function("New", [] { return std::make_shared<Button>(); })
             .Property("Clicks", [](const std::shared_ptr<Button>& self) { return self ? self->clicks : -1; });
         binder.Class<PlainBase>("PlainBase").Property("Tag", &PlainBase::tag);
@@ -255,6 +257,13 @@ TEST_F(LuaBinderTest, ObjectsAreSharedWithTheirClassAndBases)
     EXPECT_NE(ErrorOf("local e = Api.Find('none'); return Button.Click(e)").find("invalid arguments"),
               std::string::npos);
     EXPECT_EQ(Eval<bool>("B.Missing == nil"), true);
+
+    // Members named at compile time: the same object check, the same mismatch text.
+    ASSERT_TRUE(test.Run("B:FixedClick()"));
+    EXPECT_EQ(button->clicks, 3);
+    EXPECT_EQ(Eval<std::string>("B:FixedKind()"), "button");
+    EXPECT_NE(ErrorOf("B.FixedClick()").find("invalid arguments to method: Button.FixedClick"), std::string::npos);
+    EXPECT_NE(ErrorOf("B.FixedKind(Api.Find('none'))").find("invalid arguments"), std::string::npos);
 
     // The script keeps the object alive after C++ lets it go, and frees it when collected.
     std::weak_ptr<Button> watch = button;
