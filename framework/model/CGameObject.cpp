@@ -387,38 +387,43 @@ bool CGameObject::ApplyRectKey(int32_t key, const SValue& stored)
 
 // --- component properties ---
 
-void CGameObject::LocalPositionX(float value)
+namespace
+{
+
+void SetPart(CGameObject::Vector3& vector, int index, float value)
+{
+    (index == 0 ? vector.x : index == 1 ? vector.y : vector.z) = value;
+}
+
+void SetPart(CGameObject::Vector2& vector, int index, float value) { (index == 0 ? vector.x : vector.y) = value; }
+
+} // namespace
+
+void CGameObject::SetLocalPositionPart(int index, float value)
 {
     Vector3 position = LocalPosition();
-    position.x = value;
+    SetPart(position, index, value);
     LocalPosition(position);
 }
 
-void CGameObject::LocalPositionY(float value)
+void CGameObject::SetAnchoredPosition3DPart(int index, float value)
 {
-    Vector3 position = LocalPosition();
-    position.y = value;
-    LocalPosition(position);
+    Vector3 position = AnchoredPosition3D();
+    SetPart(position, index, value);
+    AnchoredPosition3D(position);
 }
 
-void CGameObject::LocalPositionZ(float value)
+void CGameObject::SetAnchoredPositionPart(int index, float value)
 {
-    Vector3 position = LocalPosition();
-    position.z = value;
-    LocalPosition(position);
+    Vector2 position = AnchoredPosition();
+    SetPart(position, index, value);
+    AnchoredPosition(position);
 }
 
-void CGameObject::SizeDeltaX(float value)
+void CGameObject::SetSizeDeltaPart(int index, float value)
 {
     Vector2 size = SizeDelta();
-    size.x = value;
-    SizeDelta(size);
-}
-
-void CGameObject::SizeDeltaY(float value)
-{
-    Vector2 size = SizeDelta();
-    size.y = value;
+    SetPart(size, index, value);
     SizeDelta(size);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/kernel/Components.h"
+#include "framework/kernel/LayerModule.h"
 #include "framework/resource/BundleObject.h"
 #include "framework/serialization/SValue.h"
 #include "platform/engine/ObjectRef.h"
@@ -14,25 +15,6 @@
 
 namespace CorvaFramework
 {
-
-// The engine's layer numbers used by scene code; numbers not listed have no name.
-enum class eLayer : int32_t
-{
-    Default = 0,
-    TransparentFX = 1,
-    IgnoreRaycast = 2,
-    Water = 4,
-    UI = 5,
-    Movie = 9,
-    PlayerSelf = 16,
-    Player = 18,
-    Role = 20,
-    Scene = 22,
-    RoleImage = 24,
-    RoleImage2 = 26,
-    RoleImage3 = 28,
-    RoleImage4 = 30,
-};
 
 // The wrapper through which framework and game code holds an engine scene object. Every property lives
 // in a member bag and is pushed to the engine object when written; reads answer from the bag, never from
@@ -124,9 +106,9 @@ public:
     float LocalPositionX() const { return LocalPosition().x; }
     float LocalPositionY() const { return LocalPosition().y; }
     float LocalPositionZ() const { return LocalPosition().z; }
-    void LocalPositionX(float value);
-    void LocalPositionY(float value);
-    void LocalPositionZ(float value);
+    void LocalPositionX(float value) { SetLocalPositionPart(0, value); }
+    void LocalPositionY(float value) { SetLocalPositionPart(1, value); }
+    void LocalPositionZ(float value) { SetLocalPositionPart(2, value); }
     Vector3 LocalScale() const { return GetMember(eMember::localScale).ToVector3(); }
     void LocalScale(Vector3 value) { SetMember(eMember::localScale, SValue::Ctor(value)); }
     Quaternion Rotation() const { return GetMember(eMember::rotation).ToQuaternion(); }
@@ -154,8 +136,20 @@ public:
     void AnchoredPosition3D(Vector3 value) { SetMember(eMember::anchoredPosition3D, SValue::Ctor(value)); }
     Vector2 SizeDelta() const { return GetMember(eMember::sizeDelta).ToVector2(); }
     void SizeDelta(Vector2 value) { SetMember(eMember::sizeDelta, SValue::Ctor(value)); }
-    void SizeDeltaX(float value);
-    void SizeDeltaY(float value);
+    float SizeDeltaX() const { return SizeDelta().x; }
+    float SizeDeltaY() const { return SizeDelta().y; }
+    void SizeDeltaX(float value) { SetSizeDeltaPart(0, value); }
+    void SizeDeltaY(float value) { SetSizeDeltaPart(1, value); }
+    float AnchoredPositionX() const { return AnchoredPosition().x; }
+    float AnchoredPositionY() const { return AnchoredPosition().y; }
+    void AnchoredPositionX(float value) { SetAnchoredPositionPart(0, value); }
+    void AnchoredPositionY(float value) { SetAnchoredPositionPart(1, value); }
+    float AnchoredPosition3DX() const { return AnchoredPosition3D().x; }
+    float AnchoredPosition3DY() const { return AnchoredPosition3D().y; }
+    float AnchoredPosition3DZ() const { return AnchoredPosition3D().z; }
+    void AnchoredPosition3DX(float value) { SetAnchoredPosition3DPart(0, value); }
+    void AnchoredPosition3DY(float value) { SetAnchoredPosition3DPart(1, value); }
+    void AnchoredPosition3DZ(float value) { SetAnchoredPosition3DPart(2, value); }
 
     // The parent: a wrapper, or an engine transform (after SetTransformParent or a binding that found
     // the object already parented); none at the top level.
@@ -213,6 +207,10 @@ private:
     template <class T> static ComponentKey DefaultKey(ComponentKey key);
     static std::string TypeNameOf(const std::type_info& type);
 
+    void SetLocalPositionPart(int index, float value);
+    void SetAnchoredPosition3DPart(int index, float value);
+    void SetAnchoredPositionPart(int index, float value);
+    void SetSizeDeltaPart(int index, float value);
     void RelationMembers();
     void SetMemberInternal(int32_t key, SValue value);
     void DestroyForModel();

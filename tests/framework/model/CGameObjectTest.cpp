@@ -168,6 +168,14 @@ TEST_F(CGameObjectTest, RectKeysWithoutARectTransformAreStoredAndStillReported)
     EXPECT_EQ(ui->SizeDelta(), Vector2::zero());
     ui->SizeDeltaX(40.0f);
     EXPECT_EQ(ui->Go()->GetRectTransform()->SizeDelta(), Vector2(40.0f, 0.0f));
+    ui->AnchoredPosition3DZ(5.0f);
+    EXPECT_EQ(ui->Go()->GetRectTransform()->AnchoredPosition3D(), Vector3(0.0f, 0.0f, 5.0f));
+
+    // Once the wrapper reads as UI, local positions are left to the rect transform.
+    ui->SetMember(eMember::isUI, SValue::Ctor(true));
+    const Vector3 before = ui->Go()->GetTransform().LocalPosition();
+    ui->LocalPosition({9.0f, 9.0f, 9.0f});
+    EXPECT_EQ(ui->Go()->GetTransform().LocalPosition(), before);
 }
 
 TEST_F(CGameObjectTest, ParentKeepsTheStoredLocalPlacementAndBindingAParentedObjectKeepsItsOwn)
