@@ -1,5 +1,6 @@
 #include "framework/model/CGameObject.h"
 
+#include "framework/base/ClassStatic.h"
 #include "framework/base/TypeName.h"
 #include "framework/device/EngineUtility.h"
 #include "framework/kernel/Modules.h"
@@ -7,6 +8,9 @@
 #include "framework/resource/ModelPool.h"
 #include "framework/resource/ResourceModule.h"
 
+#include "platform/engine/Instantiate.h"
+
+#include <algorithm>
 #include <cmath>
 #include <typeindex>
 
@@ -29,7 +33,133 @@ const char* PositionKeyName(int32_t key)
     return key == static_cast<int32_t>(CGameObject::eMember::position) ? "position" : "localPosition";
 }
 
+// The shared pool of bare engine objects for empty wrappers: idle objects hang inactive under a root that
+// survives scene loads. It owns objects by instance id, so a foreign object handed back is destroyed.
+struct EmptyPool
+{
+    static constexpr int InitCount = 10;
+    static constexpr int MaxCount = 100;
+
+    Platform::Engine::ObjectRef<CGameObject::SceneObject> root;
+    Platform::Engine::ObjectRef<CGameObject::SceneObject> prefab;
+    std::vector<Platform::Engine::ObjectRef<CGameObject::SceneObject>> idle;
+    std::vector<int> owned;
+    int count = 0;
+
+    bool Ready() const { return root.IsAlive() && prefab.IsAlive(); }
+
+    void Make()
+    {
+        *this = EmptyPool();
+        auto* templateObject = CGameObject::SceneObject::Create("EmptyPoolIns");
+        auto* rootObject = CGameObject::SceneObject::Create("EmptyPool");
+        rootObject->GetTransform().SetParent(nullptr);
+        Object::DontDestroyOnLoad(rootObject);
+        templateObject->GetTransform().SetParent(&rootObject->GetTransform(), false);
+        root = rootObject;
+        prefab = templateObject;
+        for (int index = 0; index < InitCount; ++index)
+        {
+            TakeIn(Platform::Engine::Instantiate(templateObject));
+        }
+    }
+
+    bool Owns(const CGameObject::SceneObject& go) const
+    {
+        return std::find(owned.begin(), owned.end(), go.GetInstanceID()) != owned.end();
+    }
+
+    bool IsIdle(const CGameObject::SceneObject& go) const
+    {
+        return std::any_of(idle.begin(), idle.end(), [&go](const auto& ref) { return ref.Get() == &go; });
+    }
+
+    void TakeIn(CGameObject::SceneObject* go)
+    {
+        if (go == nullptr)
+        {
+            return;
+        }
+        go->SetActive(false);
+        idle.emplace_back(go);
+        go->GetTransform().SetParent(&root->GetTransform(), false);
+        if (!Owns(*go))
+        {
+            owned.push_back(go->GetInstanceID());
+        }
+    }
+
+    CGameObject::SceneObject* Instantiate()
+    {
+        std::erase_if(idle, [](const auto& ref) { return !ref.IsAlive(); });
+        if (idle.empty() && MaxCount >= count)
+        {
+            TakeIn(Platform::Engine::Instantiate(prefab.Get()));
+        }
+        CGameObject::SceneObject* go = nullptr;
+        if (!idle.empty())
+        {
+            go = idle.back().Get();
+            idle.pop_back();
+            ++count;
+        }
+        else
+        {
+            go = Platform::Engine::Instantiate(prefab.Get());
+        }
+        if (go != nullptr)
+        {
+            go->SetActive(true);
+        }
+        return go;
+    }
+
+    void Recovery(CGameObject::SceneObject* go)
+    {
+        if (go == nullptr)
+        {
+            return;
+        }
+        if (!Owns(*go) || !Ready())
+        {
+            Object::Destroy(go);
+            return;
+        }
+        // A second hand-back of an idle object would give it to two users later.
+        if (IsIdle(*go))
+        {
+            CDebug::LogWarning("Trying to recover an idle object twice {0} ", go->Name());
+            return;
+        }
+        TakeIn(go);
+        --count;
+    }
+};
+
+EmptyPool& SharedEmptyPool()
+{
+    return ClassStatic<EmptyPool>();
+}
+
 } // namespace
+
+std::shared_ptr<CGameObject> CGameObject::CreateEmpty(const std::string& name)
+{
+    auto wrapper = std::make_shared<CGameObject>();
+    wrapper->InitializationEmpty(name);
+    return wrapper;
+}
+
+void CGameObject::InitializationEmpty(const std::string& name)
+{
+    EmptyPool& pool = SharedEmptyPool();
+    if (!pool.Ready())
+    {
+        pool.Make();
+    }
+    SetGameObject(name, pool.Instantiate(), false, false, false);
+    isEmpty = true;
+}
 
 std::shared_ptr<CGameObject> CGameObject::Create(const std::string& name, SceneObject* go, bool isUI, bool isRes,
                                                  bool isModelPool)
@@ -546,6 +676,15 @@ void CGameObject::DontDestroyOnLoad()
 
 // --- destruction ---
 
+Components& CGameObject::UseComponents() const
+{
+    if (isEmpty)
+    {
+        CDebug::LogError("Empty gameObj cannot use Components");
+    }
+    return m_Components;
+}
+
 void CGameObject::Destroy(bool isDestroyGo)
 {
     if (m_IsModelPool)
@@ -558,6 +697,20 @@ void CGameObject::Destroy(bool isDestroyGo)
 
 void CGameObject::Destroy()
 {
+    if (isEmpty)
+    {
+        // The object goes back to the pool; the wrapper lets go of it, so a second Destroy cannot
+        // destroy or hand back an object that another wrapper has taken since.
+        isEmpty = false;
+        SceneObject* go = Go();
+        m_IsDestroy = true;
+        m_Components.Clear();
+        m_HasTransform = false;
+        m_HasUITransform = false;
+        m_gameObject = nullptr;
+        SharedEmptyPool().Recovery(go);
+        return;
+    }
     if (m_IsModelPool)
     {
         DestroyForModel();
@@ -570,7 +723,7 @@ void CGameObject::ReleaseEngineObject(bool isDestroyGo)
 {
     m_IsDestroy = true;
     OnDestroy();
-    m_Components.Clear();
+    UseComponents().Clear();
     if (isDestroyGo)
     {
         SetTransformParent(nullptr);

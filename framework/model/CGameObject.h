@@ -71,6 +71,9 @@ public:
     static std::shared_ptr<CGameObject> Create(const std::string& name, SceneObject* go = nullptr, bool isUI = false,
                                                bool isRes = false, bool isModelPool = false);
 
+    // A wrapper of a bare engine object from the shared empty pool; Destroy() hands the object back.
+    static std::shared_ptr<CGameObject> CreateEmpty(const std::string& name);
+
     // Binds `go` (none is ignored). Another engine object bound before is released first.
     void SetGameObject(const std::string& name, SceneObject* go, bool isUI, bool isRes, bool isModelPool);
 
@@ -181,16 +184,17 @@ public:
     }
     template <class T> bool HasComponent(ComponentKey key = {}) const
     {
-        return m_Components.Has(DefaultKey<T>(std::move(key)));
+        return UseComponents().Has(DefaultKey<T>(std::move(key)));
     }
     // Drops the registration and destroys the engine component at once.
-    void RemoveComponent(const ComponentKey& key) { m_Components.Detach(key, true); }
+    void RemoveComponent(const ComponentKey& key) { UseComponents().Detach(key, true); }
     template <class T> void RemoveComponent() { RemoveComponent(DefaultKey<T>({})); }
 
     // Identity equality: two wrappers of one engine object are different.
     bool Equals(const CGameObject* other) const { return other == this; }
 
 protected:
+    void InitializationEmpty(const std::string& name);
     void IsUI(bool value) { SetMember(eMember::isUI, SValue(value)); }
     void IsDestroy(bool value) { m_IsDestroy = value; }
     RectTransform* UITransform() const;
@@ -206,6 +210,8 @@ protected:
 private:
     template <class T> static ComponentKey DefaultKey(ComponentKey key);
     static std::string TypeNameOf(const std::type_info& type);
+    // The container; an empty wrapper's use is logged as an error and goes on.
+    Components& UseComponents() const;
 
     void SetLocalPositionPart(int index, float value);
     void SetAnchoredPosition3DPart(int index, float value);
@@ -223,7 +229,7 @@ private:
     Platform::Engine::ObjectRef<SceneObject> m_gameObject;
     bool m_HasTransform = false;
     bool m_HasUITransform = false;
-    Components m_Components;
+    mutable Components m_Components;
     std::unordered_map<int32_t, SValue> m_Values;
     std::weak_ptr<CGameObject> m_ParentObject;
     Platform::Engine::ObjectRef<SceneObject> m_ParentGo;
@@ -233,6 +239,7 @@ private:
     bool m_IsRes = false;
     bool m_IsModelPool = false;
     int32_t m_ResKey = 0;
+    bool isEmpty = false;
 };
 
 template <class T> ComponentKey CGameObject::DefaultKey(ComponentKey key)
@@ -247,8 +254,9 @@ template <class T> ComponentKey CGameObject::DefaultKey(ComponentKey key)
 template <class T> T* CGameObject::AddComponent(ComponentKey key, const std::string& path, bool bAddMiss)
 {
     key = DefaultKey<T>(std::move(key));
-    m_Components.Attach<T>(m_gameObject.Get(), key, path, bAddMiss);
-    return m_Components.Get<T>(key);
+    Components& components = UseComponents();
+    components.Attach<T>(m_gameObject.Get(), key, path, bAddMiss);
+    return components.Get<T>(key);
 }
 
 } // namespace CorvaFramework

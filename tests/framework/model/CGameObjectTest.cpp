@@ -294,6 +294,36 @@ TEST_F(CGameObjectTest, ComponentsByKey)
     EXPECT_EQ(wrapper->FindChild(""), nullptr);
 }
 
+TEST_F(CGameObjectTest, EmptyWrappersShareAPoolOfBareObjects)
+{
+    auto first = CGameObject::CreateEmpty("first");
+    SceneObject* go = first->Go();
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->Name(), "first");
+    EXPECT_TRUE(go->ActiveSelf());
+    SceneObject* root = go->Parent();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Name(), "EmptyPool");
+    EXPECT_TRUE(root->SurvivesSceneLoad());
+    EXPECT_EQ(root->ChildCount(), 11U) << "the template and ten idle copies, one now out";
+
+    first->Destroy();
+    EXPECT_TRUE(first->IsDestroy());
+    EXPECT_EQ(first->Go(), nullptr);
+    EXPECT_FALSE(go->ActiveSelf());
+
+    // The next empty wrapper reuses the object; the old wrapper's second Destroy cannot touch it.
+    auto second = CGameObject::CreateEmpty("second");
+    EXPECT_EQ(second->Go(), go);
+    first->Destroy();
+    ObjectRef<SceneObject> ref(go);
+    EXPECT_TRUE(ref.IsAlive());
+    EXPECT_TRUE(go->ActiveSelf());
+
+    second->GetComponent<Marker>();
+    EXPECT_TRUE(HasLine(logs, "Empty gameObj cannot use Components"));
+}
+
 TEST_F(CGameObjectTest, TwoWrappersOfOneObjectAreNotEqual)
 {
     auto one = CGameObject::Create("Hero");
