@@ -1,0 +1,786 @@
+#include "framework/model/CGameObject.h"
+
+#include "framework/base/ClassStatic.h"
+#include "framework/base/TypeName.h"
+#include "framework/device/EngineUtility.h"
+#include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/resource/ModelPool.h"
+#include "framework/resource/ResourceModule.h"
+
+#include "platform/engine/Instantiate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeindex>
+
+namespace CorvaFramework
+{
+
+using Platform::Engine::Object;
+
+namespace
+{
+
+bool IsRectKey(int32_t key)
+{
+    return key >= static_cast<int32_t>(CGameObject::eMember::pivot) &&
+           key <= static_cast<int32_t>(CGameObject::eMember::sizeDelta);
+}
+
+const char* PositionKeyName(int32_t key)
+{
+    return key == static_cast<int32_t>(CGameObject::eMember::position) ? "position" : "localPosition";
+}
+
+// The shared pool of bare engine objects for empty wrappers: idle objects hang inactive under a root that
+// survives scene loads. It owns objects by instance id, so a foreign object handed back is destroyed.
+struct EmptyPool
+{
+    static constexpr int InitCount = 10;
+    static constexpr int MaxCount = 100;
+
+    Platform::Engine::ObjectRef<CGameObject::SceneObject> root;
+    Platform::Engine::ObjectRef<CGameObject::SceneObject> prefab;
+    std::vector<Platform::Engine::ObjectRef<CGameObject::SceneObject>> idle;
+    std::vector<int> owned;
+    int count = 0;
+
+    bool Ready() const { return root.IsAlive() && prefab.IsAlive(); }
+
+    void Make()
+    {
+        *this = EmptyPool();
+        auto* templateObject = CGameObject::SceneObject::Create("EmptyPoolIns");
+        auto* rootObject = CGameObject::SceneObject::Create("EmptyPool");
+        rootObject->GetTransform().SetParent(nullptr);
+        Object::DontDestroyOnLoad(rootObject);
+        templateObject->GetTransform().SetParent(&rootObject->GetTransform(), false);
+        root = rootObject;
+        prefab = templateObject;
+        for (int index = 0; index < InitCount; ++index)
+        {
+            TakeIn(Platform::Engine::Instantiate(templateObject));
+        }
+    }
+
+    bool Owns(const CGameObject::SceneObject& go) const
+    {
+        return std::find(owned.begin(), owned.end(), go.GetInstanceID()) != owned.end();
+    }
+
+    bool IsIdle(const CGameObject::SceneObject& go) const
+    {
+        return std::any_of(idle.begin(), idle.end(), [&go](const auto& ref) { return ref.Get() == &go; });
+    }
+
+    void TakeIn(CGameObject::SceneObject* go)
+    {
+        if (go == nullptr)
+        {
+            return;
+        }
+        go->SetActive(false);
+        idle.emplace_back(go);
+        go->GetTransform().SetParent(&root->GetTransform(), false);
+        if (!Owns(*go))
+        {
+            owned.push_back(go->GetInstanceID());
+        }
+    }
+
+    CGameObject::SceneObject* Instantiate()
+    {
+        std::erase_if(idle, [](const auto& ref) { return !ref.IsAlive(); });
+        if (idle.empty() && MaxCount >= count)
+        {
+            TakeIn(Platform::Engine::Instantiate(prefab.Get()));
+        }
+        CGameObject::SceneObject* go = nullptr;
+        if (!idle.empty())
+        {
+            go = idle.back().Get();
+            idle.pop_back();
+            ++count;
+        }
+        else
+        {
+            go = Platform::Engine::Instantiate(prefab.Get());
+        }
+        if (go != nullptr)
+        {
+            go->SetActive(true);
+        }
+        return go;
+    }
+
+    void Recovery(CGameObject::SceneObject* go)
+    {
+        if (go == nullptr)
+        {
+            return;
+        }
+        if (!Owns(*go) || !Ready())
+        {
+            Object::Destroy(go);
+            return;
+        }
+        // A second hand-back of an idle object would give it to two users later.
+        if (IsIdle(*go))
+        {
+            CDebug::LogWarning("Trying to recover an idle object twice {0} ", go->Name());
+            return;
+        }
+        TakeIn(go);
+        --count;
+    }
+};
+
+EmptyPool& SharedEmptyPool()
+{
+    return ClassStatic<EmptyPool>();
+}
+
+} // namespace
+
+std::shared_ptr<CGameObject> CGameObject::CreateEmpty(const std::string& name)
+{
+    auto wrapper = std::make_shared<CGameObject>();
+    wrapper->InitializationEmpty(name);
+    return wrapper;
+}
+
+void CGameObject::InitializationEmpty(const std::string& name)
+{
+    EmptyPool& pool = SharedEmptyPool();
+    if (!pool.Ready())
+    {
+        pool.Make();
+    }
+    SetGameObject(name, pool.Instantiate(), false, false, false);
+    isEmpty = true;
+}
+
+std::shared_ptr<CGameObject> CGameObject::Create(const std::string& name, SceneObject* go, bool isUI, bool isRes,
+                                                 bool isModelPool)
+{
+    auto wrapper = std::make_shared<CGameObject>();
+    if (go == nullptr)
+    {
+        go = SceneObject::Create(name);
+        EngineUtility::Identity(*go);
+    }
+    wrapper->SetGameObject(name, go, isUI, isRes, isModelPool);
+    return wrapper;
+}
+
+void CGameObject::SetGameObject(const std::string& name, SceneObject* go, bool isUI, bool isRes, bool isModelPool)
+{
+    if (go == nullptr)
+    {
+        return;
+    }
+    if (SceneObject* old = m_gameObject.Get())
+    {
+        if (old->GetInstanceID() != go->GetInstanceID())
+        {
+            Destroy();
+        }
+        else
+        {
+            CDebug::Log("INSTANCEID == {0} = {1}= {2} = {3}", old->GetInstanceID(), go->GetInstanceID(), old->Name(),
+                        go->Name());
+        }
+    }
+    m_IsDestroy = false;
+    m_gameObject = go;
+    go->SetName(name);
+    m_HasTransform = true;
+    if (isUI)
+    {
+        go->AddRectTransform();
+        m_HasUITransform = true;
+    }
+    m_IsUI = isUI;
+    m_IsRes = isRes;
+    m_IsModelPool = isModelPool;
+    RelationMembers();
+}
+
+// --- member bag ---
+
+void CGameObject::SetMember(int32_t key, SValue value)
+{
+    const bool nil = value == SValue::Nil;
+    auto found = m_Values.find(key);
+    if (found != m_Values.end())
+    {
+        if (found->second != value)
+        {
+            found->second = value;
+        }
+    }
+    else if (!nil)
+    {
+        m_Values.emplace(key, value);
+    }
+    OnSetMember(key, value);
+    if (nil)
+    {
+        m_Values.erase(key);
+    }
+}
+
+void CGameObject::SetMemberInternal(int32_t key, SValue value)
+{
+    auto found = m_Values.find(key);
+    if (found == m_Values.end())
+    {
+        m_Values.emplace(key, std::move(value));
+    }
+    else if (found->second != value)
+    {
+        found->second = std::move(value);
+    }
+}
+
+const SValue& CGameObject::GetMember(int32_t key) const
+{
+    const auto found = m_Values.find(key);
+    return found != m_Values.end() ? found->second : SValue::Nil;
+}
+
+int32_t CGameObject::GetMemberEnum(int32_t key) const
+{
+    const SValue& value = GetMember(key);
+    switch (value.type)
+    {
+    case SValue::Type::Int8:
+    case SValue::Type::UInt8:
+    case SValue::Type::Int16:
+    case SValue::Type::UInt16:
+    case SValue::Type::Int32:
+        return value.ToInt32();
+    default:
+        return 0;
+    }
+}
+
+void CGameObject::RelationMembers()
+{
+    // The parent is recorded without re-applying the bag's placement: a fresh bag holds zeros that
+    // would collapse an object that arrives already parented.
+    Transform* parent = GetTransform() != nullptr ? GetTransform()->Parent() : nullptr;
+    m_ParentObject.reset();
+    m_ParentGo = parent != nullptr ? &parent->GetSceneObject() : nullptr;
+    for (int32_t key = static_cast<int32_t>(eMember::name); key <= static_cast<int32_t>(eMember::isStatic); ++key)
+    {
+        SValue original = GetOriginalMember(key);
+        if (original != SValue::Nil)
+        {
+            SetMember(key, std::move(original));
+        }
+    }
+    RelationChildMembers();
+}
+
+SValue CGameObject::GetOriginalMember(int32_t key) const
+{
+    SceneObject* go = Go();
+    Transform* transform = GetTransform();
+    if (go == nullptr || transform == nullptr)
+    {
+        return SValue::Nil;
+    }
+    switch (static_cast<eMember>(key))
+    {
+    case eMember::name:
+        return SValue::Ctor(go->Name());
+    case eMember::activeSelf:
+        return SValue::Ctor(go->ActiveSelf());
+    case eMember::position:
+        return SValue::Ctor(transform->Position());
+    case eMember::localPosition:
+        return SValue::Ctor(transform->LocalPosition());
+    case eMember::localScale:
+        return SValue::Ctor(transform->LocalScale());
+    case eMember::rotation:
+        return SValue::Ctor(transform->Rotation());
+    case eMember::localRotation:
+        return SValue::Ctor(transform->LocalRotation());
+    case eMember::layer:
+        return SValue::Ctor(static_cast<int32_t>(go->Layer()));
+    case eMember::sibling:
+        return SValue::Ctor(static_cast<int32_t>(transform->GetSiblingIndex()));
+    default:
+        return GetOriginalChildMember(key);
+    }
+}
+
+SValue CGameObject::GetOriginalChildMember(int32_t) const { return SValue::Nil; }
+
+bool CGameObject::OnSetChildMember(int32_t, const SValue&) { return true; }
+
+void CGameObject::OnChangedMember(int32_t, const SValue&) {}
+
+void CGameObject::OnSetMember(int32_t key, const SValue& value)
+{
+    SceneObject* go = Go();
+    Transform* transform = GetTransform();
+    if (go == nullptr || transform == nullptr)
+    {
+        return;
+    }
+    const SValue& stored = GetMember(key);
+    SValue changed = value;
+    switch (static_cast<eMember>(key))
+    {
+    case eMember::name:
+        if (value == SValue::Ctor(go->Name()))
+        {
+            return;
+        }
+        go->SetName(value.ToString());
+        break;
+    case eMember::activeSelf:
+        if (stored.ToBoolean() == go->ActiveSelf())
+        {
+            return;
+        }
+        go->SetActive(stored.ToBoolean());
+        break;
+    case eMember::layer:
+    {
+        const int32_t layer = GetMemberEnum(key);
+        if (layer == go->Layer())
+        {
+            return;
+        }
+        go->SetLayer(layer);
+        EngineUtility::SetChildLayer(*transform, layer);
+        break;
+    }
+    case eMember::sibling:
+        if (stored.ToInt32() == transform->GetSiblingIndex())
+        {
+            return;
+        }
+        transform->SetSiblingIndex(stored.ToInt32());
+        changed = SValue::Ctor(static_cast<int32_t>(transform->GetSiblingIndex()));
+        break;
+    case eMember::activeInHierarchy:
+    case eMember::isUI:
+    case eMember::forward:
+    case eMember::right:
+    case eMember::up:
+    case eMember::eulerAngles:
+    case eMember::localEulerAngles:
+    case eMember::isStatic:
+        // Stored only: the engine stand-in has no axes, Euler readback or static flag to push them to.
+        if (!OnSetChildMember(key, value))
+        {
+            return;
+        }
+        break;
+    default:
+        if (IsRectKey(key))
+        {
+            if (!ApplyRectKey(key, stored))
+            {
+                return;
+            }
+        }
+        else if (key >= static_cast<int32_t>(eMember::ParticleStart))
+        {
+            if (!OnSetChildMember(key, value))
+            {
+                return;
+            }
+        }
+        else if (!ApplyTransformKey(key, stored, *transform))
+        {
+            return;
+        }
+        break;
+    }
+    OnChangedMember(key, changed);
+}
+
+bool CGameObject::ApplyTransformKey(int32_t key, const SValue& stored, Transform& transform)
+{
+    switch (static_cast<eMember>(key))
+    {
+    case eMember::position:
+    case eMember::localPosition:
+    {
+        const bool local = key == static_cast<int32_t>(eMember::localPosition);
+        if (local && IsUI())
+        {
+            return false;
+        }
+        Vector3 target = stored.ToVector3();
+        if (target == (local ? transform.LocalPosition() : transform.Position()))
+        {
+            return false;
+        }
+        float* parts[3] = {&target.x, &target.y, &target.z};
+        for (int index = 0; index < 3; ++index)
+        {
+            if (std::isnan(*parts[index]))
+            {
+                *parts[index] = 0.0f;
+                CDebug::Log("{0} IsNaN {1} at {2}", PositionKeyName(key), Name(), index);
+            }
+        }
+        local ? transform.SetLocalPosition(target) : transform.SetPosition(target);
+        return true;
+    }
+    case eMember::localScale:
+        transform.SetLocalScale(stored.ToVector3());
+        return true;
+    case eMember::rotation:
+        if (stored.ToQuaternion() == transform.Rotation())
+        {
+            return false;
+        }
+        transform.SetRotation(stored.ToQuaternion());
+        return true;
+    case eMember::localRotation:
+        if (stored.ToQuaternion() == transform.LocalRotation())
+        {
+            return false;
+        }
+        transform.SetLocalRotation(stored.ToQuaternion());
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool CGameObject::ApplyRectKey(int32_t key, const SValue& stored)
+{
+    RectTransform* rect = UITransform();
+    if (rect == nullptr)
+    {
+        return true;
+    }
+    if (key == static_cast<int32_t>(eMember::anchoredPosition3D))
+    {
+        if (stored.ToVector3() == rect->AnchoredPosition3D())
+        {
+            return false;
+        }
+        rect->SetAnchoredPosition3D(stored.ToVector3());
+        return true;
+    }
+    const Vector2 target = stored.ToVector2();
+    Vector2 (RectTransform::*get)() const = nullptr;
+    void (RectTransform::*set)(Vector2) = nullptr;
+    switch (static_cast<eMember>(key))
+    {
+    case eMember::pivot:
+        get = &RectTransform::Pivot;
+        set = &RectTransform::SetPivot;
+        break;
+    case eMember::anchorMin:
+        get = &RectTransform::AnchorMin;
+        set = &RectTransform::SetAnchorMin;
+        break;
+    case eMember::anchorMax:
+        get = &RectTransform::AnchorMax;
+        set = &RectTransform::SetAnchorMax;
+        break;
+    case eMember::offsetMin:
+        get = &RectTransform::OffsetMin;
+        set = &RectTransform::SetOffsetMin;
+        break;
+    case eMember::offsetMax:
+        get = &RectTransform::OffsetMax;
+        set = &RectTransform::SetOffsetMax;
+        break;
+    case eMember::anchoredPosition:
+        get = &RectTransform::AnchoredPosition;
+        set = &RectTransform::SetAnchoredPosition;
+        break;
+    default:
+        get = &RectTransform::SizeDelta;
+        set = &RectTransform::SetSizeDelta;
+        break;
+    }
+    if (target == (rect->*get)())
+    {
+        return false;
+    }
+    (rect->*set)(target);
+    return true;
+}
+
+// --- component properties ---
+
+namespace
+{
+
+void SetPart(CGameObject::Vector3& vector, int index, float value)
+{
+    (index == 0 ? vector.x : index == 1 ? vector.y : vector.z) = value;
+}
+
+void SetPart(CGameObject::Vector2& vector, int index, float value) { (index == 0 ? vector.x : vector.y) = value; }
+
+} // namespace
+
+void CGameObject::SetLocalPositionPart(int index, float value)
+{
+    Vector3 position = LocalPosition();
+    SetPart(position, index, value);
+    LocalPosition(position);
+}
+
+void CGameObject::SetAnchoredPosition3DPart(int index, float value)
+{
+    Vector3 position = AnchoredPosition3D();
+    SetPart(position, index, value);
+    AnchoredPosition3D(position);
+}
+
+void CGameObject::SetAnchoredPositionPart(int index, float value)
+{
+    Vector2 position = AnchoredPosition();
+    SetPart(position, index, value);
+    AnchoredPosition(position);
+}
+
+void CGameObject::SetSizeDeltaPart(int index, float value)
+{
+    Vector2 size = SizeDelta();
+    SetPart(size, index, value);
+    SizeDelta(size);
+}
+
+// --- engine side ---
+
+bool CGameObject::ActiveInHierarchy() const
+{
+    SceneObject* go = Go();
+    return go != nullptr && go->ActiveInHierarchy();
+}
+
+CGameObject::Transform* CGameObject::GetTransform() const
+{
+    SceneObject* go = Go();
+    return go != nullptr && m_HasTransform ? &go->GetTransform() : nullptr;
+}
+
+CGameObject::RectTransform* CGameObject::UITransform() const
+{
+    SceneObject* go = Go();
+    return go != nullptr && m_HasUITransform ? go->GetRectTransform() : nullptr;
+}
+
+CGameObject::Transform* CGameObject::ParentTransform() const
+{
+    if (auto parent = m_ParentObject.lock())
+    {
+        return parent->GetTransform();
+    }
+    SceneObject* go = m_ParentGo.Get();
+    return go != nullptr ? &go->GetTransform() : nullptr;
+}
+
+void CGameObject::SetParent(const std::shared_ptr<CGameObject>& parent)
+{
+    if (GetTransform() == nullptr)
+    {
+        return;
+    }
+    m_ParentObject = parent;
+    m_ParentGo = nullptr;
+    ApplyParent();
+}
+
+void CGameObject::SetTransformParent(Transform* parent)
+{
+    if (GetTransform() == nullptr)
+    {
+        return;
+    }
+    m_ParentObject.reset();
+    m_ParentGo = parent != nullptr ? &parent->GetSceneObject() : nullptr;
+    ApplyParent();
+}
+
+void CGameObject::ApplyParent()
+{
+    Transform* transform = GetTransform();
+    const bool ui = IsUI();
+    const Vector3 placement = ui ? AnchoredPosition3D() : LocalPosition();
+    const Quaternion rotation = LocalRotation();
+    const Vector3 scale = LocalScale();
+    transform->SetParent(ParentTransform());
+    // The stored local placement holds under the new parent.
+    ui ? AnchoredPosition3D(placement) : LocalPosition(placement);
+    LocalRotation(rotation);
+    LocalScale(scale);
+    OnChangedMember(static_cast<int32_t>(eMember::parent), SValue::Nil);
+}
+
+void CGameObject::SetAsFirstSibling()
+{
+    if (Transform* transform = GetTransform())
+    {
+        transform->SetAsFirstSibling();
+        SetMemberInternal(static_cast<int32_t>(eMember::sibling),
+                          SValue::Ctor(static_cast<int32_t>(transform->GetSiblingIndex())));
+    }
+}
+
+void CGameObject::SetAsLastSibling()
+{
+    if (Transform* transform = GetTransform())
+    {
+        transform->SetAsLastSibling();
+        SetMemberInternal(static_cast<int32_t>(eMember::sibling),
+                          SValue::Ctor(static_cast<int32_t>(transform->GetSiblingIndex())));
+    }
+}
+
+CGameObject::Transform* CGameObject::FindChild(const std::string& path) const
+{
+    SceneObject* go = GetTransform() != nullptr ? Go() : nullptr;
+    if (path.empty() || go == nullptr)
+    {
+        return nullptr;
+    }
+    SceneObject* child = go->FindChild(path);
+    return child != nullptr ? &child->GetTransform() : nullptr;
+}
+
+void CGameObject::Identity()
+{
+    Position(Vector3::zero());
+    LocalPosition(Vector3::zero());
+    Rotation(Quaternion::identity());
+    LocalRotation(Quaternion::identity());
+    LocalScale(Vector3::one());
+}
+
+void CGameObject::DontDestroyOnLoad()
+{
+    Transform* transform = GetTransform();
+    if (m_IsDestroy || Go() == nullptr || transform == nullptr || transform->Parent() != nullptr)
+    {
+        return;
+    }
+    Object::DontDestroyOnLoad(Go());
+}
+
+// --- destruction ---
+
+Components& CGameObject::UseComponents() const
+{
+    if (isEmpty)
+    {
+        CDebug::LogError("Empty gameObj cannot use Components");
+    }
+    return m_Components;
+}
+
+void CGameObject::Destroy(bool isDestroyGo)
+{
+    if (m_IsModelPool)
+    {
+        DestroyForModel();
+        return;
+    }
+    ReleaseEngineObject(isDestroyGo);
+}
+
+void CGameObject::Destroy()
+{
+    if (isEmpty)
+    {
+        // The object goes back to the pool; the wrapper lets go of it, so a second Destroy cannot
+        // destroy or hand back an object that another wrapper has taken since.
+        isEmpty = false;
+        SceneObject* go = Go();
+        m_IsDestroy = true;
+        m_Components.Clear();
+        m_HasTransform = false;
+        m_HasUITransform = false;
+        m_gameObject = nullptr;
+        SharedEmptyPool().Recovery(go);
+        return;
+    }
+    if (m_IsModelPool)
+    {
+        DestroyForModel();
+        return;
+    }
+    ReleaseEngineObject(true);
+}
+
+void CGameObject::ReleaseEngineObject(bool isDestroyGo)
+{
+    m_IsDestroy = true;
+    OnDestroy();
+    UseComponents().Clear();
+    if (isDestroyGo)
+    {
+        SetTransformParent(nullptr);
+    }
+    m_HasTransform = false;
+    m_HasUITransform = false;
+    if (SceneObject* go = Go())
+    {
+        if (m_IsRes)
+        {
+            if (m_ResAsset)
+            {
+                if (ResourceModule* resources = Modules::Resource())
+                {
+                    resources->Destory(m_ResAsset);
+                }
+                m_ResAsset.reset();
+            }
+            Object::DestroyImmediate(go);
+        }
+        else if (isDestroyGo)
+        {
+            Object::DestroyImmediate(go);
+        }
+        m_gameObject = nullptr;
+    }
+    m_IsUI = false;
+    m_IsRes = false;
+    m_IsModelPool = false;
+}
+
+void CGameObject::DestroyForModel()
+{
+    SceneObject* go = Go();
+    if (!ModelPool::Has(m_ResKey, go))
+    {
+        return;
+    }
+    ModelPool::Destroy(m_ResKey, go);
+    m_IsDestroy = true;
+    m_Components.Clear();
+    m_HasTransform = false;
+    m_HasUITransform = false;
+    m_IsUI = false;
+    m_IsRes = false;
+    m_ResKey = 0;
+}
+
+std::string CGameObject::TypeNameOf(const std::type_info& type)
+{
+    static std::unordered_map<std::type_index, std::string> componentsTypeName;
+    auto found = componentsTypeName.find(type);
+    if (found == componentsTypeName.end())
+    {
+        found = componentsTypeName.emplace(type, ShortTypeName(type)).first;
+    }
+    return found->second;
+}
+
+} // namespace CorvaFramework

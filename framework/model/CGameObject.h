@@ -1,0 +1,262 @@
+#pragma once
+
+#include "framework/kernel/Components.h"
+#include "framework/kernel/LayerModule.h"
+#include "framework/resource/BundleObject.h"
+#include "framework/serialization/SValue.h"
+#include "platform/engine/ObjectRef.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace CorvaFramework
+{
+
+// The wrapper through which framework and game code holds an engine scene object. Every property lives
+// in a member bag and is pushed to the engine object when written; reads answer from the bag, never from
+// the engine. Components that code asked for are registered by key. Main thread only.
+class CGameObject : public std::enable_shared_from_this<CGameObject>
+{
+public:
+    enum class eMember : int32_t
+    {
+        parent = 0,
+        name = 1,
+        activeSelf = 2,
+        activeInHierarchy = 3,
+        position = 4,
+        localPosition = 5,
+        forward = 6,
+        right = 7,
+        up = 8,
+        localScale = 9,
+        rotation = 10,
+        localRotation = 11,
+        eulerAngles = 12,
+        localEulerAngles = 13,
+        layer = 14,
+        isUI = 15,
+        sibling = 16,
+        pivot = 17,
+        anchorMin = 18,
+        anchorMax = 19,
+        offsetMin = 20,
+        offsetMax = 21,
+        anchoredPosition = 22,
+        anchoredPosition3D = 23,
+        sizeDelta = 24,
+        isStatic = 25,
+        ParticleStart = 26,
+        ParticleMax = 526,
+        Max = 527,
+    };
+
+    using Vector2 = Platform::Engine::Vector2;
+    using Vector3 = Platform::Engine::Vector3;
+    using Quaternion = Platform::Engine::Quaternion;
+    using SceneObject = Platform::Engine::SceneObject;
+    using Transform = Platform::Engine::Transform;
+    using RectTransform = Platform::Engine::RectTransform;
+
+    CGameObject() = default;
+    virtual ~CGameObject() = default;
+    CGameObject(const CGameObject&) = delete;
+    CGameObject& operator=(const CGameObject&) = delete;
+
+    // A none `go` makes a new engine object named `name` at the origin with unit scale.
+    static std::shared_ptr<CGameObject> Create(const std::string& name, SceneObject* go = nullptr, bool isUI = false,
+                                               bool isRes = false, bool isModelPool = false);
+
+    // A wrapper of a bare engine object from the shared empty pool; Destroy() hands the object back.
+    static std::shared_ptr<CGameObject> CreateEmpty(const std::string& name);
+
+    // Binds `go` (none is ignored). Another engine object bound before is released first.
+    void SetGameObject(const std::string& name, SceneObject* go, bool isUI, bool isRes, bool isModelPool);
+
+    // The resource instance the bound object was made from; destruction hands it back to the resource
+    // module (an `isRes` wrapper without one only destroys its engine object).
+    void SetResAsset(EngineAsset asset) { m_ResAsset = std::move(asset); }
+
+    // Member bag.
+    void SetMember(int32_t key, SValue value);
+    void SetMember(eMember key, SValue value) { SetMember(static_cast<int32_t>(key), std::move(value)); }
+    void SetMemberEnum(int32_t key, int32_t value) { SetMember(key, SValue(value)); }
+    void SetMemberEnum(eMember key, int32_t value) { SetMemberEnum(static_cast<int32_t>(key), value); }
+    const SValue& GetMember(int32_t key) const;
+    const SValue& GetMember(eMember key) const { return GetMember(static_cast<int32_t>(key)); }
+    // 0 when absent or not stored as an integer of at most 32 bits.
+    int32_t GetMemberEnum(int32_t key) const;
+    int32_t GetMemberEnum(eMember key) const { return GetMemberEnum(static_cast<int32_t>(key)); }
+    bool HasMember(int32_t key) const { return m_Values.find(key) != m_Values.end(); }
+    bool HasMember(eMember key) const { return HasMember(static_cast<int32_t>(key)); }
+
+    // Properties.
+    std::string Name() const { return GetMember(eMember::name).ToString(); }
+    void Name(const std::string& value) { SetMember(eMember::name, SValue::Ctor(value)); }
+    bool isStatic() const { return GetMember(eMember::isStatic).ToBoolean(); }
+    void isStatic(bool value) { SetMember(eMember::isStatic, SValue(value)); }
+    bool Active() const { return GetMember(eMember::activeSelf).ToBoolean(); }
+    void Active(bool value) { SetMember(eMember::activeSelf, SValue(value)); }
+    bool ActiveInHierarchy() const;
+    Vector3 Position() const { return GetMember(eMember::position).ToVector3(); }
+    void Position(Vector3 value) { SetMember(eMember::position, SValue::Ctor(value)); }
+    Vector3 LocalPosition() const { return GetMember(eMember::localPosition).ToVector3(); }
+    void LocalPosition(Vector3 value) { SetMember(eMember::localPosition, SValue::Ctor(value)); }
+    float LocalPositionX() const { return LocalPosition().x; }
+    float LocalPositionY() const { return LocalPosition().y; }
+    float LocalPositionZ() const { return LocalPosition().z; }
+    void LocalPositionX(float value) { SetLocalPositionPart(0, value); }
+    void LocalPositionY(float value) { SetLocalPositionPart(1, value); }
+    void LocalPositionZ(float value) { SetLocalPositionPart(2, value); }
+    Vector3 LocalScale() const { return GetMember(eMember::localScale).ToVector3(); }
+    void LocalScale(Vector3 value) { SetMember(eMember::localScale, SValue::Ctor(value)); }
+    Quaternion Rotation() const { return GetMember(eMember::rotation).ToQuaternion(); }
+    void Rotation(Quaternion value) { SetMember(eMember::rotation, SValue::Ctor(value)); }
+    Quaternion LocalRotation() const { return GetMember(eMember::localRotation).ToQuaternion(); }
+    void LocalRotation(Quaternion value) { SetMember(eMember::localRotation, SValue::Ctor(value)); }
+    int32_t Layer() const { return GetMemberEnum(eMember::layer); }
+    void Layer(int32_t value) { SetMemberEnum(eMember::layer, value); }
+    bool IsUI() const { return GetMember(eMember::isUI).ToBoolean(); }
+    int32_t Sibling() const { return GetMember(eMember::sibling).ToInt32(); }
+    void Sibling(int32_t value) { SetMember(eMember::sibling, SValue(value)); }
+    Vector2 Pivot() const { return GetMember(eMember::pivot).ToVector2(); }
+    void Pivot(Vector2 value) { SetMember(eMember::pivot, SValue::Ctor(value)); }
+    Vector2 AnchorMin() const { return GetMember(eMember::anchorMin).ToVector2(); }
+    void AnchorMin(Vector2 value) { SetMember(eMember::anchorMin, SValue::Ctor(value)); }
+    Vector2 AnchorMax() const { return GetMember(eMember::anchorMax).ToVector2(); }
+    void AnchorMax(Vector2 value) { SetMember(eMember::anchorMax, SValue::Ctor(value)); }
+    Vector2 OffsetMin() const { return GetMember(eMember::offsetMin).ToVector2(); }
+    void OffsetMin(Vector2 value) { SetMember(eMember::offsetMin, SValue::Ctor(value)); }
+    Vector2 OffsetMax() const { return GetMember(eMember::offsetMax).ToVector2(); }
+    void OffsetMax(Vector2 value) { SetMember(eMember::offsetMax, SValue::Ctor(value)); }
+    Vector2 AnchoredPosition() const { return GetMember(eMember::anchoredPosition).ToVector2(); }
+    void AnchoredPosition(Vector2 value) { SetMember(eMember::anchoredPosition, SValue::Ctor(value)); }
+    Vector3 AnchoredPosition3D() const { return GetMember(eMember::anchoredPosition3D).ToVector3(); }
+    void AnchoredPosition3D(Vector3 value) { SetMember(eMember::anchoredPosition3D, SValue::Ctor(value)); }
+    Vector2 SizeDelta() const { return GetMember(eMember::sizeDelta).ToVector2(); }
+    void SizeDelta(Vector2 value) { SetMember(eMember::sizeDelta, SValue::Ctor(value)); }
+    float SizeDeltaX() const { return SizeDelta().x; }
+    float SizeDeltaY() const { return SizeDelta().y; }
+    void SizeDeltaX(float value) { SetSizeDeltaPart(0, value); }
+    void SizeDeltaY(float value) { SetSizeDeltaPart(1, value); }
+    float AnchoredPositionX() const { return AnchoredPosition().x; }
+    float AnchoredPositionY() const { return AnchoredPosition().y; }
+    void AnchoredPositionX(float value) { SetAnchoredPositionPart(0, value); }
+    void AnchoredPositionY(float value) { SetAnchoredPositionPart(1, value); }
+    float AnchoredPosition3DX() const { return AnchoredPosition3D().x; }
+    float AnchoredPosition3DY() const { return AnchoredPosition3D().y; }
+    float AnchoredPosition3DZ() const { return AnchoredPosition3D().z; }
+    void AnchoredPosition3DX(float value) { SetAnchoredPosition3DPart(0, value); }
+    void AnchoredPosition3DY(float value) { SetAnchoredPosition3DPart(1, value); }
+    void AnchoredPosition3DZ(float value) { SetAnchoredPosition3DPart(2, value); }
+
+    // The parent: a wrapper, or an engine transform (after SetTransformParent or a binding that found
+    // the object already parented); none at the top level.
+    std::shared_ptr<CGameObject> Parent() const { return m_ParentObject.lock(); }
+    Transform* ParentTransform() const;
+    void SetParent(const std::shared_ptr<CGameObject>& parent);
+    void SetTransformParent(Transform* parent);
+
+    SceneObject* Go() const { return m_gameObject.Get(); }
+    Transform* GetTransform() const;
+    int32_t ResKey() const { return m_ResKey; }
+    void ResKey(int32_t value) { m_ResKey = value; }
+    bool IsDestroy() const { return m_IsDestroy; }
+
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+    Transform* FindChild(const std::string& path) const;
+    void Identity();
+    void DontDestroyOnLoad();
+
+    void Destroy(bool isDestroyGo);
+    virtual void Destroy();
+
+    // Components, registered by key; a none or empty text key is the type's name.
+    template <class T> T* AddComponent(ComponentKey key = {}, const std::string& path = {}, bool bAddMiss = true);
+    template <class T> T* GetComponent(ComponentKey key = {}, const std::string& path = {}, bool bAddMiss = false)
+    {
+        return AddComponent<T>(std::move(key), path, bAddMiss);
+    }
+    template <class T> bool HasComponent(ComponentKey key = {}) const
+    {
+        return UseComponents().Has(DefaultKey<T>(std::move(key)));
+    }
+    // Drops the registration and destroys the engine component at once.
+    void RemoveComponent(const ComponentKey& key) { UseComponents().Detach(key, true); }
+    template <class T> void RemoveComponent() { RemoveComponent(DefaultKey<T>({})); }
+
+    // Identity equality: two wrappers of one engine object are different.
+    bool Equals(const CGameObject* other) const { return other == this; }
+
+protected:
+    void InitializationEmpty(const std::string& name);
+    void IsUI(bool value) { SetMember(eMember::isUI, SValue(value)); }
+    void IsDestroy(bool value) { m_IsDestroy = value; }
+    RectTransform* UITransform() const;
+
+    virtual void OnSetMember(int32_t key, const SValue& value);
+    virtual SValue GetOriginalMember(int32_t key) const;
+    virtual bool OnSetChildMember(int32_t key, const SValue& value);
+    virtual void OnChangedMember(int32_t key, const SValue& value);
+    virtual SValue GetOriginalChildMember(int32_t key) const;
+    virtual void RelationChildMembers() {}
+    virtual void OnDestroy() {}
+
+private:
+    template <class T> static ComponentKey DefaultKey(ComponentKey key);
+    static std::string TypeNameOf(const std::type_info& type);
+    // The container; an empty wrapper's use is logged as an error and goes on.
+    Components& UseComponents() const;
+
+    void SetLocalPositionPart(int index, float value);
+    void SetAnchoredPosition3DPart(int index, float value);
+    void SetAnchoredPositionPart(int index, float value);
+    void SetSizeDeltaPart(int index, float value);
+    void RelationMembers();
+    void SetMemberInternal(int32_t key, SValue value);
+    void DestroyForModel();
+    void ReleaseEngineObject(bool isDestroyGo);
+    void ApplyParent();
+    // False when the rule found the engine already equal and stops.
+    bool ApplyTransformKey(int32_t key, const SValue& stored, Transform& transform);
+    bool ApplyRectKey(int32_t key, const SValue& stored);
+
+    Platform::Engine::ObjectRef<SceneObject> m_gameObject;
+    bool m_HasTransform = false;
+    bool m_HasUITransform = false;
+    mutable Components m_Components;
+    std::unordered_map<int32_t, SValue> m_Values;
+    std::weak_ptr<CGameObject> m_ParentObject;
+    Platform::Engine::ObjectRef<SceneObject> m_ParentGo;
+    EngineAsset m_ResAsset;
+    bool m_IsDestroy = false;
+    bool m_IsUI = false;
+    bool m_IsRes = false;
+    bool m_IsModelPool = false;
+    int32_t m_ResKey = 0;
+    bool isEmpty = false;
+};
+
+template <class T> ComponentKey CGameObject::DefaultKey(ComponentKey key)
+{
+    if (key.IsNone() || key == ComponentKey(std::string()))
+    {
+        return ComponentKey(TypeNameOf(typeid(T)));
+    }
+    return key;
+}
+
+template <class T> T* CGameObject::AddComponent(ComponentKey key, const std::string& path, bool bAddMiss)
+{
+    key = DefaultKey<T>(std::move(key));
+    Components& components = UseComponents();
+    components.Attach<T>(m_gameObject.Get(), key, path, bAddMiss);
+    return components.Get<T>(key);
+}
+
+} // namespace CorvaFramework
