@@ -349,6 +349,8 @@ def row_declaration(model, b):
         fields.append(f"    {cpp} {c.name}{init};{note}")
     members = b.header.get("members")
     hand = f'\n    // Hand-written members.\n#include "{members}"\n' if members else ""
+    # Rows whose every member has an initialiser are made without zero-filling them first.
+    initialised = not members and all(c.kind in SCALARS or c.kind in model.enums for c in b.fields)
     visits = "\n".join(f"        visit({cpp_string(c.name)}, {cpp_string(c.xml)}, {c.name});" for c in b.columns)
     return f"""class {b.name} : public CorvaFramework::IData
 {{
@@ -358,6 +360,7 @@ public:
     static constexpr int32_t ColumnCount = {len(b.columns)};
     // The fewest bytes a row takes in the binary form.
     static constexpr int32_t BinaryWidth = {sum(model.least_width(c.kind) for c in b.columns)};
+    static constexpr bool EveryMemberInitialised = {"true" if initialised else "false"};
 
     // Calls visit(name, xmlName, field) for every column in column order.
     template <class Visit> void VisitColumns(Visit&& visit)

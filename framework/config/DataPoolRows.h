@@ -57,7 +57,20 @@ template <class V> constexpr RowMaker RowMakerOf()
     {
         width = V::BinaryWidth > 0 ? static_cast<size_t>(V::BinaryWidth) : 1;
     }
-    return RowMaker{[](size_t count) -> std::shared_ptr<void> { return std::make_shared<V[]>(count); },
+    // A row whose members all have initialisers (generated rows say so) is built without being
+    // zero-filled first; its constructor writes every member anyway.
+    constexpr bool overwrite = [] {
+        if constexpr (requires { V::EveryMemberInitialised; })
+            return V::EveryMemberInitialised;
+        return false;
+    }();
+    return RowMaker{[](size_t count) -> std::shared_ptr<void>
+                    {
+                        if constexpr (overwrite)
+                            return std::make_shared_for_overwrite<V[]>(count);
+                        else
+                            return std::make_shared<V[]>(count);
+                    },
                     [](void* block, size_t index) -> IData* { return static_cast<V*>(block) + index; }, width,
                     sizeof(V)};
 }
