@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <map>
-#include <random>
 
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/resource/Asset.h"
 #include "framework/resource/ResourceModule.h"
-#include "framework/utility/GUIDUtility.h"
+#include "framework/resource/ResourceUtility.h"
 
 namespace CorvaFramework
 {
@@ -31,21 +30,6 @@ PoolState& State()
 {
     static PoolState state;
     return state;
-}
-
-// A random non-zero 64-bit id.
-uint64_t NewCreationId()
-{
-    static std::mt19937_64 generator = [] {
-        std::random_device device;
-        return GUIDUtility::SeededEngine<std::mt19937_64>(device);
-    }();
-    uint64_t id = 0;
-    while (id == 0)
-    {
-        id = generator();
-    }
-    return id;
 }
 
 template <class T> T Take(std::map<uint64_t, T>& map, uint64_t id)
@@ -268,7 +252,7 @@ uint64_t AnimationClipPool::Create(int32_t resKey, OnAnimationClipObject resumeC
         pool->second.reserve(static_cast<std::size_t>(std::max(poolCountByFirst, 0)));
         state.m_PoolCounts[resKey] = poolCountByFirst;
     }
-    const uint64_t id = NewCreationId();
+    const uint64_t id = ResourceUtility::NewCreationId();
     const bool withResume = static_cast<bool>(resumeCall);
     const bool withSuspend = static_cast<bool>(suspendCall);
     if (withResume)

@@ -7,7 +7,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/resource/Asset.h"
 #include "framework/resource/ResourceModule.h"
-#include "framework/utility/GUIDUtility.h"
+#include "framework/resource/ResourceUtility.h"
 #include "platform/engine/Time.h"
 
 namespace CorvaFramework
@@ -41,16 +41,6 @@ ModelPoolState& State()
 float Now()
 {
     return static_cast<float>(Platform::Engine::Time::RealtimeSinceStartup());
-}
-
-uint64_t NewCreationId()
-{
-    uint64_t id = 0;
-    while (id == 0)
-    {
-        id = std::stoull(GUIDUtility::Generate_String_16(), nullptr, 16);
-    }
-    return id;
 }
 
 // The scene objects a template describes, one a line: "<path>[|<components>]", the first line the root.
@@ -259,7 +249,7 @@ uint64_t ModelPool::Create(int32_t resKey, bool active, OnModelObject resumeCall
         state.pools[resKey].reserve(static_cast<std::size_t>(std::max(poolCountByFirst, 0)));
         state.poolCounts[resKey] = poolCountByFirst;
     }
-    const uint64_t id = NewCreationId();
+    const uint64_t id = ResourceUtility::NewCreationId();
     state.tempDestroyDelayTime[id] = destroyDelayTime;
     if (resumeCall)
     {

@@ -1,6 +1,7 @@
 #include "framework/resource/ResourceUtility.h"
 
 #include "framework/config/FrameworkConfig.h"
+#include "framework/utility/GUIDUtility.h"
 
 namespace CorvaFramework
 {
@@ -26,6 +27,16 @@ AssetAscription GetAssetInfoUtility::GetAssetAsciption(const std::string& assetP
         }
     }
     return AssetAscription::Custom;
+}
+
+uint64_t ResourceUtility::NewCreationId()
+{
+    uint64_t id = 0;
+    while (id == 0)
+    {
+        id = GUIDUtility::Generate_uInt64();
+    }
+    return id;
 }
 
 } // namespace CorvaFramework

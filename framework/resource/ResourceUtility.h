@@ -18,6 +18,9 @@ class ResourceUtility
 public:
     // Whether the bundle table has a row for the key of that type.
     static bool IsAssetType(int32_t key, AssetType type);
+    // The creation id of a pooled load (model pool, clip pool): a fresh random 64-bit GUID id, never 0,
+    // which the pools read as "nothing pending".
+    static uint64_t NewCreationId();
 };
 
 class GetAssetInfoUtility
