@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include "framework/base/ClassStatic.h"
+#include "framework/kernel/MainThreadHandOver.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"
@@ -317,8 +318,11 @@ void FileIOUtility::Written(WriteItem& item)
     ObjectBytes::ReplaceFile(item.path, *item.datas);
     if (item.action)
     {
-        std::lock_guard guard(m_WriteResultLock);
-        m_WriteResult.push_back(WriteItem{std::move(item.action), item.path, std::nullopt});
+        {
+            std::lock_guard guard(m_WriteResultLock);
+            m_WriteResult.push_back(WriteItem{std::move(item.action), item.path, std::nullopt});
+        }
+        MainThreadHandOver::Notify();
     }
 }
 
@@ -354,8 +358,11 @@ void FileIOUtility::OnRead()
                       PerformRead(item);
                       if (item.action || item.actionUnSafe)
                       {
-                          std::lock_guard guard(m_ReadResultLock);
-                          m_ReadResult.push_back(std::move(item));
+                          {
+                              std::lock_guard guard(m_ReadResultLock);
+                              m_ReadResult.push_back(std::move(item));
+                          }
+                          MainThreadHandOver::Notify();
                       }
                   });
 }

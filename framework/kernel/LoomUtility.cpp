@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "framework/base/ClassState.h"
+#include "framework/kernel/MainThreadHandOver.h"
 #include "framework/log/CDebug.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/HideFlags.h"
@@ -203,15 +204,21 @@ void LoomUtility::OnDisable()
 void LoomUtility::QueueOnMainThread(Action action)
 {
     LoomState& state = State();
-    std::lock_guard guard(state.actionsLock);
-    state.actions.push_back(std::move(action));
+    {
+        std::lock_guard guard(state.actionsLock);
+        state.actions.push_back(std::move(action));
+    }
+    MainThreadHandOver::Notify();
 }
 
 void LoomUtility::QueueOnMainThreadParameters(std::any parameters, ParameterAction action)
 {
     LoomState& state = State();
-    std::lock_guard guard(state.parametersLock);
-    state.actionParameters.emplace_back(std::move(parameters), std::move(action));
+    {
+        std::lock_guard guard(state.parametersLock);
+        state.actionParameters.emplace_back(std::move(parameters), std::move(action));
+    }
+    MainThreadHandOver::Notify();
 }
 
 void LoomUtility::RunAsync(Action a)

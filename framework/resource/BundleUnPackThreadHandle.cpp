@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "framework/kernel/MainThreadHandOver.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/resource/BundleUtility.h"
@@ -100,6 +101,7 @@ void BundleUnPackThreadHandle::OnHandle()
             std::lock_guard guard(m_ResultsLock);
             m_Results.emplace_back(std::move(task.first), std::move(plain));
         }
+        MainThreadHandOver::Notify();
         // Not to compete with the main thread: one task per file interval, unless told to stop.
         std::unique_lock guard(m_TasksLock);
         m_ThreadEvent.wait_for(guard, std::chrono::milliseconds(ProfilerModule::FileIOInterval()),

@@ -1,4 +1,5 @@
 #include "framework/kernel/LoomUtility.h"
+#include "framework/kernel/MainThreadHandOver.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
@@ -191,6 +192,28 @@ TEST_F(LoomUtilityTest, AThrowingTaskIsLoggedAndCountsItselfOut)
     Signal ran;
     LoomUtility::RunAsyncParameter(std::any(), [&](const std::any&) { ran.Set(); }); // not held back
     ran.Wait();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(MainThreadHandOverTest, AQueuedCallbackFromAnotherThreadWakesTheWaiter)
+{
+    using CorvaFramework::LoomUtility;
+    using CorvaFramework::MainThreadHandOver;
+    const uint64_t seen = MainThreadHandOver::Count();
+    std::thread other([] {
+        LoomUtility::QueueOnMainThread([] {});
+        LoomUtility::QueueOnMainThreadParameters(1, [](const std::any&) {});
+    });
+    ASSERT_TRUE(MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60)));
+    other.join();
+    EXPECT_EQ(MainThreadHandOver::Count(), seen + 2);
+    // A count already beyond what the waiter saw answers at once.
+    EXPECT_TRUE(MainThreadHandOver::WaitBeyond(seen + 1, std::chrono::milliseconds(0)));
+    EXPECT_FALSE(MainThreadHandOver::WaitBeyond(seen + 2, std::chrono::milliseconds(0)));
 }
 
 } // namespace

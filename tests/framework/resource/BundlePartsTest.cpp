@@ -2,6 +2,7 @@
 #include "framework/config/FrameworkConfig.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/LoadingServices.h"
+#include "framework/kernel/MainThreadHandOver.h"
 #include "framework/resource/AssetVariants.h"
 #include "framework/resource/BundleModule.h"
 #include "framework/resource/ResourceServices.h"
@@ -18,7 +19,6 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 
 using namespace CorvaFramework;
 using Platform::Engine::AssetKind;
@@ -156,11 +156,16 @@ TEST_F(UnPackWorkerTest, OneUrlAskedTwiceIsDecipheredOnceForBothCallers)
     ASSERT_TRUE(worker.AddTask("u", BundleUtility::Encipher(plain), record("b")));
     ASSERT_TRUE(worker.AddTask("bad", {1, 2, 3}, record("c")));
     worker.Start();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (calls.size() < 3 && std::chrono::steady_clock::now() < limit)
+    // Each result is handed over with a notice; a dispatch that finds none waits for the next notice.
+    while (calls.size() < 3)
     {
+        const uint64_t seen = MainThreadHandOver::Count();
+        const size_t before = calls.size();
         worker.OnDispatch();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (calls.size() == before)
+        {
+            ASSERT_TRUE(MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60))) << "no result came";
+        }
     }
     worker.Exit();
     EXPECT_FALSE(worker.IsRunning());

@@ -11,13 +11,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/base/ClassState.h"
 #include "framework/config/FrameworkConfig.h"
 #include "framework/fileio/FileIOUtility.h"
 #include "framework/kernel/LoomUtility.h"
+#include "framework/kernel/MainThreadHandOver.h"
 #include "framework/resource/BundleModule.h"
 #include "platform/engine/AssetBundle.h"
 #include "tests/fixtures/EngineHarness.h"
@@ -132,20 +132,30 @@ protected:
         return bundle;
     }
 
-    // Steps frames until the condition holds; the work behind it (file reads, downloads on their threads)
-    // is waited for, with a generous bound that no passing run comes near.
+    // Steps frames until the condition holds. Frame-driven work (budgets, delayed bundle creation, the
+    // hand-back of results) gets kFramesPerHandOver frames; after that the condition waits for the next
+    // result another thread hands to the main thread (a file read, a download's answer), never the clock.
     bool StepUntil(const std::function<bool()>& condition)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        constexpr int kFramesPerHandOver = 300; // ten seconds of game time
+        uint64_t seen = CorvaFramework::MainThreadHandOver::Count();
+        int frames = 0;
         while (!condition())
         {
-            if (std::chrono::steady_clock::now() > limit)
+            if (frames < kFramesPerHandOver)
             {
-                ADD_FAILURE() << "condition never held; log:\n" << harness.Logs().Text();
+                Step();
+                ++frames;
+                continue;
+            }
+            if (!CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60)))
+            {
+                ADD_FAILURE() << "condition never held and no background result came; log:\n"
+                              << harness.Logs().Text();
                 return false;
             }
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            seen = CorvaFramework::MainThreadHandOver::Count();
+            frames = 0;
         }
         return true;
     }
