@@ -5,7 +5,7 @@
 #include "framework/device/EngineUtility.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
-#include "framework/resource/ModelPool.h"
+#include "framework/model/ModelPool.h"
 #include "framework/resource/ResourceModule.h"
 
 #include "platform/engine/Instantiate.h"

@@ -4,7 +4,7 @@
 #include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/Modules.h"
 #include "framework/resource/BundleModule.h"
-#include "framework/resource/ModelPool.h"
+#include "framework/model/ModelPool.h"
 #include "framework/resource/ResourceModule.h"
 #include "platform/engine/Application.h"
 

@@ -1,5 +1,5 @@
 #include "framework/model/CGameObject.h"
-#include "framework/resource/ModelPool.h"
+#include "framework/model/ModelPool.h"
 #include "platform/engine/ObjectRef.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"

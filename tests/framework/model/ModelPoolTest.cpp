@@ -1,4 +1,4 @@
-#include "framework/resource/ModelPool.h"
+#include "framework/model/ModelPool.h"
 #include "tests/framework/resource/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>
