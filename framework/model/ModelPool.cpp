@@ -8,6 +8,7 @@
 #include "framework/resource/Asset.h"
 #include "framework/resource/ResourceModule.h"
 #include "framework/resource/ResourceUtility.h"
+#include "platform/engine/TemplateComponents.h"
 #include "platform/engine/Time.h"
 
 namespace CorvaFramework
@@ -44,7 +45,8 @@ float Now()
 }
 
 // The scene objects a template describes, one a line: "<path>[|<components>]", the first line the root.
-// Components are left to the template's own loaders; the tree and its names are built here.
+// The tree, its names and the components the engine builds from a template (particle systems, mesh
+// renderers) are made here.
 SceneObject* BuildTemplate(const Platform::Engine::BundleAsset& asset)
 {
     std::string_view text = asset.Text();
@@ -54,7 +56,9 @@ SceneObject* BuildTemplate(const Platform::Engine::BundleAsset& asset)
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        line = line.substr(0, line.find('|'));
+        const std::size_t bar = line.find('|');
+        const std::string_view components = bar == std::string_view::npos ? std::string_view() : line.substr(bar + 1);
+        line = line.substr(0, bar);
         if (line.empty())
         {
             continue;
@@ -63,6 +67,7 @@ SceneObject* BuildTemplate(const Platform::Engine::BundleAsset& asset)
         if (root == nullptr)
         {
             root = SceneObject::Create(std::string(line.substr(0, slash)));
+            Platform::Engine::AddTemplateComponents(*root, components);
             continue;
         }
         SceneObject* parent = root;
@@ -80,6 +85,7 @@ SceneObject* BuildTemplate(const Platform::Engine::BundleAsset& asset)
             parent = child;
             rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
         }
+        Platform::Engine::AddTemplateComponents(*parent, components);
     }
     return root;
 }
