@@ -78,7 +78,7 @@ bool FrameTimerModule::AddTimer(const std::string& eventKey, CallBack eventCallB
     {
         return false;
     }
-    if (std::find(m_EventName.begin(), m_EventName.end(), eventKey) != m_EventName.end())
+    if (m_PendingNames.count(eventKey) != 0)
     {
         return false;
     }
@@ -86,6 +86,7 @@ bool FrameTimerModule::AddTimer(const std::string& eventKey, CallBack eventCallB
     event->SecTime = static_cast<float>(miscTime) * 0.001f;
     m_AddTimers.push_back(std::move(event));
     m_EventName.push_back(eventKey);
+    m_PendingNames.insert(eventKey);
     return true;
 }
 
@@ -103,6 +104,10 @@ void FrameTimerModule::DelTimer(const std::string& eventKey)
         {
             m_TimerOver.push_back({eventKey, event.Serial});
         }
+    }
+    if (m_PendingNames.erase(eventKey) == 0)
+    {
+        return;
     }
     auto pending = std::find(m_EventName.begin(), m_EventName.end(), eventKey);
     if (pending != m_EventName.end())
@@ -144,6 +149,7 @@ void FrameTimerModule::OnUpdate()
     }
     m_AddTimers.clear();
     m_EventName.clear();
+    m_PendingNames.clear();
     Sweep(Platform::Engine::Time::DeltaTime());
 }
 

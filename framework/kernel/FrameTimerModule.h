@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/kernel/Module.h"
@@ -71,6 +72,8 @@ private:
     TimerEventPool<TimerEvent> m_Pool;
     std::vector<std::unique_ptr<TimerEvent>> m_AddTimers;
     std::vector<std::string> m_EventName;
+    // Membership of m_EventName, so a burst of additions in one frame stays linear.
+    std::unordered_set<std::string> m_PendingNames;
     std::vector<TimerMark> m_TimerOver;
 };
 

@@ -184,3 +184,27 @@ TEST_F(TimerFrameTest, RefusedAdditionsAndTheStoppedState)
 }
 
 } // namespace
+
+namespace
+{
+// A server notice can ask for tens of thousands of timers in one frame; the pending set must stay
+// consistent with the pending list while they are added, removed and re-added.
+TEST_F(TimerFrameTest, ABurstOfPendingTimersKeepsItsNamesConsistent)
+{
+    constexpr int count = 20000;
+    for (int i = 0; i < count; ++i)
+    {
+        ASSERT_TRUE(timer->AddTimer("e" + std::to_string(i), Record(), 300, TimerEventType::Once));
+    }
+    EXPECT_FALSE(timer->AddTimer("e7", Record(), 300, TimerEventType::Once)); // already pending
+    timer->DelTimer("e7");
+    timer->DelTimer("never-added");
+    EXPECT_TRUE(timer->AddTimer("e7", Record(), 600, TimerEventType::Once));
+    Step(1); // the 300 ms ones are due in the frame that registers them
+    EXPECT_EQ(fired.size(), static_cast<size_t>(count - 1));
+    EXPECT_TRUE(timer->HasTimer("e7"));
+    EXPECT_FALSE(timer->AddTimer("e7", Record(), 300, TimerEventType::Once));
+    Step(1);
+    EXPECT_EQ(fired.back(), "e7@2");
+}
+} // namespace
