@@ -1,0 +1,30 @@
+#pragma once
+// The state a pooled model object had when it was built, collected once and written back each time the
+// object goes back to its pool, so the next user finds it as it came out of its template.
+
+#include <string>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/math/Vector3.h"
+
+namespace CorvaFramework
+{
+
+struct ModelInitialState
+{
+    std::string Name;
+    bool ActiveSelf = true;
+    Platform::Engine::Vector3 Position{};
+    Platform::Engine::Vector3 LocalPosition{};
+    Platform::Engine::Quaternion Rotation = Platform::Engine::Quaternion::identity();
+    Platform::Engine::Quaternion LocalRotation = Platform::Engine::Quaternion::identity();
+    Platform::Engine::Vector3 LocalScale = Platform::Engine::Vector3::one();
+
+    void Collect(const Platform::Engine::SceneObject& go);
+    // Activity and name only where they differ (each change has side effects in the engine); the
+    // placement always, world values first so the local ones win.
+    void Restore(Platform::Engine::SceneObject& go) const;
+};
+
+} // namespace CorvaFramework
