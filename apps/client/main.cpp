@@ -43,6 +43,7 @@
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
 #include "framework/resource/AnimationAudioServices.h"
+#include "framework/resource/ParticleServices.h"
 #include "framework/resource/ResourceServices.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "platform/engine/Application.h"
@@ -278,6 +279,7 @@ void RegisterFrameworkClasses()
     CorvaFramework::ConfigFileManager::ConnectServices();
     CorvaFramework::InstallResourceServices();
     CorvaFramework::InstallAnimationAudioServices();
+    CorvaFramework::InstallParticleServices();
     // The protocol's enumerations, so that their values show by name.
     NetworkProtocol::ProtocolEnums::Register();
     // The generated table rows and pools, each pool on its registry slot.

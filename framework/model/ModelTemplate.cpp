@@ -6,6 +6,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/resource/Asset.h"
 #include "framework/resource/ResourceModule.h"
+#include "platform/engine/TemplateComponents.h"
 
 namespace CorvaFramework::ModelTemplate
 {
@@ -16,7 +17,8 @@ namespace
 {
 
 // The scene objects a template describes, one a line: "<path>[|<components>]", the first line the root.
-// Components are left to the template's own loaders; the tree and its names are built here.
+// The tree, its names and the components the engine builds from a template (particle systems, mesh
+// renderers) are made here.
 SceneObject* BuildTemplate(const Platform::Engine::BundleAsset& asset)
 {
     std::string_view text = asset.Text();
@@ -26,7 +28,9 @@ SceneObject* BuildTemplate(const Platform::Engine::BundleAsset& asset)
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        line = line.substr(0, line.find('|'));
+        const std::size_t bar = line.find('|');
+        const std::string_view components = bar == std::string_view::npos ? std::string_view() : line.substr(bar + 1);
+        line = line.substr(0, bar);
         if (line.empty())
         {
             continue;
@@ -35,6 +39,7 @@ SceneObject* BuildTemplate(const Platform::Engine::BundleAsset& asset)
         if (root == nullptr)
         {
             root = SceneObject::Create(std::string(line.substr(0, slash)));
+            Platform::Engine::AddTemplateComponents(*root, components);
             continue;
         }
         SceneObject* parent = root;
@@ -52,6 +57,7 @@ SceneObject* BuildTemplate(const Platform::Engine::BundleAsset& asset)
             parent = child;
             rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
         }
+        Platform::Engine::AddTemplateComponents(*parent, components);
     }
     return root;
 }

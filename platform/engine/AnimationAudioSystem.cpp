@@ -2,6 +2,7 @@
 
 #include "platform/engine/Animation.h"
 #include "platform/engine/AudioSource.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Time.h"
 
 namespace Platform::Engine
@@ -29,6 +30,7 @@ void AnimationAudioSystem::RunStage(FrameStage stage)
     }
     const float delta = Time::DeltaTime();
     AdvanceAll<Animation>(delta);
+    AdvanceAll<ParticleSystem>(delta);
     AdvanceAll<AudioSource>(delta);
 }
 
