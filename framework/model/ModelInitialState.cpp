@@ -13,6 +13,12 @@ void ModelInitialState::Collect(const Platform::Engine::SceneObject& go)
     Rotation = transform.Rotation();
     LocalRotation = transform.LocalRotation();
     LocalScale = transform.LocalScale();
+    Forward = transform.forward();
+    Right = transform.right();
+    Up = transform.up();
+    EulerAngles = transform.eulerAngles();
+    LocalEulerAngles = transform.localEulerAngles();
+    IsStatic = go.IsStatic();
 }
 
 void ModelInitialState::Restore(Platform::Engine::SceneObject& go) const
@@ -25,12 +31,21 @@ void ModelInitialState::Restore(Platform::Engine::SceneObject& go) const
     {
         go.SetName(Name);
     }
+    if (go.IsStatic() != IsStatic)
+    {
+        go.SetStatic(IsStatic);
+    }
     Platform::Engine::Transform& transform = go.GetTransform();
     transform.SetPosition(Position);
     transform.SetLocalPosition(LocalPosition);
     transform.SetRotation(Rotation);
     transform.SetLocalRotation(LocalRotation);
     transform.SetLocalScale(LocalScale);
+    transform.SetForward(Forward);
+    transform.SetRight(Right);
+    transform.SetUp(Up);
+    transform.SetEulerAngles(EulerAngles);
+    transform.SetLocalEulerAngles(LocalEulerAngles);
 }
 
 } // namespace CorvaFramework

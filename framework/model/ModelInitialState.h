@@ -20,10 +20,16 @@ struct ModelInitialState
     Platform::Engine::Quaternion Rotation = Platform::Engine::Quaternion::identity();
     Platform::Engine::Quaternion LocalRotation = Platform::Engine::Quaternion::identity();
     Platform::Engine::Vector3 LocalScale = Platform::Engine::Vector3::one();
+    Platform::Engine::Vector3 Forward{};
+    Platform::Engine::Vector3 Right{};
+    Platform::Engine::Vector3 Up{};
+    Platform::Engine::Vector3 EulerAngles{};
+    Platform::Engine::Vector3 LocalEulerAngles{};
+    bool IsStatic = false;
 
     void Collect(const Platform::Engine::SceneObject& go);
-    // Activity and name only where they differ (each change has side effects in the engine); the
-    // placement always, world values first so the local ones win.
+    // Activity, name and static flag only where they differ (a change of activity runs hooks); the ten
+    // placement values always, in the engine's order, so the last (local Euler angles) decides.
     void Restore(Platform::Engine::SceneObject& go) const;
 };
 

@@ -367,26 +367,36 @@ bool ModelObject::ActiveInHierarchy() const
     return !m_IsInvalid && go != nullptr && go->ActiveInHierarchy();
 }
 
-#define CORVA_MODEL_TRANSFORM_PROPERTY(Type, Property, Neutral)                                                \
+// A transform property: the engine's getter and setter, a neutral value while idle, and a write only of a
+// value that differs.
+#define CORVA_MODEL_TRANSFORM_PROPERTY(Type, Property, Getter, Setter, Neutral)                                \
     Type ModelObject::Property() const                                                                         \
     {                                                                                                          \
         Transform* t = m_IsInvalid ? nullptr : transform();                                                    \
-        return t != nullptr ? t->Property() : Neutral;                                                         \
+        return t != nullptr ? t->Getter() : Neutral;                                                           \
     }                                                                                                          \
     void ModelObject::Property(Type value)                                                                     \
     {                                                                                                          \
         Transform* t = m_IsInvalid ? nullptr : transform();                                                    \
-        if (t != nullptr && Differs(t->Property(), value))                                                     \
+        if (t != nullptr && Differs(t->Getter(), value))                                                       \
         {                                                                                                      \
-            t->Set##Property(value);                                                                           \
+            t->Setter(value);                                                                                  \
         }                                                                                                      \
     }
 
-CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Vector3, Position, Vector3::zero())
-CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Vector3, LocalPosition, Vector3::zero())
-CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Vector3, LocalScale, Vector3::zero())
-CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Quaternion, Rotation, Quaternion::identity())
-CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Quaternion, LocalRotation, Quaternion::identity())
+CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Vector3, Position, Position, SetPosition, Vector3::zero())
+CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Vector3, LocalPosition, LocalPosition, SetLocalPosition,
+                               Vector3::zero())
+CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Vector3, LocalScale, LocalScale, SetLocalScale, Vector3::zero())
+CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Quaternion, Rotation, Rotation, SetRotation, Quaternion::identity())
+CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Quaternion, LocalRotation, LocalRotation, SetLocalRotation,
+                               Quaternion::identity())
+CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Vector3, Forward, forward, SetForward, Vector3::zero())
+CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Vector3, Right, right, SetRight, Vector3::zero())
+CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Vector3, Up, up, SetUp, Vector3::zero())
+CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Vector3, EulerAngles, eulerAngles, SetEulerAngles, Vector3::zero())
+CORVA_MODEL_TRANSFORM_PROPERTY(Platform::Engine::Vector3, LocalEulerAngles, localEulerAngles, SetLocalEulerAngles,
+                               Vector3::zero())
 
 #undef CORVA_MODEL_TRANSFORM_PROPERTY
 
@@ -404,24 +414,6 @@ void ModelObject::SetLocalPositionPart(int index, float value)
         part = value;
         t->SetLocalPosition(position);
     }
-}
-
-Platform::Engine::Vector3 ModelObject::Forward() const
-{
-    Transform* t = m_IsInvalid ? nullptr : transform();
-    return t != nullptr ? t->Rotation() * Vector3{0, 0, 1} : Vector3::zero();
-}
-
-Platform::Engine::Vector3 ModelObject::Right() const
-{
-    Transform* t = m_IsInvalid ? nullptr : transform();
-    return t != nullptr ? t->Rotation() * Vector3{1, 0, 0} : Vector3::zero();
-}
-
-Platform::Engine::Vector3 ModelObject::Up() const
-{
-    Transform* t = m_IsInvalid ? nullptr : transform();
-    return t != nullptr ? t->Rotation() * Vector3{0, 1, 0} : Vector3::zero();
 }
 
 eLayer ModelObject::Layer() const
@@ -469,7 +461,7 @@ void ModelObject::Rotate(Vector3 eulerAngles)
 {
     if (Transform* t = transform())
     {
-        t->SetLocalRotation(t->LocalRotation() * Quaternion::Euler(eulerAngles));
+        t->Rotate(eulerAngles);
     }
 }
 
@@ -480,8 +472,7 @@ Platform::Engine::Transform* ModelObject::FindChild(const std::string& path) con
     {
         return nullptr;
     }
-    SceneObject* child = t->GetSceneObject().FindChild(path);
-    return child != nullptr ? &child->GetTransform() : nullptr;
+    return t->Find(path);
 }
 
 // ---- Components --------------------------------------------------------------------------------------

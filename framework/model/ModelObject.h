@@ -97,10 +97,17 @@ public:
     void Rotation(Quaternion value);
     Quaternion LocalRotation() const;
     void LocalRotation(Quaternion value);
-    // The object's axes in the world.
+    // The object's axes in the world, and its rotations as Euler angles in degrees.
     Vector3 Forward() const;
+    void Forward(Vector3 value);
     Vector3 Right() const;
+    void Right(Vector3 value);
     Vector3 Up() const;
+    void Up(Vector3 value);
+    Vector3 EulerAngles() const;
+    void EulerAngles(Vector3 value);
+    Vector3 LocalEulerAngles() const;
+    void LocalEulerAngles(Vector3 value);
 
     // Read also while idle; written (to the object and all its descendants) only in use.
     virtual eLayer Layer() const;

@@ -101,6 +101,9 @@ TEST_F(ModelObjectTest, AGivenBackWrapperIsRestoredHiddenAndHandedOutAgainAtOnce
     EXPECT_EQ(sword->LocalPosition(), (Vector3{1, 5, 3}));
     sword->LocalScale({2, 2, 2});
     sword->Rotate({0, 90, 0});
+    EXPECT_NEAR(sword->LocalEulerAngles().y, 90.0f, 1e-3f);
+    sword->Forward({1, 0, 0});
+    go->SetStatic(true);
     sword->Destroy();
     ASSERT_EQ(suspended.size(), 1u);
     EXPECT_EQ(suspended[0], sword);
@@ -113,6 +116,7 @@ TEST_F(ModelObjectTest, AGivenBackWrapperIsRestoredHiddenAndHandedOutAgainAtOnce
     EXPECT_EQ(go->GetTransform().LocalPosition(), Vector3::zero());
     EXPECT_EQ(go->GetTransform().LocalScale(), Vector3::one());
     EXPECT_EQ(go->GetTransform().LocalRotation(), Quaternion::identity());
+    EXPECT_FALSE(go->IsStatic());
     // Idle: neutral reads, writes ignored.
     EXPECT_EQ(sword->Name(), "");
     EXPECT_EQ(sword->LocalScale(), Vector3::zero());
