@@ -163,7 +163,9 @@ void ModelObject::OnLoad(const PendingCreation& creation, int32_t key, Asset& as
     OnModelObject resume = creation.withResume ? state.pending.TakeResume(id) : nullptr;
     if (!resume)
     {
-        // Cancelled, or made only to fill the pool: idle at once. In use until then, so the reset applies.
+        // Cancelled, or made only to fill the pool: idle at once. In use until then, so the reset applies;
+        // a suspend callback left waiting would never be called.
+        state.pending.Cancel(id);
         model->m_IsInvalid = false;
         model->Suspend();
         return;

@@ -159,6 +159,23 @@ TEST_F(ModelObjectTest, ACancelledCreationEndsIdleInThePoolOrIsReleasedAboveTheC
     EXPECT_EQ(resources->PendingCount(), pending);
 }
 
+TEST_F(ModelObjectTest, ACreationWithoutResumeCallbackOnlyFillsThePool)
+{
+    AddWeapon();
+    auto token = std::make_shared<int>(0);
+    bool suspended = false;
+    ModelObject::Create(
+        1, true, nullptr, [token, &suspended](int32_t, const Model&) { suspended = true; }, {}, 5,
+        CacheType::Normal);
+    ASSERT_TRUE(StepUntil([&] { return ModelObject::PoolSize(1) == 1; }));
+    EXPECT_FALSE(suspended);
+    EXPECT_EQ(token.use_count(), 1) << "its suspend callback does not wait for ever";
+    std::vector<Model> resumed;
+    EXPECT_EQ(Create(1, &resumed), 0u);
+    ASSERT_EQ(resumed.size(), 1u);
+    EXPECT_TRUE(resumed[0]->gameObject()->ActiveSelf());
+}
+
 TEST_F(ModelObjectTest, IdleWrappersBeyondThePoolCountGoFromTheEndAndThoseInUseStay)
 {
     AddWeapon();
