@@ -1,14 +1,12 @@
 #include "framework/model/ModelPool.h"
 
-#include <string_view>
-
 #include "framework/base/ClassState.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/model/ModelTemplate.h"
 #include "framework/resource/Asset.h"
+#include "framework/resource/CreationPools.h"
 #include "framework/resource/ResourceModule.h"
-#include "framework/resource/ResourceUtility.h"
-#include "platform/engine/TemplateComponents.h"
 #include "platform/engine/Time.h"
 
 namespace CorvaFramework
@@ -21,11 +19,10 @@ namespace
 
 struct ModelPoolState
 {
-    std::map<int32_t, std::vector<std::shared_ptr<ModelPool::ModelData>>> pools;
+    KeyedPools<ModelPool::ModelData> pools;
     std::map<int32_t, int> poolCounts;
-    std::map<uint64_t, ModelPool::OnModelObject> tempResumeCall;
+    PendingCalls<ModelPool::OnModelObject> pending;
     std::map<uint64_t, float> tempDestroyDelayTime;
-    std::map<uint64_t, ModelPool::OnModelObject> tempSuspendCall;
 };
 
 ModelPoolState& State()
@@ -44,52 +41,6 @@ float Now()
     return static_cast<float>(Platform::Engine::Time::RealtimeSinceStartup());
 }
 
-// The scene objects a template describes, one a line: "<path>[|<components>]", the first line the root.
-// The tree, its names and the components the engine builds from a template (particle systems, mesh
-// renderers) are made here.
-SceneObject* BuildTemplate(const Platform::Engine::BundleAsset& asset)
-{
-    std::string_view text = asset.Text();
-    SceneObject* root = nullptr;
-    while (!text.empty())
-    {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        const std::size_t bar = line.find('|');
-        const std::string_view components = bar == std::string_view::npos ? std::string_view() : line.substr(bar + 1);
-        line = line.substr(0, bar);
-        if (line.empty())
-        {
-            continue;
-        }
-        const std::size_t slash = line.find('/');
-        if (root == nullptr)
-        {
-            root = SceneObject::Create(std::string(line.substr(0, slash)));
-            Platform::Engine::AddTemplateComponents(*root, components);
-            continue;
-        }
-        SceneObject* parent = root;
-        std::string_view rest = slash == std::string_view::npos ? std::string_view() : line.substr(slash + 1);
-        while (!rest.empty())
-        {
-            const std::size_t next = rest.find('/');
-            const std::string name(rest.substr(0, next));
-            SceneObject* child = parent->FindChild(name);
-            if (child == nullptr)
-            {
-                child = SceneObject::Create(name);
-                child->SetParent(parent);
-            }
-            parent = child;
-            rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
-        }
-        Platform::Engine::AddTemplateComponents(*parent, components);
-    }
-    return root;
-}
-
 } // namespace
 
 void ModelPool::ModelData::Reset()
@@ -104,11 +55,7 @@ void ModelPool::ModelData::CollectInitial()
     {
         return;
     }
-    InitialName = go->Name();
-    InitialActiveSelf = go->ActiveSelf();
-    InitialLocalPosition = go->GetTransform().LocalPosition();
-    InitialLocalRotation = go->GetTransform().LocalRotation();
-    InitialLocalScale = go->GetTransform().LocalScale();
+    Initial.Collect(*go);
 }
 
 void ModelPool::ModelData::ResetInitial()
@@ -119,17 +66,7 @@ void ModelPool::ModelData::ResetInitial()
         return;
     }
     useTime = Now();
-    if (go->ActiveSelf() != InitialActiveSelf)
-    {
-        go->SetActive(InitialActiveSelf);
-    }
-    if (go->Name() != InitialName)
-    {
-        go->SetName(InitialName);
-    }
-    go->GetTransform().SetLocalPosition(InitialLocalPosition);
-    go->GetTransform().SetLocalRotation(InitialLocalRotation);
-    go->GetTransform().SetLocalScale(InitialLocalScale);
+    Initial.Restore(*go);
 }
 
 void ModelPool::ModelData::Resume(bool active)
@@ -175,17 +112,7 @@ void ModelPool::ModelData::Release()
     IsInvalid = true;
     OnResume = nullptr;
     OnSuspend = nullptr;
-    if (SceneObject* go = GO.Get())
-    {
-        Platform::Engine::Object::Destroy(go);
-    }
-    if (Source)
-    {
-        if (ResourceModule* resources = Modules::Resource())
-        {
-            resources->Destory(Source);
-        }
-    }
+    ModelTemplate::Release(GO.Get(), Source);
     Reset();
 }
 
@@ -255,16 +182,8 @@ uint64_t ModelPool::Create(int32_t resKey, bool active, OnModelObject resumeCall
         state.pools[resKey].reserve(static_cast<std::size_t>(std::max(poolCountByFirst, 0)));
         state.poolCounts[resKey] = poolCountByFirst;
     }
-    const uint64_t id = ResourceUtility::NewCreationId();
+    const uint64_t id = state.pending.Add(std::move(resumeCall), std::move(suspendCall));
     state.tempDestroyDelayTime[id] = destroyDelayTime;
-    if (resumeCall)
-    {
-        state.tempResumeCall[id] = std::move(resumeCall);
-    }
-    if (suspendCall)
-    {
-        state.tempSuspendCall[id] = std::move(suspendCall);
-    }
     ResourceModule* resources = Modules::Resource();
     if (resources == nullptr)
     {
@@ -281,23 +200,18 @@ void ModelPool::OnLoad(int32_t key, Asset& asset, bool active)
     ModelPoolState& state = State();
     const uint64_t* carried = std::any_cast<uint64_t>(&asset.DataParm());
     const uint64_t id = carried != nullptr ? *carried : 0;
-    EngineAsset source = asset.IsInvalid() ? nullptr : asset.Instantiate();
-    if (!source || source->Kind() != Platform::Engine::AssetKind::Template)
+    EngineAsset source;
+    SceneObject* go = ModelTemplate::Instantiate(asset, source);
+    if (go == nullptr)
     {
         CDebug::LogError("Model Object {0} load failed.", key);
-        if (ResourceModule* resources = Modules::Resource(); resources != nullptr && source)
-        {
-            resources->Destory(source);
-        }
         // Nothing will ever arrive for this creation: its waiting entries go with the report.
-        state.tempSuspendCall.erase(id);
         state.tempDestroyDelayTime.erase(id);
-        auto pending = state.tempResumeCall.find(id);
-        if (pending != state.tempResumeCall.end())
+        OnModelObject resume = state.pending.TakeResume(id);
+        state.pending.Cancel(id);
+        if (resume)
         {
-            OnModelObject call = std::move(pending->second);
-            state.tempResumeCall.erase(pending);
-            call(key, nullptr, id);
+            resume(key, nullptr, id);
         }
         return;
     }
@@ -308,14 +222,7 @@ void ModelPool::OnLoad(int32_t key, Asset& asset, bool active)
     auto record = std::make_shared<ModelData>();
     record->ResKey = key;
     record->Source = source;
-    record->GO = BuildTemplate(*source);
-    SceneObject* go = record->GO.Get();
-    if (go == nullptr)
-    {
-        CDebug::LogError("Model Object {0} load failed.", key);
-        record->Release();
-        return;
-    }
+    record->GO = go;
     record->InstanceID = go->GetInstanceID();
     record->CollectInitial();
     Platform::Engine::Object::DontDestroyOnLoad(go);
@@ -328,13 +235,8 @@ void ModelPool::OnLoad(int32_t key, Asset& asset, bool active)
         return;
     }
     pool->second.push_back(record);
-    bool resumed = false;
-    if (auto pending = state.tempResumeCall.find(id); pending != state.tempResumeCall.end())
-    {
-        record->OnResume = std::move(pending->second);
-        state.tempResumeCall.erase(pending);
-        resumed = true;
-    }
+    record->OnResume = state.pending.TakeResume(id);
+    const bool resumed = static_cast<bool>(record->OnResume);
     if (auto delay = state.tempDestroyDelayTime.find(id); delay != state.tempDestroyDelayTime.end())
     {
         record->destroyTime = delay->second;
@@ -347,11 +249,7 @@ void ModelPool::OnLoad(int32_t key, Asset& asset, bool active)
         record->Suspend();
         return;
     }
-    if (auto pending = state.tempSuspendCall.find(id); pending != state.tempSuspendCall.end())
-    {
-        record->OnSuspend = std::move(pending->second);
-        state.tempSuspendCall.erase(pending);
-    }
+    record->OnSuspend = state.pending.TakeSuspend(id);
     record->Resume(active);
 }
 
@@ -361,9 +259,8 @@ void ModelPool::CancelCreate(uint64_t id)
     {
         return;
     }
-    State().tempResumeCall.erase(id);
+    State().pending.Cancel(id);
     State().tempDestroyDelayTime.erase(id);
-    State().tempSuspendCall.erase(id);
 }
 
 void ModelPool::Destroy(int32_t resKey, SceneObject* go)
@@ -433,35 +330,10 @@ void ModelPool::ReleasePoolInTime()
 void ModelPool::Clear()
 {
     ModelPoolState& state = State();
-    state.tempResumeCall.clear();
-    state.tempSuspendCall.clear();
-    std::vector<int32_t> emptied;
-    for (auto& [key, records] : state.pools)
-    {
-        for (std::size_t i = records.size(); i-- > 0;)
-        {
-            if (records[i]->IsInvalid)
-            {
-                std::shared_ptr<ModelData> record = records[i];
-                records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
-                record->Release();
-            }
-            else
-            {
-                CDebug::Log("仍有prefab对象池占用：{0}", key);
-            }
-        }
-        if (records.empty())
-        {
-            state.poolCounts.erase(key);
-            emptied.push_back(key);
-        }
-    }
-    for (int32_t key : emptied)
-    {
-        state.pools.erase(key);
-        CDebug::Test("释放了 : {0}", key);
-    }
+    // Pending idle delays stay: they are only read by the load that made them.
+    state.pending.Clear();
+    ClearPools(state.pools, state.poolCounts, "仍有prefab对象池占用：{0}",
+               [](const ModelData& record) { return record.IsInvalid; });
 }
 
 bool ModelPool::Has(int32_t resKey, SceneObject* go)

@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/model/ModelInitialState.h"
 #include "framework/resource/BundleObject.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/math/Quaternion.h"
-#include "platform/engine/math/Vector3.h"
 
 namespace CorvaFramework
 {
@@ -43,11 +42,7 @@ public:
         OnModelObject OnSuspend;
         float useTime = 0.0f;
         float destroyTime = 60.0f;
-        std::string InitialName;
-        bool InitialActiveSelf = true;
-        Platform::Engine::Vector3 InitialLocalPosition{};
-        Platform::Engine::Quaternion InitialLocalRotation = Platform::Engine::Quaternion::identity();
-        Platform::Engine::Vector3 InitialLocalScale = Platform::Engine::Vector3::one();
+        ModelInitialState Initial;
 
         void Resume(bool active);
         void Suspend();

@@ -6,6 +6,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/resource/Asset.h"
+#include "framework/resource/CreationPools.h"
 #include "framework/resource/ResourceModule.h"
 #include "framework/resource/ResourceUtility.h"
 
@@ -19,10 +20,9 @@ using Callback = AnimationClipPool::OnAnimationClipObject;
 
 struct PoolState
 {
-    std::map<int32_t, std::vector<std::shared_ptr<Data>>> m_Pools;
+    KeyedPools<Data> m_Pools;
     std::map<int32_t, int> m_PoolCounts;
-    std::map<uint64_t, Callback> m_TempResumeCall;
-    std::map<uint64_t, Callback> m_TempSuspendCall;
+    PendingCalls<Callback> m_Pending;
     std::map<uint64_t, std::any> m_TempCreatePar;
 };
 
@@ -82,11 +82,12 @@ void OnLoaded(int32_t key, Asset& asset, bool withResume, bool withSuspend)
     {
         CDebug::LogError("Model Object {0} load failed.", key);
         std::any parameter = Take(state.m_TempCreatePar, id);
-        if (Callback resume = Take(state.m_TempResumeCall, id))
+        Callback resume = state.m_Pending.TakeResume(id);
+        state.m_Pending.Cancel(id);
+        if (resume)
         {
             resume(key, nullptr, parameter, id);
         }
-        state.m_TempSuspendCall.erase(id);
         return;
     }
     auto record = std::make_shared<Data>();
@@ -99,10 +100,10 @@ void OnLoaded(int32_t key, Asset& asset, bool withResume, bool withSuspend)
     record->DataID = id;
     // A pool released while the load ran is made again, so that the clip stays pooled.
     state.m_Pools[key].push_back(record);
-    Callback resume = Take(state.m_TempResumeCall, id);
+    Callback resume = state.m_Pending.TakeResume(id);
     if (!withResume || !resume)
     {
-        state.m_TempSuspendCall.erase(id);
+        state.m_Pending.Cancel(id);
         state.m_TempCreatePar.erase(id);
         record->Suspend();
         return;
@@ -110,7 +111,7 @@ void OnLoaded(int32_t key, Asset& asset, bool withResume, bool withSuspend)
     record->OnResume = std::move(resume);
     if (withSuspend)
     {
-        record->OnSuspend = Take(state.m_TempSuspendCall, id);
+        record->OnSuspend = state.m_Pending.TakeSuspend(id);
     }
     record->Resume(Take(state.m_TempCreatePar, id));
 }
@@ -252,17 +253,9 @@ uint64_t AnimationClipPool::Create(int32_t resKey, OnAnimationClipObject resumeC
         pool->second.reserve(static_cast<std::size_t>(std::max(poolCountByFirst, 0)));
         state.m_PoolCounts[resKey] = poolCountByFirst;
     }
-    const uint64_t id = ResourceUtility::NewCreationId();
     const bool withResume = static_cast<bool>(resumeCall);
     const bool withSuspend = static_cast<bool>(suspendCall);
-    if (withResume)
-    {
-        state.m_TempResumeCall[id] = std::move(resumeCall);
-    }
-    if (withSuspend)
-    {
-        state.m_TempSuspendCall[id] = std::move(suspendCall);
-    }
+    const uint64_t id = state.m_Pending.Add(std::move(resumeCall), std::move(suspendCall));
     if (callbackParameter.has_value())
     {
         state.m_TempCreatePar[id] = std::move(callbackParameter);
@@ -288,8 +281,7 @@ void AnimationClipPool::CancelCreate(uint64_t id)
         return;
     }
     PoolState& state = State();
-    state.m_TempResumeCall.erase(id);
-    state.m_TempSuspendCall.erase(id);
+    state.m_Pending.Cancel(id);
     state.m_TempCreatePar.erase(id);
 }
 
@@ -366,35 +358,9 @@ bool AnimationClipPool::Has(int32_t resKey, int instanceId)
 void AnimationClipPool::Clear()
 {
     PoolState& state = State();
-    state.m_TempResumeCall.clear();
-    state.m_TempSuspendCall.clear();
-    std::vector<int32_t> emptied;
-    for (auto& [key, list] : state.m_Pools)
-    {
-        for (std::size_t i = list.size(); i-- > 0;)
-        {
-            if (list[i]->IsInvalid)
-            {
-                auto record = list[i];
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                record->Release();
-            }
-            else
-            {
-                CDebug::Log("仍有动画象池占用：{0}", key);
-            }
-        }
-        if (list.empty())
-        {
-            state.m_PoolCounts.erase(key);
-            emptied.push_back(key);
-        }
-    }
-    for (int32_t key : emptied)
-    {
-        state.m_Pools.erase(key);
-        CDebug::Test("释放了 : {0}", key);
-    }
+    state.m_Pending.Clear();
+    ClearPools(state.m_Pools, state.m_PoolCounts, "仍有动画象池占用：{0}",
+               [](const Data& record) { return record.IsInvalid; });
 }
 
 std::size_t AnimationClipPool::PoolSize(int32_t resKey)
@@ -405,7 +371,7 @@ std::size_t AnimationClipPool::PoolSize(int32_t resKey)
 
 std::size_t AnimationClipPool::PendingCount()
 {
-    return State().m_TempResumeCall.size();
+    return State().m_Pending.ResumeCount();
 }
 
 } // namespace CorvaFramework

@@ -35,6 +35,10 @@ public:
     // routines hosted below.
     void SetActive(bool active);
 
+    // Marked as not moving (the batching and lighting hint); nothing else reads it here.
+    bool IsStatic() const noexcept { return m_isStatic; }
+    void SetStatic(bool isStatic) noexcept { m_isStatic = isStatic; }
+
     int Layer() const noexcept { return m_layer; }
     // 0..31; anything else is logged as an error and ignored.
     void SetLayer(int layer);
@@ -83,6 +87,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_survivesSceneLoad = false;
+    bool m_isStatic = false;
     int m_layer = 0;
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;

@@ -4,6 +4,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/detail/EngineState.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Platform::Engine
@@ -32,6 +33,83 @@ Vector3 Unscale(Vector3 v, Vector3 scale)
     return {Divide(v.x, scale.x), Divide(v.y, scale.y), Divide(v.z, scale.z)};
 }
 
+Quaternion Normalized(Quaternion q)
+{
+    const float length = std::sqrt(Quaternion::Dot(q, q));
+    if (length < 1e-12f)
+    {
+        return Quaternion::identity();
+    }
+    return {q.x / length, q.y / length, q.z / length, q.w / length};
+}
+
+// Any unit vector at right angles to the unit vector `v`.
+Vector3 Orthogonal(Vector3 v)
+{
+    const Vector3 other = std::fabs(v.x) < 0.9f ? Vector3::right() : Vector3::up();
+    return Vector3::Cross(v, other).normalized();
+}
+
+// The shortest turn taking one direction onto another.
+Quaternion FromToRotation(Vector3 from, Vector3 to)
+{
+    const Vector3 a = from.normalized();
+    const Vector3 b = to.normalized();
+    if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f)
+    {
+        return Quaternion::identity();
+    }
+    const float dot = Vector3::Dot(a, b);
+    if (dot < -0.999999f)
+    {
+        const Vector3 axis = Orthogonal(a);
+        return {axis.x, axis.y, axis.z, 0.0f};
+    }
+    const Vector3 axis = Vector3::Cross(a, b);
+    return Normalized({axis.x, axis.y, axis.z, 1.0f + dot});
+}
+
+// The rotation whose columns are the given orthonormal axes.
+Quaternion FromAxes(Vector3 x, Vector3 y, Vector3 z)
+{
+    const float trace = x.x + y.y + z.z;
+    Quaternion q;
+    if (trace > 0.0f)
+    {
+        const float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = {(y.z - z.y) / s, (z.x - x.z) / s, (x.y - y.x) / s, 0.25f * s};
+    }
+    else if (x.x > y.y && x.x > z.z)
+    {
+        const float s = std::sqrt(1.0f + x.x - y.y - z.z) * 2.0f;
+        q = {0.25f * s, (y.x + x.y) / s, (z.x + x.z) / s, (y.z - z.y) / s};
+    }
+    else if (y.y > z.z)
+    {
+        const float s = std::sqrt(1.0f + y.y - x.x - z.z) * 2.0f;
+        q = {(y.x + x.y) / s, 0.25f * s, (z.y + y.z) / s, (z.x - x.z) / s};
+    }
+    else
+    {
+        const float s = std::sqrt(1.0f + z.z - x.x - y.y) * 2.0f;
+        q = {(z.x + x.z) / s, (z.y + y.z) / s, 0.25f * s, (x.y - y.x) / s};
+    }
+    return Normalized(q);
+}
+
+// Forward along `forward`, up as near `up` as it can be; an up along the forward axis turns the
+// shortest way instead.
+Quaternion LookRotation(Vector3 forward, Vector3 up)
+{
+    const Vector3 z = forward.normalized();
+    const Vector3 x = Vector3::Cross(up, z).normalized();
+    if (x.sqrMagnitude() == 0.0f)
+    {
+        return FromToRotation(Vector3::forward(), z);
+    }
+    return FromAxes(x, Vector3::Cross(z, x), z);
+}
+
 } // namespace
 
 Transform* Transform::Parent() const noexcept
@@ -54,6 +132,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     SetPosition(position);
     SetRotation(rotation);
     m_localScale = parent != nullptr ? Unscale(scale, parent->LossyScale()) : scale;
+}
+
+Transform* Transform::Find(std::string_view path) const
+{
+    SceneObject* found = m_owner.FindChild(path);
+    return found != nullptr ? &found->GetTransform() : nullptr;
 }
 
 std::size_t Transform::ChildCount() const noexcept
@@ -118,6 +202,69 @@ void Transform::SetRotation(Quaternion rotation)
 {
     const Transform* parent = Parent();
     m_localRotation = parent != nullptr ? Inverse(parent->Rotation()) * rotation : rotation;
+}
+
+void Transform::SetForward(Vector3 direction)
+{
+    if (direction.sqrMagnitude() == 0.0f)
+    {
+        return;
+    }
+    SetRotation(LookRotation(direction, Vector3::up()));
+}
+
+void Transform::SetRight(Vector3 direction)
+{
+    if (direction.sqrMagnitude() == 0.0f)
+    {
+        return;
+    }
+    SetRotation(FromToRotation(Vector3::right(), direction));
+}
+
+void Transform::SetUp(Vector3 direction)
+{
+    if (direction.sqrMagnitude() == 0.0f)
+    {
+        return;
+    }
+    SetRotation(FromToRotation(Vector3::up(), direction));
+}
+
+void Transform::Rotate(Vector3 eulers, Space relativeTo)
+{
+    const Quaternion turn = Quaternion::Euler(eulers);
+    if (relativeTo == Space::Self)
+    {
+        m_localRotation = Normalized(m_localRotation * turn);
+        return;
+    }
+    SetRotation(Normalized(turn * Rotation()));
+}
+
+void Transform::Rotate(Vector3 axis, float angle, Space relativeTo)
+{
+    if (axis.sqrMagnitude() == 0.0f)
+    {
+        return;
+    }
+    const Quaternion turn = Quaternion::AngleAxis(angle, axis);
+    if (relativeTo == Space::Self)
+    {
+        m_localRotation = Normalized(m_localRotation * turn);
+        return;
+    }
+    SetRotation(Normalized(turn * Rotation()));
+}
+
+void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp)
+{
+    const Vector3 direction = worldPosition - Position();
+    if (direction.sqrMagnitude() == 0.0f)
+    {
+        return;
+    }
+    SetRotation(LookRotation(direction, worldUp));
 }
 
 Vector3 Transform::LossyScale() const

@@ -4,11 +4,19 @@
 #include "platform/engine/math/Vector3.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace Platform::Engine
 {
 
 class SceneObject;
+
+// The frame a rotation is given in: the transform's own axes or the world's.
+enum class Space
+{
+    World = 0,
+    Self = 1,
+};
 
 // The position, rotation and scale of a scene object, local to its parent's transform; the hierarchy is
 // the scene object's own (SceneObject::SetParent keeps the local values, Transform::SetParent can keep the
@@ -38,6 +46,10 @@ public:
     // nullptr past the last child.
     Transform* GetChild(std::size_t index) const noexcept;
 
+    // Descendant by child names separated by '/', such as "a/b": first child of each name, inactive ones
+    // included; nullptr when a step is missing or the path is empty.
+    Transform* Find(std::string_view path) const;
+
     // The place among the parent's children (among the scene's roots for a root, see
     // SceneManager::RootObjects): later siblings draw over earlier ones and are hit first by ray casts.
     int GetSiblingIndex() const;
@@ -58,6 +70,30 @@ public:
     void SetPosition(Vector3 position);
     Quaternion Rotation() const;
     void SetRotation(Quaternion rotation);
+    // Rotations as Euler angles in degrees (see Quaternion::eulerAngles for the ranges read back).
+    Vector3 eulerAngles() const { return Rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 angles) { SetRotation(Quaternion::Euler(angles)); }
+    Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 angles) noexcept { m_localRotation = Quaternion::Euler(angles); }
+
+    // The object's own axes in world space. Setting one turns the object: forward keeps the world's up
+    // as near as it can; right and up take the shortest turn from the world axis of that name. A zero
+    // vector leaves the rotation as it is.
+    Vector3 forward() const { return Rotation() * Vector3::forward(); }
+    void SetForward(Vector3 direction);
+    Vector3 right() const { return Rotation() * Vector3::right(); }
+    void SetRight(Vector3 direction);
+    Vector3 up() const { return Rotation() * Vector3::up(); }
+    void SetUp(Vector3 direction);
+
+    // Turns by Euler angles (z, then x, then y) about the own axes or the world's.
+    void Rotate(Vector3 eulers, Space relativeTo = Space::Self);
+    void Rotate(Vector3 axis, float angle, Space relativeTo = Space::Self);
+    // Points forward at the world position, with up toward worldUp as near as it can. Looking at the own
+    // position changes nothing.
+    void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.Position(), worldUp); }
+
     // The world scale, per axis (exact while no ancestor is rotated relative to a non-uniform scale).
     Vector3 LossyScale() const;
 

@@ -126,5 +126,108 @@ TEST_F(TransformTest, AFlattenedAxisMapsBackToZero)
     ExpectNear(local, {1, 0, 0}, "flattened");
 }
 
+TEST_F(TransformTest, EulerAnglesReadAndWriteLocallyAndInTheWorld)
+{
+    ExpectNear(root->localEulerAngles(), {0, 90, 0}, "local read");
+    child->SetLocalEulerAngles({0, 0, 30});
+    ExpectNear(child->localEulerAngles(), {0, 0, 30}, "local write");
+    ExpectNear(child->eulerAngles(), (Quaternion::Euler(0, 90, 0) * Quaternion::Euler(0, 0, 30)).eulerAngles(),
+               "world read composes the parent");
+    child->SetEulerAngles({10, 20, 0});
+    ExpectNear(child->eulerAngles(), {10, 20, 0}, "world write");
+    EXPECT_TRUE(SameRotation(child->Rotation(), Quaternion::Euler(10, 20, 0)));
+}
+
+TEST_F(TransformTest, AxesFollowTheRotationAndTurnItWhenSet)
+{
+    // root turned 90 degrees about y: its forward is the world's right.
+    ExpectNear(root->forward(), {1, 0, 0}, "forward");
+    ExpectNear(root->right(), {0, 0, -1}, "right");
+    ExpectNear(root->up(), {0, 1, 0}, "up");
+
+    struct Case
+    {
+        const char* what;
+        Vector3 direction;
+    };
+    const Case cases[] = {{"along z", {0, 0, 1}}, {"backwards", {0, 0, -5}}, {"slanted", {1, 1, 1}},
+                          {"straight up", {0, 3, 0}}, {"straight down", {0, -1, 0}}};
+    for (const Case& c : cases)
+    {
+        child->SetForward(c.direction);
+        ExpectNear(child->forward(), c.direction.normalized(), c.what);
+        child->SetRight(c.direction);
+        ExpectNear(child->right(), c.direction.normalized(), c.what);
+        child->SetUp(c.direction);
+        ExpectNear(child->up(), c.direction.normalized(), c.what);
+    }
+
+    // Forward keeps the world's up where it can.
+    child->SetForward({1, 0, 1});
+    ExpectNear(child->up(), {0, 1, 0}, "level forward keeps up");
+
+    const Quaternion before = child->Rotation();
+    child->SetForward(Vector3::zero());
+    EXPECT_TRUE(SameRotation(child->Rotation(), before)) << "a zero direction changes nothing";
+}
+
+TEST_F(TransformTest, RotateTurnsAboutTheOwnOrTheWorldAxes)
+{
+    root->SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    root->Rotate({0, 90, 0});
+    EXPECT_TRUE(SameRotation(root->LocalRotation(), Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 90, 0)));
+
+    root->SetLocalRotation(Quaternion::Euler(90, 0, 0));
+    root->Rotate({0, 90, 0}, Space::World);
+    EXPECT_TRUE(SameRotation(root->Rotation(), Quaternion::Euler(0, 90, 0) * Quaternion::Euler(90, 0, 0)));
+
+    root->SetLocalRotation(Quaternion::identity());
+    root->Rotate({0, 1, 0}, 90);
+    ExpectNear(root->forward(), {1, 0, 0}, "angle about an axis");
+    root->Rotate(Vector3::zero(), 45);
+    ExpectNear(root->forward(), {1, 0, 0}, "no axis, no turn");
+
+    // Small turns many times over stay a unit rotation.
+    for (int i = 0; i < 3600; ++i)
+    {
+        child->Rotate({0.1f, 0.2f, 0.3f});
+    }
+    EXPECT_NEAR(Quaternion::Dot(child->LocalRotation(), child->LocalRotation()), 1.0f, 1e-4f);
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAtTheTarget)
+{
+    SceneObject* target = SceneObject::Create("target");
+    target->GetTransform().SetPosition({1, 2, 10});
+    root->LookAt(target->GetTransform());
+    ExpectNear(root->forward(), Vector3(0, 0, 1), "forward at the target");
+    ExpectNear(root->up(), {0, 1, 0}, "up kept");
+
+    child->LookAt(child->Position() + Vector3(0, 10, 0));
+    ExpectNear(child->forward(), {0, 1, 0}, "straight up, along the world up");
+
+    const Quaternion before = root->Rotation();
+    root->LookAt(root->Position());
+    EXPECT_TRUE(SameRotation(root->Rotation(), before)) << "its own position changes nothing";
+}
+
+TEST_F(TransformTest, FindWalksChildNamesAndSiblingOrderMoves)
+{
+    SceneObject* leaf = SceneObject::Create("leaf");
+    leaf->SetParent(childObject);
+    SceneObject* second = SceneObject::Create("second");
+    second->SetParent(rootObject);
+    EXPECT_EQ(root->Find("child/leaf"), &leaf->GetTransform());
+    EXPECT_EQ(root->Find("child"), child);
+    EXPECT_EQ(root->Find("leaf"), nullptr) << "only direct children at each step";
+    EXPECT_EQ(root->Find(""), nullptr);
+    EXPECT_EQ(root->Find("child/"), nullptr);
+
+    EXPECT_EQ(second->GetTransform().GetSiblingIndex(), 1);
+    second->GetTransform().SetSiblingIndex(0);
+    EXPECT_EQ(root->GetChild(0), &second->GetTransform());
+    EXPECT_EQ(child->GetSiblingIndex(), 1);
+}
+
 } // namespace
 } // namespace CorvaTest
