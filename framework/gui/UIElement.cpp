@@ -996,12 +996,9 @@ void UIElement::DestroyOwnParts()
         UnLoadSprite(*name);
     }
     m_SpriteNames.clear();
-    for (int32_t id = Id(eUIMember::go_max) - 1; id >= Id(eUIMember::go); --id)
+    // Only the members present are visited, highest first, as a walk down the whole range would.
+    for (const int32_t id : MemberKeysDescending(Id(eUIMember::go), Id(eUIMember::go_max) - 1))
     {
-        if (!HasMember(id))
-        {
-            continue;
-        }
         if (const auto wrapper = SharedIn<CGameObject>(GetMember(id)))
         {
             wrapper->Destroy();
