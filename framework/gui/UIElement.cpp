@@ -770,6 +770,10 @@ UIElement::ElementPtr UIElement::FindChild(const std::string& key, bool recursiv
 
 UIElement::ElementPtr UIElement::FindChildByPath(const std::string& path, char separator) const
 {
+    if (path.empty())
+    {
+        return nullptr;
+    }
     ElementPtr current = std::const_pointer_cast<UIElement>(shared_from_this());
     std::size_t start = 0;
     while (true)

@@ -249,6 +249,37 @@ TEST_F(UIElementTest, DestroyDestroysTheOwnedSceneObjectsButNotTheBorrowedOnes)
     borrowed->Destroy();
 }
 
+TEST_F(UIElementTest, RebuildBringsTheGraphicsBelowTheObjectUpToDate)
+{
+    const auto parent = Make<SceneElement>("Parent");
+    const auto child = Make<SceneElement>("Child", parent);
+    auto* own = ObjectOf(*parent).AddComponent<Platform::Engine::Image>();
+    auto* below = ObjectOf(*child).AddComponent<Platform::Engine::Image>();
+    ASSERT_TRUE(own->IsDirty());
+    ASSERT_TRUE(below->IsDirty());
+    parent->Rebuild();
+    EXPECT_FALSE(own->IsDirty());
+    EXPECT_FALSE(below->IsDirty());
+    // Elements without a scene object have nothing to rebuild.
+    const auto bare = Make("Bare");
+    bare->Rebuild();
+    bare->Destroy();
+    parent->Destroy();
+}
+
+TEST_F(UIElementTest, WorldPointsAreTakenIntoTheObjectsLocalSpace)
+{
+    const auto element = Make<SceneElement>("Element");
+    ObjectOf(*element).GetTransform().SetPosition({100.0f, 50.0f, 0.0f});
+    EXPECT_EQ(element->Position(), Vector3(100.0f, 50.0f, 0.0f));
+    EXPECT_EQ(element->GetPointByWorldPoint({110.0f, 45.0f, 0.0f}), Vector3(10.0f, -5.0f, 0.0f));
+    // Without the GUI module's camera there is no screen to take a point from.
+    EXPECT_EQ(element->GetPointByScreenPoint({1.0f, 2.0f, 0.0f}), Vector3::zero());
+    EXPECT_EQ(logs.Errors(), (std::vector<std::string>{"GetPointByScreenPoint: no UI camera"}));
+    EXPECT_EQ(Make("Bare")->Position(), Vector3::zero());
+    element->Destroy();
+}
+
 TEST(UIUtilityTest, PivotAndAnchorPoints)
 {
     EXPECT_EQ(UIUtility::GetPivot(UIAroundPivot::TopRight), Vector2(1.0f, 1.0f));
