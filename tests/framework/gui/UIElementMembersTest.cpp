@@ -1,4 +1,5 @@
 #include "framework/gui/UIUtility.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
@@ -277,6 +278,23 @@ TEST_F(UIElementTest, WorldPointsAreTakenIntoTheObjectsLocalSpace)
     EXPECT_EQ(element->GetPointByScreenPoint({1.0f, 2.0f, 0.0f}), Vector3::zero());
     EXPECT_EQ(logs.Errors(), (std::vector<std::string>{"GetPointByScreenPoint: no UI camera"}));
     EXPECT_EQ(Make("Bare")->Position(), Vector3::zero());
+    element->Destroy();
+}
+
+TEST_F(UIElementTest, ScreenPointsGoThroughTheUICamera)
+{
+    auto* cameraObject = SceneObject::Create("UI Camera");
+    auto* camera = cameraObject->AddComponent<Platform::Engine::Camera>();
+    camera->orthographic = true;
+    // One world unit per screen pixel on the 1280 x 720 screen.
+    camera->orthographicSize = 360.0f;
+    UIElement::SetUICameraSource([camera] { return camera; });
+    const auto element = Make<SceneElement>("Element");
+    ObjectOf(*element).GetTransform().SetPosition({100.0f, 50.0f, 10.0f});
+    const Vector3 local = element->GetPointByScreenPoint({745.0f, 400.0f, 10.0f});
+    EXPECT_NEAR(local.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(local.y, -10.0f, 1e-3f);
+    EXPECT_NEAR(local.z, 0.0f, 1e-3f);
     element->Destroy();
 }
 
