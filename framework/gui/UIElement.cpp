@@ -152,10 +152,21 @@ void UIElement::ResetShared(State& state)
 {
     ElementTable elements = std::move(state.elements);
     state = State{};
-    // Children and parents hold each other; the links go first so that nothing is kept alive.
+    // Children and parents hold each other: every link of every tree goes first, so that nothing is
+    // kept alive and no tree is freed one destructor per level.
+    std::vector<ElementPtr> reachable;
     for (auto& entry : elements)
     {
-        entry.second->Forget();
+        entry.second->WalkPreOrder(
+            [&reachable](UIElement& element)
+            {
+                reachable.push_back(element.shared_from_this());
+                return true;
+            });
+    }
+    for (const ElementPtr& element : reachable)
+    {
+        element->Forget();
     }
 }
 

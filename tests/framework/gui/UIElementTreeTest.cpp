@@ -1,3 +1,4 @@
+#include "framework/base/ClassState.h"
 #include "framework/base/CoroutineUtility.h"
 #include "tests/framework/gui/UIElementTestSupport.h"
 
@@ -389,6 +390,26 @@ TEST_F(UIElementTest, ADeepTreeIsSearchedReleasedAndDestroyedWithoutRecursion)
     EXPECT_EQ(bottom->ParentElement(), nullptr);
     EXPECT_EQ(root->GetChildCount(), 0);
     EXPECT_TRUE(UIElement::Elements().empty());
+}
+
+TEST_F(UIElementTest, TheClassResetFreesTreesLeftAliveWithoutRecursion)
+{
+    const auto root = Make("level0");
+    ElementPtr bottom = root;
+    for (int level = 1; level < kDeepLevels; ++level)
+    {
+        auto next = std::make_shared<UIElement>();
+        bottom->AddChild(next);
+        bottom = next;
+    }
+    const std::weak_ptr<UIElement> watchRoot = root;
+    const std::weak_ptr<UIElement> watchBottom = bottom;
+    bottom.reset();
+    ClassState::ResetAll();
+    EXPECT_TRUE(UIElement::Elements().empty());
+    EXPECT_EQ(root->GetChildCount(), 0);
+    EXPECT_TRUE(watchBottom.expired());
+    EXPECT_FALSE(watchRoot.expired());
 }
 
 } // namespace
