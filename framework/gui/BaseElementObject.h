@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 namespace CorvaFramework
 {
@@ -58,11 +59,15 @@ public:
     int32_t GetMemberEnum(int32_t key) const;
     // Present, also when it holds nil.
     bool HasMember(int32_t key) const { return m_Values.find(key) != m_Values.end(); }
+    // The present keys from `first` to `last`, highest first.
+    std::vector<int32_t> MemberKeysDescending(int32_t first, int32_t last) const;
 
 protected:
     // False refuses the write (nothing stored, nothing notified); the hook may replace the value.
     virtual bool OnSetMember(int32_t key, SValue& value);
     virtual void OnChangedMember(int32_t key, const SValue& value);
+    // Drops every member without asking or telling the hooks (for tear-down of class-wide state).
+    void ClearMembersWithoutHooks() { m_Values.clear(); }
 
 private:
     [[noreturn]] static void ThrowNotAnObject(int32_t key, const SValue& value);
