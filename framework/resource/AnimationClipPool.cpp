@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "framework/base/ClassState.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/resource/Asset.h"
@@ -26,10 +27,16 @@ struct PoolState
     std::map<uint64_t, std::any> m_TempCreatePar;
 };
 
+// Reset between test cases with the rest of the class-wide state.
 PoolState& State()
 {
-    static PoolState state;
-    return state;
+    static PoolState* state = []
+    {
+        static PoolState s;
+        ClassState::Register([] { s = PoolState(); });
+        return &s;
+    }();
+    return *state;
 }
 
 template <class T> T Take(std::map<uint64_t, T>& map, uint64_t id)
