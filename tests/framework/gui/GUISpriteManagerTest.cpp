@@ -4,6 +4,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/ImageFiles.h"
+#include "tests/framework/gui/SpriteTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ using Platform::Engine::Vector2;
 using Platform::Engine::Vector4;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using CorvaTest::FakeElement;
 
 namespace
 {
@@ -95,64 +97,6 @@ public:
     std::vector<Request> requests;
     int instances = 0;
     int released = 0;
-};
-
-// An element as the sprite tables see it: it keeps one entry per answered hold and gives them back when
-// released; an answer that arrives after its release goes straight back.
-class FakeElement final : public IGUIResourceTarget, public std::enable_shared_from_this<FakeElement>
-{
-public:
-    struct Answer
-    {
-        std::string name;
-        std::shared_ptr<Sprite> sprite;
-    };
-
-    bool IsDestroy() const override { return released; }
-    void OnLoadSprite(const std::string& name, const std::shared_ptr<Sprite>& sprite) override
-    {
-        if (released)
-        {
-            GUISpriteManager::Instance().UnLoadSprite(name, this);
-            ++givenBackLate;
-            return;
-        }
-        answers.push_back({name, sprite});
-        holds.push_back(name);
-    }
-    void OnLoadResoure(int32_t key, Asset& asset) override
-    {
-        resources.push_back(key);
-        EXPECT_FALSE(asset.IsInvalid());
-    }
-    bool IsStaticResKey(int32_t key) const override { return key == staticKey; }
-
-    void Release()
-    {
-        released = true;
-        while (!holds.empty())
-        {
-            std::string name = holds.back();
-            holds.pop_back();
-            GUISpriteManager::Instance().UnLoadSprite(name, this);
-        }
-    }
-    void GiveBack(const std::string& name)
-    {
-        const auto found = std::find(holds.begin(), holds.end(), name);
-        if (found != holds.end())
-        {
-            holds.erase(found);
-            GUISpriteManager::Instance().UnLoadSprite(name, this);
-        }
-    }
-
-    bool released = false;
-    int givenBackLate = 0;
-    int32_t staticKey = -1;
-    std::vector<Answer> answers;
-    std::vector<std::string> holds;
-    std::vector<int32_t> resources;
 };
 
 SpriteData SpriteEntry(const std::string& name, Rect rect, Vector4 border = {})
