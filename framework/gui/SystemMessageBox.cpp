@@ -161,6 +161,11 @@ void SystemMessageBox::LoadRes()
         Object::DontDestroyOnLoad(ui);
         m_UI = ui;
         m_UICanvas = ui->GetComponent<Canvas>();
+        if (Canvas* canvas = m_UICanvas.Get())
+        {
+            // Above every window layer, so the player can always answer it.
+            canvas->SetSortingOrder(SortingOrder);
+        }
         auto imageOf = [ui](const char* path) -> Image* {
             SceneObject* child = ui->FindChild(path);
             return child != nullptr ? child->GetComponent<Image>() : nullptr;

@@ -31,6 +31,7 @@ public:
     static constexpr const char* TemplatePath = "UI/SystemMessageBox";
     static constexpr const char* BackFile = "SysBox.png";
     static constexpr const char* ButtonFile = "SysButton.png";
+    static constexpr int SortingOrder = 32000;
 
     SystemMessageBox() = default;
     ~SystemMessageBox();

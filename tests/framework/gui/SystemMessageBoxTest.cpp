@@ -12,6 +12,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/ImageFiles.h"
+#include "tests/platform/testkit/UiTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -100,6 +101,7 @@ TEST_F(SystemMessageBoxTest, AnOkClickAnswersOnceClosesTheBoxAndFreesItSixSecond
     SceneObject* ui = UI();
     ASSERT_NE(ui, nullptr);
     EXPECT_TRUE(ui->SurvivesSceneLoad());
+    EXPECT_EQ(ui->GetComponent<Platform::Engine::Canvas>()->SortingOrder(), SystemMessageBox::SortingOrder);
     EXPECT_EQ(ui->FindChild("Back/OK")->GetComponent<Platform::Engine::Image>()->GetSprite()->GetRect().width, 90);
 
     const auto hit = UiDriver::Click(OK);
@@ -192,6 +194,20 @@ TEST_F(SystemMessageBoxTest, MissingPicturesLeaveTheBoxUsableAndAreTriedAgainOnT
     EXPECT_NE(ui->FindChild("Back")->GetComponent<Platform::Engine::Image>()->GetSprite(), nullptr);
     UiDriver::Click(NO);
     EXPECT_THAT(answers, ElementsAre("first:OK", "second:NO"));
+}
+
+TEST_F(SystemMessageBoxTest, ItTakesTheClickOverAWindowLayerThatCoversTheScreen)
+{
+    SceneObject* layer = CorvaTest::NewCanvas("Layer");
+    layer->GetComponent<Platform::Engine::Canvas>()->SetSortingOrder(5000);
+    SceneObject* window = CorvaTest::Element("Window", layer, {0, 0}, {4000, 4000});
+    window->AddComponent<CorvaTest::Panel>();
+    auto* covered = window->AddComponent<CorvaTest::Button>();
+    Show("over the windows", "caller");
+    const auto hit = UiDriver::Click(OK);
+    EXPECT_TRUE(hit.ReachedElement());
+    EXPECT_THAT(answers, ElementsAre("caller:OK"));
+    EXPECT_EQ(covered->clicks, 0);
 }
 
 TEST_F(SystemMessageBoxTest, AnUndecodablePictureEmptiesItsSlot)
