@@ -28,6 +28,15 @@ void Texture2D::SetPixels32(std::span<const Color32> colors)
     m_applied = false;
 }
 
+void Texture2D::Reinitialize(int width, int height, TextureFormat format)
+{
+    m_width = std::max(width, 1);
+    m_height = std::max(height, 1);
+    m_format = format;
+    m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), Color32{});
+    m_applied = false;
+}
+
 void Texture2D::ReadPixels(Rect source, int destX, int destY)
 {
     const auto target = RenderTexture::Active();

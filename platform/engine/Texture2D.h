@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/math/Color32.h"
@@ -12,6 +13,7 @@ namespace Platform::Engine
 
 enum class TextureFormat : int
 {
+    ARGB4444 = 2,
     RGB24 = 3,
     RGBA32 = 4,
 };
@@ -22,6 +24,9 @@ class Texture2D
 public:
     // Sizes below 1 are raised to 1.
     Texture2D(int width, int height, TextureFormat format, bool mipChain);
+
+    const std::string& Name() const noexcept { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
 
     int Width() const noexcept { return m_width; }
     int Height() const noexcept { return m_height; }
@@ -41,8 +46,12 @@ public:
     const std::vector<Color32>& GetPixels32() const noexcept { return m_pixels; }
     // Replaces every pixel; throws std::invalid_argument unless there is exactly one colour per pixel.
     void SetPixels32(std::span<const Color32> colors);
+    // New size and format, every pixel transparent black and not applied (image decoding resizes the
+    // texture it decodes into). Sizes below 1 are raised to 1.
+    void Reinitialize(int width, int height, TextureFormat format);
 
 private:
+    std::string m_name;
     int m_width;
     int m_height;
     TextureFormat m_format;
