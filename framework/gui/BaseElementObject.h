@@ -63,6 +63,8 @@ protected:
     // False refuses the write (nothing stored, nothing notified); the hook may replace the value.
     virtual bool OnSetMember(int32_t key, SValue& value);
     virtual void OnChangedMember(int32_t key, const SValue& value);
+    // Drops every member without asking or telling the hooks (for tear-down of class-wide state).
+    void ClearMembersWithoutHooks() { m_Values.clear(); }
 
 private:
     [[noreturn]] static void ThrowNotAnObject(int32_t key, const SValue& value);

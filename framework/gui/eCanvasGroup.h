@@ -1,13 +1,11 @@
 #pragma once
-// The layers windows sit on, back to front. Each layer owns 5000 depths, layer x 5000 to
-// layer x 5000 + 4999, so a window's depth (its canvas sorting order) places it among all windows.
 
 #include <cstdint>
-#include <string_view>
 
 namespace CorvaFramework
 {
 
+// The layer of a window. Layers stack in this order; each owns a fixed range of depths.
 enum class eCanvasGroup : int32_t
 {
     Lowest = -5,
@@ -22,33 +20,15 @@ enum class eCanvasGroup : int32_t
     Tooltip = 4,
     Cursor = 5,
     TopMost = 6,
-    // Bound only: no canvas and no window list.
     Max = 7,
 };
 
+// The depth range of a layer: layer x 5000 up to layer x 5000 + 4999.
 class CanvasGroupDefine
 {
 public:
-    static constexpr int32_t DepthsPerLayer = 5000;
-
-    static constexpr int32_t GetMinDepth(eCanvasGroup group) noexcept
-    {
-        return static_cast<int32_t>(group) * DepthsPerLayer;
-    }
-    static constexpr int32_t GetMaxDepth(eCanvasGroup group) noexcept
-    {
-        return static_cast<int32_t>(group) * DepthsPerLayer + DepthsPerLayer - 1;
-    }
-    // Lowest to TopMost: the layers that have a canvas.
-    static constexpr bool HasCanvas(int32_t group) noexcept
-    {
-        return group >= static_cast<int32_t>(eCanvasGroup::Lowest) &&
-               group <= static_cast<int32_t>(eCanvasGroup::TopMost);
-    }
-    // The member name ("Main_Extend"); "" for a value without one.
-    static std::string_view Name(eCanvasGroup group) noexcept;
-
-    CanvasGroupDefine() = delete;
+    static constexpr int32_t GetMinDepth(eCanvasGroup group) { return static_cast<int32_t>(group) * 5000; }
+    static constexpr int32_t GetMaxDepth(eCanvasGroup group) { return GetMinDepth(group) + 4999; }
 };
 
 } // namespace CorvaFramework
