@@ -35,6 +35,7 @@
 #include "framework/app/Main.h"
 #include "framework/config/ConfigFileManager.h"
 #include "framework/fileio/FileIOUtility.h"
+#include "framework/gui/GUIServices.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/InputModule.h"
 #include "framework/kernel/LoomUtility.h"
@@ -278,6 +279,7 @@ void RegisterFrameworkClasses()
     CorvaFramework::ConfigFileManager::ConnectServices();
     CorvaFramework::InstallResourceServices();
     CorvaFramework::InstallAnimationAudioServices();
+    CorvaFramework::InstallGUIServices();
     // The protocol's enumerations, so that their values show by name.
     NetworkProtocol::ProtocolEnums::Register();
     // The generated table rows and pools, each pool on its registry slot.
