@@ -83,7 +83,8 @@ public:
     std::shared_ptr<UIElement> Get(const std::string& path) const;
     // A bare key destroys that window (DestroyWnd); a path releases the child it names.
     void Destroy(const std::string& path);
-    // Calls "<script>.OnDestroy" (a missing function is not reported), then releases the window.
+    // Calls "<script>.OnDestroy" (a missing function is not reported), then releases the window. A call
+    // for the same window from inside its OnDestroy only releases it.
     void DestroyWnd(const std::string& key);
 
     std::string FindScriptKeyByWndName(const std::string& key) const;
@@ -126,6 +127,8 @@ private:
     std::deque<PanelPtr> m_WillDeleteds;
     std::unordered_map<std::string, std::string> m_WndScriptFindKey;
     std::unordered_map<std::string, uint64_t> m_WndScriptFindGUID;
+    // Windows whose script's OnDestroy is running.
+    std::vector<const GUIPanel*> m_InOnDestroy;
 };
 
 } // namespace CorvaFramework

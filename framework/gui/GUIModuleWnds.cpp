@@ -204,9 +204,13 @@ void GUIModule::DestroyWnd(const std::string& key)
     }
     const std::string scriptName = FindScriptKeyByWndName(key);
     LuaModule* script = Modules::Script();
-    if (!scriptName.empty() && script != nullptr)
+    const bool inOnDestroy = std::find(m_InOnDestroy.begin(), m_InOnDestroy.end(), wnd.get()) != m_InOnDestroy.end();
+    if (!scriptName.empty() && script != nullptr && !inOnDestroy)
     {
+        // A script that closes its own window from OnDestroy must not call itself without end.
+        m_InOnDestroy.push_back(wnd.get());
         script->CallFunction(false, scriptName + ".OnDestroy");
+        std::erase(m_InOnDestroy, wnd.get());
     }
     wnd->Release();
 }

@@ -69,6 +69,24 @@ TEST_F(GUIWindowTest, AReleasedWindowIsHiddenFromLookupsAtOnceAndDestroyedByTheN
     EXPECT_FALSE(objectRef.IsAlive());
 }
 
+TEST_F(GUIWindowTest, AScriptClosingItsOwnWindowFromOnDestroyIsCalledOnce)
+{
+    // CloseBag, seen by the scripts, destroys the window again from inside its OnDestroy.
+    LuaModule::AddBinder([](Platform::Lua::LuaState& state) {
+        lua_register(state.L(), "CloseBag", [](lua_State*) -> int {
+            Modules::GUI()->DestroyWnd("BagUI");
+            return 0;
+        });
+    });
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    auto bag = Wnd("BagUI");
+    gui->DestroyWnd("BagUI");
+    EXPECT_EQ(LuaLog(), "BagUI.OnDestroy");
+    EXPECT_TRUE(bag->IsDestroy());
+    gui->Update();
+    EXPECT_FALSE(gui->WndScriptHas("BagUI"));
+}
+
 TEST_F(GUIWindowTest, ReCreatingAWindowReleasedInTheSameFrameGivesANewOneAndEndsTheOld)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -150,16 +168,28 @@ TEST_F(GUIWindowTest, LookupsByPathAndNameAnswerNothingForBareKeysAndUnknownName
 
 TEST_F(GUIWindowTest, TheLoadingHooksAndTheScriptFilterSeeLiveWindowsOnly)
 {
-    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    LuaModule* script = Modules::Script();
+    script->RegisterScriptMessage(4243, "BagUI", "OnMsg");
     LoadingServices& services = LoadingServices::Current();
     EXPECT_FALSE(services.HasWindow("BagUI"));
     auto bag = Wnd("BagUI");
     EXPECT_TRUE(services.HasWindow("BagUI"));
+    script->SendScriptMessageFilterUI(4243, nullptr);
+    EXPECT_EQ(LuaLog(), "BagUI.OnMsg") << "a visible window's script hears UI messages";
+
     services.HideWnd("BagUI");
-    EXPECT_FALSE(bag->Visible());
     services.HideWnd("NoWnd");
+    EXPECT_FALSE(bag->Visible());
+    gui->Update();
+    script->SendScriptMessageFilterUI(4243, nullptr);
+    EXPECT_EQ(LuaLog(), "BagUI.OnMsg") << "a hidden window's script does not";
+
     gui->DestroyWnd("BagUI");
     EXPECT_FALSE(services.HasWindow("BagUI"));
+    script->RegisterScriptMessage(4243, "BagUI", "OnMsg");
+    script->SendScriptMessageFilterUI(4243, nullptr);
+    EXPECT_EQ(LuaLog(), "BagUI.OnMsg BagUI.OnDestroy BagUI.OnMsg") << "a released window counts as none";
 }
 
 TEST_F(GUIWindowTest, HidingCompletesInTheNextPassAndHideThenShowInOneFrameStaysShown)

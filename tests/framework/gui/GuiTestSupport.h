@@ -51,7 +51,10 @@ protected:
     static constexpr const char* kMain = R"lua(LOG = {}
 function Main() end
 BagUI = {}
-function BagUI.OnDestroy() table.insert(LOG, "BagUI.OnDestroy") end
+function BagUI.OnDestroy()
+  table.insert(LOG, "BagUI.OnDestroy")
+  if CloseBag then CloseBag() end
+end
 function BagUI.OnMsg() table.insert(LOG, "BagUI.OnMsg") end
 )lua";
     static constexpr const char* kCenter = R"lua(MainMessageCenter = {}
