@@ -2,6 +2,9 @@
 
 #include "platform/runtime/Boxed.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace CorvaFramework
 {
 
@@ -51,6 +54,20 @@ int32_t BaseElementObject::GetMemberEnum(int32_t key) const
 {
     const auto found = m_Values.find(key);
     return found == m_Values.end() ? 0 : SValueHelp::ToEnum(found->second);
+}
+
+std::vector<int32_t> BaseElementObject::MemberKeysDescending(int32_t first, int32_t last) const
+{
+    std::vector<int32_t> keys;
+    for (const auto& entry : m_Values)
+    {
+        if (entry.first >= first && entry.first <= last)
+        {
+            keys.push_back(entry.first);
+        }
+    }
+    std::sort(keys.begin(), keys.end(), std::greater<>());
+    return keys;
 }
 
 bool BaseElementObject::OnSetMember(int32_t /*key*/, SValue& /*value*/)

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 namespace CorvaFramework
 {
@@ -58,6 +59,8 @@ public:
     int32_t GetMemberEnum(int32_t key) const;
     // Present, also when it holds nil.
     bool HasMember(int32_t key) const { return m_Values.find(key) != m_Values.end(); }
+    // The present keys from `first` to `last`, highest first.
+    std::vector<int32_t> MemberKeysDescending(int32_t first, int32_t last) const;
 
 protected:
     // False refuses the write (nothing stored, nothing notified); the hook may replace the value.

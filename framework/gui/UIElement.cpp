@@ -770,6 +770,10 @@ UIElement::ElementPtr UIElement::FindChild(const std::string& key, bool recursiv
 
 UIElement::ElementPtr UIElement::FindChildByPath(const std::string& path, char separator) const
 {
+    if (path.empty())
+    {
+        return nullptr;
+    }
     ElementPtr current = std::const_pointer_cast<UIElement>(shared_from_this());
     std::size_t start = 0;
     while (true)
@@ -996,12 +1000,9 @@ void UIElement::DestroyOwnParts()
         UnLoadSprite(*name);
     }
     m_SpriteNames.clear();
-    for (int32_t id = Id(eUIMember::go_max) - 1; id >= Id(eUIMember::go); --id)
+    // Only the members present are visited, highest first, as a walk down the whole range would.
+    for (const int32_t id : MemberKeysDescending(Id(eUIMember::go), Id(eUIMember::go_max) - 1))
     {
-        if (!HasMember(id))
-        {
-            continue;
-        }
         if (const auto wrapper = SharedIn<CGameObject>(GetMember(id)))
         {
             wrapper->Destroy();

@@ -72,6 +72,12 @@ public:
     using UIElement::m_UserData;
 };
 
+class OpenSceneElement : public SceneElement
+{
+public:
+    using UIElement::m_EventTriggerSwitch;
+};
+
 class UIElementTest : public EngineTest
 {
 protected:

@@ -224,6 +224,7 @@ TEST_F(UIElementTest, FindChildSearchesEachLevelBeforeItsSubtrees)
     EXPECT_EQ(root->FindChildByPath("first/none/c", '/'), nullptr);
     EXPECT_EQ(root->FindChildByPath("first/key/none", '/'), nullptr);
     EXPECT_EQ(root->FindChildByPath("none/key/c", '/'), nullptr);
+    EXPECT_EQ(root->FindChildByPath("", '/'), nullptr);
 
     EXPECT_EQ(root->FindChild<UIElement>(), root);
     const auto scene = Make<SceneElement>("scene", first);
@@ -266,14 +267,18 @@ TEST_F(UIElementTest, AnElementAskedHiddenBeforeItsContentArrivesStaysHidden)
 
 TEST_F(UIElementTest, ShowingAParentAgainShowsOnlyTheDescendantsThatWereVisible)
 {
-    const auto parent = Make<SceneElement>("Parent");
+    const auto parent = Make<CorvaTest::OpenSceneElement>("Parent");
     const auto shown = Make<SceneElement>("Shown", parent);
     const auto hidden = Make<SceneElement>("Hidden", parent);
     const auto leaf = Make<SceneElement>("Leaf", shown);
     hidden->Visible(false);
+    // The trigger components follow each change of the element's own visibility.
+    std::vector<bool> switched;
+    parent->m_EventTriggerSwitch = [&switched](bool on) { switched.push_back(on); };
+    parent->Visible(true);
 
     parent->Visible(false);
-    for (const auto& element : {parent, shown, hidden, leaf})
+    for (const UIElement::ElementPtr& element : std::vector<UIElement::ElementPtr>{parent, shown, hidden, leaf})
     {
         EXPECT_FALSE(element->MainGo()->Go()->ActiveSelf()) << element->Key();
     }
@@ -281,6 +286,7 @@ TEST_F(UIElementTest, ShowingAParentAgainShowsOnlyTheDescendantsThatWereVisible)
 
     parent->Visible(true);
     EXPECT_TRUE(parent->MainGo()->Go()->ActiveSelf());
+    EXPECT_EQ(switched, (std::vector<bool>{false, true}));
     EXPECT_TRUE(shown->MainGo()->Go()->ActiveSelf());
     EXPECT_TRUE(leaf->MainGo()->Go()->ActiveSelf());
     EXPECT_FALSE(hidden->MainGo()->Go()->ActiveSelf());
@@ -321,6 +327,40 @@ TEST_F(UIElementTest, DestroyStopsRunningRoutinesAndLogsResourcesStillHeld)
     EXPECT_TRUE(element->cur_CoroutineList.empty());
     EXPECT_TRUE(element->m_SpriteNames.empty());
     EXPECT_EQ(logs.Errors(), (std::vector<std::string>{"Resoure leak : 9001 , at Holder"}));
+}
+
+// Overrides the walks' entry points as controls do, calling the element's own after their work.
+class CountingElement : public UIElement
+{
+public:
+    int releases = 0;
+    int destroys = 0;
+    void Release() override
+    {
+        ++releases;
+        UIElement::Release();
+    }
+    void Destroy() override
+    {
+        ++destroys;
+        UIElement::Destroy();
+    }
+};
+
+TEST_F(UIElementTest, TheWalksCallEachElementsOwnReleaseAndDestroyOnce)
+{
+    const auto root = Make<CountingElement>("root");
+    const auto middle = Make<CountingElement>("middle", root);
+    const auto leaf = Make<CountingElement>("leaf", middle);
+    const auto other = Make<CountingElement>("other", root);
+    root->Destroy();
+    for (const auto& element : {root, middle, leaf, other})
+    {
+        EXPECT_EQ(element->releases, 1) << element->Key();
+        EXPECT_EQ(element->destroys, 1) << element->Key();
+        EXPECT_TRUE(element->IsDestroy()) << element->Key();
+    }
+    EXPECT_TRUE(UIElement::Elements().empty());
 }
 
 // A chain this deep overflows the stack of any walk that recurses once per level.
