@@ -10,7 +10,12 @@
 #include "framework/model/CGameObject.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/math/Color.h"
+#include "platform/engine/math/Mathf.h"
+
+#include <cmath>
 
 namespace CorvaFramework
 {
@@ -116,6 +121,35 @@ void GUIModule::CreateRoot()
         m_Groups[group] = std::move(canvas);
         m_Wnds[group] = {};
     }
+    FitCameraToScreen();
+}
+
+void GUIModule::FitCameraToScreen()
+{
+    Platform::Engine::Camera* camera = Camera();
+    if (camera == nullptr)
+    {
+        return;
+    }
+    const Platform::Engine::Vector2 screen{static_cast<float>(Platform::Engine::Screen::Width()),
+                                           static_cast<float>(Platform::Engine::Screen::Height())};
+    if (screen == m_FittedScreen)
+    {
+        return;
+    }
+    m_FittedScreen = screen;
+    const float distance = static_cast<float>(CanvasPlaneDistance);
+    m_CameraObject->Position({screen.x * 0.5f, screen.y * 0.5f, -distance});
+    camera->fieldOfView = 2.0f * std::atan(screen.y * 0.5f / distance) * Platform::Engine::Mathf::Rad2Deg;
+    // The layer canvases bring their windows back to the world's origin, in the camera's plane.
+    for (const auto& [group, canvas] : m_Groups)
+    {
+        const std::shared_ptr<CGameObject> go = canvas->PanelGroupObject();
+        if (Platform::Engine::RectTransform* rect = go && go->Go() != nullptr ? go->Go()->GetRectTransform() : nullptr)
+        {
+            rect->SetAnchoredPosition3D({-screen.x * 0.5f, -screen.y * 0.5f, distance});
+        }
+    }
 }
 
 Platform::Engine::Camera* GUIModule::Camera() const
@@ -159,6 +193,7 @@ bool GUIModule::IsPointerOverUI(Platform::Engine::Vector2 screenPosition) const
 
 void GUIModule::OnUpdate()
 {
+    FitCameraToScreen();
     if (!m_Wnds.empty())
     {
         // Windows may open and close windows while updating: the count is read again before each step.

@@ -60,6 +60,10 @@ public:
     void SetCameraLayer(int32_t layer);
     // Switches all UI input on or off.
     void EnableEvent(bool enable);
+    // Keeps the UI camera's view on the window canvases, which use screen pixels as world units: the
+    // camera sits CanvasPlaneDistance in front of them and its view at that distance spans the screen.
+    // Follows the screen's size; cheap when it has not changed.
+    void FitCameraToScreen();
     // Whether a UI object takes ray casts at that screen point (a touch's position).
     bool IsPointerOverUI(Platform::Engine::Vector2 screenPosition) const;
 
@@ -127,6 +131,8 @@ private:
     std::deque<PanelPtr> m_WillDeleteds;
     std::unordered_map<std::string, std::string> m_WndScriptFindKey;
     std::unordered_map<std::string, uint64_t> m_WndScriptFindGUID;
+    // The screen size the camera was last fitted to.
+    Platform::Engine::Vector2 m_FittedScreen;
     // Windows whose script's OnDestroy is running.
     std::vector<const GUIPanel*> m_InOnDestroy;
 };

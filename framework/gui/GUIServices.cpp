@@ -47,7 +47,12 @@ void InstallGUIServices()
     });
     UIElement::SetUICameraSource([]() -> Platform::Engine::Camera* {
         GUIModule* gui = Modules::GUI();
-        return gui != nullptr ? gui->Camera() : nullptr;
+        if (gui == nullptr)
+        {
+            return nullptr;
+        }
+        gui->FitCameraToScreen();
+        return gui->Camera();
     });
 }
 

@@ -5,11 +5,13 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/Screen.h"
 #include "platform/testkit/UiDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace CorvaTest
@@ -88,6 +90,24 @@ TEST_F(GUIModuleTest, TheUICameraDrawsTheUILayerOverTheSceneAndCanBeSwitchedToOn
     EXPECT_EQ(camera->CullingMask(), 1 << 9);
     gui->SetCameraLayer(static_cast<int32_t>(eLayer::UI));
     EXPECT_EQ(camera->CullingMask(), 32);
+}
+
+TEST_F(GUIModuleTest, ScreenPointsReachElementsThroughTheUICameraAtAnyScreenSize)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto bag = Wnd("BagUI");
+    auto tab = UIElement::Create<BoxElement>("Tab", bag, 10, 20, 200, 100, true);
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{2340, 1080}})
+    {
+        Platform::Engine::Screen::SetResolution(width, height);
+        const Platform::Engine::Vector2 centre = UiDriver::ScreenPoint("UI Camera/_Group_Normal/BagUI/Tab");
+        const Platform::Engine::Vector3 local =
+            tab->GetPointByScreenPoint({centre.x, centre.y, static_cast<float>(gui->CanvasPlaneDistance)});
+        // The top-left pivot puts the rectangle's centre at (w / 2, -h / 2).
+        EXPECT_NEAR(local.x, 100.0f, 0.01f) << width;
+        EXPECT_NEAR(local.y, -50.0f, 0.01f) << width;
+        EXPECT_NEAR(local.z, 0.0f, 0.01f) << width;
+    }
 }
 
 TEST_F(GUIModuleTest, InputReachesWindowsOnlyWhileTheEventSystemIsOn)
