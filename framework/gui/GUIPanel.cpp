@@ -98,14 +98,13 @@ void GUIPanel::OnCreate(int32_t, int32_t, int32_t, int32_t)
 {
     std::shared_ptr<CGameObject> go = CGameObject::Create(Key(), nullptr, true);
     MainGo(go);
-    auto* canvas = go->AddComponent<Platform::Engine::Canvas>();
+    // A root canvas drawn by its sorting order, in the UI camera's view (GUIModule::FitCameraToScreen).
+    go->AddComponent<Platform::Engine::Canvas>();
     auto* scaler = go->AddComponent<Platform::Engine::CanvasScaler>();
     if (GUIModule* gui = Modules::GUI(); gui != nullptr && gui->RootObject())
     {
         go->SetParent(gui->RootObject());
     }
-    // Every window canvas is a root canvas drawn by its sorting order; the UI camera's object holds them.
-    (void)canvas;
     using Platform::Engine::CanvasScaler;
     scaler->SetScaleFactor(1.0f);
     scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);

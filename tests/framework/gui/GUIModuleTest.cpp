@@ -143,12 +143,25 @@ TEST_F(GUIModuleTest, WindowsAreVisitedAndDrawnFromTheFrontLayerAndHighestDepthD
     gui->DestroyWnd("Spare");
     gui->Update();
 
-    std::vector<std::string> visited;
+    std::vector<std::string> listed;
     for (const auto& [wnd, guid] : gui->WndLists())
     {
-        visited.push_back(wnd->Key());
+        listed.push_back(wnd->Key());
         EXPECT_EQ(guid, wnd->Guid());
     }
+    EXPECT_EQ(listed, (std::vector<std::string>{"Top15002", "Top15001", "Normal3"}));
+
+    // The pass updates visible windows in that order; a hidden one is left out once it has closed.
+    auto hidden = Wnd("Hidden", eCanvasGroup::TopMost);
+    hidden->Visible(false);
+    gui->Update();
+    std::vector<std::string> visited;
+    for (const auto& wnd : {normal, low, high, hidden})
+    {
+        auto probe = UIElement::Create<BoxElement>("Probe", wnd, 0, 0, 1, 1, true);
+        probe->onUpdate = [&visited, key = wnd->Key()] { visited.push_back(key); };
+    }
+    gui->Update();
     EXPECT_EQ(visited, (std::vector<std::string>{"Top15002", "Top15001", "Normal3"}));
     std::vector<std::string> drawn;
     for (Platform::Engine::Canvas* canvas : Platform::Engine::EventSystem::Current().SortingCanvases())
