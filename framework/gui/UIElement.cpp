@@ -35,7 +35,10 @@ constexpr int32_t kOnElementCreateFinsh = 1000000;
 // Tries for a guid that is neither 0 (the "none" of guid fields) nor taken, before creation fails.
 constexpr int kGuidAttempts = 64;
 
-constexpr int32_t Id(eUIMember member) { return static_cast<int32_t>(member); }
+constexpr int32_t Id(eUIMember member)
+{
+    return static_cast<int32_t>(member);
+}
 
 const Platform::Runtime::TypeInfo& RegisterClass(std::type_index type, const char* fullName)
 {
@@ -54,7 +57,8 @@ const Platform::Runtime::TypeInfo& RegisterClass(std::type_index type, const cha
 // Elements and scene-object wrappers are held in the member bag as object values.
 void RegisterBagTypes()
 {
-    static const bool registered = [] {
+    static const bool registered = []
+    {
         RegisterClass(typeid(UIElement), "CorvaFramework.UIElement");
         RegisterClass(typeid(CGameObject), "CorvaFramework.CGameObject");
         return true;
@@ -117,14 +121,21 @@ template <class T> void RemoveExactComponent(SceneObject* object)
     }
 }
 
-bool IsTrue(const SValue& value) { return value == SValue(true); }
+bool IsTrue(const SValue& value)
+{
+    return value == SValue(true);
+}
 
 bool NegatesX(UIAroundPivot pivot)
 {
-    return pivot == UIAroundPivot::TopRight || pivot == UIAroundPivot::Right || pivot == UIAroundPivot::BottomRight;
+    return pivot == UIAroundPivot::TopRight || pivot == UIAroundPivot::Right ||
+           pivot == UIAroundPivot::BottomRight;
 }
 
-bool NegatesY(UIAroundPivot pivot) { return static_cast<int32_t>(pivot) < static_cast<int32_t>(UIAroundPivot::BottomLeft); }
+bool NegatesY(UIAroundPivot pivot)
+{
+    return static_cast<int32_t>(pivot) < static_cast<int32_t>(UIAroundPivot::BottomLeft);
+}
 
 // Clears a walk mark however the walked call ends.
 struct WalkMark
@@ -146,16 +157,30 @@ struct UIElement::State
     std::function<Platform::Engine::Camera*()> uiCamera;
 };
 
-UIElement::State& UIElement::Shared() { return ClassStatic<State>(&UIElement::ResetShared); }
+UIElement::State& UIElement::Shared()
+{
+    return ClassStatic<State>(&UIElement::ResetShared);
+}
 
 void UIElement::ResetShared(State& state)
 {
     ElementTable elements = std::move(state.elements);
     state = State{};
-    // Children and parents hold each other; the links go first so that nothing is kept alive.
+    // Children and parents hold each other: every link of every tree goes first, so that nothing is
+    // kept alive and no tree is freed one destructor per level.
+    std::vector<ElementPtr> reachable;
     for (auto& entry : elements)
     {
-        entry.second->Forget();
+        entry.second->WalkPreOrder(
+            [&reachable](UIElement& element)
+            {
+                reachable.push_back(element.shared_from_this());
+                return true;
+            });
+    }
+    for (const ElementPtr& element : reachable)
+    {
+        element->Forget();
     }
 }
 
@@ -166,15 +191,27 @@ void UIElement::Forget()
     ClearMembersWithoutHooks();
 }
 
-UIElement::UIElement() : m_Childrens(&ChildOrder) { RegisterBagTypes(); }
+UIElement::UIElement() : m_Childrens(&ChildOrder)
+{
+    RegisterBagTypes();
+}
 
 UIElement::~UIElement() = default;
 
-const UIElement::ElementTable& UIElement::Elements() { return Shared().elements; }
+const UIElement::ElementTable& UIElement::Elements()
+{
+    return Shared().elements;
+}
 
-const std::vector<uint64_t>& UIElement::RemoveWhenClickElements() { return Shared().removeWhenClick; }
+const std::vector<uint64_t>& UIElement::RemoveWhenClickElements()
+{
+    return Shared().removeWhenClick;
+}
 
-void UIElement::SetGuidSource(std::function<uint64_t()> source) { Shared().guidSource = std::move(source); }
+void UIElement::SetGuidSource(std::function<uint64_t()> source)
+{
+    Shared().guidSource = std::move(source);
+}
 
 void UIElement::SetUICameraSource(std::function<Platform::Engine::Camera*()> source)
 {
@@ -248,7 +285,10 @@ void UIElement::Initialize(const std::string& key, const ElementPtr& parent, int
     }
 }
 
-std::string UIElement::GetGuid() const { return std::to_string(Guid()); }
+std::string UIElement::GetGuid() const
+{
+    return std::to_string(Guid());
+}
 
 std::string UIElement::Path() const
 {
@@ -275,16 +315,43 @@ std::string UIElement::Path() const
 
 // --- properties ---
 
-bool UIElement::IsRemoveWhenClick() const { return GetMember(eUIMember::isRemoveWhenClick).ToBoolean(); }
-void UIElement::IsRemoveWhenClick(bool value) { SetMember(eUIMember::isRemoveWhenClick, SValue(value)); }
-std::string UIElement::ScriptName() const { return GetMemberString(eUIMember::wndScriptName).value_or(""); }
-void UIElement::ScriptName(const std::string& value) { SetMember(eUIMember::wndScriptName, SValue(value)); }
-bool UIElement::IsInitialize() const { return GetMember(eUIMember::isInitialize).ToBoolean(); }
-void UIElement::IsInitialize(bool value) { SetMember(eUIMember::isInitialize, SValue(value)); }
-UIElement::Vector3 UIElement::EulerAngles() const { return GetMember(eUIMember::eulerAngles).ToVector3(); }
-void UIElement::EulerAngles(Vector3 value) { SetMember(eUIMember::eulerAngles, SValue(value)); }
+bool UIElement::IsRemoveWhenClick() const
+{
+    return GetMember(eUIMember::isRemoveWhenClick).ToBoolean();
+}
+void UIElement::IsRemoveWhenClick(bool value)
+{
+    SetMember(eUIMember::isRemoveWhenClick, SValue(value));
+}
+std::string UIElement::ScriptName() const
+{
+    return GetMemberString(eUIMember::wndScriptName).value_or("");
+}
+void UIElement::ScriptName(const std::string& value)
+{
+    SetMember(eUIMember::wndScriptName, SValue(value));
+}
+bool UIElement::IsInitialize() const
+{
+    return GetMember(eUIMember::isInitialize).ToBoolean();
+}
+void UIElement::IsInitialize(bool value)
+{
+    SetMember(eUIMember::isInitialize, SValue(value));
+}
+UIElement::Vector3 UIElement::EulerAngles() const
+{
+    return GetMember(eUIMember::eulerAngles).ToVector3();
+}
+void UIElement::EulerAngles(Vector3 value)
+{
+    SetMember(eUIMember::eulerAngles, SValue(value));
+}
 
-bool UIElement::Visible() const { return IsInitialize() ? m_IsVisable : ExpectVisible(); }
+bool UIElement::Visible() const
+{
+    return IsInitialize() ? m_IsVisable : ExpectVisible();
+}
 
 void UIElement::Visible(bool value)
 {
@@ -302,31 +369,97 @@ void UIElement::Visible(bool value)
     }
 }
 
-int32_t UIElement::X() const { return GetMember(eUIMember::x).ToInt32(); }
-void UIElement::X(int32_t value) { SetMember(eUIMember::x, SValue(NegatesX(Pivot()) ? -value : value)); }
-int32_t UIElement::Y() const { return GetMember(eUIMember::y).ToInt32(); }
-void UIElement::Y(int32_t value) { SetMember(eUIMember::y, SValue(NegatesY(Pivot()) ? -value : value)); }
-UIElement::Quaternion UIElement::Rotation() const { return GetMember(eUIMember::rotation).ToQuaternion(); }
-void UIElement::Rotation(Quaternion value) { SetMember(eUIMember::rotation, SValue(value)); }
-UIElement::Vector3 UIElement::Scale() const { return GetMember(eUIMember::scale).ToVector3(); }
-void UIElement::Scale(Vector3 value) { SetMember(eUIMember::scale, SValue(value)); }
-int32_t UIElement::Width() const { return GetMember(eUIMember::width).ToInt32(); }
-void UIElement::Width(int32_t value) { SetMember(eUIMember::width, SValue(value)); }
-int32_t UIElement::Height() const { return GetMember(eUIMember::height).ToInt32(); }
-void UIElement::Height(int32_t value) { SetMember(eUIMember::height, SValue(value)); }
-int32_t UIElement::Depth() const { return GetMember(eUIMember::depth).ToInt32(); }
-void UIElement::Depth(int32_t value) { SetMember(eUIMember::depth, SValue(value)); }
-eLayer UIElement::Layer() const { return static_cast<eLayer>(GetMemberEnum(eUIMember::layer)); }
-void UIElement::Layer(eLayer value) { SetMemberEnum(eUIMember::layer, static_cast<int32_t>(value)); }
+int32_t UIElement::X() const
+{
+    return GetMember(eUIMember::x).ToInt32();
+}
+void UIElement::X(int32_t value)
+{
+    SetMember(eUIMember::x, SValue(NegatesX(Pivot()) ? -value : value));
+}
+int32_t UIElement::Y() const
+{
+    return GetMember(eUIMember::y).ToInt32();
+}
+void UIElement::Y(int32_t value)
+{
+    SetMember(eUIMember::y, SValue(NegatesY(Pivot()) ? -value : value));
+}
+UIElement::Quaternion UIElement::Rotation() const
+{
+    return GetMember(eUIMember::rotation).ToQuaternion();
+}
+void UIElement::Rotation(Quaternion value)
+{
+    SetMember(eUIMember::rotation, SValue(value));
+}
+UIElement::Vector3 UIElement::Scale() const
+{
+    return GetMember(eUIMember::scale).ToVector3();
+}
+void UIElement::Scale(Vector3 value)
+{
+    SetMember(eUIMember::scale, SValue(value));
+}
+int32_t UIElement::Width() const
+{
+    return GetMember(eUIMember::width).ToInt32();
+}
+void UIElement::Width(int32_t value)
+{
+    SetMember(eUIMember::width, SValue(value));
+}
+int32_t UIElement::Height() const
+{
+    return GetMember(eUIMember::height).ToInt32();
+}
+void UIElement::Height(int32_t value)
+{
+    SetMember(eUIMember::height, SValue(value));
+}
+int32_t UIElement::Depth() const
+{
+    return GetMember(eUIMember::depth).ToInt32();
+}
+void UIElement::Depth(int32_t value)
+{
+    SetMember(eUIMember::depth, SValue(value));
+}
+eLayer UIElement::Layer() const
+{
+    return static_cast<eLayer>(GetMemberEnum(eUIMember::layer));
+}
+void UIElement::Layer(eLayer value)
+{
+    SetMemberEnum(eUIMember::layer, static_cast<int32_t>(value));
+}
 
-UIElement::ElementPtr UIElement::ParentElement() const { return GetMemberObject<UIElement>(eUIMember::parent); }
-void UIElement::ParentElement(const ElementPtr& value) { SetMemberObject(eUIMember::parent, AsObject(value)); }
+UIElement::ElementPtr UIElement::ParentElement() const
+{
+    return GetMemberObject<UIElement>(eUIMember::parent);
+}
+void UIElement::ParentElement(const ElementPtr& value)
+{
+    SetMemberObject(eUIMember::parent, AsObject(value));
+}
 
-std::shared_ptr<CGameObject> UIElement::MainGo() const { return GetMemberObject<CGameObject>(eUIMember::go); }
-void UIElement::MainGo(const std::shared_ptr<CGameObject>& value) { SetMemberObject(eUIMember::go, AsObject(value)); }
+std::shared_ptr<CGameObject> UIElement::MainGo() const
+{
+    return GetMemberObject<CGameObject>(eUIMember::go);
+}
+void UIElement::MainGo(const std::shared_ptr<CGameObject>& value)
+{
+    SetMemberObject(eUIMember::go, AsObject(value));
+}
 
-eCanvasGroup UIElement::PanelGroup() const { return static_cast<eCanvasGroup>(GetMemberEnum(eUIMember::canvasGroup)); }
-void UIElement::PanelGroup(eCanvasGroup value) { SetMemberEnum(eUIMember::canvasGroup, static_cast<int32_t>(value)); }
+eCanvasGroup UIElement::PanelGroup() const
+{
+    return static_cast<eCanvasGroup>(GetMemberEnum(eUIMember::canvasGroup));
+}
+void UIElement::PanelGroup(eCanvasGroup value)
+{
+    SetMemberEnum(eUIMember::canvasGroup, static_cast<int32_t>(value));
+}
 
 UIElement::Vector3 UIElement::Position() const
 {
@@ -335,42 +468,135 @@ UIElement::Vector3 UIElement::Position() const
     return object != nullptr ? object->GetTransform().Position() : Vector3::zero();
 }
 
-UIAroundPivot UIElement::Pivot() const { return static_cast<UIAroundPivot>(GetMemberEnum(eUIMember::pivot)); }
-void UIElement::Pivot(UIAroundPivot value) { SetMemberEnum(eUIMember::pivot, static_cast<int32_t>(value)); }
-UIAnchor UIElement::Anchor() const { return static_cast<UIAnchor>(GetMemberEnum(eUIMember::anchor)); }
-void UIElement::Anchor(UIAnchor value) { SetMemberEnum(eUIMember::anchor, static_cast<int32_t>(value)); }
-float UIElement::GroupAlpha() const { return GetMember(eUIMember::groupAlpha).ToSingle(); }
-void UIElement::GroupAlpha(float value) { SetMember(eUIMember::groupAlpha, SValue(value)); }
-Platform::Engine::Color UIElement::Color() const { return GetMember(eUIMember::color).ToColor(); }
-void UIElement::Color(Platform::Engine::Color value) { SetMember(eUIMember::color, SValue(value)); }
-bool UIElement::IsRaycastTarget() const { return GetMember(eUIMember::is_raycastTarget).ToBoolean(); }
-void UIElement::IsRaycastTarget(bool value) { SetMember(eUIMember::is_raycastTarget, SValue(value)); }
-bool UIElement::IsOutLine() const { return GetMember(eUIMember::is_outLine).ToBoolean(); }
-void UIElement::IsOutLine(bool value) { SetMember(eUIMember::is_outLine, SValue(value)); }
-float UIElement::OutLine_Distance() const { return GetMember(eUIMember::outLine_Distance).ToSingle(); }
-void UIElement::OutLine_Distance(float value) { SetMember(eUIMember::outLine_Distance, SValue(value)); }
-Platform::Engine::Color UIElement::OutLine_Color() const { return GetMember(eUIMember::outLine_Color).ToColor(); }
-void UIElement::OutLine_Color(Platform::Engine::Color value) { SetMember(eUIMember::outLine_Color, SValue(value)); }
-bool UIElement::IsShadow() const { return GetMember(eUIMember::is_shadow).ToBoolean(); }
-void UIElement::IsShadow(bool value) { SetMember(eUIMember::is_shadow, SValue(value)); }
-UIElement::Vector2 UIElement::Shadow_Distance() const { return GetMember(eUIMember::shadow_Distance).ToVector2(); }
-void UIElement::Shadow_Distance(Vector2 value) { SetMember(eUIMember::shadow_Distance, SValue(value)); }
-Platform::Engine::Color UIElement::Shadow_Color() const { return GetMember(eUIMember::shadow_Color).ToColor(); }
-void UIElement::Shadow_Color(Platform::Engine::Color value) { SetMember(eUIMember::shadow_Color, SValue(value)); }
+UIAroundPivot UIElement::Pivot() const
+{
+    return static_cast<UIAroundPivot>(GetMemberEnum(eUIMember::pivot));
+}
+void UIElement::Pivot(UIAroundPivot value)
+{
+    SetMemberEnum(eUIMember::pivot, static_cast<int32_t>(value));
+}
+UIAnchor UIElement::Anchor() const
+{
+    return static_cast<UIAnchor>(GetMemberEnum(eUIMember::anchor));
+}
+void UIElement::Anchor(UIAnchor value)
+{
+    SetMemberEnum(eUIMember::anchor, static_cast<int32_t>(value));
+}
+float UIElement::GroupAlpha() const
+{
+    return GetMember(eUIMember::groupAlpha).ToSingle();
+}
+void UIElement::GroupAlpha(float value)
+{
+    SetMember(eUIMember::groupAlpha, SValue(value));
+}
+Platform::Engine::Color UIElement::Color() const
+{
+    return GetMember(eUIMember::color).ToColor();
+}
+void UIElement::Color(Platform::Engine::Color value)
+{
+    SetMember(eUIMember::color, SValue(value));
+}
+bool UIElement::IsRaycastTarget() const
+{
+    return GetMember(eUIMember::is_raycastTarget).ToBoolean();
+}
+void UIElement::IsRaycastTarget(bool value)
+{
+    SetMember(eUIMember::is_raycastTarget, SValue(value));
+}
+bool UIElement::IsOutLine() const
+{
+    return GetMember(eUIMember::is_outLine).ToBoolean();
+}
+void UIElement::IsOutLine(bool value)
+{
+    SetMember(eUIMember::is_outLine, SValue(value));
+}
+float UIElement::OutLine_Distance() const
+{
+    return GetMember(eUIMember::outLine_Distance).ToSingle();
+}
+void UIElement::OutLine_Distance(float value)
+{
+    SetMember(eUIMember::outLine_Distance, SValue(value));
+}
+Platform::Engine::Color UIElement::OutLine_Color() const
+{
+    return GetMember(eUIMember::outLine_Color).ToColor();
+}
+void UIElement::OutLine_Color(Platform::Engine::Color value)
+{
+    SetMember(eUIMember::outLine_Color, SValue(value));
+}
+bool UIElement::IsShadow() const
+{
+    return GetMember(eUIMember::is_shadow).ToBoolean();
+}
+void UIElement::IsShadow(bool value)
+{
+    SetMember(eUIMember::is_shadow, SValue(value));
+}
+UIElement::Vector2 UIElement::Shadow_Distance() const
+{
+    return GetMember(eUIMember::shadow_Distance).ToVector2();
+}
+void UIElement::Shadow_Distance(Vector2 value)
+{
+    SetMember(eUIMember::shadow_Distance, SValue(value));
+}
+Platform::Engine::Color UIElement::Shadow_Color() const
+{
+    return GetMember(eUIMember::shadow_Color).ToColor();
+}
+void UIElement::Shadow_Color(Platform::Engine::Color value)
+{
+    SetMember(eUIMember::shadow_Color, SValue(value));
+}
 
-int32_t UIElement::Min_Depth() const { return GetMember(eUIMember::min_depth).ToInt32(); }
-void UIElement::Min_Depth(int32_t value) { SetMember(eUIMember::min_depth, SValue(value)); }
-int32_t UIElement::Max_Depth() const { return GetMember(eUIMember::max_depth).ToInt32(); }
-void UIElement::Max_Depth(int32_t value) { SetMember(eUIMember::max_depth, SValue(value)); }
-bool UIElement::Auto_Depth_Order() const { return GetMember(eUIMember::auto_depth_set).ToBoolean(); }
-void UIElement::Auto_Depth_Order(bool value) { SetMember(eUIMember::auto_depth_set, SValue(value)); }
+int32_t UIElement::Min_Depth() const
+{
+    return GetMember(eUIMember::min_depth).ToInt32();
+}
+void UIElement::Min_Depth(int32_t value)
+{
+    SetMember(eUIMember::min_depth, SValue(value));
+}
+int32_t UIElement::Max_Depth() const
+{
+    return GetMember(eUIMember::max_depth).ToInt32();
+}
+void UIElement::Max_Depth(int32_t value)
+{
+    SetMember(eUIMember::max_depth, SValue(value));
+}
+bool UIElement::Auto_Depth_Order() const
+{
+    return GetMember(eUIMember::auto_depth_set).ToBoolean();
+}
+void UIElement::Auto_Depth_Order(bool value)
+{
+    SetMember(eUIMember::auto_depth_set, SValue(value));
+}
 UIElement::Vector2 UIElement::PaddingHorizontal() const
 {
     return GetMember(eUIMember::scrollRect_PaddingHorizontal).ToVector2();
 }
-void UIElement::PaddingHorizontal(Vector2 value) { SetMember(eUIMember::scrollRect_PaddingHorizontal, SValue(value)); }
-UIElement::Vector2 UIElement::PaddingVertical() const { return GetMember(eUIMember::crollRect_PaddingVertical).ToVector2(); }
-void UIElement::PaddingVertical(Vector2 value) { SetMember(eUIMember::crollRect_PaddingVertical, SValue(value)); }
+void UIElement::PaddingHorizontal(Vector2 value)
+{
+    SetMember(eUIMember::scrollRect_PaddingHorizontal, SValue(value));
+}
+UIElement::Vector2 UIElement::PaddingVertical() const
+{
+    return GetMember(eUIMember::crollRect_PaddingVertical).ToVector2();
+}
+void UIElement::PaddingVertical(Vector2 value)
+{
+    SetMember(eUIMember::crollRect_PaddingVertical, SValue(value));
+}
 
 // --- member hooks ---
 
@@ -703,10 +929,14 @@ void UIElement::SetParent(const ElementPtr& /*parent*/, const std::shared_ptr<CG
 bool UIElement::IsChild(const UIElement* child) const
 {
     const auto& items = m_Childrens.Items();
-    return std::any_of(items.begin(), items.end(), [child](const ElementPtr& item) { return item.get() == child; });
+    return std::any_of(items.begin(), items.end(),
+                       [child](const ElementPtr& item) { return item.get() == child; });
 }
 
-int32_t UIElement::GetChildCount() const { return m_Childrens.Count(); }
+int32_t UIElement::GetChildCount() const
+{
+    return m_Childrens.Count();
+}
 
 UIElement::ElementPtr UIElement::GetChild(int32_t index) const
 {
@@ -779,7 +1009,8 @@ UIElement::ElementPtr UIElement::FindChildByPath(const std::string& path, char s
     while (true)
     {
         const std::size_t end = path.find(separator, start);
-        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string part =
+            path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         current = current->FindChild(part, false);
         if (!current)
         {
@@ -1069,9 +1300,18 @@ void UIElement::OnRegisterEvent(UCE, std::type_index) {}
 void UIElement::OnUnRegisterEvent(UCE, std::type_index) {}
 void UIElement::OnEnableEventWithChild(UCE, bool, bool) {}
 void UIElement::OnEnableEvent(UCE, bool) {}
-bool UIElement::OnCreateFinsh(const Boxed&) { return true; }
-bool UIElement::OnTweenCallBack(const Boxed&) { return true; }
-void UIElement::TweenEndFuc(const std::string& tweenKey) { OnEvent(ULE::TweenCallBack, Boxed(tweenKey)); }
+bool UIElement::OnCreateFinsh(const Boxed&)
+{
+    return true;
+}
+bool UIElement::OnTweenCallBack(const Boxed&)
+{
+    return true;
+}
+void UIElement::TweenEndFuc(const std::string& tweenKey)
+{
+    OnEvent(ULE::TweenCallBack, Boxed(tweenKey));
+}
 void UIElement::OnEvent(ULE, const Boxed&) {}
 void UIElement::OnEvent(UCE, const Boxed&, const Platform::Engine::BaseEventData*) {}
 void UIElement::Identity() {}

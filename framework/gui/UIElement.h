@@ -55,7 +55,8 @@ public:
     using ElementTable = std::unordered_map<uint64_t, ElementPtr>;
     // A control handler takes (key, event data), a logic handler (value, no event data); true lets the
     // event go on to the scripts.
-    using EventMethod = std::function<bool(const Boxed& keyOrValue, const Platform::Engine::BaseEventData* data)>;
+    using EventMethod =
+        std::function<bool(const Boxed& keyOrValue, const Platform::Engine::BaseEventData* data)>;
     using ScriptFunction = std::pair<std::string, std::string>;
     // A frame-routine slot: none when free.
     using CoroutineSlot = std::optional<std::pair<bool, Platform::RoutineHandle>>;
@@ -75,8 +76,8 @@ public:
     }
 
     // The creation protocol: identity, initialisation, registration, scene objects, parent, placement.
-    void Initialize(const std::string& key, const ElementPtr& parent, int32_t x, int32_t y, int32_t w, int32_t h,
-                    bool autoDepth);
+    void Initialize(const std::string& key, const ElementPtr& parent, int32_t x, int32_t y, int32_t w,
+                    int32_t h, bool autoDepth);
 
     // Every element from its creation to its destruction, by guid.
     static const ElementTable& Elements();
@@ -99,9 +100,15 @@ public:
     using BaseElementObject::SetMember;
     using BaseElementObject::SetMemberEnum;
     using BaseElementObject::SetMemberObject;
-    void SetMemberObject(eUIMember key, SObject object) { SetMemberObject(static_cast<int32_t>(key), std::move(object)); }
+    void SetMemberObject(eUIMember key, SObject object)
+    {
+        SetMemberObject(static_cast<int32_t>(key), std::move(object));
+    }
     void SetMemberEnum(eUIMember key, int32_t value) { SetMemberEnum(static_cast<int32_t>(key), value); }
-    std::optional<std::string> GetMemberString(eUIMember key) const { return GetMemberString(static_cast<int32_t>(key)); }
+    std::optional<std::string> GetMemberString(eUIMember key) const
+    {
+        return GetMemberString(static_cast<int32_t>(key));
+    }
     template <class T> std::shared_ptr<T> GetMemberObject(eUIMember key) const
     {
         return BaseElementObject::GetMemberObject<T>(static_cast<int32_t>(key));
@@ -109,7 +116,10 @@ public:
     using BaseElementObject::GetMemberObject;
     int32_t GetMemberEnum(eUIMember key) const { return GetMemberEnum(static_cast<int32_t>(key)); }
     bool HasMember(eUIMember key) const { return HasMember(static_cast<int32_t>(key)); }
-    void OnChangedMember(eUIMember key, const SValue& value) { OnChangedMember(static_cast<int32_t>(key), value); }
+    void OnChangedMember(eUIMember key, const SValue& value)
+    {
+        OnChangedMember(static_cast<int32_t>(key), value);
+    }
 
     // Object values for the member bag.
     static SObject AsObject(const ElementPtr& element);
@@ -259,7 +269,8 @@ public:
     virtual void OnParentHasChanged(const ElementPtr& parent);
     virtual void OnDepthChanged();
     virtual void OnPivotChanged(UIAroundPivot pivot);
-    virtual void OnResoureSprite(const std::string& name, const std::shared_ptr<Platform::Engine::Sprite>& sprite);
+    virtual void OnResoureSprite(const std::string& name,
+                                 const std::shared_ptr<Platform::Engine::Sprite>& sprite);
     virtual void OnResoure(const std::string& key, Platform::Engine::Object* instance);
     virtual void InitializeCallBack();
 
@@ -328,29 +339,31 @@ private:
 template <class T> std::shared_ptr<T> UIElement::FindChild()
 {
     std::shared_ptr<T> found;
-    WalkPreOrder([&found](UIElement& element)
-                 {
-                     if (auto* typed = dynamic_cast<T*>(&element))
-                     {
-                         found = std::shared_ptr<T>(element.shared_from_this(), typed);
-                         return false;
-                     }
-                     return true;
-                 });
+    WalkPreOrder(
+        [&found](UIElement& element)
+        {
+            if (auto* typed = dynamic_cast<T*>(&element))
+            {
+                found = std::shared_ptr<T>(element.shared_from_this(), typed);
+                return false;
+            }
+            return true;
+        });
     return found;
 }
 
 template <class T> std::vector<std::shared_ptr<T>> UIElement::FindAll(bool /*flag*/)
 {
     std::vector<std::shared_ptr<T>> found;
-    WalkPreOrder([&found](UIElement& element)
-                 {
-                     if (auto* typed = dynamic_cast<T*>(&element))
-                     {
-                         found.push_back(std::shared_ptr<T>(element.shared_from_this(), typed));
-                     }
-                     return true;
-                 });
+    WalkPreOrder(
+        [&found](UIElement& element)
+        {
+            if (auto* typed = dynamic_cast<T*>(&element))
+            {
+                found.push_back(std::shared_ptr<T>(element.shared_from_this(), typed));
+            }
+            return true;
+        });
     return found;
 }
 

@@ -36,7 +36,10 @@ constexpr std::array<Platform::Engine::Vector2, 9> kAnchors{{
     UIUtility::BottomRightAnchor,
 }};
 
-bool InTable(int32_t value) { return value >= 0 && value < 9; }
+bool InTable(int32_t value)
+{
+    return value >= 0 && value < 9;
+}
 
 } // namespace
 
@@ -58,12 +61,14 @@ void UIUtility::GetAnchor(UIAnchor anchor, Vector2& min, Vector2& max)
 
 int32_t UIUtility::ScreenToPivot(int32_t d, int32_t screen, float pivot)
 {
-    return static_cast<int32_t>(std::floor(static_cast<float>(d) - static_cast<float>(screen) * (pivot - 0.5f)));
+    return static_cast<int32_t>(
+        std::floor(static_cast<float>(d) - static_cast<float>(screen) * (pivot - 0.5f)));
 }
 
 int32_t UIUtility::PivotToSceen(int32_t d, int32_t screen, float pivot)
 {
-    return static_cast<int32_t>(std::floor(static_cast<float>(d) + static_cast<float>(screen) * (pivot - 0.5f)));
+    return static_cast<int32_t>(
+        std::floor(static_cast<float>(d) + static_cast<float>(screen) * (pivot - 0.5f)));
 }
 
 void UIUtility::SetChildSizeAsParent(Platform::Engine::RectTransform& rect)
@@ -75,7 +80,8 @@ void UIUtility::SetChildSizeAsParent(Platform::Engine::RectTransform& rect)
 
 void UIUtility::SetImageDefaultBorder(Platform::Engine::Image& image)
 {
-    image.SetType(image.HasBorder() ? Platform::Engine::Image::Type::Sliced : Platform::Engine::Image::Type::Simple);
+    image.SetType(image.HasBorder() ? Platform::Engine::Image::Type::Sliced
+                                    : Platform::Engine::Image::Type::Simple);
 }
 
 } // namespace CorvaFramework

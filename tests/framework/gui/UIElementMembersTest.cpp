@@ -34,13 +34,19 @@ public:
     {
         calls.push_back("position " + std::to_string(x) + "," + std::to_string(y));
     }
-    void OnSize(int32_t w, int32_t h) override { calls.push_back("size " + std::to_string(w) + "," + std::to_string(h)); }
+    void OnSize(int32_t w, int32_t h) override
+    {
+        calls.push_back("size " + std::to_string(w) + "," + std::to_string(h));
+    }
     void OnDepthChanged() override { calls.push_back("depth"); }
     void OnLayerChange() override { calls.push_back("layer"); }
     void OnPivotChanged(UIAroundPivot) override { calls.push_back("pivot"); }
 };
 
-SceneObject& ObjectOf(const UIElement& element) { return *element.MainGo()->Go(); }
+SceneObject& ObjectOf(const UIElement& element)
+{
+    return *element.MainGo()->Go();
+}
 
 template <class T> std::vector<T*> Exactly(const SceneObject& object)
 {
@@ -82,7 +88,8 @@ TEST_F(UIElementTest, ScriptCoordinatesAreStoredInSceneOrientationByPivot)
         EXPECT_EQ(element->Y(), c.storedY) << static_cast<int>(c.pivot);
         const Vector2 anchored = ObjectOf(*element).GetRectTransform()->AnchoredPosition();
         EXPECT_EQ(anchored, Vector2(static_cast<float>(c.storedX), static_cast<float>(c.storedY)));
-        const Vector3 local = element->GetLocalPoint({static_cast<float>(c.x), static_cast<float>(c.y), 3.0f});
+        const Vector3 local =
+            element->GetLocalPoint({static_cast<float>(c.x), static_cast<float>(c.y), 3.0f});
         EXPECT_EQ(local, Vector3(static_cast<float>(c.storedX), static_cast<float>(c.storedY), 3.0f));
     }
     element->Destroy();
@@ -149,8 +156,8 @@ TEST_F(UIElementTest, WithoutASceneObjectTheGeometryHooksStillRun)
     element->Depth(9);
     element->Layer(eLayer::Movie);
     element->Pivot(UIAroundPivot::Center);
-    EXPECT_EQ(element->calls, (std::vector<std::string>{"position 5,0", "position 5,-6", "size 7,0", "size 7,8",
-                                                        "depth", "layer"}));
+    EXPECT_EQ(element->calls, (std::vector<std::string>{"position 5,0", "position 5,-6", "size 7,0",
+                                                        "size 7,8", "depth", "layer"}));
     element->Destroy();
 }
 

@@ -44,7 +44,8 @@ TEST_F(UIElementScriptTest, FinishingCreationTellsTheScriptsTheGuidOnce)
         module->LoadScript("Probe.lua");
         module->RegisterScriptMessage(1000000, "Probe", "OnCreated");
         const auto log = [module] {
-            return module->LoadStringAndReturn<std::string>("return table.concat(LOG, ' ')", "probe").value_or("");
+            return module->LoadStringAndReturn<std::string>("return table.concat(LOG, ' ')", "probe")
+                .value_or("");
         };
 
         const auto plain = UIElement::Create<UIElement>("Plain", nullptr, 0, 0, 0, 0, false);

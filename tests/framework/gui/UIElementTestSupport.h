@@ -82,8 +82,9 @@ class UIElementTest : public EngineTest
 {
 protected:
     template <class T = CorvaFramework::UIElement>
-    static std::shared_ptr<T> Make(const std::string& key, const CorvaFramework::UIElement::ElementPtr& parent = nullptr,
-                                   bool autoDepth = false, int32_t x = 0, int32_t y = 0, int32_t w = 0, int32_t h = 0)
+    static std::shared_ptr<T>
+    Make(const std::string& key, const CorvaFramework::UIElement::ElementPtr& parent = nullptr,
+         bool autoDepth = false, int32_t x = 0, int32_t y = 0, int32_t w = 0, int32_t h = 0)
     {
         return CorvaFramework::UIElement::Create<T>(key, parent, x, y, w, h, autoDepth);
     }

@@ -1,3 +1,4 @@
+#include "framework/base/ClassState.h"
 #include "framework/base/CoroutineUtility.h"
 #include "tests/framework/gui/UIElementTestSupport.h"
 
@@ -57,11 +58,13 @@ TEST_F(UIElementTest, CreationRegistersTheGuidAndPlacesTheElement)
 TEST_F(UIElementTest, ACollidingOrZeroGuidIsDrawnAgainInsteadOfFailingTheCreation)
 {
     std::deque<uint64_t> draws{41, 41, 0, 41, 42};
-    UIElement::SetGuidSource([&draws] {
-        const uint64_t next = draws.front();
-        draws.pop_front();
-        return next;
-    });
+    UIElement::SetGuidSource(
+        [&draws]
+        {
+            const uint64_t next = draws.front();
+            draws.pop_front();
+            return next;
+        });
     const auto first = Make("First");
     const auto second = Make("Second");
     EXPECT_EQ(first->Guid(), 41u);
@@ -181,8 +184,9 @@ TEST_F(UIElementTest, ReleaseGoesFromTheLastChildUpAndDestroyFollowsTheListOrder
     make("b", root);
 
     root->Destroy();
-    EXPECT_EQ(journal, (std::vector<std::string>{"release:b", "release:a2", "release:a1", "release:a", "release:root",
-                                                 "destroy:a1", "destroy:a2", "destroy:a", "destroy:b", "destroy:root"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"release:b", "release:a2", "release:a1", "release:a",
+                                                 "release:root", "destroy:a1", "destroy:a2", "destroy:a",
+                                                 "destroy:b", "destroy:root"}));
     EXPECT_TRUE(UIElement::Elements().empty());
     EXPECT_EQ(root->GetChildCount(), 0);
 
@@ -278,7 +282,8 @@ TEST_F(UIElementTest, ShowingAParentAgainShowsOnlyTheDescendantsThatWereVisible)
     parent->Visible(true);
 
     parent->Visible(false);
-    for (const UIElement::ElementPtr& element : std::vector<UIElement::ElementPtr>{parent, shown, hidden, leaf})
+    for (const UIElement::ElementPtr& element :
+         std::vector<UIElement::ElementPtr>{parent, shown, hidden, leaf})
     {
         EXPECT_FALSE(element->MainGo()->Go()->ActiveSelf()) << element->Key();
     }
@@ -389,6 +394,26 @@ TEST_F(UIElementTest, ADeepTreeIsSearchedReleasedAndDestroyedWithoutRecursion)
     EXPECT_EQ(bottom->ParentElement(), nullptr);
     EXPECT_EQ(root->GetChildCount(), 0);
     EXPECT_TRUE(UIElement::Elements().empty());
+}
+
+TEST_F(UIElementTest, TheClassResetFreesTreesLeftAliveWithoutRecursion)
+{
+    const auto root = Make("level0");
+    ElementPtr bottom = root;
+    for (int level = 1; level < kDeepLevels; ++level)
+    {
+        auto next = std::make_shared<UIElement>();
+        bottom->AddChild(next);
+        bottom = next;
+    }
+    const std::weak_ptr<UIElement> watchRoot = root;
+    const std::weak_ptr<UIElement> watchBottom = bottom;
+    bottom.reset();
+    ClassState::ResetAll();
+    EXPECT_TRUE(UIElement::Elements().empty());
+    EXPECT_EQ(root->GetChildCount(), 0);
+    EXPECT_TRUE(watchBottom.expired());
+    EXPECT_FALSE(watchRoot.expired());
 }
 
 } // namespace
