@@ -61,8 +61,8 @@ void SafeArea::UpdateLandscape()
     }
 }
 
-Platform::Engine::Rect SafeArea::SideTrimmed(Platform::Engine::Rect deviceArea, int screenWidth, int screenHeight,
-                                             ScreenOrientation orientation)
+Platform::Engine::Rect SafeArea::SideTrimmed(Platform::Engine::Rect deviceArea, int screenWidth,
+                                             int screenHeight, ScreenOrientation orientation)
 {
     Platform::Engine::Rect area = deviceArea;
     area.y = 0.0f;

@@ -37,8 +37,8 @@ public:
 
     // The device's area with y 0 and the screen's height; in landscape-right the width becomes the screen
     // width - x and x becomes 0, in landscape-left the width becomes the screen width - x.
-    static Platform::Engine::Rect SideTrimmed(Platform::Engine::Rect deviceArea, int screenWidth, int screenHeight,
-                                              ScreenOrientation orientation);
+    static Platform::Engine::Rect SideTrimmed(Platform::Engine::Rect deviceArea, int screenWidth,
+                                              int screenHeight, ScreenOrientation orientation);
 
     // Called with the new orientation when a watcher sees it change; answers a token for removal.
     static int AddOrientationListener(OrientationListener listener);

@@ -75,8 +75,8 @@ Rect CanvasHelper::GetSafeArea()
     HelperState& state = State();
     if (!state.safeArea)
     {
-        state.safeArea =
-            SafeArea::SideTrimmed(DeviceUtility::SafeArea(), Screen::Width(), Screen::Height(), SafeArea::Orientation());
+        state.safeArea = SafeArea::SideTrimmed(DeviceUtility::SafeArea(), Screen::Width(), Screen::Height(),
+                                               SafeArea::Orientation());
     }
     return *state.safeArea;
 }

@@ -109,8 +109,8 @@ void GUIModule::CreateRoot()
          value <= static_cast<int32_t>(eCanvasGroup::TopMost); ++value)
     {
         const auto group = static_cast<eCanvasGroup>(value);
-        auto canvas = UIElement::Create<GUIPanelGroup>("_Group_" + std::string(LayerName(group)), nullptr, 0, 0, 0,
-                                                       0, false);
+        auto canvas = UIElement::Create<GUIPanelGroup>("_Group_" + std::string(LayerName(group)), nullptr, 0,
+                                                       0, 0, 0, false);
         canvas->PanelGroup(group);
         canvas->Min_Depth(CanvasGroupDefine::GetMinDepth(group));
         canvas->Max_Depth(CanvasGroupDefine::GetMaxDepth(group));
@@ -145,7 +145,8 @@ void GUIModule::FitCameraToScreen()
     for (const auto& [group, canvas] : m_Groups)
     {
         const std::shared_ptr<CGameObject> go = canvas->PanelGroupObject();
-        if (Platform::Engine::RectTransform* rect = go && go->Go() != nullptr ? go->Go()->GetRectTransform() : nullptr)
+        if (Platform::Engine::RectTransform* rect =
+                go && go->Go() != nullptr ? go->Go()->GetRectTransform() : nullptr)
         {
             rect->SetAnchoredPosition3D({-screen.x * 0.5f, -screen.y * 0.5f, distance});
         }

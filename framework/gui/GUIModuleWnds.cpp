@@ -82,7 +82,8 @@ void GUIModule::WndAdd(const PanelPtr& wnd)
     const auto layer = m_Wnds.find(group);
     if (layer == m_Wnds.end())
     {
-        throw std::out_of_range("WndAdd: no layer " + Platform::Runtime::ToString(static_cast<int32_t>(group)));
+        throw std::out_of_range("WndAdd: no layer " +
+                                Platform::Runtime::ToString(static_cast<int32_t>(group)));
     }
     if (m_WndNames.contains(key))
     {
@@ -92,8 +93,9 @@ void GUIModule::WndAdd(const PanelPtr& wnd)
     {
         ThrowTaken("Script", scriptName);
     }
-    const bool listed = std::any_of(m_WndLists.begin(), m_WndLists.end(),
-                                    [&](const WndPair& pair) { return pair.first == wnd || pair.second == wnd->Guid(); });
+    const bool listed =
+        std::any_of(m_WndLists.begin(), m_WndLists.end(),
+                    [&](const WndPair& pair) { return pair.first == wnd || pair.second == wnd->Guid(); });
     if (listed)
     {
         ThrowTaken("Guid", Platform::Runtime::ToString(wnd->Guid()));
@@ -204,7 +206,8 @@ void GUIModule::DestroyWnd(const std::string& key)
     }
     const std::string scriptName = FindScriptKeyByWndName(key);
     LuaModule* script = Modules::Script();
-    const bool inOnDestroy = std::find(m_InOnDestroy.begin(), m_InOnDestroy.end(), wnd.get()) != m_InOnDestroy.end();
+    const bool inOnDestroy =
+        std::find(m_InOnDestroy.begin(), m_InOnDestroy.end(), wnd.get()) != m_InOnDestroy.end();
     if (!scriptName.empty() && script != nullptr && !inOnDestroy)
     {
         // A script that closes its own window from OnDestroy must not call itself without end.

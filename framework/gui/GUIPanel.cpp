@@ -38,9 +38,9 @@ void EndReleased(GUIModule& gui, const std::string& key)
 
 } // namespace
 
-std::shared_ptr<GUIPanel> GUIPanel::CreateWnd(const std::string& key, const std::string& scriptName, int32_t x,
-                                              int32_t y, eCanvasGroup group, bool autoDepth, int32_t width,
-                                              int32_t height)
+std::shared_ptr<GUIPanel> GUIPanel::CreateWnd(const std::string& key, const std::string& scriptName,
+                                              int32_t x, int32_t y, eCanvasGroup group, bool autoDepth,
+                                              int32_t width, int32_t height)
 {
     GUIModule* gui = Modules::GUI();
     if (gui == nullptr)
@@ -71,9 +71,10 @@ std::shared_ptr<GUIPanel> GUIPanel::CreateWnd(const std::string& key, const std:
         {
             const Platform::Engine::Canvas* canvas = wnd->PanelUI();
             const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
-            wnd->Width(static_cast<int32_t>(std::ceil(static_cast<float>(Platform::Engine::Screen::Width()) / scale)));
-            wnd->Height(
-                static_cast<int32_t>(std::ceil(static_cast<float>(Platform::Engine::Screen::Height()) / scale)));
+            wnd->Width(static_cast<int32_t>(
+                std::ceil(static_cast<float>(Platform::Engine::Screen::Width()) / scale)));
+            wnd->Height(static_cast<int32_t>(
+                std::ceil(static_cast<float>(Platform::Engine::Screen::Height()) / scale)));
         }
         wnd->KeepCanvasOnScreen();
         return wnd;

@@ -27,9 +27,9 @@ public:
     // released and not yet destroyed is ended at once and a new one made. Any failure (a taken key or
     // script name) is logged, the half-made window destroyed, and none is answered. Width and height 0
     // cover the screen.
-    static std::shared_ptr<GUIPanel> CreateWnd(const std::string& key, const std::string& scriptName, int32_t x,
-                                               int32_t y, eCanvasGroup group, bool autoDepth, int32_t width,
-                                               int32_t height);
+    static std::shared_ptr<GUIPanel> CreateWnd(const std::string& key, const std::string& scriptName,
+                                               int32_t x, int32_t y, eCanvasGroup group, bool autoDepth,
+                                               int32_t width, int32_t height);
 
     // Gives the window a "SafeArea" child fitted to the device's safe area; children added later go below
     // it.

@@ -69,10 +69,12 @@ TEST_F(SafeAreaTest, AListenerThatRemovesItselfIsCalledOnceAndTheOthersStillHear
 {
     std::vector<int> heard;
     int first = 0;
-    first = SafeArea::AddOrientationListener([&](ScreenOrientation) {
-        heard.push_back(1);
-        SafeArea::RemoveOrientationListener(first);
-    });
+    first = SafeArea::AddOrientationListener(
+        [&](ScreenOrientation)
+        {
+            heard.push_back(1);
+            SafeArea::RemoveOrientationListener(first);
+        });
     SafeArea::AddOrientationListener([&](ScreenOrientation o) { heard.push_back(static_cast<int>(o)); });
     SafeArea::NotifyOrientation(ScreenOrientation::LandscapeRight);
     SafeArea::NotifyOrientation(ScreenOrientation::Portrait);

@@ -72,12 +72,16 @@ TEST_F(GUIWindowTest, AReleasedWindowIsHiddenFromLookupsAtOnceAndDestroyedByTheN
 TEST_F(GUIWindowTest, AScriptClosingItsOwnWindowFromOnDestroyIsCalledOnce)
 {
     // CloseBag, seen by the scripts, destroys the window again from inside its OnDestroy.
-    LuaModule::AddBinder([](Platform::Lua::LuaState& state) {
-        lua_register(state.L(), "CloseBag", [](lua_State*) -> int {
-            Modules::GUI()->DestroyWnd("BagUI");
-            return 0;
+    LuaModule::AddBinder(
+        [](Platform::Lua::LuaState& state)
+        {
+            lua_register(state.L(), "CloseBag",
+                         [](lua_State*) -> int
+                         {
+                             Modules::GUI()->DestroyWnd("BagUI");
+                             return 0;
+                         });
         });
-    });
     ASSERT_NO_FATAL_FAILURE(Start(true));
     auto bag = Wnd("BagUI");
     gui->DestroyWnd("BagUI");
@@ -125,7 +129,8 @@ TEST_F(GUIWindowTest, ATakenKeyOrScriptNameRefusesTheWindowAndLeavesNoTrace)
     for (const Case c : {Case{"Bag", "ShopUI"}, Case{"Shop", "BagUI"}})
     {
         log.Clear();
-        EXPECT_EQ(GUIPanel::CreateWnd(c.key, c.script, 0, 0, eCanvasGroup::Top, true, 0, 0), nullptr) << c.key;
+        EXPECT_EQ(GUIPanel::CreateWnd(c.key, c.script, 0, 0, eCanvasGroup::Top, true, 0, 0), nullptr)
+            << c.key;
         EXPECT_TRUE(log.Contains("  : ")) << c.key;
         Step();
         EXPECT_EQ(UIElement::Elements().size(), elements) << "the half-made window is destroyed";
@@ -242,7 +247,8 @@ TEST_F(GUIWindowTest, DepthsFollowVisibilityTemporaryDepthsAndTheirLayer)
 
     auto movie = Wnd("Intro", eCanvasGroup::Movie);
     EXPECT_EQ(movie->MainGo()->Go()->Layer(), 9);
-    EXPECT_EQ(movie->MainGo()->Go()->Parent(), gui->GetRootGroup(eCanvasGroup::Movie)->PanelGroupObject()->Go());
+    EXPECT_EQ(movie->MainGo()->Go()->Parent(),
+              gui->GetRootGroup(eCanvasGroup::Movie)->PanelGroupObject()->Go());
 }
 
 TEST_F(GUIWindowTest, AWindowWithoutASizeCoversTheScreenAndMatchesTheLongerSide)

@@ -31,7 +31,8 @@ public:
 protected:
     void OnCreate(int32_t, int32_t, int32_t, int32_t) override
     {
-        std::shared_ptr<CorvaFramework::CGameObject> go = CorvaFramework::CGameObject::Create(Key(), nullptr, true);
+        std::shared_ptr<CorvaFramework::CGameObject> go =
+            CorvaFramework::CGameObject::Create(Key(), nullptr, true);
         MainGo(go);
         go->AddComponent<Platform::Engine::Image>();
     }
@@ -98,14 +99,14 @@ function MainMessageCenter.OnMessageDispatch() end
     {
         CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script();
         return script != nullptr
-                   ? script->LoadStringAndReturn<std::string>("return table.concat(LOG, ' ')", "probe").value_or("")
+                   ? script->LoadStringAndReturn<std::string>("return table.concat(LOG, ' ')", "probe")
+                         .value_or("")
                    : "";
     }
 
-    static std::shared_ptr<CorvaFramework::GUIPanel> Wnd(const std::string& name,
-                                                         CorvaFramework::eCanvasGroup group =
-                                                             CorvaFramework::eCanvasGroup::Normal,
-                                                         bool autoDepth = true)
+    static std::shared_ptr<CorvaFramework::GUIPanel>
+    Wnd(const std::string& name, CorvaFramework::eCanvasGroup group = CorvaFramework::eCanvasGroup::Normal,
+        bool autoDepth = true)
     {
         return CorvaFramework::GUIPanel::CreateWnd(name, name, 0, 0, group, autoDepth, 0, 0);
     }
