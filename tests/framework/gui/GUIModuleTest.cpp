@@ -4,6 +4,7 @@
 #include "framework/kernel/LayerModule.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/CanvasGroup.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/Screen.h"
 #include "platform/testkit/UiDriver.h"
@@ -125,6 +126,13 @@ TEST_F(GUIModuleTest, InputReachesWindowsOnlyWhileTheEventSystemIsOn)
     UiDriver::Click(path);
     EXPECT_EQ(counter->clicks, 0);
     gui->EnableEvent(true);
+    UiDriver::Click(path);
+    EXPECT_EQ(counter->clicks, 1);
+
+    // A layer canvas that takes no ray casts lets the pointer through all of its windows.
+    gui->GetRootGroup(eCanvasGroup::Normal)->IsRaycastTarget(false);
+    EXPECT_FALSE(gui->GetRootGroup(eCanvasGroup::Normal)->Group()->BlocksRaycasts());
+    EXPECT_FALSE(gui->IsPointerOverUI(UiDriver::ScreenPoint(path)));
     UiDriver::Click(path);
     EXPECT_EQ(counter->clicks, 1);
 }

@@ -125,12 +125,14 @@ TEST_F(GUIWindowTest, ATakenKeyOrScriptNameRefusesTheWindowAndLeavesNoTrace)
     {
         const char* key;
         const char* script;
+        eCanvasGroup group;
     };
-    for (const Case c : {Case{"Bag", "ShopUI"}, Case{"Shop", "BagUI"}})
+    // A taken key, a taken script name, and a layer without a canvas.
+    for (const Case c : {Case{"Bag", "ShopUI", eCanvasGroup::Top}, Case{"Shop", "BagUI", eCanvasGroup::Top},
+                         Case{"Odd", "OddUI", eCanvasGroup::Max}})
     {
         log.Clear();
-        EXPECT_EQ(GUIPanel::CreateWnd(c.key, c.script, 0, 0, eCanvasGroup::Top, true, 0, 0), nullptr)
-            << c.key;
+        EXPECT_EQ(GUIPanel::CreateWnd(c.key, c.script, 0, 0, c.group, true, 0, 0), nullptr) << c.key;
         EXPECT_TRUE(log.Contains("  : ")) << c.key;
         Step();
         EXPECT_EQ(UIElement::Elements().size(), elements) << "the half-made window is destroyed";
