@@ -36,6 +36,7 @@
 #include "framework/config/ConfigFileManager.h"
 #include "framework/fileio/FileIOUtility.h"
 #include "framework/gui/BaseSystemMessageBox.h"
+#include "framework/gui/GUIServices.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/InputModule.h"
 #include "framework/kernel/LoomUtility.h"
@@ -282,6 +283,7 @@ void RegisterFrameworkClasses()
     CorvaFramework::InstallAnimationAudioServices();
     CorvaFramework::InstallParticleServices();
     CorvaFramework::InstallSystemMessageBoxServices();
+    CorvaFramework::InstallGUIServices();
     // The protocol's enumerations, so that their values show by name.
     NetworkProtocol::ProtocolEnums::Register();
     // The generated table rows and pools, each pool on its registry slot.

@@ -197,6 +197,11 @@ Platform::Engine::Rect DeviceUtility::SafeArea()
     return *state.safeArea;
 }
 
+void DeviceUtility::SetSafeArea(Platform::Engine::Rect area)
+{
+    State().safeArea = area;
+}
+
 float DeviceUtility::GetScreenBright()
 {
     return 0.5f;

@@ -59,8 +59,10 @@ public:
     static QualityLv GetQualityLevel();
     // Fewer than 4 processor cores, or a frequency below 2500 MHz.
     static bool IsLowComputer();
-    // The whole screen as it was at the first call, kept for the run.
+    // The whole screen as it was at the first call, kept for the run, unless the platform side has
+    // reported the device's safe area (cut-outs) with SetSafeArea.
     static Platform::Engine::Rect SafeArea();
+    static void SetSafeArea(Platform::Engine::Rect area);
 
     // Always 0.5; the platform is not asked.
     static float GetScreenBright();

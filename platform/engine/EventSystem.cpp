@@ -323,6 +323,10 @@ void EventSystem::RunStage(FrameStage stage)
     // Input that handlers queue now waits for the next frame.
     const std::vector<PointerInput> inputs = std::move(m_queued);
     m_queued.clear();
+    if (!m_enabled)
+    {
+        return;
+    }
     for (const PointerInput& input : inputs)
     {
         Process(input);

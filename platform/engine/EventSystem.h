@@ -71,6 +71,11 @@ public:
     // Refused (logged) from inside a selection change.
     void SetSelectedGameObject(SceneObject* selected);
 
+    // While disabled, the event stage drops the queued input unprocessed and updates no selection: the
+    // UI takes no input. Enabled in a new engine.
+    bool Enabled() const noexcept { return m_enabled; }
+    void SetEnabled(bool enabled) noexcept { m_enabled = enabled; }
+
     float PixelDragThreshold() const noexcept { return m_dragThreshold; }
     void SetPixelDragThreshold(float pixels) noexcept { m_dragThreshold = pixels; }
 
@@ -115,6 +120,7 @@ private:
     ObjectRef<SceneObject> m_selected;
     float m_dragThreshold = 10.0f;
     bool m_selecting = false;
+    bool m_enabled = true;
 };
 
 } // namespace Platform::Engine

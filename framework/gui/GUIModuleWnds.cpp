@@ -1,0 +1,297 @@
+// The window registry of the GUI module: the indexes by layer, drawing order, key and script name, the
+// lookups, and the end of windows (released at once, destroyed in the next per-frame pass).
+
+#include "framework/gui/GUIModule.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "framework/gui/GUIPanel.h"
+#include "framework/kernel/Modules.h"
+#include "framework/lua/LuaModule.h"
+#include "platform/runtime/NumberText.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+
+[[noreturn]] void ThrowTaken(const std::string& what, const std::string& key)
+{
+    throw std::invalid_argument("An item with the same key has already been added. " + what + ": " + key);
+}
+
+const GUIPanel* Identity(const GUIModule::PanelPtr& wnd)
+{
+    return wnd.get();
+}
+
+const GUIPanel* Identity(const GUIModule::WndPair& pair)
+{
+    return pair.first.get();
+}
+
+template <class List, class Item> bool EraseFirst(List& list, const Item* item)
+{
+    const auto found =
+        std::find_if(list.begin(), list.end(), [item](const auto& entry) { return Identity(entry) == item; });
+    if (found == list.end())
+    {
+        return false;
+    }
+    list.erase(found);
+    return true;
+}
+
+} // namespace
+
+int GUIModule::CompareWndUIElement(const WndPair& a, const WndPair& b)
+{
+    const int32_t groupA = static_cast<int32_t>(a.first->PanelGroup());
+    const int32_t groupB = static_cast<int32_t>(b.first->PanelGroup());
+    if (groupA != groupB)
+    {
+        return groupA > groupB ? -1 : 1;
+    }
+    const int32_t depthA = a.first->Depth();
+    const int32_t depthB = b.first->Depth();
+    if (depthA != depthB)
+    {
+        return depthA > depthB ? -1 : 1;
+    }
+    return 0;
+}
+
+void GUIModule::SortWndLists()
+{
+    std::stable_sort(m_WndLists.begin(), m_WndLists.end(),
+                     [](const WndPair& a, const WndPair& b) { return CompareWndUIElement(a, b) < 0; });
+}
+
+void GUIModule::WndAdd(const PanelPtr& wnd)
+{
+    if (!wnd)
+    {
+        throw std::invalid_argument("WndAdd: no window");
+    }
+    const std::string& key = wnd->Key();
+    const std::string scriptName = wnd->ScriptName();
+    const eCanvasGroup group = wnd->PanelGroup();
+    // Every index is checked before any is written, so a refused window leaves no trace.
+    const auto layer = m_Wnds.find(group);
+    if (layer == m_Wnds.end())
+    {
+        throw std::out_of_range("WndAdd: no layer " +
+                                Platform::Runtime::ToString(static_cast<int32_t>(group)));
+    }
+    if (m_WndNames.contains(key))
+    {
+        ThrowTaken("Key", key);
+    }
+    if (m_WndScriptFindKey.contains(scriptName) || m_WndScriptFindGUID.contains(scriptName))
+    {
+        ThrowTaken("Script", scriptName);
+    }
+    const bool listed =
+        std::any_of(m_WndLists.begin(), m_WndLists.end(),
+                    [&](const WndPair& pair) { return pair.first == wnd || pair.second == wnd->Guid(); });
+    if (listed)
+    {
+        ThrowTaken("Guid", Platform::Runtime::ToString(wnd->Guid()));
+    }
+    layer->second.push_back(wnd);
+    m_WndLists.emplace_back(wnd, wnd->Guid());
+    SortWndLists();
+    m_WndNames.emplace(key, wnd);
+    m_WndScriptFindKey.emplace(scriptName, key);
+    m_WndScriptFindGUID.emplace(scriptName, wnd->Guid());
+}
+
+void GUIModule::WndRemove(const GUIPanel& wnd)
+{
+    for (auto& [group, list] : m_Wnds)
+    {
+        EraseFirst(list, &wnd);
+    }
+    const auto named = m_WndNames.find(wnd.Key());
+    if (named != m_WndNames.end() && named->second.get() == &wnd)
+    {
+        m_WndNames.erase(named);
+    }
+    const std::string scriptName = wnd.ScriptName();
+    // Only the script's own window drops its messages, never a refused one under a taken name.
+    const auto byGuid = m_WndScriptFindGUID.find(scriptName);
+    if (byGuid != m_WndScriptFindGUID.end() && byGuid->second == wnd.Guid())
+    {
+        if (LuaModule* script = Modules::Script())
+        {
+            script->UnRegisterScriptAllMessage(scriptName);
+        }
+        m_WndScriptFindGUID.erase(byGuid);
+        m_WndScriptFindKey.erase(scriptName);
+    }
+}
+
+GUIModule::PanelPtr GUIModule::GetWnd(const std::string& key) const
+{
+    bool isDestroy = true;
+    PanelPtr wnd = GetWndReal(key, isDestroy);
+    return isDestroy ? nullptr : wnd;
+}
+
+GUIModule::PanelPtr GUIModule::GetWndReal(const std::string& key, bool& isDestroy) const
+{
+    const auto found = m_WndNames.find(key);
+    if (found == m_WndNames.end())
+    {
+        isDestroy = true;
+        return nullptr;
+    }
+    isDestroy = found->second->IsDestroy();
+    return found->second;
+}
+
+GUIModule::PanelPtr GUIModule::GetWnd(uint64_t guid) const
+{
+    PanelPtr wnd = std::dynamic_pointer_cast<GUIPanel>(GetUI(guid));
+    return wnd;
+}
+
+std::shared_ptr<UIElement> GUIModule::GetUI(uint64_t guid) const
+{
+    const UIElement::ElementTable& elements = UIElement::Elements();
+    const auto found = elements.find(guid);
+    if (found == elements.end() || !found->second || found->second->IsDestroy())
+    {
+        return nullptr;
+    }
+    return found->second;
+}
+
+std::shared_ptr<UIElement> GUIModule::Get(const std::string& path) const
+{
+    const std::size_t slash = path.find('/');
+    if (slash == std::string::npos)
+    {
+        return nullptr;
+    }
+    const PanelPtr wnd = GetWnd(path.substr(0, slash));
+    if (!wnd)
+    {
+        return nullptr;
+    }
+    return wnd->FindChildByPath(path.substr(slash + 1), '/');
+}
+
+void GUIModule::Destroy(const std::string& path)
+{
+    if (path.find('/') == std::string::npos)
+    {
+        DestroyWnd(path);
+        return;
+    }
+    if (const std::shared_ptr<UIElement> child = Get(path); child && !child->IsDestroy())
+    {
+        child->Release();
+    }
+}
+
+void GUIModule::DestroyWnd(const std::string& key)
+{
+    const PanelPtr wnd = GetWnd(key);
+    if (!wnd)
+    {
+        return;
+    }
+    const std::string scriptName = FindScriptKeyByWndName(key);
+    LuaModule* script = Modules::Script();
+    const bool inOnDestroy =
+        std::find(m_InOnDestroy.begin(), m_InOnDestroy.end(), wnd.get()) != m_InOnDestroy.end();
+    if (!scriptName.empty() && script != nullptr && !inOnDestroy)
+    {
+        // A script that closes its own window from OnDestroy must not call itself without end.
+        m_InOnDestroy.push_back(wnd.get());
+        script->CallFunction(false, scriptName + ".OnDestroy");
+        std::erase(m_InOnDestroy, wnd.get());
+    }
+    wnd->Release();
+}
+
+std::string GUIModule::FindScriptKeyByWndName(const std::string& key) const
+{
+    if (key.empty())
+    {
+        return "";
+    }
+    for (const auto& [scriptName, wndKey] : m_WndScriptFindKey)
+    {
+        if (wndKey == key)
+        {
+            return scriptName;
+        }
+    }
+    return "";
+}
+
+bool GUIModule::WndScriptHas(const std::string& scriptName) const
+{
+    return m_WndScriptFindKey.contains(scriptName);
+}
+
+std::string GUIModule::FindWndKeyByScriptName(const std::string& scriptName) const
+{
+    if (scriptName.empty())
+    {
+        return "";
+    }
+    const auto found = m_WndScriptFindKey.find(scriptName);
+    return found != m_WndScriptFindKey.end() ? found->second : "";
+}
+
+uint64_t GUIModule::FindWndGUIDByScriptName(const std::string& scriptName) const
+{
+    if (scriptName.empty())
+    {
+        return 0;
+    }
+    const auto found = m_WndScriptFindGUID.find(scriptName);
+    return found != m_WndScriptFindGUID.end() ? found->second : 0;
+}
+
+bool GUIModule::FinishRemoval(const PanelPtr& wnd)
+{
+    if (!wnd)
+    {
+        return false;
+    }
+    std::erase(m_WillDeleteds, wnd);
+    if (!EraseFirst(m_WndLists, wnd.get()))
+    {
+        return false;
+    }
+    wnd->Destroy();
+    return true;
+}
+
+void GUIModule::OnRemoveWnds()
+{
+    bool removed = false;
+    while (!m_WillDeleteds.empty())
+    {
+        const PanelPtr wnd = m_WillDeleteds.front();
+        m_WillDeleteds.pop_front();
+        // A window listed twice in one pass, or ended early, is destroyed once.
+        if (EraseFirst(m_WndLists, wnd.get()))
+        {
+            wnd->Destroy();
+            removed = true;
+        }
+    }
+    if (removed)
+    {
+        SortWndLists();
+    }
+}
+
+} // namespace CorvaFramework
