@@ -5,6 +5,7 @@
 
 #include "framework/gui/GUIPanel.h"
 #include "framework/gui/GUIPanelGroup.h"
+#include "framework/gui/GUISpriteManager.h"
 #include "framework/kernel/LayerModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/model/CGameObject.h"
@@ -69,6 +70,7 @@ GUIModule::~GUIModule() = default;
 
 bool GUIModule::OnInitialization()
 {
+    GUISpriteManager::Instance().ClearDatas();
     return true;
 }
 
@@ -221,18 +223,18 @@ void GUIModule::OnRelease()
 
 void GUIModule::ReLoadDataPool()
 {
-    // The sprite layer builds its atlas and sprite tables here.
+    GUISpriteManager::Instance().ReLoadDataPool();
 }
 
 void GUIModule::LoadCustomRes()
 {
-    // The sprite layer turns the launcher images into sprites here.
+    GUISpriteManager::Instance().LoadCustomRes();
 }
 
 void GUIModule::ReleaseSpriteTables()
 {
-    // The sprite layer reports leaked textures and clears its texture sprites here; the click effects
-    // are cleared here too.
+    // Click effects, when they exist, are cleared here too.
+    GUISpriteManager::Instance().ReleaseTables();
 }
 
 } // namespace CorvaFramework
