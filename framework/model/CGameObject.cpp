@@ -97,13 +97,18 @@ std::shared_ptr<CGameObject> CGameObject::Create(const std::string& name, SceneO
                                                  bool isModelPool)
 {
     auto wrapper = std::make_shared<CGameObject>();
+    wrapper->Initialization(name, go, isUI, isRes, isModelPool);
+    return wrapper;
+}
+
+void CGameObject::Initialization(const std::string& name, SceneObject* go, bool isUI, bool isRes, bool isModelPool)
+{
     if (go == nullptr)
     {
         go = SceneObject::Create(name);
         EngineUtility::Identity(*go);
     }
-    wrapper->SetGameObject(name, go, isUI, isRes, isModelPool);
-    return wrapper;
+    SetGameObject(name, go, isUI, isRes, isModelPool);
 }
 
 void CGameObject::SetGameObject(const std::string& name, SceneObject* go, bool isUI, bool isRes, bool isModelPool)

@@ -227,6 +227,8 @@ public:
     static Transform* UnboxTransform(const SObject& object);
 
 protected:
+    // A none `go` makes a new engine object named `name` at the origin with unit scale; then binds.
+    void Initialization(const std::string& name, SceneObject* go, bool isUI, bool isRes, bool isModelPool);
     void InitializationEmpty(const std::string& name);
     void IsUI(bool value) { SetMember(eMember::isUI, SValue(value)); }
     void IsDestroy(bool value) { m_IsDestroy = value; }

@@ -1,9 +1,9 @@
 #include "framework/resource/GameObjectPool.h"
 #include "framework/resource/GameObjectStaticPool.h"
 #include "platform/engine/ObjectRef.h"
-#include "platform/engine/SceneManager.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/framework/resource/SceneTree.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +12,12 @@
 
 using namespace CorvaFramework;
 using Platform::Engine::ObjectRef;
-using Platform::Engine::SceneManager;
 using Platform::Engine::SceneObject;
 using CorvaTest::CDebugCapture;
 using CorvaTest::EngineTest;
 
 namespace
 {
-
-// The scene tree without the dump's header line, roots at the left margin.
-std::string Tree()
-{
-    const std::string dump = SceneManager::Dump();
-    std::string tree;
-    std::size_t start = dump.find('\n') + 1;
-    while (start < dump.size())
-    {
-        const std::size_t end = dump.find('\n', start);
-        tree.append(dump, start + 2, end - start - 1);
-        start = end + 1;
-    }
-    return tree;
-}
 
 class GameObjectPoolTest : public EngineTest
 {
@@ -46,19 +30,19 @@ protected:
 TEST_F(GameObjectPoolTest, ZeroCountsStillPoolOneCopyThenHandOutUntrackedCopies)
 {
     GameObjectPool pool(prefab, 0, &root->GetTransform(), 0);
-    EXPECT_EQ(Tree(), "cell [active]\npool [active]\n");
+    EXPECT_EQ(ResourceTest::SceneTree(), "cell [active]\npool [active]\n");
 
     SceneObject* pooled = pool.Instantiate();
     ASSERT_NE(pooled, nullptr);
     EXPECT_TRUE(pool.Owns(*pooled));
     EXPECT_EQ(pool.Count(), 1);
-    EXPECT_EQ(Tree(), "cell [active]\npool [active]\n  cell(Clone) [active]\n");
+    EXPECT_EQ(ResourceTest::SceneTree(), "cell [active]\npool [active]\n  cell(Clone) [active]\n");
 
     SceneObject* untracked = pool.Instantiate();
     ASSERT_NE(untracked, nullptr);
     EXPECT_FALSE(pool.Owns(*untracked));
     EXPECT_EQ(pool.Count(), 1) << "untracked copies are not counted";
-    EXPECT_EQ(Tree(), "cell [active]\npool [active]\n  cell(Clone) [active]\ncell(Clone) [active]\n");
+    EXPECT_EQ(ResourceTest::SceneTree(), "cell [active]\npool [active]\n  cell(Clone) [active]\ncell(Clone) [active]\n");
 
     ObjectRef<SceneObject> untrackedRef(untracked);
     pool.Recovery(untracked);
@@ -67,7 +51,7 @@ TEST_F(GameObjectPoolTest, ZeroCountsStillPoolOneCopyThenHandOutUntrackedCopies)
     EXPECT_FALSE(untrackedRef.IsAlive()) << "a copy the pool never took in is destroyed";
     EXPECT_EQ(pool.Count(), 0);
     EXPECT_EQ(pool.IdleCount(), 1U);
-    EXPECT_EQ(Tree(), "cell [active]\npool [active]\n  cell(Clone) [inactive]\n");
+    EXPECT_EQ(ResourceTest::SceneTree(), "cell [active]\npool [active]\n  cell(Clone) [inactive]\n");
 
     EXPECT_EQ(pool.Instantiate(), pooled) << "the idle object is handed out again";
 }
@@ -155,14 +139,14 @@ TEST_F(GameObjectStaticPoolTest, GivenObjectsGoOutAndComeBackThroughTheCallback)
     GameObjectStaticPool pool(cells, &root->GetTransform());
     EXPECT_EQ(pool.MaxCount(), 3) << "the array's length, null elements included";
     EXPECT_EQ(pool.IdleCount(), 2U);
-    EXPECT_EQ(Tree(), "list [active]\n  a [inactive]\n  b [inactive]\n");
+    EXPECT_EQ(ResourceTest::SceneTree(), "list [active]\n  a [inactive]\n  b [inactive]\n");
 
     std::vector<std::string> recovered;
     pool.recovery = [&recovered](SceneObject* go) { recovered.push_back(go->Name()); };
     SceneObject* b = pool.Instantiate();
     EXPECT_EQ(b, cells[2]);
     EXPECT_EQ(pool.Count(), 1);
-    EXPECT_EQ(Tree(), "list [active]\n  a [inactive]\n  b [active]\n");
+    EXPECT_EQ(ResourceTest::SceneTree(), "list [active]\n  a [inactive]\n  b [active]\n");
 
     pool.Recovery(b);
     pool.Recovery(b);
