@@ -202,6 +202,9 @@ public:
     void Destroy(bool isDestroyGo);
     virtual void Destroy();
 
+    // The default registration key of a component type: its name, computed once per type.
+    template <class T> static std::string GetType() { return TypeNameOf(typeid(T)); }
+
     // Components, registered by key; a none or empty text key is the type's name.
     template <class T> T* AddComponent(ComponentKey key = {}, const std::string& path = {}, bool bAddMiss = true);
     template <class T> T* GetComponent(ComponentKey key = {}, const std::string& path = {}, bool bAddMiss = false)

@@ -28,7 +28,8 @@ GameObjectPool::SceneObject* GameObjectPool::InstantiateNewObject() const
 
 void GameObjectPool::AddObjectToPool(SceneObject* go)
 {
-    if (go == nullptr || !go->IsAlive())
+    // An object already idle is not stacked twice, so it cannot go to two users.
+    if (go == nullptr || !go->IsAlive() || IsIdle(*go))
     {
         return;
     }

@@ -28,7 +28,8 @@ void GameObjectStaticPool::AddObjToStaticPool(SceneObject* go)
 
 void GameObjectStaticPool::AddObjectToPool(SceneObject* go)
 {
-    if (go == nullptr || !go->IsAlive())
+    // An object already idle is not stacked twice, so it cannot go to two users.
+    if (go == nullptr || !go->IsAlive() || IsIdle(*go))
     {
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/runtime/Boxed.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/framework/resource/SceneTree.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,55 @@ TEST_F(CGameObjectMembersTest, DestroyingAChildDetachesItAndLetsGoOfTheParent)
     EXPECT_FALSE(child->HasMember(eMember::parent));
     root.reset();
     EXPECT_TRUE(watch.expired()) << "the destroyed child no longer holds its parent wrapper";
+}
+
+} // namespace
+
+namespace
+{
+
+using ResourceTest::SceneTree;
+
+TEST_F(CGameObjectMembersTest, TheSceneAfterEachStepOfParentingAndDestruction)
+{
+    auto root = CGameObject::Create("root");
+    auto a = CGameObject::Create("a");
+    auto b = CGameObject::Create("b");
+    EXPECT_EQ(SceneTree(), "root [active]\na [active]\nb [active]\n");
+
+    a->SetParent(root);
+    b->SetParent(root);
+    b->SetAsFirstSibling();
+    EXPECT_EQ(b->Sibling(), 0);
+    EXPECT_EQ(SceneTree(), "root [active]\n  b [active]\n  a [active]\n");
+
+    a->Layer(static_cast<int32_t>(eLayer::Role));
+    b->Active(false);
+    EXPECT_EQ(SceneTree(), "root [active]\n  b [inactive]\n  a [active, layer 20]\n");
+
+    // Let go: the object stays where it is.
+    b->Destroy(false);
+    EXPECT_EQ(SceneTree(), "root [active]\n  b [inactive]\n  a [active, layer 20]\n");
+
+    // Destroyed at once, with what hangs below it.
+    auto leaf = CGameObject::Create("leaf");
+    leaf->SetParent(a);
+    a->Destroy();
+    EXPECT_EQ(SceneTree(), "root [active]\n  b [inactive]\n");
+    EXPECT_FALSE(leaf->IsDestroy()) << "the leaf's wrapper only sees its object gone";
+    EXPECT_EQ(leaf->Go(), nullptr);
+
+    // An empty wrapper goes back to the shared pool and hangs there inactive.
+    auto empty = CGameObject::CreateEmpty("bare");
+    empty->SetParent(root);
+    const std::string shown = SceneTree();
+    EXPECT_EQ(shown.substr(0, shown.find("EmptyPool [")), "root [active]\n  b [inactive]\n  bare [active]\n");
+    empty->Destroy();
+    const std::string back = SceneTree();
+    EXPECT_EQ(back.substr(0, back.find("EmptyPool [")), "root [active]\n  b [inactive]\n");
+    EXPECT_NE(back.find("EmptyPool [active, survives scene loads]\n"), std::string::npos);
+    EXPECT_NE(back.find("\n  bare [inactive]\n"), std::string::npos) << back;
+    EXPECT_EQ(root->Go()->ChildCount(), 1U);
 }
 
 } // namespace

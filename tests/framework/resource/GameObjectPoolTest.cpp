@@ -183,13 +183,18 @@ TEST_F(GameObjectStaticPoolTest, ThePoolGrowsThroughTheCreationCallback)
     EXPECT_EQ(pool.Instantiate(), first);
     EXPECT_EQ(made, 2);
 
-    pool.AddObjToStaticPool(SceneObject::Create("extra"));
-    EXPECT_EQ(pool.MaxCount(), 1);
+    SceneObject* extra = SceneObject::Create("extra");
+    pool.AddObjToStaticPool(extra);
+    pool.AddObjToStaticPool(extra);
+    EXPECT_EQ(pool.MaxCount(), 2);
+    EXPECT_EQ(pool.Instantiate(), extra);
+    EXPECT_NE(pool.Instantiate(), extra) << "an object added twice is still handed out once";
 
     // A callback that destroys the object it is told of still ends the object's time out.
+    const int out = pool.Count();
     pool.recovery = [](SceneObject* go) { Platform::Engine::Object::DestroyImmediate(go); };
     pool.Recovery(second);
-    EXPECT_EQ(pool.Count(), 1);
+    EXPECT_EQ(pool.Count(), out - 1);
 }
 
 } // namespace
