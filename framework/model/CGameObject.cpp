@@ -58,7 +58,8 @@ struct EmptyPool
         templateObject->GetTransform().SetParent(&rootObject->GetTransform(), false);
         root = rootObject;
         prefab = templateObject;
-        pool = std::make_unique<GameObjectPool>(templateObject, InitCount, &rootObject->GetTransform(), MaxCount);
+        pool = std::make_unique<GameObjectPool>(templateObject, InitCount, &rootObject->GetTransform(),
+                                                MaxCount);
     }
 };
 
@@ -93,15 +94,16 @@ void CGameObject::InitializationEmpty(const std::string& name)
     isEmpty = true;
 }
 
-std::shared_ptr<CGameObject> CGameObject::Create(const std::string& name, SceneObject* go, bool isUI, bool isRes,
-                                                 bool isModelPool)
+std::shared_ptr<CGameObject> CGameObject::Create(const std::string& name, SceneObject* go, bool isUI,
+                                                 bool isRes, bool isModelPool)
 {
     auto wrapper = std::make_shared<CGameObject>();
     wrapper->Initialization(name, go, isUI, isRes, isModelPool);
     return wrapper;
 }
 
-void CGameObject::Initialization(const std::string& name, SceneObject* go, bool isUI, bool isRes, bool isModelPool)
+void CGameObject::Initialization(const std::string& name, SceneObject* go, bool isUI, bool isRes,
+                                 bool isModelPool)
 {
     if (go == nullptr)
     {
@@ -111,7 +113,8 @@ void CGameObject::Initialization(const std::string& name, SceneObject* go, bool 
     SetGameObject(name, go, isUI, isRes, isModelPool);
 }
 
-void CGameObject::SetGameObject(const std::string& name, SceneObject* go, bool isUI, bool isRes, bool isModelPool)
+void CGameObject::SetGameObject(const std::string& name, SceneObject* go, bool isUI, bool isRes,
+                                bool isModelPool)
 {
     if (go == nullptr)
     {
@@ -125,8 +128,8 @@ void CGameObject::SetGameObject(const std::string& name, SceneObject* go, bool i
         }
         else
         {
-            CDebug::Log("INSTANCEID == {0} = {1}= {2} = {3}", old->GetInstanceID(), go->GetInstanceID(), old->Name(),
-                        go->Name());
+            CDebug::Log("INSTANCEID == {0} = {1}= {2} = {3}", old->GetInstanceID(), go->GetInstanceID(),
+                        old->Name(), go->Name());
         }
     }
     m_IsDestroy = false;
@@ -218,7 +221,8 @@ void CGameObject::RelationMembers()
     {
         m_Values.erase(parentKey);
     }
-    for (int32_t key = static_cast<int32_t>(eMember::name); key <= static_cast<int32_t>(eMember::isStatic); ++key)
+    for (int32_t key = static_cast<int32_t>(eMember::name); key <= static_cast<int32_t>(eMember::isStatic);
+         ++key)
     {
         SValue original = GetOriginalMember(key);
         if (original != SValue::Nil)
@@ -240,7 +244,8 @@ SValue CGameObject::GetOriginalMember(int32_t key) const
     switch (static_cast<eMember>(key))
     {
     case eMember::parent:
-        return transform->Parent() != nullptr ? SValue::FromObject(BoxTransform(transform->Parent())) : SValue::Nil;
+        return transform->Parent() != nullptr ? SValue::FromObject(BoxTransform(transform->Parent()))
+                                              : SValue::Nil;
     case eMember::name:
         return SValue::Ctor(go->Name());
     case eMember::activeSelf:
@@ -276,9 +281,15 @@ SValue CGameObject::GetOriginalMember(int32_t key) const
     }
 }
 
-SValue CGameObject::GetOriginalChildMember(int32_t) const { return SValue::Nil; }
+SValue CGameObject::GetOriginalChildMember(int32_t) const
+{
+    return SValue::Nil;
+}
 
-bool CGameObject::OnSetChildMember(int32_t, const SValue&) { return true; }
+bool CGameObject::OnSetChildMember(int32_t, const SValue&)
+{
+    return true;
+}
 
 void CGameObject::OnChangedMember(int32_t, const SValue&) {}
 
@@ -519,7 +530,10 @@ void SetPart(CGameObject::Vector3& vector, int index, float value)
     (index == 0 ? vector.x : index == 1 ? vector.y : vector.z) = value;
 }
 
-void SetPart(CGameObject::Vector2& vector, int index, float value) { (index == 0 ? vector.x : vector.y) = value; }
+void SetPart(CGameObject::Vector2& vector, int index, float value)
+{
+    (index == 0 ? vector.x : vector.y) = value;
+}
 
 } // namespace
 
@@ -649,22 +663,23 @@ void CGameObject::ApplyParent(const SValue& value, Transform& transform)
 void CGameObject::RegisterTypes()
 {
     static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       auto& registry = Platform::Runtime::TypeRegistry::Instance();
-                       if (registry.Find(typeid(CGameObject)) == nullptr)
-                       {
-                           Platform::Runtime::DefineClass<CGameObject>("CorvaFramework.CGameObject").Register();
-                       }
-                       if (registry.Find(typeid(TransformRef)) == nullptr)
-                       {
-                           Platform::Runtime::DefineClass<TransformRef>("Platform.Engine.Transform")
-                               .Text([](const TransformRef& ref)
-                                     { return ref.owner ? ref.owner->Name() : std::string("null"); })
-                               .Register();
-                       }
-                   });
+    std::call_once(
+        once,
+        []
+        {
+            auto& registry = Platform::Runtime::TypeRegistry::Instance();
+            if (registry.Find(typeid(CGameObject)) == nullptr)
+            {
+                Platform::Runtime::DefineClass<CGameObject>("CorvaFramework.CGameObject").Register();
+            }
+            if (registry.Find(typeid(TransformRef)) == nullptr)
+            {
+                Platform::Runtime::DefineClass<TransformRef>("Platform.Engine.Transform")
+                    .Text([](const TransformRef& ref)
+                          { return ref.owner ? ref.owner->Name() : std::string("null"); })
+                    .Register();
+            }
+        });
 }
 
 SObject CGameObject::BoxObject(const std::shared_ptr<CGameObject>& wrapper)

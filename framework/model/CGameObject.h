@@ -69,8 +69,9 @@ public:
     CGameObject& operator=(const CGameObject&) = delete;
 
     // A none `go` makes a new engine object named `name` at the origin with unit scale.
-    static std::shared_ptr<CGameObject> Create(const std::string& name, SceneObject* go = nullptr, bool isUI = false,
-                                               bool isRes = false, bool isModelPool = false);
+    static std::shared_ptr<CGameObject> Create(const std::string& name, SceneObject* go = nullptr,
+                                               bool isUI = false, bool isRes = false,
+                                               bool isModelPool = false);
 
     // A wrapper of a bare engine object from the shared empty pool; Destroy() hands the object back.
     static std::shared_ptr<CGameObject> CreateEmpty(const std::string& name);
@@ -206,8 +207,10 @@ public:
     template <class T> static std::string GetType() { return TypeNameOf(typeid(T)); }
 
     // Components, registered by key; a none or empty text key is the type's name.
-    template <class T> T* AddComponent(ComponentKey key = {}, const std::string& path = {}, bool bAddMiss = true);
-    template <class T> T* GetComponent(ComponentKey key = {}, const std::string& path = {}, bool bAddMiss = false)
+    template <class T>
+    T* AddComponent(ComponentKey key = {}, const std::string& path = {}, bool bAddMiss = true);
+    template <class T>
+    T* GetComponent(ComponentKey key = {}, const std::string& path = {}, bool bAddMiss = false)
     {
         return AddComponent<T>(std::move(key), path, bAddMiss);
     }

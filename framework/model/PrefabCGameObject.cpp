@@ -71,7 +71,8 @@ void GiveBack(EngineAsset& asset)
 
 } // namespace
 
-std::shared_ptr<PrefabCGameObject> PrefabCGameObject::CreatePrefab(const std::string& key, const std::string& AssetKey,
+std::shared_ptr<PrefabCGameObject> PrefabCGameObject::CreatePrefab(const std::string& key,
+                                                                   const std::string& AssetKey,
                                                                    const std::shared_ptr<CGameObject>& parent)
 {
     auto wrapper = std::make_shared<PrefabCGameObject>();

@@ -30,7 +30,8 @@ public:
     };
 
     // A new engine object named `key` under `parent`'s, then loads `AssetKey`.
-    static std::shared_ptr<PrefabCGameObject> CreatePrefab(const std::string& key, const std::string& AssetKey,
+    static std::shared_ptr<PrefabCGameObject> CreatePrefab(const std::string& key,
+                                                           const std::string& AssetKey,
                                                            const std::shared_ptr<CGameObject>& parent);
 
     std::string Key() const { return GetMember(Member(ePrefabMember::key)).ToString(); }

@@ -67,7 +67,9 @@ TEST_F(CGameObjectMembersTest, AxesAndEulerAnglesTurnTheObjectAndAreCopiedAtBind
         {"right", &CGameObject::Right, {0, 1, 0}, &Platform::Engine::Transform::right},
         {"up", &CGameObject::Up, {1, 0, 0}, &Platform::Engine::Transform::up},
         {"eulerAngles", &CGameObject::EulerAngles, {30, 45, 0}, &Platform::Engine::Transform::eulerAngles},
-        {"localEulerAngles", &CGameObject::LocalEulerAngles, {0, 0, 60},
+        {"localEulerAngles",
+         &CGameObject::LocalEulerAngles,
+         {0, 0, 60},
          &Platform::Engine::Transform::localEulerAngles},
     };
     for (const Case& c : cases)
@@ -162,8 +164,8 @@ TEST_F(CGameObjectMembersTest, TheParentMemberHoldsAWrapperOrATransform)
 
     // Another object leaves the parent as it is; nil detaches.
     child->SetParent(root);
-    child->SetMember(eMember::parent,
-                     std::make_shared<const Platform::Runtime::Boxed>(Platform::Runtime::Boxed(std::string("x"))));
+    child->SetMember(eMember::parent, std::make_shared<const Platform::Runtime::Boxed>(
+                                          Platform::Runtime::Boxed(std::string("x"))));
     EXPECT_EQ(child->Go()->Parent(), root->Go());
     child->SetMember(eMember::parent, SValue::Nil);
     EXPECT_EQ(child->Go()->Parent(), nullptr);

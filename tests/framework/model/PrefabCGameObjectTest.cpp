@@ -23,8 +23,10 @@ protected:
     void SetUp() override
     {
         ResourceFixture::SetUp();
-        AddBundle(1, "Role/Hero", "Assets/Role/hero.template", {{"template", "hero", "hero|Transform\nhero/body|MeshRenderer"}});
-        AddBundle(2, "Role/Pet", "Assets/Role/pet.template", {{"template", "pet", "pet|Transform\npet/tail|MeshRenderer"}});
+        AddBundle(1, "Role/Hero", "Assets/Role/hero.template",
+                  {{"template", "hero", "hero|Transform\nhero/body|MeshRenderer"}});
+        AddBundle(2, "Role/Pet", "Assets/Role/pet.template",
+                  {{"template", "pet", "pet|Transform\npet/tail|MeshRenderer"}});
         AddBundle(3, "Role/Skin", "Assets/Role/skin.png", {{"texture", "skin", "pixels"}});
         owner = CGameObject::Create("owner");
     }
@@ -120,8 +122,8 @@ TEST_F(PrefabCGameObjectTest, OnlyTheLatestOfKeysWrittenDuringALoadShows)
         auto prefab = PrefabCGameObject::CreatePrefab("slot", "1", owner);
         prefab->AssetKey(c.second);
         Settle();
-        EXPECT_EQ(Tree(), std::string("owner [active]\n  slot [active]\n    slot [active]\n      ") + c.shownChild +
-                              " [active]\n")
+        EXPECT_EQ(Tree(), std::string("owner [active]\n  slot [active]\n    slot [active]\n      ") +
+                              c.shownChild + " [active]\n")
             << c.what << ": one instance shows";
         EXPECT_EQ(prefab->OutstandingCount(), 1U) << c.what;
         prefab->Destroy();

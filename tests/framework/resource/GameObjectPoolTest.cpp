@@ -11,10 +11,10 @@
 #include <vector>
 
 using namespace CorvaFramework;
-using Platform::Engine::ObjectRef;
-using Platform::Engine::SceneObject;
 using CorvaTest::CDebugCapture;
 using CorvaTest::EngineTest;
+using Platform::Engine::ObjectRef;
+using Platform::Engine::SceneObject;
 
 namespace
 {
@@ -42,7 +42,8 @@ TEST_F(GameObjectPoolTest, ZeroCountsStillPoolOneCopyThenHandOutUntrackedCopies)
     ASSERT_NE(untracked, nullptr);
     EXPECT_FALSE(pool.Owns(*untracked));
     EXPECT_EQ(pool.Count(), 1) << "untracked copies are not counted";
-    EXPECT_EQ(ResourceTest::SceneTree(), "cell [active]\npool [active]\n  cell(Clone) [active]\ncell(Clone) [active]\n");
+    EXPECT_EQ(ResourceTest::SceneTree(),
+              "cell [active]\npool [active]\n  cell(Clone) [active]\ncell(Clone) [active]\n");
 
     ObjectRef<SceneObject> untrackedRef(untracked);
     pool.Recovery(untracked);
