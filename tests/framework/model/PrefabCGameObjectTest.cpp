@@ -137,6 +137,14 @@ TEST_F(PrefabCGameObjectTest, AnEmptyKeyGivesTheInstanceBackAndLoadsNothing)
 {
     auto prefab = PrefabCGameObject::CreatePrefab("slot", "1", owner);
     ASSERT_TRUE(Loaded(prefab));
+
+    // The same key again gives the shown instance back and loads the template anew.
+    ObjectRef<SceneObject> shown(prefab->MainGO()->Go());
+    prefab->AssetKey("1");
+    EXPECT_FALSE(shown.IsAlive());
+    ASSERT_TRUE(Loaded(prefab));
+    EXPECT_EQ(prefab->OutstandingCount(), 1U);
+
     prefab->AssetKey("");
     EXPECT_EQ(prefab->MainGO(), nullptr);
     EXPECT_EQ(prefab->OutstandingCount(), 0U);
