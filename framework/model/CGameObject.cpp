@@ -69,6 +69,13 @@ struct TransformRef
     Platform::Engine::ObjectRef<CGameObject::SceneObject> owner;
 };
 
+// A boxed wrapper of any class derived from CGameObject (the types must be registered).
+bool IsWrapper(const SObject& object)
+{
+    return object && object->Type() != nullptr &&
+           object->Type()->IsAssignableTo(Platform::Runtime::TypeOf<CGameObject>());
+}
+
 EmptyPool& SharedEmptyPool()
 {
     return ClassStatic<EmptyPool>();
@@ -593,9 +600,7 @@ std::shared_ptr<CGameObject> CGameObject::Parent() const
         return nullptr;
     }
     RegisterTypes();
-    return value.obj->Type() == &Platform::Runtime::TypeOf<CGameObject>()
-               ? value.obj->Get<std::shared_ptr<CGameObject>>()
-               : nullptr;
+    return IsWrapper(value.obj) ? value.obj->Get<std::shared_ptr<CGameObject>>() : nullptr;
 }
 
 CGameObject::Transform* CGameObject::ParentTransform() const
@@ -644,7 +649,7 @@ void CGameObject::ApplyParent(const SValue& value, Transform& transform)
     else
     {
         RegisterTypes();
-        if (object->Type() == &Platform::Runtime::TypeOf<CGameObject>())
+        if (IsWrapper(object))
         {
             transform.SetParent(object->Get<std::shared_ptr<CGameObject>>()->GetTransform());
         }
