@@ -6,12 +6,14 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/model/ModelPool.h"
+#include "framework/resource/GameObjectPool.h"
 #include "framework/resource/ResourceModule.h"
+#include "platform/runtime/TypeRegistryBuilder.h"
 
 #include "platform/engine/Instantiate.h"
 
-#include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <typeindex>
 
 namespace CorvaFramework
@@ -33,8 +35,8 @@ const char* PositionKeyName(int32_t key)
     return key == static_cast<int32_t>(CGameObject::eMember::position) ? "position" : "localPosition";
 }
 
-// The shared pool of bare engine objects for empty wrappers: idle objects hang inactive under a root that
-// survives scene loads. It owns objects by instance id, so a foreign object handed back is destroyed.
+// The shared pool of bare engine objects for empty wrappers, with the template and the root it hangs
+// its idle objects under (a root that survives scene loads).
 struct EmptyPool
 {
     static constexpr int InitCount = 10;
@@ -42,15 +44,13 @@ struct EmptyPool
 
     Platform::Engine::ObjectRef<CGameObject::SceneObject> root;
     Platform::Engine::ObjectRef<CGameObject::SceneObject> prefab;
-    std::vector<Platform::Engine::ObjectRef<CGameObject::SceneObject>> idle;
-    std::vector<int> owned;
-    int count = 0;
+    std::unique_ptr<GameObjectPool> pool;
 
-    bool Ready() const { return root.IsAlive() && prefab.IsAlive(); }
+    // An engine shut down under the pool takes its objects with it; the pool is made again.
+    bool Ready() const { return pool != nullptr && root.IsAlive() && prefab.IsAlive(); }
 
     void Make()
     {
-        *this = EmptyPool();
         auto* templateObject = CGameObject::SceneObject::Create("EmptyPoolIns");
         auto* rootObject = CGameObject::SceneObject::Create("EmptyPool");
         rootObject->GetTransform().SetParent(nullptr);
@@ -58,83 +58,23 @@ struct EmptyPool
         templateObject->GetTransform().SetParent(&rootObject->GetTransform(), false);
         root = rootObject;
         prefab = templateObject;
-        for (int index = 0; index < InitCount; ++index)
-        {
-            TakeIn(Platform::Engine::Instantiate(templateObject));
-        }
-    }
-
-    bool Owns(const CGameObject::SceneObject& go) const
-    {
-        return std::find(owned.begin(), owned.end(), go.GetInstanceID()) != owned.end();
-    }
-
-    bool IsIdle(const CGameObject::SceneObject& go) const
-    {
-        return std::any_of(idle.begin(), idle.end(), [&go](const auto& ref) { return ref.Get() == &go; });
-    }
-
-    void TakeIn(CGameObject::SceneObject* go)
-    {
-        if (go == nullptr)
-        {
-            return;
-        }
-        go->SetActive(false);
-        idle.emplace_back(go);
-        go->GetTransform().SetParent(&root->GetTransform(), false);
-        if (!Owns(*go))
-        {
-            owned.push_back(go->GetInstanceID());
-        }
-    }
-
-    CGameObject::SceneObject* Instantiate()
-    {
-        std::erase_if(idle, [](const auto& ref) { return !ref.IsAlive(); });
-        if (idle.empty() && MaxCount >= count)
-        {
-            TakeIn(Platform::Engine::Instantiate(prefab.Get()));
-        }
-        CGameObject::SceneObject* go = nullptr;
-        if (!idle.empty())
-        {
-            go = idle.back().Get();
-            idle.pop_back();
-            ++count;
-        }
-        else
-        {
-            go = Platform::Engine::Instantiate(prefab.Get());
-        }
-        if (go != nullptr)
-        {
-            go->SetActive(true);
-        }
-        return go;
-    }
-
-    void Recovery(CGameObject::SceneObject* go)
-    {
-        if (go == nullptr)
-        {
-            return;
-        }
-        if (!Owns(*go) || !Ready())
-        {
-            Object::Destroy(go);
-            return;
-        }
-        // A second hand-back of an idle object would give it to two users later.
-        if (IsIdle(*go))
-        {
-            CDebug::LogWarning("Trying to recover an idle object twice {0} ", go->Name());
-            return;
-        }
-        TakeIn(go);
-        --count;
+        pool = std::make_unique<GameObjectPool>(templateObject, InitCount, &rootObject->GetTransform(),
+                                                MaxCount);
     }
 };
+
+// The engine's transform in the member bag: a weak handle to its scene object.
+struct TransformRef
+{
+    Platform::Engine::ObjectRef<CGameObject::SceneObject> owner;
+};
+
+// A boxed wrapper of any class derived from CGameObject (the types must be registered).
+bool IsWrapper(const SObject& object)
+{
+    return object && object->Type() != nullptr &&
+           object->Type()->IsAssignableTo(Platform::Runtime::TypeOf<CGameObject>());
+}
 
 EmptyPool& SharedEmptyPool()
 {
@@ -157,24 +97,31 @@ void CGameObject::InitializationEmpty(const std::string& name)
     {
         pool.Make();
     }
-    SetGameObject(name, pool.Instantiate(), false, false, false);
+    SetGameObject(name, pool.pool->Instantiate(), false, false, false);
     isEmpty = true;
 }
 
-std::shared_ptr<CGameObject> CGameObject::Create(const std::string& name, SceneObject* go, bool isUI, bool isRes,
-                                                 bool isModelPool)
+std::shared_ptr<CGameObject> CGameObject::Create(const std::string& name, SceneObject* go, bool isUI,
+                                                 bool isRes, bool isModelPool)
 {
     auto wrapper = std::make_shared<CGameObject>();
+    wrapper->Initialization(name, go, isUI, isRes, isModelPool);
+    return wrapper;
+}
+
+void CGameObject::Initialization(const std::string& name, SceneObject* go, bool isUI, bool isRes,
+                                 bool isModelPool)
+{
     if (go == nullptr)
     {
         go = SceneObject::Create(name);
         EngineUtility::Identity(*go);
     }
-    wrapper->SetGameObject(name, go, isUI, isRes, isModelPool);
-    return wrapper;
+    SetGameObject(name, go, isUI, isRes, isModelPool);
 }
 
-void CGameObject::SetGameObject(const std::string& name, SceneObject* go, bool isUI, bool isRes, bool isModelPool)
+void CGameObject::SetGameObject(const std::string& name, SceneObject* go, bool isUI, bool isRes,
+                                bool isModelPool)
 {
     if (go == nullptr)
     {
@@ -188,8 +135,8 @@ void CGameObject::SetGameObject(const std::string& name, SceneObject* go, bool i
         }
         else
         {
-            CDebug::Log("INSTANCEID == {0} = {1}= {2} = {3}", old->GetInstanceID(), go->GetInstanceID(), old->Name(),
-                        go->Name());
+            CDebug::Log("INSTANCEID == {0} = {1}= {2} = {3}", old->GetInstanceID(), go->GetInstanceID(),
+                        old->Name(), go->Name());
         }
     }
     m_IsDestroy = false;
@@ -268,12 +215,21 @@ int32_t CGameObject::GetMemberEnum(int32_t key) const
 
 void CGameObject::RelationMembers()
 {
-    // The parent is recorded without re-applying the bag's placement: a fresh bag holds zeros that
-    // would collapse an object that arrives already parented.
-    Transform* parent = GetTransform() != nullptr ? GetTransform()->Parent() : nullptr;
-    m_ParentObject.reset();
-    m_ParentGo = parent != nullptr ? &parent->GetSceneObject() : nullptr;
-    for (int32_t key = static_cast<int32_t>(eMember::name); key <= static_cast<int32_t>(eMember::isStatic); ++key)
+    // The parent is stored without applying its rule: the rule writes the bag's local placement back,
+    // and a fresh bag holds zeros that would collapse an object that arrives already parented. A top-level
+    // object drops a parent kept from an earlier binding, which would no longer be true.
+    const int32_t parentKey = static_cast<int32_t>(eMember::parent);
+    SValue parent = GetOriginalMember(parentKey);
+    if (parent != SValue::Nil)
+    {
+        SetMemberInternal(parentKey, std::move(parent));
+    }
+    else
+    {
+        m_Values.erase(parentKey);
+    }
+    for (int32_t key = static_cast<int32_t>(eMember::name); key <= static_cast<int32_t>(eMember::isStatic);
+         ++key)
     {
         SValue original = GetOriginalMember(key);
         if (original != SValue::Nil)
@@ -294,10 +250,25 @@ SValue CGameObject::GetOriginalMember(int32_t key) const
     }
     switch (static_cast<eMember>(key))
     {
+    case eMember::parent:
+        return transform->Parent() != nullptr ? SValue::FromObject(BoxTransform(transform->Parent()))
+                                              : SValue::Nil;
     case eMember::name:
         return SValue::Ctor(go->Name());
     case eMember::activeSelf:
         return SValue::Ctor(go->ActiveSelf());
+    case eMember::isStatic:
+        return SValue::Ctor(go->IsStatic());
+    case eMember::forward:
+        return SValue::Ctor(transform->forward());
+    case eMember::right:
+        return SValue::Ctor(transform->right());
+    case eMember::up:
+        return SValue::Ctor(transform->up());
+    case eMember::eulerAngles:
+        return SValue::Ctor(transform->eulerAngles());
+    case eMember::localEulerAngles:
+        return SValue::Ctor(transform->localEulerAngles());
     case eMember::position:
         return SValue::Ctor(transform->Position());
     case eMember::localPosition:
@@ -317,9 +288,15 @@ SValue CGameObject::GetOriginalMember(int32_t key) const
     }
 }
 
-SValue CGameObject::GetOriginalChildMember(int32_t) const { return SValue::Nil; }
+SValue CGameObject::GetOriginalChildMember(int32_t) const
+{
+    return SValue::Nil;
+}
 
-bool CGameObject::OnSetChildMember(int32_t, const SValue&) { return true; }
+bool CGameObject::OnSetChildMember(int32_t, const SValue&)
+{
+    return true;
+}
 
 void CGameObject::OnChangedMember(int32_t, const SValue&) {}
 
@@ -335,6 +312,9 @@ void CGameObject::OnSetMember(int32_t key, const SValue& value)
     SValue changed = value;
     switch (static_cast<eMember>(key))
     {
+    case eMember::parent:
+        ApplyParent(value, *transform);
+        break;
     case eMember::name:
         if (value == SValue::Ctor(go->Name()))
         {
@@ -368,15 +348,15 @@ void CGameObject::OnSetMember(int32_t key, const SValue& value)
         transform->SetSiblingIndex(stored.ToInt32());
         changed = SValue::Ctor(static_cast<int32_t>(transform->GetSiblingIndex()));
         break;
+    case eMember::isStatic:
+        if (value == SValue::Ctor(go->IsStatic()))
+        {
+            return;
+        }
+        go->SetStatic(value.ToBoolean());
+        break;
     case eMember::activeInHierarchy:
     case eMember::isUI:
-    case eMember::forward:
-    case eMember::right:
-    case eMember::up:
-    case eMember::eulerAngles:
-    case eMember::localEulerAngles:
-    case eMember::isStatic:
-        // Stored only: the engine stand-in has no axes, Euler readback or static flag to push them to.
         if (!OnSetChildMember(key, value))
         {
             return;
@@ -452,6 +432,38 @@ bool CGameObject::ApplyTransformKey(int32_t key, const SValue& stored, Transform
         }
         transform.SetLocalRotation(stored.ToQuaternion());
         return true;
+    case eMember::forward:
+    case eMember::right:
+    case eMember::up:
+    {
+        const Vector3 axis = stored.ToVector3();
+        const auto member = static_cast<eMember>(key);
+        const Vector3 current = member == eMember::forward ? transform.forward()
+                                : member == eMember::right ? transform.right()
+                                                           : transform.up();
+        if (axis == current)
+        {
+            return false;
+        }
+        member == eMember::forward ? transform.SetForward(axis)
+        : member == eMember::right ? transform.SetRight(axis)
+                                   : transform.SetUp(axis);
+        return true;
+    }
+    case eMember::eulerAngles:
+        if (stored.ToVector3() == transform.eulerAngles())
+        {
+            return false;
+        }
+        transform.SetEulerAngles(stored.ToVector3());
+        return true;
+    case eMember::localEulerAngles:
+        if (stored.ToVector3() == transform.localEulerAngles())
+        {
+            return false;
+        }
+        transform.SetLocalEulerAngles(stored.ToVector3());
+        return true;
     default:
         return true;
     }
@@ -525,7 +537,10 @@ void SetPart(CGameObject::Vector3& vector, int index, float value)
     (index == 0 ? vector.x : index == 1 ? vector.y : vector.z) = value;
 }
 
-void SetPart(CGameObject::Vector2& vector, int index, float value) { (index == 0 ? vector.x : vector.y) = value; }
+void SetPart(CGameObject::Vector2& vector, int index, float value)
+{
+    (index == 0 ? vector.x : vector.y) = value;
+}
 
 } // namespace
 
@@ -577,14 +592,29 @@ CGameObject::RectTransform* CGameObject::UITransform() const
     return go != nullptr && m_HasUITransform ? go->GetRectTransform() : nullptr;
 }
 
+std::shared_ptr<CGameObject> CGameObject::Parent() const
+{
+    const SValue& value = GetMember(eMember::parent);
+    if (value.type != SValue::Type::Object || !value.obj)
+    {
+        return nullptr;
+    }
+    RegisterTypes();
+    return IsWrapper(value.obj) ? value.obj->Get<std::shared_ptr<CGameObject>>() : nullptr;
+}
+
 CGameObject::Transform* CGameObject::ParentTransform() const
 {
-    if (auto parent = m_ParentObject.lock())
+    const SValue& value = GetMember(eMember::parent);
+    if (value.type != SValue::Type::Object || !value.obj)
     {
-        return parent->GetTransform();
+        return nullptr;
     }
-    SceneObject* go = m_ParentGo.Get();
-    return go != nullptr ? &go->GetTransform() : nullptr;
+    if (auto wrapper = Parent())
+    {
+        return wrapper->GetTransform();
+    }
+    return UnboxTransform(value.obj);
 }
 
 void CGameObject::SetParent(const std::shared_ptr<CGameObject>& parent)
@@ -593,9 +623,7 @@ void CGameObject::SetParent(const std::shared_ptr<CGameObject>& parent)
     {
         return;
     }
-    m_ParentObject = parent;
-    m_ParentGo = nullptr;
-    ApplyParent();
+    SetMember(eMember::parent, BoxObject(parent));
 }
 
 void CGameObject::SetTransformParent(Transform* parent)
@@ -604,24 +632,102 @@ void CGameObject::SetTransformParent(Transform* parent)
     {
         return;
     }
-    m_ParentObject.reset();
-    m_ParentGo = parent != nullptr ? &parent->GetSceneObject() : nullptr;
-    ApplyParent();
+    SetMember(eMember::parent, BoxTransform(parent));
 }
 
-void CGameObject::ApplyParent()
+void CGameObject::ApplyParent(const SValue& value, Transform& transform)
 {
-    Transform* transform = GetTransform();
     const bool ui = IsUI();
     const Vector3 placement = ui ? AnchoredPosition3D() : LocalPosition();
     const Quaternion rotation = LocalRotation();
     const Vector3 scale = LocalScale();
-    transform->SetParent(ParentTransform());
+    const SObject object = value.type == SValue::Type::Object ? value.obj : nullptr;
+    if (!object)
+    {
+        transform.SetParent(nullptr);
+    }
+    else
+    {
+        RegisterTypes();
+        if (IsWrapper(object))
+        {
+            transform.SetParent(object->Get<std::shared_ptr<CGameObject>>()->GetTransform());
+        }
+        else if (object->Type() == &Platform::Runtime::TypeOf<TransformRef>())
+        {
+            transform.SetParent(UnboxTransform(object));
+        }
+        // Any other object leaves the parent as it is.
+    }
     // The stored local placement holds under the new parent.
     ui ? AnchoredPosition3D(placement) : LocalPosition(placement);
     LocalRotation(rotation);
     LocalScale(scale);
-    OnChangedMember(static_cast<int32_t>(eMember::parent), SValue::Nil);
+}
+
+void CGameObject::RegisterTypes()
+{
+    static std::once_flag once;
+    std::call_once(
+        once,
+        []
+        {
+            auto& registry = Platform::Runtime::TypeRegistry::Instance();
+            if (registry.Find(typeid(CGameObject)) == nullptr)
+            {
+                Platform::Runtime::DefineClass<CGameObject>("CorvaFramework.CGameObject").Register();
+            }
+            if (registry.Find(typeid(TransformRef)) == nullptr)
+            {
+                Platform::Runtime::DefineClass<TransformRef>("Platform.Engine.Transform")
+                    .Text([](const TransformRef& ref)
+                          { return ref.owner ? ref.owner->Name() : std::string("null"); })
+                    .Register();
+            }
+        });
+}
+
+SObject CGameObject::BoxObject(const std::shared_ptr<CGameObject>& wrapper)
+{
+    if (!wrapper)
+    {
+        return nullptr;
+    }
+    RegisterTypes();
+    return std::make_shared<const Platform::Runtime::Boxed>(Platform::Runtime::Boxed::From(wrapper));
+}
+
+SObject CGameObject::BoxTransform(Transform* transform)
+{
+    if (transform == nullptr)
+    {
+        return nullptr;
+    }
+    RegisterTypes();
+    auto ref = std::make_shared<TransformRef>();
+    ref->owner = &transform->GetSceneObject();
+    return std::make_shared<const Platform::Runtime::Boxed>(Platform::Runtime::Boxed::From(ref));
+}
+
+CGameObject::Transform* CGameObject::UnboxTransform(const SObject& object)
+{
+    if (!object)
+    {
+        return nullptr;
+    }
+    RegisterTypes();
+    if (object->Type() != &Platform::Runtime::TypeOf<TransformRef>())
+    {
+        return nullptr;
+    }
+    const auto* ref = static_cast<const TransformRef*>(object->Address());
+    SceneObject* owner = ref->owner.Get();
+    return owner != nullptr ? &owner->GetTransform() : nullptr;
+}
+
+void CGameObject::WarnTextRead()
+{
+    CDebug::LogWarning("not use GetMember<string>");
 }
 
 void CGameObject::SetAsFirstSibling()
@@ -653,6 +759,38 @@ CGameObject::Transform* CGameObject::FindChild(const std::string& path) const
     }
     SceneObject* child = go->FindChild(path);
     return child != nullptr ? &child->GetTransform() : nullptr;
+}
+
+void CGameObject::SetInsetAndSizeFromParentEdge(RectTransform::Edge edge, float inset, float size)
+{
+    if (RectTransform* rect = UITransform())
+    {
+        rect->SetInsetAndSizeFromParentEdge(edge, inset, size);
+    }
+}
+
+void CGameObject::SetSizeWithCurrentAnchors(RectTransform::Axis axis, float size)
+{
+    if (RectTransform* rect = UITransform())
+    {
+        rect->SetSizeWithCurrentAnchors(axis, size);
+    }
+}
+
+void CGameObject::Rotate(Vector3 eulerAngles)
+{
+    if (Transform* transform = GetTransform())
+    {
+        transform->Rotate(eulerAngles);
+    }
+}
+
+void CGameObject::LookAt(Vector3 worldPosition)
+{
+    if (Transform* transform = GetTransform())
+    {
+        transform->LookAt(worldPosition);
+    }
 }
 
 void CGameObject::Identity()
@@ -708,7 +846,15 @@ void CGameObject::Destroy()
         m_HasTransform = false;
         m_HasUITransform = false;
         m_gameObject = nullptr;
-        SharedEmptyPool().Recovery(go);
+        EmptyPool& pool = SharedEmptyPool();
+        if (pool.Ready())
+        {
+            pool.pool->Recovery(go);
+        }
+        else if (go != nullptr)
+        {
+            Object::Destroy(go);
+        }
         return;
     }
     if (m_IsModelPool)

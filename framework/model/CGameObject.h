@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 namespace CorvaFramework
@@ -68,8 +69,9 @@ public:
     CGameObject& operator=(const CGameObject&) = delete;
 
     // A none `go` makes a new engine object named `name` at the origin with unit scale.
-    static std::shared_ptr<CGameObject> Create(const std::string& name, SceneObject* go = nullptr, bool isUI = false,
-                                               bool isRes = false, bool isModelPool = false);
+    static std::shared_ptr<CGameObject> Create(const std::string& name, SceneObject* go = nullptr,
+                                               bool isUI = false, bool isRes = false,
+                                               bool isModelPool = false);
 
     // A wrapper of a bare engine object from the shared empty pool; Destroy() hands the object back.
     static std::shared_ptr<CGameObject> CreateEmpty(const std::string& name);
@@ -84,10 +86,17 @@ public:
     // Member bag.
     void SetMember(int32_t key, SValue value);
     void SetMember(eMember key, SValue value) { SetMember(static_cast<int32_t>(key), std::move(value)); }
+    // An object member (a wrapper or an engine transform boxed by BoxObject/BoxTransform); none is nil.
+    void SetMember(int32_t key, SObject object) { SetMember(key, SValue::FromObject(std::move(object))); }
+    void SetMember(eMember key, SObject object) { SetMember(static_cast<int32_t>(key), std::move(object)); }
     void SetMemberEnum(int32_t key, int32_t value) { SetMember(key, SValue(value)); }
     void SetMemberEnum(eMember key, int32_t value) { SetMemberEnum(static_cast<int32_t>(key), value); }
     const SValue& GetMember(int32_t key) const;
     const SValue& GetMember(eMember key) const { return GetMember(static_cast<int32_t>(key)); }
+    // Typed reads: a text (warned about on every use), or the stored object as a T (none when absent;
+    // an object of another type throws Platform::Runtime::BoxedCastError).
+    template <class T> auto GetMember(int32_t key) const;
+    template <class T> auto GetMember(eMember key) const { return GetMember<T>(static_cast<int32_t>(key)); }
     // 0 when absent or not stored as an integer of at most 32 bits.
     int32_t GetMemberEnum(int32_t key) const;
     int32_t GetMemberEnum(eMember key) const { return GetMemberEnum(static_cast<int32_t>(key)); }
@@ -118,6 +127,16 @@ public:
     void Rotation(Quaternion value) { SetMember(eMember::rotation, SValue::Ctor(value)); }
     Quaternion LocalRotation() const { return GetMember(eMember::localRotation).ToQuaternion(); }
     void LocalRotation(Quaternion value) { SetMember(eMember::localRotation, SValue::Ctor(value)); }
+    Vector3 Forward() const { return GetMember(eMember::forward).ToVector3(); }
+    void Forward(Vector3 value) { SetMember(eMember::forward, SValue::Ctor(value)); }
+    Vector3 Right() const { return GetMember(eMember::right).ToVector3(); }
+    void Right(Vector3 value) { SetMember(eMember::right, SValue::Ctor(value)); }
+    Vector3 Up() const { return GetMember(eMember::up).ToVector3(); }
+    void Up(Vector3 value) { SetMember(eMember::up, SValue::Ctor(value)); }
+    Vector3 EulerAngles() const { return GetMember(eMember::eulerAngles).ToVector3(); }
+    void EulerAngles(Vector3 value) { SetMember(eMember::eulerAngles, SValue::Ctor(value)); }
+    Vector3 LocalEulerAngles() const { return GetMember(eMember::localEulerAngles).ToVector3(); }
+    void LocalEulerAngles(Vector3 value) { SetMember(eMember::localEulerAngles, SValue::Ctor(value)); }
     int32_t Layer() const { return GetMemberEnum(eMember::layer); }
     void Layer(int32_t value) { SetMemberEnum(eMember::layer, value); }
     bool IsUI() const { return GetMember(eMember::isUI).ToBoolean(); }
@@ -154,9 +173,10 @@ public:
     void AnchoredPosition3DY(float value) { SetAnchoredPosition3DPart(1, value); }
     void AnchoredPosition3DZ(float value) { SetAnchoredPosition3DPart(2, value); }
 
-    // The parent: a wrapper, or an engine transform (after SetTransformParent or a binding that found
-    // the object already parented); none at the top level.
-    std::shared_ptr<CGameObject> Parent() const { return m_ParentObject.lock(); }
+    // The member `parent` holds a wrapper, or an engine transform (after SetTransformParent or a binding
+    // that found the object already parented). Parent() answers only a wrapper; ParentTransform() the
+    // transform of either (none when the wrapper has none or the object is gone).
+    std::shared_ptr<CGameObject> Parent() const;
     Transform* ParentTransform() const;
     void SetParent(const std::shared_ptr<CGameObject>& parent);
     void SetTransformParent(Transform* parent);
@@ -169,6 +189,13 @@ public:
 
     void SetAsFirstSibling();
     void SetAsLastSibling();
+    // On a bound rect transform; the bag is not updated.
+    void SetInsetAndSizeFromParentEdge(RectTransform::Edge edge, float inset, float size);
+    void SetSizeWithCurrentAnchors(RectTransform::Axis axis, float size);
+    // Turn the bound transform (by Euler angles in its own space, or to face a world point); the rotation
+    // members keep what was last written.
+    void Rotate(Vector3 eulerAngles);
+    void LookAt(Vector3 worldPosition);
     Transform* FindChild(const std::string& path) const;
     void Identity();
     void DontDestroyOnLoad();
@@ -176,9 +203,14 @@ public:
     void Destroy(bool isDestroyGo);
     virtual void Destroy();
 
+    // The default registration key of a component type: its name, computed once per type.
+    template <class T> static std::string GetType() { return TypeNameOf(typeid(T)); }
+
     // Components, registered by key; a none or empty text key is the type's name.
-    template <class T> T* AddComponent(ComponentKey key = {}, const std::string& path = {}, bool bAddMiss = true);
-    template <class T> T* GetComponent(ComponentKey key = {}, const std::string& path = {}, bool bAddMiss = false)
+    template <class T>
+    T* AddComponent(ComponentKey key = {}, const std::string& path = {}, bool bAddMiss = true);
+    template <class T>
+    T* GetComponent(ComponentKey key = {}, const std::string& path = {}, bool bAddMiss = false)
     {
         return AddComponent<T>(std::move(key), path, bAddMiss);
     }
@@ -193,7 +225,16 @@ public:
     // Identity equality: two wrappers of one engine object are different.
     bool Equals(const CGameObject* other) const { return other == this; }
 
+    // Object values for the member bag: a wrapper (held, as a script would hold it) and an engine
+    // transform (held weakly: it reads as none once its object is destroyed). None gives none.
+    static SObject BoxObject(const std::shared_ptr<CGameObject>& wrapper);
+    static SObject BoxTransform(Transform* transform);
+    // The transform an object value stands for; none for another object or a destroyed one.
+    static Transform* UnboxTransform(const SObject& object);
+
 protected:
+    // A none `go` makes a new engine object named `name` at the origin with unit scale; then binds.
+    void Initialization(const std::string& name, SceneObject* go, bool isUI, bool isRes, bool isModelPool);
     void InitializationEmpty(const std::string& name);
     void IsUI(bool value) { SetMember(eMember::isUI, SValue(value)); }
     void IsDestroy(bool value) { m_IsDestroy = value; }
@@ -208,6 +249,8 @@ protected:
     virtual void OnDestroy() {}
 
 private:
+    static void RegisterTypes();
+    static void WarnTextRead();
     template <class T> static ComponentKey DefaultKey(ComponentKey key);
     static std::string TypeNameOf(const std::type_info& type);
     // The container; an empty wrapper's use is logged as an error and goes on.
@@ -221,7 +264,7 @@ private:
     void SetMemberInternal(int32_t key, SValue value);
     void DestroyForModel();
     void ReleaseEngineObject(bool isDestroyGo);
-    void ApplyParent();
+    void ApplyParent(const SValue& value, Transform& transform);
     // False when the rule found the engine already equal and stops.
     bool ApplyTransformKey(int32_t key, const SValue& stored, Transform& transform);
     bool ApplyRectKey(int32_t key, const SValue& stored);
@@ -231,8 +274,6 @@ private:
     bool m_HasUITransform = false;
     mutable Components m_Components;
     std::unordered_map<int32_t, SValue> m_Values;
-    std::weak_ptr<CGameObject> m_ParentObject;
-    Platform::Engine::ObjectRef<SceneObject> m_ParentGo;
     EngineAsset m_ResAsset;
     bool m_IsDestroy = false;
     bool m_IsUI = false;
@@ -241,6 +282,29 @@ private:
     int32_t m_ResKey = 0;
     bool isEmpty = false;
 };
+
+template <class T> auto CGameObject::GetMember(int32_t key) const
+{
+    if constexpr (std::is_same_v<T, std::string>)
+    {
+        if (!HasMember(key))
+        {
+            return std::string();
+        }
+        WarnTextRead();
+        return GetMember(key).ToString();
+    }
+    else
+    {
+        if (!HasMember(key))
+        {
+            return std::shared_ptr<T>();
+        }
+        RegisterTypes();
+        const SObject object = GetMember(key).ToObject();
+        return object ? object->template Get<std::shared_ptr<T>>() : std::shared_ptr<T>();
+    }
+}
 
 template <class T> ComponentKey CGameObject::DefaultKey(ComponentKey key)
 {

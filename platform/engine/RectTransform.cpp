@@ -84,6 +84,36 @@ void RectTransform::SetSizeDelta(Vector2 sizeDelta)
     Apply();
 }
 
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size)
+{
+    const int axis = edge == Edge::Top || edge == Edge::Bottom ? 1 : 0;
+    const bool farEdge = edge == Edge::Top || edge == Edge::Right;
+    const float anchor = farEdge ? 1.0f : 0.0f;
+    auto part = [axis](Vector2& v) -> float& { return axis == 0 ? v.x : v.y; };
+    part(m_anchorMin) = anchor;
+    part(m_anchorMax) = anchor;
+    part(m_sizeDelta) = size;
+    const float pivot = part(m_pivot);
+    part(m_anchoredPosition) = farEdge ? -inset - size * (1.0f - pivot) : inset + size * pivot;
+    MarkDirty();
+    Apply();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
+{
+    const Rect parent = ParentRect();
+    if (axis == Axis::Horizontal)
+    {
+        m_sizeDelta.x = size - parent.width * (m_anchorMax.x - m_anchorMin.x);
+    }
+    else
+    {
+        m_sizeDelta.y = size - parent.height * (m_anchorMax.y - m_anchorMin.y);
+    }
+    MarkDirty();
+    Apply();
+}
+
 Vector2 RectTransform::OffsetMin() const noexcept
 {
     return m_anchoredPosition - Scale(m_sizeDelta, m_pivot);

@@ -63,6 +63,24 @@ public:
     Vector2 OffsetMax() const noexcept;
     void SetOffsetMax(Vector2 offset);
 
+    enum class Edge
+    {
+        Left = 0,
+        Right = 1,
+        Top = 2,
+        Bottom = 3,
+    };
+    enum class Axis
+    {
+        Horizontal = 0,
+        Vertical = 1,
+    };
+    // Anchors both ends of the edge's axis to that parent edge and places the rect `inset` in from it,
+    // `size` long.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // The size along one axis becomes `size` under the current anchors; the pivot stays where it is.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+
     // The rectangle in the object's own local space.
     Rect GetRect() const noexcept { return m_rect; }
     // Bottom-left, top-left, top-right, bottom-right, in local and in world space.

@@ -92,7 +92,10 @@ public:
     // Points forward at the world position, with up toward worldUp as near as it can. Looking at the own
     // position changes nothing.
     void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
-    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.Position(), worldUp); }
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up())
+    {
+        LookAt(target.Position(), worldUp);
+    }
 
     // The world scale, per axis (exact while no ancestor is rotated relative to a non-uniform scale).
     Vector3 LossyScale() const;

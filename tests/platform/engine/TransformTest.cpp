@@ -131,7 +131,8 @@ TEST_F(TransformTest, EulerAnglesReadAndWriteLocallyAndInTheWorld)
     ExpectNear(root->localEulerAngles(), {0, 90, 0}, "local read");
     child->SetLocalEulerAngles({0, 0, 30});
     ExpectNear(child->localEulerAngles(), {0, 0, 30}, "local write");
-    ExpectNear(child->eulerAngles(), (Quaternion::Euler(0, 90, 0) * Quaternion::Euler(0, 0, 30)).eulerAngles(),
+    ExpectNear(child->eulerAngles(),
+               (Quaternion::Euler(0, 90, 0) * Quaternion::Euler(0, 0, 30)).eulerAngles(),
                "world read composes the parent");
     child->SetEulerAngles({10, 20, 0});
     ExpectNear(child->eulerAngles(), {10, 20, 0}, "world write");
@@ -150,8 +151,11 @@ TEST_F(TransformTest, AxesFollowTheRotationAndTurnItWhenSet)
         const char* what;
         Vector3 direction;
     };
-    const Case cases[] = {{"along z", {0, 0, 1}}, {"backwards", {0, 0, -5}}, {"slanted", {1, 1, 1}},
-                          {"straight up", {0, 3, 0}}, {"straight down", {0, -1, 0}}};
+    const Case cases[] = {{"along z", {0, 0, 1}},
+                          {"backwards", {0, 0, -5}},
+                          {"slanted", {1, 1, 1}},
+                          {"straight up", {0, 3, 0}},
+                          {"straight down", {0, -1, 0}}};
     for (const Case& c : cases)
     {
         child->SetForward(c.direction);
@@ -175,7 +179,8 @@ TEST_F(TransformTest, RotateTurnsAboutTheOwnOrTheWorldAxes)
 {
     root->SetLocalRotation(Quaternion::Euler(90, 0, 0));
     root->Rotate({0, 90, 0});
-    EXPECT_TRUE(SameRotation(root->LocalRotation(), Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 90, 0)));
+    EXPECT_TRUE(
+        SameRotation(root->LocalRotation(), Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 90, 0)));
 
     root->SetLocalRotation(Quaternion::Euler(90, 0, 0));
     root->Rotate({0, 90, 0}, Space::World);
