@@ -69,11 +69,32 @@ struct TransformRef
     Platform::Engine::ObjectRef<CGameObject::SceneObject> owner;
 };
 
+// A parent wrapper in the member bag: held weakly, since a parent usually holds its children and a strong
+// back-reference would keep both alive for ever.
+struct WrapperRef
+{
+    std::weak_ptr<CGameObject> wrapper;
+};
+
 // A boxed wrapper of any class derived from CGameObject (the types must be registered).
 bool IsWrapper(const SObject& object)
 {
     return object && object->Type() != nullptr &&
            object->Type()->IsAssignableTo(Platform::Runtime::TypeOf<CGameObject>());
+}
+
+// The wrapper a parent value names: a weak parent reference or a wrapper written as an object.
+std::shared_ptr<CGameObject> WrapperOf(const SObject& object)
+{
+    if (!object)
+    {
+        return nullptr;
+    }
+    if (object->Type() == &Platform::Runtime::TypeOf<WrapperRef>())
+    {
+        return static_cast<const WrapperRef*>(object->Address())->wrapper.lock();
+    }
+    return IsWrapper(object) ? object->Get<std::shared_ptr<CGameObject>>() : nullptr;
 }
 
 EmptyPool& SharedEmptyPool()
@@ -600,7 +621,7 @@ std::shared_ptr<CGameObject> CGameObject::Parent() const
         return nullptr;
     }
     RegisterTypes();
-    return IsWrapper(value.obj) ? value.obj->Get<std::shared_ptr<CGameObject>>() : nullptr;
+    return WrapperOf(value.obj);
 }
 
 CGameObject::Transform* CGameObject::ParentTransform() const
@@ -623,7 +644,15 @@ void CGameObject::SetParent(const std::shared_ptr<CGameObject>& parent)
     {
         return;
     }
-    SetMember(eMember::parent, BoxObject(parent));
+    if (!parent)
+    {
+        SetMember(eMember::parent, SObject());
+        return;
+    }
+    RegisterTypes();
+    auto ref = std::make_shared<WrapperRef>();
+    ref->wrapper = parent;
+    SetMember(eMember::parent, std::make_shared<const Platform::Runtime::Boxed>(Platform::Runtime::Boxed::From(ref)));
 }
 
 void CGameObject::SetTransformParent(Transform* parent)
@@ -649,9 +678,13 @@ void CGameObject::ApplyParent(const SValue& value, Transform& transform)
     else
     {
         RegisterTypes();
-        if (IsWrapper(object))
+        if (std::shared_ptr<CGameObject> wrapper = WrapperOf(object))
         {
-            transform.SetParent(object->Get<std::shared_ptr<CGameObject>>()->GetTransform());
+            transform.SetParent(wrapper->GetTransform());
+        }
+        else if (object->Type() == &Platform::Runtime::TypeOf<WrapperRef>())
+        {
+            transform.SetParent(nullptr); // the parent wrapper is gone
         }
         else if (object->Type() == &Platform::Runtime::TypeOf<TransformRef>())
         {
@@ -677,6 +710,17 @@ void CGameObject::RegisterTypes()
             {
                 Platform::Runtime::DefineClass<CGameObject>("CorvaFramework.CGameObject").Register();
             }
+            if (registry.Find(typeid(WrapperRef)) == nullptr)
+            {
+                Platform::Runtime::DefineClass<WrapperRef>("CorvaFramework.CGameObjectParent")
+                    .Text([](const WrapperRef& ref)
+                          {
+                              auto wrapper = ref.wrapper.lock();
+                              return wrapper && wrapper->Go() != nullptr ? wrapper->Go()->Name()
+                                                                         : std::string("null");
+                          })
+                    .Register();
+            }
             if (registry.Find(typeid(TransformRef)) == nullptr)
             {
                 Platform::Runtime::DefineClass<TransformRef>("Platform.Engine.Transform")
@@ -685,6 +729,15 @@ void CGameObject::RegisterTypes()
                     .Register();
             }
         });
+}
+
+std::pair<bool, std::shared_ptr<CGameObject>> CGameObject::LockParentRef(const SObject& object)
+{
+    if (!object || object->Type() != &Platform::Runtime::TypeOf<WrapperRef>())
+    {
+        return {false, nullptr};
+    }
+    return {true, static_cast<const WrapperRef*>(object->Address())->wrapper.lock()};
 }
 
 SObject CGameObject::BoxObject(const std::shared_ptr<CGameObject>& wrapper)

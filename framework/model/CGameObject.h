@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <unordered_map>
 
 namespace CorvaFramework
@@ -250,6 +251,8 @@ protected:
 
 private:
     static void RegisterTypes();
+    // For a weak parent reference: true and the parent (none once it is gone); false for any other object.
+    static std::pair<bool, std::shared_ptr<CGameObject>> LockParentRef(const SObject& object);
     static void WarnTextRead();
     template <class T> static ComponentKey DefaultKey(ComponentKey key);
     static std::string TypeNameOf(const std::type_info& type);
@@ -302,7 +305,15 @@ template <class T> auto CGameObject::GetMember(int32_t key) const
         }
         RegisterTypes();
         const SObject object = GetMember(key).ToObject();
-        return object ? object->template Get<std::shared_ptr<T>>() : std::shared_ptr<T>();
+        if (!object)
+        {
+            return std::shared_ptr<T>();
+        }
+        if (auto [isRef, parent] = LockParentRef(object); isRef)
+        {
+            return std::dynamic_pointer_cast<T>(parent);
+        }
+        return object->template Get<std::shared_ptr<T>>();
     }
 }
 

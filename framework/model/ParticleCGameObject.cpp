@@ -130,7 +130,8 @@ SValue ParticleCGameObject::ObjectValue(const std::shared_ptr<CGameObject>& obje
     {
         return SValue::Nil;
     }
-    return SValue::FromObject(std::make_shared<const Boxed>(BoxParam(object)));
+    // Boxed by the wrapper's own helper, which registers the wrapper types before the first box is made.
+    return SValue::FromObject(BoxObject(object));
 }
 
 std::shared_ptr<CGameObject> ParticleCGameObject::ObjectOf(const SValue& value)

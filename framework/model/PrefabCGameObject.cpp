@@ -2,6 +2,7 @@
 
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/model/ModelTemplate.h"
 #include "framework/resource/ResourceModule.h"
 #include "platform/runtime/NumberText.h"
 
@@ -11,65 +12,6 @@ namespace CorvaFramework
 {
 
 using Platform::Engine::Object;
-
-namespace
-{
-
-// The scene objects a template describes, one a line: "<path>[|<components>]", the first line the
-// root. Components are left to their own loaders; the tree and its names are built here.
-CGameObject::SceneObject* BuildTemplate(const Platform::Engine::BundleAsset& asset)
-{
-    using SceneObject = CGameObject::SceneObject;
-    if (asset.Kind() != Platform::Engine::AssetKind::Template)
-    {
-        return nullptr;
-    }
-    std::string_view text = asset.Text();
-    SceneObject* root = nullptr;
-    while (!text.empty())
-    {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        line = line.substr(0, line.find('|'));
-        if (line.empty())
-        {
-            continue;
-        }
-        const std::size_t slash = line.find('/');
-        if (root == nullptr)
-        {
-            root = SceneObject::Create(std::string(line.substr(0, slash)));
-            continue;
-        }
-        SceneObject* parent = root;
-        std::string_view rest = slash == std::string_view::npos ? std::string_view() : line.substr(slash + 1);
-        while (!rest.empty())
-        {
-            const std::size_t next = rest.find('/');
-            const std::string name(rest.substr(0, next));
-            SceneObject* child = parent->FindChild(name);
-            if (child == nullptr)
-            {
-                child = SceneObject::Create(name);
-                child->SetParent(parent);
-            }
-            parent = child;
-            rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
-        }
-    }
-    return root;
-}
-
-void GiveBack(EngineAsset& asset)
-{
-    if (ResourceModule* resources = Modules::Resource())
-    {
-        resources->Destory(asset);
-    }
-}
-
-} // namespace
 
 std::shared_ptr<PrefabCGameObject> PrefabCGameObject::CreatePrefab(const std::string& key,
                                                                    const std::string& AssetKey,
@@ -160,12 +102,11 @@ void PrefabCGameObject::OnLoadResoure(int32_t name, Asset& asset)
     {
         return;
     }
-    EngineAsset instance = asset.IsInvalid() ? nullptr : asset.Instantiate();
-    SceneObject* go = instance ? BuildTemplate(*instance) : nullptr;
+    EngineAsset instance;
+    SceneObject* go = ModelTemplate::Instantiate(asset, instance);
     if (go == nullptr)
     {
         CDebug::LogError("PrefabCGameObject {0}: asset {1} holds no object template", Key(), name);
-        GiveBack(instance);
         return;
     }
     m_ResoureNames[go->GetInstanceID()] = Instance{name, instance};
@@ -204,7 +145,7 @@ void PrefabCGameObject::UnLoadResource(SceneObject* obj)
     }
     EngineAsset asset = std::move(found->second.asset);
     m_ResoureNames.erase(found);
-    GiveBack(asset);
+    ModelTemplate::Release(nullptr, asset);
     Object::DestroyImmediate(obj);
 }
 
@@ -225,7 +166,7 @@ void PrefabCGameObject::Destroy()
     {
         CDebug::LogError("Resoure leak : {0}", instance.resKey);
         // Reported, and still taken out of the resource module's books so its bundle can go.
-        GiveBack(instance.asset);
+        ModelTemplate::Release(nullptr, instance.asset);
     }
     m_ResoureNames.clear();
     if (HasMember(Member(ePrefabMember::go)))

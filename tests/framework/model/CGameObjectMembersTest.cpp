@@ -148,6 +148,17 @@ TEST_F(CGameObjectMembersTest, TheParentMemberHoldsAWrapperOrATransform)
     EXPECT_EQ(child->GetMember<CGameObject>(eMember::parent), root);
     EXPECT_EQ(child->Parent(), root);
     EXPECT_EQ(child->Go()->Parent(), root->Go());
+    {
+        // The child holds its parent wrapper weakly: a parent holding its child keeps no cycle alive.
+        auto owner = CGameObject::Create("owner");
+        auto owned = CGameObject::Create("owned");
+        owned->SetParent(owner);
+        std::weak_ptr<CGameObject> watch = owner;
+        owner.reset();
+        EXPECT_TRUE(watch.expired());
+        EXPECT_EQ(owned->Parent(), nullptr) << "a parent wrapper that is gone reads as none";
+        EXPECT_EQ(owned->GetMember<CGameObject>(eMember::parent), nullptr);
+    }
 
     // An engine transform: the wrapper read answers none, the transform read the transform.
     SceneObject* holder = SceneObject::Create("holder");

@@ -78,7 +78,7 @@ TEST_F(PrefabCGameObjectTest, LifecycleFromLoadToReplacementToDestruction)
     EXPECT_EQ(Tree(), "owner [active, layer 5]\n"
                       "  slot [active, layer 5]\n"
                       "    slot [active, layer 5]\n"
-                      "      body [active, layer 5]\n")
+                      "      body [active, layer 5] Platform::Engine::MeshRenderer {enabled=True, sortingOrder=0}\n")
         << "shown: the instance is named after the key and takes the wrapper's layer";
     EXPECT_EQ(prefab->MainGO()->Parent(), prefab);
     EXPECT_EQ(prefab->OutstandingCount(), 1U);
@@ -93,7 +93,7 @@ TEST_F(PrefabCGameObjectTest, LifecycleFromLoadToReplacementToDestruction)
     EXPECT_EQ(Tree(), "owner [active, layer 5]\n"
                       "  slot [active, layer 5]\n"
                       "    slot [active, layer 5]\n"
-                      "      tail [active, layer 5]\n");
+                      "      tail [active, layer 5] Platform::Engine::MeshRenderer {enabled=True, sortingOrder=0}\n");
     Step();
     EXPECT_EQ(Bundle(1)->RefCount(), 1) << "the first bundle is no longer used by an instance";
 
@@ -123,7 +123,7 @@ TEST_F(PrefabCGameObjectTest, OnlyTheLatestOfKeysWrittenDuringALoadShows)
         prefab->AssetKey(c.second);
         Settle();
         EXPECT_EQ(Tree(), std::string("owner [active]\n  slot [active]\n    slot [active]\n      ") +
-                              c.shownChild + " [active]\n")
+                              c.shownChild + " [active] Platform::Engine::MeshRenderer {enabled=True, sortingOrder=0}\n")
             << c.what << ": one instance shows";
         EXPECT_EQ(prefab->OutstandingCount(), 1U) << c.what;
         prefab->Destroy();
