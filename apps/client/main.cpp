@@ -45,6 +45,7 @@
 #include "framework/resource/AnimationAudioServices.h"
 #include "framework/resource/ResourceServices.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "game/app/GameServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
@@ -287,6 +288,7 @@ void RegisterFrameworkClasses()
     }
     CorvaTables::InstallSettingLookups();
     CorvaTables::RegisterLauncherTables();
+    CorvaGame::RegisterGameServices();
     // The keep-alive return is taken on the receive thread and never queued.
     static NetworkProtocol::KeepAliveReturn keepAlive;
     CorvaFramework::NetHooks::Current().RecvFrameCheck = [](uint16_t moudleid, uint16_t protocolid) {

@@ -89,10 +89,43 @@ struct NoGUIWindows final : IGUIWindows
     void CloseWnd(const std::string&) override {}
 };
 
-struct NoUpdateManager final : IUpdateManager
+std::vector<std::string>& RecordedUpdateCalls();
+
+struct RecordingUpdateManager final : IUpdateManager
 {
-    void MoveTempFolderFile() override {}
-    void SaveHasDownloadResourceInfo(bool) override {}
+    void MoveTempFolderFile() override { Record("MoveTempFolderFile"); }
+    void SaveHasDownloadResourceInfo(bool closing) override
+    {
+        Record(std::string("SaveHasDownloadResourceInfo ") + (closing ? "True" : "False"));
+    }
+    void StartOEMServerList(std::function<void(bool)> result) override
+    {
+        Record("StartOEMServerList");
+        IUpdateManager::StartOEMServerList(std::move(result));
+    }
+    void Start(std::function<void()> endCall) override
+    {
+        Record("Start");
+        IUpdateManager::Start(std::move(endCall));
+    }
+    bool HasDBUpdate() const override
+    {
+        Record("HasDBUpdate");
+        return false;
+    }
+    bool IsUnupdateResourceHas(const std::string& fileName) override
+    {
+        Record("IsUnupdateResourceHas " + fileName);
+        return false;
+    }
+    bool ConfirmUnupdateResource(const std::string& fileName) override
+    {
+        Record("ConfirmUnupdateResource " + fileName);
+        return false;
+    }
+    void RemoveUnupdateResource(const std::string& fileName) override { Record("RemoveUnupdateResource " + fileName); }
+
+    static void Record(std::string call) { RecordedUpdateCalls().push_back(std::move(call)); }
 };
 
 struct NoFileIO final : IFileIO
@@ -150,7 +183,8 @@ struct Services
     // Keeps an installed script module alive; the lookup of IScriptModule answers it.
     std::shared_ptr<IScriptModule> script;
     Slot<IGUIWindows, NoGUIWindows> guiWindows;
-    Slot<IUpdateManager, NoUpdateManager> updateManager;
+    Slot<IUpdateManager, RecordingUpdateManager> updateManager;
+    std::vector<std::string> updateCalls;
     Slot<IFileIO, NoFileIO> fileIO;
     Slot<IBugReporter, NoBugReporter> bugReporter;
     Slot<ISplashGuardTimer, InvokeSplashGuardTimer> splashGuardTimer;
@@ -160,6 +194,11 @@ struct Services
 Services& All()
 {
     return ClassStatic<Services>();
+}
+
+std::vector<std::string>& RecordedUpdateCalls()
+{
+    return All().updateCalls;
 }
 
 } // namespace
@@ -206,6 +245,11 @@ IGUIWindows& AppServices::GUIWindows()
 {
     return All().guiWindows.Get();
 }
+const std::vector<std::string>& AppServices::UpdateCalls()
+{
+    return All().updateCalls;
+}
+
 IUpdateManager& AppServices::UpdateManager()
 {
     return All().updateManager.Get();
