@@ -9,8 +9,10 @@
 #include "game/app/Client.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/LauncherPreLoad.h"
+#include "game/app/LauncherSplash.h"
 #include "game/app/LogicDataManager.h"
 #include "game/app/ManagerFactory.h"
+#include "platform/engine/SceneObject.h"
 
 namespace CorvaGame
 {
@@ -28,13 +30,15 @@ public:
     bool IsInGame() const override { return Client::Exists() && Client::Instance().IsInGame(); }
 };
 
-// The launcher's machine and splash arrive with their own states; until then the splash is skipped
-// and entering the set-up does nothing.
+// The launcher's machine arrives with its states; until then entering the set-up does nothing.
 class LauncherService final : public CorvaFramework::ILauncher
 {
 public:
-    void AddSplash(Platform::Engine::SceneObject&) override {}
-    CorvaFramework::ILauncherSplash* Splash() override { return nullptr; }
+    void AddSplash(Platform::Engine::SceneObject& entryObject) override
+    {
+        entryObject.GetOrAddComponent<LauncherSplash>();
+    }
+    CorvaFramework::ILauncherSplash* Splash() override { return LauncherSplash::Instance(); }
     void InitializeFSM() override {}
     void EnterSetup() override {}
     void OpenMaskBack(const std::string& tip) override { LauncherMaskBack::Instance().Open(tip); }

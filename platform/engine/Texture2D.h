@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace Platform::Engine
 
 enum class TextureFormat : int
 {
+    ARGB4444 = 2,
     RGB24 = 3,
     RGBA32 = 4,
 };
@@ -22,6 +24,7 @@ class Texture2D
 public:
     // Sizes below 1 are raised to 1.
     Texture2D(int width, int height, TextureFormat format, bool mipChain);
+    Texture2D(int width, int height, TextureFormat format, bool mipChain, bool linear);
 
     int Width() const noexcept { return m_width; }
     int Height() const noexcept { return m_height; }
@@ -29,6 +32,14 @@ public:
     bool MipChain() const noexcept { return m_mipChain; }
     const std::vector<std::string>& DrawnBy() const noexcept { return m_drawnBy; }
     bool Applied() const noexcept { return m_applied; }
+    bool Linear() const noexcept { return m_linear; }
+    const std::string& Name() const noexcept { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+
+    // Decodes a PNG file's bytes into the texture: its size comes from the image header (the headless
+    // engine keeps no decoded pixels; they read transparent black). False, changing nothing, for bytes
+    // that are not a PNG image of a sane size.
+    bool LoadImage(std::span<const std::uint8_t> bytes);
 
     // Reads the source rectangle of the active render target (RenderTexture::Active) into the texture
     // at (destX, destY). Without an active target, or for a rectangle outside the target or the
@@ -37,8 +48,9 @@ public:
     // Uploads what was read; reads after the last Apply are not applied.
     void Apply() noexcept { m_applied = true; }
 
-    // The pixels, row by row from the bottom; transparent black until set.
-    const std::vector<Color32>& GetPixels32() const noexcept { return m_pixels; }
+    // The pixels, row by row from the bottom; transparent black until set (a loaded image's are made on
+    // first request, so a large header alone costs no memory).
+    const std::vector<Color32>& GetPixels32() const;
     // Replaces every pixel; throws std::invalid_argument unless there is exactly one colour per pixel.
     void SetPixels32(std::span<const Color32> colors);
 
@@ -48,8 +60,10 @@ private:
     TextureFormat m_format;
     bool m_mipChain;
     bool m_applied = false;
+    bool m_linear = false;
+    std::string m_name;
     std::vector<std::string> m_drawnBy;
-    std::vector<Color32> m_pixels;
+    mutable std::vector<Color32> m_pixels;
 };
 
 } // namespace Platform::Engine
