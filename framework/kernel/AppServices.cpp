@@ -1,6 +1,7 @@
 #include "framework/kernel/AppServices.h"
 
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "framework/base/ClassStatic.h"
@@ -89,7 +90,7 @@ struct NoGUIWindows final : IGUIWindows
     void CloseWnd(const std::string&) override {}
 };
 
-std::vector<std::string>& RecordedUpdateCalls();
+void RecordUpdateCall(std::string call);
 
 struct RecordingUpdateManager final : IUpdateManager
 {
@@ -125,7 +126,7 @@ struct RecordingUpdateManager final : IUpdateManager
     }
     void RemoveUnupdateResource(const std::string& fileName) override { Record("RemoveUnupdateResource " + fileName); }
 
-    static void Record(std::string call) { RecordedUpdateCalls().push_back(std::move(call)); }
+    static void Record(std::string call) { RecordUpdateCall(std::move(call)); }
 };
 
 struct NoFileIO final : IFileIO
@@ -196,9 +197,17 @@ Services& All()
     return ClassStatic<Services>();
 }
 
-std::vector<std::string>& RecordedUpdateCalls()
+// The bundle loader may ask from a download worker.
+std::mutex& UpdateCallsLock()
 {
-    return All().updateCalls;
+    static std::mutex lock;
+    return lock;
+}
+
+void RecordUpdateCall(std::string call)
+{
+    std::lock_guard guard(UpdateCallsLock());
+    All().updateCalls.push_back(std::move(call));
 }
 
 } // namespace
@@ -245,8 +254,9 @@ IGUIWindows& AppServices::GUIWindows()
 {
     return All().guiWindows.Get();
 }
-const std::vector<std::string>& AppServices::UpdateCalls()
+std::vector<std::string> AppServices::UpdateCalls()
 {
+    std::lock_guard guard(UpdateCallsLock());
     return All().updateCalls;
 }
 

@@ -233,8 +233,8 @@ public:
     static ISplashGuardTimer& SplashGuardTimer();
     static ILoadingState& Loading();
     // The calls the default update manager has received, in order ("Start", "HasDBUpdate",
-    // "IsUnupdateResourceHas <file>", ...); reset with the class-wide state.
-    static const std::vector<std::string>& UpdateCalls();
+    // "IsUnupdateResourceHas <file>", ...); reset with the class-wide state. Any thread.
+    static std::vector<std::string> UpdateCalls();
 
     // Replaces a service; none puts the default back.
     static void Install(std::shared_ptr<ICrashReporter> service);
