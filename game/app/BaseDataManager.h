@@ -27,7 +27,8 @@ public:
             lua->CallFunction(m_ExcuteFun);
         }
     }
-    void CallFunctionForParameter(const std::string& name, const std::vector<CorvaFramework::Boxed>& pars) override
+    void CallFunctionForParameter(const std::string& name,
+                                  const std::vector<CorvaFramework::Boxed>& pars) override
     {
         if (CorvaFramework::LuaModule* lua = ScriptFor(name))
         {
@@ -35,7 +36,8 @@ public:
         }
     }
     // R's empty value when LogicScript is empty (the empty text, false, ...).
-    template <class R> R CallFunctionAndReturn(const std::string& name, const std::vector<CorvaFramework::Boxed>& pars)
+    template <class R>
+    R CallFunctionAndReturn(const std::string& name, const std::vector<CorvaFramework::Boxed>& pars)
     {
         if (CorvaFramework::LuaModule* lua = ScriptFor(name))
         {

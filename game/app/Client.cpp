@@ -6,16 +6,16 @@
 
 #include "framework/base/TypeName.h"
 #include "framework/config/GameSettingDataPoolsInfo.h"
+#include "framework/kernel/LoadingCleanupCachedBundleTask.h"
+#include "framework/kernel/LoadingGCTask.h"
 #include "framework/kernel/LoadingModule.h"
 #include "framework/kernel/LoadingServices.h"
+#include "framework/kernel/LoadingYieldTask.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
-#include "framework/kernel/LoadingCleanupCachedBundleTask.h"
-#include "framework/kernel/LoadingGCTask.h"
-#include "framework/kernel/LoadingYieldTask.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/ManagerFactory.h"
 #include "platform/runtime/Format.h"
@@ -37,7 +37,8 @@ CorvaFramework::MessageModule* Bus()
 } // namespace
 
 Client::Client()
-    : preLoadGuardSkill{-191922294, -855489713, -470520887, 641071180, 147050698, 1112839557, -1887518536, -60210087},
+    : preLoadGuardSkill{-191922294, -855489713, -470520887,  641071180,
+                        147050698,  1112839557, -1887518536, -60210087},
       m_FSM(std::make_unique<GlobalFSM>())
 {
 }

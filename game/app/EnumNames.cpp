@@ -10,7 +10,8 @@ namespace
 {
 
 // Member names indexed by value - first; a value outside the table is written as its number.
-template <std::size_t N> std::string NameIn(const std::array<std::string_view, N>& names, int first, int value)
+template <std::size_t N>
+std::string NameIn(const std::array<std::string_view, N>& names, int first, int value)
 {
     const int index = value - first;
     if (index >= 0 && index < static_cast<int>(N))
@@ -21,23 +22,36 @@ template <std::size_t N> std::string NameIn(const std::array<std::string_view, N
 }
 
 constexpr std::array<std::string_view, 16> kGameState = {
-    "None",       "Setup",      "LoadConfig", "SelectAgency", "QuickLogin", "SelectServer",
-    "SelectLoginType", "MobileLogin", "SdkLogin", "Login",  "GetRoleList", "SelectRole",
-    "CreateRole", "InGame",     "ExitClient", "DownloadClient"};
+    "None",       "Setup",        "LoadConfig",      "SelectAgency",
+    "QuickLogin", "SelectServer", "SelectLoginType", "MobileLogin",
+    "SdkLogin",   "Login",        "GetRoleList",     "SelectRole",
+    "CreateRole", "InGame",       "ExitClient",      "DownloadClient"};
 constexpr std::array<std::string_view, 16> kGlobalAction = {
-    "None",        "Setup",       "DownloadClient", "ExitClient", "LoadConfig", "SelectAgency",
-    "QuickLogin",  "SelectServer", "SelectLoginType", "MobileLogin", "SdkLogin", "Login",
-    "GetRoleList", "SelectRole",  "CreateRole",     "InGame"};
-constexpr std::array<std::string_view, 7> kLauncherState = {
-    "None", "SetupState", "FirstRunState", "ValidationClientState", "DownNewClientState", "UpdateClientState",
-    "SetupGameState"};
+    "None",        "Setup",        "DownloadClient",  "ExitClient",  "LoadConfig", "SelectAgency",
+    "QuickLogin",  "SelectServer", "SelectLoginType", "MobileLogin", "SdkLogin",   "Login",
+    "GetRoleList", "SelectRole",   "CreateRole",      "InGame"};
+constexpr std::array<std::string_view, 7> kLauncherState = {"None",
+                                                            "SetupState",
+                                                            "FirstRunState",
+                                                            "ValidationClientState",
+                                                            "DownNewClientState",
+                                                            "UpdateClientState",
+                                                            "SetupGameState"};
 constexpr std::array<std::string_view, 7> kLauncherAction = {
     "None", "Setup", "FirstRun", "ValidationClient", "DownNewClient", "UpdateClient", "SetupGame"};
-constexpr std::array<std::string_view, 13> kManagerType = {
-    "None",          "ArchiverManager",       "GUIManager",    "LogicDataManager",
-    "NetManager",    "RoleManager",           "MessageBoxManger", "MessageBubbleManager",
-    "BattleManager", "GameSceneManager",      "MessageTransferManager", "SDKPluginsManager",
-    "Count"};
+constexpr std::array<std::string_view, 13> kManagerType = {"None",
+                                                           "ArchiverManager",
+                                                           "GUIManager",
+                                                           "LogicDataManager",
+                                                           "NetManager",
+                                                           "RoleManager",
+                                                           "MessageBoxManger",
+                                                           "MessageBubbleManager",
+                                                           "BattleManager",
+                                                           "GameSceneManager",
+                                                           "MessageTransferManager",
+                                                           "SDKPluginsManager",
+                                                           "Count"};
 
 } // namespace
 
@@ -67,7 +81,8 @@ template <> std::string CorvaFramework::EnumText<CorvaGame::GlobalAction>::Name(
 {
     return NameIn(kGlobalAction, 0, static_cast<int>(value));
 }
-template <> std::string CorvaFramework::EnumText<CorvaGame::LauncherState>::Name(CorvaGame::LauncherState value)
+template <>
+std::string CorvaFramework::EnumText<CorvaGame::LauncherState>::Name(CorvaGame::LauncherState value)
 {
     return NameIn(kLauncherState, -1, static_cast<int>(value));
 }

@@ -71,12 +71,10 @@ void RegisterGameServices()
     AppServices::Install(std::shared_ptr<CorvaFramework::IGameClient>(std::make_shared<GameClientService>()));
     AppServices::Install(std::shared_ptr<CorvaFramework::ILauncher>(std::make_shared<LauncherService>()));
     CorvaFramework::IUpdateResourceQueries::Install(std::make_shared<UpdateManagerQueries>());
-    CorvaFramework::LoadingServices::Current().IsInGame = [] {
-        return Client::Exists() && Client::Instance().IsInGame();
-    };
-    CorvaFramework::NetHooks::Current().GoToSelectServer = [] {
-        Client::Instance().FSM().Transition(GameState::SelectServer);
-    };
+    CorvaFramework::LoadingServices::Current().IsInGame = []
+    { return Client::Exists() && Client::Instance().IsInGame(); };
+    CorvaFramework::NetHooks::Current().GoToSelectServer = []
+    { Client::Instance().FSM().Transition(GameState::SelectServer); };
     ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
 }
 

@@ -56,4 +56,5 @@ GlobalAction ActionOf(GameState key);
 } // namespace CorvaGame
 
 template <> std::string CorvaFramework::EnumText<CorvaGame::GameState>::Name(CorvaGame::GameState value);
-template <> std::string CorvaFramework::EnumText<CorvaGame::GlobalAction>::Name(CorvaGame::GlobalAction value);
+template <>
+std::string CorvaFramework::EnumText<CorvaGame::GlobalAction>::Name(CorvaGame::GlobalAction value);

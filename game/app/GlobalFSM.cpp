@@ -15,9 +15,9 @@ template <class T> GlobalFSM::StateMaker Maker()
 
 GlobalFSM::GlobalFSM()
     : FSMSystem(GameState::None, GlobalAction::None),
-      Types{Maker<SelectServerState>(), Maker<QuickLoginState>(), Maker<SelectAgencyState>(),
-            Maker<LoadConfigState>(),   Maker<LoginState>(),      Maker<GetRoleListState>(),
-            Maker<SelectRoleState>(),   Maker<CreateRoleState>(), Maker<InGameState>(),
+      Types{Maker<SelectServerState>(), Maker<QuickLoginState>(),  Maker<SelectAgencyState>(),
+            Maker<LoadConfigState>(),   Maker<LoginState>(),       Maker<GetRoleListState>(),
+            Maker<SelectRoleState>(),   Maker<CreateRoleState>(),  Maker<InGameState>(),
             Maker<ExitClientState>(),   Maker<SelectLoginState>(), Maker<MobileLoginState>(),
             Maker<SdkLoginState>()}
 {

@@ -26,8 +26,8 @@ public:
     QuickLoginState()
         : RecordingGameState(GlobalAction::QuickLogin,
                              {GameState::QuickLogin, GameState::SelectLoginType, GameState::SelectServer,
-                              GameState::GetRoleList, GameState::Login, GameState::InGame, GameState::ExitClient,
-                              GameState::SdkLogin})
+                              GameState::GetRoleList, GameState::Login, GameState::InGame,
+                              GameState::ExitClient, GameState::SdkLogin})
     {
     }
 };

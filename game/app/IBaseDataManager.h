@@ -19,7 +19,8 @@ public:
     virtual void Initialization() = 0;
     // "<LogicScript>.<name>" in the scripts; skipped while LogicScript is empty.
     virtual void CallFunction(const std::string& name) = 0;
-    virtual void CallFunctionForParameter(const std::string& name, const std::vector<CorvaFramework::Boxed>& pars) = 0;
+    virtual void CallFunctionForParameter(const std::string& name,
+                                          const std::vector<CorvaFramework::Boxed>& pars) = 0;
 };
 
 } // namespace CorvaGame

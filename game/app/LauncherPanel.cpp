@@ -51,12 +51,13 @@ void LauncherPanel::DrawTextureWithTexCoords(const Rect& screen, const Rect& sou
 {
     const float tw = static_cast<float>(picture.Width());
     const float th = static_cast<float>(picture.Height());
-    const Rect coords(source.x / tw, 1.0f - (source.y + source.height) / th, source.width / tw, source.height / th);
+    const Rect coords(source.x / tw, 1.0f - (source.y + source.height) / th, source.width / tw,
+                      source.height / th);
     GUI::DrawTextureWithTexCoords(screen, picture, coords, true);
 }
 
-void LauncherPanel::DrawBar(const Platform::Engine::Texture2D& picture, float middleWidth, bool withRight, Rect& ls,
-                            Rect& lt, Rect& ms, Rect& mt, Rect& rs, Rect& rt)
+void LauncherPanel::DrawBar(const Platform::Engine::Texture2D& picture, float middleWidth, bool withRight,
+                            Rect& ls, Rect& lt, Rect& ms, Rect& mt, Rect& rs, Rect& rt)
 {
     const float W = ScreenW();
     const float H = ScreenH();
@@ -92,8 +93,8 @@ void LauncherPanel::OnGUI()
     if (TexProcess)
     {
         const float p = std::clamp(Process, 0.0f, 1.0f);
-        DrawBar(*TexProcess, p * (W - 110.0f), p >= 1.0f, ProcessRectLS, ProcessRectLT, ProcessRectMS, ProcessRectMT,
-                ProcessRectRS, ProcessRectRT);
+        DrawBar(*TexProcess, p * (W - 110.0f), p >= 1.0f, ProcessRectLS, ProcessRectLT, ProcessRectMS,
+                ProcessRectMT, ProcessRectRS, ProcessRectRT);
         if (p >= 0.01f && TexMark)
         {
             const Rect& head = p >= 1.0f ? ProcessRectRS : ProcessRectMS;

@@ -49,15 +49,16 @@ public:
     void Clear();
 
     // The picture part `source` (picture pixels, origin top left) stretched over `screen`.
-    static void DrawTextureWithTexCoords(const Rect& screen, const Rect& source, const Platform::Engine::Texture2D& picture);
+    static void DrawTextureWithTexCoords(const Rect& screen, const Rect& source,
+                                         const Platform::Engine::Texture2D& picture);
 
 protected:
     void OnGUI() override;
 
 private:
     // The left cap, middle and right cap of a bar; the right cap only when `withRight`.
-    void DrawBar(const Platform::Engine::Texture2D& picture, float middleWidth, bool withRight, Rect& ls, Rect& lt,
-                 Rect& ms, Rect& mt, Rect& rs, Rect& rt);
+    void DrawBar(const Platform::Engine::Texture2D& picture, float middleWidth, bool withRight, Rect& ls,
+                 Rect& lt, Rect& ms, Rect& mt, Rect& rs, Rect& rt);
 };
 
 } // namespace CorvaGame

@@ -9,8 +9,8 @@
 #include "platform/engine/ImmediateGUI.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ObjectRef.h"
-#include "platform/engine/Screen.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 
 namespace CorvaGame
@@ -79,7 +79,8 @@ void LauncherSplash::CreateImage(std::unique_ptr<Platform::Engine::Texture2D>& f
     }
     if (!field)
     {
-        field = std::make_unique<Platform::Engine::Texture2D>(1, 1, Platform::Engine::TextureFormat::ARGB4444, false, true);
+        field = std::make_unique<Platform::Engine::Texture2D>(1, 1, Platform::Engine::TextureFormat::ARGB4444,
+                                                              false, true);
     }
     if (field->LoadImage(data->Bytes()))
     {
@@ -106,7 +107,8 @@ void LauncherSplash::Run()
     if (SplashLogo)
     {
         const float h = H / 2.5f;
-        const float w = h / (static_cast<float>(SplashLogo->Height()) / static_cast<float>(SplashLogo->Width()));
+        const float w =
+            h / (static_cast<float>(SplashLogo->Height()) / static_cast<float>(SplashLogo->Width()));
         m_SplashLogoPos = Rect(W * 0.5f - w * 0.5f, H * 0.5f - h * 0.5f, w, h);
     }
     else

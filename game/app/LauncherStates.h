@@ -46,6 +46,7 @@ using LauncherFSMSystem = CorvaFramework::FSMSystem<LauncherState, LauncherActio
 
 } // namespace CorvaGame
 
-template <> std::string CorvaFramework::EnumText<CorvaGame::LauncherState>::Name(CorvaGame::LauncherState value);
+template <>
+std::string CorvaFramework::EnumText<CorvaGame::LauncherState>::Name(CorvaGame::LauncherState value);
 template <>
 std::string CorvaFramework::EnumText<CorvaGame::LauncherAction>::Name(CorvaGame::LauncherAction value);

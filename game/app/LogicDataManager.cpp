@@ -17,7 +17,8 @@ constexpr std::string_view kLuaExt = ".lua";
 
 bool EndsWithLua(const std::string& name)
 {
-    return name.size() >= kLuaExt.size() && name.compare(name.size() - kLuaExt.size(), kLuaExt.size(), kLuaExt) == 0;
+    return name.size() >= kLuaExt.size() &&
+           name.compare(name.size() - kLuaExt.size(), kLuaExt.size(), kLuaExt) == 0;
 }
 } // namespace
 
@@ -80,7 +81,8 @@ void LogicDataManager::LoadScript(std::string scriptName)
         return;
     }
     files.Load(
-        scriptName, [this](const std::string& script, const std::string& error) { OnLoadScript(script, error); },
+        scriptName,
+        [this](const std::string& script, const std::string& error) { OnLoadScript(script, error); },
         CorvaFramework::PathType::Script, true);
 }
 

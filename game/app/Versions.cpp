@@ -56,7 +56,8 @@ bool Versions::ReadMark()
     }
     catch (const std::exception& e)
     {
-        CDebug::LogError("The version mark {0} is unreadable: {1}", std::string(MARK_FILE), std::string(e.what()));
+        CDebug::LogError("The version mark {0} is unreadable: {1}", std::string(MARK_FILE),
+                         std::string(e.what()));
         return false;
     }
 }
@@ -85,7 +86,8 @@ bool Versions::SaveMark()
     }
     catch (const std::exception& e)
     {
-        CDebug::LogError("The version mark {0} cannot be written: {1}", std::string(MARK_FILE), std::string(e.what()));
+        CDebug::LogError("The version mark {0} cannot be written: {1}", std::string(MARK_FILE),
+                         std::string(e.what()));
         return false;
     }
 }

@@ -59,7 +59,8 @@ public:
 
     // The picture stretched over `position`.
     static void DrawTexture(Rect position, const Texture2D& image);
-    static void DrawTextureWithTexCoords(Rect position, const Texture2D& image, Rect texCoords, bool alphaBlend = true);
+    static void DrawTextureWithTexCoords(Rect position, const Texture2D& image, Rect texCoords,
+                                         bool alphaBlend = true);
     static void Label(Rect position, const std::string& text, const GUIStyle& style);
 
     // Passes a frame; at least 1 (the default). The engine's layout and repaint passes make 2.

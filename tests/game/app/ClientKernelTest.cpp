@@ -15,11 +15,11 @@
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/Client.h"
+#include "game/app/GlobalStates.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/Manager.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
-#include "game/app/GlobalStates.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -43,7 +43,10 @@ std::vector<std::string>& Calls()
 class RecordingManager : public Manager
 {
 public:
-    RecordingManager(std::string name, int frames, bool creates) : m_Name(std::move(name)), m_Frames(frames), m_Creates(creates) {}
+    RecordingManager(std::string name, int frames, bool creates)
+        : m_Name(std::move(name)), m_Frames(frames), m_Creates(creates)
+    {
+    }
 
 protected:
     bool OnInitialization() override
@@ -88,13 +91,17 @@ protected:
 
     void RegisterManagers()
     {
-        ManagerFactory::Register("CorvaGame.NetManager", [] { return std::make_unique<RecordingManager>("Net", 2, true); });
-        ManagerFactory::Register("CorvaGame.GUIManager", [] { return std::make_unique<RecordingManager>("GUI", 1, true); });
+        ManagerFactory::Register("CorvaGame.NetManager",
+                                 [] { return std::make_unique<RecordingManager>("Net", 2, true); });
+        ManagerFactory::Register("CorvaGame.GUIManager",
+                                 [] { return std::make_unique<RecordingManager>("GUI", 1, true); });
         ManagerFactory::Register("CorvaGame.BattleManager",
                                  [] { return std::make_unique<RecordingManager>("Battle", 1, false); });
-        ManagerFactory::Register("CorvaGame.RoleManager", [] { return std::make_unique<NeverRunningManager>(); });
+        ManagerFactory::Register("CorvaGame.RoleManager",
+                                 [] { return std::make_unique<NeverRunningManager>(); });
         // Not a slot name: never asked for.
-        ManagerFactory::Register("CorvaGame.Unknown", [] { return std::make_unique<RecordingManager>("Unknown", 1, true); });
+        ManagerFactory::Register("CorvaGame.Unknown",
+                                 [] { return std::make_unique<RecordingManager>("Unknown", 1, true); });
     }
     // Runs the creation routine to its end; answers the frames it took.
     int Create()
@@ -132,8 +139,8 @@ TEST_F(ClientKernelTest, ManagersLiveThroughTheirLifecycleInSlotOrder)
     Calls().clear();
     Create();
     // One start after the other; the manager that never runs delays the end by a frame and is logged.
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"start GUI", "started GUI", "start Net", "started Net", "start Role",
-                                                 "start Battle", "started Battle"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"start GUI", "started GUI", "start Net", "started Net",
+                                                 "start Role", "start Battle", "started Battle"}));
     EXPECT_TRUE(log.Contains("No IsRuning : ") && log.Contains("NeverRunningManager"));
     EXPECT_TRUE(client.Manager(ManagerType::NetManager)->IsRuning());
 
@@ -154,7 +161,7 @@ TEST_F(ClientKernelTest, CallConditionNeedsTheModulesTheClientAndACreatedManager
     EXPECT_FALSE(Managers::CallCondition(ManagerType::GUIManager));
     CorvaTest::StartedKernelModules modules(harness);
     EXPECT_TRUE(Managers::CallCondition(ManagerType::GUIManager));
-    EXPECT_FALSE(Managers::CallCondition(ManagerType::BattleManager)); // answered false at initialisation
+    EXPECT_FALSE(Managers::CallCondition(ManagerType::BattleManager));   // answered false at initialisation
     EXPECT_FALSE(Managers::CallCondition(ManagerType::ArchiverManager)); // no class
 }
 
@@ -168,7 +175,8 @@ TEST_F(ClientKernelTest, GameSettingTablesLoadWithoutTheLaunchersOwn)
     const size_t before = pools.size();
     std::vector<CorvaFramework::IDataPool*> loaded;
     std::vector<std::function<void()>> ends;
-    CorvaFramework::LoadingServices::Current().LoadConfigAsyn = [&](CorvaFramework::IDataPool* pool, std::function<void()> end)
+    CorvaFramework::LoadingServices::Current().LoadConfigAsyn =
+        [&](CorvaFramework::IDataPool* pool, std::function<void()> end)
     {
         loaded.push_back(pool);
         ends.push_back(std::move(end));
@@ -185,12 +193,14 @@ TEST_F(ClientKernelTest, GameSettingTablesLoadWithoutTheLaunchersOwn)
     EXPECT_FALSE(done); // every pool must report first
     ASSERT_FALSE(ends.empty());
     // The reader thread reports them all before the next frame looks.
-    std::thread reader([&ends] {
-        for (auto& end : ends)
+    std::thread reader(
+        [&ends]
         {
-            end();
-        }
-    });
+            for (auto& end : ends)
+            {
+                end();
+            }
+        });
     reader.join();
     RunUntil([&done] { return done; }, 5);
     EXPECT_EQ(pools.size(), before - 2);
@@ -205,15 +215,15 @@ protected:
     ClientLoadingTest() : modules(harness)
     {
         auto* bus = CorvaFramework::Modules::Message();
-        bus->Register(GM::Loading, CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& m) {
-            loading.push_back(m.Get<int32_t>(1));
-        }));
-        bus->Register(NOTIFY::ScriptRefresh, CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& m) {
-            refresh.push_back(m.Get<std::string>(1));
-        }));
-        bus->Register(NOTIFY::WndVisable, CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& m) {
-            visible.push_back(m.Get<bool>(1));
-        }));
+        bus->Register(GM::Loading,
+                      CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& m)
+                                                { loading.push_back(m.Get<int32_t>(1)); }));
+        bus->Register(NOTIFY::ScriptRefresh,
+                      CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& m)
+                                                { refresh.push_back(m.Get<std::string>(1)); }));
+        bus->Register(NOTIFY::WndVisable,
+                      CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& m)
+                                                { visible.push_back(m.Get<bool>(1)); }));
     }
 
     CorvaTest::StartedKernelModules modules;
@@ -260,7 +270,8 @@ TEST(ClientTipTest, TipsOfTheFirstLoadingByShare)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(Client::GetTipType(c.map, c.process, c.total), c.tip) << c.map << " " << c.process << "/" << c.total;
+        EXPECT_EQ(Client::GetTipType(c.map, c.process, c.total), c.tip)
+            << c.map << " " << c.process << "/" << c.total;
     }
 }
 
@@ -268,7 +279,9 @@ TEST(ClientTipTest, TipsOfTheFirstLoadingByShare)
 TEST_F(ClientLoadingTest, StartHandsOverToTheServerList)
 {
     bool started = false;
-    CorvaFramework::Modules::Message()->Register(GM::StartUp, CorvaFramework::OnMessage(this, [&](const CorvaFramework::BaseMessage&) { started = true; }));
+    CorvaFramework::Modules::Message()->Register(
+        GM::StartUp,
+        CorvaFramework::OnMessage(this, [&](const CorvaFramework::BaseMessage&) { started = true; }));
     LauncherMaskBack::Instance().Open("tip");
     Client& client = Client::Instance();
     client.OnInitialization();

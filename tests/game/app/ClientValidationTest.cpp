@@ -29,7 +29,10 @@ public:
     LauncherAction ID() const override { return LauncherAction::Setup; }
 
 protected:
-    void OnInitialization() override { AddTransition(LauncherState::ValidationClientState, LauncherAction::ValidationClient); }
+    void OnInitialization() override
+    {
+        AddTransition(LauncherState::ValidationClientState, LauncherAction::ValidationClient);
+    }
     void OnEnter(LauncherAction) override {}
     void OnExit() override {}
 };
@@ -80,8 +83,14 @@ protected:
         return !setupGame->enteredFrom.empty() && setupGame->enteredFrom.back() == LauncherAction::FirstRun;
     }
     static std::filesystem::path MarkPath() { return Versions::MarkPath(); }
-    static std::vector<uint8_t> MarkBytes() { return CorvaFramework::FileUtility::ReadAllBytes(MarkPath().string()).value(); }
-    static void WriteMark(const std::vector<uint8_t>& bytes) { CorvaFramework::FileUtility::ReplaceFile(MarkPath().string(), bytes); }
+    static std::vector<uint8_t> MarkBytes()
+    {
+        return CorvaFramework::FileUtility::ReadAllBytes(MarkPath().string()).value();
+    }
+    static void WriteMark(const std::vector<uint8_t>& bytes)
+    {
+        CorvaFramework::FileUtility::ReplaceFile(MarkPath().string(), bytes);
+    }
     static Versions::MarkFile Mark(const std::string& version, const std::vector<std::string>& codes = {})
     {
         return Versions::MarkFile{"Full", version, "old build", codes};

@@ -41,10 +41,11 @@ TEST_F(GameServicesTest, DefaultUpdateManagerRecordsAndAnswersNothingToUpdate)
     update.SaveHasDownloadResourceInfo(true);
     EXPECT_TRUE(listed);
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(AppServices::UpdateCalls(),
-              (std::vector<std::string>{"StartOEMServerList", "Start", "HasDBUpdate", "IsUnupdateResourceHas a.unity3d",
-                                        "ConfirmUnupdateResource a.unity3d", "RemoveUnupdateResource a.unity3d",
-                                        "SaveHasDownloadResourceInfo True"}));
+    EXPECT_EQ(
+        AppServices::UpdateCalls(),
+        (std::vector<std::string>{"StartOEMServerList", "Start", "HasDBUpdate",
+                                  "IsUnupdateResourceHas a.unity3d", "ConfirmUnupdateResource a.unity3d",
+                                  "RemoveUnupdateResource a.unity3d", "SaveHasDownloadResourceInfo True"}));
 }
 
 TEST_F(GameServicesTest, LowerLayersReachTheGameShell)

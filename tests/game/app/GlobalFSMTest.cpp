@@ -24,24 +24,30 @@ using K = GameState;
 const std::map<A, std::vector<K>>& Table()
 {
     static const std::map<A, std::vector<K>> table = {
-        {A::SelectServer, {K::InGame, K::Login, K::SelectServer, K::SelectLoginType, K::QuickLogin, K::GetRoleList,
-                           K::ExitClient, K::SelectAgency, K::LoadConfig, K::SdkLogin}},
-        {A::QuickLogin, {K::QuickLogin, K::SelectLoginType, K::SelectServer, K::GetRoleList, K::Login, K::InGame,
-                         K::ExitClient, K::SdkLogin}},
+        {A::SelectServer,
+         {K::InGame, K::Login, K::SelectServer, K::SelectLoginType, K::QuickLogin, K::GetRoleList,
+          K::ExitClient, K::SelectAgency, K::LoadConfig, K::SdkLogin}},
+        {A::QuickLogin,
+         {K::QuickLogin, K::SelectLoginType, K::SelectServer, K::GetRoleList, K::Login, K::InGame,
+          K::ExitClient, K::SdkLogin}},
         {A::SelectAgency, {K::SelectServer, K::QuickLogin, K::ExitClient}},
         {A::LoadConfig, {K::QuickLogin, K::SelectLoginType, K::LoadConfig, K::SdkLogin, K::Login}},
         {A::Login, {K::SelectLoginType, K::GetRoleList, K::SelectServer, K::ExitClient, K::SelectAgency}},
-        {A::GetRoleList, {K::CreateRole, K::SelectRole, K::SelectServer, K::SdkLogin, K::ExitClient, K::InGame}},
+        {A::GetRoleList,
+         {K::CreateRole, K::SelectRole, K::SelectServer, K::SdkLogin, K::ExitClient, K::InGame}},
         {A::SelectRole, {K::CreateRole, K::SelectRole, K::SelectServer, K::Login, K::InGame, K::ExitClient}},
         {A::CreateRole, {K::GetRoleList, K::SelectRole, K::CreateRole, K::SelectServer, K::ExitClient}},
-        {A::InGame, {K::SelectRole, K::SelectServer, K::ExitClient, K::GetRoleList, K::QuickLogin, K::SdkLogin,
-                     K::SelectLoginType}},
+        {A::InGame,
+         {K::SelectRole, K::SelectServer, K::ExitClient, K::GetRoleList, K::QuickLogin, K::SdkLogin,
+          K::SelectLoginType}},
         {A::ExitClient, {K::ExitClient}},
         {A::SelectLoginType, {K::QuickLogin, K::Login, K::MobileLogin, K::SelectServer, K::ExitClient}},
-        {A::MobileLogin, {K::SelectLoginType, K::SelectRole, K::SelectServer, K::ExitClient, K::GetRoleList,
-                          K::SelectAgency, K::Login}},
-        {A::SdkLogin, {K::SdkLogin, K::LoadConfig, K::InGame, K::SelectServer, K::QuickLogin, K::GetRoleList,
-                       K::ExitClient}},
+        {A::MobileLogin,
+         {K::SelectLoginType, K::SelectRole, K::SelectServer, K::ExitClient, K::GetRoleList, K::SelectAgency,
+          K::Login}},
+        {A::SdkLogin,
+         {K::SdkLogin, K::LoadConfig, K::InGame, K::SelectServer, K::QuickLogin, K::GetRoleList,
+          K::ExitClient}},
     };
     return table;
 }
@@ -50,7 +56,8 @@ const std::map<A, std::vector<K>>& Table()
 std::unique_ptr<GlobalFSM> MachineIn(A start)
 {
     auto fsm = std::make_unique<GlobalFSM>();
-    auto it = std::find_if(fsm->Types.begin(), fsm->Types.end(), [&](const auto& make) { return make()->ID() == start; });
+    auto it = std::find_if(fsm->Types.begin(), fsm->Types.end(),
+                           [&](const auto& make) { return make()->ID() == start; });
     std::rotate(fsm->Types.begin(), it, it + 1);
     fsm->Initialization();
     fsm->EnterCurrent(A::None);
@@ -94,7 +101,8 @@ TEST(GlobalFSMTest, EveryKeyAgainstEveryStateFollowsTheTable)
         for (int k = 1; k <= static_cast<int>(K::DownloadClient); ++k)
         {
             const K key = static_cast<K>(k);
-            SCOPED_TRACE(CorvaFramework::EnumText<A>::Name(start) + " <- " + CorvaFramework::EnumText<K>::Name(key));
+            SCOPED_TRACE(CorvaFramework::EnumText<A>::Name(start) + " <- " +
+                         CorvaFramework::EnumText<K>::Name(key));
             CorvaTest::CDebugCapture log;
             auto fsm = MachineIn(start);
             const bool accepts = std::find(accepted.begin(), accepted.end(), key) != accepted.end();
@@ -127,7 +135,8 @@ TEST(GlobalFSMTest, RefusedKeyNamesTheStateAndTheKey)
     CorvaTest::CDebugCapture log;
     auto fsm = MachineIn(A::InGame);
     fsm->Transition(K::LoadConfig);
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Impossible conversion Transition:  InGameState    LoadConfig "});
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{"Impossible conversion Transition:  InGameState    LoadConfig "});
     EXPECT_EQ(fsm->CurrentStateID(), A::InGame);
 }
 

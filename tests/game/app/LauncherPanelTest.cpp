@@ -43,7 +43,8 @@ protected:
         std::vector<std::string> names;
         for (const GUIDrawCommand& command : GUI::LastPass())
         {
-            names.push_back(command.kind == GUIDrawCommand::Kind::Label ? "label:" + command.text : command.textureName);
+            names.push_back(command.kind == GUIDrawCommand::Kind::Label ? "label:" + command.text
+                                                                        : command.textureName);
         }
         return names;
     }

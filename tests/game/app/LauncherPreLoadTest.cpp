@@ -96,7 +96,7 @@ TEST_F(LauncherPreLoadTest, EndsOnceEveryListedKeyHasReported)
     EXPECT_EQ(preload.Preloads(), (std::vector<int32_t>{5, 7, 9}));
     EXPECT_EQ(requested, (std::vector<int32_t>{5, 7, 9}));
     EXPECT_EQ(preload.LoadProcess(), 1); // 9 failed at once
-    preload.OnResourceLoad(42, nullptr);  // not listed: not counted
+    preload.OnResourceLoad(42, nullptr); // not listed: not counted
     pending[0]();
     EXPECT_EQ(ends, 0);
     pending[1]();
@@ -125,11 +125,12 @@ protected:
         CorvaTables::RegisterTables();
         auto& lang = GameLangDataPool::Instance();
         lang.Clear();
-        EXPECT_EQ(lang.FromXml("<root><content ID=\"5\" Text=\"Wait {0} s\"/><content ID=\"6\" Text=\"Plain\"/>"
-                               "<content ID=\"8\" Text=\"Bad {x}\"/></root>",
-                               false)
-                      .value_or(""),
-                  "");
+        EXPECT_EQ(
+            lang.FromXml("<root><content ID=\"5\" Text=\"Wait {0} s\"/><content ID=\"6\" Text=\"Plain\"/>"
+                         "<content ID=\"8\" Text=\"Bad {x}\"/></root>",
+                         false)
+                .value_or(""),
+            "");
     }
     ~GameTextTest() override { GameLangDataPool::Instance().Clear(); }
 };
@@ -143,14 +144,15 @@ TEST_F(GameTextTest, RowsFormattedAndMissingIdsShownAsNumbers)
         const char* text;
     };
     const Case cases[] = {
-        {5, true, "Wait 30 s"}, {5, false, "Wait {0} s"}, {6, true, "Plain"}, {777, false, "777"},
+        {5, true, "Wait 30 s"}, {5, false, "Wait {0} s"}, {6, true, "Plain"},   {777, false, "777"},
         {777, true, "777"},     {-3, false, "-3"},        {8, true, "Bad {x}"},
     };
     for (const Case& c : cases)
     {
         const std::string text = c.withArgs ? GameText::String(c.id, {30}) : GameText::String(c.id);
         EXPECT_EQ(text, c.text) << c.id;
-        const std::string lang = c.withArgs ? GameTextLang::GString("ignored", c.id, {30}) : GameTextLang::GString("ignored", c.id);
+        const std::string lang = c.withArgs ? GameTextLang::GString("ignored", c.id, {30})
+                                            : GameTextLang::GString("ignored", c.id);
         EXPECT_EQ(lang, c.text) << c.id;
     }
 }

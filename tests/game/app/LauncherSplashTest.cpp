@@ -8,8 +8,8 @@
 
 #include "game/app/LauncherSplash.h"
 #include "platform/engine/ImmediateGUI.h"
-#include "platform/engine/Screen.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Screen.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 
@@ -26,7 +26,8 @@ using Status = LauncherSplash::FadeStatus;
 // The smallest file the engine reads as a PNG image of that size: signature and image header.
 std::vector<char> PngOfSize(uint32_t width, uint32_t height)
 {
-    std::vector<char> bytes = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<char> bytes = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n',
+                               0,      0,   0,   13,  'I',  'H',  'D',    'R'};
     for (uint32_t value : {width, height})
     {
         for (int shift = 24; shift >= 0; shift -= 8)
@@ -46,7 +47,8 @@ protected:
         const auto folder = harness.StreamingAssetsPath() / "Launcher";
         std::filesystem::create_directories(folder);
         const std::vector<char> bytes = PngOfSize(width, height);
-        std::ofstream(folder / file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(folder / file, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     void AllPictures()
     {
@@ -144,11 +146,13 @@ TEST_F(LauncherSplashTest, SeveralPassesAFrameAndAnExitFromTheHandler)
     CorvaTest::CDebugCapture log;
     LauncherSplash& s = StartSplash(true);
     bool freed = false;
-    s.SetCallEnd([&] {
-        ++ends;
-        s.Exit();
-        freed = s.SplashLogo == nullptr && s.SplashBack == nullptr && s.StandardWarning == nullptr;
-    });
+    s.SetCallEnd(
+        [&]
+        {
+            ++ends;
+            s.Exit();
+            freed = s.SplashLogo == nullptr && s.SplashBack == nullptr && s.StandardWarning == nullptr;
+        });
     EXPECT_EQ(FramesUntil([&] { return s.Status() == Status::FadeWait; }), 85);
     FramesUntil([&] { return ends > 0; }, 600);
     // The component went at the end of that frame; only what it left may be looked at.

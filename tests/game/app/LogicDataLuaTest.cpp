@@ -46,7 +46,8 @@ class LogicDataLuaTest : public CorvaTest::ScriptPackTest
 protected:
     std::string Log(CorvaFramework::LuaModule& module)
     {
-        return module.LoadStringAndReturn<std::string>("return table.concat(LOG, ' ')", "probe").value_or("<none>");
+        return module.LoadStringAndReturn<std::string>("return table.concat(LOG, ' ')", "probe")
+            .value_or("<none>");
     }
 };
 
@@ -77,7 +78,9 @@ TEST_F(LogicDataLuaTest, ScriptsRunTheirMainAndClearsReachTheScripts)
         EXPECT_EQ(registry.CurrentLoadScriptCount(), 2); // the missing one counts too
         EXPECT_EQ(Log(*lua), "QuestLogic.Main");
 
-        EXPECT_EQ(QuestDataManager::Instance().CallFunctionAndReturn<int32_t>("Count", {CorvaFramework::Boxed(4)}), 5);
+        EXPECT_EQ(
+            QuestDataManager::Instance().CallFunctionAndReturn<int32_t>("Count", {CorvaFramework::Boxed(4)}),
+            5);
         registry.Clear();
         EXPECT_EQ(Log(*lua), "QuestLogic.Main QuestLogic.OnClear");
         EXPECT_EQ(QuestDataManager::Instance().clears, 1);
