@@ -48,6 +48,7 @@
 #include "framework/resource/ParticleServices.h"
 #include "framework/resource/ResourceServices.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "game/app/GameServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
@@ -293,6 +294,7 @@ void RegisterFrameworkClasses()
     }
     CorvaTables::InstallSettingLookups();
     CorvaTables::RegisterLauncherTables();
+    CorvaGame::RegisterGameServices();
     // The keep-alive return is taken on the receive thread and never queued.
     static NetworkProtocol::KeepAliveReturn keepAlive;
     CorvaFramework::NetHooks::Current().RecvFrameCheck = [](uint16_t moudleid, uint16_t protocolid) {

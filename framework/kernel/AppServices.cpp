@@ -1,6 +1,7 @@
 #include "framework/kernel/AppServices.h"
 
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "framework/base/ClassStatic.h"
@@ -89,10 +90,43 @@ struct NoGUIWindows final : IGUIWindows
     void CloseWnd(const std::string&) override {}
 };
 
-struct NoUpdateManager final : IUpdateManager
+void RecordUpdateCall(std::string call);
+
+struct RecordingUpdateManager final : IUpdateManager
 {
-    void MoveTempFolderFile() override {}
-    void SaveHasDownloadResourceInfo(bool) override {}
+    void MoveTempFolderFile() override { Record("MoveTempFolderFile"); }
+    void SaveHasDownloadResourceInfo(bool closing) override
+    {
+        Record(std::string("SaveHasDownloadResourceInfo ") + (closing ? "True" : "False"));
+    }
+    void StartOEMServerList(std::function<void(bool)> result) override
+    {
+        Record("StartOEMServerList");
+        IUpdateManager::StartOEMServerList(std::move(result));
+    }
+    void Start(std::function<void()> endCall) override
+    {
+        Record("Start");
+        IUpdateManager::Start(std::move(endCall));
+    }
+    bool HasDBUpdate() const override
+    {
+        Record("HasDBUpdate");
+        return false;
+    }
+    bool IsUnupdateResourceHas(const std::string& fileName) override
+    {
+        Record("IsUnupdateResourceHas " + fileName);
+        return false;
+    }
+    bool ConfirmUnupdateResource(const std::string& fileName) override
+    {
+        Record("ConfirmUnupdateResource " + fileName);
+        return false;
+    }
+    void RemoveUnupdateResource(const std::string& fileName) override { Record("RemoveUnupdateResource " + fileName); }
+
+    static void Record(std::string call) { RecordUpdateCall(std::move(call)); }
 };
 
 struct NoFileIO final : IFileIO
@@ -150,7 +184,8 @@ struct Services
     // Keeps an installed script module alive; the lookup of IScriptModule answers it.
     std::shared_ptr<IScriptModule> script;
     Slot<IGUIWindows, NoGUIWindows> guiWindows;
-    Slot<IUpdateManager, NoUpdateManager> updateManager;
+    Slot<IUpdateManager, RecordingUpdateManager> updateManager;
+    std::vector<std::string> updateCalls;
     Slot<IFileIO, NoFileIO> fileIO;
     Slot<IBugReporter, NoBugReporter> bugReporter;
     Slot<ISplashGuardTimer, InvokeSplashGuardTimer> splashGuardTimer;
@@ -160,6 +195,19 @@ struct Services
 Services& All()
 {
     return ClassStatic<Services>();
+}
+
+// The bundle loader may ask from a download worker.
+std::mutex& UpdateCallsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+void RecordUpdateCall(std::string call)
+{
+    std::lock_guard guard(UpdateCallsLock());
+    All().updateCalls.push_back(std::move(call));
 }
 
 } // namespace
@@ -206,6 +254,12 @@ IGUIWindows& AppServices::GUIWindows()
 {
     return All().guiWindows.Get();
 }
+std::vector<std::string> AppServices::UpdateCalls()
+{
+    std::lock_guard guard(UpdateCallsLock());
+    return All().updateCalls;
+}
+
 IUpdateManager& AppServices::UpdateManager()
 {
     return All().updateManager.Get();

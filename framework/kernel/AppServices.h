@@ -141,13 +141,41 @@ public:
     virtual void CloseWnd(const std::string& name) = 0;
 };
 
-// UpdateManager.
+// UpdateManager and the update flow's entry points that the launcher and the bundles call; the update
+// layer installs them. The operations below the first two answer that there is nothing to update unless
+// overridden: the server list and the resource update end at once with success, no data table was
+// replaced and no resource waits for an on-demand download. The installed default does the same and
+// records every call (AppServices::UpdateCalls).
 class IUpdateManager
 {
 public:
     virtual ~IUpdateManager() = default;
     virtual void MoveTempFolderFile() = 0;
     virtual void SaveHasDownloadResourceInfo(bool closing) = 0;
+    // OEMServerListDownload.Start: the operator's server list from the boot entry's addresses in turn;
+    // `result` (whether a list loaded) on the main thread.
+    virtual void StartOEMServerList(std::function<void(bool)> result)
+    {
+        if (result)
+        {
+            result(true);
+        }
+    }
+    // The resource update; `endCall` at its end.
+    virtual void Start(std::function<void()> endCall)
+    {
+        if (endCall)
+        {
+            endCall();
+        }
+    }
+    // The update replaced data-table files.
+    virtual bool HasDBUpdate() const { return false; }
+    // The on-demand resources: listed as still to be downloaded; the same, confirmed against the disk;
+    // taken off the list.
+    virtual bool IsUnupdateResourceHas(const std::string& /*fileName*/) { return false; }
+    virtual bool ConfirmUnupdateResource(const std::string& /*fileName*/) { return false; }
+    virtual void RemoveUnupdateResource(const std::string& /*fileName*/) {}
 };
 
 // FileIOUtility.Current.
@@ -204,6 +232,9 @@ public:
     static IBugReporter& BugReporter();
     static ISplashGuardTimer& SplashGuardTimer();
     static ILoadingState& Loading();
+    // The calls the default update manager has received, in order ("Start", "HasDBUpdate",
+    // "IsUnupdateResourceHas <file>", ...); reset with the class-wide state. Any thread.
+    static std::vector<std::string> UpdateCalls();
 
     // Replaces a service; none puts the default back.
     static void Install(std::shared_ptr<ICrashReporter> service);

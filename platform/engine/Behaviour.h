@@ -80,6 +80,8 @@ protected:
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+    // Each immediate-mode drawing pass of the frame (stage 9), after LateUpdate.
+    virtual void OnGUI() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDisable() {}

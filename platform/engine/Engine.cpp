@@ -146,6 +146,14 @@ void EngineInstance::Step()
     s.RunSystems(FrameStage::Layout);
     RectTransform::ClearDirtyMarks();
     s.RunSystems(FrameStage::ImmediateDrawing);
+    for (int pass = 0; pass < s.immediate.passesPerFrame; ++pass)
+    {
+        s.immediate.color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+        s.immediate.skin = GUISkin{};
+        s.immediate.commands.clear();
+        ++s.immediate.passes;
+        s.objects.RunOnGUI();
+    }
     s.EndOfFrame();
 }
 

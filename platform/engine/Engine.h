@@ -50,7 +50,8 @@ struct EngineOptions
 //   7. LateUpdate in creation order
 //   8. stage Layout: layout and text rebuild (built in: the canvases' dirty graphics are rebuilt, see
 //      CanvasUpdateRegistry); afterwards the rect transforms' dirty marks are cleared
-//   9. stage ImmediateDrawing: immediate-mode drawing
+//   9. stage ImmediateDrawing: immediate-mode drawing: the systems added for it, then each drawing pass
+//      (GUI::PassesPerFrame) calls OnGUI of the started, active and enabled behaviours in creation order
 //  10. end of frame: routines waiting for the end of the frame, deferred destroys, a requested scene load,
 //      due async operations, the systems added for stage EndOfFrame, then the memory of destroyed
 //      objects is freed

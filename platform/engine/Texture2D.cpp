@@ -16,15 +16,66 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
 {
 }
 
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain, bool linear)
+    : Texture2D(width, height, format, mipChain)
+{
+    m_linear = linear;
+}
+
+namespace
+{
+// The engine's largest texture side.
+constexpr std::uint32_t kMaxSide = 16384;
+
+std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+}
+} // namespace
+
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes)
+{
+    // Signature, then the IHDR chunk first: length 13, type, width, height.
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 + 8 + 13 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()) ||
+        BigEndian32(bytes, 8) != 13 || bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R')
+    {
+        return false;
+    }
+    const std::uint32_t width = BigEndian32(bytes, 16);
+    const std::uint32_t height = BigEndian32(bytes, 20);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+    {
+        return false;
+    }
+    m_width = static_cast<int>(width);
+    m_height = static_cast<int>(height);
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
+    m_applied = false;
+    return true;
+}
+
+const std::vector<Color32>& Texture2D::GetPixels32() const
+{
+    const std::size_t count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    if (m_pixels.size() != count)
+    {
+        m_pixels.assign(count, Color32{});
+    }
+    return m_pixels;
+}
+
 void Texture2D::SetPixels32(std::span<const Color32> colors)
 {
-    if (colors.size() != m_pixels.size())
+    const std::size_t count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    if (colors.size() != count)
     {
         throw std::invalid_argument("Texture2D.SetPixels32: " + std::to_string(colors.size()) +
-                                    " colours for a texture of " + std::to_string(m_pixels.size()) +
-                                    " pixels");
+                                    " colours for a texture of " + std::to_string(count) + " pixels");
     }
-    std::copy(colors.begin(), colors.end(), m_pixels.begin());
+    m_pixels.assign(colors.begin(), colors.end());
     m_applied = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@ class Texture2D
 public:
     // Sizes below 1 are raised to 1.
     Texture2D(int width, int height, TextureFormat format, bool mipChain);
+    Texture2D(int width, int height, TextureFormat format, bool mipChain, bool linear);
 
     const std::string& Name() const noexcept { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
@@ -34,6 +36,12 @@ public:
     bool MipChain() const noexcept { return m_mipChain; }
     const std::vector<std::string>& DrawnBy() const noexcept { return m_drawnBy; }
     bool Applied() const noexcept { return m_applied; }
+    bool Linear() const noexcept { return m_linear; }
+
+    // Takes a PNG file's size from its image header without decoding it (pixels read transparent black);
+    // ImageConversion::LoadImage decodes the pixels. False, changing nothing, for bytes that are not a PNG
+    // image of a sane size.
+    bool LoadImage(std::span<const std::uint8_t> bytes);
 
     // Reads the source rectangle of the active render target (RenderTexture::Active) into the texture
     // at (destX, destY). Without an active target, or for a rectangle outside the target or the
@@ -42,8 +50,9 @@ public:
     // Uploads what was read; reads after the last Apply are not applied.
     void Apply() noexcept { m_applied = true; }
 
-    // The pixels, row by row from the bottom; transparent black until set.
-    const std::vector<Color32>& GetPixels32() const noexcept { return m_pixels; }
+    // The pixels, row by row from the bottom; transparent black until set (a loaded image's are made on
+    // first request, so a large header alone costs no memory).
+    const std::vector<Color32>& GetPixels32() const;
     // Replaces every pixel; throws std::invalid_argument unless there is exactly one colour per pixel.
     void SetPixels32(std::span<const Color32> colors);
     // New size and format, every pixel transparent black and not applied (image decoding resizes the
@@ -57,8 +66,9 @@ private:
     TextureFormat m_format;
     bool m_mipChain;
     bool m_applied = false;
+    bool m_linear = false;
     std::vector<std::string> m_drawnBy;
-    std::vector<Color32> m_pixels;
+    mutable std::vector<Color32> m_pixels;
 };
 
 } // namespace Platform::Engine

@@ -137,14 +137,31 @@ TEST_F(ClientRunTest, AShortRunWritesTheLogWithItsBannerAndReleasesLast)
     EXPECT_THAT(Output(), HasSubstr("5 frames"));
 }
 
+// With the sample content's pictures the splash is still fading when its 9-second guard ends it.
 TEST_F(ClientRunTest, TheSplashGuardEndsTheSplashAfterNineSecondsOfFrames)
 {
-    ASSERT_EQ(Run({"--frames", "300", "--data", data.string()}), 0) << ReadFile(folder.Path() / "stderr");
+    const std::string content = std::string(CORVA_SOURCE_DIR) + "/content";
+    ASSERT_EQ(Run({"--frames", "300", "--data", data.string(), "--content", content}), 0)
+        << ReadFile(folder.Path() / "stderr");
     const std::string log = Log();
     const auto end = log.find(">>> OnSplashEnd\n");
     ASSERT_NE(end, std::string::npos) << log;
     EXPECT_NE(log.find("CheckSplashEnd2\n", end), std::string::npos);
+    EXPECT_EQ(log.find("EndAutoDestroy CallEnd"), std::string::npos);
     EXPECT_LT(end, log.find("Release End"));
+}
+
+// Without its logo the splash ends in its first frame with a warning; the guard later finds it over.
+TEST_F(ClientRunTest, WithoutItsLogoTheSplashEndsAtOnce)
+{
+    ASSERT_EQ(Run({"--frames", "300", "--data", data.string()}), 0) << ReadFile(folder.Path() / "stderr");
+    const std::string log = Log();
+    const auto warning = log.find("LauncherSplash: no SplashLogo.png to show; the splash ends");
+    ASSERT_NE(warning, std::string::npos) << log;
+    const auto end = log.find(">>> OnSplashEnd\n");
+    EXPECT_LT(warning, end);
+    EXPECT_NE(log.find(">>> EndAutoDestroy CallEnd"), std::string::npos);
+    EXPECT_EQ(log.find("CheckSplashEnd2"), std::string::npos);
 }
 
 TEST_F(ClientRunTest, EachRunStartsANewLogFile)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ImmediateGUI.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/detail/InvokeScheduler.h"
 #include "platform/engine/detail/ObjectRegistry.h"
@@ -60,6 +61,16 @@ struct ScreenState
 };
 
 // Everything one engine owns; reached through State() by the engine's own classes.
+// The immediate-mode drawing of the current frame (stage 9).
+struct ImmediateDrawState
+{
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    GUISkin skin;
+    int passesPerFrame = 1;
+    long long passes = 0;
+    std::vector<GUIDrawCommand> commands;
+};
+
 struct EngineState
 {
     explicit EngineState(EngineOptions options);
@@ -89,6 +100,7 @@ struct EngineState
     TimeState time;
     InputState input;
     ScreenState screen;
+    ImmediateDrawState immediate;
     // Engine-called code running now (hooks, routine steps, invocations): while above zero, destroyed
     // objects keep their memory.
     int callDepth = 0;

@@ -342,6 +342,12 @@ void ObjectRegistry::RunLateUpdate()
         [](Behaviour& b) { b.LateUpdate(); });
 }
 
+void ObjectRegistry::RunOnGUI()
+{
+    SendToBehaviours(
+        "OnGUI", [](const Behaviour& b) { return b.m_started && b.m_enableNotified; }, [](Behaviour& b) { b.OnGUI(); });
+}
+
 void ObjectRegistry::SendApplicationFocus(bool focused)
 {
     SendToBehaviours(

@@ -57,6 +57,7 @@ public:
 
     void RunStartAndUpdate();
     void RunLateUpdate();
+    void RunOnGUI();
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
 

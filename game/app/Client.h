@@ -1,0 +1,77 @@
+#pragma once
+// The game side of the application: owns the eleven game managers and the game state machine,
+// initialises them, starts them across frames, updates them once a frame and releases them at exit;
+// drives the loading window through the loading module's callbacks. Main thread.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/base/Singleton.h"
+#include "framework/kernel/Kernel.h"
+#include "game/app/GlobalFSM.h"
+#include "game/app/IManager.h"
+#include "game/app/ManagerType.h"
+#include "platform/engine/Routine.h"
+
+namespace CorvaGame
+{
+
+class Client : public CorvaFramework::Singleton<Client>
+{
+public:
+    Client();
+    ~Client();
+
+    // Creates the slot managers by class name, then initialises the state machine. Always Succeed.
+    CorvaFramework::HRESULT OnInitialization();
+    // Loads the game-setting tables, then waits for every manager's start, slot by slot.
+    Platform::Routine OnCreate();
+    // After the launcher preload: the loading callbacks, then the first game state.
+    void Start();
+    void Update();
+    void Release();
+
+    IManager* Manager(ManagerType type) const;
+    template <class T> T* Manager(ManagerType type) const { return dynamic_cast<T*>(Manager(type)); }
+    GlobalFSM& FSM() { return *m_FSM; }
+    bool IsInGame() const { return m_FSM->CurrentStateID() == GlobalAction::InGame; }
+    bool IsInSelectRole() const { return m_FSM->CurrentStateID() == GlobalAction::SelectRole; }
+    bool IsInCreateRole() const { return m_FSM->CurrentStateID() == GlobalAction::CreateRole; }
+
+    bool IsClearResAndBundleOnExit() const { return m_IsClearResAndBundleOnExit; }
+    void SetIsClearResAndBundleOnExit(bool value) { m_IsClearResAndBundleOnExit = value; }
+    bool IsCreated() const { return m_IsCreated; }
+    bool IsRuning() const { return m_IsRuning; }
+    bool IsNetDebug() const { return m_IsNetDebug; }
+    void SetIsNetDebug(bool value) { m_IsNetDebug = value; }
+    const std::array<int32_t, 8>& PreLoadGuardSkill() const { return preLoadGuardSkill; }
+    int32_t LastProcess() const { return m_LastProcess; }
+
+    // The loading module's callbacks.
+    void OnStartLoading();
+    void OnUpdateLoading(int process, int total, const std::string& mapName);
+    void OnEndLoading(int process, int total, const std::string& mapName);
+    static std::string GetTipType(const std::string& mapName, int process, int total);
+
+private:
+    Platform::Routine LoadBaseConfig();
+    void SendLoadingRefresh(int process, int total, const std::string& tip);
+    static void SendLoadingVisible(bool visible);
+
+    bool m_IsCreated = false;
+    bool m_IsRuning = false;
+    bool m_IsNetDebug = false;
+    std::array<int32_t, 8> preLoadGuardSkill;
+    std::array<std::unique_ptr<IManager>, ManagerSlotCount> m_Managers;
+    std::unique_ptr<GlobalFSM> m_FSM;
+    int32_t m_LastProcess = 0;
+    std::vector<int32_t> m_PreLoadRoleSkillRes;
+    std::vector<int32_t> m_FreeNpcRecords;
+    bool m_FristEntered = false;
+    bool m_IsClearResAndBundleOnExit = true;
+};
+
+} // namespace CorvaGame

@@ -1,0 +1,81 @@
+#include "game/app/GameServices.h"
+
+#include <memory>
+
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/LoadingServices.h"
+#include "framework/net/NetHooks.h"
+#include "framework/resource/UpdateResourceQueries.h"
+#include "game/app/Client.h"
+#include "game/app/LauncherMaskBack.h"
+#include "game/app/LauncherPreLoad.h"
+#include "game/app/LauncherSplash.h"
+#include "game/app/LogicDataManager.h"
+#include "game/app/ManagerFactory.h"
+#include "platform/engine/SceneObject.h"
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+class GameClientService final : public CorvaFramework::IGameClient
+{
+public:
+    void Update() override { Client::Instance().Update(); }
+    void Start() override { Client::Instance().Start(); }
+    void Release() override { Client::Instance().Release(); }
+    void ExitClient() override { Client::Instance().FSM().Transition(GameState::ExitClient); }
+    bool IsInGame() const override { return Client::Exists() && Client::Instance().IsInGame(); }
+};
+
+// The launcher's machine arrives with its states; until then entering the set-up does nothing.
+class LauncherService final : public CorvaFramework::ILauncher
+{
+public:
+    void AddSplash(Platform::Engine::SceneObject& entryObject) override
+    {
+        entryObject.GetOrAddComponent<LauncherSplash>();
+    }
+    CorvaFramework::ILauncherSplash* Splash() override { return LauncherSplash::Instance(); }
+    void InitializeFSM() override {}
+    void EnterSetup() override {}
+    void OpenMaskBack(const std::string& tip) override { LauncherMaskBack::Instance().Open(tip); }
+    void PreLoad(std::function<void()> end) override { LauncherPreLoad::Instance().Run(std::move(end)); }
+};
+
+// The bundles ask the update manager.
+class UpdateManagerQueries final : public CorvaFramework::IUpdateResourceQueries
+{
+public:
+    bool IsUnupdateResourceHas(const std::string& fileName) override
+    {
+        return CorvaFramework::AppServices::UpdateManager().IsUnupdateResourceHas(fileName);
+    }
+    bool ConfirmUnupdateResource(const std::string& fileName) override
+    {
+        return CorvaFramework::AppServices::UpdateManager().ConfirmUnupdateResource(fileName);
+    }
+    void RemoveUnupdateResource(const std::string& fileName) override
+    {
+        CorvaFramework::AppServices::UpdateManager().RemoveUnupdateResource(fileName);
+    }
+};
+
+} // namespace
+
+void RegisterGameServices()
+{
+    using CorvaFramework::AppServices;
+    AppServices::Install(std::shared_ptr<CorvaFramework::IGameClient>(std::make_shared<GameClientService>()));
+    AppServices::Install(std::shared_ptr<CorvaFramework::ILauncher>(std::make_shared<LauncherService>()));
+    CorvaFramework::IUpdateResourceQueries::Install(std::make_shared<UpdateManagerQueries>());
+    CorvaFramework::LoadingServices::Current().IsInGame = []
+    { return Client::Exists() && Client::Instance().IsInGame(); };
+    CorvaFramework::NetHooks::Current().GoToSelectServer = []
+    { Client::Instance().FSM().Transition(GameState::SelectServer); };
+    ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
+}
+
+} // namespace CorvaGame

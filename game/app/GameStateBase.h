@@ -1,0 +1,57 @@
+#pragma once
+// Base of the game states: both invalid values are None, and each state adds the keys of its row of
+// the transition table. Until a state's own behaviour lands it only records its visits.
+
+#include <initializer_list>
+#include <vector>
+
+#include "framework/kernel/FSMState.h"
+#include "game/app/GameStates.h"
+
+namespace CorvaGame
+{
+
+class GameStateBase : public CorvaFramework::FSMState<GameState, GlobalAction>
+{
+public:
+    GameState Invalid_Transition() const override { return GameState::None; }
+    GlobalAction Invalid_State() const override { return GlobalAction::None; }
+};
+
+// A state whose work arrives later: it accepts its keys and counts its entries and exits.
+class RecordingGameState : public GameStateBase
+{
+public:
+    GlobalAction ID() const override { return m_Id; }
+    int Entries() const { return m_Entries; }
+    int Exits() const { return m_Exits; }
+    // The previous state id of each entry, in order.
+    const std::vector<GlobalAction>& EnteredFrom() const { return m_EnteredFrom; }
+
+protected:
+    RecordingGameState(GlobalAction id, std::initializer_list<GameState> keys) : m_Id(id), m_Keys(keys) {}
+
+    // Every key leads to the state of the same name.
+    void OnInitialization() override
+    {
+        for (GameState key : m_Keys)
+        {
+            AddTransition(key, ActionOf(key));
+        }
+    }
+    void OnEnter(GlobalAction lastStateID) override
+    {
+        ++m_Entries;
+        m_EnteredFrom.push_back(lastStateID);
+    }
+    void OnExit() override { ++m_Exits; }
+
+private:
+    GlobalAction m_Id;
+    std::vector<GameState> m_Keys;
+    int m_Entries = 0;
+    int m_Exits = 0;
+    std::vector<GlobalAction> m_EnteredFrom;
+};
+
+} // namespace CorvaGame

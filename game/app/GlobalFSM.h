@@ -1,0 +1,35 @@
+#pragma once
+// The game flow's state machine: one object of each of the thirteen states, created when the machine
+// is initialised; the first, the server list, is current at once but entered only by the client's
+// start. Main thread.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/kernel/FSMSystem.h"
+#include "game/app/GameStateBase.h"
+
+namespace CorvaGame
+{
+
+class GlobalFSM : public CorvaFramework::FSMSystem<GameState, GlobalAction>
+{
+public:
+    using StateMaker = std::function<std::shared_ptr<GameStateBase>()>;
+
+    GlobalFSM();
+
+    GameState Invalid_Transition() const override { return GameState::None; }
+    GlobalAction Invalid_State() const override { return GlobalAction::None; }
+
+    // Creates and adds one state of each class of Types, in order.
+    void Initialization();
+    // Enters the current state directly (the client's start).
+    void EnterCurrent(GlobalAction lastStateID);
+
+    // The state classes in the order they are added.
+    std::vector<StateMaker> Types;
+};
+
+} // namespace CorvaGame

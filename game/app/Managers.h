@@ -1,0 +1,24 @@
+#pragma once
+// The game managers by slot. A getter answers none while its slot is empty or holds another class;
+// the getters of the other slots arrive with their manager classes.
+
+#include "game/app/Client.h"
+#include "game/app/LogicDataManager.h"
+#include "game/app/ManagerType.h"
+
+namespace CorvaGame
+{
+
+class Managers
+{
+public:
+    template <class T> static T* Get(ManagerType type) { return Client::Instance().Manager<T>(type); }
+    static LogicDataManager* LogicData() { return Get<LogicDataManager>(ManagerType::LogicDataManager); }
+
+    // The framework's module kernel exists, the client is initialised and the slot's manager created.
+    static bool CallCondition(ManagerType type);
+
+    Managers() = delete;
+};
+
+} // namespace CorvaGame

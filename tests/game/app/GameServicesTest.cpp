@@ -1,0 +1,84 @@
+// What the game shell installs for the lower layers, and the update manager's default.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/LoadingServices.h"
+#include "framework/net/NetHooks.h"
+#include "framework/resource/UpdateResourceQueries.h"
+#include "game/app/Client.h"
+#include "game/app/GameServices.h"
+#include "game/app/LauncherMaskBack.h"
+#include "game/app/Managers.h"
+#include "tests/fixtures/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace CorvaGame;
+using CorvaFramework::AppServices;
+
+class GameServicesTest : public CorvaTest::EngineTest
+{
+};
+
+// Without an update layer nothing is to update, and every call is recorded in order.
+TEST_F(GameServicesTest, DefaultUpdateManagerRecordsAndAnswersNothingToUpdate)
+{
+    auto& update = AppServices::UpdateManager();
+    bool listed = false;
+    int ended = 0;
+    update.StartOEMServerList([&](bool ok) { listed = ok; });
+    update.Start([&] { ++ended; });
+    EXPECT_FALSE(update.HasDBUpdate());
+    EXPECT_FALSE(update.IsUnupdateResourceHas("a.unity3d"));
+    EXPECT_FALSE(update.ConfirmUnupdateResource("a.unity3d"));
+    update.RemoveUnupdateResource("a.unity3d");
+    update.SaveHasDownloadResourceInfo(true);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(
+        AppServices::UpdateCalls(),
+        (std::vector<std::string>{"StartOEMServerList", "Start", "HasDBUpdate",
+                                  "IsUnupdateResourceHas a.unity3d", "ConfirmUnupdateResource a.unity3d",
+                                  "RemoveUnupdateResource a.unity3d", "SaveHasDownloadResourceInfo True"}));
+}
+
+TEST_F(GameServicesTest, LowerLayersReachTheGameShell)
+{
+    RegisterGameServices();
+    // The bundles' on-demand queries go to the update manager.
+    CorvaFramework::IUpdateResourceQueries::Current().IsUnupdateResourceHas("b.unity3d");
+    EXPECT_EQ(AppServices::UpdateCalls(), std::vector<std::string>{"IsUnupdateResourceHas b.unity3d"});
+
+    // The client service, the in-game query and the network's way back to the server list all reach
+    // the one client kernel and its machine.
+    EXPECT_FALSE(CorvaFramework::LoadingServices::Current().IsInGame());
+    Client& client = Client::Instance();
+    client.OnInitialization();
+    EXPECT_NE(Managers::LogicData(), nullptr);
+    client.FSM().EnterCurrent(GlobalAction::None);
+    client.FSM().Transition(GameState::GetRoleList);
+    client.FSM().Transition(GameState::InGame);
+    EXPECT_TRUE(CorvaFramework::LoadingServices::Current().IsInGame());
+    EXPECT_TRUE(AppServices::Client().IsInGame());
+    CorvaFramework::NetHooks::Current().GoToSelectServer();
+    EXPECT_EQ(client.FSM().CurrentStateID(), GlobalAction::SelectServer);
+    AppServices::Client().ExitClient();
+    EXPECT_EQ(client.FSM().CurrentStateID(), GlobalAction::ExitClient);
+
+    // The launcher opens the mask once and runs the preload (no scripts: it ends at once).
+    AppServices::Launcher().OpenMaskBack("tip");
+    AppServices::Launcher().OpenMaskBack("other");
+    EXPECT_TRUE(LauncherMaskBack::Instance().IsWork());
+    EXPECT_EQ(LauncherMaskBack::Instance().Text(), "tip");
+    bool preloaded = false;
+    AppServices::Launcher().PreLoad([&] { preloaded = true; });
+    EXPECT_TRUE(preloaded);
+}
+
+} // namespace
