@@ -18,8 +18,8 @@
 #include "framework/kernel/Module.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/message/MessageIds.h"
-#include "platform/runtime/Boxed.h"
 #include "platform/engine/math/Vector2.h"
+#include "platform/runtime/Boxed.h"
 
 namespace Platform::Engine
 {
@@ -127,8 +127,8 @@ public:
     // loaded first only with checkHas. Failures are logged, never passed on.
     void CallFunction(const std::string& scriptName, const std::string& functionName, const Boxed& parameter,
                       bool checkHas);
-    void OnCallFunction(const std::string& scriptName, const std::string& error, const std::string& functionName,
-                        const Boxed& parameter);
+    void OnCallFunction(const std::string& scriptName, const std::string& error,
+                        const std::string& functionName, const Boxed& parameter);
     // Calls "<script>.<function>" with the arguments (none for null); a script that is not held is
     // loaded and run first only with checkHas. A missing script name throws std::invalid_argument.
     void CallFunctionEx(const std::optional<std::string>& scriptName, const std::string& functionName,

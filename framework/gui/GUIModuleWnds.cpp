@@ -366,7 +366,8 @@ void GUIModule::OnLoadScript(const std::string& scriptName, const std::string& e
     {
         if (MessageModule* bus = Modules::Message())
         {
-            bus->Send(static_cast<int32_t>(CorvaGame::GM::ShowWnd), std::vector<Boxed>{Boxed(scriptName), parameter});
+            bus->Send(static_cast<int32_t>(CorvaGame::GM::ShowWnd),
+                      std::vector<Boxed>{Boxed(scriptName), parameter});
         }
     }
 }

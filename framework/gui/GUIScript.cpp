@@ -151,7 +151,8 @@ void GUIScript::OpenWnd(const std::string& scriptName, const Boxed& parameter, b
     {
         if (MessageModule* bus = Modules::Message())
         {
-            bus->Send(static_cast<int32_t>(CorvaGame::GM::ShowWnd), std::vector<Boxed>{Boxed(scriptName), parameter});
+            bus->Send(static_cast<int32_t>(CorvaGame::GM::ShowWnd),
+                      std::vector<Boxed>{Boxed(scriptName), parameter});
         }
     }
     else

@@ -87,8 +87,8 @@ void GUIScriptAPI::SendUIMessageToScript(UM msgType, const std::string& scriptNa
     GUIScript::SendUIMessageToScript(msgType, scriptName, parameter);
 }
 
-void GUIScriptAPI::SendUIMessageToMethod(UM msgType, const std::string& scriptName, const std::string& methodName,
-                                         const Args* parameter)
+void GUIScriptAPI::SendUIMessageToMethod(UM msgType, const std::string& scriptName,
+                                         const std::string& methodName, const Args* parameter)
 {
     GUIScript::SendUIMessageToMethod(msgType, scriptName, methodName, parameter);
 }
@@ -120,8 +120,9 @@ GUIScriptAPI::Vector3 GUIScriptAPI::GetScreenPointEx(const ElementPtr& obj, cons
 
 // ---- windows --------------------------------------------------------------------------------------
 
-GUIScriptAPI::PanelPtr GUIScriptAPI::CreateWnd(const std::string& key, const std::string& scriptName, int32_t x,
-                                               int32_t y, eCanvasGroup group, bool autoDepth, int32_t w, int32_t h)
+GUIScriptAPI::PanelPtr GUIScriptAPI::CreateWnd(const std::string& key, const std::string& scriptName,
+                                               int32_t x, int32_t y, eCanvasGroup group, bool autoDepth,
+                                               int32_t w, int32_t h)
 {
     return GUIPanel::CreateWnd(key, scriptName, x, y, group, autoDepth, w, h);
 }

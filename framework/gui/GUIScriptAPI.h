@@ -47,8 +47,8 @@ public:
     static void UnRegisterUIMessage(UM msgType, const std::string& script, const std::string& method);
     static void SendUIMessage(UM msgType, const Args* parameter);
     static void SendUIMessageToScript(UM msgType, const std::string& scriptName, const Args* parameter);
-    static void SendUIMessageToMethod(UM msgType, const std::string& scriptName, const std::string& methodName,
-                                      const Args* parameter);
+    static void SendUIMessageToMethod(UM msgType, const std::string& scriptName,
+                                      const std::string& methodName, const Args* parameter);
     static void EnableEvent(bool bIsEnable);
     static void SetCameraLayer(eLayer layer);
     static int32_t GetSpriteResKey(const std::string& spriteKey);

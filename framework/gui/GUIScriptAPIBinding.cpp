@@ -63,19 +63,20 @@ void BindEnums(Platform::Lua::LuaBinder& binder)
                                                  {"BottomLeft", UIAroundPivot::BottomLeft},
                                                  {"Bottom", UIAroundPivot::Bottom},
                                                  {"BottomRight", UIAroundPivot::BottomRight}});
-    binder.Enum<eCanvasGroup>("eCanvasGroup", {{"Lowest", eCanvasGroup::Lowest},
-                                               {"FrontOfTheScene", eCanvasGroup::FrontOfTheScene},
-                                               {"FrontOfTheScene_Extend", eCanvasGroup::FrontOfTheScene_Extend},
-                                               {"Main", eCanvasGroup::Main},
-                                               {"Main_Extend", eCanvasGroup::Main_Extend},
-                                               {"Normal", eCanvasGroup::Normal},
-                                               {"Normal_Extend", eCanvasGroup::Normal_Extend},
-                                               {"Movie", eCanvasGroup::Movie},
-                                               {"Top", eCanvasGroup::Top},
-                                               {"Tooltip", eCanvasGroup::Tooltip},
-                                               {"Cursor", eCanvasGroup::Cursor},
-                                               {"TopMost", eCanvasGroup::TopMost},
-                                               {"Max", eCanvasGroup::Max}});
+    binder.Enum<eCanvasGroup>("eCanvasGroup",
+                              {{"Lowest", eCanvasGroup::Lowest},
+                               {"FrontOfTheScene", eCanvasGroup::FrontOfTheScene},
+                               {"FrontOfTheScene_Extend", eCanvasGroup::FrontOfTheScene_Extend},
+                               {"Main", eCanvasGroup::Main},
+                               {"Main_Extend", eCanvasGroup::Main_Extend},
+                               {"Normal", eCanvasGroup::Normal},
+                               {"Normal_Extend", eCanvasGroup::Normal_Extend},
+                               {"Movie", eCanvasGroup::Movie},
+                               {"Top", eCanvasGroup::Top},
+                               {"Tooltip", eCanvasGroup::Tooltip},
+                               {"Cursor", eCanvasGroup::Cursor},
+                               {"TopMost", eCanvasGroup::TopMost},
+                               {"Max", eCanvasGroup::Max}});
     binder.Enum<UCE>("UCE", {{"None", UCE::None},
                              {"PointerEnter", UCE::PointerEnter},
                              {"PointerExit", UCE::PointerExit},
@@ -145,7 +146,8 @@ void BindGUIWindowsAndElements(Platform::Lua::LuaTableBinder& gui)
     gui.Function<&Api::CloseWnd>("CloseWnd");
     gui.Function(
         "OpenWnd", [](const std::string& name) { Api::OpenWnd(name); },
-        [](const std::string& name, const Boxed& parameter) { Api::OpenWnd(name, parameter); }, &Api::OpenWnd);
+        [](const std::string& name, const Boxed& parameter) { Api::OpenWnd(name, parameter); },
+        &Api::OpenWnd);
     gui.Function(
         "OpenWndInTop", [](const std::string& name) { Api::OpenWndInTop(name); }, &Api::OpenWndInTop);
     gui.Function(
@@ -155,7 +157,8 @@ void BindGUIWindowsAndElements(Platform::Lua::LuaTableBinder& gui)
         &Api::LoadScript);
     gui.Function<&Api::RegisterUIMessage>("RegisterUIMessage");
     gui.Function<&Api::UnRegisterUIMessage>("UnRegisterUIMessage");
-    gui.Function("SendUIMessage", [](UM kind, const ScriptArgs& args) { Api::SendUIMessage(kind, ArgsOf(args)); });
+    gui.Function("SendUIMessage",
+                 [](UM kind, const ScriptArgs& args) { Api::SendUIMessage(kind, ArgsOf(args)); });
     gui.Function("SendUIMessageToScript", [](UM kind, const std::string& script, const ScriptArgs& args)
                  { Api::SendUIMessageToScript(kind, script, ArgsOf(args)); });
     gui.Function("SendUIMessageToMethod",

@@ -57,8 +57,14 @@ inline int Absolute(lua_State* L, int index)
 
 template <> struct Stack<Engine::Vector2>
 {
-    static void Push(lua_State* L, Engine::Vector2 value) { Detail::PushNumberFields(L, {{"x", value.x}, {"y", value.y}}); }
-    static bool Is(lua_State* L, int index) { return Detail::HasNumberFields(L, Detail::Absolute(L, index), {"x", "y"}); }
+    static void Push(lua_State* L, Engine::Vector2 value)
+    {
+        Detail::PushNumberFields(L, {{"x", value.x}, {"y", value.y}});
+    }
+    static bool Is(lua_State* L, int index)
+    {
+        return Detail::HasNumberFields(L, Detail::Absolute(L, index), {"x", "y"});
+    }
     static Engine::Vector2 Get(lua_State* L, int index)
     {
         index = Detail::Absolute(L, index);
@@ -94,7 +100,10 @@ template <> struct Stack<Engine::Color>
     {
         Detail::PushNumberFields(L, {{"r", value.r}, {"g", value.g}, {"b", value.b}, {"a", value.a}});
     }
-    static bool Is(lua_State* L, int index) { return Detail::HasNumberFields(L, Detail::Absolute(L, index), {"r", "g", "b"}); }
+    static bool Is(lua_State* L, int index)
+    {
+        return Detail::HasNumberFields(L, Detail::Absolute(L, index), {"r", "g", "b"});
+    }
     static Engine::Color Get(lua_State* L, int index)
     {
         index = Detail::Absolute(L, index);

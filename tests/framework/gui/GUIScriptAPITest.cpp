@@ -33,7 +33,8 @@ protected:
     // The error a script gets from the statement, or "ok".
     std::string ErrorOf(const std::string& statement)
     {
-        return Lua("local ok, err = pcall(function() " + statement + " end) return ok and 'ok' or tostring(err)");
+        return Lua("local ok, err = pcall(function() " + statement +
+                   " end) return ok and 'ok' or tostring(err)");
     }
 
     // A window "ShopUI" holding Tab, which holds Close.
@@ -126,22 +127,18 @@ TEST_F(GUIScriptAPITest, ChildrenAreFoundByKeyPathIndexAndGuid)
         const char* expression;
         const char* expected;
     };
-    for (const Case c : {Case{"GUI.GetChildByPath(W, 'Tab/Close') == CLOSE", "true"},
-                         Case{"GUI.GetChildByPath(W, 'Tab/Missing')", "nil"},
-                         Case{"GUI.GetChildByPath(W, 'Missing/Close')", "nil"},
-                         Case{"GUI.GetChildByPath(W, 'Tab|Close', 124) == CLOSE", "true"},
-                         Case{"GUI.GetChild(W, 'Close') == CLOSE", "true"},
-                         Case{"GUI.GetChild(W, 'Close', false)", "nil"},
-                         Case{"GUI.GetKey(GUI.GetParentElement(CLOSE))", "Tab"},
-                         Case{"GUI.IsChildren(W, CLOSE)", "false"},
-                         Case{"GUI.IsChildren(GUI.GetParentElement(CLOSE), CLOSE)", "true"},
-                         Case{"GUI.GetChildCount(W)", "1"},
-                         Case{"GUI.GetKey(GUI.GetChildByIndex(W, 0))", "Tab"},
-                         Case{"GUI.GetChildByIndex(W, 1)", "nil"},
-                         Case{"GUI.GetByGuid(GUI.GetGuid(CLOSE)) == CLOSE", "true"},
-                         Case{"GUI.GetByGuid(nil)", "nil"},
-                         Case{"GUI.HasWnd('ShopUI')", "true"},
-                         Case{"GUI.HasWnd('NoWnd')", "false"}})
+    for (const Case c :
+         {Case{"GUI.GetChildByPath(W, 'Tab/Close') == CLOSE", "true"},
+          Case{"GUI.GetChildByPath(W, 'Tab/Missing')", "nil"},
+          Case{"GUI.GetChildByPath(W, 'Missing/Close')", "nil"},
+          Case{"GUI.GetChildByPath(W, 'Tab|Close', 124) == CLOSE", "true"},
+          Case{"GUI.GetChild(W, 'Close') == CLOSE", "true"}, Case{"GUI.GetChild(W, 'Close', false)", "nil"},
+          Case{"GUI.GetKey(GUI.GetParentElement(CLOSE))", "Tab"}, Case{"GUI.IsChildren(W, CLOSE)", "false"},
+          Case{"GUI.IsChildren(GUI.GetParentElement(CLOSE), CLOSE)", "true"},
+          Case{"GUI.GetChildCount(W)", "1"}, Case{"GUI.GetKey(GUI.GetChildByIndex(W, 0))", "Tab"},
+          Case{"GUI.GetChildByIndex(W, 1)", "nil"},
+          Case{"GUI.GetByGuid(GUI.GetGuid(CLOSE)) == CLOSE", "true"}, Case{"GUI.GetByGuid(nil)", "nil"},
+          Case{"GUI.HasWnd('ShopUI')", "true"}, Case{"GUI.HasWnd('NoWnd')", "false"}})
     {
         EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
     }
@@ -166,7 +163,8 @@ TEST_F(GUIScriptAPITest, DestroyByElementAndByPathReachDifferentOperations)
 TEST_F(GUIScriptAPITest, CreateWndFillsTheLeftOutArgumentsWithTheirDefaults)
 {
     ASSERT_NO_FATAL_FAILURE(StartScripts());
-    Lua("GUI.CreateWnd('Bag', 'BagUI', 0, 0) GUI.CreateWnd('Top', 'TopUI', 5, 6, eCanvasGroup.Top, false, 300, 200)");
+    Lua("GUI.CreateWnd('Bag', 'BagUI', 0, 0) GUI.CreateWnd('Top', 'TopUI', 5, 6, eCanvasGroup.Top, false, "
+        "300, 200)");
     const auto bag = gui->GetWnd("Bag");
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(bag->ScriptName(), "BagUI");

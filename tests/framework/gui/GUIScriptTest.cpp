@@ -33,7 +33,8 @@ TEST_F(WindowScriptTest, ALuaWindowOpensFromItsScriptWithTheParameter)
     EXPECT_EQ(wnd->ScriptName(), "ShopUI");
     EXPECT_TRUE(wnd->Visible());
     EXPECT_EQ(wnd->PanelGroup(), eCanvasGroup::Normal);
-    EXPECT_EQ(wnd->MainGo()->Go()->Parent(), gui->GetRootGroup(eCanvasGroup::Normal)->PanelGroupObject()->Go());
+    EXPECT_EQ(wnd->MainGo()->Go()->Parent(),
+              gui->GetRootGroup(eCanvasGroup::Normal)->PanelGroupObject()->Go());
     EXPECT_EQ(Lua("return tostring(GUI.GetWnd('ShopUI') == ShopUI.wnd)"), "true");
     EXPECT_EQ(Messages(), "ShowWnd(ShopUI,7)") << "a freshly loaded script left a visible window";
     EXPECT_TRUE(log.Errors().empty());
@@ -63,8 +64,8 @@ TEST_F(WindowScriptTest, AHeldScriptIsRunInTheCallAndOnlyAVisibleWindowIsAnnounc
                          Case{"NoteUI", "NoteUI.Main(1)", false}})
     {
         bool loaded = false;
-        LuaFileManager::Instance().Load(std::string(c.name) + ".lua", [&](auto&&...) { loaded = true; },
-                                        PathType::GUIScript, false);
+        LuaFileManager::Instance().Load(
+            std::string(c.name) + ".lua", [&](auto&&...) { loaded = true; }, PathType::GUIScript, false);
         ASSERT_TRUE(RunUntil([&] { return loaded; }, 30)) << c.name;
         Lua("LOG = {}");
         const std::string before = Messages();

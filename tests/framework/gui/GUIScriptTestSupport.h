@@ -119,7 +119,10 @@ function NoteUI.OnTips() Log("NoteUI.OnTips") end
         return script->LoadStringAndReturn<std::string>(chunk, "test").value_or("");
     }
 
-    static bool Held(const std::string& name) { return CorvaFramework::LuaFileManager::Instance().HasFile(name); }
+    static bool Held(const std::string& name)
+    {
+        return CorvaFramework::LuaFileManager::Instance().HasFile(name);
+    }
 
     bool WaitForWnd(const std::string& name)
     {
