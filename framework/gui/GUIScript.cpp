@@ -159,9 +159,8 @@ void GUIScript::OpenWnd(const std::string& scriptName, const Boxed& parameter, b
     {
         gui->LoadScript(scriptName, parameter, false);
     }
-    // Main may have closed windows: the module is looked up again.
-    gui = Modules::GUI();
-    if (isTop && gui != nullptr)
+    // Only a window that exists now is lifted: a script whose file is still being read has none yet.
+    if (isTop)
     {
         if (const GUIModule::PanelPtr wnd = gui->GetWnd(scriptName))
         {
