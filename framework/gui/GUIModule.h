@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -15,7 +16,10 @@
 
 #include "framework/gui/eCanvasGroup.h"
 #include "framework/kernel/Module.h"
+#include "framework/lua/LuaFileManager.h"
+#include "framework/message/MessageIds.h"
 #include "platform/engine/math/Vector2.h"
+#include "platform/runtime/Boxed.h"
 
 namespace Platform::Engine
 {
@@ -103,6 +107,41 @@ public:
 
     // The drawing order: higher layer first, then higher depth; equal ones compare equal.
     static int CompareWndUIElement(const WndPair& a, const WndPair& b);
+
+    // ---- window scripts --------------------------------------------------------------------------
+    // Each load or call keeps its own parameter and function name until its completion, so a request
+    // made while an earlier one waits for its file never changes what the earlier one calls.
+    using Boxed = Platform::Runtime::Boxed;
+    using ScriptArgs = std::vector<Boxed>;
+
+    // Loads "<name>.lua" as a window script (not again when held, unless reload), then OnLoadScript.
+    void LoadScript(const std::string& scriptName, const Boxed& parameter, bool reload);
+    // The same with another completion; none completes with OnLoadScript.
+    void LoadScript(const std::string& scriptName, const Boxed& parameter, bool reload,
+                    OnScriptLoadCall completion);
+    // Runs the loaded script, calls its Main with the parameter, and tells a visible window so.
+    void OnLoadScript(const std::string& scriptName, const std::string& error, const Boxed& parameter);
+    // Calls "<script>.Destroy" and drops the script's file.
+    void UnLoadScript(const std::string& scriptName);
+    // Calls "<script>.<function>" with the parameter (none when null); a script that is not held is
+    // loaded first only with checkHas. Failures are logged, never passed on.
+    void CallFunction(const std::string& scriptName, const std::string& functionName, const Boxed& parameter,
+                      bool checkHas);
+    void OnCallFunction(const std::string& scriptName, const std::string& error,
+                        const std::string& functionName, const Boxed& parameter);
+    // Calls "<script>.<function>" with the arguments (none for null); a script that is not held is
+    // loaded and run first only with checkHas. A missing script name throws std::invalid_argument.
+    void CallFunctionEx(const std::optional<std::string>& scriptName, const std::string& functionName,
+                        bool checkHas, const ScriptArgs* arguments);
+
+    // UI messages between window scripts, through the script module's message registry. Only a script
+    // that owns a window registers.
+    void RegisterUIMessage(UM kind, const std::string& script, const std::string& method);
+    void UnRegisterUIMessage(UM kind, const std::string& script, const std::string& method);
+    void SendUIMessage(UM kind, const ScriptArgs* arguments);
+    void SendUIMessageToScript(UM kind, const std::string& script, const ScriptArgs* arguments);
+    void SendUIMessageToMethod(UM kind, const std::string& script, const std::string& method,
+                               const ScriptArgs* arguments);
 
 protected:
     bool OnInitialization() override;

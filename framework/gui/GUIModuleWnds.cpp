@@ -7,8 +7,12 @@
 #include <stdexcept>
 
 #include "framework/gui/GUIPanel.h"
+#include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/lua/LuaFileManager.h"
 #include "framework/lua/LuaModule.h"
+#include "framework/message/GameMessageIds.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaFramework
@@ -16,6 +20,25 @@ namespace CorvaFramework
 
 namespace
 {
+
+std::string WithLua(std::string name)
+{
+    if (!name.ends_with(".lua"))
+    {
+        name += ".lua";
+    }
+    return name;
+}
+
+// A bare or ".lua" name without its extension.
+std::string WithoutLua(std::string name)
+{
+    if (name.ends_with(".lua"))
+    {
+        name.resize(name.size() - 4);
+    }
+    return name;
+}
 
 [[noreturn]] void ThrowTaken(const std::string& what, const std::string& key)
 {
@@ -291,6 +314,213 @@ void GUIModule::OnRemoveWnds()
     if (removed)
     {
         SortWndLists();
+    }
+}
+
+// ---- window scripts -------------------------------------------------------------------------------
+// Completions look the module up again: a file can arrive after the module is gone.
+
+void GUIModule::LoadScript(const std::string& scriptName, const Boxed& parameter, bool reload)
+{
+    LoadScript(scriptName, parameter, reload, nullptr);
+}
+
+void GUIModule::LoadScript(const std::string& scriptName, const Boxed& parameter, bool reload,
+                           OnScriptLoadCall completion)
+{
+    if (!completion)
+    {
+        completion = [parameter](const std::string& script, const std::string& error)
+        {
+            if (GUIModule* gui = Modules::GUI())
+            {
+                gui->OnLoadScript(script, error, parameter);
+            }
+        };
+    }
+    const std::string file = WithLua(scriptName);
+    if (!reload && LuaFileManager::Instance().HasFile(file))
+    {
+        completion(WithoutLua(file), std::string());
+        return;
+    }
+    LuaFileManager::Instance().Load(file, std::move(completion), PathType::GUIScript, reload);
+}
+
+void GUIModule::OnLoadScript(const std::string& scriptName, const std::string& error, const Boxed& parameter)
+{
+    LuaModule* script = Modules::Script();
+    if (!error.empty() || script == nullptr)
+    {
+        return;
+    }
+    script->LoadScript(scriptName);
+    const LuaModule::Args args{parameter};
+    script->CallFunction(scriptName + ".Main", &args);
+    if (!WndScriptHas(scriptName))
+    {
+        return;
+    }
+    const PanelPtr wnd = GetWnd(FindWndKeyByScriptName(scriptName));
+    if (wnd && wnd->Visible())
+    {
+        if (MessageModule* bus = Modules::Message())
+        {
+            bus->Send(static_cast<int32_t>(CorvaGame::GM::ShowWnd),
+                      std::vector<Boxed>{Boxed(scriptName), parameter});
+        }
+    }
+}
+
+void GUIModule::UnLoadScript(const std::string& scriptName)
+{
+    if (LuaModule* script = Modules::Script())
+    {
+        script->CallFunction(scriptName + ".Destroy");
+        script->UnLoadFile(scriptName);
+    }
+}
+
+void GUIModule::CallFunction(const std::string& scriptName, const std::string& functionName,
+                             const Boxed& parameter, bool checkHas)
+{
+    const std::string file = WithLua(scriptName);
+    if (LuaFileManager::Instance().HasFile(file))
+    {
+        OnCallFunction(WithoutLua(file), std::string(), functionName, parameter);
+        return;
+    }
+    if (!checkHas)
+    {
+        return;
+    }
+    LuaFileManager::Instance().Load(
+        file,
+        [functionName, parameter](const std::string& script, const std::string& error)
+        {
+            if (GUIModule* gui = Modules::GUI())
+            {
+                gui->OnCallFunction(script, error, functionName, parameter);
+            }
+        },
+        PathType::GUIScript, true);
+}
+
+void GUIModule::OnCallFunction(const std::string& scriptName, const std::string& error,
+                               const std::string& functionName, const Boxed& parameter)
+{
+    LuaModule* script = Modules::Script();
+    if (!error.empty() || script == nullptr)
+    {
+        return;
+    }
+    try
+    {
+        const std::string funName = scriptName + "." + functionName;
+        if (parameter.IsNull())
+        {
+            script->CallFunction(funName);
+        }
+        else
+        {
+            const LuaModule::Args args{parameter};
+            script->CallFunction(funName, &args);
+        }
+    }
+    catch (const std::exception& failure)
+    {
+        CDebug::Log("{0}:{1}", scriptName, functionName);
+        CDebug::LogError(std::string(failure.what()));
+    }
+}
+
+void GUIModule::CallFunctionEx(const std::optional<std::string>& scriptName, const std::string& functionName,
+                               bool checkHas, const ScriptArgs* arguments)
+{
+    if (!scriptName)
+    {
+        throw std::invalid_argument("CallFunctionEx: no script name");
+    }
+    const std::string file = WithLua(*scriptName);
+    const std::string funName = WithoutLua(file) + "." + functionName;
+    const auto call = [funName](LuaModule& script, const ScriptArgs* args)
+    {
+        if (args == nullptr)
+        {
+            script.CallFunction(funName);
+        }
+        else
+        {
+            script.CallFunction(funName, args);
+        }
+    };
+    if (LuaFileManager::Instance().HasFile(file))
+    {
+        if (LuaModule* script = Modules::Script())
+        {
+            call(*script, arguments);
+        }
+        return;
+    }
+    if (!checkHas)
+    {
+        return;
+    }
+    std::optional<ScriptArgs> copy = arguments ? std::optional<ScriptArgs>(*arguments) : std::nullopt;
+    // Whatever the load's error: running a script that is not held asks for its file once more, and
+    // the call then only reports the function as missing.
+    LuaFileManager::Instance().Load(
+        file,
+        [call, copy, bare = WithoutLua(file)](const std::string&, const std::string&)
+        {
+            if (LuaModule* script = Modules::Script())
+            {
+                script->LoadScript(bare);
+                call(*script, copy ? &*copy : nullptr);
+            }
+        },
+        PathType::UnKnown, true);
+}
+
+void GUIModule::RegisterUIMessage(UM kind, const std::string& script, const std::string& method)
+{
+    LuaModule* lua = Modules::Script();
+    if (lua != nullptr && WndScriptHas(script))
+    {
+        lua->RegisterScriptMessage(static_cast<int32_t>(kind), script, method);
+    }
+}
+
+void GUIModule::UnRegisterUIMessage(UM kind, const std::string& script, const std::string& method)
+{
+    if (LuaModule* lua = Modules::Script())
+    {
+        lua->UnRegisterScriptMessage(static_cast<int32_t>(kind), script, method);
+    }
+}
+
+void GUIModule::SendUIMessage(UM kind, const ScriptArgs* arguments)
+{
+    if (LuaModule* lua = Modules::Script())
+    {
+        lua->SendScriptMessage(static_cast<int32_t>(kind), arguments);
+    }
+}
+
+void GUIModule::SendUIMessageToScript(UM kind, const std::string& script, const ScriptArgs* arguments)
+{
+    if (LuaModule* lua = Modules::Script())
+    {
+        lua->SendScriptMessageToScript(static_cast<int32_t>(kind), script, arguments);
+    }
+}
+
+void GUIModule::SendUIMessageToMethod(UM kind, const std::string& script, const std::string& method,
+                                      const ScriptArgs* arguments)
+{
+    if (LuaModule* lua = Modules::Script())
+    {
+        lua->SendScriptMessageToMethod(static_cast<int32_t>(kind), script, method, arguments);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/gui/GUIModule.h"
 #include "framework/gui/GUIPanel.h"
+#include "framework/gui/GUIScriptServices.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/Modules.h"
@@ -60,6 +61,7 @@ void InstallGUIServices()
             gui->FitCameraToScreen();
             return gui->Camera();
         });
+    InstallGUIScriptServices();
 }
 
 } // namespace CorvaFramework

@@ -1,0 +1,211 @@
+#include "tests/framework/gui/GUIScriptTestSupport.h"
+
+#include "platform/engine/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace CorvaTest
+{
+namespace
+{
+
+using namespace CorvaFramework;
+using Boxed = Platform::Runtime::Boxed;
+
+// Text forms of the table's vectors and colours.
+constexpr const char* kForms = R"lua(
+local function V2(v) return v.x .. ',' .. v.y end
+local function V3(v) return v.x .. ',' .. v.y .. ',' .. v.z end
+local function C(c) return c.r .. ',' .. c.g .. ',' .. c.b .. ',' .. c.a end
+)lua";
+
+class GUIScriptAPITest : public WindowScriptTest
+{
+protected:
+    // The chunk's value as text, vectors and colours through V2, V3 and C.
+    std::string Eval(const std::string& expression)
+    {
+        return Lua(std::string(kForms) + "return tostring(" + expression + ")");
+    }
+
+    // The error a script gets from the statement, or "ok".
+    std::string ErrorOf(const std::string& statement)
+    {
+        return Lua("local ok, err = pcall(function() " + statement +
+                   " end) return ok and 'ok' or tostring(err)");
+    }
+
+    // A window "ShopUI" holding Tab, which holds Close.
+    void BuildTree()
+    {
+        shop = Wnd("ShopUI");
+        tab = UIElement::Create<BoxElement>("Tab", shop, 0, 0, 50, 50, true);
+        close = UIElement::Create<BoxElement>("Close", tab, 0, 0, 20, 20, true);
+    }
+
+    std::shared_ptr<GUIPanel> shop;
+    std::shared_ptr<UIElement> tab;
+    std::shared_ptr<UIElement> close;
+};
+
+TEST_F(GUIScriptAPITest, ANilElementIsIgnoredAndItsGettersAnswerTheDefaults)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripts());
+    struct Case
+    {
+        const char* expression;
+        const char* expected;
+    };
+    for (const Case c : {Case{"GUI.GetVisible(nil)", "false"},
+                         Case{"GUI.GetPositionX(nil)", "0"},
+                         Case{"GUI.GetDepth(nil)", "0"},
+                         Case{"GUI.GetGroupAlpha(nil)", "0"},
+                         Case{"GUI.GetKey(nil)", "nil"},
+                         Case{"GUI.GetGuid(nil)", "nil"},
+                         Case{"GUI.GetParentElement(nil)", "nil"},
+                         Case{"GUI.GetChildByIndex(nil, 0)", "nil"},
+                         Case{"GUI.GetChildByPath(nil, 'a/b')", "nil"},
+                         Case{"GUI.IsDestroy(nil)", "false"},
+                         Case{"GUI.GetChildCount(nil)", "0"},
+                         Case{"GUI.GetLayer(nil) == eLayer.Default", "true"},
+                         Case{"GUI.GetPivot(nil) == UIAroundPivot.TopLeft", "true"},
+                         Case{"GUI.GetAnchor(nil) == UIAnchor.TopLeft", "true"},
+                         Case{"C(GUI.GetColor(nil))", "1,1,1,1"},
+                         Case{"C(GUI.Shadow_Color(nil))", "1,1,1,1"},
+                         Case{"V3(GUI.GetScale(nil))", "0,0,0"},
+                         Case{"V2(GUI.Shadow_Distance(nil))", "0,0"},
+                         Case{"V2(GUI.GetSafeArea(nil))", "0,0"},
+                         Case{"V3(GUI.GetScreenPoint(nil))", "0,0,0"},
+                         Case{"V3(GUI.GetPointByWorldPoint(nil, {x = 1, y = 2, z = 3}))", "0,0,0"}})
+    {
+        EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
+    }
+    for (const char* statement : {"GUI.SetVisible(nil, true)", "GUI.SetColor(nil, {r = 1, g = 0, b = 0})",
+                                  "GUI.SetDepth(nil, 3)", "GUI.Destroy(nil)", "GUI.Rebuild(nil)"})
+    {
+        EXPECT_EQ(ErrorOf(statement), "ok") << statement;
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(GUIScriptAPITest, MembersAreWrittenAndReadThroughTheTable)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripts());
+    BuildTree();
+    Lua(R"lua(local tab = GUI.Get("ShopUI/Tab")
+GUI.SetPositionX(tab, 12.7)
+GUI.SetWidth(tab, 80)
+GUI.SetDepth(tab, 3)
+GUI.SetPivot(tab, UIAroundPivot.Center)
+GUI.SetColor(tab, {r = 1, g = 0.5, b = 0})
+GUI.SetScale(tab, {x = 2, y = 2, z = 1})
+GUI.SetVisible(tab, false))lua");
+    EXPECT_EQ(tab->X(), 12) << "fractions are cut off";
+    EXPECT_EQ(tab->Width(), 80);
+    EXPECT_EQ(tab->Depth(), 3);
+    EXPECT_EQ(tab->Pivot(), UIAroundPivot::Center);
+    EXPECT_EQ(tab->Color(), Platform::Engine::Color(1.0f, 0.5f, 0.0f, 1.0f)) << "alpha defaults to opaque";
+    EXPECT_EQ(tab->Scale(), Platform::Engine::Vector3(2.0f, 2.0f, 1.0f));
+    EXPECT_FALSE(tab->Visible());
+    EXPECT_EQ(Eval("C(GUI.GetColor(GUI.Get('ShopUI/Tab')))"), "1,0.5,0,1");
+    EXPECT_EQ(Eval("GUI.GetPivot(GUI.Get('ShopUI/Tab')) == UIAroundPivot.Center"), "true");
+    // The window's own form of the depth.
+    Lua("GUI.SetDepth(GUI.GetWnd('ShopUI'), 7)");
+    EXPECT_EQ(shop->Depth(), 7);
+    EXPECT_EQ(Eval("GUI.GetDepth(GUI.GetWnd('ShopUI'))"), "7");
+}
+
+TEST_F(GUIScriptAPITest, ChildrenAreFoundByKeyPathIndexAndGuid)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripts());
+    BuildTree();
+    Lua("W = GUI.GetWnd('ShopUI') CLOSE = GUI.Get('ShopUI/Tab/Close')");
+    struct Case
+    {
+        const char* expression;
+        const char* expected;
+    };
+    for (const Case c :
+         {Case{"GUI.GetChildByPath(W, 'Tab/Close') == CLOSE", "true"},
+          Case{"GUI.GetChildByPath(W, 'Tab/Missing')", "nil"},
+          Case{"GUI.GetChildByPath(W, 'Missing/Close')", "nil"},
+          Case{"GUI.GetChildByPath(W, 'Tab|Close', 124) == CLOSE", "true"},
+          Case{"GUI.GetChild(W, 'Close') == CLOSE", "true"}, Case{"GUI.GetChild(W, 'Close', false)", "nil"},
+          Case{"GUI.GetKey(GUI.GetParentElement(CLOSE))", "Tab"}, Case{"GUI.IsChildren(W, CLOSE)", "false"},
+          Case{"GUI.IsChildren(GUI.GetParentElement(CLOSE), CLOSE)", "true"},
+          Case{"GUI.GetChildCount(W)", "1"}, Case{"GUI.GetKey(GUI.GetChildByIndex(W, 0))", "Tab"},
+          Case{"GUI.GetChildByIndex(W, 1)", "nil"},
+          Case{"GUI.GetByGuid(GUI.GetGuid(CLOSE)) == CLOSE", "true"}, Case{"GUI.GetByGuid(nil)", "nil"},
+          Case{"GUI.HasWnd('ShopUI')", "true"}, Case{"GUI.HasWnd('NoWnd')", "false"}})
+    {
+        EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
+    }
+    EXPECT_EQ(Eval("GUI.GetGuid(CLOSE)"), close->GetGuid());
+}
+
+TEST_F(GUIScriptAPITest, DestroyByElementAndByPathReachDifferentOperations)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripts());
+    BuildTree();
+    Lua("GUI.Destroy(GUI.Get('ShopUI/Tab/Close'))");
+    EXPECT_TRUE(close->IsDestroy());
+    EXPECT_FALSE(tab->IsDestroy());
+    Lua("GUI.Destroy('ShopUI/Tab')");
+    EXPECT_TRUE(tab->IsDestroy());
+    EXPECT_FALSE(shop->IsDestroy());
+    Lua("GUI.Destroy('ShopUI')");
+    EXPECT_TRUE(shop->IsDestroy()) << "a bare key destroys the window";
+    EXPECT_EQ(Eval("GUI.GetWnd('ShopUI')"), "nil");
+}
+
+TEST_F(GUIScriptAPITest, CreateWndFillsTheLeftOutArgumentsWithTheirDefaults)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripts());
+    Lua("GUI.CreateWnd('Bag', 'BagUI', 0, 0) GUI.CreateWnd('Top', 'TopUI', 5, 6, eCanvasGroup.Top, false, "
+        "300, 200)");
+    const auto bag = gui->GetWnd("Bag");
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->ScriptName(), "BagUI");
+    EXPECT_EQ(bag->PanelGroup(), eCanvasGroup::Normal);
+    EXPECT_TRUE(bag->Auto_Depth_Order());
+    EXPECT_EQ(bag->Width(), Platform::Engine::Screen::Width()) << "a size of 0 by 0 covers the screen";
+    const auto top = gui->GetWnd("Top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->PanelGroup(), eCanvasGroup::Top);
+    EXPECT_FALSE(top->Auto_Depth_Order());
+    EXPECT_EQ(top->Width(), 300);
+    EXPECT_EQ(top->Height(), 200);
+}
+
+TEST_F(GUIScriptAPITest, OpenWndWithTheNameAloneLiftsTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripts());
+    Wnd("Other")->Depth(4);
+    auto shopWnd = Wnd("ShopUI");
+    shopWnd->Depth(2);
+    Lua("GUI.OpenWnd('ShopUI', 3, false)");
+    EXPECT_EQ(shopWnd->Depth(), 2);
+    Lua("GUI.OpenWnd('ShopUI')");
+    EXPECT_EQ(shopWnd->Depth(), 5);
+    EXPECT_EQ(Messages(), "ShowWnd(ShopUI,3) ShowWnd(ShopUI,null)");
+    Lua("GUI.CloseWnd('ShopUI')");
+    EXPECT_FALSE(shopWnd->Visible());
+    EXPECT_EQ(Messages(), "ShowWnd(ShopUI,3) ShowWnd(ShopUI,null) CloseWnd(ShopUI)");
+}
+
+TEST_F(GUIScriptAPITest, ArgumentsThatFitNoFormAndFailuresBecomeLuaErrors)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripts());
+    BuildTree();
+    EXPECT_NE(ErrorOf("GUI.SetVisible('x', true)").find("invalid arguments to method: GUI.SetVisible"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf("GUI.CreateWnd('a')").find("GUI.CreateWnd"), std::string::npos);
+    EXPECT_NE(ErrorOf("GUI.SetColor(GUI.GetWnd('ShopUI'), {r = 1})").find("GUI.SetColor"), std::string::npos);
+    EXPECT_NE(ErrorOf("GUI.GetByGuid('12ab')"), "ok") << "the guid's parse error reaches the script";
+    EXPECT_TRUE(shop->Visible()) << "a refused call changes nothing";
+}
+
+} // namespace
+} // namespace CorvaTest

@@ -1,0 +1,150 @@
+#pragma once
+// Window scripts on a running framework: real LuaJIT, packed scripts read by the file reader, the GUI
+// table bound into the state. Main.lua defines Log (into LOG) and the functions of the scripts whose own
+// files only stand for them; the window scripts under Script/GUIScript are not preloaded, so opening
+// them reads their files. The framework messages of windows are recorded as "ShowWnd(name,parameter)"
+// and "CloseWnd(key)".
+
+#include "framework/gui/GUIScript.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/message/GameMessageIds.h"
+#include "tests/framework/gui/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace CorvaTest
+{
+
+class WindowScriptTest : public GuiTest
+{
+protected:
+    static constexpr const char* kScriptMain = R"lua(LOG = {}
+function Log(text) table.insert(LOG, text) end
+function Main() end
+function OnLevelWasLoaded() end
+PingUI = {}
+function PingUI.Ping(par) Log("PingUI.Ping(" .. tostring(par) .. ")") end
+function PingUI.Pong(par) Log("PingUI.Pong(" .. tostring(par) .. ")") end
+function PingUI.Many(...) Log("PingUI.Many(" .. table.concat({...}, ",") .. ")") end
+CallerUI = {}
+function CallerUI.Loaded(par) Log("CallerUI.Loaded(" .. tostring(par) .. ")") end
+)lua";
+
+    // Creates its window under its own name and listens to TipsClosed.
+    static constexpr const char* kShopUI = R"lua(ShopUI = {}
+function ShopUI.Main(par)
+  Log("ShopUI.Main(" .. tostring(par) .. ")")
+  ShopUI.wnd = GUI.CreateWnd("ShopUI", "ShopUI", 0, 0)
+  GUI.RegisterUIMessage(UM.TipsClosed, "ShopUI", "OnTips")
+end
+function ShopUI.OnTips(...) Log("ShopUI.OnTips(" .. table.concat({...}, ",") .. ")") end
+function ShopUI.Destroy() Log("ShopUI.Destroy") end
+)lua";
+
+    // Creates its window hidden.
+    static constexpr const char* kQuietUI = R"lua(QuietUI = {}
+function QuietUI.Main(par)
+  Log("QuietUI.Main(" .. tostring(par) .. ")")
+  GUI.SetVisible(GUI.CreateWnd("QuietUI", "QuietUI", 0, 0), false)
+end
+)lua";
+
+    // Creates no window; its UI message registration is ignored.
+    static constexpr const char* kNoteUI = R"lua(NoteUI = {}
+function NoteUI.Main(par)
+  Log("NoteUI.Main(" .. tostring(par) .. ")")
+  GUI.RegisterUIMessage(UM.TipsClosed, "NoteUI", "OnTips")
+end
+function NoteUI.OnTips() Log("NoteUI.OnTips") end
+)lua";
+
+    void StartScripts()
+    {
+        CorvaFramework::RegisterKernelModules();
+        CorvaFramework::InstallGUIServices();
+        ASSERT_EQ(Pack({{"Script/Script/Main.lua", kScriptMain},
+                        {"Script/Script/MainMessageCenter.lua", kCenter},
+                        {"Script/GUIScript/ShopUI.lua", kShopUI},
+                        {"Script/GUIScript/QuietUI.lua", kQuietUI},
+                        {"Script/GUIScript/NoteUI.lua", kNoteUI},
+                        {"Script/GUIScript/PingUI.lua", "-- defined in Main"}}),
+                  0);
+        // Callers name window scripts by file name; the correspondence table gives their place.
+        for (const char* name : {"ShopUI", "QuietUI", "NoteUI", "PingUI"})
+        {
+            auto row = std::make_shared<::LuaFileCorrespondence>();
+            row->fileName = std::string(name) + ".lua";
+            row->luafile = std::string("Script/GUIScript/") + name + ".lua";
+            ::LuaFileCorrespondenceDataPool::Instance().Add(row->fileName, row);
+        }
+        CorvaFramework::LuaModule::RegisterFactory();
+        CorvaFramework::Framework::Instance().OnInitialization();
+        CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
+            [this]() -> Platform::Routine
+            {
+                co_await CorvaFramework::Framework::Instance().OnCreate();
+                m_Running = true;
+            });
+        ASSERT_TRUE(RunUntil([this] { return m_Running; }, 50));
+        gui = CorvaFramework::Modules::GUI();
+        script = CorvaFramework::Modules::Script();
+        ASSERT_NE(gui, nullptr);
+        ASSERT_NE(script, nullptr);
+        CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message();
+        ASSERT_NE(bus, nullptr);
+        bus->Register(CorvaGame::GM::ShowWnd, CorvaFramework::OnMessage(this, [this](const auto& message)
+                                                                        { Record("ShowWnd", message); }));
+        bus->Register(CorvaGame::GM::CloseWnd, CorvaFramework::OnMessage(this, [this](const auto& message)
+                                                                         { Record("CloseWnd", message); }));
+    }
+
+    // The framework messages delivered so far, after the bus's next delivery.
+    std::string Messages()
+    {
+        Step();
+        std::string text;
+        for (const std::string& line : m_Messages)
+        {
+            text += (text.empty() ? "" : " ") + line;
+        }
+        return text;
+    }
+
+    // Runs a chunk and answers its result as text ("" for none).
+    std::string Lua(const std::string& chunk)
+    {
+        return script->LoadStringAndReturn<std::string>(chunk, "test").value_or("");
+    }
+
+    static bool Held(const std::string& name)
+    {
+        return CorvaFramework::LuaFileManager::Instance().HasFile(name);
+    }
+
+    bool WaitForWnd(const std::string& name)
+    {
+        return RunUntil([&] { return gui->GetWnd(name) != nullptr; }, 30);
+    }
+
+    CorvaFramework::LuaModule* script = nullptr;
+
+private:
+    void Record(const char* kind, const CorvaFramework::BaseMessage& message)
+    {
+        std::string line = std::string(kind) + "(";
+        for (int32_t i = 0; i < static_cast<int32_t>(message.Params().Count()); ++i)
+        {
+            const Platform::Runtime::Boxed& value = message.Get(i);
+            line += (i == 0 ? "" : ",") + (value.IsNull() ? std::string("null") : value.ToString());
+        }
+        m_Messages.push_back(line + ")");
+    }
+
+    bool m_Running = false;
+    std::vector<std::string> m_Messages;
+};
+
+} // namespace CorvaTest
