@@ -296,10 +296,10 @@ void UIElement::OnEvent(UCE evt, const Boxed& key, const BaseEventData* data)
     {
         // Drag events come from the drag trigger, whose data is always the pointer's.
         const auto& pointer = static_cast<const PointerEventData&>(*data);
-        auto delta = Platform::Runtime::BoxedList::Create(Platform::Runtime::TypeRegistry::Instance().ArrayOf(
-            Platform::Runtime::TypeRegistry::Instance().Builtin(Platform::Runtime::TypeKind::Object)));
-        delta->Add(Boxed(pointer.delta.x));
-        delta->Add(Boxed(pointer.delta.y));
+        auto& types = Platform::Runtime::TypeRegistry::Instance();
+        auto delta = std::make_shared<Platform::Runtime::BoxedList>(
+            types.ArrayOf(types.Builtin(Platform::Runtime::TypeKind::Object)),
+            std::vector<Boxed>{Boxed(pointer.delta.x), Boxed(pointer.delta.y)});
         NotifyScriptUIEvent(evt, Boxed::List(std::move(delta)));
     }
     else
