@@ -82,7 +82,8 @@ void GUIScriptAPIEvents::Register(Platform::Lua::LuaBinder& binder, Platform::Lu
                              {"Count", ULE::Count}});
     using Logic = void (*)(const ElementPtr&, ULE, const std::string&, const std::string&);
     using Control = void (*)(const ElementPtr&, UCE, const std::string&, const std::string&);
-    gui.Function("RegisterUIEvent", static_cast<Logic>(&RegisterUIEvent), static_cast<Control>(&RegisterUIEvent))
+    gui.Function("RegisterUIEvent", static_cast<Logic>(&RegisterUIEvent),
+                 static_cast<Control>(&RegisterUIEvent))
         .Function("UnRegisterUIEvent", static_cast<Logic>(&UnRegisterUIEvent),
                   static_cast<Control>(&UnRegisterUIEvent))
         .Function("AddWhiteName", &AddWhiteName);

@@ -1252,6 +1252,8 @@ void UIElement::DestroyOwnParts()
     if (found != elements.end() && found->second.get() == this)
     {
         elements.erase(found);
+        // The guid may be given out again: a later element must not inherit the click removal.
+        std::erase(Shared().removeWhenClick, m_Guid);
     }
 }
 

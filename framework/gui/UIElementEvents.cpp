@@ -103,10 +103,10 @@ void UIElement::SetTipsQueue(ITipsQueue* queue)
 
 void UIElement::CollectEventMethods()
 {
-    DeclareEventMethod("OnCreateFinsh", [this](const Boxed& value, const BaseEventData*)
-                       { return OnCreateFinsh(value); });
-    DeclareEventMethod("OnTweenCallBack", [this](const Boxed& value, const BaseEventData*)
-                       { return OnTweenCallBack(value); });
+    DeclareEventMethod("OnCreateFinsh",
+                       [this](const Boxed& value, const BaseEventData*) { return OnCreateFinsh(value); });
+    DeclareEventMethod("OnTweenCallBack",
+                       [this](const Boxed& value, const BaseEventData*) { return OnTweenCallBack(value); });
 }
 
 void UIElement::DeclareEventMethod(std::string_view name, EventMethod method)
@@ -316,8 +316,8 @@ void UIElement::OnEvent(ULE evt, const Boxed& value)
     {
         return;
     }
-    const auto method =
-        m_EventMethods.find(std::string(UIUtility::EventTriggerInvokeNames()[static_cast<std::size_t>(index)]));
+    const auto method = m_EventMethods.find(
+        std::string(UIUtility::EventTriggerInvokeNames()[static_cast<std::size_t>(index)]));
     if (method == m_EventMethods.end())
     {
         return;

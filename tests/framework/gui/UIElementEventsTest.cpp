@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <set>
@@ -35,8 +36,8 @@ protected:
                            { return ++clicks, pass; });
         DeclareEventMethod("OnDrag", [this](const Boxed&, const Platform::Engine::BaseEventData*)
                            { return ++drags, pass; });
-        DeclareEventMethod("OnValueChange", [this](const Boxed&, const Platform::Engine::BaseEventData*)
-                           { return pass; });
+        DeclareEventMethod("OnValueChange",
+                           [this](const Boxed&, const Platform::Engine::BaseEventData*) { return pass; });
     }
 };
 
@@ -115,9 +116,14 @@ TEST_F(UIElementEventsTest, AClickReachesItsScriptFunctionWithTheKeyAndIdAndClos
     tips.queue.push_back(tip);
     button->RegisterScriptUIEvent(UCE::PointerClick, "BagUI", "Record");
     button->RegisterScriptUIEvent(UCE::PointerClick, "BagUI", "Record");
+    gui->isListenUIEvt = true;
 
     UiDriver::Click(kButton);
     EXPECT_EQ(LuaLog(), Closed(tip) + " Close," + button->GetGuid()) << "registered twice, called once";
+    const auto lines = log.Texts();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "_Group_Normal/BagUI/Close"), lines.end())
+        << ::testing::PrintToString(lines);
+    gui->isListenUIEvt = false;
     EXPECT_TRUE(tips.queue.empty());
     EXPECT_TRUE(tip->IsDestroy());
 
@@ -210,17 +216,29 @@ TEST_F(UIElementEventsTest, ARemoveWhenClickElementStaysForItsWhiteListedButtonA
     EXPECT_EQ(LuaLog(), Closed(popup) + " " + Closed(dragged));
 }
 
-TEST_F(UIElementEventsTest, DeadClickRemovalIdsAreDroppedByTheNextClick)
+TEST_F(UIElementEventsTest, DeadClickRemovalIdsAreDroppedAndTheirGuidsReusedSafely)
 {
-    const auto gone = Popup("Gone");
-    gone->IsRemoveWhenClick(true);
-    const uint64_t guid = gone->Guid();
-    gone->Destroy();
-    ASSERT_EQ(UIElement::RemoveWhenClickElements(), std::vector<uint64_t>{guid}) << "destroyed while marked";
-
+    // Released while marked: the next click drops the id without telling anyone.
+    const auto released = Popup("Released");
+    released->IsRemoveWhenClick(true);
+    released->Release();
     UiDriver::Click(kButton);
     EXPECT_TRUE(UIElement::RemoveWhenClickElements().empty());
-    EXPECT_EQ(LuaLog(), "") << "nothing to tell of an element that is gone";
+    EXPECT_EQ(LuaLog(), "");
+
+    // Destroyed while marked: the id goes with it, so an element given the same guid later is not
+    // closed by a click it never asked to be closed by.
+    UIElement::SetGuidSource([] { return uint64_t{42}; });
+    const auto first = Popup("First");
+    first->IsRemoveWhenClick(true);
+    first->Destroy();
+    EXPECT_TRUE(UIElement::RemoveWhenClickElements().empty());
+    const auto second = Popup("Second");
+    UIElement::SetGuidSource(nullptr);
+    ASSERT_EQ(second->Guid(), 42u);
+    UiDriver::Click(kButton);
+    EXPECT_FALSE(second->IsDestroy());
+    EXPECT_EQ(LuaLog(), "");
 }
 
 TEST_F(UIElementEventsTest, ADragNotifiesTheScriptsWithThePointerDelta)

@@ -40,8 +40,10 @@ protected:
     {
         T* trigger = Object().AddComponent<T>();
         trigger->Initialization(kind, key);
-        trigger->AddListener([this](UCE k, const Boxed& value, const Platform::Engine::BaseEventData* data)
-                             { heard.push_back({k, value, data}); });
+        trigger->AddListener(
+            [this](UCE k, const Boxed& value, const Platform::Engine::BaseEventData* data) {
+                heard.push_back({k, value, data});
+            });
         return trigger;
     }
 
@@ -133,8 +135,9 @@ TEST_F(UIEventTriggerTest, TheAllEventsTriggerCallsTheChainOfTheKindItReceives)
     EXPECT_FALSE(trigger->HasChain(Kind::Drag)) << "invoking a kind without listeners does nothing";
 
     std::vector<int> kinds;
-    const auto token = trigger->AddListener(Kind::Drag, [&kinds](Kind kind, const Platform::Engine::BaseEventData*)
-                                            { kinds.push_back(static_cast<int>(kind)); });
+    const auto token =
+        trigger->AddListener(Kind::Drag, [&kinds](Kind kind, const Platform::Engine::BaseEventData*)
+                             { kinds.push_back(static_cast<int>(kind)); });
     UiDriver::Drag(kPath, {40, 0});
     ASSERT_FALSE(kinds.empty());
     for (const int kind : kinds)
@@ -160,11 +163,16 @@ TEST(UIUtilityTriggerTypes, ControlAndLogicEventsMapToTheirTriggerIndexAndHandle
         const char* handler;
     };
     const Case cases[] = {
-        {0, true, false, 0, nullptr},          {1, true, true, 0, "OnPointerEnter"},
-        {5, true, true, 4, "OnPointerClick"},  {18, true, true, 17, "OnEndEdit"},
-        {19, true, false, 0, nullptr},         {19, false, false, 0, nullptr},
-        {20, false, true, 18, "OnValueChange"}, {21, false, true, 19, "OnCreateFinsh"},
-        {25, false, true, 23, "OnSliderUnlock"}, {26, false, false, 0, nullptr},
+        {0, true, false, 0, nullptr},
+        {1, true, true, 0, "OnPointerEnter"},
+        {5, true, true, 4, "OnPointerClick"},
+        {18, true, true, 17, "OnEndEdit"},
+        {19, true, false, 0, nullptr},
+        {19, false, false, 0, nullptr},
+        {20, false, true, 18, "OnValueChange"},
+        {21, false, true, 19, "OnCreateFinsh"},
+        {25, false, true, 23, "OnSliderUnlock"},
+        {26, false, false, 0, nullptr},
     };
     for (const Case& c : cases)
     {
