@@ -208,6 +208,11 @@ const std::vector<uint64_t>& UIElement::RemoveWhenClickElements()
     return Shared().removeWhenClick;
 }
 
+std::vector<uint64_t>& UIElement::RemoveWhenClickList()
+{
+    return Shared().removeWhenClick;
+}
+
 void UIElement::SetGuidSource(std::function<uint64_t()> source)
 {
     Shared().guidSource = std::move(source);
@@ -278,6 +283,7 @@ void UIElement::Initialize(const std::string& key, const ElementPtr& parent, int
     Y(y);
     Width(w);
     Height(h);
+    CollectEventMethods();
     if (!IsInitialize())
     {
         Visible(false);
@@ -1246,6 +1252,8 @@ void UIElement::DestroyOwnParts()
     if (found != elements.end() && found->second.get() == this)
     {
         elements.erase(found);
+        // The guid may be given out again: a later element must not inherit the click removal.
+        std::erase(Shared().removeWhenClick, m_Guid);
     }
 }
 
@@ -1296,10 +1304,6 @@ void UIElement::OnCreate(int32_t, int32_t, int32_t, int32_t) {}
 void UIElement::OnRelease() {}
 void UIElement::OnDestroy() {}
 void UIElement::OnUpdate() {}
-void UIElement::OnRegisterEvent(UCE, std::type_index) {}
-void UIElement::OnUnRegisterEvent(UCE, std::type_index) {}
-void UIElement::OnEnableEventWithChild(UCE, bool, bool) {}
-void UIElement::OnEnableEvent(UCE, bool) {}
 bool UIElement::OnCreateFinsh(const Boxed&)
 {
     return true;
@@ -1312,8 +1316,6 @@ void UIElement::TweenEndFuc(const std::string& tweenKey)
 {
     OnEvent(ULE::TweenCallBack, Boxed(tweenKey));
 }
-void UIElement::OnEvent(ULE, const Boxed&) {}
-void UIElement::OnEvent(UCE, const Boxed&, const Platform::Engine::BaseEventData*) {}
 void UIElement::Identity() {}
 void UIElement::OnLayerChange() {}
 void UIElement::OnSize(int32_t, int32_t) {}

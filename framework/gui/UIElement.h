@@ -1,12 +1,14 @@
 #pragma once
 
 #include "framework/gui/BaseElementObject.h"
+#include "framework/gui/UIEventTrigger.h"
 #include "framework/gui/UIEventType.h"
 #include "framework/gui/UIUtility.h"
 #include "framework/gui/eCanvasGroup.h"
 #include "framework/gui/eUIMember.h"
 #include "framework/kernel/LayerModule.h"
 #include "framework/utility/SortedArray.h"
+#include "platform/engine/ObjectRef.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/Quaternion.h"
@@ -21,6 +23,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -30,6 +33,7 @@ namespace Platform::Engine
 {
 class Camera;
 class Object;
+class SceneObject;
 class Sprite;
 struct BaseEventData;
 } // namespace Platform::Engine
@@ -250,16 +254,71 @@ public:
     Vector3 GetPointByScreenPoint(Vector3 screenPoint) const;
     Vector3 GetPointByWorldPoint(Vector3 worldPoint) const;
 
-    // --- events to scripts ---
+    // --- events to scripts (bodies in UIElementEvents.cpp) ---
+    // The open tips as the tips control keeps them, front first; a click or drag closes them from the
+    // front. Installed by the controls layer; none: no tips.
+    class ITipsQueue
+    {
+    public:
+        virtual ~ITipsQueue() = default;
+        virtual std::size_t Count() const = 0;
+        virtual ElementPtr Peek() const = 0;
+        virtual void Dequeue() = 0;
+        // Whether the element of the guid was added to the tip as one of its own children.
+        virtual bool HasTipsChild(const UIElement& tip, uint64_t guid) const = 0;
+    };
+    static void SetTipsQueue(ITipsQueue* queue);
+
+    // Attach or detach the trigger component of a control event (nothing for a released element).
+    bool RegisterEvent(UCE evt);
+    bool UnRegisterEvent(UCE evt);
     virtual void OnRegisterEvent(UCE evt, std::type_index triggerClass);
     virtual void OnUnRegisterEvent(UCE evt, std::type_index triggerClass);
+    // A null key becomes the new component's instance id.
+    void AddEventTrigger(UCE evt, std::type_index triggerClass, Platform::Engine::SceneObject* object,
+                         const Boxed& key);
+    void RemoveEventTrigger(UCE evt, std::type_index triggerClass, Platform::Engine::SceneObject* object,
+                            const Boxed& key);
+    void EnableEvent(Platform::Engine::SceneObject* object, UCE evt, bool enabled);
     virtual void OnEnableEventWithChild(UCE evt, bool enabled, bool withChild);
     virtual void OnEnableEvent(UCE evt, bool enabled);
     virtual bool OnCreateFinsh(const Boxed& value);
     virtual bool OnTweenCallBack(const Boxed& value);
     virtual void TweenEndFuc(const std::string& tweenKey);
+    // The two entries: logic events raised by element classes, control events from the triggers.
     virtual void OnEvent(ULE evt, const Boxed& value);
     virtual void OnEvent(UCE evt, const Boxed& key, const Platform::Engine::BaseEventData* data);
+    // (script name, function name) pairs per event, once each, in registration order.
+    void RegisterScriptUIEvent(UCE evt, const std::string& scriptName, const std::string& functionName);
+    void RegisterScriptUIEvent(ULE evt, const std::string& scriptName, const std::string& functionName);
+    void UnRegisterScriptUIEvent(UCE evt, const std::string& scriptName, const std::string& functionName);
+    void UnRegisterScriptUIEvent(ULE evt, const std::string& scriptName, const std::string& functionName);
+    // Calls "<script>.<function>" (Key, guid text[, value]) for each registered pair.
+    void NotifyScriptUIEvent(ULE evt, const Boxed& key, const Boxed& value);
+    void NotifyScriptUIEvent(UCE evt, const Boxed& parameter);
+    void NotifyScriptUIEvent(UCE evt);
+    // The guid as decimal text; a malformed text raises the number parse error.
+    void AddWhiteName(const std::string& guid);
+    // Elements whose clicks do not close this one.
+    const std::vector<uint64_t>& whiteList() const { return mWhiteList; }
+
+protected:
+    // Each class declares the handlers it implements under their handler names; the base declares
+    // OnCreateFinsh and OnTweenCallBack. Run once at creation.
+    virtual void CollectEventMethods();
+    // Refuses (std::invalid_argument) a name that is not one of the handler names.
+    void DeclareEventMethod(std::string_view name, EventMethod method);
+
+private:
+    void NotifyPairs(int32_t evt, const std::vector<Boxed>& args);
+    void SwitchEventTriggers(bool enabled);
+    void CloseTipsFor(uint64_t clicked);
+    void CloseRemoveWhenClickFor(uint64_t clicked);
+    static std::vector<uint64_t>& RemoveWhenClickList();
+    std::vector<Platform::Engine::ObjectRef<BaseEventTrigger>> m_EventTriggers;
+
+public:
+    // --- end of events to scripts ---
 
     // --- class notifications ---
     virtual void Identity();

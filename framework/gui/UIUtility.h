@@ -1,8 +1,13 @@
 #pragma once
 
+#include "framework/gui/UIEventType.h"
 #include "platform/engine/math/Vector2.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <typeindex>
 
 namespace Platform::Engine
 {
@@ -70,6 +75,15 @@ public:
     static void SetChildSizeAsParent(Platform::Engine::RectTransform& rect);
     // Sliced when the sprite has a border, else simple.
     static void SetImageDefaultBorder(Platform::Engine::Image& image);
+
+    // Element event triggers (bodies with the trigger components): control event n (1..18) has trigger
+    // index n - 1, logic event n (20..25) index n - 2.
+    static bool GetTriggerType(UCE evt, int32_t& index);
+    static bool GetTriggerType(ULE evt, int32_t& index);
+    // The trigger component class of each control event's index; 18 and 19 are empty.
+    static const std::array<std::optional<std::type_index>, 20>& EventTriggerTypes();
+    // The element handler of each trigger index.
+    static const std::array<std::string_view, 24>& EventTriggerInvokeNames();
 
     UIUtility() = delete;
 };
