@@ -6,6 +6,7 @@
 
 #include "framework/gui/GUIPanel.h"
 #include "framework/gui/GUIScriptAPI.h"
+#include "framework/gui/GUIScriptAPIEvents.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaBoxed.h"
 #include "platform/lua/LuaEngineValues.h"
@@ -130,7 +131,8 @@ void BindGUIScriptAPI(Platform::Lua::LuaState& state)
     BindClasses(binder);
     Platform::Lua::LuaTableBinder gui = binder.Static("GUI");
     BindGUIWindowsAndElements(gui);
-    // The element events, resources and tweens add their areas here.
+    GUIScriptAPIEvents::Register(gui);
+    // The element resources and tweens add their areas here.
 }
 
 void BindGUIWindowsAndElements(Platform::Lua::LuaTableBinder& gui)

@@ -50,36 +50,8 @@ void GUIScriptAPIEvents::AddWhiteName(const ElementPtr& obj, const std::string& 
     }
 }
 
-void GUIScriptAPIEvents::Register(Platform::Lua::LuaBinder& binder, Platform::Lua::LuaTableBinder& gui)
+void GUIScriptAPIEvents::Register(Platform::Lua::LuaTableBinder& gui)
 {
-    binder.Enum<UCE>("UCE", {{"None", UCE::None},
-                             {"PointerEnter", UCE::PointerEnter},
-                             {"PointerExit", UCE::PointerExit},
-                             {"PointerDown", UCE::PointerDown},
-                             {"PointerUp", UCE::PointerUp},
-                             {"PointerClick", UCE::PointerClick},
-                             {"Drag", UCE::Drag},
-                             {"Drop", UCE::Drop},
-                             {"Scroll", UCE::Scroll},
-                             {"UpdateSelected", UCE::UpdateSelected},
-                             {"Select", UCE::Select},
-                             {"Deselect", UCE::Deselect},
-                             {"Move", UCE::Move},
-                             {"InitializePotentialDrag", UCE::InitializePotentialDrag},
-                             {"BeginDrag", UCE::BeginDrag},
-                             {"EndDrag", UCE::EndDrag},
-                             {"Submit", UCE::Submit},
-                             {"Cancel", UCE::Cancel},
-                             {"EndEdit", UCE::EndEdit},
-                             {"Count", UCE::Count}});
-    binder.Enum<ULE>("ULE", {{"None", ULE::None},
-                             {"ValueChange", ULE::ValueChange},
-                             {"CreateFinsh", ULE::CreateFinsh},
-                             {"InputStrLengthLimit", ULE::InputStrLengthLimit},
-                             {"AnimationCallBack", ULE::AnimationCallBack},
-                             {"TweenCallBack", ULE::TweenCallBack},
-                             {"SliderUnlock", ULE::SliderUnlock},
-                             {"Count", ULE::Count}});
     using Logic = void (*)(const ElementPtr&, ULE, const std::string&, const std::string&);
     using Control = void (*)(const ElementPtr&, UCE, const std::string&, const std::string&);
     gui.Function("RegisterUIEvent", static_cast<Logic>(&RegisterUIEvent),

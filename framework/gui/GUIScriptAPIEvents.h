@@ -9,7 +9,6 @@
 
 namespace Platform::Lua
 {
-class LuaBinder;
 class LuaTableBinder;
 } // namespace Platform::Lua
 
@@ -36,7 +35,7 @@ public:
 
     // The enumerations "UCE" and "ULE", and the operations above in `gui` (the logic-event form of a
     // shared name is tried first).
-    static void Register(Platform::Lua::LuaBinder& binder, Platform::Lua::LuaTableBinder& gui);
+    static void Register(Platform::Lua::LuaTableBinder& gui);
 
     GUIScriptAPIEvents() = delete;
 };

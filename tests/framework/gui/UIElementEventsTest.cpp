@@ -1,3 +1,4 @@
+#include "framework/gui/GUIScriptAPIBinding.h"
 #include "framework/gui/GUIScriptAPIEvents.h"
 #include "framework/gui/UIEventTrigger.h"
 #include "platform/lua/LuaBinder.h"
@@ -295,10 +296,7 @@ TEST_F(UIElementEventsTest, UnregisteringTheEventTakesTheTriggerAwayAndAMissingO
 
 TEST_F(UIElementEventsTest, TheGuiTableRegistersScriptFunctionsAndWhiteNamesForElements)
 {
-    Platform::Lua::LuaBinder binder(*script->GetMainState());
-    binder.Class<UIElement>("UIElement");
-    auto gui = binder.Static("GUI");
-    GUIScriptAPIEvents::Register(binder, gui);
+    BindGUIScriptAPI(*script->GetMainState());
     Popup("Popup");
     ASSERT_TRUE(script->LoadString(R"lua(
 function BagUI.Wire(button, popup)
