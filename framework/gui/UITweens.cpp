@@ -33,7 +33,8 @@ int32_t Truncate(float value)
     {
         return 0;
     }
-    constexpr float Low = -2147483648.0f;
+    // Kept one off the lowest int32, so that mirroring it stays in range.
+    constexpr float Low = -2147483520.0f;
     constexpr float High = 2147483520.0f; // the largest float below 2^31
     return static_cast<int32_t>(std::clamp(value, Low, High));
 }
@@ -161,8 +162,16 @@ void GUIPostionTween::value(Vector3 position)
 {
     if (const auto element = cached())
     {
-        element->X(Truncate(position.x));
-        element->Y(Truncate(position.y));
+        // X and Y read back in scene orientation but are written as script coordinates, which some pivots
+        // mirror; the tween works in scene orientation both ways, so a move goes where it points.
+        const UIAroundPivot pivot = element->Pivot();
+        const bool mirrorsX = pivot == UIAroundPivot::TopRight || pivot == UIAroundPivot::Right ||
+                              pivot == UIAroundPivot::BottomRight;
+        const bool mirrorsY = static_cast<int32_t>(pivot) < static_cast<int32_t>(UIAroundPivot::BottomLeft);
+        const int32_t x = Truncate(position.x);
+        const int32_t y = Truncate(position.y);
+        element->X(mirrorsX ? -x : x);
+        element->Y(mirrorsY ? -y : y);
     }
 }
 
