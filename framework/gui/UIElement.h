@@ -282,7 +282,8 @@ public:
     virtual void OnResoureSprite(const std::string& name,
                                  const std::shared_ptr<Platform::Engine::Sprite>& sprite);
     virtual void OnResoure(const std::string& key, const EngineAsset& instance);
-    virtual void OnResoure(const std::string& key, const std::shared_ptr<Platform::Engine::Texture2D>& texture);
+    virtual void OnResoure(const std::string& key,
+                           const std::shared_ptr<Platform::Engine::Texture2D>& texture);
     virtual void InitializeCallBack();
 
     // Replays the stored outline (colour, then distance) through the change hook.
@@ -311,7 +312,8 @@ public:
 
     // Sprites arrive through OnLoadSprite, at once or later; each answer is one hold.
     bool LoadSprite(const std::string& name);
-    void OnLoadSprite(const std::string& name, const std::shared_ptr<Platform::Engine::Sprite>& sprite) override;
+    void OnLoadSprite(const std::string& name,
+                      const std::shared_ptr<Platform::Engine::Sprite>& sprite) override;
     // The key as decimal text; a malformed one raises Platform::Runtime::FormatException.
     bool LoadResoure(const std::string& key);
     // A key that is not a 32-bit integer is refused with a warning.

@@ -57,7 +57,8 @@ uint64_t ReadMaterialKey(uint64_t& stored, const char* row)
 bool IsSharedInstance(const EngineAsset& object)
 {
     const auto& shared = Resources().staticRes;
-    return std::any_of(shared.begin(), shared.end(), [&object](const auto& entry) { return entry.second == object; });
+    return std::any_of(shared.begin(), shared.end(),
+                       [&object](const auto& entry) { return entry.second == object; });
 }
 
 } // namespace

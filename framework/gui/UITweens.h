@@ -37,7 +37,8 @@ protected:
     // The shared first step of every Begin: the kind's component on the object, restarted, bound to the
     // element, with TweenEndCallBack as its only finish callback.
     template <class T>
-    static T* BeginTween(const UIElement* element, Platform::Engine::SceneObject& object, float duration, float delay)
+    static T* BeginTween(const UIElement* element, Platform::Engine::SceneObject& object, float duration,
+                         float delay)
     {
         T* tween = UITweener::Begin<T>(object, duration, delay);
         tween->Bind(element);
@@ -56,8 +57,8 @@ public:
     Vector3 from{1, 1, 1};
     Vector3 to{1, 1, 1};
 
-    static GUIScaleTween* Begin(const UIElement* element, Platform::Engine::SceneObject& object, float duration,
-                                std::optional<Vector3> from, Vector3 to, float delay);
+    static GUIScaleTween* Begin(const UIElement* element, Platform::Engine::SceneObject& object,
+                                float duration, std::optional<Vector3> from, Vector3 to, float delay);
 
     Vector3 value() const;
     void value(Vector3 scale);
@@ -79,8 +80,8 @@ public:
     Vector3 cur;
 
     // Without a start the target is an offset from the current position.
-    static GUIPostionTween* Begin(const UIElement* element, Platform::Engine::SceneObject& object, float duration,
-                                  std::optional<Vector3> from, Vector3 to, float delay);
+    static GUIPostionTween* Begin(const UIElement* element, Platform::Engine::SceneObject& object,
+                                  float duration, std::optional<Vector3> from, Vector3 to, float delay);
 
     Vector3 value() const;
     // Writes X and Y only, each truncated toward zero.
@@ -103,8 +104,8 @@ public:
     Vector3 to{1, 1, 1};
     bool quaternionLerp = false;
 
-    static GUIRotationTween* Begin(const UIElement* element, Platform::Engine::SceneObject& object, float duration,
-                                   std::optional<Vector3> from, Vector3 to, float delay);
+    static GUIRotationTween* Begin(const UIElement* element, Platform::Engine::SceneObject& object,
+                                   float duration, std::optional<Vector3> from, Vector3 to, float delay);
 
     Platform::Engine::Quaternion value() const;
     void value(Platform::Engine::Quaternion rotation);
@@ -125,8 +126,8 @@ public:
     float from = 1;
     float to = 1;
 
-    static GUIGroupAlphaTween* Begin(const UIElement* element, Platform::Engine::SceneObject& object, float duration,
-                                     std::optional<float> from, float to, float delay);
+    static GUIGroupAlphaTween* Begin(const UIElement* element, Platform::Engine::SceneObject& object,
+                                     float duration, std::optional<float> from, float to, float delay);
 
     float value() const;
     void value(float alpha);

@@ -57,7 +57,8 @@ TEST(TweenDataTest, ABinaryRowWithoutStartIsOneTripleShorterAndReadsBackTheSame)
     with.Duration = 0.5f;
     with.From = Vector3(0, 0, 90);
     with.To = Vector3(0, 0, 180);
-    with.Keyframe = std::make_shared<Curve>(std::vector<Keyframe>{Keyframe(0, 0), Keyframe(1, 1.2f, 0.5f, 0)});
+    with.Keyframe =
+        std::make_shared<Curve>(std::vector<Keyframe>{Keyframe(0, 0), Keyframe(1, 1.2f, 0.5f, 0)});
     TweenData without = with;
     without.From.reset();
     const auto withBytes = BinaryOf(with);

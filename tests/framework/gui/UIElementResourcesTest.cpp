@@ -44,7 +44,8 @@ public:
     {
         resources.emplace_back(key, instance);
     }
-    void OnResoure(const std::string& key, const std::shared_ptr<Platform::Engine::Texture2D>& texture) override
+    void OnResoure(const std::string& key,
+                   const std::shared_ptr<Platform::Engine::Texture2D>& texture) override
     {
         textures.emplace_back(key, texture);
     }
@@ -76,7 +77,8 @@ protected:
             row->Sprites.push_back(data);
         }
         GUIAtlasDataPool::Instance().Add(AtlasKey, row);
-        AddBundle(AtlasKey, "UI/Atlas/Icons", "Assets/ArtResource/UIAtlas/icons.png", {{"sprite", "icon", "i"}});
+        AddBundle(AtlasKey, "UI/Atlas/Icons", "Assets/ArtResource/UIAtlas/icons.png",
+                  {{"sprite", "icon", "i"}});
         AddBundle(TextureKey, "UI/Texture/Back", "Assets/ArtResource/UITexture/back.png",
                   {{"texture", "back", "pixels"}});
         sprites.ReLoadDataPool();
@@ -110,7 +112,8 @@ TEST_F(UIElementResourcesTest, TwoHoldsOfASpriteGoBackOneByOneAndTheLastWithDest
     element->UnLoadSprite("icon");
     EXPECT_EQ(sprites.Sprites().at("icon")->RefCount(), 1);
     element->UnLoadSprite("frame");
-    EXPECT_EQ(sprites.Sprites().at("icon")->RefCount(), 1) << "a name the element does not hold gives nothing back";
+    EXPECT_EQ(sprites.Sprites().at("icon")->RefCount(), 1)
+        << "a name the element does not hold gives nothing back";
 
     element->Destroy();
     EXPECT_TRUE(sprites.Sprites().empty());
@@ -136,7 +139,8 @@ TEST_F(UIElementResourcesTest, AFailedSpriteIsMarkedUntilALaterAnswerBringsIt)
     EXPECT_EQ(element->sprites[0].second, nullptr);
     EXPECT_EQ(element->m_SpriteLoadErrorNames.count("ghost"), 1U);
 
-    auto page = std::make_shared<Platform::Engine::Texture2D>(32, 32, Platform::Engine::TextureFormat::RGBA32, false);
+    auto page =
+        std::make_shared<Platform::Engine::Texture2D>(32, 32, Platform::Engine::TextureFormat::RGBA32, false);
     element->OnLoadSprite("ghost", Sprite::Create(page, Platform::Engine::Rect(0, 0, 32, 32), {0.5f, 0.5f}));
     EXPECT_EQ(element->m_SpriteLoadErrorNames.count("ghost"), 0U);
     EXPECT_THAT(element->m_SpriteNames, ElementsAre("ghost", "ghost")) << "each answer is one hold";
@@ -197,15 +201,16 @@ TEST_F(UIElementResourcesTest, TextureLoadsCheckTheKeyAndUseTheKeptTextures)
     EXPECT_TRUE(logs.Contains("loadtex name error back"));
     EXPECT_EQ(resources->PendingCount(), 0U) << "nothing is asked of the resource layer";
 
-    auto texture = std::make_shared<Platform::Engine::Texture2D>(4, 4, Platform::Engine::TextureFormat::RGBA32, false);
+    auto texture =
+        std::make_shared<Platform::Engine::Texture2D>(4, 4, Platform::Engine::TextureFormat::RGBA32, false);
     sprites.TexDic()[777] = texture;
     EXPECT_TRUE(element->LoadTex("777"));
     ASSERT_EQ(element->textures.size(), 1U);
     EXPECT_EQ(element->textures[0].second, texture);
     sprites.TexDic().clear();
 
-    EngineAsset material =
-        std::make_shared<BundleAsset>("grey", AssetKind::Material, std::make_shared<const std::vector<uint8_t>>());
+    EngineAsset material = std::make_shared<BundleAsset>("grey", AssetKind::Material,
+                                                         std::make_shared<const std::vector<uint8_t>>());
     element->UnLoadTex(material);
     EXPECT_TRUE(logs.Contains("Free obj is not tex "));
     EXPECT_NE(material, nullptr);

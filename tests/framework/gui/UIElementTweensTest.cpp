@@ -91,7 +91,8 @@ TEST_F(UIElementTweensTest, ARowPlaysOverTheFramesAfterTheRequestAndReportsItsEn
     AddRow("Swell", {Item(GUITweenType::DOScale, 0.5f, Vector3(1, 1, 1), Vector3(2, 2, 2))});
     auto element = Make("button");
     element->PlayTween("Swell", "");
-    EXPECT_EQ(Object(*element).GetComponent<GUIScaleTween>(), nullptr) << "nothing starts in the request's frame";
+    EXPECT_EQ(Object(*element).GetComponent<GUIScaleTween>(), nullptr)
+        << "nothing starts in the request's frame";
     Step();
     ASSERT_NE(Object(*element).GetComponent<GUIScaleTween>(), nullptr);
     EXPECT_FLOAT_EQ(element->Scale().x, 1.5f);
@@ -140,9 +141,10 @@ TEST_F(UIElementTweensTest, RelativeMovesKeepOneAxisAndStopTweenSwitchesThePosit
 
 TEST_F(UIElementTweensTest, StylesAndCurvesComeFromTheRowAndUnknownTypesStartNothing)
 {
-    auto curved = Item(GUITweenType::DOScale, 1.0f, Vector3(0, 0, 0), Vector3(1, 1, 1), UITweenerStyle::PingPong);
-    curved->Keyframe = std::make_shared<Curve>(
-        std::vector<Platform::Engine::Keyframe>{Platform::Engine::Keyframe(0, 0, 2, 2), Platform::Engine::Keyframe(1, 2, 2, 2)});
+    auto curved =
+        Item(GUITweenType::DOScale, 1.0f, Vector3(0, 0, 0), Vector3(1, 1, 1), UITweenerStyle::PingPong);
+    curved->Keyframe = std::make_shared<Curve>(std::vector<Platform::Engine::Keyframe>{
+        Platform::Engine::Keyframe(0, 0, 2, 2), Platform::Engine::Keyframe(1, 2, 2, 2)});
     AddRow("Mixed", {Item(GUITweenType::None, 1.0f, std::nullopt, Vector3(1, 1, 1)),
                      Item(GUITweenType::Count, 1.0f, std::nullopt, Vector3(1, 1, 1)), curved});
     auto element = Make("pulse");
@@ -207,7 +209,8 @@ TEST_F(UIElementTweensTest, RoutineSlotsAreReusedOnceStoppedOrEnded)
     EXPECT_FALSE(ended.IsRunning());
     ASSERT_EQ(element->cur_CoroutineList.size(), 4U);
     element->StopCoroutine(ended);
-    EXPECT_FALSE(element->cur_CoroutineList[3].has_value()) << "an ended routine's slot is freed without error";
+    EXPECT_FALSE(element->cur_CoroutineList[3].has_value())
+        << "an ended routine's slot is freed without error";
     element->StopCoroutine(ended);
 
     const auto quick = element->StartCoroutine(EndAtOnce());

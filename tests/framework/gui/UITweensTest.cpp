@@ -44,7 +44,8 @@ protected:
 
 TEST_F(UITweensTest, AMoveWithoutStartGoesThatFarFromWhereverTheElementIsInWholeUnits)
 {
-    for (const UIAroundPivot pivot : {UIAroundPivot::TopLeft, UIAroundPivot::BottomRight, UIAroundPivot::BottomLeft})
+    for (const UIAroundPivot pivot :
+         {UIAroundPivot::TopLeft, UIAroundPivot::BottomRight, UIAroundPivot::BottomLeft})
     {
         auto element = Make("mover");
         element->Pivot(pivot);
@@ -52,8 +53,8 @@ TEST_F(UITweensTest, AMoveWithoutStartGoesThatFarFromWhereverTheElementIsInWhole
         element->Y(50);
         const float startX = static_cast<float>(element->X());
         const float startY = static_cast<float>(element->Y());
-        GUIPostionTween* tween =
-            GUIPostionTween::Begin(element.get(), Object(*element), 1.0f, std::nullopt, Vector3(0, 30, 0), 0.0f);
+        GUIPostionTween* tween = GUIPostionTween::Begin(element.get(), Object(*element), 1.0f, std::nullopt,
+                                                        Vector3(0, 30, 0), 0.0f);
         EXPECT_EQ(tween->to, Vector3(startX, startY + 30, 0));
         std::vector<int32_t> ys;
         for (int frame = 0; frame < 4; ++frame)
@@ -64,7 +65,8 @@ TEST_F(UITweensTest, AMoveWithoutStartGoesThatFarFromWhereverTheElementIsInWhole
         }
         // Each written value is cut toward zero: from -50, 7.5 up is -42.
         auto at = [startY](float f) { return static_cast<int32_t>(startY + 30.0f * f); };
-        EXPECT_THAT(ys, ElementsAre(at(0.25f), at(0.5f), at(0.75f), at(1.0f))) << "pivot " << static_cast<int>(pivot);
+        EXPECT_THAT(ys, ElementsAre(at(0.25f), at(0.5f), at(0.75f), at(1.0f)))
+            << "pivot " << static_cast<int>(pivot);
         element->Destroy();
     }
 }
@@ -73,8 +75,8 @@ TEST_F(UITweensTest, PositionsAreTruncatedTowardZeroAndStayInRange)
 {
     auto element = Make("cut");
     element->Pivot(UIAroundPivot::BottomLeft);
-    GUIPostionTween* tween =
-        GUIPostionTween::Begin(element.get(), Object(*element), 1.0f, Vector3(0, 0, 0), Vector3(0, 0, 0), 0.0f);
+    GUIPostionTween* tween = GUIPostionTween::Begin(element.get(), Object(*element), 1.0f, Vector3(0, 0, 0),
+                                                    Vector3(0, 0, 0), 0.0f);
     tween->value(Vector3(12.9f, -12.9f, 5));
     EXPECT_EQ(element->X(), 12);
     EXPECT_EQ(element->Y(), -12);
@@ -96,8 +98,8 @@ TEST_F(UITweensTest, ADurationOfZeroShowsTheEndAtOnceAndDisablesTheTween)
         GUIGroupAlphaTween::Begin(element.get(), Object(*element), -1.0f, 1.0f, 0.25f, 0.0f);
     EXPECT_FLOAT_EQ(element->GroupAlpha(), 0.25f);
     EXPECT_FALSE(alpha->Enabled());
-    GUIRotationTween* rotation = GUIRotationTween::Begin(element.get(), Object(*element),
-                                                         std::nanf(""), Vector3(0, 0, 0), Vector3(0, 0, 90), 0.0f);
+    GUIRotationTween* rotation = GUIRotationTween::Begin(element.get(), Object(*element), std::nanf(""),
+                                                         Vector3(0, 0, 0), Vector3(0, 0, 90), 0.0f);
     EXPECT_NEAR(element->Rotation().eulerAngles().z, 90.0f, 1e-3f);
     EXPECT_FALSE(rotation->Enabled());
 }
@@ -130,8 +132,8 @@ TEST_F(UITweensTest, AnOvershootingCurveOvershootsAScaleButNotARotation)
     scale->Sample(0.5f, false);
     EXPECT_FLOAT_EQ(element->Scale().x, 2.5f);
 
-    GUIRotationTween* rotation =
-        GUIRotationTween::Begin(element.get(), Object(*element), 1.0f, Vector3(0, 0, 0), Vector3(0, 0, 60), 0.0f);
+    GUIRotationTween* rotation = GUIRotationTween::Begin(element.get(), Object(*element), 1.0f,
+                                                         Vector3(0, 0, 0), Vector3(0, 0, 60), 0.0f);
     rotation->animationCurve = Overshoot();
     rotation->Sample(0.5f, false);
     EXPECT_NEAR(element->Rotation().eulerAngles().z, 60.0f, 1e-3f);

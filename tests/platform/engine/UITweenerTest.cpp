@@ -1,5 +1,5 @@
-#include "platform/engine/SceneObject.h"
 #include "platform/engine/UITweener.h"
+#include "platform/engine/SceneObject.h"
 #include "tests/fixtures/EngineHarness.h"
 
 #include <gmock/gmock.h>
@@ -87,7 +87,8 @@ TEST_F(UITweenerTest, LoopAndPingPongRunOnAndNeverFinish)
         ASSERT_EQ(tween.factors.size(), 4U);
         for (std::size_t i = 0; i < c.factors.size(); ++i)
         {
-            EXPECT_NEAR(tween.factors[i], c.factors[i], 1e-5f) << "style " << static_cast<int>(c.style) << " step " << i;
+            EXPECT_NEAR(tween.factors[i], c.factors[i], 1e-5f)
+                << "style " << static_cast<int>(c.style) << " step " << i;
         }
         EXPECT_TRUE(tween.Enabled());
         EXPECT_THAT(tween.finished, testing::Each(false));
@@ -96,8 +97,8 @@ TEST_F(UITweenerTest, LoopAndPingPongRunOnAndNeverFinish)
 
 TEST_F(UITweenerTest, ADurationThatIsNotFiniteOrNotPositiveEndsAtTheFirstDrive)
 {
-    for (const float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
-                                 std::numeric_limits<float>::infinity()})
+    for (const float duration :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
     {
         ProbeTween& tween = Begin(duration);
         tween.factors.clear();
@@ -118,7 +119,8 @@ TEST_F(UITweenerTest, TheCurveShapesTheFactorAndBeginRestoresTheStraightOne)
     tween.animationCurve = AnimationCurve({Keyframe(0.0f, 0.0f), Keyframe(1.0f, 2.0f)});
     tween.Sample(0.5f, false);
     tween.Sample(3.0f, false);
-    EXPECT_THAT(tween.factors, ElementsAre(FloatEq(1.0f), FloatEq(2.0f))) << "the input is clamped, the curve is not";
+    EXPECT_THAT(tween.factors, ElementsAre(FloatEq(1.0f), FloatEq(2.0f)))
+        << "the input is clamped, the curve is not";
     tween.style = TweenStyle::Loop;
 
     Begin(1.0f);
