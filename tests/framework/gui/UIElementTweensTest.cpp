@@ -226,5 +226,17 @@ TEST_F(UIElementTweensTest, RoutineSlotsAreReusedOnceStoppedOrEnded)
     EXPECT_FALSE(next.IsRunning());
 }
 
+TEST_F(UIElementTweensTest, AnElementWithoutSceneObjectStartsNoTween)
+{
+    auto bare = UIElement::Create<UIElement>("bare", nullptr, 0, 0, 10, 10, false);
+    EXPECT_EQ(bare->DOScale(std::nullopt, Vector3(2, 2, 2), 1.0f), nullptr);
+    EXPECT_EQ(bare->DOGroupAlpha(0.0f, 1.0f, 1.0f), nullptr);
+    AddRow("Swell", {Item(GUITweenType::DOScale, 0.5f, std::nullopt, Vector3(2, 2, 2))});
+    bare->PlayTween("Swell", "");
+    bare->StopTween("Swell");
+    Step(3);
+    EXPECT_EQ(bare->Scale(), Vector3(1, 1, 1));
+}
+
 } // namespace
 } // namespace CorvaTest

@@ -1,5 +1,7 @@
 #include "framework/gui/UITweens.h"
 #include "framework/model/CGameObject.h"
+#include "framework/serialization/Curve.h"
+#include "framework/serialization/StringParseUtility.h"
 #include "tests/framework/gui/UIElementTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -176,6 +178,19 @@ TEST_F(UITweensTest, BeginReplacesTheFinishCallbacksOfAnEarlierRun)
     Step(2);
     EXPECT_EQ(earlier, 0);
     EXPECT_EQ(element->Scale(), Vector3(1, 1, 1));
+}
+
+TEST_F(UITweensTest, TheCurveIsLoggedInItsTextForm)
+{
+    auto element = Make("logged");
+    GUIScaleTween* tween =
+        GUIScaleTween::Begin(element.get(), Object(*element), 1.0f, std::nullopt, Vector3(2, 2, 2), 0.0f);
+    tween->animationCurve = AnimationCurve({Keyframe(0, 0), Keyframe(1, 1)});
+    logs.Clear();
+    tween->LogAnimationCurve();
+    ASSERT_EQ(logs.Texts().size(), 1U);
+    EXPECT_EQ(logs.Texts()[0], StringParseUtility::ToString(Curve(tween->animationCurve)));
+    EXPECT_FALSE(logs.Texts()[0].empty());
 }
 
 } // namespace
