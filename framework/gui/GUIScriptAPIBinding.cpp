@@ -6,6 +6,7 @@
 
 #include "framework/gui/GUIPanel.h"
 #include "framework/gui/GUIScriptAPI.h"
+#include "framework/gui/GUIScriptAPIData.h"
 #include "framework/gui/GUIScriptAPIEvents.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaBoxed.h"
@@ -132,7 +133,7 @@ void BindGUIScriptAPI(Platform::Lua::LuaState& state)
     Platform::Lua::LuaTableBinder gui = binder.Static("GUI");
     BindGUIWindowsAndElements(gui);
     GUIScriptAPIEvents::Register(gui);
-    // The element resources and tweens add their areas here.
+    GUIScriptAPIData::Register(gui);
 }
 
 void BindGUIWindowsAndElements(Platform::Lua::LuaTableBinder& gui)

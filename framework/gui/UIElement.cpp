@@ -1259,11 +1259,11 @@ void UIElement::DestroyOwnParts()
 
 void UIElement::UnLoadSprite(const std::string& name)
 {
-    // The hold itself goes back to the GUI module's sprite table once elements load sprites.
     const auto found = std::find(m_SpriteNames.begin(), m_SpriteNames.end(), name);
     if (found != m_SpriteNames.end())
     {
         m_SpriteNames.erase(found);
+        GUISpriteManager::Instance().UnLoadSprite(name, this);
     }
 }
 
@@ -1324,7 +1324,8 @@ void UIElement::OnParentHasChanged(const ElementPtr&) {}
 void UIElement::OnDepthChanged() {}
 void UIElement::OnPivotChanged(UIAroundPivot) {}
 void UIElement::OnResoureSprite(const std::string&, const std::shared_ptr<Platform::Engine::Sprite>&) {}
-void UIElement::OnResoure(const std::string&, Platform::Engine::Object*) {}
+void UIElement::OnResoure(const std::string&, const EngineAsset&) {}
+void UIElement::OnResoure(const std::string&, const std::shared_ptr<Platform::Engine::Texture2D>&) {}
 void UIElement::InitializeCallBack() {}
 
 } // namespace CorvaFramework

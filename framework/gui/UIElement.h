@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/gui/BaseElementObject.h"
+#include "framework/gui/GUISpriteManager.h"
 #include "framework/gui/UIEventTrigger.h"
 #include "framework/gui/UIEventType.h"
 #include "framework/gui/UIUtility.h"
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -35,6 +37,7 @@ class Camera;
 class Object;
 class SceneObject;
 class Sprite;
+class Texture2D;
 struct BaseEventData;
 } // namespace Platform::Engine
 
@@ -42,13 +45,19 @@ namespace CorvaFramework
 {
 
 class CGameObject;
+class GUIGroupAlphaTween;
+class GUIPostionTween;
+class GUIRotationTween;
+class GUIScaleTween;
 
 // The base of every window and control: a property bag whose member writes reach the element's main
 // scene object, a guid in the class-wide element table, and a tree of children ordered by depth. An
 // element is released at once (hidden from lookups, events and updates) and destroyed later by its
 // parent's per-frame pass (windows: by the GUI module). Trees are walked without recursion, so a deep
 // tree cannot exhaust the stack when it is released, destroyed or searched. Main thread only.
-class UIElement : public BaseElementObject, public std::enable_shared_from_this<UIElement>
+class UIElement : public BaseElementObject,
+                  public IGUIResourceTarget,
+                  public std::enable_shared_from_this<UIElement>
 {
 public:
     using Vector2 = Platform::Engine::Vector2;
@@ -330,7 +339,9 @@ public:
     virtual void OnPivotChanged(UIAroundPivot pivot);
     virtual void OnResoureSprite(const std::string& name,
                                  const std::shared_ptr<Platform::Engine::Sprite>& sprite);
-    virtual void OnResoure(const std::string& key, Platform::Engine::Object* instance);
+    virtual void OnResoure(const std::string& key, const EngineAsset& instance);
+    virtual void OnResoure(const std::string& key,
+                           const std::shared_ptr<Platform::Engine::Texture2D>& texture);
     virtual void InitializeCallBack();
 
     // Replays the stored outline (colour, then distance) through the change hook.
@@ -340,6 +351,67 @@ public:
 
     // Gives one hold of the sprite back when the element holds it.
     void UnLoadSprite(const std::string& name);
+
+    // --- resources, user data, tweens and frame routines ---
+    // The three shared materials' resource keys, read from the framework settings ("GrayMat",
+    // "GrayFontMat", "RawMat") on the first read that finds 0.
+    struct MatName
+    {
+        static uint64_t GrayMat();
+        static void GrayMat(uint64_t value);
+        static uint64_t GrayFontMat();
+        static void GrayFontMat(uint64_t value);
+        static uint64_t RawMat();
+        static void RawMat(uint64_t value);
+    };
+    // Shared resources by key: instantiated once for all elements (null until the first load) and never
+    // given back.
+    static std::map<int32_t, EngineAsset>& staticRes();
+
+    // Sprites arrive through OnLoadSprite, at once or later; each answer is one hold.
+    bool LoadSprite(const std::string& name);
+    void OnLoadSprite(const std::string& name,
+                      const std::shared_ptr<Platform::Engine::Sprite>& sprite) override;
+    // The key as decimal text; a malformed one raises Platform::Runtime::FormatException.
+    bool LoadResoure(const std::string& key);
+    // A key that is not a 32-bit integer is refused with a warning.
+    bool LoadTex(const std::string& key);
+    void OnLoadResoure(int32_t key, Asset& asset) override;
+    bool IsStaticResKey(int32_t key) const override;
+    // Gives back an instance this element holds (shared ones stay) and clears the reference; others are
+    // left alone.
+    void UnLoadResource(EngineAsset& object);
+    // As UnLoadResource for a texture; anything else is refused with a warning.
+    void UnLoadTex(EngineAsset& object);
+    // The font row's resource key as decimal text; "" for an unknown font.
+    virtual std::string GetFontResKey(const std::string& fontName) const;
+    // A malformed key raises Platform::Runtime::FormatException.
+    bool IsFontType(const std::string& key) const;
+
+    void SetData(const std::string& key, const std::string& value);
+    void SetData(const std::string& key, const char* value) { SetData(key, std::string(value)); }
+    void SetData(const std::string& key, uint64_t value);
+    void SetData(const std::string& key, int32_t value);
+    void SetData(const std::string& key, uint16_t value);
+    // "" for an absent key.
+    std::string GetData(const std::string& key) const;
+
+    // Plays the tween settings row `key`, or the one tween of `tweenText` when it is not empty, on the main
+    // scene object one frame later; each tween's end reports TweenCallBack with `key`.
+    void PlayTween(const std::string& key, const std::string& tweenText);
+    // Switches off the main scene object's tween components that the row names.
+    void StopTween(const std::string& key);
+    // Null without a main scene object.
+    GUIScaleTween* DOScale(std::optional<Vector3> from, Vector3 to, float duration);
+    GUIPostionTween* DOLocalMove(std::optional<Vector3> from, Vector3 to, float duration);
+    GUIRotationTween* DOLocalRotate(std::optional<Vector3> from, Vector3 to, float duration);
+    GUIGroupAlphaTween* DOGroupAlpha(std::optional<float> from, float to, float duration);
+    // Runs the routine on the application's routine host and keeps its handle in a free slot (a slot of
+    // an ended routine counts as free); the handle is empty without a host.
+    Platform::RoutineHandle StartCoroutine(Platform::Routine routine);
+    // Stops the routine when it still runs and frees its slot; an unknown handle does nothing.
+    void StopCoroutine(const Platform::RoutineHandle& handle);
+    // --- end of resources, user data, tweens and frame routines ---
 
 protected:
     bool OnSetMember(int32_t key, SValue& value) override;

@@ -4,6 +4,7 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/UITweener.h"
 
 namespace Platform::Engine
 {
@@ -31,6 +32,7 @@ void AnimationAudioSystem::RunStage(FrameStage stage)
     const float delta = Time::DeltaTime();
     AdvanceAll<Animation>(delta);
     AdvanceAll<ParticleSystem>(delta);
+    AdvanceAll<UITweener>(delta);
     AdvanceAll<AudioSource>(delta);
 }
 

@@ -5,9 +5,9 @@
 namespace Platform::Engine
 {
 
-// Stage Animation: advances the animation components' states, the particle systems' play time and the
-// playing audio sources by the frame's scaled delta, those of active objects with the component
-// enabled, in creation order.
+// Stage Animation: advances the animation components' states, the particle systems' play time, the UI
+// tweens and the playing audio sources by the frame's scaled delta, those of active objects with the
+// component enabled, in creation order.
 class AnimationAudioSystem final : public EngineSystem
 {
 public:

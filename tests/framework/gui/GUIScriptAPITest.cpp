@@ -209,3 +209,31 @@ TEST_F(GUIScriptAPITest, ArgumentsThatFitNoFormAndFailuresBecomeLuaErrors)
 
 } // namespace
 } // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+TEST_F(GUIScriptAPITest, UserDataAndKeptResourceKeysGoThroughTheTable)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripts());
+    BuildTree();
+    Lua(R"lua(local tab = GUI.Get("ShopUI/Tab")
+GUI.SetData(tab, "count", 5)
+GUI.SetData(tab, "big", 8589934592)
+GUI.SetData(tab, "name", "sword")
+GUI.SetData(tab, "name", "shield"))lua");
+    EXPECT_EQ(Eval("GUI.GetData(GUI.Get('ShopUI/Tab'), 'count')"), "5") << "numbers are kept as decimal text";
+    EXPECT_EQ(Eval("GUI.GetData(GUI.Get('ShopUI/Tab'), 'big')"), "8589934592");
+    EXPECT_EQ(Eval("GUI.GetData(GUI.Get('ShopUI/Tab'), 'name')"), "shield") << "a second store replaces";
+    EXPECT_EQ(Eval("GUI.GetData(GUI.Get('ShopUI/Tab'), 'never')"), "");
+    EXPECT_EQ(Eval("GUI.GetData(nil, 'count')"), "nil");
+    EXPECT_EQ(ErrorOf("GUI.SetData(nil, 'k', 1) GUI.PlayTween(nil, 'row') GUI.StopTween(nil, 'row')"), "ok");
+
+    EXPECT_EQ(ErrorOf("GUI.AddStaticResKey('190001')"), "ok");
+    EXPECT_EQ(UIElement::staticRes().count(190001), 1U);
+    EXPECT_NE(ErrorOf("GUI.AddStaticResKey('19x')"), "ok") << "a malformed key is the script's error";
+    EXPECT_EQ(UIElement::staticRes().size(), 1U);
+}
+} // namespace
+} // namespace CorvaTest
