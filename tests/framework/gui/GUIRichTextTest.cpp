@@ -248,5 +248,31 @@ TEST_F(GUITextElementTest, TheUnderlineChildFollowsTheSwitchAndThePivot)
     EXPECT_EQ(urlLine->Mesh().size(), 4u);
 }
 
+TEST_F(GUITextElementTest, ScriptSettingsReachTheTextAndItsLinks)
+{
+    const auto rich = Rich("");
+    Show(rich);
+    rich->SpriteMaxHeight(10);
+    EXPECT_EQ(rich->SpriteMaxHeight(), 10);
+    rich->TextString("#IMAGE555##UILINK<STR:ab,ID:1>#");
+    EXPECT_EQ(rich->mRichText()->Model().GetOutputTextValue(),
+              "<quad size=10 width=2 height=1/><color='#19C800'>ab</color>")
+        << "the image height is capped, its width ratio kept";
+
+    rich->LinkColor(Platform::Engine::Color(1, 0, 0, 1));
+    rich->TextString("#UILINK<STR:ab,ID:1>#");
+    EXPECT_EQ(rich->mRichText()->Model().GetOutputTextValue(), "<color='#FF0000'>ab</color>");
+
+    rich->SetUrlColor(0, 1, 2, 3, 255);
+    rich->SetUrlColor(5, 1, 2, 3, 255); // no such link
+    rich->SetUrlColor(0, 1, 2, 300, 255); // not a colour
+    Step(3);
+    const auto& mesh = rich->mRichText()->Mesh();
+    const std::size_t a = std::string("<color='#FF0000'>").size() * 4;
+    ASSERT_GT(mesh.size(), a);
+    EXPECT_EQ(mesh[a].color, (Platform::Engine::Color32{1, 2, 3, 255}));
+    EXPECT_THAT(rich->GetUrlInfo(), ElementsAre("STR:ab,ID:1"));
+}
+
 } // namespace
 } // namespace CorvaTest
