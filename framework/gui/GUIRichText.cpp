@@ -54,9 +54,10 @@ void GUIRichText::SetSpriteSource(const RichTextSprites* sprites)
     ClassStatic<SpriteSource>().sprites = sprites;
 }
 
-std::shared_ptr<GUIRichText> GUIRichText::CreateRichText(const std::string& key, const std::string& text, int32_t x,
-                                                         int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
-                                                         const std::string& font_name, bool autoDepth)
+std::shared_ptr<GUIRichText> GUIRichText::CreateRichText(const std::string& key, const std::string& text,
+                                                         int32_t x, int32_t y, const ElementPtr& parent,
+                                                         int32_t w, int32_t h, const std::string& font_name,
+                                                         bool autoDepth)
 {
     auto element = Create<GUIRichText>(key, parent, x, y, w, h, autoDepth);
     element->IsRichText(true);

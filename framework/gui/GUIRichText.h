@@ -19,9 +19,10 @@ class RichTextSprites;
 class GUIRichText : public GUILabel
 {
 public:
-    static std::shared_ptr<GUIRichText> CreateRichText(const std::string& key, const std::string& text, int32_t x,
-                                                       int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
-                                                       const std::string& font_name, bool autoDepth);
+    static std::shared_ptr<GUIRichText> CreateRichText(const std::string& key, const std::string& text,
+                                                       int32_t x, int32_t y, const ElementPtr& parent,
+                                                       int32_t w, int32_t h, const std::string& font_name,
+                                                       bool autoDepth);
 
     Platform::Engine::Color LinkColor() const;
     void LinkColor(Platform::Engine::Color value);

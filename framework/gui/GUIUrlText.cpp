@@ -17,10 +17,10 @@ Platform::Engine::RectTransform* RectOf(const std::shared_ptr<CGameObject>& go)
 }
 } // namespace
 
-std::shared_ptr<GUIUrlText> GUIUrlText::CreateUrlText(const std::string& key, const std::string& text, int32_t x,
-                                                       int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
-                                                       const std::string& font_name, bool autoSize, bool isRich,
-                                                       bool autoDepth)
+std::shared_ptr<GUIUrlText> GUIUrlText::CreateUrlText(const std::string& key, const std::string& text,
+                                                      int32_t x, int32_t y, const ElementPtr& parent,
+                                                      int32_t w, int32_t h, const std::string& font_name,
+                                                      bool autoSize, bool isRich, bool autoDepth)
 {
     auto element = Create<GUIUrlText>(key, parent, x, y, w, h, autoDepth);
     element->TextString(text);

@@ -17,10 +17,10 @@ public:
     // The member key of the underline's scene object.
     static constexpr eUIMember Enum_UnderLine = eUIMember::go_1;
 
-    static std::shared_ptr<GUIUrlText> CreateUrlText(const std::string& key, const std::string& text, int32_t x,
-                                                     int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
-                                                     const std::string& font_name, bool autoSize, bool isRich,
-                                                     bool autoDepth);
+    static std::shared_ptr<GUIUrlText> CreateUrlText(const std::string& key, const std::string& text,
+                                                     int32_t x, int32_t y, const ElementPtr& parent,
+                                                     int32_t w, int32_t h, const std::string& font_name,
+                                                     bool autoSize, bool isRich, bool autoDepth);
 
     Platform::Engine::Color LinkColor() const;
     void LinkColor(Platform::Engine::Color value);

@@ -200,7 +200,8 @@ void RichTextComponent::SetSpriteGraphicVerticesDirty()
         {
             for (std::size_t i = 0; i + 3 < verts->second.size(); i += 4)
             {
-                alive->AddVerts({verts->second[i], verts->second[i + 1], verts->second[i + 2], verts->second[i + 3]});
+                alive->AddVerts(
+                    {verts->second[i], verts->second[i + 1], verts->second[i + 2], verts->second[i + 3]});
             }
         }
         alive->SetVerticesDirty();
@@ -235,8 +236,8 @@ void RichTextComponent::OnRebuild()
 Vector2 RichTextComponent::LocalPoint(const Platform::Engine::PointerEventData& eventData) const
 {
     // Window canvases count screen pixels as world units.
-    const Platform::Engine::Vector3 local =
-        GetSceneObject().GetTransform().InverseTransformPoint({eventData.position.x, eventData.position.y, 0.0f});
+    const Platform::Engine::Vector3 local = GetSceneObject().GetTransform().InverseTransformPoint(
+        {eventData.position.x, eventData.position.y, 0.0f});
     return {local.x, local.y};
 }
 

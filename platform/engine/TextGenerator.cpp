@@ -53,7 +53,8 @@ bool QuadBox(std::string_view attributes, float textSize, float& width, float& h
         const std::string_view key = item.substr(0, eq);
         const std::string_view text = item.substr(eq + 1);
         if (text.empty() || text.size() > 12 ||
-            !std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }) ||
+            !std::all_of(text.begin(), text.end(),
+                         [](char c) { return (c >= '0' && c <= '9') || c == '.'; }) ||
             std::count(text.begin(), text.end(), '.') > 1 || text == ".")
         {
             return false;
@@ -143,7 +144,8 @@ std::vector<Unit> Units(std::string_view text, bool richText, float textSize)
     {
         int sizeChange = 0;
         std::string_view quad;
-        const std::size_t tag = richText && text[at] == '<' ? MatchTag(text.substr(at), sizeChange, &quad) : 0;
+        const std::size_t tag =
+            richText && text[at] == '<' ? MatchTag(text.substr(at), sizeChange, &quad) : 0;
         if (tag > 0)
         {
             // A tag's characters are single bytes up to its value, which may hold any text.
@@ -160,7 +162,8 @@ std::vector<Unit> Units(std::string_view text, bool richText, float textSize)
             }
             float quadWidth = 0.0f;
             float quadHeight = 0.0f;
-            if (!quad.data() || !QuadBox(quad, sizes.empty() ? textSize : sizes.back(), quadWidth, quadHeight))
+            if (!quad.data() ||
+                !QuadBox(quad, sizes.empty() ? textSize : sizes.back(), quadWidth, quadHeight))
             {
                 quadWidth = quadHeight = 0.0f;
             }
@@ -206,8 +209,8 @@ Layout LayOut(const std::vector<Unit>& units, float size, float lineSpacing, flo
     {
         const Unit& unit = units[i];
         layout.advances[i] = unit.quadWidth > 0 ? unit.quadWidth
-                             : unit.silent  ? 0.0f
-                                            : Font::Advance(unit.character, unit.size > 0 ? unit.size : size);
+                             : unit.silent      ? 0.0f
+                                           : Font::Advance(unit.character, unit.size > 0 ? unit.size : size);
     }
     const auto lineHeight = [&](std::size_t from, std::size_t to)
     {
@@ -318,7 +321,8 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     {
         return false;
     }
-    const std::vector<Unit> units = Units(text, settings.richText, static_cast<float>(std::max(settings.fontSize, 0)));
+    const std::vector<Unit> units =
+        Units(text, settings.richText, static_cast<float>(std::max(settings.fontSize, 0)));
     const Vector2 extents = settings.generationExtents;
     const float wrapWidth = settings.horizontalOverflow == HorizontalWrapMode::Wrap ? extents.x : 0.0f;
     const float spacing = settings.lineSpacing;

@@ -264,7 +264,7 @@ TEST_F(GUITextElementTest, ScriptSettingsReachTheTextAndItsLinks)
     EXPECT_EQ(rich->mRichText()->Model().GetOutputTextValue(), "<color='#FF0000'>ab</color>");
 
     rich->SetUrlColor(0, 1, 2, 3, 255);
-    rich->SetUrlColor(5, 1, 2, 3, 255); // no such link
+    rich->SetUrlColor(5, 1, 2, 3, 255);   // no such link
     rich->SetUrlColor(0, 1, 2, 300, 255); // not a colour
     Step(3);
     const auto& mesh = rich->mRichText()->Mesh();

@@ -29,7 +29,8 @@ public:
     std::vector<std::string> events;
 
     void LoadResoure(CorvaFramework::UIElement&, const std::string& name) override { loads.push_back(name); }
-    void UnLoadResource(CorvaFramework::UIElement&, const CorvaFramework::TextElementResource& resource) override
+    void UnLoadResource(CorvaFramework::UIElement&,
+                        const CorvaFramework::TextElementResource& resource) override
     {
         unloads.push_back(resource.instanceId);
     }
@@ -89,7 +90,10 @@ public:
 // resource there).
 struct ElementInside : CorvaFramework::UIElement
 {
-    static auto& UserData(CorvaFramework::UIElement& element) { return element.*(&ElementInside::m_UserData); }
+    static auto& UserData(CorvaFramework::UIElement& element)
+    {
+        return element.*(&ElementInside::m_UserData);
+    }
     static auto& Resources(CorvaFramework::UIElement& element)
     {
         return element.*(&ElementInside::m_ResoureNames);
@@ -135,14 +139,16 @@ protected:
     static CorvaFramework::TextElementResource Picture(int32_t instanceId)
     {
         CorvaFramework::TextElementResource picture;
-        auto texture = std::make_shared<Platform::Engine::Texture2D>(100, 100, Platform::Engine::TextureFormat::RGBA32, false);
+        auto texture = std::make_shared<Platform::Engine::Texture2D>(
+            100, 100, Platform::Engine::TextureFormat::RGBA32, false);
         picture.sprite = Platform::Engine::Sprite::Create(texture, {0, 0, 100, 100}, {0.5f, 0.5f});
         picture.instanceId = instanceId;
         return picture;
     }
 
     // A pointer event at a point of the text's own rectangle.
-    static Platform::Engine::PointerEventData At(const Platform::Engine::Text& text, Platform::Engine::Vector2 local)
+    static Platform::Engine::PointerEventData At(const Platform::Engine::Text& text,
+                                                 Platform::Engine::Vector2 local)
     {
         Platform::Engine::PointerEventData data;
         const auto world = text.GetSceneObject().GetTransform().TransformPoint({local.x, local.y, 0});

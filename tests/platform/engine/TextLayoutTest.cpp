@@ -125,9 +125,9 @@ TEST(TextLayoutTest, AQuadTakesTheRoomOfItsSizeOnItsFirstUnit)
     } cases[] = {
         {"<quad size=24 width=1.5 height=1/>", 36, 36, 24, 24},
         {"a<quad size=30 width=1 height=1/>b", 50, 30, 30, 30},
-        {"<quad width=2/>", 40, 40, 20, 20},        // the text's size when none is given
+        {"<quad width=2/>", 40, 40, 20, 20},                  // the text's size when none is given
         {"<quad size=10 width=1 height=1/>", 10, 10, 10, 20}, // the line keeps the text's height
-        {"<quad size=-4 width=1/>", 0, 0, 0, 20},   // not a number the layout reads: no room
+        {"<quad size=-4 width=1/>", 0, 0, 0, 20},             // not a number the layout reads: no room
         {"<quad size=1e9 width=1/>", 0, 0, 0, 20},
         {"<quad size=99999999 width=1/>", 0, 0, 0, 20}, // absurdly large: no room
     };
