@@ -145,10 +145,13 @@ std::vector<RichTextVertex> LaidOutQuads(const Platform::Engine::TextGenerator& 
         const float height = lines.empty() ? 0.0f : lines[line].height;
         const Vector2 p = chars[c].cursorPos;
         const float right = p.x + chars[c].charWidth;
-        quads[4 * c].position = {p.x * scale, p.y * scale};
-        quads[4 * c + 1].position = {right * scale, p.y * scale};
-        quads[4 * c + 2].position = {right * scale, (p.y - height) * scale};
-        quads[4 * c + 3].position = {p.x * scale, (p.y - height) * scale};
+        // A quad stands on the line's bottom with its own height; a character fills the line.
+        const float bottom = p.y - height;
+        const float top = chars[c].quadHeight > 0 ? bottom + chars[c].quadHeight : p.y;
+        quads[4 * c].position = {p.x * scale, top * scale};
+        quads[4 * c + 1].position = {right * scale, top * scale};
+        quads[4 * c + 2].position = {right * scale, bottom * scale};
+        quads[4 * c + 3].position = {p.x * scale, bottom * scale};
     }
     return quads;
 }

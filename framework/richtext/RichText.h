@@ -3,8 +3,8 @@
 // animated faces. Setting the text rewrites it in three stages into the output text the engine lays
 // out, recording link and offset ranges as vertex indices (four per output character, four per image
 // placeholder). BuildMesh walks the laid-out quads into the emitted stream, measures links for the
-// underline and the hit boxes, and the pointer handlers answer clicks. The GUI element wraps one of
-// these and feeds it the sprite source, the layout and the pointer events.
+// underline and the hit boxes, and the pointer handlers answer clicks. RichTextComponent puts one on the
+// UI canvas and feeds it the sprite source, the layout and the pointer events.
 
 #include "framework/richtext/RichTextRegex.h"
 #include "framework/serialization/SpriteData.h"

@@ -19,7 +19,8 @@ public:
     const std::shared_ptr<Font>& GetFont() const noexcept { return m_font; }
     void SetFont(std::shared_ptr<Font> font);
     const std::string& GetText() const noexcept { return m_text; }
-    void SetText(std::string text);
+    // Virtual: texts with their own mark-up rewrite what they lay out.
+    virtual void SetText(std::string text);
     int FontSize() const noexcept { return m_settings.fontSize; }
     void SetFontSize(int size);
     FontStyle GetFontStyle() const noexcept { return m_settings.fontStyle; }

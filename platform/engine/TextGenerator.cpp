@@ -22,11 +22,66 @@ struct Unit
     float size = 0.0f;
     // Tag characters and the low half of a pair take no room.
     bool silent = false;
+    // The first unit of a quad tag stands for the quad: this advance and this height (0: none).
+    float quadWidth = 0.0f;
+    float quadHeight = 0.0f;
 };
+
+// A quad's size, width and height attributes ("<quad size=24 width=1.5 height=1/>"): the size in pixels
+// (the text's size when absent), the width and height as multiples of it (1 when absent). False when an
+// attribute is not a plain non-negative number, or the quad would be absurdly large.
+bool QuadBox(std::string_view attributes, float textSize, float& width, float& height)
+{
+    float size = textSize;
+    float w = 1.0f;
+    float h = 1.0f;
+    std::size_t at = 0;
+    while (at < attributes.size())
+    {
+        const std::size_t end = std::min(attributes.find(' ', at), attributes.size());
+        std::string_view item = attributes.substr(at, end - at);
+        at = end + 1;
+        if (!item.empty() && item.back() == '/')
+        {
+            item.remove_suffix(1);
+        }
+        const std::size_t eq = item.find('=');
+        if (item.empty() || eq == std::string_view::npos)
+        {
+            continue;
+        }
+        const std::string_view key = item.substr(0, eq);
+        const std::string_view text = item.substr(eq + 1);
+        if (text.empty() || text.size() > 12 ||
+            !std::all_of(text.begin(), text.end(),
+                         [](char c) { return (c >= '0' && c <= '9') || c == '.'; }) ||
+            std::count(text.begin(), text.end(), '.') > 1 || text == ".")
+        {
+            return false;
+        }
+        const float value = std::stof(std::string(text));
+        if (key == "size")
+        {
+            size = value;
+        }
+        else if (key == "width")
+        {
+            w = value;
+        }
+        else if (key == "height")
+        {
+            h = value;
+        }
+    }
+    constexpr float kLargest = 16384.0f;
+    width = size * w;
+    height = size * h;
+    return std::isfinite(width) && std::isfinite(height) && width <= kLargest && height <= kLargest;
+}
 
 // The tag at the start of `text` ("<b>", "</size>", "<color=#ff0000>"...): its length in bytes, or 0 when
 // it is none the layout knows. An opening size tag gives its size, a closing one -1.
-std::size_t MatchTag(std::string_view text, int& sizeChange)
+std::size_t MatchTag(std::string_view text, int& sizeChange, std::string_view* quadAttributes = nullptr)
 {
     sizeChange = 0;
     const std::size_t close = text.find('>');
@@ -52,6 +107,10 @@ std::size_t MatchTag(std::string_view text, int& sizeChange)
     {
         return 0;
     }
+    if (name == "quad" && !closing && quadAttributes != nullptr)
+    {
+        *quadAttributes = value;
+    }
     if (name == "size")
     {
         if (closing)
@@ -75,7 +134,7 @@ std::size_t MatchTag(std::string_view text, int& sizeChange)
     return close + 1;
 }
 
-std::vector<Unit> Units(std::string_view text, bool richText)
+std::vector<Unit> Units(std::string_view text, bool richText, float textSize)
 {
     std::vector<Unit> units;
     units.reserve(text.size());
@@ -84,11 +143,14 @@ std::vector<Unit> Units(std::string_view text, bool richText)
     while (at < text.size())
     {
         int sizeChange = 0;
-        const std::size_t tag = richText && text[at] == '<' ? MatchTag(text.substr(at), sizeChange) : 0;
+        std::string_view quad;
+        const std::size_t tag =
+            richText && text[at] == '<' ? MatchTag(text.substr(at), sizeChange, &quad) : 0;
         if (tag > 0)
         {
             // A tag's characters are single bytes up to its value, which may hold any text.
             const std::size_t end = at + tag;
+            const std::size_t first = units.size();
             while (at < end)
             {
                 const char32_t c = detail::DecodeUtf8(text, at);
@@ -97,6 +159,18 @@ std::vector<Unit> Units(std::string_view text, bool richText)
                 {
                     units.push_back({c, 0.0f, true});
                 }
+            }
+            float quadWidth = 0.0f;
+            float quadHeight = 0.0f;
+            if (!quad.data() ||
+                !QuadBox(quad, sizes.empty() ? textSize : sizes.back(), quadWidth, quadHeight))
+            {
+                quadWidth = quadHeight = 0.0f;
+            }
+            if (quadWidth > 0.0f || quadHeight > 0.0f)
+            {
+                units[first].quadWidth = quadWidth;
+                units[first].quadHeight = quadHeight;
             }
             if (sizeChange > 0)
             {
@@ -134,8 +208,9 @@ Layout LayOut(const std::vector<Unit>& units, float size, float lineSpacing, flo
     for (std::size_t i = 0; i < units.size(); ++i)
     {
         const Unit& unit = units[i];
-        layout.advances[i] =
-            unit.silent ? 0.0f : Font::Advance(unit.character, unit.size > 0 ? unit.size : size);
+        layout.advances[i] = unit.quadWidth > 0 ? unit.quadWidth
+                             : unit.silent      ? 0.0f
+                                           : Font::Advance(unit.character, unit.size > 0 ? unit.size : size);
     }
     const auto lineHeight = [&](std::size_t from, std::size_t to)
     {
@@ -146,6 +221,7 @@ Layout LayOut(const std::vector<Unit>& units, float size, float lineSpacing, flo
             {
                 tallest = units[i].size;
             }
+            tallest = std::max(tallest, units[i].quadHeight);
         }
         return Font::LineHeight(tallest);
     };
@@ -245,7 +321,8 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     {
         return false;
     }
-    const std::vector<Unit> units = Units(text, settings.richText);
+    const std::vector<Unit> units =
+        Units(text, settings.richText, static_cast<float>(std::max(settings.fontSize, 0)));
     const Vector2 extents = settings.generationExtents;
     const float wrapWidth = settings.horizontalOverflow == HorizontalWrapMode::Wrap ? extents.x : 0.0f;
     const float spacing = settings.lineSpacing;
@@ -311,7 +388,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         line.topY += blockTop;
         for (std::size_t i = static_cast<std::size_t>(line.startCharIdx); i < end; ++i)
         {
-            m_characters[i] = {{x, line.topY}, layout.advances[i]};
+            m_characters[i] = {{x, line.topY}, layout.advances[i], units[i].quadHeight};
             x += layout.advances[i];
         }
         m_lines.push_back(line);

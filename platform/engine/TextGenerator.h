@@ -66,11 +66,13 @@ struct TextGenerationSettings
 };
 
 // One UTF-16 unit of the text: the left edge and top of its place, and its advance (0 for tag characters,
-// line breaks and the second unit of a pair).
+// line breaks and the second unit of a pair). The first unit of a quad tag carries the quad: its advance
+// is the quad's width and `quadHeight` its height, standing on the line's bottom; 0 elsewhere.
 struct UICharInfo
 {
     Vector2 cursorPos;
     float charWidth = 0.0f;
+    float quadHeight = 0.0f;
 };
 
 struct UILineInfo
@@ -83,7 +85,11 @@ struct UILineInfo
 };
 
 // The fixed text layout: UTF-8 text counted in UTF-16 units; with rich text, the tags b, i, color, size,
-// material and quad are characters without width (a size tag sets the size of what it encloses).
+// material and quad are characters without width (a size tag sets the size of what it encloses), except
+// that a quad's first unit takes the quad's room: size × width wide and size × height high (size in
+// pixels, the text's size when absent; width and height 1 when absent), and a line is at least as high
+// as its quads. The other units of the quad tag stay without width, so the four-vertices-per-unit count
+// holds for quads too.
 // Lines break at line feeds and, when wrapping within a bounded width, after a space or around a wide
 // character, or inside a word wider than the line. Line k starts lineSpacing line heights below line
 // k-1; the block height is the last line's top plus its height. Best fit (both extents bounded) takes

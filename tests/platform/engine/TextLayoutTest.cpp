@@ -113,6 +113,53 @@ TEST(TextLayoutTest, GlyphMetricsAreFixedAndTagsTakeNoRoom)
         << "the tallest size sets the line";
 }
 
+TEST(TextLayoutTest, AQuadTakesTheRoomOfItsSizeOnItsFirstUnit)
+{
+    const struct
+    {
+        const char* text;
+        float width;      // preferred width
+        float quadWidth;  // advance of the tag's first unit
+        float quadHeight; // its height
+        float lineHeight;
+    } cases[] = {
+        {"<quad size=24 width=1.5 height=1/>", 36, 36, 24, 24},
+        {"a<quad size=30 width=1 height=1/>b", 50, 30, 30, 30},
+        {"<quad width=2/>", 40, 40, 20, 20},                  // the text's size when none is given
+        {"<quad size=10 width=1 height=1/>", 10, 10, 10, 20}, // the line keeps the text's height
+        {"<quad size=-4 width=1/>", 0, 0, 0, 20},             // not a number the layout reads: no room
+        {"<quad size=1e9 width=1/>", 0, 0, 0, 20},
+        {"<quad size=99999999 width=1/>", 0, 0, 0, 20}, // absurdly large: no room
+    };
+    for (const auto& c : cases)
+    {
+        TextGenerator generator;
+        ASSERT_TRUE(generator.Populate(c.text, Settings(20)));
+        EXPECT_EQ(generator.VertexCount(), 4 * generator.CharacterCount() + 4) << c.text;
+        const std::size_t first = std::string_view(c.text).find('<');
+        EXPECT_EQ(generator.Characters()[first].charWidth, c.quadWidth) << c.text;
+        EXPECT_EQ(generator.Characters()[first].quadHeight, c.quadHeight) << c.text;
+        for (std::size_t i = first + 1; i < static_cast<std::size_t>(generator.CharacterCount()); ++i)
+        {
+            if (c.text[i - 1] == '>')
+            {
+                break;
+            }
+            EXPECT_EQ(generator.Characters()[i].charWidth, 0.0f) << c.text << " unit " << i;
+        }
+        EXPECT_EQ(generator.Lines()[0].height, c.lineHeight) << c.text;
+        EXPECT_EQ(generator.GetPreferredWidth(c.text, Settings(20)), c.width) << c.text;
+    }
+    // Without rich text the tag is plain text.
+    TextGenerator generator;
+    TextGenerationSettings plain = Settings(20);
+    plain.richText = false;
+    EXPECT_EQ(generator.GetPreferredWidth("<quad width=2/>", plain), 150.0f);
+    // A quad wraps like a character that does not fit.
+    generator.Populate("aaaa<quad size=20 width=2/>", Settings(20, {60, 0}));
+    EXPECT_EQ(LineStarts(generator), (std::vector<int>{0, 4}));
+}
+
 TEST(TextLayoutTest, WrapsAfterSpacesAroundWideCharactersAndInsideLongWords)
 {
     const struct
