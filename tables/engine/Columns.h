@@ -124,7 +124,7 @@ public:
         pugi::xml_attribute found = m_Next;
         if (!Present(found) || !Named(found.name(), name))
         {
-            found = m_Element.attribute(name.data());
+            found = Search(name);
             if (!Present(found))
                 return found;
         }
@@ -133,6 +133,19 @@ public:
     }
 
 private:
+    // A column out of file order, or one the file leaves out (the usual case, as for empty texts): the
+    // first attribute of that name, as the parser's own lookup answers, compared inline.
+    pugi::xml_attribute Search(std::string_view name) const
+    {
+        for (pugi::xml_attribute attribute = m_Element.first_attribute(); Present(attribute);
+             attribute = attribute.next_attribute())
+        {
+            if (Named(attribute.name(), name))
+                return attribute;
+        }
+        return {};
+    }
+
     // Compared byte by byte up to the literal's NUL, which the compiler unrolls for a literal.
     static bool Named(const char* actual, std::string_view name)
     {
@@ -290,7 +303,7 @@ template <Scalar T> void ReadXml(XmlRow& row, std::string_view name, T& field, c
         }
         const char* value = attribute.value();
         if constexpr (std::is_same_v<T, std::string>)
-            field.assign(value);
+            field = std::string(value); // built inline, where assigning over calls the library's replace
         else
         {
             if constexpr (Integer<T>)
