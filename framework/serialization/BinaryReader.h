@@ -12,13 +12,6 @@
 #include <stdexcept>
 #include <string>
 
-// Unoptimised builds keep their calls, so that a debugger steps into them.
-#if defined(__OPTIMIZE__) && (defined(__GNUC__) || defined(__clang__))
-#define CORVA_READ_INLINE [[gnu::always_inline]] inline
-#else
-#define CORVA_READ_INLINE inline
-#endif
-
 namespace CorvaFramework
 {
 
@@ -44,32 +37,28 @@ public:
     size_t Position() const noexcept { return m_Position; }
     size_t Remaining() const noexcept { return m_Bytes.size() - m_Position; }
 
-    // Always inline: the generated rows read their columns through them, and a row of a hundred columns
-    // is past the size up to which the compiler inlines on its own.
-    CORVA_READ_INLINE uint8_t ReadByte() { return Take(1, "a byte")[0]; }
-    CORVA_READ_INLINE int8_t ReadSByte() { return static_cast<int8_t>(Take(1, "a byte")[0]); }
+    // Inline: the generated rows read their columns through them.
+    uint8_t ReadByte() { return Take(1, "a byte")[0]; }
+    int8_t ReadSByte() { return static_cast<int8_t>(Take(1, "a byte")[0]); }
     // One byte; any non-zero byte is true.
-    CORVA_READ_INLINE bool ReadBoolean() { return Take(1, "a boolean")[0] != 0; }
-    CORVA_READ_INLINE int16_t ReadInt16() { return static_cast<int16_t>(ReadLittleEndian(2, "a 16-bit integer")); }
-    CORVA_READ_INLINE uint16_t ReadUInt16() { return static_cast<uint16_t>(ReadLittleEndian(2, "a 16-bit integer")); }
-    CORVA_READ_INLINE int32_t ReadInt32() { return static_cast<int32_t>(ReadLittleEndian(4, "a 32-bit integer")); }
-    CORVA_READ_INLINE uint32_t ReadUInt32() { return static_cast<uint32_t>(ReadLittleEndian(4, "a 32-bit integer")); }
-    CORVA_READ_INLINE int64_t ReadInt64() { return static_cast<int64_t>(ReadLittleEndian(8, "a 64-bit integer")); }
-    CORVA_READ_INLINE uint64_t ReadUInt64() { return ReadLittleEndian(8, "a 64-bit integer"); }
-    CORVA_READ_INLINE float ReadSingle()
-    {
-        return std::bit_cast<float>(static_cast<uint32_t>(ReadLittleEndian(4, "a float")));
-    }
-    CORVA_READ_INLINE double ReadDouble() { return std::bit_cast<double>(ReadLittleEndian(8, "a double")); }
+    bool ReadBoolean() { return Take(1, "a boolean")[0] != 0; }
+    int16_t ReadInt16() { return static_cast<int16_t>(ReadLittleEndian(2, "a 16-bit integer")); }
+    uint16_t ReadUInt16() { return static_cast<uint16_t>(ReadLittleEndian(2, "a 16-bit integer")); }
+    int32_t ReadInt32() { return static_cast<int32_t>(ReadLittleEndian(4, "a 32-bit integer")); }
+    uint32_t ReadUInt32() { return static_cast<uint32_t>(ReadLittleEndian(4, "a 32-bit integer")); }
+    int64_t ReadInt64() { return static_cast<int64_t>(ReadLittleEndian(8, "a 64-bit integer")); }
+    uint64_t ReadUInt64() { return ReadLittleEndian(8, "a 64-bit integer"); }
+    float ReadSingle() { return std::bit_cast<float>(static_cast<uint32_t>(ReadLittleEndian(4, "a float"))); }
+    double ReadDouble() { return std::bit_cast<double>(ReadLittleEndian(8, "a double")); }
 
     // 7 bits a byte, lowest first, the top bit set on every byte but the last; at most five bytes.
     int32_t Read7BitEncodedInt();
     // A 7-bit-encoded UTF-8 byte count, then the bytes; ill-formed bytes read as U+FFFD. A count larger
     // than what remains raises EndOfStreamError before anything is allocated.
     std::string ReadString();
-    // The same straight into `text`, reusing its room. Inline for the form table texts take: a length
-    // below 128 and ASCII bytes, which need no decoding.
-    CORVA_READ_INLINE void ReadString(std::string& text)
+    // The same straight into `text`. Inline for the form table texts take: a length below 128 and ASCII
+    // bytes, which need no decoding.
+    void ReadString(std::string& text)
     {
         if (Remaining() > 0 && m_Bytes[m_Position] < 0x80)
         {
@@ -93,7 +82,7 @@ public:
 
 private:
     void ReadAnyString(std::string& text);
-    CORVA_READ_INLINE static bool IsAscii(const uint8_t* bytes, size_t count)
+    static bool IsAscii(const uint8_t* bytes, size_t count)
     {
         uint64_t high = 0;
         size_t i = 0;
@@ -111,10 +100,10 @@ private:
     }
     // Built fresh and moved in: inline, where assigning over goes through the library's general
     // replace, and a heap text gets its exact size.
-    CORVA_READ_INLINE static void Assign(std::string& text, const char* bytes, size_t count) { text = std::string(bytes, count); }
+    static void Assign(std::string& text, const char* bytes, size_t count) { text = std::string(bytes, count); }
     // Out of line, so that the bounds check of every read stays small enough to inline.
     [[noreturn]] [[gnu::noinline]] static void ThrowEndOfData(const char* what, size_t position, size_t remaining);
-    CORVA_READ_INLINE std::span<const uint8_t> Take(size_t count, const char* what)
+    std::span<const uint8_t> Take(size_t count, const char* what)
     {
         if (count > Remaining()) [[unlikely]]
         {
@@ -124,7 +113,7 @@ private:
         m_Position += count;
         return bytes;
     }
-    CORVA_READ_INLINE uint64_t ReadLittleEndian(size_t width, const char* what)
+    uint64_t ReadLittleEndian(size_t width, const char* what)
     {
         const auto b = Take(width, what);
         uint64_t value = 0;
