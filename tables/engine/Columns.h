@@ -134,17 +134,9 @@ public:
 
 private:
     // A column out of file order, or one the file leaves out (the usual case, as for empty texts): the
-    // first attribute of that name, as the parser's own lookup answers, compared inline.
-    pugi::xml_attribute Search(std::string_view name) const
-    {
-        for (pugi::xml_attribute attribute = m_Element.first_attribute(); Present(attribute);
-             attribute = attribute.next_attribute())
-        {
-            if (Named(attribute.name(), name))
-                return attribute;
-        }
-        return {};
-    }
+    // first attribute of that name, as the parser's own lookup answers. Out of line, so that the usual
+    // path stays small in every column's read.
+    pugi::xml_attribute Search(std::string_view name) const;
 
     // Compared byte by byte up to the literal's NUL, which the compiler unrolls for a literal.
     static bool Named(const char* actual, std::string_view name)
@@ -303,7 +295,7 @@ template <Scalar T> void ReadXml(XmlRow& row, std::string_view name, T& field, c
         }
         const char* value = attribute.value();
         if constexpr (std::is_same_v<T, std::string>)
-            field = std::string(value); // built inline, where assigning over calls the library's replace
+            field.assign(value);
         else
         {
             if constexpr (Integer<T>)
