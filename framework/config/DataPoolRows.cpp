@@ -415,7 +415,7 @@ IDataPool::BodyRead
 DataPoolRows::ReadBody(const std::function<void(IDataPool::BodyRead&, const RowSink&)>& body) const
 {
     IDataPool::BodyRead read;
-    const RowSink keep = [&read](DataRow row) { read.rows.push_back(std::move(row)); };
+    const RowSink keep(read.rows);
     try
     {
         body(read, keep);
@@ -432,14 +432,19 @@ void DataPoolRows::ReadRecords(BinaryReader& reader, int32_t count, const RowSin
 {
     // A row that is there takes its length when records carry one, its presence byte and its columns.
     const size_t smallest = (m_Pool.DataVersion() > 0 ? 8 : 0) + 1 + m_Make.binaryWidth;
-    Expect(std::min(static_cast<size_t>(std::max(count, 0)), reader.Remaining() / smallest));
+    const size_t expected = std::min(static_cast<size_t>(std::max(count, 0)), reader.Remaining() / smallest);
+    Expect(expected);
+    sink.Expect(expected);
     HandOn(count, sink, [&](int32_t i) { return ReadRecord(reader, i); });
 }
 
 void DataPoolRows::ReadBlocks(const ByteBlockList& entries, size_t& next, int32_t count,
                               const RowSink& sink) const
 {
-    Expect(std::min(static_cast<size_t>(std::max(count, 0)), entries.size() - std::min(next, entries.size())));
+    const size_t expected =
+        std::min(static_cast<size_t>(std::max(count, 0)), entries.size() - std::min(next, entries.size()));
+    Expect(expected);
+    sink.Expect(expected);
     HandOn(count, sink, [&](int32_t) { return FromBlock(EntryAt(entries, next++)); });
 }
 
@@ -447,7 +452,10 @@ void DataPoolRows::ReadLineRows(const std::vector<std::string>& lines, size_t& i
                                 const RowSink& sink) const
 {
     // A row that is there takes two lines.
-    Expect(std::min(static_cast<size_t>(std::max(count, 0)), (lines.size() - std::min(index, lines.size())) / 2));
+    const size_t expected =
+        std::min(static_cast<size_t>(std::max(count, 0)), (lines.size() - std::min(index, lines.size())) / 2);
+    Expect(expected);
+    sink.Expect(expected);
     HandOn(count, sink, [&](int32_t) { return ReadLines(lines, index); });
 }
 

@@ -15,6 +15,7 @@
 // stops the load. Every loop is bounded by its input: each record or line read consumes input, and a
 // loop that finds none left stops with an error instead of reading nothing again and again.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -34,8 +35,26 @@
 namespace CorvaFramework
 {
 
-// Where a row loop hands each row it read.
-using RowSink = std::function<void(DataRow)>;
+// Where a row loop hands each row it read: the list of the body read, in file order.
+class RowSink
+{
+public:
+    explicit RowSink(std::vector<DataRow>& rows) : m_Rows(rows) {}
+    void operator()(DataRow row) const { m_Rows.push_back(std::move(row)); }
+    // Room for the rows a loop is about to hand on, growing geometrically so that many small groups do
+    // not copy the list again and again. Capped, as a count is only what the file claims: rows beyond
+    // the cap are made room for as they arrive.
+    void Expect(size_t rows) const
+    {
+        constexpr size_t kMostAhead = 64 * 1024;
+        const size_t wanted = m_Rows.size() + std::min(rows, kMostAhead);
+        if (wanted > m_Rows.capacity())
+            m_Rows.reserve(std::max(wanted, 2 * m_Rows.capacity()));
+    }
+
+private:
+    std::vector<DataRow>& m_Rows;
+};
 
 // Makes the empty rows of the pool's row type, `count` at a time in one block: every row handle shares
 // the block, which lives while any of its rows is held (a row kept across a reload stays valid, and

@@ -61,16 +61,32 @@ protected:
 private:
     const Platform::Runtime::TypeInfo& RowType() const final { return Platform::Runtime::TypeOf<V>(); }
     RowMaker Maker() const final { return RowMakerOf<V>(); }
-    K RowKey(const IData& row) const final { return GetKey(static_cast<const V&>(row)); }
-    std::optional<std::vector<K>> RowKeys(const IData& row) const final
+    // One typed handle for the whole filing: Add takes its copy, the hook sees the same handle.
+    std::vector<K> FileLoaded(DataRow& stored) final
     {
-        return GetKeys(static_cast<const V&>(row));
+        const Row row = std::static_pointer_cast<V>(std::move(stored));
+        std::vector<K> refused;
+        if (auto keys = GetKeys(*row))
+        {
+            for (const K& key : *keys)
+            {
+                if (!Add(key, row))
+                {
+                    refused.push_back(key);
+                }
+            }
+        }
+        else if (K key = GetKey(*row); !Add(key, row))
+        {
+            refused.push_back(std::move(key));
+        }
+        OnItemLoadDone(row);
+        if (!refused.empty())
+        {
+            stored = row; // for the caller's message
+        }
+        return refused;
     }
-    bool AddLoaded(const K& key, const DataRow& row) final
-    {
-        return Add(key, std::static_pointer_cast<V>(row));
-    }
-    void RowLoaded(const DataRow& row) final { OnItemLoadDone(std::static_pointer_cast<V>(row)); }
 };
 
 } // namespace CorvaFramework

@@ -38,26 +38,6 @@ template <class K> bool DictionaryDataPoolBase<K>::AddRow(const K& key, DataRow 
     return true;
 }
 
-template <class K> std::vector<K> DictionaryDataPoolBase<K>::Register(const DataRow& row)
-{
-    std::vector<K> refused;
-    if (auto keys = RowKeys(*row))
-    {
-        for (const K& key : *keys)
-        {
-            if (!AddLoaded(key, row))
-            {
-                refused.push_back(key);
-            }
-        }
-    }
-    else if (K key = RowKey(*row); !AddLoaded(key, row))
-    {
-        refused.push_back(std::move(key));
-    }
-    return refused;
-}
-
 template <class K> template <class Read> void DictionaryDataPoolBase<K>::LoadBody(bool append, Read read)
 {
     const DataPoolRows rows(*this, RowType(), Maker());
@@ -66,8 +46,7 @@ template <class K> template <class Read> void DictionaryDataPoolBase<K>::LoadBod
 
 // Duplicates of the stored forms are dropped without a word.
 template <class K>
-void DictionaryDataPoolBase<K>::CommitRows(const std::vector<DataRow>& rows, bool append,
-                                           LoadResult* xmlErrors)
+void DictionaryDataPoolBase<K>::CommitRows(std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors)
 {
     if (!append)
     {
@@ -76,17 +55,18 @@ void DictionaryDataPoolBase<K>::CommitRows(const std::vector<DataRow>& rows, boo
     const size_t expected = static_cast<size_t>(m_Data.Count()) + rows.size();
     m_Data.Reserve(expected);
     m_DataAllKeys.reserve(expected);
-    for (const DataRow& row : rows)
+    for (DataRow& row : rows)
     {
-        for (const K& key : Register(row))
+        const std::vector<K> refused = FileLoaded(row);
+        if (xmlErrors != nullptr)
         {
-            if (xmlErrors != nullptr)
+            for (const K& key : refused)
             {
                 this->PushError(*xmlErrors, "Key {0} is already exist! by {1}", key,
                                 DataPoolRows::RowText(row));
             }
         }
-        RowLoaded(row);
+        row.reset();
     }
 }
 
@@ -107,6 +87,7 @@ LoadResult DictionaryDataPoolBase<K>::FromXmlImpl(std::span<const pugi::xml_node
     rows.Expect(xmlItems.size());
     BodyRead read;
     read.declared = static_cast<int64_t>(xmlItems.size());
+    read.rows.reserve(xmlItems.size());
     LoadResult errors;
     for (const pugi::xml_node item : xmlItems)
     {

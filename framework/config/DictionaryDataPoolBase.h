@@ -48,24 +48,21 @@ protected:
 
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
     LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
-    void CommitRows(const std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) override;
+    void CommitRows(std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) override;
 
     const DataRow* FindRow(const K& key) const { return m_Data.Find(key); }
     // Stores the row unless the key is present.
     bool AddRow(const K& key, DataRow row);
 
-    // The typed front: the row type, the keys of a row, its Add and its per-row hook.
+    // The typed front: the row type and the filing of a loaded row.
     virtual const Platform::Runtime::TypeInfo& RowType() const = 0;
     // Makes the rows without the hub; the typed front gives it.
     virtual RowMaker Maker() const = 0;
-    virtual K RowKey(const IData& row) const = 0;
-    virtual std::optional<std::vector<K>> RowKeys(const IData& row) const = 0;
-    virtual bool AddLoaded(const K& key, const DataRow& row) = 0;
-    virtual void RowLoaded(const DataRow& row) = 0;
+    // Files a loaded row under its keys through Add, then runs the per-row hook; answers the keys Add
+    // refused. The row is taken from `row`, which holds it again only when a key was refused.
+    virtual std::vector<K> FileLoaded(DataRow& row) = 0;
 
 private:
-    // Files the row under its keys; answers the keys Add refused.
-    std::vector<K> Register(const DataRow& row);
     // Runs the row loop `read` (rows, body read, sink) and ends the body with what it read.
     template <class Read> void LoadBody(bool append, Read read);
 

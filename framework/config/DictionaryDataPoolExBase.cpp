@@ -105,7 +105,7 @@ void DictionaryDataPoolExBase<K1, K2>::LoadBody(bool append, Read read)
 // The stored forms file each row under its single key pair, wherever the file grouped it, and drop a
 // duplicate pair without a word.
 template <class K1, class K2>
-void DictionaryDataPoolExBase<K1, K2>::CommitRows(const std::vector<DataRow>& rows, bool append,
+void DictionaryDataPoolExBase<K1, K2>::CommitRows(std::vector<DataRow>& rows, bool append,
                                                   LoadResult* xmlErrors)
 {
     if (!append)

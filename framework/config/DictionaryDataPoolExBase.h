@@ -56,7 +56,7 @@ protected:
 
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
     LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
-    void CommitRows(const std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) override;
+    void CommitRows(std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) override;
 
     const Group* FindGroup(const K1& key1) const;
     const DataRow* FindRow(const K1& key1, const K2& key2) const;

@@ -1,5 +1,6 @@
 #include "framework/config/IDataPool.h"
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <typeinfo>
@@ -37,14 +38,15 @@ std::vector<std::string_view> SplitItemName(std::string_view itemName)
 std::vector<pugi::xml_node> SelectElements(const pugi::xml_document& document, std::string_view itemName)
 {
     std::vector<pugi::xml_node> level{document};
-    for (std::string_view name : SplitItemName(itemName))
+    for (std::string_view part : SplitItemName(itemName))
     {
+        const std::string name(part); // NUL-terminated: each child's name is compared in one pass
         std::vector<pugi::xml_node> next;
         for (pugi::xml_node parent : level)
         {
             for (pugi::xml_node child : parent.children())
             {
-                if (child.type() == pugi::node_element && name == child.name())
+                if (child.type() == pugi::node_element && std::strcmp(child.name(), name.c_str()) == 0)
                 {
                     next.push_back(child);
                 }
@@ -230,7 +232,7 @@ void IDataPool::EndBody(BodyRead read, bool append)
     Settle(read, append, nullptr);
 }
 
-std::optional<std::string> IDataPool::Settle(const BodyRead& read, bool append, LoadResult* xmlErrors)
+std::optional<std::string> IDataPool::Settle(BodyRead& read, bool append, LoadResult* xmlErrors)
 {
     if (read.Problem() && !append && Count() > 0)
     {

@@ -160,8 +160,9 @@ protected:
     virtual void OnLoadDone() {}
     // The pool kinds: puts the rows of a body read into the pool through Add and OnItemLoadDone,
     // dropping the held rows first unless `append`. With `xmlErrors`, refused keys are reported there as
-    // the XML form reports them; otherwise they are dropped without a word.
-    virtual void CommitRows(const std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) = 0;
+    // the XML form reports them; otherwise they are dropped without a word. The rows are moved out (the
+    // list keeps its length, its handles emptied), so filing a row copies no handle it need not.
+    virtual void CommitRows(std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) = 0;
     // The end of every body read (FromBinary, FromBinaryEx, FromStringData, FromXmlImpl). Inside a file
     // load the file's envelope settles it; called on its own, it is settled at once.
     void EndBody(BodyRead read, bool append);
@@ -183,7 +184,7 @@ protected:
 private:
     // Commits the read when it is sound, when it appends or when the pool holds nothing (a first load
     // keeps the rows read before a failure), then runs OnLoadDone; answers a failure of the commit.
-    std::optional<std::string> Settle(const BodyRead& read, bool append, LoadResult* xmlErrors);
+    std::optional<std::string> Settle(BodyRead& read, bool append, LoadResult* xmlErrors);
     // Runs `body` (a body reader, answering what it found after the last row) as a file load and settles
     // its read: none when it was sound, else "Load <Path> error: ..." with the rows read of those
     // declared. `settled` receives the read, none when the body did not end with EndBody.

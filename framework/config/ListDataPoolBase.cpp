@@ -40,17 +40,17 @@ template <class Read> void ListDataPoolBase::LoadBody(bool append, Read read)
 }
 
 // Loaders append directly, not through the table's Add.
-void ListDataPoolBase::CommitRows(const std::vector<DataRow>& rows, bool append, LoadResult*)
+void ListDataPoolBase::CommitRows(std::vector<DataRow>& rows, bool append, LoadResult*)
 {
     if (!append)
     {
         Clear();
     }
     m_Data.reserve(m_Data.size() + rows.size());
-    for (const DataRow& row : rows)
+    for (DataRow& row : rows)
     {
-        m_Data.push_back(row);
-        RowLoaded(row);
+        m_Data.push_back(std::move(row));
+        RowLoaded(m_Data.back());
     }
 }
 

@@ -36,7 +36,7 @@ protected:
 
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
     LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
-    void CommitRows(const std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) override;
+    void CommitRows(std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) override;
 
     // Null for a position outside the list.
     DataRow RowAt(int32_t index) const;

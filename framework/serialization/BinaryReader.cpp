@@ -45,7 +45,7 @@ std::string BinaryReader::ReadString()
     return text;
 }
 
-void BinaryReader::ReadString(std::string& into)
+void BinaryReader::ReadAnyString(std::string& into)
 {
     const int32_t length = Read7BitEncodedInt();
     if (length < 0)
@@ -53,26 +53,13 @@ void BinaryReader::ReadString(std::string& into)
         throw InvalidDataError("invalid string length " + std::to_string(length));
     }
     const auto bytes = Take(static_cast<size_t>(length), "a text");
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // Most table texts are ASCII, which needs no check beyond this (eight bytes at a time).
-    uint64_t high = 0;
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8)
+    const char* text = reinterpret_cast<const char*>(bytes.data());
+    if (IsAscii(bytes.data(), bytes.size()))
     {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        high |= word;
-    }
-    for (; i < bytes.size(); ++i)
-    {
-        high |= bytes[i];
-    }
-    if ((high & 0x8080808080808080ull) == 0)
-    {
-        into = std::string(text); // a fresh text is built faster than one assigned over
+        Assign(into, text, bytes.size());
         return;
     }
-    into = Utf16::Sanitize(text);
+    into = Utf16::Sanitize(std::string_view(text, bytes.size()));
 }
 
 std::span<const uint8_t> BinaryReader::ReadBytes(size_t count) noexcept

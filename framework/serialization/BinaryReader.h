@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -55,13 +56,51 @@ public:
     // A 7-bit-encoded UTF-8 byte count, then the bytes; ill-formed bytes read as U+FFFD. A count larger
     // than what remains raises EndOfStreamError before anything is allocated.
     std::string ReadString();
-    // The same into `text`, reusing its room.
-    void ReadString(std::string& text);
+    // The same straight into `text`. Inline for the form table texts take: a length below 128 and ASCII
+    // bytes, which need no decoding.
+    void ReadString(std::string& text)
+    {
+        if (Remaining() > 0 && m_Bytes[m_Position] < 0x80)
+        {
+            const size_t length = m_Bytes[m_Position];
+            if (length < Remaining())
+            {
+                const uint8_t* bytes = m_Bytes.data() + m_Position + 1;
+                if (IsAscii(bytes, length))
+                {
+                    m_Position += 1 + length;
+                    Assign(text, reinterpret_cast<const char*>(bytes), length);
+                    return;
+                }
+            }
+        }
+        ReadAnyString(text);
+    }
 
     // Up to `count` bytes: fewer, down to none, when fewer remain (as a stream that ends early).
     std::span<const uint8_t> ReadBytes(size_t count) noexcept;
 
 private:
+    void ReadAnyString(std::string& text);
+    static bool IsAscii(const uint8_t* bytes, size_t count)
+    {
+        uint64_t high = 0;
+        size_t i = 0;
+        for (; i + 8 <= count; i += 8)
+        {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            high |= word;
+        }
+        for (; i < count; ++i)
+        {
+            high |= bytes[i];
+        }
+        return (high & 0x8080808080808080ull) == 0;
+    }
+    // Built fresh and moved in: inline, where assigning over goes through the library's general
+    // replace, and a heap text gets its exact size.
+    static void Assign(std::string& text, const char* bytes, size_t count) { text = std::string(bytes, count); }
     // Out of line, so that the bounds check of every read stays small enough to inline.
     [[noreturn]] [[gnu::noinline]] static void ThrowEndOfData(const char* what, size_t position, size_t remaining);
     std::span<const uint8_t> Take(size_t count, const char* what)

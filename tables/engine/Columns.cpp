@@ -8,6 +8,17 @@
 namespace CorvaFramework::Columns
 {
 
+pugi::xml_attribute XmlRow::Search(std::string_view name) const
+{
+    for (pugi::xml_attribute attribute = m_Element.first_attribute(); Present(attribute);
+         attribute = attribute.next_attribute())
+    {
+        if (Named(attribute.name(), name))
+            return attribute;
+    }
+    return {};
+}
+
 std::optional<std::string_view> XmlElementText(pugi::xml_node element, const char* name, std::string& scratch)
 {
     std::optional<std::string> text = XmlIOUtility::ReadString(element, name);

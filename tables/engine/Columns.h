@@ -124,7 +124,7 @@ public:
         pugi::xml_attribute found = m_Next;
         if (!Present(found) || !Named(found.name(), name))
         {
-            found = m_Element.attribute(name.data());
+            found = Search(name);
             if (!Present(found))
                 return found;
         }
@@ -133,6 +133,11 @@ public:
     }
 
 private:
+    // A column out of file order, or one the file leaves out (the usual case, as for empty texts): the
+    // first attribute of that name, as the parser's own lookup answers. Out of line, so that the usual
+    // path stays small in every column's read.
+    pugi::xml_attribute Search(std::string_view name) const;
+
     // Compared byte by byte up to the literal's NUL, which the compiler unrolls for a literal.
     static bool Named(const char* actual, std::string_view name)
     {

@@ -79,6 +79,28 @@ TEST(DataSerializeStreamTest, TextsCarryASevenBitByteCount)
     EXPECT_EQ(r.ReadString(), "名字");
 }
 
+TEST(DataSerializeStreamTest, TextsReadIntoAFieldReplaceWhatItHeld)
+{
+    BinaryWriter w;
+    w.WriteString("ab");
+    w.WriteString("a text longer than the string's own room");
+    w.WriteString("é");
+    w.Write7BitEncodedInt(5); // a short text cut after two bytes
+    w.WriteBytes(Bytes{'c', 'd'});
+    BinaryReader r(w.Bytes());
+    std::string field(40, 'x');
+    r.ReadString(field);
+    EXPECT_EQ(field, "ab");
+    r.ReadString(field);
+    EXPECT_EQ(field, "a text longer than the string's own room");
+    r.ReadString(field);
+    EXPECT_EQ(field, "é");
+    const size_t cut = r.Position();
+    EXPECT_THROW(r.ReadString(field), EndOfStreamError);
+    EXPECT_EQ(r.Position(), cut + 1) << "the length stays read, the bytes do not";
+    EXPECT_EQ(field, "é");
+}
+
 TEST(DataSerializeStreamTest, MalformedAndShortInputStopsWithoutAllocating)
 {
     // A count far beyond what remains: the count is read, the body is not.
