@@ -12,7 +12,10 @@
 #include "tables/presentation.h"
 #include "tables/settings_framework.h"
 
-#include <stdexcept>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
 
 namespace CorvaFramework
 {
@@ -27,15 +30,26 @@ struct State
 // The largest blank atlas page, as the sprite manager allows.
 constexpr int32_t kMaxPage = 8192;
 
+// PNG and JPEG signatures; any other payload stands for pixels the headless engine does not keep.
+bool LooksLikeImage(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::array<std::uint8_t, 4> png{0x89, 'P', 'N', 'G'};
+    constexpr std::array<std::uint8_t, 2> jpeg{0xFF, 0xD8};
+    const auto startsWith = [bytes](const auto& signature)
+    { return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin()); };
+    return startsWith(png) || startsWith(jpeg);
+}
+
 std::shared_ptr<Platform::Engine::Texture2D> PictureOf(const std::string& key,
                                                        const Platform::Engine::BundleAsset& instance)
 {
     using Platform::Engine::Texture2D;
     using Platform::Engine::TextureFormat;
     auto texture = std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32, false);
-    if (Platform::Engine::ImageConversion::LoadImage(*texture, instance.Payload()))
+    if (LooksLikeImage(instance.Payload()))
     {
-        return texture;
+        // A broken image is named in the engine log and shows nothing.
+        return Platform::Engine::ImageConversion::LoadImage(*texture, instance.Payload()) ? texture : nullptr;
     }
     int32_t atlasKey = 0;
     const auto row = Platform::Runtime::TryParse(key, atlasKey) ? GUIAtlasDataPool::Instance().Get(atlasKey)

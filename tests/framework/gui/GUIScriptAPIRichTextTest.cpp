@@ -15,6 +15,7 @@
 #include "tables/settings_framework.h"
 #include "tests/fixtures/TempFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -151,6 +152,73 @@ return GUI.GetGuid(rich))lua");
     Lua("GUI.Destroy(GUI.GetByGuid('" + guid + "'))");
     Step(2);
     EXPECT_FALSE(log.Contains("Resoure leak"));
+}
+
+TEST_F(GUIScriptAPIRichTextTest, TheOperationsReachTheirElementAndAnswerDefaultsForNil)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScripts());
+    Lua(R"lua(
+R = GUI.CreateRichText("r", "#ITEMLINK<STR:A,ID:1># and #NPCLINK<STR:B,ID:2>#", 0, 0, nil, 200, 40)
+U = GUI.CreateUrlText("u", "hi", 3, 4, nil)
+function C(c) return c.r .. ',' .. c.g .. ',' .. c.b .. ',' .. c.a end
+function Try(f) local ok, err = pcall(f) return ok and 'ok' or tostring(err) end
+)lua");
+    const auto rich = std::dynamic_pointer_cast<GUIRichText>(GUIScriptAPI::GetByGuid(Lua("return GUI.GetGuid(R)")));
+    const auto url = std::dynamic_pointer_cast<GUIUrlText>(GUIScriptAPI::GetByGuid(Lua("return GUI.GetGuid(U)")));
+    ASSERT_NE(rich, nullptr);
+    ASSERT_NE(url, nullptr);
+    // The left-out arguments take their defaults.
+    EXPECT_EQ(rich->FontName(), "system");
+    EXPECT_EQ(url->FontName(), "system");
+    EXPECT_TRUE(url->CacheAutoSize());
+    EXPECT_TRUE(url->IsRichText());
+    EXPECT_EQ(url->Width(), 0);
+
+    struct Case
+    {
+        const char* expression;
+        const char* expected;
+    };
+    for (const Case c : {Case{"GUI.GetGUIRichTextPreferredWidth(nil)", "0"},
+                         Case{"GUI.GetGUIRichTextPreferredHeight(nil)", "0"},
+                         Case{"C(GUI.GetGUIRichTextLinkColor(nil))", "1,1,1,1"},
+                         Case{"GUI.GetGUIRichTextShowUnderline(nil)", "false"},
+                         Case{"GUI.GetSpriteMaxHeight(nil)", "0"},
+                         Case{"GUI.GetUrlInfo(nil)", "nil"},
+                         Case{"C(GUI.GetUrlTextLinkColor(nil))", "1,1,1,1"},
+                         Case{"Try(function() GUI.SetUrlColor(nil, 0, 1, 2, 3, 4) end)", "ok"},
+                         Case{"Try(function() GUI.GetReCachePreferreSize(nil) end)", "ok"},
+                         Case{"GUI.GetGUIRichTextShowUnderline(R)", "true"},
+                         Case{"table.concat(GUI.GetUrlInfo(R), '|')", "STR:A,ID:1|STR:B,ID:2"},
+                         Case{"(function() GUI.SetGUIRichTextLinkColor(R, {r = 1, g = 0, b = 0}) "
+                              "return C(GUI.GetGUIRichTextLinkColor(R)) end)()",
+                              "1,0,0,1"},
+                         Case{"(function() GUI.SetGUIRichTextShowUnderline(R, false) "
+                              "return GUI.GetGUIRichTextShowUnderline(R) end)()",
+                              "false"},
+                         Case{"(function() GUI.SetSpriteMaxHeight(R, 24) return GUI.GetSpriteMaxHeight(R) end)()",
+                              "24"},
+                         Case{"(function() GUI.SetUrlTextLinkColor(U, {r = 0, g = 1, b = 0}) "
+                              "return C(GUI.GetUrlTextLinkColor(U)) end)()",
+                              "0,1,0,1"}})
+    {
+        EXPECT_EQ(Lua(std::string("return tostring(") + c.expression + ")"), c.expected) << c.expression;
+    }
+    Lua("GUI.SetUrlColor(R, 1, 10, 20, 30, 40)");
+    const auto& links = rich->mRichText()->Model().GetAllUrlInfo();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_TRUE(links[1].useMyLinkColor);
+    EXPECT_EQ(std::vector<int>({links[1].r, links[1].g, links[1].b, links[1].a}), std::vector<int>({10, 20, 30, 40}));
+    EXPECT_FALSE(links[0].useMyLinkColor);
+
+    // An element of the other class is the script's argument error, not a silent default.
+    for (const char* statement : {"GUI.GetUrlTextLinkColor(R)", "GUI.SetSpriteMaxHeight(U, 3)",
+                                  "GUI.GetUrlInfo(GUI.CreateWnd('Plain', 'Plain', 0, 0))"})
+    {
+        EXPECT_THAT(Lua(std::string("return Try(function() return ") + statement + " end)"),
+                    testing::HasSubstr("the element is not a GUI"))
+            << statement;
+    }
 }
 
 } // namespace
