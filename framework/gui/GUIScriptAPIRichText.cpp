@@ -171,12 +171,13 @@ void GUIScriptAPIRichText::Register(Platform::Lua::LuaTableBinder& gui)
         { return Api::CreateUrlText(key, text, x, y, parent, w); },
         [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w, int32_t h)
         { return Api::CreateUrlText(key, text, x, y, parent, w, h); },
-        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w, int32_t h, Text font)
-        { return Api::CreateUrlText(key, text, x, y, parent, w, h, font); },
-        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w, int32_t h, Text font,
-           bool autoSize) { return Api::CreateUrlText(key, text, x, y, parent, w, h, font, autoSize); },
-        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w, int32_t h, Text font,
-           bool autoSize, bool isRich)
+        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
+           Text font) { return Api::CreateUrlText(key, text, x, y, parent, w, h, font); },
+        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
+           Text font, bool autoSize)
+        { return Api::CreateUrlText(key, text, x, y, parent, w, h, font, autoSize); },
+        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
+           Text font, bool autoSize, bool isRich)
         { return Api::CreateUrlText(key, text, x, y, parent, w, h, font, autoSize, isRich); },
         &Api::CreateUrlText);
     gui.Function<&Api::GetGUIRichTextPreferredWidth>("GetGUIRichTextPreferredWidth");

@@ -35,8 +35,10 @@ bool LooksLikeImage(std::span<const std::uint8_t> bytes)
 {
     constexpr std::array<std::uint8_t, 4> png{0x89, 'P', 'N', 'G'};
     constexpr std::array<std::uint8_t, 2> jpeg{0xFF, 0xD8};
-    const auto startsWith = [bytes](const auto& signature)
-    { return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin()); };
+    const auto startsWith = [bytes](const auto& signature) {
+        return bytes.size() >= signature.size() &&
+               std::equal(signature.begin(), signature.end(), bytes.begin());
+    };
     return startsWith(png) || startsWith(jpeg);
 }
 
@@ -52,8 +54,8 @@ std::shared_ptr<Platform::Engine::Texture2D> PictureOf(const std::string& key,
         return Platform::Engine::ImageConversion::LoadImage(*texture, instance.Payload()) ? texture : nullptr;
     }
     int32_t atlasKey = 0;
-    const auto row = Platform::Runtime::TryParse(key, atlasKey) ? GUIAtlasDataPool::Instance().Get(atlasKey)
-                                                                : nullptr;
+    const auto row =
+        Platform::Runtime::TryParse(key, atlasKey) ? GUIAtlasDataPool::Instance().Get(atlasKey) : nullptr;
     if (!row || row->W <= 0 || row->H <= 0 || row->W > kMaxPage || row->H > kMaxPage)
     {
         CDebug::LogError("Text element picture {0} has neither pixels nor an atlas size", key);
@@ -109,7 +111,8 @@ TextElementResource TextElementResourceOf(const std::string& key,
         {
             const float w = static_cast<float>(texture->Width());
             const float h = static_cast<float>(texture->Height());
-            resource.sprite = Platform::Engine::Sprite::Create(std::move(texture), {0, 0, w, h}, {0.5f, 0.5f});
+            resource.sprite =
+                Platform::Engine::Sprite::Create(std::move(texture), {0, 0, w, h}, {0.5f, 0.5f});
             resource.sprite->SetName(key);
         }
         break;

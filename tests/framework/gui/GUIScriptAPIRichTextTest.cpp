@@ -14,6 +14,7 @@
 #include "tables/presentation.h"
 #include "tables/settings_framework.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/framework/gui/GUITextElementTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -140,6 +141,12 @@ return GUI.GetGuid(rich))lua");
     ASSERT_TRUE(RunUntil([&] { return graphic->Texture() != nullptr; }, 60)) << "the atlas arrives";
     EXPECT_EQ(graphic->Texture()->Texture()->Width(), 64) << "a page of the atlas table's size";
     EXPECT_EQ(rich->AtlasNames(), std::vector<std::string>{std::to_string(kAtlasKey)});
+    int32_t atlasHolds = 0;
+    for (const int32_t key : ElementInside::Resources(*rich).Values())
+    {
+        atlasHolds += key == kAtlasKey ? 1 : 0;
+    }
+    EXPECT_EQ(atlasHolds, 1) << "the loaded atlas is in the element's resource book";
     EXPECT_EQ(Lua("return table.concat(GUI.GetUrlInfo(GUI.GetByGuid('" + guid + "')), ',')"),
               "STR:TheLongSwordOfDawn,ID:1001");
 
@@ -163,8 +170,10 @@ U = GUI.CreateUrlText("u", "hi", 3, 4, nil)
 function C(c) return c.r .. ',' .. c.g .. ',' .. c.b .. ',' .. c.a end
 function Try(f) local ok, err = pcall(f) return ok and 'ok' or tostring(err) end
 )lua");
-    const auto rich = std::dynamic_pointer_cast<GUIRichText>(GUIScriptAPI::GetByGuid(Lua("return GUI.GetGuid(R)")));
-    const auto url = std::dynamic_pointer_cast<GUIUrlText>(GUIScriptAPI::GetByGuid(Lua("return GUI.GetGuid(U)")));
+    const auto rich =
+        std::dynamic_pointer_cast<GUIRichText>(GUIScriptAPI::GetByGuid(Lua("return GUI.GetGuid(R)")));
+    const auto url =
+        std::dynamic_pointer_cast<GUIUrlText>(GUIScriptAPI::GetByGuid(Lua("return GUI.GetGuid(U)")));
     ASSERT_NE(rich, nullptr);
     ASSERT_NE(url, nullptr);
     // The left-out arguments take their defaults.
@@ -179,28 +188,26 @@ function Try(f) local ok, err = pcall(f) return ok and 'ok' or tostring(err) end
         const char* expression;
         const char* expected;
     };
-    for (const Case c : {Case{"GUI.GetGUIRichTextPreferredWidth(nil)", "0"},
-                         Case{"GUI.GetGUIRichTextPreferredHeight(nil)", "0"},
-                         Case{"C(GUI.GetGUIRichTextLinkColor(nil))", "1,1,1,1"},
-                         Case{"GUI.GetGUIRichTextShowUnderline(nil)", "false"},
-                         Case{"GUI.GetSpriteMaxHeight(nil)", "0"},
-                         Case{"GUI.GetUrlInfo(nil)", "nil"},
-                         Case{"C(GUI.GetUrlTextLinkColor(nil))", "1,1,1,1"},
-                         Case{"Try(function() GUI.SetUrlColor(nil, 0, 1, 2, 3, 4) end)", "ok"},
-                         Case{"Try(function() GUI.GetReCachePreferreSize(nil) end)", "ok"},
-                         Case{"GUI.GetGUIRichTextShowUnderline(R)", "true"},
-                         Case{"table.concat(GUI.GetUrlInfo(R), '|')", "STR:A,ID:1|STR:B,ID:2"},
-                         Case{"(function() GUI.SetGUIRichTextLinkColor(R, {r = 1, g = 0, b = 0}) "
-                              "return C(GUI.GetGUIRichTextLinkColor(R)) end)()",
-                              "1,0,0,1"},
-                         Case{"(function() GUI.SetGUIRichTextShowUnderline(R, false) "
-                              "return GUI.GetGUIRichTextShowUnderline(R) end)()",
-                              "false"},
-                         Case{"(function() GUI.SetSpriteMaxHeight(R, 24) return GUI.GetSpriteMaxHeight(R) end)()",
-                              "24"},
-                         Case{"(function() GUI.SetUrlTextLinkColor(U, {r = 0, g = 1, b = 0}) "
-                              "return C(GUI.GetUrlTextLinkColor(U)) end)()",
-                              "0,1,0,1"}})
+    for (const Case c :
+         {Case{"GUI.GetGUIRichTextPreferredWidth(nil)", "0"},
+          Case{"GUI.GetGUIRichTextPreferredHeight(nil)", "0"},
+          Case{"C(GUI.GetGUIRichTextLinkColor(nil))", "1,1,1,1"},
+          Case{"GUI.GetGUIRichTextShowUnderline(nil)", "false"}, Case{"GUI.GetSpriteMaxHeight(nil)", "0"},
+          Case{"GUI.GetUrlInfo(nil)", "nil"}, Case{"C(GUI.GetUrlTextLinkColor(nil))", "1,1,1,1"},
+          Case{"Try(function() GUI.SetUrlColor(nil, 0, 1, 2, 3, 4) end)", "ok"},
+          Case{"Try(function() GUI.GetReCachePreferreSize(nil) end)", "ok"},
+          Case{"GUI.GetGUIRichTextShowUnderline(R)", "true"},
+          Case{"table.concat(GUI.GetUrlInfo(R), '|')", "STR:A,ID:1|STR:B,ID:2"},
+          Case{"(function() GUI.SetGUIRichTextLinkColor(R, {r = 1, g = 0, b = 0}) "
+               "return C(GUI.GetGUIRichTextLinkColor(R)) end)()",
+               "1,0,0,1"},
+          Case{"(function() GUI.SetGUIRichTextShowUnderline(R, false) "
+               "return GUI.GetGUIRichTextShowUnderline(R) end)()",
+               "false"},
+          Case{"(function() GUI.SetSpriteMaxHeight(R, 24) return GUI.GetSpriteMaxHeight(R) end)()", "24"},
+          Case{"(function() GUI.SetUrlTextLinkColor(U, {r = 0, g = 1, b = 0}) "
+               "return C(GUI.GetUrlTextLinkColor(U)) end)()",
+               "0,1,0,1"}})
     {
         EXPECT_EQ(Lua(std::string("return tostring(") + c.expression + ")"), c.expected) << c.expression;
     }
@@ -208,7 +215,8 @@ function Try(f) local ok, err = pcall(f) return ok and 'ok' or tostring(err) end
     const auto& links = rich->mRichText()->Model().GetAllUrlInfo();
     ASSERT_EQ(links.size(), 2u);
     EXPECT_TRUE(links[1].useMyLinkColor);
-    EXPECT_EQ(std::vector<int>({links[1].r, links[1].g, links[1].b, links[1].a}), std::vector<int>({10, 20, 30, 40}));
+    EXPECT_EQ(std::vector<int>({links[1].r, links[1].g, links[1].b, links[1].a}),
+              std::vector<int>({10, 20, 30, 40}));
     EXPECT_FALSE(links[0].useMyLinkColor);
 
     // An element of the other class is the script's argument error, not a silent default.
