@@ -97,17 +97,22 @@ void GUIRichText::OnCreate(int32_t, int32_t, int32_t, int32_t)
     Alignment(Platform::Engine::TextAnchor::MiddleLeft);
     Pivot(UIAroundPivot::TopLeft);
     IsRaycastTarget(true);
-    // The element framework calls these by the event's handler name.
-    m_EventMethods["OnPointerClick"] = [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-    { return OnPointerClick(k, d); };
-    m_EventMethods["OnPointerDown"] = [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-    { return OnPointerDown(k, d); };
-    m_EventMethods["OnPointerUp"] = [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-    { return OnPointerUp(k, d); };
     if (Services() != nullptr)
     {
         Services()->RegisterEvent(*this, UCE::PointerClick);
     }
+}
+
+void GUIRichText::CollectEventMethods()
+{
+    GUILabel::CollectEventMethods();
+    // The element framework calls these by the event's handler name.
+    DeclareEventMethod("OnPointerClick", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
+                       { return OnPointerClick(k, d); });
+    DeclareEventMethod("OnPointerDown", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
+                       { return OnPointerDown(k, d); });
+    DeclareEventMethod("OnPointerUp", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
+                       { return OnPointerUp(k, d); });
 }
 
 RichTextComponent* GUIRichText::mRichText() const
@@ -202,7 +207,7 @@ bool GUIRichText::OnPointerUp(const Boxed&, const Platform::Engine::BaseEventDat
 
 void GUIRichText::VoidOnUrlClick(const std::string& hefName)
 {
-    StoreClickedLinkName(hefName);
+    StoreLinkName(*this, hefName);
 }
 
 void GUIRichText::AddAtlas(const std::string& atlasKey)
@@ -229,6 +234,11 @@ void GUIRichText::RemoveAtlas(const std::string& atlasKey, const TextElementReso
     {
         Services()->UnLoadResource(*this, resource);
     }
+}
+
+void GUIRichText::OnResoure(const std::string& key, const EngineAsset& instance)
+{
+    OnResoure(key, TextElementResourceOf(key, instance));
 }
 
 void GUIRichText::OnResoure(const std::string& name, const TextElementResource& resource)

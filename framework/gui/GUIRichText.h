@@ -51,6 +51,8 @@ public:
 
     using GUILabel::OnResoure;
     void OnResoure(const std::string& name, const TextElementResource& resource) override;
+    // A loaded instance arrives as the picture or font it carries.
+    void OnResoure(const std::string& key, const EngineAsset& instance) override;
 
     // Where the text's sprites, atlas sizes and face animations come from: the GUI's tables unless a
     // test puts its own; null restores them. Applies to elements created afterwards.
@@ -59,6 +61,7 @@ public:
 protected:
     void OnCreate(int32_t x, int32_t y, int32_t w, int32_t h) override;
     void OnDestroy() override;
+    void CollectEventMethods() override;
     bool OnSetMember(int32_t key, SValue& value) override;
     void OnChangedMember(int32_t key, const SValue& value) override;
     void FitSize() override;

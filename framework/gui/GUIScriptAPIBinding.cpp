@@ -8,6 +8,7 @@
 #include "framework/gui/GUIScriptAPI.h"
 #include "framework/gui/GUIScriptAPIData.h"
 #include "framework/gui/GUIScriptAPIEvents.h"
+#include "framework/gui/GUIScriptAPIRichText.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaBoxed.h"
 #include "platform/lua/LuaEngineValues.h"
@@ -134,6 +135,7 @@ void BindGUIScriptAPI(Platform::Lua::LuaState& state)
     BindGUIWindowsAndElements(gui);
     GUIScriptAPIEvents::Register(gui);
     GUIScriptAPIData::Register(gui);
+    GUIScriptAPIRichText::Register(gui);
 }
 
 void BindGUIWindowsAndElements(Platform::Lua::LuaTableBinder& gui)

@@ -6,6 +6,7 @@
 #include "framework/gui/GUIModule.h"
 #include "framework/gui/GUIPanel.h"
 #include "framework/gui/GUIScriptServices.h"
+#include "framework/gui/GUITextElementServices.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/Modules.h"
@@ -62,6 +63,7 @@ void InstallGUIServices()
             return gui->Camera();
         });
     InstallGUIScriptServices();
+    InstallTextElementServices();
 }
 
 } // namespace CorvaFramework

@@ -68,12 +68,17 @@ void GUIUrlText::OnCreate(int32_t, int32_t, int32_t, int32_t)
     }
     Alignment(Platform::Engine::TextAnchor::MiddleLeft);
     IsRaycastTarget(false);
-    m_EventMethods["OnPointerClick"] = [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-    { return OnPointerClick(k, d); };
     if (Services() != nullptr)
     {
         Services()->RegisterEvent(*this, UCE::PointerClick);
     }
+}
+
+void GUIUrlText::CollectEventMethods()
+{
+    GUILabel::CollectEventMethods();
+    DeclareEventMethod("OnPointerClick", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
+                       { return OnPointerClick(k, d); });
 }
 
 UrlTextComponent* GUIUrlText::mUrlText() const

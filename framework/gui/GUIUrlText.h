@@ -30,11 +30,19 @@ public:
 
     // True only when the click hit the link.
     bool OnPointerClick(const Boxed& key, const Platform::Engine::BaseEventData* eventData);
-    void VoidOnUrlClick(const std::string& hefName) { StoreClickedLinkName(hefName); }
+    void VoidOnUrlClick(const std::string& hefName) { StoreLinkName(*this, hefName); }
+
+    using GUILabel::OnResoure;
+    // A loaded instance arrives as the font it carries.
+    void OnResoure(const std::string& key, const EngineAsset& instance) override
+    {
+        OnResoure(key, TextElementResourceOf(key, instance));
+    }
 
 protected:
     void OnCreate(int32_t x, int32_t y, int32_t w, int32_t h) override;
     void OnDestroy() override;
+    void CollectEventMethods() override;
     void OnChangedMember(int32_t key, const SValue& value) override;
 };
 

@@ -1,0 +1,55 @@
+#pragma once
+// The rich-text and link-text operations of the "GUI" script table. A null element makes a setter or
+// action do nothing and a getter answer its default; an element of another class is an argument error.
+// The GUI script API's registration calls Register with its table.
+
+#include "platform/engine/math/Color.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform::Lua
+{
+class LuaTableBinder;
+} // namespace Platform::Lua
+
+namespace CorvaFramework
+{
+
+class UIElement;
+
+class GUIScriptAPIRichText
+{
+public:
+    using ElementPtr = std::shared_ptr<UIElement>;
+    using Color = Platform::Engine::Color;
+
+    static ElementPtr CreateRichText(const std::string& key, const std::string& text, int32_t x, int32_t y,
+                                     const ElementPtr& parent, int32_t w, int32_t h,
+                                     const std::string& font_name = "system", bool autoDepth = false);
+    static ElementPtr CreateUrlText(const std::string& key, const std::string& text, int32_t x, int32_t y,
+                                    const ElementPtr& parent, int32_t w = 0, int32_t h = 0,
+                                    const std::string& font_name = "system", bool autoSize = true,
+                                    bool isRich = true, bool autoDepth = false);
+
+    static int32_t GetGUIRichTextPreferredWidth(const ElementPtr& obj);
+    static int32_t GetGUIRichTextPreferredHeight(const ElementPtr& obj);
+    static void SetGUIRichTextLinkColor(const ElementPtr& obj, Color value);
+    static Color GetGUIRichTextLinkColor(const ElementPtr& obj);
+    static void SetGUIRichTextShowUnderline(const ElementPtr& obj, bool value);
+    static bool GetGUIRichTextShowUnderline(const ElementPtr& obj);
+    static void SetSpriteMaxHeight(const ElementPtr& obj, int32_t value);
+    static int32_t GetSpriteMaxHeight(const ElementPtr& obj);
+    static void SetUrlColor(const ElementPtr& obj, int32_t index, int32_t r, int32_t g, int32_t b, int32_t a);
+    static std::optional<std::vector<std::string>> GetUrlInfo(const ElementPtr& obj);
+    static void GetReCachePreferreSize(const ElementPtr& obj);
+    static void SetUrlTextLinkColor(const ElementPtr& obj, Color value);
+    static Color GetUrlTextLinkColor(const ElementPtr& obj);
+
+    static void Register(Platform::Lua::LuaTableBinder& gui);
+};
+
+} // namespace CorvaFramework
