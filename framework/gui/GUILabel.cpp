@@ -91,7 +91,13 @@ void GUILabel::OnCreate(int32_t, int32_t, int32_t, int32_t)
         Platform::Engine::SceneObject* clone = Platform::Engine::Instantiate(original);
         clone->SetName(Key());
         clone->SetActive(true);
-        MainGo(CGameObject::Create(Key(), clone, true));
+        const auto go = CGameObject::Create(Key(), clone, true);
+        MainGo(go);
+        // The engine clones only whitelisted components, and texts are not among them.
+        if (go->GetComponent<Platform::Engine::Text>() == nullptr)
+        {
+            go->AddComponent<Platform::Engine::Text>();
+        }
     }
     Alignment(Platform::Engine::TextAnchor::MiddleLeft);
     IsRaycastTarget(false);
