@@ -4,6 +4,7 @@
 #include "framework/model/CGameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Shadow.h"
 
 namespace CorvaFramework
 {
@@ -416,6 +417,11 @@ void GUIButton::OnChangedMember(int32_t key, const SValue& value)
             button->SetInteractable(value.ToBoolean());
         }
         break;
+    case eUIMember::is_outLine:
+    case eUIMember::outLine_Distance:
+    case eUIMember::outLine_Color:
+        ApplyCaptionOutline(key, value);
+        break;
     case eUIMember::btn_Label_Color:
         if (Text* text = LabelText())
         {
@@ -424,6 +430,45 @@ void GUIButton::OnChangedMember(int32_t key, const SValue& value)
         break;
     default:
         break;
+    }
+}
+
+void GUIButton::ApplyCaptionOutline(int32_t key, const SValue& value)
+{
+    Platform::Engine::SceneObject* caption = SceneOf(Label());
+    if (caption == nullptr)
+    {
+        return;
+    }
+    auto* outline = caption->GetComponent<Platform::Engine::Outline>();
+    if (key == Id(eUIMember::is_outLine))
+    {
+        if (value == SValue(true))
+        {
+            if (outline == nullptr)
+            {
+                caption->AddComponent<Platform::Engine::Outline>();
+            }
+            EnableOutLine();
+        }
+        else if (outline != nullptr)
+        {
+            Platform::Engine::Object::DestroyImmediate(outline);
+        }
+        return;
+    }
+    if (outline == nullptr)
+    {
+        return;
+    }
+    if (key == Id(eUIMember::outLine_Distance))
+    {
+        const float distance = value.ToSingle();
+        outline->SetEffectDistance({distance, distance});
+    }
+    else
+    {
+        outline->SetEffectColor(value.ToColor());
     }
 }
 

@@ -97,6 +97,8 @@ private:
     void ClearButtonSprite();
     void SetTint(int32_t key, Color value);
     void ApplyTint(int32_t key, Color value);
+    // The outline members act on the caption; the shadow stays on the main object.
+    void ApplyCaptionOutline(int32_t key, const SValue& value);
     bool m_PlayClickSound = false;
 };
 

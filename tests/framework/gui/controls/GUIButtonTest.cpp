@@ -1,6 +1,7 @@
 #include "framework/gui/controls/GUIButton.h"
 #include "framework/model/CGameObject.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Shadow.h"
 #include "platform/engine/Texture2D.h"
 #include "tests/framework/gui/UIElementTestSupport.h"
 
@@ -136,6 +137,21 @@ TEST_F(GUIButtonTest, ADisabledButtonLetsNoPointerEventReachTheScripts)
     EXPECT_FALSE(button->OnPointerClick({}, nullptr));
     EXPECT_FALSE(button->OnPointerDown({}, nullptr));
     EXPECT_TRUE(button->OnDrag({}, nullptr));
+}
+
+TEST_F(GUIButtonTest, TheOutlineIsOnTheCaption)
+{
+    const auto button = Button("1", Selectable::Transition::None, "OK");
+    button->IsOutLine(true);
+    button->OutLine_Distance(2.0f);
+    button->OutLine_Color(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    const auto* outline = button->Label()->Go()->GetComponent<Platform::Engine::Outline>();
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->EffectDistance(), Platform::Engine::Vector2(2.0f, 2.0f));
+    EXPECT_EQ(outline->EffectColor(), Color(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(button->MainGo()->Go()->GetComponent<Platform::Engine::Outline>(), nullptr);
+    button->IsOutLine(false);
+    EXPECT_EQ(button->Label()->Go()->GetComponent<Platform::Engine::Outline>(), nullptr);
 }
 
 TEST_F(GUIButtonTest, ClickListenersHearTheEngineButton)
