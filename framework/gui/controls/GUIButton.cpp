@@ -1,10 +1,13 @@
 #include "framework/gui/controls/GUIButton.h"
 
 #include "framework/gui/GUISpriteManager.h"
+#include "framework/kernel/Modules.h"
+#include "framework/resource/AudioModule.h"
 #include "framework/model/CGameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Shadow.h"
+#include "tables/settings_game.h"
 
 namespace CorvaFramework
 {
@@ -202,6 +205,14 @@ void GUIButton::ImageAutoSize()
 
 bool GUIButton::OnPointerClick(const Boxed&, const Platform::Engine::BaseEventData*)
 {
+    if (Interactable() && PlayClickSound())
+    {
+        const auto row = GameGlobalConfigDataPool::Instance().Get("Panel_Click");
+        if (AudioModule* audio = Modules::Audio(); row != nullptr && audio != nullptr)
+        {
+            audio->PlayEffect(row->Value);
+        }
+    }
     // A click on a disabled button reaches no script.
     return Interactable();
 }
