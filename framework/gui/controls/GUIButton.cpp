@@ -1,0 +1,494 @@
+#include "framework/gui/controls/GUIButton.h"
+
+#include "framework/gui/GUISpriteManager.h"
+#include "framework/model/CGameObject.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneObject.h"
+
+namespace CorvaFramework
+{
+
+namespace
+{
+using Platform::Engine::Button;
+using Platform::Engine::Image;
+using Platform::Engine::Selectable;
+using Platform::Engine::Text;
+
+constexpr int32_t Id(eUIMember member)
+{
+    return static_cast<int32_t>(member);
+}
+
+Platform::Engine::SceneObject* SceneOf(const std::shared_ptr<CGameObject>& go)
+{
+    return go ? go->Go() : nullptr;
+}
+} // namespace
+
+std::shared_ptr<GUIButton> GUIButton::CreateButton(const std::string& key, const std::string& sprite, int32_t x,
+                                                   int32_t y, const ElementPtr& parent, eTransition transition,
+                                                   const std::string& text, int32_t w, int32_t h, bool autoSize,
+                                                   bool autoDepth)
+{
+    if (w == 0 && h == 0)
+    {
+        GUISpriteManager::Instance().SetSizeBySpriteData(sprite, w, h);
+    }
+    auto button = Create<GUIButton>(key, parent, x, y, w, h, autoDepth);
+    button->NormalSprite(sprite);
+    button->Transition(transition);
+    if (!text.empty())
+    {
+        button->TextString(text);
+        button->Label_Color(Color(0.0f, 0.0f, 0.0f, 1.0f));
+    }
+    button->AutoSize(autoSize);
+    button->PlayClickSound(true);
+    return button;
+}
+
+// --- properties ---
+
+GUIButton::Color GUIButton::NormalColor() const
+{
+    return GetMember(eUIMember::color0).ToColor();
+}
+void GUIButton::NormalColor(Color value)
+{
+    SetTint(Id(eUIMember::color0), value);
+}
+GUIButton::Color GUIButton::HighlightedColor() const
+{
+    return GetMember(eUIMember::color1).ToColor();
+}
+void GUIButton::HighlightedColor(Color value)
+{
+    SetTint(Id(eUIMember::color1), value);
+}
+GUIButton::Color GUIButton::PressedColor() const
+{
+    return GetMember(eUIMember::color2).ToColor();
+}
+void GUIButton::PressedColor(Color value)
+{
+    SetTint(Id(eUIMember::color2), value);
+}
+GUIButton::Color GUIButton::DisabledColor() const
+{
+    return GetMember(eUIMember::color3).ToColor();
+}
+void GUIButton::DisabledColor(Color value)
+{
+    SetTint(Id(eUIMember::color3), value);
+}
+void GUIButton::SetTint(int32_t key, Color value)
+{
+    if (Transition() == eTransition::ColorTint)
+    {
+        SetMember(key, SValue(value));
+    }
+}
+GUIButton::Color GUIButton::Label_Color() const
+{
+    return GetMember(eUIMember::btn_Label_Color).ToColor();
+}
+void GUIButton::Label_Color(Color value)
+{
+    SetMember(eUIMember::btn_Label_Color, SValue(value));
+}
+std::string GUIButton::TextString() const
+{
+    return GetMemberString(eUIMember::label_text).value_or("");
+}
+void GUIButton::TextString(const std::string& value)
+{
+    SetMember(eUIMember::label_text, SValue(value));
+}
+std::string GUIButton::FontName() const
+{
+    return GetMemberString(eUIMember::font_name).value_or("");
+}
+void GUIButton::FontName(const std::string& value)
+{
+    SetMember(eUIMember::font_name, SValue(value));
+}
+int32_t GUIButton::FontSize() const
+{
+    return GetMember(eUIMember::font_size).ToInt32();
+}
+void GUIButton::FontSize(int32_t value)
+{
+    SetMember(eUIMember::font_size, SValue(value));
+}
+bool GUIButton::Interactable() const
+{
+    return GetMember(eUIMember::interactable).ToBoolean();
+}
+void GUIButton::Interactable(bool value)
+{
+    SetMember(eUIMember::interactable, SValue(value));
+}
+bool GUIButton::AutoSize() const
+{
+    return GetMember(eUIMember::label_auto_size).ToBoolean();
+}
+void GUIButton::AutoSize(bool value)
+{
+    SetMember(eUIMember::label_auto_size, SValue(value));
+}
+
+Button* GUIButton::ButtonComponent() const
+{
+    Platform::Engine::SceneObject* object = SceneOf(MainGo());
+    return object != nullptr ? object->GetComponent<Button>() : nullptr;
+}
+Image* GUIButton::Img() const
+{
+    Platform::Engine::SceneObject* object = SceneOf(MainGo());
+    return object != nullptr ? object->GetComponent<Image>() : nullptr;
+}
+std::shared_ptr<CGameObject> GUIButton::Label() const
+{
+    return GetMemberObject<CGameObject>(eUIMember::go_1);
+}
+Text* GUIButton::LabelText() const
+{
+    Platform::Engine::SceneObject* object = SceneOf(Label());
+    return object != nullptr ? object->GetComponent<Text>() : nullptr;
+}
+
+// --- operations ---
+
+void GUIButton::AddButtonOnClickEvent(std::function<void()> action)
+{
+    if (Button* button = ButtonComponent(); button != nullptr && action)
+    {
+        button->onClick.Add(std::move(action));
+    }
+}
+
+void GUIButton::Select()
+{
+    if (Button* button = ButtonComponent())
+    {
+        button->Select();
+    }
+}
+
+void GUIButton::SetButtonSpriteName(const std::string& name)
+{
+    if (ButtonComponent() != nullptr)
+    {
+        NormalSprite(name);
+    }
+}
+
+std::optional<std::string> GUIButton::GetButtonSpriteName() const
+{
+    return ButtonComponent() != nullptr ? NormalSprite() : std::nullopt;
+}
+
+void GUIButton::ImageAutoSize()
+{
+    if (Image* image = Img(); image != nullptr && image->GetSprite())
+    {
+        image->SetNativeSize();
+    }
+}
+
+// --- pointer handlers ---
+
+bool GUIButton::OnPointerClick(const Boxed&, const Platform::Engine::BaseEventData*)
+{
+    // A click on a disabled button reaches no script.
+    return Interactable();
+}
+bool GUIButton::OnPointerDown(const Boxed&, const Platform::Engine::BaseEventData*)
+{
+    return Interactable();
+}
+bool GUIButton::OnPointerUp(const Boxed&, const Platform::Engine::BaseEventData*)
+{
+    return Interactable();
+}
+bool GUIButton::OnPointerEnter(const Boxed&, const Platform::Engine::BaseEventData*)
+{
+    return Interactable();
+}
+bool GUIButton::OnPointerExit(const Boxed&, const Platform::Engine::BaseEventData*)
+{
+    return Interactable();
+}
+bool GUIButton::OnDrag(const Boxed&, const Platform::Engine::BaseEventData*)
+{
+    return true;
+}
+
+void GUIButton::CollectEventMethods()
+{
+    GUISelectable::CollectEventMethods();
+    DeclareEventMethod("OnPointerClick", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
+                       { return OnPointerClick(k, d); });
+    DeclareEventMethod("OnPointerDown", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
+                       { return OnPointerDown(k, d); });
+    DeclareEventMethod("OnPointerUp", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
+                       { return OnPointerUp(k, d); });
+    DeclareEventMethod("OnPointerEnter", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
+                       { return OnPointerEnter(k, d); });
+    DeclareEventMethod("OnPointerExit", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
+                       { return OnPointerExit(k, d); });
+    DeclareEventMethod("OnDrag", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
+                       { return OnDrag(k, d); });
+}
+
+// --- lifecycle ---
+
+bool GUIButton::isInitializeCheck() const
+{
+    const Image* image = Img();
+    if (image == nullptr)
+    {
+        return false;
+    }
+    const std::string normal = NormalSprite().value_or("");
+    return image->GetSprite() != nullptr || m_SpriteLoadErrorNames.count(normal) != 0;
+}
+
+void GUIButton::OnCreate(int32_t, int32_t, int32_t, int32_t)
+{
+    const auto go = CGameObject::Create(Key(), nullptr, true);
+    MainGo(go);
+    const auto caption = CGameObject::Create("Text", nullptr, true);
+    SetMemberObject(eUIMember::go_1, AsObject(caption));
+    caption->SetParent(go);
+
+    Image* image = go->AddComponent<Image>();
+    Button* button = go->AddComponent<Button>();
+    if (button != nullptr)
+    {
+        button->SetTargetGraphic(image);
+        button->SetSpriteState({});
+        button->SetNavigationMode(Selectable::NavigationMode::None);
+    }
+    if (Text* text = caption->AddComponent<Text>())
+    {
+        if (Platform::Engine::RectTransform* rect = caption->Go()->GetRectTransform())
+        {
+            rect->SetAnchorMin({0.0f, 0.0f});
+            rect->SetAnchorMax({1.0f, 1.0f});
+            rect->SetSizeDelta({0.0f, 0.0f});
+        }
+        text->SetAlignment(Platform::Engine::TextAnchor::MiddleCenter);
+        text->SetHorizontalOverflow(Platform::Engine::HorizontalWrapMode::Wrap);
+        text->SetVerticalOverflow(Platform::Engine::VerticalWrapMode::Truncate);
+    }
+    Interactable(true);
+    ClearButtonSprite();
+    RegisterEvent(UCE::PointerClick);
+}
+
+void GUIButton::OnDestroy()
+{
+    FontName(std::string());
+    TextString(std::string());
+    if (Image* image = Img())
+    {
+        image->SetSprite(nullptr);
+    }
+    if (Button* button = ButtonComponent())
+    {
+        button->SetSpriteState(CleanTransition(button->GetSpriteState()));
+    }
+    UnRegisterEvent(UCE::PointerClick);
+    GUISelectable::OnDestroy();
+}
+
+void GUIButton::ClearButtonSprite()
+{
+    ClearStateSprites();
+}
+
+// --- members ---
+
+bool GUIButton::OnSetMember(int32_t key, SValue& value)
+{
+    switch (static_cast<eUIMember>(key))
+    {
+    case eUIMember::spriteName:
+    {
+        const std::string current = NormalSprite().value_or("");
+        if (!current.empty() && current != value.ToString())
+        {
+            UnLoadSprite(current);
+        }
+        break;
+    }
+    case eUIMember::label_text:
+        if (value.ToString().empty())
+        {
+            if (const auto caption = Label())
+            {
+                caption->Active(false);
+            }
+        }
+        break;
+    case eUIMember::font_name:
+        value = SValue(GetFontResKey(value.ToString()));
+        break;
+    default:
+        break;
+    }
+    return GUISelectable::OnSetMember(key, value);
+}
+
+void GUIButton::OnChangedMember(int32_t key, const SValue& value)
+{
+    const auto member = static_cast<eUIMember>(key);
+    // The outline belongs to the caption, not to the main object.
+    if (member != eUIMember::is_outLine && member != eUIMember::outLine_Distance &&
+        member != eUIMember::outLine_Color)
+    {
+        GUISelectable::OnChangedMember(key, value);
+    }
+    switch (member)
+    {
+    case eUIMember::color0:
+    case eUIMember::color1:
+    case eUIMember::color2:
+    case eUIMember::color3:
+        ApplyTint(key, value.ToColor());
+        break;
+    case eUIMember::spriteName:
+        if (!value.ToString().empty())
+        {
+            LoadSprite(value.ToString());
+        }
+        break;
+    case eUIMember::spriteName1:
+    case eUIMember::spriteName2:
+    case eUIMember::spriteName3:
+        LoadStateSprite(key, value);
+        break;
+    case eUIMember::selectableTransition:
+        ApplyTransition(value,
+                        [this]
+                        {
+                            const Button* button = ButtonComponent();
+                            if (button != nullptr && button->GetTransition() == eTransition::ColorTint)
+                            {
+                                // The component's tints become the members (the highlight turns white).
+                                const Selectable::ColorBlock colors = button->GetColors();
+                                NormalColor(colors.normalColor);
+                                HighlightedColor(colors.highlightedColor);
+                                PressedColor(colors.pressedColor);
+                                DisabledColor(colors.disabledColor);
+                            }
+                            else
+                            {
+                                ClearButtonSprite();
+                            }
+                        });
+        break;
+    case eUIMember::label_text:
+        if (!value.ToString().empty())
+        {
+            if (const auto caption = Label())
+            {
+                caption->Active(true);
+            }
+            FontName("system");
+            if (Text* text = LabelText())
+            {
+                text->SetText(value.ToString());
+            }
+        }
+        break;
+    case eUIMember::font_size:
+        if (Text* text = LabelText())
+        {
+            text->SetFontSize(value.ToInt32());
+        }
+        break;
+    case eUIMember::interactable:
+        if (Button* button = ButtonComponent())
+        {
+            button->SetInteractable(value.ToBoolean());
+        }
+        break;
+    case eUIMember::btn_Label_Color:
+        if (Text* text = LabelText())
+        {
+            text->SetColor(value.ToColor());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void GUIButton::ApplyTint(int32_t key, Color value)
+{
+    Button* button = ButtonComponent();
+    if (button == nullptr)
+    {
+        return;
+    }
+    Selectable::ColorBlock colors = button->GetColors();
+    switch (static_cast<eUIMember>(key))
+    {
+    case eUIMember::color0:
+        colors.normalColor = value;
+        break;
+    case eUIMember::color1:
+        colors.highlightedColor = value;
+        break;
+    case eUIMember::color2:
+        colors.pressedColor = value;
+        break;
+    default:
+        colors.disabledColor = value;
+        break;
+    }
+    button->SetColors(colors);
+}
+
+void GUIButton::OnResoureSprite(const std::string& name, const std::shared_ptr<Platform::Engine::Sprite>& sprite)
+{
+    if (name == NormalSprite().value_or(""))
+    {
+        if (Image* image = Img())
+        {
+            image->SetSprite(sprite);
+            if (!sprite)
+            {
+                NormalColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
+            }
+            image->SetType(image->HasBorder() ? Image::Type::Sliced : Image::Type::Simple);
+        }
+        IsInitialize(true);
+    }
+    else if (Button* button = ButtonComponent(); button != nullptr && !name.empty())
+    {
+        SpriteState state = button->GetSpriteState();
+        if (HighlightSprite() == name)
+        {
+            state.highlightedSprite = sprite;
+        }
+        else if (PressSprite() == name)
+        {
+            state.pressedSprite = sprite;
+        }
+        else if (DisableSprite() == name)
+        {
+            state.disabledSprite = sprite;
+        }
+        button->SetSpriteState(std::move(state));
+    }
+    if (Width() == 0 && Height() == 0)
+    {
+        ImageAutoSize();
+    }
+}
+
+} // namespace CorvaFramework

@@ -1,0 +1,103 @@
+#pragma once
+// The push button: an image showing the normal sprite and the engine button on the main scene object,
+// with a caption in the child text object "Text". The state sprites follow the selectable base; the
+// tints apply to the button's colour block only under a colour-tint transition.
+
+#include "framework/gui/controls/GUISelectable.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Text.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace CorvaFramework
+{
+
+class GUIButton : public GUISelectable
+{
+public:
+    using Color = Platform::Engine::Color;
+
+    GUIButton() = default;
+
+    // Width and height both 0 take the sprite's size from the sprite table. The normal sprite is set
+    // before the transition, since sprite swap derives the state sprites from its name.
+    static std::shared_ptr<GUIButton> CreateButton(const std::string& key, const std::string& sprite, int32_t x,
+                                                   int32_t y, const ElementPtr& parent, eTransition transition,
+                                                   const std::string& text, int32_t w, int32_t h, bool autoSize,
+                                                   bool autoDepth);
+
+    // The state tints; a write is kept only under a colour-tint transition.
+    Color NormalColor() const;
+    void NormalColor(Color value);
+    Color HighlightedColor() const;
+    void HighlightedColor(Color value);
+    Color PressedColor() const;
+    void PressedColor(Color value);
+    Color DisabledColor() const;
+    void DisabledColor(Color value);
+    Color Label_Color() const;
+    void Label_Color(Color value);
+    std::string TextString() const;
+    void TextString(const std::string& value);
+    std::string FontName() const;
+    void FontName(const std::string& value);
+    int32_t FontSize() const;
+    void FontSize(int32_t value);
+    bool Interactable() const;
+    void Interactable(bool value);
+    bool AutoSize() const;
+    void AutoSize(bool value);
+    bool PlayClickSound() const { return m_PlayClickSound; }
+    void PlayClickSound(bool value) { m_PlayClickSound = value; }
+
+    Platform::Engine::Button* ButtonComponent() const;
+    Platform::Engine::Image* Img() const;
+    // The caption object's text component; null without one.
+    Platform::Engine::Text* LabelText() const;
+    std::shared_ptr<CGameObject> Label() const;
+
+    // A parameterless click listener on the engine button.
+    void AddButtonOnClickEvent(std::function<void()> action);
+    // Makes the button the event system's selected object.
+    void Select();
+    // Only while the button component exists; otherwise nothing, and the read gives none.
+    void SetButtonSpriteName(const std::string& name);
+    std::optional<std::string> GetButtonSpriteName() const;
+    // The image takes its sprite's native size; nothing without a sprite.
+    void ImageAutoSize();
+
+    // Pointer handlers by name: true lets the event go on to the scripts.
+    bool OnPointerClick(const Boxed& key, const Platform::Engine::BaseEventData* data);
+    bool OnPointerDown(const Boxed& key, const Platform::Engine::BaseEventData* data);
+    bool OnPointerUp(const Boxed& key, const Platform::Engine::BaseEventData* data);
+    bool OnPointerEnter(const Boxed& key, const Platform::Engine::BaseEventData* data);
+    bool OnPointerExit(const Boxed& key, const Platform::Engine::BaseEventData* data);
+    bool OnDrag(const Boxed& key, const Platform::Engine::BaseEventData* data);
+
+    bool isInitializeCheck() const override;
+    void OnCreate(int32_t x, int32_t y, int32_t w, int32_t h) override;
+    void OnDestroy() override;
+    void OnResoureSprite(const std::string& name,
+                         const std::shared_ptr<Platform::Engine::Sprite>& sprite) override;
+
+    using GUISelectable::NormalSprite;
+    using GUISelectable::Transition;
+
+protected:
+    bool OnSetMember(int32_t key, SValue& value) override;
+    void OnChangedMember(int32_t key, const SValue& value) override;
+    void CollectEventMethods() override;
+
+private:
+    // Removes the highlighted, pressed and disabled sprites and empties their names.
+    void ClearButtonSprite();
+    void SetTint(int32_t key, Color value);
+    void ApplyTint(int32_t key, Color value);
+    bool m_PlayClickSound = false;
+};
+
+} // namespace CorvaFramework

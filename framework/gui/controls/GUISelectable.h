@@ -1,0 +1,78 @@
+#pragma once
+// The base of the elements that wrap an engine selectable (buttons, input fields, sliders, toggles):
+// the sprite names of the visual states and the transition kind live in the property bag. The highlight
+// is pinned (no sprite, white tint), so no control of the family shows a distinct highlighted state.
+// Each control applies the members to its own component in its change handler, with the helpers below.
+
+#include "framework/gui/UIElement.h"
+#include "platform/engine/Selectable.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace CorvaFramework
+{
+
+class GUISelectable : public UIElement
+{
+public:
+    using SpriteState = Platform::Engine::Selectable::SpriteState;
+    using eTransition = Platform::Engine::Selectable::Transition;
+
+    GUISelectable() = default;
+
+    // None while unset.
+    virtual std::optional<std::string> NormalSprite() const;
+    virtual std::optional<std::string> HighlightSprite() const;
+    virtual std::optional<std::string> PressSprite() const;
+    virtual std::optional<std::string> DisableSprite() const;
+    // None (0) while unset.
+    virtual eTransition Transition() const;
+
+    // The state with its highlighted, pressed and disabled sprites removed; all four sprite names become
+    // empty (the normal sprite's writer gives the old sprite back).
+    SpriteState CleanTransition(SpriteState state);
+
+protected:
+    virtual void NormalSprite(const std::string& value);
+    virtual void HighlightSprite(const std::string& value);
+    virtual void PressSprite(const std::string& value);
+    virtual void DisableSprite(const std::string& value);
+    virtual void Transition(eTransition value);
+    // The engine selectable on the main scene object; null without one.
+    virtual Platform::Engine::Selectable* Selectable() const;
+
+    // The family's filter: the highlight colour becomes white, the highlight sprite empty.
+    bool OnSetMember(int32_t key, SValue& value) override;
+
+    // A stored transition kind reaches the component. Sprite swap derives the state sprite names from
+    // the normal sprite's number (n + 1, n + 2, n + 3); a normal sprite that is no unsigned decimal
+    // number raises Platform::Runtime::FormatException after the kind is set. Any other kind calls
+    // `clearSprites`.
+    template <class ClearSprites> void ApplyTransition(const SValue& value, ClearSprites&& clearSprites)
+    {
+        if (SetComponentTransition(value))
+        {
+            DeriveSwapSprites();
+        }
+        else
+        {
+            clearSprites();
+        }
+    }
+    // Removes the highlighted, pressed and disabled sprites from the component and empties their names.
+    void ClearStateSprites();
+    // A non-empty state sprite name (highlight, press, disable) starts its load.
+    void LoadStateSprite(int32_t key, const SValue& value);
+    // Each state name equal to `name` puts the sprite into its slot of the component's sprite set; the
+    // other slots stay. Answers whether one matched.
+    bool PutStateSprite(const std::string& name, const std::shared_ptr<Platform::Engine::Sprite>& sprite);
+
+private:
+    // Sets the kind on the component and answers whether the component now swaps sprites.
+    bool SetComponentTransition(const SValue& value);
+    void DeriveSwapSprites();
+};
+
+} // namespace CorvaFramework
