@@ -26,7 +26,6 @@ constexpr int32_t Id(eUIMember member)
 {
     return static_cast<int32_t>(member);
 }
-constexpr int32_t kSpriteSwap = 2;
 
 SceneObject* GoOf(const std::shared_ptr<CGameObject>& wrapper)
 {
@@ -55,7 +54,7 @@ Platform::Routine MoveEndAfterFrame(Platform::Engine::ObjectRef<Platform::Engine
 std::shared_ptr<GUIInputField>
 GUIInputField::CreateInputField(const std::string& key, const std::string& targetGraphic,
                                 const std::string& placeholderText, int32_t x, int32_t y,
-                                const ElementPtr& parent, int32_t transition, const std::string& font_name,
+                                const ElementPtr& parent, eTransition transition, const std::string& font_name,
                                 int32_t w, int32_t h, int32_t borderX, int32_t borderY,
                                 InputType inputFieldType, ContentType contentType, bool autoDepth)
 {
@@ -124,46 +123,6 @@ void GUIInputField::EachText(const std::function<void(Platform::Engine::Text&)>&
 
 // --- members ---
 
-std::string GUIInputField::NormalSprite() const
-{
-    return GetMemberString(eUIMember::spriteName).value_or("");
-}
-void GUIInputField::NormalSprite(const std::string& value)
-{
-    SetMember(eUIMember::spriteName, SValue(value));
-}
-std::optional<std::string> GUIInputField::HighlightSprite() const
-{
-    return GetMemberString(eUIMember::spriteName1);
-}
-void GUIInputField::HighlightSprite(const std::string& value)
-{
-    SetMember(eUIMember::spriteName1, SValue(value));
-}
-std::optional<std::string> GUIInputField::PressSprite() const
-{
-    return GetMemberString(eUIMember::spriteName2);
-}
-void GUIInputField::PressSprite(const std::string& value)
-{
-    SetMember(eUIMember::spriteName2, SValue(value));
-}
-std::optional<std::string> GUIInputField::DisableSprite() const
-{
-    return GetMemberString(eUIMember::spriteName3);
-}
-void GUIInputField::DisableSprite(const std::string& value)
-{
-    SetMember(eUIMember::spriteName3, SValue(value));
-}
-int32_t GUIInputField::Transition() const
-{
-    return GetMemberEnum(eUIMember::selectableTransition);
-}
-void GUIInputField::Transition(int32_t value)
-{
-    SetMemberEnum(eUIMember::selectableTransition, value);
-}
 int32_t GUIInputField::FontSize() const
 {
     return GetMember(eUIMember::font_size).ToInt32();
@@ -381,13 +340,6 @@ void GUIInputField::OnValueChanged(const std::string& text)
     Text(text);
 }
 
-void GUIInputField::ClearInputFieldSprite()
-{
-    HighlightSprite("");
-    PressSprite("");
-    DisableSprite("");
-}
-
 // --- element overrides ---
 
 bool GUIInputField::isInitializeCheck() const
@@ -398,7 +350,7 @@ bool GUIInputField::isInitializeCheck() const
 
 void GUIInputField::CollectEventMethods()
 {
-    UIElement::CollectEventMethods();
+    GUISelectable::CollectEventMethods();
     DeclareEventMethod("OnPointerClick",
                        [this](const Boxed&, const BaseEventData*)
                        {
@@ -442,7 +394,7 @@ void GUIInputField::OnCreate(int32_t, int32_t, int32_t, int32_t)
 
     auto* field = main->AddComponent<Platform::Engine::InputField>();
     (void)image;
-    ClearInputFieldSprite();
+    ClearStateSprites();
     textUI->SetSupportRichText(false);
     placeholderUI->SetSupportRichText(false);
     field->SetTextComponent(textUI);
@@ -469,6 +421,7 @@ void GUIInputField::OnDestroy()
     if (Platform::Engine::InputField* field = InputField())
     {
         field->onValueChanged.Remove(this, &GUIInputField::OnValueChanged);
+        field->SetSpriteState(CleanTransition(field->GetSpriteState()));
     }
     Text("");
     FontName("");
@@ -479,7 +432,7 @@ bool GUIInputField::OnSetMember(int32_t key, SValue& value)
 {
     if (key == Id(eUIMember::spriteName))
     {
-        const std::string current = NormalSprite();
+        const std::string current = NormalSprite().value_or("");
         if (!current.empty() && current != value.ToString())
         {
             UnLoadSprite(current);
@@ -495,12 +448,7 @@ bool GUIInputField::OnSetMember(int32_t key, SValue& value)
             ReleaseFont();
         }
     }
-    else if (key == Id(eUIMember::spriteName1))
-    {
-        // The highlight state has no sprite of its own.
-        value = SValue(std::string());
-    }
-    return UIElement::OnSetMember(key, value);
+    return GUISelectable::OnSetMember(key, value);
 }
 
 void GUIInputField::OnChangedMember(int32_t key, const SValue& value)
@@ -510,27 +458,18 @@ void GUIInputField::OnChangedMember(int32_t key, const SValue& value)
     switch (static_cast<eUIMember>(key))
     {
     case eUIMember::spriteName:
-    case eUIMember::spriteName1:
-    case eUIMember::spriteName2:
-    case eUIMember::spriteName3:
         if (!value.ToString().empty())
         {
             LoadSprite(value.ToString());
         }
         break;
+    case eUIMember::spriteName1:
+    case eUIMember::spriteName2:
+    case eUIMember::spriteName3:
+        LoadStateSprite(key, value);
+        break;
     case eUIMember::selectableTransition:
-        if (value.ToInt32() == kSpriteSwap)
-        {
-            // A name that is not a number raises the parse error to the writer.
-            const int64_t normal = Platform::Runtime::Parse<int64_t>(NormalSprite());
-            HighlightSprite(std::to_string(normal + 1));
-            PressSprite(std::to_string(normal + 2));
-            DisableSprite(std::to_string(normal + 3));
-        }
-        else
-        {
-            ClearInputFieldSprite();
-        }
+        ApplyTransition(value, [this] { ClearStateSprites(); });
         break;
     case eUIMember::input_color:
         EachText([&value](Platform::Engine::Text& text) { text.SetColor(value.ToColor()); });
@@ -611,6 +550,7 @@ void GUIInputField::OnResoureSprite(const std::string& name,
                                                          : Platform::Engine::Image::Type::Simple);
         }
     }
+    PutStateSprite(name, sprite);
     if (Width() == 0 && Height() == 0)
     {
         AutoSize();

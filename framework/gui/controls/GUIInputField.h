@@ -5,7 +5,7 @@
 // mask and never shows, logs or dumps its entry.
 
 #include "framework/gui/GUITextElementServices.h"
-#include "framework/gui/UIElement.h"
+#include "framework/gui/controls/GUISelectable.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/InputField.h"
 #include "platform/engine/Text.h"
@@ -17,7 +17,7 @@
 namespace CorvaFramework
 {
 
-class GUIInputField : public UIElement
+class GUIInputField : public GUISelectable
 {
 public:
     using InputType = Platform::Engine::InputField::InputType;
@@ -32,7 +32,7 @@ public:
     static std::shared_ptr<GUIInputField>
     CreateInputField(const std::string& key, const std::string& targetGraphic,
                      const std::string& placeholderText, int32_t x, int32_t y, const ElementPtr& parent,
-                     int32_t transition, const std::string& font_name, int32_t w, int32_t h, int32_t borderX,
+                     eTransition transition, const std::string& font_name, int32_t w, int32_t h, int32_t borderX,
                      int32_t borderY, InputType inputFieldType, ContentType contentType, bool autoDepth);
 
     void SetInputText(const std::string& text);
@@ -45,16 +45,11 @@ public:
     void OnValueChanged(const std::string& text);
 
     // --- members ---
-    std::string NormalSprite() const;
-    void NormalSprite(const std::string& value);
-    std::optional<std::string> HighlightSprite() const;
-    void HighlightSprite(const std::string& value);
-    std::optional<std::string> PressSprite() const;
-    void PressSprite(const std::string& value);
-    std::optional<std::string> DisableSprite() const;
-    void DisableSprite(const std::string& value);
-    int32_t Transition() const;
-    void Transition(int32_t value);
+    using GUISelectable::DisableSprite;
+    using GUISelectable::HighlightSprite;
+    using GUISelectable::NormalSprite;
+    using GUISelectable::PressSprite;
+    using GUISelectable::Transition;
     virtual int32_t FontSize() const;
     virtual void FontSize(int32_t value);
     virtual std::string FontName() const;
@@ -113,7 +108,6 @@ protected:
     void CollectEventMethods() override;
 
 private:
-    void ClearInputFieldSprite();
     void ReleaseFont();
     void EachText(const std::function<void(Platform::Engine::Text&)>& apply) const;
 

@@ -124,7 +124,7 @@ protected:
 
 TEST_F(GUIInputFieldTest, CreationBuildsTheTextsWaitsForTheFontAndLeavesThePlaceholderMemberUnset)
 {
-    auto field = GUIInputField::CreateInputField("Name", "", "Your name", 0, 0, nullptr, 0, kFont, 200, 40, 5,
+    auto field = GUIInputField::CreateInputField("Name", "", "Your name", 0, 0, nullptr, GUIInputField::eTransition::None, kFont, 200, 40, 5,
                                                  3, GUIInputField::InputType::Standard,
                                                  GUIInputField::ContentType::Standard, false);
     ASSERT_NE(field->InputField(), nullptr);
@@ -220,17 +220,18 @@ TEST_F(GUIInputFieldTest, SpriteSwapDerivesTheStateSpritesAndAnyOtherTransitionC
 {
     auto field = MakeField();
     field->NormalSprite("1800100");
-    field->Transition(2);
+    field->Transition(GUIInputField::eTransition::SpriteSwap);
     EXPECT_EQ(field->HighlightSprite(), "");
     EXPECT_EQ(field->PressSprite(), "1800102");
     EXPECT_EQ(field->DisableSprite(), "1800103");
-    field->Transition(1);
+    field->Transition(GUIInputField::eTransition::ColorTint);
     EXPECT_EQ(field->PressSprite(), "");
     EXPECT_EQ(field->DisableSprite(), "");
 
     field->NormalSprite("frame");
-    EXPECT_THROW(field->Transition(2), Platform::Runtime::FormatException);
-    EXPECT_EQ(field->Transition(), 2);
+    EXPECT_THROW(field->Transition(GUIInputField::eTransition::SpriteSwap), Platform::Runtime::FormatException);
+    EXPECT_EQ(field->Transition(), GUIInputField::eTransition::SpriteSwap);
+    EXPECT_EQ(field->InputField()->GetTransition(), GUIInputField::eTransition::SpriteSwap);
 }
 
 } // namespace
