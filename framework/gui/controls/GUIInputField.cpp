@@ -393,7 +393,9 @@ void GUIInputField::OnCreate(int32_t, int32_t, int32_t, int32_t)
     VerticalOverflow(VerticalWrapMode::Truncate);
 
     auto* field = main->AddComponent<Platform::Engine::InputField>();
-    (void)image;
+    field->SetTargetGraphic(image);
+    field->SetSpriteState({});
+    field->SetNavigationMode(Platform::Engine::Selectable::NavigationMode::Automatic);
     ClearStateSprites();
     textUI->SetSupportRichText(false);
     placeholderUI->SetSupportRichText(false);
