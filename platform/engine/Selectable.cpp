@@ -32,7 +32,6 @@ void Selectable::OnDeselect(BaseEventData& /*eventData*/) {}
 void Selectable::DumpState(ComponentDump& out) const
 {
     out.Value("interactable", m_interactable);
-    out.Value("transition", static_cast<int>(m_transition));
 }
 
 } // namespace Platform::Engine
