@@ -132,7 +132,8 @@ void Slider::ValueAtPointer(const PointerEventData& eventData)
     {
         return;
     }
-    const Vector3 local = areaRect->GetTransform().InverseTransformPoint({eventData.position.x, eventData.position.y, 0});
+    const Vector3 local =
+        areaRect->GetTransform().InverseTransformPoint({eventData.position.x, eventData.position.y, 0});
     const Rect rect = areaRect->GetRect();
     const float size = Horizontal() ? rect.width : rect.height;
     if (size <= 0.0f)

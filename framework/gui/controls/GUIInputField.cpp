@@ -51,12 +51,11 @@ Platform::Routine MoveEndAfterFrame(Platform::Engine::ObjectRef<Platform::Engine
 }
 } // namespace
 
-std::shared_ptr<GUIInputField>
-GUIInputField::CreateInputField(const std::string& key, const std::string& targetGraphic,
-                                const std::string& placeholderText, int32_t x, int32_t y,
-                                const ElementPtr& parent, eTransition transition, const std::string& font_name,
-                                int32_t w, int32_t h, int32_t borderX, int32_t borderY,
-                                InputType inputFieldType, ContentType contentType, bool autoDepth)
+std::shared_ptr<GUIInputField> GUIInputField::CreateInputField(
+    const std::string& key, const std::string& targetGraphic, const std::string& placeholderText, int32_t x,
+    int32_t y, const ElementPtr& parent, eTransition transition, const std::string& font_name, int32_t w,
+    int32_t h, int32_t borderX, int32_t borderY, InputType inputFieldType, ContentType contentType,
+    bool autoDepth)
 {
     auto field = UIElement::Create<GUIInputField>(key, parent, x, y, w, h, autoDepth);
     field->NormalSprite(targetGraphic);

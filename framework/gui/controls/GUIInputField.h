@@ -32,8 +32,9 @@ public:
     static std::shared_ptr<GUIInputField>
     CreateInputField(const std::string& key, const std::string& targetGraphic,
                      const std::string& placeholderText, int32_t x, int32_t y, const ElementPtr& parent,
-                     eTransition transition, const std::string& font_name, int32_t w, int32_t h, int32_t borderX,
-                     int32_t borderY, InputType inputFieldType, ContentType contentType, bool autoDepth);
+                     eTransition transition, const std::string& font_name, int32_t w, int32_t h,
+                     int32_t borderX, int32_t borderY, InputType inputFieldType, ContentType contentType,
+                     bool autoDepth);
 
     void SetInputText(const std::string& text);
     std::string GetInputText() const;

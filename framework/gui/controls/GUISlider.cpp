@@ -351,7 +351,8 @@ void GUISlider::ReSize()
 bool GUISlider::isInitializeCheck() const
 {
     const Image* fill = FillImg();
-    return fill != nullptr && (fill->GetSprite() != nullptr || m_SpriteLoadErrorNames.count(FillImgName()) > 0);
+    return fill != nullptr &&
+           (fill->GetSprite() != nullptr || m_SpriteLoadErrorNames.count(FillImgName()) > 0);
 }
 
 bool GUISlider::OnSetMember(int32_t key, SValue& value)
@@ -442,7 +443,8 @@ void GUISlider::OnChangedMember(int32_t key, const SValue& value)
     case eUIMember::scrollRect_ChildPivot:
         if (SceneObject* handle = Slot(Enum_Handle))
         {
-            handle->GetRectTransform()->SetPivot(UIUtility::GetPivot(static_cast<UIAroundPivot>(value.ToInt32())));
+            handle->GetRectTransform()->SetPivot(
+                UIUtility::GetPivot(static_cast<UIAroundPivot>(value.ToInt32())));
         }
         break;
     default:
@@ -450,7 +452,8 @@ void GUISlider::OnChangedMember(int32_t key, const SValue& value)
     }
 }
 
-void GUISlider::OnResoureSprite(const std::string& name, const std::shared_ptr<Platform::Engine::Sprite>& sprite)
+void GUISlider::OnResoureSprite(const std::string& name,
+                                const std::shared_ptr<Platform::Engine::Sprite>& sprite)
 {
     if (name == NormalSprite())
     {

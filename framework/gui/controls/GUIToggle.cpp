@@ -20,8 +20,8 @@ constexpr int32_t Id(eUIMember member)
 
 std::shared_ptr<GUIToggle> GUIToggle::CreateToggle(const std::string& key, const std::string& targetGraphic,
                                                    const std::string& graphic, int32_t x, int32_t y,
-                                                   const ElementPtr& parent, eTransition transition, bool isOn,
-                                                   int32_t w, int32_t h, bool autoDepth)
+                                                   const ElementPtr& parent, eTransition transition,
+                                                   bool isOn, int32_t w, int32_t h, bool autoDepth)
 {
     auto toggle = UIElement::Create<GUIToggle>(key, parent, x, y, w, h, autoDepth);
     toggle->NormalSprite(targetGraphic);
@@ -131,13 +131,15 @@ bool GUIToggle::Arrived(const Image* image, const std::string& name) const
 
 bool GUIToggle::isInitializeCheck() const
 {
-    return Arrived(GraphicImg(), GraphicImgName()) && Arrived(TargetGraphicImg(), NormalSprite().value_or(""));
+    return Arrived(GraphicImg(), GraphicImgName()) &&
+           Arrived(TargetGraphicImg(), NormalSprite().value_or(""));
 }
 
 void GUIToggle::CollectEventMethods()
 {
     GUISelectable::CollectEventMethods();
-    DeclareEventMethod("OnPointerClick", [this](const Boxed&, const BaseEventData*) { return Interactable(); });
+    DeclareEventMethod("OnPointerClick",
+                       [this](const Boxed&, const BaseEventData*) { return Interactable(); });
 }
 
 void GUIToggle::OnCreate(int32_t, int32_t, int32_t w, int32_t h)
@@ -227,7 +229,8 @@ void GUIToggle::OnChangedMember(int32_t key, const SValue& value)
     }
 }
 
-void GUIToggle::OnResoureSprite(const std::string& name, const std::shared_ptr<Platform::Engine::Sprite>& sprite)
+void GUIToggle::OnResoureSprite(const std::string& name,
+                                const std::shared_ptr<Platform::Engine::Sprite>& sprite)
 {
     if (name == NormalSprite())
     {

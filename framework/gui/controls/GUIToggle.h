@@ -21,8 +21,8 @@ public:
 
     static std::shared_ptr<GUIToggle> CreateToggle(const std::string& key, const std::string& targetGraphic,
                                                    const std::string& graphic, int32_t x, int32_t y,
-                                                   const ElementPtr& parent, eTransition transition, bool isOn,
-                                                   int32_t w, int32_t h, bool autoDepth);
+                                                   const ElementPtr& parent, eTransition transition,
+                                                   bool isOn, int32_t w, int32_t h, bool autoDepth);
 
     using GUISelectable::NormalSprite;
     bool Interactable() const;

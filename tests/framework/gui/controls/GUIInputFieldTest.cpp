@@ -124,9 +124,9 @@ protected:
 
 TEST_F(GUIInputFieldTest, CreationBuildsTheTextsWaitsForTheFontAndLeavesThePlaceholderMemberUnset)
 {
-    auto field = GUIInputField::CreateInputField("Name", "", "Your name", 0, 0, nullptr, GUIInputField::eTransition::None, kFont, 200, 40, 5,
-                                                 3, GUIInputField::InputType::Standard,
-                                                 GUIInputField::ContentType::Standard, false);
+    auto field = GUIInputField::CreateInputField(
+        "Name", "", "Your name", 0, 0, nullptr, GUIInputField::eTransition::None, kFont, 200, 40, 5, 3,
+        GUIInputField::InputType::Standard, GUIInputField::ContentType::Standard, false);
     ASSERT_NE(field->InputField(), nullptr);
     ASSERT_NE(field->TextUI(), nullptr);
     ASSERT_NE(field->PlaceholderUI(), nullptr);
@@ -229,7 +229,8 @@ TEST_F(GUIInputFieldTest, SpriteSwapDerivesTheStateSpritesAndAnyOtherTransitionC
     EXPECT_EQ(field->DisableSprite(), "");
 
     field->NormalSprite("frame");
-    EXPECT_THROW(field->Transition(GUIInputField::eTransition::SpriteSwap), Platform::Runtime::FormatException);
+    EXPECT_THROW(field->Transition(GUIInputField::eTransition::SpriteSwap),
+                 Platform::Runtime::FormatException);
     EXPECT_EQ(field->Transition(), GUIInputField::eTransition::SpriteSwap);
     EXPECT_EQ(field->InputField()->GetTransition(), GUIInputField::eTransition::SpriteSwap);
 }

@@ -106,8 +106,8 @@ TEST_F(GUISliderTest, OnlyValuesThatStartAtTheSliderReachTheScriptsBeforeTheyAre
 
 TEST_F(GUISliderTest, CreationStoresTheRangeAndTheGameStateSwapsTheServerScreenSprites)
 {
-    auto slider = GUISlider::CreateSlider("S", "11", "1800608130", "1800608140", 0, 0, 200, 20, nullptr, 20, true,
-                                          GUISlider::eTransition::None, 10, 50, 0, false, false);
+    auto slider = GUISlider::CreateSlider("S", "11", "1800608130", "1800608140", 0, 0, 200, 20, nullptr, 20,
+                                          true, GUISlider::eTransition::None, 10, 50, 0, false, false);
     EXPECT_FLOAT_EQ(slider->m_Slider()->MinValue(), 10);
     EXPECT_FLOAT_EQ(slider->m_Slider()->MaxValue(), 50);
     EXPECT_FLOAT_EQ(slider->Min(), 10);
@@ -119,15 +119,16 @@ TEST_F(GUISliderTest, CreationStoresTheRangeAndTheGameStateSwapsTheServerScreenS
     EXPECT_FLOAT_EQ(slider->m_Slider()->MinValue(), 10);
 
     GUISliderHooks::Current().IsInSelectServer = [] { return true; };
-    auto server = GUISlider::CreateSlider("T", "11", "1800608130", "1800608140", 0, 0, 200, 20, nullptr, 0, true,
-                                          GUISlider::eTransition::None, 0, 1, 0, false, false);
+    auto server = GUISlider::CreateSlider("T", "11", "1800608130", "1800608140", 0, 0, 200, 20, nullptr, 0,
+                                          true, GUISlider::eTransition::None, 0, 1, 0, false, false);
     EXPECT_EQ(server->FillImgName(), "1800408160");
     EXPECT_EQ(server->BgImgName(), "1800200011");
 }
 
 TEST_F(GUISliderTest, TheHandleIsASquareOfTheThicknessInAutoSizeAndHandleSizeOtherwise)
 {
-    for (const auto& [autoSize, width, height] : {std::tuple{true, 20.0f, 20.0f}, std::tuple{false, 30.0f, 40.0f}})
+    for (const auto& [autoSize, width, height] :
+         {std::tuple{true, 20.0f, 20.0f}, std::tuple{false, 30.0f, 40.0f}})
     {
         auto slider = MakeSlider(autoSize);
         Step();

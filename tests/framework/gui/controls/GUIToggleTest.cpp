@@ -44,7 +44,8 @@ protected:
     {
         GUIToggle::CollectEventMethods();
         const EventMethod handler = m_EventMethods.at("OnPointerClick");
-        m_EventMethods["OnPointerClick"] = [this, handler](const Boxed& key, const Platform::Engine::BaseEventData* data)
+        m_EventMethods["OnPointerClick"] =
+            [this, handler](const Boxed& key, const Platform::Engine::BaseEventData* data)
         {
             const bool passed = handler(key, data);
             clicks.emplace_back(isOn(), passed);
@@ -102,7 +103,8 @@ TEST_F(GUIToggleTest, TheCreateSizeIsKeptSlicedAndAZeroSizeTakesEachSpritesNativ
     Step();
     for (Image* image : {sized->TargetGraphicImg(), sized->GraphicImg()})
     {
-        EXPECT_EQ(image->GetSceneObject().GetRectTransform()->SizeDelta(), (Platform::Engine::Vector2{40, 40}));
+        EXPECT_EQ(image->GetSceneObject().GetRectTransform()->SizeDelta(),
+                  (Platform::Engine::Vector2{40, 40}));
         EXPECT_EQ(image->GetType(), Image::Type::Sliced);
     }
     sized->Destroy();
