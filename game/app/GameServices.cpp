@@ -4,6 +4,7 @@
 
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoadingServices.h"
+#include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
@@ -75,6 +76,8 @@ void RegisterGameServices()
     { return Client::Exists() && Client::Instance().IsInGame(); };
     CorvaFramework::NetHooks::Current().GoToSelectServer = []
     { Client::Instance().FSM().Transition(GameState::SelectServer); };
+    CorvaFramework::GUISliderHooks::Current().IsInSelectServer = []
+    { return Client::Exists() && Client::Instance().FSM().CurrentStateID() == GlobalAction::SelectServer; };
     ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
 }
 

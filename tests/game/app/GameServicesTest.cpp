@@ -6,6 +6,7 @@
 
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoadingServices.h"
+#include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
@@ -66,8 +67,10 @@ TEST_F(GameServicesTest, LowerLayersReachTheGameShell)
     client.FSM().Transition(GameState::InGame);
     EXPECT_TRUE(CorvaFramework::LoadingServices::Current().IsInGame());
     EXPECT_TRUE(AppServices::Client().IsInGame());
+    EXPECT_FALSE(CorvaFramework::GUISliderHooks::Current().IsInSelectServer());
     CorvaFramework::NetHooks::Current().GoToSelectServer();
     EXPECT_EQ(client.FSM().CurrentStateID(), GlobalAction::SelectServer);
+    EXPECT_TRUE(CorvaFramework::GUISliderHooks::Current().IsInSelectServer());
     AppServices::Client().ExitClient();
     EXPECT_EQ(client.FSM().CurrentStateID(), GlobalAction::ExitClient);
 
