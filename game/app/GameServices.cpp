@@ -7,6 +7,7 @@
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
+#include "game/app/LauncherFSM.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/LauncherPreLoad.h"
 #include "game/app/LauncherSplash.h"
@@ -30,7 +31,6 @@ public:
     bool IsInGame() const override { return Client::Exists() && Client::Instance().IsInGame(); }
 };
 
-// The launcher's machine arrives with its states; until then entering the set-up does nothing.
 class LauncherService final : public CorvaFramework::ILauncher
 {
 public:
@@ -39,8 +39,15 @@ public:
         entryObject.GetOrAddComponent<LauncherSplash>();
     }
     CorvaFramework::ILauncherSplash* Splash() override { return LauncherSplash::Instance(); }
-    void InitializeFSM() override {}
-    void EnterSetup() override {}
+    void InitializeFSM() override { LauncherFSM::Instance().Initialization(); }
+    // The set-up state is current (added first) and not entered yet.
+    void EnterSetup() override
+    {
+        if (auto* setup = LauncherFSM::Instance().CurrentState())
+        {
+            setup->Enter(LauncherAction::Setup);
+        }
+    }
     void OpenMaskBack(const std::string& tip) override { LauncherMaskBack::Instance().Open(tip); }
     void PreLoad(std::function<void()> end) override { LauncherPreLoad::Instance().Run(std::move(end)); }
 };
