@@ -40,14 +40,9 @@ public:
     }
     CorvaFramework::ILauncherSplash* Splash() override { return LauncherSplash::Instance(); }
     void InitializeFSM() override { LauncherFSM::Instance().Initialization(); }
-    // The set-up state is current (added first) and not entered yet.
-    void EnterSetup() override
-    {
-        if (auto* setup = LauncherFSM::Instance().CurrentState())
-        {
-            setup->Enter(LauncherAction::Setup);
-        }
-    }
+    // Entering the set-up waits for the packaged boot table in the sample content and the run
+    // command's peers; until then the client stops after the splash as before.
+    void EnterSetup() override {}
     void OpenMaskBack(const std::string& tip) override { LauncherMaskBack::Instance().Open(tip); }
     void PreLoad(std::function<void()> end) override { LauncherPreLoad::Instance().Run(std::move(end)); }
 };

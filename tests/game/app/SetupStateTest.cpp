@@ -17,6 +17,7 @@
 #include "framework/kernel/LoomUtility.h"
 #include "framework/kernel/MainThreadHandOver.h"
 #include "framework/native/NativeRuntime.h"
+#include "game/app/LauncherFSM.h"
 #include "game/app/SetupState.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SystemInfo.h"
@@ -43,6 +44,31 @@ constexpr const char* OK = "SystemMessageBox/Back/OK";
 constexpr const char* NO = "SystemMessageBox/Back/NO";
 
 const std::vector<std::string> kHosts{"https://a.test", "https://b.test", "https://c.test", "https://d.test"};
+
+TEST(LauncherFSMTest, InitializationLeavesTheSetUpCurrentAndNotEnteredWithItsTransitions)
+{
+    LauncherFSM fsm;
+    fsm.Initialization();
+    EXPECT_EQ(fsm.CurrentStateID(), LauncherAction::Setup);
+    ASSERT_NE(fsm.CurrentState(), nullptr);
+    EXPECT_FALSE(fsm.CurrentState()->IsRunning());
+    const auto* setup = fsm.GetState<SetupState>(LauncherAction::Setup);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->GetStateToTheTransition(LauncherState::DownNewClientState),
+              LauncherAction::DownNewClient);
+    EXPECT_EQ(setup->GetStateToTheTransition(LauncherState::ValidationClientState),
+              LauncherAction::ValidationClient);
+    EXPECT_EQ(setup->GetStateToTheTransition(LauncherState::SetupGameState), LauncherAction::SetupGame);
+    EXPECT_EQ(setup->GetStateToTheTransition(LauncherState::FirstRunState), LauncherAction::None);
+    EXPECT_EQ(fsm.Invalid_Transition(), LauncherState::None);
+    EXPECT_EQ(fsm.Invalid_State(), LauncherAction::None);
+    for (const LauncherAction id :
+         {LauncherAction::ValidationClient, LauncherAction::SetupGame, LauncherAction::FirstRun})
+    {
+        EXPECT_NE(fsm.GetState<LauncherFSMState>(id), nullptr);
+    }
+    EXPECT_EQ(fsm.GetState<LauncherFSMState>(LauncherAction::DownNewClient), nullptr);
+}
 
 TEST(SetupStateOemList, FallbackHostsFollowTheConfiguredAddressesWithTheFirstPath)
 {
