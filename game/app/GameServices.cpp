@@ -8,6 +8,7 @@
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
+#include "game/app/LauncherFSM.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/LauncherPreLoad.h"
 #include "game/app/LauncherSplash.h"
@@ -31,7 +32,6 @@ public:
     bool IsInGame() const override { return Client::Exists() && Client::Instance().IsInGame(); }
 };
 
-// The launcher's machine arrives with its states; until then entering the set-up does nothing.
 class LauncherService final : public CorvaFramework::ILauncher
 {
 public:
@@ -40,7 +40,9 @@ public:
         entryObject.GetOrAddComponent<LauncherSplash>();
     }
     CorvaFramework::ILauncherSplash* Splash() override { return LauncherSplash::Instance(); }
-    void InitializeFSM() override {}
+    void InitializeFSM() override { LauncherFSM::Instance().Initialization(); }
+    // Entering the set-up waits for the packaged boot table in the sample content and the run
+    // command's peers; until then the client stops after the splash as before.
     void EnterSetup() override {}
     void OpenMaskBack(const std::string& tip) override { LauncherMaskBack::Instance().Open(tip); }
     void PreLoad(std::function<void()> end) override { LauncherPreLoad::Instance().Run(std::move(end)); }

@@ -1,0 +1,34 @@
+#include "game/app/LauncherFSM.h"
+
+#include "game/app/SetupGameState.h"
+#include "game/app/SetupState.h"
+#include "game/app/ValidationClientState.h"
+
+namespace CorvaGame
+{
+
+LauncherFSM::LauncherFSM() : LauncherFSMSystem(LauncherState::None, LauncherAction::None) {}
+
+LauncherFSM& LauncherFSM::Instance()
+{
+    if (!m_Instance)
+    {
+        m_Instance = std::make_unique<LauncherFSM>();
+    }
+    return *m_Instance;
+}
+
+void LauncherFSM::ResetInstanceForTests()
+{
+    m_Instance.reset();
+}
+
+void LauncherFSM::Initialization()
+{
+    AddState(std::make_shared<SetupState>());
+    AddState(std::make_shared<ValidationClientState>());
+    AddState(std::make_shared<SetupGameState>());
+    AddState(std::make_shared<FirstRunState>());
+}
+
+} // namespace CorvaGame
