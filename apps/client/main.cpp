@@ -30,9 +30,9 @@
 #include "framework/app/DownloadServices.h"
 #include "framework/app/KernelModules.h"
 #include "framework/app/KernelServices.h"
-#include "framework/app/NativeServices.h"
 #include "framework/app/LogModule.h"
 #include "framework/app/Main.h"
+#include "framework/app/NativeServices.h"
 #include "framework/config/ConfigFileManager.h"
 #include "framework/fileio/FileIOUtility.h"
 #include "framework/gui/BaseSystemMessageBox.h"
@@ -42,10 +42,10 @@
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaModule.h"
+#include "framework/model/ModelServices.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
 #include "framework/resource/AnimationAudioServices.h"
-#include "framework/resource/ParticleServices.h"
 #include "framework/resource/ResourceServices.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/app/GameServices.h"
@@ -282,7 +282,7 @@ void RegisterFrameworkClasses()
     CorvaFramework::ConfigFileManager::ConnectServices();
     CorvaFramework::InstallResourceServices();
     CorvaFramework::InstallAnimationAudioServices();
-    CorvaFramework::InstallParticleServices();
+    CorvaFramework::InstallModelServices();
     CorvaFramework::InstallSystemMessageBoxServices();
     CorvaFramework::InstallGUIServices();
     // The protocol's enumerations, so that their values show by name.
@@ -297,9 +297,8 @@ void RegisterFrameworkClasses()
     CorvaGame::RegisterGameServices();
     // The keep-alive return is taken on the receive thread and never queued.
     static NetworkProtocol::KeepAliveReturn keepAlive;
-    CorvaFramework::NetHooks::Current().RecvFrameCheck = [](uint16_t moudleid, uint16_t protocolid) {
-        return keepAlive.OnFrame(moudleid, protocolid);
-    };
+    CorvaFramework::NetHooks::Current().RecvFrameCheck = [](uint16_t moudleid, uint16_t protocolid)
+    { return keepAlive.OnFrame(moudleid, protocolid); };
 }
 
 int Run(const Options& options)

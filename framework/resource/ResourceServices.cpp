@@ -4,7 +4,6 @@
 #include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/Modules.h"
 #include "framework/resource/BundleModule.h"
-#include "framework/model/ModelPool.h"
 #include "framework/resource/ResourceModule.h"
 #include "platform/engine/Application.h"
 
@@ -16,7 +15,8 @@ void InstallResourceServices()
     FrameworkFactory::RegisterModule<BundleModule>("CorvaFramework.BundleModule");
     FrameworkFactory::RegisterModule<ResourceModule>("CorvaFramework.ResourceModule");
     LoadingServices& services = LoadingServices::Current();
-    services.BundleAssetType = [](int32_t key) -> std::optional<int32_t> {
+    services.BundleAssetType = [](int32_t key) -> std::optional<int32_t>
+    {
         auto row = BundleInfoDataPool::Instance().Get(key);
         if (!row)
         {
@@ -24,13 +24,15 @@ void InstallResourceServices()
         }
         return static_cast<int32_t>(row->Type);
     };
-    services.CleanupCachedBundle = [] {
+    services.CleanupCachedBundle = []
+    {
         if (BundleModule* bundles = Modules::Bundle())
         {
             bundles->CleanupCachedBundle();
         }
     };
-    services.LoadResource = [](int32_t key, int32_t cacheType, AssetCall done) {
+    services.LoadResource = [](int32_t key, int32_t cacheType, AssetCall done)
+    {
         ResourceModule* resources = Modules::Resource();
         if (resources == nullptr)
         {
@@ -39,26 +41,9 @@ void InstallResourceServices()
         }
         resources->Load(
             key,
-            [done](int32_t loaded, Asset& asset) {
-                done(loaded, asset.IsInvalid() ? nullptr : AssetRef(asset.shared_from_this()));
-            },
+            [done](int32_t loaded, Asset& asset)
+            { done(loaded, asset.IsInvalid() ? nullptr : AssetRef(asset.shared_from_this())); },
             static_cast<CacheType>(cacheType), {}, true);
-    };
-    services.CreateModel = [](int32_t key, AssetCall done) {
-        const uint64_t id = ModelPool::Create(
-            key, true,
-            [done](int32_t resKey, Platform::Engine::SceneObject* model, uint64_t) {
-                // The engine owns the object; the reference only carries it.
-                done(resKey, model != nullptr ? AssetRef(AssetRef(), model) : nullptr);
-            },
-            nullptr, 3, CacheType::Normal, true, 60.0f);
-        if (key == 0 && id == 0)
-        {
-            done(key, nullptr);
-        }
-    };
-    services.DestroyModel = [](int32_t key, const AssetRef& instance) {
-        ModelPool::Destroy(key, static_cast<Platform::Engine::SceneObject*>(instance.get()));
     };
     services.UnloadUnusedAssets = [] { return Platform::Engine::Application::UnloadUnusedAssets(); };
 }

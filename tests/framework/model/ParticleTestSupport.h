@@ -9,8 +9,8 @@
 #include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/FrameTimerModule.h"
 #include "framework/kernel/MessageModule.h"
-#include "framework/resource/ParticleModule.h"
-#include "framework/resource/ParticleServices.h"
+#include "framework/model/ParticleModule.h"
+#include "framework/model/ModelServices.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ParticleSystem.h"
 #include "tables/settings_framework.h"
@@ -45,7 +45,7 @@ protected:
         using namespace CorvaFramework;
         FrameworkFactory::RegisterModule<FrameTimerModule>(TimerName);
         FrameworkFactory::RegisterModule<MessageModule>(MessageName);
-        InstallParticleServices();
+        InstallModelServices();
         Framework::Instance().Release();
         Framework::Instance().OnInitialization();
         resources = dynamic_cast<BudgetedResourceModule*>(Modules::Resource());

@@ -1,4 +1,4 @@
-#include "framework/resource/ParticleSceneServices.h"
+#include "framework/model/ParticleSceneServices.h"
 
 #include "framework/base/ClassStatic.h"
 
@@ -6,7 +6,8 @@ namespace CorvaFramework
 {
 
 ParticleSceneServices::ParticleSceneServices()
-    : MapID([] { return uint16_t{0}; }), EffectContainer([]() -> Platform::Engine::SceneObject* { return nullptr; }),
+    : MapID([] { return uint16_t{0}; }),
+      EffectContainer([]() -> Platform::Engine::SceneObject* { return nullptr; }),
       ChangeLogicPosZ([](int32_t row, uint16_t) { return row; }),
       ConvertFromGridToPos3([](int32_t, int32_t) { return Platform::Engine::Vector3::zero(); })
 {

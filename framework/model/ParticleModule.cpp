@@ -1,4 +1,4 @@
-#include "framework/resource/ParticleModule.h"
+#include "framework/model/ParticleModule.h"
 
 #include <cmath>
 #include <limits>
@@ -10,7 +10,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ParticleCGameObject.h"
-#include "framework/resource/ParticleSceneServices.h"
+#include "framework/model/ParticleSceneServices.h"
 #include "protocol/messages/gs_session.h"
 #include "tables/settings_framework.h"
 
@@ -49,7 +49,8 @@ FrameTimerModule::CallBack Guarded(const std::shared_ptr<ParticleModule*>& self,
                                    void (ParticleModule::*method)(const std::string&))
 {
     std::weak_ptr<ParticleModule*> weak = self;
-    return [weak, method](const std::string& key) {
+    return [weak, method](const std::string& key)
+    {
         if (auto module = weak.lock())
         {
             ((*module)->*method)(key);
@@ -123,7 +124,8 @@ void ParticleModule::OnRecv_NotifyMapEffect(const NetworkProtocol::NotifyMapEffe
     ParticleSceneServices& scene = ParticleSceneServices::Current();
     if (protocol.map_id != scene.MapID())
     {
-        CDebug::Log("异常！将要播放的特效不属于当前场景：{0}, effect_id: {1}", protocol.map_id, protocol.effect_id);
+        CDebug::Log("异常！将要播放的特效不属于当前场景：{0}, effect_id: {1}", protocol.map_id,
+                    protocol.effect_id);
         return;
     }
     std::shared_ptr<ParticleCfg> row;
@@ -144,7 +146,8 @@ void ParticleModule::OnRecv_NotifyMapEffect(const NetworkProtocol::NotifyMapEffe
         ++counter;
         const std::string key = "Particle_" + std::to_string(counter);
         const int32_t delay = ClampedMilliseconds(static_cast<float>(c) * duration);
-        m_EffectInfos[key] = Pair4<int32_t, int32_t, int32_t, int32_t>(row->ResKey, lifeTime, protocol.x, protocol.y);
+        m_EffectInfos[key] =
+            Pair4<int32_t, int32_t, int32_t, int32_t>(row->ResKey, lifeTime, protocol.x, protocol.y);
         if (delay < 1)
         {
             OnDelayPlaySceneEffect(key);
@@ -183,9 +186,11 @@ void ParticleModule::OnDelayPlaySceneEffect(const std::string& key)
     }
     const std::string resKey = std::to_string(info.Value1);
     const std::string effectKey = "SceneEffect_" + resKey + "_" + key;
-    std::shared_ptr<ParticleCGameObject> effect = ParticleCGameObject::CreateParticle(effectKey, resKey, nullptr);
+    std::shared_ptr<ParticleCGameObject> effect =
+        ParticleCGameObject::CreateParticle(effectKey, resKey, nullptr);
     effect->DontDestroyOnLoad();
-    effect->SetMember(CGameObject::eMember::localEulerAngles, SValue::Ctor(Platform::Engine::Vector3::zero()));
+    effect->SetMember(CGameObject::eMember::localEulerAngles,
+                      SValue::Ctor(Platform::Engine::Vector3::zero()));
     effect->Parent(CGameObject::Create(container->Name(), container, false, false, false));
     effect->LocalPosition(scene.ConvertFromGridToPos3(info.Value3, scene.ChangeLogicPosZ(info.Value4, 0)));
     effect->SetMemberEnum(CGameObject::eMember::layer, 20);

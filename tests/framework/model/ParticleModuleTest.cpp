@@ -1,4 +1,4 @@
-#include "framework/resource/ParticleModule.h"
+#include "framework/model/ParticleModule.h"
 #include "tests/framework/model/ParticleTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ModelPool.h"
 #include "framework/model/ParticleCGameObject.h"
+#include "framework/model/ParticleSceneServices.h"
 #include "framework/net/WireReader.h"
 #include "framework/net/WireWriter.h"
-#include "framework/resource/ParticleSceneServices.h"
 #include "platform/engine/Time.h"
 #include "protocol/messages/gs_session.h"
 
@@ -34,16 +34,15 @@ protected:
     {
         ParticleFixture::SetUp();
         particles = Modules::Particle();
-        ASSERT_NE(particles, nullptr) << "InstallParticleServices registered the module";
+        ASSERT_NE(particles, nullptr) << "InstallModelServices registered the module";
         container = SceneObject::Create("SceneEffectObjs");
         container->SetLayer(3);
         ParticleSceneServices& scene = ParticleSceneServices::Current();
         scene.MapID = [this] { return mapId; };
         scene.EffectContainer = [this] { return container.Get(); };
         scene.ChangeLogicPosZ = [](int32_t row, uint16_t) { return 99 - row; };
-        scene.ConvertFromGridToPos3 = [](int32_t x, int32_t z) {
-            return Vector3(static_cast<float>(x), 1.0F, static_cast<float>(z));
-        };
+        scene.ConvertFromGridToPos3 = [](int32_t x, int32_t z)
+        { return Vector3(static_cast<float>(x), 1.0F, static_cast<float>(z)); };
     }
 
     // The notice as the server sends it: written to the wire and read back by the generated class.
@@ -76,10 +75,7 @@ protected:
         return keys;
     }
 
-    void ExitScene()
-    {
-        Modules::Message()->SendImmediate(CorvaGame::GM::ExitScene);
-    }
+    void ExitScene() { Modules::Message()->SendImmediate(CorvaGame::GM::ExitScene); }
 
     ParticleModule* particles = nullptr;
     Platform::Engine::ObjectRef<SceneObject> container;
@@ -110,7 +106,8 @@ TEST_F(ParticleModuleTest, InstancesPlayOneDurationApartAtTheCellAndEachGoesADur
 
     const double start = Platform::Engine::Time::GameTime();
     const auto at = [&](double ms) {
-        ASSERT_TRUE(RunUntil([&] { return (Platform::Engine::Time::GameTime() - start) * 1000 >= ms; }, 1000));
+        ASSERT_TRUE(
+            RunUntil([&] { return (Platform::Engine::Time::GameTime() - start) * 1000 >= ms; }, 1000));
     };
     at(520);
     EXPECT_EQ(EffectKeys(), std::vector<std::string>{second}) << "the first went, the second came";
@@ -133,7 +130,8 @@ TEST_F(ParticleModuleTest, NoticesForAnotherMapAnUnknownRowOrASceneWithoutContai
     AddRow(700, 5, 500.0F);
     Notify(700, 8, 1, 1, 2);
     const auto texts = log.Texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "异常！将要播放的特效不属于当前场景：8, effect_id: 700"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "异常！将要播放的特效不属于当前场景：8, effect_id: 700"),
+              texts.end());
     Notify(701, 4, 1, 1, 2);
     container = nullptr;
     Notify(700, 4, 1, 1, 2);
