@@ -170,4 +170,28 @@ bool GUISelectable::PutStateSprite(const std::string& name,
     return matched;
 }
 
+bool GUISelectable::StateSpriteName(int32_t key, std::string& name) const
+{
+    std::optional<std::string> stored;
+    switch (static_cast<eUIMember>(key))
+    {
+    case eUIMember::spriteName:
+        stored = NormalSprite();
+        break;
+    case eUIMember::spriteName1:
+        stored = HighlightSprite();
+        break;
+    case eUIMember::spriteName2:
+        stored = PressSprite();
+        break;
+    case eUIMember::spriteName3:
+        stored = DisableSprite();
+        break;
+    default:
+        return false;
+    }
+    name = stored.value_or("");
+    return true;
+}
+
 } // namespace CorvaFramework

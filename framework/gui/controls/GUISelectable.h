@@ -65,6 +65,9 @@ protected:
     void ClearStateSprites();
     // A non-empty state sprite name (highlight, press, disable) starts its load.
     void LoadStateSprite(int32_t key, const SValue& value);
+    // For the four sprite-name members (normal, highlight, press, disable): true with the name (empty while
+    // unset); false for any other key.
+    bool StateSpriteName(int32_t key, std::string& name) const;
     // Each state name equal to `name` puts the sprite into its slot of the component's sprite set; the
     // other slots stay. Answers whether one matched.
     bool PutStateSprite(const std::string& name, const std::shared_ptr<Platform::Engine::Sprite>& sprite);

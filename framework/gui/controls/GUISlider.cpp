@@ -219,16 +219,12 @@ ExtSlider* GUISlider::m_Slider() const
 
 std::string GUISlider::GetSpriteName(int32_t key) const
 {
+    if (std::string name; StateSpriteName(key, name))
+    {
+        return name;
+    }
     switch (static_cast<eUIMember>(key))
     {
-    case eUIMember::spriteName:
-        return NormalSprite().value_or("");
-    case eUIMember::spriteName1:
-        return HighlightSprite().value_or("");
-    case eUIMember::spriteName2:
-        return PressSprite().value_or("");
-    case eUIMember::spriteName3:
-        return DisableSprite().value_or("");
     case eUIMember::slider_fillImgName:
         return FillImgName();
     case eUIMember::slider_bgImgName:

@@ -102,16 +102,12 @@ void GUIToggle::AutoSize()
 
 std::string GUIToggle::GetSpriteName(int32_t key) const
 {
+    if (std::string name; StateSpriteName(key, name))
+    {
+        return name;
+    }
     switch (static_cast<eUIMember>(key))
     {
-    case eUIMember::spriteName:
-        return NormalSprite().value_or("");
-    case eUIMember::spriteName1:
-        return HighlightSprite().value_or("");
-    case eUIMember::spriteName2:
-        return PressSprite().value_or("");
-    case eUIMember::spriteName3:
-        return DisableSprite().value_or("");
     case eUIMember::slider_fillImgName:
         return GraphicImgName();
     default:
