@@ -5,7 +5,6 @@
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
-#include "tables/settings_framework.h"
 
 #include <cmath>
 
@@ -494,14 +493,6 @@ void GUILabel::ReleaseFont()
     if (Services() != nullptr)
     {
         Services()->UnLoadResource(*this, held);
-    }
-}
-
-void GUILabel::StoreClickedLinkName(const std::string& name)
-{
-    if (const auto row = FrameworkGlobalConfigDataPool::Instance().Get("UrlTextParam"))
-    {
-        m_UserData[row->Value] = name;
     }
 }
 

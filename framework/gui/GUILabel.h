@@ -104,9 +104,6 @@ protected:
     void ReleaseFont();
 
     ITextElementServices* Services() const { return TextElementServices(); }
-    // A clicked link's name goes into the user data under the key the framework configuration's row
-    // "UrlTextParam" names; without that row nothing is stored.
-    void StoreClickedLinkName(const std::string& name);
 
 private:
     TextElementResource m_Font;
