@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoadingServices.h"
-#include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
@@ -14,6 +14,7 @@
 #include "game/app/LauncherSplash.h"
 #include "game/app/LogicDataManager.h"
 #include "game/app/ManagerFactory.h"
+#include "game/archive/ArchiveServices.h"
 #include "platform/engine/SceneObject.h"
 
 namespace CorvaGame
@@ -81,6 +82,7 @@ void RegisterGameServices()
     CorvaFramework::GUISliderHooks::Current().IsInSelectServer = []
     { return Client::Exists() && Client::Instance().FSM().CurrentStateID() == GlobalAction::SelectServer; };
     ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
+    RegisterArchiveServices();
 }
 
 } // namespace CorvaGame
