@@ -8,6 +8,7 @@
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
+#include "game/app/GlobalImpl.h"
 #include "game/app/LauncherFSM.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/LauncherPreLoad.h"
@@ -83,6 +84,8 @@ void RegisterGameServices()
     { return Client::Exists() && Client::Instance().FSM().CurrentStateID() == GlobalAction::SelectServer; };
     ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
     RegisterArchiveServices();
+    // No network manager yet to own the global module's handler.
+    GlobalImpl::Register();
 }
 
 } // namespace CorvaGame
