@@ -1,5 +1,7 @@
 #include "framework/gui/controls/GUILoopScrollRect.h"
 
+#include "framework/gui/controls/GUILoopList.h"
+
 #include "framework/kernel/InitOnStart.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
@@ -59,7 +61,7 @@ std::shared_ptr<T> GUILoopScrollRect::CreateLoop(const std::string& key, int32_t
     list->Horizontal(ishorizontal);
     list->Vertical(!ishorizontal);
     list->ChildSize(childSize);
-    list->LayoutContent(ishorizontal, constraintCount);
+    static_cast<GUILoopScrollRect&>(*list).LayoutContent(ishorizontal, constraintCount);
     list->ChildAnchor(childAnchor);
     list->ChildPivot(childPivot);
     loop->SetContent(list->GridObject()->GetRectTransform());
@@ -68,6 +70,11 @@ std::shared_ptr<T> GUILoopScrollRect::CreateLoop(const std::string& key, int32_t
     main->SetActive(true);
     return list;
 }
+
+// The line list creates itself through the same steps.
+template std::shared_ptr<GUILoopList> GUILoopScrollRect::CreateLoop<GUILoopList>(
+    const std::string&, int32_t, int32_t, int32_t, int32_t, int32_t, bool, Vector2, const ElementPtr&, UIAroundPivot,
+    UIAnchor, int32_t, bool);
 
 std::shared_ptr<GUILoopScrollRect> GUILoopScrollRect::CreateLoopScrollRect(
     const std::string& key, int32_t x, int32_t y, int32_t w, int32_t h, int32_t Max, bool ishorizontal,
