@@ -10,6 +10,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace CorvaFramework
@@ -271,7 +272,11 @@ bool GUILoopScrollRect::OnSetMember(int32_t key, SValue& value)
     }
     const Vector2 position = value.ToVector2();
     const float share = Horizontal() ? position.x : position.y;
-    const auto idx = static_cast<int32_t>(std::floor(share * static_cast<float>(TotalCount())));
+    // Kept within the list (a position past the end asks for the end), so that no share a script passes
+    // overflows the item index.
+    const int32_t total = std::max(TotalCount(), 0);
+    const double wanted = std::floor(static_cast<double>(share) * static_cast<double>(total));
+    const auto idx = std::isnan(wanted) ? 0 : static_cast<int32_t>(std::clamp(wanted, 0.0, static_cast<double>(total)));
     if (UsesGrid())
     {
         // From the start of the row or column that holds idx.

@@ -204,6 +204,9 @@ TEST_F(GUILoopListTest, TheNormalizedPositionRefillsFromTheItemItPointsAt)
         {"line: from the item", false, {0, 0.55f}, 13},
         {"line: past the last item", false, {0, 1}, 25},
         {"line: the first item", false, {0, 0}, 0},
+        // Out of range: kept within the list.
+        {"line: far past the end", false, {0, 1e30f}, 25},
+        {"grid: before the start", true, {0, -3}, 0},
     };
     for (const Case& c : cases)
     {
