@@ -23,7 +23,8 @@ float RectSize(const RectTransform& rect, int axis)
 bool HasLayoutController(const SceneObject& object)
 {
     return object.ActiveInHierarchy() && object.GetRectTransform() != nullptr &&
-           (object.GetComponent<LayoutGroup>() != nullptr || object.GetComponent<ContentSizeFitter>() != nullptr);
+           (object.GetComponent<LayoutGroup>() != nullptr ||
+            object.GetComponent<ContentSizeFitter>() != nullptr);
 }
 
 bool IsOn(const Behaviour* behaviour)
@@ -171,8 +172,8 @@ float LayoutGroup::AlignmentOnAxis(int axis) const
 
 float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const
 {
-    const float required =
-        requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
+    const float required = requiredSpaceWithoutPadding +
+                           static_cast<float>(axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
     const float surplus = RectSize(Rect(), axis) - required;
     return static_cast<float>(axis == 0 ? m_padding.left : m_padding.top) + surplus * AlignmentOnAxis(axis);
 }
@@ -248,8 +249,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis)
             float min = 0;
             float preferred = 0;
             ChildSizes(*child, axis, min, preferred);
-            const float required = std::clamp(innerSize, min, Expands(axis) ? std::max(innerSize, preferred)
-                                                                            : std::max(min, preferred));
+            const float required = std::clamp(
+                innerSize, min, Expands(axis) ? std::max(innerSize, preferred) : std::max(min, preferred));
             const float start = StartOffset(axis, required);
             if (Controls(axis))
             {
@@ -317,7 +318,8 @@ void GridLayoutGroup::CellCounts(int childCount, int& countX, int& countY) const
     {
         const float width = RectSize(Rect(), 0) - static_cast<float>(m_padding.Horizontal());
         const float step = m_cellSize.x + m_spacing.x;
-        countX = step > 0 ? std::max(1, static_cast<int>(std::floor((width + m_spacing.x + 0.001f) / step))) : 1;
+        countX =
+            step > 0 ? std::max(1, static_cast<int>(std::floor((width + m_spacing.x + 0.001f) / step))) : 1;
         countY = (n + countX - 1) / countX;
     }
 }
@@ -341,8 +343,8 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal()
     }
     const auto width = [this](int columns)
     {
-        return static_cast<float>(m_padding.Horizontal()) + (m_cellSize.x + m_spacing.x) * static_cast<float>(columns) -
-               m_spacing.x;
+        return static_cast<float>(m_padding.Horizontal()) +
+               (m_cellSize.x + m_spacing.x) * static_cast<float>(columns) - m_spacing.x;
     };
     m_totalMin[0] = width(minColumns);
     m_totalPreferred[0] = width(preferredColumns);
@@ -362,8 +364,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical()
     {
         rows = (n + countX - 1) / countX;
     }
-    const float height =
-        static_cast<float>(m_padding.Vertical()) + (m_cellSize.y + m_spacing.y) * static_cast<float>(rows) - m_spacing.y;
+    const float height = static_cast<float>(m_padding.Vertical()) +
+                         (m_cellSize.y + m_spacing.y) * static_cast<float>(rows) - m_spacing.y;
     m_totalMin[1] = m_totalPreferred[1] = height;
 }
 
@@ -380,8 +382,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis)
     CellCounts(n, countX, countY);
     const bool byRows = m_startAxis == Axis::Horizontal;
     const int perMainAxis = byRows ? countX : countY;
-    const int actualX = byRows ? std::clamp(countX, 1, n) : std::clamp(countX, 1, (n + perMainAxis - 1) / perMainAxis);
-    const int actualY = byRows ? std::clamp(countY, 1, (n + perMainAxis - 1) / perMainAxis) : std::clamp(countY, 1, n);
+    const int actualX =
+        byRows ? std::clamp(countX, 1, n) : std::clamp(countX, 1, (n + perMainAxis - 1) / perMainAxis);
+    const int actualY =
+        byRows ? std::clamp(countY, 1, (n + perMainAxis - 1) / perMainAxis) : std::clamp(countY, 1, n);
     const float cell = axis == 0 ? m_cellSize.x : m_cellSize.y;
     const float spacing = axis == 0 ? m_spacing.x : m_spacing.y;
     const int count = axis == 0 ? actualX : actualY;
@@ -414,12 +418,12 @@ void ContentSizeFitter::SetLayout(int axis)
         return;
     }
     RectTransform& rect = GetSceneObject().AddRectTransform();
-    const float size =
-        mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis) : LayoutUtility::GetPreferredSize(rect, axis);
+    const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis)
+                                                : LayoutUtility::GetPreferredSize(rect, axis);
     if (RectSize(rect, axis) != size)
     {
-        rect.SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
-                                       size);
+        rect.SetSizeWithCurrentAnchors(
+            axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
     }
 }
 

@@ -65,7 +65,8 @@ RectTransform* ScrollRect::Content() const
 
 void ScrollRect::SetContent(RectTransform* content)
 {
-    m_content = content != nullptr ? ObjectRef<SceneObject>(&content->GetSceneObject()) : ObjectRef<SceneObject>();
+    m_content =
+        content != nullptr ? ObjectRef<SceneObject>(&content->GetSceneObject()) : ObjectRef<SceneObject>();
     m_hasPrevPosition = false;
 }
 
@@ -231,7 +232,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData)
 
 void ScrollRect::OnDrag(PointerEventData& eventData)
 {
-    if (!m_dragging || eventData.button != PointerButton::Left || !IsActiveAndEnabled() || Content() == nullptr)
+    if (!m_dragging || eventData.button != PointerButton::Left || !IsActiveAndEnabled() ||
+        Content() == nullptr)
     {
         return;
     }
@@ -319,8 +321,8 @@ void ScrollRect::LateUpdate()
             float& speed = At(m_velocity, axis);
             if (m_movementType == MovementType::Elastic && At(offset, axis) != 0)
             {
-                At(position, axis) = SmoothDamp(At(current, axis), At(current, axis) + At(offset, axis), speed,
-                                                m_elasticity, deltaTime);
+                At(position, axis) = SmoothDamp(At(current, axis), At(current, axis) + At(offset, axis),
+                                                speed, m_elasticity, deltaTime);
                 if (std::fabs(speed) < 1)
                 {
                     speed = 0;

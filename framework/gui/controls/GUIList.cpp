@@ -15,9 +15,9 @@ using Platform::Engine::SceneObject;
 using Platform::Engine::VerticalLayoutGroup;
 using FitMode = Platform::Engine::ContentSizeFitter::FitMode;
 
-std::shared_ptr<GUIList> GUIList::CreateList(const std::string& key, int32_t x, int32_t y, int32_t w, int32_t h,
-                                             int32_t /*Max*/, bool ishorizontal, const ElementPtr& parent,
-                                             bool autoDepth)
+std::shared_ptr<GUIList> GUIList::CreateList(const std::string& key, int32_t x, int32_t y, int32_t w,
+                                             int32_t h, int32_t /*Max*/, bool ishorizontal,
+                                             const ElementPtr& parent, bool autoDepth)
 {
     auto list = UIElement::Create<GUIList>(key, parent, x, y, w, h, autoDepth);
     SceneObject* main = list->MainGo() ? list->MainGo()->Go() : nullptr;

@@ -15,9 +15,9 @@ class GUIList : public UIElement
 {
 public:
     // `Max` has no effect.
-    static std::shared_ptr<GUIList> CreateList(const std::string& key, int32_t x, int32_t y, int32_t w, int32_t h,
-                                               int32_t Max, bool ishorizontal, const ElementPtr& parent,
-                                               bool autoDepth);
+    static std::shared_ptr<GUIList> CreateList(const std::string& key, int32_t x, int32_t y, int32_t w,
+                                               int32_t h, int32_t Max, bool ishorizontal,
+                                               const ElementPtr& parent, bool autoDepth);
 
     Vector2 ChildSpacing() const;
     void ChildSpacing(Vector2 value);

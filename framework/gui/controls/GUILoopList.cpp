@@ -14,14 +14,14 @@ using Platform::Engine::RectOffset;
 using Platform::Engine::VerticalLayoutGroup;
 using FitMode = Platform::Engine::ContentSizeFitter::FitMode;
 
-std::shared_ptr<GUILoopList> GUILoopList::CreateLoopList(const std::string& key, int32_t x, int32_t y, int32_t w,
-                                                         int32_t h, int32_t Max, bool ishorizontal,
+std::shared_ptr<GUILoopList> GUILoopList::CreateLoopList(const std::string& key, int32_t x, int32_t y,
+                                                         int32_t w, int32_t h, int32_t Max, bool ishorizontal,
                                                          Vector2 childSize, const ElementPtr& parent,
                                                          UIAroundPivot childPivot, UIAnchor childAnchor,
                                                          int32_t constraintCount, bool autoDepth)
 {
-    return CreateLoop<GUILoopList>(key, x, y, w, h, Max, ishorizontal, childSize, parent, childPivot, childAnchor,
-                                   constraintCount, autoDepth);
+    return CreateLoop<GUILoopList>(key, x, y, w, h, Max, ishorizontal, childSize, parent, childPivot,
+                                   childAnchor, constraintCount, autoDepth);
 }
 
 bool GUILoopList::IsCell(const UIElement& element) const

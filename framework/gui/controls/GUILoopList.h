@@ -11,10 +11,11 @@ class GUILoopList : public GUILoopScrollRect
 {
 public:
     // `constraintCount` is ignored.
-    static std::shared_ptr<GUILoopList> CreateLoopList(const std::string& key, int32_t x, int32_t y, int32_t w,
-                                                       int32_t h, int32_t Max, bool ishorizontal, Vector2 childSize,
-                                                       const ElementPtr& parent, UIAroundPivot childPivot,
-                                                       UIAnchor childAnchor, int32_t constraintCount, bool autoDepth);
+    static std::shared_ptr<GUILoopList> CreateLoopList(const std::string& key, int32_t x, int32_t y,
+                                                       int32_t w, int32_t h, int32_t Max, bool ishorizontal,
+                                                       Vector2 childSize, const ElementPtr& parent,
+                                                       UIAroundPivot childPivot, UIAnchor childAnchor,
+                                                       int32_t constraintCount, bool autoDepth);
 
     int32_t GetPreferredWidth() override;
     int32_t GetPreferredHeight() override;

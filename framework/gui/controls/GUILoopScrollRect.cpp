@@ -34,10 +34,11 @@ GUILoopScrollRect::GUILoopScrollRect() : ds(std::make_unique<DataSource>()) {}
 GUILoopScrollRect::~GUILoopScrollRect() = default;
 
 template <class T>
-std::shared_ptr<T> GUILoopScrollRect::CreateLoop(const std::string& key, int32_t x, int32_t y, int32_t w, int32_t h,
-                                                 int32_t Max, bool ishorizontal, Vector2 childSize,
+std::shared_ptr<T> GUILoopScrollRect::CreateLoop(const std::string& key, int32_t x, int32_t y, int32_t w,
+                                                 int32_t h, int32_t Max, bool ishorizontal, Vector2 childSize,
                                                  const ElementPtr& parent, UIAroundPivot childPivot,
-                                                 UIAnchor childAnchor, int32_t constraintCount, bool autoDepth)
+                                                 UIAnchor childAnchor, int32_t constraintCount,
+                                                 bool autoDepth)
 {
     auto list = UIElement::Create<T>(key, parent, x, y, w, h, autoDepth);
     SceneObject* main = list->MainGo() ? list->MainGo()->Go() : nullptr;
@@ -73,14 +74,16 @@ std::shared_ptr<T> GUILoopScrollRect::CreateLoop(const std::string& key, int32_t
 }
 
 // The line list creates itself through the same steps.
-template std::shared_ptr<GUILoopList> GUILoopScrollRect::CreateLoop<GUILoopList>(
-    const std::string&, int32_t, int32_t, int32_t, int32_t, int32_t, bool, Vector2, const ElementPtr&, UIAroundPivot,
-    UIAnchor, int32_t, bool);
+template std::shared_ptr<GUILoopList>
+GUILoopScrollRect::CreateLoop<GUILoopList>(const std::string&, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                           bool, Vector2, const ElementPtr&, UIAroundPivot, UIAnchor, int32_t,
+                                           bool);
 
-std::shared_ptr<GUILoopScrollRect> GUILoopScrollRect::CreateLoopScrollRect(
-    const std::string& key, int32_t x, int32_t y, int32_t w, int32_t h, int32_t Max, bool ishorizontal,
-    Vector2 childSize, const ElementPtr& parent, UIAroundPivot childPivot, UIAnchor childAnchor,
-    int32_t constraintCount, bool autoDepth)
+std::shared_ptr<GUILoopScrollRect>
+GUILoopScrollRect::CreateLoopScrollRect(const std::string& key, int32_t x, int32_t y, int32_t w, int32_t h,
+                                        int32_t Max, bool ishorizontal, Vector2 childSize,
+                                        const ElementPtr& parent, UIAroundPivot childPivot,
+                                        UIAnchor childAnchor, int32_t constraintCount, bool autoDepth)
 {
     return CreateLoop<GUILoopScrollRect>(key, x, y, w, h, Max, ishorizontal, childSize, parent, childPivot,
                                          childAnchor, constraintCount, autoDepth);
@@ -94,7 +97,8 @@ void GUILoopScrollRect::LayoutContent(bool ishorizontal, int32_t constraintCount
                                          : GridLayoutGroup::Constraint::FixedColumnCount);
         grid->SetConstraintCount(constraintCount);
         // Items follow one another down the columns of a horizontal list, so whole columns recycle.
-        grid->SetStartAxis(ishorizontal ? GridLayoutGroup::Axis::Vertical : GridLayoutGroup::Axis::Horizontal);
+        grid->SetStartAxis(ishorizontal ? GridLayoutGroup::Axis::Vertical
+                                        : GridLayoutGroup::Axis::Horizontal);
     }
     FitContentAlongAxis(ishorizontal);
 }
@@ -146,7 +150,8 @@ bool GUILoopScrollRect::IsCell(const UIElement& element) const
     return dynamic_cast<const GUILoopScrollRectChild*>(&element) != nullptr;
 }
 
-void GUILoopScrollRect::RegisterInstantiateTemplate(const std::string& scriptName, const std::string& methodName)
+void GUILoopScrollRect::RegisterInstantiateTemplate(const std::string& scriptName,
+                                                    const std::string& methodName)
 {
     instantiateTemplate = {scriptName, methodName};
     if (m_pool)
@@ -233,7 +238,8 @@ void GUILoopScrollRect::AddChild(const ElementPtr& child)
 void GUILoopScrollRect::OnCreate(int32_t, int32_t, int32_t, int32_t)
 {
     BuildScrollObjects(UsesGrid());
-    m_pool = std::make_unique<GameObjectStaticPool>(std::span<SceneObject* const>{}, &MainGo()->Go()->GetTransform());
+    m_pool = std::make_unique<GameObjectStaticPool>(std::span<SceneObject* const>{},
+                                                    &MainGo()->Go()->GetTransform());
     m_pool->recovery = [this](SceneObject* obj) { RecoveryInstantiate(obj); };
 }
 
@@ -276,7 +282,8 @@ bool GUILoopScrollRect::OnSetMember(int32_t key, SValue& value)
     // overflows the item index.
     const int32_t total = std::max(TotalCount(), 0);
     const double wanted = std::floor(static_cast<double>(share) * static_cast<double>(total));
-    const auto idx = std::isnan(wanted) ? 0 : static_cast<int32_t>(std::clamp(wanted, 0.0, static_cast<double>(total)));
+    const auto idx =
+        std::isnan(wanted) ? 0 : static_cast<int32_t>(std::clamp(wanted, 0.0, static_cast<double>(total)));
     if (UsesGrid())
     {
         // From the start of the row or column that holds idx.
@@ -299,7 +306,7 @@ bool GUILoopScrollRect::ChangeLoopMember(int32_t key, const SValue& value)
         if (loop != nullptr)
         {
             key == Id(eUIMember::scrollRect_Vertical) ? loop->SetVertical(value.ToBoolean())
-                                                       : loop->SetHorizontal(value.ToBoolean());
+                                                      : loop->SetHorizontal(value.ToBoolean());
         }
         return true;
     }

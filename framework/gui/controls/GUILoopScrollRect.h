@@ -27,12 +27,11 @@ public:
     GUILoopScrollRect();
     ~GUILoopScrollRect() override;
 
-    static std::shared_ptr<GUILoopScrollRect> CreateLoopScrollRect(const std::string& key, int32_t x, int32_t y,
-                                                                   int32_t w, int32_t h, int32_t Max,
-                                                                   bool ishorizontal, Vector2 childSize,
-                                                                   const ElementPtr& parent, UIAroundPivot childPivot,
-                                                                   UIAnchor childAnchor, int32_t constraintCount,
-                                                                   bool autoDepth);
+    static std::shared_ptr<GUILoopScrollRect>
+    CreateLoopScrollRect(const std::string& key, int32_t x, int32_t y, int32_t w, int32_t h, int32_t Max,
+                         bool ishorizontal, Vector2 childSize, const ElementPtr& parent,
+                         UIAroundPivot childPivot, UIAnchor childAnchor, int32_t constraintCount,
+                         bool autoDepth);
 
     int32_t TotalCount() const;
     void TotalCount(int32_t value);
@@ -62,9 +61,9 @@ protected:
     // Creation shared with the line list: steps that differ are the layout of the content.
     template <class T>
     static std::shared_ptr<T> CreateLoop(const std::string& key, int32_t x, int32_t y, int32_t w, int32_t h,
-                                         int32_t Max, bool ishorizontal, Vector2 childSize, const ElementPtr& parent,
-                                         UIAroundPivot childPivot, UIAnchor childAnchor, int32_t constraintCount,
-                                         bool autoDepth);
+                                         int32_t Max, bool ishorizontal, Vector2 childSize,
+                                         const ElementPtr& parent, UIAroundPivot childPivot,
+                                         UIAnchor childAnchor, int32_t constraintCount, bool autoDepth);
     virtual bool UsesGrid() const { return true; }
     virtual bool IsCell(const UIElement& element) const;
     virtual void LayoutContent(bool ishorizontal, int32_t constraintCount);
@@ -77,7 +76,8 @@ protected:
     std::unique_ptr<DataSource> ds;
     ScriptFunction instantiateTemplate;
     // Every produced cell with its main object, in production order.
-    std::vector<std::pair<ElementPtr, Platform::Engine::ObjectRef<Platform::Engine::SceneObject>>> UIElementInPool;
+    std::vector<std::pair<ElementPtr, Platform::Engine::ObjectRef<Platform::Engine::SceneObject>>>
+        UIElementInPool;
 };
 
 } // namespace CorvaFramework

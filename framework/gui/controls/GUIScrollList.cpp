@@ -13,8 +13,9 @@ using Platform::Engine::VerticalLayoutGroup;
 
 std::shared_ptr<GUIScrollList> GUIScrollList::CreateScrollList(const std::string& key, int32_t x, int32_t y,
                                                                int32_t w, int32_t h, bool ishorizontal,
-                                                               const ElementPtr& parent, UIAroundPivot childPivot,
-                                                               UIAnchor childAnchor, bool autoDepth)
+                                                               const ElementPtr& parent,
+                                                               UIAroundPivot childPivot, UIAnchor childAnchor,
+                                                               bool autoDepth)
 {
     auto list = UIElement::Create<GUIScrollList>(key, parent, x, y, w, h, autoDepth);
     list->Horizontal(ishorizontal);

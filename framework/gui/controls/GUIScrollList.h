@@ -10,10 +10,10 @@ namespace CorvaFramework
 class GUIScrollList : public GUIScrollRect
 {
 public:
-    static std::shared_ptr<GUIScrollList> CreateScrollList(const std::string& key, int32_t x, int32_t y, int32_t w,
-                                                           int32_t h, bool ishorizontal, const ElementPtr& parent,
-                                                           UIAroundPivot childPivot, UIAnchor childAnchor,
-                                                           bool autoDepth);
+    static std::shared_ptr<GUIScrollList> CreateScrollList(const std::string& key, int32_t x, int32_t y,
+                                                           int32_t w, int32_t h, bool ishorizontal,
+                                                           const ElementPtr& parent, UIAroundPivot childPivot,
+                                                           UIAnchor childAnchor, bool autoDepth);
 
     int32_t GetPreferredWidth() override;
     int32_t GetPreferredHeight() override;

@@ -38,9 +38,9 @@ constexpr int32_t Id(eUIMember member)
 std::shared_ptr<GUIScrollRect> GUIScrollRect::CreateScrollRect(const std::string& key, int32_t x, int32_t y,
                                                                int32_t w, int32_t h, int32_t /*Max*/,
                                                                bool ishorizontal, Vector2 childSize,
-                                                               const ElementPtr& parent, UIAroundPivot childPivot,
-                                                               UIAnchor childAnchor, int32_t constraintCount,
-                                                               bool autoDepth)
+                                                               const ElementPtr& parent,
+                                                               UIAroundPivot childPivot, UIAnchor childAnchor,
+                                                               int32_t constraintCount, bool autoDepth)
 {
     auto scroll = UIElement::Create<GUIScrollRect>(key, parent, x, y, w, h, autoDepth);
     scroll->Horizontal(ishorizontal);
@@ -377,7 +377,8 @@ void GUIScrollRect::ApplyChildPivot(const SValue& value)
 {
     if (SceneObject* grid = GridObject())
     {
-        grid->GetRectTransform()->SetPivot(UIUtility::GetPivot(static_cast<UIAroundPivot>(SValueHelp::ToEnum(value))));
+        grid->GetRectTransform()->SetPivot(
+            UIUtility::GetPivot(static_cast<UIAroundPivot>(SValueHelp::ToEnum(value))));
     }
 }
 

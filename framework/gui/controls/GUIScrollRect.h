@@ -23,11 +23,10 @@ public:
     static constexpr int32_t Enum_NormalizedPosition = 678;
 
     // `Max` has no effect.
-    static std::shared_ptr<GUIScrollRect> CreateScrollRect(const std::string& key, int32_t x, int32_t y, int32_t w,
-                                                           int32_t h, int32_t Max, bool ishorizontal,
-                                                           Vector2 childSize, const ElementPtr& parent,
-                                                           UIAroundPivot childPivot, UIAnchor childAnchor,
-                                                           int32_t constraintCount, bool autoDepth);
+    static std::shared_ptr<GUIScrollRect>
+    CreateScrollRect(const std::string& key, int32_t x, int32_t y, int32_t w, int32_t h, int32_t Max,
+                     bool ishorizontal, Vector2 childSize, const ElementPtr& parent, UIAroundPivot childPivot,
+                     UIAnchor childAnchor, int32_t constraintCount, bool autoDepth);
 
     bool Horizontal() const;
     void Horizontal(bool value);

@@ -54,12 +54,11 @@ void SetDelta(SceneObject* object, Platform::Engine::Vector2 delta)
 }
 } // namespace
 
-std::shared_ptr<GUISliderLock> GUISliderLock::CreateSliderLock(const std::string& key, const std::string& handle,
-                                                               const std::string& fill, const std::string& bg,
-                                                               int32_t x, int32_t y, int32_t w, int32_t h,
-                                                               const ElementPtr& parent, bool interactable,
-                                                               eTransition transition, int32_t dir, bool autoSize,
-                                                               bool autoDepth)
+std::shared_ptr<GUISliderLock>
+GUISliderLock::CreateSliderLock(const std::string& key, const std::string& handle, const std::string& fill,
+                                const std::string& bg, int32_t x, int32_t y, int32_t w, int32_t h,
+                                const ElementPtr& parent, bool interactable, eTransition transition,
+                                int32_t dir, bool autoSize, bool autoDepth)
 {
     auto slider = UIElement::Create<GUISliderLock>(key, parent, x, y, w, h, autoDepth);
     slider->NormalSprite(handle);
@@ -264,7 +263,8 @@ void GUISliderLock::CollectEventMethods()
 {
     GUISelectable::CollectEventMethods();
     DeclareEventMethod("OnSliderUnlock", [](const Boxed&, const BaseEventData*) { return true; });
-    DeclareEventMethod("OnPointerDown", [this](const Boxed&, const BaseEventData*) { return Interactable(); });
+    DeclareEventMethod("OnPointerDown",
+                       [this](const Boxed&, const BaseEventData*) { return Interactable(); });
     DeclareEventMethod("OnPointerUp", [this](const Boxed&, const BaseEventData*) { return Interactable(); });
 }
 
@@ -506,7 +506,7 @@ void GUISliderLock::OnResoure(const std::string& /*key*/, const EngineAsset& ins
 }
 
 void GUISliderLock::OnResoureSprite(const std::string& name,
-                                const std::shared_ptr<Platform::Engine::Sprite>& sprite)
+                                    const std::shared_ptr<Platform::Engine::Sprite>& sprite)
 {
     if (name == NormalSprite())
     {

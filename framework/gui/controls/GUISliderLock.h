@@ -27,10 +27,11 @@ public:
     static constexpr int32_t Enum_Label_Color = 694;
 
     static std::shared_ptr<GUISliderLock> CreateSliderLock(const std::string& key, const std::string& handle,
-                                                           const std::string& fill, const std::string& bg, int32_t x,
-                                                           int32_t y, int32_t w, int32_t h, const ElementPtr& parent,
-                                                           bool interactable, eTransition transition, int32_t dir,
-                                                           bool autoSize, bool autoDepth);
+                                                           const std::string& fill, const std::string& bg,
+                                                           int32_t x, int32_t y, int32_t w, int32_t h,
+                                                           const ElementPtr& parent, bool interactable,
+                                                           eTransition transition, int32_t dir, bool autoSize,
+                                                           bool autoDepth);
 
     using GUISelectable::NormalSprite;
     std::string FillImgName() const;

@@ -13,7 +13,8 @@ namespace CorvaFramework
 
 using Platform::Runtime::Boxed;
 
-void DataSource::Register(const ElementPtr& cell, const std::string& scriptName, const std::string& methodName)
+void DataSource::Register(const ElementPtr& cell, const std::string& scriptName,
+                          const std::string& methodName)
 {
     if (!cell)
     {

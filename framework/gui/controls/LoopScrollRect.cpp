@@ -29,7 +29,8 @@ constexpr int kMaxUpdateSteps = 4096;
 int32_t LoopScrollRect::ConstraintCount() const
 {
     RectTransform* content = Content();
-    const auto* grid = content != nullptr ? content->GetSceneObject().GetComponent<GridLayoutGroup>() : nullptr;
+    const auto* grid =
+        content != nullptr ? content->GetSceneObject().GetComponent<GridLayoutGroup>() : nullptr;
     if (grid == nullptr || grid->GetConstraint() == GridLayoutGroup::Constraint::Flexible)
     {
         return 1;
@@ -234,7 +235,8 @@ void LoopScrollRect::UpdateItems()
         const Extent view = ViewExtent();
         if (n == 0)
         {
-            const bool filled = m_itemTypeEnd < totalCount ? AddRow(false) : m_itemTypeStart > 0 && AddRow(true);
+            const bool filled =
+                m_itemTypeEnd < totalCount ? AddRow(false) : m_itemTypeStart > 0 && AddRow(true);
             if (!filled)
             {
                 break;
@@ -358,7 +360,8 @@ Vector2 LoopScrollRect::NormalizedPosition()
     }
     const int32_t hidden = totalCount - (m_itemTypeEnd - m_itemTypeStart);
     const float share =
-        hidden > 0 ? std::clamp(static_cast<float>(m_itemTypeStart) / static_cast<float>(hidden), 0.0f, 1.0f) : 0.0f;
+        hidden > 0 ? std::clamp(static_cast<float>(m_itemTypeStart) / static_cast<float>(hidden), 0.0f, 1.0f)
+                   : 0.0f;
     return m_axis == 0 ? Vector2{share, 0} : Vector2{0, 1 - share};
 }
 

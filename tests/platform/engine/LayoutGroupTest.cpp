@@ -92,7 +92,10 @@ TEST_F(LayoutGroupTest, AGridFillsRowsOrColumnsByItsConstraint)
         Vector2 preferred;
     };
     const Case cases[] = {
-        {GridLayoutGroup::Constraint::FixedColumnCount, GridLayoutGroup::Axis::Horizontal, {0, 90}, {170, 260}},
+        {GridLayoutGroup::Constraint::FixedColumnCount,
+         GridLayoutGroup::Axis::Horizontal,
+         {0, 90},
+         {170, 260}},
         {GridLayoutGroup::Constraint::FixedRowCount, GridLayoutGroup::Axis::Horizontal, {180, 0}, {260, 170}},
         {GridLayoutGroup::Constraint::FixedRowCount, GridLayoutGroup::Axis::Vertical, {90, 0}, {260, 170}},
     };

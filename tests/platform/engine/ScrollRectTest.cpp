@@ -1,6 +1,6 @@
+#include "platform/engine/ScrollRect.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/ScrollRect.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/testkit/UiDriver.h"
 #include "tests/fixtures/EngineHarness.h"

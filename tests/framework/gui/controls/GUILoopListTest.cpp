@@ -34,9 +34,18 @@ public:
     {
         return MainGo()->Go()->GetComponent<Platform::Engine::LayoutElement>();
     }
-    int32_t PreferredWidth() const override { return static_cast<int32_t>(mLayoutElement()->PreferredWidth()); }
-    void PreferredWidth(int32_t value) override { mLayoutElement()->SetPreferredWidth(static_cast<float>(value)); }
-    int32_t PreferredHeight() const override { return static_cast<int32_t>(mLayoutElement()->PreferredHeight()); }
+    int32_t PreferredWidth() const override
+    {
+        return static_cast<int32_t>(mLayoutElement()->PreferredWidth());
+    }
+    void PreferredWidth(int32_t value) override
+    {
+        mLayoutElement()->SetPreferredWidth(static_cast<float>(value));
+    }
+    int32_t PreferredHeight() const override
+    {
+        return static_cast<int32_t>(mLayoutElement()->PreferredHeight());
+    }
     void PreferredHeight(int32_t value) override
     {
         mLayoutElement()->SetPreferredHeight(static_cast<float>(value));
@@ -59,22 +68,22 @@ protected:
         gui->CallFunction("PingUI", "Ping", Platform::Runtime::Boxed("open"), true);
         ASSERT_TRUE(RunUntil([] { return Held("PingUI"); }, 30));
         Platform::Lua::LuaBinder binder(*script->GetMainState());
-        binder.Static("Cells").Function("Make",
-                                        [this]() -> std::shared_ptr<UIElement>
-                                        {
-                                            if (makePlain)
-                                            {
-                                                return UIElement::Create<SceneElementForCells>(
-                                                    "Plain", list, 0, 0, 200, 40, false);
-                                            }
-                                            auto cell = UIElement::Create<TestCell>(
-                                                "Cell" + std::to_string(++made), list, 0, 0, 200, 40, false);
-                                            if (list != nullptr)
-                                            {
-                                                list->RegisterProvideDataEvent("PingUI", "Ping", cell);
-                                            }
-                                            return cell;
-                                        });
+        binder.Static("Cells").Function(
+            "Make",
+            [this]() -> std::shared_ptr<UIElement>
+            {
+                if (makePlain)
+                {
+                    return UIElement::Create<SceneElementForCells>("Plain", list, 0, 0, 200, 40, false);
+                }
+                auto cell =
+                    UIElement::Create<TestCell>("Cell" + std::to_string(++made), list, 0, 0, 200, 40, false);
+                if (list != nullptr)
+                {
+                    list->RegisterProvideDataEvent("PingUI", "Ping", cell);
+                }
+                return cell;
+            });
         Lua("function PingUI.MakeCell() return Cells.Make() end LOG = {}");
     }
 
@@ -84,12 +93,13 @@ protected:
         if constexpr (std::is_same_v<T, GUILoopList>)
         {
             made = GUILoopList::CreateLoopList("Bag", 0, 0, 200, 200, total, false, {200, 40}, nullptr,
-                                               UIAroundPivot::TopLeft, UIAnchor::TopLeft, constraintCount, false);
+                                               UIAroundPivot::TopLeft, UIAnchor::TopLeft, constraintCount,
+                                               false);
         }
         else
         {
-            made = GUILoopScrollRect::CreateLoopScrollRect("Bag", 0, 0, 200, 200, total, false, {50, 40}, nullptr,
-                                                           UIAroundPivot::TopLeft, UIAnchor::TopLeft,
+            made = GUILoopScrollRect::CreateLoopScrollRect("Bag", 0, 0, 200, 200, total, false, {50, 40},
+                                                           nullptr, UIAroundPivot::TopLeft, UIAnchor::TopLeft,
                                                            constraintCount, false);
         }
         made->MainGo()->Go()->SetParent(canvas);
@@ -113,7 +123,8 @@ protected:
     {
         LoopScrollRect* component = loop.ScrollRect();
         SceneObject* content = loop.GridLayout()->Go();
-        ASSERT_EQ(static_cast<int32_t>(content->ChildCount()), component->ItemTypeEnd() - component->ItemTypeStart());
+        ASSERT_EQ(static_cast<int32_t>(content->ChildCount()),
+                  component->ItemTypeEnd() - component->ItemTypeStart());
         for (std::size_t i = 0; i < content->ChildCount(); ++i)
         {
             const auto cell = FindCell(loop, content->Child(i));
@@ -150,7 +161,8 @@ TEST_F(GUILoopListTest, ALongScrollOverAThousandItemsKeepsABoundedNumberOfCells)
     // 200 of view, 40 a cell.
     EXPECT_EQ(loop->ScrollRect()->CellCount(), 5);
     ExpectShownItemsInOrder(*loop);
-    EXPECT_NE(LuaLog().find("PingUI.Ping(" + loop->GetChildInPool("Cell1")->GetGuid() + "#0)"), std::string::npos)
+    EXPECT_NE(LuaLog().find("PingUI.Ping(" + loop->GetChildInPool("Cell1")->GetGuid() + "#0)"),
+              std::string::npos)
         << LuaLog();
 
     LoopScrollRect* component = loop->ScrollRect();
@@ -180,7 +192,8 @@ TEST_F(GUILoopListTest, ALongScrollOverAThousandItemsKeepsABoundedNumberOfCells)
     EXPECT_NEAR(content.min.y, view.min.y, 0.5f);
     for (int32_t i = 1; i <= loop->GetChildInPoolCount(); ++i)
     {
-        const auto cell = std::dynamic_pointer_cast<TestCell>(loop->GetChildInPool("Cell" + std::to_string(i)));
+        const auto cell =
+            std::dynamic_pointer_cast<TestCell>(loop->GetChildInPool("Cell" + std::to_string(i)));
         if (cell->MainGo()->Go()->Parent() != loop->GridLayout()->Go())
         {
             EXPECT_EQ(cell->index, -1) << "a pooled cell shows no item";
@@ -294,8 +307,8 @@ TEST_F(GUILoopListTest, TheDataSourceCallsEveryFunctionOfARegisteredCellInOrder)
     ds.ProvideData(cell->MainGo()->Go()->GetTransform(), 7);
     ds.ProvideData(plain->MainGo()->Go()->GetTransform(), 8);
     ds.ProvideData(stranger->MainGo()->Go()->GetTransform(), 9);
-    EXPECT_EQ(LuaLog(), "PingUI.Ping(" + cell->GetGuid() + "#7) PingUI.Pong(" + cell->GetGuid() + "#7) PingUI.Ping(" +
-                            plain->GetGuid() + "#8)");
+    EXPECT_EQ(LuaLog(), "PingUI.Ping(" + cell->GetGuid() + "#7) PingUI.Pong(" + cell->GetGuid() +
+                            "#7) PingUI.Ping(" + plain->GetGuid() + "#8)");
     EXPECT_EQ(cell->index, 7);
     EXPECT_TRUE(cell->Visible());
     // Not a loop cell: called, but neither shown nor indexed.

@@ -1,6 +1,6 @@
+#include "framework/gui/controls/GUIScrollRect.h"
 #include "framework/gui/controls/GUIList.h"
 #include "framework/gui/controls/GUIScrollList.h"
-#include "framework/gui/controls/GUIScrollRect.h"
 #include "framework/model/CGameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
@@ -31,16 +31,19 @@ protected:
     // "Canvas/Bag", 200 by 100 at the canvas's top left.
     std::shared_ptr<GUIScrollRect> MakeScrollRect(bool horizontal, int32_t constraintCount, Vector2 childSize)
     {
-        auto scroll = GUIScrollRect::CreateScrollRect("Bag", 0, 0, 200, 100, 0, horizontal, childSize, nullptr,
-                                                      UIAroundPivot::TopLeft, UIAnchor::TopLeft, constraintCount,
-                                                      false);
+        auto scroll = GUIScrollRect::CreateScrollRect("Bag", 0, 0, 200, 100, 0, horizontal, childSize,
+                                                      nullptr, UIAroundPivot::TopLeft, UIAnchor::TopLeft,
+                                                      constraintCount, false);
         scroll->MainGo()->Go()->SetParent(canvas);
         return scroll;
     }
 
     static SceneObject* Go(const std::shared_ptr<UIElement>& element) { return element->MainGo()->Go(); }
 
-    static Platform::Engine::Rect RectOf(SceneObject* object) { return object->GetRectTransform()->GetRect(); }
+    static Platform::Engine::Rect RectOf(SceneObject* object)
+    {
+        return object->GetRectTransform()->GetRect();
+    }
 
     SceneObject* canvas = NewCanvas();
 };
@@ -158,11 +161,12 @@ TEST_F(GUIScrollRectTest, ARefusedChildIsDestroyedWithOneLogLine)
         {"nested scroll list",
          [](const std::shared_ptr<UIElement>& parent)
          {
-             return GUIScrollList::CreateScrollList("Inner", 0, 0, 50, 50, true, parent, UIAroundPivot::TopLeft,
-                                                    UIAnchor::TopLeft, false);
+             return GUIScrollList::CreateScrollList("Inner", 0, 0, 50, 50, true, parent,
+                                                    UIAroundPivot::TopLeft, UIAnchor::TopLeft, false);
          },
          "GUIScrollRect 不允许嵌套使用"},
-        {"no main object", [](const std::shared_ptr<UIElement>& parent) { return Make<UIElement>("Bare", parent); },
+        {"no main object",
+         [](const std::shared_ptr<UIElement>& parent) { return Make<UIElement>("Bare", parent); },
          "child 没有实例化"},
     };
     auto scroll = MakeScrollRect(false, 1, {80, 80});
@@ -180,8 +184,8 @@ TEST_F(GUIScrollRectTest, ARefusedChildIsDestroyedWithOneLogLine)
 
 TEST_F(GUIScrollRectTest, AScrollListKeepsChildSizesAndIgnoresSpacing)
 {
-    auto list = GUIScrollList::CreateScrollList("Chat", 0, 0, 200, 100, false, nullptr, UIAroundPivot::TopLeft,
-                                                UIAnchor::TopLeft, false);
+    auto list = GUIScrollList::CreateScrollList("Chat", 0, 0, 200, 100, false, nullptr,
+                                                UIAroundPivot::TopLeft, UIAnchor::TopLeft, false);
     list->MainGo()->Go()->SetParent(canvas);
     auto a = Make<SceneElement>("A", list, false, 0, 0, 30, 20);
     auto b = Make<SceneElement>("B", list, false, 0, 0, 60, 35);
@@ -199,8 +203,8 @@ TEST_F(GUIScrollRectTest, AScrollListKeepsChildSizesAndIgnoresSpacing)
 
 TEST_F(GUIScrollRectTest, AListFitsItselfOutsideAScrollAreaAndSpacesAlongItsAxis)
 {
-    auto scroll = GUIScrollList::CreateScrollList("Rows", 0, 0, 200, 100, false, nullptr, UIAroundPivot::TopLeft,
-                                                  UIAnchor::TopLeft, false);
+    auto scroll = GUIScrollList::CreateScrollList("Rows", 0, 0, 200, 100, false, nullptr,
+                                                  UIAroundPivot::TopLeft, UIAnchor::TopLeft, false);
     struct Case
     {
         const char* name;

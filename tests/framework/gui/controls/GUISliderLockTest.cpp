@@ -76,7 +76,8 @@ protected:
                                  ->GetRectTransform()
                                  ->GetWorldCorners();
         PointerEventData data;
-        data.position = {corners[0].x + value * (corners[2].x - corners[0].x), (corners[0].y + corners[2].y) / 2};
+        data.position = {corners[0].x + value * (corners[2].x - corners[0].x),
+                         (corners[0].y + corners[2].y) / 2};
         return data;
     }
     void Press(float value)
