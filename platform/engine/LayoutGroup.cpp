@@ -1,6 +1,7 @@
 #include "platform/engine/LayoutGroup.h"
 
 #include "platform/engine/ComponentDump.h"
+#include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneObject.h"
 
 #include <algorithm>
@@ -25,6 +26,23 @@ bool HasLayoutController(const SceneObject& object)
     return object.ActiveInHierarchy() && object.GetRectTransform() != nullptr &&
            (object.GetComponent<LayoutGroup>() != nullptr ||
             object.GetComponent<ContentSizeFitter>() != nullptr);
+}
+
+// The layout components enabled since the layout pass last looked, so that a frame does not search
+// every component of the scene. Disabled ones leave at the next pass and come back when enabled.
+std::vector<ObjectRef<Behaviour>>& Registered()
+{
+    static std::vector<ObjectRef<Behaviour>> registered;
+    return registered;
+}
+
+void Register(Behaviour* behaviour)
+{
+    auto& registered = Registered();
+    if (std::find(registered.begin(), registered.end(), ObjectRef<Behaviour>(behaviour)) == registered.end())
+    {
+        registered.emplace_back(behaviour);
+    }
 }
 
 bool IsOn(const Behaviour* behaviour)
@@ -138,6 +156,11 @@ float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis)
 }
 
 // --- LayoutGroup ---
+
+void LayoutGroup::OnEnable()
+{
+    Register(this);
+}
 
 RectTransform& LayoutGroup::Rect() const
 {
@@ -410,6 +433,11 @@ void GridLayoutGroup::DumpState(ComponentDump& out) const
 
 // --- ContentSizeFitter ---
 
+void ContentSizeFitter::OnEnable()
+{
+    Register(this);
+}
+
 void ContentSizeFitter::SetLayout(int axis)
 {
     const FitMode mode = m_fit[axis];
@@ -435,22 +463,16 @@ void LayoutRebuilder::RunStage(FrameStage stage)
     {
         return;
     }
+    auto& registered = Registered();
+    std::erase_if(registered, [](const ObjectRef<Behaviour>& entry) { return !IsOn(entry.Get()); });
     std::vector<SceneObject*> roots;
-    const auto addRoot = [&roots](const Component* component)
+    for (const ObjectRef<Behaviour>& entry : registered)
     {
-        SceneObject& root = LayoutRoot(component->GetSceneObject());
+        SceneObject& root = LayoutRoot(entry.Get()->GetSceneObject());
         if (std::find(roots.begin(), roots.end(), &root) == roots.end())
         {
             roots.push_back(&root);
         }
-    };
-    for (const LayoutGroup* group : Object::FindObjectsOfType<LayoutGroup>())
-    {
-        addRoot(group);
-    }
-    for (const ContentSizeFitter* fitter : Object::FindObjectsOfType<ContentSizeFitter>())
-    {
-        addRoot(fitter);
     }
     for (SceneObject* root : roots)
     {

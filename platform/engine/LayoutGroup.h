@@ -85,6 +85,8 @@ public:
     virtual void SetLayoutHorizontal() = 0;
     virtual void SetLayoutVertical() = 0;
 
+    void OnEnable() override;
+
     float MinWidth() const override { return m_totalMin[0]; }
     float PreferredWidth() const override { return m_totalPreferred[0]; }
     float MinHeight() const override { return m_totalMin[1]; }
@@ -224,6 +226,7 @@ public:
     void SetVerticalFit(FitMode mode) noexcept { m_fit[1] = mode; }
 
     void SetLayout(int axis);
+    void OnEnable() override;
 
 protected:
     bool UsesRectTransform() const noexcept override { return true; }

@@ -82,6 +82,23 @@ TEST_F(LayoutGroupTest, AGroupThatControlsSizesGivesChildrenTheirPreferredSize)
     EXPECT_EQ(Place(box, 1).y, 33);
 }
 
+TEST_F(LayoutGroupTest, AGroupLaysOutAgainOnceItsObjectIsActiveAgain)
+{
+    SceneObject* box = Box({{40, 10}, {60, 20}});
+    auto* group = box->AddComponent<VerticalLayoutGroup>();
+    group->SetChildControlHeight(false);
+    group->SetChildForceExpandHeight(false);
+    group->SetSpacing(5);
+    Step();
+    EXPECT_EQ(Place(box, 1).y, 15);
+    box->SetActive(false);
+    Step();
+    box->Child(0)->GetRectTransform()->SetSizeDelta({40, 30});
+    box->SetActive(true);
+    Step();
+    EXPECT_EQ(Place(box, 1).y, 35);
+}
+
 TEST_F(LayoutGroupTest, AGridFillsRowsOrColumnsByItsConstraint)
 {
     struct Case
