@@ -6,6 +6,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/lua/LuaBinder.h"
+#include "platform/testkit/UiDriver.h"
 #include "tests/framework/gui/GUIScriptTestSupport.h"
 #include "tests/platform/testkit/UiTestSupport.h"
 
@@ -314,6 +315,40 @@ TEST_F(GUILoopListTest, TheDataSourceCallsEveryFunctionOfARegisteredCellInOrder)
     // Not a loop cell: called, but neither shown nor indexed.
     EXPECT_FALSE(plain->Visible());
     EXPECT_EQ(stranger->index, -1);
+}
+
+} // namespace
+} // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+TEST_F(GUILoopListTest, APlayersDragRecyclesCellsAndARefreshFillsTheShownCellsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithCells());
+    auto loop = MakeList<GUILoopList>(100);
+    loop->LoopScrollRectInit();
+    loop->ScrollRect()->SetInertia(false);
+    Step();
+    Platform::Testkit::UiDriver::Drag("Canvas/Bag", {0, 130}, 5);
+    // 130 of 40-high rows: the first three rows went back to the pool.
+    EXPECT_EQ(loop->ScrollRect()->ItemTypeStart(), 3);
+    EXPECT_LE(loop->GetChildInPoolCount(), 7);
+    ExpectShownItemsInOrder(*loop);
+
+    Lua("LOG = {}");
+    loop->LoopScrollRectRefreshCells();
+    const int32_t shown = loop->ScrollRect()->CellCount();
+    std::string expected;
+    for (int32_t i = 0; i < shown; ++i)
+    {
+        const auto cell = FindCell(*loop, loop->GridLayout()->Go()->Child(static_cast<std::size_t>(i)));
+        expected += (i == 0 ? "" : " ") + std::string("PingUI.Ping(") + cell->GetGuid() + "#" +
+                    std::to_string(3 + i) + ")";
+    }
+    EXPECT_EQ(LuaLog(), expected);
 }
 
 } // namespace
