@@ -3,6 +3,7 @@
 #include "platform/engine/AnimationAudioSystem.h"
 #include "platform/engine/CanvasUpdateRegistry.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/LayoutGroup.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/detail/EngineState.h"
 #include "platform/engine/detail/SharedContext.h"
@@ -95,6 +96,7 @@ EngineInstance::EngineInstance(EngineOptions options)
         detail::SharedContext{m_state->log, m_state->clock, m_state->device}));
     m_state->eventSystem = &AddSystem(std::make_unique<EventSystem>(), {FrameStage::EventSystem});
     AddSystem(std::make_unique<AnimationAudioSystem>(), {FrameStage::Animation});
+    AddSystem(std::make_unique<LayoutRebuilder>(), {FrameStage::Layout});
     AddSystem(std::make_unique<CanvasUpdateRegistry>(), {FrameStage::Layout});
 }
 

@@ -48,7 +48,8 @@ struct EngineOptions
 //   5. due invocations, then due routines, each in the order they were started
 //   6. stage Animation: animation, particles, tweens, audio time
 //   7. LateUpdate in creation order
-//   8. stage Layout: layout and text rebuild (built in: the canvases' dirty graphics are rebuilt, see
+//   8. stage Layout: layout and text rebuild (built in: the layout groups and content-size fitters, see
+//      LayoutRebuilder, then the canvases' dirty graphics are rebuilt, see
 //      CanvasUpdateRegistry); afterwards the rect transforms' dirty marks are cleared
 //   9. stage ImmediateDrawing: immediate-mode drawing: the systems added for it, then each drawing pass
 //      (GUI::PassesPerFrame) calls OnGUI of the started, active and enabled behaviours in creation order
