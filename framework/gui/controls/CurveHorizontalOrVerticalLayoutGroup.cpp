@@ -35,51 +35,17 @@ float Along(Platform::Engine::Vector2 v, int axis)
 }
 } // namespace
 
-void CurveHorizontalOrVerticalLayoutGroup::padding(RectOffset value)
-{
-    const RectOffset& p = m_Padding;
-    if (p.left != value.left || p.right != value.right || p.top != value.top || p.bottom != value.bottom)
-    {
-        m_Padding = value;
-        SetDirty();
-    }
-}
-
 void CurveHorizontalOrVerticalLayoutGroup::Rebuild()
 {
-    m_Dirty = false;
     CalculateLayoutInputHorizontal();
     SetLayoutHorizontal();
     CalculateLayoutInputVertical();
     SetLayoutVertical();
 }
 
-void CurveHorizontalOrVerticalLayoutGroup::LateUpdate()
-{
-    if (m_Dirty)
-    {
-        Rebuild();
-    }
-}
-
-RectTransform& CurveHorizontalOrVerticalLayoutGroup::rectTransform() const
-{
-    SceneObject& owner = GetSceneObject();
-    return owner.AddRectTransform();
-}
-
 void CurveHorizontalOrVerticalLayoutGroup::GatherRectChildren()
 {
-    m_RectChildren.clear();
-    const SceneObject& owner = GetSceneObject();
-    for (std::size_t i = 0; i < owner.ChildCount(); ++i)
-    {
-        SceneObject* child = owner.Child(i);
-        if (child != nullptr && child->ActiveInHierarchy() && child->GetRectTransform() != nullptr)
-        {
-            m_RectChildren.push_back(child->GetRectTransform());
-        }
-    }
+    m_RectChildren = RectChildren();
 }
 
 void CurveHorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, int axis, bool controlSize,
@@ -94,14 +60,11 @@ void CurveHorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, i
     }
     else
     {
-        // A plain object asks for nothing; a nested curve group for the totals it computed.
-        min = 0;
-        preferred = 0;
+        min = Platform::Engine::LayoutUtility::GetMinSize(child, axis);
+        preferred = std::max(min, Platform::Engine::LayoutUtility::GetPreferredSize(child, axis));
         flexible = 0;
         if (const auto* nested = child.GetSceneObject().GetComponent<CurveHorizontalOrVerticalLayoutGroup>())
         {
-            min = nested->GetTotalMinSize(axis);
-            preferred = std::max(min, nested->GetTotalPreferredSize(axis));
             flexible = nested->GetTotalFlexibleSize(axis);
         }
     }
@@ -113,7 +76,7 @@ void CurveHorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, i
 
 void CurveHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical)
 {
-    const float combinedPadding = static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
+    const float combinedPadding = static_cast<float>(axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
     const bool controlSize = axis == 0 ? m_ChildControlWidth : m_ChildControlHeight;
     const bool childForceExpandSize = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
 
@@ -155,18 +118,18 @@ void CurveHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool i
     {
         return;
     }
-    RectTransform& rect = rectTransform();
+    RectTransform& rect = Rect();
     const float size = axis == 0 ? rect.GetRect().width : rect.GetRect().height;
     const bool controlSize = axis == 0 ? m_ChildControlWidth : m_ChildControlHeight;
     const bool childForceExpandSize = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
-    const float alignmentOnAxis = GetAlignmentOnAxis(axis);
-    const float combinedPadding = static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
+    const float alignmentOnAxis = AlignmentOnAxis(axis);
+    const float combinedPadding = static_cast<float>(axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
     const int otherAxis = 1 - axis;
 
-    float pos = static_cast<float>(axis == 0 ? m_Padding.left : m_Padding.top);
+    float pos = static_cast<float>(axis == 0 ? m_padding.left : m_padding.top);
     if (GetTotalFlexibleSize(axis) == 0 && GetTotalPreferredSize(axis) < size)
     {
-        pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - combinedPadding);
+        pos = StartOffset(axis, GetTotalPreferredSize(axis) - combinedPadding);
     }
     float minMaxLerp = 0;
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
@@ -202,7 +165,7 @@ void CurveHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool i
         GetChildSizes(*child, otherAxis, controlSize, childForceExpandSize, min2, preferred2, flexible2);
         // The line's size and padding bound the cross size, as the groups have always done.
         const float required = Clamp(size - combinedPadding, min2, flexible2 > 0 ? size : preferred2);
-        const float start = GetStartOffset(otherAxis, required);
+        const float start = StartOffset(otherAxis, required);
         if (controlSize)
         {
             SetChildAlongAxis(*child, otherAxis, offset + start, required);
@@ -211,9 +174,9 @@ void CurveHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool i
         else
         {
             const float crossOffset = (required - Along(child->SizeDelta(), otherAxis)) * alignmentOnAxis;
-            SetChildAlongAxis(*child, otherAxis, offset + start + crossOffset);
+            SetChildAlongAxis(*child, otherAxis, offset + start + crossOffset, Along(child->SizeDelta(), otherAxis));
             const float lineOffset = (childSizeOnAxis - Along(child->SizeDelta(), axis)) * alignmentOnAxis;
-            SetChildAlongAxis(*child, axis, pos + lineOffset);
+            SetChildAlongAxis(*child, axis, pos + lineOffset, Along(child->SizeDelta(), axis));
         }
         pos += childSizeOnAxis + m_Spacing;
     }
@@ -222,35 +185,9 @@ void CurveHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool i
 void CurveHorizontalOrVerticalLayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred,
                                                                  float totalFlexible, int axis)
 {
-    m_TotalMinSize[Axis(axis)] = totalMin;
-    m_TotalPreferredSize[Axis(axis)] = totalPreferred;
+    m_totalMin[Axis(axis)] = totalMin;
+    m_totalPreferred[Axis(axis)] = totalPreferred;
     m_TotalFlexibleSize[Axis(axis)] = totalFlexible;
-}
-
-float CurveHorizontalOrVerticalLayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const
-{
-    const float requiredSpace =
-        requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
-    const RectTransform& rect = rectTransform();
-    const float availableSpace = axis == 0 ? rect.GetRect().width : rect.GetRect().height;
-    const float surplusSpace = availableSpace - requiredSpace;
-    return static_cast<float>(axis == 0 ? m_Padding.left : m_Padding.top) + surplusSpace * GetAlignmentOnAxis(axis);
-}
-
-float CurveHorizontalOrVerticalLayoutGroup::GetAlignmentOnAxis(int axis) const
-{
-    const int alignment = static_cast<int>(m_ChildAlignment);
-    return axis == 0 ? static_cast<float>(alignment % 3) * 0.5f : static_cast<float>(alignment / 3) * 0.5f;
-}
-
-void CurveHorizontalOrVerticalLayoutGroup::SetChildAlongAxis(RectTransform& rect, int axis, float pos, float size)
-{
-    rect.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
-}
-
-void CurveHorizontalOrVerticalLayoutGroup::SetChildAlongAxis(RectTransform& rect, int axis, float pos)
-{
-    SetChildAlongAxis(rect, axis, pos, Along(rect.SizeDelta(), axis));
 }
 
 } // namespace CorvaFramework

@@ -123,7 +123,7 @@ TEST_F(CurveLayoutGroupTest, ThreeChildrenAlongABentRow)
         group->childForceExpandWidth(c.expand);
         group->childForceExpandHeight(c.expand);
         group->spacing(10);
-        group->childAlignment(c.alignment);
+        group->SetChildAlignment(c.alignment);
         group->childSize = {40, 20};
         group->End = c.end;
         group->positionFrom = c.positionFrom;
@@ -154,7 +154,7 @@ TEST_F(CurveLayoutGroupTest, AColumnRunsDownwardsAndTheOtherAxisPassIsLeftAlone)
     group->childForceExpandWidth(false);
     group->childForceExpandHeight(false);
     group->spacing(10);
-    group->padding({5, 0, 7, 0});
+    group->SetPadding({5, 0, 7, 0});
     group->Rebuild();
     ExpectPlaced(Layout(), {{5, 7, 30, 40}, {5, 57, 30, 40}, {5, 107, 30, 40}});
     EXPECT_FLOAT_EQ(group->GetTotalPreferredSize(1), 147);
@@ -177,7 +177,7 @@ TEST_F(CurveLayoutGroupTest, ControlledSizesShareTheRowAndTakeTheLineAsTheCrossB
     EXPECT_FLOAT_EQ(group->GetTotalFlexibleSize(0), 3);
 }
 
-TEST_F(CurveLayoutGroupTest, AChangedPropertyOrChildIsLaidOutInTheNextFrame)
+TEST_F(CurveLayoutGroupTest, TheEnginesLayoutPassLaysTheGroupOutAgainEachFrame)
 {
     auto* group = MakeGroup<CurveHorizontalLayoutGroup>({300, 100}, {{40, 20}, {40, 20}});
     group->childControlWidth(false);
@@ -185,13 +185,9 @@ TEST_F(CurveLayoutGroupTest, AChangedPropertyOrChildIsLaidOutInTheNextFrame)
     group->childForceExpandWidth(false);
     group->childForceExpandHeight(false);
     Step();
-    EXPECT_FALSE(group->IsLayoutDirty());
     EXPECT_FLOAT_EQ(PlacedOf(*rects[1]).left, 40);
 
-    group->spacing(0);
-    EXPECT_FALSE(group->IsLayoutDirty()) << "the same value marks nothing";
     group->spacing(15);
-    EXPECT_TRUE(group->IsLayoutDirty());
     Step();
     EXPECT_FLOAT_EQ(PlacedOf(*rects[1]).left, 55);
 
@@ -202,7 +198,6 @@ TEST_F(CurveLayoutGroupTest, AChangedPropertyOrChildIsLaidOutInTheNextFrame)
     EXPECT_FLOAT_EQ(PlacedOf(*added->GetRectTransform()).left, 110);
 
     rects[0]->GetSceneObject().SetActive(false);
-    group->SetDirty();
     Step();
     EXPECT_FLOAT_EQ(PlacedOf(*rects[1]).left, 0) << "inactive children take no part";
 }
