@@ -3,6 +3,7 @@
 #include "framework/base/ClassStatic.h"
 #include "framework/gui/GUIScript.h"
 #include "framework/gui/UIUtility.h"
+#include "framework/gui/controls/GUIScrollRect.h"
 #include "framework/log/CDebug.h"
 #include "framework/model/CGameObject.h"
 #include "platform/engine/Screen.h"
@@ -26,6 +27,7 @@ constexpr int32_t Id(eUIMember member)
 // The tip's own sprites: the icon background, the cut line.
 constexpr const char* kIconBackground = "1800400050";
 constexpr const char* kCutLine = "1800600030";
+constexpr const char* kLabelContainer = "1800400290";
 constexpr const char* kFont = "system";
 // The icon block's height; labels and lines below it start there.
 constexpr int32_t kIconHeight = 110;
@@ -94,6 +96,16 @@ std::string Unescape(const std::string& value)
     return text;
 }
 
+// The plain group that holds the label container inside the scrolling region.
+class TipsGroup final : public UIElement
+{
+public:
+    void OnCreate(int32_t, int32_t, int32_t, int32_t) override
+    {
+        MainGo(CGameObject::Create(Key(), nullptr, true));
+    }
+};
+
 std::shared_ptr<GUILabel> MakeLabel(const std::string& key, const std::string& text, int32_t x, int32_t y,
                                     const UIElement::ElementPtr& parent, int32_t w, int32_t h)
 {
@@ -102,6 +114,41 @@ std::shared_ptr<GUILabel> MakeLabel(const std::string& key, const std::string& t
     return label;
 }
 } // namespace
+
+// The scrolling region for the lower labels and the transparent container inside it, made on first use.
+void EnsureScrollRegion(GUITips& tips, int32_t childHeight, bool logTop)
+{
+    const int32_t W = tips.Width();
+    const auto self = std::static_pointer_cast<GUITips>(tips.shared_from_this());
+    if (!tips.scr)
+    {
+        tips.TopLabelHeight = tips.TipsHeight;
+        if (logTop)
+        {
+            CDebug::Test("tips.TopLabelHeight:{0}", tips.TopLabelHeight);
+        }
+        auto scroll = GUIScrollRect::CreateScrollRect("scr", 0, tips.TopLabelHeight, W - 10, 0, 0, false,
+                                                      UIElement::Vector2(static_cast<float>(W - 10),
+                                                                         static_cast<float>(childHeight)),
+                                                      self, UIAroundPivot::Top, UIAnchor::Top, 1, false);
+        Place(*scroll, UIAnchor::Top, UIAroundPivot::Top);
+        tips.scr = scroll;
+        tips.tmp = UIElement::Create<TipsGroup>("tmpParent", scroll, 0, 0, 0, 0, false);
+        scroll->Vertical(false);
+    }
+    if (!tips.LabelsParent_Scr)
+    {
+        auto container = GUISprite::CreateSprite("Parent", kLabelContainer, 0, 0, tips.tmp, false, W - 10, 0, false);
+        Place(*container, UIAnchor::Top, UIAroundPivot::Top);
+        container->Color(Platform::Engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+        tips.LabelsParent_Scr = container;
+    }
+}
+
+GUIScrollRect& ScrollOf(const GUITips& tips)
+{
+    return static_cast<GUIScrollRect&>(*tips.scr);
+}
 
 // --- creation and placement ---
 
@@ -269,7 +316,26 @@ void GUITips::AddLabel(const TipsPtr& tips, const std::string& value, int32_t x,
     const int32_t indent = x <= 50 ? 2 * x - 25 : x;
     if (isLabelParent)
     {
-        CDebug::LogError("AddLabel {0}: the scrolling label region is not available", tips->Key());
+        if (tips->TipsHeight < kIconHeight)
+        {
+            tips->TipsHeight = kIconHeight;
+        }
+        EnsureScrollRegion(*tips, 600, true);
+        GUIScrollRect& scroll = ScrollOf(*tips);
+        scroll.Height(scroll.Height() + L + tips->lineInterval);
+        tips->Height(tips->TopLabelHeight + scroll.Height() + tips->ExtraHeight);
+        if (tips->Height() > tips->MaxHeight)
+        {
+            tips->Height(tips->MaxHeight);
+            scroll.Height(tips->Height() - tips->TopLabelHeight - tips->ExtraHeight - 20);
+            scroll.Vertical(true);
+        }
+        const auto& container = tips->LabelsParent_Scr;
+        tips->labelList.push_back(MakeLabel(key, shown, indent, tips->TipsHeight - tips->TopLabelHeight,
+                                            container, W - indent - 25, L));
+        container->Height(container->Height() + L + tips->lineInterval);
+        tips->TipsHeight += L + tips->lineInterval;
+        scroll.ChildSize(Vector2(static_cast<float>(W - 10), static_cast<float>(container->Height())));
         return;
     }
     if (tips->TipsHeight + L + tips->lineInterval > tips->Height() - tips->ExtraHeight)
@@ -286,18 +352,33 @@ void GUITips::AddCutLine(const TipsPtr& tips, bool isTipsChild, int32_t)
     {
         return;
     }
+    int32_t top = 0;
+    ElementPtr parent = tips;
     if (isTipsChild)
     {
-        CDebug::LogError("AddCutLine {0}: the scrolling label region is not available", tips->Key());
-        return;
+        if (tips->TipsHeight < kIconHeight)
+        {
+            tips->TipsHeight = kIconHeight;
+        }
+        EnsureScrollRegion(*tips, 0, false);
+        GUIScrollRect& scroll = ScrollOf(*tips);
+        scroll.Height(scroll.Height() + 15);
+        tips->Height(tips->TopLabelHeight + scroll.Height() + tips->ExtraHeight);
+        const auto& container = tips->LabelsParent_Scr;
+        top = container->Height();
+        container->Height(top + 15);
+        parent = container;
     }
-    tips->Height(tips->Height() + 10);
-    if (tips->TipsHeight < kIconHeight)
+    else
     {
-        tips->TipsHeight = kIconHeight;
+        tips->Height(tips->Height() + 10);
+        if (tips->TipsHeight < kIconHeight)
+        {
+            tips->TipsHeight = kIconHeight;
+        }
+        top = tips->TipsHeight;
     }
-    auto line = GUISprite::CreateSprite("cutLine", kCutLine, 0, tips->TipsHeight + 5, tips, false, tips->Width(), 4,
-                                        false);
+    auto line = GUISprite::CreateSprite("cutLine", kCutLine, 0, top + 5, parent, false, tips->Width(), 4, false);
     Place(*line, UIAnchor::Top, UIAroundPivot::Top);
     tips->TipsHeight += 15;
 }

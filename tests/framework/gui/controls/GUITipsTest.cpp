@@ -1,4 +1,5 @@
 #include "framework/gui/controls/GUITips.h"
+#include "framework/gui/controls/GUIScrollRect.h"
 #include "framework/model/CGameObject.h"
 #include "framework/gui/GUITextElementServices.h"
 #include "framework/log/CDebug.h"
@@ -252,6 +253,62 @@ TEST_F(GUITipsTest, AClickClosesTheOldestTipsUntilOneOwnsTheClickedElement)
     EXPECT_TRUE(third->IsDestroy());
     EXPECT_TRUE(GUITips::tipsQueue().empty());
     EXPECT_TRUE(logs.Contains("删除Tips"));
+}
+
+TEST_F(GUITipsTest, ScrollingLabelsGrowTheRegionUntilTheTipReachesItsMaximumHeight)
+{
+    auto tip = Tip("Tips", 30);
+    GUITips::AddLabel(tip, "Name", 30, false, 20, 0);
+    GUITips::AddLabel(tip, "Lower one", 10, true, 20, 0);
+    ASSERT_NE(tip->scr, nullptr);
+    auto* scroll = dynamic_cast<GUIScrollRect*>(tip->scr.get());
+    ASSERT_NE(scroll, nullptr);
+    const int32_t L = tip->labelList.back()->Height();
+    ASSERT_GT(L, 0);
+    EXPECT_EQ(tip->TopLabelHeight, 110) << "the region starts below the icon block";
+    EXPECT_TRUE(logs.Contains("tips.TopLabelHeight:110"));
+    EXPECT_EQ(scroll->Height(), L + 4);
+    EXPECT_EQ(tip->Height(), 110 + L + 4 + 50);
+    EXPECT_FALSE(scroll->Vertical());
+    EXPECT_EQ(scroll->Width(), 290);
+    const auto first = tip->labelList.back();
+    EXPECT_EQ(first->ParentElement(), tip->LabelsParent_Scr) << "scrolling labels sit in the container";
+    EXPECT_EQ(first->X(), -5);
+    EXPECT_EQ(first->Y(), 0);
+    EXPECT_EQ(tip->tipsChildGuid.count(first->Guid()), 0u);
+    EXPECT_EQ(tip->tipsChildGuid.count(scroll->Guid()), 1u);
+
+    tip->MaxHeight = 110 + 2 * (L + 4) + 50 - 8;
+    GUITips::AddLabel(tip, "Lower two", 10, true, 20, 0);
+    EXPECT_EQ(tip->Height(), tip->MaxHeight);
+    EXPECT_EQ(scroll->Height(), tip->MaxHeight - 110 - 50 - 20);
+    EXPECT_TRUE(scroll->Vertical()) << "past the maximum the region scrolls";
+    EXPECT_EQ(-tip->labelList.back()->Y(), L + 4);
+    EXPECT_EQ(tip->LabelsParent_Scr->Height(), 2 * (L + 4));
+    EXPECT_EQ(scroll->ChildSize(), UIElement::Vector2(290, static_cast<float>(2 * (L + 4))));
+    EXPECT_EQ(tip->TipsHeight, 110 + 2 * (L + 4));
+}
+
+TEST_F(GUITipsTest, ACutLineInTheRegionGoesIntoTheContainer)
+{
+    auto tip = Tip("Tips", 30);
+    GUITips::AddLabel(tip, "Name", 30, false, 20, 0);
+    GUITips::AddCutLine(tip, true, 0);
+    ASSERT_NE(tip->LabelsParent_Scr, nullptr);
+    auto* scroll = dynamic_cast<GUIScrollRect*>(tip->scr.get());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->Height(), 15);
+    EXPECT_EQ(tip->Height(), 110 + 15 + 50);
+    EXPECT_EQ(scroll->ChildSize(), UIElement::Vector2(290, 0));
+    EXPECT_FALSE(logs.Contains("tips.TopLabelHeight:"));
+    const auto line = tip->LabelsParent_Scr->FindChild("cutLine", false);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(-line->Y(), 5);
+    EXPECT_EQ(tip->LabelsParent_Scr->Height(), 15);
+    EXPECT_EQ(tip->TipsHeight, 125);
+
+    GUITips::AddLabel(tip, "Lower", 60, true, 20, 0);
+    EXPECT_EQ(-tip->labelList.back()->Y(), 15) << "below the line";
 }
 
 TEST(GUITipsPlacementTest, TheCentreOfAnElementFromItsPivotPoint)
