@@ -6,6 +6,8 @@
 #include "platform/engine/Font.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture2D.h"
+#include "platform/engine/Screen.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 #include "tests/framework/gui/UIElementTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -370,6 +372,42 @@ TEST_F(GUITipsTest, PlacementWithoutItsElementIsLoggedAndKeepsThePosition)
     EXPECT_EQ(tip->X(), 5);
     EXPECT_EQ(-tip->Y(), 6);
     EXPECT_TRUE(logs.Contains("placing beside an element needs the element and its panel"));
+}
+
+} // namespace
+} // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+class GUITipsOnScreenTest : public GuiTest
+{
+};
+
+TEST_F(GUITipsOnScreenTest, ATipForAnElementNearTheRightEdgeOpensOnItsLeft)
+{
+    Platform::Engine::Screen::SetResolution(1280, 720);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto panel = Wnd("BagUI");
+    panel->Width(1280);
+    panel->Height(720);
+    // A 100 x 60 element pivoted at its top left corner, at (1200.5, 400.5) on the screen (half units,
+    // so that the truncations below do not hang on rounding noise of the projection).
+    auto slot = UIElement::Create<BoxElement>("Slot", nullptr, 0, 0, 100, 60, false);
+    slot->MainGo()->Position({1200.5f, 400.5f, 0.0f});
+    const auto centre = GUITips::GetRealScreenPosition(slot, panel);
+    EXPECT_NEAR(centre.x, 1250.5f, 0.01f);
+    EXPECT_NEAR(centre.y, 370.5f, 0.01f);
+
+    auto tip = GUITips::CreateTips("Tips", "", 0, 0, nullptr, 300, 200, 400, 0, false, true, slot, panel, false);
+    // Left of the element: centre 1250.5 - 50 - 150 - 10 = 1040.5, tops lined up: 370.5 + 30 - 100 =
+    // 300.5; both offsets truncate toward zero.
+    EXPECT_EQ(tip->X(), 400);
+    EXPECT_EQ(-tip->Y(), 59);
+    Platform::Engine::Screen::SetResolution(Platform::Engine::Screen::DefaultWidth,
+                                            Platform::Engine::Screen::DefaultHeight);
 }
 
 } // namespace
