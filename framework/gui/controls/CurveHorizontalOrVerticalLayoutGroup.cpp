@@ -76,7 +76,8 @@ void CurveHorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, i
 
 void CurveHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical)
 {
-    const float combinedPadding = static_cast<float>(axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
+    const float combinedPadding =
+        static_cast<float>(axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
     const bool controlSize = axis == 0 ? m_ChildControlWidth : m_ChildControlHeight;
     const bool childForceExpandSize = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
 
@@ -123,7 +124,8 @@ void CurveHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool i
     const bool controlSize = axis == 0 ? m_ChildControlWidth : m_ChildControlHeight;
     const bool childForceExpandSize = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
     const float alignmentOnAxis = AlignmentOnAxis(axis);
-    const float combinedPadding = static_cast<float>(axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
+    const float combinedPadding =
+        static_cast<float>(axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
     const int otherAxis = 1 - axis;
 
     float pos = static_cast<float>(axis == 0 ? m_padding.left : m_padding.top);
@@ -174,7 +176,8 @@ void CurveHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool i
         else
         {
             const float crossOffset = (required - Along(child->SizeDelta(), otherAxis)) * alignmentOnAxis;
-            SetChildAlongAxis(*child, otherAxis, offset + start + crossOffset, Along(child->SizeDelta(), otherAxis));
+            SetChildAlongAxis(*child, otherAxis, offset + start + crossOffset,
+                              Along(child->SizeDelta(), otherAxis));
             const float lineOffset = (childSizeOnAxis - Along(child->SizeDelta(), axis)) * alignmentOnAxis;
             SetChildAlongAxis(*child, axis, pos + lineOffset, Along(child->SizeDelta(), axis));
         }

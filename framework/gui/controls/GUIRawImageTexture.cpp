@@ -33,17 +33,15 @@ bool SameKey(const std::string& a, const std::string& b)
 {
     int32_t left = 0;
     int32_t right = 0;
-    return a == b || (Platform::Runtime::TryParse(a, left) && Platform::Runtime::TryParse(b, right) &&
-                      left == right);
+    return a == b ||
+           (Platform::Runtime::TryParse(a, left) && Platform::Runtime::TryParse(b, right) && left == right);
 }
 } // namespace
 
-std::shared_ptr<GUIRawImageTexture> GUIRawImageTexture::CreateRawImageTexture(const std::string& key,
-                                                                              const std::string& TextureName,
-                                                                              int32_t x, int32_t y,
-                                                                              const ElementPtr& parent,
-                                                                              bool autoDepth, int32_t w,
-                                                                              int32_t h)
+std::shared_ptr<GUIRawImageTexture>
+GUIRawImageTexture::CreateRawImageTexture(const std::string& key, const std::string& TextureName, int32_t x,
+                                          int32_t y, const ElementPtr& parent, bool autoDepth, int32_t w,
+                                          int32_t h)
 {
     if (w == 0 && h == 0)
     {
@@ -97,8 +95,10 @@ bool GUIRawImageTexture::OnPointerClick(const Boxed&, const Platform::Engine::Ba
     const auto* pointer = static_cast<const Platform::Engine::PointerEventData*>(eventData);
     if (pointer != nullptr && MainGo() != nullptr)
     {
-        const Vector3 local = GetPointByScreenPoint(Vector3(pointer->pressPosition.x, pointer->pressPosition.y, 0));
-        SetData("pressPosition", Platform::Runtime::ToString(local.x) + "/" + Platform::Runtime::ToString(local.y));
+        const Vector3 local =
+            GetPointByScreenPoint(Vector3(pointer->pressPosition.x, pointer->pressPosition.y, 0));
+        SetData("pressPosition",
+                Platform::Runtime::ToString(local.x) + "/" + Platform::Runtime::ToString(local.y));
     }
     return true;
 }
@@ -192,7 +192,8 @@ void GUIRawImageTexture::OnResoure(const std::string& key, const EngineAsset& in
     }
     const bool picture =
         instance && (instance->Kind() == AssetKind::Sprite || instance->Kind() == AssetKind::Texture);
-    const TextElementResource resource = picture ? TextElementResourceOf(key, instance) : TextElementResource{};
+    const TextElementResource resource =
+        picture ? TextElementResourceOf(key, instance) : TextElementResource{};
     if (!resource.sprite)
     {
         UnLoadResource(held);

@@ -17,11 +17,9 @@ class GUIRawImageTexture : public UIElement
 {
 public:
     // A size of 0 by 0 takes the atlas table's size of the key when the name is one.
-    static std::shared_ptr<GUIRawImageTexture> CreateRawImageTexture(const std::string& key,
-                                                                     const std::string& TextureName,
-                                                                     int32_t x, int32_t y,
-                                                                     const ElementPtr& parent, bool autoDepth,
-                                                                     int32_t w, int32_t h);
+    static std::shared_ptr<GUIRawImageTexture>
+    CreateRawImageTexture(const std::string& key, const std::string& TextureName, int32_t x, int32_t y,
+                          const ElementPtr& parent, bool autoDepth, int32_t w, int32_t h);
 
     std::string TextureName() const;
     void TextureName(const std::string& value);

@@ -6,8 +6,8 @@
 #include "framework/gui/controls/GUIScrollRect.h"
 #include "framework/log/CDebug.h"
 #include "framework/model/CGameObject.h"
-#include "platform/engine/Screen.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Screen.h"
 
 #include <cstdlib>
 
@@ -127,10 +127,10 @@ void EnsureScrollRegion(GUITips& tips, int32_t childHeight, bool logTop)
         {
             CDebug::Test("tips.TopLabelHeight:{0}", tips.TopLabelHeight);
         }
-        auto scroll = GUIScrollRect::CreateScrollRect("scr", 0, tips.TopLabelHeight, W - 10, 0, 0, false,
-                                                      UIElement::Vector2(static_cast<float>(W - 10),
-                                                                         static_cast<float>(childHeight)),
-                                                      self, UIAroundPivot::Top, UIAnchor::Top, 1, false);
+        auto scroll = GUIScrollRect::CreateScrollRect(
+            "scr", 0, tips.TopLabelHeight, W - 10, 0, 0, false,
+            UIElement::Vector2(static_cast<float>(W - 10), static_cast<float>(childHeight)), self,
+            UIAroundPivot::Top, UIAnchor::Top, 1, false);
         Place(*scroll, UIAnchor::Top, UIAroundPivot::Top);
         tips.scr = scroll;
         tips.tmp = UIElement::Create<TipsGroup>("tmpParent", scroll, 0, 0, 0, 0, false);
@@ -138,7 +138,8 @@ void EnsureScrollRegion(GUITips& tips, int32_t childHeight, bool logTop)
     }
     if (!tips.LabelsParent_Scr)
     {
-        auto container = GUISprite::CreateSprite("Parent", kLabelContainer, 0, 0, tips.tmp, false, W - 10, 0, false);
+        auto container =
+            GUISprite::CreateSprite("Parent", kLabelContainer, 0, 0, tips.tmp, false, W - 10, 0, false);
         Place(*container, UIAnchor::Top, UIAroundPivot::Top);
         container->Color(Platform::Engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
         tips.LabelsParent_Scr = container;
@@ -166,7 +167,8 @@ GUITips::TipsPtr GUITips::CreateTips(const std::string& key, const std::string& 
         }
         else
         {
-            CDebug::LogError("CreateTips {0}: placing beside an element needs the element and its panel", key);
+            CDebug::LogError("CreateTips {0}: placing beside an element needs the element and its panel",
+                             key);
         }
     }
     auto tip = UIElement::Create<GUITips>(key, parent, x, y, w, exHeight + kIconHeight, autoDepth);
@@ -197,7 +199,8 @@ UIElement::Vector3 GUITips::GetRealScreenPosition(const ElementPtr& element, con
     return CentreFromPivotPoint(point, element->Pivot(), element->Width(), element->Height());
 }
 
-UIElement::Vector3 GUITips::CentreFromPivotPoint(Vector3 point, UIAroundPivot pivot, int32_t width, int32_t height)
+UIElement::Vector3 GUITips::CentreFromPivotPoint(Vector3 point, UIAroundPivot pivot, int32_t width,
+                                                 int32_t height)
 {
     const float halfW = static_cast<float>(width / 2);
     const float halfH = static_cast<float>(height / 2);
@@ -205,22 +208,44 @@ UIElement::Vector3 GUITips::CentreFromPivotPoint(Vector3 point, UIAroundPivot pi
     float y = point.y;
     switch (pivot)
     {
-    case UIAroundPivot::TopLeft: x += halfW; y -= halfH; break;
-    case UIAroundPivot::Top: y -= halfH; break;
-    case UIAroundPivot::TopRight: x -= halfW; y -= halfH; break;
-    case UIAroundPivot::Left: x += halfW; break;
-    case UIAroundPivot::Center: break;
-    case UIAroundPivot::Right: x -= halfW; break;
-    case UIAroundPivot::BottomLeft: x += halfW; y += halfH; break;
-    case UIAroundPivot::Bottom: y += halfH; break;
-    case UIAroundPivot::BottomRight: x -= halfW; y += halfH; break;
-    default: break;
+    case UIAroundPivot::TopLeft:
+        x += halfW;
+        y -= halfH;
+        break;
+    case UIAroundPivot::Top:
+        y -= halfH;
+        break;
+    case UIAroundPivot::TopRight:
+        x -= halfW;
+        y -= halfH;
+        break;
+    case UIAroundPivot::Left:
+        x += halfW;
+        break;
+    case UIAroundPivot::Center:
+        break;
+    case UIAroundPivot::Right:
+        x -= halfW;
+        break;
+    case UIAroundPivot::BottomLeft:
+        x += halfW;
+        y += halfH;
+        break;
+    case UIAroundPivot::Bottom:
+        y += halfH;
+        break;
+    case UIAroundPivot::BottomRight:
+        x -= halfW;
+        y += halfH;
+        break;
+    default:
+        break;
     }
     return {x, y, 0.0f};
 }
 
-void GUITips::PlaceBeside(float px, float py, int32_t PW, int32_t PH, int32_t EW, int32_t EH, int32_t w, int32_t h,
-                          int32_t& x, int32_t& y)
+void GUITips::PlaceBeside(float px, float py, int32_t PW, int32_t PH, int32_t EW, int32_t EH, int32_t w,
+                          int32_t h, int32_t& x, int32_t& y)
 {
     const float clear = 10.0f;
     const float cx = static_cast<float>(PW) - px > static_cast<float>(w + EW / 2) + clear
@@ -264,13 +289,14 @@ void GUITips::AddIcon(const TipsPtr& tips, const std::string& spriteName,
     if (!tips->Icon)
     {
         tips->Height(kIconHeight);
-        tips->Icon = GUISprite::CreateSprite(spriteName, spriteName, 0, -1, tips->Icon_Bg, false, 70, 70, true);
+        tips->Icon =
+            GUISprite::CreateSprite(spriteName, spriteName, 0, -1, tips->Icon_Bg, false, 70, 70, true);
         Place(*tips->Icon, UIAnchor::Center, UIAroundPivot::Center);
     }
 }
 
-void GUITips::AddCornerMark(const TipsPtr& tips, const std::string& spriteName, bool isBaseIcon, UIAnchor anchor,
-                            UIAroundPivot pivot, int32_t posX, int32_t posY)
+void GUITips::AddCornerMark(const TipsPtr& tips, const std::string& spriteName, bool isBaseIcon,
+                            UIAnchor anchor, UIAroundPivot pivot, int32_t posX, int32_t posY)
 {
     if (!tips || spriteName.empty())
     {
@@ -293,7 +319,8 @@ void GUITips::AddLabel(const TipsPtr& tips, const std::string& value, int32_t x,
     const std::string text = Unescape(value);
 
     // The line height is what the text takes at that width and size.
-    auto measure = GUILabel::CreateText("test", text, 0, 1000, tips, W - x - 25, 26, kFont, true, false, false);
+    auto measure =
+        GUILabel::CreateText("test", text, 0, 1000, tips, W - x - 25, 26, kFont, true, false, false);
     measure->TextString(text);
     measure->FontSize(fontSize);
     const int32_t L = measure->PreferHeight();
@@ -378,7 +405,8 @@ void GUITips::AddCutLine(const TipsPtr& tips, bool isTipsChild, int32_t)
         }
         top = tips->TipsHeight;
     }
-    auto line = GUISprite::CreateSprite("cutLine", kCutLine, 0, top + 5, parent, false, tips->Width(), 4, false);
+    auto line =
+        GUISprite::CreateSprite("cutLine", kCutLine, 0, top + 5, parent, false, tips->Width(), 4, false);
     Place(*line, UIAnchor::Top, UIAroundPivot::Top);
     tips->TipsHeight += 15;
 }
@@ -482,7 +510,8 @@ void GUITips::AddChild(const ElementPtr& child)
     }
 }
 
-void GUITips::OnResoureSprite(const std::string& name, const std::shared_ptr<Platform::Engine::Sprite>& sprite)
+void GUITips::OnResoureSprite(const std::string& name,
+                              const std::shared_ptr<Platform::Engine::Sprite>& sprite)
 {
     if (name != TipsName())
     {

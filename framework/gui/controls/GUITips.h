@@ -29,15 +29,15 @@ public:
     // With autoPos the tip is placed beside ele in panel and x, y are not used; h serves only that
     // placement. The tip is w wide and exHeight + 110 high.
     static TipsPtr CreateTips(const std::string& key, const std::string& bgName, int32_t x, int32_t y,
-                              const ElementPtr& parent, int32_t w, int32_t h, int32_t maxHeight, int32_t exHeight,
-                              bool autoSize, bool autoPos, const ElementPtr& ele, const ElementPtr& panel,
-                              bool autoDepth);
+                              const ElementPtr& parent, int32_t w, int32_t h, int32_t maxHeight,
+                              int32_t exHeight, bool autoSize, bool autoPos, const ElementPtr& ele,
+                              const ElementPtr& panel, bool autoDepth);
     // A plain icon on its background (kept when there is one); itemIconName names an item icon instead.
     static void AddIcon(const TipsPtr& tips, const std::string& spriteName,
                         const std::optional<std::string>& itemIconName,
                         const std::optional<std::string>& itemIconSprite_Bottom);
-    static void AddCornerMark(const TipsPtr& tips, const std::string& spriteName, bool isBaseIcon, UIAnchor anchor,
-                              UIAroundPivot pivot, int32_t posX, int32_t posY);
+    static void AddCornerMark(const TipsPtr& tips, const std::string& spriteName, bool isBaseIcon,
+                              UIAnchor anchor, UIAroundPivot pivot, int32_t posX, int32_t posY);
     // "\n" and "\t" written out in the value become a line break and a tab.
     static void AddLabel(const TipsPtr& tips, const std::string& value, int32_t x, bool isLabelParent,
                          int32_t fontSize, int32_t defaultHeight);

@@ -1,11 +1,11 @@
-#include "framework/gui/GUISpriteManager.h"
 #include "framework/gui/controls/GUIRawImageTexture.h"
+#include "framework/gui/GUISpriteManager.h"
 #include "framework/model/CGameObject.h"
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/EventHandlers.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/AssetBundle.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/presentation.h"
@@ -106,7 +106,7 @@ TEST_F(GUIRawImageTextureTest, ANativeSizeIsTakenOnlyWhenTheViewHasNoSize)
             GUIAtlasDataPool::Instance().Add(BackKey, row);
         }
         auto view = GUIRawImageTexture::CreateRawImageTexture("Tex", std::to_string(BackKey), 0, 0, nullptr,
-                                                               false, c.w, c.h);
+                                                              false, c.w, c.h);
         EXPECT_FALSE(view->IsInitialize()) << "hidden until the texture is there";
         EXPECT_FALSE(view->MainGo()->Go()->ActiveSelf());
         ASSERT_TRUE(Arrived(*view));

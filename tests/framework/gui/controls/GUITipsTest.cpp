@@ -1,12 +1,12 @@
 #include "framework/gui/controls/GUITips.h"
-#include "framework/gui/controls/GUIScrollRect.h"
-#include "framework/model/CGameObject.h"
 #include "framework/gui/GUITextElementServices.h"
+#include "framework/gui/controls/GUIScrollRect.h"
 #include "framework/log/CDebug.h"
+#include "framework/model/CGameObject.h"
 #include "platform/engine/Font.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture2D.h"
-#include "platform/engine/Screen.h"
 #include "tests/framework/gui/GuiTestSupport.h"
 #include "tests/framework/gui/UIElementTestSupport.h"
 
@@ -67,10 +67,11 @@ protected:
         UIElementTest::TearDown();
     }
 
-    static GUITips::TipsPtr Tip(const std::string& key = "Tips", int32_t exHeight = 30, int32_t maxHeight = 400)
+    static GUITips::TipsPtr Tip(const std::string& key = "Tips", int32_t exHeight = 30,
+                                int32_t maxHeight = 400)
     {
-        return GUITips::CreateTips(key, "", 0, 0, nullptr, 300, 77, maxHeight, exHeight, false, false, nullptr,
-                                   nullptr, false);
+        return GUITips::CreateTips(key, "", 0, 0, nullptr, 300, 77, maxHeight, exHeight, false, false,
+                                   nullptr, nullptr, false);
     }
 
     InstantFonts fonts;
@@ -80,8 +81,8 @@ TEST_F(GUITipsTest, CreationSizesTheTipFromTheExtraHeightAndQueuesIt)
 {
     for (const int32_t h : {0, 500})
     {
-        auto tip = GUITips::CreateTips("Tips", "", 12, 34, nullptr, 300, h, 400, 30, true, false, nullptr, nullptr,
-                                       false);
+        auto tip = GUITips::CreateTips("Tips", "", 12, 34, nullptr, 300, h, 400, 30, true, false, nullptr,
+                                       nullptr, false);
         SCOPED_TRACE(h);
         EXPECT_EQ(tip->Width(), 300);
         EXPECT_EQ(tip->Height(), 140) << "exHeight + 110, whatever h is";
@@ -322,9 +323,9 @@ TEST(GUITipsPlacementTest, TheCentreOfAnElementFromItsPivotPoint)
     };
     // A 41 x 31 element: halves of 20 and 15.
     const Case cases[] = {
-        {UIAroundPivot::TopLeft, 120, 85},    {UIAroundPivot::Top, 100, 85},
-        {UIAroundPivot::TopRight, 80, 85},    {UIAroundPivot::Left, 120, 100},
-        {UIAroundPivot::Center, 100, 100},    {UIAroundPivot::Right, 80, 100},
+        {UIAroundPivot::TopLeft, 120, 85},     {UIAroundPivot::Top, 100, 85},
+        {UIAroundPivot::TopRight, 80, 85},     {UIAroundPivot::Left, 120, 100},
+        {UIAroundPivot::Center, 100, 100},     {UIAroundPivot::Right, 80, 100},
         {UIAroundPivot::BottomLeft, 120, 115}, {UIAroundPivot::Bottom, 100, 115},
         {UIAroundPivot::BottomRight, 80, 115},
     };
@@ -368,7 +369,8 @@ TEST(GUITipsPlacementTest, ATipGoesBesideTheElementTenUnitsClear)
 
 TEST_F(GUITipsTest, PlacementWithoutItsElementIsLoggedAndKeepsThePosition)
 {
-    auto tip = GUITips::CreateTips("Tips", "", 5, 6, nullptr, 300, 200, 400, 0, false, true, nullptr, nullptr, false);
+    auto tip = GUITips::CreateTips("Tips", "", 5, 6, nullptr, 300, 200, 400, 0, false, true, nullptr, nullptr,
+                                   false);
     EXPECT_EQ(tip->X(), 5);
     EXPECT_EQ(-tip->Y(), 6);
     EXPECT_TRUE(logs.Contains("placing beside an element needs the element and its panel"));
@@ -401,7 +403,8 @@ TEST_F(GUITipsOnScreenTest, ATipForAnElementNearTheRightEdgeOpensOnItsLeft)
     EXPECT_NEAR(centre.x, 1250.5f, 0.01f);
     EXPECT_NEAR(centre.y, 370.5f, 0.01f);
 
-    auto tip = GUITips::CreateTips("Tips", "", 0, 0, nullptr, 300, 200, 400, 0, false, true, slot, panel, false);
+    auto tip =
+        GUITips::CreateTips("Tips", "", 0, 0, nullptr, 300, 200, 400, 0, false, true, slot, panel, false);
     // Left of the element: centre 1250.5 - 50 - 150 - 10 = 1040.5, tops lined up: 370.5 + 30 - 100 =
     // 300.5; both offsets truncate toward zero.
     EXPECT_EQ(tip->X(), 400);
