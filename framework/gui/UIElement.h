@@ -100,6 +100,8 @@ public:
     static void SetGuidSource(std::function<uint64_t()> source);
     // The UI camera that screen points are taken through (installed by the GUI module).
     static void SetUICameraSource(std::function<Platform::Engine::Camera*()> source);
+    // That camera; null without a source or camera.
+    static Platform::Engine::Camera* UICamera();
 
     std::string GetGuid() const;
     // Key, or the parent's path, "/" and Key.
