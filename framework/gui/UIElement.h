@@ -354,6 +354,10 @@ public:
     // Gives one hold of the sprite back when the element holds it.
     void UnLoadSprite(const std::string& name);
 
+    // Guid of the element's red-point sprite (made by the controls layer); 0 when none.
+    uint64_t RedPointGuid() const { return redPointGuid; }
+    void RedPointGuid(uint64_t guid) { redPointGuid = guid; }
+
     // --- resources, user data, tweens and frame routines ---
     // The three shared materials' resource keys, read from the framework settings ("GrayMat",
     // "GrayFontMat", "RawMat") on the first read that finds 0.
