@@ -233,7 +233,7 @@ void GUIModule::LoadCustomRes()
 
 void GUIModule::ReleaseSpriteTables()
 {
-    // Click effects, when they exist, are cleared here too.
+    ClearPlayClickEffect();
     GUISpriteManager::Instance().ReleaseTables();
 }
 

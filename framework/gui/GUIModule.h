@@ -25,6 +25,7 @@ namespace Platform::Engine
 {
 class Camera;
 class EventSystem;
+struct BaseEventData;
 } // namespace Platform::Engine
 
 namespace CorvaFramework
@@ -32,6 +33,7 @@ namespace CorvaFramework
 
 class CGameObject;
 class GUIPanel;
+class ParticleCGameObject;
 class GUIPanelGroup;
 class UIElement;
 
@@ -70,6 +72,14 @@ public:
     void FitCameraToScreen();
     // Whether a UI object takes ray casts at that screen point (a touch's position).
     bool IsPointerOverUI(Platform::Engine::Vector2 screenPosition) const;
+
+    // ---- click effects ----------------------------------------------------------------------------
+    // Shows the effect of the resource key where the pointer was pressed, made on first use and restarted
+    // on every later one; drawn above every layer below the cursor's.
+    void PlayClickEffect(int32_t resKey, const Platform::Engine::BaseEventData* eventData);
+    // Destroys every click effect (at module release).
+    void ClearPlayClickEffect();
+    const std::map<int32_t, std::shared_ptr<ParticleCGameObject>>& ClickObjs() const { return m_ClickObj; }
 
     // ---- window registry -------------------------------------------------------------------------
     // Registers a new window. Its key, script name and guid are checked against every index first; a
@@ -162,6 +172,7 @@ private:
     void ReleaseSpriteTables();
 
     std::shared_ptr<CGameObject> m_CameraObject;
+    std::map<int32_t, std::shared_ptr<ParticleCGameObject>> m_ClickObj;
     std::shared_ptr<CGameObject> m_EventObject;
     std::map<eCanvasGroup, std::shared_ptr<GUIPanelGroup>> m_Groups;
     std::map<eCanvasGroup, std::vector<PanelPtr>> m_Wnds;

@@ -223,6 +223,12 @@ void UIElement::SetUICameraSource(std::function<Platform::Engine::Camera*()> sou
     Shared().uiCamera = std::move(source);
 }
 
+Platform::Engine::Camera* UIElement::UICamera()
+{
+    const auto& source = Shared().uiCamera;
+    return source ? source() : nullptr;
+}
+
 SObject UIElement::AsObject(const ElementPtr& element)
 {
     RegisterBagTypes();

@@ -100,6 +100,8 @@ public:
     static void SetGuidSource(std::function<uint64_t()> source);
     // The UI camera that screen points are taken through (installed by the GUI module).
     static void SetUICameraSource(std::function<Platform::Engine::Camera*()> source);
+    // That camera; null without a source or camera.
+    static Platform::Engine::Camera* UICamera();
 
     std::string GetGuid() const;
     // Key, or the parent's path, "/" and Key.
@@ -351,6 +353,10 @@ public:
 
     // Gives one hold of the sprite back when the element holds it.
     void UnLoadSprite(const std::string& name);
+
+    // Guid of the element's red-point sprite (made by the controls layer); 0 when none.
+    uint64_t RedPointGuid() const { return redPointGuid; }
+    void RedPointGuid(uint64_t guid) { redPointGuid = guid; }
 
     // --- resources, user data, tweens and frame routines ---
     // The three shared materials' resource keys, read from the framework settings ("GrayMat",

@@ -53,7 +53,7 @@ void Canvas::OnTransformParentChanged()
 
 void Canvas::Fit()
 {
-    if (!IsRootCanvas())
+    if (!IsRootCanvas() || m_renderMode == RenderMode::WorldSpace)
     {
         return;
     }

@@ -13,6 +13,16 @@ namespace Platform::Engine
 class Canvas final : public Behaviour
 {
 public:
+    // Where the canvas draws: over the screen (the default) or as a plane in the world, which keeps its
+    // own rectangle and is not fitted to the screen.
+    enum class RenderMode : int
+    {
+        ScreenSpaceOverlay = 0,
+        ScreenSpaceCamera = 1,
+        WorldSpace = 2,
+    };
+    RenderMode GetRenderMode() const noexcept { return m_renderMode; }
+    void SetRenderMode(RenderMode mode) noexcept { m_renderMode = mode; }
     int SortingOrder() const noexcept { return m_sortingOrder; }
     void SetSortingOrder(int order) noexcept { m_sortingOrder = order; }
     // A nested canvas with its own place in the draw order (root canvases always have one).
@@ -38,6 +48,7 @@ private:
     void Fit();
 
     int m_sortingOrder = 0;
+    RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
     bool m_overrideSorting = false;
 };
 

@@ -11,6 +11,7 @@
 #include "tables/settings_game.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace CorvaFramework
 {
@@ -37,6 +38,12 @@ int32_t RandomStart(int32_t count)
     const auto& source = RandomSource();
     const int32_t drawn = source ? source(count) : Platform::Engine::Random::Range(0, count);
     return std::clamp(drawn, 0, count - 1);
+}
+
+// A table size that truncates to a whole number without leaving the integer range.
+bool WholeSize(float value)
+{
+    return std::isfinite(value) && value > -2147483648.0f && value < 2147483648.0f;
 }
 
 std::shared_ptr<GUIAtlas> AtlasRow(const std::string& textureName)
@@ -155,6 +162,12 @@ void GUISpriteFrame::SetFrameId(const std::string& frameid)
         return;
     }
     const Platform::Engine::Rect& rect = found->rect;
+    if (!WholeSize(rect.width) || !WholeSize(rect.height) || !std::isfinite(rect.x) || !std::isfinite(rect.y))
+    {
+        CDebug::LogError("GUISpriteFrame {0}: sprite {1} of atlas {2} has no usable rectangle", Key(), frameid,
+                         TextureName());
+        return;
+    }
     Width(static_cast<int32_t>(rect.width));
     Height(static_cast<int32_t>(rect.height));
     if (RawImage* image = RawImg(); image != nullptr && atlas->W > 0 && atlas->H > 0)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -216,6 +217,7 @@ TEST_F(GUISpriteFrameTest, SetFrameIdShowsOneFrameAndAnUnknownOneChangesNothing)
     animation->SetFrameId("99999");
     EXPECT_EQ(Shown(*animation), 12302);
     EXPECT_EQ(animation->Width(), 12);
+    EXPECT_TRUE(logs.Errors().empty());
 
     // Stopped, it keeps what it was told to show; a new Play starts the cycle again.
     animation->Play();
@@ -228,6 +230,25 @@ TEST_F(GUISpriteFrameTest, SetFrameIdShowsOneFrameAndAnUnknownOneChangesNothing)
     EXPECT_EQ(animation->Frame().curIndex, 0);
     Frame(*animation);
     EXPECT_EQ(Shown(*animation), 12301);
+}
+
+TEST_F(GUISpriteFrameTest, AFrameWithARectangleThatIsNoNumberIsLoggedAndNotShown)
+{
+    AddAtlas(66, {CorvaTest::SpriteEntry("6600", Rect(0, 0, 10, 10)),
+                  CorvaTest::SpriteEntry("6601", Rect(0, 0, std::numeric_limits<float>::quiet_NaN(), 10)),
+                  CorvaTest::SpriteEntry("6602", Rect(0, 0, 10, 3.0e10f))},
+             64, 64);
+    const auto animation = Animation("66");
+    animation->SetFrameId("6600");
+    for (const char* bad : {"6601", "6602"})
+    {
+        SCOPED_TRACE(bad);
+        logs.Clear();
+        animation->SetFrameId(bad);
+        EXPECT_EQ(animation->Width(), 10);
+        EXPECT_EQ(animation->Height(), 10);
+        EXPECT_EQ(logs.Errors().size(), 1u);
+    }
 }
 
 TEST_F(GUISpriteFrameTest, CreationTakesTheAtlasSizeAndShowsTheAtlasTextureWhenItArrives)

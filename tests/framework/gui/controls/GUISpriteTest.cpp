@@ -1,4 +1,5 @@
 #include "framework/gui/controls/GUIMaskSprite.h"
+#include "framework/gui/controls/GUIRedPoint.h"
 #include "framework/gui/controls/GUISprite.h"
 #include "framework/gui/UIEventTrigger.h"
 #include "platform/engine/Camera.h"
@@ -7,6 +8,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Texture2D.h"
+#include "tables/settings_game.h"
 #include "tests/framework/gui/controls/SpriteControlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +323,61 @@ TEST_F(GUISpriteTest, AnArrivalWithoutImageIsLoggedAndLeavesThePictureHidden)
     sprite->OnResoureSprite("b", MakeSprite(8, 8));
     EXPECT_FALSE(sprite->IsInitialize());
     EXPECT_TRUE(logs.Contains("GUISprite image is null at : pic"));
+}
+
+} // namespace
+
+namespace
+{
+
+class GUIRedPointTest : public CorvaTest::SpriteControlTest
+{
+protected:
+    void SetUp() override
+    {
+        SpriteControlTest::SetUp();
+        AddAtlas(1801, {CorvaTest::SpriteEntry("1800900010", Rect(0, 0, 18.4f, 18.6f))});
+        auto row = std::make_shared<GameGlobalConfig>();
+        row->ID = "RedPointName";
+        row->Value = "1800900010";
+        GameGlobalConfigDataPool::Instance().Add("RedPointName", row);
+    }
+    void TearDown() override
+    {
+        GameGlobalConfigDataPool::Instance().Clear();
+        SpriteControlTest::TearDown();
+    }
+};
+
+TEST_F(GUIRedPointTest, ShowingTheRedPointMakesItOnceAtTheTopLeftCornerWithTheConfiguredSprite)
+{
+    const auto button = Make<CorvaTest::SceneElement>("Tab");
+    EXPECT_EQ(GUIRedPoint::RedPoint(*button), nullptr);
+    GUIRedPoint::SetRedPointVisible(*button, true);
+    const auto redPoint = GUIRedPoint::RedPoint(*button);
+    ASSERT_NE(redPoint, nullptr);
+    EXPECT_EQ(redPoint->Key(), "redpoint");
+    EXPECT_EQ(redPoint->SpriteName(), "1800900010");
+    EXPECT_EQ(redPoint->ParentElement(), button);
+    EXPECT_EQ(redPoint->Width(), 18);
+    EXPECT_EQ(redPoint->Height(), 19);
+    EXPECT_TRUE(redPoint->AutoSize());
+    EXPECT_EQ(redPoint->Anchor(), UIAnchor::TopLeft);
+    EXPECT_EQ(redPoint->Pivot(), UIAroundPivot::Center);
+    EXPECT_EQ(redPoint->ExpectVisible(), true);
+
+    GUIRedPoint::SetRedPointVisible(*button, false);
+    EXPECT_EQ(GUIRedPoint::RedPoint(*button), redPoint) << "the same red point, hidden";
+    EXPECT_FALSE(redPoint->ExpectVisible());
+
+    // Moving it keeps the one picture; a destroyed one is made again.
+    GUIRedPoint::AddRedPoint(*button, UIAnchor::TopRight, 4, 6);
+    EXPECT_EQ(GUIRedPoint::RedPoint(*button), redPoint);
+    EXPECT_EQ(redPoint->Anchor(), UIAnchor::TopRight);
+    EXPECT_EQ(button->GetChildCount(), 1);
+    redPoint->Release();
+    EXPECT_EQ(GUIRedPoint::RedPoint(*button), nullptr);
+    EXPECT_NE(GUIRedPoint::AddRedPoint(*button, UIAnchor::TopLeft, 0, 0), redPoint);
 }
 
 } // namespace

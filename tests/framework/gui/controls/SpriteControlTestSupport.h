@@ -93,6 +93,8 @@ protected:
         ::GUIAtlasDataPool::Instance().Clear();
         CorvaFramework::GUISpriteManager::Instance().ClearDatas();
         CorvaFramework::UIElement::staticRes().clear();
+        // 0: the next read takes the key from the settings again.
+        CorvaFramework::UIElement::MatName::GrayMat(0);
         UIElementTest::TearDown();
     }
 
