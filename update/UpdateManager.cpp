@@ -11,6 +11,7 @@
 #include "framework/text/Utf16.h"
 #include "tables/launcher.h"
 #include "tables/members/OEMServerList.h"
+#include "update/OEMServerListDownload.h"
 #include "update/UpdateHost.h"
 
 namespace CorvaGame
@@ -134,6 +135,11 @@ void UpdateManager::SetCurrentHasUpdateSomething(bool value)
 }
 
 // ---- the pass ------------------------------------------------------------------------------------
+
+void UpdateManager::StartOEMServerList(std::function<void(bool)> result)
+{
+    OEMServerListDownload::Instance().Start(std::move(result));
+}
 
 void UpdateManager::Start(std::function<void()> endCall)
 {

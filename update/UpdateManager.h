@@ -45,6 +45,8 @@ public:
     // ---- the launcher's interface ------------------------------------------------------------------
     void MoveTempFolderFile() override;
     void SaveHasDownloadResourceInfo(bool isClose) override;
+    // The area server list download (OEMServerListDownload.Start).
+    void StartOEMServerList(std::function<void(bool)> result) override;
     void Start(std::function<void()> endCall) override;
     bool HasDBUpdate() const override { return m_HasDBUpdate; }
     bool IsUnupdateResourceHas(const std::string& fileKey) override;
