@@ -79,6 +79,9 @@ public:
     void AddUpdateConfig(const std::string& fileName, const std::string& newMd5);
     void ReloadConfig();
     void CheckNeedReloadPreloadScript(const std::string& checkDir);
+    // Reads the script-file tables again and loads the changed preload scripts they name; the pass
+    // itself does not call it.
+    void ReloadPreloadScript();
     const std::vector<CorvaFramework::IDataPool*>& NeedUpdatePools() const { return _needUpdatePools; }
     const Platform::Runtime::OrderedDictionary<std::string, CorvaFramework::PathType>& NeedReloadPreloadScript() const
     {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "framework/config/ConfigFileManager.h"
 #include "framework/config/ContentFileLookup.h"
@@ -13,12 +14,14 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaDefine.h"
+#include "framework/lua/LuaFileManager.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/utility/DirectoryUtility.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathUtility.h"
 #include "framework/utility/WordFilterUtility.h"
 #include "tables/launcher.h"
+#include "tables/settings_framework.h"
 #include "tables/settings_game.h"
 #include "update/UpdateHost.h"
 #include "update/UpdateManager.h"
@@ -200,6 +203,43 @@ void UpdateManager::CheckNeedReloadPreloadScript(const std::string& checkDir)
         }
         CDebug::Log("需要更新 ：" + fileName);
         needReloadPreloadScript.TryAdd(path, type);
+    }
+}
+
+void UpdateManager::ReloadPreloadScript()
+{
+    CorvaFramework::ConfigFileManager* configs = CorvaFramework::ConfigFileManager::Instance();
+    if (configs == nullptr)
+    {
+        return;
+    }
+    LuaFileDataPool& files = LuaFileDataPool::Instance();
+    configs->Load(files, false);
+    configs->Load(LuaFileCorrespondenceDataPool::Instance(), false);
+    if (files.Count() == 0)
+    {
+        return;
+    }
+    std::map<std::string, std::string> scripts;
+    for (const std::string& key : files.GetAllKeys())
+    {
+        if (const auto row = files.Get(key))
+        {
+            scripts[row->HashName] = row->luafile;
+        }
+    }
+    std::vector<std::pair<std::string, PathType>> toLoad;
+    for (const auto& [path, type] : needReloadPreloadScript)
+    {
+        const auto found = scripts.find(PathUtility::GetFileNameWithoutExtension(path));
+        if (found != scripts.end())
+        {
+            toLoad.emplace_back(found->second, type);
+        }
+    }
+    for (const auto& [script, type] : toLoad)
+    {
+        CorvaFramework::LuaFileManager::Instance().Load(script, nullptr, type, true);
     }
 }
 
