@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "framework/base/Singleton.h"
-#include "framework/download/DownloadTask.h"
 
 namespace CorvaGame
 {
@@ -46,6 +45,10 @@ public:
     // when the document names none).
     const std::vector<std::string>& Mirrors() const { return m_Mirrors; }
     const std::string& SoVersionUrl() const { return m_SoVersionUrl; }
+
+    // A reply longer than this is refused before it is deciphered or read (the Base64 form of the
+    // largest document the pool takes, with the tag).
+    static constexpr size_t kMaxReplyBytes = 6 * 1024 * 1024;
 
     // The "stflag" request header's value: the device and application, ciphered for the list service.
     static std::string BuildStFlag();
