@@ -74,9 +74,9 @@ int Clamp(int value, int min, int max)
 const std::vector<std::pair<std::string, std::string>>& UpdateManager::DISPLAYNAME()
 {
     static const std::vector<std::pair<std::string, std::string>> names{
-        {"config", "数据文件"},     {"script", "功能文件"},       {".pkg", "资源文件"},
+        {"config", "数据文件"},       {"script", "功能文件"},        {".pkg", "资源文件"},
         {MetadataStem, "库数据文件"}, {NativeLibraryStem, "库文件"}, {"SoVersion", "库信息文件"},
-        {".xml", "数据属性文件"},   {".mce", "数据对象"},         {".mcs", "数据对象"},
+        {".xml", "数据属性文件"},     {".mce", "数据对象"},          {".mcs", "数据对象"},
     };
     return names;
 }
@@ -84,11 +84,16 @@ const std::vector<std::pair<std::string, std::string>>& UpdateManager::DISPLAYNA
 const std::vector<std::string>& UpdateManager::LuaList()
 {
     static const std::vector<std::string> list{
-        "Script/GUIScript/Extend/Tips.lua",          "Script/GUIScript/Extend/MainSysOpen.lua",
-        "Script/Script/MainMessageCenter.lua",       "Script/GUIScript/MessageBubbleUI.lua",
-        "Script/GUIScript/Extend/UILayout.lua",      "Script/GUIScript/Extend/Const.lua",
-        "Script/GUIScript/Extend/GlobalUtils.lua",   "Script/GUIScript/Extend/ItemIconBtn.lua",
-        "Script/GUIScript/Extend/ItemUse.lua",       "Script/GUIScript/Extend/GetGuardHandler.lua",
+        "Script/GUIScript/Extend/Tips.lua",
+        "Script/GUIScript/Extend/MainSysOpen.lua",
+        "Script/Script/MainMessageCenter.lua",
+        "Script/GUIScript/MessageBubbleUI.lua",
+        "Script/GUIScript/Extend/UILayout.lua",
+        "Script/GUIScript/Extend/Const.lua",
+        "Script/GUIScript/Extend/GlobalUtils.lua",
+        "Script/GUIScript/Extend/ItemIconBtn.lua",
+        "Script/GUIScript/Extend/ItemUse.lua",
+        "Script/GUIScript/Extend/GetGuardHandler.lua",
         "Script/Script/HotFix.lua",
     };
     return list;
@@ -188,7 +193,8 @@ void UpdateManager::Next()
 {
     _Index = 0;
     CorvaFramework::LoomUtility::Initialize();
-    CorvaFramework::LoomUtility::QueueOnMainThread(OnInstance([](UpdateManager& self) { self.OnLoadNextLua(); }));
+    CorvaFramework::LoomUtility::QueueOnMainThread(
+        OnInstance([](UpdateManager& self) { self.OnLoadNextLua(); }));
 }
 
 void UpdateManager::OnLoadNextLua()
@@ -198,8 +204,8 @@ void UpdateManager::OnLoadNextLua()
         const std::string& path = LuaList()[_Index++];
         // The constants are only forgotten: the scripts that use them require them again.
         const bool needRequire = path.find("Extend/Const.lua") == std::string::npos;
-        IUpdateHost::Current().ReRequireScript(path, OnInstance([](UpdateManager& self) { self.OnLoadNextLua(); }),
-                                               needRequire);
+        IUpdateHost::Current().ReRequireScript(
+            path, OnInstance([](UpdateManager& self) { self.OnLoadNextLua(); }), needRequire);
         return;
     }
     _Index = 0;
@@ -211,8 +217,8 @@ void UpdateManager::OnLoadNextLua2()
     if (_Index < LuaList2().size())
     {
         const std::string& path = LuaList2()[_Index++];
-        IUpdateHost::Current().ReRequireScript(path, OnInstance([](UpdateManager& self) { self.OnLoadNextLua2(); }),
-                                               false);
+        IUpdateHost::Current().ReRequireScript(
+            path, OnInstance([](UpdateManager& self) { self.OnLoadNextLua2(); }), false);
         return;
     }
     IUpdateHost::Current().CallFunction("HotFix.Main", {});
@@ -234,7 +240,8 @@ void UpdateManager::End()
 
 // ---- progress --------------------------------------------------------------------------------------
 
-void UpdateManager::SetProcessUI(const std::string& file, int process, int totalProcess, int part, int stateValue)
+void UpdateManager::SetProcessUI(const std::string& file, int process, int totalProcess, int part,
+                                 int stateValue)
 {
     if (m_LastProcess != 0 && m_LastProcess == process)
     {
@@ -242,7 +249,8 @@ void UpdateManager::SetProcessUI(const std::string& file, int process, int total
     }
     m_LastProcess = process;
     const int64_t total = totalProcess < 1 ? 1 : totalProcess;
-    const float value = std::clamp(static_cast<float>(static_cast<int64_t>(process) * 100 / total), 0.0f, 99.0f);
+    const float value =
+        std::clamp(static_cast<float>(static_cast<int64_t>(process) * 100 / total), 0.0f, 99.0f);
     try
     {
         IUpdateHost& host = IUpdateHost::Current();
@@ -287,7 +295,8 @@ std::string UpdateManager::GetDisplayName(const std::string& name)
     return name;
 }
 
-std::string UpdateManager::GetDisPlayNameAppendNumber(const std::string& fileName, int totalCount, int currentCount)
+std::string UpdateManager::GetDisPlayNameAppendNumber(const std::string& fileName, int totalCount,
+                                                      int currentCount)
 {
     const int done = totalCount - currentCount;
     if (m_LastFilename.empty() || fileName != m_LastFilename)
@@ -298,7 +307,8 @@ std::string UpdateManager::GetDisPlayNameAppendNumber(const std::string& fileNam
         const int blanks = width < 32 ? 2 * (32 - width) : 2;
         m_LastDisplayFilename = label + std::string(static_cast<size_t>(blanks), ' ');
     }
-    return m_LastDisplayFilename + std::to_string(Clamp(done, 1, totalCount)) + "/" + std::to_string(totalCount);
+    return m_LastDisplayFilename + std::to_string(Clamp(done, 1, totalCount)) + "/" +
+           std::to_string(totalCount);
 }
 
 } // namespace CorvaGame

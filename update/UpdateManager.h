@@ -23,7 +23,8 @@
 namespace CorvaGame
 {
 
-class UpdateManager final : public CorvaFramework::IUpdateManager, public CorvaFramework::Singleton<UpdateManager>
+class UpdateManager final : public CorvaFramework::IUpdateManager,
+                            public CorvaFramework::Singleton<UpdateManager>
 {
 public:
     using ResourceMap = Platform::Runtime::OrderedDictionary<std::string, VerFile>;
@@ -64,7 +65,8 @@ public:
     std::string VersionString;
 
     // The downloaders a pass drives; by default ones with nothing to update.
-    void SetDownloaders(std::unique_ptr<IClientUpdateDownloader> client, std::unique_ptr<IOemUpdateDownloader> oem);
+    void SetDownloaders(std::unique_ptr<IClientUpdateDownloader> client,
+                        std::unique_ptr<IOemUpdateDownloader> oem);
     IClientUpdateDownloader& ClientDownloader() { return *m_UpdateClient; }
     IOemUpdateDownloader& OemDownloader() { return *m_UpdateOem; }
 
@@ -83,7 +85,8 @@ public:
     // itself does not call it.
     void ReloadPreloadScript();
     const std::vector<CorvaFramework::IDataPool*>& NeedUpdatePools() const { return _needUpdatePools; }
-    const Platform::Runtime::OrderedDictionary<std::string, CorvaFramework::PathType>& NeedReloadPreloadScript() const
+    const Platform::Runtime::OrderedDictionary<std::string, CorvaFramework::PathType>&
+    NeedReloadPreloadScript() const
     {
         return needReloadPreloadScript;
     }

@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 
 std::string PersistentFolder()
 {
-    return CorvaFramework::PathUtility::FixedPathSeparators(CorvaFramework::FrameworkConfig::persistentDataPath(),
-                                                            false);
+    return CorvaFramework::PathUtility::FixedPathSeparators(
+        CorvaFramework::FrameworkConfig::persistentDataPath(), false);
 }
 
 std::string ArchivesFolder()

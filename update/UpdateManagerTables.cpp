@@ -57,8 +57,9 @@ bool Contains(const std::string& text, const char* part)
 void UpdateManager::GenTotalIDataPool()
 {
     _totalPools.clear();
-    for (auto* pools : {&DBDataPoolsInfo::GetDataPools(), &CorvaFramework::FrameworkSettingDataPoolsInfo::GetDataPools(),
-                        &GameSettingDataPoolsInfo::GetDataPools()})
+    for (auto* pools :
+         {&DBDataPoolsInfo::GetDataPools(), &CorvaFramework::FrameworkSettingDataPoolsInfo::GetDataPools(),
+          &GameSettingDataPoolsInfo::GetDataPools()})
     {
         _totalPools.insert(_totalPools.end(), pools->begin(), pools->end());
     }
@@ -84,9 +85,10 @@ void UpdateManager::AddUpdateConfigOnMainThread(const std::string& fileName, con
         return;
     }
     const std::string stem = PathUtility::GetFileNameWithoutExtension(fileName);
-    const auto found = std::find_if(_totalPools.begin(), _totalPools.end(),
-                                    [&stem](IDataPool* pool)
-                                    { return pool->HashName() == stem || pool->Path().ends_with(stem + ".xml"); });
+    const auto found =
+        std::find_if(_totalPools.begin(), _totalPools.end(),
+                     [&stem](IDataPool* pool)
+                     { return pool->HashName() == stem || pool->Path().ends_with(stem + ".xml"); });
     if (found == _totalPools.end())
     {
         return;
@@ -122,9 +124,9 @@ void UpdateManager::AddUpdateConfigOnMainThread(const std::string& fileName, con
 void UpdateManager::ReloadConfig()
 {
     // The launcher's own tables come from the update servers and stay as they were read.
-    for (IDataPool* fixed : std::initializer_list<IDataPool*>{&ServerListDataPool::Instance(), &WebsiteDataPool::Instance(),
-                                                             &BootConfigDataPool::Instance(),
-                                                             &SoVersionDataPool::Instance()})
+    for (IDataPool* fixed :
+         std::initializer_list<IDataPool*>{&ServerListDataPool::Instance(), &WebsiteDataPool::Instance(),
+                                           &BootConfigDataPool::Instance(), &SoVersionDataPool::Instance()})
     {
         std::erase(_needUpdatePools, fixed);
     }
@@ -167,8 +169,8 @@ void UpdateManager::CheckNeedReloadPreloadScript(const std::string& checkDir)
         CDebug::LogError("路径不存在：" + checkDir);
         return;
     }
-    for (const std::string& file :
-         CorvaFramework::DirectoryUtility::GetFiles(checkDir, "*.*", CorvaFramework::SearchOption::AllDirectories))
+    for (const std::string& file : CorvaFramework::DirectoryUtility::GetFiles(
+             checkDir, "*.*", CorvaFramework::SearchOption::AllDirectories))
     {
         std::string path = PathUtility::FixedPathSeparators(file, false);
         const size_t staged = path.rfind(TempForder);
@@ -176,10 +178,12 @@ void UpdateManager::CheckNeedReloadPreloadScript(const std::string& checkDir)
         {
             path = path.substr(staged + std::char_traits<char>::length(TempForder));
         }
-        const PathType type = CorvaFramework::LuaDefine::GetPathType(CorvaFramework::LuaDefine::GetScriptType(path));
-        const bool counts = type == PathType::Script ||
-                            (type == PathType::AdditionScript && Contains(path, "AdditionWndCorres")) ||
-                            (type == PathType::GUIScript && (Contains(path, "/Define/") || Contains(path, "/Extend/")));
+        const PathType type =
+            CorvaFramework::LuaDefine::GetPathType(CorvaFramework::LuaDefine::GetScriptType(path));
+        const bool counts =
+            type == PathType::Script ||
+            (type == PathType::AdditionScript && Contains(path, "AdditionWndCorres")) ||
+            (type == PathType::GUIScript && (Contains(path, "/Define/") || Contains(path, "/Extend/")));
         if (!counts)
         {
             continue;

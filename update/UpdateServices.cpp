@@ -25,7 +25,10 @@ public:
     {
         UpdateManager::Instance().StartOEMServerList(std::move(result));
     }
-    void Start(std::function<void()> endCall) override { UpdateManager::Instance().Start(std::move(endCall)); }
+    void Start(std::function<void()> endCall) override
+    {
+        UpdateManager::Instance().Start(std::move(endCall));
+    }
     bool HasDBUpdate() const override { return UpdateManager::Instance().HasDBUpdate(); }
     bool IsUnupdateResourceHas(const std::string& fileName) override
     {

@@ -101,7 +101,8 @@ void VerFileListDataPool::Clear()
     }
 }
 
-std::shared_ptr<VerFileList> VerFileListDataPool::Read(const std::optional<std::vector<std::string>>& lines) const
+std::shared_ptr<VerFileList>
+VerFileListDataPool::Read(const std::optional<std::vector<std::string>>& lines) const
 {
     if (!lines || lines->empty())
     {

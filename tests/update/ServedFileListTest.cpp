@@ -32,12 +32,12 @@ protected:
     }
 
     // The bytes of one list, fetched from the fixture mirror as the client update asks for them.
-    static std::vector<uint8_t> Fetch(const CorvaTest::HttpPeer& peer, const std::string& folder, int64_t task,
-                                      const std::string& name)
+    static std::vector<uint8_t> Fetch(const CorvaTest::HttpPeer& peer, const std::string& folder,
+                                      int64_t task, const std::string& name)
     {
         auto handler = std::make_shared<DownloadTest::RecordingHandler>();
-        DownloadModule::Download(task, name, 0, {peer.HttpBase() + folder + "/"}, handler, nullptr, "", 3, -1, 0,
-                                 false);
+        DownloadModule::Download(task, name, 0, {peer.HttpBase() + folder + "/"}, handler, nullptr, "", 3, -1,
+                                 0, false);
         EXPECT_TRUE(handler->WaitEnded());
         EXPECT_EQ(handler->Succeeded(), std::vector<int64_t>{task});
         return handler->Data();

@@ -86,7 +86,8 @@ TEST_F(UpdateManagerTablesTest, AChangedTableIsAddedOnceAndAnUnchangedOneNever)
     WebsiteDataPool& site = WebsiteDataPool::Instance();
     std::string folder = site.Path();
     folder.erase(0, folder.find("/Config/"));
-    const std::string stored = CorvaFramework::ConfigFileManager::Instance()->GetPersistentPath(folder, site.HashName());
+    const std::string stored =
+        CorvaFramework::ConfigFileManager::Instance()->GetPersistentPath(folder, site.HashName());
     Write(stored, "stored bytes");
     AddUpdateConfig(site.HashName() + ".png", CorvaFramework::FileUtility::GetMD5HashFromFile(stored));
     AddUpdateConfig("unknown.png", "89ab");
@@ -128,10 +129,10 @@ TEST_F(UpdateManagerTablesTest, InTheSameAreaOnlyTablesHoldingRowsAreReloaded)
 TEST_F(UpdateManagerTablesTest, OnlyPreloadScriptsOfTheUnpackedPackageCount)
 {
     const fs::path staging = harness.PersistentDataPath() / "TempForder";
-    for (const char* file : {"Script/Script/Main.png", "Script/GUIScript/Extend/Tips.png",
-                             "Script/GUIScript/Define/Ids.png", "Script/GUIScript/Wnd/Bag.png",
-                             "Script/AdditionScript/AdditionWndCorres/Map.png", "Script/AdditionScript/Guide/Step.png",
-                             "Script/LuaLib/Json.png"})
+    for (const char* file :
+         {"Script/Script/Main.png", "Script/GUIScript/Extend/Tips.png", "Script/GUIScript/Define/Ids.png",
+          "Script/GUIScript/Wnd/Bag.png", "Script/AdditionScript/AdditionWndCorres/Map.png",
+          "Script/AdditionScript/Guide/Step.png", "Script/LuaLib/Json.png"})
     {
         Write(staging / file, file);
     }

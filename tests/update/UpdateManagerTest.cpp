@@ -142,7 +142,8 @@ TEST_F(UpdateManagerTest, AnEmptyPassReloadsTheScriptsInOrderAndEndsOnce)
     Journal expected;
     for (const std::string& path : UpdateManager::LuaList())
     {
-        expected.push_back("require " + path + (path == "Script/GUIScript/Extend/Const.lua" ? " forget" : " again"));
+        expected.push_back("require " + path +
+                           (path == "Script/GUIScript/Extend/Const.lua" ? " forget" : " again"));
     }
     expected.push_back("require Script/AdditionScript/GuideSystem.lua forget");
     expected.push_back("HotFix.Main");
@@ -188,9 +189,9 @@ TEST_F(UpdateManagerTest, TheProgressShowsAtMost99AndSkipsARepeatedValue)
     manager.SetProcessUI("b.pkg", 1, 0, 2, -1);
     manager.SetProcessUI("c.pkg", 3, 10, 1, 150);
     const Journal expected{
-        "UpdateUI.OnTaskNameChange a.pkg",  "UpdateUI.OnTaskValueChange 99", "UpdateUI.OnStateValueChange 1",
-        "UpdateUI.OnTaskNameChange b.pkg",  "UpdateUI.OnTaskValueChange 99", "UpdateUI.OnStateValueChange 100",
-        "UpdateUI.OnTaskNameChange c.pkg",  "UpdateUI.OnTaskValueChange 30", "UpdateUI.OnStateValueChange 99",
+        "UpdateUI.OnTaskNameChange a.pkg", "UpdateUI.OnTaskValueChange 99", "UpdateUI.OnStateValueChange 1",
+        "UpdateUI.OnTaskNameChange b.pkg", "UpdateUI.OnTaskValueChange 99", "UpdateUI.OnStateValueChange 100",
+        "UpdateUI.OnTaskNameChange c.pkg", "UpdateUI.OnTaskValueChange 30", "UpdateUI.OnStateValueChange 99",
     };
     EXPECT_EQ(journal, expected);
 }
@@ -198,15 +199,9 @@ TEST_F(UpdateManagerTest, TheProgressShowsAtMost99AndSkipsARepeatedValue)
 TEST_F(UpdateManagerTest, DisplayNamesFollowTheFirstKeyTheNameHolds)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"a/B.PKG", "资源文件：a/B.PKG"},
-        {"SoVersion.xml", "库信息文件"},
-        {"config.zip", "数据文件"},
-        {"script_config.zip", "数据文件"},
-        {"Item.mce", "数据对象：Item.mce"},
-        {"Item.mcs", "数据对象"},
-        {"table.xml", "数据属性文件"},
-        {"readme.txt", "readme.txt"},
-        {"", ""},
+        {"a/B.PKG", "资源文件：a/B.PKG"},  {"SoVersion.xml", "库信息文件"},    {"config.zip", "数据文件"},
+        {"script_config.zip", "数据文件"}, {"Item.mce", "数据对象：Item.mce"}, {"Item.mcs", "数据对象"},
+        {"table.xml", "数据属性文件"},     {"readme.txt", "readme.txt"},       {"", ""},
     };
     for (const auto& [name, label] : cases)
     {

@@ -53,8 +53,8 @@ protected:
         list->Version = "2024.1.2.3";
         list->CheckTime = "20240101";
         list->MD5 = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"1", "", "abc"});
-        list->Files->push_back({"ui.pkg", "0123456789ABCDEF0123456789abcdef", 1234, "0", 0,
-                                "Android/ui/ui.pkg", 17, false});
+        list->Files->push_back(
+            {"ui.pkg", "0123456789ABCDEF0123456789abcdef", 1234, "0", 0, "Android/ui/ui.pkg", 17, false});
         list->Files->push_back({"地图.png", "ffffffffffffffffffffffffffffffff", 5000000000, "eeee", 7,
                                 "terrain/地图.png", 30, true});
         return list;
@@ -126,8 +126,8 @@ TEST_F(VerFileListTest, RowsNeedEightPiecesAndReadTheFlagInAnyCase)
     const auto list = pool.Read(Lines({
         "1.0#time#2#",
         "a.pkg,AA,10,0,0,Android/a.pkg,17,true",
-        "b.pkg,BB,20,0,0,Android/b.pkg,17",         // seven pieces: skipped
-        "",                                         // no pieces: skipped
+        "b.pkg,BB,20,0,0,Android/b.pkg,17", // seven pieces: skipped
+        "",                                 // no pieces: skipped
         "c.png,CC,30,DD,40,terrain/c.png,30,FALSE,extra",
     }));
     ASSERT_TRUE(list);
