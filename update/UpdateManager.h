@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +101,9 @@ public:
     std::string UnUpdateFilePath() const;
     void SaveUnUpdateListToBinaryFile();
     void GenUnUpdateListFromBinaryFile();
+    // The same from the file's bytes: the list becomes the entries read before any failure, which is
+    // logged; false then.
+    bool ReadUnUpdateList(std::span<const uint8_t> fileBytes);
     void GenUnUpdateResourceListFromArchiver() {}
     void SaveUnUpdateResourceListToArchiver() {}
 

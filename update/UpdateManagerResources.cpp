@@ -166,13 +166,24 @@ void UpdateManager::GenUnUpdateListFromBinaryFile()
     }
     try
     {
-        const auto bytes = FileUtility::ReadAllBytes(path);
-        if (!bytes)
+        if (const auto bytes = FileUtility::ReadAllBytes(path))
         {
-            return;
+            ReadUnUpdateList(*bytes);
         }
+    }
+    catch (const std::exception& e)
+    {
+        CDebug::LogException(e);
+    }
+}
+
+bool UpdateManager::ReadUnUpdateList(std::span<const uint8_t> fileBytes)
+{
+    m_UnUpdateResource.Clear();
+    try
+    {
         const std::vector<uint8_t> payload =
-            UpdateListCipher::Decipher(CorvaFramework::GZipUtility::UnZipBytes(*bytes));
+            UpdateListCipher::Decipher(CorvaFramework::GZipUtility::UnZipBytes(fileBytes));
         CorvaFramework::BinaryReader reader(payload);
         const int32_t count = reader.ReadInt32();
         // Rows are read one by one against the bytes left, so a hostile count allocates nothing.
@@ -182,10 +193,12 @@ void UpdateManager::GenUnUpdateListFromBinaryFile()
             std::string key = row.Name;
             m_UnUpdateResource.Set(std::move(key), std::move(row));
         }
+        return true;
     }
     catch (const std::exception& e)
     {
         CDebug::LogException(e);
+        return false;
     }
 }
 
