@@ -17,6 +17,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -175,12 +176,44 @@ struct Subject
     IDataPool& (*pool)();
     void (*fill)();
     int64_t (*ownSize)();
+    // Builds the loaded rows again by hand (see BM_TableRowsBinary_Floor); answers the rows built.
+    size_t (*buildByHand)();
 };
+
+// The rows of `Pool` as plain values, taken once after the files are written.
+template <class Row> std::vector<Row>& PlainRowsOf()
+{
+    static std::vector<Row> rows;
+    return rows;
+}
+
+template <class Pool, class Row> void KeepPlainRows()
+{
+    auto& rows = PlainRowsOf<Row>();
+    rows.clear();
+    for (const auto& entry : Pool::Instance().Data())
+        rows.push_back(*entry.second);
+}
+
+// What any loader of these rows must do at the least: the row objects in one block with their texts
+// copied in (a text above the short-string size takes a heap block of its own), each filed under its key
+// in a hash map through a handle sharing the block.
+template <class Row> size_t BuildByHand()
+{
+    const auto& plain = PlainRowsOf<Row>();
+    const auto block = std::make_shared<std::vector<Row>>(plain);
+    std::unordered_map<decltype(plain[0].Id), std::shared_ptr<Row>> rows;
+    rows.reserve(block->size());
+    for (Row& row : *block)
+        rows.emplace(row.Id, std::shared_ptr<Row>(block, &row));
+    benchmark::DoNotOptimize(rows);
+    return rows.size();
+}
 const Subject kSubjects[] = {
     {"function_open", []() -> IDataPool& { return function_openDataPool::Instance(); }, FillFunctionOpen,
-     [] { return OwnSizeOf(function_openDataPool::Instance()); }},
+     [] { return OwnSizeOf(function_openDataPool::Instance()); }, BuildByHand<function_open>},
     {"item_equip", []() -> IDataPool& { return item_equipDataPool::Instance(); }, FillItemEquip,
-     [] { return OwnSizeOf(item_equipDataPool::Instance()); }},
+     [] { return OwnSizeOf(item_equipDataPool::Instance()); }, BuildByHand<item_equip>},
 };
 
 const Subject& SubjectOf(const benchmark::State& state)
@@ -219,6 +252,10 @@ Files WriteFiles(const Subject& subject)
     f.binary = ReadFile(stem + ".png");
     f.keyed = ReadFile(stem + ".ex");
     f.text = ReadFile(stem + ".mcs");
+    if (&subject == &kSubjects[0])
+        KeepPlainRows<function_openDataPool, function_open>();
+    else
+        KeepPlainRows<item_equipDataPool, item_equip>();
     pool.Clear();
     return f;
 }
@@ -301,6 +338,23 @@ void BM_TableRowsBinary_Baseline(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_TableRowsBinary_Baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor of any binary loader: deciphering as the baseline does, then building the same rows by hand
+// from values already decoded (no parsing, no checks). Its ratio to the baseline shows how much of the
+// loader's ratio the rows themselves cost.
+void BM_TableRowsBinary_Floor(benchmark::State& state)
+{
+    const std::vector<uint8_t>& bytes = TheFiles(state).binary;
+    for (auto _ : state)
+    {
+        const std::optional<std::vector<uint8_t>> plain = TableCipher::Decrypt(bytes);
+        benchmark::DoNotOptimize(plain->data());
+        if (SubjectOf(state).buildByHand() != static_cast<size_t>(kRows))
+            state.SkipWithError("rows missing");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_TableRowsBinary_Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TableRowsKeyed(benchmark::State& state)
 {

@@ -26,6 +26,8 @@ GOALS = [
     ("ZipInflate", "ZipInflate_Baseline", 1.1),  # zlib called directly on the same bytes
     ("BM_TableRowsXml", "BM_TableRowsXml_Baseline", 2.0),  # pugixml alone on the same file
     ("BM_TableRowsBinary", "BM_TableRowsBinary_Baseline", 6.0),  # AES decryption plus a copy of the bytes
+    ("BM_TableRowsBinary_Floor", "BM_TableRowsBinary_Baseline", None),  # the same rows built by hand
+    ("BM_TableRowsBinary", "BM_TableRowsBinary_Floor", None),  # the loader against that floor
     ("BM_TableRowsPeakMemory", "BM_TableRowsPeakMemory_Baseline", 3.0),  # the decoded rows' own size
     ("BM_Download", "BM_Download_Baseline", 1.25),
     ("BM_LuaBoundCall", "BM_LuaBoundCall_Baseline", 1.5),  # lua_pcall of an empty Lua function

@@ -2,18 +2,20 @@
 
 #include <memory>
 
+#include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoadingServices.h"
-#include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
+#include "game/app/GlobalImpl.h"
 #include "game/app/LauncherFSM.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/LauncherPreLoad.h"
 #include "game/app/LauncherSplash.h"
 #include "game/app/LogicDataManager.h"
 #include "game/app/ManagerFactory.h"
+#include "game/archive/ArchiveServices.h"
 #include "platform/engine/SceneObject.h"
 
 namespace CorvaGame
@@ -81,6 +83,9 @@ void RegisterGameServices()
     CorvaFramework::GUISliderHooks::Current().IsInSelectServer = []
     { return Client::Exists() && Client::Instance().FSM().CurrentStateID() == GlobalAction::SelectServer; };
     ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
+    RegisterArchiveServices();
+    // No network manager yet to own the global module's handler.
+    GlobalImpl::Register();
 }
 
 } // namespace CorvaGame

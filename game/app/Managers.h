@@ -9,11 +9,15 @@
 namespace CorvaGame
 {
 
+class ArchiverManager;
+
 class Managers
 {
 public:
     template <class T> static T* Get(ManagerType type) { return Client::Instance().Manager<T>(type); }
     static LogicDataManager* LogicData() { return Get<LogicDataManager>(ManagerType::LogicDataManager); }
+    // Defined beside the manager (game/archive).
+    static ArchiverManager* Archiver();
 
     // The framework's module kernel exists, the client is initialised and the slot's manager created.
     static bool CallCondition(ManagerType type);

@@ -305,3 +305,37 @@ TEST_F(OEMServerListDownloadTest, TheStFlagHeaderNamesTheDeviceAndTheApplication
 }
 
 } // namespace
+
+namespace
+{
+
+// A Start while a run waits begins a new run; the old run's late reply is dropped and reaches neither
+// the new callback nor the pool.
+TEST_F(OEMServerListDownloadTest, ANewStartDropsTheRepliesOfTheRunItReplaced)
+{
+    m_Served.Put("area/noips.xml", Bytes(Cut(m_Plain, "<ips>", "</ips>")));
+    Boot({m_Served.Http() + "delay/300/area/noips.xml"});
+    std::vector<bool> first;
+    std::vector<bool> second;
+    OEMServerListDownload& download = OEMServerListDownload::Instance();
+    const uint64_t before = CorvaFramework::MainThreadHandOver::Count();
+    download.Start([&first](bool taken) { first.push_back(taken); });
+    BootConfigDataPool::Instance().GetBoot(-1, false)->OemUrl = m_Served.Http() + "area/OEMServerList.xml";
+    download.Start([&second](bool taken) { second.push_back(taken); });
+
+    // Both replies are handed to the main thread before the frames read them; only the second run's
+    // is taken.
+    uint64_t seen = CorvaFramework::MainThreadHandOver::Count();
+    while (seen - before < 2 && CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::minutes(1)))
+    {
+        seen = CorvaFramework::MainThreadHandOver::Count();
+    }
+    ASSERT_GE(seen - before, 2u);
+    Step(3);
+    EXPECT_EQ(first, std::vector<bool>{});
+    EXPECT_EQ(second, std::vector<bool>{true});
+    ExpectSampleTaken();
+    EXPECT_EQ(LinesWith("a new run replaces the one in progress"), 1u);
+}
+
+} // namespace

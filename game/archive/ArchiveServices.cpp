@@ -1,0 +1,76 @@
+#include "game/archive/ArchiveServices.h"
+
+#include <memory>
+#include <mutex>
+
+#include "framework/config/ConfigFileManager.h"
+#include "framework/kernel/AppServices.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
+#include "game/archive/ArchiverManager.h"
+
+namespace CorvaGame
+{
+
+ArchiverManager* Managers::Archiver()
+{
+    return Client::Exists() ? Get<ArchiverManager>(ManagerType::ArchiverManager) : nullptr;
+}
+
+namespace
+{
+
+class ManagersService final : public CorvaFramework::IManagers
+{
+public:
+    // No network manager yet.
+    void NetAutoReEnterGame(bool /*showNotice*/) override {}
+    void NetExitGame() override {}
+    void LoadArchives() override
+    {
+        if (ArchiverManager* archiver = Managers::Archiver())
+        {
+            archiver->Load();
+        }
+    }
+};
+
+} // namespace
+
+std::string LocalConfigArchive::GetString(const std::string& key)
+{
+    std::lock_guard guard(CorvaFramework::ConfigFileManager::ArchiveLock());
+    if (LocalArchiver* local = Local())
+    {
+        return local->GetString(key);
+    }
+    const auto found = m_Unsaved.find(key);
+    return found != m_Unsaved.end() ? found->second : std::string();
+}
+
+void LocalConfigArchive::SetString(const std::string& key, const std::string& value)
+{
+    std::lock_guard guard(CorvaFramework::ConfigFileManager::ArchiveLock());
+    if (LocalArchiver* local = Local())
+    {
+        local->SetString(key, value);
+        return;
+    }
+    m_Unsaved[key] = value;
+}
+
+LocalArchiver* LocalConfigArchive::Local()
+{
+    ArchiverManager* archiver = Managers::Archiver();
+    return archiver != nullptr ? archiver->LocalData() : nullptr;
+}
+
+void RegisterArchiveServices()
+{
+    ManagerFactory::Register<ArchiverManager>("CorvaGame.ArchiverManager");
+    CorvaFramework::AppServices::Install(
+        std::shared_ptr<CorvaFramework::IManagers>(std::make_shared<ManagersService>()));
+    CorvaFramework::ConfigFileManager::SetLocalArchive(std::make_shared<LocalConfigArchive>());
+}
+
+} // namespace CorvaGame

@@ -1,0 +1,240 @@
+#include "game/archive/ArchiverManager.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include "framework/base/TypeName.h"
+#include "framework/config/ConfigFileManager.h"
+#include "framework/crypto/CryptoUtility.h"
+#include "framework/log/CDebug.h"
+#include "framework/utility/DirectoryUtility.h"
+#include "framework/utility/FileUtility.h"
+#include "framework/utility/GZipUtility.h"
+#include "game/archive/KeptSectionArchiver.h"
+#include "game/archive/UserArchiver.h"
+#include "platform/engine/Application.h"
+#include "platform/runtime/Format.h"
+
+namespace CorvaGame
+{
+
+using CorvaFramework::BinaryReader;
+using CorvaFramework::BinaryWriter;
+using CorvaFramework::CDebug;
+using CorvaFramework::CryptoUtility;
+
+namespace
+{
+std::recursive_mutex& Lock()
+{
+    return CorvaFramework::ConfigFileManager::ArchiveLock();
+}
+} // namespace
+
+ArchiverManager::ArchiverManager() = default;
+ArchiverManager::~ArchiverManager() = default;
+
+std::string ArchiverManager::Folder()
+{
+    return Platform::Runtime::Format("{0}/archives/", Platform::Engine::Application::PersistentDataPath());
+}
+
+std::string ArchiverManager::Path()
+{
+    return Platform::Runtime::Format("{0}{1}", Folder(), FN);
+}
+
+std::string ArchiverManager::ShortName(const std::type_info& type)
+{
+    return CorvaFramework::ShortTypeName(type);
+}
+
+bool ArchiverManager::AddNamed(std::string name, std::unique_ptr<Archiver> archiver)
+{
+    if (archiver == nullptr || Find(name) != nullptr)
+    {
+        return false;
+    }
+    m_Archivers.emplace_back(std::move(name), std::move(archiver));
+    return true;
+}
+
+Archiver* ArchiverManager::Find(const std::string& name) const
+{
+    for (const Entry& entry : m_Archivers)
+    {
+        if (entry.first == name)
+        {
+            return entry.second.get();
+        }
+    }
+    return nullptr;
+}
+
+Archiver* ArchiverManager::Get(const std::type_info& type) const
+{
+    Archiver* archiver = Find(ShortName(type));
+    return archiver != nullptr && typeid(*archiver) == type ? archiver : nullptr;
+}
+
+bool ArchiverManager::RegisterArchivers()
+{
+    std::lock_guard guard(Lock());
+    m_Archivers.clear();
+    m_LocalData = nullptr;
+    auto local = std::make_unique<LocalArchiver>();
+    LocalArchiver* localData = local.get();
+    bool added = Add(std::make_unique<UserArchiver>());
+    added = AddNamed("SaveRecordArchiver", KeptSectionArchiver::SaveRecord()) && added;
+    added = AddNamed("CommandArchiver", KeptSectionArchiver::Command()) && added;
+    added = AddNamed("FriendChatRecordArchiver", KeptSectionArchiver::FriendChatRecord()) && added;
+    added = Add(std::move(local)) && added;
+    added = AddNamed("ChannelDataArchiver", KeptSectionArchiver::ChannelData()) && added;
+    m_LocalData = localData;
+    return added;
+}
+
+bool ArchiverManager::OnInitialization()
+{
+    return RegisterArchivers();
+}
+
+Platform::Routine ArchiverManager::OnStart()
+{
+    co_await Platform::NextFrame{};
+}
+
+void ArchiverManager::SetData(const std::string& name, const std::string& key, const Boxed& value)
+{
+    std::lock_guard guard(Lock());
+    Archiver* archiver = key.empty() ? nullptr : Find(name);
+    if (archiver != nullptr)
+    {
+        archiver->SetData(key, value);
+    }
+}
+
+ArchiverManager::Boxed ArchiverManager::GetData(const std::string& name, const std::string& key)
+{
+    std::lock_guard guard(Lock());
+    Archiver* archiver = key.empty() ? nullptr : Find(name);
+    return archiver != nullptr ? archiver->GetData(key) : Boxed();
+}
+
+void ArchiverManager::RemovePwd(const std::string& name, const std::string& key)
+{
+    std::lock_guard guard(Lock());
+    Archiver* archiver = key.empty() ? nullptr : Find(name);
+    if (archiver != nullptr)
+    {
+        archiver->UnRemindPwd(key);
+    }
+}
+
+void ArchiverManager::Save()
+{
+    std::lock_guard guard(Lock());
+    try
+    {
+        if (m_SaveRefused)
+        {
+            CDebug::LogError("archive not saved: the unreadable archive could not be set aside");
+            return;
+        }
+        BinaryWriter writer;
+        if (!m_Archivers.empty())
+        {
+            writer.WriteInt32(ArchiverVersion);
+            for (const Entry& entry : m_Archivers)
+            {
+                entry.second->GetArchiver(writer);
+            }
+        }
+        if (writer.Bytes().empty())
+        {
+            return;
+        }
+        const std::vector<uint8_t> cipher =
+            CryptoUtility::AESEncryptData(writer.Bytes(), CryptoUtility::Key(), CryptoUtility::IvKey());
+        const std::vector<uint8_t> packed = CorvaFramework::GZipUtility::ZipBytes(cipher);
+        CorvaFramework::DirectoryUtility::CreateFolder(Folder());
+        const std::string path = Path();
+        CDebug::Log("save archive path = {0}", path);
+        CorvaFramework::FileUtility::ReplaceFile(path, packed);
+    }
+    catch (const std::exception& e)
+    {
+        CDebug::LogException(e);
+    }
+}
+
+void ArchiverManager::Load()
+{
+    std::lock_guard guard(Lock());
+    const std::string path = Path();
+    try
+    {
+        const std::optional<std::vector<uint8_t>> bytes = CorvaFramework::FileUtility::ReadAllBytes(path);
+        if (!bytes || bytes->empty())
+        {
+            return;
+        }
+        const std::vector<uint8_t> cipher = CorvaFramework::GZipUtility::UnZipBytes(*bytes);
+        const std::vector<uint8_t> plain =
+            CryptoUtility::AESDecryptData(cipher, CryptoUtility::Key(), CryptoUtility::IvKey());
+        BinaryReader reader(plain);
+        if (m_Archivers.empty())
+        {
+            return;
+        }
+        const int32_t head = reader.ReadInt32();
+        if (head < CompatibleMinVersion)
+        {
+            CDebug::LogWarning("archive version {0} is older than {1}; not read", head, CompatibleMinVersion);
+            return;
+        }
+        for (const Entry& entry : m_Archivers)
+        {
+            entry.second->SetArchiver(reader);
+        }
+    }
+    catch (const std::exception& e)
+    {
+        CDebug::LogException("archive load failed", e);
+        RegisterArchivers();
+        SetAside(path);
+    }
+}
+
+void ArchiverManager::SetAside(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::exists(path, error))
+    {
+        return;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        std::string target = path + SetAsideSuffix;
+        if (attempt > 0)
+        {
+            target += std::to_string(attempt);
+        }
+        if (fs::exists(target, error))
+        {
+            continue;
+        }
+        fs::rename(path, target, error);
+        if (!error)
+        {
+            CDebug::LogError("unreadable archive set aside as {0}; starting as on a first run", target);
+            return;
+        }
+        break;
+    }
+    m_SaveRefused = true;
+    CDebug::LogError("unreadable archive {0} could not be set aside; it is kept and not overwritten", path);
+}
+
+} // namespace CorvaGame
