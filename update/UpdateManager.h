@@ -18,7 +18,8 @@
 #include "framework/config/PathType.h"
 #include "framework/kernel/AppServices.h"
 #include "platform/runtime/OrderedDictionary.h"
-#include "update/UpdateDownloaders.h"
+#include "update/IClientUpdateDownloader.h"
+#include "update/IOemUpdateDownloader.h"
 #include "update/VerFile.h"
 
 namespace CorvaGame

@@ -1,4 +1,4 @@
-#include "update/UpdateDownloaders.h"
+#include "update/IClientUpdateDownloader.h"
 
 #include <utility>
 
@@ -47,31 +47,6 @@ void NoClientUpdateDownloader::EndWhenBoth()
     if (m_Started && m_CanFetch)
     {
         CorvaFramework::CDebug::Log("update client end");
-        EndOnce(m_EndCall, m_Started, m_CanFetch);
-    }
-}
-
-void NoOemUpdateDownloader::Start(std::function<void()> endCall)
-{
-    if (m_Started)
-    {
-        return;
-    }
-    m_Started = true;
-    m_EndCall = std::move(endCall);
-    EndWhenBoth();
-}
-
-void NoOemUpdateDownloader::StartDownLoadOemFiles()
-{
-    m_CanFetch = true;
-    EndWhenBoth();
-}
-
-void NoOemUpdateDownloader::EndWhenBoth()
-{
-    if (m_Started && m_CanFetch)
-    {
         EndOnce(m_EndCall, m_Started, m_CanFetch);
     }
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The two downloaders an update pass drives: the client resource update (UpdateClientDownloader) and
-// the area data update (UpdateOemDownloader). Each ends its run with one call of its end call on the
-// main thread and ignores a second start while running. Until they are built, the stand-ins below have
-// nothing to update.
+// The client resource update (UpdateClientDownloader) as an update pass drives it: it ends its run with
+// one call of its end call on the main thread and ignores a second start while running. Until it is
+// built, the stand-in below has nothing to update.
 
 #include <functional>
 
@@ -24,15 +23,6 @@ public:
     virtual bool ConfirmNeedSame(const VerFile& row, bool deleteOutside) = 0;
 };
 
-class IOemUpdateDownloader
-{
-public:
-    virtual ~IOemUpdateDownloader() = default;
-    virtual void Start(std::function<void()> endCall) = 0;
-    // Lets the run fetch the area files (after the client update has ended).
-    virtual void StartDownLoadOemFiles() = 0;
-};
-
 // No client resource update: the run ends as soon as it may fetch, leaving the un-updated resource
 // record on disk untouched; every local copy counts as current.
 class NoClientUpdateDownloader final : public IClientUpdateDownloader
@@ -41,21 +31,6 @@ public:
     void Start(std::function<void()> endCall) override;
     void StartClientDownloadFiles() override;
     bool ConfirmNeedSame(const VerFile&, bool) override { return true; }
-
-private:
-    void EndWhenBoth();
-
-    std::function<void()> m_EndCall;
-    bool m_Started = false;
-    bool m_CanFetch = false;
-};
-
-// No area data update: ends once both the start and the fetch request have come.
-class NoOemUpdateDownloader final : public IOemUpdateDownloader
-{
-public:
-    void Start(std::function<void()> endCall) override;
-    void StartDownLoadOemFiles() override;
 
 private:
     void EndWhenBoth();
