@@ -1,0 +1,43 @@
+#pragma once
+// The client resource update (UpdateClientDownloader) as an update pass drives it: it ends its run with
+// one call of its end call on the main thread and ignores a second start while running. Until it is
+// built, the stand-in below has nothing to update.
+
+#include <functional>
+
+#include "update/VerFile.h"
+
+namespace CorvaGame
+{
+
+class IClientUpdateDownloader
+{
+public:
+    virtual ~IClientUpdateDownloader() = default;
+    // Starts fetching and comparing the file lists.
+    virtual void Start(std::function<void()> endCall) = 0;
+    // Lets the run fetch its files once its lists are analysed (whichever comes second).
+    virtual void StartClientDownloadFiles() = 0;
+    // Whether the local copy of the row's file is what the row describes; with deleteOutside an
+    // outdated copy in the persistent data folder may be removed.
+    virtual bool ConfirmNeedSame(const VerFile& row, bool deleteOutside) = 0;
+};
+
+// No client resource update: the run ends as soon as it may fetch, leaving the un-updated resource
+// record on disk untouched; every local copy counts as current.
+class NoClientUpdateDownloader final : public IClientUpdateDownloader
+{
+public:
+    void Start(std::function<void()> endCall) override;
+    void StartClientDownloadFiles() override;
+    bool ConfirmNeedSame(const VerFile&, bool) override { return true; }
+
+private:
+    void EndWhenBoth();
+
+    std::function<void()> m_EndCall;
+    bool m_Started = false;
+    bool m_CanFetch = false;
+};
+
+} // namespace CorvaGame

@@ -1,0 +1,72 @@
+#include "update/UpdateHost.h"
+
+#include "framework/base/ClassStatic.h"
+#include "framework/gui/GUIModule.h"
+#include "framework/gui/GUIScript.h"
+#include "framework/gui/GUISpriteManager.h"
+#include "framework/kernel/Modules.h"
+#include "framework/lua/LuaModule.h"
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+class ModuleUpdateHost final : public IUpdateHost
+{
+public:
+    bool CallFunction(const std::string& name, const Args& args) override
+    {
+        CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script();
+        return script != nullptr && script->CallFunction(name, &args);
+    }
+    void ReRequireScript(const std::string& path, std::function<void()> done, bool needRequire) override
+    {
+        if (CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script())
+        {
+            script->ReRequireScript(path, std::move(done), needRequire);
+        }
+        else if (done)
+        {
+            done();
+        }
+    }
+    void CloseWnd(const std::string& name) override { CorvaFramework::GUIScript::CloseWnd(name); }
+    // The client keeps no in-memory resource cache of its own yet.
+    void ClearResInMemory() override {}
+    void ReLoadGUIDataPool() override
+    {
+        // What GUIModule.ReLoadDataPool does: the sprite layer reads its tables again.
+        if (CorvaFramework::Modules::GUI() != nullptr)
+        {
+            CorvaFramework::GUISpriteManager::Instance().ReLoadDataPool();
+        }
+    }
+};
+
+struct HostSlot
+{
+    std::shared_ptr<IUpdateHost> installed;
+};
+
+HostSlot& Slot()
+{
+    return CorvaFramework::ClassStatic<HostSlot>();
+}
+
+} // namespace
+
+IUpdateHost& IUpdateHost::Current()
+{
+    static ModuleUpdateHost fallback;
+    HostSlot& slot = Slot();
+    return slot.installed ? *slot.installed : static_cast<IUpdateHost&>(fallback);
+}
+
+void IUpdateHost::Install(std::shared_ptr<IUpdateHost> host)
+{
+    Slot().installed = std::move(host);
+}
+
+} // namespace CorvaGame
