@@ -38,9 +38,9 @@ void BindControlEnums(Platform::Lua::LuaBinder& binder)
                                             {"ColorTint", eTransition::ColorTint},
                                             {"SpriteSwap", eTransition::SpriteSwap},
                                             {"Animation", eTransition::Animation}});
-    binder.Enum<GUILabelType>("LabelType", {{"Free", GUILabelType::Free},
-                                            {"ConstW", GUILabelType::ConstW},
-                                            {"ConstH", GUILabelType::ConstH}});
+    binder.Enum<GUILabelType>(
+        "LabelType",
+        {{"Free", GUILabelType::Free}, {"ConstW", GUILabelType::ConstW}, {"ConstH", GUILabelType::ConstH}});
     binder.Enum<TextAnchor>("TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
                                            {"UpperCenter", TextAnchor::UpperCenter},
                                            {"UpperRight", TextAnchor::UpperRight},
@@ -107,7 +107,8 @@ TogglePtr GUIScriptAPIControls::CreateToggle(const std::string& key, const std::
                                              const ElementPtr& parent, eTransition transition, bool isOn,
                                              int32_t w, int32_t h, bool autoDepth)
 {
-    return GUIToggle::CreateToggle(key, targetGraphic, graphic, x, y, parent, transition, isOn, w, h, autoDepth);
+    return GUIToggle::CreateToggle(key, targetGraphic, graphic, x, y, parent, transition, isOn, w, h,
+                                   autoDepth);
 }
 
 // ---- buttons -------------------------------------------------------------------------------------
@@ -487,12 +488,13 @@ void GUIScriptAPIControls::Register(Platform::Lua::LuaTableBinder& gui)
         { return Api::CreateButton(key, sprite, x, y, parent, transition); },
         [](Key key, Key sprite, int32_t x, int32_t y, Parent parent, T transition, const Text& text)
         { return Api::CreateButton(key, sprite, x, y, parent, transition, text); },
-        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent, T transition, const Text& text, int32_t w)
-        { return Api::CreateButton(key, sprite, x, y, parent, transition, text, w); },
-        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent, T transition, const Text& text, int32_t w,
-           int32_t h) { return Api::CreateButton(key, sprite, x, y, parent, transition, text, w, h); },
-        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent, T transition, const Text& text, int32_t w,
-           int32_t h, bool autoSize)
+        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent, T transition, const Text& text,
+           int32_t w) { return Api::CreateButton(key, sprite, x, y, parent, transition, text, w); },
+        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent, T transition, const Text& text,
+           int32_t w, int32_t h)
+        { return Api::CreateButton(key, sprite, x, y, parent, transition, text, w, h); },
+        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent, T transition, const Text& text,
+           int32_t w, int32_t h, bool autoSize)
         { return Api::CreateButton(key, sprite, x, y, parent, transition, text, w, h, autoSize); },
         &Api::CreateButton);
     gui.Function(
@@ -516,7 +518,8 @@ void GUIScriptAPIControls::Register(Platform::Lua::LuaTableBinder& gui)
         [](Key key, Key graphic, const Text& placeholder, int32_t x, int32_t y, Parent parent, T transition)
         { return Api::CreateInputField(key, graphic, placeholder, x, y, parent, transition); },
         [](Key key, Key graphic, const Text& placeholder, int32_t x, int32_t y, Parent parent, T transition,
-           Key font) { return Api::CreateInputField(key, graphic, placeholder, x, y, parent, transition, font); },
+           Key font)
+        { return Api::CreateInputField(key, graphic, placeholder, x, y, parent, transition, font); },
         [](Key key, Key graphic, const Text& placeholder, int32_t x, int32_t y, Parent parent, T transition,
            Key font, int32_t w)
         { return Api::CreateInputField(key, graphic, placeholder, x, y, parent, transition, font, w); },
@@ -524,8 +527,7 @@ void GUIScriptAPIControls::Register(Platform::Lua::LuaTableBinder& gui)
            Key font, int32_t w, int32_t h)
         { return Api::CreateInputField(key, graphic, placeholder, x, y, parent, transition, font, w, h); },
         [](Key key, Key graphic, const Text& placeholder, int32_t x, int32_t y, Parent parent, T transition,
-           Key font, int32_t w, int32_t h, int32_t borderX)
-        {
+           Key font, int32_t w, int32_t h, int32_t borderX) {
             return Api::CreateInputField(key, graphic, placeholder, x, y, parent, transition, font, w, h,
                                          borderX);
         },

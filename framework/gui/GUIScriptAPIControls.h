@@ -41,19 +41,21 @@ public:
 
     // ---- creators --------------------------------------------------------------------------------
     static ButtonPtr CreateButton(const std::string& key, const std::string& sprite, int32_t x, int32_t y,
-                                  const ElementPtr& parent, eTransition transition, const Text& text = std::nullopt,
-                                  int32_t w = 0, int32_t h = 0, bool autoSize = true, bool autoDepth = false);
+                                  const ElementPtr& parent, eTransition transition,
+                                  const Text& text = std::nullopt, int32_t w = 0, int32_t h = 0,
+                                  bool autoSize = true, bool autoDepth = false);
     static LabelPtr CreateText(const std::string& key, const Text& text, int32_t x, int32_t y,
                                const ElementPtr& parent, int32_t w = 0, int32_t h = 0,
                                const std::string& font_name = "system", bool isRich = false,
                                bool autoDepth = false, bool autoSize = true);
-    static InputPtr CreateInputField(const std::string& key, const std::string& targetGraphic,
-                                     const Text& placeholderText, int32_t x, int32_t y, const ElementPtr& parent,
-                                     eTransition transition, const std::string& font_name = "system",
-                                     int32_t w = 0, int32_t h = 0, int32_t borderX = 0, int32_t borderY = 0,
-                                     GUIInputField::InputType inputFieldType = GUIInputField::InputType::Standard,
-                                     GUIInputField::ContentType contentType = GUIInputField::ContentType::Standard,
-                                     bool autoDepth = false);
+    static InputPtr
+    CreateInputField(const std::string& key, const std::string& targetGraphic, const Text& placeholderText,
+                     int32_t x, int32_t y, const ElementPtr& parent, eTransition transition,
+                     const std::string& font_name = "system", int32_t w = 0, int32_t h = 0,
+                     int32_t borderX = 0, int32_t borderY = 0,
+                     GUIInputField::InputType inputFieldType = GUIInputField::InputType::Standard,
+                     GUIInputField::ContentType contentType = GUIInputField::ContentType::Standard,
+                     bool autoDepth = false);
     static TogglePtr CreateToggle(const std::string& key, const std::string& targetGraphic,
                                   const std::string& graphic, int32_t x, int32_t y, const ElementPtr& parent,
                                   eTransition transition, bool isOn = true, int32_t w = 0, int32_t h = 0,

@@ -5,16 +5,13 @@
 namespace CorvaFramework
 {
 
-GUIScriptAPISlider::SliderPtr GUIScriptAPISlider::CreateSlider(const std::string& key, const std::string& handle,
-                                                               const std::string& fill, const std::string& bg,
-                                                               int32_t x, int32_t y, int32_t w, int32_t h,
-                                                               const ElementPtr& parent, float value,
-                                                               bool interactable, eTransition transition,
-                                                               float min, float max, int32_t dir, bool autoSize,
-                                                               bool autoDepth)
+GUIScriptAPISlider::SliderPtr GUIScriptAPISlider::CreateSlider(
+    const std::string& key, const std::string& handle, const std::string& fill, const std::string& bg,
+    int32_t x, int32_t y, int32_t w, int32_t h, const ElementPtr& parent, float value, bool interactable,
+    eTransition transition, float min, float max, int32_t dir, bool autoSize, bool autoDepth)
 {
-    return GUISlider::CreateSlider(key, handle, fill, bg, x, y, w, h, parent, value, interactable, transition, min,
-                                   max, dir, autoSize, autoDepth);
+    return GUISlider::CreateSlider(key, handle, fill, bg, x, y, w, h, parent, value, interactable, transition,
+                                   min, max, dir, autoSize, autoDepth);
 }
 
 void GUIScriptAPISlider::SetSliderValue(const SliderPtr& obj, float value)
@@ -50,7 +47,8 @@ void GUIScriptAPISlider::Register(Platform::Lua::LuaTableBinder& gui)
         [](Key k, Key hd, Key f, Key b, int32_t x, int32_t y, int32_t w, int32_t h, Parent p, float v, bool i,
            T t, float mn) { return Api::CreateSlider(k, hd, f, b, x, y, w, h, p, v, i, t, mn); },
         [](Key k, Key hd, Key f, Key b, int32_t x, int32_t y, int32_t w, int32_t h, Parent p, float v, bool i,
-           T t, float mn, float mx) { return Api::CreateSlider(k, hd, f, b, x, y, w, h, p, v, i, t, mn, mx); },
+           T t, float mn, float mx)
+        { return Api::CreateSlider(k, hd, f, b, x, y, w, h, p, v, i, t, mn, mx); },
         [](Key k, Key hd, Key f, Key b, int32_t x, int32_t y, int32_t w, int32_t h, Parent p, float v, bool i,
            T t, float mn, float mx, int32_t d)
         { return Api::CreateSlider(k, hd, f, b, x, y, w, h, p, v, i, t, mn, mx, d); },

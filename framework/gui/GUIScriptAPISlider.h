@@ -27,8 +27,9 @@ public:
     static SliderPtr CreateSlider(const std::string& key, const std::string& handle, const std::string& fill,
                                   const std::string& bg, int32_t x, int32_t y, int32_t w, int32_t h,
                                   const ElementPtr& parent, float value = 0.0f, bool interactable = false,
-                                  eTransition transition = eTransition::None, float min = 0.0f, float max = 1.0f,
-                                  int32_t dir = 0, bool autoSize = true, bool autoDepth = false);
+                                  eTransition transition = eTransition::None, float min = 0.0f,
+                                  float max = 1.0f, int32_t dir = 0, bool autoSize = true,
+                                  bool autoDepth = false);
     static void SetSliderValue(const SliderPtr& obj, float value);
     static float GetSliderValue(const SliderPtr& obj);
 
