@@ -4,6 +4,7 @@
 
 #include "platform/engine/Graphic.h"
 #include "platform/engine/Texture2D.h"
+#include "platform/engine/math/Rect.h"
 
 namespace Platform::Engine
 {
@@ -18,6 +19,13 @@ public:
         m_texture = std::move(texture);
         SetVerticesDirty();
     }
+    // The part of the texture shown, in texture coordinates (0..1); the whole texture by default.
+    const Rect& UvRect() const noexcept { return m_uvRect; }
+    void SetUvRect(const Rect& rect) noexcept
+    {
+        m_uvRect = rect;
+        SetVerticesDirty();
+    }
     // Sizes the rectangle to the texture's pixels; nothing without a texture.
     void SetNativeSize();
 
@@ -25,6 +33,7 @@ public:
 
 private:
     std::shared_ptr<Texture2D> m_texture;
+    Rect m_uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 } // namespace Platform::Engine
