@@ -18,6 +18,9 @@ using ButtonPtr = Api::ButtonPtr;
 using LabelPtr = Api::LabelPtr;
 using InputPtr = Api::InputPtr;
 using TogglePtr = Api::TogglePtr;
+using SpritePtr = Api::SpritePtr;
+using MaskSpritePtr = Api::MaskSpritePtr;
+using FramePtr = Api::FramePtr;
 using Color = Api::Color;
 using Text = Api::Text;
 using eTransition = Api::eTransition;
@@ -50,6 +53,27 @@ void BindControlEnums(Platform::Lua::LuaBinder& binder)
                                            {"LowerLeft", TextAnchor::LowerLeft},
                                            {"LowerCenter", TextAnchor::LowerCenter},
                                            {"LowerRight", TextAnchor::LowerRight}});
+    binder.Enum<SpriteType>("SpriteType", {{"Simple", SpriteType::Simple},
+                                           {"Sliced", SpriteType::Sliced},
+                                           {"Tiled", SpriteType::Tiled},
+                                           {"Filled", SpriteType::Filled}});
+    binder.Enum<SpriteFillMethod>("SpriteFillMethod",
+                                  {{"Horizontal_Left", SpriteFillMethod::Horizontal_Left},
+                                   {"Horizontal_Right", SpriteFillMethod::Horizontal_Right},
+                                   {"Vertical_Bottom", SpriteFillMethod::Vertical_Bottom},
+                                   {"Vertical_Top", SpriteFillMethod::Vertical_Top},
+                                   {"Radial90_BottomLeft", SpriteFillMethod::Radial90_BottomLeft},
+                                   {"Radial90_TopLeft", SpriteFillMethod::Radial90_TopLeft},
+                                   {"Radial90_TopRight", SpriteFillMethod::Radial90_TopRight},
+                                   {"Radial90_BottomRight", SpriteFillMethod::Radial90_BottomRight},
+                                   {"Radial180_Bottom", SpriteFillMethod::Radial180_Bottom},
+                                   {"Radial180_Left", SpriteFillMethod::Radial180_Left},
+                                   {"Radial180_Top", SpriteFillMethod::Radial180_Top},
+                                   {"Radial180_Right", SpriteFillMethod::Radial180_Right},
+                                   {"Radial360_Bottom", SpriteFillMethod::Radial360_Bottom},
+                                   {"Radial360_Right", SpriteFillMethod::Radial360_Right},
+                                   {"Radial360_Top", SpriteFillMethod::Radial360_Top},
+                                   {"Radial360_Left", SpriteFillMethod::Radial360_Left}});
     binder.Enum<InputType>("InputField.InputType", {{"Standard", InputType::Standard},
                                                     {"AutoCorrect", InputType::AutoCorrect},
                                                     {"Password", InputType::Password}});
@@ -109,6 +133,27 @@ TogglePtr GUIScriptAPIControls::CreateToggle(const std::string& key, const std::
 {
     return GUIToggle::CreateToggle(key, targetGraphic, graphic, x, y, parent, transition, isOn, w, h,
                                    autoDepth);
+}
+
+SpritePtr GUIScriptAPIControls::CreateSprite(const std::string& key, const std::string& sprite, int32_t x,
+                                             int32_t y, const ElementPtr& parent, bool autoSize, int32_t w,
+                                             int32_t h, bool autoDepth)
+{
+    return GUISprite::CreateSprite(key, sprite, x, y, parent, autoSize, w, h, autoDepth);
+}
+
+MaskSpritePtr GUIScriptAPIControls::CreateMaskSprite(const std::string& key, const std::string& sprite,
+                                                     int32_t x, int32_t y, const ElementPtr& parent,
+                                                     bool autoSize, int32_t w, int32_t h, bool autoDepth)
+{
+    return GUIMaskSprite::CreateMaskSprite(key, sprite, x, y, parent, autoSize, w, h, autoDepth);
+}
+
+FramePtr GUIScriptAPIControls::CreateSpriteFrame(const std::string& key, const std::string& TextureName,
+                                                 int32_t x, int32_t y, const ElementPtr& parent,
+                                                 bool autoDepth, int32_t w, int32_t h)
+{
+    return GUISpriteFrame::CreateSpriteFrame(key, TextureName, x, y, parent, autoDepth, w, h);
 }
 
 // ---- buttons -------------------------------------------------------------------------------------
@@ -435,6 +480,108 @@ void GUIScriptAPIControls::MoveTextEnd(const InputPtr& obj)
     }
 }
 
+// ---- pictures and frame animations ---------------------------------------------------------------
+
+void GUIScriptAPIControls::SetSpriteSpriteName(const SpritePtr& obj, const Text& value)
+{
+    if (obj)
+    {
+        obj->SpriteName(value.value_or(""));
+    }
+}
+Text GUIScriptAPIControls::GetSpriteSpriteName(const SpritePtr& obj)
+{
+    return Read_(obj, Text(), [](const GUISprite& s) { return s.SpriteName(); });
+}
+void GUIScriptAPIControls::SetSpriteMiniMapMode(const SpritePtr& obj, bool value)
+{
+    if (obj)
+    {
+        obj->MiniMapMode(value);
+    }
+}
+bool GUIScriptAPIControls::GetSpriteMiniMapMode(const SpritePtr& obj)
+{
+    return Read_(obj, false, [](const GUISprite& s) { return s.MiniMapMode(); });
+}
+void GUIScriptAPIControls::SetImageFillAmount(const SpritePtr& obj, float value)
+{
+    if (obj)
+    {
+        obj->ImageFillAmount(value);
+    }
+}
+float GUIScriptAPIControls::GetImageFillAmount(const SpritePtr& obj)
+{
+    return Read_(obj, 0.0f, [](const GUISprite& s) { return s.ImageFillAmount(); });
+}
+void GUIScriptAPIControls::SetImageFillMethod(const SpritePtr& obj, SpriteFillMethod value)
+{
+    if (obj)
+    {
+        obj->ImageFillMethod(value);
+    }
+}
+SpriteFillMethod GUIScriptAPIControls::GetImageFillMethod(const SpritePtr& obj)
+{
+    return Read_(obj, SpriteFillMethod::Horizontal_Left,
+                 [](const GUISprite& s) { return s.ImageFillMethod(); });
+}
+void GUIScriptAPIControls::SetSpriteType(const SpritePtr& obj, SpriteType value)
+{
+    if (obj)
+    {
+        obj->ImageType(value);
+    }
+}
+SpriteType GUIScriptAPIControls::GetSpriteType(const SpritePtr& obj)
+{
+    return Read_(obj, SpriteType::Simple, [](const GUISprite& s) { return s.ImageType(); });
+}
+void GUIScriptAPIControls::SetInteractable(const SpritePtr& obj, bool value)
+{
+    if (obj)
+    {
+        obj->Interactable(value);
+    }
+}
+bool GUIScriptAPIControls::GetInteractable(const SpritePtr& obj)
+{
+    return Read_(obj, false, [](const GUISprite& s) { return s.Interactable(); });
+}
+void GUIScriptAPIControls::SetImageGray(const SpritePtr& obj, bool value)
+{
+    if (obj)
+    {
+        obj->ImageGray(value);
+    }
+}
+bool GUIScriptAPIControls::GetImageGray(const SpritePtr& obj)
+{
+    return Read_(obj, false, [](const GUISprite& s) { return s.ImageGray(); });
+}
+void GUIScriptAPIControls::Stop(const FramePtr& obj)
+{
+    if (obj)
+    {
+        obj->Stop();
+    }
+}
+void GUIScriptAPIControls::Play(const FramePtr& obj)
+{
+    if (obj)
+    {
+        obj->Play();
+    }
+}
+void GUIScriptAPIControls::SetFrameId(const FramePtr& obj, const std::string& frameid)
+{
+    if (obj)
+    {
+        obj->SetFrameId(frameid);
+    }
+}
+
 // ---- toggles -------------------------------------------------------------------------------------
 
 void GUIScriptAPIControls::SetInteractable(const TogglePtr& obj, bool value)
@@ -473,6 +620,9 @@ void GUIScriptAPIControls::BindClasses(Platform::Lua::LuaBinder& binder)
     binder.Class<GUIInputField, GUISelectable>("GUIInputField");
     binder.Class<GUIToggle, GUISelectable>("GUIToggle");
     binder.Class<GUISlider, GUISelectable>("GUISlider");
+    binder.Class<GUISprite, UIElement>("GUISprite");
+    binder.Class<GUIMaskSprite, GUISprite>("GUIMaskSprite");
+    binder.Class<GUISpriteFrame, UIElement>("GUISpriteFrame");
 }
 
 void GUIScriptAPIControls::Register(Platform::Lua::LuaTableBinder& gui)
@@ -564,11 +714,45 @@ void GUIScriptAPIControls::Register(Platform::Lua::LuaTableBinder& gui)
         { return Api::CreateToggle(key, target, graphic, x, y, parent, transition, isOn, w, h); },
         &Api::CreateToggle);
 
+    gui.Function(
+        "CreateSprite",
+        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent)
+        { return Api::CreateSprite(key, sprite, x, y, parent); },
+        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent, bool autoSize)
+        { return Api::CreateSprite(key, sprite, x, y, parent, autoSize); },
+        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent, bool autoSize, int32_t w)
+        { return Api::CreateSprite(key, sprite, x, y, parent, autoSize, w); },
+        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent, bool autoSize, int32_t w, int32_t h)
+        { return Api::CreateSprite(key, sprite, x, y, parent, autoSize, w, h); },
+        &Api::CreateSprite);
+    gui.Function(
+        "CreateMaskSprite",
+        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent)
+        { return Api::CreateMaskSprite(key, sprite, x, y, parent); },
+        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent, bool autoSize)
+        { return Api::CreateMaskSprite(key, sprite, x, y, parent, autoSize); },
+        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent, bool autoSize, int32_t w)
+        { return Api::CreateMaskSprite(key, sprite, x, y, parent, autoSize, w); },
+        [](Key key, Key sprite, int32_t x, int32_t y, Parent parent, bool autoSize, int32_t w, int32_t h)
+        { return Api::CreateMaskSprite(key, sprite, x, y, parent, autoSize, w, h); },
+        &Api::CreateMaskSprite);
+    gui.Function(
+        "CreateSpriteFrame",
+        [](Key key, Key texture, int32_t x, int32_t y, Parent parent)
+        { return Api::CreateSpriteFrame(key, texture, x, y, parent); },
+        [](Key key, Key texture, int32_t x, int32_t y, Parent parent, bool autoDepth)
+        { return Api::CreateSpriteFrame(key, texture, x, y, parent, autoDepth); },
+        [](Key key, Key texture, int32_t x, int32_t y, Parent parent, bool autoDepth, int32_t w)
+        { return Api::CreateSpriteFrame(key, texture, x, y, parent, autoDepth, w); },
+        &Api::CreateSpriteFrame);
+
     // Names several controls share, in the order their forms are tried.
-    gui.Function("SetInteractable", static_cast<void (*)(const TogglePtr&, bool)>(&Api::SetInteractable),
+    gui.Function("SetInteractable", static_cast<void (*)(const SpritePtr&, bool)>(&Api::SetInteractable),
+                 static_cast<void (*)(const TogglePtr&, bool)>(&Api::SetInteractable),
                  static_cast<void (*)(const ButtonPtr&, bool)>(&Api::SetInteractable),
                  static_cast<void (*)(const InputPtr&, bool)>(&Api::SetInteractable));
-    gui.Function("GetInteractable", static_cast<bool (*)(const TogglePtr&)>(&Api::GetInteractable),
+    gui.Function("GetInteractable", static_cast<bool (*)(const SpritePtr&)>(&Api::GetInteractable),
+                 static_cast<bool (*)(const TogglePtr&)>(&Api::GetInteractable),
                  static_cast<bool (*)(const ButtonPtr&)>(&Api::GetInteractable),
                  static_cast<bool (*)(const InputPtr&)>(&Api::GetInteractable));
     gui.Function("Select", static_cast<void (*)(const InputPtr&)>(&Api::Select),
@@ -630,6 +814,23 @@ void GUIScriptAPIControls::Register(Platform::Lua::LuaTableBinder& gui)
     gui.Function<&Api::GetInputText>("GetInputText");
     gui.Function<&Api::UnSelect>("UnSelect");
     gui.Function<&Api::MoveTextEnd>("MoveTextEnd");
+
+    // Pictures and frame animations.
+    gui.Function<&Api::SetSpriteSpriteName>("SetSpriteSpriteName");
+    gui.Function<&Api::GetSpriteSpriteName>("GetSpriteSpriteName");
+    gui.Function<&Api::SetSpriteMiniMapMode>("SetSpriteMiniMapMode");
+    gui.Function<&Api::GetSpriteMiniMapMode>("GetSpriteMiniMapMode");
+    gui.Function<&Api::SetImageFillAmount>("SetImageFillAmount");
+    gui.Function<&Api::GetImageFillAmount>("GetImageFillAmount");
+    gui.Function<&Api::SetImageFillMethod>("SetImageFillMethod");
+    gui.Function<&Api::GetImageFillMethod>("GetImageFillMethod");
+    gui.Function<&Api::SetSpriteType>("SetSpriteType");
+    gui.Function<&Api::GetSpriteType>("GetSpriteType");
+    gui.Function<&Api::SetImageGray>("SetImageGray");
+    gui.Function<&Api::GetImageGray>("GetImageGray");
+    gui.Function<&Api::Stop>("Stop");
+    gui.Function<&Api::Play>("Play");
+    gui.Function<&Api::SetFrameId>("SetFrameId");
 
     // Toggles.
     gui.Function<&Api::SetToggleIsOn>("SetToggleIsOn");

@@ -1,5 +1,6 @@
 #pragma once
-// The "GUI" script table's operations on buttons, plain labels, input fields and toggles, with the
+// The "GUI" script table's operations on buttons, plain labels, input fields, pictures, frame
+// animations and toggles, with the
 // classes and enumerations those scripts pass. Each operation takes the control class it acts on, so a
 // name shared by several controls (SetInteractable, GetInteractable, Select) picks the form by the
 // object's class; nil fits every form and reaches the first, which does nothing. A null control makes a
@@ -9,6 +10,9 @@
 #include "framework/gui/GUILabel.h"
 #include "framework/gui/controls/GUIButton.h"
 #include "framework/gui/controls/GUIInputField.h"
+#include "framework/gui/controls/GUIMaskSprite.h"
+#include "framework/gui/controls/GUISprite.h"
+#include "framework/gui/controls/GUISpriteFrame.h"
 #include "framework/gui/controls/GUIToggle.h"
 #include "platform/engine/math/Color.h"
 
@@ -34,6 +38,9 @@ public:
     using LabelPtr = std::shared_ptr<GUILabel>;
     using InputPtr = std::shared_ptr<GUIInputField>;
     using TogglePtr = std::shared_ptr<GUIToggle>;
+    using SpritePtr = std::shared_ptr<GUISprite>;
+    using MaskSpritePtr = std::shared_ptr<GUIMaskSprite>;
+    using FramePtr = std::shared_ptr<GUISpriteFrame>;
     using Color = Platform::Engine::Color;
     using Text = std::optional<std::string>;
     using eTransition = GUISelectable::eTransition;
@@ -60,6 +67,16 @@ public:
                                   const std::string& graphic, int32_t x, int32_t y, const ElementPtr& parent,
                                   eTransition transition, bool isOn = true, int32_t w = 0, int32_t h = 0,
                                   bool autoDepth = false);
+
+    static SpritePtr CreateSprite(const std::string& key, const std::string& sprite, int32_t x, int32_t y,
+                                  const ElementPtr& parent, bool autoSize = true, int32_t w = 0,
+                                  int32_t h = 0, bool autoDepth = false);
+    static MaskSpritePtr CreateMaskSprite(const std::string& key, const std::string& sprite, int32_t x,
+                                          int32_t y, const ElementPtr& parent, bool autoSize = true,
+                                          int32_t w = 0, int32_t h = 0, bool autoDepth = false);
+    static FramePtr CreateSpriteFrame(const std::string& key, const std::string& TextureName, int32_t x,
+                                      int32_t y, const ElementPtr& parent, bool autoDepth = false,
+                                      int32_t w = 0, int32_t h = 0);
 
     // ---- buttons ---------------------------------------------------------------------------------
     static void SetButtonLabel_Color(const ButtonPtr& obj, Color value);
@@ -124,6 +141,26 @@ public:
     static void Select(const InputPtr& obj);
     static void UnSelect(const InputPtr& obj);
     static void MoveTextEnd(const InputPtr& obj);
+
+    // ---- pictures and frame animations -------------------------------------------------------------
+    static void SetSpriteSpriteName(const SpritePtr& obj, const Text& value);
+    static Text GetSpriteSpriteName(const SpritePtr& obj);
+    static void SetSpriteMiniMapMode(const SpritePtr& obj, bool value);
+    static bool GetSpriteMiniMapMode(const SpritePtr& obj);
+    static void SetImageFillAmount(const SpritePtr& obj, float value);
+    static float GetImageFillAmount(const SpritePtr& obj);
+    static void SetImageFillMethod(const SpritePtr& obj, SpriteFillMethod value);
+    static SpriteFillMethod GetImageFillMethod(const SpritePtr& obj);
+    static void SetSpriteType(const SpritePtr& obj, SpriteType value);
+    static SpriteType GetSpriteType(const SpritePtr& obj);
+    static void SetInteractable(const SpritePtr& obj, bool value);
+    static bool GetInteractable(const SpritePtr& obj);
+    static void SetImageGray(const SpritePtr& obj, bool value);
+    static bool GetImageGray(const SpritePtr& obj);
+    // The animation stops at the frame it shows.
+    static void Stop(const FramePtr& obj);
+    static void Play(const FramePtr& obj);
+    static void SetFrameId(const FramePtr& obj, const std::string& frameid);
 
     // ---- toggles ---------------------------------------------------------------------------------
     static void SetInteractable(const TogglePtr& obj, bool value);

@@ -10,12 +10,16 @@
 #include "framework/gui/GUISpriteManager.h"
 #include "framework/gui/controls/GUIButton.h"
 #include "framework/gui/controls/GUIInputField.h"
+#include "framework/gui/controls/GUIMaskSprite.h"
+#include "framework/gui/controls/GUISprite.h"
+#include "framework/gui/controls/GUISpriteFrame.h"
 #include "framework/gui/controls/GUIToggle.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/resource/ResourceServices.h"
 #include "platform/testkit/UiDriver.h"
 #include "tables/presentation.h"
 #include "tables/settings_framework.h"
+#include "tables/settings_game.h"
 #include "tests/fixtures/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -395,6 +399,80 @@ TEST_F(GUIScriptAPIControlsTest, LengthCutsThroughTheTableKeepSurrogatePairsWhol
         EXPECT_EQ(Lua("return GUI.GetInputText(W('Account'))"), c.kept) << c.limit << " " << c.entry;
         EXPECT_EQ(Calls(), c.calls) << c.limit << " " << c.entry;
     }
+}
+
+} // namespace
+} // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+TEST_F(GUIScriptAPIControlsTest, PicturesAndFrameAnimationsAreDrivenThroughTheTable)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLogin());
+    ASSERT_EQ(Lua(kForms), "");
+    auto setting = std::make_shared<SpriteAnimSetting>();
+    setting->ID = std::to_string(kAtlasKey);
+    setting->FrameNum = 3;
+    setting->Elipse = 0;
+    SpriteAnimSettingDataPool::Instance().AddExtData(setting->ID, setting);
+    Lua("P = GUI.CreateSprite('Logo', '1800100010', 0, 0, LoginUI.wnd) "
+        "M = GUI.CreateMaskSprite('Mask', '1800100010', 0, 40, LoginUI.wnd) "
+        "F = GUI.CreateSpriteFrame('Anim', '" +
+        std::to_string(kAtlasKey) + "', 0, 80, LoginUI.wnd)");
+    const auto picture = std::dynamic_pointer_cast<GUISprite>(Element("Logo"));
+    const auto mask = std::dynamic_pointer_cast<GUIMaskSprite>(Element("Mask"));
+    const auto frames = std::dynamic_pointer_cast<GUISpriteFrame>(Element("Anim"));
+    ASSERT_TRUE(picture && mask && frames);
+    EXPECT_EQ(picture->Width(), 32) << "a picture made without a size takes its sprite's";
+
+    struct Case
+    {
+        const char* expression;
+        const char* expected;
+    };
+    for (const Case c : {
+             Case{"GUI.GetSpriteSpriteName(P)", "1800100010"},
+             Case{"GUI.GetSpriteSpriteName(nil)", "nil"},
+             Case{
+                 "(function() GUI.SetSpriteType(P, SpriteType.Filled) "
+                 "GUI.SetImageFillMethod(P, SpriteFillMethod.Radial360_Top) GUI.SetImageFillAmount(P, 0.25) "
+                 "return tostring(GUI.GetSpriteType(P)) .. ' ' .. tostring(GUI.GetImageFillMethod(P)) .. ' ' "
+                 ".. GUI.GetImageFillAmount(P) end)()",
+                 "Filled Radial360_Top 0.25"},
+             Case{"tostring(GUI.GetSpriteType(nil)) .. ' ' .. tostring(GUI.GetImageFillMethod(nil))",
+                  "Simple Horizontal_Left"},
+             Case{"GUI.GetImageFillAmount(nil)", "0"},
+             Case{"(function() GUI.SetImageGray(P, true) return GUI.GetImageGray(P) end)()", "true"},
+             Case{"GUI.GetImageGray(nil)", "false"},
+             Case{"(function() GUI.SetSpriteMiniMapMode(M, true) return GUI.GetSpriteMiniMapMode(M) end)()",
+                  "true"},
+             // The picture's own form comes first; a mask picture is a picture.
+             Case{"(function() GUI.SetInteractable(P, true) return GUI.GetInteractable(P) end)()", "true"},
+             Case{"(function() GUI.SetInteractable(M, false) "
+                  "return tostring(GUI.GetInteractable(M)) .. ' ' .. tostring(GUI.GetInteractable(P)) end)()",
+                  "false true"},
+             Case{"Try(function() GUI.Play(nil) GUI.Stop(nil) GUI.SetFrameId(nil, '1') end)", "ok"},
+         })
+    {
+        EXPECT_EQ(Lua(std::string("return tostring(") + c.expression + ")"), c.expected) << c.expression;
+    }
+    EXPECT_TRUE(picture->Interactable());
+    EXPECT_TRUE(picture->ImageGray());
+
+    Lua("GUI.Play(F)");
+    EXPECT_TRUE(frames->isPlay);
+    Step(3);
+    Lua("GUI.Stop(F)");
+    EXPECT_FALSE(frames->isPlay);
+    const auto shown = frames->RawImg()->UvRect();
+    Step(5);
+    EXPECT_EQ(frames->RawImg()->UvRect(), shown) << "a stopped animation keeps its frame";
+    Lua("GUI.Play(F)");
+    EXPECT_TRUE(frames->isPlay) << "a later Play starts it again from its settings";
+    SpriteAnimSettingDataPool::Instance().ClearExtData();
 }
 
 } // namespace
