@@ -44,6 +44,8 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kAtlasKey = 180010;
 constexpr int32_t kFontKey = 9001;
+constexpr int32_t kGrayMatKey = 9101;
+constexpr int32_t kGrayFontMatKey = 9102;
 // The sprites of the login window, all in one atlas.
 const std::vector<std::string> kSprites = {"1800100010", "1800100030", "1800100040", "1800100050",
                                            "1800100060", "1800100070", "1800100080"};
@@ -120,6 +122,18 @@ protected:
         font->font = "system";
         font->ResKey = kFontKey;
         FontFileDataPool::Instance().Add(font->font, font);
+        // The grey materials of disabled buttons.
+        for (const auto& [row, key] :
+             {std::pair{"GrayMat", kGrayMatKey}, std::pair{"GrayFontMat", kGrayFontMatKey}})
+        {
+            auto setting = std::make_shared<FrameworkGlobalConfig>();
+            setting->ID = row;
+            setting->Value = std::to_string(key);
+            FrameworkGlobalConfigDataPool::Instance().Add(setting->ID, setting);
+            AddBundle(key, std::string("UI/Mat/") + row,
+                      std::string("Assets/ArtResource/Mat/") + row + ".mat", AssetType::Unknown,
+                      {std::string("material ") + row});
+        }
     }
 
     void TearDown() override
@@ -130,6 +144,9 @@ protected:
         GUIAtlasDataPool::Instance().Clear();
         BundleInfoDataPool::Instance().Clear();
         FontFileDataPool::Instance().Clear();
+        FrameworkGlobalConfigDataPool::Instance().Clear();
+        UIElement::MatName::GrayMat(0);
+        UIElement::MatName::GrayFontMat(0);
     }
 
     // A bundle of the packer's, one payload file per entry ("kind name"), with its bundle row.
@@ -473,6 +490,57 @@ TEST_F(GUIScriptAPIControlsTest, PicturesAndFrameAnimationsAreDrivenThroughTheTa
     Lua("GUI.Play(F)");
     EXPECT_TRUE(frames->isPlay) << "a later Play starts it again from its settings";
     SpriteAnimSettingDataPool::Instance().ClearExtData();
+}
+
+} // namespace
+} // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+// The element's record of the resource instances it holds.
+struct ElementBookAccess : UIElement
+{
+    static std::size_t Count(UIElement& element)
+    {
+        return (element.*(&ElementBookAccess::m_ResoureNames)).Count();
+    }
+};
+
+TEST_F(GUIScriptAPIControlsTest, AButtonWithoutTransitionLooksGreyWhileDisabledAndItsCaptionGetsItsFont)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLogin());
+    ASSERT_EQ(Lua(kForms), "");
+    const auto button = std::dynamic_pointer_cast<GUIButton>(Element("Login"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return button->LabelText()->GetFont() != nullptr; }, 60))
+        << "the caption's font";
+    EXPECT_EQ(button->LabelText()->GetFont()->Name(), "plain");
+    EXPECT_EQ(button->Img()->GetMaterial(), nullptr) << "an interactable button keeps the default material";
+    EXPECT_EQ(button->LabelText()->GetMaterial(), nullptr);
+
+    Lua("GUI.SetInteractable(W('Login'), false)");
+    ASSERT_TRUE(RunUntil([&] { return button->LabelText()->GetMaterial() != nullptr; }, 60));
+    ASSERT_NE(button->Img()->GetMaterial(), nullptr);
+    EXPECT_EQ(button->Img()->GetMaterial()->Name(), "GrayMat");
+    EXPECT_EQ(button->LabelText()->GetMaterial()->Name(), "GrayFontMat");
+
+    Lua("GUI.SetInteractable(W('Login'), true)");
+    EXPECT_EQ(button->Img()->GetMaterial(), nullptr);
+    EXPECT_EQ(button->LabelText()->GetMaterial(), nullptr);
+    // Disabled again, the held materials come back at once without a second load.
+    const std::size_t held = ElementBookAccess::Count(*button);
+    Lua("GUI.SetInteractable(W('Login'), false)");
+    EXPECT_EQ(button->Img()->GetMaterial()->Name(), "GrayMat");
+    EXPECT_EQ(ElementBookAccess::Count(*button), held);
+
+    // Destruction gives every hold back: no leak is logged.
+    Lua("GUI.Destroy(W('Login'))");
+    Step(3);
+    EXPECT_EQ(harness.Logs().Count(Platform::Engine::LogType::Error, "Resoure leak"), 0u)
+        << harness.Logs().Text();
 }
 
 } // namespace
