@@ -16,6 +16,7 @@
 #include "framework/gui/controls/GUIToggle.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/resource/ResourceServices.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/testkit/UiDriver.h"
 #include "tables/presentation.h"
 #include "tables/settings_framework.h"
@@ -283,6 +284,7 @@ TEST_F(GUIScriptAPIControlsTest, APasswordIsNeverLoggedNorDumpedAfterTypingOrSet
     EXPECT_EQ(field->Text(), std::string(kPassword) + "x") << "the field keeps the entry itself";
     EXPECT_EQ(Lua("return GUI.GetInputText(GUI.GetChild(LoginUI.wnd, 'Password'))"), "******");
     EXPECT_THAT(UiDriver::Dump(), Not(HasSubstr("hunter")));
+    EXPECT_THAT(Platform::Engine::SceneManager::Dump(), Not(HasSubstr("hunter")));
     EXPECT_THAT(harness.Logs().Text(), Not(HasSubstr("hunter")));
     EXPECT_THAT(Lua("return table.concat(LOG, ' ')"), Not(HasSubstr("hunter")));
 }
