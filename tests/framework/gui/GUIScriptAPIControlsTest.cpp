@@ -15,12 +15,14 @@
 #include "framework/gui/controls/GUISpriteFrame.h"
 #include "framework/gui/controls/GUIToggle.h"
 #include "framework/kernel/FrameworkFactory.h"
+#include "framework/log/CDebug.h"
 #include "framework/resource/ResourceServices.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/testkit/UiDriver.h"
 #include "tables/presentation.h"
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
+#include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -45,6 +47,7 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kAtlasKey = 180010;
 constexpr int32_t kFontKey = 9001;
+constexpr int32_t kBrokenFontKey = 9003;
 constexpr int32_t kGrayMatKey = 9101;
 constexpr int32_t kGrayFontMatKey = 9102;
 // The sprites of the login window, all in one atlas.
@@ -123,6 +126,13 @@ protected:
         font->font = "system";
         font->ResKey = kFontKey;
         FontFileDataPool::Instance().Add(font->font, font);
+        // A font row whose bundle holds no font.
+        auto broken = std::make_shared<FontFile>();
+        broken->font = "broken";
+        broken->ResKey = kBrokenFontKey;
+        FontFileDataPool::Instance().Add(broken->font, broken);
+        AddBundle(kBrokenFontKey, "UI/Font/Broken", "Assets/ArtResource/Font/broken.ttf", AssetType::Font,
+                  {"material broken"});
         // The grey materials of disabled buttons.
         for (const auto& [row, key] :
              {std::pair{"GrayMat", kGrayMatKey}, std::pair{"GrayFontMat", kGrayFontMatKey}})
@@ -214,6 +224,18 @@ protected:
     std::string Calls() { return Lua("return Calls()"); }
 
     TempFolder m_Sources;
+    // The client's own log lines, where the tests look for leaks and passwords.
+    CDebugCapture cdebug;
+
+    std::size_t Logged(const std::string& text) const
+    {
+        std::size_t count = 0;
+        for (const std::string& line : cdebug.Texts())
+        {
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
 };
 
 TEST_F(GUIScriptAPIControlsTest, ALoginWindowMadeByAScriptHearsThePlayersClicksTypingAndDrags)
@@ -286,6 +308,8 @@ TEST_F(GUIScriptAPIControlsTest, APasswordIsNeverLoggedNorDumpedAfterTypingOrSet
     EXPECT_THAT(UiDriver::Dump(), Not(HasSubstr("hunter")));
     EXPECT_THAT(Platform::Engine::SceneManager::Dump(), Not(HasSubstr("hunter")));
     EXPECT_THAT(harness.Logs().Text(), Not(HasSubstr("hunter")));
+    EXPECT_EQ(Logged("hunter"), 0u);
+    EXPECT_GT(cdebug.Texts().size(), 0u) << "the client logged while the password was entered";
     EXPECT_THAT(Lua("return table.concat(LOG, ' ')"), Not(HasSubstr("hunter")));
 }
 
@@ -379,6 +403,17 @@ TEST_F(GUIScriptAPIControlsTest, ALabelMadeWithTheFewestArgumentsTakesTheDefault
     EXPECT_EQ(Lua("GUI.SetLabelAlignment(W('Title'), TextAnchor.LowerRight) "
                   "return tostring(GUI.GetLabelAlignment(W('Title')))"),
               "LowerRight");
+
+    // A font row whose bundle holds no font: a logged error, no hold kept, the label stays hidden.
+    const std::string bad =
+        Lua("return GUI.GetGuid(GUI.CreateText('Bad', 'x', 10, 70, LoginUI.wnd, 0, 0, 'broken'))");
+    const auto badLabel = std::dynamic_pointer_cast<GUILabel>(GUIScriptAPI::GetByGuid(bad));
+    ASSERT_NE(badLabel, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Logged("Asset is invalid : 9003") > 0; }, 60));
+    EXPECT_FALSE(badLabel->IsInitialize());
+    Lua("GUI.Destroy(W('Bad'))");
+    Step(3);
+    EXPECT_EQ(Logged("Resoure leak"), 0u);
 
     // A font the font table lacks loads nothing and leaves the label hidden.
     const std::string other =
@@ -541,8 +576,7 @@ TEST_F(GUIScriptAPIControlsTest, AButtonWithoutTransitionLooksGreyWhileDisabledA
     // Destruction gives every hold back: no leak is logged.
     Lua("GUI.Destroy(W('Login'))");
     Step(3);
-    EXPECT_EQ(harness.Logs().Count(Platform::Engine::LogType::Error, "Resoure leak"), 0u)
-        << harness.Logs().Text();
+    EXPECT_EQ(Logged("Resoure leak"), 0u);
 }
 
 } // namespace
