@@ -387,7 +387,7 @@ void GUILabel::OnChangedMember(int32_t key, const SValue& value)
         }
         break;
     case eUIMember::font_name:
-        if (!FontName().empty() && Services() != nullptr)
+        if (!FontName().empty() && IsFontType(FontName()) && Services() != nullptr)
         {
             Services()->LoadResoure(*this, FontName());
         }
@@ -461,6 +461,11 @@ void GUILabel::OnResoure(const std::string& name, const TextElementResource& res
     {
         TakeFont(resource);
     }
+}
+
+void GUILabel::OnResoure(const std::string& key, const EngineAsset& instance)
+{
+    OnResoure(key, TextElementResourceOf(key, instance));
 }
 
 void GUILabel::TakeFont(const TextElementResource& resource)

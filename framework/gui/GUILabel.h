@@ -82,15 +82,13 @@ public:
     Platform::Engine::TextAnchor Alignment() const;
     void Alignment(Platform::Engine::TextAnchor value);
 
-    // The font table's resource key of the font name, as decimal text; the name itself here, since the
-    // names the scripts give are keys already.
-    virtual std::string GetFontResKey(const std::string& fontName) const { return fontName; }
-
     bool isInitializeCheck() const override;
 
     using UIElement::OnResoure;
     // A requested resource arrived under its key.
     virtual void OnResoure(const std::string& name, const TextElementResource& resource);
+    // A loaded instance from the element's resource book: its font, when it holds one, arrives as above.
+    void OnResoure(const std::string& key, const EngineAsset& instance) override;
 
 protected:
     bool OnSetMember(int32_t key, SValue& value) override;

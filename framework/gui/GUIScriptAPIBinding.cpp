@@ -6,9 +6,11 @@
 
 #include "framework/gui/GUIPanel.h"
 #include "framework/gui/GUIScriptAPI.h"
+#include "framework/gui/GUIScriptAPIControls.h"
 #include "framework/gui/GUIScriptAPIData.h"
 #include "framework/gui/GUIScriptAPIEvents.h"
 #include "framework/gui/GUIScriptAPIRichText.h"
+#include "framework/gui/GUIScriptAPISlider.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaBoxed.h"
 #include "platform/lua/LuaEngineValues.h"
@@ -122,6 +124,7 @@ void BindClasses(Platform::Lua::LuaBinder& binder)
 {
     binder.Class<UIElement>("UIElement");
     binder.Class<GUIPanel, UIElement>("GUIPanel");
+    GUIScriptAPIControls::BindClasses(binder);
 }
 
 } // namespace
@@ -136,6 +139,8 @@ void BindGUIScriptAPI(Platform::Lua::LuaState& state)
     GUIScriptAPIEvents::Register(gui);
     GUIScriptAPIData::Register(gui);
     GUIScriptAPIRichText::Register(gui);
+    GUIScriptAPIControls::Register(gui);
+    GUIScriptAPISlider::Register(gui);
 }
 
 void BindGUIWindowsAndElements(Platform::Lua::LuaTableBinder& gui)

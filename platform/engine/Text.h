@@ -2,6 +2,7 @@
 
 #include "platform/engine/Font.h"
 #include "platform/engine/Graphic.h"
+#include "platform/engine/Material.h"
 #include "platform/engine/TextGenerator.h"
 
 #include <memory>
@@ -18,6 +19,9 @@ class Text : public Graphic
 public:
     const std::shared_ptr<Font>& GetFont() const noexcept { return m_font; }
     void SetFont(std::shared_ptr<Font> font);
+    // Null: the default UI material.
+    const std::shared_ptr<Material>& GetMaterial() const noexcept { return m_material; }
+    void SetMaterial(std::shared_ptr<Material> material) { Change(m_material, std::move(material)); }
     const std::string& GetText() const noexcept { return m_text; }
     // Virtual: texts with their own mark-up rewrite what they lay out.
     virtual void SetText(std::string text);
@@ -65,6 +69,7 @@ protected:
 
 private:
     std::shared_ptr<Font> m_font;
+    std::shared_ptr<Material> m_material;
     std::string m_text;
     TextGenerationSettings m_settings;
     TextGenerator m_generator;

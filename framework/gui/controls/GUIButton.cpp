@@ -2,12 +2,15 @@
 
 #include "framework/gui/GUISpriteManager.h"
 #include "framework/kernel/Modules.h"
-#include "framework/resource/AudioModule.h"
+#include "framework/log/CDebug.h"
 #include "framework/model/CGameObject.h"
+#include "framework/resource/AudioModule.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Shadow.h"
 #include "tables/settings_game.h"
+
+#include <limits>
 
 namespace CorvaFramework
 {
@@ -28,12 +31,28 @@ Platform::Engine::SceneObject* SceneOf(const std::shared_ptr<CGameObject>& go)
 {
     return go ? go->Go() : nullptr;
 }
+
+// A grey material's resource key as the decimal text loads take; none while unset, and none (with an
+// error) for a configured key past the resource keys' range.
+std::optional<std::string> GrayKey(uint64_t key)
+{
+    if (key == 0)
+    {
+        return std::nullopt;
+    }
+    if (key > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+    {
+        CDebug::LogError("GUIButton grey material key {0} is out of range", key);
+        return std::nullopt;
+    }
+    return std::to_string(key);
+}
 } // namespace
 
-std::shared_ptr<GUIButton> GUIButton::CreateButton(const std::string& key, const std::string& sprite, int32_t x,
-                                                   int32_t y, const ElementPtr& parent, eTransition transition,
-                                                   const std::string& text, int32_t w, int32_t h, bool autoSize,
-                                                   bool autoDepth)
+std::shared_ptr<GUIButton> GUIButton::CreateButton(const std::string& key, const std::string& sprite,
+                                                   int32_t x, int32_t y, const ElementPtr& parent,
+                                                   eTransition transition, const std::string& text, int32_t w,
+                                                   int32_t h, bool autoSize, bool autoDepth)
 {
     if (w == 0 && h == 0)
     {
@@ -41,6 +60,10 @@ std::shared_ptr<GUIButton> GUIButton::CreateButton(const std::string& key, const
     }
     auto button = Create<GUIButton>(key, parent, x, y, w, h, autoDepth);
     button->NormalSprite(sprite);
+    if (transition == eTransition::None)
+    {
+        button->LoadGrayMaterials();
+    }
     button->Transition(transition);
     if (!text.empty())
     {
@@ -312,6 +335,7 @@ void GUIButton::OnDestroy()
     {
         button->SetSpriteState(CleanTransition(button->GetSpriteState()));
     }
+    ReleaseGrayMaterials();
     UnRegisterEvent(UCE::PointerClick);
     GUISelectable::OnDestroy();
 }
@@ -346,8 +370,16 @@ bool GUIButton::OnSetMember(int32_t key, SValue& value)
         }
         break;
     case eUIMember::font_name:
-        value = SValue(GetFontResKey(value.ToString()));
+    {
+        const std::string resKey = GetFontResKey(value.ToString());
+        value = SValue(resKey);
+        const std::string current = FontName();
+        if (!current.empty() && current != resKey)
+        {
+            ReleaseCaptionFont();
+        }
         break;
+    }
     default:
         break;
     }
@@ -422,10 +454,24 @@ void GUIButton::OnChangedMember(int32_t key, const SValue& value)
             text->SetFontSize(value.ToInt32());
         }
         break;
+    case eUIMember::font_name:
+        if (!FontName().empty() && IsFontType(FontName()))
+        {
+            LoadResoure(FontName());
+        }
+        break;
     case eUIMember::interactable:
         if (Button* button = ButtonComponent())
         {
             button->SetInteractable(value.ToBoolean());
+        }
+        if (Transition() == eTransition::None)
+        {
+            ApplyGrayMaterials();
+            if (!value.ToBoolean())
+            {
+                LoadGrayMaterials();
+            }
         }
         break;
     case eUIMember::is_outLine:
@@ -509,7 +555,8 @@ void GUIButton::ApplyTint(int32_t key, Color value)
     button->SetColors(colors);
 }
 
-void GUIButton::OnResoureSprite(const std::string& name, const std::shared_ptr<Platform::Engine::Sprite>& sprite)
+void GUIButton::OnResoureSprite(const std::string& name,
+                                const std::shared_ptr<Platform::Engine::Sprite>& sprite)
 {
     if (name == NormalSprite().value_or(""))
     {
@@ -545,6 +592,116 @@ void GUIButton::OnResoureSprite(const std::string& name, const std::shared_ptr<P
     {
         ImageAutoSize();
     }
+}
+
+} // namespace CorvaFramework
+
+namespace CorvaFramework
+{
+
+void GUIButton::OnResoure(const std::string& key, const EngineAsset& instance)
+{
+    if (key.empty() || !instance)
+    {
+        return;
+    }
+    if (key == FontName())
+    {
+        TextElementResource resource = TextElementResourceOf(key, instance);
+        Text* text = LabelText();
+        if (resource.font && text != nullptr)
+        {
+            ReleaseCaptionFont();
+            m_Font = std::move(resource);
+            m_HoldsFont = true;
+            text->SetFont(m_Font.font);
+        }
+        return;
+    }
+    if (key == GrayKey(MatName::GrayMat()) && Img() != nullptr)
+    {
+        m_GrayMatAsset = instance;
+        m_GrayMaterial = std::make_shared<Platform::Engine::Material>(instance->Name());
+    }
+    else if (key == GrayKey(MatName::GrayFontMat()) && LabelText() != nullptr)
+    {
+        m_GrayFontMatAsset = instance;
+        m_GrayFontMaterial = std::make_shared<Platform::Engine::Material>(instance->Name());
+    }
+    else
+    {
+        return;
+    }
+    ApplyGrayMaterials();
+}
+
+void GUIButton::LoadGrayMaterials()
+{
+    const std::pair<uint64_t, const EngineAsset*> wanted[] = {{MatName::GrayMat(), &m_GrayMatAsset},
+                                                              {MatName::GrayFontMat(), &m_GrayFontMatAsset}};
+    for (const auto& [key, held] : wanted)
+    {
+        if (const auto text = GrayKey(key); text && !*held)
+        {
+            LoadResoure(*text);
+        }
+    }
+}
+
+void GUIButton::ApplyGrayMaterials()
+{
+    const bool plain = Interactable();
+    if (Image* image = Img(); image != nullptr && m_GrayMaterial)
+    {
+        image->SetMaterial(plain ? nullptr : m_GrayMaterial);
+    }
+    else if (image != nullptr && plain)
+    {
+        image->SetMaterial(nullptr);
+    }
+    if (Text* text = LabelText(); text != nullptr && m_GrayFontMaterial)
+    {
+        text->SetMaterial(plain ? nullptr : m_GrayFontMaterial);
+    }
+    else if (text != nullptr && plain)
+    {
+        text->SetMaterial(nullptr);
+    }
+}
+
+void GUIButton::ReleaseCaptionFont()
+{
+    if (!m_HoldsFont)
+    {
+        return;
+    }
+    m_HoldsFont = false;
+    if (Text* text = LabelText())
+    {
+        text->SetFont(nullptr);
+    }
+    EngineAsset held = m_Font.asset;
+    m_Font = {};
+    UnLoadResource(held);
+}
+
+void GUIButton::ReleaseGrayMaterials()
+{
+    if (Image* image = Img())
+    {
+        image->SetMaterial(nullptr);
+    }
+    if (Text* text = LabelText())
+    {
+        text->SetMaterial(nullptr);
+    }
+    m_GrayMaterial = nullptr;
+    m_GrayFontMaterial = nullptr;
+    // Shared instances stay loaded; the element's book gives back only its own holds.
+    UnLoadResource(m_GrayMatAsset);
+    UnLoadResource(m_GrayFontMatAsset);
+    m_GrayMatAsset = nullptr;
+    m_GrayFontMatAsset = nullptr;
 }
 
 } // namespace CorvaFramework

@@ -1,11 +1,14 @@
 #pragma once
 // The push button: an image showing the normal sprite and the engine button on the main scene object,
 // with a caption in the child text object "Text". The state sprites follow the selectable base; the
-// tints apply to the button's colour block only under a colour-tint transition.
+// tints apply to the button's colour block only under a colour-tint transition. Without a transition a
+// button that is not interactable shows the grey materials on its image and caption.
 
+#include "framework/gui/GUITextElementServices.h"
 #include "framework/gui/controls/GUISelectable.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Material.h"
 #include "platform/engine/Text.h"
 
 #include <functional>
@@ -25,10 +28,10 @@ public:
 
     // Width and height both 0 take the sprite's size from the sprite table. The normal sprite is set
     // before the transition, since sprite swap derives the state sprites from its name.
-    static std::shared_ptr<GUIButton> CreateButton(const std::string& key, const std::string& sprite, int32_t x,
-                                                   int32_t y, const ElementPtr& parent, eTransition transition,
-                                                   const std::string& text, int32_t w, int32_t h, bool autoSize,
-                                                   bool autoDepth);
+    static std::shared_ptr<GUIButton> CreateButton(const std::string& key, const std::string& sprite,
+                                                   int32_t x, int32_t y, const ElementPtr& parent,
+                                                   eTransition transition, const std::string& text, int32_t w,
+                                                   int32_t h, bool autoSize, bool autoDepth);
 
     // The state tints; a write is kept only under a colour-tint transition.
     Color NormalColor() const;
@@ -83,6 +86,9 @@ public:
     void OnDestroy() override;
     void OnResoureSprite(const std::string& name,
                          const std::shared_ptr<Platform::Engine::Sprite>& sprite) override;
+    using UIElement::OnResoure;
+    // The caption's font and the two grey materials arrive under their keys.
+    void OnResoure(const std::string& key, const EngineAsset& instance) override;
 
     using GUISelectable::NormalSprite;
     using GUISelectable::Transition;
@@ -99,7 +105,22 @@ private:
     void ApplyTint(int32_t key, Color value);
     // The outline members act on the caption; the shadow stays on the main object.
     void ApplyCaptionOutline(int32_t key, const SValue& value);
+    // Asks for each grey material not held yet; the held ones are applied again.
+    void LoadGrayMaterials();
+    // An interactable button clears the material of its image and caption, a disabled one shows the grey
+    // ones.
+    void ApplyGrayMaterials();
+    void ReleaseCaptionFont();
+    void ReleaseGrayMaterials();
+
     bool m_PlayClickSound = false;
+    TextElementResource m_Font;
+    bool m_HoldsFont = false;
+    // The held grey instances (image, caption) and the materials made of them.
+    EngineAsset m_GrayMatAsset;
+    EngineAsset m_GrayFontMatAsset;
+    std::shared_ptr<Platform::Engine::Material> m_GrayMaterial;
+    std::shared_ptr<Platform::Engine::Material> m_GrayFontMaterial;
 };
 
 } // namespace CorvaFramework

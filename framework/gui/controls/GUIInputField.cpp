@@ -476,7 +476,7 @@ void GUIInputField::OnChangedMember(int32_t key, const SValue& value)
         EachText([&value](Platform::Engine::Text& text) { text.SetColor(value.ToColor()); });
         break;
     case eUIMember::font_name:
-        if (!FontName().empty() && TextElementServices() != nullptr)
+        if (!FontName().empty() && IsFontType(FontName()) && TextElementServices() != nullptr)
         {
             TextElementServices()->LoadResoure(*this, FontName());
         }
@@ -569,6 +569,11 @@ void GUIInputField::OnResoure(const std::string& name, const TextElementResource
     m_HoldsFont = true;
     EachText([&resource](Platform::Engine::Text& text) { text.SetFont(resource.font); });
     IsInitialize(true);
+}
+
+void GUIInputField::OnResoure(const std::string& key, const EngineAsset& instance)
+{
+    OnResoure(key, TextElementResourceOf(key, instance));
 }
 
 void GUIInputField::ReleaseFont()

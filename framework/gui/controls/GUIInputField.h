@@ -102,6 +102,8 @@ public:
     using UIElement::OnResoure;
     // The font arrives under its resource key.
     virtual void OnResoure(const std::string& name, const TextElementResource& resource);
+    // A loaded instance from the element's resource book: its font, when it holds one, arrives as above.
+    void OnResoure(const std::string& key, const EngineAsset& instance) override;
 
 protected:
     bool OnSetMember(int32_t key, SValue& value) override;

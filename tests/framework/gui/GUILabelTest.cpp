@@ -18,7 +18,7 @@ protected:
     std::shared_ptr<GUILabel> Text(const std::string& key, const std::string& text, int32_t w = 200,
                                    int32_t h = 30, bool autoSize = false)
     {
-        return GUILabel::CreateText(key, text, 0, 0, nullptr, w, h, kFontKey, false, false, autoSize);
+        return GUILabel::CreateText(key, text, 0, 0, nullptr, w, h, kFontName, false, false, autoSize);
     }
     void GiveFont(GUILabel& label)
     {

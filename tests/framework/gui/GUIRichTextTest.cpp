@@ -25,12 +25,12 @@ Vector2 Centre(const Platform::Engine::Rect& r)
 
 std::shared_ptr<GUIRichText> Rich(const std::string& text, int32_t w = 400)
 {
-    return GUIRichText::CreateRichText("rich", text, 0, 0, nullptr, w, 100, "9001", false);
+    return GUIRichText::CreateRichText("rich", text, 0, 0, nullptr, w, 100, "system", false);
 }
 
 std::shared_ptr<GUIUrlText> Url(const std::string& text)
 {
-    return GUIUrlText::CreateUrlText("url", text, 0, 0, nullptr, 400, 100, "9001", false, true, false);
+    return GUIUrlText::CreateUrlText("url", text, 0, 0, nullptr, 400, 100, "system", false, true, false);
 }
 
 TEST_F(GUITextElementTest, CreationSetsTheTextUpWaitsForItsFontAndGivesEverythingBackOnDestruction)

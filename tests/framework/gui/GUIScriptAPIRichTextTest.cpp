@@ -67,6 +67,10 @@ protected:
         row->ID = "UrlTextParam";
         row->Value = "UrlName";
         FrameworkGlobalConfigDataPool::Instance().Add(row->ID, row);
+        auto font = std::make_shared<FontFile>();
+        font->font = "system";
+        font->ResKey = kFontKey;
+        FontFileDataPool::Instance().Add(font->font, font);
     }
 
     void TearDown() override
@@ -77,6 +81,7 @@ protected:
         GUIAtlasDataPool::Instance().Clear();
         FrameworkGlobalConfigDataPool::Instance().Clear();
         BundleInfoDataPool::Instance().Clear();
+        FontFileDataPool::Instance().Clear();
     }
 
     // One asset packed by the packer into the packaged resource folder, with its bundle row.
@@ -105,6 +110,7 @@ protected:
         row->Path = path;
         row->AssetPath = assetPath;
         row->BytesLength = static_cast<int64_t>(fs::file_size(target));
+        row->Type = std::string(kind) == "font" ? AssetType::Font : AssetType::Unknown;
         BundleInfoDataPool::Instance().Add(key, row);
     }
 
@@ -125,7 +131,7 @@ TEST_F(GUIScriptAPIRichTextTest, ALinkClickedInARichTextMadeByAScriptReachesItWi
     const std::string guid = Lua(R"lua(
 local wnd = GUI.GetWnd("ShopUI")
 local rich = GUI.CreateRichText("rich", "#ITEMLINK<STR:TheLongSwordOfDawn,ID:1001>##IMAGE20001#", 0, 0, wnd,
-                                120, 40, "9001")
+                                120, 40, "system")
 GUI.RegisterUIEvent(rich, UCE.PointerClick, "ShopUI", "OnClick")
 return GUI.GetGuid(rich))lua");
     const auto rich = RichByGuid(guid);
@@ -177,8 +183,9 @@ function Try(f) local ok, err = pcall(f) return ok and 'ok' or tostring(err) end
     ASSERT_NE(rich, nullptr);
     ASSERT_NE(url, nullptr);
     // The left-out arguments take their defaults.
-    EXPECT_EQ(rich->FontName(), "system");
-    EXPECT_EQ(url->FontName(), "system");
+    // The default font "system" is kept as its resource key.
+    EXPECT_EQ(rich->FontName(), "9001");
+    EXPECT_EQ(url->FontName(), "9001");
     EXPECT_TRUE(url->CacheAutoSize());
     EXPECT_TRUE(url->IsRichText());
     EXPECT_EQ(url->Width(), 0);

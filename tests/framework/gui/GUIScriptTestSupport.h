@@ -61,22 +61,29 @@ end
 function NoteUI.OnTips() Log("NoteUI.OnTips") end
 )lua";
 
-    void StartScripts()
+    // `windows` adds window scripts of a test's own: (name, text), packed under Script/GUIScript.
+    void StartScripts(const std::vector<std::pair<std::string, std::string>>& windows = {})
     {
         CorvaFramework::RegisterKernelModules();
         CorvaFramework::InstallGUIServices();
-        ASSERT_EQ(Pack({{"Script/Script/Main.lua", kScriptMain},
-                        {"Script/Script/MainMessageCenter.lua", kCenter},
-                        {"Script/GUIScript/ShopUI.lua", kShopUI},
-                        {"Script/GUIScript/QuietUI.lua", kQuietUI},
-                        {"Script/GUIScript/NoteUI.lua", kNoteUI},
-                        {"Script/GUIScript/PingUI.lua", "-- defined in Main"}}),
-                  0);
+        Scripts scripts = {{"Script/Script/Main.lua", kScriptMain},
+                           {"Script/Script/MainMessageCenter.lua", kCenter},
+                           {"Script/GUIScript/ShopUI.lua", kShopUI},
+                           {"Script/GUIScript/QuietUI.lua", kQuietUI},
+                           {"Script/GUIScript/NoteUI.lua", kNoteUI},
+                           {"Script/GUIScript/PingUI.lua", "-- defined in Main"}};
+        std::vector<std::string> names = {"ShopUI", "QuietUI", "NoteUI", "PingUI"};
+        for (const auto& [name, text] : windows)
+        {
+            scripts.emplace_back("Script/GUIScript/" + name + ".lua", text);
+            names.push_back(name);
+        }
+        ASSERT_EQ(Pack(scripts), 0);
         // Callers name window scripts by file name; the correspondence table gives their place.
-        for (const char* name : {"ShopUI", "QuietUI", "NoteUI", "PingUI"})
+        for (const std::string& name : names)
         {
             auto row = std::make_shared<::LuaFileCorrespondence>();
-            row->fileName = std::string(name) + ".lua";
+            row->fileName = name + ".lua";
             row->luafile = std::string("Script/GUIScript/") + name + ".lua";
             ::LuaFileCorrespondenceDataPool::Instance().Add(row->fileName, row);
         }

@@ -105,9 +105,19 @@ class GUITextElementTest : public UIElementTest
 protected:
     static constexpr const char* kLinkKey = "UrlName";
     static constexpr const char* kFontKey = "9001";
+    // The font table's row for kFontKey, and the bundle row that lists that key as a font.
+    static constexpr const char* kFontName = "system";
 
     void SetUp() override
     {
+        auto font = std::make_shared<FontFile>();
+        font->font = kFontName;
+        font->ResKey = 9001;
+        FontFileDataPool::Instance().Add(font->font, font);
+        auto bundle = std::make_shared<BundleInfo>();
+        bundle->Key = 9001;
+        bundle->Type = CorvaFramework::AssetType::Font;
+        BundleInfoDataPool::Instance().Add(bundle->Key, bundle);
         CorvaFramework::SetTextElementServices(&services);
         CorvaFramework::GUIRichText::SetSpriteSource(&sprites);
         auto& config = FrameworkGlobalConfigDataPool::Instance();
@@ -120,6 +130,8 @@ protected:
     }
     void TearDown() override
     {
+        FontFileDataPool::Instance().Clear();
+        BundleInfoDataPool::Instance().Clear();
         FrameworkGlobalConfigDataPool::Instance().Clear();
         CorvaFramework::GUIRichText::SetSpriteSource(nullptr);
         CorvaFramework::SetTextElementServices(nullptr);

@@ -1,5 +1,6 @@
 #include "framework/gui/controls/GUIButton.h"
 #include "framework/model/CGameObject.h"
+#include "platform/engine/AssetBundle.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Shadow.h"
 #include "platform/engine/Texture2D.h"
@@ -7,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace CorvaFramework;
 using Platform::Engine::Color;
@@ -173,6 +176,66 @@ TEST_F(GUIButtonTest, DestructionCleansTheSpriteSetAndNames)
     EXPECT_EQ(button->NormalSprite(), "");
     EXPECT_EQ(button->TextString(), "");
     EXPECT_EQ(button->Img()->GetSprite(), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+// Shared grey materials: the element class's table answers their loads at once.
+class GUIButtonGreyTest : public GUIButtonTest
+{
+protected:
+    void SetUp() override
+    {
+        GUIButtonTest::SetUp();
+        for (const auto& [key, name] : {std::pair{9101, "GrayMat"}, std::pair{9102, "GrayFontMat"}})
+        {
+            UIElement::staticRes()[key] = std::make_shared<Platform::Engine::BundleAsset>(
+                name, Platform::Engine::AssetKind::Material,
+                std::make_shared<const std::vector<std::uint8_t>>());
+        }
+        UIElement::MatName::GrayMat(9101);
+        UIElement::MatName::GrayFontMat(9102);
+    }
+    void TearDown() override
+    {
+        UIElement::staticRes().clear();
+        UIElement::MatName::GrayMat(0);
+        UIElement::MatName::GrayFontMat(0);
+        GUIButtonTest::TearDown();
+    }
+    static std::string MaterialsOf(const GUIButton& button)
+    {
+        const auto name = [](const std::shared_ptr<Platform::Engine::Material>& m)
+        { return m ? m->Name() : std::string("none"); };
+        return name(button.Img()->GetMaterial()) + " " + name(button.LabelText()->GetMaterial());
+    }
+};
+
+TEST_F(GUIButtonGreyTest, OnlyAButtonWithoutTransitionTurnsGreyWhileDisabled)
+{
+    struct Case
+    {
+        Selectable::Transition transition;
+        const char* disabled;
+    };
+    for (const Case c : {Case{Selectable::Transition::None, "GrayMat GrayFontMat"},
+                         Case{Selectable::Transition::ColorTint, "none none"},
+                         Case{Selectable::Transition::SpriteSwap, "none none"}})
+    {
+        const auto button = Button("1800201220", c.transition, "OK");
+        EXPECT_EQ(MaterialsOf(*button), "none none");
+        button->Interactable(false);
+        EXPECT_EQ(MaterialsOf(*button), c.disabled) << static_cast<int>(c.transition);
+        button->Interactable(true);
+        EXPECT_EQ(MaterialsOf(*button), "none none");
+        button->Destroy();
+    }
+    // Shared materials are never given back by a button.
+    EXPECT_NE(UIElement::staticRes()[9101], nullptr);
+    EXPECT_NE(UIElement::staticRes()[9102], nullptr);
 }
 
 } // namespace

@@ -89,19 +89,6 @@ class GUIInputFieldTest : public GUITextElementTest
 protected:
     static constexpr const char* kFont = "system";
 
-    void SetUp() override
-    {
-        GUITextElementTest::SetUp();
-        auto row = std::make_shared<FontFile>();
-        row->font = kFont;
-        row->ResKey = 9001;
-        FontFileDataPool::Instance().Add(row->font, row);
-    }
-    void TearDown() override
-    {
-        FontFileDataPool::Instance().Clear();
-        GUITextElementTest::TearDown();
-    }
 
     // "Canvas/Account" 200 by 40, its font delivered.
     std::shared_ptr<CountingInputField>
