@@ -7,6 +7,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture2D.h"
+#include "tables/settings_framework.h"
 #include "tests/framework/gui/GuiTestSupport.h"
 #include "tests/framework/gui/UIElementTestSupport.h"
 
@@ -55,11 +56,22 @@ class GUITipsTest : public UIElementTest
 protected:
     void SetUp() override
     {
+        // The labels name the font "system": its font-table row and the bundle row listing it as a font.
+        auto font = std::make_shared<FontFile>();
+        font->font = "system";
+        font->ResKey = 9001;
+        FontFileDataPool::Instance().Add(font->font, font);
+        auto bundle = std::make_shared<BundleInfo>();
+        bundle->Key = 9001;
+        bundle->Type = CorvaFramework::AssetType::Font;
+        BundleInfoDataPool::Instance().Add(bundle->Key, bundle);
         SetTextElementServices(&fonts);
         CDebug::IsTestState = true;
     }
     void TearDown() override
     {
+        FontFileDataPool::Instance().Clear();
+        BundleInfoDataPool::Instance().Clear();
         CDebug::IsTestState = false;
         SetTextElementServices(nullptr);
         GUITips::tipsQueue().clear();
