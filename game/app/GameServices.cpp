@@ -41,9 +41,14 @@ public:
     }
     CorvaFramework::ILauncherSplash* Splash() override { return LauncherSplash::Instance(); }
     void InitializeFSM() override { LauncherFSM::Instance().Initialization(); }
-    // Entering the set-up waits for the packaged boot table in the sample content and the run
-    // command's peers; until then the client stops after the splash as before.
-    void EnterSetup() override {}
+    void EnterSetup() override
+    {
+        LauncherFSM& fsm = LauncherFSM::Instance();
+        if (LauncherFSMState* current = fsm.GetCurrentState<LauncherFSMState>())
+        {
+            current->Enter(LauncherAction::Setup);
+        }
+    }
     void OpenMaskBack(const std::string& tip) override { LauncherMaskBack::Instance().Open(tip); }
     void PreLoad(std::function<void()> end) override { LauncherPreLoad::Instance().Run(std::move(end)); }
 };
@@ -81,6 +86,7 @@ void RegisterGameServices()
     CorvaFramework::GUISliderHooks::Current().IsInSelectServer = []
     { return Client::Exists() && Client::Instance().FSM().CurrentStateID() == GlobalAction::SelectServer; };
     ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
+    LauncherMaskBack::InstallTemplate();
 }
 
 } // namespace CorvaGame
