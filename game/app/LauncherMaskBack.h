@@ -61,6 +61,10 @@ public:
     // without the image, the atlas or the sprite.
     static void SetFrameId(Platform::Engine::RawImage* image, const std::string& frameid, int32_t atlasKey);
 
+    // The end of the channel pictures' load: shows the loading icon from the GUI's texture 900011 and
+    // animates it over the atlas 900011, while the mask is open.
+    void OnChannelTexturesLoaded();
+
     // What tests and dumps look at.
     const Picture& Wait() const { return m_Wait; }
     const Picture& TipBack() const { return m_TipBack; }
@@ -72,7 +76,6 @@ private:
     void LoadRes();
     static Picture CreateImage(const std::string& file, const std::string& name);
     Platform::Routine WaitModulesLoading();
-    void OnChannelTexturesLoaded();
     Platform::Routine ShowLoading();
     void StopRoutines();
 
