@@ -1,6 +1,8 @@
 // corva-client: the headless client. Starts the engine with the entry behaviour in its first scene,
 // runs the frame loop until the application quits, SIGINT/SIGTERM arrives or --frames frames have run,
-// then quits through the entry behaviour (which releases everything and closes the log file).
+// then quits through the entry behaviour (which releases everything and closes the log file). Each
+// launcher step (splash, launcher states, framework and client creation, the client's start) is
+// printed as "launcher: <step>".
 //
 // Clocks: with --frames the engine runs on a fixed step of 1/30 s as fast as it can (a deterministic
 // run: game time is frames / 30); without it, on the machine's clock, paced to 30 frames a second.
@@ -49,11 +51,14 @@
 #include "framework/resource/ResourceServices.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/app/GameServices.h"
+#include "game/app/LauncherProgress.h"
+#include "update/UpdateServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/dispatch/ProtocolEnums.h"
 #include "protocol/messages/KeepAliveReturn.h"
@@ -295,6 +300,16 @@ void RegisterFrameworkClasses()
     CorvaTables::InstallSettingLookups();
     CorvaTables::RegisterLauncherTables();
     CorvaGame::RegisterGameServices();
+    // The update flow behind the launcher's update interface.
+    CorvaGame::RegisterUpdateServices();
+    // The launcher's way through the start-up, one line each.
+    CorvaGame::LauncherProgress::SetListener(
+        [](const std::string& step)
+        {
+            std::printf("launcher: %s (frame %lld)\n", step.c_str(),
+                        static_cast<long long>(Platform::Engine::Time::FrameCount()));
+            std::fflush(stdout);
+        });
     // The keep-alive return is taken on the receive thread and never queued.
     static NetworkProtocol::KeepAliveReturn keepAlive;
     CorvaFramework::NetHooks::Current().RecvFrameCheck = [](uint16_t moudleid, uint16_t protocolid)

@@ -17,6 +17,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/LauncherMaskBack.h"
+#include "game/app/LauncherProgress.h"
 #include "game/app/ManagerFactory.h"
 #include "platform/runtime/Format.h"
 #include "tables/launcher.h"
@@ -118,6 +119,7 @@ Platform::Routine Client::LoadBaseConfig()
 
 void Client::Start()
 {
+    LauncherProgress::Report(LauncherProgress::ClientStart);
     LauncherMaskBack::Instance().Close();
     auto& loading = CorvaFramework::LoadingModule::Instance();
     loading.OnEnter.Clear();

@@ -43,9 +43,14 @@ public:
     }
     CorvaFramework::ILauncherSplash* Splash() override { return LauncherSplash::Instance(); }
     void InitializeFSM() override { LauncherFSM::Instance().Initialization(); }
-    // Entering the set-up waits for the packaged boot table in the sample content and the run
-    // command's peers; until then the client stops after the splash as before.
-    void EnterSetup() override {}
+    void EnterSetup() override
+    {
+        LauncherFSM& fsm = LauncherFSM::Instance();
+        if (LauncherFSMState* current = fsm.GetCurrentState<LauncherFSMState>())
+        {
+            current->Enter(LauncherAction::Setup);
+        }
+    }
     void OpenMaskBack(const std::string& tip) override { LauncherMaskBack::Instance().Open(tip); }
     void PreLoad(std::function<void()> end) override { LauncherPreLoad::Instance().Run(std::move(end)); }
 };
@@ -86,6 +91,7 @@ void RegisterGameServices()
     RegisterArchiveServices();
     // No network manager yet to own the global module's handler.
     GlobalImpl::Register();
+    LauncherMaskBack::InstallTemplate();
 }
 
 } // namespace CorvaGame

@@ -1,11 +1,18 @@
 #include "game/app/LauncherFSM.h"
 
+#include "game/app/LauncherProgress.h"
 #include "game/app/SetupGameState.h"
 #include "game/app/SetupState.h"
 #include "game/app/ValidationClientState.h"
 
 namespace CorvaGame
 {
+
+void LauncherFSMState::Enter(LauncherAction lastStateID)
+{
+    LauncherProgress::Report(CorvaFramework::EnumText<LauncherAction>::Name(ID()));
+    CorvaFramework::FSMState<LauncherState, LauncherAction>::Enter(lastStateID);
+}
 
 LauncherFSM::LauncherFSM() : LauncherFSMSystem(LauncherState::None, LauncherAction::None) {}
 

@@ -6,6 +6,7 @@
 #include "framework/config/ContentFileLookup.h"
 #include "framework/log/CDebug.h"
 #include "framework/native/NativeRuntime.h"
+#include "game/app/LauncherProgress.h"
 #include "platform/engine/ImmediateGUI.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ObjectRef.h"
@@ -95,6 +96,7 @@ void LauncherSplash::CreateImage(std::unique_ptr<Platform::Engine::Texture2D>& f
 
 void LauncherSplash::Run()
 {
+    LauncherProgress::Report(LauncherProgress::Splash);
     m_SplashType = 0;
     m_Status = FadeStatus::FadeIn;
     IsExit = false;

@@ -40,6 +40,8 @@ class LauncherFSMState : public CorvaFramework::FSMState<LauncherState, Launcher
 public:
     LauncherState Invalid_Transition() const override { return LauncherState::None; }
     LauncherAction Invalid_State() const override { return LauncherAction::None; }
+    // Tells the launcher's progress listener of the entry first.
+    void Enter(LauncherAction lastStateID) override;
 };
 
 using LauncherFSMSystem = CorvaFramework::FSMSystem<LauncherState, LauncherAction>;

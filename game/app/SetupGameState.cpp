@@ -11,6 +11,7 @@
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
 #include "game/app/Client.h"
+#include "game/app/LauncherProgress.h"
 #include "platform/engine/Application.h"
 #include "tables/members/OEMServerList.h"
 
@@ -67,6 +68,7 @@ Platform::Routine SetupGameState::SetupFramework()
     // Creation goes on whatever the initialisation answers.
     (void)CorvaFramework::Framework::Instance().OnInitialization();
     co_await CorvaFramework::Framework::Instance().OnCreate();
+    LauncherProgress::Report(LauncherProgress::FrameworkCreated);
     MarkUsing();
     StartOnHost(SetupGame());
 }
@@ -75,6 +77,7 @@ Platform::Routine SetupGameState::SetupGame()
 {
     (void)Client::Instance().OnInitialization();
     co_await Client::Instance().OnCreate();
+    LauncherProgress::Report(LauncherProgress::ClientCreated);
     MarkUsing();
     CorvaFramework::AppServices::UpdateManager().StartOEMServerList(&SetupGameState::OnOEMResult);
 }

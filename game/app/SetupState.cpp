@@ -106,6 +106,12 @@ std::vector<std::string> SetupState::FallbackHosts()
     return hosts;
 }
 
+std::string SetupState::ClientVersionAddress(const ClientVersion& row)
+{
+    // A deployment may name the remote description itself; the packaged row's address is the default.
+    return CorvaFramework::DeploymentSettings::GetString(ClientVersionUrlKey, row.ClientVersionUrl);
+}
+
 void SetupState::OnInitialization()
 {
     AddTransition(LauncherState::DownNewClientState, LauncherAction::DownNewClient);
@@ -203,11 +209,12 @@ bool SetupState::DownloadClientVersionFile()
 {
     ClientVersionDataPool& pool = ClientVersionDataPool::Instance();
     const auto row = pool.Count() > 0 ? pool.Get(0) : nullptr;
-    if (row && !row->ClientVersionUrl.empty())
+    const std::string address = row ? ClientVersionAddress(*row) : std::string();
+    if (!address.empty())
     {
         std::weak_ptr<SetupState> self = weak_from_this();
         CorvaFramework::WebRequestModule::Instance().AddRequest(
-            row->ClientVersionUrl, "",
+            address, "",
             [self](const std::string& text)
             {
                 // Worker thread: only hand the text over.

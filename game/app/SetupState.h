@@ -27,6 +27,10 @@ public:
     // The setting keys of the four fallback update hosts (scheme and host, no path), in their order.
     static const std::vector<std::string>& FallbackHostKeys();
     static std::vector<std::string> FallbackHosts();
+    // The setting that names the remote client-version description in place of the packaged row's
+    // address.
+    static constexpr const char* ClientVersionUrlKey = "launcher.clientversion.url";
+    static std::string ClientVersionAddress(const ClientVersion& row);
 
     LauncherAction ID() const override { return LauncherAction::Setup; }
 

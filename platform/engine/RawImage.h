@@ -19,7 +19,7 @@ public:
         m_texture = std::move(texture);
         SetVerticesDirty();
     }
-    // The part of the texture shown, in texture coordinates (0..1); the whole texture by default.
+    // The part of the texture shown, in texture coordinates (0..1, origin bottom left); the whole by default.
     const Rect& UvRect() const noexcept { return m_uvRect; }
     void SetUvRect(const Rect& rect) noexcept
     {

@@ -114,6 +114,12 @@ protected:
         waitpid(child, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // The debug marker keeps every log line: the launcher's set-up lowers a release run's level to errors.
+    static void DebugMarker(const std::filesystem::path& dataFolder)
+    {
+        std::filesystem::create_directories(dataFolder);
+        std::ofstream(dataFolder / "qv_dbg.cert") << "";
+    }
     std::string Output() const { return ReadFile(folder.Path() / "stdout"); }
     std::string Errors() const { return ReadFile(folder.Path() / "stderr"); }
     std::string Log() const { return ReadFile(data / "log_content.log"); }
@@ -125,6 +131,7 @@ protected:
 TEST_F(ClientRunTest, AShortRunWritesTheLogWithItsBannerAndReleasesLast)
 {
     ASSERT_TRUE(std::filesystem::exists(ClientPath())) << ClientPath();
+    DebugMarker(data);
     ASSERT_EQ(Run({"--frames", "5", "--data", data.string()}), 0) << ReadFile(folder.Path() / "stderr");
     const std::string log = Log();
     EXPECT_THAT(log,
@@ -141,6 +148,7 @@ TEST_F(ClientRunTest, AShortRunWritesTheLogWithItsBannerAndReleasesLast)
 TEST_F(ClientRunTest, TheSplashGuardEndsTheSplashAfterNineSecondsOfFrames)
 {
     const std::string content = std::string(CORVA_SOURCE_DIR) + "/content";
+    DebugMarker(data);
     ASSERT_EQ(Run({"--frames", "300", "--data", data.string(), "--content", content}), 0)
         << ReadFile(folder.Path() / "stderr");
     const std::string log = Log();
@@ -247,11 +255,13 @@ TEST_F(ClientRunTest, WithoutADataFolderTheLogGoesToThePerUserDataFolder)
         Launch launch;
         launch.environment = {{"HOME", home.string()}, {"XDG_DATA_HOME", c.xdgDataHome}};
         launch.workingFolder = work;
+        DebugMarker(c.expected);
         ASSERT_EQ(Run({"--frames", "2"}, launch), 0) << shown << Errors();
         EXPECT_THAT(ReadFile(c.expected / "log_content.log"), HasSubstr("] : Release End\n")) << shown;
         EXPECT_THAT(Output(), HasSubstr("log written to " + (c.expected / "log_content.log").string()))
             << shown;
         EXPECT_TRUE(std::filesystem::is_empty(work)) << shown;
+        EXPECT_THAT(Output(), HasSubstr("launcher: Splash (frame 1)\nlauncher: Setup (frame 2)\n")) << shown;
     }
 }
 

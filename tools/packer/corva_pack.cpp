@@ -7,19 +7,28 @@
 //   corva-pack lzma IN OUT         LZMA-alone
 //   corva-pack script FOLDER OUT   the enciphered scripts and their load list (lua.script.key / .iv)
 //   corva-pack bundle ID FOLDER LIST OUT   an enciphered asset bundle (bundle.key / bundle.iv)
+//   corva-pack table XML OUT       a setting or game table's XML file in its packaged binary form (the
+//                                  table is the one whose source file has the XML's name); an OUT
+//                                  folder gets the table's own binary name ("<hash>.png")
 // Keys come from the deployment settings of the working folder (--settings DIR to name another), so
 // no key is ever given on the command line. Exit code 0 on success, 1 with one line on stderr.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "framework/config/DBDataPoolsInfo.h"
+#include "framework/config/FrameworkSettingDataPoolsInfo.h"
+#include "framework/config/GameSettingDataPoolsInfo.h"
 #include "framework/crypto/ConfigDefine.h"
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/GZipUtility.h"
 #include "framework/utility/LzmaUtility.h"
+#include "framework/utility/PathUtility.h"
+#include "tables/engine/TableRegistry.h"
 #include "tools/packer/ScriptPack.h"
 
 namespace
@@ -37,9 +46,47 @@ std::vector<uint8_t> Read(const std::string& path)
     return std::move(*bytes);
 }
 
+// The registered table whose source file is named as the XML file is, read from it and written in the
+// binary form the client loads from its package.
+void PackTable(const std::string& in, const std::string& out)
+{
+    CorvaTables::RegisterTables();
+    const std::string name = PathUtility::GetFileName(in);
+    for (auto* list :
+         {&FrameworkSettingDataPoolsInfo::GetDataPools(),
+          &CorvaGame::GameSettingDataPoolsInfo::GetDataPools(), &CorvaGame::DBDataPoolsInfo::GetDataPools()})
+    {
+        for (IDataPool* pool : *list)
+        {
+            if (pool == nullptr || PathUtility::GetFileName(pool->Path()) != name)
+            {
+                continue;
+            }
+            const LoadResult result = pool->FromFile(in, false);
+            if (!result)
+            {
+                throw std::runtime_error(in + ": no such file");
+            }
+            if (!result->empty())
+            {
+                throw std::runtime_error(in + ": " + *result);
+            }
+            // A folder receives the file under the table's own binary name.
+            std::error_code error;
+            pool->ToBinaryFile(std::filesystem::is_directory(out, error)
+                                   ? (std::filesystem::path(out) / (pool->HashName() + ".png")).string()
+                                   : out);
+            return;
+        }
+    }
+    throw std::runtime_error(in + ": no table reads a file of that name");
+}
+
 int Usage()
 {
-    std::fputs("usage: corva-pack [--settings DIR] aes|aes-table|zipbytes|zip|upk|lzma|script IN OUT, or bundle ID FOLDER LIST OUT\n", stderr);
+    std::fputs("usage: corva-pack [--settings DIR] aes|aes-table|zipbytes|zip|upk|lzma|script|table IN OUT, "
+               "or bundle ID FOLDER LIST OUT\n",
+               stderr);
     return 1;
 }
 
@@ -95,6 +142,10 @@ int main(int argc, char** argv)
         else if (command == "script")
         {
             CorvaPack::PackScripts(in, out);
+        }
+        else if (command == "table")
+        {
+            PackTable(in, out);
         }
         else if (command == "lzma")
         {
