@@ -221,7 +221,11 @@ TEST_F(MessageBoxMangerTest, ListBoxesShowNewestFirstAndCallTheConfirmedBoxsFunc
             ""},
            {"MessageBoxListUI.Next()", "MessageBoxListUI.Show(two) ShopLogic.OnList"},
            {"MessageBoxListUI.Next()", "MessageBoxListUI.Show(two)"},
-           {"MessageBoxListUI.Next()", "MessageBoxListUI.Close"}}});
+           {"MessageBoxListUI.Next()", "MessageBoxListUI.Close"},
+           // The only box: the close goes out first, then its own function is called.
+           {"GameGeneralScriptUtility.MessageListBox('three', 'x', 'ShopLogic', 'OnList', '')",
+            "MessageBoxListUI.Show(three)"},
+           {"MessageBoxListUI.Next()", "MessageBoxListUI.Close ShopLogic.OnList"}}});
 }
 
 TEST_F(MessageBoxMangerTest, DisconnectionKeepsBoxesInTheLoginStatesOnly)
