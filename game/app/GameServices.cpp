@@ -16,6 +16,7 @@
 #include "game/app/LogicDataManager.h"
 #include "game/app/ManagerFactory.h"
 #include "game/archive/ArchiveServices.h"
+#include "game/gui/MessageBoxServices.h"
 #include "platform/engine/SceneObject.h"
 
 namespace CorvaGame
@@ -89,6 +90,7 @@ void RegisterGameServices()
     { return Client::Exists() && Client::Instance().FSM().CurrentStateID() == GlobalAction::SelectServer; };
     ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
     RegisterArchiveServices();
+    RegisterMessageBoxServices();
     // No network manager yet to own the global module's handler.
     GlobalImpl::Register();
     LauncherMaskBack::InstallTemplate();

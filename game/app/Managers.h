@@ -10,6 +10,8 @@ namespace CorvaGame
 {
 
 class ArchiverManager;
+class MessageBoxManger;
+class MessageBubbleManager;
 
 class Managers
 {
@@ -18,6 +20,9 @@ public:
     static LogicDataManager* LogicData() { return Get<LogicDataManager>(ManagerType::LogicDataManager); }
     // Defined beside the manager (game/archive).
     static ArchiverManager* Archiver();
+    // Defined beside the managers (game/gui).
+    static MessageBoxManger* MessageBox();
+    static MessageBubbleManager* MessageBubble();
 
     // The framework's module kernel exists, the client is initialised and the slot's manager created.
     static bool CallCondition(ManagerType type);

@@ -1,0 +1,128 @@
+#include "game/gui/GameGeneralScriptUtility.h"
+
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "game/app/Managers.h"
+#include "game/gui/MessageBubbleManager.h"
+#include "platform/lua/LuaBinder.h"
+#include "platform/lua/LuaBoxed.h"
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+void SendNotifyFromScript(int32_t id, Platform::Lua::LuaVarargs<Platform::Runtime::Boxed> parameters)
+{
+    GameGeneralScriptUtility::SendNotify(id, parameters.values);
+}
+
+} // namespace
+
+void GameGeneralScriptUtility::SendNotify(int32_t id, const std::vector<Boxed>& parameters)
+{
+    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
+    {
+        bus->Send(id, parameters);
+    }
+}
+
+void GameGeneralScriptUtility::MessageBox(MessageBoxType type, const std::string& messageKey,
+                                          const std::string& message, const std::string& scriptName,
+                                          const std::string& okFunc, const std::string& cancleFunc,
+                                          MessageBoxStyle style, const std::string& okBtnTxt,
+                                          const std::string& cancleBtnTxt, const std::string& titleTxt,
+                                          int32_t w, int32_t h, const std::string& color, int32_t timeDown,
+                                          const std::string& timeEndFunction,
+                                          MessageBoxTimeDownPosition timeDownPosition)
+{
+    if (MessageBoxManger* boxes = Managers::MessageBox())
+    {
+        boxes->SendMessageBox(type, messageKey, message, scriptName, okFunc, cancleFunc, style, okBtnTxt,
+                              cancleBtnTxt, titleTxt, w, h, color, timeDown, timeEndFunction,
+                              timeDownPosition);
+    }
+}
+
+void GameGeneralScriptUtility::MessageListBox(const std::string& messageKey, const std::string& scriptName,
+                                              const std::string& otherScriptName, const std::string& okFunc,
+                                              const std::string& cancleFunc)
+{
+    if (MessageBoxManger* boxes = Managers::MessageBox())
+    {
+        boxes->SendListBox(messageKey, scriptName, otherScriptName, okFunc, cancleFunc);
+    }
+}
+
+void GameGeneralScriptUtility::MessageBoxRemove(const std::string& message)
+{
+    MessageBoxManger* boxes = Managers::MessageBox();
+    if (boxes != nullptr && !message.empty())
+    {
+        boxes->RemoveMessageBox(message);
+    }
+}
+
+void GameGeneralScriptUtility::RemoveMessageBoxByMessageKey(const std::string& messageKey)
+{
+    MessageBoxManger* boxes = Managers::MessageBox();
+    if (boxes != nullptr && !messageKey.empty())
+    {
+        boxes->RemoveMessageBoxByMessageKey(messageKey);
+    }
+}
+
+void GameGeneralScriptUtility::RemoveSeverBoxByDialogueId(const std::string& dialogueId)
+{
+    MessageBoxManger* boxes = Managers::MessageBox();
+    if (boxes != nullptr && !dialogueId.empty())
+    {
+        boxes->RemoveSeverBoxByDialogueId(dialogueId);
+    }
+}
+
+void GameGeneralScriptUtility::MessageBoxReSend(const std::string& message)
+{
+    MessageBoxManger* boxes = Managers::MessageBox();
+    if (boxes != nullptr && !message.empty())
+    {
+        boxes->MessageRefresh(message);
+    }
+}
+
+void GameGeneralScriptUtility::ReleaseBubbleByIndex(int32_t index)
+{
+    if (MessageBubbleManager* bubbles = Managers::MessageBubble())
+    {
+        bubbles->ReleaseBubbleByIndex(index);
+    }
+}
+
+void GameGeneralScriptUtility::Bind(Platform::Lua::LuaState& state)
+{
+    Platform::Lua::LuaBinder binder(state);
+    binder.Enum<MessageBoxType>("MessageBoxType", {{"DonotNeedSure", MessageBoxType::DonotNeedSure},
+                                                   {"NeedSure", MessageBoxType::NeedSure}});
+    binder.Enum<MessageBoxStyle>("MessageBoxStyle", {{"Basic", MessageBoxStyle::Basic},
+                                                     {"Intensive", MessageBoxStyle::Intensive},
+                                                     {"Opposite", MessageBoxStyle::Opposite},
+                                                     {"NoCoverClose", MessageBoxStyle::NoCoverClose},
+                                                     {"GreenBtn", MessageBoxStyle::GreenBtn},
+                                                     {"ForceSure", MessageBoxStyle::ForceSure}});
+    binder.Enum<MessageBoxTimeDownPosition>("MessageBoxTimeDownPosition",
+                                            {{"TopLeft", MessageBoxTimeDownPosition::TopLeft},
+                                             {"CancleBtn", MessageBoxTimeDownPosition::CancleBtn},
+                                             {"SureBtn", MessageBoxTimeDownPosition::SureBtn}});
+    binder.Static("GameGeneralScriptUtility")
+        .Function("SendNotify", &SendNotifyFromScript)
+        .Function("MessageBox", &GameGeneralScriptUtility::MessageBox)
+        .Function("MessageListBox", &GameGeneralScriptUtility::MessageListBox)
+        .Function("MessageBoxRemove", &GameGeneralScriptUtility::MessageBoxRemove)
+        .Function("RemoveMessageBoxByMessageKey", &GameGeneralScriptUtility::RemoveMessageBoxByMessageKey)
+        .Function("RemoveSeverBoxByDialogueId", &GameGeneralScriptUtility::RemoveSeverBoxByDialogueId)
+        .Function("MessageBoxReSend", &GameGeneralScriptUtility::MessageBoxReSend)
+        .Function("ReleaseBubbleByIndex", &GameGeneralScriptUtility::ReleaseBubbleByIndex);
+}
+
+} // namespace CorvaGame

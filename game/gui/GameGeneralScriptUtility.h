@@ -1,0 +1,52 @@
+#pragma once
+// What scripts reach of the message boxes and bubbles, as the Lua table "GameGeneralScriptUtility":
+// the box and bubble forwarders and the notification sender through which window scripts answer.
+// Without the manager a forwarder does nothing. Main thread only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/gui/MessageBoxManger.h"
+#include "platform/runtime/Boxed.h"
+
+namespace Platform::Lua
+{
+class LuaState;
+}
+
+namespace CorvaGame
+{
+
+class GameGeneralScriptUtility
+{
+public:
+    using Boxed = Platform::Runtime::Boxed;
+
+    // Sends the notification on the framework message bus (delivered in a later frame).
+    static void SendNotify(int32_t id, const std::vector<Boxed>& parameters);
+
+    static void MessageBox(MessageBoxType type, const std::string& messageKey, const std::string& message,
+                           const std::string& scriptName, const std::string& okFunc,
+                           const std::string& cancleFunc, MessageBoxStyle style, const std::string& okBtnTxt,
+                           const std::string& cancleBtnTxt, const std::string& titleTxt, int32_t w, int32_t h,
+                           const std::string& color, int32_t timeDown, const std::string& timeEndFunction,
+                           MessageBoxTimeDownPosition timeDownPosition);
+    static void MessageListBox(const std::string& messageKey, const std::string& scriptName,
+                               const std::string& otherScriptName, const std::string& okFunc,
+                               const std::string& cancleFunc);
+    // These four skip an empty text.
+    static void MessageBoxRemove(const std::string& message);
+    static void RemoveMessageBoxByMessageKey(const std::string& messageKey);
+    static void RemoveSeverBoxByDialogueId(const std::string& dialogueId);
+    static void MessageBoxReSend(const std::string& message);
+
+    static void ReleaseBubbleByIndex(int32_t index);
+
+    // The table and the box enumerations in a new state.
+    static void Bind(Platform::Lua::LuaState& state);
+
+    GameGeneralScriptUtility() = delete;
+};
+
+} // namespace CorvaGame
