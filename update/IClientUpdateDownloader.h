@@ -4,7 +4,9 @@
 // built, the stand-in below has nothing to update.
 
 #include <functional>
+#include <utility>
 
+#include "update/NothingToUpdate.h"
 #include "update/VerFile.h"
 
 namespace CorvaGame
@@ -28,16 +30,12 @@ public:
 class NoClientUpdateDownloader final : public IClientUpdateDownloader
 {
 public:
-    void Start(std::function<void()> endCall) override;
-    void StartClientDownloadFiles() override;
+    void Start(std::function<void()> endCall) override { m_Run.Start(std::move(endCall)); }
+    void StartClientDownloadFiles() override { m_Run.AllowFetch(); }
     bool ConfirmNeedSame(const VerFile&, bool) override { return true; }
 
 private:
-    void EndWhenBoth();
-
-    std::function<void()> m_EndCall;
-    bool m_Started = false;
-    bool m_CanFetch = false;
+    NothingToUpdate m_Run{"update client end"};
 };
 
 } // namespace CorvaGame

@@ -4,6 +4,9 @@
 // stand-in below has nothing to update.
 
 #include <functional>
+#include <utility>
+
+#include "update/NothingToUpdate.h"
 
 namespace CorvaGame
 {
@@ -21,15 +24,11 @@ public:
 class NoOemUpdateDownloader final : public IOemUpdateDownloader
 {
 public:
-    void Start(std::function<void()> endCall) override;
-    void StartDownLoadOemFiles() override;
+    void Start(std::function<void()> endCall) override { m_Run.Start(std::move(endCall)); }
+    void StartDownLoadOemFiles() override { m_Run.AllowFetch(); }
 
 private:
-    void EndWhenBoth();
-
-    std::function<void()> m_EndCall;
-    bool m_Started = false;
-    bool m_CanFetch = false;
+    NothingToUpdate m_Run;
 };
 
 } // namespace CorvaGame
