@@ -1,10 +1,7 @@
 #include "framework/gui/controls/GUISpriteFrame.h"
 
 #include "framework/log/CDebug.h"
-#include "framework/model/CGameObject.h"
-#include "platform/engine/ImageConversion.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/presentation.h"
@@ -17,16 +14,9 @@ namespace CorvaFramework
 {
 
 using Platform::Engine::RawImage;
-using Platform::Engine::SceneObject;
-using Platform::Engine::Texture2D;
 
 namespace
 {
-constexpr int32_t Id(eUIMember member)
-{
-    return static_cast<int32_t>(member);
-}
-
 std::function<int32_t(int32_t)>& RandomSource()
 {
     static std::function<int32_t(int32_t)> source;
@@ -77,15 +67,6 @@ std::shared_ptr<GUISpriteFrame> GUISpriteFrame::CreateSpriteFrame(const std::str
     return element;
 }
 
-std::string GUISpriteFrame::TextureName() const
-{
-    return GetMemberString(eUIMember::spriteName).value_or("");
-}
-void GUISpriteFrame::TextureName(const std::string& value)
-{
-    SetMember(eUIMember::spriteName, SValue(value));
-}
-
 void GUISpriteFrame::Play()
 {
     const std::string name = TextureName();
@@ -130,7 +111,7 @@ void GUISpriteFrame::Stop()
 
 void GUISpriteFrame::OnUpdate()
 {
-    UIElement::OnUpdate();
+    GUIRawImageTexture::OnUpdate();
     if (!isPlay)
     {
         return;
@@ -182,119 +163,20 @@ void GUISpriteFrame::SetFrameId(uint64_t frameid)
     SetFrameId(std::to_string(frameid));
 }
 
-RawImage* GUISpriteFrame::RawImg() const
-{
-    const auto go = MainGo();
-    SceneObject* object = go ? go->Go() : nullptr;
-    return object != nullptr ? object->GetComponent<RawImage>() : nullptr;
-}
-
 void GUISpriteFrame::SetRandomSource(std::function<int32_t(int32_t)> source)
 {
     RandomSource() = std::move(source);
 }
 
-bool GUISpriteFrame::isInitializeCheck() const
+void GUISpriteFrame::OnCreate(int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    const RawImage* image = RawImg();
-    return image != nullptr && image->Texture() != nullptr;
-}
-
-void GUISpriteFrame::OnCreate(int32_t, int32_t, int32_t, int32_t)
-{
-    MainGo(CGameObject::Create(Key(), nullptr, true));
-    MainGo()->Go()->AddComponent<RawImage>();
+    GUIRawImageTexture::OnCreate(x, y, w, h);
 }
 
 void GUISpriteFrame::OnDestroy()
 {
     isPlay = false;
-    TextureName("");
-    UIElement::OnDestroy();
-}
-
-void GUISpriteFrame::ReleaseTexture()
-{
-    if (RawImage* image = RawImg())
-    {
-        image->SetTexture(nullptr);
-    }
-    if (m_Texture)
-    {
-        UnLoadTex(m_Texture);
-        m_Texture.reset();
-    }
-}
-
-void GUISpriteFrame::ShowTexture(const std::shared_ptr<Texture2D>& texture)
-{
-    if (RawImage* image = RawImg())
-    {
-        image->SetTexture(texture);
-        if (texture && Width() == 0 && Height() == 0)
-        {
-            image->SetNativeSize();
-        }
-    }
-    IsInitialize(true);
-}
-
-void GUISpriteFrame::OnResoure(const std::string&, const EngineAsset& instance)
-{
-    if (IsDestroy())
-    {
-        return;
-    }
-    if (!instance || instance->Kind() != Platform::Engine::AssetKind::Texture)
-    {
-        ShowTexture(nullptr);
-        return;
-    }
-    ReleaseTexture();
-    m_Texture = instance;
-    auto texture = std::make_shared<Texture2D>(1, 1, Platform::Engine::TextureFormat::RGBA32, false);
-    // An undecodable file is logged by the decoder and shows nothing.
-    ShowTexture(Platform::Engine::ImageConversion::LoadImage(*texture, instance->Payload()) ? texture : nullptr);
-}
-
-void GUISpriteFrame::OnResoure(const std::string&, const std::shared_ptr<Texture2D>& texture)
-{
-    if (IsDestroy())
-    {
-        return;
-    }
-    ShowTexture(texture);
-}
-
-bool GUISpriteFrame::OnSetMember(int32_t key, SValue& value)
-{
-    if (key == Id(eUIMember::spriteName))
-    {
-        const std::string current = TextureName();
-        if (!current.empty() && current != value.ToString())
-        {
-            ReleaseTexture();
-        }
-    }
-    return UIElement::OnSetMember(key, value);
-}
-
-void GUISpriteFrame::OnChangedMember(int32_t key, const SValue& value)
-{
-    UIElement::OnChangedMember(key, value);
-    if (key != Id(eUIMember::spriteName))
-    {
-        return;
-    }
-    const std::string name = value.ToString();
-    if (name.empty())
-    {
-        CDebug::LogWarning("texture name is Null or Empty");
-    }
-    else
-    {
-        LoadTex(name);
-    }
+    GUIRawImageTexture::OnDestroy();
 }
 
 } // namespace CorvaFramework

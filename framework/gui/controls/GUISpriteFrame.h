@@ -3,9 +3,8 @@
 // sprites named by consecutive numbers, shown by moving the raw image's texture rectangle onto it. The
 // speed, frame count and random start come from the sprite animation settings row of the atlas key.
 
-#include "framework/gui/UIElement.h"
+#include "framework/gui/controls/GUIRawImageTexture.h"
 #include "framework/richtext/RichText.h"
-#include "platform/engine/RawImage.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +14,7 @@
 namespace CorvaFramework
 {
 
-class GUISpriteFrame : public UIElement
+class GUISpriteFrame : public GUIRawImageTexture
 {
 public:
     using FrameSprite = RichText::FrameSprite;
@@ -29,9 +28,8 @@ public:
                                                              int32_t x, int32_t y, const ElementPtr& parent,
                                                              bool autoDepth, int32_t w, int32_t h);
 
-    // The atlas key as decimal text (member spriteName); setting it loads the atlas texture.
-    std::string TextureName() const;
-    void TextureName(const std::string& value);
+    // The texture name (member spriteName) is the atlas key as decimal text; setting it loads the atlas
+    // texture.
 
     // Starts or restarts the animation; nothing without a settings row, an atlas row, a sprite, or a first
     // sprite whose name is an unsigned number, nor with settings that give no cycle.
@@ -46,30 +44,17 @@ public:
     bool isPlay = false;
     const FrameSprite& Frame() const { return *frame; }
 
-    // The raw image of the main scene object; null without one.
-    Platform::Engine::RawImage* RawImg() const;
     // Where random start frames come from: a whole number in [0, count). None: the engine's Random.
     static void SetRandomSource(std::function<int32_t(int32_t count)> source);
 
-    bool isInitializeCheck() const override;
+    // The texture view's object; the texture view's loading, release and readiness are unchanged.
     void OnCreate(int32_t x, int32_t y, int32_t w, int32_t h) override;
+    // Stops the animation, then gives the texture back as the texture view does.
     void OnDestroy() override;
     void OnUpdate() override;
-    using UIElement::OnResoure;
-    void OnResoure(const std::string& key, const EngineAsset& instance) override;
-    void OnResoure(const std::string& key, const std::shared_ptr<Platform::Engine::Texture2D>& texture) override;
-
-protected:
-    bool OnSetMember(int32_t key, SValue& value) override;
-    void OnChangedMember(int32_t key, const SValue& value) override;
 
 private:
-    void ShowTexture(const std::shared_ptr<Platform::Engine::Texture2D>& texture);
-    void ReleaseTexture();
-
     std::shared_ptr<FrameSprite> frame;
-    // The loaded atlas texture this element holds (given back on a new name or destruction).
-    EngineAsset m_Texture;
 };
 
 } // namespace CorvaFramework

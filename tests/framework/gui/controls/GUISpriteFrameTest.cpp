@@ -281,11 +281,11 @@ TEST_F(GUISpriteFrameTest, CreationTakesTheAtlasSizeAndShowsTheAtlasTextureWhenI
     EXPECT_EQ(loaded->RawImg()->Texture()->Width(), 16);
     EXPECT_TRUE(loaded->IsInitialize());
 
-    // A file that is no image shows nothing; the element is not ready.
+    // A broken image (its signature, then garbage) shows nothing; the element is not ready.
     const auto broken = Animation();
     const auto junk = std::make_shared<Platform::Engine::BundleAsset>(
         "atlas", Platform::Engine::AssetKind::Texture,
-        std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3}));
+        std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{0x89, 'P', 'N', 'G', 1, 2, 3}));
     broken->OnResoure(AtlasName, junk);
     EXPECT_EQ(broken->RawImg()->Texture(), nullptr);
     EXPECT_FALSE(broken->IsInitialize());
