@@ -8,7 +8,6 @@
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
-#include "game/app/GlobalImpl.h"
 #include "game/app/LauncherFSM.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/LauncherPreLoad.h"
@@ -16,6 +15,7 @@
 #include "game/app/LogicDataManager.h"
 #include "game/app/ManagerFactory.h"
 #include "game/archive/ArchiveServices.h"
+#include "game/net/NetServices.h"
 #include "platform/engine/SceneObject.h"
 
 namespace CorvaGame
@@ -84,8 +84,8 @@ void RegisterGameServices()
     { return Client::Exists() && Client::Instance().FSM().CurrentStateID() == GlobalAction::SelectServer; };
     ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
     RegisterArchiveServices();
-    // No network manager yet to own the global module's handler.
-    GlobalImpl::Register();
+    // The network manager registers the module handlers, the global one among them, when it starts.
+    RegisterNetServices();
 }
 
 } // namespace CorvaGame

@@ -10,6 +10,7 @@ namespace CorvaGame
 {
 
 class ArchiverManager;
+class NetManager;
 
 class Managers
 {
@@ -18,6 +19,8 @@ public:
     static LogicDataManager* LogicData() { return Get<LogicDataManager>(ManagerType::LogicDataManager); }
     // Defined beside the manager (game/archive).
     static ArchiverManager* Archiver();
+    // Defined beside the manager (game/net).
+    static NetManager* Net();
 
     // The framework's module kernel exists, the client is initialised and the slot's manager created.
     static bool CallCondition(ManagerType type);
