@@ -1,7 +1,9 @@
 #include "game/net/NetServices.h"
 
+#include "framework/lua/LuaModule.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
+#include "game/net/MessageTransferManager.h"
 #include "game/net/NetManager.h"
 
 namespace CorvaGame
@@ -16,6 +18,8 @@ void RegisterNetServices()
 {
     ManagerFactory::Register<NetManager>("CorvaGame.NetManager");
     NetManager::InstallRecvFrameCheck();
+    ManagerFactory::Register<MessageTransferManager>("CorvaGame.MessageTransferManager");
+    CorvaFramework::LuaModule::AddBinder(&MessageTransferManager::BindScriptClasses);
 }
 
 } // namespace CorvaGame
