@@ -8,6 +8,8 @@
 #include "framework/net/ProtocolPackagePool.h"
 #include "framework/net/ProtocolRouter.h"
 #include "game/app/GlobalImpl.h"
+#include "game/archive/ArchiverManager.h"
+#include "game/archive/UserArchiver.h"
 #include "platform/engine/SystemInfo.h"
 #include "protocol/dispatch/ClientCS.h"
 #include "protocol/dispatch/ClientDB.h"
@@ -299,6 +301,52 @@ TEST_F(NetManagerTest, AfterReleaseTheWatchdogAndTheKeepAliveStop)
     StepToSecond(Now() + 160);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(server.Frames().size(), sent);
+}
+
+// The re-login reads the archived password; none of the manager's lines may carry it, whatever flow
+// runs.
+class NetManagerArchiveTest : public NetManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        CorvaGame::ManagerFactory::Register<CorvaGame::ArchiverManager>("CorvaGame.ArchiverManager");
+        NetManagerTest::SetUp();
+    }
+};
+
+TEST_F(NetManagerArchiveTest, TheArchivedPasswordIsNeverLogged)
+{
+    const std::string password = "Pa55-w0rd-secret";
+    CorvaGame::ArchiverManager* archiver = CorvaGame::Managers::Archiver();
+    ASSERT_NE(archiver, nullptr);
+    auto* user = archiver->Get<CorvaGame::UserArchiver>();
+    ASSERT_NE(user, nullptr);
+    user->SetData("account", std::string("player"));
+    user->SetData("current", std::string("player"));
+    user->SetData("pwd", password);
+    ASSERT_EQ(user->GetPassword(), password);
+
+    GameServer server(Silent());
+    ConnectInGame(server);
+    const int64_t armed = ReturnNow();
+    ASSERT_NE(SecondWhen([this] { return !boxes.empty(); }, armed + 160), -1);
+    boxes.back().answer(false);
+    ASSERT_NE(SecondWhen([] { return HasCall(*Manager(), "OnExecuteAutoReconnect"); }, Now() + 20), -1);
+    NetManager& manager = *Manager();
+    manager.OnReConnect();
+    manager.OnExecuteAutoLoginReq();
+    manager.OnLoginReqInGame();
+    manager.OnSetUpLoginReqFail3Flag();
+    manager.OnLoginReqFail_3();
+    Bus().SendImmediate(FM::NoNet, int32_t{0}, int32_t{1});
+    Net()->Disconnect(false, 0);
+    Step(2);
+    EXPECT_FALSE(log.Lines().empty());
+    for (const auto& line : log.Lines())
+    {
+        EXPECT_EQ(line.text.find(password), std::string::npos) << line.text;
+    }
 }
 
 } // namespace
