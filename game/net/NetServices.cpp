@@ -1,5 +1,6 @@
 #include "game/net/NetServices.h"
 
+#include "framework/kernel/LoadingServices.h"
 #include "framework/lua/LuaModule.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
@@ -18,6 +19,14 @@ void RegisterNetServices()
 {
     ManagerFactory::Register<NetManager>("CorvaGame.NetManager");
     NetManager::InstallRecvFrameCheck();
+    // Keep-alives go on through long loads, at every finished loading step.
+    CorvaFramework::LoadingServices::Current().SendKeepAliveManual = []
+    {
+        if (NetManager* net = Managers::Net())
+        {
+            net->SendKeepAliveManual();
+        }
+    };
     ManagerFactory::Register<MessageTransferManager>("CorvaGame.MessageTransferManager");
     CorvaFramework::LuaModule::AddBinder(&MessageTransferManager::BindScriptClasses);
 }

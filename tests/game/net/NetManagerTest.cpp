@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <chrono>
 
+#include "framework/kernel/LoadingServices.h"
 #include "framework/net/ProtocolPackagePool.h"
 #include "framework/net/ProtocolRouter.h"
 #include "game/app/GlobalImpl.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/UserArchiver.h"
+#include "game/net/NetServices.h"
 #include "platform/engine/SystemInfo.h"
 #include "protocol/dispatch/ClientCS.h"
 #include "protocol/dispatch/ClientDB.h"
@@ -278,6 +280,26 @@ TEST_F(NetManagerTest, ANoConnectionNoticeInGamePromptsOrOffersTheServerList)
     Step();
     EXPECT_EQ(RaisedCount(static_cast<int32_t>(CorvaGame::GM::ResetGameData)), 1u);
     EXPECT_EQ(CorvaGame::Client::Instance().FSM().CurrentStateID(), GlobalAction::SelectServer);
+}
+
+// A finished loading step sends a keep-alive once per second count, also while no frame runs.
+TEST_F(NetManagerTest, TheLoadingStepsKeepAliveGoesOutOncePerSecond)
+{
+    CorvaGame::RegisterNetServices();
+    GameServer server(Silent());
+    ConnectInGame(server);
+    StepToSecond(Now() + 1); // the keep-alives before the connection was up were not written
+    ASSERT_TRUE(server.WaitForFrame(3, 142, 10s).has_value());
+    const int64_t sent = Manager()->LastSendKeepAliveTick();
+    ASSERT_EQ(sent, Now());
+    auto& services = CorvaFramework::LoadingServices::Current();
+    services.SendKeepAliveManual();
+    EXPECT_EQ(Manager()->LastSendKeepAliveTick(), sent) << "sent in this second already";
+    harness.Clock().AdvanceRealTime(1.0); // a long load step: the wall clock moves, no frame runs
+    services.SendKeepAliveManual();
+    services.SendKeepAliveManual();
+    EXPECT_EQ(Manager()->LastSendKeepAliveTick(), sent + 1);
+    EXPECT_TRUE(server.WaitForFrame(3, 142, 10s).has_value());
 }
 
 TEST_F(NetManagerTest, TheExitRequestIsWrittenAtOnce)
