@@ -45,7 +45,6 @@
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/model/ModelServices.h"
-#include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
 #include "framework/resource/AnimationAudioServices.h"
 #include "framework/resource/ResourceServices.h"
@@ -61,7 +60,6 @@
 #include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/dispatch/ProtocolEnums.h"
-#include "protocol/messages/KeepAliveReturn.h"
 #include "tables/engine/SettingLookups.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/startup/StartUpTables.h"
@@ -310,10 +308,6 @@ void RegisterFrameworkClasses()
                         static_cast<long long>(Platform::Engine::Time::FrameCount()));
             std::fflush(stdout);
         });
-    // The keep-alive return is taken on the receive thread and never queued.
-    static NetworkProtocol::KeepAliveReturn keepAlive;
-    CorvaFramework::NetHooks::Current().RecvFrameCheck = [](uint16_t moudleid, uint16_t protocolid)
-    { return keepAlive.OnFrame(moudleid, protocolid); };
 }
 
 int Run(const Options& options)

@@ -119,6 +119,12 @@ public:
     {
         return message && WriteMessageNow(*message) && (message.reset(), true);
     }
+    // Writes the exit request at once on the same path: the connection is closed right after it, so it
+    // must not wait behind the send queue's per-frame budget.
+    template <class T> bool SendExitGame(ProtocolPtr<T>& message)
+    {
+        return message && WriteMessageNow(*message) && (message.reset(), true);
+    }
     bool IsEnableSend() const;
     // Writes one frame; the package goes back to its pool whatever happens.
     bool SocketSend(PackagePtr& package);

@@ -8,7 +8,6 @@
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
-#include "game/app/GlobalImpl.h"
 #include "game/app/LauncherFSM.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/LauncherPreLoad.h"
@@ -17,6 +16,7 @@
 #include "game/app/ManagerFactory.h"
 #include "game/archive/ArchiveServices.h"
 #include "game/gui/MessageBoxServices.h"
+#include "game/net/NetServices.h"
 #include "platform/engine/SceneObject.h"
 
 namespace CorvaGame
@@ -91,8 +91,8 @@ void RegisterGameServices()
     ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
     RegisterArchiveServices();
     RegisterMessageBoxServices();
-    // No network manager yet to own the global module's handler.
-    GlobalImpl::Register();
+    // The network manager registers the module handlers, the global one among them, when it starts.
+    RegisterNetServices();
     LauncherMaskBack::InstallTemplate();
 }
 

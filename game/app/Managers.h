@@ -12,6 +12,7 @@ namespace CorvaGame
 class ArchiverManager;
 class MessageBoxManger;
 class MessageBubbleManager;
+class NetManager;
 
 class Managers
 {
@@ -23,6 +24,8 @@ public:
     // Defined beside the managers (game/gui).
     static MessageBoxManger* MessageBox();
     static MessageBubbleManager* MessageBubble();
+    // Defined beside the manager (game/net).
+    static NetManager* Net();
 
     // The framework's module kernel exists, the client is initialised and the slot's manager created.
     static bool CallCondition(ManagerType type);

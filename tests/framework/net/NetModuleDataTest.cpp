@@ -517,3 +517,33 @@ TEST_F(NetModuleDataTest, SendingNeedsAConnectionAndASuccessfulWriteClearsTheFai
 }
 
 } // namespace
+
+namespace
+{
+
+// The exit request shares the keep-alive's path: written at once, ahead of the queue, with no frame
+// of the send routine; after a disconnect it is refused and stays with the caller.
+TEST_F(NetModuleDataTest, TheExitRequestIsWrittenAtOnceAheadOfTheQueue)
+{
+    auto queued = Echo("queued");
+    ASSERT_TRUE(net.Send(queued));
+    auto exit = Echo("exit");
+    ASSERT_TRUE(net.SendExitGame(exit));
+    EXPECT_FALSE(exit) << "back in its pool";
+    const auto first = server.WaitForFrame(2, 9, 5s);
+    ASSERT_TRUE(first.has_value()) << "no frame was needed";
+    EXPECT_EQ(first->body, Text("exit"));
+    Step();
+    const auto second = server.WaitForFrame(2, 9, 5s);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->body, Text("queued"));
+
+    net.Disconnect(true, 0);
+    auto late = Echo("late");
+    EXPECT_FALSE(net.SendExitGame(late));
+    EXPECT_TRUE(late);
+    Step();
+    EXPECT_EQ(server.Frames().size(), 2u);
+}
+
+} // namespace

@@ -4,15 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoadingServices.h"
-#include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
 #include "game/app/GameServices.h"
+#include "game/app/GlobalImpl.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/Managers.h"
+#include "game/net/MessageTransferManager.h"
+#include "game/net/NetManager.h"
 #include "tests/fixtures/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,13 @@ TEST_F(GameServicesTest, LowerLayersReachTheGameShell)
     Client& client = Client::Instance();
     client.OnInitialization();
     EXPECT_NE(Managers::LogicData(), nullptr);
+    // The network manager and the message transfer fill their slots; the network manager registers
+    // the module handlers, and the receive thread's check takes the keep-alive return.
+    EXPECT_NE(Managers::Net(), nullptr);
+    EXPECT_NE(Managers::Get<MessageTransferManager>(ManagerType::MessageTransferManager), nullptr);
+    EXPECT_NE(GlobalImpl::Registered(), nullptr);
+    ASSERT_TRUE(CorvaFramework::NetHooks::Current().RecvFrameCheck);
+    EXPECT_TRUE(CorvaFramework::NetHooks::Current().RecvFrameCheck(3, 154));
     client.FSM().EnterCurrent(GlobalAction::None);
     client.FSM().Transition(GameState::GetRoleList);
     client.FSM().Transition(GameState::InGame);

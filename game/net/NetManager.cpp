@@ -1,0 +1,641 @@
+#include "game/net/NetManager.h"
+
+#include <utility>
+
+#include "framework/base/ClassStatic.h"
+#include "framework/kernel/Framework.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/message/MessageIds.h"
+#include "framework/net/NetHooks.h"
+#include "framework/net/NetModule.h"
+#include "framework/net/NetStatus.h"
+#include "framework/net/NetworkUtility.h"
+#include "framework/net/ProtocolRouter.h"
+#include "game/app/Client.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/GlobalImpl.h"
+#include "game/app/Managers.h"
+#include "protocol/dispatch/ClientCS.h"
+#include "protocol/dispatch/ClientDB.h"
+#include "protocol/dispatch/ClientGS.h"
+#include "protocol/messages/KeepAliveReturn.h"
+#include "protocol/messages/gs_keepalive.h"
+#include "protocol/messages/gs_session.h"
+
+namespace CorvaGame
+{
+
+using CorvaFramework::CDebug;
+using CorvaFramework::NetModule;
+using CorvaFramework::NetworkUtility;
+
+namespace
+{
+
+// The module handlers the router holds; their classes with logic replace the generated dispatchers
+// as they land. Made once, like the global module's handler.
+struct Handlers
+{
+    std::unique_ptr<ClientDB> clientDB;
+    std::unique_ptr<ClientCS> clientCS;
+    std::unique_ptr<ClientGS> clientGS;
+};
+
+Handlers& RegisteredHandlers()
+{
+    return CorvaFramework::ClassStatic<Handlers>();
+}
+
+// Shared with the receive thread's frame check, which keeps its own reference.
+struct Arrival
+{
+    std::shared_ptr<NetworkProtocol::KeepAliveReturn> keepAlive;
+};
+
+std::shared_ptr<NetworkProtocol::KeepAliveReturn>& ArrivalSlot()
+{
+    auto& arrival = CorvaFramework::ClassStatic<Arrival>().keepAlive;
+    if (!arrival)
+    {
+        arrival =
+            std::make_shared<NetworkProtocol::KeepAliveReturn>([] { return NetworkUtility::GetTickCount(); });
+    }
+    return arrival;
+}
+
+template <class T> void AddHandler(std::unique_ptr<T>& slot, int32_t bufferPoolCount)
+{
+    T::PackagePools().SetBufferPoolCount(bufferPoolCount);
+    if (!slot)
+    {
+        slot = std::make_unique<T>();
+        CorvaFramework::ProtocolRouter::Instance().AddListener(slot.get());
+    }
+}
+
+NetModule* Net()
+{
+    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Net() : nullptr;
+}
+
+CorvaFramework::MessageModule* Bus()
+{
+    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
+}
+
+template <class Id, class... A> void Raise(Id id, A&&... args)
+{
+    if (CorvaFramework::MessageModule* bus = Bus())
+    {
+        bus->Send(id, std::forward<A>(args)...);
+    }
+}
+
+int64_t Now()
+{
+    return NetworkUtility::GetTickCount();
+}
+
+bool IsInGame()
+{
+    return Client::Exists() && Client::Instance().IsInGame();
+}
+
+bool IsInSelectRole()
+{
+    return Client::Exists() && Client::Instance().IsInSelectRole();
+}
+
+const char* TrueFalse(bool value)
+{
+    return value ? "True" : "False";
+}
+
+constexpr const char* kWaitingWindow = "MapChangeUI";
+constexpr int32_t kDonotNeedSure = 0; // MessageBoxType.DonotNeedSure
+
+} // namespace
+
+NetManagerHooks& NetManagerHooks::Current()
+{
+    return CorvaFramework::ClassStatic<NetManagerHooks>();
+}
+
+NetManager::NetManager() : m_Alive(std::make_shared<bool>(true)) {}
+
+NetManager::~NetManager()
+{
+    *m_Alive = false;
+    if (NetModule* net = Net())
+    {
+        net->RemoveTickNotify(this);
+    }
+}
+
+void NetManager::InstallRecvFrameCheck()
+{
+    std::shared_ptr<NetworkProtocol::KeepAliveReturn> keepAlive = ArrivalSlot();
+    CorvaFramework::NetHooks::Current().RecvFrameCheck = [keepAlive](uint16_t moudleid, uint16_t protocolid)
+    { return keepAlive->OnFrame(moudleid, protocolid); };
+}
+
+NetworkProtocol::KeepAliveReturn& NetManager::KeepAliveArrival()
+{
+    return *ArrivalSlot();
+}
+
+int64_t NetManager::LastReciveKeepAliveTick() const
+{
+    return KeepAliveArrival().LastArrival();
+}
+
+bool NetManager::OnInitialization()
+{
+    Handlers& handlers = RegisteredHandlers();
+    AddHandler(handlers.clientDB, 40);
+    AddHandler(handlers.clientCS, 80);
+    AddHandler(handlers.clientGS, 60);
+    GlobalImpl::Register();
+    InstallRecvFrameCheck();
+
+    if (CorvaFramework::MessageModule* bus = Bus())
+    {
+        using CorvaFramework::FM;
+        using CorvaFramework::OnMessage;
+        bus->Register(FM::Connected, OnMessage());
+        bus->Register(FM::Disconnected, OnMessage(this, &NetManager::OnDisconnectedMessage));
+        bus->Register(FM::NoNet, OnMessage(this, &NetManager::OnNoNetMessage));
+        bus->Register(NOTIFY::BackToLogin, OnMessage(this, &NetManager::OnBackToLoginMessage));
+        bus->Register(NOTIFY::BackToSelectRole, OnMessage(this, &NetManager::OnBackToSelectRoleMessage));
+        bus->Register(NOTIFY::KickBackToLogin, OnMessage(this, &NetManager::OnKickBackToLoginMessage));
+        bus->Register(NOTIFY::ForceExitServerList,
+                      OnMessage(this, &NetManager::OnForceExitServerListMessage));
+    }
+    EnableMono();
+    return true;
+}
+
+Platform::Routine NetManager::OnStart()
+{
+    m_ExitHeartbeat = false;
+    m_KeepAliveRoutine.Start(Behaviour(), [this] { return KeepAliveLoop(); });
+    if (NetModule* net = Net())
+    {
+        net->RemoveTickNotify(this);
+        net->AddTickNotify(this, [this] { OnTick(); });
+    }
+    co_await Platform::NextFrame{};
+}
+
+void NetManager::OnRelease()
+{
+    if (NetModule* net = Net())
+    {
+        net->RemoveTickNotify(this);
+    }
+    m_ExitHeartbeat = true;
+    m_ReconnectTotalDuration = 0;
+    m_KeepAliveRoutine.Stop();
+    m_PromptRoutine.Stop();
+    // The handlers point at this object; they must not outlive it.
+    if (CorvaFramework::MessageModule* bus = Bus())
+    {
+        using CorvaFramework::FM;
+        using CorvaFramework::OnMessage;
+        bus->UnRegister(FM::Disconnected, OnMessage(this, &NetManager::OnDisconnectedMessage));
+        bus->UnRegister(FM::NoNet, OnMessage(this, &NetManager::OnNoNetMessage));
+        bus->UnRegister(NOTIFY::BackToLogin, OnMessage(this, &NetManager::OnBackToLoginMessage));
+        bus->UnRegister(NOTIFY::BackToSelectRole, OnMessage(this, &NetManager::OnBackToSelectRoleMessage));
+        bus->UnRegister(NOTIFY::KickBackToLogin, OnMessage(this, &NetManager::OnKickBackToLoginMessage));
+        bus->UnRegister(NOTIFY::ForceExitServerList,
+                        OnMessage(this, &NetManager::OnForceExitServerListMessage));
+    }
+}
+
+Platform::Routine NetManager::KeepAliveLoop()
+{
+    while (!m_ExitHeartbeat)
+    {
+        if (Now() - m_LastSendKeepAliveTick > 0)
+        {
+            SendKeepAlive();
+        }
+        co_await Platform::NextFrame{};
+    }
+}
+
+void NetManager::OnKeepAliveRet()
+{
+    KeepAliveArrival().Note();
+}
+
+void NetManager::SendKeepAliveManual()
+{
+    if (Now() - m_LastSendKeepAliveTick > 0)
+    {
+        SendKeepAlive();
+    }
+}
+
+void NetManager::SendKeepAlive()
+{
+    if (!IsInGame() && !GameDataManager::Instance().IsLogicEnterGS)
+    {
+        return;
+    }
+    if (!m_TestSend)
+    {
+        return;
+    }
+    if (NetModule* net = Net())
+    {
+        auto message = NetworkProtocol::ClientKeepAlive::Create();
+        net->SendKeepAlive(message);
+    }
+    m_LastSendKeepAliveTick = Now();
+}
+
+void NetManager::OnTick()
+{
+    NetModule* net = Net();
+    if (net == nullptr)
+    {
+        return;
+    }
+    const auto& isSceneRunning = NetManagerHooks::Current().IsSceneRunning;
+    const bool sceneRunning = isSceneRunning ? isSceneRunning() : IsInGame();
+    if (sceneRunning)
+    {
+        if (!net->IsConnected())
+        {
+            CDebug::Log("与服务器连接断开了！！！TcpClientConnectedState : {0} , NetState:{1}",
+                        net->TcpClientConnectedState(), CorvaFramework::ToString(net->CurrentNetStatus()));
+        }
+        else if (!(Client::Exists() && Client::Instance().IsNetDebug()))
+        {
+            const int64_t lastReturn = LastReciveKeepAliveTick();
+            if (lastReturn > 0)
+            {
+                const int64_t silence = Now() - lastReturn;
+                if (silence > RELOGIN_DELAYTICK || silence > KEEPALIVE_DELAYTICK)
+                {
+                    OnShowDisConnectMsg(false);
+                }
+                else if (net->WriteIOExceptionTimes() >= static_cast<int32_t>(IOEXCEPTION_TIMES))
+                {
+                    CDebug::Log("网络IO异常，尝试重连！");
+                    net->SetWriteIOExceptionTimes(0);
+                    OnShowDisConnectMsg(false);
+                }
+                else if (silence > NET_LINK_ECP_TIME && !net->IsConnectNormal())
+                {
+                    CDebug::Log("检测到网络IO异常，尝试重连！");
+                    net->SetWriteIOExceptionTimes(0);
+                    OnShowDisConnectMsg(false);
+                }
+            }
+        }
+    }
+    if (m_ReconnectTotalDuration > 0 && Now() > m_ReconnectTotalDuration)
+    {
+        CDebug::Log("重连游戏超时，回到选服界面！");
+        m_ReconnectTotalDuration = 0;
+        RaiseNetworkMessageBox("网络连接已断开，请重新进入");
+        ExitToSelectServer();
+    }
+    if (!NetworkUtility::IsNetworkOnline())
+    {
+        if (!m_IsNoNetworkShowWnd)
+        {
+            m_IsNoNetworkShowWnd = true;
+            CDebug::Log("检测到网络已经断开了...");
+            StopNetworkReconnect();
+            StartNetworkReconnect();
+        }
+    }
+    else if (m_IsNoNetworkShowWnd)
+    {
+        OnAutoReEnterGame(true);
+    }
+}
+
+void NetManager::OnShowDisConnectMsg(bool bForce)
+{
+    if (!bForce && (Now() < m_ReconnectDuration || m_LastSendKeepAliveTick <= 0))
+    {
+        return;
+    }
+    if (m_IsShowNetDisConnectMsg)
+    {
+        return;
+    }
+    m_IsShowNetDisConnectMsg = true;
+    m_OnNetworkReconnectClickState = 0;
+    if (NetworkUtility::IsNetworkOnline() && Now() <= m_AppGetFocusToReconnectEndTime)
+    {
+        OnExecuteAutoReconnect();
+        return;
+    }
+    if (const auto& display = CorvaFramework::NetHooks::Current().DisplaySystemBox)
+    {
+        std::weak_ptr<bool> alive = m_Alive;
+        display("网络异常，请检查网络",
+                [this, alive](bool confirmed)
+                {
+                    if (auto living = alive.lock(); living && *living)
+                    {
+                        OnPromptAnswer(confirmed);
+                    }
+                });
+    }
+}
+
+void NetManager::OnPromptAnswer(bool confirmed)
+{
+    if (!confirmed)
+    {
+        m_OnNetworkReconnectClickState = 2;
+        m_StartAutoReconnectTime = Now();
+        m_PromptRoutine.Start(Behaviour(), [this] { return DelayedReconnect(); });
+        return;
+    }
+    if (NetworkUtility::IsNetworkOnline())
+    {
+        m_OnNetworkReconnectClickState = 1;
+        OnExecuteAutoReconnect();
+        return;
+    }
+    Raise(NOTIFY::OpenWnd, std::string(kWaitingWindow));
+    m_AutoReconnectShowTime = Now();
+    m_PromptRoutine.Start(Behaviour(), [this] { return WaitForNetwork(); });
+}
+
+Platform::Routine NetManager::WaitForNetwork()
+{
+    while (Now() - m_AutoReconnectShowTime <= AUTO_RECONNECT_SHOWTIME_DELAY)
+    {
+        co_await Platform::NextFrame{};
+    }
+    Raise(NOTIFY::CloseWnd, std::string(kWaitingWindow));
+    m_IsShowNetDisConnectMsg = false;
+    OnShowDisConnectMsg(true);
+}
+
+Platform::Routine NetManager::DelayedReconnect()
+{
+    while (Now() - m_StartAutoReconnectTime <= AUTO_RECONNECT_TIME_DELAY)
+    {
+        co_await Platform::NextFrame{};
+    }
+    OnExecuteAutoReconnect();
+}
+
+void NetManager::OnDisconnectedMessage(const CorvaFramework::BaseMessage& message)
+{
+    const int32_t extra = message.Get<int32_t>(0);
+    NetModule* net = Net();
+    if (net == nullptr)
+    {
+        return;
+    }
+    if (net->IsConnected())
+    {
+        if (IsInGame())
+        {
+            CDebug::Log("收到Disconnect 信息，IsInGame");
+            OnShowDisConnectMsg(false);
+        }
+        else if (IsInSelectRole())
+        {
+            ExitToSelectServer();
+            RaiseNetworkMessageBox("游戏连接已断开");
+        }
+        return;
+    }
+    const bool connected = net->IsConnected();
+    const bool running = net->CurrentNetStatus() == CorvaFramework::NetStatus::NETSTATE_RUN && connected;
+    CDebug::Log("此时连接状态是[{0}]：Modules.Net.CurrentNetStatus：{1}, Modules.Net.IsConnected ：{2}",
+                TrueFalse(running), CorvaFramework::ToString(net->CurrentNetStatus()), TrueFalse(connected));
+    m_IsReLoginMode = false;
+    GoToSelectServer();
+    CDebug::Log("已断开网络连接，时间戳：{0}-{1}", NetworkUtility::GetTickCountM(), extra);
+    if (extra == 1)
+    {
+        return;
+    }
+    RaiseNetworkMessageBox("网络连接已断开，请检查网络");
+}
+
+void NetManager::OnNoNetMessage(const CorvaFramework::BaseMessage& message)
+{
+    if (message.Get<int32_t>(0) != 0)
+    {
+        return;
+    }
+    CDebug::Log("收到 OnNoNetMessage");
+    m_IsReLoginMode = false;
+    m_IsShowNetDisConnectMsg = false;
+    m_LastSendKeepAliveTick = 0;
+    m_ReconnectTotalDuration = 0;
+    if (!IsInGame())
+    {
+        return;
+    }
+    if (message.Get<int32_t>(1) == 1 && m_OnNetworkReconnectClickState == 1)
+    {
+        if (const auto& display = CorvaFramework::NetHooks::Current().DisplaySystemBox)
+        {
+            std::weak_ptr<bool> alive = m_Alive;
+            display("服务器无法连接，是否回到选服界面？",
+                    [this, alive](bool confirmed)
+                    {
+                        auto living = alive.lock();
+                        if (!living || !*living)
+                        {
+                            return;
+                        }
+                        if (!confirmed)
+                        {
+                            OnExecuteAutoReconnect();
+                            return;
+                        }
+                        Raise(GM::ResetGameData);
+                        if (LogicDataManager* logicData = Managers::LogicData())
+                        {
+                            logicData->Clear();
+                        }
+                        if (NetModule* net = Net())
+                        {
+                            net->Disconnect(false, 0);
+                        }
+                        GoToSelectServer();
+                    });
+        }
+        return;
+    }
+    OnShowDisConnectMsg(true);
+}
+
+void NetManager::RaiseNetworkMessageBox(const std::string& body)
+{
+    Raise(NOTIFY::MessageBox, kDonotNeedSure, std::string("网络断开"), body);
+}
+
+void NetManager::GoToSelectServer()
+{
+    if (Client::Exists())
+    {
+        Client::Instance().FSM().Transition(GameState::SelectServer);
+    }
+}
+
+void NetManager::Record(const std::string& call)
+{
+    m_Calls.push_back(call);
+}
+
+// The reconnect clears what the watchdog and the prompt keep, so that the next loss is caught again.
+void NetManager::OnExecuteAutoReconnect()
+{
+    CDebug::Log("重連--------------------------");
+    Record("OnExecuteAutoReconnect");
+    m_IsReLoginMode = true;
+    OnStartReConnect();
+    m_TestSend = true;
+    KeepAliveArrival().Clear();
+    m_LastNetExcepTime = 0;
+    m_IsNoNetworkShowWnd = false;
+    m_IsShowNetDisConnectMsg = false;
+}
+
+void NetManager::OnStartReConnect()
+{
+    CDebug::Log("OnStartReConnect--------------------------");
+    Record("OnStartReConnect");
+}
+
+bool NetManager::OnReConnect()
+{
+    Record("OnReConnect");
+    return false;
+}
+
+bool NetManager::OnLoginReqInGame()
+{
+    Record("OnLoginReqInGame");
+    return false;
+}
+
+bool NetManager::OnLoginReqFail_3()
+{
+    Record("OnLoginReqFail_3");
+    return false;
+}
+
+void NetManager::OnExecuteAutoLoginReq()
+{
+    CDebug::Log("游戏中重新登录--------------------------");
+    Record("OnExecuteAutoLoginReq");
+}
+
+void NetManager::OnSetUpLoginReqFail3Flag()
+{
+    CDebug::Log("账号登陆失败标记3，将重新发起登陆！");
+    Record("OnSetUpLoginReqFail3Flag");
+}
+
+bool NetManager::OnAutoReEnterGame(bool _NeedTip)
+{
+    Record(std::string("OnAutoReEnterGame ") + TrueFalse(_NeedTip));
+    return false;
+}
+
+void NetManager::RequestEnterGame(uint64_t guid)
+{
+    CDebug::Log("Req Enter GS. ");
+    Record("RequestEnterGame " + std::to_string(guid));
+    m_IsNoNetworkShowWnd = false;
+    m_IsShowNetDisConnectMsg = false;
+    StopNetworkReconnect();
+}
+
+void NetManager::OnResetGameData()
+{
+    Record("OnResetGameData");
+}
+
+void NetManager::SendExitToSelectRole()
+{
+    CDebug::Log("SendExitToSelectRole");
+    Record("SendExitToSelectRole");
+}
+
+void NetManager::SendExitGame()
+{
+    CDebug::Log("SendExitGame");
+    if (NetModule* net = Net())
+    {
+        auto message = NetworkProtocol::ExitGSReq::Create();
+        message->exittype = 1;
+        net->SendExitGame(message);
+    }
+}
+
+void NetManager::SendLogout()
+{
+    Record("SendLogout");
+}
+
+void NetManager::ExitToSelectServer()
+{
+    Record("ExitToSelectServer");
+}
+
+void NetManager::ReturnLogin()
+{
+    Record("ReturnLogin");
+}
+
+void NetManager::ExitGame()
+{
+    Record("ExitGame");
+}
+
+void NetManager::OnBackToLoginMessage(const CorvaFramework::BaseMessage& /*message*/)
+{
+    Record("OnBackToLoginMessage");
+}
+
+void NetManager::OnBackToSelectRoleMessage(const CorvaFramework::BaseMessage& /*message*/)
+{
+    Record("OnBackToSelectRoleMessage");
+}
+
+void NetManager::OnKickBackToLoginMessage(const CorvaFramework::BaseMessage& /*message*/)
+{
+    Record("OnKickBackToLoginMessage");
+}
+
+void NetManager::OnForceExitServerListMessage(const CorvaFramework::BaseMessage& /*message*/)
+{
+    Record("OnForceExitServerListMessage");
+}
+
+void NetManager::StartNetworkReconnect()
+{
+    CDebug::Log("启动 OnNetworkReconnect.. ");
+    Record("StartNetworkReconnect");
+    m_OnNetworkCoroutineStep = 2;
+}
+
+void NetManager::StopNetworkReconnect()
+{
+    CDebug::Log("停止 OnNetworkReconnect.. ");
+    Record("StopNetworkReconnect");
+    m_OnNetworkCoroutineStep = 0;
+}
+
+} // namespace CorvaGame

@@ -1,0 +1,149 @@
+#pragma once
+// The game-side owner of the server connection: registers the wire modules' handlers, sends the
+// keep-alive, watches the connection on the net module's tick and turns a silent or broken connection
+// into the disconnect prompt, and handles the net module's disconnected and no-connection notices.
+//
+// The keep-alive return is noted on the net module's receive thread (the frame check installed by
+// InstallRecvFrameCheck) into one class-wide atomic arrival time; the main thread reads it. Everything
+// else runs on the main thread. Time is NetworkUtility::GetTickCount (whole seconds, 0 = not set).
+//
+// The reconnect, re-login and exit flows are entry points here whose bodies arrive with the next step;
+// until then each logs and is recorded in Calls().
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/message/BaseMessage.h"
+#include "framework/net/NetModuleSupport.h"
+#include "game/app/Manager.h"
+
+namespace NetworkProtocol
+{
+class KeepAliveReturn;
+} // namespace NetworkProtocol
+
+namespace CorvaGame
+{
+
+// What the network manager asks of layers that arrive later.
+struct NetManagerHooks
+{
+    // GameSceneManager.IsSceneRunning. Empty: the scene counts as running while in game.
+    std::function<bool()> IsSceneRunning;
+
+    // Class-wide; reset with the class-wide state.
+    static NetManagerHooks& Current();
+};
+
+class NetManager : public Manager
+{
+public:
+    static constexpr uint32_t KEEPALIVE_DELAYTICK = 150;
+    static constexpr uint32_t RELOGIN_DELAYTICK = 210;
+    static constexpr uint32_t IOEXCEPTION_TIMES = 3;
+    static constexpr uint32_t NET_LINK_ECP_TIME = 1;
+    static constexpr int32_t AUTO_RECONNECT_TIME_DELAY = 10;
+    static constexpr int32_t AUTO_RECONNECT_SHOWTIME_DELAY = 2;
+
+    NetManager();
+    ~NetManager() override;
+
+    // Installs the net module's receive frame check that notes the keep-alive return's arrival; the
+    // game layer's registration calls it, and so does the manager's initialisation. Idempotent.
+    static void InstallRecvFrameCheck();
+    // The arrival time shared with the receive thread.
+    static NetworkProtocol::KeepAliveReturn& KeepAliveArrival();
+
+    int64_t LastSendKeepAliveTick() const { return m_LastSendKeepAliveTick; }
+    int64_t LastReciveKeepAliveTick() const;
+    bool AutoReconnectFailFlag() const { return m_AutoReconnectFailFlag; }
+    bool AutoReconnectLoginInGameFlag() const { return m_AutoReconnectLoginInGame; }
+    void SetAutoReconnectLoginInGameFlag(bool value) { m_AutoReconnectLoginInGame = value; }
+    bool IsShowNetDisConnectMsg() const { return m_IsShowNetDisConnectMsg; }
+    bool IsReLoginMode() const { return m_IsReLoginMode; }
+    int32_t OnNetworkReconnectClickState() const { return m_OnNetworkReconnectClickState; }
+    bool IsNoNetworkShowWnd() const { return m_IsNoNetworkShowWnd; }
+    int64_t ReconnectTotalDuration() const { return m_ReconnectTotalDuration; }
+    void SetReconnectTotalDuration(int64_t tick) { m_ReconnectTotalDuration = tick; }
+    void SetReconnectDuration(int64_t tick) { m_ReconnectDuration = tick; }
+    void SetAppGetFocusToReconnectEndTime(int64_t tick) { m_AppGetFocusToReconnectEndTime = tick; }
+
+    void OnKeepAliveRet();
+    void SendKeepAliveManual();
+    void SendKeepAlive();
+    void OnTick();
+    void OnShowDisConnectMsg(bool bForce);
+    void OnDisconnectedMessage(const CorvaFramework::BaseMessage& message);
+    void OnNoNetMessage(const CorvaFramework::BaseMessage& message);
+
+    // The reconnect, re-login and exit flows (stubs until their step lands, but SendExitGame).
+    void OnExecuteAutoReconnect();
+    void OnStartReConnect();
+    bool OnReConnect();
+    bool OnLoginReqInGame();
+    bool OnLoginReqFail_3();
+    void OnExecuteAutoLoginReq();
+    void OnSetUpLoginReqFail3Flag();
+    bool OnAutoReEnterGame(bool _NeedTip);
+    void RequestEnterGame(uint64_t guid);
+    void OnResetGameData();
+    void SendExitToSelectRole();
+    void SendExitGame();
+    void SendLogout();
+    void ExitToSelectServer();
+    void ReturnLogin();
+    void ExitGame();
+    void OnBackToLoginMessage(const CorvaFramework::BaseMessage& message);
+    void OnBackToSelectRoleMessage(const CorvaFramework::BaseMessage& message);
+    void OnKickBackToLoginMessage(const CorvaFramework::BaseMessage& message);
+    void OnForceExitServerListMessage(const CorvaFramework::BaseMessage& message);
+    void StartNetworkReconnect();
+    void StopNetworkReconnect();
+
+    // The entry points of the flows still to come that were called, in order, by name.
+    const std::vector<std::string>& Calls() const { return m_Calls; }
+    void ClearCalls() { m_Calls.clear(); }
+
+protected:
+    bool OnInitialization() override;
+    Platform::Routine OnStart() override;
+    void OnRelease() override;
+
+private:
+    Platform::Routine KeepAliveLoop();
+    Platform::Routine WaitForNetwork();
+    Platform::Routine DelayedReconnect();
+    void OnPromptAnswer(bool confirmed);
+    void RaiseNetworkMessageBox(const std::string& body);
+    void GoToSelectServer();
+    void Record(const std::string& call);
+
+    bool m_TestSend = true;
+    int64_t m_LastSendKeepAliveTick = 0;
+    int64_t m_LastNetExcepTime = 0;
+    bool m_ExitHeartbeat = false;
+    bool m_IsShowNetDisConnectMsg = false;
+    bool m_IsReLoginMode = false;
+    int64_t m_ReconnectDuration = 0;
+    int64_t m_ReconnectTotalDuration = 0;
+    bool m_IsNoNetworkShowWnd = false;
+    int32_t m_OnNetworkCoroutineStep = 0;
+    int32_t m_OnNetworkReconnectClickState = 0;
+    int64_t m_StartAutoReconnectTime = 0;
+    int64_t m_AutoReconnectShowTime = 0;
+    int64_t m_AppGetFocusToReconnectEndTime = 0;
+    bool m_AutoReconnectFailFlag = false;
+    bool m_AutoReconnectLoginInGame = false;
+    bool m_LoginReqFailError3Flag = false;
+
+    CorvaFramework::NetRoutine m_KeepAliveRoutine;
+    CorvaFramework::NetRoutine m_PromptRoutine;
+    std::vector<std::string> m_Calls;
+    // Cleared on release, so that a prompt answered after it does nothing.
+    std::shared_ptr<bool> m_Alive;
+};
+
+} // namespace CorvaGame

@@ -1,0 +1,34 @@
+#include "game/net/NetServices.h"
+
+#include "framework/kernel/LoadingServices.h"
+#include "framework/lua/LuaModule.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
+#include "game/net/MessageTransferManager.h"
+#include "game/net/NetManager.h"
+
+namespace CorvaGame
+{
+
+NetManager* Managers::Net()
+{
+    return Client::Exists() ? Get<NetManager>(ManagerType::NetManager) : nullptr;
+}
+
+void RegisterNetServices()
+{
+    ManagerFactory::Register<NetManager>("CorvaGame.NetManager");
+    NetManager::InstallRecvFrameCheck();
+    // Keep-alives go on through long loads, at every finished loading step.
+    CorvaFramework::LoadingServices::Current().SendKeepAliveManual = []
+    {
+        if (NetManager* net = Managers::Net())
+        {
+            net->SendKeepAliveManual();
+        }
+    };
+    ManagerFactory::Register<MessageTransferManager>("CorvaGame.MessageTransferManager");
+    CorvaFramework::LuaModule::AddBinder(&MessageTransferManager::BindScriptClasses);
+}
+
+} // namespace CorvaGame

@@ -1,0 +1,165 @@
+// The transfer of game messages to the scripts through the real script module: the per-frame budget,
+// one dispatch call per message with one record per registration, enumerations as integers, messages
+// no script registered for, and the record pool's limit.
+
+#include <memory>
+#include <string>
+
+#include "framework/base/CoroutineUtility.h"
+#include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/lua/LuaModule.h"
+#include "framework/message/GameMessageIds.h"
+#include "game/app/ManagerType.h"
+#include "game/net/MessageTransferManager.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
+#include "tests/framework/lua/ScriptPackFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using CorvaFramework::LuaModule;
+using CorvaGame::GM;
+using CorvaGame::MessageTransferManager;
+
+// Each call logs its records as "id:script.method(parameters)", joined by "|".
+const char* kCenter = R"lua(MainMessageCenter = {}
+DISPATCHES = {}
+function MainMessageCenter.OnMessageDispatch(...)
+  local parts = {}
+  for i = 1, select("#", ...) do
+    local data = select(i, ...)
+    local params = {}
+    for k, v in ipairs(data.Parameter) do params[k] = tostring(v) .. ":" .. type(v) end
+    parts[#parts + 1] = data.MessageID .. ":" .. data.ScriptName .. "." .. data.MethodName .. "(" ..
+      table.concat(params, ",") .. ")"
+  end
+  table.insert(DISPATCHES, table.concat(parts, "|"))
+end
+)lua";
+
+class MessageTransferManagerTest : public CorvaTest::ScriptPackTest
+{
+protected:
+    void SetUp() override
+    {
+        CorvaTest::ScriptPackTest::SetUp();
+        LuaModule::AddBinder(&MessageTransferManager::BindScriptClasses);
+        ASSERT_EQ(Pack({{"Script/Script/Main.lua", "function Main() end"},
+                        {"Script/Script/MainMessageCenter.lua", kCenter}}),
+                  0);
+        LuaModule::RegisterFactory();
+        kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
+        ASSERT_NE(Script(), nullptr);
+        ASSERT_TRUE(RunUntil([this] { return Script()->IsRuning(); }, 30));
+        manager.Initialization();
+        bool started = false;
+        CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
+            [this, &started]() -> Platform::Routine
+            {
+                co_await manager.Start();
+                started = true;
+            });
+        ASSERT_TRUE(RunUntil([&] { return started; }, 5));
+    }
+    void TearDown() override
+    {
+        manager.Stop();
+        manager.Release();
+        kernel.reset();
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.LuaModule");
+        CorvaTest::ScriptPackTest::TearDown();
+    }
+
+    static LuaModule* Script() { return CorvaFramework::Modules::Script(); }
+    static CorvaFramework::MessageModule& Bus() { return *CorvaFramework::Modules::Message(); }
+    static int32_t Id(GM id) { return static_cast<int32_t>(id); }
+
+    int Calls() { return Script()->LoadStringAndReturn<int32_t>("return #DISPATCHES", "probe").value_or(-1); }
+    std::string Call(int index)
+    {
+        return Script()
+            ->LoadStringAndReturn<std::string>("return DISPATCHES[" + std::to_string(index) + "]", "probe")
+            .value_or("<none>");
+    }
+
+    std::unique_ptr<CorvaTest::StartedKernelModules> kernel;
+    MessageTransferManager manager;
+};
+
+TEST_F(MessageTransferManagerTest, ListensToTheGameMessagesButTheFourteenLeftToOthers)
+{
+    const auto& ids = manager.TransferToScripts();
+    EXPECT_EQ(ids.front(), Id(GM::StartUp));
+    EXPECT_EQ(ids[1], Id(GM::EnterGame));
+    EXPECT_EQ(ids.back(), Id(GM::EquipTransferSuccess));
+    for (GM left : {GM::None, GM::Count, GM::MessageBox, GM::BackToSelectRole, GM::ReloadScript})
+    {
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), Id(left)), 0) << Id(left);
+        EXPECT_FALSE(Bus().IsRegister(Id(left)));
+    }
+    EXPECT_TRUE(Bus().IsRegister(Id(GM::RefreshBag)));
+}
+
+TEST_F(MessageTransferManagerTest, ABudgetOfTwentySpreadsFiftyMessagesOverThreeFrames)
+{
+    Script()->RegisterScriptMessage(Id(GM::RefreshBag), "BagUI", "OnRefresh");
+    for (int32_t i = 0; i < 50; ++i)
+    {
+        Bus().SendImmediate(GM::RefreshBag, i, std::string("t"));
+    }
+    EXPECT_EQ(manager.QueuedCount(), 50u);
+    for (int expected : {20, 40, 50, 50})
+    {
+        Step();
+        EXPECT_EQ(Calls(), expected);
+    }
+    EXPECT_EQ(Call(1), std::to_string(Id(GM::RefreshBag)) + ":BagUI.OnRefresh(0:number,t:string)");
+    EXPECT_EQ(Call(50), std::to_string(Id(GM::RefreshBag)) + ":BagUI.OnRefresh(49:number,t:string)");
+    EXPECT_EQ(manager.QueuedCount(), 0u);
+    EXPECT_EQ(manager.PendingCount(), 0u);
+}
+
+TEST_F(MessageTransferManagerTest, OneCallCarriesARecordPerRegistrationInItsOrder)
+{
+    Script()->RegisterScriptMessage(Id(GM::ShowWnd), "Tips.lua", "OnShow");
+    Script()->RegisterScriptMessage(Id(GM::ShowWnd), "BagUI", "OnShow");
+    // An enumeration parameter reaches the scripts as a plain integer.
+    Bus().SendImmediate(GM::ShowWnd, CorvaGame::ManagerType::NetManager);
+    Step();
+    ASSERT_EQ(Calls(), 1);
+    const std::string id = std::to_string(Id(GM::ShowWnd));
+    EXPECT_EQ(Call(1), id + ":Tips.lua.OnShow(3:number)|" + id + ":BagUI.OnShow(3:number)");
+}
+
+TEST_F(MessageTransferManagerTest, AMessageWithoutRegistrationsIsFreedWithoutACall)
+{
+    Bus().SendImmediate(GM::RefreshBag, 1);
+    Bus().SendImmediate(Id(GM::MessageBox), {}); // not listened to
+    EXPECT_EQ(manager.QueuedCount(), 1u);
+    const size_t idle = manager.IdleCount();
+    Step();
+    EXPECT_EQ(Calls(), 0);
+    EXPECT_EQ(manager.QueuedCount(), 0u);
+    EXPECT_EQ(manager.IdleCount(), idle + 1);
+}
+
+TEST_F(MessageTransferManagerTest, TheFreeListKeepsTwoHundredRecords)
+{
+    for (int i = 0; i < 250; ++i)
+    {
+        manager.ReleaseOneMsg(std::make_shared<CorvaGame::MessageTransferData>());
+    }
+    EXPECT_EQ(manager.IdleCount(), 200u);
+    // A record a script still holds is not taken back into the pool.
+    auto kept = std::make_shared<CorvaGame::MessageTransferData>();
+    auto holder = kept;
+    MessageTransferManager fresh;
+    fresh.ReleaseOneMsg(kept);
+    EXPECT_EQ(fresh.IdleCount(), 0u);
+}
+
+} // namespace
