@@ -27,6 +27,15 @@ class GameServicesTest : public CorvaTest::EngineTest
 {
 };
 
+// The operator's server list download that has not answered yet: the server list state waits.
+class PendingServerList final : public CorvaFramework::IUpdateManager
+{
+public:
+    void MoveTempFolderFile() override {}
+    void SaveHasDownloadResourceInfo(bool) override {}
+    void StartOEMServerList(std::function<void(bool)>) override {}
+};
+
 // Without an update layer nothing is to update, and every call is recorded in order.
 TEST_F(GameServicesTest, DefaultUpdateManagerRecordsAndAnswersNothingToUpdate)
 {
@@ -59,6 +68,7 @@ TEST_F(GameServicesTest, LowerLayersReachTheGameShell)
     // The client service, the in-game query and the network's way back to the server list all reach
     // the one client kernel and its machine.
     EXPECT_FALSE(CorvaFramework::LoadingServices::Current().IsInGame());
+    AppServices::Install(std::shared_ptr<CorvaFramework::IUpdateManager>(std::make_shared<PendingServerList>()));
     Client& client = Client::Instance();
     client.OnInitialization();
     EXPECT_NE(Managers::LogicData(), nullptr);
