@@ -26,6 +26,11 @@ namespace CorvaGame
 
 using CorvaFramework::CDebug;
 
+LoadConfigState::~LoadConfigState()
+{
+    CorvaFramework::LoadingModule::Instance().OnExit.Remove(this, &LoadConfigState::OnLoadDone);
+}
+
 void LoadConfigState::OnInitialization()
 {
     for (GameState key : {GameState::QuickLogin, GameState::SelectLoginType, GameState::LoadConfig,

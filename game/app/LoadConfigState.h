@@ -19,6 +19,10 @@ class LoadConfigState : public GameStateBase
 public:
     static constexpr const char* InitLoadMapKey = "InitLoad";
 
+    LoadConfigState() = default;
+    // Leaves the loading module's end callbacks.
+    ~LoadConfigState() override;
+
     GlobalAction ID() const override { return GlobalAction::LoadConfig; }
 
     void OnLoadDone(int process, int totalProcess, const std::string& currentMapName);

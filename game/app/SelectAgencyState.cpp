@@ -154,6 +154,14 @@ void AgencyInfo::UpdateInfo(pugi::xml_node element)
 
 SelectAgencyState::SelectAgencyState() = default;
 
+SelectAgencyState::~SelectAgencyState()
+{
+    if (CorvaFramework::MessageModule* bus = Bus())
+    {
+        bus->UnRegister(NOTIFY::SelectAgencyEnd, {this, &SelectAgencyState::SelectAgencyEnd});
+    }
+}
+
 void SelectAgencyState::OnInitialization()
 {
     for (GameState key : {GameState::SelectServer, GameState::QuickLogin, GameState::ExitClient})

@@ -50,6 +50,8 @@ public:
     static constexpr const char* AgencyListKeyDefault = "k7p2x9m4q8w3e6r1t5y0u2i8o4a6s9d3";
 
     SelectAgencyState();
+    // Its message handler goes with it.
+    ~SelectAgencyState() override;
 
     GlobalAction ID() const override { return GlobalAction::SelectAgency; }
 

@@ -62,6 +62,17 @@ std::optional<int32_t> ParseLogLevel(const std::string& text)
 }
 } // namespace
 
+SelectServerState::~SelectServerState()
+{
+    if (CorvaFramework::MessageModule* bus = Bus())
+    {
+        bus->UnRegister(NOTIFY::OpenDebugMode, {this, &SelectServerState::OpenDebugMode});
+        bus->UnRegister(NOTIFY::SelectServerEnd, {this, &SelectServerState::SelectEnd});
+        bus->UnRegister(NOTIFY::ReturnSelectAgency, {this, &SelectServerState::OnReturnSelectAgency});
+        bus->UnRegister(GM::SelectServer, {this, &SelectServerState::SelectServer});
+    }
+}
+
 void SelectServerState::OnInitialization()
 {
     for (GameState key : {GameState::InGame, GameState::Login, GameState::SelectServer, GameState::SelectLoginType,
@@ -75,8 +86,15 @@ void SelectServerState::OnInitialization()
 void SelectServerState::OnEnter(GlobalAction /*lastStateID*/)
 {
     CDebug::Log("SelectServerState OnEnter");
-    CorvaFramework::AppServices::UpdateManager().StartOEMServerList([this](bool result)
-                                                                    { OnServerListResult(result); });
+    const std::weak_ptr<int> alive = m_Alive;
+    CorvaFramework::AppServices::UpdateManager().StartOEMServerList(
+        [this, alive](bool result)
+        {
+            if (alive.lock())
+            {
+                OnServerListResult(result);
+            }
+        });
 }
 
 void SelectServerState::OnServerListResult(bool result)
@@ -144,16 +162,21 @@ void SelectServerState::OnExcute()
     }
     if (CorvaFramework::CoroutineUtility* routines = CorvaFramework::CoroutineUtility::Instance())
     {
-        routines->StartRoutine([this]() -> Platform::Routine { co_await StartDownloadClientFileList(); });
+        routines->StartRoutine(StartDownloadClientFileList());
     }
 }
 
 Platform::Routine SelectServerState::StartDownloadClientFileList()
 {
     CDebug::Log("回到选择服务器界面");
+    const std::weak_ptr<int> alive = m_Alive;
     for (int i = 0; i < 4; ++i)
     {
         co_await Platform::NextFrame{};
+    }
+    if (!alive.lock())
+    {
+        co_return;
     }
     CorvaFramework::AppServices::UpdateManager().SaveHasDownloadResourceInfo(true);
 }
@@ -167,9 +190,14 @@ void SelectServerState::SelectEnd(const BaseMessage& /*msg*/)
         return;
     }
     m_Updating = true;
+    const std::weak_ptr<int> alive = m_Alive;
     CorvaFramework::AppServices::UpdateManager().Start(
-        [this]
+        [this, alive]
         {
+            if (!alive.lock())
+            {
+                return;
+            }
             m_Updating = false;
             SaveServerInfo();
             if (FSM() != nullptr)

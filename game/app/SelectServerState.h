@@ -4,6 +4,7 @@
 // and goes on to the configuration loading. Main thread.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "framework/message/BaseMessage.h"
@@ -18,6 +19,10 @@ class SelectServerState : public GameStateBase
 public:
     static constexpr const char* SelectServerWnd = "SelectServer";
     static constexpr const char* DebugMarkFile = "qv_dbg.cert";
+
+    SelectServerState() = default;
+    // Its message handlers go with it.
+    ~SelectServerState() override;
 
     GlobalAction ID() const override { return GlobalAction::SelectServer; }
 
@@ -48,6 +53,8 @@ private:
     Platform::Routine StartDownloadClientFileList();
 
     bool m_Updating = false;
+    // Callbacks and the routine check it, since the update flow may answer after the state is gone.
+    std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
 };
 
 } // namespace CorvaGame
