@@ -15,6 +15,7 @@
 #include "framework/settings/DeploymentSettings.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/FormatException.h"
 #include "tables/members/OEMServerList.h"
 #include "tables/settings_framework.h"
 
@@ -210,7 +211,26 @@ std::optional<std::string> SelectAgencyState::AgencyListParam(int64_t seconds)
     const std::string key =
         CorvaFramework::DeploymentSettings::GetSecret(AgencyListKeySetting, AgencyListKeyDefault);
     const std::string sign = CorvaFramework::CryptoUtility::MD5Encrypt(*gameId + time + key);
-    return Platform::Runtime::Format(form, *gameId, time, sign);
+    try
+    {
+        return Platform::Runtime::Format(form, *gameId, time, sign);
+    }
+    catch (const Platform::Runtime::FormatException& e)
+    {
+        // A template that names more values than the three (or is malformed) keeps what it cannot fill.
+        CDebug::LogError("AgencyWebParam: {0}", std::string(e.what()));
+        const std::string values[] = {*gameId, time, sign};
+        for (size_t index = 0; index < 3; ++index)
+        {
+            const std::string placeholder = "{" + std::to_string(index) + "}";
+            for (size_t at = form.find(placeholder); at != std::string::npos;
+                 at = form.find(placeholder, at + values[index].size()))
+            {
+                form.replace(at, placeholder.size(), values[index]);
+            }
+        }
+        return form;
+    }
 }
 
 void SelectAgencyState::OnRequestAgencyList()

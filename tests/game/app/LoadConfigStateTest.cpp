@@ -117,6 +117,7 @@ protected:
         LoadConfigStateTest::TearDown();
     }
 
+    NetModuleTest::WaitingLog waitLog;
     NetModuleTest::FrozenUtcClock clock;
     CorvaTest::GameServer server_;
     std::unique_ptr<CorvaTest::StartedKernelModules> modules;
@@ -133,7 +134,8 @@ TEST_F(LoadConfigConnectTest, ChosenServerIsConnectedAndTheAccountLoginFollows)
     State().Next();
     EXPECT_EQ(fsm.CurrentStateID(), GlobalAction::Login);
     clock.Advance(1001);
-    ASSERT_TRUE(RunUntil([&] { return net->IsConnected(); }, 200));
+    // The connect runs on the module's thread: frames go on as its log lines arrive.
+    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&] { return net->IsConnected(); }));
     EXPECT_GE(server_.AcceptedConnections(), 1u); // the reachability probe, then the session
     EXPECT_EQ(net->CurrentPort(), server_.Port());
 }

@@ -386,6 +386,17 @@ TEST_F(AgencyRoadTest, RefusedListAndUnreadableServerListStillReportAndReturn)
     EXPECT_EQ(fsm.CurrentStateID(), GlobalAction::SelectServer);
 }
 
+// A template naming a fourth value keeps that placeholder; the three known ones are filled.
+TEST_F(AgencyRoadTest, TooFewValuesForTheTemplateKeepThePlaceholder)
+{
+    CorvaTest::CDebugCapture log;
+    FrameworkGlobalConfigDataPool::Instance().Clear();
+    AddConfig("AgencyWebParam", "g={0}#t={1}#x={3}#t2={1}");
+    AddConfig("AgencyWebGameID", "42");
+    EXPECT_EQ(SelectAgencyState::AgencyListParam(1700000000), std::optional<std::string>("g=42&t=1700000000&x={3}&t2=1700000000"));
+    EXPECT_TRUE(log.Contains("AgencyWebParam: "));
+}
+
 TEST_F(AgencyRoadTest, MissingConfigurationSendsNothing)
 {
     FrameworkGlobalConfigDataPool::Instance().Clear();
