@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "framework/crypto/CryptoUtility.h"
-#include "framework/kernel/FSMSystem.h"
 #include "framework/download/WebRequestModule.h"
+#include "framework/kernel/FSMSystem.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
@@ -136,7 +136,8 @@ void AgencyInfo::UpdateInfo(pugi::xml_node element)
         while (true)
         {
             const size_t cut = urls->find(';', start);
-            m_OEMUrls.push_back(urls->substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+            m_OEMUrls.push_back(
+                urls->substr(start, cut == std::string::npos ? std::string::npos : cut - start));
             if (cut == std::string::npos)
             {
                 break;
@@ -237,8 +238,7 @@ void SelectAgencyState::OnRequestAgencyList()
 {
     CDebug::Log("请求代理信息列表");
     const std::optional<std::string> url = GlobalConfig("AgencyWebURL");
-    const std::optional<std::string> param =
-        AgencyListParam(CorvaFramework::NetworkUtility::GetTickCount());
+    const std::optional<std::string> param = AgencyListParam(CorvaFramework::NetworkUtility::GetTickCount());
     if (!url || !param)
     {
         return;
@@ -269,7 +269,8 @@ void SelectAgencyState::OnRequestAgencyListCallBack(const std::string& reply)
 {
     if (!reply.empty())
     {
-        const Boxed json = CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(reply));
+        const Boxed json =
+            CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(reply));
         const std::shared_ptr<Platform::Runtime::BoxedDictionary> object = json.AsDictionary();
         if (!object)
         {
@@ -339,7 +340,8 @@ void SelectAgencyState::SelectAgencyEnd(const BaseMessage& msg)
     {
         return;
     }
-    Request(m_AgencyInfos[known->second]->m_OEMUrls.front(), "", &SelectAgencyState::OnRequestAgencyOEMListCallBack);
+    Request(m_AgencyInfos[known->second]->m_OEMUrls.front(), "",
+            &SelectAgencyState::OnRequestAgencyOEMListCallBack);
 }
 
 void SelectAgencyState::OnRequestAgencyOEMListCallBack(const std::string& reply)

@@ -6,8 +6,8 @@
 
 #include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/FSMSystem.h"
 #include "framework/kernel/DebugMode.h"
+#include "framework/kernel/FSMSystem.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/kernel/ProfilerModule.h"
@@ -75,9 +75,10 @@ SelectServerState::~SelectServerState()
 
 void SelectServerState::OnInitialization()
 {
-    for (GameState key : {GameState::InGame, GameState::Login, GameState::SelectServer, GameState::SelectLoginType,
-                          GameState::QuickLogin, GameState::GetRoleList, GameState::ExitClient,
-                          GameState::SelectAgency, GameState::LoadConfig, GameState::SdkLogin})
+    for (GameState key :
+         {GameState::InGame, GameState::Login, GameState::SelectServer, GameState::SelectLoginType,
+          GameState::QuickLogin, GameState::GetRoleList, GameState::ExitClient, GameState::SelectAgency,
+          GameState::LoadConfig, GameState::SdkLogin})
     {
         AddTransition(key, ActionOf(key));
     }

@@ -13,6 +13,9 @@
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/GUIManager.h"
+#include "game/app/GlobalFSM.h"
+#include "game/app/GlobalStates.h"
+#include "tables/launcher.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
 
@@ -96,7 +99,8 @@ TEST_F(GUIManagerTest, NoticesReachTheDriverUntilRelease)
     bus->SendImmediate(NOTIFY::WndVisable, std::string("Loading"), false);
     bus->SendImmediate(NOTIFY::ScriptRefresh, std::string("Loading"), std::string("2,10,100,tip1"));
     bus->SendImmediate(NOTIFY::CloseWnd, std::string("Tips"));
-    EXPECT_EQ(Calls(*lua), "Main|open SelectServer|visible Loading false|refresh Loading 2,10,100,tip1|close Tips");
+    EXPECT_EQ(Calls(*lua),
+              "Main|open SelectServer|visible Loading false|refresh Loading 2,10,100,tip1|close Tips");
     EXPECT_EQ(lua->LoadStringAndReturn<int32_t>("return GUIDriver.Windows.SelectServer.value", "probe"), 3);
     // The visibility arrives as a boolean, not as a text or number.
     EXPECT_EQ(lua->LoadStringAndReturn<std::string>("return type(GUIDriver.Windows.Loading.shown)", "probe"),
@@ -105,7 +109,8 @@ TEST_F(GUIManagerTest, NoticesReachTheDriverUntilRelease)
     manager.Release();
     bus->SendImmediate(NOTIFY::OpenWnd, std::string("Late"), 0);
     bus->SendImmediate(NOTIFY::WndVisable, std::string("Late"), true);
-    EXPECT_EQ(Calls(*lua), "Main|open SelectServer|visible Loading false|refresh Loading 2,10,100,tip1|close Tips");
+    EXPECT_EQ(Calls(*lua),
+              "Main|open SelectServer|visible Loading false|refresh Loading 2,10,100,tip1|close Tips");
 
     // Now the driver is held: the next start binds in its first step and ends one frame later.
     ASSERT_TRUE(CorvaFramework::LuaFileManager::Instance().HasFile("GUIDriver.lua"));
@@ -115,6 +120,39 @@ TEST_F(GUIManagerTest, NoticesReachTheDriverUntilRelease)
     bus->SendImmediate(NOTIFY::OpenWnd, std::string("Login"), 0);
     EXPECT_EQ(Calls(*lua), "Main|open Login");
     again.Release();
+}
+
+// The server list state asks for its window; the notice reaches the sample driver, which opens it.
+TEST_F(GUIManagerTest, ServerListWindowOpensThroughTheDriver)
+{
+    ASSERT_EQ(Pack({{"Script/Script/Main.lua", "function Main() end"},
+                    {"Script/GUIScript/GUIDriver.lua", SampleDriver()}}),
+              0);
+    auto place = std::make_shared<::LuaFileCorrespondence>();
+    place->fileName = "GUIDriver.lua";
+    place->luafile = "Script/GUIScript/GUIDriver.lua";
+    ::LuaFileCorrespondenceDataPool::Instance().Add(place->fileName, place);
+    CorvaFramework::LuaModule::RegisterFactory();
+    CorvaTest::StartedKernelModules kernel(harness);
+    CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
+    ASSERT_TRUE(RunUntil([&] { return lua->IsRuning(); }, 30));
+    GUIManager manager;
+    manager.Initialization();
+    StartAndCountFrames(manager);
+    ASSERT_TRUE(manager.MainDriveLoad());
+
+    BootConfigDataPool::Instance().GetBoot(0, true);
+    BootConfigDataPool::Instance().SetAreaID(5);
+    GlobalFSM fsm;
+    fsm.Initialization();
+    fsm.EnterCurrent(GlobalAction::None); // the default update flow answers at once
+    Step();
+    EXPECT_EQ(lua->LoadStringAndReturn<bool>("return GUIDriver.Windows.SelectServer.shown", "probe"), true);
+    fsm.Transition(GameState::Login);
+    Step();
+    EXPECT_EQ(Calls(*lua), "Main|open SelectServer|close SelectServer");
+    manager.Release();
+    BootConfigDataPool::Instance().Clear();
 }
 
 TEST_F(GUIManagerTest, MissingDriverIsLoggedAndTheStartEnds)

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoadingServices.h"
-#include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
@@ -68,7 +68,8 @@ TEST_F(GameServicesTest, LowerLayersReachTheGameShell)
     // The client service, the in-game query and the network's way back to the server list all reach
     // the one client kernel and its machine.
     EXPECT_FALSE(CorvaFramework::LoadingServices::Current().IsInGame());
-    AppServices::Install(std::shared_ptr<CorvaFramework::IUpdateManager>(std::make_shared<PendingServerList>()));
+    AppServices::Install(
+        std::shared_ptr<CorvaFramework::IUpdateManager>(std::make_shared<PendingServerList>()));
     Client& client = Client::Instance();
     client.OnInitialization();
     EXPECT_NE(Managers::LogicData(), nullptr);

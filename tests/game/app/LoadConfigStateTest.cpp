@@ -66,8 +66,8 @@ TEST_F(LoadConfigStateTest, PoolsAreLoadedWhenEmptyUpdatedOrTheAreaChanged)
         int64_t area;
         int expected;
     };
-    for (const Case& c : {Case{"data update", false, 0, 2}, Case{"same area", true, 0, 1},
-                          Case{"area changed", true, 9, 2}})
+    for (const Case& c :
+         {Case{"data update", false, 0, 2}, Case{"same area", true, 0, 1}, Case{"area changed", true, 9, 2}})
     {
         SCOPED_TRACE(c.name);
         auto& loading = CorvaFramework::LoadingModule::Instance();

@@ -28,8 +28,8 @@
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
 #include "tables/members/OEMServerList.h"
-#include "tables/startup/StartUpTables.h"
 #include "tables/settings_framework.h"
+#include "tables/startup/StartUpTables.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
@@ -74,7 +74,8 @@ std::string ReadText(const std::filesystem::path& path)
 
 const std::filesystem::path& Site()
 {
-    static const std::filesystem::path site = std::filesystem::path(CORVA_SOURCE_DIR) / "tests/fixtures/httppeer/site";
+    static const std::filesystem::path site =
+        std::filesystem::path(CORVA_SOURCE_DIR) / "tests/fixtures/httppeer/site";
     return site;
 }
 
@@ -102,8 +103,7 @@ protected:
         for (NOTIFY id : {NOTIFY::OpenWnd, NOTIFY::CloseWnd})
         {
             bus->Register(id, CorvaFramework::OnMessage(this,
-                                                        [this, id](const BaseMessage& m)
-                                                        {
+                                                        [this, id](const BaseMessage& m) {
                                                             windows.push_back(
                                                                 (id == NOTIFY::OpenWnd ? "open " : "close ") +
                                                                 m.Get<std::string>(0));
@@ -164,7 +164,8 @@ TEST_F(SelectionStatesTest, ServerListOpensItsWindowAndMarksTheResourceInformati
 {
     SetArea(5);
     bool selectServerSent = false;
-    bus->Register(GM::SelectServer, CorvaFramework::OnMessage(this, [&](const BaseMessage&) { selectServerSent = true; }));
+    bus->Register(GM::SelectServer,
+                  CorvaFramework::OnMessage(this, [&](const BaseMessage&) { selectServerSent = true; }));
     GameDataManager::Instance().IsLogicEnterGS = true;
     EnterServerList(true);
     EXPECT_EQ(windows, std::vector<std::string>{"open SelectServer"});
@@ -340,7 +341,7 @@ TEST_F(AgencyRoadTest, ListIsSignedMergedAndTheChosenAgencyServerListLeadsBack)
     EXPECT_EQ(agencies[0]->m_GroupID, 7);
     EXPECT_EQ(agencies[0]->m_GroupName, std::optional<std::string>("East again"));
     EXPECT_EQ(agencies[0]->m_OEMUrls, (std::vector<std::string>{peer.HttpBase() + "agency/oem7.xml",
-                                                                 peer.HttpBase() + "agency/backup7.xml", ""}));
+                                                                peer.HttpBase() + "agency/backup7.xml", ""}));
     EXPECT_EQ(agencies[0]->m_IsTest, 1);
     // Without "OEMUrl" the read stopped: the fields before it are set, Byname keeps its old value.
     EXPECT_EQ(agencies[1]->m_GroupID, 8);
@@ -362,7 +363,8 @@ TEST_F(AgencyRoadTest, ListIsSignedMergedAndTheChosenAgencyServerListLeadsBack)
     EXPECT_TRUE(log.Contains("服务器信息下载完成!"));
     EXPECT_FALSE(OEMServerListDataPool::Instance().Invalid());
     Step();
-    EXPECT_EQ(windows, (std::vector<std::string>{"close SelectServer", "open SelectAgency", "close SelectAgency"}));
+    EXPECT_EQ(windows,
+              (std::vector<std::string>{"close SelectServer", "open SelectAgency", "close SelectAgency"}));
 }
 
 TEST_F(AgencyRoadTest, RefusedListAndUnreadableServerListStillReportAndReturn)
@@ -393,7 +395,8 @@ TEST_F(AgencyRoadTest, TooFewValuesForTheTemplateKeepThePlaceholder)
     FrameworkGlobalConfigDataPool::Instance().Clear();
     AddConfig("AgencyWebParam", "g={0}#t={1}#x={3}#t2={1}");
     AddConfig("AgencyWebGameID", "42");
-    EXPECT_EQ(SelectAgencyState::AgencyListParam(1700000000), std::optional<std::string>("g=42&t=1700000000&x={3}&t2=1700000000"));
+    EXPECT_EQ(SelectAgencyState::AgencyListParam(1700000000),
+              std::optional<std::string>("g=42&t=1700000000&x={3}&t2=1700000000"));
     EXPECT_TRUE(log.Contains("AgencyWebParam: "));
 }
 
