@@ -8,6 +8,7 @@
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
+#include "game/app/GUIManager.h"
 #include "game/app/LauncherFSM.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/LauncherPreLoad.h"
@@ -88,6 +89,7 @@ void RegisterGameServices()
     { Client::Instance().FSM().Transition(GameState::SelectServer); };
     CorvaFramework::GUISliderHooks::Current().IsInSelectServer = []
     { return Client::Exists() && Client::Instance().FSM().CurrentStateID() == GlobalAction::SelectServer; };
+    ManagerFactory::Register<GUIManager>("CorvaGame.GUIManager");
     ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
     RegisterArchiveServices();
     RegisterMessageBoxServices();

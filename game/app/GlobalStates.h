@@ -1,24 +1,15 @@
 #pragma once
-// The thirteen game states with their rows of the transition table. Their work (server list, logins,
-// role choice, the game itself) lands with their own subsystems; until then they record their visits.
+// The thirteen game states with their rows of the transition table. The server list, agency list and
+// configuration loading do their work; the others (logins, role choice, the game itself) land with
+// their own subsystems and until then record their visits.
 
 #include "game/app/GameStateBase.h"
+#include "game/app/LoadConfigState.h"
+#include "game/app/SelectAgencyState.h"
+#include "game/app/SelectServerState.h"
 
 namespace CorvaGame
 {
-
-class SelectServerState : public RecordingGameState
-{
-public:
-    SelectServerState()
-        : RecordingGameState(GlobalAction::SelectServer,
-                             {GameState::InGame, GameState::Login, GameState::SelectServer,
-                              GameState::SelectLoginType, GameState::QuickLogin, GameState::GetRoleList,
-                              GameState::ExitClient, GameState::SelectAgency, GameState::LoadConfig,
-                              GameState::SdkLogin})
-    {
-    }
-};
 
 class QuickLoginState : public RecordingGameState
 {
@@ -28,27 +19,6 @@ public:
                              {GameState::QuickLogin, GameState::SelectLoginType, GameState::SelectServer,
                               GameState::GetRoleList, GameState::Login, GameState::InGame,
                               GameState::ExitClient, GameState::SdkLogin})
-    {
-    }
-};
-
-class SelectAgencyState : public RecordingGameState
-{
-public:
-    SelectAgencyState()
-        : RecordingGameState(GlobalAction::SelectAgency,
-                             {GameState::SelectServer, GameState::QuickLogin, GameState::ExitClient})
-    {
-    }
-};
-
-class LoadConfigState : public RecordingGameState
-{
-public:
-    LoadConfigState()
-        : RecordingGameState(GlobalAction::LoadConfig,
-                             {GameState::QuickLogin, GameState::SelectLoginType, GameState::LoadConfig,
-                              GameState::SdkLogin, GameState::Login})
     {
     }
 };

@@ -285,13 +285,12 @@ TEST_F(ClientLoadingTest, StartHandsOverToTheServerList)
     LauncherMaskBack::Instance().Open("tip");
     Client& client = Client::Instance();
     client.OnInitialization();
+    CorvaTest::CDebugCapture entered;
     client.Start();
     Step(2);
     EXPECT_FALSE(LauncherMaskBack::Instance().IsWork());
     EXPECT_TRUE(started);
-    auto* state = client.FSM().GetCurrentState<SelectServerState>();
-    ASSERT_NE(state, nullptr);
-    EXPECT_EQ(state->EnteredFrom(), std::vector<GlobalAction>{GlobalAction::None});
+    EXPECT_TRUE(entered.Contains("SelectServerState OnEnter"));
     auto& module = CorvaFramework::LoadingModule::Instance();
     EXPECT_EQ(module.OnEnter.Count(), 1);
     EXPECT_EQ(module.OnUpdateProcess.Count(), 1);

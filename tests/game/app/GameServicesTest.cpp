@@ -17,6 +17,7 @@
 #include "game/net/MessageTransferManager.h"
 #include "game/net/NetManager.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/game/app/PendingServerList.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ using CorvaFramework::AppServices;
 class GameServicesTest : public CorvaTest::EngineTest
 {
 };
+
+using CorvaTest::PendingServerList;
 
 // Without an update layer nothing is to update, and every call is recorded in order.
 TEST_F(GameServicesTest, DefaultUpdateManagerRecordsAndAnswersNothingToUpdate)
@@ -62,6 +65,8 @@ TEST_F(GameServicesTest, LowerLayersReachTheGameShell)
     // The client service, the in-game query and the network's way back to the server list all reach
     // the one client kernel and its machine.
     EXPECT_FALSE(CorvaFramework::LoadingServices::Current().IsInGame());
+    AppServices::Install(
+        std::shared_ptr<CorvaFramework::IUpdateManager>(std::make_shared<PendingServerList>()));
     Client& client = Client::Instance();
     client.OnInitialization();
     EXPECT_NE(Managers::LogicData(), nullptr);

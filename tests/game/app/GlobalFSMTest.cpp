@@ -69,6 +69,12 @@ RecordingGameState& StateOf(GlobalFSM& fsm, A id)
     return *fsm.GetState<RecordingGameState>(id);
 }
 
+// The states that do their own work on entry; the others only record their visits.
+bool Works(A id)
+{
+    return id == A::SelectServer || id == A::SelectAgency || id == A::LoadConfig;
+}
+
 TEST(GlobalFSMTest, ThirteenStatesInOrderAndTheServerListCurrentWithoutEntry)
 {
     GlobalFSM fsm;
@@ -81,26 +87,63 @@ TEST(GlobalFSMTest, ThirteenStatesInOrderAndTheServerListCurrentWithoutEntry)
                                    A::GetRoleList, A::SelectRole, A::CreateRole, A::InGame, A::ExitClient,
                                    A::SelectLoginType, A::MobileLogin, A::SdkLogin}));
     EXPECT_EQ(fsm.CurrentStateID(), A::None);
+    CorvaTest::CDebugCapture log;
     fsm.Initialization();
     EXPECT_EQ(fsm.CurrentStateID(), A::SelectServer);
+    EXPECT_FALSE(log.Contains("SelectServerState OnEnter"));
     for (A id : ids)
     {
-        EXPECT_EQ(StateOf(fsm, id).Entries(), 0) << static_cast<int>(id);
+        if (!Works(id))
+        {
+            EXPECT_EQ(StateOf(fsm, id).Entries(), 0) << static_cast<int>(id);
+        }
     }
-    fsm.EnterCurrent(A::None);
-    EXPECT_EQ(StateOf(fsm, A::SelectServer).EnteredFrom(), std::vector<A>{A::None});
 }
 
-// Every key (None excepted) fired in every state: an accepted key leaves the state once and enters the
-// target once with the state left as previous id; a key to the state itself, or a refused key, changes
-// nothing, and a refused key logs the impossible transition.
-TEST(GlobalFSMTest, EveryKeyAgainstEveryStateFollowsTheTable)
+// The table itself: every key (None excepted) against every state's own row.
+TEST(GlobalFSMTest, EveryStateHoldsItsRowOfTheTable)
 {
-    for (const auto& [start, accepted] : Table())
+    GlobalFSM fsm;
+    fsm.Initialization();
+    ASSERT_EQ(Table().size(), fsm.Types.size());
+    for (const auto& [id, accepted] : Table())
     {
+        const GlobalFSM::State* state = fsm.GetState<GameStateBase>(id);
+        ASSERT_NE(state, nullptr) << static_cast<int>(id);
         for (int k = 1; k <= static_cast<int>(K::DownloadClient); ++k)
         {
             const K key = static_cast<K>(k);
+            const bool accepts = std::find(accepted.begin(), accepted.end(), key) != accepted.end();
+            A expected = A::None;
+            if (accepts)
+            {
+                expected = (id == A::InGame && key == K::SelectRole) ? A::InGame : ActionOf(key);
+            }
+            EXPECT_EQ(state->GetStateToTheTransition(key), expected)
+                << CorvaFramework::EnumText<A>::Name(id) << " <- " << CorvaFramework::EnumText<K>::Name(key);
+        }
+    }
+}
+
+// Every key fired in every recording state: an accepted key leaves the state once and enters the
+// target once with the state left as previous id; a key to the state itself, or a refused key, changes
+// nothing, and a refused key logs the impossible transition. Keys into the working states are covered
+// by their own tests.
+TEST(GlobalFSMTest, EveryKeyAgainstEveryRecordingStateFollowsTheTable)
+{
+    for (const auto& [start, accepted] : Table())
+    {
+        if (Works(start))
+        {
+            continue;
+        }
+        for (int k = 1; k <= static_cast<int>(K::DownloadClient); ++k)
+        {
+            const K key = static_cast<K>(k);
+            if (Works(ActionOf(key)) && std::find(accepted.begin(), accepted.end(), key) != accepted.end())
+            {
+                continue;
+            }
             SCOPED_TRACE(CorvaFramework::EnumText<A>::Name(start) + " <- " +
                          CorvaFramework::EnumText<K>::Name(key));
             CorvaTest::CDebugCapture log;
@@ -142,7 +185,7 @@ TEST(GlobalFSMTest, RefusedKeyNamesTheStateAndTheKey)
 
 TEST(GlobalFSMTest, ExitStateIsFinal)
 {
-    auto fsm = MachineIn(A::SelectServer);
+    auto fsm = MachineIn(A::InGame);
     fsm->Transition(K::ExitClient);
     for (int k = 1; k <= static_cast<int>(K::DownloadClient); ++k)
     {

@@ -12,6 +12,7 @@
 #include "game/gui/MessageBubbleManager.h"
 #include "platform/lua/LuaBinder.h"
 #include "tests/framework/gui/GuiTestSupport.h"
+#include "tests/game/app/PendingServerList.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,8 @@ function MessageBoxListUI.Pre() GameGeneralScriptUtility.SendNotify(10000261, Me
         CorvaFramework::RegisterKernelModules();
         CorvaFramework::InstallGUIServices();
         CorvaGame::RegisterGameServices();
+        // Going to the server list stays there: its list download never answers.
+        CorvaTest::PendingServerList::Install();
         BindTestBus();
         ASSERT_EQ(Pack({{"Script/Script/Main.lua", kBoxMain},
                         {"Script/Script/MainMessageCenter.lua", kCenter},

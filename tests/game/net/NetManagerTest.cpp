@@ -215,9 +215,10 @@ TEST_F(NetManagerTest, OkReconnectsAtOnceOnlineAndWaitsForTheNetworkOffline)
     EXPECT_EQ(raisedMessages.back().args, std::vector<std::string>{"MapChangeUI"});
     EXPECT_EQ(SecondWhen([this] { return boxes.size() == 3; }, opened + 10), opened + 3)
         << "the forced prompt again once the window has been up longer than 2 s";
-    EXPECT_EQ(RaisedCount(static_cast<int32_t>(NOTIFY::CloseWnd)), 0u);
+    // Only the waiting window counts: leaving the server list state closes its own window.
+    EXPECT_EQ(RaisedCount(static_cast<int32_t>(NOTIFY::CloseWnd), {"MapChangeUI"}), 0u);
     Step();
-    EXPECT_EQ(RaisedCount(static_cast<int32_t>(NOTIFY::CloseWnd)), 1u);
+    EXPECT_EQ(RaisedCount(static_cast<int32_t>(NOTIFY::CloseWnd), {"MapChangeUI"}), 1u);
     EXPECT_FALSE(HasCall(*Manager(), "OnExecuteAutoReconnect"));
     Platform::Engine::SystemInfo::SimulateReachability(std::nullopt);
 }

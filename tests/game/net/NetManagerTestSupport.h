@@ -23,6 +23,7 @@
 #include "game/net/NetManager.h"
 #include "platform/engine/Time.h"
 #include "tests/fixtures/gameserver/GameServer.h"
+#include "tests/game/app/PendingServerList.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
 
@@ -74,6 +75,8 @@ protected:
     {
         CorvaFramework::NetModule::RegisterFactory();
         CorvaGame::ManagerFactory::Register<CorvaGame::NetManager>("CorvaGame.NetManager");
+        // Going to the server list stays there: its list download never answers.
+        CorvaTest::PendingServerList::Install();
         kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
         CorvaFramework::NetHooks::Current().DisplaySystemBox = [this](const std::string& text,
                                                                       std::function<void(bool)> answer) {
@@ -190,6 +193,16 @@ protected:
         for (const Raised& raised : raisedMessages)
         {
             count += raised.id == id ? 1 : 0;
+        }
+        return count;
+    }
+    // The same for the raisings of `id` with exactly these arguments (a window notice for one window).
+    size_t RaisedCount(int32_t id, const std::vector<std::string>& args) const
+    {
+        size_t count = 0;
+        for (const Raised& raised : raisedMessages)
+        {
+            count += raised.id == id && raised.args == args ? 1 : 0;
         }
         return count;
     }

@@ -1,0 +1,177 @@
+#include "game/app/LoadConfigState.h"
+
+#include "framework/config/ConfigFileManager.h"
+#include "framework/config/DBDataPoolsInfo.h"
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/FSMSystem.h"
+#include "framework/kernel/LoadingLuaFileWithoutConfigTask.h"
+#include "framework/kernel/LoadingModule.h"
+#include "framework/kernel/LoadingNotPreloadScriptsTask.h"
+#include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/lua/LuaFileManager.h"
+#include "framework/lua/LuaModule.h"
+#include "framework/net/NetModule.h"
+#include "framework/net/NetworkUtility.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/LauncherMaskBack.h"
+#include "game/app/Managers.h"
+#include "game/archive/ArchiverManager.h"
+#include "game/archive/UserArchiver.h"
+#include "tables/launcher.h"
+#include "tables/settings_framework.h"
+
+namespace CorvaGame
+{
+
+using CorvaFramework::CDebug;
+
+LoadConfigState::~LoadConfigState()
+{
+    CorvaFramework::LoadingModule::Instance().OnExit.Remove(this, &LoadConfigState::OnLoadDone);
+}
+
+void LoadConfigState::OnInitialization()
+{
+    for (GameState key : {GameState::QuickLogin, GameState::SelectLoginType, GameState::LoadConfig,
+                          GameState::SdkLogin, GameState::Login})
+    {
+        AddTransition(key, ActionOf(key));
+    }
+}
+
+void LoadConfigState::OnEnter(GlobalAction /*lastStateID*/)
+{
+    CDebug::Log("LoadConfigState");
+    LauncherMaskBack::Instance().Close();
+    const bool dbUpdate = CorvaFramework::AppServices::UpdateManager().HasDBUpdate();
+    AddConfigPool(&DBDataPoolsInfo::GetDataPools(), !dbUpdate);
+    LoadNotPreloadScript();
+    m_LastAreaID = BootConfigDataPool::Instance().GetAreaID();
+    auto& loading = CorvaFramework::LoadingModule::Instance();
+    loading.SetMapKey(InitLoadMapKey);
+    loading.OnExit.Add(this, &LoadConfigState::OnLoadDone);
+    loading.Ready();
+    loading.Begin();
+}
+
+void LoadConfigState::AddConfigPool(const std::vector<CorvaFramework::IDataPool*>* pools, bool checkHas)
+{
+    if (pools == nullptr)
+    {
+        return;
+    }
+    const int64_t area = BootConfigDataPool::Instance().GetAreaID();
+    for (CorvaFramework::IDataPool* pool : *pools)
+    {
+        if (pool != nullptr && (!checkHas || pool->Count() == 0 || area != m_LastAreaID))
+        {
+            CorvaFramework::LoadingModule::Instance().AddLoadingConfig(pool);
+        }
+    }
+}
+
+void LoadConfigState::LoadNotPreloadScript()
+{
+    if (CorvaFramework::ConfigFileManager* configs = CorvaFramework::ConfigFileManager::Instance())
+    {
+        configs->Load(::LuaFileDataPool::Instance());
+        configs->Load(::LuaFileCorrespondenceDataPool::Instance());
+    }
+    auto& loading = CorvaFramework::LoadingModule::Instance();
+    if (CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script())
+    {
+        lua->GenLuaLoadList();
+        const int32_t count = lua->NotPreloadUrlsCount();
+        if (count > 0)
+        {
+            CorvaFramework::LuaFileManager::Instance().ClearNotPreloadFile(lua->NotPreloadUrls());
+            for (int32_t index = 0; index <= count / 10; ++index)
+            {
+                loading.AddTask<CorvaFramework::LoadingNotPreloadScriptsTask>()->Set(index);
+            }
+        }
+    }
+    loading.AddTask<CorvaFramework::LoadingLuaFileWithoutConfigTask>();
+}
+
+void LoadConfigState::OnLoadDone(int /*process*/, int /*totalProcess*/, const std::string& /*currentMapName*/)
+{
+    Next();
+}
+
+void LoadConfigState::Next()
+{
+    CorvaFramework::LoadingModule::Instance().OnExit.Remove(this, &LoadConfigState::OnLoadDone);
+    CDebug::Log("LoadConfig完成，开始连接服务器........");
+    if (CorvaFramework::ConfigFileManager* configs = CorvaFramework::ConfigFileManager::Instance())
+    {
+        configs->ClearCache();
+    }
+    // The channel SDK settles its platform from the boot entry when it is installed.
+    if (CorvaFramework::AppServices::ChannelSDK().ChannelPlatform() != 0)
+    {
+        if (FSM() != nullptr)
+        {
+            FSM()->Transition(GameState::SdkLogin);
+        }
+        return;
+    }
+    OnConnectServer();
+    SwitchPanel();
+}
+
+void LoadConfigState::OnConnectServer()
+{
+    const GameDataManager& data = GameDataManager::Instance();
+    const auto list = ServerListDataPool::Instance().Get(data.GroupID);
+    if (!list)
+    {
+        return;
+    }
+    const ServerData* chosen = nullptr;
+    for (const auto& server : list->ServerInfo)
+    {
+        if (server && server->ServerName == data.ServerName)
+        {
+            chosen = server.get();
+            break;
+        }
+    }
+    if (chosen == nullptr)
+    {
+        return;
+    }
+    CDebug::Test("{0}-----{1}-----{2}", chosen->ServerIP, chosen->ServerPort, chosen->AreaID);
+    if (!CorvaFramework::NetworkUtility::IsNetworkOnline())
+    {
+        // No message box of that kind yet: the player's notice goes to the log.
+        CDebug::LogError("无可用网络，请联网后再试。");
+        return;
+    }
+    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
+    {
+        net->Connect(chosen->ServerIP, chosen->ServerPort);
+    }
+}
+
+void LoadConfigState::SwitchPanel()
+{
+    std::string account;
+    std::string password;
+    if (ArchiverManager* archives = Managers::Archiver())
+    {
+        if (const UserArchiver* user = archives->Get<UserArchiver>())
+        {
+            account = user->GetAccount();
+            password = user->GetPassword();
+        }
+    }
+    if (FSM() == nullptr)
+    {
+        return;
+    }
+    FSM()->Transition(account.empty() || password.empty() ? GameState::Login : GameState::QuickLogin);
+}
+
+} // namespace CorvaGame

@@ -1,0 +1,154 @@
+// The configuration loading state: which data pools it loads again, and the login road after the
+// loading, which connects to the chosen server on the loopback game server.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/config/IDataPool.h"
+#include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/LoadingModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/net/NetModule.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/GlobalFSM.h"
+#include "game/app/GlobalStates.h"
+#include "tables/engine/TableRegistry.h"
+#include "tables/launcher.h"
+#include "tables/settings_framework.h"
+#include "tests/fixtures/gameserver/GameServer.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
+#include "tests/framework/net/NetModuleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace CorvaGame;
+
+class LoadConfigStateTest : public CorvaTest::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        CorvaTables::RegisterTables();
+        BootConfigDataPool::Instance().Clear();
+        fsm.Initialization();
+    }
+
+    LoadConfigState& State() { return *fsm.GetState<LoadConfigState>(GlobalAction::LoadConfig); }
+
+    static void Fill(CorvaFramework::IDataPool& pool)
+    {
+        auto row = std::make_shared<FrameworkGlobalConfig>();
+        row->ID = "filled";
+        FrameworkGlobalConfigDataPool::Instance().Add(row->ID, row);
+        ASSERT_EQ(&pool, &FrameworkGlobalConfigDataPool::Instance());
+    }
+
+    GlobalFSM fsm;
+};
+
+// One task per pool that must be loaded: all without the check, the empty ones with it, all again
+// when the area moved away from the last entry's; no list adds nothing.
+TEST_F(LoadConfigStateTest, PoolsAreLoadedWhenEmptyUpdatedOrTheAreaChanged)
+{
+    CorvaFramework::IDataPool& filled = FrameworkGlobalConfigDataPool::Instance();
+    CorvaFramework::IDataPool& empty = LuaFileCorrespondenceDataPool::Instance();
+    empty.Clear();
+    Fill(filled);
+    const std::vector<CorvaFramework::IDataPool*> pools{&filled, &empty};
+    struct Case
+    {
+        const char* name;
+        bool checkHas;
+        int64_t area;
+        int expected;
+    };
+    for (const Case& c :
+         {Case{"data update", false, 0, 2}, Case{"same area", true, 0, 1}, Case{"area changed", true, 9, 2}})
+    {
+        SCOPED_TRACE(c.name);
+        auto& loading = CorvaFramework::LoadingModule::Instance();
+        loading.Clear();
+        if (c.area != 0)
+        {
+            BootConfigDataPool::Instance().GetBoot(0, true);
+            BootConfigDataPool::Instance().SetAreaID(c.area);
+        }
+        State().AddConfigPool(&pools, c.checkHas);
+        EXPECT_EQ(loading.Count(), c.expected);
+        State().AddConfigPool(nullptr, c.checkHas);
+        EXPECT_EQ(loading.Count(), c.expected);
+    }
+    CorvaFramework::LoadingModule::Instance().Clear();
+}
+
+// The login road: the chosen server of the group is connected, and with no stored account the
+// account login follows; a server the list does not hold connects nowhere.
+class LoadConfigConnectTest : public LoadConfigStateTest
+{
+protected:
+    void SetUp() override
+    {
+        CorvaFramework::NetModule::RegisterFactory();
+        modules = std::make_unique<CorvaTest::StartedKernelModules>(harness);
+        LoadConfigStateTest::SetUp();
+        auto group = std::make_shared<ServerList>();
+        group->GroupID = 3;
+        for (const char* name : {"West", "East"})
+        {
+            auto server = std::make_shared<ServerData>();
+            server->GroupID = 3;
+            server->ServerName = name;
+            server->ServerIP = "127.0.0.1";
+            server->ServerPort = server->ServerName == "East" ? server_.Port() : 1;
+            server->AreaID = 101;
+            group->ServerInfo.push_back(server);
+        }
+        ServerListDataPool::Instance().Clear();
+        ServerListDataPool::Instance().Add(group->GroupID, group);
+    }
+    void TearDown() override
+    {
+        modules.reset();
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.NetModule");
+        LoadConfigStateTest::TearDown();
+    }
+
+    NetModuleTest::WaitingLog waitLog;
+    NetModuleTest::FrozenUtcClock clock;
+    CorvaTest::GameServer server_;
+    std::unique_ptr<CorvaTest::StartedKernelModules> modules;
+};
+
+TEST_F(LoadConfigConnectTest, ChosenServerIsConnectedAndTheAccountLoginFollows)
+{
+    CorvaFramework::NetModule* net = CorvaFramework::Modules::Net();
+    ASSERT_NE(net, nullptr);
+    GameDataManager::Instance().GroupID = 3;
+    GameDataManager::Instance().ServerName = "East";
+    fsm.Transition(GameState::LoadConfig);
+    CorvaFramework::LoadingModule::Instance().Clear();
+    State().Next();
+    EXPECT_EQ(fsm.CurrentStateID(), GlobalAction::Login);
+    clock.Advance(1001);
+    // The connect runs on the module's thread: frames go on as its log lines arrive.
+    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&] { return net->IsConnected(); }));
+    EXPECT_GE(server_.AcceptedConnections(), 1u); // the reachability probe, then the session
+    EXPECT_EQ(net->CurrentPort(), server_.Port());
+}
+
+TEST_F(LoadConfigConnectTest, UnknownServerConnectsNowhereAndStillGoesToTheLogin)
+{
+    GameDataManager::Instance().GroupID = 3;
+    GameDataManager::Instance().ServerName = "North";
+    fsm.Transition(GameState::LoadConfig);
+    CorvaFramework::LoadingModule::Instance().Clear();
+    State().Next();
+    EXPECT_EQ(fsm.CurrentStateID(), GlobalAction::Login);
+    EXPECT_FALSE(CorvaFramework::Modules::Net()->IsConnecting());
+}
+
+} // namespace
