@@ -760,3 +760,44 @@ TEST_F(GUIControlMembersTest, LabelMembersReadEveryPropertyAndWriteOnlyTheWritab
 
 } // namespace
 } // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+// Auto size keeps a button's main object at its image's sprite size (32 x 32 here) through the layout
+// pass; without it the button keeps the size it was given.
+TEST_F(GUIControlMembersTest, AnAutoSizedButtonTakesItsSpritesSizeAndKeepsItUntilAutoSizeIsOff)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLogin());
+    Lua("GUIButton.CreateButton('Fixed', '1800100030', 0, 400, LoginUI.wnd, Transition.None, 'Fixed', 120, 30, "
+        "false, false)");
+    const auto login = std::dynamic_pointer_cast<GUIButton>(Element("Login"));
+    const auto fixed = std::dynamic_pointer_cast<GUIButton>(Element("Fixed"));
+    ASSERT_TRUE(login && fixed);
+    ASSERT_TRUE(RunUntil([&] { return fixed->IsInitialize(); }, 60));
+    Step();
+    auto size = [](const GUIButton& button)
+    {
+        const auto rect = button.MainGo()->Go()->GetRectTransform()->GetRect();
+        return std::pair{rect.width, rect.height};
+    };
+    EXPECT_EQ(size(*login), std::pair(32.0f, 32.0f)) << "made with 200 x 50 and auto size";
+    EXPECT_EQ(size(*fixed), std::pair(120.0f, 30.0f));
+
+    // Off: the fitter goes and a new size stays through later layout passes.
+    login->AutoSize(false);
+    login->Width(150);
+    Step(2);
+    EXPECT_EQ(size(*login).first, 150.0f);
+    // On again: the size follows the sprite at once, before any frame.
+    login->AutoSize(true);
+    EXPECT_EQ(size(*login), std::pair(32.0f, 32.0f));
+    Step(2);
+    EXPECT_EQ(size(*login), std::pair(32.0f, 32.0f));
+    EXPECT_EQ(Lua("return tostring(GUI.GetChild(LoginUI.wnd, 'Login').AutoSize)"), "true");
+}
+
+} // namespace
+} // namespace CorvaTest
