@@ -1,7 +1,6 @@
 #include "framework/gui/GUIScriptAPIControls.h"
 
-#include "framework/gui/GUIRichText.h"
-#include "framework/gui/GUIUrlText.h"
+#include "framework/gui/GUIScriptAPIClassMembers.h"
 #include "framework/gui/controls/GUISlider.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaEngineValues.h"
@@ -612,17 +611,7 @@ bool GUIScriptAPIControls::GetToggleisOn(const TogglePtr& obj)
 void GUIScriptAPIControls::BindClasses(Platform::Lua::LuaBinder& binder)
 {
     BindControlEnums(binder);
-    binder.Class<GUILabel, UIElement>("GUILabel");
-    binder.Class<GUIRichText, GUILabel>("GUIRichText");
-    binder.Class<GUIUrlText, GUILabel>("GUIUrlText");
-    binder.Class<GUISelectable, UIElement>("GUISelectable");
-    binder.Class<GUIButton, GUISelectable>("GUIButton");
-    binder.Class<GUIInputField, GUISelectable>("GUIInputField");
-    binder.Class<GUIToggle, GUISelectable>("GUIToggle");
-    binder.Class<GUISlider, GUISelectable>("GUISlider");
-    binder.Class<GUISprite, UIElement>("GUISprite");
-    binder.Class<GUIMaskSprite, GUISprite>("GUIMaskSprite");
-    binder.Class<GUISpriteFrame, UIElement>("GUISpriteFrame");
+    GUIScriptAPIClassMembers::BindClasses(binder);
 }
 
 void GUIScriptAPIControls::Register(Platform::Lua::LuaTableBinder& gui)

@@ -168,7 +168,8 @@ public:
     static void SetToggleIsOn(const TogglePtr& obj, bool isOn);
     static bool GetToggleisOn(const TogglePtr& obj);
 
-    // The control classes (identity only) and the enumerations their operations take.
+    // The control classes with the members scripts reach on them, and the enumerations the operations
+    // take.
     static void BindClasses(Platform::Lua::LuaBinder& binder);
     static void Register(Platform::Lua::LuaTableBinder& gui);
 };

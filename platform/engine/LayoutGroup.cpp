@@ -1,6 +1,7 @@
 #include "platform/engine/LayoutGroup.h"
 
 #include "platform/engine/ComponentDump.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneObject.h"
 
@@ -151,6 +152,11 @@ float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis)
     if (auto* group = object.GetComponent<LayoutGroup>(); IsOn(group))
     {
         return axis == 0 ? group->PreferredWidth() : group->PreferredHeight();
+    }
+    // An image asks for its sprite's size, so a fitter on a picture sizes it to the sprite.
+    if (auto* image = object.GetComponent<Image>(); IsOn(image))
+    {
+        return std::max(axis == 0 ? image->PreferredWidth() : image->PreferredHeight(), GetMinSize(rect, axis));
     }
     return GetMinSize(rect, axis);
 }

@@ -62,7 +62,8 @@ private:
     bool m_ignoreLayout = false;
 };
 
-// The sizes layout reads off an object: its layout element's where set, else its layout group's, else 0.
+// The sizes layout reads off an object: its layout element's where set, else its layout group's, else
+// (preferred only) its image's, else 0.
 struct LayoutUtility
 {
     static float GetMinSize(const RectTransform& rect, int axis);

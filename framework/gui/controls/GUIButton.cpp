@@ -1,10 +1,13 @@
 #include "framework/gui/controls/GUIButton.h"
 
+#include "platform/engine/LayoutGroup.h"
+
 #include "framework/gui/GUISpriteManager.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/model/CGameObject.h"
 #include "framework/resource/AudioModule.h"
+#include "platform/engine/LayoutGroup.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Shadow.h"
@@ -347,6 +350,39 @@ void GUIButton::ClearButtonSprite()
 
 // --- members ---
 
+void GUIButton::FitToPreferredSize(bool fit)
+{
+    const auto go = MainGo();
+    if (!go)
+    {
+        return;
+    }
+    using Platform::Engine::ContentSizeFitter;
+    if (!fit)
+    {
+        // At once, so a write of true in the same frame adds a live fitter again.
+        Platform::Engine::Object::DestroyImmediate(go->GetComponent<ContentSizeFitter>());
+        return;
+    }
+    ContentSizeFitter* fitter = go->GetComponent<ContentSizeFitter>();
+    if (fitter == nullptr)
+    {
+        fitter = go->AddComponent<ContentSizeFitter>();
+    }
+    if (fitter == nullptr)
+    {
+        return;
+    }
+    fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    if (Platform::Engine::RectTransform* rect = go->Go()->GetRectTransform())
+    {
+        Platform::Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+    }
+    fitter->SetLayout(0);
+    fitter->SetLayout(1);
+}
+
 bool GUIButton::OnSetMember(int32_t key, SValue& value)
 {
     switch (static_cast<eUIMember>(key))
@@ -380,6 +416,9 @@ bool GUIButton::OnSetMember(int32_t key, SValue& value)
         }
         break;
     }
+    case eUIMember::label_auto_size:
+        FitToPreferredSize(value.ToBoolean());
+        break;
     default:
         break;
     }

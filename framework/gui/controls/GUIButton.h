@@ -101,6 +101,8 @@ protected:
 private:
     // Removes the highlighted, pressed and disabled sprites and empties their names.
     void ClearButtonSprite();
+    // Auto size: a content-size fitter on the main object keeps it at its image's sprite size.
+    void FitToPreferredSize(bool fit);
     void SetTint(int32_t key, Color value);
     void ApplyTint(int32_t key, Color value);
     // The outline members act on the caption; the shadow stays on the main object.

@@ -581,3 +581,223 @@ TEST_F(GUIScriptAPIControlsTest, AButtonWithoutTransitionLooksGreyWhileDisabledA
 
 } // namespace
 } // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+struct MemberCase
+{
+    const char* expression;
+    std::string expected;
+};
+
+// The members scripts reach on the control objects themselves.
+class GUIControlMembersTest : public GUIScriptAPIControlsTest
+{
+protected:
+    // Each expression is read through tostring; a refused write answers its error text.
+    void ExpectMembers(const std::vector<MemberCase>& cases)
+    {
+        for (const MemberCase& c : cases)
+        {
+            EXPECT_THAT(Lua(std::string("return tostring(") + c.expression + ")"), HasSubstr(c.expected))
+                << c.expression;
+        }
+    }
+};
+
+TEST_F(GUIControlMembersTest, ButtonMembersAreReachedOnTheObjectAndTheReadOnlyOnesRefuseWrites)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLogin());
+    ASSERT_EQ(Lua(kForms), "");
+    // A colour-tint button made through the class's own creator.
+    Lua("T = GUIButton.CreateButton('Tint', '1800100030', 0, 400, LoginUI.wnd, Transition.ColorTint, 'Tint', "
+        "40, 20, false, false)");
+    const std::vector<MemberCase> cases = {
+        {"W('Login').TextString", "Log in"},
+        {"(function() W('Login').TextString = 'Enter' return GUI.GetButtonText(W('Login')) end)()", "Enter"},
+        {"C(W('Login').Label_Color)", "0,0,0,1"},
+        {"(function() W('Login').Label_Color = {r = 1, g = 0, b = 0} return C(W('Login').Label_Color) end)()",
+         "1,0,0,1"},
+        // Without a colour-tint transition the state tints are not kept.
+        {"(function() local c = C(W('Login').PressedColor) W('Login').PressedColor = {r = 0, g = 1, b = 0} "
+         "return tostring(C(W('Login').PressedColor) == c) end)()",
+         "true"},
+        {"(function() T.PressedColor = {r = 0, g = 1, b = 0} return C(T.PressedColor) end)()", "0,1,0,1"},
+        {"(function() T.HighlightedColor = {r = 0, g = 0, b = 1} return C(T.HighlightedColor) end)()",
+         "1,1,1,1"},
+        {"(function() T.NormalColor = {r = 0.5, g = 0.5, b = 0.5} return C(T.NormalColor) end)()",
+         "0.5,0.5,0.5,1"},
+        {"(function() T.DisabledColor = {r = 0, g = 0, b = 0} return C(T.DisabledColor) end)()", "0,0,0,1"},
+        {"(function() W('Login').FontSize = 22 return W('Login').FontSize end)()", "22"},
+        {"(function() W('Login').PlayClickSound = false return W('Login').PlayClickSound end)()", "false"},
+        {"(function() W('Login').Interactable = false return GUI.GetInteractable(W('Login')) end)()", "false"},
+        {"W('Login').AutoSize", "true"},
+        {"T.AutoSize", "false"},
+        {"Try(function() W('Login').AutoSize = false end)", "does not exist"},
+        // The selectable base's members, read only.
+        {"W('Login').NormalSprite", "1800100030"},
+        {"'[' .. tostring(W('Login').HighlightSprite) .. ']'", "[]"},
+        {"tostring(W('Login').Transition)", "None"},
+        {"tostring(T.Transition)", "ColorTint"},
+        {"Try(function() W('Login').Transition = Transition.SpriteSwap end)", "does not exist"},
+        {"Try(function() W('Login').NormalSprite = '1800100010' end)", "does not exist"},
+        {"W('Login'):GetButtonSpriteName()", "1800100030"},
+        {"(function() W('Login'):SetButtonSpriteName('1800100010') return W('Login').NormalSprite end)()",
+         "1800100010"},
+        {"W('Login'):OnDrag('Login')", "true"},
+        {"Try(function() W('Login'):Select() W('Login'):ImageAutoSize() end)", "ok"},
+        // A member of another class is not there.
+        {"Try(function() return W('Login').InputLength end)", "ok"},
+        {"W('Login').InputLength", "nil"},
+        {"Try(function() W('Login').InputLength = 3 end)", "does not exist"},
+    };
+    ExpectMembers(cases);
+    const auto button = std::dynamic_pointer_cast<GUIButton>(Element("Login"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->AutoSize()) << "the refused write left the member";
+    EXPECT_EQ(button->Transition(), GUISelectable::eTransition::None);
+    EXPECT_EQ(button->LabelText()->GetText(), "Enter");
+    EXPECT_EQ(button->FontSize(), 22);
+    EXPECT_FALSE(button->PlayClickSound());
+}
+
+TEST_F(GUIControlMembersTest, InputFieldMembersReadTheEntryAndAPasswordOnlyAsItsMask)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLogin());
+    ASSERT_EQ(Lua(kForms), "");
+    Lua(std::string("W('Password'):SetInputText('") + kPassword + "') W('Account'):SetInputText('hero')");
+    const std::vector<MemberCase> cases = {
+        {"W('Account').Text", "hero"},
+        {"W('Account'):GetInputText()", "hero"},
+        {"W('Password').Text", "******"},
+        {"W('Password'):GetInputText()", "******"},
+        {"Try(function() W('Password').Text = 'x' end)", "does not exist"},
+        {"tostring(W('Password').InputFieldType)", "Password"},
+        {"tostring(W('Account').InputFieldType)", "Standard"},
+        {"tostring(W('Account').InputContentType)", "Standard"},
+        {"Try(function() W('Account').InputContentType = InputField.ContentType.Pin end)", "does not exist"},
+        {"W('Account').InputLength", "8"},
+        {"(function() W('Account').InputLength = 3 W('Account'):SetInputText('abcdef') "
+         "return W('Account').Text end)()",
+         "abc"},
+        {"(function() W('Account').IsCharLengthEqually = true return W('Account').IsCharLengthEqually end)()",
+         "true"},
+        {"(function() W('Account').Interactable = false return GUI.GetInteractable(W('Account')) end)()",
+         "false"},
+        {"(function() W('Account').FontSize = 18 return W('Account').FontSize end)()", "18"},
+        {"(function() W('Account').TextColor = {r = 0, g = 0, b = 1} return C(W('Account').TextColor) end)()",
+         "0,0,1,1"},
+        {"(function() W('Account').LabelAlignment = TextAnchor.MiddleRight "
+         "return tostring(W('Account').LabelAlignment) end)()",
+         "MiddleRight"},
+        {"(function() W('Account').PlaceholderAlignment = TextAnchor.LowerLeft "
+         "return tostring(W('Account').PlaceholderAlignment) end)()",
+         "LowerLeft"},
+        {"(function() W('Account').InputLineType = InputField.LineType.MultiLineNewline "
+         "return tostring(W('Account').InputLineType) end)()",
+         "MultiLineNewline"},
+        {"W('Account').FontName", std::to_string(kFontKey)},
+        {"Try(function() W('Account').FontName = 'system' end)", "does not exist"},
+        {"tostring(W('Account').HorizontalOverflow)", "Wrap"},
+        {"Try(function() W('Account').VerticalOverflow = VerticalWrapMode.Overflow end)", "does not exist"},
+        {"W('Account').PlaceholderText", "nil"},
+        {"W('Account').NormalSprite", "1800100010"},
+        {"(function() W('Account'):SetPlaceholderTxtColor({r = 1, g = 0, b = 0}) return 'ok' end)()", "ok"},
+    };
+    ExpectMembers(cases);
+    const auto account = std::dynamic_pointer_cast<GUIInputField>(Element("Account"));
+    const auto password = std::dynamic_pointer_cast<GUIInputField>(Element("Password"));
+    ASSERT_TRUE(account && password);
+    EXPECT_EQ(password->Text(), kPassword) << "the field keeps the clear entry for itself";
+    EXPECT_EQ(account->PlaceholderUI()->GetColor(), Platform::Engine::Color(1, 0, 0, 1));
+    EXPECT_FALSE(account->InputField()->Interactable());
+    EXPECT_EQ(account->InputField()->GetLineType(), GUIInputField::LineType::MultiLineNewline);
+    EXPECT_EQ(Logged("hunter"), 0u);
+}
+
+TEST_F(GUIControlMembersTest, LabelMembersReadEveryPropertyAndWriteOnlyTheWritableOnes)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLogin());
+    ASSERT_EQ(Lua(kForms), "");
+    Lua("L = GUILabel.CreateText('Title', 'Welcome back', 10, 10, LoginUI.wnd, 0, 0, 'system', false, false, "
+        "true)");
+    const auto label = std::dynamic_pointer_cast<GUILabel>(Element("Title"));
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return label->IsInitialize(); }, 60));
+    const std::vector<MemberCase> cases = {
+        {"L.TextString", "back"},
+        {"(function() L.TextString = 'Hi' return L.TextString end)()", "Hi"},
+        {"tostring(L.LabelType)", "Free"},
+        {"(function() L.LabelType = LabelType.ConstW return tostring(L.LabelType) end)()", "ConstW"},
+        {"(function() L.Style = FontStyle.Bold return tostring(L.Style) end)()", "Bold"},
+        {"(function() L.FontSize = 30 return L.FontSize end)()", "30"},
+        {"(function() L.LineSpacing = 1.5 return L.LineSpacing end)()", "1.5"},
+        {"(function() L.Alignment = TextAnchor.MiddleCenter return tostring(L.Alignment) end)()",
+         "MiddleCenter"},
+        {"L.FontName", std::to_string(kFontKey)},
+        {"L.CacheAutoSize", "true"},
+        {"L.AutoSize", "true"},
+        {"L.IsRichText", "false"},
+        {"L.IsBestFit", "false"},
+        {"(function() L:SetFontSizeBestFit() return 'ok' end)()", "ok"},
+        {"L.GOActive", "true"},
+        {"tostring(L.PreferWidth > 0 and L.PreferHeight > 0)", "true"},
+        {"Try(function() L.IsRichText = true end)", "does not exist"},
+        {"Try(function() L.AutoSize = false end)", "does not exist"},
+        {"Try(function() L.PreferWidth = 3 end)", "does not exist"},
+        {"Try(function() L.FontName = 'broken' end)", "does not exist"},
+        {"L.Label", "nil"},
+    };
+    ExpectMembers(cases);
+    EXPECT_EQ(label->Label()->GetFontStyle(), Platform::Engine::FontStyle::Bold);
+    EXPECT_EQ(label->Label()->FontSize(), 30);
+    EXPECT_TRUE(label->Label()->ResizeTextForBestFit()) << "best fit reaches the text, not the member";
+    EXPECT_FALSE(label->IsRichText());
+}
+
+} // namespace
+} // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+// Auto size keeps a button's main object at its image's sprite size (32 x 32 here) through the layout
+// pass; without it the button keeps the size it was given.
+TEST_F(GUIControlMembersTest, AnAutoSizedButtonTakesItsSpritesSizeAndKeepsItUntilAutoSizeIsOff)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLogin());
+    Lua("GUIButton.CreateButton('Fixed', '1800100030', 0, 400, LoginUI.wnd, Transition.None, 'Fixed', 120, 30, "
+        "false, false)");
+    const auto login = std::dynamic_pointer_cast<GUIButton>(Element("Login"));
+    const auto fixed = std::dynamic_pointer_cast<GUIButton>(Element("Fixed"));
+    ASSERT_TRUE(login && fixed);
+    ASSERT_TRUE(RunUntil([&] { return fixed->IsInitialize(); }, 60));
+    Step();
+    auto size = [](const GUIButton& button)
+    {
+        const auto rect = button.MainGo()->Go()->GetRectTransform()->GetRect();
+        return std::pair{rect.width, rect.height};
+    };
+    EXPECT_EQ(size(*login), std::pair(32.0f, 32.0f)) << "made with 200 x 50 and auto size";
+    EXPECT_EQ(size(*fixed), std::pair(120.0f, 30.0f));
+
+    // Off: the fitter goes and a new size stays through later layout passes.
+    login->AutoSize(false);
+    login->Width(150);
+    Step(2);
+    EXPECT_EQ(size(*login).first, 150.0f);
+    // On again: the size follows the sprite at once, before any frame.
+    login->AutoSize(true);
+    EXPECT_EQ(size(*login), std::pair(32.0f, 32.0f));
+    Step(2);
+    EXPECT_EQ(size(*login), std::pair(32.0f, 32.0f));
+    EXPECT_EQ(Lua("return tostring(GUI.GetChild(LoginUI.wnd, 'Login').AutoSize)"), "true");
+}
+
+} // namespace
+} // namespace CorvaTest
