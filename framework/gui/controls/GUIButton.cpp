@@ -148,14 +148,6 @@ void GUIButton::FontSize(int32_t value)
 {
     SetMember(eUIMember::font_size, SValue(value));
 }
-bool GUIButton::Interactable() const
-{
-    return GetMember(eUIMember::interactable).ToBoolean();
-}
-void GUIButton::Interactable(bool value)
-{
-    SetMember(eUIMember::interactable, SValue(value));
-}
 bool GUIButton::AutoSize() const
 {
     return GetMember(eUIMember::label_auto_size).ToBoolean();

@@ -241,14 +241,6 @@ bool GUIInputField::OnInputStrLengthLimit(const Boxed&)
 {
     return true;
 }
-bool GUIInputField::Interactable() const
-{
-    return GetMember(eUIMember::interactable).ToBoolean();
-}
-void GUIInputField::Interactable(bool value)
-{
-    SetMember(eUIMember::interactable, SValue(value));
-}
 TextAnchor GUIInputField::LabelAlignment() const
 {
     return static_cast<TextAnchor>(GetMemberEnum(eUIMember::label_alignment));

@@ -96,14 +96,6 @@ void GUISliderBase::BgSize(Vector2 value)
 {
     SetMember(eUIMember::slider_bgImgSize, SValue(value));
 }
-bool GUISliderBase::Interactable() const
-{
-    return GetMember(eUIMember::interactable).ToBoolean();
-}
-void GUISliderBase::Interactable(bool value)
-{
-    SetMember(eUIMember::interactable, SValue(value));
-}
 bool GUISliderBase::IsAutoSize() const
 {
     return GetMember(eUIMember::autoSize).ToBoolean();
@@ -279,9 +271,7 @@ void GUISliderBase::ReSize()
 
 bool GUISliderBase::isInitializeCheck() const
 {
-    const Image* fill = FillImg();
-    return fill != nullptr &&
-           (fill->GetSprite() != nullptr || m_SpriteLoadErrorNames.count(FillImgName()) > 0);
+    return SpriteArrived(FillImg(), FillImgName());
 }
 
 bool GUISliderBase::OnSetMember(int32_t key, SValue& value)

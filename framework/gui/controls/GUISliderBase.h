@@ -35,7 +35,6 @@ public:
     void FillSize(Vector2 value);
     Vector2 BgSize() const;
     void BgSize(Vector2 value);
-    bool Interactable() const;
     bool IsAutoSize() const;
     UIAroundPivot HandlePivot() const;
     void HandlePivot(UIAroundPivot value);
@@ -60,7 +59,6 @@ public:
 
 protected:
     void Direction(int32_t value);
-    void Interactable(bool value);
     void IsAutoSize(bool value);
     // A sprite name that changes gives its old sprite back.
     bool OnSetMember(int32_t key, SValue& value) override;
