@@ -345,11 +345,7 @@ bool GUIButton::OnSetMember(int32_t key, SValue& value)
     {
     case eUIMember::spriteName:
     {
-        const std::string current = NormalSprite().value_or("");
-        if (!current.empty() && current != value.ToString())
-        {
-            UnLoadSprite(current);
-        }
+        ReleaseReplacedSprite(NormalSprite().value_or(""), value);
         break;
     }
     case eUIMember::label_text:

@@ -425,11 +425,7 @@ bool GUIInputField::OnSetMember(int32_t key, SValue& value)
 {
     if (key == Id(eUIMember::spriteName))
     {
-        const std::string current = NormalSprite().value_or("");
-        if (!current.empty() && current != value.ToString())
-        {
-            UnLoadSprite(current);
-        }
+        ReleaseReplacedSprite(NormalSprite().value_or(""), value);
     }
     else if (key == Id(eUIMember::font_name))
     {

@@ -65,6 +65,14 @@ void GUISelectable::Interactable(bool value)
     SetMember(eUIMember::interactable, SValue(value));
 }
 
+void GUISelectable::ReleaseReplacedSprite(const std::string& current, const SValue& value)
+{
+    if (!current.empty() && current != value.ToString())
+    {
+        UnLoadSprite(current);
+    }
+}
+
 bool GUISelectable::SpriteArrived(const Platform::Engine::Image* image, const std::string& name) const
 {
     return image != nullptr && (image->GetSprite() != nullptr || m_SpriteLoadErrorNames.count(name) > 0);

@@ -74,6 +74,8 @@ protected:
     // Each state name equal to `name` puts the sprite into its slot of the component's sprite set; the
     // other slots stay. Answers whether one matched.
     bool PutStateSprite(const std::string& name, const std::shared_ptr<Platform::Engine::Sprite>& sprite);
+    // A sprite name `current` that the new value replaces gives its sprite back.
+    void ReleaseReplacedSprite(const std::string& current, const SValue& value);
     // A sprite that arrived on `image`, or whose load of `name` failed.
     bool SpriteArrived(const Platform::Engine::Image* image, const std::string& name) const;
 

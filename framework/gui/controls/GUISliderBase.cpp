@@ -279,11 +279,7 @@ bool GUISliderBase::OnSetMember(int32_t key, SValue& value)
     if (key == Id(eUIMember::spriteName) || key == Id(eUIMember::slider_fillImgName) ||
         key == Id(eUIMember::slider_bgImgName))
     {
-        const std::string current = GetSpriteName(key);
-        if (!current.empty() && current != value.ToString())
-        {
-            UnLoadSprite(current);
-        }
+        ReleaseReplacedSprite(GetSpriteName(key), value);
     }
     return GUISelectable::OnSetMember(key, value);
 }

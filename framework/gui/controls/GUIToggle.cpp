@@ -172,11 +172,7 @@ bool GUIToggle::OnSetMember(int32_t key, SValue& value)
 {
     if (key == Id(eUIMember::spriteName) || key == Id(eUIMember::slider_fillImgName))
     {
-        const std::string current = GetSpriteName(key);
-        if (!current.empty() && current != value.ToString())
-        {
-            UnLoadSprite(current);
-        }
+        ReleaseReplacedSprite(GetSpriteName(key), value);
     }
     return GUISelectable::OnSetMember(key, value);
 }
