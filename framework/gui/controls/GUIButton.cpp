@@ -151,14 +151,6 @@ void GUIButton::FontSize(int32_t value)
 {
     SetMember(eUIMember::font_size, SValue(value));
 }
-bool GUIButton::Interactable() const
-{
-    return GetMember(eUIMember::interactable).ToBoolean();
-}
-void GUIButton::Interactable(bool value)
-{
-    SetMember(eUIMember::interactable, SValue(value));
-}
 bool GUIButton::AutoSize() const
 {
     return GetMember(eUIMember::label_auto_size).ToBoolean();
@@ -389,11 +381,7 @@ bool GUIButton::OnSetMember(int32_t key, SValue& value)
     {
     case eUIMember::spriteName:
     {
-        const std::string current = NormalSprite().value_or("");
-        if (!current.empty() && current != value.ToString())
-        {
-            UnLoadSprite(current);
-        }
+        ReleaseReplacedSprite(NormalSprite().value_or(""), value);
         break;
     }
     case eUIMember::label_text:

@@ -50,8 +50,7 @@ public:
     void FontName(const std::string& value);
     int32_t FontSize() const;
     void FontSize(int32_t value);
-    bool Interactable() const;
-    void Interactable(bool value);
+    using GUISelectable::Interactable;
     bool AutoSize() const;
     void AutoSize(bool value);
     bool PlayClickSound() const { return m_PlayClickSound; }

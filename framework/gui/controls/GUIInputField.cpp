@@ -241,14 +241,6 @@ bool GUIInputField::OnInputStrLengthLimit(const Boxed&)
 {
     return true;
 }
-bool GUIInputField::Interactable() const
-{
-    return GetMember(eUIMember::interactable).ToBoolean();
-}
-void GUIInputField::Interactable(bool value)
-{
-    SetMember(eUIMember::interactable, SValue(value));
-}
 TextAnchor GUIInputField::LabelAlignment() const
 {
     return static_cast<TextAnchor>(GetMemberEnum(eUIMember::label_alignment));
@@ -433,11 +425,7 @@ bool GUIInputField::OnSetMember(int32_t key, SValue& value)
 {
     if (key == Id(eUIMember::spriteName))
     {
-        const std::string current = NormalSprite().value_or("");
-        if (!current.empty() && current != value.ToString())
-        {
-            UnLoadSprite(current);
-        }
+        ReleaseReplacedSprite(NormalSprite().value_or(""), value);
     }
     else if (key == Id(eUIMember::font_name))
     {

@@ -77,8 +77,7 @@ public:
     virtual InputType InputFieldType() const;
     virtual void InputFieldType(InputType value);
     virtual bool OnInputStrLengthLimit(const Boxed& newText);
-    bool Interactable() const;
-    void Interactable(bool value);
+    using GUISelectable::Interactable;
     Platform::Engine::TextAnchor LabelAlignment() const;
     void LabelAlignment(Platform::Engine::TextAnchor value);
     Platform::Engine::TextAnchor PlaceholderAlignment() const;

@@ -56,6 +56,28 @@ void GUISelectable::Transition(eTransition value)
     SetMemberEnum(eUIMember::selectableTransition, static_cast<int32_t>(value));
 }
 
+bool GUISelectable::Interactable() const
+{
+    return GetMember(eUIMember::interactable).ToBoolean();
+}
+void GUISelectable::Interactable(bool value)
+{
+    SetMember(eUIMember::interactable, SValue(value));
+}
+
+void GUISelectable::ReleaseReplacedSprite(const std::string& current, const SValue& value)
+{
+    if (!current.empty() && current != value.ToString())
+    {
+        UnLoadSprite(current);
+    }
+}
+
+bool GUISelectable::SpriteArrived(const Platform::Engine::Image* image, const std::string& name) const
+{
+    return image != nullptr && (image->GetSprite() != nullptr || m_SpriteLoadErrorNames.count(name) > 0);
+}
+
 Platform::Engine::Selectable* GUISelectable::Selectable() const
 {
     const auto go = MainGo();

@@ -5,6 +5,7 @@
 // Each control applies the members to its own component in its change handler, with the helpers below.
 
 #include "framework/gui/UIElement.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Selectable.h"
 
 #include <memory>
@@ -29,6 +30,7 @@ public:
     virtual std::optional<std::string> DisableSprite() const;
     // None (0) while unset.
     virtual eTransition Transition() const;
+    bool Interactable() const;
 
     // The state with its highlighted, pressed and disabled sprites removed; all four sprite names become
     // empty (the normal sprite's writer gives the old sprite back).
@@ -40,6 +42,7 @@ protected:
     virtual void PressSprite(const std::string& value);
     virtual void DisableSprite(const std::string& value);
     virtual void Transition(eTransition value);
+    void Interactable(bool value);
     // The engine selectable on the main scene object; null without one.
     virtual Platform::Engine::Selectable* Selectable() const;
 
@@ -71,6 +74,10 @@ protected:
     // Each state name equal to `name` puts the sprite into its slot of the component's sprite set; the
     // other slots stay. Answers whether one matched.
     bool PutStateSprite(const std::string& name, const std::shared_ptr<Platform::Engine::Sprite>& sprite);
+    // A sprite name `current` that the new value replaces gives its sprite back.
+    void ReleaseReplacedSprite(const std::string& current, const SValue& value);
+    // A sprite that arrived on `image`, or whose load of `name` failed.
+    bool SpriteArrived(const Platform::Engine::Image* image, const std::string& name) const;
 
 private:
     // Sets the kind on the component and answers whether the component now swaps sprites.

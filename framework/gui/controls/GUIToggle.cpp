@@ -31,14 +31,6 @@ std::shared_ptr<GUIToggle> GUIToggle::CreateToggle(const std::string& key, const
     return toggle;
 }
 
-bool GUIToggle::Interactable() const
-{
-    return GetMember(eUIMember::interactable).ToBoolean();
-}
-void GUIToggle::Interactable(bool value)
-{
-    SetMember(eUIMember::interactable, SValue(value));
-}
 bool GUIToggle::isOn() const
 {
     const Platform::Engine::Toggle* toggle = Toggle();
@@ -120,15 +112,10 @@ void GUIToggle::ClearToggleSprite()
     ClearStateSprites();
 }
 
-bool GUIToggle::Arrived(const Image* image, const std::string& name) const
-{
-    return image != nullptr && (image->GetSprite() != nullptr || m_SpriteLoadErrorNames.count(name) > 0);
-}
-
 bool GUIToggle::isInitializeCheck() const
 {
-    return Arrived(GraphicImg(), GraphicImgName()) &&
-           Arrived(TargetGraphicImg(), NormalSprite().value_or(""));
+    return SpriteArrived(GraphicImg(), GraphicImgName()) &&
+           SpriteArrived(TargetGraphicImg(), NormalSprite().value_or(""));
 }
 
 void GUIToggle::CollectEventMethods()
@@ -185,11 +172,7 @@ bool GUIToggle::OnSetMember(int32_t key, SValue& value)
 {
     if (key == Id(eUIMember::spriteName) || key == Id(eUIMember::slider_fillImgName))
     {
-        const std::string current = GetSpriteName(key);
-        if (!current.empty() && current != value.ToString())
-        {
-            UnLoadSprite(current);
-        }
+        ReleaseReplacedSprite(GetSpriteName(key), value);
     }
     return GUISelectable::OnSetMember(key, value);
 }

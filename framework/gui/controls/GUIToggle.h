@@ -25,8 +25,7 @@ public:
                                                    bool isOn, int32_t w, int32_t h, bool autoDepth);
 
     using GUISelectable::NormalSprite;
-    bool Interactable() const;
-    void Interactable(bool value);
+    using GUISelectable::Interactable;
     bool isOn() const;
     void SetToggleIsOn(bool isOn);
     std::string GraphicImgName() const;
@@ -55,8 +54,6 @@ protected:
 
 private:
     Platform::Engine::Image* ImageOf(int32_t key) const;
-    // A sprite that arrived, or whose load failed.
-    bool Arrived(const Platform::Engine::Image* image, const std::string& name) const;
 };
 
 } // namespace CorvaFramework
