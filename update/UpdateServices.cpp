@@ -30,6 +30,7 @@ public:
         UpdateManager::Instance().Start(std::move(endCall));
     }
     bool HasDBUpdate() const override { return UpdateManager::Instance().HasDBUpdate(); }
+    void ClearDBUpdate() override { UpdateManager::Instance().SetHasDBUpdate(false); }
     bool IsUnupdateResourceHas(const std::string& fileName) override
     {
         return UpdateManager::Instance().IsUnupdateResourceHas(fileName);

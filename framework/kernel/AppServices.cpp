@@ -114,6 +114,7 @@ struct RecordingUpdateManager final : IUpdateManager
         Record("HasDBUpdate");
         return false;
     }
+    void ClearDBUpdate() override { Record("ClearDBUpdate"); }
     bool IsUnupdateResourceHas(const std::string& fileName) override
     {
         Record("IsUnupdateResourceHas " + fileName);

@@ -169,8 +169,9 @@ public:
             endCall();
         }
     }
-    // The update replaced data-table files.
+    // The update replaced data-table files; the configuration loading clears it once it has reloaded them.
     virtual bool HasDBUpdate() const { return false; }
+    virtual void ClearDBUpdate() {}
     // The on-demand resources: listed as still to be downloaded; the same, confirmed against the disk;
     // taken off the list.
     virtual bool IsUnupdateResourceHas(const std::string& /*fileName*/) { return false; }

@@ -18,6 +18,7 @@
 #include "game/app/Managers.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/UserArchiver.h"
+#include "game/gui/MessageBoxManger.h"
 #include "tables/launcher.h"
 #include "tables/settings_framework.h"
 
@@ -44,8 +45,9 @@ void LoadConfigState::OnEnter(GlobalAction /*lastStateID*/)
 {
     CDebug::Log("LoadConfigState");
     LauncherMaskBack::Instance().Close();
-    const bool dbUpdate = CorvaFramework::AppServices::UpdateManager().HasDBUpdate();
-    AddConfigPool(&DBDataPoolsInfo::GetDataPools(), !dbUpdate);
+    auto& update = CorvaFramework::AppServices::UpdateManager();
+    AddConfigPool(&DBDataPoolsInfo::GetDataPools(), !update.HasDBUpdate());
+    update.ClearDBUpdate();
     LoadNotPreloadScript();
     m_LastAreaID = BootConfigDataPool::Instance().GetAreaID();
     auto& loading = CorvaFramework::LoadingModule::Instance();
@@ -145,14 +147,26 @@ void LoadConfigState::OnConnectServer()
     CDebug::Test("{0}-----{1}-----{2}", chosen->ServerIP, chosen->ServerPort, chosen->AreaID);
     if (!CorvaFramework::NetworkUtility::IsNetworkOnline())
     {
-        // No message box of that kind yet: the player's notice goes to the log.
-        CDebug::LogError("无可用网络，请联网后再试。");
+        ShowNoNetworkBox();
         return;
     }
     if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
     {
         net->Connect(chosen->ServerIP, chosen->ServerPort);
     }
+}
+
+void LoadConfigState::ShowNoNetworkBox()
+{
+    constexpr const char* kText = "无可用网络，请联网后再试。";
+    MessageBoxManger* boxes = Managers::MessageBox();
+    if (boxes == nullptr)
+    {
+        CDebug::LogError(kText);
+        return;
+    }
+    boxes->SendMessageBox(MessageBoxType::DonotNeedSure, "网络", kText, "", "", "", MessageBoxStyle::Basic, "确定",
+                          "取消", "提示", 130, 46, "178,92,30,255", 0, "", MessageBoxTimeDownPosition::TopLeft);
 }
 
 void LoadConfigState::SwitchPanel()

@@ -97,6 +97,11 @@ TEST_F(UpdateFlowTest, TheServerListComesThenAnEmptyPassEndsOnceAndASecondStartI
     EXPECT_FALSE(CorvaGame::UpdateManager::Instance().IsRunning());
     EXPECT_FALSE(service.HasDBUpdate());
     EXPECT_TRUE(m_Log.Contains("Update end"));
+    // The configuration loading clears the flag of replaced tables through the service.
+    CorvaGame::UpdateManager::Instance().SetHasDBUpdate(true);
+    EXPECT_TRUE(service.HasDBUpdate());
+    service.ClearDBUpdate();
+    EXPECT_FALSE(service.HasDBUpdate());
 }
 
 } // namespace

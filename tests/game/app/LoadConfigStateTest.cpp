@@ -1,11 +1,13 @@
 // The configuration loading state: which data pools it loads again, and the login road after the
 // loading, which connects to the chosen server on the loopback game server.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/config/IDataPool.h"
+#include "framework/kernel/AppServices.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/LoadingModule.h"
 #include "framework/kernel/Modules.h"
@@ -13,6 +15,7 @@
 #include "game/app/GameDataManager.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/GlobalStates.h"
+#include "platform/engine/SystemInfo.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
 #include "tables/settings_framework.h"
@@ -130,6 +133,11 @@ TEST_F(LoadConfigConnectTest, ChosenServerIsConnectedAndTheAccountLoginFollows)
     GameDataManager::Instance().GroupID = 3;
     GameDataManager::Instance().ServerName = "East";
     fsm.Transition(GameState::LoadConfig);
+    // The entry asks whether the update replaced tables, then clears the flag for the next entry.
+    const auto calls = CorvaFramework::AppServices::UpdateCalls();
+    const auto asked = std::find(calls.begin(), calls.end(), "HasDBUpdate");
+    ASSERT_NE(asked, calls.end());
+    EXPECT_NE(std::find(asked, calls.end(), "ClearDBUpdate"), calls.end());
     CorvaFramework::LoadingModule::Instance().Clear();
     State().Next();
     EXPECT_EQ(fsm.CurrentStateID(), GlobalAction::Login);
@@ -138,6 +146,22 @@ TEST_F(LoadConfigConnectTest, ChosenServerIsConnectedAndTheAccountLoginFollows)
     ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&] { return net->IsConnected(); }));
     EXPECT_GE(server_.AcceptedConnections(), 1u); // the reachability probe, then the session
     EXPECT_EQ(net->CurrentPort(), server_.Port());
+}
+
+TEST_F(LoadConfigConnectTest, WithoutANetworkThePlayerIsToldAndNothingConnects)
+{
+    GameDataManager::Instance().GroupID = 3;
+    GameDataManager::Instance().ServerName = "East";
+    Platform::Engine::SystemInfo::SimulateReachability(Platform::Engine::NetworkReachability::NotReachable);
+    fsm.Transition(GameState::LoadConfig);
+    CorvaFramework::LoadingModule::Instance().Clear();
+    State().Next();
+    Platform::Engine::SystemInfo::SimulateReachability(
+        Platform::Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_FALSE(CorvaFramework::Modules::Net()->IsConnecting());
+    EXPECT_FALSE(CorvaFramework::Modules::Net()->IsConnected());
+    // Without the message-box manager the notice goes to the log.
+    EXPECT_TRUE(waitLog.Contains("无可用网络，请联网后再试。"));
 }
 
 TEST_F(LoadConfigConnectTest, UnknownServerConnectsNowhereAndStillGoesToTheLogin)
