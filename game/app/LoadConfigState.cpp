@@ -4,11 +4,14 @@
 #include "framework/config/DBDataPoolsInfo.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/FSMSystem.h"
+#include "framework/kernel/Framework.h"
 #include "framework/kernel/LoadingLuaFileWithoutConfigTask.h"
 #include "framework/kernel/LoadingModule.h"
+#include "framework/kernel/MessageModule.h"
 #include "framework/kernel/LoadingNotPreloadScriptsTask.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/message/GameMessageIds.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/net/NetModule.h"
@@ -16,9 +19,7 @@
 #include "game/app/GameDataManager.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/Managers.h"
-#include "game/archive/ArchiverManager.h"
-#include "game/archive/UserArchiver.h"
-#include "game/gui/MessageBoxManger.h"
+#include "game/app/UserArchiveHooks.h"
 #include "tables/launcher.h"
 #include "tables/settings_framework.h"
 
@@ -159,27 +160,24 @@ void LoadConfigState::OnConnectServer()
 void LoadConfigState::ShowNoNetworkBox()
 {
     constexpr const char* kText = "无可用网络，请联网后再试。";
-    MessageBoxManger* boxes = Managers::MessageBox();
-    if (boxes == nullptr)
+    CDebug::Log(kText);
+    // The message-box manager makes a notified box with the basic style, the buttons "确定" and "取消", the
+    // title "提示", 130 by 46, colour "178,92,30,255" and no count-down.
+    constexpr int32_t kDonotNeedSure = 0; // MessageBoxType.DonotNeedSure
+    if (CorvaFramework::Kernels::Modules() != nullptr)
     {
-        CDebug::LogError(kText);
-        return;
+        CorvaFramework::Modules::Message()->Send(NOTIFY::MessageBox, kDonotNeedSure, std::string("网络"),
+                                                 std::string(kText));
     }
-    boxes->SendMessageBox(MessageBoxType::DonotNeedSure, "网络", kText, "", "", "", MessageBoxStyle::Basic, "确定",
-                          "取消", "提示", 130, 46, "178,92,30,255", 0, "", MessageBoxTimeDownPosition::TopLeft);
 }
 
 void LoadConfigState::SwitchPanel()
 {
     std::string account;
     std::string password;
-    if (ArchiverManager* archives = Managers::Archiver())
+    if (const auto& stored = UserArchiveHooks::Current().StoredLogin)
     {
-        if (const UserArchiver* user = archives->Get<UserArchiver>())
-        {
-            account = user->GetAccount();
-            password = user->GetPassword();
-        }
+        std::tie(account, password) = stored();
     }
     if (FSM() == nullptr)
     {

@@ -40,7 +40,7 @@ protected:
     void OnExit() override {}
 
 private:
-    // The message box "无可用网络，请联网后再试。"; logged when the message-box manager is missing.
+    // The message box "无可用网络，请联网后再试。", through the message-box notice; also logged.
     static void ShowNoNetworkBox();
 
     int64_t m_LastAreaID = 0;

@@ -15,8 +15,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
-#include "game/archive/ArchiverManager.h"
-#include "game/archive/UserArchiver.h"
+#include "game/app/UserArchiveHooks.h"
 #include "platform/engine/Application.h"
 #include "tables/launcher.h"
 #include "tables/members/OEMServerList.h"
@@ -210,17 +209,11 @@ void SelectServerState::SelectEnd(const BaseMessage& /*msg*/)
 
 void SelectServerState::SaveServerInfo()
 {
-    ArchiverManager* archives = Managers::Archiver();
-    if (archives == nullptr)
-    {
-        return;
-    }
     const GameDataManager& data = GameDataManager::Instance();
-    if (UserArchiver* user = archives->Get<UserArchiver>())
+    if (const auto& save = UserArchiveHooks::Current().SaveLastLoginServer)
     {
-        user->AddLastLoginServerList(data.ServerName, std::to_string(data.GroupID));
+        save(data.ServerName, std::to_string(data.GroupID));
     }
-    archives->Save();
 }
 
 void SelectServerState::OpenDebugMode(const BaseMessage& /*msg*/)

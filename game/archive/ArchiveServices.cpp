@@ -7,7 +7,9 @@
 #include "framework/kernel/AppServices.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
+#include "game/app/UserArchiveHooks.h"
 #include "game/archive/ArchiverManager.h"
+#include "game/archive/UserArchiver.h"
 
 namespace CorvaGame
 {
@@ -71,6 +73,27 @@ void RegisterArchiveServices()
     CorvaFramework::AppServices::Install(
         std::shared_ptr<CorvaFramework::IManagers>(std::make_shared<ManagersService>()));
     CorvaFramework::ConfigFileManager::SetLocalArchive(std::make_shared<LocalConfigArchive>());
+    UserArchiveHooks& hooks = UserArchiveHooks::Current();
+    hooks.StoredLogin = []() -> std::pair<std::string, std::string>
+    {
+        ArchiverManager* archives = Managers::Archiver();
+        const UserArchiver* user = archives != nullptr ? archives->Get<UserArchiver>() : nullptr;
+        return user != nullptr ? std::make_pair(user->GetAccount(), user->GetPassword())
+                               : std::pair<std::string, std::string>();
+    };
+    hooks.SaveLastLoginServer = [](const std::string& serverName, const std::string& groupId)
+    {
+        ArchiverManager* archives = Managers::Archiver();
+        if (archives == nullptr)
+        {
+            return;
+        }
+        if (UserArchiver* user = archives->Get<UserArchiver>())
+        {
+            user->AddLastLoginServerList(serverName, groupId);
+        }
+        archives->Save();
+    };
 }
 
 } // namespace CorvaGame

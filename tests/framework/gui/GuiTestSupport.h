@@ -6,7 +6,7 @@
 #include "framework/base/CoroutineUtility.h"
 #include "framework/gui/GUIModule.h"
 #include "framework/gui/GUIPanel.h"
-#include "framework/gui/GUIServices.h"
+#include "framework/gui/script/GUIServices.h"
 #include "framework/gui/UIElement.h"
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/FrameworkFactory.h"

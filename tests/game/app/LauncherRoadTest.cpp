@@ -17,7 +17,7 @@
 #include "framework/kernel/MainThreadHandOver.h"
 #include "framework/native/NativeRuntime.h"
 #include "framework/settings/DeploymentSettings.h"
-#include "game/app/GameServices.h"
+#include "game/GameServices.h"
 #include "game/app/LauncherFSM.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/LauncherProgress.h"

@@ -160,7 +160,7 @@ TEST_F(LoadConfigConnectTest, WithoutANetworkThePlayerIsToldAndNothingConnects)
         Platform::Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     EXPECT_FALSE(CorvaFramework::Modules::Net()->IsConnecting());
     EXPECT_FALSE(CorvaFramework::Modules::Net()->IsConnected());
-    // Without the message-box manager the notice goes to the log.
+    // The player is told through the message-box notice, which is also logged.
     EXPECT_TRUE(waitLog.Contains("无可用网络，请联网后再试。"));
 }
 

@@ -6,7 +6,7 @@
 #include "framework/lua/LuaFileManager.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/Client.h"
-#include "game/app/GameServices.h"
+#include "game/GameServices.h"
 #include "game/app/Managers.h"
 #include "game/gui/MessageBoxManger.h"
 #include "game/gui/MessageBubbleManager.h"

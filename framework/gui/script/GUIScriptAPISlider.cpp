@@ -1,4 +1,4 @@
-#include "framework/gui/GUIScriptAPISlider.h"
+#include "framework/gui/script/GUIScriptAPISlider.h"
 
 #include "platform/lua/LuaBinder.h"
 

@@ -1,4 +1,4 @@
-#include "game/app/GameServices.h"
+#include "game/GameServices.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
-#include "framework/gui/GUIServices.h"
+#include "framework/gui/script/GUIServices.h"
 
 #include <optional>
 #include <string>
 
 #include "framework/gui/GUIModule.h"
 #include "framework/gui/GUIPanel.h"
-#include "framework/gui/GUIScriptServices.h"
+#include "framework/gui/script/GUIScriptServices.h"
 #include "framework/gui/GUITextElementServices.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/LoadingServices.h"

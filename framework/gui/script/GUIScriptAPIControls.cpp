@@ -1,6 +1,6 @@
-#include "framework/gui/GUIScriptAPIControls.h"
+#include "framework/gui/script/GUIScriptAPIControls.h"
 
-#include "framework/gui/GUIScriptAPIClassMembers.h"
+#include "framework/gui/script/GUIScriptAPIClassMembers.h"
 #include "framework/gui/controls/GUISlider.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaEngineValues.h"

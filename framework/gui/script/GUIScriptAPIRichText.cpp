@@ -1,4 +1,4 @@
-#include "framework/gui/GUIScriptAPIRichText.h"
+#include "framework/gui/script/GUIScriptAPIRichText.h"
 
 #include "framework/gui/GUIRichText.h"
 #include "framework/gui/GUIUrlText.h"

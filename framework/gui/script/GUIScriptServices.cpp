@@ -1,4 +1,4 @@
-#include "framework/gui/GUIScriptServices.h"
+#include "framework/gui/script/GUIScriptServices.h"
 
 #include <memory>
 #include <string>
@@ -6,7 +6,7 @@
 #include "framework/gui/GUIModule.h"
 #include "framework/gui/GUIPanel.h"
 #include "framework/gui/GUIScript.h"
-#include "framework/gui/GUIScriptAPIBinding.h"
+#include "framework/gui/script/GUIScriptAPIBinding.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/Modules.h"

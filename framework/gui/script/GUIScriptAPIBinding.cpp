@@ -1,16 +1,16 @@
-#include "framework/gui/GUIScriptAPIBinding.h"
+#include "framework/gui/script/GUIScriptAPIBinding.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/gui/GUIPanel.h"
-#include "framework/gui/GUIScriptAPI.h"
-#include "framework/gui/GUIScriptAPIControls.h"
-#include "framework/gui/GUIScriptAPIData.h"
-#include "framework/gui/GUIScriptAPIEvents.h"
-#include "framework/gui/GUIScriptAPIRichText.h"
-#include "framework/gui/GUIScriptAPISlider.h"
+#include "framework/gui/script/GUIScriptAPI.h"
+#include "framework/gui/script/GUIScriptAPIControls.h"
+#include "framework/gui/script/GUIScriptAPIData.h"
+#include "framework/gui/script/GUIScriptAPIEvents.h"
+#include "framework/gui/script/GUIScriptAPIRichText.h"
+#include "framework/gui/script/GUIScriptAPISlider.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaBoxed.h"
 #include "platform/lua/LuaEngineValues.h"

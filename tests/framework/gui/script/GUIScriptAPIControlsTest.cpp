@@ -6,7 +6,7 @@
 
 #include "framework/config/FrameworkConfig.h"
 #include "framework/gui/GUILabel.h"
-#include "framework/gui/GUIScriptAPI.h"
+#include "framework/gui/script/GUIScriptAPI.h"
 #include "framework/gui/GUISpriteManager.h"
 #include "framework/gui/controls/GUIButton.h"
 #include "framework/gui/controls/GUIInputField.h"

@@ -5,7 +5,7 @@
 
 #include "framework/config/FrameworkConfig.h"
 #include "framework/gui/GUIRichText.h"
-#include "framework/gui/GUIScriptAPI.h"
+#include "framework/gui/script/GUIScriptAPI.h"
 #include "framework/gui/GUIUrlText.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/resource/ResourceServices.h"

@@ -1,4 +1,4 @@
-#include "framework/gui/GUIScriptAPIClassMembers.h"
+#include "framework/gui/script/GUIScriptAPIClassMembers.h"
 
 #include "framework/gui/GUILabel.h"
 #include "framework/gui/GUIRichText.h"

@@ -1,4 +1,4 @@
-#include "framework/gui/GUIScriptAPIData.h"
+#include "framework/gui/script/GUIScriptAPIData.h"
 
 #include "framework/gui/UIElement.h"
 #include "platform/lua/LuaBinder.h"

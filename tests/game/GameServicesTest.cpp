@@ -10,7 +10,7 @@
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
-#include "game/app/GameServices.h"
+#include "game/GameServices.h"
 #include "game/app/GlobalImpl.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/Managers.h"

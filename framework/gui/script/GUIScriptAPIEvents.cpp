@@ -1,4 +1,4 @@
-#include "framework/gui/GUIScriptAPIEvents.h"
+#include "framework/gui/script/GUIScriptAPIEvents.h"
 
 #include "framework/gui/UIElement.h"
 #include "platform/lua/LuaBinder.h"

@@ -1,4 +1,4 @@
-#include "framework/gui/GUIScriptAPI.h"
+#include "framework/gui/script/GUIScriptAPI.h"
 
 #include "framework/gui/GUIPanel.h"
 #include "framework/gui/GUIScript.h"
