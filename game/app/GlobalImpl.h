@@ -1,7 +1,8 @@
 #pragma once
 // The handlers of the game server's global module (7): error replies and the server's notices. Errors,
-// top, bottom and tip notices go to the chat data manager, pop-up notices become a message box; both
-// arrive with later layers, which install them in GlobalNoticeHooks; until then each notice is logged.
+// top, bottom and tip notices go to the chat data manager, pop-up notices become a message box. The
+// layers built on the shell install them in GlobalNoticeHooks (the message boxes do); a notice without
+// its hook is logged.
 // The other messages of the module keep the dispatcher's handlers, which drop them. Main thread, during
 // package dispatch; message objects go back to their pool when a handler returns, so nothing keeps them.
 
