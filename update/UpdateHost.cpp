@@ -4,8 +4,11 @@
 #include "framework/gui/GUIModule.h"
 #include "framework/gui/GUIScript.h"
 #include "framework/gui/GUISpriteManager.h"
+#include "framework/kernel/DebugMode.h"
 #include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
 #include "framework/lua/LuaModule.h"
+#include "tables/settings_framework.h"
 
 namespace CorvaGame
 {
@@ -23,6 +26,16 @@ public:
     }
     void ReRequireScript(const std::string& path, std::function<void()> done, bool needRequire) override
     {
+        // A script the content does not ship is done with one line, not the failed load's lines.
+        if (!CorvaFramework::DebugMode::IsOn() && !::LuaFileDataPool::Instance().Get(path))
+        {
+            CorvaFramework::CDebug::Log("重新加载的脚本不在脚本列表中，跳过：{0}", path);
+            if (done)
+            {
+                done();
+            }
+            return;
+        }
         if (CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script())
         {
             script->ReRequireScript(path, std::move(done), needRequire);

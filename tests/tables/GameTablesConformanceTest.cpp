@@ -217,20 +217,19 @@ TEST_F(GameTablesConformanceTest, EveryDbTableLoadsWhatItsWritersWrite)
 TEST_F(GameTablesConformanceTest, SampleContentLoads)
 {
     const std::filesystem::path folder = std::filesystem::path(CORVA_SOURCE_DIR) / "content/Config/DB";
-    size_t loaded = 0;
+    // Every game table has a file; ten of them have rows.
+    size_t withRows = 0;
     for (CorvaFramework::IDataPool* pool : CorvaGame::DBDataPoolsInfo::GetDataPools())
     {
         const std::string table = pool->ClassName().substr(0, pool->ClassName().size() - 8);
-        std::ifstream in(folder / (table + ".xml"), std::ios::binary);
-        if (!in)
-            continue;
         SCOPED_TRACE(table);
+        std::ifstream in(folder / (table + ".xml"), std::ios::binary);
+        ASSERT_TRUE(in);
         const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(pool->FromXml(xml, false).value_or(""), "");
-        EXPECT_GT(pool->Count(), 0);
-        ++loaded;
+        withRows += pool->Count() > 0 ? 1 : 0;
     }
-    EXPECT_EQ(loaded, 10u);
+    EXPECT_EQ(withRows, 10u);
     const auto& birth = *bornDataPool::Instance().Get(1);
     EXPECT_TRUE(itemDataPool::Instance().Get(birth.Equip1));
     EXPECT_TRUE(item_equipDataPool::Instance().Get(birth.Equip1));

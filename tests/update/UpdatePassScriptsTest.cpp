@@ -1,5 +1,5 @@
 // The end of an update pass against the real script module: the scripts of the reload list that the
-// pack holds are required again, the missing ones are logged and count as done, "HotFix.Main" runs, and
+// pack holds are required again, the missing ones get one log line each and count as done, "HotFix.Main" runs, and
 // the end call comes once.
 
 #include <memory>
@@ -69,8 +69,10 @@ TEST_F(UpdatePassScriptsTest, MissingReloadScriptsCountAsDoneAndTheHotFixRuns)
     // Loaded at start, required again by the pass, then its entry called.
     EXPECT_EQ(module->LoadStringAndReturn<std::string>("return table.concat(LOG, ' ')", "probe"),
               "loaded loaded main");
-    EXPECT_TRUE(log.Contains("Script/GUIScript/Extend/Tips.lua load err : File not found"));
-    EXPECT_TRUE(log.Contains("Script/AdditionScript/GuideSystem.lua load err : File not found"));
+    // One line for each script the pack does not hold, and no failed load.
+    EXPECT_TRUE(log.Contains("重新加载的脚本不在脚本列表中，跳过：Script/GUIScript/Extend/Tips.lua"));
+    EXPECT_TRUE(log.Contains("重新加载的脚本不在脚本列表中，跳过：Script/AdditionScript/GuideSystem.lua"));
+    EXPECT_FALSE(log.Contains("load err"));
     EXPECT_TRUE(log.Contains("Update end"));
 }
 

@@ -3,7 +3,8 @@
 // ("Script/GUIScript/LoginUI.lua"); a file "load.list" in it names the load order, one logical path a
 // line, and the scripts it leaves out follow in path order. Each script goes to OUT/<its folder>/
 // <hash name>.png under the script key pair; the table goes to OUT/Config/FrameworkSetting/LuaFiles.xml
-// with each stored file's digest.
+// with each stored file's digest. Window scripts are asked for by file name ("GUIDriver.lua"), so each
+// gets a row of OUT/Config/FrameworkSetting/LuaFileCorrespondence.xml giving its logical path.
 #include "tools/packer/ScriptPack.h"
 
 #include <algorithm>
@@ -80,6 +81,10 @@ void PackScripts(const std::string& in, const std::string& out)
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "UTF-8";
     pugi::xml_node root = table.append_child("root");
+    pugi::xml_document places;
+    places.append_copy(declaration);
+    pugi::xml_node placesRoot = places.append_child("root");
+    std::set<std::string> windowNames;
     for (const std::string& logical : LoadOrder(folder))
     {
         const std::string hashName = ScriptHashName(logical);
@@ -102,14 +107,32 @@ void PackScripts(const std::string& in, const std::string& out)
         row.append_attribute("luafile") = logical.c_str();
         row.append_attribute("HashName") = hashName.c_str();
         row.append_attribute("scriptType") = static_cast<int>(LuaDefine::GetScriptType(logical));
-        row.append_attribute("MD5") = CryptoUtility::GetMD5Hex(sealed).c_str();
+        const std::string digest = CryptoUtility::GetMD5Hex(sealed);
+        row.append_attribute("MD5") = digest.c_str();
+        if (LuaDefine::GetScriptType(logical) == ScriptType::GUIScript)
+        {
+            const std::string fileName = fs::path(logical).filename().string();
+            if (!windowNames.insert(fileName).second)
+            {
+                throw std::runtime_error(logical + ": another window script has the file name " + fileName);
+            }
+            pugi::xml_node place = placesRoot.append_child("content");
+            place.append_attribute("fileName") = fileName.c_str();
+            place.append_attribute("luafile") = logical.c_str();
+            place.append_attribute("MD5") = digest.c_str();
+        }
     }
-    const fs::path tablePath = fs::path(out) / "Config" / "FrameworkSetting" / "LuaFiles.xml";
-    fs::create_directories(tablePath.parent_path());
-    std::ostringstream text;
-    table.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-    const std::string xml = text.str();
-    FileUtility::ReplaceFile(tablePath.string(), std::vector<uint8_t>(xml.begin(), xml.end()));
+    const fs::path settings = fs::path(out) / "Config" / "FrameworkSetting";
+    fs::create_directories(settings);
+    for (const auto& [document, name] :
+         {std::pair<const pugi::xml_document*, const char*>{&table, "LuaFiles.xml"},
+          std::pair<const pugi::xml_document*, const char*>{&places, "LuaFileCorrespondence.xml"}})
+    {
+        std::ostringstream text;
+        document->save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+        const std::string xml = text.str();
+        FileUtility::ReplaceFile((settings / name).string(), std::vector<uint8_t>(xml.begin(), xml.end()));
+    }
 }
 
 } // namespace CorvaPack

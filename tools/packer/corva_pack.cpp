@@ -5,7 +5,8 @@
 //   corva-pack zip FOLDER OUT      a zip archive of the folder tree
 //   corva-pack upk FOLDER OUT      the uncompressed folder pack
 //   corva-pack lzma IN OUT         LZMA-alone
-//   corva-pack script FOLDER OUT   the enciphered scripts and their load list (lua.script.key / .iv)
+//   corva-pack script FOLDER OUT   the enciphered scripts, their load list and the window scripts' places,
+//                                  as XML and packaged (lua.script.key / .iv)
 //   corva-pack bundle ID FOLDER LIST OUT   an enciphered asset bundle (bundle.key / bundle.iv)
 //   corva-pack table XML OUT       a setting or game table's XML file in its packaged binary form (the
 //                                  table is the one whose source file has the XML's name); an OUT
@@ -142,6 +143,10 @@ int main(int argc, char** argv)
         else if (command == "script")
         {
             CorvaPack::PackScripts(in, out);
+            // The client reads both tables in their packaged form.
+            const std::filesystem::path settings = std::filesystem::path(out) / "Config" / "FrameworkSetting";
+            PackTable((settings / "LuaFiles.xml").string(), settings.string());
+            PackTable((settings / "LuaFileCorrespondence.xml").string(), settings.string());
         }
         else if (command == "table")
         {

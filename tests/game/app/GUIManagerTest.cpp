@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/base/CoroutineUtility.h"
+#include "framework/kernel/AppServices.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
@@ -15,10 +16,12 @@
 #include "game/app/GUIManager.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/GlobalStates.h"
+#include "game/GameServices.h"
 #include "tables/launcher.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -95,13 +98,12 @@ TEST_F(GUIManagerTest, NoticesReachTheDriverUntilRelease)
     EXPECT_TRUE(manager.IsRuning());
     EXPECT_TRUE(bus->IsRegister(NOTIFY::OpenWnd));
 
-    bus->SendImmediate(NOTIFY::OpenWnd, std::string("SelectServer"), 3);
+    bus->SendImmediate(NOTIFY::OpenWnd, std::string("Notice"), 3);
     bus->SendImmediate(NOTIFY::WndVisable, std::string("Loading"), false);
     bus->SendImmediate(NOTIFY::ScriptRefresh, std::string("Loading"), std::string("2,10,100,tip1"));
     bus->SendImmediate(NOTIFY::CloseWnd, std::string("Tips"));
-    EXPECT_EQ(Calls(*lua),
-              "Main|open SelectServer|visible Loading false|refresh Loading 2,10,100,tip1|close Tips");
-    EXPECT_EQ(lua->LoadStringAndReturn<int32_t>("return GUIDriver.Windows.SelectServer.value", "probe"), 3);
+    EXPECT_EQ(Calls(*lua), "Main|open Notice|visible Loading false|refresh Loading 2,10,100,tip1|close Tips");
+    EXPECT_EQ(lua->LoadStringAndReturn<int32_t>("return GUIDriver.Windows.Notice.value", "probe"), 3);
     // The visibility arrives as a boolean, not as a text or number.
     EXPECT_EQ(lua->LoadStringAndReturn<std::string>("return type(GUIDriver.Windows.Loading.shown)", "probe"),
               "boolean");
@@ -109,8 +111,7 @@ TEST_F(GUIManagerTest, NoticesReachTheDriverUntilRelease)
     manager.Release();
     bus->SendImmediate(NOTIFY::OpenWnd, std::string("Late"), 0);
     bus->SendImmediate(NOTIFY::WndVisable, std::string("Late"), true);
-    EXPECT_EQ(Calls(*lua),
-              "Main|open SelectServer|visible Loading false|refresh Loading 2,10,100,tip1|close Tips");
+    EXPECT_EQ(Calls(*lua), "Main|open Notice|visible Loading false|refresh Loading 2,10,100,tip1|close Tips");
 
     // Now the driver is held: the next start binds in its first step and ends one frame later.
     ASSERT_TRUE(CorvaFramework::LuaFileManager::Instance().HasFile("GUIDriver.lua"));
@@ -122,7 +123,8 @@ TEST_F(GUIManagerTest, NoticesReachTheDriverUntilRelease)
     again.Release();
 }
 
-// The server list state asks for its window; the notice reaches the sample driver, which opens it.
+// The server list state asks for its window; the notice reaches the sample driver, which opens it and
+// takes the first server at once, so the state runs the update and goes on to the configuration loading.
 TEST_F(GUIManagerTest, ServerListWindowOpensThroughTheDriver)
 {
     ASSERT_EQ(Pack({{"Script/Script/Main.lua", "function Main() end"},
@@ -132,6 +134,8 @@ TEST_F(GUIManagerTest, ServerListWindowOpensThroughTheDriver)
     place->fileName = "GUIDriver.lua";
     place->luafile = "Script/GUIScript/GUIDriver.lua";
     ::LuaFileCorrespondenceDataPool::Instance().Add(place->fileName, place);
+    // The game layer's script tables, the driver's SendNotify among them.
+    RegisterGameServices();
     CorvaFramework::LuaModule::RegisterFactory();
     CorvaTest::StartedKernelModules kernel(harness);
     CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
@@ -148,9 +152,10 @@ TEST_F(GUIManagerTest, ServerListWindowOpensThroughTheDriver)
     fsm.EnterCurrent(GlobalAction::None); // the default update flow answers at once
     Step();
     EXPECT_EQ(lua->LoadStringAndReturn<bool>("return GUIDriver.Windows.SelectServer.shown", "probe"), true);
-    fsm.Transition(GameState::Login);
-    Step();
-    EXPECT_EQ(Calls(*lua), "Main|open SelectServer|close SelectServer");
+    Step(); // the choice's notice is delivered
+    EXPECT_THAT(CorvaFramework::AppServices::UpdateCalls(), testing::Contains("Start"));
+    EXPECT_EQ(fsm.CurrentStateID(), GlobalAction::LoadConfig);
+    EXPECT_EQ(Calls(*lua), "Main|open SelectServer|choose the first server");
     manager.Release();
     BootConfigDataPool::Instance().Clear();
 }

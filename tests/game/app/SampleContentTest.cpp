@@ -1,4 +1,4 @@
-// The sample content's packaged setting tables: each binary file is what packing its XML source gives
+// The sample content's packaged setting and game tables: each binary file is what packing its XML source gives
 // now ("corva-pack table"), so a changed source without a fresh pack fails here; the boot entry the
 // launcher reads points its operator list at loopback.
 
@@ -32,7 +32,8 @@ std::vector<char> Bytes(const std::filesystem::path& file)
 IDataPool* PoolReading(const std::string& fileName)
 {
     for (auto* list : {&CorvaFramework::FrameworkSettingDataPoolsInfo::GetDataPools(),
-                       &CorvaGame::GameSettingDataPoolsInfo::GetDataPools()})
+                       &CorvaGame::GameSettingDataPoolsInfo::GetDataPools(),
+                       &CorvaGame::DBDataPoolsInfo::GetDataPools()})
     {
         for (IDataPool* pool : *list)
         {
@@ -45,12 +46,12 @@ IDataPool* PoolReading(const std::string& fileName)
     return nullptr;
 }
 
-TEST(SampleContentTest, EveryPackagedSettingTableIsItsSourcePackedAgain)
+TEST(SampleContentTest, EveryPackagedTableIsItsSourcePackedAgain)
 {
     CorvaTables::RegisterTables();
     CorvaTest::TempFolder scratch("corva-content");
     int checked = 0;
-    for (const char* kind : {"FrameworkSetting", "GameSetting"})
+    for (const char* kind : {"FrameworkSetting", "GameSetting", "DB"})
     {
         const std::filesystem::path folder =
             std::filesystem::path(CORVA_SOURCE_DIR) / "content/Config" / kind;
@@ -74,7 +75,7 @@ TEST(SampleContentTest, EveryPackagedSettingTableIsItsSourcePackedAgain)
             ++checked;
         }
     }
-    EXPECT_GE(checked, 13);
+    EXPECT_GE(checked, 13 + 85);
 }
 
 TEST(SampleContentTest, TheBootEntryNamesTheOperatorListOnLoopback)

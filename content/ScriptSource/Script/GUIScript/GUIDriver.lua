@@ -11,9 +11,18 @@ function GUIDriver.Main()
     note("Main")
 end
 
+-- NOTIFY.SelectServerEnd: the player has chosen a server.
+local SelectServerEnd = 10000236
+
 function GUIDriver.OnOpenWnd(name, value)
     GUIDriver.Windows[name] = { shown = true, value = value }
     note("open " .. tostring(name))
+    -- The sample has no server list window: it takes the server the list puts first, as a player
+    -- pressing "enter" at once would.
+    if name == "SelectServer" then
+        note("choose the first server")
+        GameGeneralScriptUtility.SendNotify(SelectServerEnd)
+    end
 end
 
 function GUIDriver.OnCloseWnd(name)

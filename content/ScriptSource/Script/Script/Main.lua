@@ -8,3 +8,13 @@ end
 function OnLevelWasLoaded(level)
     print("level loaded: " .. level)
 end
+
+-- The framework has started the game.
+function StartGame()
+    print("game started")
+end
+
+-- The launcher's preload: the first windows' resources would be asked for here.
+function OnLauncherPreload()
+    print("launcher preload")
+end
