@@ -7,6 +7,9 @@ lower levels only, so two folders of one level stay independent of each other. O
 levels its folders, a file in a folder without a level fails too, so a new folder gets its level
 when it lands.
 
+Across all sources, folders include only downward: two folders that include each other, even through
+others, fail, except a folder and its own "detail" subfolder, which are one unit.
+
 Usage: check_layers.py [--root DIR]   (exit 1 and one line per offending include)
 """
 
@@ -120,6 +123,76 @@ def check(root):
     return problems
 
 
+def folder_cycles(root):
+    """One line per include cycle between folders (strongly connected folders of the include graph)."""
+    edges = {}  # folder -> {folder: example "file:line"}
+    for top in SOURCE_ROOTS:
+        base = root / top
+        if not base.is_dir():
+            continue
+        for file in sorted(base.rglob("*")):
+            if file.suffix not in (".h", ".hpp", ".cpp", ".inl") or not file.is_file():
+                continue
+            rel = file.relative_to(root)
+            folder = rel.parent.as_posix()
+            lines = file.read_text(encoding="utf-8", errors="replace").splitlines()
+            for number, line in enumerate(lines, 1):
+                match = INCLUDE.match(line)
+                if not match or not (root / match.group(1)).is_file():
+                    continue
+                target = pathlib.PurePosixPath(match.group(1)).parent.as_posix()
+                if target != folder:
+                    edges.setdefault(folder, {}).setdefault(target, f"{rel.as_posix()}:{number}")
+    # Tarjan's strongly connected components, iteratively.
+    index, low, on_stack, stack, components = {}, {}, set(), [], []
+    counter = [0]
+    for start in sorted(edges):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges.get(start, {}))))]
+        index[start] = low[start] = counter[0]
+        counter[0] += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            advanced = False
+            for child in children:
+                if child not in index:
+                    index[child] = low[child] = counter[0]
+                    counter[0] += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(edges.get(child, {})))))
+                    advanced = True
+                    break
+                if child in on_stack:
+                    low[node] = min(low[node], index[child])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == node:
+                        break
+                if len(component) > 1:
+                    components.append(sorted(component))
+    problems = []
+    for component in components:
+        owners = {c[: -len("/detail")] if c.endswith("/detail") else c for c in component}
+        if len(owners) == 1:
+            continue  # a folder and its private implementation
+        links = [f"{a} -> {b} ({edges[a][b]})" for a in component for b in sorted(edges.get(a, {})) if b in component]
+        problems.append("folders include each other: " + "; ".join(links))
+    return problems
+
+
 def verdict(source, target):
     _, src_lib, src_level = source
     _, dst_lib, dst_level = target
@@ -141,7 +214,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", default=str(pathlib.Path(__file__).resolve().parent.parent))
     args = parser.parse_args()
-    problems = check(pathlib.Path(args.root))
+    problems = check(pathlib.Path(args.root)) + folder_cycles(pathlib.Path(args.root))
     for line in problems:
         print(line)
     if problems:

@@ -60,6 +60,23 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn("framework/newthing/A.cpp: corva_core gives its folders levels", result.stdout)
 
+    def test_folders_that_include_each_other_fail_but_a_detail_folder_is_its_owners(self):
+        result = self.plant({
+            "game/a/X.h": '#include "game/b/Y.h"\n',
+            "game/b/Y.h": '#include "game/c/Z.h"\n',
+            "game/c/Z.h": '#include "game/a/X.h"\n',
+            "game/d/P.h": '#include "game/d/detail/Q.h"\n',
+            "game/d/detail/Q.h": '#include "game/d/P.h"\n',
+            "game/e/R.h": '#include "game/a/X.h"\n',  # below the cycle: not part of it
+        })
+        self.assertEqual(result.returncode, 1)
+        lines = result.stdout.splitlines()
+        self.assertEqual(len(lines), 1, result.stdout)
+        self.assertIn("game/a -> game/b (game/a/X.h:1)", lines[0])
+        self.assertIn("game/c -> game/a (game/c/Z.h:1)", lines[0])
+        self.assertNotIn("game/d", lines[0])
+        self.assertNotIn("game/e", lines[0])
+
     def assert_verdicts(self, cases):
         for source, included, allowed in cases:
             with self.subTest(source=source, included=included):
