@@ -42,6 +42,8 @@
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/InputModule.h"
 #include "framework/kernel/LoomUtility.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/model/ModelServices.h"
@@ -50,7 +52,9 @@
 #include "framework/resource/ResourceServices.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/GameServices.h"
+#include "game/app/GameStateBase.h"
 #include "game/app/LauncherProgress.h"
+#include "game/app/StartupTimeline.h"
 #include "update/UpdateServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
@@ -72,6 +76,37 @@ constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr const char* kAppFolder = "corva-client";
 
 volatile std::sig_atomic_t g_stop = 0;
+
+// From the program's start; it outlives the bus it listens on.
+CorvaGame::StartupTimeline& Timeline()
+{
+    static CorvaGame::StartupTimeline timeline([] { return std::chrono::steady_clock::now(); });
+    return timeline;
+}
+
+// The game state entries drive the start-up timing; once in the game, its stages are printed.
+void OnGameStateEntered(CorvaGame::GlobalAction state)
+{
+    CorvaGame::StartupTimeline& timeline = Timeline();
+    const bool complete = timeline.Complete();
+    if (state == CorvaGame::GlobalAction::LoadConfig)
+    {
+        // The connection to the game server is made from the configuration loading on.
+        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
+        {
+            bus->UnRegister(CorvaFramework::FM::Connected,
+                            CorvaFramework::OnMessage(&timeline, &CorvaGame::StartupTimeline::OnConnected));
+            bus->Register(CorvaFramework::FM::Connected,
+                          CorvaFramework::OnMessage(&timeline, &CorvaGame::StartupTimeline::OnConnected));
+        }
+    }
+    timeline.OnGameStateEntered(state);
+    if (!complete && timeline.Complete())
+    {
+        std::printf("%s\n", timeline.Summary().c_str());
+        std::fflush(stdout);
+    }
+}
 
 void OnStopSignal(int)
 {
@@ -304,10 +339,12 @@ void RegisterFrameworkClasses()
     CorvaGame::LauncherProgress::SetListener(
         [](const std::string& step)
         {
+            Timeline().OnLauncherStep(step);
             std::printf("launcher: %s (frame %lld)\n", step.c_str(),
                         static_cast<long long>(Platform::Engine::Time::FrameCount()));
             std::fflush(stdout);
         });
+    CorvaGame::GameStateBase::SetEnterListener(&OnGameStateEntered);
 }
 
 int Run(const Options& options)
@@ -385,6 +422,7 @@ int main(int argc, char** argv)
     {
         return *exit;
     }
+    Timeline(); // the start-up timing starts here
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     RegisterFrameworkClasses();

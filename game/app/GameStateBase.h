@@ -2,6 +2,7 @@
 // Base of the game states: both invalid values are None, and each state adds the keys of its row of
 // the transition table. Until a state's own behaviour lands it only records its visits.
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -14,8 +15,17 @@ namespace CorvaGame
 class GameStateBase : public CorvaFramework::FSMState<GameState, GlobalAction>
 {
 public:
+    using EnterListener = std::function<void(GlobalAction entered)>;
+
     GameState Invalid_Transition() const override { return GameState::None; }
     GlobalAction Invalid_State() const override { return GlobalAction::None; }
+
+    // Tells the listener before the state's own entry, so that a state entered from another's entry is
+    // told after it.
+    void Enter(GlobalAction lastStateID) override;
+    // One listener for every game state (the client's start-up timing); none stops the reports. Reset
+    // with the class-wide state.
+    static void SetEnterListener(EnterListener listener);
 };
 
 // A state whose work arrives later: it accepts its keys and counts its entries and exits.
