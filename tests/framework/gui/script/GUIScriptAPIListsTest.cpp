@@ -4,6 +4,7 @@
 #include "tests/framework/gui/GUIScriptTestSupport.h"
 
 #include "framework/gui/GUITextElementServices.h"
+#include "framework/kernel/Framework.h"
 #include "framework/gui/controls/GUIList.h"
 #include "framework/gui/controls/GUILoopList.h"
 #include "framework/gui/controls/GUILoopScrollRect.h"
@@ -212,6 +213,126 @@ TEST_F(GUIScriptAPIListsTest, ListsAndScrollAreasMadeWithTheFewestArgumentsTakeT
     });
     EXPECT_THAT(Lua("return Try(function() GUI.GetScrollRectChildSize(L) end)"), HasSubstr("invalid arguments"))
         << "a list fits no scroll rect form";
+}
+
+TEST_F(GUIScriptAPIListsTest, AThousandItemLoopListMadeByAScriptKeepsABoundedNumberOfCellsWhileDragged)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenShelf());
+    Lua("ShelfUI.list = GUI.CreateLoopList('Bag', 0, 0, 200, 200, 1000, false, {x = 200, y = 40}, ShelfUI.wnd, "
+        "UIAroundPivot.TopLeft, UIAnchor.TopLeft) "
+        "GUI.RegisterInstantiateTemplate(ShelfUI.list, 'ShelfUI', 'MakeCell') "
+        "GUI.RegisterUIEvent(ShelfUI.list, UCE.Drag, 'ShelfUI', 'OnDrag')");
+    const auto loop = Element<GUILoopList>("Bag");
+    ASSERT_NE(loop, nullptr);
+    // The drag trigger a window attaches to its list; the list's hook passes every drag on.
+    loop->RegisterEvent(UCE::Drag);
+    EXPECT_EQ(Lua("return tostring(GUI.LoopScrollRectGetChildInPoolCount(ShelfUI.list))"), "0")
+        << "no cells before the count is pushed again";
+    Lua("GUI.SetLoopScrollRectTotalCount(ShelfUI.list, 1000)");
+    Step();
+    LoopScrollRect* component = loop->ScrollRect();
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->CellCount(), 5) << "200 of view, 40 a cell";
+    EXPECT_EQ(Lua("return tostring(ShelfUI.filled.Cell1)"), "0");
+
+    // The player drags the list upwards again and again until the last item shows.
+    int32_t mostCells = 0;
+    int drags = 0;
+    while (component->ItemTypeEnd() < 1000 && drags < 400)
+    {
+        UiDriver::Drag(Path("Bag"), {0, 300}, 3);
+        ++drags;
+        mostCells = std::max(mostCells, component->CellCount());
+        ASSERT_LE(loop->GetChildInPoolCount(), 8) << "after drag " << drags;
+    }
+    ASSERT_EQ(component->ItemTypeEnd(), 1000) << "reached the end in " << drags << " drags";
+    EXPECT_LE(mostCells, 7);
+    EXPECT_EQ(Lua("return tostring(GUI.LoopScrollRectGetChildInPoolCount(ShelfUI.list))"),
+              std::to_string(loop->GetChildInPoolCount()));
+    EXPECT_EQ(Lua("return tostring(ShelfUI.last)"), "999") << "the script filled the last item";
+    EXPECT_EQ(Lua("return tostring(ShelfUI.drags >= " + std::to_string(drags) + ")"), "true")
+        << "every drag reaches the script";
+    // The cells on show carry consecutive items, as the script filled them.
+    for (std::size_t i = 0; i < loop->GridLayout()->Go()->ChildCount(); ++i)
+    {
+        const std::string key = loop->GridLayout()->Go()->Child(i)->Name();
+        EXPECT_EQ(Lua("return tostring(ShelfUI.filled." + key + ")"),
+                  std::to_string(component->ItemTypeStart() + static_cast<int32_t>(i)))
+            << key;
+    }
+    const auto first = Element("Cell1");
+    EXPECT_EQ(first, nullptr) << "cells are never the list's children";
+    EXPECT_NE(loop->GetChildInPool("Cell1"), nullptr);
+
+    // Released by the script, the list is destroyed by its window's next update, and every cell it made
+    // with it, parked ones too.
+    std::vector<uint64_t> guids;
+    for (int32_t i = 1; i <= made; ++i)
+    {
+        guids.push_back(loop->GetChildInPool("Cell" + std::to_string(i))->Guid());
+    }
+    Lua("GUI.Destroy(ShelfUI.list) ShelfUI.list = nil");
+    EXPECT_TRUE(loop->IsDestroy());
+    EXPECT_EQ(Lua("return tostring(GUI.GetChild(ShelfUI.wnd, 'Bag'))"), "nil");
+    Framework::Instance().Update();
+    Step();
+    EXPECT_EQ(UIElement::Elements().count(loop->Guid()), 0u);
+    for (uint64_t guid : guids)
+    {
+        EXPECT_EQ(UIElement::Elements().count(guid), 0u);
+    }
+}
+
+TEST_F(GUIScriptAPIListsTest, NormalizedPositionsFromAScriptRefillFromTheRowOrTheItemTheyPointAt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenShelf());
+    Lua("G = GUI.CreateLoopScrollRect('Grid', 0, 0, 200, 200, 25, false, {x = 50, y = 40}, ShelfUI.wnd, "
+        "UIAroundPivot.TopLeft, UIAnchor.TopLeft, 4) "
+        "ShelfUI.list = G GUI.RegisterInstantiateTemplate(G, 'ShelfUI', 'MakeCell') GUI.LoopScrollRectInit(G) "
+        "LL = GUI.CreateLoopList('Line', 210, 0, 200, 200, 25, false, {x = 200, y = 40}, ShelfUI.wnd, "
+        "UIAroundPivot.TopLeft, UIAnchor.TopLeft) "
+        "ShelfUI.list = LL GUI.RegisterInstantiateTemplate(LL, 'ShelfUI', 'MakeCell') GUI.LoopScrollRectInit(LL)");
+    const auto grid = Element<GUILoopScrollRect>("Grid");
+    const auto line = Element<GUILoopList>("Line");
+    ASSERT_TRUE(grid && line);
+    Step();
+    EXPECT_EQ(grid->GridLayout()->Go()->GetComponent<Platform::Engine::GridLayoutGroup>()->ConstraintCount(), 4);
+    struct Case
+    {
+        const char* list;
+        const char* position;
+        int32_t start;
+    };
+    for (const Case& c : {
+             Case{"G", "{x = 0, y = 0.55}", 12}, // floor(13.75) = 13, in the row starting at 12
+             Case{"LL", "{x = 0, y = 0.55}", 13},
+             Case{"LL", "{x = 0, y = 0}", 0},
+             Case{"G", "{x = 0, y = 0.2}", 4},
+         })
+    {
+        Lua(std::string("GUI.SetScrollRectNormalizedPosition(") + c.list + ", " + c.position + ")");
+        Step();
+        const auto& list = std::string(c.list) == "G" ? std::static_pointer_cast<GUILoopScrollRect>(grid) : line;
+        EXPECT_EQ(list->ScrollRect()->ItemTypeStart(), c.start) << c.list << " " << c.position;
+    }
+    // The stored value against the live position of the same list.
+    EXPECT_EQ(Lua("return V(GUI.GetScrollRectNormalizedPosition(LL))"), "0,0");
+    ExpectAll({
+        {"GUI.GetLoopScrollRectTotalCount(G)", "25"},
+        {"GUI.GetPreferredHeight(LL) > 0", "true"},
+        {"GUI.GetPreferredWidth(nil)", "0"},
+        {"type(GUI.GetNormalizedPosition(G).y)", "number"},
+        {"type(GUI.GetNormalizedPosition(LL).y)", "number"},
+        {"type(GUI.GetLoopScrollRectGridLayoutPosY(G))", "number"},
+        {"Try(function() GUI.LoopScrollRectRefreshCells(G) end)", "ok"},
+    });
+
+    // A template that answers a plain picture for a line list gets no cell: the picture is destroyed.
+    Lua("P = GUI.CreateLoopList('Pictures', 420, 0, 200, 200, 3, false, {x = 200, y = 40}, ShelfUI.wnd) "
+        "ShelfUI.list = P GUI.RegisterInstantiateTemplate(P, 'ShelfUI', 'MakePicture') GUI.LoopScrollRectInit(P)");
+    Step();
+    EXPECT_EQ(Lua("return tostring(GUI.LoopScrollRectGetChildInPoolCount(P))"), "0");
+    EXPECT_EQ(Element<GUILoopList>("Pictures")->ScrollRect()->CellCount(), 0);
 }
 
 } // namespace
