@@ -18,6 +18,7 @@
 #include "platform/engine/Font.h"
 #include "platform/engine/LayoutGroup.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/testkit/UiDriver.h"
 #include "tables/presentation.h"
@@ -333,6 +334,161 @@ TEST_F(GUIScriptAPIListsTest, NormalizedPositionsFromAScriptRefillFromTheRowOrTh
     Step();
     EXPECT_EQ(Lua("return tostring(GUI.LoopScrollRectGetChildInPoolCount(P))"), "0");
     EXPECT_EQ(Element<GUILoopList>("Pictures")->ScrollRect()->CellCount(), 0);
+}
+
+TEST_F(GUIScriptAPIListsTest, AnUnlockSliderMadeByAScriptUnlocksOnceWhenThePlayerHoldsItsHandleAtTheEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenShelf());
+    Lua("U = GUI.CreateSliderLock('Unlock', '11', '12', '13', 100, 300, 200, 20, ShelfUI.wnd, true) "
+        "GUI.RegisterUIEvent(U, ULE.SliderUnlock, 'ShelfUI', 'OnUnlock') "
+        "GUI.SetSliderLockText(U, 'Slide to open') GUI.SetSliderLockHandleSize(U, {x = 20, y = 20}) "
+        "D = GUI.CreateSliderLock('Plain', '11', '12', '13', 100, 340, 200, 20, ShelfUI.wnd)");
+    const auto lock = Element<GUISliderLock>("Unlock");
+    const auto plain = Element<GUISliderLock>("Plain");
+    ASSERT_TRUE(lock && plain);
+    ASSERT_TRUE(RunUntil([&] { return lock->IsInitialize(); }, 30)) << "its sprites answered";
+    EXPECT_FALSE(plain->Interactable()) << "made without interactable";
+    EXPECT_TRUE(plain->IsAutoSize());
+    EXPECT_FALSE(plain->Auto_Depth_Order());
+    EXPECT_EQ(plain->Direction(), 0);
+
+    // Pulled past the end and held there for the rest of the drag, about half a second.
+    // Let go slowly a fifth of the way, the handle slides back and nothing unlocks.
+    EXPECT_TRUE(UiDriver::Drag(Path("Unlock/HandleSlideArea/Handle"), {40, 0}, 20).ReachedElement());
+    Step(30);
+    EXPECT_FALSE(lock->m_Slider()->IsFinished());
+    EXPECT_FLOAT_EQ(lock->m_Slider()->Value(), 0);
+    EXPECT_EQ(LuaLog(), "");
+    UiDriver::Drag(Path("Unlock/HandleSlideArea/Handle"), {600, 0}, 24);
+    Step(4);
+    EXPECT_TRUE(lock->m_Slider()->IsFinished());
+    EXPECT_EQ(LuaLog(), "unlocked Unlock");
+    UiDriver::Drag(Path("Unlock/HandleSlideArea/Handle"), {-600, 0}, 24);
+    EXPECT_EQ(LuaLog(), "unlocked Unlock") << "once only";
+
+    ExpectAll({
+        {"GUI.GetSliderLockText(U)", "Slide to open"},
+        {"(function() GUI.SetSliderLockFontSize(U, 30) return GUI.GetSliderLockFontSize(U) end)()", "30"},
+        {"(function() GUI.SetSliderLockLabel_Color(U, {r = 1, g = 0, b = 0, a = 1}) "
+         "local c = GUI.GetSliderLockLabel_Color(U) return c.r .. ',' .. c.g end)()",
+         "1,0"},
+        {"(function() GUI.SetSliderLockHandleSize(U, {x = 30, y = 30}) return V(GUI.GetSliderLockHandleSize(U)) "
+         "end)()",
+         "30,30"},
+        {"(function() GUI.SetSliderLockHandlePivot(U, UIAroundPivot.Center) "
+         "return tostring(GUI.GetSliderLockHandlePivot(U)) end)()",
+         "Center"},
+        {"GUI.GetSliderLockText(nil)", "nil"},
+        {"(function() local c = GUI.GetSliderLockLabel_Color(nil) return c.r .. c.g .. c.b .. c.a end)()", "1111"},
+        {"GUI.GetSliderValue(nil)", "0"},
+        {"V(GUI.GetSliderBgSize(nil))", "0,0"},
+        {"GUI.GetSliderFillImgName(nil)", "nil"},
+        {"Try(function() GUI.SetSliderLockBgSize(nil, {x = 1, y = 1}) GUI.SetSliderHandlePivot(nil, "
+         "UIAroundPivot.Center) end)",
+         "ok"},
+        // An unlock slider fits no value slider form.
+        {"string.find(Try(function() GUI.GetSliderValue(U) end), 'invalid arguments') ~= nil", "true"},
+    });
+}
+
+TEST_F(GUIScriptAPIListsTest, TipsBuiltByAScriptTakeTheDefaultsAndANilTipIsAScriptError)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenShelf());
+    // The labels' font "system" answers at once, as the built-in font does.
+    auto font = std::make_shared<FontFile>();
+    font->font = "system";
+    font->ResKey = 9001;
+    FontFileDataPool::Instance().Add(font->font, font);
+    auto bundle = std::make_shared<BundleInfo>();
+    bundle->Key = 9001;
+    bundle->Type = AssetType::Font;
+    BundleInfoDataPool::Instance().Add(bundle->Key, bundle);
+    InstantFonts fonts;
+    SetTextElementServices(&fonts);
+
+    Lua("D = GUI.CreateTips('Bare', '', 10, 20, ShelfUI.wnd) "
+        "T = GUI.CreateTips('Tip', '', 100, 100, ShelfUI.wnd, 300) "
+        "GUI.AddLabel(T, 'Sword of dawn', 0) "
+        "GUI.AddCutLine(T) GUI.AddCutLine(T, false, 99) "
+        "GUI.AddLabel(T, 'Attack +5', 10, false, 18)");
+    const auto bare = Element<GUITips>("Bare");
+    const auto tip = Element<GUITips>("Tip");
+    ASSERT_TRUE(bare && tip);
+    EXPECT_EQ(bare->MaxHeight, 1200);
+    EXPECT_EQ(bare->ExtraHeight, 20) << "no extra height";
+    EXPECT_TRUE(bare->AutoSize());
+    EXPECT_FALSE(bare->Auto_Depth_Order());
+    EXPECT_EQ(bare->X(), 10) << "placed where asked, not beside an element";
+
+    ASSERT_EQ(tip->labelList.size(), 2u);
+    const auto first = tip->labelList[0];
+    EXPECT_EQ(first->TextString(), "<size=22>Sword of dawn</size>");
+    EXPECT_EQ(first->ParentElement(), tip) << "directly in the tip";
+    EXPECT_EQ(tip->labelList[1]->TextString(), "<size=18>Attack +5</size>");
+    // Two cut lines, the second written with a y: each takes the same 15 units.
+    std::vector<int32_t> lineTops;
+    for (int32_t i = 0; i < tip->GetChildCount(); ++i)
+    {
+        const auto child = tip->GetChild(i);
+        if (child && child->Key() == "cutLine")
+        {
+            lineTops.push_back(-child->Y());
+            EXPECT_EQ(child->Height(), 4);
+        }
+    }
+    ASSERT_EQ(lineTops.size(), 2u);
+    EXPECT_EQ(lineTops[1] - lineTops[0], 15);
+
+    ExpectAll({
+        {"GUI.GetLabelText(GUI.GetLabel(T, 1))", "<size=18>Attack +5</size>"},
+        {"GUI.GetLabel(T, 2)", "nil"},
+        {"GUI.GetLabel(T, -1)", "nil"},
+        {"GUI.GetTipsGUITips_Icon(T)", "nil"},
+        {"GUI.GetTipsGUITips_Icon(nil)", "nil"},
+        {"GUI.GetTipsLabelsParent_Scr(nil)", "nil"},
+        {"(function() GUI.AddIcon(T, '1800100010') return GUI.GetKey(GUI.GetTipsGUITips_Icon(T)) end)()",
+         "1800100010"},
+        {"(function() GUI.AddCornerMark(T, 'mark') return GUI.GetKey(GUI.GetTipsGUITips_CornerMark(T)) end)()",
+         "corner_mark"},
+        {"(function() GUI.SetTipsGUITips_CornerMark(T, nil) return GUI.GetTipsGUITips_CornerMark(T) end)()", "nil"},
+        {"Try(function() GUI.SetTipsGUITips_Icon(nil, nil) end)", "ok"},
+    });
+    for (const char* call : {"GUI.GetLabel(nil, 0)", "GUI.AddLabel(nil, 'x', 0)", "GUI.AddCutLine(nil)",
+                             "GUI.AddIcon(nil, 'x')", "GUI.AddCornerMark(nil, 'x')"})
+    {
+        EXPECT_THAT(Lua(std::string("return Try(function() ") + call + " end)"), HasSubstr("tips is nil")) << call;
+    }
+    EXPECT_EQ(tip->labelList.size(), 2u);
+}
+
+TEST_F(GUIScriptAPIListsTest, ATextureViewMadeByAScriptTakesItsAtlasSizeAndTellsTheScriptWhereItWasPressed)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenShelf());
+    auto atlas = std::make_shared<GUIAtlas>();
+    atlas->Key = 180020;
+    atlas->W = 128;
+    atlas->H = 64;
+    GUIAtlasDataPool::Instance().Add(atlas->Key, atlas);
+    Lua("X = GUI.CreateRawImageTexture('Pic', '180020', 300, 400, ShelfUI.wnd) "
+        "Y = GUI.CreateRawImageTexture('Sized', '180020', 0, 0, ShelfUI.wnd, false, 40) "
+        "GUI.RegisterUIEvent(X, UCE.PointerClick, 'ShelfUI', 'OnClick')");
+    const auto view = Element<GUIRawImageTexture>("Pic");
+    const auto sized = Element<GUIRawImageTexture>("Sized");
+    ASSERT_TRUE(view && sized);
+    EXPECT_EQ(Lua("return GUI.GetWidth(X) .. 'x' .. GUI.GetHeight(X)"), "128x64") << "the atlas row's size";
+    EXPECT_EQ(Lua("return GUI.GetWidth(Y) .. 'x' .. GUI.GetHeight(Y)"), "40x0") << "a size of its own stays";
+    EXPECT_EQ(view->TextureName(), "180020");
+    EXPECT_FALSE(view->Auto_Depth_Order());
+
+    // The atlas texture arrives; the view is ready and the player clicks it.
+    view->OnResoure("180020", std::make_shared<Platform::Engine::Texture2D>(
+                                  128, 64, Platform::Engine::TextureFormat::RGBA32, false));
+    ASSERT_TRUE(RunUntil([&] { return view->IsInitialize(); }, 10));
+    // The click trigger a window attaches to its picture; the view's hook keeps the press position.
+    view->RegisterEvent(UCE::PointerClick);
+    UiDriver::Click(Path("Pic"));
+    EXPECT_THAT(LuaLog(), HasSubstr("clicked Pic at "));
+    EXPECT_NE(view->GetData("pressPosition"), "");
 }
 
 } // namespace
