@@ -38,7 +38,8 @@ template <class P, class R, class Read> R Read_(const P& obj, R fallback, Read&&
 // ---- creators ------------------------------------------------------------------------------------
 
 ListPtr GUIScriptAPILists::CreateList(const std::string& key, int32_t x, int32_t y, int32_t w, int32_t h,
-                                      int32_t Max, bool ishorizontal, const ElementPtr& parent, bool autoDepth)
+                                      int32_t Max, bool ishorizontal, const ElementPtr& parent,
+                                      bool autoDepth)
 {
     return GUIList::CreateList(key, x, y, w, h, Max, ishorizontal, parent, autoDepth);
 }
@@ -52,10 +53,10 @@ ScrollPtr GUIScriptAPILists::CreateScrollRect(const std::string& key, int32_t x,
                                            childAnchor, constraintCount, autoDepth);
 }
 
-Api::ScrollListPtr GUIScriptAPILists::CreateScrollList(const std::string& key, int32_t x, int32_t y, int32_t w,
-                                                       int32_t h, bool ishorizontal, const ElementPtr& parent,
-                                                       UIAroundPivot childPivot, UIAnchor childAnchor,
-                                                       bool autoDepth)
+Api::ScrollListPtr GUIScriptAPILists::CreateScrollList(const std::string& key, int32_t x, int32_t y,
+                                                       int32_t w, int32_t h, bool ishorizontal,
+                                                       const ElementPtr& parent, UIAroundPivot childPivot,
+                                                       UIAnchor childAnchor, bool autoDepth)
 {
     return GUIScrollList::CreateScrollList(key, x, y, w, h, ishorizontal, parent, childPivot, childAnchor,
                                            autoDepth);
@@ -299,12 +300,13 @@ void GUIScriptAPILists::Register(Platform::Lua::LuaTableBinder& gui)
         "CreateScrollRect",
         [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p)
         { return Api::CreateScrollRect(k, x, y, w, h, m, hz, cs, p); },
-        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p, Pivot cp)
-        { return Api::CreateScrollRect(k, x, y, w, h, m, hz, cs, p, cp); },
-        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p, Pivot cp,
-           Anchor ca) { return Api::CreateScrollRect(k, x, y, w, h, m, hz, cs, p, cp, ca); },
-        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p, Pivot cp,
-           Anchor ca, int32_t n) { return Api::CreateScrollRect(k, x, y, w, h, m, hz, cs, p, cp, ca, n); },
+        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p,
+           Pivot cp) { return Api::CreateScrollRect(k, x, y, w, h, m, hz, cs, p, cp); },
+        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p,
+           Pivot cp, Anchor ca) { return Api::CreateScrollRect(k, x, y, w, h, m, hz, cs, p, cp, ca); },
+        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p,
+           Pivot cp, Anchor ca, int32_t n)
+        { return Api::CreateScrollRect(k, x, y, w, h, m, hz, cs, p, cp, ca, n); },
         &Api::CreateScrollRect);
     gui.Function(
         "CreateScrollList",
@@ -319,23 +321,25 @@ void GUIScriptAPILists::Register(Platform::Lua::LuaTableBinder& gui)
         "CreateLoopScrollRect",
         [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p)
         { return Api::CreateLoopScrollRect(k, x, y, w, h, m, hz, cs, p); },
-        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p, Pivot cp)
-        { return Api::CreateLoopScrollRect(k, x, y, w, h, m, hz, cs, p, cp); },
-        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p, Pivot cp,
-           Anchor ca) { return Api::CreateLoopScrollRect(k, x, y, w, h, m, hz, cs, p, cp, ca); },
-        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p, Pivot cp,
-           Anchor ca, int32_t n) { return Api::CreateLoopScrollRect(k, x, y, w, h, m, hz, cs, p, cp, ca, n); },
+        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p,
+           Pivot cp) { return Api::CreateLoopScrollRect(k, x, y, w, h, m, hz, cs, p, cp); },
+        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p,
+           Pivot cp, Anchor ca) { return Api::CreateLoopScrollRect(k, x, y, w, h, m, hz, cs, p, cp, ca); },
+        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p,
+           Pivot cp, Anchor ca, int32_t n)
+        { return Api::CreateLoopScrollRect(k, x, y, w, h, m, hz, cs, p, cp, ca, n); },
         &Api::CreateLoopScrollRect);
     gui.Function(
         "CreateLoopList",
         [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p)
         { return Api::CreateLoopList(k, x, y, w, h, m, hz, cs, p); },
-        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p, Pivot cp)
-        { return Api::CreateLoopList(k, x, y, w, h, m, hz, cs, p, cp); },
-        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p, Pivot cp,
-           Anchor ca) { return Api::CreateLoopList(k, x, y, w, h, m, hz, cs, p, cp, ca); },
-        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p, Pivot cp,
-           Anchor ca, int32_t n) { return Api::CreateLoopList(k, x, y, w, h, m, hz, cs, p, cp, ca, n); },
+        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p,
+           Pivot cp) { return Api::CreateLoopList(k, x, y, w, h, m, hz, cs, p, cp); },
+        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p,
+           Pivot cp, Anchor ca) { return Api::CreateLoopList(k, x, y, w, h, m, hz, cs, p, cp, ca); },
+        [](Key k, int32_t x, int32_t y, int32_t w, int32_t h, int32_t m, bool hz, Vector2 cs, Parent p,
+           Pivot cp, Anchor ca, int32_t n)
+        { return Api::CreateLoopList(k, x, y, w, h, m, hz, cs, p, cp, ca, n); },
         &Api::CreateLoopList);
 
     // Scroll rects.
@@ -366,7 +370,8 @@ void GUIScriptAPILists::Register(Platform::Lua::LuaTableBinder& gui)
     gui.Function<&Api::ScrollRectGetPreferredWidth>("ScrollRectGetPreferredWidth");
     gui.Function<&Api::ScrollRectGetPreferredHeight>("ScrollRectGetPreferredHeight");
     // Shared names, in the order their forms are tried; each reaches the same virtual operation.
-    gui.Function("GetNormalizedPosition", static_cast<Vector2 (*)(const ScrollPtr&)>(&Api::GetNormalizedPosition),
+    gui.Function("GetNormalizedPosition",
+                 static_cast<Vector2 (*)(const ScrollPtr&)>(&Api::GetNormalizedPosition),
                  static_cast<Vector2 (*)(const LoopPtr&)>(&Api::GetNormalizedPosition),
                  static_cast<Vector2 (*)(const LoopListPtr&)>(&Api::GetNormalizedPosition));
     gui.Function("RegisterInstantiateTemplate",

@@ -41,7 +41,8 @@ public:
                               bool ishorizontal, const ElementPtr& parent, bool autoDepth = false);
     static ScrollPtr CreateScrollRect(const std::string& key, int32_t x, int32_t y, int32_t w, int32_t h,
                                       int32_t Max, bool ishorizontal, Vector2 childSize,
-                                      const ElementPtr& parent, UIAroundPivot childPivot = UIAroundPivot::Center,
+                                      const ElementPtr& parent,
+                                      UIAroundPivot childPivot = UIAroundPivot::Center,
                                       UIAnchor childAnchor = UIAnchor::Center, int32_t constraintCount = 1,
                                       bool autoDepth = false);
     static ScrollListPtr CreateScrollList(const std::string& key, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -56,7 +57,8 @@ public:
                                         bool autoDepth = false);
     static LoopListPtr CreateLoopList(const std::string& key, int32_t x, int32_t y, int32_t w, int32_t h,
                                       int32_t Max, bool ishorizontal, Vector2 childSize,
-                                      const ElementPtr& parent, UIAroundPivot childPivot = UIAroundPivot::Center,
+                                      const ElementPtr& parent,
+                                      UIAroundPivot childPivot = UIAroundPivot::Center,
                                       UIAnchor childAnchor = UIAnchor::Center, int32_t constraintCount = 1,
                                       bool autoDepth = false);
 

@@ -40,15 +40,14 @@ GUIScriptAPISlider::SliderPtr GUIScriptAPISlider::CreateSlider(
                                    min, max, dir, autoSize, autoDepth);
 }
 
-GUIScriptAPISlider::LockPtr GUIScriptAPISlider::CreateSliderLock(const std::string& key, const std::string& handle,
-                                                                 const std::string& fill, const std::string& bg,
-                                                                 int32_t x, int32_t y, int32_t w, int32_t h,
-                                                                 const ElementPtr& parent, bool interactable,
-                                                                 eTransition transition, int32_t dir,
-                                                                 bool autoSize, bool autoDepth)
+GUIScriptAPISlider::LockPtr
+GUIScriptAPISlider::CreateSliderLock(const std::string& key, const std::string& handle,
+                                     const std::string& fill, const std::string& bg, int32_t x, int32_t y,
+                                     int32_t w, int32_t h, const ElementPtr& parent, bool interactable,
+                                     eTransition transition, int32_t dir, bool autoSize, bool autoDepth)
 {
-    return GUISliderLock::CreateSliderLock(key, handle, fill, bg, x, y, w, h, parent, interactable, transition,
-                                           dir, autoSize, autoDepth);
+    return GUISliderLock::CreateSliderLock(key, handle, fill, bg, x, y, w, h, parent, interactable,
+                                           transition, dir, autoSize, autoDepth);
 }
 
 // ---- value sliders -------------------------------------------------------------------------------

@@ -39,9 +39,9 @@ public:
                                   eTransition transition = eTransition::None, float min = 0.0f,
                                   float max = 1.0f, int32_t dir = 0, bool autoSize = true,
                                   bool autoDepth = false);
-    static LockPtr CreateSliderLock(const std::string& key, const std::string& handle, const std::string& fill,
-                                    const std::string& bg, int32_t x, int32_t y, int32_t w, int32_t h,
-                                    const ElementPtr& parent, bool interactable = false,
+    static LockPtr CreateSliderLock(const std::string& key, const std::string& handle,
+                                    const std::string& fill, const std::string& bg, int32_t x, int32_t y,
+                                    int32_t w, int32_t h, const ElementPtr& parent, bool interactable = false,
                                     eTransition transition = eTransition::None, int32_t dir = 0,
                                     bool autoSize = true, bool autoDepth = false);
 

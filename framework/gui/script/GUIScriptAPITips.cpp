@@ -27,18 +27,19 @@ const TipsPtr& Require(const TipsPtr& tips)
 
 } // namespace
 
-Api::TipsPtr GUIScriptAPITips::CreateTips(const std::string& key, const std::string& bgName, int32_t x, int32_t y,
-                                          const ElementPtr& parent, int32_t w, int32_t h, int32_t maxHeight,
-                                          int32_t exHeight, bool autoSize, bool autoPos, const ElementPtr& ele,
-                                          const ElementPtr& panel, bool autoDepth)
+Api::TipsPtr GUIScriptAPITips::CreateTips(const std::string& key, const std::string& bgName, int32_t x,
+                                          int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
+                                          int32_t maxHeight, int32_t exHeight, bool autoSize, bool autoPos,
+                                          const ElementPtr& ele, const ElementPtr& panel, bool autoDepth)
 {
-    return GUITips::CreateTips(key, bgName, x, y, parent, w, h, maxHeight, exHeight, autoSize, autoPos, ele, panel,
-                               autoDepth);
+    return GUITips::CreateTips(key, bgName, x, y, parent, w, h, maxHeight, exHeight, autoSize, autoPos, ele,
+                               panel, autoDepth);
 }
 
-Api::TexturePtr GUIScriptAPITips::CreateRawImageTexture(const std::string& key, const std::string& TextureName,
-                                                        int32_t x, int32_t y, const ElementPtr& parent,
-                                                        bool autoDepth, int32_t w, int32_t h)
+Api::TexturePtr GUIScriptAPITips::CreateRawImageTexture(const std::string& key,
+                                                        const std::string& TextureName, int32_t x, int32_t y,
+                                                        const ElementPtr& parent, bool autoDepth, int32_t w,
+                                                        int32_t h)
 {
     return GUIRawImageTexture::CreateRawImageTexture(key, TextureName, x, y, parent, autoDepth, w, h);
 }
@@ -115,25 +116,28 @@ void GUIScriptAPITips::Register(Platform::Lua::LuaTableBinder& gui)
     gui.Function(
         "CreateTips",
         [](Key k, Key bg, int32_t x, int32_t y, Parent p) { return Api::CreateTips(k, bg, x, y, p); },
-        [](Key k, Key bg, int32_t x, int32_t y, Parent p, int32_t w) { return Api::CreateTips(k, bg, x, y, p, w); },
+        [](Key k, Key bg, int32_t x, int32_t y, Parent p, int32_t w)
+        { return Api::CreateTips(k, bg, x, y, p, w); },
         [](Key k, Key bg, int32_t x, int32_t y, Parent p, int32_t w, int32_t h)
         { return Api::CreateTips(k, bg, x, y, p, w, h); },
         [](Key k, Key bg, int32_t x, int32_t y, Parent p, int32_t w, int32_t h, int32_t mh)
         { return Api::CreateTips(k, bg, x, y, p, w, h, mh); },
         [](Key k, Key bg, int32_t x, int32_t y, Parent p, int32_t w, int32_t h, int32_t mh, int32_t eh)
         { return Api::CreateTips(k, bg, x, y, p, w, h, mh, eh); },
-        [](Key k, Key bg, int32_t x, int32_t y, Parent p, int32_t w, int32_t h, int32_t mh, int32_t eh, bool as)
-        { return Api::CreateTips(k, bg, x, y, p, w, h, mh, eh, as); },
-        [](Key k, Key bg, int32_t x, int32_t y, Parent p, int32_t w, int32_t h, int32_t mh, int32_t eh, bool as,
-           bool ap) { return Api::CreateTips(k, bg, x, y, p, w, h, mh, eh, as, ap); },
-        [](Key k, Key bg, int32_t x, int32_t y, Parent p, int32_t w, int32_t h, int32_t mh, int32_t eh, bool as,
-           bool ap, Parent e) { return Api::CreateTips(k, bg, x, y, p, w, h, mh, eh, as, ap, e); },
-        [](Key k, Key bg, int32_t x, int32_t y, Parent p, int32_t w, int32_t h, int32_t mh, int32_t eh, bool as,
-           bool ap, Parent e, Parent pn) { return Api::CreateTips(k, bg, x, y, p, w, h, mh, eh, as, ap, e, pn); },
+        [](Key k, Key bg, int32_t x, int32_t y, Parent p, int32_t w, int32_t h, int32_t mh, int32_t eh,
+           bool as) { return Api::CreateTips(k, bg, x, y, p, w, h, mh, eh, as); },
+        [](Key k, Key bg, int32_t x, int32_t y, Parent p, int32_t w, int32_t h, int32_t mh, int32_t eh,
+           bool as, bool ap) { return Api::CreateTips(k, bg, x, y, p, w, h, mh, eh, as, ap); },
+        [](Key k, Key bg, int32_t x, int32_t y, Parent p, int32_t w, int32_t h, int32_t mh, int32_t eh,
+           bool as, bool ap, Parent e) { return Api::CreateTips(k, bg, x, y, p, w, h, mh, eh, as, ap, e); },
+        [](Key k, Key bg, int32_t x, int32_t y, Parent p, int32_t w, int32_t h, int32_t mh, int32_t eh,
+           bool as, bool ap, Parent e, Parent pn)
+        { return Api::CreateTips(k, bg, x, y, p, w, h, mh, eh, as, ap, e, pn); },
         &Api::CreateTips);
     gui.Function(
         "CreateRawImageTexture",
-        [](Key k, Key t, int32_t x, int32_t y, Parent p) { return Api::CreateRawImageTexture(k, t, x, y, p); },
+        [](Key k, Key t, int32_t x, int32_t y, Parent p)
+        { return Api::CreateRawImageTexture(k, t, x, y, p); },
         [](Key k, Key t, int32_t x, int32_t y, Parent p, bool ad)
         { return Api::CreateRawImageTexture(k, t, x, y, p, ad); },
         [](Key k, Key t, int32_t x, int32_t y, Parent p, bool ad, int32_t w)
@@ -144,7 +148,8 @@ void GUIScriptAPITips::Register(Platform::Lua::LuaTableBinder& gui)
     gui.Function<&Api::GetTipsGUITips_Icon>("GetTipsGUITips_Icon");
     gui.Function<&Api::SetTipsGUITips_CornerMark>("SetTipsGUITips_CornerMark");
     gui.Function<&Api::GetTipsGUITips_CornerMark>("GetTipsGUITips_CornerMark");
-    gui.Function<&Api::GetTipsGUITips_ItemIconSprite_Bottom_Guid>("GetTipsGUITips_ItemIconSprite_Bottom_Guid");
+    gui.Function<&Api::GetTipsGUITips_ItemIconSprite_Bottom_Guid>(
+        "GetTipsGUITips_ItemIconSprite_Bottom_Guid");
     gui.Function<&Api::GetTipsLabelsParent_Scr>("GetTipsLabelsParent_Scr");
     gui.Function<&Api::GetLabel>("GetLabel");
     gui.Function(
@@ -155,12 +160,14 @@ void GUIScriptAPITips::Register(Platform::Lua::LuaTableBinder& gui)
         [](Tips t, Key s, bool b) { Api::AddCornerMark(t, s, b); },
         [](Tips t, Key s, bool b, UIAnchor a) { Api::AddCornerMark(t, s, b, a); },
         [](Tips t, Key s, bool b, UIAnchor a, UIAroundPivot p) { Api::AddCornerMark(t, s, b, a, p); },
-        [](Tips t, Key s, bool b, UIAnchor a, UIAroundPivot p, int32_t x) { Api::AddCornerMark(t, s, b, a, p, x); },
+        [](Tips t, Key s, bool b, UIAnchor a, UIAroundPivot p, int32_t x)
+        { Api::AddCornerMark(t, s, b, a, p, x); },
         &Api::AddCornerMark);
     gui.Function(
         "AddLabel", [](Tips t, Key v, int32_t x) { Api::AddLabel(t, v, x); },
         [](Tips t, Key v, int32_t x, bool lp) { Api::AddLabel(t, v, x, lp); },
-        [](Tips t, Key v, int32_t x, bool lp, int32_t fs) { Api::AddLabel(t, v, x, lp, fs); }, &Api::AddLabel);
+        [](Tips t, Key v, int32_t x, bool lp, int32_t fs) { Api::AddLabel(t, v, x, lp, fs); },
+        &Api::AddLabel);
     gui.Function(
         "AddCutLine", [](Tips t) { Api::AddCutLine(t); }, [](Tips t, bool c) { Api::AddCutLine(t, c); },
         &Api::AddCutLine);

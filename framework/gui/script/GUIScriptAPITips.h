@@ -33,10 +33,10 @@ public:
     using Text = std::optional<std::string>;
 
     static TipsPtr CreateTips(const std::string& key, const std::string& bgName, int32_t x, int32_t y,
-                              const ElementPtr& parent, int32_t w = 0, int32_t h = 0, int32_t maxHeight = 1200,
-                              int32_t exHeight = 0, bool autoSize = true, bool autoPos = false,
-                              const ElementPtr& ele = nullptr, const ElementPtr& panel = nullptr,
-                              bool autoDepth = false);
+                              const ElementPtr& parent, int32_t w = 0, int32_t h = 0,
+                              int32_t maxHeight = 1200, int32_t exHeight = 0, bool autoSize = true,
+                              bool autoPos = false, const ElementPtr& ele = nullptr,
+                              const ElementPtr& panel = nullptr, bool autoDepth = false);
     static TexturePtr CreateRawImageTexture(const std::string& key, const std::string& TextureName, int32_t x,
                                             int32_t y, const ElementPtr& parent, bool autoDepth = false,
                                             int32_t w = 0, int32_t h = 0);
@@ -49,11 +49,13 @@ public:
     static SpritePtr GetTipsLabelsParent_Scr(const TipsPtr& obj);
 
     static LabelPtr GetLabel(const TipsPtr& tips, int32_t index);
-    static void AddIcon(const TipsPtr& tips, const std::string& spriteName, const Text& itemIconName = std::nullopt,
+    static void AddIcon(const TipsPtr& tips, const std::string& spriteName,
+                        const Text& itemIconName = std::nullopt,
                         const Text& itemIconSprite_Bottom = std::nullopt);
     static void AddCornerMark(const TipsPtr& tips, const std::string& spriteName, bool isBaseIcon = true,
-                              UIAnchor anchor = UIAnchor::TopLeft, UIAroundPivot pivot = UIAroundPivot::TopLeft,
-                              int32_t posX = 0, int32_t posY = 0);
+                              UIAnchor anchor = UIAnchor::TopLeft,
+                              UIAroundPivot pivot = UIAroundPivot::TopLeft, int32_t posX = 0,
+                              int32_t posY = 0);
     static void AddLabel(const TipsPtr& tips, const std::string& value, int32_t x, bool isLabelParent = false,
                          int32_t fontSize = 22, int32_t defaultHeight = 25);
     static void AddCutLine(const TipsPtr& tips, bool isTipsChild = false, int32_t y = 0);

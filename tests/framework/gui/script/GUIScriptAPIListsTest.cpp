@@ -4,7 +4,6 @@
 #include "tests/framework/gui/GUIScriptTestSupport.h"
 
 #include "framework/gui/GUITextElementServices.h"
-#include "framework/kernel/Framework.h"
 #include "framework/gui/controls/GUIList.h"
 #include "framework/gui/controls/GUILoopList.h"
 #include "framework/gui/controls/GUILoopScrollRect.h"
@@ -14,6 +13,7 @@
 #include "framework/gui/controls/GUISliderLock.h"
 #include "framework/gui/controls/GUITips.h"
 #include "framework/gui/script/GUIScriptAPI.h"
+#include "framework/kernel/Framework.h"
 #include "framework/model/CGameObject.h"
 #include "platform/engine/Font.h"
 #include "platform/engine/LayoutGroup.h"
@@ -51,9 +51,18 @@ public:
     {
         return MainGo()->Go()->GetComponent<Platform::Engine::LayoutElement>();
     }
-    int32_t PreferredWidth() const override { return static_cast<int32_t>(mLayoutElement()->PreferredWidth()); }
-    void PreferredWidth(int32_t value) override { mLayoutElement()->SetPreferredWidth(static_cast<float>(value)); }
-    int32_t PreferredHeight() const override { return static_cast<int32_t>(mLayoutElement()->PreferredHeight()); }
+    int32_t PreferredWidth() const override
+    {
+        return static_cast<int32_t>(mLayoutElement()->PreferredWidth());
+    }
+    void PreferredWidth(int32_t value) override
+    {
+        mLayoutElement()->SetPreferredWidth(static_cast<float>(value));
+    }
+    int32_t PreferredHeight() const override
+    {
+        return static_cast<int32_t>(mLayoutElement()->PreferredHeight());
+    }
     void PreferredHeight(int32_t value) override
     {
         mLayoutElement()->SetPreferredHeight(static_cast<float>(value));
@@ -129,10 +138,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartScripts({{"ShelfUI", kShelfUI}}));
         Platform::Lua::LuaBinder binder(*script->GetMainState());
         binder.Static("Cells").Function("Make",
-                                        [this](const ElementPtr& parent) -> ElementPtr
-                                        {
-                                            return UIElement::Create<ShelfCell>(
-                                                "Cell" + std::to_string(++made), parent, 0, 0, 200, 40, false);
+                                        [this](const ElementPtr& parent) -> ElementPtr {
+                                            return UIElement::Create<ShelfCell>("Cell" +
+                                                                                    std::to_string(++made),
+                                                                                parent, 0, 0, 200, 40, false);
                                         });
         Lua("GUI.OpenWnd('ShelfUI')");
         ASSERT_TRUE(WaitForWnd("ShelfUI"));
@@ -191,7 +200,8 @@ TEST_F(GUIScriptAPIListsTest, ListsAndScrollAreasMadeWithTheFewestArgumentsTakeT
         {"tostring(GUI.GetScrollRectVertical(S)) .. ' ' .. tostring(GUI.GetScrollRectHorizontal(S))",
          "true false"},
         {"GUI.ScrollRectGetPreferredHeight(S)", "0"},
-        {"(function() GUI.SetScrollRectChildSpacing(S, {x = 2, y = 3}) return V(GUI.GetScrollRectChildSpacing(S)) "
+        {"(function() GUI.SetScrollRectChildSpacing(S, {x = 2, y = 3}) return "
+         "V(GUI.GetScrollRectChildSpacing(S)) "
          "end)()",
          "2,3"},
         {"(function() GUI.SetScrollRectAlignment(S, TextAnchor.MiddleCenter) "
@@ -212,14 +222,16 @@ TEST_F(GUIScriptAPIListsTest, ListsAndScrollAreasMadeWithTheFewestArgumentsTakeT
         {"GUI.GetLoopScrollRectTotalCount(nil)", "0"},
         {"GUI.LoopScrollRectGetChildInPool(nil, 'x')", "nil"},
     });
-    EXPECT_THAT(Lua("return Try(function() GUI.GetScrollRectChildSize(L) end)"), HasSubstr("invalid arguments"))
+    EXPECT_THAT(Lua("return Try(function() GUI.GetScrollRectChildSize(L) end)"),
+                HasSubstr("invalid arguments"))
         << "a list fits no scroll rect form";
 }
 
 TEST_F(GUIScriptAPIListsTest, AThousandItemLoopListMadeByAScriptKeepsABoundedNumberOfCellsWhileDragged)
 {
     ASSERT_NO_FATAL_FAILURE(OpenShelf());
-    Lua("ShelfUI.list = GUI.CreateLoopList('Bag', 0, 0, 200, 200, 1000, false, {x = 200, y = 40}, ShelfUI.wnd, "
+    Lua("ShelfUI.list = GUI.CreateLoopList('Bag', 0, 0, 200, 200, 1000, false, {x = 200, y = 40}, "
+        "ShelfUI.wnd, "
         "UIAroundPivot.TopLeft, UIAnchor.TopLeft) "
         "GUI.RegisterInstantiateTemplate(ShelfUI.list, 'ShelfUI', 'MakeCell') "
         "GUI.RegisterUIEvent(ShelfUI.list, UCE.Drag, 'ShelfUI', 'OnDrag')");
@@ -289,15 +301,18 @@ TEST_F(GUIScriptAPIListsTest, NormalizedPositionsFromAScriptRefillFromTheRowOrTh
     ASSERT_NO_FATAL_FAILURE(OpenShelf());
     Lua("G = GUI.CreateLoopScrollRect('Grid', 0, 0, 200, 200, 25, false, {x = 50, y = 40}, ShelfUI.wnd, "
         "UIAroundPivot.TopLeft, UIAnchor.TopLeft, 4) "
-        "ShelfUI.list = G GUI.RegisterInstantiateTemplate(G, 'ShelfUI', 'MakeCell') GUI.LoopScrollRectInit(G) "
+        "ShelfUI.list = G GUI.RegisterInstantiateTemplate(G, 'ShelfUI', 'MakeCell') "
+        "GUI.LoopScrollRectInit(G) "
         "LL = GUI.CreateLoopList('Line', 210, 0, 200, 200, 25, false, {x = 200, y = 40}, ShelfUI.wnd, "
         "UIAroundPivot.TopLeft, UIAnchor.TopLeft) "
-        "ShelfUI.list = LL GUI.RegisterInstantiateTemplate(LL, 'ShelfUI', 'MakeCell') GUI.LoopScrollRectInit(LL)");
+        "ShelfUI.list = LL GUI.RegisterInstantiateTemplate(LL, 'ShelfUI', 'MakeCell') "
+        "GUI.LoopScrollRectInit(LL)");
     const auto grid = Element<GUILoopScrollRect>("Grid");
     const auto line = Element<GUILoopList>("Line");
     ASSERT_TRUE(grid && line);
     Step();
-    EXPECT_EQ(grid->GridLayout()->Go()->GetComponent<Platform::Engine::GridLayoutGroup>()->ConstraintCount(), 4);
+    EXPECT_EQ(grid->GridLayout()->Go()->GetComponent<Platform::Engine::GridLayoutGroup>()->ConstraintCount(),
+              4);
     struct Case
     {
         const char* list;
@@ -313,7 +328,8 @@ TEST_F(GUIScriptAPIListsTest, NormalizedPositionsFromAScriptRefillFromTheRowOrTh
     {
         Lua(std::string("GUI.SetScrollRectNormalizedPosition(") + c.list + ", " + c.position + ")");
         Step();
-        const auto& list = std::string(c.list) == "G" ? std::static_pointer_cast<GUILoopScrollRect>(grid) : line;
+        const auto& list =
+            std::string(c.list) == "G" ? std::static_pointer_cast<GUILoopScrollRect>(grid) : line;
         EXPECT_EQ(list->ScrollRect()->ItemTypeStart(), c.start) << c.list << " " << c.position;
     }
     // The stored value against the live position of the same list.
@@ -330,7 +346,8 @@ TEST_F(GUIScriptAPIListsTest, NormalizedPositionsFromAScriptRefillFromTheRowOrTh
 
     // A template that answers a plain picture for a line list gets no cell: the picture is destroyed.
     Lua("P = GUI.CreateLoopList('Pictures', 420, 0, 200, 200, 3, false, {x = 200, y = 40}, ShelfUI.wnd) "
-        "ShelfUI.list = P GUI.RegisterInstantiateTemplate(P, 'ShelfUI', 'MakePicture') GUI.LoopScrollRectInit(P)");
+        "ShelfUI.list = P GUI.RegisterInstantiateTemplate(P, 'ShelfUI', 'MakePicture') "
+        "GUI.LoopScrollRectInit(P)");
     Step();
     EXPECT_EQ(Lua("return tostring(GUI.LoopScrollRectGetChildInPoolCount(P))"), "0");
     EXPECT_EQ(Element<GUILoopList>("Pictures")->ScrollRect()->CellCount(), 0);
@@ -372,14 +389,16 @@ TEST_F(GUIScriptAPIListsTest, AnUnlockSliderMadeByAScriptUnlocksOnceWhenThePlaye
         {"(function() GUI.SetSliderLockLabel_Color(U, {r = 1, g = 0, b = 0, a = 1}) "
          "local c = GUI.GetSliderLockLabel_Color(U) return c.r .. ',' .. c.g end)()",
          "1,0"},
-        {"(function() GUI.SetSliderLockHandleSize(U, {x = 30, y = 30}) return V(GUI.GetSliderLockHandleSize(U)) "
+        {"(function() GUI.SetSliderLockHandleSize(U, {x = 30, y = 30}) return "
+         "V(GUI.GetSliderLockHandleSize(U)) "
          "end)()",
          "30,30"},
         {"(function() GUI.SetSliderLockHandlePivot(U, UIAroundPivot.Center) "
          "return tostring(GUI.GetSliderLockHandlePivot(U)) end)()",
          "Center"},
         {"GUI.GetSliderLockText(nil)", "nil"},
-        {"(function() local c = GUI.GetSliderLockLabel_Color(nil) return c.r .. c.g .. c.b .. c.a end)()", "1111"},
+        {"(function() local c = GUI.GetSliderLockLabel_Color(nil) return c.r .. c.g .. c.b .. c.a end)()",
+         "1111"},
         {"GUI.GetSliderValue(nil)", "0"},
         {"V(GUI.GetSliderBgSize(nil))", "0,0"},
         {"GUI.GetSliderFillImgName(nil)", "nil"},
@@ -448,15 +467,18 @@ TEST_F(GUIScriptAPIListsTest, TipsBuiltByAScriptTakeTheDefaultsAndANilTipIsAScri
         {"GUI.GetTipsLabelsParent_Scr(nil)", "nil"},
         {"(function() GUI.AddIcon(T, '1800100010') return GUI.GetKey(GUI.GetTipsGUITips_Icon(T)) end)()",
          "1800100010"},
-        {"(function() GUI.AddCornerMark(T, 'mark') return GUI.GetKey(GUI.GetTipsGUITips_CornerMark(T)) end)()",
+        {"(function() GUI.AddCornerMark(T, 'mark') return GUI.GetKey(GUI.GetTipsGUITips_CornerMark(T)) "
+         "end)()",
          "corner_mark"},
-        {"(function() GUI.SetTipsGUITips_CornerMark(T, nil) return GUI.GetTipsGUITips_CornerMark(T) end)()", "nil"},
+        {"(function() GUI.SetTipsGUITips_CornerMark(T, nil) return GUI.GetTipsGUITips_CornerMark(T) end)()",
+         "nil"},
         {"Try(function() GUI.SetTipsGUITips_Icon(nil, nil) end)", "ok"},
     });
     for (const char* call : {"GUI.GetLabel(nil, 0)", "GUI.AddLabel(nil, 'x', 0)", "GUI.AddCutLine(nil)",
                              "GUI.AddIcon(nil, 'x')", "GUI.AddCornerMark(nil, 'x')"})
     {
-        EXPECT_THAT(Lua(std::string("return Try(function() ") + call + " end)"), HasSubstr("tips is nil")) << call;
+        EXPECT_THAT(Lua(std::string("return Try(function() ") + call + " end)"), HasSubstr("tips is nil"))
+            << call;
     }
     EXPECT_EQ(tip->labelList.size(), 2u);
 }
