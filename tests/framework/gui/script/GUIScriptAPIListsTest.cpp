@@ -175,8 +175,9 @@ TEST_F(GUIScriptAPIListsTest, ListsAndScrollAreasMadeWithTheFewestArgumentsTakeT
         "M = GUI.CreateList('Row0', 0, 60, 300, 50, 0, true, ShelfUI.wnd) "
         "S = GUI.CreateScrollRect('Grid', 0, 120, 200, 200, 5, false, {x = 50, y = 40}, ShelfUI.wnd) "
         "SL = GUI.CreateScrollList('Lines', 210, 120, 200, 200, false, ShelfUI.wnd) "
-        "for i = 1, 3 do GUI.CreateSprite('Item' .. i, '', 0, 0, L, false, 40 * i, 30) end "
-        "GUI.SetGUIListChildSpacing(L, {x = 5, y = 0})");
+        "for i = 1, 3 do GUI.CreateSprite('Item' .. i, '', 0, 0, L, false, 40 * i, 30) "
+        "GUI.CreateSprite('Item' .. i, '', 0, 0, M, false, 40 * i, 30) end "
+        "GUI.SetGUIListChildSpacing(L, {x = 5, y = 0}) GUI.SetGUIListChildSpacing(M, {x = 5, y = 0})");
     const auto row = Element<GUIList>("Row");
     const auto empty = Element<GUIList>("Row0");
     const auto grid = Element<GUIScrollRect>("Grid");
@@ -190,7 +191,8 @@ TEST_F(GUIScriptAPIListsTest, ListsAndScrollAreasMadeWithTheFewestArgumentsTakeT
 
     ExpectAll({
         {"GUI.GUIListGetPreferredWidth(L)", "250"},
-        {"GUI.GUIListGetPreferredWidth(M)", "0"},
+        {"GUI.GUIListGetPreferredWidth(M)", "250"}, // whatever Max is
+        {"GUI.GUIListGetPreferredHeight(L)", "30"},
         {"V(GUI.GetGUIListChildSpacing(L))", "5,0"},
         {"tostring(GUI.GetScrollRectChildPivot(S)) .. ' ' .. tostring(GUI.GetScrollRectChildAnchor(S))",
          "Center Center"},
