@@ -127,10 +127,17 @@ protected:
 
     void TearDown() override
     {
-        SetTextElementServices(nullptr);
+        // The GUI's own font services again, if a test put the instant ones in.
+        if (TextElementServices() == &fonts)
+        {
+            SetTextElementServices(m_GuiFonts);
+        }
         GUITips::tipsQueue().clear();
-        GUIAtlasDataPool::Instance().Clear();
+        UIElement::SetTipsQueue(nullptr);
         WindowScriptTest::TearDown();
+        GUIAtlasDataPool::Instance().Clear();
+        FontFileDataPool::Instance().Clear();
+        BundleInfoDataPool::Instance().Clear();
     }
 
     void OpenShelf()
@@ -166,6 +173,8 @@ protected:
     }
 
     int made = 0;
+    InstantFonts fonts;
+    ITextElementServices* m_GuiFonts = nullptr;
 };
 
 TEST_F(GUIScriptAPIListsTest, ListsAndScrollAreasMadeWithTheFewestArgumentsTakeTheDefaults)
@@ -424,7 +433,7 @@ TEST_F(GUIScriptAPIListsTest, TipsBuiltByAScriptTakeTheDefaultsAndANilTipIsAScri
     bundle->Key = 9001;
     bundle->Type = AssetType::Font;
     BundleInfoDataPool::Instance().Add(bundle->Key, bundle);
-    InstantFonts fonts;
+    m_GuiFonts = TextElementServices();
     SetTextElementServices(&fonts);
 
     Lua("D = GUI.CreateTips('Bare', '', 10, 20, ShelfUI.wnd) "
