@@ -9,8 +9,10 @@
 #include "framework/gui/script/GUIScriptAPIControls.h"
 #include "framework/gui/script/GUIScriptAPIData.h"
 #include "framework/gui/script/GUIScriptAPIEvents.h"
+#include "framework/gui/script/GUIScriptAPILists.h"
 #include "framework/gui/script/GUIScriptAPIRichText.h"
 #include "framework/gui/script/GUIScriptAPISlider.h"
+#include "framework/gui/script/GUIScriptAPITips.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaBoxed.h"
 #include "platform/lua/LuaEngineValues.h"
@@ -125,6 +127,9 @@ void BindClasses(Platform::Lua::LuaBinder& binder)
     binder.Class<UIElement>("UIElement");
     binder.Class<GUIPanel, UIElement>("GUIPanel");
     GUIScriptAPIControls::BindClasses(binder);
+    GUIScriptAPILists::BindClasses(binder);
+    GUIScriptAPISlider::BindClasses(binder);
+    GUIScriptAPITips::BindClasses(binder);
 }
 
 } // namespace
@@ -141,6 +146,8 @@ void BindGUIScriptAPI(Platform::Lua::LuaState& state)
     GUIScriptAPIRichText::Register(gui);
     GUIScriptAPIControls::Register(gui);
     GUIScriptAPISlider::Register(gui);
+    GUIScriptAPILists::Register(gui);
+    GUIScriptAPITips::Register(gui);
 }
 
 void BindGUIWindowsAndElements(Platform::Lua::LuaTableBinder& gui)

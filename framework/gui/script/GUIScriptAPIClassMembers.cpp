@@ -6,6 +6,7 @@
 #include "framework/gui/controls/GUIButton.h"
 #include "framework/gui/controls/GUIInputField.h"
 #include "framework/gui/controls/GUIMaskSprite.h"
+#include "framework/gui/controls/GUIRawImageTexture.h"
 #include "framework/gui/controls/GUISlider.h"
 #include "framework/gui/controls/GUISprite.h"
 #include "framework/gui/controls/GUISpriteFrame.h"
@@ -161,7 +162,8 @@ void GUIScriptAPIClassMembers::BindClasses(Platform::Lua::LuaBinder& binder)
     binder.Class<GUISlider, GUISelectable>("GUISlider");
     binder.Class<GUISprite, UIElement>("GUISprite");
     binder.Class<GUIMaskSprite, GUISprite>("GUIMaskSprite");
-    binder.Class<GUISpriteFrame, UIElement>("GUISpriteFrame");
+    binder.Class<GUIRawImageTexture, UIElement>("GUIRawImageTexture");
+    binder.Class<GUISpriteFrame, GUIRawImageTexture>("GUISpriteFrame");
 }
 
 } // namespace CorvaFramework

@@ -1,0 +1,67 @@
+#pragma once
+// The "GUI" script table's tips and texture views. A null tip makes the field setters do nothing and
+// the field getters answer null; the building operations (GetLabel, AddIcon, AddCornerMark, AddLabel,
+// AddCutLine) raise a script error for a nil tip instead. Creators forward their arguments unchanged.
+// The GUI script API's registration calls BindClasses, then Register.
+
+#include "framework/gui/controls/GUIRawImageTexture.h"
+#include "framework/gui/controls/GUISprite.h"
+#include "framework/gui/controls/GUITips.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Platform::Lua
+{
+class LuaBinder;
+class LuaTableBinder;
+} // namespace Platform::Lua
+
+namespace CorvaFramework
+{
+
+class GUIScriptAPITips
+{
+public:
+    using ElementPtr = std::shared_ptr<UIElement>;
+    using TipsPtr = std::shared_ptr<GUITips>;
+    using SpritePtr = std::shared_ptr<GUISprite>;
+    using LabelPtr = std::shared_ptr<GUILabel>;
+    using TexturePtr = std::shared_ptr<GUIRawImageTexture>;
+    using Text = std::optional<std::string>;
+
+    static TipsPtr CreateTips(const std::string& key, const std::string& bgName, int32_t x, int32_t y,
+                              const ElementPtr& parent, int32_t w = 0, int32_t h = 0,
+                              int32_t maxHeight = 1200, int32_t exHeight = 0, bool autoSize = true,
+                              bool autoPos = false, const ElementPtr& ele = nullptr,
+                              const ElementPtr& panel = nullptr, bool autoDepth = false);
+    static TexturePtr CreateRawImageTexture(const std::string& key, const std::string& TextureName, int32_t x,
+                                            int32_t y, const ElementPtr& parent, bool autoDepth = false,
+                                            int32_t w = 0, int32_t h = 0);
+
+    static void SetTipsGUITips_Icon(const TipsPtr& obj, const SpritePtr& value);
+    static SpritePtr GetTipsGUITips_Icon(const TipsPtr& obj);
+    static void SetTipsGUITips_CornerMark(const TipsPtr& obj, const SpritePtr& value);
+    static SpritePtr GetTipsGUITips_CornerMark(const TipsPtr& obj);
+    static SpritePtr GetTipsGUITips_ItemIconSprite_Bottom_Guid(const TipsPtr& obj);
+    static SpritePtr GetTipsLabelsParent_Scr(const TipsPtr& obj);
+
+    static LabelPtr GetLabel(const TipsPtr& tips, int32_t index);
+    static void AddIcon(const TipsPtr& tips, const std::string& spriteName,
+                        const Text& itemIconName = std::nullopt,
+                        const Text& itemIconSprite_Bottom = std::nullopt);
+    static void AddCornerMark(const TipsPtr& tips, const std::string& spriteName, bool isBaseIcon = true,
+                              UIAnchor anchor = UIAnchor::TopLeft,
+                              UIAroundPivot pivot = UIAroundPivot::TopLeft, int32_t posX = 0,
+                              int32_t posY = 0);
+    static void AddLabel(const TipsPtr& tips, const std::string& value, int32_t x, bool isLabelParent = false,
+                         int32_t fontSize = 22, int32_t defaultHeight = 25);
+    static void AddCutLine(const TipsPtr& tips, bool isTipsChild = false, int32_t y = 0);
+
+    static void BindClasses(Platform::Lua::LuaBinder& binder);
+    static void Register(Platform::Lua::LuaTableBinder& gui);
+};
+
+} // namespace CorvaFramework
