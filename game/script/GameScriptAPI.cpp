@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "game/app/GameText.h"
 #include "game/app/LauncherPreLoad.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/script/GameScriptEnums.h"
@@ -34,6 +35,58 @@ void SendMessageToScriptExFromScript(UM msgType, const std::string& scriptName, 
                                      Values parameter)
 {
     GameScriptAPI::SendMessageToScriptEx(msgType, scriptName, methodName, parameter.values);
+}
+
+std::string GStringBare(int32_t id)
+{
+    return GameScriptAPI::GString(id);
+}
+
+std::string GStringFromScript(int32_t id, Values args)
+{
+    return GameScriptAPI::GString(id, args.values);
+}
+
+// Numbers keep their kind so that numeric formats apply; other values format as their text.
+Platform::Runtime::FormatArg FormatArgOf(const Platform::Runtime::Boxed& value)
+{
+    if (value.IsNull())
+    {
+        return {};
+    }
+    if (const auto* flag = value.PlainIf<bool>())
+    {
+        return *flag;
+    }
+    if (const auto* number = value.PlainIf<double>())
+    {
+        return *number;
+    }
+    if (const auto* number = value.PlainIf<float>())
+    {
+        return *number;
+    }
+    if (const auto* number = value.PlainIf<int32_t>())
+    {
+        return *number;
+    }
+    if (const auto* number = value.PlainIf<uint32_t>())
+    {
+        return *number;
+    }
+    if (const auto* number = value.PlainIf<int64_t>())
+    {
+        return *number;
+    }
+    if (const auto* number = value.PlainIf<uint64_t>())
+    {
+        return *number;
+    }
+    if (const std::string* text = value.AsString())
+    {
+        return *text;
+    }
+    return value.ToString();
 }
 
 void SendNotifyBare(NOTIFY notifyType)
@@ -129,6 +182,22 @@ void GameScriptAPI::ReleaseBubbleByIndex(int32_t index)
     Utility::ReleaseBubbleByIndex(index);
 }
 
+std::string GameScriptAPI::GString(int32_t id)
+{
+    return GameText::String(id);
+}
+
+std::string GameScriptAPI::GString(int32_t id, const std::vector<Boxed>& args)
+{
+    GameText::Args formatArgs;
+    formatArgs.reserve(args.size());
+    for (const Boxed& arg : args)
+    {
+        formatArgs.push_back(FormatArgOf(arg));
+    }
+    return GameText::String(id, formatArgs);
+}
+
 void GameScriptAPI::AddLauncherPreLoadKey(int32_t key)
 {
     LauncherPreLoad::Instance().AddLauncherPreLoadKey(key);
@@ -155,6 +224,7 @@ void GameScriptAPI::Bind(Platform::Lua::LuaState& state)
         .Function("RemoveSeverBoxByDialogueId", &GameScriptAPI::RemoveSeverBoxByDialogueId)
         .Function("MessageBoxReSend", &GameScriptAPI::MessageBoxReSend)
         .Function("ReleaseBubbleByIndex", &GameScriptAPI::ReleaseBubbleByIndex)
+        .Function("GString", &GStringBare, &GStringFromScript)
         .Function("AddLauncherPreLoadKey", &GameScriptAPI::AddLauncherPreLoadKey)
         .Function("AddLauncherPreLoadSprite", &GameScriptAPI::AddLauncherPreLoadSprite);
     // The defaults of the C++ declarations, for the arguments a script leaves out.

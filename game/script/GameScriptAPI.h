@@ -56,6 +56,12 @@ public:
     static void MessageBoxReSend(const std::string& info);
     static void ReleaseBubbleByIndex(int32_t index);
 
+    // ---- texts ----------------------------------------------------------------------------------
+    // The game language row's text, filled with the values ({0} is the first); the id in decimal
+    // when there is no row.
+    static std::string GString(int32_t id);
+    static std::string GString(int32_t id, const std::vector<Boxed>& args);
+
     // ---- launcher preload -----------------------------------------------------------------------
     static void AddLauncherPreLoadKey(int32_t key);
     static void AddLauncherPreLoadSprite(int32_t key);

@@ -12,6 +12,7 @@
 #include "game/app/GameDataManager.h"
 #include "game/app/LauncherPreLoad.h"
 #include "tables/launcher.h"
+#include "tables/settings_game.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,19 @@ CL.MessageBoxRemove(MessageBoxUIBasic.record))lua",
     EXPECT_EQ(Lua("return Try(function() CL.MessageBoxRemove('') CL.RemoveSeverBoxByDialogueId('') "
                   "CL.MessageBoxReSend('') CL.ReleaseBubbleByIndex(-1) end)"),
               "ok");
+}
+
+// A missing row gives its id, values or not; the values fill the placeholders in order.
+TEST_F(ScriptApiTest, GameTextsAreFilledWithTheValues)
+{
+    auto& lang = GameLangDataPool::Instance();
+    lang.Clear();
+    ASSERT_EQ(lang.FromXml("<root><content ID=\"5\" Text=\"{0} waits {1} s\"/></root>", false).value_or(""),
+              "");
+    EXPECT_EQ(Lua("return table.concat({CL.GString(777), CL.GString(777, 'x'), CL.GString(5), "
+                  "CL.GString(5, 'Alia', 30)}, '|')"),
+              "777|777|{0} waits {1} s|Alia waits 30 s");
+    lang.Clear();
 }
 
 TEST_F(ScriptApiTest, LauncherPreloadKeysAreListedOnce)
