@@ -18,6 +18,7 @@
 #include "game/archive/ArchiveServices.h"
 #include "game/gui/MessageBoxServices.h"
 #include "game/net/NetServices.h"
+#include "game/script/ScriptServices.h"
 #include "platform/engine/SceneObject.h"
 
 namespace CorvaGame
@@ -95,6 +96,7 @@ void RegisterGameServices()
     RegisterMessageBoxServices();
     // The network manager registers the module handlers, the global one among them, when it starts.
     RegisterNetServices();
+    RegisterScriptServices();
     LauncherMaskBack::InstallTemplate();
 }
 

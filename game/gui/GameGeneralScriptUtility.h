@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/message/GameMessageIds.h"
+#include "framework/message/MessageIds.h"
 #include "game/gui/MessageBoxManger.h"
 #include "platform/runtime/Boxed.h"
 
@@ -47,6 +49,20 @@ public:
     static void Bind(Platform::Lua::LuaState& state);
 
     GameGeneralScriptUtility() = delete;
+
+    // ---- script messaging (GameGeneralScriptUtilityMessaging.cpp) ----------------------------------
+    // The script module's message table: a (script, function) pair is listed once per id, in
+    // registration order; sends call the listed functions at once. Without the module nothing happens.
+    static void RegisterMessage(GM msgType, const std::string& script, const std::string& method);
+    static void UnRegisterMessage(GM msgType, const std::string& script, const std::string& method);
+    static void SendMessage(CorvaFramework::UM msgType, const std::vector<Boxed>& parameter);
+    // Only pairs registered with exactly this script name ("MainUI" is not "MainUI.lua").
+    static void SendMessageToScript(CorvaFramework::UM msgType, const std::string& scriptName,
+                                    const std::vector<Boxed>& parameter);
+    static void SendMessageToScriptEx(CorvaFramework::UM msgType, const std::string& scriptName,
+                                      const std::string& methodName, const std::vector<Boxed>& parameter);
+    static void SendNotify(NOTIFY notifyType);
+    static void SendNotify(NOTIFY notifyType, const std::vector<Boxed>& parameter);
 };
 
 } // namespace CorvaGame

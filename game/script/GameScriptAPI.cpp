@@ -1,0 +1,242 @@
+#include "game/script/GameScriptAPI.h"
+
+#include <tuple>
+
+#include "game/app/GameText.h"
+#include "game/app/LauncherPreLoad.h"
+#include "game/gui/GameGeneralScriptUtility.h"
+#include "game/script/GameScriptEnums.h"
+#include "game/script/ScriptDefaults.h"
+#include "platform/lua/LuaBinder.h"
+#include "platform/lua/LuaBoxed.h"
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+using Utility = GameGeneralScriptUtility;
+using Values = Platform::Lua::LuaVarargs<Platform::Runtime::Boxed>;
+using CorvaFramework::UM;
+
+// The value lists take the remaining arguments of the call.
+void SendMessageFromScript(UM msgType, Values parameter)
+{
+    GameScriptAPI::SendMessage(msgType, parameter.values);
+}
+
+void SendMessageToScriptFromScript(UM msgType, const std::string& scriptName, Values parameter)
+{
+    GameScriptAPI::SendMessageToScript(msgType, scriptName, parameter.values);
+}
+
+void SendMessageToScriptExFromScript(UM msgType, const std::string& scriptName, const std::string& methodName,
+                                     Values parameter)
+{
+    GameScriptAPI::SendMessageToScriptEx(msgType, scriptName, methodName, parameter.values);
+}
+
+std::string GStringBare(int32_t id)
+{
+    return GameScriptAPI::GString(id);
+}
+
+std::string GStringFromScript(int32_t id, Values args)
+{
+    return GameScriptAPI::GString(id, args.values);
+}
+
+// Numbers keep their kind so that numeric formats apply; other values format as their text.
+Platform::Runtime::FormatArg FormatArgOf(const Platform::Runtime::Boxed& value)
+{
+    if (value.IsNull())
+    {
+        return {};
+    }
+    if (const auto* flag = value.PlainIf<bool>())
+    {
+        return *flag;
+    }
+    if (const auto* number = value.PlainIf<double>())
+    {
+        return *number;
+    }
+    if (const auto* number = value.PlainIf<float>())
+    {
+        return *number;
+    }
+    if (const auto* number = value.PlainIf<int32_t>())
+    {
+        return *number;
+    }
+    if (const auto* number = value.PlainIf<uint32_t>())
+    {
+        return *number;
+    }
+    if (const auto* number = value.PlainIf<int64_t>())
+    {
+        return *number;
+    }
+    if (const auto* number = value.PlainIf<uint64_t>())
+    {
+        return *number;
+    }
+    if (const std::string* text = value.AsString())
+    {
+        return *text;
+    }
+    return value.ToString();
+}
+
+void SendNotifyBare(NOTIFY notifyType)
+{
+    GameScriptAPI::SendNotify(notifyType);
+}
+
+void SendNotifyFromScript(NOTIFY notifyType, Values parameter)
+{
+    GameScriptAPI::SendNotify(notifyType, parameter.values);
+}
+
+} // namespace
+
+void GameScriptAPI::RegisterMessage(GM msgType, const std::string& script, const std::string& method)
+{
+    Utility::RegisterMessage(msgType, script, method);
+}
+
+void GameScriptAPI::UnRegisterMessage(GM msgType, const std::string& script, const std::string& method)
+{
+    Utility::UnRegisterMessage(msgType, script, method);
+}
+
+void GameScriptAPI::SendMessage(UM msgType, const std::vector<Boxed>& parameter)
+{
+    Utility::SendMessage(msgType, parameter);
+}
+
+void GameScriptAPI::SendMessageToScript(UM msgType, const std::string& scriptName,
+                                        const std::vector<Boxed>& parameter)
+{
+    Utility::SendMessageToScript(msgType, scriptName, parameter);
+}
+
+void GameScriptAPI::SendMessageToScriptEx(UM msgType, const std::string& scriptName,
+                                          const std::string& methodName, const std::vector<Boxed>& parameter)
+{
+    Utility::SendMessageToScriptEx(msgType, scriptName, methodName, parameter);
+}
+
+void GameScriptAPI::SendNotify(NOTIFY notifyType)
+{
+    Utility::SendNotify(notifyType);
+}
+
+void GameScriptAPI::SendNotify(NOTIFY notifyType, const std::vector<Boxed>& parameter)
+{
+    Utility::SendNotify(notifyType, parameter);
+}
+
+void GameScriptAPI::MessageBox(MessageBoxType type, const std::string& messageKey, const std::string& message,
+                               const std::string& scriptName, const std::string& okFunc,
+                               const std::string& cancleFunc, MessageBoxStyle messageBoxStyle,
+                               const std::string& okBtnTxt, const std::string& cancleBtnTxt,
+                               const std::string& titleTxt, int32_t w, int32_t h, const std::string& colorStr,
+                               int32_t timeDown, const std::string& timeEndFunction,
+                               MessageBoxTimeDownPosition timeDownPosition)
+{
+    Utility::MessageBox(type, messageKey, message, scriptName, okFunc, cancleFunc, messageBoxStyle, okBtnTxt,
+                        cancleBtnTxt, titleTxt, w, h, colorStr, timeDown, timeEndFunction, timeDownPosition);
+}
+
+void GameScriptAPI::MessageListBox(const std::string& messageKey, const std::string& scriptName,
+                                   const std::string& otherScriptName, const std::string& okFunc,
+                                   const std::string& cancleFunc)
+{
+    Utility::MessageListBox(messageKey, scriptName, otherScriptName, okFunc, cancleFunc);
+}
+
+void GameScriptAPI::MessageBoxRemove(const std::string& info)
+{
+    Utility::MessageBoxRemove(info);
+}
+
+void GameScriptAPI::RemoveMessageBoxByMessageKey(const std::string& messageKey)
+{
+    Utility::RemoveMessageBoxByMessageKey(messageKey);
+}
+
+void GameScriptAPI::RemoveSeverBoxByDialogueId(const std::string& dialogueId)
+{
+    Utility::RemoveSeverBoxByDialogueId(dialogueId);
+}
+
+void GameScriptAPI::MessageBoxReSend(const std::string& info)
+{
+    Utility::MessageBoxReSend(info);
+}
+
+void GameScriptAPI::ReleaseBubbleByIndex(int32_t index)
+{
+    Utility::ReleaseBubbleByIndex(index);
+}
+
+std::string GameScriptAPI::GString(int32_t id)
+{
+    return GameText::String(id);
+}
+
+std::string GameScriptAPI::GString(int32_t id, const std::vector<Boxed>& args)
+{
+    GameText::Args formatArgs;
+    formatArgs.reserve(args.size());
+    for (const Boxed& arg : args)
+    {
+        formatArgs.push_back(FormatArgOf(arg));
+    }
+    return GameText::String(id, formatArgs);
+}
+
+void GameScriptAPI::AddLauncherPreLoadKey(int32_t key)
+{
+    LauncherPreLoad::Instance().AddLauncherPreLoadKey(key);
+}
+
+void GameScriptAPI::AddLauncherPreLoadSprite(int32_t key)
+{
+    LauncherPreLoad::Instance().AddLauncherPreLoadSprite(key);
+}
+
+void GameScriptAPI::Bind(Platform::Lua::LuaState& state)
+{
+    BindGameScriptEnums(state);
+    Platform::Lua::LuaBinder binder(state);
+    Platform::Lua::LuaTableBinder cl = binder.Static("CL");
+    cl.Function("RegisterMessage", &GameScriptAPI::RegisterMessage)
+        .Function("UnRegisterMessage", &GameScriptAPI::UnRegisterMessage)
+        .Function("SendMessage", &SendMessageFromScript)
+        .Function("SendMessageToScript", &SendMessageToScriptFromScript)
+        .Function("SendMessageToScriptEx", &SendMessageToScriptExFromScript)
+        .Function("SendNotify", &SendNotifyBare, &SendNotifyFromScript)
+        .Function("MessageBoxRemove", &GameScriptAPI::MessageBoxRemove)
+        .Function("RemoveMessageBoxByMessageKey", &GameScriptAPI::RemoveMessageBoxByMessageKey)
+        .Function("RemoveSeverBoxByDialogueId", &GameScriptAPI::RemoveSeverBoxByDialogueId)
+        .Function("MessageBoxReSend", &GameScriptAPI::MessageBoxReSend)
+        .Function("ReleaseBubbleByIndex", &GameScriptAPI::ReleaseBubbleByIndex)
+        .Function("GString", &GStringBare, &GStringFromScript)
+        .Function("AddLauncherPreLoadKey", &GameScriptAPI::AddLauncherPreLoadKey)
+        .Function("AddLauncherPreLoadSprite", &GameScriptAPI::AddLauncherPreLoadSprite);
+    // The defaults of the C++ declarations, for the arguments a script leaves out.
+    ScriptDefaults::FunctionWithDefaults<3>(
+        cl, "MessageBox", &GameScriptAPI::MessageBox,
+        std::tuple{MessageBoxType::DonotNeedSure, std::string(), std::string(), std::string(), std::string(),
+                   std::string(), MessageBoxStyle::Basic, std::string(), std::string(), std::string(),
+                   int32_t{130}, int32_t{46}, std::string("178,92,30,255"), int32_t{0}, std::string(),
+                   MessageBoxTimeDownPosition::TopLeft});
+    ScriptDefaults::FunctionWithDefaults<2>(
+        cl, "MessageListBox", &GameScriptAPI::MessageListBox,
+        std::tuple{std::string(), std::string(), std::string(), std::string(), std::string()});
+}
+
+} // namespace CorvaGame

@@ -1,0 +1,61 @@
+#pragma once
+// The scripts' global "LD": the state of the feature managers. So far the login's game data: each
+// function reads or writes one stored value of GameDataManager, or calls its operation of the same
+// name, and returns the result unchanged. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform::Lua
+{
+class LuaState;
+}
+
+namespace CorvaGame
+{
+
+struct Role_Brief_Info;
+
+class LogicDataScriptAPI
+{
+public:
+    using RoleBrief = std::shared_ptr<Role_Brief_Info>;
+    using RoleBriefs = std::optional<std::vector<RoleBrief>>;
+
+    // ---- game data of the login --------------------------------------------------------------------
+    static std::string GetGameDataServerName();
+    static void SetGameDataInputLimit(bool inputlimit);
+    static bool GetGameDataInputLimit();
+    static void SetGameDataGroupID(int32_t groupid);
+    static int32_t GetGameDataGroupID();
+    static void SetGameDataServerName(const std::string& servername);
+    static void SetGameDataServerIndex(uint32_t serverindex);
+    static uint32_t GetGameDataServerIndex();
+    // Also the boot table's area and the network module's zone.
+    static void SetGameDataAreaID(uint32_t areaid);
+    static uint32_t GetGameDataAreaID();
+    static void SetGameDataLastSelectRole(uint64_t lastselectrole);
+    static uint64_t GetGameDataLastSelectRole();
+    static void SetCurrentEnterPlayer(const std::string& currententerplayer);
+    static std::string GetCurrentEnterPlayer();
+    static void SetFangChenMi(bool fangchenmi);
+    static bool GetFangChenMi();
+    static void SetGameDataLastEnterRole(uint64_t lastenterrole);
+    static uint64_t GetGameDataLastEnterRole();
+    // Null (nil) until the role list has arrived.
+    static RoleBriefs GetRoleBriefInfos();
+    static void SetRoleBriefInfos(RoleBriefs rolebriefinfos);
+    // Null (nil) when the account has no such role.
+    static RoleBrief FindRoleBriefByID(uint64_t guid);
+    static RoleBrief FindRoleBriefInfoByName(const std::string& nickName);
+
+    // The table "LD" and the classes of what it hands out, in a new state.
+    static void Bind(Platform::Lua::LuaState& state);
+
+    LogicDataScriptAPI() = delete;
+};
+
+} // namespace CorvaGame
