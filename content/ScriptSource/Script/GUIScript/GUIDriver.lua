@@ -11,17 +11,16 @@ function GUIDriver.Main()
     note("Main")
 end
 
--- NOTIFY.SelectServerEnd: the player has chosen a server.
-local SelectServerEnd = 10000236
-
 function GUIDriver.OnOpenWnd(name, value)
     GUIDriver.Windows[name] = { shown = true, value = value }
     note("open " .. tostring(name))
-    -- The sample has no server list window: it takes the server the list puts first, as a player
-    -- pressing "enter" at once would.
+    -- The sample has no server list window: it takes the first server of the operator's list (group 1,
+    -- "Local 1", in tests/fixtures/httppeer/site/list/oem.txt), as a player pressing "enter" at once would.
     if name == "SelectServer" then
         note("choose the first server")
-        GameGeneralScriptUtility.SendNotify(SelectServerEnd)
+        LD.SetGameDataGroupID(1)
+        LD.SetGameDataServerName("Local 1")
+        CL.SendNotify(NOTIFY.SelectServerEnd)
     end
 end
 
