@@ -369,14 +369,14 @@ bool SoFixUtility::CopyAllSoToJniLibs(bool isTestMode, int& moved)
     moved = 0;
     const std::string temp = State().soDataPath;
     const std::string native = NativeFolder();
-    if (temp == native)
-    {
-        return true;
-    }
     if (temp.empty() || native.empty())
     {
         CDebug::LogError("CopyAllSoToJniLibs: no native or temporary folder");
         return false;
+    }
+    if (temp == native)
+    {
+        return true;
     }
     try
     {
