@@ -12,6 +12,7 @@
 #include "framework/download/DownloadModule.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/MainThreadHandOver.h"
+#include "game/app/GameDataManager.h"
 #include "platform/engine/Application.h"
 #include "platform/testkit/UiDriver.h"
 #include "tests/framework/download/DownloadTestSupport.h"
@@ -74,18 +75,28 @@ protected:
     {
         for (const auto& entry : std::filesystem::directory_iterator(kFixtures / name))
         {
-            std::string bytes = ReadText(entry.path());
-            if (entry.path().filename() == "SoVersion.xml")
-            {
-                for (size_t at = bytes.find("@BASE@"); at != std::string::npos; at = bytes.find("@BASE@"))
-                {
-                    bytes.replace(at, 6, m_Served.Http());
-                }
-            }
+            const std::string bytes =
+                entry.path().filename() == "SoVersion.xml" ? ListText(name) : ReadText(entry.path());
             m_Served.Put(name + "/" + entry.path().filename().string(),
                          std::vector<uint8_t>(bytes.begin(), bytes.end()));
         }
         BootConfigDataPool::Instance().GetBoot(-1, true)->SoUrl = m_Served.Http() + "missing/;" + m_Served.Http() + name + "/";
+    }
+    // The fixture's version list as served.
+    std::string ListText(const std::string& name) const
+    {
+        std::string text = ReadText(kFixtures / name / "SoVersion.xml");
+        for (size_t at = text.find("@BASE@"); at != std::string::npos; at = text.find("@BASE@"))
+        {
+            text.replace(at, 6, m_Served.Http());
+        }
+        return text;
+    }
+    // Drives frames until a message box shows or the hot update has ended; the box's text.
+    std::string RunToBox()
+    {
+        DriveUntil([] { return !BoxText().empty() || !SoDownload::Instance().IsRun(); });
+        return BoxText();
     }
     void OldFiles()
     {
@@ -140,7 +151,7 @@ TEST_F(SoDownloadTest, ThroughTheServiceTheListAndBothPackagesAreInstalledThenTh
     CorvaFramework::AppServices::UpdateManager().Start([&] { ++ends; });
     // A second start while the hot update runs is dropped with its end call.
     SoDownload::Instance().Start([&] { ends += 100; });
-    ASSERT_TRUE(DriveUntil([] { return BoxText() == Restarting; })) << BoxText();
+    ASSERT_EQ(RunToBox(), Restarting);
 
     EXPECT_EQ(ReadText(Native() / "libgame.so"), NewLibrary());
     EXPECT_EQ(ReadText(Native() / "global-metadata.dat").substr(0, 28), "game-code metadata, build 2\n");
@@ -173,7 +184,7 @@ TEST_F(SoDownloadTest, OnlyTheMetadataPackageIsFetchedWhenTheLibraryIsCurrent)
     OldFiles();
     WriteText(Native() / "libgame.so", NewLibrary());
     SoDownload::Instance().Start([] {});
-    ASSERT_TRUE(DriveUntil([] { return BoxText() == Restarting; })) << BoxText();
+    ASSERT_EQ(RunToBox(), Restarting);
     const std::vector<SoDownload::DownLoadTask> tasks = SoDownload::Instance().Tasks();
     ASSERT_EQ(tasks.size(), 2u);
     EXPECT_EQ(tasks[0].id, 2);
@@ -192,7 +203,7 @@ TEST_F(SoDownloadTest, CurrentFilesEndAtOnceAndThePackagesOwnDigestOnlyAsksForTh
 {
     Serve("good");
     // A list already read skips the version-list fetch.
-    const std::string list = ReadText(kFixtures / "good/SoVersion.xml");
+    const std::string list = ListText("good");
     ASSERT_EQ(SoVersionDataPool::Instance().FromXml(list, false), std::optional<std::string>(""));
     const std::string librarySign = SoVersionDataPool::Instance().Get("arm")->data.front()->Sign;
     const std::string metadataSign = SoVersionDataPool::Instance().Get("global_metadata")->data.front()->Sign;
@@ -215,6 +226,42 @@ TEST_F(SoDownloadTest, CurrentFilesEndAtOnceAndThePackagesOwnDigestOnlyAsksForTh
     EXPECT_TRUE(m_Served.Peer().RequestLog().empty());
 }
 
+TEST_F(SoDownloadTest, ATestServerInstallsTheTestPackagesByTheirOwnList)
+{
+    Serve("good");
+    OldFiles();
+    ASSERT_EQ(SoVersionDataPool::Instance().FromXml(ListText("good"), false),
+              std::optional<std::string>(""));
+    SoVersionDataPool& pool = SoVersionDataPool::Instance();
+    // The test row carries the published package; the production row points nowhere and lists
+    // another digest, so only the test row can install and prove it.
+    auto test = std::make_shared<SoVersion>(*pool.Get("arm"));
+    test->ID = "test_arm";
+    test->Url = m_Served.Http() + "good/";
+    pool.Add(test->ID, test);
+    auto production = pool.Get("arm");
+    production->Url = m_Served.Http() + "missing/";
+    auto other = std::make_shared<SoData>(*production->data.front());
+    other->Sign = "00000000000000000000000000000000";
+    production->data = {other};
+    auto group = std::make_shared<ServerList>();
+    group->GroupID = 7;
+    auto server = std::make_shared<ServerData>();
+    server->ServerName = "test realm";
+    server->TestMode = true;
+    group->ServerInfo.push_back(server);
+    ServerListDataPool::Instance().Add(7, group);
+    CorvaGame::GameDataManager::Instance().GroupID = 7;
+    CorvaGame::GameDataManager::Instance().ServerName = "test realm";
+
+    SoDownload::Instance().Start([] {});
+    ASSERT_EQ(RunToBox(), Restarting);
+    EXPECT_TRUE(m_Log.Contains("服务器 test realm，True"));
+    EXPECT_EQ(ReadText(Native() / "libgame.so"), NewLibrary());
+    EXPECT_EQ(Requests("missing/arm.zip"), 0u);
+    EXPECT_EQ(FilesOnDevice(), (std::set<std::string>{"jniLibs/libgame.so", "jniLibs/global-metadata.dat"}));
+}
+
 struct HostileCase
 {
     const char* folder;
@@ -233,7 +280,7 @@ TEST_P(SoDownloadHostileTest, NothingIsInstalledAndTheOldFilesStay)
     const std::set<std::string> before = FilesOnDevice();
     int ends = 0;
     SoDownload::Instance().Start([&] { ++ends; });
-    ASSERT_TRUE(DriveUntil([] { return BoxText() == Failed; })) << BoxText();
+    ASSERT_EQ(RunToBox(), Failed);
     EXPECT_TRUE(m_Log.Contains(c.reason)) << c.folder;
     EXPECT_EQ(FilesOnDevice(), before) << c.folder;
     EXPECT_EQ(ReadText(Native() / "libgame.so"), "native game-code library, build 1\n");
@@ -268,11 +315,11 @@ TEST_F(SoDownloadTest, ConfirmingTheFailureFetchesTheListAgainAndRunsTheWholeUpd
     Serve("wrong-digest");
     OldFiles();
     SoDownload::Instance().Start([] {});
-    ASSERT_TRUE(DriveUntil([] { return BoxText() == Failed; })) << BoxText();
+    ASSERT_EQ(RunToBox(), Failed);
     // The publisher mends the list; the player asks for another try.
     Serve("good");
     UiDriver::Click(OK);
-    ASSERT_TRUE(DriveUntil([] { return BoxText() == Restarting; })) << BoxText();
+    ASSERT_EQ(RunToBox(), Restarting);
     EXPECT_EQ(Requests("good/SoVersion.xml"), 1u);
     EXPECT_EQ(FilesOnDevice(), (std::set<std::string>{"jniLibs/libgame.so", "jniLibs/global-metadata.dat"}));
     EXPECT_EQ(ReadText(Native() / "global-metadata.dat").substr(0, 28), "game-code metadata, build 2\n");
@@ -283,7 +330,7 @@ TEST_F(SoDownloadTest, AnUnreachableListFailsWithTheOldFilesKept)
     OldFiles();
     BootConfigDataPool::Instance().GetBoot(-1, true)->SoUrl = m_Served.Http() + "missing/";
     SoDownload::Instance().Start([] {});
-    ASSERT_TRUE(DriveUntil([] { return BoxText() == Failed; })) << BoxText();
+    ASSERT_EQ(RunToBox(), Failed);
     EXPECT_TRUE(m_Log.Contains("更新soversion.xml失败"));
     EXPECT_EQ(FilesOnDevice(), (std::set<std::string>{"jniLibs/libgame.so", "jniLibs/global-metadata.dat"}));
 }
