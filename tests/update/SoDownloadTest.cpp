@@ -346,6 +346,11 @@ TEST_F(SoDownloadTest, WithoutAnActivityOrAListAddressTheHotUpdateEndsAtOnce)
     Platform::Android::MainActivity::SetRunning(nullptr);
     SoDownload::Instance().Start([&] { ++ends; });
     EXPECT_EQ(ends, 2);
+    // Through the service the pass follows the hot update's end (here it has no operator list).
+    CorvaGame::RegisterUpdateServices();
+    CorvaFramework::AppServices::UpdateManager().Start([&] { ++ends; });
+    EXPECT_EQ(ends, 3);
+    EXPECT_TRUE(m_Log.Contains("无法获得OEM, 无法执行更新流程..."));
     EXPECT_TRUE(m_Log.Errors().empty());
     EXPECT_FALSE(std::filesystem::exists("tmp"));
 }
