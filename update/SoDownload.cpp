@@ -76,7 +76,8 @@ public:
         std::lock_guard<std::mutex> guard(m_Gate);
         m_Owner = nullptr;
     }
-    void OnDownloadProcess(int64_t taskID, const std::string& file, int process, int hasDownloadLength) override
+    void OnDownloadProcess(int64_t taskID, const std::string& file, int process,
+                           int hasDownloadLength) override
     {
         std::lock_guard<std::mutex> guard(m_Gate);
         if (m_Owner != nullptr)
@@ -84,7 +85,8 @@ public:
             m_Owner->OnDownloadProcess(taskID, file, process, hasDownloadLength);
         }
     }
-    void OnDownloadSucessed(int64_t taskID, const std::string& file, const std::vector<uint8_t>& data) override
+    void OnDownloadSucessed(int64_t taskID, const std::string& file,
+                            const std::vector<uint8_t>& data) override
     {
         std::lock_guard<std::mutex> guard(m_Gate);
         if (m_Owner != nullptr)
@@ -200,7 +202,8 @@ void SoDownload::OnExit()
 
 void SoDownload::EndOnException(const std::exception& error)
 {
-    CDebug::LogError("{0} : {1}\n{2}", std::string(typeid(error).name()), std::string(error.what()), std::string());
+    CDebug::LogError("{0} : {1}\n{2}", std::string(typeid(error).name()), std::string(error.what()),
+                     std::string());
     DownLoadEnd();
 }
 
@@ -221,9 +224,9 @@ void SoDownload::StartDownSoXml()
             StartDownSo();
             return;
         }
-        CorvaFramework::DownloadModule::Download(static_cast<int64_t>(DownTaskId::DownSoVersionXml), "SoVersion.xml",
-                                                 0, SplitAddresses(boot->SoUrl), m_Receiver, nullptr, "", 3, -1, 0,
-                                                 false);
+        CorvaFramework::DownloadModule::Download(static_cast<int64_t>(DownTaskId::DownSoVersionXml),
+                                                 "SoVersion.xml", 0, SplitAddresses(boot->SoUrl), m_Receiver,
+                                                 nullptr, "", 3, -1, 0, false);
     }
     catch (const std::exception& error)
     {
@@ -272,8 +275,8 @@ void SoDownload::OnEnter()
     if (result != SoFixUtility::skipDownLoad)
     {
         const std::string native = SoFixUtility::NativeFolder();
-        for (const auto& [id, package] : {std::pair{DownTaskId::DownSoId, downso},
-                                          std::pair{DownTaskId::DownGlobal_metadataId, downdat}})
+        for (const auto& [id, package] :
+             {std::pair{DownTaskId::DownSoId, downso}, std::pair{DownTaskId::DownGlobal_metadataId, downdat}})
         {
             DownLoadTask task;
             task.id = static_cast<int64_t>(id);
@@ -306,15 +309,18 @@ void SoDownload::OnEnter()
     {
         CorvaFramework::GUIScript::OpenWndInTop("UpdateUI", Platform::Runtime::Boxed());
         IUpdateHost& host = IUpdateHost::Current();
-        host.CallFunction("UpdateUI.OnTaskTipChange", {Platform::Runtime::Boxed(std::string("正在根据差异列表下载文件"))});
-        host.CallFunction("UpdateUI.OnStateTipChange", {Platform::Runtime::Boxed(std::string("更新阶段：更新库文件"))});
+        host.CallFunction("UpdateUI.OnTaskTipChange",
+                          {Platform::Runtime::Boxed(std::string("正在根据差异列表下载文件"))});
+        host.CallFunction("UpdateUI.OnStateTipChange",
+                          {Platform::Runtime::Boxed(std::string("更新阶段：更新库文件"))});
         StartDownLoad();
         return;
     }
     CDebug::Log("更新结束");
     if (needReStart)
     {
-        CorvaFramework::BaseSystemMessageBox::Instance().Display("更新成功，游戏将会重启", [](bool) { Restart(); });
+        CorvaFramework::BaseSystemMessageBox::Instance().Display("更新成功，游戏将会重启",
+                                                                 [](bool) { Restart(); });
         return;
     }
     DownLoadEnd();
@@ -332,25 +338,28 @@ bool SoDownload::StartDownLoad()
             continue;
         }
         CDebug::Log("开始下载 {0}，{1}", task.name, task.url);
-        CorvaFramework::DownloadModule::Download(task.id, task.name, task.size, SplitAddresses(task.url), m_Receiver,
-                                                 nullptr, task.path, 3, -1, 0, false);
+        CorvaFramework::DownloadModule::Download(task.id, task.name, task.size, SplitAddresses(task.url),
+                                                 m_Receiver, nullptr, task.path, 3, -1, 0, false);
         return true;
     }
     return false;
 }
 
-void SoDownload::OnDownloadProcess(int64_t /*taskID*/, const std::string& file, int process, int /*hasDownloadLength*/)
+void SoDownload::OnDownloadProcess(int64_t /*taskID*/, const std::string& file, int process,
+                                   int /*hasDownloadLength*/)
 {
     OnMainThread(
-        [file, process](SoDownload&)
-        { UpdateManager::Instance().SetProcessUI(UpdateManager::GetDisplayName(file), process, 100, 1, -1); });
+        [file, process](SoDownload&) {
+            UpdateManager::Instance().SetProcessUI(UpdateManager::GetDisplayName(file), process, 100, 1, -1);
+        });
 }
 
 bool SoDownload::StagePackage(const DownLoadTask& task, const std::vector<uint8_t>& data, std::string& why)
 {
     if (task.size > 0 && static_cast<int64_t>(data.size()) != task.size)
     {
-        why = "the package has " + std::to_string(data.size()) + " bytes, the list gives " + std::to_string(task.size);
+        why = "the package has " + std::to_string(data.size()) + " bytes, the list gives " +
+              std::to_string(task.size);
         return false;
     }
     const std::optional<std::string> archive = SoFixUtility::ListedPath(task.path, task.name);
@@ -402,7 +411,8 @@ bool SoDownload::StagePackage(const DownLoadTask& task, const std::vector<uint8_
     return done(true);
 }
 
-void SoDownload::OnDownloadSucessed(int64_t taskID, const std::string& /*file*/, const std::vector<uint8_t>& data)
+void SoDownload::OnDownloadSucessed(int64_t taskID, const std::string& /*file*/,
+                                    const std::vector<uint8_t>& data)
 {
     if (taskID == static_cast<int64_t>(DownTaskId::DownSoVersionXml))
     {
@@ -509,7 +519,8 @@ void SoDownload::OnAllFetched()
         m_NativeChanged = moved > 0;
         if (!failed)
         {
-            failed = SoFixUtility::Check(this, downso, downdat, isTestServer, needReStart) != SoFixUtility::skipDownLoad;
+            failed = SoFixUtility::Check(this, downso, downdat, isTestServer, needReStart) !=
+                     SoFixUtility::skipDownLoad;
         }
         if (!m_NativeChanged || !failed)
         {
@@ -529,7 +540,8 @@ void SoDownload::OnAllFetched()
 void SoDownload::OnDownLoadSuccess()
 {
     CDebug::Log("更新文件下载结束");
-    CorvaFramework::BaseSystemMessageBox::Instance().Display("更新成功，游戏将会重启", [](bool) { Restart(); });
+    CorvaFramework::BaseSystemMessageBox::Instance().Display("更新成功，游戏将会重启",
+                                                             [](bool) { Restart(); });
 }
 
 void SoDownload::Restart()
@@ -554,24 +566,23 @@ void SoDownload::OnDownLoadFailed()
         RemoveFolder(SoFixUtility::NativeFolder());
     }
     CDebug::LogException(std::runtime_error("更新文件下载失败"));
-    CorvaFramework::BaseSystemMessageBox::Instance().Display(
-        "更新下载失败。服务器繁忙，是否重新下载？",
-        [](bool confirm)
-        {
-            if (!SoDownload::Exists())
-            {
-                return;
-            }
-            if (confirm)
-            {
-                SoVersionDataPool::Instance().Clear();
-                SoDownload::Instance().StartDownSoXml();
-            }
-            else
-            {
-                Platform::Engine::Application::Quit();
-            }
-        });
+    CorvaFramework::BaseSystemMessageBox::Instance().Display("更新下载失败。服务器繁忙，是否重新下载？",
+                                                             [](bool confirm)
+                                                             {
+                                                                 if (!SoDownload::Exists())
+                                                                 {
+                                                                     return;
+                                                                 }
+                                                                 if (confirm)
+                                                                 {
+                                                                     SoVersionDataPool::Instance().Clear();
+                                                                     SoDownload::Instance().StartDownSoXml();
+                                                                 }
+                                                                 else
+                                                                 {
+                                                                     Platform::Engine::Application::Quit();
+                                                                 }
+                                                             });
 }
 
 } // namespace CorvaGame

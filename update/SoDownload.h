@@ -68,8 +68,10 @@ public:
     void DownLoadEnd();
     void OnExit();
 
-    void OnDownloadProcess(int64_t taskID, const std::string& file, int process, int hasDownloadLength) override;
-    void OnDownloadSucessed(int64_t taskID, const std::string& file, const std::vector<uint8_t>& data) override;
+    void OnDownloadProcess(int64_t taskID, const std::string& file, int process,
+                           int hasDownloadLength) override;
+    void OnDownloadSucessed(int64_t taskID, const std::string& file,
+                            const std::vector<uint8_t>& data) override;
     void OnDownloadFailed(int64_t taskID, const std::string& file) override;
 
     bool IsRun() const { return isRun; }

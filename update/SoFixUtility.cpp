@@ -155,8 +155,9 @@ std::shared_ptr<SoVersion> SoFixUtility::StageRow(int stage, bool isTestMode, bo
     return row;
 }
 
-int32_t SoFixUtility::Check(CorvaFramework::IDownloadEventHandler* /*downEvt*/, std::shared_ptr<SoVersion>& so,
-                            std::shared_ptr<SoVersion>& dat, bool isTestMode, bool& needReStart)
+int32_t SoFixUtility::Check(CorvaFramework::IDownloadEventHandler* /*downEvt*/,
+                            std::shared_ptr<SoVersion>& so, std::shared_ptr<SoVersion>& dat, bool isTestMode,
+                            bool& needReStart)
 {
     so = nullptr;
     dat = nullptr;
@@ -187,7 +188,8 @@ int32_t SoFixUtility::Check(CorvaFramework::IDownloadEventHandler* /*downEvt*/, 
             const std::shared_ptr<SoData>& file = row->data[i];
             if (!file || file->Sign.empty())
             {
-                CDebug::Log("{0} :{1} 无签名信息", static_cast<int64_t>(i), file ? file->Name : std::string());
+                CDebug::Log("{0} :{1} 无签名信息", static_cast<int64_t>(i),
+                            file ? file->Name : std::string());
                 continue;
             }
             CDebug::Log("验证包内信息");
@@ -334,7 +336,8 @@ std::vector<SoFixUtility::ListedFile> SoFixUtility::FilesOf(const SoVersion& row
     return files;
 }
 
-bool SoFixUtility::VerifyFiles(const std::string& folder, const std::vector<ListedFile>& files, std::string& why)
+bool SoFixUtility::VerifyFiles(const std::string& folder, const std::vector<ListedFile>& files,
+                               std::string& why)
 {
     for (const ListedFile& file : files)
     {
@@ -457,7 +460,8 @@ bool SoFixUtility::CopyAllSoToJniLibs(bool isTestMode, int& moved)
             }
             CorvaFramework::FileUtility::MoveFile(move.source, move.target);
             ++moved;
-            CDebug::Log(present ? "2 oldPath {0} to newPath {1}" : "newPath not found oldPath {0} to newPath {1}",
+            CDebug::Log(present ? "2 oldPath {0} to newPath {1}"
+                                : "newPath not found oldPath {0} to newPath {1}",
                         move.source, move.target);
         }
         catch (const std::exception& error)

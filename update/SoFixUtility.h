@@ -71,7 +71,8 @@ public:
     // does not confine to it.
     static std::optional<std::string> ListedPath(const std::string& folder, const std::string& name);
     // Whether every file is in the folder with its listed digest; `why` names the first that is not.
-    static bool VerifyFiles(const std::string& folder, const std::vector<ListedFile>& files, std::string& why);
+    static bool VerifyFiles(const std::string& folder, const std::vector<ListedFile>& files,
+                            std::string& why);
     static std::vector<ListedFile> FilesOf(const SoVersion& row);
     // The row a stage (0 the library, 1 the metadata) uses in the mode.
     static std::shared_ptr<SoVersion> StageRow(int stage, bool isTestMode, bool logChoice);

@@ -100,7 +100,8 @@ protected:
     CorvaTest::CDebugCapture m_Log;
     CorvaTest::TempFolder m_Files{"corva-native-files"};
     std::shared_ptr<Platform::Android::MainActivity> m_Activity =
-        std::make_shared<Platform::Android::MainActivity>(CorvaFramework::AndroidUtility::AndroidToolkit::DefaultJavaClass);
+        std::make_shared<Platform::Android::MainActivity>(
+            CorvaFramework::AndroidUtility::AndroidToolkit::DefaultJavaClass);
 };
 
 } // namespace NativeUpdateTest

@@ -36,7 +36,8 @@ constexpr const char* NO = "SystemMessageBox/Back/NO";
 constexpr const char* Restarting = "更新成功，游戏将会重启";
 constexpr const char* Failed = "更新下载失败。服务器繁忙，是否重新下载？";
 
-const std::filesystem::path kFixtures = std::filesystem::path(CORVA_SOURCE_DIR) / "tests/fixtures/update/native";
+const std::filesystem::path kFixtures =
+    std::filesystem::path(CORVA_SOURCE_DIR) / "tests/fixtures/update/native";
 
 class RecordingHost final : public CorvaGame::IUpdateHost
 {
@@ -80,7 +81,8 @@ protected:
             m_Served.Put(name + "/" + entry.path().filename().string(),
                          std::vector<uint8_t>(bytes.begin(), bytes.end()));
         }
-        BootConfigDataPool::Instance().GetBoot(-1, true)->SoUrl = m_Served.Http() + "missing/;" + m_Served.Http() + name + "/";
+        BootConfigDataPool::Instance().GetBoot(-1, true)->SoUrl =
+            m_Served.Http() + "missing/;" + m_Served.Http() + name + "/";
     }
     // The fixture's version list as served.
     std::string ListText(const std::string& name) const
@@ -207,8 +209,8 @@ TEST_F(SoDownloadTest, CurrentFilesEndAtOnceAndThePackagesOwnDigestOnlyAsksForTh
     ASSERT_EQ(SoVersionDataPool::Instance().FromXml(list, false), std::optional<std::string>(""));
     const std::string librarySign = SoVersionDataPool::Instance().Get("arm")->data.front()->Sign;
     const std::string metadataSign = SoVersionDataPool::Instance().Get("global_metadata")->data.front()->Sign;
-    BootConfigDataPool::Instance().GetBoot(-1, true)->NetVerificationCodes = {"armlibgame.so#" + librarySign,
-                                                                               "armglobal-metadata.dat#" + metadataSign};
+    BootConfigDataPool::Instance().GetBoot(-1, true)->NetVerificationCodes = {
+        "armlibgame.so#" + librarySign, "armglobal-metadata.dat#" + metadataSign};
     int ends = 0;
     SoDownload::Instance().Start([&] { ++ends; });
     EXPECT_EQ(ends, 1) << "the packaged copies pass, nothing outside to remove";
@@ -218,7 +220,8 @@ TEST_F(SoDownloadTest, CurrentFilesEndAtOnceAndThePackagesOwnDigestOnlyAsksForTh
     SoDownload::Instance().Start([&] { ++ends; });
     Step();
     EXPECT_EQ(BoxText(), Restarting);
-    EXPECT_FALSE(std::filesystem::exists(Native() / "libgame.so")) << "the outside copy gave way to the packaged one";
+    EXPECT_FALSE(std::filesystem::exists(Native() / "libgame.so"))
+        << "the outside copy gave way to the packaged one";
     UiDriver::Click(OK);
     Step();
     EXPECT_TRUE(Restarted());
@@ -230,8 +233,7 @@ TEST_F(SoDownloadTest, ATestServerInstallsTheTestPackagesByTheirOwnList)
 {
     Serve("good");
     OldFiles();
-    ASSERT_EQ(SoVersionDataPool::Instance().FromXml(ListText("good"), false),
-              std::optional<std::string>(""));
+    ASSERT_EQ(SoVersionDataPool::Instance().FromXml(ListText("good"), false), std::optional<std::string>(""));
     SoVersionDataPool& pool = SoVersionDataPool::Instance();
     // The test row carries the published package; the production row points nowhere and lists
     // another digest, so only the test row can install and prove it.
@@ -299,7 +301,8 @@ TEST_P(SoDownloadHostileTest, NothingIsInstalledAndTheOldFilesStay)
 INSTANTIATE_TEST_SUITE_P(Packages, SoDownloadHostileTest,
                          testing::Values(HostileCase{"wrong-size", "the list gives 175"},
                                          HostileCase{"wrong-digest", "has the digest"},
-                                         HostileCase{"empty-digest", "the list gives no digest for libextra.so"},
+                                         HostileCase{"empty-digest",
+                                                     "the list gives no digest for libextra.so"},
                                          HostileCase{"escaping-name", "../escape.so is refused"},
                                          HostileCase{"missing-file", "libextra.so is missing"},
                                          HostileCase{"broken-zip", "does not unpack"}),
