@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/kernel/AppServices.h"
+#include "update/SoDownload.h"
 #include "update/UpdateManager.h"
 
 namespace CorvaGame
@@ -25,9 +26,11 @@ public:
     {
         UpdateManager::Instance().StartOEMServerList(std::move(result));
     }
+    // The native-library hot update comes first; its end call starts the update pass.
     void Start(std::function<void()> endCall) override
     {
-        UpdateManager::Instance().Start(std::move(endCall));
+        SoDownload::Instance().Start([endCall = std::move(endCall)]
+                                     { UpdateManager::Instance().Start(endCall); });
     }
     bool HasDBUpdate() const override { return UpdateManager::Instance().HasDBUpdate(); }
     void ClearDBUpdate() override { UpdateManager::Instance().SetHasDBUpdate(false); }
