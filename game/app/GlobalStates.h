@@ -1,11 +1,14 @@
 #pragma once
-// The thirteen game states with their rows of the transition table. The server list, agency list and
-// configuration loading do their work; the others (logins, role choice, the game itself) land with
-// their own subsystems and until then record their visits.
+// The thirteen game states with their rows of the transition table. The server list, agency list,
+// configuration loading and the role states do their work; the others (logins, the game itself) land
+// with their own subsystems and until then record their visits.
 
+#include "game/app/CreateRoleState.h"
 #include "game/app/GameStateBase.h"
+#include "game/app/GetRoleListState.h"
 #include "game/app/LoadConfigState.h"
 #include "game/app/SelectAgencyState.h"
+#include "game/app/SelectRoleState.h"
 #include "game/app/SelectServerState.h"
 
 namespace CorvaGame
@@ -30,39 +33,6 @@ public:
         : RecordingGameState(GlobalAction::Login,
                              {GameState::SelectLoginType, GameState::GetRoleList, GameState::SelectServer,
                               GameState::ExitClient, GameState::SelectAgency})
-    {
-    }
-};
-
-class GetRoleListState : public RecordingGameState
-{
-public:
-    GetRoleListState()
-        : RecordingGameState(GlobalAction::GetRoleList,
-                             {GameState::CreateRole, GameState::SelectRole, GameState::SelectServer,
-                              GameState::SdkLogin, GameState::ExitClient, GameState::InGame})
-    {
-    }
-};
-
-class SelectRoleState : public RecordingGameState
-{
-public:
-    SelectRoleState()
-        : RecordingGameState(GlobalAction::SelectRole,
-                             {GameState::CreateRole, GameState::SelectRole, GameState::SelectServer,
-                              GameState::Login, GameState::InGame, GameState::ExitClient})
-    {
-    }
-};
-
-class CreateRoleState : public RecordingGameState
-{
-public:
-    CreateRoleState()
-        : RecordingGameState(GlobalAction::CreateRole,
-                             {GameState::GetRoleList, GameState::SelectRole, GameState::CreateRole,
-                              GameState::SelectServer, GameState::ExitClient})
     {
     }
 };
