@@ -1,30 +1,21 @@
 #pragma once
 // The thirteen game states with their rows of the transition table. The server list, agency list,
-// configuration loading and the role states do their work; the others (logins, the game itself) land
-// with their own subsystems and until then record their visits.
+// configuration loading, the role states and the quick and channel logins do their work; the others
+// (the account logins, the game itself) land with their own subsystems and until then record their
+// visits.
 
 #include "game/app/CreateRoleState.h"
 #include "game/app/GameStateBase.h"
 #include "game/app/GetRoleListState.h"
 #include "game/app/LoadConfigState.h"
+#include "game/app/QuickLoginState.h"
+#include "game/app/SdkLoginState.h"
 #include "game/app/SelectAgencyState.h"
 #include "game/app/SelectRoleState.h"
 #include "game/app/SelectServerState.h"
 
 namespace CorvaGame
 {
-
-class QuickLoginState : public RecordingGameState
-{
-public:
-    QuickLoginState()
-        : RecordingGameState(GlobalAction::QuickLogin,
-                             {GameState::QuickLogin, GameState::SelectLoginType, GameState::SelectServer,
-                              GameState::GetRoleList, GameState::Login, GameState::InGame,
-                              GameState::ExitClient, GameState::SdkLogin})
-    {
-    }
-};
 
 class LoginState : public RecordingGameState
 {
@@ -81,18 +72,6 @@ public:
                              {GameState::SelectLoginType, GameState::SelectRole, GameState::SelectServer,
                               GameState::ExitClient, GameState::GetRoleList, GameState::SelectAgency,
                               GameState::Login})
-    {
-    }
-};
-
-class SdkLoginState : public RecordingGameState
-{
-public:
-    SdkLoginState()
-        : RecordingGameState(GlobalAction::SdkLogin,
-                             {GameState::SdkLogin, GameState::LoadConfig, GameState::InGame,
-                              GameState::SelectServer, GameState::QuickLogin, GameState::GetRoleList,
-                              GameState::ExitClient})
     {
     }
 };

@@ -73,7 +73,7 @@ RecordingGameState& StateOf(GlobalFSM& fsm, A id)
 bool Works(A id)
 {
     return id == A::SelectServer || id == A::SelectAgency || id == A::LoadConfig || id == A::GetRoleList ||
-           id == A::SelectRole || id == A::CreateRole;
+           id == A::SelectRole || id == A::CreateRole || id == A::QuickLogin || id == A::SdkLogin;
 }
 
 TEST(GlobalFSMTest, ThirteenStatesInOrderAndTheServerListCurrentWithoutEntry)
