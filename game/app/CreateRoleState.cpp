@@ -40,11 +40,11 @@ void CreateRoleState::OnBack(const BaseMessage& /*msg*/)
     GameStateSupport::SendGetRoleListReq();
 }
 
-void CreateRoleState::OnRefreshRoleList(uint8_t rolenum, uint64_t last_role, const RoleBriefList::Records& rolelist)
+void CreateRoleState::OnRefreshRoleList(uint8_t rolenum, uint64_t last_role, const RoleListReply::Records& rolelist)
 {
     GameDataManager& data = GameDataManager::Instance();
     data.RoleBriefInfos.reset();
-    std::vector<GameDataManager::RoleBrief> listed = RoleBriefList::Listed(rolenum, rolelist);
+    std::vector<GameDataManager::RoleBrief> listed = RoleListReply::Listed(rolenum, rolelist);
     if (listed.empty())
     {
         data.LastSelectRole = 0;

@@ -7,7 +7,7 @@
 #include "framework/message/BaseMessage.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateBase.h"
-#include "game/app/RoleBriefList.h"
+#include "game/app/RoleListReply.h"
 
 namespace CorvaGame
 {
@@ -26,7 +26,7 @@ public:
     // Back to role selection: asks for the role list, whose reply arrives at OnRefreshRoleList.
     void OnBack(const CorvaFramework::BaseMessage& msg);
     // The role-list reply with result 0 while this state is current.
-    void OnRefreshRoleList(uint8_t rolenum, uint64_t last_role, const RoleBriefList::Records& rolelist);
+    void OnRefreshRoleList(uint8_t rolenum, uint64_t last_role, const RoleListReply::Records& rolelist);
     // The role creation reply with result 0 while this state is current.
     void OnCreateRoleSuccess(const GameDataManager::RoleBrief& briefInfo);
     void OnCreateRole();

@@ -23,13 +23,13 @@ void GetRoleListState::OnEnter(GlobalAction /*lastStateID*/)
     GameStateSupport::SendGetRoleListReq();
 }
 
-void GetRoleListState::OnRoleList(uint8_t rolenum, uint64_t last_role, const RoleBriefList::Records& rolelist)
+void GetRoleListState::OnRoleList(uint8_t rolenum, uint64_t last_role, const RoleListReply::Records& rolelist)
 {
     GameDataManager& data = GameDataManager::Instance();
     data.RoleBriefInfos.reset();
     std::vector<GameDataManager::RoleBrief> listed;
     GameDataManager::RoleBrief resume;
-    const size_t count = RoleBriefList::CountedRecords(rolenum, rolelist);
+    const size_t count = RoleListReply::CountedRecords(rolenum, rolelist);
     for (size_t i = 0; i < count; ++i)
     {
         if (!rolelist[i])
@@ -37,7 +37,7 @@ void GetRoleListState::OnRoleList(uint8_t rolenum, uint64_t last_role, const Rol
             continue;
         }
         GameDataManager::RoleBrief brief = GameDataManager::GetRole_Brief_Info(*rolelist[i]);
-        if (RoleBriefList::IsListed(brief->status))
+        if (RoleListReply::IsListed(brief->status))
         {
             listed.push_back(brief);
         }
@@ -61,7 +61,7 @@ void GetRoleListState::OnRoleList(uint8_t rolenum, uint64_t last_role, const Rol
         GameStateSupport::Fire(*this, GameState::CreateRole);
         return;
     }
-    RoleBriefList::SortByDeleteTime(listed);
+    RoleListReply::SortByDeleteTime(listed);
     data.RoleBriefInfos = std::move(listed);
     data.LastSelectRole = last_role;
     GameStateSupport::Fire(*this, GameState::SelectRole);

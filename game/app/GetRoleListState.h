@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/app/GameStateBase.h"
-#include "game/app/RoleBriefList.h"
+#include "game/app/RoleListReply.h"
 
 namespace CorvaGame
 {
@@ -16,7 +16,7 @@ public:
     GlobalAction ID() const override { return GlobalAction::GetRoleList; }
 
     // The role-list reply with result 0 while this state is current.
-    void OnRoleList(uint8_t rolenum, uint64_t last_role, const RoleBriefList::Records& rolelist);
+    void OnRoleList(uint8_t rolenum, uint64_t last_role, const RoleListReply::Records& rolelist);
 
 protected:
     void OnInitialization() override;

@@ -126,7 +126,7 @@ void SdkLoginState::OnLoginFailed()
     GameStateSupport::Fire(*this, GameState::SelectServer);
 }
 
-void SdkLoginState::GetRoleListSuccessed(uint64_t roleGuid, uint8_t roleNum, const RoleBriefList::Records& rolelist)
+void SdkLoginState::GetRoleListSuccessed(uint64_t roleGuid, uint8_t roleNum, const RoleListReply::Records& rolelist)
 {
     GameDataManager& data = GameDataManager::Instance();
     data.LoginUserID = objId;
@@ -148,9 +148,9 @@ void SdkLoginState::GetRoleListSuccessed(uint64_t roleGuid, uint8_t roleNum, con
     OnEnterGame(roleGuid);
 }
 
-void SdkLoginState::SaveRoleInfos(uint8_t rolenum, uint64_t /*last_role*/, const RoleBriefList::Records& rolelist)
+void SdkLoginState::SaveRoleInfos(uint8_t rolenum, uint64_t /*last_role*/, const RoleListReply::Records& rolelist)
 {
-    GameDataManager::Instance().RoleBriefInfos = RoleBriefList::Listed(rolenum, rolelist);
+    GameDataManager::Instance().RoleBriefInfos = RoleListReply::Listed(rolenum, rolelist);
 }
 
 void SdkLoginState::OnEnterGame(uint64_t guid)

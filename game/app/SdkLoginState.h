@@ -11,7 +11,7 @@
 
 #include "framework/message/BaseMessage.h"
 #include "game/app/GameStateBase.h"
-#include "game/app/RoleBriefList.h"
+#include "game/app/RoleListReply.h"
 
 namespace CorvaGame
 {
@@ -34,8 +34,8 @@ public:
     void OnLoginSuccess(uint32_t id);
     // A login error other than 3.
     void OnLoginFailed();
-    void GetRoleListSuccessed(uint64_t roleGuid, uint8_t roleNum, const RoleBriefList::Records& rolelist);
-    void SaveRoleInfos(uint8_t rolenum, uint64_t last_role, const RoleBriefList::Records& rolelist);
+    void GetRoleListSuccessed(uint64_t roleGuid, uint8_t roleNum, const RoleListReply::Records& rolelist);
+    void SaveRoleInfos(uint8_t rolenum, uint64_t last_role, const RoleListReply::Records& rolelist);
     void OnEnterGame(uint64_t guid);
     void OnEnterGameSuccess(uint64_t guid);
     void SaveServerArchiver();

@@ -81,9 +81,9 @@ public:
     void RequestExit() override {}
 };
 
-RoleBriefList::Records Records(std::initializer_list<std::pair<uint64_t, uint8_t>> roles)
+RoleListReply::Records Records(std::initializer_list<std::pair<uint64_t, uint8_t>> roles)
 {
-    RoleBriefList::Records records;
+    RoleListReply::Records records;
     for (const auto& [guid, status] : roles)
     {
         auto record = NetworkProtocol::ROLE_BRIEF_INFO::Create();

@@ -18,7 +18,7 @@
 #include "game/app/GameStateHooks.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/GlobalStates.h"
-#include "game/app/RoleBriefList.h"
+#include "game/app/RoleListReply.h"
 #include "game/app/UserArchiveHooks.h"
 #include "protocol/messages/ClientDBMessages.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -45,9 +45,9 @@ struct Role
     uint8_t job = 0;
 };
 
-RoleBriefList::Records Records(const std::vector<Role>& roles)
+RoleListReply::Records Records(const std::vector<Role>& roles)
 {
-    RoleBriefList::Records records;
+    RoleListReply::Records records;
     for (const Role& role : roles)
     {
         auto record = NetworkProtocol::ROLE_BRIEF_INFO::Create();
@@ -202,7 +202,7 @@ TEST_F(RoleStatesTest, ACountAboveTheRecordsReadsOnlyThosePresent)
     EXPECT_EQ(ListedGuids(), (std::vector<uint64_t>{1, 2}));
     EXPECT_EQ(log.Errors().size(), 1u);
     CorvaTest::CDebugCapture again;
-    EXPECT_TRUE(RoleBriefList::Listed(3, Records({{1, "a", 0}})).size() == 1);
+    EXPECT_TRUE(RoleListReply::Listed(3, Records({{1, "a", 0}})).size() == 1);
     EXPECT_EQ(again.Errors().size(), 1u);
 }
 
@@ -324,41 +324,6 @@ TEST_F(RoleStatesTest, WaysBackOutliveTheVisitAndASecondVisitListensOnce)
     Notify(NOTIFY::BackToSelectServer);
     EXPECT_EQ(backServer, 1);
     EXPECT_EQ(fsm.GetState<RecordingGameState>(A::InGame)->Exits(), 1);
-}
-
-// The confirmed deletion and recovery edits of the role list.
-TEST_F(RoleStatesTest, DeletionAndRecoveryEditTheListOrLeaveItAndReport)
-{
-    GameDataManager& data = GameDataManager::Instance();
-    auto fill = [&]
-    {
-        data.RoleBriefInfos = std::vector<GameDataManager::RoleBrief>{};
-        for (const auto& record : Records({{1, "a", 0, 30}, {2, "b", 2, 20}, {3, "c", 0, 10}}))
-        {
-            data.RoleBriefInfos->push_back(GameDataManager::GetRole_Brief_Info(*record));
-        }
-    };
-    fill();
-    auto marked = RoleBriefList::OnDeleted(3, 100);
-    ASSERT_TRUE(marked);
-    EXPECT_EQ(marked->status, 2);
-    EXPECT_EQ(ListedGuids(), (std::vector<uint64_t>{3, 1, 2}));
-    EXPECT_TRUE(RoleBriefList::OnDeleted(3, 200));
-    EXPECT_EQ(ListedGuids(), (std::vector<uint64_t>{1, 2}));
-
-    CorvaTest::CDebugCapture log;
-    EXPECT_FALSE(RoleBriefList::OnDeleted(42, 100));
-    EXPECT_EQ(ListedGuids(), (std::vector<uint64_t>{1, 2}));
-    auto recovered = Records({{2, "b", 0, 0}});
-    EXPECT_TRUE(RoleBriefList::OnRecovered(*recovered[0]));
-    EXPECT_EQ(data.FindRoleBriefByID(2)->status, 0);
-    auto stranger = Records({{9, "z", 0}});
-    EXPECT_FALSE(RoleBriefList::OnRecovered(*stranger[0]));
-    data.RoleBriefInfos.reset();
-    EXPECT_FALSE(RoleBriefList::OnDeleted(1, 100));
-    EXPECT_FALSE(RoleBriefList::OnRecovered(*recovered[0]));
-    EXPECT_FALSE(data.RoleBriefInfos.has_value());
-    EXPECT_EQ(log.Errors().size(), 4u);
 }
 
 // On the wire: entering the role list state and going back from creation each send the role-list

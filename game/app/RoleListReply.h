@@ -1,7 +1,6 @@
 #pragma once
-// The game data manager's role summary list as the role states and the login replies change it: the
-// records a role-list reply counts, which statuses are offered for selection, and the edits of a
-// confirmed deletion or recovery. Main thread.
+// What the role states read of a role-list reply: the records its count covers and which statuses
+// are offered for selection. Main thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +17,7 @@ class ROLE_BRIEF_INFO;
 namespace CorvaGame
 {
 
-class RoleBriefList
+class RoleListReply
 {
 public:
     using Record = CorvaFramework::ProtocolPtr<NetworkProtocol::ROLE_BRIEF_INFO>;
@@ -31,20 +30,10 @@ public:
     static bool IsListed(uint8_t status);
     // The summaries of the counted records whose status is listed, in reply order.
     static std::vector<GameDataManager::RoleBrief> Listed(uint8_t rolenum, const Records& rolelist);
-
-    // A confirmed deletion step of the role: a summary of status 2 or 4 leaves the list, any other
-    // becomes status 2 with `nowSeconds` as its delete time; the list is then sorted by delete time,
-    // largest first. Answers the summary; with no list or an unknown guid the list is left unchanged,
-    // the error logged and null answered.
-    static GameDataManager::RoleBrief OnDeleted(uint64_t guid, uint64_t nowSeconds);
-    // A confirmed recovery: the summary of the same guid is replaced by the recovered one. With no
-    // list or an unknown guid the list is left unchanged, the error logged and false answered.
-    static bool OnRecovered(const NetworkProtocol::ROLE_BRIEF_INFO& recoverrole);
-
     // Largest delete time first; a strict weak order by that key alone.
     static void SortByDeleteTime(std::vector<GameDataManager::RoleBrief>& briefs);
 
-    RoleBriefList() = delete;
+    RoleListReply() = delete;
 };
 
 } // namespace CorvaGame
