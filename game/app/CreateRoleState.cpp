@@ -16,7 +16,8 @@ using CorvaFramework::OnMessage;
 
 CreateRoleState::~CreateRoleState()
 {
-    GameStateSupport::StopListening(NOTIFY::CreateRoleToSelectRole, OnMessage(this, &CreateRoleState::OnBack));
+    GameStateSupport::StopListening(NOTIFY::CreateRoleToSelectRole,
+                                    OnMessage(this, &CreateRoleState::OnBack));
 }
 
 void CreateRoleState::OnInitialization()
@@ -40,7 +41,8 @@ void CreateRoleState::OnBack(const BaseMessage& /*msg*/)
     GameStateSupport::SendGetRoleListReq();
 }
 
-void CreateRoleState::OnRefreshRoleList(uint8_t rolenum, uint64_t last_role, const RoleListReply::Records& rolelist)
+void CreateRoleState::OnRefreshRoleList(uint8_t rolenum, uint64_t last_role,
+                                        const RoleListReply::Records& rolelist)
 {
     GameDataManager& data = GameDataManager::Instance();
     data.RoleBriefInfos.reset();

@@ -85,9 +85,9 @@ QuickLoginState::~QuickLoginState()
 
 void QuickLoginState::OnInitialization()
 {
-    for (GameState key : {GameState::QuickLogin, GameState::SelectLoginType, GameState::SelectServer,
-                          GameState::GetRoleList, GameState::Login, GameState::InGame, GameState::ExitClient,
-                          GameState::SdkLogin})
+    for (GameState key :
+         {GameState::QuickLogin, GameState::SelectLoginType, GameState::SelectServer, GameState::GetRoleList,
+          GameState::Login, GameState::InGame, GameState::ExitClient, GameState::SdkLogin})
     {
         AddTransition(key, ActionOf(key));
     }
@@ -100,8 +100,10 @@ void QuickLoginState::OnEnter(GlobalAction /*lastStateID*/)
                              OnMessage(this, &QuickLoginState::OnLoginAccountMessage));
     GameStateSupport::Listen(NOTIFY::MobileQuickLoginTokenOutOfDate,
                              OnMessage(this, &QuickLoginState::OnMobileQuickLoginTokenOutOfDate));
-    GameStateSupport::Listen(NOTIFY::BackToSelectLogin, OnMessage(this, &QuickLoginState::OnBackToSelectLoginType));
-    GameStateSupport::Listen(NOTIFY::BackToSelectServer, OnMessage(this, &QuickLoginState::OnBackToSelectServer));
+    GameStateSupport::Listen(NOTIFY::BackToSelectLogin,
+                             OnMessage(this, &QuickLoginState::OnBackToSelectLoginType));
+    GameStateSupport::Listen(NOTIFY::BackToSelectServer,
+                             OnMessage(this, &QuickLoginState::OnBackToSelectServer));
     GameStateSupport::OpenWnd(QuickLoginWnd);
     m_MobileLoginCheck = false;
 }

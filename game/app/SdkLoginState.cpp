@@ -36,13 +36,15 @@ std::string Text(const std::function<std::string()>& hook)
 
 SdkLoginState::~SdkLoginState()
 {
-    GameStateSupport::StopListening(NOTIFY::BackToSelectServer, OnMessage(this, &SdkLoginState::OnBackToServer));
+    GameStateSupport::StopListening(NOTIFY::BackToSelectServer,
+                                    OnMessage(this, &SdkLoginState::OnBackToServer));
 }
 
 void SdkLoginState::OnInitialization()
 {
-    for (GameState key : {GameState::SdkLogin, GameState::LoadConfig, GameState::InGame, GameState::SelectServer,
-                          GameState::QuickLogin, GameState::GetRoleList, GameState::ExitClient})
+    for (GameState key :
+         {GameState::SdkLogin, GameState::LoadConfig, GameState::InGame, GameState::SelectServer,
+          GameState::QuickLogin, GameState::GetRoleList, GameState::ExitClient})
     {
         AddTransition(key, ActionOf(key));
     }
@@ -58,7 +60,8 @@ void SdkLoginState::OnEnter(GlobalAction /*lastStateID*/)
 
 void SdkLoginState::OnExit()
 {
-    GameStateSupport::StopListening(NOTIFY::BackToSelectServer, OnMessage(this, &SdkLoginState::OnBackToServer));
+    GameStateSupport::StopListening(NOTIFY::BackToSelectServer,
+                                    OnMessage(this, &SdkLoginState::OnBackToServer));
 }
 
 void SdkLoginState::OnLoginSdk()
@@ -126,7 +129,8 @@ void SdkLoginState::OnLoginFailed()
     GameStateSupport::Fire(*this, GameState::SelectServer);
 }
 
-void SdkLoginState::GetRoleListSuccessed(uint64_t roleGuid, uint8_t roleNum, const RoleListReply::Records& rolelist)
+void SdkLoginState::GetRoleListSuccessed(uint64_t roleGuid, uint8_t roleNum,
+                                         const RoleListReply::Records& rolelist)
 {
     GameDataManager& data = GameDataManager::Instance();
     data.LoginUserID = objId;
@@ -148,7 +152,8 @@ void SdkLoginState::GetRoleListSuccessed(uint64_t roleGuid, uint8_t roleNum, con
     OnEnterGame(roleGuid);
 }
 
-void SdkLoginState::SaveRoleInfos(uint8_t rolenum, uint64_t /*last_role*/, const RoleListReply::Records& rolelist)
+void SdkLoginState::SaveRoleInfos(uint8_t rolenum, uint64_t /*last_role*/,
+                                  const RoleListReply::Records& rolelist)
 {
     GameDataManager::Instance().RoleBriefInfos = RoleListReply::Listed(rolenum, rolelist);
 }

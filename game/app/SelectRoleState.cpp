@@ -22,13 +22,14 @@ SelectRoleState::~SelectRoleState()
     GameStateSupport::StopListening(NOTIFY::EnterGame, OnMessage(this, &SelectRoleState::OnEnterGame));
     GameStateSupport::StopListening(NOTIFY::BackToSelectServer,
                                     OnMessage(this, &SelectRoleState::OnBackToSelectServer));
-    GameStateSupport::StopListening(NOTIFY::BackToCreatRole, OnMessage(this, &SelectRoleState::OnBackToCreatRole));
+    GameStateSupport::StopListening(NOTIFY::BackToCreatRole,
+                                    OnMessage(this, &SelectRoleState::OnBackToCreatRole));
 }
 
 void SelectRoleState::OnInitialization()
 {
-    for (GameState key : {GameState::CreateRole, GameState::SelectRole, GameState::SelectServer, GameState::Login,
-                          GameState::InGame, GameState::ExitClient})
+    for (GameState key : {GameState::CreateRole, GameState::SelectRole, GameState::SelectServer,
+                          GameState::Login, GameState::InGame, GameState::ExitClient})
     {
         AddTransition(key, ActionOf(key));
     }
@@ -37,7 +38,8 @@ void SelectRoleState::OnInitialization()
 void SelectRoleState::OnEnter(GlobalAction /*lastStateID*/)
 {
     GameStateSupport::Listen(NOTIFY::EnterGame, OnMessage(this, &SelectRoleState::OnEnterGame));
-    GameStateSupport::Listen(NOTIFY::BackToSelectServer, OnMessage(this, &SelectRoleState::OnBackToSelectServer));
+    GameStateSupport::Listen(NOTIFY::BackToSelectServer,
+                             OnMessage(this, &SelectRoleState::OnBackToSelectServer));
     GameStateSupport::Listen(NOTIFY::BackToCreatRole, OnMessage(this, &SelectRoleState::OnBackToCreatRole));
     GameStateSupport::OpenWnd(SelectRoleWnd);
     if (CorvaFramework::MessageModule* bus = GameStateSupport::Bus())
@@ -108,7 +110,7 @@ void SelectRoleState::OnBackToCreatRole(const BaseMessage& /*msg*/)
 {
     CDebug::Test("OnBackToCreatRole {0}",
                  CorvaFramework::EnumText<GlobalAction>::Name(FSM() != nullptr ? FSM()->CurrentStateID()
-                                                                                : GlobalAction::None));
+                                                                               : GlobalAction::None));
     GameStateSupport::Fire(*this, GameState::CreateRole);
 }
 

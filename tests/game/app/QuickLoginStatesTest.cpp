@@ -119,9 +119,10 @@ protected:
         hooks.OnLoginFailed = [this] { Call("adapter login failed"); };
         hooks.GetPlatformName = [] { return std::string("plat"); };
         hooks.GetUerName = [] { return std::string("user"); };
-        for (int id : {static_cast<int>(NOTIFY::OpenWnd), static_cast<int>(GM::QuickLogin_LoginSuccessed),
-                       static_cast<int>(GM::QuickLogin_EnterGameSucessed), static_cast<int>(GM::EnterGameSucessed),
-                       static_cast<int>(GM::SdkLoginSuccess), static_cast<int>(NOTIFY::MessageBox)})
+        for (int id :
+             {static_cast<int>(NOTIFY::OpenWnd), static_cast<int>(GM::QuickLogin_LoginSuccessed),
+              static_cast<int>(GM::QuickLogin_EnterGameSucessed), static_cast<int>(GM::EnterGameSucessed),
+              static_cast<int>(GM::SdkLoginSuccess), static_cast<int>(NOTIFY::MessageBox)})
         {
             bus->Register(id, CorvaFramework::OnMessage(this, [this, id](const BaseMessage& m)
                                                         { heard.push_back(Heard(id, m)); }));
@@ -158,12 +159,18 @@ protected:
     {
         switch (id)
         {
-        case static_cast<int>(NOTIFY::OpenWnd): return "open " + m.Get<std::string>(0);
-        case static_cast<int>(GM::QuickLogin_LoginSuccessed): return "GM QuickLogin_LoginSuccessed";
-        case static_cast<int>(GM::QuickLogin_EnterGameSucessed): return "GM QuickLogin_EnterGameSucessed";
-        case static_cast<int>(GM::EnterGameSucessed): return "GM EnterGameSucessed";
-        case static_cast<int>(GM::SdkLoginSuccess): return "GM SdkLoginSuccess";
-        default: return "box " + m.Get<std::string>(1) + " " + m.Get<std::string>(2);
+        case static_cast<int>(NOTIFY::OpenWnd):
+            return "open " + m.Get<std::string>(0);
+        case static_cast<int>(GM::QuickLogin_LoginSuccessed):
+            return "GM QuickLogin_LoginSuccessed";
+        case static_cast<int>(GM::QuickLogin_EnterGameSucessed):
+            return "GM QuickLogin_EnterGameSucessed";
+        case static_cast<int>(GM::EnterGameSucessed):
+            return "GM EnterGameSucessed";
+        case static_cast<int>(GM::SdkLoginSuccess):
+            return "GM SdkLoginSuccess";
+        default:
+            return "box " + m.Get<std::string>(1) + " " + m.Get<std::string>(2);
         }
     }
 
@@ -196,9 +203,9 @@ protected:
     template <class M> typename M::Ptr Received()
     {
         std::optional<CorvaTest::ClientFrame> frame;
-        EXPECT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&]
-                                             { return (frame = server_.WaitForFrame(M::moudleid, M::protocolid, 0ms))
-                                                   .has_value(); }));
+        EXPECT_TRUE(NetModuleTest::PumpUntil(
+            harness, waitLog,
+            [&] { return (frame = server_.WaitForFrame(M::moudleid, M::protocolid, 0ms)).has_value(); }));
         if (!frame)
         {
             return nullptr;
@@ -269,12 +276,14 @@ TEST_F(QuickLoginStatesTest, AccountLoginSendsTheProofOfTheStoredPassword)
     auto request = Received<NetworkProtocol::LoginReq>();
     ASSERT_TRUE(request);
     EXPECT_EQ(request->UserName, "Player");
-    const std::vector<uint8_t> proof = NetworkProtocol::LoginProof::Make("Player", "secret", std::vector<uint8_t>{1, 2, 3, 4});
+    const std::vector<uint8_t> proof =
+        NetworkProtocol::LoginProof::Make("Player", "secret", std::vector<uint8_t>{1, 2, 3, 4});
     EXPECT_EQ(request->password, proof);
     EXPECT_EQ(request->pwd_len, proof.size());
     EXPECT_TRUE(calls.empty());
     // With a channel platform the channel SDK logs in instead.
-    CorvaFramework::AppServices::Install(std::shared_ptr<CorvaFramework::IChannelSDK>(std::make_shared<ChannelOn>()));
+    CorvaFramework::AppServices::Install(
+        std::shared_ptr<CorvaFramework::IChannelSDK>(std::make_shared<ChannelOn>()));
     Notify(NOTIFY::QuickLogin_LoginAccount);
     EXPECT_EQ(calls, std::vector<std::string>{"sdk login"});
 }
@@ -305,8 +314,9 @@ TEST_F(QuickLoginStatesTest, LastRoleShortcutNeedsTheRoleAndItsArchivedName)
         std::string roleName;
         A next;
     };
-    for (const Case& c : {Case{"no last role", 0, "Ann", A::GetRoleList}, Case{"name nil", 5, "nil", A::GetRoleList},
-                          Case{"no name", 5, "", A::GetRoleList}, Case{"shortcut", 5, "Ann", A::QuickLogin}})
+    for (const Case& c :
+         {Case{"no last role", 0, "Ann", A::GetRoleList}, Case{"name nil", 5, "nil", A::GetRoleList},
+          Case{"no name", 5, "", A::GetRoleList}, Case{"shortcut", 5, "Ann", A::QuickLogin}})
     {
         SCOPED_TRACE(c.name);
         GlobalFSM machine;
@@ -347,7 +357,8 @@ TEST_F(QuickLoginStatesTest, FailuresGoBackAndAChannelLoginForgetsItsCredentials
     EXPECT_EQ(fsm.CurrentStateID(), A::Login);
     EXPECT_EQ(archive.calls, (std::vector<std::string>{"forget pwd", "set pwd=", "clear role info"}));
     clock.Advance(1001);
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [] { return CorvaFramework::Modules::Net()->IsConnected(); }));
+    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog,
+                                         [] { return CorvaFramework::Modules::Net()->IsConnected(); }));
     EXPECT_EQ(CorvaFramework::Modules::Net()->CurrentPort(), server_.Port());
 
     fsm.Transition(GameState::SelectLoginType);
@@ -376,7 +387,8 @@ TEST_F(QuickLoginStatesTest, AcceptedEntryKeepsTheChosenServer)
 // login follows; the way back is dropped when the state is left.
 TEST_F(QuickLoginStatesTest, BackToTheLoginTypeByChannel)
 {
-    CorvaFramework::AppServices::Install(std::shared_ptr<CorvaFramework::IChannelSDK>(std::make_shared<ChannelOn>()));
+    CorvaFramework::AppServices::Install(
+        std::shared_ptr<CorvaFramework::IChannelSDK>(std::make_shared<ChannelOn>()));
     Start(A::QuickLogin);
     Notify(NOTIFY::BackToSelectLogin);
     EXPECT_EQ(fsm.CurrentStateID(), A::SdkLogin);

@@ -56,7 +56,8 @@ TEST_F(RoleArchiveTest, AcceptedEntryIsInTheArchiveAtTheNextStart)
     record->guid = 4294967299;
     record->name = "Cy";
     record->job = 3;
-    data.RoleBriefInfos = std::vector<GameDataManager::RoleBrief>{GameDataManager::GetRole_Brief_Info(*record)};
+    data.RoleBriefInfos =
+        std::vector<GameDataManager::RoleBrief>{GameDataManager::GetRole_Brief_Info(*record)};
     data.CurrentEnterPlayer = "Cy";
     State<SelectRoleState>(GlobalAction::SelectRole).OnEnterGameSuccess();
     EXPECT_EQ(user->GetRoleName(), "Cy");

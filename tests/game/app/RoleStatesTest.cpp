@@ -64,8 +64,8 @@ RoleListReply::Records Records(const std::vector<Role>& roles)
 std::vector<uint64_t> ListedGuids()
 {
     std::vector<uint64_t> guids;
-    for (const auto& brief : GameDataManager::Instance().RoleBriefInfos.value_or(
-             std::vector<GameDataManager::RoleBrief>{}))
+    for (const auto& brief :
+         GameDataManager::Instance().RoleBriefInfos.value_or(std::vector<GameDataManager::RoleBrief>{}))
     {
         guids.push_back(brief->guid);
     }
@@ -81,14 +81,14 @@ protected:
         for (int id : {static_cast<int>(NOTIFY::OpenWnd), static_cast<int>(NOTIFY::ScriptRefresh),
                        static_cast<int>(GM::EnterGameSucessed), static_cast<int>(GM::CreateRoleSucessed)})
         {
-            bus->Register(id, CorvaFramework::OnMessage(this, [this, id](const BaseMessage& m)
-                                                        { Heard(id, m); }));
+            bus->Register(
+                id, CorvaFramework::OnMessage(this, [this, id](const BaseMessage& m) { Heard(id, m); }));
         }
         GameStateHooks& hooks = GameStateHooks::Current();
         hooks.RequestEnterGame = [this](uint64_t guid) { entered.push_back(guid); };
         hooks.BackServer = [this] { ++backServer; };
-        hooks.UpdateRoleInfo_CreateRole = [this](const Role_Brief_Info& role, const std::string& power,
-                                                 const std::string& time)
+        hooks.UpdateRoleInfo_CreateRole =
+            [this](const Role_Brief_Info& role, const std::string& power, const std::string& time)
         { reports.push_back(role.name + " " + power + " " + time); };
         UserArchiveHooks::Current().SetArchiver = [this](const std::string& key, const std::string& value)
         { archive[key] = value; };
@@ -157,8 +157,13 @@ TEST_F(RoleStatesTest, RoleListReplyLeadsToCreationSelectionOrTheResumedRole)
         {"no role", 0, {}, A::CreateRole, {}, 0, {}},
         {"only status 3", -1, {{1, "a", 3}, {2, "b", 3}}, A::CreateRole, {}, 0, {}},
         {"unknown status", -1, {{1, "a", 9}}, A::CreateRole, {}, 0, {}},
-        {"sorted by delete time", -1, {{1, "a", 0, 0}, {2, "b", 2, 50}, {3, "c", 4, 20}}, A::SelectRole,
-         {2, 3, 1}, 77, {}},
+        {"sorted by delete time",
+         -1,
+         {{1, "a", 0, 0}, {2, "b", 2, 50}, {3, "c", 4, 20}},
+         A::SelectRole,
+         {2, 3, 1},
+         77,
+         {}},
         {"listed statuses", -1, {{1, "a", 1}, {2, "b", 6}, {3, "c", 3}}, A::SelectRole, {1, 2}, 77, {}},
         {"count below the records", 1, {{1, "a", 0}, {2, "b", 0, 9}}, A::SelectRole, {1}, 77, {}},
         {"status 5 entered at once", -1, {{1, "a", 0}, {5, "r", 5}}, A::GetRoleList, {}, 5, {5}},
@@ -283,7 +288,8 @@ TEST_F(RoleStatesTest, CreationGoesBackToAnEmptySelectionAndReportsACreatedRole)
     heard.clear();
     auto created = GameDataManager::GetRole_Brief_Info(*Records({{8, "New", 0}})[0]);
     State<CreateRoleState>(A::CreateRole).OnCreateRoleSuccess(created);
-    EXPECT_EQ(reports, std::vector<std::string>{"New 0 " + std::to_string(CorvaFramework::NetworkUtility::GetTickCount())});
+    EXPECT_EQ(reports, std::vector<std::string>{
+                           "New 0 " + std::to_string(CorvaFramework::NetworkUtility::GetTickCount())});
     EXPECT_EQ(fsm.CurrentStateID(), A::GetRoleList);
     Step();
     EXPECT_EQ(heard, std::vector<std::string>{"GM CreateRoleSucessed"});
@@ -360,14 +366,16 @@ TEST_F(RoleStatesWireTest, RoleListRequestsReachTheServer)
     fsm.Initialization();
     fsm.Transition(GameState::GetRoleList);
     std::optional<CorvaTest::ClientFrame> first;
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&]
-                                         { return (first = server_.WaitForFrame(1, 9, std::chrono::milliseconds(0))).has_value(); }));
+    ASSERT_TRUE(NetModuleTest::PumpUntil(
+        harness, waitLog,
+        [&] { return (first = server_.WaitForFrame(1, 9, std::chrono::milliseconds(0))).has_value(); }));
     EXPECT_TRUE(first->body.empty());
     fsm.Transition(GameState::CreateRole);
     CorvaFramework::Modules::Message()->Send(NOTIFY::CreateRoleToSelectRole);
     std::optional<CorvaTest::ClientFrame> second;
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&]
-                                         { return (second = server_.WaitForFrame(1, 9, std::chrono::milliseconds(0))).has_value(); }));
+    ASSERT_TRUE(NetModuleTest::PumpUntil(
+        harness, waitLog,
+        [&] { return (second = server_.WaitForFrame(1, 9, std::chrono::milliseconds(0))).has_value(); }));
 }
 
 } // namespace
