@@ -8,6 +8,7 @@
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
+#include "game/app/GameStateHooks.h"
 #include "game/app/GUIManager.h"
 #include "game/app/LauncherFSM.h"
 #include "game/app/LauncherMaskBack.h"
@@ -15,8 +16,10 @@
 #include "game/app/LauncherSplash.h"
 #include "game/app/LogicDataManager.h"
 #include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
 #include "game/archive/ArchiveServices.h"
 #include "game/gui/MessageBoxServices.h"
+#include "game/net/NetManager.h"
 #include "game/net/NetServices.h"
 #include "game/script/ScriptServices.h"
 #include "platform/engine/SceneObject.h"
@@ -90,6 +93,13 @@ void RegisterGameServices()
     { Client::Instance().FSM().Transition(GameState::SelectServer); };
     CorvaFramework::GUISliderHooks::Current().IsInSelectServer = []
     { return Client::Exists() && Client::Instance().FSM().CurrentStateID() == GlobalAction::SelectServer; };
+    GameStateHooks::Current().RequestEnterGame = [](uint64_t guid)
+    {
+        if (NetManager* net = Managers::Net())
+        {
+            net->RequestEnterGame(guid);
+        }
+    };
     ManagerFactory::Register<GUIManager>("CorvaGame.GUIManager");
     ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
     RegisterArchiveServices();

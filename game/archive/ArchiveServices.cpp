@@ -37,6 +37,12 @@ public:
     }
 };
 
+UserArchiver* User()
+{
+    ArchiverManager* archives = Managers::Archiver();
+    return archives != nullptr ? archives->Get<UserArchiver>() : nullptr;
+}
+
 } // namespace
 
 std::string LocalConfigArchive::GetString(const std::string& key)
@@ -93,6 +99,37 @@ void RegisterArchiveServices()
             user->AddLastLoginServerList(serverName, groupId);
         }
         archives->Save();
+    };
+    hooks.SetArchiver = [](const std::string& key, const std::string& value)
+    {
+        if (ArchiverManager* archives = Managers::Archiver())
+        {
+            archives->SetData("UserArchiver", key, Archiver::Boxed(value));
+        }
+    };
+    hooks.UnRemindPwd = [](const std::string& key)
+    {
+        if (ArchiverManager* archives = Managers::Archiver())
+        {
+            archives->RemovePwd("UserArchiver", key);
+        }
+    };
+    hooks.ClearRoleInfo = []
+    {
+        if (UserArchiver* user = User())
+        {
+            user->ClearRoleInfo();
+        }
+    };
+    hooks.GetLoginType = []
+    {
+        const UserArchiver* user = User();
+        return user != nullptr ? user->GetLoginType() : std::string("nil");
+    };
+    hooks.GetRoleName = []
+    {
+        const UserArchiver* user = User();
+        return user != nullptr ? user->GetRoleName() : std::string("nil");
     };
 }
 

@@ -10,6 +10,8 @@
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"
+#include "game/app/GameStateHooks.h"
+#include "game/app/UserArchiveHooks.h"
 #include "game/GameServices.h"
 #include "game/app/GlobalImpl.h"
 #include "game/app/LauncherMaskBack.h"
@@ -77,6 +79,9 @@ TEST_F(GameServicesTest, LowerLayersReachTheGameShell)
     EXPECT_NE(GlobalImpl::Registered(), nullptr);
     ASSERT_TRUE(CorvaFramework::NetHooks::Current().RecvFrameCheck);
     EXPECT_TRUE(CorvaFramework::NetHooks::Current().RecvFrameCheck(3, 154));
+    // The role states' enter-game request and their archive writes reach the managers.
+    EXPECT_TRUE(GameStateHooks::Current().RequestEnterGame);
+    EXPECT_TRUE(UserArchiveHooks::Current().SetArchiver);
     client.FSM().EnterCurrent(GlobalAction::None);
     client.FSM().Transition(GameState::GetRoleList);
     client.FSM().Transition(GameState::InGame);

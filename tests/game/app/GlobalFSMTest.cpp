@@ -72,7 +72,8 @@ RecordingGameState& StateOf(GlobalFSM& fsm, A id)
 // The states that do their own work on entry; the others only record their visits.
 bool Works(A id)
 {
-    return id == A::SelectServer || id == A::SelectAgency || id == A::LoadConfig;
+    return id == A::SelectServer || id == A::SelectAgency || id == A::LoadConfig || id == A::GetRoleList ||
+           id == A::SelectRole || id == A::CreateRole || id == A::QuickLogin || id == A::SdkLogin;
 }
 
 TEST(GlobalFSMTest, ThirteenStatesInOrderAndTheServerListCurrentWithoutEntry)

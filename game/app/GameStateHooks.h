@@ -1,0 +1,46 @@
+#pragma once
+// What the role and quick login states ask of the layers built on the shell: the network manager's
+// enter-game request, the channel SDK manager and its current adapter, and the account web service.
+// Each layer installs its part when it registers; an empty hook does nothing (and answers empty), so
+// a state never depends on a layer that is not there.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace CorvaGame
+{
+
+struct Role_Brief_Info;
+
+struct GameStateHooks
+{
+    // NetManager.RequestEnterGame.
+    std::function<void(uint64_t guid)> RequestEnterGame;
+
+    // The channel SDK manager.
+    std::function<void()> BackServer;
+    std::function<void()> RequestLogin;
+    std::function<void(bool)> SetChangeAccount;
+    std::function<std::string()> GetPlatformName;
+    std::function<std::string()> GetUerName;
+    // GetQuickUpInfo of the role with rolePower and roleCreateTime set, then UpdateRoleInfo_CreateRole.
+    std::function<void(const Role_Brief_Info& briefInfo, const std::string& rolePower,
+                       const std::string& roleCreateTime)>
+        UpdateRoleInfo_CreateRole;
+    // The current channel adapter; nothing when there is none.
+    std::function<void()> OnConnectServerSuccess;
+    std::function<void()> OnLoginSucessed;
+    std::function<void()> OnLoginFailed;
+
+    // The account web service.
+    std::function<void(const std::string& account, const std::string& token)> RequestRefreshLoginToken;
+    // Its current login token.
+    std::function<std::string()> LoginToken;
+    std::function<void(const std::string& account)> OnRequestBindState;
+
+    // Class-wide; reset with the class-wide state.
+    static GameStateHooks& Current();
+};
+
+} // namespace CorvaGame

@@ -1,0 +1,473 @@
+// The quick and channel login states: the login request each stored login type sends (on the wire to
+// the loopback game server), the last-role shortcut, the failure roads, what the archive keeps, and
+// handlers that are registered once however often the state is visited.
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/device/DeviceUtility.h"
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/net/NetModule.h"
+#include "framework/net/WireReader.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/GameStateHooks.h"
+#include "game/app/GlobalFSM.h"
+#include "game/app/GlobalStates.h"
+#include "game/app/UserArchiveHooks.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/SystemInfo.h"
+#include "protocol/messages/ClientDBMessages.h"
+#include "protocol/messages/LoginProof.h"
+#include "tables/engine/TableRegistry.h"
+#include "tables/launcher.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/gameserver/GameServer.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
+#include "tests/framework/net/NetModuleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace CorvaGame;
+using namespace std::chrono_literals;
+using CorvaFramework::BaseMessage;
+using A = GlobalAction;
+
+// The user archive's record as the states see it.
+struct FakeUserArchive
+{
+    std::string account = "nil";
+    std::string password;
+    std::map<std::string, std::string> values{{"loginType", "0"}, {"roleName", "nil"}};
+    std::vector<std::string> calls;
+
+    void Install()
+    {
+        UserArchiveHooks& hooks = UserArchiveHooks::Current();
+        hooks.StoredLogin = [this] { return std::make_pair(account, password); };
+        hooks.SetArchiver = [this](const std::string& key, const std::string& value)
+        {
+            calls.push_back("set " + key + "=" + value);
+            values[key] = value;
+        };
+        hooks.UnRemindPwd = [this](const std::string& key) { calls.push_back("forget " + key); };
+        hooks.ClearRoleInfo = [this]
+        {
+            calls.push_back("clear role info");
+            values["loginType"] = "nil";
+            values["roleName"] = "nil";
+        };
+        hooks.GetLoginType = [this] { return values["loginType"]; };
+        hooks.GetRoleName = [this] { return values["roleName"]; };
+    }
+};
+
+// The one channel platform the channel tests set.
+class ChannelOn final : public CorvaFramework::IChannelSDK
+{
+public:
+    int ChannelPlatform() const override { return 7; }
+    void RequestExit() override {}
+};
+
+RoleListReply::Records Records(std::initializer_list<std::pair<uint64_t, uint8_t>> roles)
+{
+    RoleListReply::Records records;
+    for (const auto& [guid, status] : roles)
+    {
+        auto record = NetworkProtocol::ROLE_BRIEF_INFO::Create();
+        record->guid = guid;
+        record->name = "r" + std::to_string(guid);
+        record->status = status;
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+class QuickLoginStatesTest : public CorvaTest::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        CorvaFramework::NetModule::RegisterFactory();
+        modules = std::make_unique<CorvaTest::StartedKernelModules>(harness);
+        CorvaFramework::CDebug::IsTestState = true;
+        bus = CorvaFramework::Modules::Message();
+        archive.Install();
+        GameStateHooks& hooks = GameStateHooks::Current();
+        hooks.RequestEnterGame = [this](uint64_t guid) { Call("enter " + std::to_string(guid)); };
+        hooks.RequestRefreshLoginToken = [this](const std::string& account, const std::string& token)
+        { Call("refresh " + account + " " + token); };
+        hooks.LoginToken = [] { return std::string("新token"); };
+        hooks.OnRequestBindState = [this](const std::string& name) { Call("bind " + name); };
+        hooks.RequestLogin = [this] { Call("sdk login"); };
+        hooks.BackServer = [this] { Call("back server"); };
+        hooks.SetChangeAccount = [this](bool change) { Call(change ? "change account" : "keep account"); };
+        hooks.OnConnectServerSuccess = [this] { Call("adapter connected"); };
+        hooks.OnLoginSucessed = [this] { Call("adapter login ok"); };
+        hooks.OnLoginFailed = [this] { Call("adapter login failed"); };
+        hooks.GetPlatformName = [] { return std::string("plat"); };
+        hooks.GetUerName = [] { return std::string("user"); };
+        for (int id :
+             {static_cast<int>(NOTIFY::OpenWnd), static_cast<int>(GM::QuickLogin_LoginSuccessed),
+              static_cast<int>(GM::QuickLogin_EnterGameSucessed), static_cast<int>(GM::EnterGameSucessed),
+              static_cast<int>(GM::SdkLoginSuccess), static_cast<int>(NOTIFY::MessageBox)})
+        {
+            bus->Register(id, CorvaFramework::OnMessage(this, [this, id](const BaseMessage& m)
+                                                        { heard.push_back(Heard(id, m)); }));
+        }
+        CorvaTables::RegisterTables();
+        auto group = std::make_shared<ServerList>();
+        group->GroupID = 12;
+        auto server = std::make_shared<ServerData>();
+        server->GroupID = 12;
+        server->ServerName = "East";
+        server->ServerIP = "127.0.0.1";
+        server->ServerPort = server_.Port();
+        server->AreaID = 101;
+        group->ServerInfo.push_back(server);
+        ServerListDataPool::Instance().Clear();
+        ServerListDataPool::Instance().Add(group->GroupID, group);
+        GameDataManager& data = GameDataManager::Instance();
+        data.GroupID = 12;
+        data.ServerName = "East";
+        // An area, so that the server list stays the server list.
+        BootConfigDataPool::Instance().Clear();
+        BootConfigDataPool::Instance().GetBoot(0, true);
+        data.SetAreaID(101);
+    }
+    void TearDown() override
+    {
+        CorvaFramework::AppServices::Install(std::shared_ptr<CorvaFramework::IChannelSDK>());
+        modules.reset();
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.NetModule");
+        EngineTest::TearDown();
+    }
+
+    static std::string Heard(int id, const BaseMessage& m)
+    {
+        switch (id)
+        {
+        case static_cast<int>(NOTIFY::OpenWnd):
+            return "open " + m.Get<std::string>(0);
+        case static_cast<int>(GM::QuickLogin_LoginSuccessed):
+            return "GM QuickLogin_LoginSuccessed";
+        case static_cast<int>(GM::QuickLogin_EnterGameSucessed):
+            return "GM QuickLogin_EnterGameSucessed";
+        case static_cast<int>(GM::EnterGameSucessed):
+            return "GM EnterGameSucessed";
+        case static_cast<int>(GM::SdkLoginSuccess):
+            return "GM SdkLoginSuccess";
+        default:
+            return "box " + m.Get<std::string>(1) + " " + m.Get<std::string>(2);
+        }
+    }
+
+    void Call(const std::string& call) { calls.push_back(call); }
+
+    void Start(A start)
+    {
+        auto it = std::find_if(fsm.Types.begin(), fsm.Types.end(),
+                               [&](const auto& make) { return make()->ID() == start; });
+        std::rotate(fsm.Types.begin(), it, it + 1);
+        fsm.Initialization();
+        fsm.EnterCurrent(A::None);
+        Step();
+    }
+
+    void Notify(NOTIFY id)
+    {
+        bus->Send(id);
+        Step();
+    }
+
+    void ConnectToServer()
+    {
+        CorvaFramework::NetModule* net = CorvaFramework::Modules::Net();
+        ASSERT_TRUE(net->Connect("127.0.0.1", server_.Port()));
+        clock.Advance(1001);
+        ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&] { return net->IsConnected(); }));
+    }
+
+    template <class M> typename M::Ptr Received()
+    {
+        std::optional<CorvaTest::ClientFrame> frame;
+        EXPECT_TRUE(NetModuleTest::PumpUntil(
+            harness, waitLog,
+            [&] { return (frame = server_.WaitForFrame(M::moudleid, M::protocolid, 0ms)).has_value(); }));
+        if (!frame)
+        {
+            return nullptr;
+        }
+        CorvaFramework::WireReader reader(frame->body);
+        return M::FromStream(reader);
+    }
+
+    QuickLoginState& Quick() { return *fsm.GetState<QuickLoginState>(A::QuickLogin); }
+    SdkLoginState& Sdk() { return *fsm.GetState<SdkLoginState>(A::SdkLogin); }
+
+    NetModuleTest::WaitingLog waitLog;
+    NetModuleTest::FrozenUtcClock clock;
+    CorvaTest::GameServer server_;
+    std::unique_ptr<CorvaTest::StartedKernelModules> modules;
+    CorvaFramework::MessageModule* bus = nullptr;
+    FakeUserArchive archive;
+    GlobalFSM fsm;
+    std::vector<std::string> calls;
+    std::vector<std::string> heard;
+};
+
+// Mobile-number login: the first notice only refreshes the token; the second sends the external
+// login with the platform "webst" and the token's UTF-8 byte count; a new visit starts at step one.
+TEST_F(QuickLoginStatesTest, MobileLoginRefreshesTheTokenFirstThenSendsTheExternalLogin)
+{
+    ConnectToServer();
+    archive.account = "13800000000";
+    archive.password = "旧token";
+    archive.values["loginType"] = "1";
+    Start(A::QuickLogin);
+    EXPECT_EQ(heard, std::vector<std::string>{"open QuickLogin"});
+    Notify(NOTIFY::QuickLogin_LoginAccount);
+    EXPECT_EQ(calls, std::vector<std::string>{"refresh 13800000000 旧token"});
+    EXPECT_TRUE(Quick().MobileLoginCheck());
+    Notify(NOTIFY::QuickLogin_LoginAccount);
+    auto request = Received<NetworkProtocol::LoginReq3rd>();
+    ASSERT_TRUE(request);
+    const std::string token = "M^新token^" + Platform::Engine::Application::Identifier();
+    EXPECT_EQ(request->user_name, "13800000000");
+    EXPECT_EQ(std::string(request->token.begin(), request->token.end()), token);
+    EXPECT_EQ(request->token_len, token.size());
+    EXPECT_EQ(request->platform, "webst");
+    EXPECT_EQ(request->login_ip, 0u);
+    EXPECT_EQ(request->hwid, CorvaFramework::DeviceUtility::GetMACInfo());
+    // Out and back in: one handler, first step again.
+    fsm.Transition(GameState::Login);
+    fsm.Transition(GameState::SelectLoginType);
+    fsm.Transition(GameState::QuickLogin);
+    calls.clear();
+    Notify(NOTIFY::QuickLogin_LoginAccount);
+    EXPECT_EQ(calls, std::vector<std::string>{"refresh 13800000000 旧token"});
+    Step(3);
+    EXPECT_FALSE(server_.WaitForFrame(1, 17, 0ms).has_value());
+}
+
+// A channel login type without a channel platform, and the account type, both send the ordinary
+// login with the proof of the stored password and the connection key.
+TEST_F(QuickLoginStatesTest, AccountLoginSendsTheProofOfTheStoredPassword)
+{
+    ConnectToServer();
+    archive.account = "Player";
+    archive.password = "secret";
+    archive.values["loginType"] = "2";
+    GameDataManager::Instance().RandKey = {1, 2, 3, 4};
+    Start(A::QuickLogin);
+    Notify(NOTIFY::QuickLogin_LoginAccount);
+    auto request = Received<NetworkProtocol::LoginReq>();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->UserName, "Player");
+    const std::vector<uint8_t> proof =
+        NetworkProtocol::LoginProof::Make("Player", "secret", std::vector<uint8_t>{1, 2, 3, 4});
+    EXPECT_EQ(request->password, proof);
+    EXPECT_EQ(request->pwd_len, proof.size());
+    EXPECT_TRUE(calls.empty());
+    // With a channel platform the channel SDK logs in instead.
+    CorvaFramework::AppServices::Install(
+        std::shared_ptr<CorvaFramework::IChannelSDK>(std::make_shared<ChannelOn>()));
+    Notify(NOTIFY::QuickLogin_LoginAccount);
+    EXPECT_EQ(calls, std::vector<std::string>{"sdk login"});
+}
+
+// After the login reply: the role list is asked for, the account type asks for the phone binding and
+// the mobile type keeps the fresh token as its password.
+TEST_F(QuickLoginStatesTest, LoginReplyAsksForTheRolesAndKeepsTheMobileToken)
+{
+    ConnectToServer();
+    archive.account = "acc";
+    Start(A::QuickLogin);
+    Quick().OnLoginSuccessed(77);
+    EXPECT_TRUE(Received<NetworkProtocol::GetRoleListReq>());
+    EXPECT_EQ(calls, std::vector<std::string>{"bind acc"});
+    EXPECT_EQ(Quick().ObjId(), 77u);
+    archive.values["loginType"] = "1";
+    Quick().OnLoginSuccessed(78);
+    EXPECT_EQ(archive.values["pwd"], "新token");
+}
+
+// The shortcut needs a last role and an archived role name; otherwise the role list follows.
+TEST_F(QuickLoginStatesTest, LastRoleShortcutNeedsTheRoleAndItsArchivedName)
+{
+    struct Case
+    {
+        const char* name;
+        uint64_t lastRole;
+        std::string roleName;
+        A next;
+    };
+    for (const Case& c :
+         {Case{"no last role", 0, "Ann", A::GetRoleList}, Case{"name nil", 5, "nil", A::GetRoleList},
+          Case{"no name", 5, "", A::GetRoleList}, Case{"shortcut", 5, "Ann", A::QuickLogin}})
+    {
+        SCOPED_TRACE(c.name);
+        GlobalFSM machine;
+        auto it = std::find_if(machine.Types.begin(), machine.Types.end(),
+                               [](const auto& make) { return make()->ID() == A::QuickLogin; });
+        std::rotate(machine.Types.begin(), it, it + 1);
+        machine.Initialization();
+        calls.clear();
+        archive.values["roleName"] = c.roleName;
+        auto& quick = *machine.GetState<QuickLoginState>(A::QuickLogin);
+        quick.OnLoginSuccessed(31);
+        calls.clear();
+        quick.OnGetRolelistSuccessed(c.lastRole);
+        EXPECT_EQ(machine.CurrentStateID(), c.next);
+        EXPECT_EQ(GameDataManager::Instance().LoginUserID, 31u);
+        if (c.next == A::QuickLogin)
+        {
+            EXPECT_EQ(calls, std::vector<std::string>{"enter 5"});
+            EXPECT_EQ(GameDataManager::Instance().CurrentEnterPlayer, "Ann");
+            EXPECT_EQ(GameDataManager::Instance().LastSelectRole, 5u);
+            EXPECT_EQ(archive.values["roleGuid"], "5");
+        }
+        else
+        {
+            EXPECT_TRUE(calls.empty());
+        }
+    }
+}
+
+// Failures: error 3 goes to the server list, others connect again and go to the account login; a
+// channel-type login also loses its password and role information; an expired mobile token removes
+// the account and fails with error 3.
+TEST_F(QuickLoginStatesTest, FailuresGoBackAndAChannelLoginForgetsItsCredentials)
+{
+    archive.values["loginType"] = "2";
+    Start(A::QuickLogin);
+    Quick().OnLoginFailed("bad", 5);
+    EXPECT_EQ(fsm.CurrentStateID(), A::Login);
+    EXPECT_EQ(archive.calls, (std::vector<std::string>{"forget pwd", "set pwd=", "clear role info"}));
+    clock.Advance(1001);
+    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog,
+                                         [] { return CorvaFramework::Modules::Net()->IsConnected(); }));
+    EXPECT_EQ(CorvaFramework::Modules::Net()->CurrentPort(), server_.Port());
+
+    fsm.Transition(GameState::SelectLoginType);
+    fsm.Transition(GameState::QuickLogin);
+    archive.calls.clear();
+    archive.account = "139";
+    Notify(NOTIFY::MobileQuickLoginTokenOutOfDate);
+    EXPECT_EQ(archive.calls, std::vector<std::string>{"set del_account=139"});
+    EXPECT_EQ(fsm.CurrentStateID(), A::SelectServer);
+}
+
+// An accepted quick entry keeps the chosen server; none of the three texts is "nil".
+TEST_F(QuickLoginStatesTest, AcceptedEntryKeepsTheChosenServer)
+{
+    Start(A::QuickLogin);
+    heard.clear();
+    Quick().OnEnterGameSuccess();
+    Step();
+    EXPECT_EQ(archive.values["groupID"], "12_test");
+    EXPECT_EQ(archive.values["serverName"], "East");
+    EXPECT_EQ(archive.values["areaID"], "101");
+    EXPECT_EQ(heard, std::vector<std::string>{"GM QuickLogin_EnterGameSucessed"});
+}
+
+// Back to the login type: with a channel platform the stored channel login is dropped and the channel
+// login follows; the way back is dropped when the state is left.
+TEST_F(QuickLoginStatesTest, BackToTheLoginTypeByChannel)
+{
+    CorvaFramework::AppServices::Install(
+        std::shared_ptr<CorvaFramework::IChannelSDK>(std::make_shared<ChannelOn>()));
+    Start(A::QuickLogin);
+    Notify(NOTIFY::BackToSelectLogin);
+    EXPECT_EQ(fsm.CurrentStateID(), A::SdkLogin);
+    EXPECT_EQ(archive.calls, (std::vector<std::string>{"set loginType=0", "forget pwd"}));
+    archive.calls.clear();
+    Notify(NOTIFY::BackToSelectLogin);
+    EXPECT_TRUE(archive.calls.empty());
+}
+
+// The channel road: entry opens its window and starts the channel login; success connects to the
+// chosen server; the adapter hears of the connection and the login.
+TEST_F(QuickLoginStatesTest, ChannelRoadConnectsLogsInAndAsksForTheRoles)
+{
+    Start(A::SdkLogin);
+    EXPECT_EQ(heard, std::vector<std::string>{"open SdkLoginUI"});
+    EXPECT_EQ(calls, std::vector<std::string>{"sdk login"});
+    Sdk().OnSdkLoginSuccess();
+    CorvaFramework::NetModule* net = CorvaFramework::Modules::Net();
+    clock.Advance(1001);
+    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&] { return net->IsConnected(); }));
+    EXPECT_EQ(net->CurrentPort(), server_.Port());
+    calls.clear();
+    Sdk().OnConnectSuccess();
+    Sdk().OnLoginSuccess(41);
+    EXPECT_TRUE(Received<NetworkProtocol::GetRoleListReq>());
+    EXPECT_EQ(calls, (std::vector<std::string>{"adapter connected", "adapter login ok", "bind plat-user"}));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "GM SdkLoginSuccess"), 1);
+}
+
+TEST_F(QuickLoginStatesTest, ChannelRoadOfflineShowsTheBoxAndConnectsNowhere)
+{
+    Start(A::SdkLogin);
+    Platform::Engine::SystemInfo::SimulateReachability(Platform::Engine::NetworkReachability::NotReachable);
+    Sdk().OnSdkLoginSuccess();
+    Platform::Engine::SystemInfo::SimulateReachability(
+        Platform::Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    Step();
+    EXPECT_FALSE(CorvaFramework::Modules::Net()->IsConnecting());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "box 网络 无可用网络，请联网后再试。"), heard.end());
+    EXPECT_EQ(fsm.CurrentStateID(), A::SdkLogin);
+}
+
+// The channel shortcut: no roles means the role list; roles of status 3 and 5 stay out of the list,
+// and entering one of them leaves the entered summary as it was.
+TEST_F(QuickLoginStatesTest, ChannelShortcutListsOnlySelectableRoles)
+{
+    archive.values["roleName"] = "r5";
+    Start(A::SdkLogin);
+    calls.clear();
+    Sdk().GetRoleListSuccessed(5, 0, {});
+    EXPECT_EQ(fsm.CurrentStateID(), A::GetRoleList);
+    EXPECT_TRUE(calls.empty());
+
+    fsm.Transition(GameState::SdkLogin);
+    calls.clear();
+    Sdk().OnLoginSuccess(9);
+    calls.clear();
+    Sdk().GetRoleListSuccessed(5, 3, Records({{4, 0}, {5, 5}, {6, 3}}));
+    EXPECT_EQ(calls, std::vector<std::string>{"enter 5"});
+    ASSERT_TRUE(GameDataManager::Instance().RoleBriefInfos);
+    ASSERT_EQ(GameDataManager::Instance().RoleBriefInfos->size(), 1u);
+    EXPECT_EQ(GameDataManager::Instance().RoleBriefInfos->front()->guid, 4u);
+    EXPECT_EQ(GameDataManager::Instance().LoginUserID, 9u);
+    GameDataManager::Instance().SetCurrentBriefInfo(nullptr);
+    Sdk().OnEnterGameSuccess(5);
+    EXPECT_FALSE(GameDataManager::Instance().CurrentBriefInfo());
+    EXPECT_EQ(archive.values["groupID"], "12_test");
+    Sdk().OnEnterGameSuccess(4);
+    ASSERT_TRUE(GameDataManager::Instance().CurrentBriefInfo());
+    EXPECT_EQ(GameDataManager::Instance().CurrentBriefInfo()->guid, 4u);
+}
+
+TEST_F(QuickLoginStatesTest, ChannelLoginRefusedMarksTheAccountChangeAndShowsTheServerList)
+{
+    Start(A::SdkLogin);
+    calls.clear();
+    Sdk().OnLoginFailed();
+    EXPECT_EQ(calls, (std::vector<std::string>{"adapter login failed", "change account"}));
+    EXPECT_EQ(fsm.CurrentStateID(), A::SelectServer);
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+// The role and quick login states against the real user archive, installed as the game layer does:
+// an accepted entry is on disk for the next start, and a refused channel-type quick login forgets the
+// stored password and role.
+
+#include <string>
+#include <vector>
+
+#include "game/app/Client.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/GlobalFSM.h"
+#include "game/app/GlobalStates.h"
+#include "game/app/Managers.h"
+#include "game/archive/ArchiveServices.h"
+#include "game/archive/ArchiverManager.h"
+#include "game/archive/UserArchiver.h"
+#include "protocol/messages/ClientDBMessages.h"
+#include "tables/engine/TableRegistry.h"
+#include "tables/launcher.h"
+#include "tests/fixtures/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace CorvaGame;
+
+class RoleArchiveTest : public CorvaTest::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        CorvaTables::RegisterTables();
+        BootConfigDataPool::Instance().Clear();
+        BootConfigDataPool::Instance().GetBoot(0, true);
+        RegisterArchiveServices();
+        Client::Instance().OnInitialization();
+        ASSERT_NE(Managers::Archiver(), nullptr);
+        user = Managers::Archiver()->Get<UserArchiver>();
+        ASSERT_NE(user, nullptr);
+        GameDataManager& data = GameDataManager::Instance();
+        data.GroupID = 12;
+        data.ServerName = "East";
+        data.SetAreaID(101);
+    }
+
+    template <class T> T& State(GlobalAction id) { return *Client::Instance().FSM().GetState<T>(id); }
+
+    UserArchiver* user = nullptr;
+};
+
+TEST_F(RoleArchiveTest, AcceptedEntryIsInTheArchiveAtTheNextStart)
+{
+    GameDataManager& data = GameDataManager::Instance();
+    auto record = NetworkProtocol::ROLE_BRIEF_INFO::Create();
+    record->guid = 4294967299;
+    record->name = "Cy";
+    record->job = 3;
+    data.RoleBriefInfos =
+        std::vector<GameDataManager::RoleBrief>{GameDataManager::GetRole_Brief_Info(*record)};
+    data.CurrentEnterPlayer = "Cy";
+    State<SelectRoleState>(GlobalAction::SelectRole).OnEnterGameSuccess();
+    EXPECT_EQ(user->GetRoleName(), "Cy");
+    Managers::Archiver()->Save();
+
+    ArchiverManager later;
+    later.Initialization();
+    later.Load();
+    const UserArchiver* next = later.Get<UserArchiver>();
+    EXPECT_EQ(next->GetServerInfo(), std::optional<std::string>("12_test_East_101"));
+    EXPECT_EQ(next->GetRoleName(), "Cy");
+    EXPECT_EQ(next->GetRoleSchool(), "3");
+    EXPECT_EQ(next->GetRoleGuid(), "4294967299");
+}
+
+TEST_F(RoleArchiveTest, RefusedChannelQuickLoginForgetsPasswordAndRole)
+{
+    user->SetData("account", UserArchiver::Boxed(std::string("acc")));
+    user->SetData("current", UserArchiver::Boxed(std::string("acc")));
+    user->SetData("pwd", UserArchiver::Boxed(std::string("channel-token")));
+    user->SetData("loginType", UserArchiver::Boxed(std::string("2")));
+    user->SetData("roleName", UserArchiver::Boxed(std::string("Cy")));
+    ASSERT_EQ(user->GetPassword(), "channel-token");
+    State<QuickLoginState>(GlobalAction::QuickLogin).OnLoginFailed("refused", 3);
+    EXPECT_EQ(user->GetPassword(), "");
+    EXPECT_EQ(user->GetRoleName(), "nil");
+    EXPECT_EQ(user->GetLoginType(), "nil");
+    EXPECT_EQ(user->GetAccount(), "acc");
+}
+
+} // namespace
