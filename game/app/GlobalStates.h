@@ -4,6 +4,7 @@
 // their own subsystems and until then record their visits.
 
 #include "game/app/GameStateBase.h"
+#include "game/app/InGameState.h"
 #include "game/app/LoadConfigState.h"
 #include "game/app/SelectAgencyState.h"
 #include "game/app/SelectServerState.h"
@@ -64,25 +65,6 @@ public:
                              {GameState::GetRoleList, GameState::SelectRole, GameState::CreateRole,
                               GameState::SelectServer, GameState::ExitClient})
     {
-    }
-};
-
-// SelectRole in game leads back to the in-game state itself, so it changes nothing.
-class InGameState : public RecordingGameState
-{
-public:
-    InGameState()
-        : RecordingGameState(GlobalAction::InGame,
-                             {GameState::SelectServer, GameState::ExitClient, GameState::GetRoleList,
-                              GameState::QuickLogin, GameState::SdkLogin, GameState::SelectLoginType})
-    {
-    }
-
-protected:
-    void OnInitialization() override
-    {
-        AddTransition(GameState::SelectRole, GlobalAction::InGame);
-        RecordingGameState::OnInitialization();
     }
 };
 

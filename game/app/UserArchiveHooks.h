@@ -16,6 +16,9 @@ struct UserArchiveHooks
     std::function<std::pair<std::string, std::string>()> StoredLogin;
     // Adds the server (name, group id) to the last-login list and saves the archive.
     std::function<void(const std::string& serverName, const std::string& groupId)> SaveLastLoginServer;
+    // The stored role GUID and login type texts, as the archive keeps them.
+    std::function<std::string()> StoredRoleGuid;
+    std::function<std::string()> StoredLoginType;
 
     // Class-wide; reset with the class-wide state.
     static UserArchiveHooks& Current();

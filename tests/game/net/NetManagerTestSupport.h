@@ -109,6 +109,9 @@ protected:
         CorvaGame::Client::Instance().Release();
         kernel.reset();
         CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.NetModule");
+        // Other suites' clients must not get a network manager.
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.NetManager");
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.MessageTransferManager");
         CorvaTest::EngineTest::TearDown();
     }
 
