@@ -1,0 +1,278 @@
+// The session's road end to end against the loopback game server driven by its login script: entering
+// the game server, losing the connection, the prompt, the reconnect with its re-login, the fallbacks
+// when the re-login is refused, and the 15-second limit of a reconnect that never logs back in.
+
+#include <chrono>
+#include <string>
+
+#include "framework/crypto/CryptoUtility.h"
+#include "framework/device/DeviceUtility.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/UserArchiveHooks.h"
+#include "tables/launcher.h"
+#include "tests/fixtures/gameserver/ServerScript.h"
+#include "tests/game/net/NetManagerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+using CorvaGame::GameState;
+using CorvaGame::GlobalAction;
+using CorvaTest::Bytes;
+using CorvaTest::GameServer;
+
+constexpr uint64_t kRoleGuid = 4294967297; // above 32 bits
+constexpr const char* kPassword = "Pa55-w0rd-secret";
+constexpr const char* kPrompt = "网络异常，请检查网络";
+
+// Reads the fields of a request body in wire order.
+class BodyReader
+{
+public:
+    explicit BodyReader(const Bytes& body) : m_Body(body) {}
+    uint8_t U8() { return Take(1)[0]; }
+    uint32_t U32() { return CorvaTest::ReadUInt32(Take(4), 0); }
+    uint64_t U64()
+    {
+        const Bytes bytes = Take(8);
+        return CorvaTest::ReadUInt32(bytes, 0) | uint64_t{CorvaTest::ReadUInt32(bytes, 4)} << 32;
+    }
+    std::string Text()
+    {
+        const uint16_t length = CorvaTest::ReadUInt16(Take(2), 0);
+        const Bytes bytes = Take(length);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    Bytes Raw(size_t count) { return Take(count); }
+    bool AtEnd() const { return m_At == m_Body.size(); }
+
+private:
+    Bytes Take(size_t count)
+    {
+        if (m_At + count > m_Body.size())
+        {
+            ADD_FAILURE() << "request body too short";
+            return Bytes(count);
+        }
+        Bytes bytes(m_Body.begin() + static_cast<std::ptrdiff_t>(m_At),
+                    m_Body.begin() + static_cast<std::ptrdiff_t>(m_At + count));
+        m_At += count;
+        return bytes;
+    }
+    const Bytes& m_Body;
+    size_t m_At = 0;
+};
+
+class SessionFlowTest : public NetManagerSupport::NetManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetManagerFixture::SetUp();
+        script = CorvaTest::ServerScript::Load(std::string(CORVA_SOURCE_DIR) +
+                                               "/tests/fixtures/gameserver/login.script");
+        script->Attach(server);
+
+        auto group = std::make_shared<ServerList>();
+        group->GroupID = 3;
+        auto entry = std::make_shared<ServerData>();
+        entry->GroupID = 3;
+        entry->ServerName = "Loopback";
+        entry->ServerIP = "127.0.0.1";
+        entry->ServerPort = server.Port();
+        entry->AreaID = 7;
+        group->ServerInfo.push_back(entry);
+        ServerListDataPool::Instance().Add(3, group);
+
+        CorvaGame::GameDataManager& data = CorvaGame::GameDataManager::Instance();
+        data.GroupID = 3;
+        data.ServerName = "Loopback";
+        data.SetAreaID(7);
+        data.LoginUserID = 1001;
+
+        CorvaGame::UserArchiveHooks& archive = CorvaGame::UserArchiveHooks::Current();
+        archive.StoredLogin = [] { return std::make_pair(std::string("player"), std::string(kPassword)); };
+        archive.StoredRoleGuid = [] { return std::to_string(kRoleGuid); };
+        archive.StoredLoginType = [this] { return loginType; };
+    }
+    void TearDown() override
+    {
+        ServerListDataPool::Instance().Clear();
+        NetManagerFixture::TearDown();
+    }
+
+    GlobalAction State() { return CorvaGame::Client::Instance().FSM().CurrentStateID(); }
+
+    // Queued requests go out in a frame's send routine, so frames run while waiting.
+    std::optional<CorvaTest::ClientFrame> StepUntilFrame(uint16_t moduleId, uint16_t protocolId)
+    {
+        std::optional<CorvaTest::ClientFrame> frame;
+        RunUntil(
+            [&]
+            {
+                frame = server.WaitForFrame(moduleId, protocolId, 0ms);
+                return frame.has_value();
+            },
+            200);
+        return frame;
+    }
+
+    // Connected, the random key taken by the normal login, the role chosen and entered.
+    void EnterTheGame()
+    {
+        auto& fsm = CorvaGame::Client::Instance().FSM();
+        fsm.Transition(GameState::GetRoleList);
+        fsm.Transition(GameState::SelectRole);
+        ASSERT_EQ(State(), GlobalAction::SelectRole);
+        ASSERT_TRUE(ConnectTo(server));
+        ASSERT_TRUE(RunUntil([] { return NetManagerSupport::LoginRoadClientDB::NormalLogins() == 1; }, 200));
+        EXPECT_EQ(CorvaGame::GameDataManager::Instance().RandKey, Bytes(kKey.begin(), kKey.end()));
+
+        Manager()->RequestEnterGame(kRoleGuid);
+        const auto enter = StepUntilFrame(3, 0);
+        ASSERT_TRUE(enter.has_value());
+        gameConnection = enter->connection;
+        BodyReader request(enter->body);
+        EXPECT_EQ(request.U8(), 0); // entertype
+        EXPECT_EQ(request.U64(), kRoleGuid);
+        EXPECT_EQ(request.U8(), 0); // fangchenmi
+        EXPECT_EQ(request.U8(), 2); // clienttype
+        ASSERT_TRUE(RunUntil([this] { return State() == GlobalAction::InGame; }, 200));
+        EXPECT_TRUE(CorvaGame::GameDataManager::Instance().IsLogicEnterGS);
+        EXPECT_EQ(CorvaGame::GameDataManager::Instance().LastEnterRole, kRoleGuid);
+        EXPECT_TRUE(StepUntilFrame(3, 382).has_value()) << "the agent key is asked for";
+        EXPECT_TRUE(Net()->InGame());
+    }
+
+    // The server stops answering: after 150 s of silence since the last keep-alive return, the prompt.
+    void LoseTheConnection()
+    {
+        server.SetAnswerKeepAlive(false);
+        const int64_t armed = Now();
+        ASSERT_NE(SecondWhen([this] { return !boxes.empty(); }, armed + 160), -1);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{kPrompt});
+        server.SetAnswerKeepAlive(true);
+    }
+
+    const std::string kKey = "KEY-1234";
+    // The server's handlers point at the script, so the script goes after the server.
+    std::shared_ptr<CorvaTest::ServerScript> script;
+    GameServer server;
+    std::string loginType = "0";
+    int gameConnection = 0;
+};
+
+TEST_F(SessionFlowTest, ALostConnectionPromptsAndOkReconnectsWithTheReLogin)
+{
+    EnterTheGame();
+    LoseTheConnection();
+    boxes.at(0).answer(true);
+
+    ASSERT_TRUE(server.WaitForHandPackets(2, 10s));
+    EXPECT_EQ(server.HandPackets().back().zone, 7u) << "the area goes with the new hand packet";
+    const auto relogin = StepUntilFrame(1, 13);
+    ASSERT_TRUE(relogin.has_value());
+    EXPECT_GT(relogin->connection, gameConnection) << "on a new connection";
+    BodyReader request(relogin->body);
+    EXPECT_EQ(request.U32(), 1001u);
+    EXPECT_EQ(request.U64(), kRoleGuid);
+    EXPECT_EQ(request.Text(), kKey) << "the new connection's key";
+    EXPECT_EQ(request.Text(), CorvaFramework::DeviceUtility::GetMACInfo());
+    EXPECT_EQ(request.U8(), 3);
+    EXPECT_EQ(request.Text(), BootConfigDataPool::Instance().GetClientVersion());
+    EXPECT_EQ(request.Text(), "1,2,3,7,15,16");
+    EXPECT_TRUE(request.AtEnd());
+
+    // The re-login cleared the deadline and holds back the unforced prompt for 3 s.
+    EXPECT_EQ(Manager()->ReconnectTotalDuration(), 0);
+    EXPECT_FALSE(Manager()->IsReLoginMode());
+    StepToSecond(Now() + 20);
+    EXPECT_EQ(State(), GlobalAction::InGame);
+    EXPECT_EQ(NetManagerSupport::LoginRoadClientDB::NormalLogins(), 1) << "the second key was the re-login's";
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(SessionFlowTest, ARefusedReLoginFallsBackToTheAccountLoginOrTheServerList)
+{
+    struct Case
+    {
+        std::string loginType;
+        bool accountLogin;
+    };
+    for (const Case& c : {Case{"0", true}, Case{"nil", true}, Case{"2", false}})
+    {
+        SCOPED_TRACE(c.loginType);
+        loginType = c.loginType;
+        script->Set("relogin_code", "1");
+        EnterTheGame();
+        if (HasFatalFailure())
+        {
+            return;
+        }
+        const size_t connections = server.AcceptedConnections();
+        LoseTheConnection();
+        boxes.back().answer(true);
+        ASSERT_TRUE(StepUntilFrame(1, 13).has_value());
+        // The refusal opens one more connection, whose key goes to the login in game.
+        ASSERT_TRUE(server.WaitForConnections(connections + 2, 10s));
+        if (c.accountLogin)
+        {
+            const auto login = StepUntilFrame(1, 0);
+            ASSERT_TRUE(login.has_value());
+            BodyReader request(login->body);
+            EXPECT_EQ(request.Text(), "player");
+            EXPECT_EQ(request.U32(), 0u); // ip
+            EXPECT_EQ(request.U32(), 16u);
+            const auto proof = CorvaFramework::CryptoUtility::CreatePasswordMd5(
+                "player", kPassword, Bytes(kKey.begin(), kKey.end()));
+            ASSERT_TRUE(proof.has_value());
+            EXPECT_EQ(request.Raw(16), *proof);
+            EXPECT_EQ(request.Text(), CorvaFramework::DeviceUtility::GetMACInfo());
+            EXPECT_TRUE(Manager()->AutoReconnectLoginInGameFlag());
+            EXPECT_EQ(State(), GlobalAction::InGame);
+            EXPECT_TRUE(log.Contains("ReLoginAck失败，将使用账号密码重新登录"));
+        }
+        else
+        {
+            ASSERT_TRUE(RunUntil([this] { return State() == GlobalAction::SelectServer; }, 200));
+            EXPECT_TRUE(log.Contains("ReLoginAck失败，使用第三方账号重新登录"));
+        }
+        EXPECT_FALSE(Manager()->AutoReconnectFailFlag());
+        for (const auto& line : log.Lines())
+        {
+            EXPECT_EQ(line.text.find(kPassword), std::string::npos) << line.text;
+        }
+        // The next case starts from the server list, disconnected, with a fresh prompt.
+        Net()->Disconnect(true, 0);
+        CorvaGame::Client::Instance().FSM().Transition(GameState::SelectServer);
+        NetManagerSupport::LoginRoadClientDB::NormalLogins() = 0;
+        boxes.clear();
+        Step();
+    }
+}
+
+TEST_F(SessionFlowTest, AReconnectThatNeverLogsBackInEndsOnTheServerListAfterFifteenSeconds)
+{
+    EnterTheGame();
+    // From now on a connection gets no random key, so no re-login can clear the deadline.
+    server.SetConnectHandler({});
+    LoseTheConnection();
+    boxes.at(0).answer(true);
+    const int64_t requested = Now();
+    EXPECT_EQ(Manager()->ReconnectTotalDuration(), requested + 15);
+    ASSERT_TRUE(server.WaitForHandPackets(2, 10s));
+    EXPECT_EQ(SecondWhen([this] { return State() == GlobalAction::SelectServer; }, requested + 20),
+              requested + 16);
+    EXPECT_TRUE(log.Contains("重连游戏超时，回到选服界面！"));
+    EXPECT_TRUE(server.WaitForFrame(1, 2, 10s).has_value()) << "the logout goes out before the disconnect";
+    EXPECT_FALSE(Net()->IsConnected());
+    Step();
+    EXPECT_EQ(RaisedCount(static_cast<int32_t>(CorvaGame::NOTIFY::MessageBox),
+                          {"0", "网络断开", "网络连接已断开，请重新进入"}),
+              1u);
+}
+
+} // namespace
