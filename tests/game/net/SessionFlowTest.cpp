@@ -7,6 +7,10 @@
 
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/device/DeviceUtility.h"
+#include "framework/kernel/AppServices.h"
+#include "game/archive/ArchiveServices.h"
+#include "platform/engine/SystemInfo.h"
+#include "protocol/messages/login.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/UserArchiveHooks.h"
 #include "tables/launcher.h"
@@ -72,6 +76,9 @@ protected:
     void SetUp() override
     {
         NetManagerFixture::SetUp();
+        // The application's focus and quit reach the network manager through the archive layer's
+        // manager service.
+        CorvaGame::RegisterArchiveServices();
         script = CorvaTest::ServerScript::Load(std::string(CORVA_SOURCE_DIR) +
                                                "/tests/fixtures/gameserver/login.script");
         script->Attach(server);
@@ -106,17 +113,18 @@ protected:
 
     GlobalAction State() { return CorvaGame::Client::Instance().FSM().CurrentStateID(); }
 
+    // Frames run while the connection's threads get on (each frame waits briefly for their next line).
+    bool Pump(const std::function<bool()>& condition) { return NetModuleTest::PumpUntil(harness, log, condition); }
     // Queued requests go out in a frame's send routine, so frames run while waiting.
     std::optional<CorvaTest::ClientFrame> StepUntilFrame(uint16_t moduleId, uint16_t protocolId)
     {
         std::optional<CorvaTest::ClientFrame> frame;
-        RunUntil(
+        Pump(
             [&]
             {
                 frame = server.WaitForFrame(moduleId, protocolId, 0ms);
                 return frame.has_value();
-            },
-            200);
+            });
         return frame;
     }
 
@@ -128,7 +136,7 @@ protected:
         fsm.Transition(GameState::SelectRole);
         ASSERT_EQ(State(), GlobalAction::SelectRole);
         ASSERT_TRUE(ConnectTo(server));
-        ASSERT_TRUE(RunUntil([] { return NetManagerSupport::LoginRoadClientDB::NormalLogins() == 1; }, 200));
+        ASSERT_TRUE(Pump([] { return NetManagerSupport::LoginRoadClientDB::NormalLogins() == 1; }));
         EXPECT_EQ(CorvaGame::GameDataManager::Instance().RandKey, Bytes(kKey.begin(), kKey.end()));
 
         Manager()->RequestEnterGame(kRoleGuid);
@@ -140,7 +148,7 @@ protected:
         EXPECT_EQ(request.U64(), kRoleGuid);
         EXPECT_EQ(request.U8(), 0); // fangchenmi
         EXPECT_EQ(request.U8(), 2); // clienttype
-        ASSERT_TRUE(RunUntil([this] { return State() == GlobalAction::InGame; }, 200));
+        ASSERT_TRUE(Pump([this] { return State() == GlobalAction::InGame; }));
         EXPECT_TRUE(CorvaGame::GameDataManager::Instance().IsLogicEnterGS);
         EXPECT_EQ(CorvaGame::GameDataManager::Instance().LastEnterRole, kRoleGuid);
         EXPECT_TRUE(StepUntilFrame(3, 382).has_value()) << "the agent key is asked for";
@@ -237,7 +245,7 @@ TEST_F(SessionFlowTest, ARefusedReLoginFallsBackToTheAccountLoginOrTheServerList
         }
         else
         {
-            ASSERT_TRUE(RunUntil([this] { return State() == GlobalAction::SelectServer; }, 200));
+            ASSERT_TRUE(Pump([this] { return State() == GlobalAction::SelectServer; }));
             EXPECT_TRUE(log.Contains("ReLoginAck失败，使用第三方账号重新登录"));
         }
         EXPECT_FALSE(Manager()->AutoReconnectFailFlag());
@@ -273,6 +281,149 @@ TEST_F(SessionFlowTest, AReconnectThatNeverLogsBackInEndsOnTheServerListAfterFif
     EXPECT_EQ(RaisedCount(static_cast<int32_t>(CorvaGame::NOTIFY::MessageBox),
                           {"0", "网络断开", "网络连接已断开，请重新进入"}),
               1u);
+}
+
+TEST_F(SessionFlowTest, AnArchivedRoleGuidThatIsNoNumberSendsZero)
+{
+    struct Case
+    {
+        std::string archived;
+        uint64_t sent;
+    };
+    EnterTheGame();
+    for (const Case& c : {Case{"abc", 0}, Case{"", 0}, Case{"-1", 0}, Case{"18446744073709551616", 0},
+                          Case{"12x", 0}, Case{"18446744073709551615", UINT64_MAX}, Case{"42", 42}})
+    {
+        SCOPED_TRACE(c.archived);
+        CorvaGame::UserArchiveHooks::Current().StoredRoleGuid = [&c] { return c.archived; };
+        Manager()->OnExecuteAutoReconnect();
+        const auto relogin = StepUntilFrame(1, 13);
+        ASSERT_TRUE(relogin.has_value());
+        BodyReader request(relogin->body);
+        request.U32();
+        EXPECT_EQ(request.U64(), c.sent);
+    }
+}
+
+TEST_F(SessionFlowTest, ALoginRefusedWithCodeThreeConnectsAgainAndAsksTheLoginStateOnce)
+{
+    CorvaGame::Client::Instance().FSM().Transition(GameState::Login);
+    ASSERT_EQ(State(), GlobalAction::Login);
+    ASSERT_TRUE(ConnectTo(server));
+    ASSERT_TRUE(Pump([] { return NetManagerSupport::LoginRoadClientDB::NormalLogins() == 1; }));
+    script->Set("login_code", "3");
+    auto login = NetworkProtocol::LoginReq::Create();
+    Net()->Send(login);
+    ASSERT_TRUE(Pump([this] { return log.Contains("连接成功，尝试再次请求LoginReq..."); }));
+    EXPECT_TRUE(log.Contains("账号登陆失败标记3，将重新发起登陆！"));
+    EXPECT_EQ(NetManagerSupport::LoginRoadClientDB::NormalLogins(), 1) << "the retry took the new key";
+    EXPECT_EQ(Manager()->ReconnectTotalDuration(), 0);
+}
+
+TEST_F(SessionFlowTest, ExitGameSendsByStateAndClosesOnlyWhatItLeft)
+{
+    struct Case
+    {
+        std::vector<GameState> road;
+        uint16_t moduleId; // 0: nothing sent
+        uint16_t protocolId;
+        bool disconnects;
+    };
+    const Case cases[] = {
+        {{GameState::GetRoleList, GameState::InGame}, 3, 2, true},
+        {{GameState::GetRoleList, GameState::SelectRole}, 1, 2, true},
+        {{GameState::Login}, 0, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.moduleId);
+        auto& fsm = CorvaGame::Client::Instance().FSM();
+        fsm.Transition(GameState::SelectServer);
+        ASSERT_TRUE(ConnectTo(server));
+        for (GameState key : c.road)
+        {
+            fsm.Transition(key);
+        }
+        Step();
+        const size_t before = server.Frames().size();
+        // Through the application's quit, as the archive layer wires it.
+        CorvaFramework::AppServices::Managers().NetExitGame();
+        EXPECT_EQ(Net()->IsConnected(), !c.disconnects);
+        if (c.moduleId != 0)
+        {
+            const auto sent = server.WaitForFrame(c.moduleId, c.protocolId, 10s);
+            ASSERT_TRUE(sent.has_value());
+            EXPECT_EQ(sent->body, (Bytes{c.moduleId == 3 ? uint8_t{2} : uint8_t{0}}));
+        }
+        else
+        {
+            Step(3);
+            EXPECT_EQ(server.Frames().size(), before) << "nothing sent";
+        }
+        Net()->Disconnect(true, 0);
+    }
+    // Not connected: nothing is sent and no disconnect is reported.
+    raisedMessages.clear();
+    CorvaFramework::AppServices::Managers().NetExitGame();
+    Step();
+    EXPECT_EQ(RaisedCount(static_cast<int32_t>(CorvaGame::NOTIFY::MessageBox)), 0u);
+}
+
+TEST_F(SessionFlowTest, RegainingFocusOnlyOpensTheThreeSecondSilentReconnectWindow)
+{
+    EnterTheGame();
+    CorvaFramework::AppServices::Managers().NetAutoReEnterGame(true);
+    EXPECT_FALSE(log.Contains("重連--------------------------")) << "the network is there: no reconnect";
+    // Within the window a loss reconnects without the prompt.
+    Manager()->SetReconnectDuration(0);
+    Manager()->OnShowDisConnectMsg(false);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(log.Count("重連--------------------------"), 1u);
+    EXPECT_TRUE(StepUntilFrame(1, 13).has_value()) << "and logs back in";
+
+    // Once it has passed, the prompt again.
+    CorvaFramework::AppServices::Managers().NetAutoReEnterGame(true);
+    const int64_t regained = Now();
+    StepToSecond(regained + 4);
+    Manager()->SetReconnectDuration(0);
+    Manager()->SendKeepAlive();
+    Manager()->OnShowDisConnectMsg(false);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kPrompt});
+}
+
+TEST_F(SessionFlowTest, WithTheDeviceOfflineTheClientWaitsAndReconnectsOnceTheNetworkIsBack)
+{
+    EnterTheGame();
+    using Platform::Engine::NetworkReachability;
+    Platform::Engine::SystemInfo::SimulateReachability(NetworkReachability::NotReachable);
+    ASSERT_NE(SecondWhen([] { return Manager()->IsNoNetworkShowWnd(); }, Now() + 2), -1);
+    EXPECT_TRUE(Manager()->IsNetworkReconnectRunning());
+    StepToSecond(Now() + 3);
+    EXPECT_EQ(RaisedCount(static_cast<int32_t>(CorvaGame::NOTIFY::ShowMessageBubble)), 0u)
+        << "the waiting routine asks without the notice";
+    // Asked with the notice (the application regains focus while offline).
+    CorvaFramework::AppServices::Managers().NetAutoReEnterGame(true);
+    EXPECT_TRUE(log.Contains("无网络，暂无法重连"));
+
+    Platform::Engine::SystemInfo::SimulateReachability(std::nullopt);
+    ASSERT_NE(SecondWhen([] { return !Manager()->IsNoNetworkShowWnd(); }, Now() + 3), -1);
+    EXPECT_EQ(log.Count("网络连接已恢复，自动重连游戏！"), 1u);
+    EXPECT_FALSE(Manager()->IsNetworkReconnectRunning());
+    EXPECT_TRUE(StepUntilFrame(1, 13).has_value());
+}
+
+TEST_F(SessionFlowTest, TheNoticesLeaveTheGameByTheirRoads)
+{
+    EnterTheGame();
+    Bus().SendImmediate(CorvaGame::NOTIFY::BackToSelectRole);
+    const auto exit = server.WaitForFrame(3, 2, 10s);
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->body, Bytes{2});
+    EXPECT_TRUE(Net()->IsConnected()) << "the server's answer moves the client on";
+
+    Bus().SendImmediate(CorvaGame::NOTIFY::ForceExitServerList);
+    EXPECT_FALSE(Net()->IsConnected());
+    EXPECT_EQ(State(), GlobalAction::SelectServer);
 }
 
 } // namespace
