@@ -262,7 +262,8 @@ bool NetWriter::WaitForUrgentOut(std::chrono::milliseconds timeout) const
 {
     std::unique_lock<std::mutex> lock(m_Lock);
     return m_Changed.wait_for(lock, timeout,
-                              [this] { return m_Stop || m_Broken || (m_Urgent.empty() && !m_WritingUrgent); }) &&
+                              [this]
+                              { return m_Stop || m_Broken || (m_Urgent.empty() && !m_WritingUrgent); }) &&
            !m_Broken && m_Urgent.empty() && !m_WritingUrgent;
 }
 

@@ -109,8 +109,9 @@ void ClientGSImpl::OnRecv_EnterGSAck(NetworkProtocol::EnterGSAck& protocol)
             GoTo(GameState::SelectServer);
             break;
         }
-        ShowMessageBox("错误", CorvaFramework::FormatLogText("{0} ( {1} - {2} )", protocol.errmsg, protocol.errcode,
-                                                            static_cast<int32_t>(CurrentState())));
+        ShowMessageBox("错误",
+                       CorvaFramework::FormatLogText("{0} ( {1} - {2} )", protocol.errmsg, protocol.errcode,
+                                                     static_cast<int32_t>(CurrentState())));
         return;
     }
     data.IsLogicEnterGS = true;
@@ -154,7 +155,8 @@ void ClientGSImpl::OnRecv_ExitGSAck(NetworkProtocol::ExitGSAck& protocol)
 {
     const Platform::Engine::LocalDateTime now = Platform::Engine::Time::LocalNow();
     CDebug::Test("{0}-{1}-{2}___OnRecv_ {3} , code:{4}, type:{5}\n", now.second, now.millisecond,
-                 Platform::Engine::Time::FrameCount() % 999, "ExitGSAck", protocol.errcode, protocol.exittype);
+                 Platform::Engine::Time::FrameCount() % 999, "ExitGSAck", protocol.errcode,
+                 protocol.exittype);
     if (protocol.errcode != 0)
     {
         Error::PrintfErrorCode(protocol.errcode);

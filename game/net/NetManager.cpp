@@ -29,8 +29,8 @@
 #include "protocol/dispatch/ClientDB.h"
 #include "protocol/dispatch/ClientGS.h"
 #include "protocol/dispatch/ProtocolVerification.h"
-#include "protocol/messages/LoginProof.h"
 #include "protocol/messages/KeepAliveReturn.h"
+#include "protocol/messages/LoginProof.h"
 #include "protocol/messages/gs_keepalive.h"
 #include "protocol/messages/gs_session.h"
 #include "protocol/messages/login.h"
@@ -679,8 +679,7 @@ bool NetManager::OnLoginReqInGame()
     if (StoredLoginType() == "0")
     {
         const auto& storedLogin = UserArchiveHooks::Current().StoredLogin;
-        const auto [account, password] =
-            storedLogin ? storedLogin() : std::pair<std::string, std::string>();
+        const auto [account, password] = storedLogin ? storedLogin() : std::pair<std::string, std::string>();
         auto request = NetworkProtocol::LoginReq::Create();
         request->UserName = account;
         NetworkProtocol::LoginProof::Fill(*request, password, GameDataManager::Instance().RandKey);
@@ -761,7 +760,8 @@ void NetManager::StopNetworkReconnect()
 Platform::Routine NetManager::NetworkReconnectLoop()
 {
     // The first step runs inside the start, while the step still says "starting".
-    while (m_OnNetworkCoroutineStep == 1 || (m_OnNetworkCoroutineStep == 2 && m_OnNetworkCoroutine.IsRunning()))
+    while (m_OnNetworkCoroutineStep == 1 ||
+           (m_OnNetworkCoroutineStep == 2 && m_OnNetworkCoroutine.IsRunning()))
     {
         if (Now() - m_OnNetworkCoroutineTime > 0)
         {

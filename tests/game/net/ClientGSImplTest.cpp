@@ -37,8 +37,9 @@ protected:
     void SetUp() override
     {
         NetManagerFixture::SetUp();
-        for (int32_t id : {Id(GM::EnterGameSucessed), Id(GM::EnterGameFailed), Id(GM::QuickLogin_EnterGameFailed),
-                           Id(GM::ExitToSelectRole), Id(NOTIFY::KickBackToLogin), Id(NOTIFY::ShowMessageBubble)})
+        for (int32_t id :
+             {Id(GM::EnterGameSucessed), Id(GM::EnterGameFailed), Id(GM::QuickLogin_EnterGameFailed),
+              Id(GM::ExitToSelectRole), Id(NOTIFY::KickBackToLogin), Id(NOTIFY::ShowMessageBubble)})
         {
             Bus().Register(id, CorvaFramework::OnMessage(this, &ClientGSImplTest::Record));
         }
@@ -60,7 +61,8 @@ protected:
     // The raised messages are delivered in the bus's update.
     void Deliver() { Step(); }
 
-    static CorvaFramework::ProtocolPtr<NetworkProtocol::EnterGSAck> EnterAck(int32_t errcode, uint8_t fangchenmi = 0)
+    static CorvaFramework::ProtocolPtr<NetworkProtocol::EnterGSAck> EnterAck(int32_t errcode,
+                                                                             uint8_t fangchenmi = 0)
     {
         auto ack = NetworkProtocol::EnterGSAck::Create();
         ack->roleguid = 77;
@@ -89,7 +91,8 @@ TEST_F(ClientGSImplTest, AnAcceptedEntryCreatesTheOwnRoleAndGoesInGameUnlessAlre
     EXPECT_EQ(created, std::vector<uint64_t>{77});
     Deliver();
     EXPECT_EQ(RaisedCount(Id(GM::EnterGameSucessed)), 0u) << "the role selection raises its own";
-    ASSERT_TRUE(NetModuleTest::PumpUntil(harness, log, [&] { return server.WaitForFrame(3, 382, 0ms).has_value(); }));
+    ASSERT_TRUE(
+        NetModuleTest::PumpUntil(harness, log, [&] { return server.WaitForFrame(3, 382, 0ms).has_value(); }));
 
     // A reconnection inside the game: the success message, no transition, the key asked for again.
     auto* inGame = CorvaGame::Client::Instance().FSM().GetCurrentState<CorvaGame::RecordingGameState>();
@@ -101,7 +104,8 @@ TEST_F(ClientGSImplTest, AnAcceptedEntryCreatesTheOwnRoleAndGoesInGameUnlessAlre
     EXPECT_EQ(created.size(), 2u);
     Deliver();
     EXPECT_EQ(RaisedCount(Id(GM::EnterGameSucessed)), 1u);
-    EXPECT_TRUE(NetModuleTest::PumpUntil(harness, log, [&] { return server.WaitForFrame(3, 382, 0ms).has_value(); }));
+    EXPECT_TRUE(
+        NetModuleTest::PumpUntil(harness, log, [&] { return server.WaitForFrame(3, 382, 0ms).has_value(); }));
 }
 
 TEST_F(ClientGSImplTest, ARefusedEntryGoesByTheStateAndShowsTheNewStatesNumber)
@@ -150,7 +154,7 @@ TEST_F(ClientGSImplTest, TheExitAnswerActsByItsType)
         int exits;
     };
     const Case cases[] = {
-        {2, 0, GlobalAction::GetRoleList, false, 1}, {4, 0, GlobalAction::SelectServer, true, 1},
+        {2, 0, GlobalAction::GetRoleList, false, 1},  {4, 0, GlobalAction::SelectServer, true, 1},
         {10, 0, GlobalAction::SelectServer, true, 1}, {3, 0, GlobalAction::InGame, false, 1},
         {9, 0, GlobalAction::InGame, false, 1},       {1, 0, GlobalAction::InGame, false, 1},
         {2, 7, GlobalAction::InGame, false, 0},
@@ -212,7 +216,8 @@ TEST_F(ClientGSImplTest, TheAgentKeyAnswerReachesTheGameData)
     CorvaTest::GameServer server;
     ASSERT_TRUE(ConnectTo(server));
     ASSERT_TRUE(server.SendFrame(3, 383, CorvaTest::Bytes{0, 0}));
-    EXPECT_TRUE(NetModuleTest::PumpUntil(harness, log, [this] { return log.Contains("警告！当前服务器的Key为空！"); }));
+    EXPECT_TRUE(NetModuleTest::PumpUntil(harness, log,
+                                         [this] { return log.Contains("警告！当前服务器的Key为空！"); }));
     EXPECT_TRUE(CorvaGame::GameDataManager::Instance().ServerSecretKey.empty());
 }
 

@@ -188,8 +188,7 @@ TEST_F(NetManagerTest, NoOnThePromptReconnectsAfterElevenSecondsAnyway)
     boxes[0].answer(false);
     const int64_t declined = Now();
     EXPECT_EQ(Manager()->OnNetworkReconnectClickState(), 2);
-    EXPECT_EQ(SecondWhen([this] { return log.Contains(kReconnectLine); }, declined + 20),
-              declined + 11);
+    EXPECT_EQ(SecondWhen([this] { return log.Contains(kReconnectLine); }, declined + 20), declined + 11);
     // The reconnect disarms the watchdog and clears the prompt for the next loss.
     EXPECT_EQ(Manager()->LastReciveKeepAliveTick(), 0);
     EXPECT_FALSE(Manager()->IsShowNetDisConnectMsg());

@@ -23,10 +23,10 @@
 #include "game/net/NetManager.h"
 #include "platform/engine/Time.h"
 #include "tests/fixtures/gameserver/GameServer.h"
-#include "tests/game/app/PendingServerList.h"
-#include "tests/game/net/LoginRoadClientDB.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
+#include "tests/game/app/PendingServerList.h"
+#include "tests/game/net/LoginRoadClientDB.h"
 
 namespace NetManagerSupport
 {
@@ -77,7 +77,8 @@ protected:
         CorvaFramework::NetModule::RegisterFactory();
         CorvaGame::ManagerFactory::Register<CorvaGame::NetManager>("CorvaGame.NetManager");
         LoginRoadClientDB::NormalLogins() = 0;
-        CorvaGame::NetManagerHooks::Current().MakeClientDB = [] { return std::make_unique<LoginRoadClientDB>(); };
+        CorvaGame::NetManagerHooks::Current().MakeClientDB = []
+        { return std::make_unique<LoginRoadClientDB>(); };
         // Going to the server list stays there: its list download never answers.
         CorvaTest::PendingServerList::Install();
         kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);

@@ -8,11 +8,11 @@
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/device/DeviceUtility.h"
 #include "framework/kernel/AppServices.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/UserArchiveHooks.h"
 #include "game/archive/ArchiveServices.h"
 #include "platform/engine/SystemInfo.h"
 #include "protocol/messages/login.h"
-#include "game/app/GameDataManager.h"
-#include "game/app/UserArchiveHooks.h"
 #include "tables/launcher.h"
 #include "tests/fixtures/gameserver/ServerScript.h"
 #include "tests/game/net/NetManagerTestSupport.h"
@@ -114,7 +114,10 @@ protected:
     GlobalAction State() { return CorvaGame::Client::Instance().FSM().CurrentStateID(); }
 
     // Frames run while the connection's threads get on (each frame waits briefly for their next line).
-    bool Pump(const std::function<bool()>& condition) { return NetModuleTest::PumpUntil(harness, log, condition); }
+    bool Pump(const std::function<bool()>& condition)
+    {
+        return NetModuleTest::PumpUntil(harness, log, condition);
+    }
     // Queued requests go out in a frame's send routine, so frames run while waiting.
     std::optional<CorvaTest::ClientFrame> StepUntilFrame(uint16_t moduleId, uint16_t protocolId)
     {
