@@ -258,6 +258,8 @@ void NetManager::OnRelease()
     m_ReconnectTotalDuration = 0;
     m_KeepAliveRoutine.Stop();
     m_PromptRoutine.Stop();
+    m_OnNetworkCoroutine.Stop();
+    m_OnNetworkCoroutineStep = 0;
     // The handlers point at this object; they must not outlive it.
     if (CorvaFramework::MessageModule* bus = Bus())
     {
