@@ -28,6 +28,8 @@ constexpr float kWatchTickSeconds = 0.8f;
 constexpr int kSocketBufferSize = 65535;
 // The hand answer's read looks at its deadline (on the tick count) at least this often.
 constexpr std::chrono::milliseconds kHandAnswerSlice{100};
+// How long a disconnect waits for the urgent frames (exit, logout) already handed to the writer.
+constexpr std::chrono::milliseconds kUrgentFlushBound{500};
 
 bool IsValidAddress(const std::string& ip, const std::string& port)
 {
@@ -698,6 +700,11 @@ void NetModule::Disconnect(bool DenyNotify, int32_t _ExtraParam)
     }
     if (connection)
     {
+        // An exit or logout request written just before leaves before the close, within a bound.
+        if (connection->writer)
+        {
+            connection->writer->WaitForUrgentOut(kUrgentFlushBound);
+        }
         connection->Close(); // wakes a blocked receive or write
         if (connection->writer)
         {

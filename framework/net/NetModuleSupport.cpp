@@ -258,6 +258,15 @@ bool NetWriter::WaitForStalled(std::chrono::milliseconds timeout) const
     return m_Changed.wait_for(lock, timeout, [this] { return m_Stalled; });
 }
 
+bool NetWriter::WaitForUrgentOut(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_Lock);
+    return m_Changed.wait_for(lock, timeout,
+                              [this]
+                              { return m_Stop || m_Broken || (m_Urgent.empty() && !m_WritingUrgent); }) &&
+           !m_Broken && m_Urgent.empty() && !m_WritingUrgent;
+}
+
 void NetWriter::SetStalled(bool stalled)
 {
     {
@@ -284,7 +293,8 @@ void NetWriter::Run(std::string name)
             {
                 return;
             }
-            std::deque<Frame>& lane = m_Urgent.empty() ? m_Normal : m_Urgent;
+            m_WritingUrgent = !m_Urgent.empty();
+            std::deque<Frame>& lane = m_WritingUrgent ? m_Urgent : m_Normal;
             frame = std::move(lane.front());
             lane.pop_front();
         }
@@ -293,6 +303,7 @@ void NetWriter::Run(std::string name)
             std::lock_guard<std::mutex> guard(m_Lock);
             m_Bytes -= frame.bytes.size();
             m_Stalled = false;
+            m_WritingUrgent = false;
             if (m_Stop)
             {
                 return;

@@ -187,6 +187,9 @@ public:
     bool Push(std::vector<uint8_t> frame, uint16_t moudleid, uint16_t protocolid, bool urgent);
     bool HasRoom(size_t bytes) const;
     size_t PendingBytes() const;
+    // Waits until the urgent frames handed over so far are out (or the writer failed or stopped), at
+    // most `timeout`; true when they are out. Lets a request written just before closing leave.
+    bool WaitForUrgentOut(std::chrono::milliseconds timeout) const;
     // The frame being written has waited a whole slice without the peer taking a byte (for tests).
     bool IsStalled() const;
     bool WaitForStalled(std::chrono::milliseconds timeout) const;
@@ -218,6 +221,7 @@ private:
     bool m_Stop = false;
     bool m_Broken = false; // failed once; takes nothing more
     bool m_Stalled = false;
+    bool m_WritingUrgent = false; // the frame being written came from the urgent lane
     std::thread m_Thread;
 };
 

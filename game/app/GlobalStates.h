@@ -7,6 +7,7 @@
 #include "game/app/CreateRoleState.h"
 #include "game/app/GameStateBase.h"
 #include "game/app/GetRoleListState.h"
+#include "game/app/InGameState.h"
 #include "game/app/LoadConfigState.h"
 #include "game/app/QuickLoginState.h"
 #include "game/app/SdkLoginState.h"
@@ -25,25 +26,6 @@ public:
                              {GameState::SelectLoginType, GameState::GetRoleList, GameState::SelectServer,
                               GameState::ExitClient, GameState::SelectAgency})
     {
-    }
-};
-
-// SelectRole in game leads back to the in-game state itself, so it changes nothing.
-class InGameState : public RecordingGameState
-{
-public:
-    InGameState()
-        : RecordingGameState(GlobalAction::InGame,
-                             {GameState::SelectServer, GameState::ExitClient, GameState::GetRoleList,
-                              GameState::QuickLogin, GameState::SdkLogin, GameState::SelectLoginType})
-    {
-    }
-
-protected:
-    void OnInitialization() override
-    {
-        AddTransition(GameState::SelectRole, GlobalAction::InGame);
-        RecordingGameState::OnInitialization();
     }
 };
 

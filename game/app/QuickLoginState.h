@@ -12,11 +12,12 @@
 
 #include "framework/message/BaseMessage.h"
 #include "game/app/GameStateBase.h"
+#include "game/app/GameStateRequests.h"
 
 namespace CorvaGame
 {
 
-class QuickLoginState : public GameStateBase
+class QuickLoginState : public GameStateBase, public ILoginAgainState, public IEnterGameSuccessState
 {
 public:
     static constexpr const char* QuickLoginWnd = "QuickLogin";
@@ -38,6 +39,8 @@ public:
     void OnGetRolelistFailed();
     void OnEnterGame(uint64_t guid);
     void OnEnterGameSuccess();
+    void OnEnterGameSuccess(uint64_t /*roleguid*/) override { OnEnterGameSuccess(); }
+    void LoginAgain() override { OnLoginAccount(); }
     void OnEnterGameFail();
     void OnBackToSelectLoginType(const CorvaFramework::BaseMessage& msg);
     void OnBackToSelectServer(const CorvaFramework::BaseMessage& msg);

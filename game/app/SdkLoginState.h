@@ -11,12 +11,13 @@
 
 #include "framework/message/BaseMessage.h"
 #include "game/app/GameStateBase.h"
+#include "game/app/GameStateRequests.h"
 #include "game/app/RoleListReply.h"
 
 namespace CorvaGame
 {
 
-class SdkLoginState : public GameStateBase
+class SdkLoginState : public GameStateBase, public ILoginAgainState, public IEnterGameSuccessState
 {
 public:
     static constexpr const char* SdkLoginWnd = "SdkLoginUI";
@@ -37,7 +38,8 @@ public:
     void GetRoleListSuccessed(uint64_t roleGuid, uint8_t roleNum, const RoleListReply::Records& rolelist);
     void SaveRoleInfos(uint8_t rolenum, uint64_t last_role, const RoleListReply::Records& rolelist);
     void OnEnterGame(uint64_t guid);
-    void OnEnterGameSuccess(uint64_t guid);
+    void OnEnterGameSuccess(uint64_t guid) override;
+    void LoginAgain() override { OnLoginSdk(); }
     void SaveServerArchiver();
     void OnBackToServer(const CorvaFramework::BaseMessage& msg);
 

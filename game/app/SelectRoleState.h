@@ -5,11 +5,12 @@
 
 #include "framework/message/BaseMessage.h"
 #include "game/app/GameStateBase.h"
+#include "game/app/GameStateRequests.h"
 
 namespace CorvaGame
 {
 
-class SelectRoleState : public GameStateBase
+class SelectRoleState : public GameStateBase, public IEnterGameSuccessState
 {
 public:
     static constexpr const char* SelectRoleWnd = "SelectRole";
@@ -23,6 +24,7 @@ public:
     void OnEnterGame(const CorvaFramework::BaseMessage& msg);
     // The enter-game reply with result 0 while this state is current.
     void OnEnterGameSuccess();
+    void OnEnterGameSuccess(uint64_t /*roleguid*/) override { OnEnterGameSuccess(); }
     void OnSavePlayerInfo();
     void OnBackToSelectServer(const CorvaFramework::BaseMessage& msg);
     void OnBackToCreatRole(const CorvaFramework::BaseMessage& msg);

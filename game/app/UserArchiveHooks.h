@@ -25,6 +25,8 @@ struct UserArchiveHooks
     // The stored login type and role name ("nil" when none).
     std::function<std::string()> GetLoginType;
     std::function<std::string()> GetRoleName;
+    // The stored role GUID text, as the archive keeps it.
+    std::function<std::string()> StoredRoleGuid;
 
     // Class-wide; reset with the class-wide state.
     static UserArchiveHooks& Current();

@@ -10,6 +10,7 @@
 #include "game/app/UserArchiveHooks.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/UserArchiver.h"
+#include "game/net/NetManager.h"
 
 namespace CorvaGame
 {
@@ -25,9 +26,20 @@ namespace
 class ManagersService final : public CorvaFramework::IManagers
 {
 public:
-    // No network manager yet.
-    void NetAutoReEnterGame(bool /*showNotice*/) override {}
-    void NetExitGame() override {}
+    void NetAutoReEnterGame(bool showNotice) override
+    {
+        if (NetManager* net = Managers::Net())
+        {
+            net->OnAutoReEnterGame(showNotice);
+        }
+    }
+    void NetExitGame() override
+    {
+        if (NetManager* net = Managers::Net())
+        {
+            net->ExitGame();
+        }
+    }
     void LoadArchives() override
     {
         if (ArchiverManager* archiver = Managers::Archiver())
@@ -87,6 +99,16 @@ void RegisterArchiveServices()
         return user != nullptr ? std::make_pair(user->GetAccount(), user->GetPassword())
                                : std::pair<std::string, std::string>();
     };
+    const auto storedText = [](std::string (UserArchiver::*get)() const)
+    {
+        return [get]
+        {
+            ArchiverManager* archives = Managers::Archiver();
+            const UserArchiver* user = archives != nullptr ? archives->Get<UserArchiver>() : nullptr;
+            return user != nullptr ? (user->*get)() : std::string();
+        };
+    };
+    hooks.StoredRoleGuid = storedText(&UserArchiver::GetRoleGuid);
     hooks.SaveLastLoginServer = [](const std::string& serverName, const std::string& groupId)
     {
         ArchiverManager* archives = Managers::Archiver();

@@ -1,8 +1,10 @@
 #include "game/net/NetManager.h"
 
+#include <charconv>
 #include <utility>
 
 #include "framework/base/ClassStatic.h"
+#include "framework/device/DeviceUtility.h"
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
@@ -14,16 +16,25 @@
 #include "framework/net/NetStatus.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/net/ProtocolRouter.h"
+#include "framework/text/TextEncoding.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
+#include "game/app/GameStateRequests.h"
 #include "game/app/GlobalImpl.h"
+#include "game/app/InGameState.h"
 #include "game/app/Managers.h"
+#include "game/app/UserArchiveHooks.h"
+#include "game/net/ClientGSImpl.h"
 #include "protocol/dispatch/ClientCS.h"
 #include "protocol/dispatch/ClientDB.h"
 #include "protocol/dispatch/ClientGS.h"
+#include "protocol/dispatch/ProtocolVerification.h"
 #include "protocol/messages/KeepAliveReturn.h"
+#include "protocol/messages/LoginProof.h"
 #include "protocol/messages/gs_keepalive.h"
 #include "protocol/messages/gs_session.h"
+#include "protocol/messages/login.h"
+#include "tables/launcher.h"
 
 namespace CorvaGame
 {
@@ -41,7 +52,7 @@ struct Handlers
 {
     std::unique_ptr<ClientDB> clientDB;
     std::unique_ptr<ClientCS> clientCS;
-    std::unique_ptr<ClientGS> clientGS;
+    std::unique_ptr<ClientGSImpl> clientGS;
 };
 
 Handlers& RegisteredHandlers()
@@ -66,9 +77,9 @@ std::shared_ptr<NetworkProtocol::KeepAliveReturn>& ArrivalSlot()
     return arrival;
 }
 
-template <class T> void AddHandler(std::unique_ptr<T>& slot, int32_t bufferPoolCount)
+template <class T, class Pools = T> void AddHandler(std::unique_ptr<T>& slot, int32_t bufferPoolCount)
 {
-    T::PackagePools().SetBufferPoolCount(bufferPoolCount);
+    Pools::PackagePools().SetBufferPoolCount(bufferPoolCount);
     if (!slot)
     {
         slot = std::make_unique<T>();
@@ -114,6 +125,28 @@ const char* TrueFalse(bool value)
     return value ? "True" : "False";
 }
 
+// The archived role GUID as a decimal number; 0 when missing or not a number.
+uint64_t ParseRoleGuid(const std::string& text)
+{
+    uint64_t guid = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), guid);
+    return error == std::errc() && end == text.data() + text.size() ? guid : 0;
+}
+
+std::string StoredRoleGuid()
+{
+    const auto& stored = UserArchiveHooks::Current().StoredRoleGuid;
+    return stored ? stored() : std::string();
+}
+
+// "0" (account login) when the archive holds none.
+std::string StoredLoginType()
+{
+    const auto& stored = UserArchiveHooks::Current().GetLoginType;
+    std::string type = stored ? stored() : std::string();
+    return type.empty() || type == "nil" ? std::string("0") : type;
+}
+
 constexpr const char* kWaitingWindow = "MapChangeUI";
 constexpr int32_t kDonotNeedSure = 0; // MessageBoxType.DonotNeedSure
 
@@ -155,11 +188,36 @@ int64_t NetManager::LastReciveKeepAliveTick() const
 bool NetManager::OnInitialization()
 {
     Handlers& handlers = RegisteredHandlers();
-    AddHandler(handlers.clientDB, 40);
+    ClientDB::PackagePools().SetBufferPoolCount(40);
+    if (!handlers.clientDB)
+    {
+        const auto& make = NetManagerHooks::Current().MakeClientDB;
+        handlers.clientDB = make ? make() : nullptr;
+        if (!handlers.clientDB)
+        {
+            handlers.clientDB = std::make_unique<ClientDB>();
+        }
+        CorvaFramework::ProtocolRouter::Instance().AddListener(handlers.clientDB.get());
+    }
     AddHandler(handlers.clientCS, 80);
     AddHandler(handlers.clientGS, 60);
     GlobalImpl::Register();
     InstallRecvFrameCheck();
+    InGameStateHooks& inGame = InGameStateHooks::Current();
+    inGame.OnKeepAliveRet = []
+    {
+        if (NetManager* manager = Managers::Net())
+        {
+            manager->OnKeepAliveRet();
+        }
+    };
+    inGame.SendExitGame = []
+    {
+        if (NetManager* manager = Managers::Net())
+        {
+            manager->SendExitGame();
+        }
+    };
 
     if (CorvaFramework::MessageModule* bus = Bus())
     {
@@ -200,6 +258,8 @@ void NetManager::OnRelease()
     m_ReconnectTotalDuration = 0;
     m_KeepAliveRoutine.Stop();
     m_PromptRoutine.Stop();
+    m_OnNetworkCoroutine.Stop();
+    m_OnNetworkCoroutineStep = 0;
     // The handlers point at this object; they must not outlive it.
     if (CorvaFramework::MessageModule* bus = Bus())
     {
@@ -492,18 +552,10 @@ void NetManager::GoToSelectServer()
     }
 }
 
-void NetManager::Record(const std::string& call)
+// Step 5 of every reconnect: the watchdog stays disarmed until the next keep-alive return, and the next
+// loss is caught again.
+void NetManager::ClearForReconnect()
 {
-    m_Calls.push_back(call);
-}
-
-// The reconnect clears what the watchdog and the prompt keep, so that the next loss is caught again.
-void NetManager::OnExecuteAutoReconnect()
-{
-    CDebug::Log("重連--------------------------");
-    Record("OnExecuteAutoReconnect");
-    m_IsReLoginMode = true;
-    OnStartReConnect();
     m_TestSend = true;
     KeepAliveArrival().Clear();
     m_LastNetExcepTime = 0;
@@ -511,52 +563,258 @@ void NetManager::OnExecuteAutoReconnect()
     m_IsShowNetDisConnectMsg = false;
 }
 
+// After a login request: no unforced prompt in the next 3 s, no reconnect deadline.
+void NetManager::AfterLoginRequest()
+{
+    m_IsShowNetDisConnectMsg = false;
+    m_OnNetworkReconnectClickState = 0;
+    m_LastSendKeepAliveTick = 0;
+    m_ReconnectDuration = Now() + 3;
+    m_ReconnectTotalDuration = 0;
+}
+
+void NetManager::OnExecuteAutoReconnect()
+{
+    CDebug::Log("重連--------------------------");
+    OnResetGameData();
+    m_IsReLoginMode = true;
+    OnStartReConnect();
+    ClearForReconnect();
+}
+
 void NetManager::OnStartReConnect()
 {
     CDebug::Log("OnStartReConnect--------------------------");
-    Record("OnStartReConnect");
+    GameDataManager& data = GameDataManager::Instance();
+    const int32_t groupId = data.GroupID;
+    const std::string serverName = data.ServerName;
+    const uint32_t areaId = data.AreaID();
+    // Written back so the boot configuration and the hand packet carry the area again.
+    data.SetAreaID(areaId);
+    const auto list = ServerListDataPool::Instance().Get(groupId);
+    if (!list || list->ServerInfo.empty())
+    {
+        return;
+    }
+    const ServerData* chosen = nullptr;
+    for (const auto& server : list->ServerInfo)
+    {
+        if (server && server->ServerName == serverName)
+        {
+            chosen = server.get();
+            break;
+        }
+    }
+    if (chosen == nullptr)
+    {
+        return;
+    }
+    CDebug::Log("点击重连，开始建立连接...（gid:{0},serverName:{1},aid:{2})", groupId, serverName, areaId);
+    if (NetModule* net = Net())
+    {
+        net->Connect(chosen->ServerIP, chosen->ServerPort);
+    }
+    m_ReconnectTotalDuration = Now() + 15;
+}
+
+std::string NetManager::ClientProtocolMd5()
+{
+    std::string ids;
+    for (const auto& [moduleId, data] : CorvaFramework::ProtocolVerification::Datas())
+    {
+        ids += std::to_string(moduleId);
+        ids += ',';
+    }
+    if (!ids.empty())
+    {
+        ids.pop_back();
+    }
+    return ids.size() > 256 ? ids.substr(0, 256) : ids;
 }
 
 bool NetManager::OnReConnect()
 {
-    Record("OnReConnect");
-    return false;
-}
-
-bool NetManager::OnLoginReqInGame()
-{
-    Record("OnLoginReqInGame");
-    return false;
-}
-
-bool NetManager::OnLoginReqFail_3()
-{
-    Record("OnLoginReqFail_3");
-    return false;
+    if (!m_IsReLoginMode)
+    {
+        return false;
+    }
+    CDebug::Log("OnReConnect");
+    const GameDataManager& data = GameDataManager::Instance();
+    auto request = NetworkProtocol::ReLoginReq::Create();
+    request->user_id = data.LoginUserID;
+    request->role_guid = ParseRoleGuid(StoredRoleGuid());
+    request->session_key = CorvaFramework::TextEncoding::UTF8().GetString(data.RandKey);
+    request->hwid = CorvaFramework::DeviceUtility::GetMACInfo();
+    request->client_type = 3;
+    request->client_version = BootConfigDataPool::Instance().GetClientVersion();
+    request->client_protocol_md5 = ClientProtocolMd5();
+    if (NetModule* net = Net())
+    {
+        net->Send(request);
+    }
+    m_IsReLoginMode = false;
+    AfterLoginRequest();
+    return true;
 }
 
 void NetManager::OnExecuteAutoLoginReq()
 {
     CDebug::Log("游戏中重新登录--------------------------");
-    Record("OnExecuteAutoLoginReq");
+    if (LogicDataManager* logicData = Managers::LogicData())
+    {
+        logicData->Clear();
+    }
+    m_AutoReconnectFailFlag = true;
+    m_AutoReconnectLoginInGame = false;
+    // A new connection; the re-login mode stays clear, so its random key reaches OnLoginReqInGame.
+    OnStartReConnect();
+    ClearForReconnect();
+}
+
+bool NetManager::OnLoginReqInGame()
+{
+    if (!m_AutoReconnectFailFlag)
+    {
+        return false;
+    }
+    CDebug::Log("OnLoginReqInGame");
+    if (StoredLoginType() == "0")
+    {
+        const auto& storedLogin = UserArchiveHooks::Current().StoredLogin;
+        const auto [account, password] = storedLogin ? storedLogin() : std::pair<std::string, std::string>();
+        auto request = NetworkProtocol::LoginReq::Create();
+        request->UserName = account;
+        NetworkProtocol::LoginProof::Fill(*request, password, GameDataManager::Instance().RandKey);
+        request->hwid = CorvaFramework::DeviceUtility::GetMACInfo();
+        if (NetModule* net = Net())
+        {
+            net->Send(request);
+        }
+        CDebug::Log("ReLoginAck失败，将使用账号密码重新登录");
+        m_AutoReconnectLoginInGame = true;
+    }
+    else
+    {
+        GoToSelectServer();
+        CDebug::Log("ReLoginAck失败，使用第三方账号重新登录");
+    }
+    m_AutoReconnectFailFlag = false;
+    AfterLoginRequest();
+    return true;
 }
 
 void NetManager::OnSetUpLoginReqFail3Flag()
 {
     CDebug::Log("账号登陆失败标记3，将重新发起登陆！");
-    Record("OnSetUpLoginReqFail3Flag");
+    m_LoginReqFailError3Flag = true;
+    m_ReconnectTotalDuration = 0;
+    OnStartReConnect();
+}
+
+bool NetManager::OnLoginReqFail_3()
+{
+    if (!m_LoginReqFailError3Flag)
+    {
+        return false;
+    }
+    CDebug::Log("连接成功，尝试再次请求LoginReq...");
+    m_LoginReqFailError3Flag = false;
+    m_OnNetworkReconnectClickState = 0;
+    m_LastSendKeepAliveTick = 0;
+    m_ReconnectDuration = Now() + 3;
+    m_ReconnectTotalDuration = 0;
+    if (!Client::Exists())
+    {
+        return false;
+    }
+    GlobalFSM& fsm = Client::Instance().FSM();
+    switch (fsm.CurrentStateID())
+    {
+    case GlobalAction::Login:
+    case GlobalAction::QuickLogin:
+    case GlobalAction::MobileLogin:
+    case GlobalAction::SdkLogin:
+        if (auto* state = dynamic_cast<ILoginAgainState*>(fsm.CurrentState()))
+        {
+            state->LoginAgain();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void NetManager::StartNetworkReconnect()
+{
+    CDebug::Log("启动 OnNetworkReconnect.. ");
+    m_OnNetworkCoroutineStep = 1;
+    m_OnNetworkCoroutine.Start(Behaviour(), [this] { return NetworkReconnectLoop(); });
+    m_OnNetworkCoroutineStep = 2;
+}
+
+void NetManager::StopNetworkReconnect()
+{
+    CDebug::Log("停止 OnNetworkReconnect.. ");
+    m_OnNetworkCoroutine.Stop();
+    m_OnNetworkCoroutineStep = 0;
+}
+
+Platform::Routine NetManager::NetworkReconnectLoop()
+{
+    // The first step runs inside the start, while the step still says "starting".
+    while (m_OnNetworkCoroutineStep == 1 ||
+           (m_OnNetworkCoroutineStep == 2 && m_OnNetworkCoroutine.IsRunning()))
+    {
+        if (Now() - m_OnNetworkCoroutineTime > 0)
+        {
+            m_OnNetworkCoroutineTime = Now();
+            if (OnAutoReEnterGame(false))
+            {
+                co_return;
+            }
+        }
+        co_await Platform::NextFrame{};
+    }
 }
 
 bool NetManager::OnAutoReEnterGame(bool _NeedTip)
 {
-    Record(std::string("OnAutoReEnterGame ") + TrueFalse(_NeedTip));
+    if (!m_IsNoNetworkShowWnd)
+    {
+        m_AppGetFocusToReconnectEndTime = Now() + 3;
+        return false;
+    }
+    if (NetworkUtility::IsNetworkOnline())
+    {
+        CDebug::Log("网络连接已恢复，自动重连游戏！");
+        if (NetModule* net = Net())
+        {
+            net->SetWriteIOExceptionTimes(0);
+        }
+        OnExecuteAutoReconnect();
+        StopNetworkReconnect();
+        return true;
+    }
+    if (_NeedTip)
+    {
+        Raise(NOTIFY::ShowMessageBubble, std::string("无法连接网络"));
+        CDebug::Log("无网络，暂无法重连");
+    }
     return false;
 }
 
 void NetManager::RequestEnterGame(uint64_t guid)
 {
+    auto request = NetworkProtocol::EnterGSReq::Create();
+    request->entertype = 0;
+    request->roleguid = guid;
+    request->fangchenmi = 0;
+    request->clienttype = 2;
+    if (NetModule* net = Net())
+    {
+        net->Send(request);
+    }
     CDebug::Log("Req Enter GS. ");
-    Record("RequestEnterGame " + std::to_string(guid));
     m_IsNoNetworkShowWnd = false;
     m_IsShowNetDisConnectMsg = false;
     StopNetworkReconnect();
@@ -564,78 +822,121 @@ void NetManager::RequestEnterGame(uint64_t guid)
 
 void NetManager::OnResetGameData()
 {
-    Record("OnResetGameData");
+    Raise(GM::ResetGameData, std::string("1"));
+    if (LogicDataManager* logicData = Managers::LogicData())
+    {
+        logicData->Clear();
+    }
+    if (const auto& deleteOthers = NetManagerHooks::Current().DeleteOtherRoles)
+    {
+        deleteOthers();
+    }
 }
 
+// The exit requests go out ahead of the queue: the exits that close the connection do so right after,
+// and a queued request would be dropped with the connection.
 void NetManager::SendExitToSelectRole()
 {
     CDebug::Log("SendExitToSelectRole");
-    Record("SendExitToSelectRole");
+    SendExitRequest(2);
 }
 
 void NetManager::SendExitGame()
 {
     CDebug::Log("SendExitGame");
-    if (NetModule* net = Net())
-    {
-        auto message = NetworkProtocol::ExitGSReq::Create();
-        message->exittype = 1;
-        net->SendExitGame(message);
-    }
+    SendExitRequest(1);
 }
 
 void NetManager::SendLogout()
 {
-    Record("SendLogout");
+    if (NetModule* net = Net())
+    {
+        auto message = NetworkProtocol::LogoutRpt::Create();
+        message->info = 0;
+        net->SendExitGame(message);
+    }
 }
 
 void NetManager::ExitToSelectServer()
 {
-    Record("ExitToSelectServer");
+    SendLogout();
+    if (NetModule* net = Net())
+    {
+        net->Disconnect(false, 0);
+    }
+    GoToSelectServer();
 }
 
 void NetManager::ReturnLogin()
 {
-    Record("ReturnLogin");
+    if (IsInGame())
+    {
+        SendExitToSelectRole();
+    }
+    else if (IsInSelectRole())
+    {
+        ExitToSelectServer();
+    }
 }
 
 void NetManager::ExitGame()
 {
-    Record("ExitGame");
+    NetModule* net = Net();
+    if (net == nullptr || !net->IsConnected())
+    {
+        return;
+    }
+    if (IsInGame())
+    {
+        SendExitToSelectRole();
+    }
+    else if (IsInSelectRole())
+    {
+        SendLogout();
+    }
+    else
+    {
+        return;
+    }
+    net->Disconnect(false, 0);
 }
 
 void NetManager::OnBackToLoginMessage(const CorvaFramework::BaseMessage& /*message*/)
 {
-    Record("OnBackToLoginMessage");
+    ReturnLogin();
+    Raise(GM::ExitGame);
 }
 
 void NetManager::OnBackToSelectRoleMessage(const CorvaFramework::BaseMessage& /*message*/)
 {
-    Record("OnBackToSelectRoleMessage");
+    CDebug::Log("BackToSelectRole");
+    SendExitToSelectRole();
+    Raise(GM::BackToSelectRole);
 }
 
 void NetManager::OnKickBackToLoginMessage(const CorvaFramework::BaseMessage& /*message*/)
 {
-    Record("OnKickBackToLoginMessage");
+    GoToSelectServer();
+    Raise(GM::ExitGame);
 }
 
 void NetManager::OnForceExitServerListMessage(const CorvaFramework::BaseMessage& /*message*/)
 {
-    Record("OnForceExitServerListMessage");
+    if (NetModule* net = Net())
+    {
+        net->Disconnect(false, 0);
+    }
+    GoToSelectServer();
 }
 
-void NetManager::StartNetworkReconnect()
+void NetManager::SendExitRequest(uint8_t exittype)
 {
-    CDebug::Log("启动 OnNetworkReconnect.. ");
-    Record("StartNetworkReconnect");
-    m_OnNetworkCoroutineStep = 2;
-}
-
-void NetManager::StopNetworkReconnect()
-{
-    CDebug::Log("停止 OnNetworkReconnect.. ");
-    Record("StopNetworkReconnect");
-    m_OnNetworkCoroutineStep = 0;
+    if (NetModule* net = Net())
+    {
+        auto message = NetworkProtocol::ExitGSReq::Create();
+        message->exittype = exittype;
+        net->SendExitGame(message);
+    }
 }
 
 } // namespace CorvaGame

@@ -7,8 +7,10 @@
 // InstallRecvFrameCheck) into one class-wide atomic arrival time; the main thread reads it. Everything
 // else runs on the main thread. Time is NetworkUtility::GetTickCount (whole seconds, 0 = not set).
 //
-// The reconnect, re-login and exit flows are entry points here whose bodies arrive with the next step;
-// until then each logs and is recorded in Calls().
+// The same object also runs the reconnect, re-login and exit flows: a reconnect is a fresh Connect to
+// the current server; the login module's handler of the random key asks OnReConnect, OnLoginReqInGame
+// and OnLoginReqFail_3 in turn which of them logs back in. The archived password is read only to make
+// the login proof and never reaches a log line.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +21,8 @@
 #include "framework/message/BaseMessage.h"
 #include "framework/net/NetModuleSupport.h"
 #include "game/app/Manager.h"
+
+class ClientDB;
 
 namespace NetworkProtocol
 {
@@ -33,6 +37,10 @@ struct NetManagerHooks
 {
     // GameSceneManager.IsSceneRunning. Empty: the scene counts as running while in game.
     std::function<bool()> IsSceneRunning;
+    // The login module's handler class; empty: the generated dispatcher, which acts on nothing.
+    std::function<std::unique_ptr<ClientDB>()> MakeClientDB;
+    // RoleManager.DeleteAllRole(true): every role but the player's own. Empty: no roles to delete.
+    std::function<void()> DeleteOtherRoles;
 
     // Class-wide; reset with the class-wide state.
     static NetManagerHooks& Current();
@@ -79,7 +87,7 @@ public:
     void OnDisconnectedMessage(const CorvaFramework::BaseMessage& message);
     void OnNoNetMessage(const CorvaFramework::BaseMessage& message);
 
-    // The reconnect, re-login and exit flows (stubs until their step lands, but SendExitGame).
+    // The reconnect, re-login and exit flows.
     void OnExecuteAutoReconnect();
     void OnStartReConnect();
     bool OnReConnect();
@@ -102,10 +110,11 @@ public:
     void OnForceExitServerListMessage(const CorvaFramework::BaseMessage& message);
     void StartNetworkReconnect();
     void StopNetworkReconnect();
+    bool IsNetworkReconnectRunning() const { return m_OnNetworkCoroutine.IsRunning(); }
 
-    // The entry points of the flows still to come that were called, in order, by name.
-    const std::vector<std::string>& Calls() const { return m_Calls; }
-    void ClearCalls() { m_Calls.clear(); }
+    // The login modules' list, as the login requests carry it: ascending ids joined by ",", at most
+    // 256 characters.
+    static std::string ClientProtocolMd5();
 
 protected:
     bool OnInitialization() override;
@@ -116,10 +125,13 @@ private:
     Platform::Routine KeepAliveLoop();
     Platform::Routine WaitForNetwork();
     Platform::Routine DelayedReconnect();
+    Platform::Routine NetworkReconnectLoop();
+    void AfterLoginRequest();
+    void SendExitRequest(uint8_t exittype);
+    void ClearForReconnect();
     void OnPromptAnswer(bool confirmed);
     void RaiseNetworkMessageBox(const std::string& body);
     void GoToSelectServer();
-    void Record(const std::string& call);
 
     bool m_TestSend = true;
     int64_t m_LastSendKeepAliveTick = 0;
@@ -141,7 +153,8 @@ private:
 
     CorvaFramework::NetRoutine m_KeepAliveRoutine;
     CorvaFramework::NetRoutine m_PromptRoutine;
-    std::vector<std::string> m_Calls;
+    CorvaFramework::NetRoutine m_OnNetworkCoroutine;
+    int64_t m_OnNetworkCoroutineTime = 0;
     // Cleared on release, so that a prompt answered after it does nothing.
     std::shared_ptr<bool> m_Alive;
 };

@@ -244,7 +244,13 @@ TEST_F(MessageBoxMangerTest, DisconnectionKeepsBoxesInTheLoginStatesOnly)
     CorvaGame::Client& client = CorvaGame::Client::Instance();
     client.FSM().Transition(CorvaGame::GameState::Login);
     ASSERT_EQ(client.FSM().CurrentStateID(), CorvaGame::GlobalAction::Login);
-    Play({"login", {{"GameGeneralScriptUtility.SendNotify(10000263)", ""}}});
+    // Straight to the box manager: on the bus the network manager takes a kick to the server list
+    // before the box manager hears it.
+    Lua("LOG = {}");
+    boxes->OnDisconnected(
+        *CorvaFramework::BaseMessage::Create(static_cast<int32_t>(CorvaGame::NOTIFY::KickBackToLogin)));
+    Step(2);
+    EXPECT_EQ(LuaLog(), "") << "nothing closes";
     EXPECT_FALSE(boxes->CurrentMessage().empty());
 
     client.FSM().Transition(CorvaGame::GameState::SelectServer);

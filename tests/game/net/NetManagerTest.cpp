@@ -35,11 +35,7 @@ using CorvaTest::GameServerOptions;
 
 constexpr const char* kPrompt = "网络异常，请检查网络";
 
-bool HasCall(const NetManager& manager, const std::string& call)
-{
-    const auto& calls = manager.Calls();
-    return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
+constexpr const char* kReconnectLine = "重連--------------------------";
 
 GameServerOptions Silent()
 {
@@ -60,10 +56,13 @@ protected:
     }
     // Every successful write clears the write-failure count, so the keep-alives stop (out of the game)
     // while the scene counts as running for the watchdog.
-    void StopKeepAlives()
+    // Leaving the game writes the exit request; it is waited for, so its write cannot clear a count
+    // the test sets afterwards.
+    void StopKeepAlives(GameServer& server)
     {
         CorvaGame::NetManagerHooks::Current().IsSceneRunning = [] { return true; };
         CorvaGame::Client::Instance().FSM().Transition(CorvaGame::GameState::SelectServer);
+        ASSERT_TRUE(server.WaitForFrame(3, 2, 10s).has_value());
         Step();
     }
     // A keep-alive return now; answers its second.
@@ -135,7 +134,9 @@ TEST_F(NetManagerTest, BeforeTheFirstReturnNothingFiresThenThreeWriteFailuresPro
 {
     GameServer server(Silent());
     ConnectInGame(server);
-    StopKeepAlives();
+    StopKeepAlives(server);
+    // Entering the game armed the watchdog; a reconnect disarms it like this until the next return.
+    NetManager::KeepAliveArrival().Clear();
     Net()->SetWriteIOExceptionTimes(3);
     StepToSecond(Now() + 220);
     EXPECT_TRUE(boxes.empty()) << "the watchdog is disarmed until the first keep-alive return";
@@ -152,7 +153,7 @@ TEST_F(NetManagerTest, TwoWriteFailuresAndAFreshReturnDoNotPrompt)
 {
     GameServer server(Silent());
     ConnectInGame(server);
-    StopKeepAlives();
+    StopKeepAlives(server);
     Net()->SetWriteIOExceptionTimes(2);
     ReturnNow();
     StepThroughSecond();
@@ -175,7 +176,7 @@ TEST_F(NetManagerTest, ASecondLostSignalWhileThePromptIsUpDoesNothing)
     StepToSecond(armed + 160);
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(log.Count("收到Disconnect 信息，IsInGame"), 1u);
-    EXPECT_FALSE(HasCall(*Manager(), "OnExecuteAutoReconnect"));
+    EXPECT_FALSE(log.Contains(kReconnectLine));
 }
 
 TEST_F(NetManagerTest, NoOnThePromptReconnectsAfterElevenSecondsAnyway)
@@ -187,8 +188,7 @@ TEST_F(NetManagerTest, NoOnThePromptReconnectsAfterElevenSecondsAnyway)
     boxes[0].answer(false);
     const int64_t declined = Now();
     EXPECT_EQ(Manager()->OnNetworkReconnectClickState(), 2);
-    EXPECT_EQ(SecondWhen([this] { return HasCall(*Manager(), "OnExecuteAutoReconnect"); }, declined + 20),
-              declined + 11);
+    EXPECT_EQ(SecondWhen([this] { return log.Contains(kReconnectLine); }, declined + 20), declined + 11);
     // The reconnect disarms the watchdog and clears the prompt for the next loss.
     EXPECT_EQ(Manager()->LastReciveKeepAliveTick(), 0);
     EXPECT_FALSE(Manager()->IsShowNetDisConnectMsg());
@@ -202,10 +202,9 @@ TEST_F(NetManagerTest, OkReconnectsAtOnceOnlineAndWaitsForTheNetworkOffline)
     Manager()->OnShowDisConnectMsg(true);
     boxes.at(0).answer(true);
     EXPECT_EQ(Manager()->OnNetworkReconnectClickState(), 1);
-    EXPECT_EQ(Manager()->Calls().front(), "OnExecuteAutoReconnect");
+    EXPECT_EQ(log.Count(kReconnectLine), 1u);
 
     Platform::Engine::SystemInfo::SimulateReachability(Platform::Engine::NetworkReachability::NotReachable);
-    Manager()->ClearCalls();
     Manager()->OnShowDisConnectMsg(true);
     ASSERT_EQ(boxes.size(), 2u);
     boxes[1].answer(true);
@@ -219,7 +218,7 @@ TEST_F(NetManagerTest, OkReconnectsAtOnceOnlineAndWaitsForTheNetworkOffline)
     EXPECT_EQ(RaisedCount(static_cast<int32_t>(NOTIFY::CloseWnd), {"MapChangeUI"}), 0u);
     Step();
     EXPECT_EQ(RaisedCount(static_cast<int32_t>(NOTIFY::CloseWnd), {"MapChangeUI"}), 1u);
-    EXPECT_FALSE(HasCall(*Manager(), "OnExecuteAutoReconnect"));
+    EXPECT_EQ(log.Count(kReconnectLine), 1u) << "offline, OK only waits";
     Platform::Engine::SystemInfo::SimulateReachability(std::nullopt);
 }
 
@@ -233,7 +232,7 @@ TEST_F(NetManagerTest, WithinTheFocusWindowALossReconnectsWithoutAPrompt)
     StepThroughSecond();
     StepThroughSecond();
     EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(HasCall(*Manager(), "OnExecuteAutoReconnect"));
+    EXPECT_TRUE(log.Contains(kReconnectLine));
 }
 
 TEST_F(NetManagerTest, ADisconnectNoticeWhileNotConnectedGoesToTheServerList)
@@ -279,7 +278,8 @@ TEST_F(NetManagerTest, ANoConnectionNoticeInGamePromptsOrOffersTheServerList)
     EXPECT_FALSE(Manager()->IsShowNetDisConnectMsg());
     boxes[1].answer(true);
     Step();
-    EXPECT_EQ(RaisedCount(static_cast<int32_t>(CorvaGame::GM::ResetGameData)), 1u);
+    // One from the reconnect of the first OK, one from going to the server list.
+    EXPECT_EQ(RaisedCount(static_cast<int32_t>(CorvaGame::GM::ResetGameData)), 2u);
     EXPECT_EQ(CorvaGame::Client::Instance().FSM().CurrentStateID(), GlobalAction::SelectServer);
 }
 
@@ -361,7 +361,7 @@ TEST_F(NetManagerArchiveTest, TheArchivedPasswordIsNeverLogged)
     const int64_t armed = ReturnNow();
     ASSERT_NE(SecondWhen([this] { return !boxes.empty(); }, armed + 160), -1);
     boxes.back().answer(false);
-    ASSERT_NE(SecondWhen([] { return HasCall(*Manager(), "OnExecuteAutoReconnect"); }, Now() + 20), -1);
+    ASSERT_NE(SecondWhen([this] { return log.Contains(kReconnectLine); }, Now() + 20), -1);
     NetManager& manager = *Manager();
     manager.OnReConnect();
     manager.OnExecuteAutoLoginReq();

@@ -23,9 +23,10 @@
 #include "game/net/NetManager.h"
 #include "platform/engine/Time.h"
 #include "tests/fixtures/gameserver/GameServer.h"
-#include "tests/game/app/PendingServerList.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
+#include "tests/game/app/PendingServerList.h"
+#include "tests/game/net/LoginRoadClientDB.h"
 
 namespace NetManagerSupport
 {
@@ -75,6 +76,9 @@ protected:
     {
         CorvaFramework::NetModule::RegisterFactory();
         CorvaGame::ManagerFactory::Register<CorvaGame::NetManager>("CorvaGame.NetManager");
+        LoginRoadClientDB::NormalLogins() = 0;
+        CorvaGame::NetManagerHooks::Current().MakeClientDB = []
+        { return std::make_unique<LoginRoadClientDB>(); };
         // Going to the server list stays there: its list download never answers.
         CorvaTest::PendingServerList::Install();
         kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
@@ -109,6 +113,9 @@ protected:
         CorvaGame::Client::Instance().Release();
         kernel.reset();
         CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.NetModule");
+        // Other suites' clients must not get a network manager.
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.NetManager");
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.MessageTransferManager");
         CorvaTest::EngineTest::TearDown();
     }
 

@@ -1,0 +1,95 @@
+#include "game/app/InGameState.h"
+
+#include "framework/base/ClassStatic.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/net/NetModule.h"
+#include "game/app/Managers.h"
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+bool HasModules()
+{
+    return CorvaFramework::Kernels::Modules() != nullptr;
+}
+
+void SetNetInGame(bool inGame)
+{
+    if (HasModules())
+    {
+        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
+        {
+            net->SetInGame(inGame);
+        }
+    }
+}
+
+void Raise(GM id)
+{
+    if (HasModules())
+    {
+        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
+        {
+            bus->Send(id);
+        }
+    }
+}
+
+} // namespace
+
+InGameStateHooks& InGameStateHooks::Current()
+{
+    return CorvaFramework::ClassStatic<InGameStateHooks>();
+}
+
+InGameState::InGameState()
+    : RecordingGameState(GlobalAction::InGame,
+                         {GameState::SelectServer, GameState::ExitClient, GameState::GetRoleList,
+                          GameState::QuickLogin, GameState::SdkLogin, GameState::SelectLoginType})
+{
+}
+
+void InGameState::OnInitialization()
+{
+    AddTransition(GameState::SelectRole, GlobalAction::InGame);
+    RecordingGameState::OnInitialization();
+}
+
+void InGameState::OnEnter(GlobalAction lastStateID)
+{
+    RecordingGameState::OnEnter(lastStateID);
+    CorvaFramework::CDebug::Log("EnterGame.");
+    if (const auto& keepAliveRet = InGameStateHooks::Current().OnKeepAliveRet)
+    {
+        keepAliveRet();
+    }
+    SetNetInGame(true);
+    Raise(GM::EnterGame);
+}
+
+void InGameState::OnExit()
+{
+    RecordingGameState::OnExit();
+    CorvaFramework::CDebug::Log("退出InGameState");
+    Raise(GM::ExitGame);
+    if (Client::Exists())
+    {
+        if (LogicDataManager* logicData = Managers::LogicData())
+        {
+            logicData->Clear();
+        }
+    }
+    if (const auto& sendExitGame = InGameStateHooks::Current().SendExitGame)
+    {
+        sendExitGame();
+    }
+    SetNetInGame(false);
+}
+
+} // namespace CorvaGame

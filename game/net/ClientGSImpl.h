@@ -1,0 +1,48 @@
+#pragma once
+// The game server module's handler class: entering and leaving the game server, the server's kick,
+// the values kept while in game (version data, check values, the server clock offset), the keep-alive
+// answer and the agent key. The other messages keep the dispatcher's empty handlers. Main thread.
+
+#include <cstdint>
+#include <functional>
+
+#include "protocol/dispatch/ClientGS.h"
+
+namespace CorvaGame
+{
+
+// What the handlers ask of layers that arrive later; an empty hook is skipped.
+struct GameServerHooks
+{
+    // RoleManager.CreateSelf(eRoleType.Player, guid).
+    std::function<void(uint64_t guid)> CreateSelf;
+    // SDKPluginsManager.OnEnterGame, then the attribute subscriptions of the channel and guild managers.
+    std::function<void()> OnEnterGame;
+    std::function<void()> RegisterMsg;
+    // Client.OnExitGS: frees what the stay on the server preloaded.
+    std::function<void()> OnExitGS;
+    // The server clock minus the client's, in seconds (the guild manager's time offset).
+    std::function<void(int32_t offset)> SetServerTimeOffset;
+
+    // Class-wide; reset with the class-wide state.
+    static GameServerHooks& Current();
+};
+
+class ClientGSImpl : public ClientGS
+{
+public:
+    // Read and cleared by the first map entry.
+    static bool& FirstEnter();
+
+    void OnRecv_EnterGSAck(NetworkProtocol::EnterGSAck& protocol) override;
+    void OnRecv_ExitGSAck(NetworkProtocol::ExitGSAck& protocol) override;
+    void OnRecv_KickRoleNtf(NetworkProtocol::KickRoleNtf& protocol) override;
+    void OnRecv_ClientKeepAliveRet(NetworkProtocol::ClientKeepAliveRet& protocol) override;
+    void OnRecv_UpdateCheckCode(NetworkProtocol::UpdateCheckCode& protocol) override;
+    void OnRecv_GSVersionEx(NetworkProtocol::GSVersionEx& protocol) override;
+    void OnRecv_ClientVerReq(NetworkProtocol::ClientVerReq& protocol) override;
+    void OnRecv_ClientVerNtfEx(NetworkProtocol::ClientVerNtfEx& protocol) override;
+    void OnRecv_AgentKeyAck(NetworkProtocol::AgentKeyAck& protocol) override;
+};
+
+} // namespace CorvaGame
