@@ -17,6 +17,7 @@
 #include "game/app/ManagerFactory.h"
 #include "game/archive/ArchiveServices.h"
 #include "game/gui/MessageBoxServices.h"
+#include "game/login/LoginServices.h"
 #include "game/net/NetServices.h"
 #include "platform/engine/SceneObject.h"
 
@@ -93,6 +94,7 @@ void RegisterGameServices()
     ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
     RegisterArchiveServices();
     RegisterMessageBoxServices();
+    RegisterLoginServices();
     // The network manager registers the module handlers, the global one among them, when it starts.
     RegisterNetServices();
     LauncherMaskBack::InstallTemplate();

@@ -1,7 +1,12 @@
 #pragma once
 // The thirteen game states with their rows of the transition table. The server list, agency list and
 // configuration loading do their work; the others (logins, role choice, the game itself) land with
-// their own subsystems and until then record their visits.
+// their own subsystems and until then record their visits. The account, login-type and mobile login
+// states come from the login layer (game/login, through GlobalStateMakers); where it is not
+// registered, SuppliedStateStandIn records their visits with their rows of the table.
+
+#include <utility>
+#include <vector>
 
 #include "game/app/GameStateBase.h"
 #include "game/app/LoadConfigState.h"
@@ -11,6 +16,28 @@
 namespace CorvaGame
 {
 
+// A state that a layer built on the shell supplies, while that layer is not registered.
+class SuppliedStateStandIn : public RecordingGameState
+{
+public:
+    SuppliedStateStandIn(GlobalAction id, std::vector<GameState> keys)
+        : RecordingGameState(id, {}), m_Row(std::move(keys))
+    {
+    }
+
+protected:
+    void OnInitialization() override
+    {
+        for (GameState key : m_Row)
+        {
+            AddTransition(key, ActionOf(key));
+        }
+    }
+
+private:
+    std::vector<GameState> m_Row;
+};
+
 class QuickLoginState : public RecordingGameState
 {
 public:
@@ -19,17 +46,6 @@ public:
                              {GameState::QuickLogin, GameState::SelectLoginType, GameState::SelectServer,
                               GameState::GetRoleList, GameState::Login, GameState::InGame,
                               GameState::ExitClient, GameState::SdkLogin})
-    {
-    }
-};
-
-class LoginState : public RecordingGameState
-{
-public:
-    LoginState()
-        : RecordingGameState(GlobalAction::Login,
-                             {GameState::SelectLoginType, GameState::GetRoleList, GameState::SelectServer,
-                              GameState::ExitClient, GameState::SelectAgency})
     {
     }
 };
@@ -90,29 +106,6 @@ class ExitClientState : public RecordingGameState
 {
 public:
     ExitClientState() : RecordingGameState(GlobalAction::ExitClient, {GameState::ExitClient}) {}
-};
-
-class SelectLoginState : public RecordingGameState
-{
-public:
-    SelectLoginState()
-        : RecordingGameState(GlobalAction::SelectLoginType,
-                             {GameState::QuickLogin, GameState::Login, GameState::MobileLogin,
-                              GameState::SelectServer, GameState::ExitClient})
-    {
-    }
-};
-
-class MobileLoginState : public RecordingGameState
-{
-public:
-    MobileLoginState()
-        : RecordingGameState(GlobalAction::MobileLogin,
-                             {GameState::SelectLoginType, GameState::SelectRole, GameState::SelectServer,
-                              GameState::ExitClient, GameState::GetRoleList, GameState::SelectAgency,
-                              GameState::Login})
-    {
-    }
 };
 
 class SdkLoginState : public RecordingGameState

@@ -118,18 +118,30 @@ LoginManager::WebAddressType ParamEntryOf(LoginManager::Operation operation)
     using W = LoginManager::WebAddressType;
     switch (operation)
     {
-    case O::Register: return W::RegisterParam;
-    case O::FindPassword: return W::FindPasswordParam;
-    case O::BindPhoneNum: return W::BindPhoneNumParam;
-    case O::ReqVeriCode: return W::SendVeriCodeParam;
-    case O::LoginWithPhoneNum: return W::LoginWithPhoneNumParam;
-    case O::GetLoginToken: return W::GetLoginTokenParam;
-    case O::CheckIsBindPhone: return W::CheckIsBindPhoneParam;
-    case O::ReqVeriCode3rd: return W::SendVeriCode3rdParam;
-    case O::BindPhoneNum3rd: return W::BindPhoneNum3rdParam;
-    case O::SubPackageNotify: return W::SubPackageNotifyParam;
-    case O::SuggestionApi: return W::SuggestionApiParam;
-    case O::None: break;
+    case O::Register:
+        return W::RegisterParam;
+    case O::FindPassword:
+        return W::FindPasswordParam;
+    case O::BindPhoneNum:
+        return W::BindPhoneNumParam;
+    case O::ReqVeriCode:
+        return W::SendVeriCodeParam;
+    case O::LoginWithPhoneNum:
+        return W::LoginWithPhoneNumParam;
+    case O::GetLoginToken:
+        return W::GetLoginTokenParam;
+    case O::CheckIsBindPhone:
+        return W::CheckIsBindPhoneParam;
+    case O::ReqVeriCode3rd:
+        return W::SendVeriCode3rdParam;
+    case O::BindPhoneNum3rd:
+        return W::BindPhoneNum3rdParam;
+    case O::SubPackageNotify:
+        return W::SubPackageNotifyParam;
+    case O::SuggestionApi:
+        return W::SuggestionApiParam;
+    case O::None:
+        break;
     }
     return W::Count;
 }
@@ -358,9 +370,14 @@ std::optional<std::string> LoginManager::AddMainAddress(Operation operation)
     {
     case Operation::ReqVeriCode3rd:
     case Operation::BindPhoneNum3rd:
-    case Operation::SubPackageNotify: type = WebAddressType::ServerAddress3rd; break;
-    case Operation::SuggestionApi: type = WebAddressType::SuggestionApi; break;
-    default: break;
+    case Operation::SubPackageNotify:
+        type = WebAddressType::ServerAddress3rd;
+        break;
+    case Operation::SuggestionApi:
+        type = WebAddressType::SuggestionApi;
+        break;
+    default:
+        break;
     }
     if (const std::string* entry = Entry(type))
     {
@@ -481,7 +498,8 @@ std::optional<std::string> LoginManager::GetOperationParam(Operation operation)
         break;
     case Operation::BindPhoneNum:
         AppendIfSet("username", m_UserName);
-        AppendValue("password", CorvaFramework::CryptoUtility::MD5Encrypt(AsciiLower(m_UserName) + m_Password));
+        AppendValue("password",
+                    CorvaFramework::CryptoUtility::MD5Encrypt(AsciiLower(m_UserName) + m_Password));
         AppendIfSet("phonenumber", m_PhoneNum);
         AppendIfSet("verycode", m_VeriCode);
         break;
@@ -501,12 +519,15 @@ std::optional<std::string> LoginManager::GetOperationParam(Operation operation)
         std::string json = "{\"username\":";
         CorvaFramework::JsonSerializerUtility::SerializeString(m_UserName, json);
         json += m_IsAuthToken ? ",\"authtoken\":" : ",\"logintoken\":";
-        CorvaFramework::JsonSerializerUtility::SerializeString(m_IsAuthToken ? m_AuthToken : m_LoginToken, json);
+        CorvaFramework::JsonSerializerUtility::SerializeString(m_IsAuthToken ? m_AuthToken : m_LoginToken,
+                                                               json);
         json += '}';
         AppendValue("buspara", json);
         break;
     }
-    case Operation::CheckIsBindPhone: AppendIfSet("username", m_UserName); break;
+    case Operation::CheckIsBindPhone:
+        AppendIfSet("username", m_UserName);
+        break;
     case Operation::ReqVeriCode3rd:
     {
         const bool agent = AppendOperatorId();
@@ -572,7 +593,8 @@ std::optional<std::string> LoginManager::GetOperationParam(Operation operation)
         AppendValue("ip", ip);
         break;
     }
-    case Operation::None: break;
+    case Operation::None:
+        break;
     }
     return m_StrBuf;
 }
@@ -586,7 +608,8 @@ void LoginManager::OnResponseWebOnMainThread(const std::string& text)
     {
         try
         {
-            const Boxed json = CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(text));
+            const Boxed json =
+                CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(text));
             const std::shared_ptr<BoxedDictionary> object = json.AsDictionary();
             if (object)
             {
@@ -605,7 +628,8 @@ void LoginManager::OnResponseWebOnMainThread(const std::string& text)
             }
             else
             {
-                Raise(GM::LoginWebService, static_cast<int32_t>(operation), int32_t{-1}, std::string("请填写正确信息"));
+                Raise(GM::LoginWebService, static_cast<int32_t>(operation), int32_t{-1},
+                      std::string("请填写正确信息"));
             }
         }
         catch (const std::exception& error)
@@ -634,7 +658,8 @@ void LoginManager::OnSuccess(const std::string& /*msg*/, const BoxedDictionary& 
     case Operation::GetLoginToken:
     {
         const std::string busdata = TextOf(Field(reply, "busdata"));
-        const Boxed inner = CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(busdata));
+        const Boxed inner =
+            CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(busdata));
         if (const std::shared_ptr<BoxedDictionary> object = inner.AsDictionary())
         {
             m_UserName = TextOf(Field(*object, "username"));
@@ -647,7 +672,8 @@ void LoginManager::OnSuccess(const std::string& /*msg*/, const BoxedDictionary& 
         m_IsBindPhone = true;
         Raise(GM::OnReceiveBindPhoneState);
         break;
-    default: break;
+    default:
+        break;
     }
     Raise(GM::LoginWebService, static_cast<int32_t>(m_CurOperation), int32_t{1});
 }
@@ -663,8 +689,11 @@ void LoginManager::OnFailure(int32_t state, const std::string& msg)
     case Operation::SubPackageNotify:
         CDebug::Log("子母包绑定通知返回失败，_State：{0}，_Msg：{1} ", state, msg);
         break;
-    case Operation::SuggestionApi: break;
-    default: Raise(GM::LoginWebService, static_cast<int32_t>(m_CurOperation), state, msg); break;
+    case Operation::SuggestionApi:
+        break;
+    default:
+        Raise(GM::LoginWebService, static_cast<int32_t>(m_CurOperation), state, msg);
+        break;
     }
 }
 

@@ -155,6 +155,14 @@ int64_t NetManager::LastReciveKeepAliveTick() const
 bool NetManager::OnInitialization()
 {
     Handlers& handlers = RegisteredHandlers();
+    if (!handlers.clientDB && NetManagerHooks::Current().MakeClientDB)
+    {
+        handlers.clientDB = NetManagerHooks::Current().MakeClientDB();
+        if (handlers.clientDB)
+        {
+            CorvaFramework::ProtocolRouter::Instance().AddListener(handlers.clientDB.get());
+        }
+    }
     AddHandler(handlers.clientDB, 40);
     AddHandler(handlers.clientCS, 80);
     AddHandler(handlers.clientGS, 60);

@@ -20,6 +20,8 @@
 #include "framework/net/NetModuleSupport.h"
 #include "game/app/Manager.h"
 
+class ClientDB;
+
 namespace NetworkProtocol
 {
 class KeepAliveReturn;
@@ -33,6 +35,8 @@ struct NetManagerHooks
 {
     // GameSceneManager.IsSceneRunning. Empty: the scene counts as running while in game.
     std::function<bool()> IsSceneRunning;
+    // The login module's handler class. Empty: the generated dispatcher, which drops every message.
+    std::function<std::unique_ptr<ClientDB>()> MakeClientDB;
 
     // Class-wide; reset with the class-wide state.
     static NetManagerHooks& Current();

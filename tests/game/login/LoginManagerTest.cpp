@@ -91,13 +91,13 @@ protected:
         AddConfig("WebParam12", service);
         AddConfig("WebParam13", "act=suggest");
         bus = CorvaFramework::Modules::Message();
-        bus->Register(GM::LoginWebService, CorvaFramework::OnMessage(this,
-                                                                     [this](const BaseMessage& m)
-                                                                     {
-                                                                         reports.push_back(Report{
-                                                                             m.Get<int32_t>(0), m.Get<int32_t>(1),
-                                                                             m.Get<std::string>(2)});
-                                                                     }));
+        bus->Register(
+            GM::LoginWebService,
+            CorvaFramework::OnMessage(
+                this,
+                [this](const BaseMessage& m) {
+                    reports.push_back(Report{m.Get<int32_t>(0), m.Get<int32_t>(1), m.Get<std::string>(2)});
+                }));
         bus->Register(GM::OnReceiveBindPhoneState,
                       CorvaFramework::OnMessage(this, [this](const BaseMessage&) { ++bindStates; }));
     }
@@ -192,9 +192,10 @@ TEST_F(LoginManagerTest, AccountRoadAgainstTheServiceReportsEachStepAndKeepsTheT
     // The values travel percent-encoded (UTF-8) and the register form keeps its fixed parts.
     const std::vector<std::string> registered = Requests("register");
     ASSERT_EQ(registered.size(), 1u);
-    EXPECT_NE(registered[0].find("&web=2&gid=19&accounttype=1&username=Zo%c3%ab.Player&password=pa%26ss+w%3drd"
-                                 "&password2=pa%26ss+w%3drd&subpackge=0&clienttype=1&tid=&verycode=246810"),
-              std::string::npos)
+    EXPECT_NE(
+        registered[0].find("&web=2&gid=19&accounttype=1&username=Zo%c3%ab.Player&password=pa%26ss+w%3drd"
+                           "&password2=pa%26ss+w%3drd&subpackge=0&clienttype=1&tid=&verycode=246810"),
+        std::string::npos)
         << registered[0];
 }
 
@@ -209,7 +210,8 @@ TEST_F(LoginManagerTest, CodeRequestIsSignedWithTheDeploymentKeyOverThePlainValu
     const std::string sign = CorvaFramework::CryptoUtility::MD5Encrypt("a b1393" + key);
     const std::vector<std::string> sent = Requests("vericode");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_NE(sent[0].find("&username=a+b&phonenumber=139&apptype=3&sign=" + sign), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find("&username=a+b&phonenumber=139&apptype=3&sign=" + sign), std::string::npos)
+        << sent[0];
 }
 
 // The form parts that depend on the stored fields.
@@ -224,7 +226,8 @@ TEST_F(LoginManagerTest, FormTextsLeaveOutUnsetPartsAndEscapeTheirValues)
     };
     const std::vector<Case> cases = {
         {[&] { m.RequestRegister("u", "p", 0, "123"); }, Operation::Register,
-         "act=register&web=2&gid=19&accounttype=0&username=u&password=p&password2=p&subpackge=0&clienttype=1&tid="},
+         "act=register&web=2&gid=19&accounttype=0&username=u&password=p&password2=p&subpackge=0&clienttype=1&"
+         "tid="},
         {[&] { m.RequestFindPassword("", "", "1"); }, Operation::FindPassword,
          "act=findpassword&password=&verycode=1"},
         {[&] { m.RequestBindPhoneNum("AbÇ", "pw", "", ""); }, Operation::BindPhoneNum,
@@ -279,8 +282,14 @@ TEST_F(LoginManagerTest, RepliesReportByOperationAndEveryReplyEndsThePendingRequ
     };
     const std::vector<Case> cases = {
         {[&] { Manager().RequestFindPassword("x", "y", "z"); }, "[1,2]", {2, -1}, "请填写正确信息"},
-        {[&] { Manager().RequestFindPassword("x", "y", "z"); }, "{\"state\":\"bad\",\"msg\":\"m\"}", {2, -1}, "m"},
-        {[&] { Manager().RequestFindPassword("x", "y", "z"); }, "{\"msg\":\"no state\"}", {2, -1}, "no state"},
+        {[&] { Manager().RequestFindPassword("x", "y", "z"); },
+         "{\"state\":\"bad\",\"msg\":\"m\"}",
+         {2, -1},
+         "m"},
+        {[&] { Manager().RequestFindPassword("x", "y", "z"); },
+         "{\"msg\":\"no state\"}",
+         {2, -1},
+         "no state"},
         {[&] { Manager().RequestFindPassword("x", "y", "z"); }, "{\"state\":7,\"msg\":\"m\"}", {2, 7}, "m"},
         {[&] { Manager().RequestSubPackageNotify("42"); }, "{\"state\":0,\"msg\":\"x\"}", {}, ""},
         {[&] { Manager().OnRequestBindState("q"); }, "{\"state\":0,\"msg\":\"x\"}", {}, ""},
