@@ -13,6 +13,8 @@
 #include "framework/net/WireWriter.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/UserArchiveHooks.h"
+#include "game/archive/ArchiverManager.h"
+#include "game/archive/UserArchiver.h"
 #include "game/gui/MessageBoxManger.h"
 #include "game/login/ClientDBImpl.h"
 #include "game/login/LoginManager.h"
@@ -72,6 +74,7 @@ protected:
     {
         RegisterLoginServices();
         ManagerFactory::Register<MessageBoxManger>("CorvaGame.MessageBoxManger");
+        ManagerFactory::Register<ArchiverManager>("CorvaGame.ArchiverManager");
         UserArchiveHooks::Current().StoredLogin = [this] { return stored; };
         NetManagerFixture::SetUp();
         for (GM id :
@@ -151,6 +154,7 @@ TEST_F(LoginRoadTest, AccountLoginSendsTheProofAndTheReplyLeadsToTheRoleList)
     EXPECT_TRUE(capture.Contains("连接服务器成功"));
     EXPECT_TRUE(capture.Contains("Client.Instance.FSM.CurrentStateID : SelectServer"));
 
+    Managers::Archiver()->SetData("UserArchiver", "roleName", Platform::Runtime::Boxed(std::string("Hero")));
     Fsm().Transition(GameState::Login);
     ASSERT_EQ(StateID(), GlobalAction::Login);
     Bus().SendImmediate(NOTIFY::AccountInputCompleted);
@@ -171,6 +175,8 @@ TEST_F(LoginRoadTest, AccountLoginSendsTheProofAndTheReplyLeadsToTheRoleList)
 
     ASSERT_TRUE(Pump([&] { return StateID() == GlobalAction::GetRoleList; }));
     EXPECT_EQ(Data().LoginUserID, 77u);
+    // No last role for this account (the archive reads an empty value as "nil").
+    EXPECT_EQ(Managers::Archiver()->Get<UserArchiver>()->GetRoleName(), "nil");
     Step();
     EXPECT_EQ(RaisedCount(static_cast<int32_t>(GM::LoginSuccessed)), 1u);
     EXPECT_EQ(RaisedCount(static_cast<int32_t>(GM::ExitLogin)), 1u);
@@ -224,6 +230,16 @@ TEST_F(LoginRoadTest, LoginErrorsByCode)
     Data().GroupID = 4;
     Data().ServerName = "East";
     ConnectWithKey(server, {1});
+    UserArchiver* user = Managers::Archiver()->Get<UserArchiver>();
+    ASSERT_NE(user, nullptr);
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"account", "bob"},
+                                     {"current", "bob"},
+                                     {"pwd", "old"},
+                                     {"roleName", "Hero"}})
+    {
+        Managers::Archiver()->SetData("UserArchiver", key, Platform::Runtime::Boxed(value));
+    }
+    ASSERT_EQ(user->GetPassword(), "old");
 
     Fsm().Transition(GameState::Login);
     Manager()->ClearCalls();
@@ -237,6 +253,9 @@ TEST_F(LoginRoadTest, LoginErrorsByCode)
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].find("passwordError|password changed"), std::string::npos) << Boxes()[0];
     EXPECT_TRUE(Pump([&] { return chosen.AcceptedConnections() == 1; }));
+    EXPECT_EQ(user->GetPassword(), "");
+    EXPECT_NE(user->GetRoleName(), "Hero");
+    EXPECT_EQ(user->GetAccount(), "bob");
 
     Feed(1, LoginAckBody(0, 9, "banned"));
     EXPECT_EQ(StateID(), GlobalAction::SelectServer);
@@ -377,6 +396,12 @@ TEST_F(LoginRoadTest, MobileLoginSendsTheTokenAndBackToLoginLeadsToTheAccountLog
     EXPECT_EQ(request->platform, "webst");
     ASSERT_TRUE(Pump([&] { return StateID() == GlobalAction::GetRoleList; }));
     EXPECT_EQ(Data().LoginUserID, 31u);
+    // The verified number becomes the selected account, the token its password.
+    UserArchiver* user = Managers::Archiver()->Get<UserArchiver>();
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->GetAccount(), "13800000000");
+    EXPECT_EQ(user->GetPassword(), "tök");
+    EXPECT_EQ(user->GetLoginType(), "1");
 
     // The login-type state, left long ago, still answers its notices; the current state decides.
     Fsm().Transition(GameState::SelectServer);
