@@ -50,13 +50,26 @@ void LoginState::OnEnter(GlobalAction /*lastStateID*/)
     }
 }
 
-void LoginState::OnExit()
+LoginState::~LoginState()
+{
+    StopListening();
+}
+
+void LoginState::StopListening()
 {
     if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
     {
         bus->UnRegister(NOTIFY::AccountInputCompleted, OnMessage(this, &LoginState::OnLogin));
         bus->UnRegister(NOTIFY::BackToSelectServer, OnMessage(this, &LoginState::OnBackToSelectServer));
         bus->UnRegister(NOTIFY::BackToSelectLogin, OnMessage(this, &LoginState::OnBackToSelectLoginType));
+    }
+}
+
+void LoginState::OnExit()
+{
+    StopListening();
+    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    {
         bus->Send(GM::ExitLogin);
     }
 }

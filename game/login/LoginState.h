@@ -18,6 +18,9 @@ class LoginState : public GameStateBase
 public:
     static constexpr const char* LoginWnd = "AccountLoginUI";
 
+    // Its message handlers go with it.
+    ~LoginState() override;
+
     GlobalAction ID() const override { return GlobalAction::Login; }
 
     void OnLogin(const CorvaFramework::BaseMessage& msg);
@@ -33,6 +36,9 @@ protected:
     void OnInitialization() override;
     void OnEnter(GlobalAction lastStateID) override;
     void OnExit() override;
+
+private:
+    void StopListening();
 };
 
 } // namespace CorvaGame

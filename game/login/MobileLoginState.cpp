@@ -39,7 +39,12 @@ void MobileLoginState::OnEnter(GlobalAction /*lastStateID*/)
     }
 }
 
-void MobileLoginState::OnExit()
+MobileLoginState::~MobileLoginState()
+{
+    StopListening();
+}
+
+void MobileLoginState::StopListening()
 {
     if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
     {
@@ -48,6 +53,11 @@ void MobileLoginState::OnExit()
         bus->UnRegister(NOTIFY::BackToSelectLogin,
                         OnMessage(this, &MobileLoginState::OnBackToSelectLoginType));
     }
+}
+
+void MobileLoginState::OnExit()
+{
+    StopListening();
 }
 
 std::vector<uint8_t> MobileLoginState::Token(const std::string& loginToken)

@@ -19,6 +19,9 @@ public:
     static constexpr const char* MobileLoginWnd = "MobileLoginUI";
     static constexpr const char* Platform = "webst";
 
+    // Its message handlers go with it.
+    ~MobileLoginState() override;
+
     GlobalAction ID() const override { return GlobalAction::MobileLogin; }
 
     void OnLogin(const CorvaFramework::BaseMessage& msg);
@@ -33,6 +36,9 @@ protected:
     void OnInitialization() override;
     void OnEnter(GlobalAction lastStateID) override;
     void OnExit() override;
+
+private:
+    void StopListening();
 };
 
 } // namespace CorvaGame
