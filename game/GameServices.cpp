@@ -20,6 +20,7 @@
 #include "game/archive/ArchiveServices.h"
 #include "game/gui/MessageBoxServices.h"
 #include "game/net/NetManager.h"
+#include "game/login/LoginServices.h"
 #include "game/net/NetServices.h"
 #include "game/script/ScriptServices.h"
 #include "platform/engine/SceneObject.h"
@@ -104,6 +105,7 @@ void RegisterGameServices()
     ManagerFactory::Register<LogicDataManager>("CorvaGame.LogicDataManager");
     RegisterArchiveServices();
     RegisterMessageBoxServices();
+    RegisterLoginServices();
     // The network manager registers the module handlers, the global one among them, when it starts.
     RegisterNetServices();
     RegisterScriptServices();

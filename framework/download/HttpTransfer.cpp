@@ -294,8 +294,17 @@ std::function<bool(std::span<const uint8_t>)> HttpTransfer::CollectInto(std::vec
 
 std::string HttpTransfer::LogAddress(std::string_view url)
 {
-    const size_t cut = url.find_first_of("?#");
-    return std::string(url.substr(0, cut));
+    std::string_view kept = url.substr(0, url.find_first_of("?#"));
+    // User information before the host ("user:password@") is left out as well.
+    const size_t scheme = kept.find("://");
+    const size_t authority = scheme == std::string_view::npos ? 0 : scheme + 3;
+    const size_t host = kept.find_first_of("/", authority);
+    const size_t at = kept.substr(0, host).rfind('@');
+    if (at != std::string_view::npos && at >= authority)
+    {
+        return std::string(kept.substr(0, authority)) + std::string(kept.substr(at + 1));
+    }
+    return std::string(kept);
 }
 
 bool HttpTransfer::IsHttps(std::string_view url)

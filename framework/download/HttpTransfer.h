@@ -57,7 +57,8 @@ class HttpTransfer
 public:
     static HttpResult Run(const HttpRequest& request);
 
-    // The address without its query and fragment, for log lines (queries carry passwords and tokens).
+    // The address without its user information, query and fragment, for log lines (they carry
+    // passwords and tokens).
     static std::string LogAddress(std::string_view url);
     // An onData that appends to `into` and fails once it would pass `cap` bytes.
     static std::function<bool(std::span<const uint8_t>)> CollectInto(std::vector<uint8_t>& into, int64_t cap);

@@ -4,6 +4,7 @@
 // start. Main thread.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,15 @@ public:
 
     // The state classes in the order they are added.
     std::vector<StateMaker> Types;
+};
+
+// States that the layers built on the shell supply in place of the shell's stand-ins, by state id;
+// the machine takes them when it is initialised. Class-wide; reset with the class-wide state.
+struct GlobalStateMakers
+{
+    std::map<GlobalAction, GlobalFSM::StateMaker> Makers;
+
+    static GlobalStateMakers& Current();
 };
 
 } // namespace CorvaGame

@@ -1,8 +1,12 @@
 #pragma once
 // The thirteen game states with their rows of the transition table. The server list, agency list,
-// configuration loading, the role states and the quick and channel logins do their work; the others
-// (the account logins, the game itself) land with their own subsystems and until then record their
-// visits.
+// configuration loading, the role states, the quick and channel logins and the game itself do their
+// work; the exit records its visits. The account, login-type and mobile login states come from the login
+// layer (game/login, through GlobalStateMakers); where it is not registered, SuppliedStateStandIn records
+// their visits with their rows of the table.
+
+#include <utility>
+#include <vector>
 
 #include "game/app/CreateRoleState.h"
 #include "game/app/GameStateBase.h"
@@ -18,44 +22,32 @@
 namespace CorvaGame
 {
 
-class LoginState : public RecordingGameState
+// A state that a layer built on the shell supplies, while that layer is not registered.
+class SuppliedStateStandIn : public RecordingGameState
 {
 public:
-    LoginState()
-        : RecordingGameState(GlobalAction::Login,
-                             {GameState::SelectLoginType, GameState::GetRoleList, GameState::SelectServer,
-                              GameState::ExitClient, GameState::SelectAgency})
+    SuppliedStateStandIn(GlobalAction id, std::vector<GameState> keys)
+        : RecordingGameState(id, {}), m_Row(std::move(keys))
     {
     }
+
+protected:
+    void OnInitialization() override
+    {
+        for (GameState key : m_Row)
+        {
+            AddTransition(key, ActionOf(key));
+        }
+    }
+
+private:
+    std::vector<GameState> m_Row;
 };
 
 class ExitClientState : public RecordingGameState
 {
 public:
     ExitClientState() : RecordingGameState(GlobalAction::ExitClient, {GameState::ExitClient}) {}
-};
-
-class SelectLoginState : public RecordingGameState
-{
-public:
-    SelectLoginState()
-        : RecordingGameState(GlobalAction::SelectLoginType,
-                             {GameState::QuickLogin, GameState::Login, GameState::MobileLogin,
-                              GameState::SelectServer, GameState::ExitClient})
-    {
-    }
-};
-
-class MobileLoginState : public RecordingGameState
-{
-public:
-    MobileLoginState()
-        : RecordingGameState(GlobalAction::MobileLogin,
-                             {GameState::SelectLoginType, GameState::SelectRole, GameState::SelectServer,
-                              GameState::ExitClient, GameState::GetRoleList, GameState::SelectAgency,
-                              GameState::Login})
-    {
-    }
 };
 
 } // namespace CorvaGame

@@ -188,17 +188,15 @@ int64_t NetManager::LastReciveKeepAliveTick() const
 bool NetManager::OnInitialization()
 {
     Handlers& handlers = RegisteredHandlers();
-    ClientDB::PackagePools().SetBufferPoolCount(40);
-    if (!handlers.clientDB)
+    if (!handlers.clientDB && NetManagerHooks::Current().MakeClientDB)
     {
-        const auto& make = NetManagerHooks::Current().MakeClientDB;
-        handlers.clientDB = make ? make() : nullptr;
-        if (!handlers.clientDB)
+        handlers.clientDB = NetManagerHooks::Current().MakeClientDB();
+        if (handlers.clientDB)
         {
-            handlers.clientDB = std::make_unique<ClientDB>();
+            CorvaFramework::ProtocolRouter::Instance().AddListener(handlers.clientDB.get());
         }
-        CorvaFramework::ProtocolRouter::Instance().AddListener(handlers.clientDB.get());
     }
+    AddHandler(handlers.clientDB, 40);
     AddHandler(handlers.clientCS, 80);
     AddHandler(handlers.clientGS, 60);
     GlobalImpl::Register();

@@ -68,6 +68,7 @@ public:
     int64_t LastSendKeepAliveTick() const { return m_LastSendKeepAliveTick; }
     int64_t LastReciveKeepAliveTick() const;
     bool AutoReconnectFailFlag() const { return m_AutoReconnectFailFlag; }
+    bool LoginReqFailError3Flag() const { return m_LoginReqFailError3Flag; }
     bool AutoReconnectLoginInGameFlag() const { return m_AutoReconnectLoginInGame; }
     void SetAutoReconnectLoginInGameFlag(bool value) { m_AutoReconnectLoginInGame = value; }
     bool IsShowNetDisConnectMsg() const { return m_IsShowNetDisConnectMsg; }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/download/DownloadTestSupport.h"
@@ -169,6 +170,21 @@ TEST_F(WebRequestModuleTest, LoggedAddressesLeaveOutTheQuery)
     for (const std::string& line : m_Log.Texts())
     {
         EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    }
+}
+
+TEST(WebRequestLogAddress, LeavesOutUserInformationQueryAndFragment)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://user:secret@127.0.0.1:80/a?password=secret", "http://127.0.0.1:80/a"},
+        {"https://u:p%40ss@host/path/x@y", "https://host/path/x@y"},
+        {"http://host/a@b?c", "http://host/a@b"},
+        {"user:secret@host/a", "host/a"},
+        {"http://host#frag", "http://host"},
+    };
+    for (const auto& [url, logged] : cases)
+    {
+        EXPECT_EQ(CorvaFramework::HttpTransfer::LogAddress(url), logged) << url;
     }
 }
 

@@ -77,8 +77,12 @@ protected:
         CorvaFramework::NetModule::RegisterFactory();
         CorvaGame::ManagerFactory::Register<CorvaGame::NetManager>("CorvaGame.NetManager");
         LoginRoadClientDB::NormalLogins() = 0;
-        CorvaGame::NetManagerHooks::Current().MakeClientDB = []
-        { return std::make_unique<LoginRoadClientDB>(); };
+        // The login layer's own handlers when a test registered them, else the stand-in.
+        if (!CorvaGame::NetManagerHooks::Current().MakeClientDB)
+        {
+            CorvaGame::NetManagerHooks::Current().MakeClientDB = []
+            { return std::make_unique<LoginRoadClientDB>(); };
+        }
         // Going to the server list stays there: its list download never answers.
         CorvaTest::PendingServerList::Install();
         kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
