@@ -70,8 +70,8 @@ std::string GuidOf(const UIElement::ElementPtr& element)
 
 std::shared_ptr<GUIItemIconBtn> GUIItemIconBtn::CreateItemIconBtn(const std::string& key,
                                                                   const std::string& sprite, int32_t x,
-                                                                  int32_t y, const ElementPtr& parent, int32_t w,
-                                                                  int32_t h, bool autoSize,
+                                                                  int32_t y, const ElementPtr& parent,
+                                                                  int32_t w, int32_t h, bool autoSize,
                                                                   const std::string& FontName, bool autoDepth)
 {
     if (w == 0 && h == 0)
@@ -552,8 +552,8 @@ bool GUIItemIconBtn::OnSetMember(int32_t key, SValue& value)
             }
             else
             {
-                CDebug::LogError("GUIItemIconBtn {0}: icon {1} is unknown and no emptyIcon is configured", Key(),
-                                 name);
+                CDebug::LogError("GUIItemIconBtn {0}: icon {1} is unknown and no emptyIcon is configured",
+                                 Key(), name);
             }
         }
         break;

@@ -26,10 +26,11 @@ public:
     GUIItemIconBtn() = default;
 
     // Width and height both 0 take the frame sprite's size from the sprite table.
-    static std::shared_ptr<GUIItemIconBtn> CreateItemIconBtn(const std::string& key, const std::string& sprite,
-                                                             int32_t x, int32_t y, const ElementPtr& parent,
-                                                             int32_t w, int32_t h, bool autoSize,
-                                                             const std::string& FontName, bool autoDepth);
+    static std::shared_ptr<GUIItemIconBtn> CreateItemIconBtn(const std::string& key,
+                                                             const std::string& sprite, int32_t x, int32_t y,
+                                                             const ElementPtr& parent, int32_t w, int32_t h,
+                                                             bool autoSize, const std::string& FontName,
+                                                             bool autoDepth);
 
     // A slot's place in the order of the slot members (item_Bg first).
     static int32_t GetChildDepth(int32_t memberId);

@@ -279,15 +279,15 @@ void GUITips::AddIcon(const TipsPtr& tips, const std::string& spriteName,
     {
         // The item icon's frame is the item icon name; the tip's sprite goes into its icon slot.
         tips->Height(kIconHeight);
-        auto icon = GUIItemIconBtn::CreateItemIconBtn("ItemIcon", *itemIconName, 25, 25, tips, 0, 0, true, kFont,
-                                                      true);
+        auto icon = GUIItemIconBtn::CreateItemIconBtn("ItemIcon", *itemIconName, 25, 25, tips, 0, 0, true,
+                                                      kFont, true);
         tips->itemIcon_Guid = icon->GetGuid();
         Place(*icon, UIAnchor::TopLeft, UIAroundPivot::TopLeft);
         icon->IconName(spriteName);
         if (itemIconSprite_Bottom)
         {
-            auto bottom =
-                GUISprite::CreateSprite("iconSprite_Bottom", *itemIconSprite_Bottom, 0, 0, icon, true, 0, 0, false);
+            auto bottom = GUISprite::CreateSprite("iconSprite_Bottom", *itemIconSprite_Bottom, 0, 0, icon,
+                                                  true, 0, 0, false);
             tips->itemIconSprite_Bottom_Guid = bottom->GetGuid();
             Place(*bottom, UIAnchor::Bottom, UIAroundPivot::Bottom);
         }

@@ -7,9 +7,10 @@ namespace CorvaFramework
 
 using Api = GUIScriptAPIItemIcon;
 
-Api::IconPtr GUIScriptAPIItemIcon::CreateItemIconBtn(const std::string& key, const std::string& sprite, int32_t x,
-                                                     int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
-                                                     bool autoSize, const std::string& FontName, bool autoDepth)
+Api::IconPtr GUIScriptAPIItemIcon::CreateItemIconBtn(const std::string& key, const std::string& sprite,
+                                                     int32_t x, int32_t y, const ElementPtr& parent,
+                                                     int32_t w, int32_t h, bool autoSize,
+                                                     const std::string& FontName, bool autoDepth)
 {
     return GUIItemIconBtn::CreateItemIconBtn(key, sprite, x, y, parent, w, h, autoSize, FontName, autoDepth);
 }

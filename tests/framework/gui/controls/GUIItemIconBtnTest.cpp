@@ -213,7 +213,8 @@ TEST_F(GUIItemIconBtnTest, AnIconTheSpriteTableDoesNotKnowShowsTheConfiguredEmpt
     EXPECT_EQ(icon->IconName(), "1800555556") << "without the setting the name stays";
     const auto errors = logs.Errors();
     EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                            [](const std::string& line) { return line.find("emptyIcon") != std::string::npos; }),
+                            [](const std::string& line)
+                            { return line.find("emptyIcon") != std::string::npos; }),
               1);
 }
 
