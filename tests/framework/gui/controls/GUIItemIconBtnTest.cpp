@@ -103,6 +103,15 @@ TEST_F(GUIItemIconBtnTest, CreationMakesAFrameButtonThatWaitsForItsSprite)
     EXPECT_TRUE(unknown->IsInitialize()) << "a frame that fails to load still lets the button show";
     EXPECT_EQ(unknown->Img()->GetSprite(), nullptr);
 
+    // Destruction gives the frame sprite back.
+    const auto& loaded = GUISpriteManager::Instance().Sprites();
+    ASSERT_EQ(loaded.count(kFrame), 1u);
+    EXPECT_EQ(loaded.at(kFrame)->RefCount(), 1u);
+    const auto other = Icon();
+    EXPECT_EQ(loaded.at(kFrame)->RefCount(), 2u);
+    other->Destroy();
+    EXPECT_EQ(loaded.count(kFrame) != 0 ? loaded.at(kFrame)->RefCount() : 0u, 1u);
+
     // Any transition is stored as none.
     for (const auto transition : {Selectable::Transition::ColorTint, Selectable::Transition::SpriteSwap})
     {
