@@ -3,6 +3,7 @@
 #include "framework/base/ClassStatic.h"
 #include "framework/gui/GUIScript.h"
 #include "framework/gui/UIUtility.h"
+#include "framework/gui/controls/GUIItemIconBtn.h"
 #include "framework/gui/controls/GUIScrollRect.h"
 #include "framework/log/CDebug.h"
 #include "framework/model/CGameObject.h"
@@ -276,8 +277,20 @@ void GUITips::AddIcon(const TipsPtr& tips, const std::string& spriteName,
     }
     if (itemIconName)
     {
-        (void)itemIconSprite_Bottom;
-        CDebug::LogError("AddIcon {0}: item icons are not available", tips->Key());
+        // The item icon's frame is the item icon name; the tip's sprite goes into its icon slot.
+        tips->Height(kIconHeight);
+        auto icon = GUIItemIconBtn::CreateItemIconBtn("ItemIcon", *itemIconName, 25, 25, tips, 0, 0, true,
+                                                      kFont, true);
+        tips->itemIcon_Guid = icon->GetGuid();
+        Place(*icon, UIAnchor::TopLeft, UIAroundPivot::TopLeft);
+        icon->IconName(spriteName);
+        if (itemIconSprite_Bottom)
+        {
+            auto bottom = GUISprite::CreateSprite("iconSprite_Bottom", *itemIconSprite_Bottom, 0, 0, icon,
+                                                  true, 0, 0, false);
+            tips->itemIconSprite_Bottom_Guid = bottom->GetGuid();
+            Place(*bottom, UIAnchor::Bottom, UIAroundPivot::Bottom);
+        }
         return;
     }
     if (!tips->Icon_Bg)
@@ -453,6 +466,11 @@ int32_t GUITips::FontSize() const
 void GUITips::FontSize(int32_t value)
 {
     SetMember(eUIMember::font_size, SValue(value));
+}
+
+std::shared_ptr<GUIItemIconBtn> GUITips::ItemIcon() const
+{
+    return std::dynamic_pointer_cast<GUIItemIconBtn>(GUIScript::GetByGuid(itemIcon_Guid));
 }
 
 std::shared_ptr<GUISprite> GUITips::itemIconSprite_Bottom() const

@@ -7,6 +7,7 @@
 
 #include "framework/gui/GUILabel.h"
 #include "framework/gui/UIElement.h"
+#include "framework/gui/controls/GUIItemIconBtn.h"
 #include "framework/gui/controls/GUISprite.h"
 #include "platform/engine/Image.h"
 
@@ -68,6 +69,8 @@ public:
     void FontName(const std::string& value);
     int32_t FontSize() const;
     void FontSize(int32_t value);
+    // The item icon and the picture under it, while their guids still name elements of those kinds.
+    std::shared_ptr<GUIItemIconBtn> ItemIcon() const;
     std::shared_ptr<GUISprite> itemIconSprite_Bottom() const;
     Platform::Engine::Image* Img() const;
     // The background's native size, when it has a sprite.

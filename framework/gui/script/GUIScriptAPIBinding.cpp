@@ -9,6 +9,7 @@
 #include "framework/gui/script/GUIScriptAPIControls.h"
 #include "framework/gui/script/GUIScriptAPIData.h"
 #include "framework/gui/script/GUIScriptAPIEvents.h"
+#include "framework/gui/script/GUIScriptAPIItemIcon.h"
 #include "framework/gui/script/GUIScriptAPILists.h"
 #include "framework/gui/script/GUIScriptAPIRichText.h"
 #include "framework/gui/script/GUIScriptAPISlider.h"
@@ -148,6 +149,7 @@ void BindGUIScriptAPI(Platform::Lua::LuaState& state)
     GUIScriptAPISlider::Register(gui);
     GUIScriptAPILists::Register(gui);
     GUIScriptAPITips::Register(gui);
+    GUIScriptAPIItemIcon::Register(binder, gui);
 }
 
 void BindGUIWindowsAndElements(Platform::Lua::LuaTableBinder& gui)
