@@ -1,6 +1,7 @@
 // Lists, scroll areas, recycling lists, unlock sliders, tips and texture views made by a real Lua window
 // script through the "GUI" table, and driven by the player's pointer through the harness. The recycling
-// lists' cells come from a cell maker bound into the script state, since no cell control is built here.
+// lists' cells come from a plain cell maker bound into the script state, so that the lists are shown on
+// their own (the item icon button's tests use it as a cell).
 #include "tests/framework/gui/GUIScriptTestSupport.h"
 
 #include "framework/gui/GUITextElementServices.h"
