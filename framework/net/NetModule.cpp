@@ -6,6 +6,7 @@
 #include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/MainThreadHandOver.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetAdapter.h"
@@ -742,8 +743,11 @@ void NetModule::Disconnect(bool DenyNotify, int32_t _ExtraParam)
 
 void NetModule::QueueOnMainThread(std::function<void()> action)
 {
-    std::lock_guard<std::mutex> guard(m_ActionLock);
-    m_MainThreadActions.push_back(std::move(action));
+    {
+        std::lock_guard<std::mutex> guard(m_ActionLock);
+        m_MainThreadActions.push_back(std::move(action));
+    }
+    MainThreadHandOver::Notify();
 }
 
 void NetModule::RunMainThreadActions()

@@ -8,6 +8,7 @@
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/device/DeviceUtility.h"
 #include "framework/kernel/AppServices.h"
+#include "framework/kernel/MainThreadHandOver.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/UserArchiveHooks.h"
 #include "game/archive/ArchiveServices.h"
@@ -159,6 +160,23 @@ protected:
     }
 
     // The server stops answering: after 150 s of silence since the last keep-alive return, the prompt.
+    // The reconnect is made on the network threads in real time, while its address check waits on the
+    // game clock. A frame is stepped as soon as a result reaches the main thread, and otherwise only after
+    // a pause, so the game clock cannot run ahead of a connection that is slow to come.
+    void WaitUntilConnected()
+    {
+        while (!Net()->IsConnected())
+        {
+            const uint64_t seen = CorvaFramework::MainThreadHandOver::Count();
+            Step();
+            if (!Net()->IsConnected())
+            {
+                CorvaFramework::MainThreadHandOver::WaitBeyond(seen, 200ms);
+            }
+        }
+        Step(); // the connection's own start runs on the main thread
+    }
+
     void LoseTheConnection()
     {
         server.SetAnswerKeepAlive(false);
@@ -275,6 +293,7 @@ TEST_F(SessionFlowTest, AReconnectThatNeverLogsBackInEndsOnTheServerListAfterFif
     const int64_t requested = Now();
     EXPECT_EQ(Manager()->ReconnectTotalDuration(), requested + 15);
     ASSERT_TRUE(server.WaitForHandPackets(2, 10s));
+    WaitUntilConnected();
     EXPECT_EQ(SecondWhen([this] { return State() == GlobalAction::SelectServer; }, requested + 20),
               requested + 16);
     EXPECT_TRUE(log.Contains("重连游戏超时，回到选服界面！"));
