@@ -48,6 +48,24 @@ TEST_F(UpdatePassDownloadTest, OnePassBringsTheClientFilesAndTheAreaPackagesAndE
     EXPECT_TRUE(logs.Contains("Update end"));
 }
 
+// The published sample (make_update_site.py) that the run command can serve.
+TEST_F(UpdatePassDownloadTest, TheSampleUpdateSiteUpdatesTheClientAndArea101)
+{
+    CorvaTest::HttpPeer peer(CORVA_SOURCE_DIR "/tests/fixtures/update/site");
+    SetOemAt(peer.HttpsBase(), "mirror", "area");
+    BootConfigDataPool::Instance().GetBoot(-1, true)->AreaID = 101;
+
+    int ends = 0;
+    UpdateManager::Instance().Start([&] { ++ends; });
+    ASSERT_TRUE(DriveUntil([&] { return ends > 0; }));
+    EXPECT_EQ(ReadText(Data() / "data" / "notice.txt"), "Welcome to the updated client.\n");
+    EXPECT_EQ(ReadText(Data() / "extras" / "readme.txt"), "unpacked from extras.zip\n");
+    EXPECT_EQ(ReadText(Data() / "extra" / "101" / "maps" / "m02.txt"), "map 02\n");
+    EXPECT_EQ(ReadText(Data() / "extra" / "101" / "sounds" / "s01.txt"), "sound 01\n");
+    EXPECT_TRUE(host->boxes.empty());
+    EXPECT_TRUE(host->Called("UpdateUI.OnTaskTipChange 正在根据差异列表下载文件"));
+}
+
 TEST_F(UpdatePassDownloadTest, ARetryOfNoRowsEndsAtOnceAndOneWithoutAddressesFailsEveryRow)
 {
     std::vector<std::vector<VerFile>> results;

@@ -164,15 +164,19 @@ protected:
     // The area server list naming the mirror folder and the update server folder on the peer.
     void SetOem(const std::string& mirror, const std::string& updateServer)
     {
+        SetOemAt(served.Https(), mirror, updateServer);
+    }
+    void SetOemAt(const std::string& base, const std::string& mirror, const std::string& updateServer)
+    {
         auto row = std::make_shared<OEMServerList>();
         row->NormalValues[OEMServerList::BaseKey::config_loglevel] = "0";
         if (!mirror.empty())
         {
-            row->NormalValues[OEMServerList::BaseKey::config_miniclient] = served.Https() + mirror;
+            row->NormalValues[OEMServerList::BaseKey::config_miniclient] = base + mirror;
         }
         if (!updateServer.empty())
         {
-            row->NormalValues[OEMServerList::BaseKey::config_updateserver] = served.Https() + updateServer;
+            row->NormalValues[OEMServerList::BaseKey::config_updateserver] = base + updateServer;
         }
         row->GroupsData.emplace_back();
         row->IPData.emplace_back();
