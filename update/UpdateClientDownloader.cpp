@@ -415,7 +415,7 @@ void UpdateClientDownloader::OnDownloadFailed(int64_t taskID, const std::string&
         }
         else if (remaining == 1 && m_IsRunning && !m_FileListBytes.empty())
         {
-            QueueOnMain([](UpdateClientDownloader& self) { self.WaitToAnalysisUpdate(0); });
+            QueueOnMain([](UpdateClientDownloader& self) { self.WaitToAnalysisUpdate(4); });
         }
         return;
     }
@@ -522,6 +522,8 @@ void UpdateClientDownloader::AnalysisUpdate(const std::vector<uint8_t>& bytes)
                     continue;
                 }
             }
+            // One row's trail: kept across rows it would grow with the list and every logged line with it.
+            sb.clear();
             VerFile old;
             if (ConfirmNeedSame(row, old, true))
             {
