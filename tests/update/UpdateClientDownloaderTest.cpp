@@ -10,6 +10,7 @@
 #include "update/UpdateClientDownloader.h"
 #include "update/UpdateManager.h"
 #include "update/VerFileListDataPool.h"
+#include "update/VerFileRefrenceDataPool.h"
 
 namespace
 {
@@ -215,6 +216,67 @@ TEST_F(UpdateClientDownloaderTest, AFileThatFailsIsFetchedByTheRetryAndRecordedA
     ASSERT_EQ(saved.ReadPersistentBinaryFile(), "");
     ASSERT_EQ(saved.Data->Files->size(), 1u);
     EXPECT_EQ(saved.Data->Files->front().Name, "r.txt");
+}
+
+// The list header's ignore type decides what is fetched now and what is left for on-demand fetching.
+TEST_F(UpdateClientDownloaderTest, TheIgnoreTypeDefersResourcesAndPackedFilesQueueTheirPackageOnce)
+{
+    auto& manager = CorvaGame::UpdateManager::Instance();
+    const auto names = [](const std::vector<VerFile>& rows)
+    {
+        std::vector<std::string> out;
+        for (const VerFile& row : rows)
+        {
+            out.push_back(row.Name);
+        }
+        return out;
+    };
+    const std::string rows = "r.pkg,0123456789abcdef0123456789abcdef,10,0,0,Android/r.pkg,17,False\n"
+                             "t.jpg,0123456789abcdef0123456789abcdef,10,0,0,terrain/t.jpg,30,False\n"
+                             "s.lua,0123456789abcdef0123456789abcdef,10,0,0,script/s.lua,19,False\n"
+                             "none.pkg,0,0,0,0,Android/none.pkg,17,False\n";
+    struct Case
+    {
+        std::string type;
+        std::vector<std::string> queued;
+        std::vector<std::string> deferred;
+    };
+    const std::vector<Case> cases{
+        {"0", {"r.pkg", "t.jpg", "s.lua"}, {}},
+        {"1", {"t.jpg", "s.lua"}, {"r.pkg"}},
+        {"2", {"s.lua"}, {"r.pkg", "t.jpg"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("ignore type " + c.type);
+        manager.UnUpdateResource().Clear();
+        downloader->AnalysisUpdate(Bytes("v#1#" + c.type + "#\n" + rows));
+        EXPECT_EQ(names(downloader->UpdateList()), c.queued);
+        std::vector<std::string> deferred;
+        for (const auto& [key, row] : manager.UnUpdateResource())
+        {
+            deferred.push_back(key);
+        }
+        EXPECT_EQ(deferred, c.deferred);
+        EXPECT_EQ(host->GetLocalString(UpdateClientDownloader::IgnoreTypeKey()), c.type);
+    }
+
+    // Type 3: files the reference list packs come through their package, queued once.
+    auto refs = std::make_shared<VerFileRefrenceDataPool::Rows>();
+    for (const char* file : {"a.pkg", "b.pkg"})
+    {
+        refs->push_back(std::make_shared<VerFileRefrence>(
+            VerFileRefrence{file, "ui.zip", "fedcba9876543210fedcba9876543210", 99, "", "", 0}));
+    }
+    VerFileRefrenceDataPool::Instance().Data = refs;
+    manager.UnUpdateResource().Clear();
+    downloader->AnalysisUpdate(
+        Bytes("v#1#3#\na.pkg,0123456789abcdef0123456789abcdef,10,0,0,Android/a.pkg,17,False\n"
+              "b.pkg,0123456789abcdef0123456789abcdef,10,0,0,Android/b.pkg,17,False\n"));
+    const auto queued = downloader->UpdateList();
+    ASSERT_EQ(names(queued), std::vector<std::string>{"ui.zip"});
+    EXPECT_EQ(queued.front().AndroidMd5, "fedcba9876543210fedcba9876543210");
+    EXPECT_EQ(queued.front().AndroidLen, 99);
 }
 
 TEST_F(UpdateClientDownloaderTest, WithoutMirrorsOrAFileListTheRunEndsOnce)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/config/FrameworkConfig.h"
 #include "framework/download/DownloadModule.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/kernel/MainThreadHandOver.h"
@@ -157,6 +158,10 @@ protected:
         // Joins the engine's threads: no callback can still come.
         CorvaFramework::DownloadModule::End();
         CorvaGame::IUpdateHost::Install(nullptr);
+        // Process-wide switches a client update sets.
+        CorvaFramework::FrameworkConfig::IgnoreResourceDownload = false;
+        CorvaFramework::FrameworkConfig::IgnoreResourceDownloadEx = false;
+        CorvaFramework::FrameworkConfig::NeedCheckWhetherInZipConfig = false;
         BootConfigDataPool::Instance().Clear();
         OEMServerListDataPool::Instance().Clear();
         CorvaTest::EngineTest::TearDown();
