@@ -1,7 +1,7 @@
 #pragma once
 // The client resource update (UpdateClientDownloader) as an update pass drives it: it ends its run with
-// one call of its end call on the main thread and ignores a second start while running. Until it is
-// built, the stand-in below has nothing to update.
+// one call of its end call on the main thread and ignores a second start while running. The stand-in
+// below has nothing to update (tests that drive a pass without fetching).
 
 #include <functional>
 #include <utility>

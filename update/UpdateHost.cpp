@@ -1,6 +1,11 @@
 #include "update/UpdateHost.h"
 
+#include <mutex>
+
+#include "framework/android/SystemEnvVariablesUtility.h"
 #include "framework/base/ClassStatic.h"
+#include "framework/config/ConfigFileManager.h"
+#include "framework/gui/BaseSystemMessageBox.h"
 #include "framework/gui/GUIModule.h"
 #include "framework/gui/GUIScript.h"
 #include "framework/gui/GUISpriteManager.h"
@@ -8,6 +13,10 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaModule.h"
+#include "game/app/Managers.h"
+#include "game/archive/ArchiveServices.h"
+#include "game/archive/ArchiverManager.h"
+#include "platform/engine/Application.h"
 #include "tables/settings_framework.h"
 
 namespace CorvaGame
@@ -69,6 +78,42 @@ HostSlot& Slot()
 }
 
 } // namespace
+
+void IUpdateHost::OpenWndInTop(const std::string& name)
+{
+    CorvaFramework::GUIScript::OpenWndInTop(name, Platform::Runtime::Boxed());
+}
+
+void IUpdateHost::DisplaySystemMessageBox(const std::string& text, std::function<void(bool)> result)
+{
+    CorvaFramework::BaseSystemMessageBox::Instance().Display(text, std::move(result));
+}
+
+void IUpdateHost::Quit()
+{
+    Platform::Engine::Application::Quit();
+}
+
+std::string IUpdateHost::GetLocalString(const std::string& key)
+{
+    std::lock_guard guard(CorvaFramework::ConfigFileManager::ArchiveLock());
+    return CorvaFramework::ClassStatic<LocalConfigArchive>().GetString(key);
+}
+
+void IUpdateHost::SetLocalString(const std::string& key, const std::string& value)
+{
+    std::lock_guard guard(CorvaFramework::ConfigFileManager::ArchiveLock());
+    CorvaFramework::ClassStatic<LocalConfigArchive>().SetString(key, value);
+}
+
+void IUpdateHost::SaveSettingsAndArchives()
+{
+    CorvaFramework::SystemEnvVariablesUtility::Instance().Save();
+    if (ArchiverManager* archives = Managers::Archiver())
+    {
+        archives->Save();
+    }
+}
 
 IUpdateHost& IUpdateHost::Current()
 {

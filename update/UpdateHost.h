@@ -30,6 +30,19 @@ public:
     // GUIModule.ReLoadDataPool after tables were reloaded.
     virtual void ReLoadGUIDataPool() = 0;
 
+    // What the downloaders reach; the defaults go to the framework and game services.
+    // GUIScript.OpenWndInTop without a parameter.
+    virtual void OpenWndInTop(const std::string& name);
+    // The system message box; `result` once, true for OK.
+    virtual void DisplaySystemMessageBox(const std::string& text, std::function<void(bool)> result);
+    // The platform's quit.
+    virtual void Quit();
+    // The local archive's text entries; any thread.
+    virtual std::string GetLocalString(const std::string& key);
+    virtual void SetLocalString(const std::string& key, const std::string& value);
+    // The environment variables and the archives written to their stores.
+    virtual void SaveSettingsAndArchives();
+
     static IUpdateHost& Current();
     // None puts the default back.
     static void Install(std::shared_ptr<IUpdateHost> host);

@@ -12,7 +12,9 @@
 #include "tables/launcher.h"
 #include "tables/members/OEMServerList.h"
 #include "update/OEMServerListDownload.h"
+#include "update/UpdateClientDownloader.h"
 #include "update/UpdateHost.h"
+#include "update/UpdateOemDownloader.h"
 
 namespace CorvaGame
 {
@@ -106,8 +108,8 @@ const std::vector<std::string>& UpdateManager::LuaList2()
 }
 
 UpdateManager::UpdateManager()
-    : m_UpdateClient(std::make_unique<NoClientUpdateDownloader>()),
-      m_UpdateOem(std::make_unique<NoOemUpdateDownloader>())
+    : m_UpdateClient(std::make_shared<UpdateClientDownloader>()),
+      m_UpdateOem(std::make_shared<UpdateOemDownloader>())
 {
 }
 

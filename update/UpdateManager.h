@@ -66,7 +66,7 @@ public:
     // The server file list's version, set by the client update.
     std::string VersionString;
 
-    // The downloaders a pass drives; by default ones with nothing to update.
+    // The downloaders a pass drives; by default the client resource and area data updates.
     void SetDownloaders(std::unique_ptr<IClientUpdateDownloader> client,
                         std::unique_ptr<IOemUpdateDownloader> oem);
     IClientUpdateDownloader& ClientDownloader() { return *m_UpdateClient; }
@@ -129,8 +129,9 @@ private:
     Platform::Runtime::OrderedDictionary<std::string, CorvaFramework::PathType> needReloadPreloadScript;
     int64_t m_LastAreaID = 0;
     std::function<void()> m_EndCall;
-    std::unique_ptr<IClientUpdateDownloader> m_UpdateClient;
-    std::unique_ptr<IOemUpdateDownloader> m_UpdateOem;
+    // Shared: the real downloaders hand themselves to the download engine.
+    std::shared_ptr<IClientUpdateDownloader> m_UpdateClient;
+    std::shared_ptr<IOemUpdateDownloader> m_UpdateOem;
     int m_LastProcess = 0;
 };
 

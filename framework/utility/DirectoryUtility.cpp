@@ -276,6 +276,16 @@ void DirectoryUtility::TransferTree(std::string_view strFromPath, std::string_vi
     }
     const fs::path from(strFromPath);
     const fs::path to(strToPath);
+    // A destination inside the source (or the source itself) would be walked again while it fills, without
+    // end.
+    const fs::path fromFull = fs::weakly_canonical(fs::absolute(from));
+    const fs::path toFull = fs::weakly_canonical(fs::absolute(to));
+    const auto [fromEnd, toAt] = std::mismatch(fromFull.begin(), fromFull.end(), toFull.begin(), toFull.end());
+    if (fromEnd == fromFull.end() || (std::next(fromEnd) == fromFull.end() && fromEnd->empty()))
+    {
+        throw fs::filesystem_error("the destination lies inside the source folder", from, to,
+                                   std::make_error_code(std::errc::invalid_argument));
+    }
     if (!fs::is_directory(to))
     {
         fs::create_directories(to);

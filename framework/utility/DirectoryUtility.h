@@ -34,6 +34,8 @@ public:
     static std::vector<std::string> GetFiles(std::string_view path, std::string_view searchPattern,
                                              SearchOption searchOption = SearchOption::TopDirectoryOnly);
 
+    // The tree operations refuse (filesystem_error, nothing transferred) a destination that is the
+    // source folder or lies inside it.
     // Tree copy (replacing files) without the files whose extension (dot included, exact) is listed.
     static void CopyFolder(std::string_view strFromPath, std::string_view strToPath,
                            std::span<const std::string> filterExt);

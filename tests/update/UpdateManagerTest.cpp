@@ -86,6 +86,8 @@ protected:
     {
         IUpdateHost::Install(std::make_shared<RecordingHost>(journal));
         OEMServerListDataPool::Instance().Clear();
+        // The orchestrator alone: downloaders that have nothing to fetch.
+        manager.SetDownloaders(std::make_unique<NoClientUpdateDownloader>(), std::make_unique<NoOemUpdateDownloader>());
     }
     void TearDown() override
     {

@@ -135,6 +135,20 @@ TEST_F(DirectoryUtilityTest, TreeCopiesFilterByExtension)
     EXPECT_FALSE(fs::exists(P("x")));
 }
 
+TEST_F(DirectoryUtilityTest, TreeCopiesRefuseADestinationInsideTheSource)
+{
+    const auto before = temp.Tree("src");
+    for (const std::string& to : {P("src"), P("src/sub/copy"), P("src/./sub/../new"), P("src") + "/"})
+    {
+        EXPECT_THROW(DirectoryUtility::CopyFolder(P("src"), to, {}), fs::filesystem_error) << to;
+        EXPECT_THROW(DirectoryUtility::MoveFolder(P("src"), to, {}), fs::filesystem_error) << to;
+    }
+    EXPECT_EQ(temp.Tree("src"), before);
+    // A sibling whose name only begins with the source's is no subfolder.
+    DirectoryUtility::CopyFolder(P("src"), P("src2"), {});
+    EXPECT_EQ(temp.Tree("src2").size(), before.size());
+}
+
 TEST_F(DirectoryUtilityTest, TreeMovesLeaveEmptiedSourcesAndRefuseToOverwrite)
 {
     const std::string meta[] = {".meta"};

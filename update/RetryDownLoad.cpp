@@ -1,0 +1,403 @@
+#include "update/RetryDownLoad.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "framework/config/FrameworkConfig.h"
+#include "framework/download/DownloadModule.h"
+#include "framework/kernel/LoomUtility.h"
+#include "framework/log/CDebug.h"
+#include "framework/utility/PathUtility.h"
+#include "update/UpdateFileGuard.h"
+#include "update/UpdateHost.h"
+#include "update/UpdateManager.h"
+#include "update/UpdateTableTransfer.h"
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+using CorvaFramework::CDebug;
+using CorvaFramework::PathUtility;
+using Platform::Runtime::Boxed;
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return text;
+}
+
+std::string CleanPath(const std::string& path)
+{
+    return ReplaceAll(ReplaceAll(ReplaceAll(path, "//", "/"), "\\\\", "/"), "\\", "/");
+}
+
+bool IsStagedPackage(const std::string& lowerName)
+{
+    return lowerName == "config.zip" || lowerName == "script.zip" || lowerName == "scene.zip";
+}
+
+} // namespace
+
+bool RetryDownLoad::IsRunning() const
+{
+    std::lock_guard guard(m_Locker);
+    return m_IsRunning;
+}
+
+void RetryDownLoad::QueueOnMain(std::function<void(RetryDownLoad&)> work)
+{
+    CorvaFramework::LoomUtility::QueueOnMainThread(
+        [weak = weak_from_this(), work = std::move(work)]
+        {
+            if (const auto self = weak.lock())
+            {
+                work(*self);
+            }
+        });
+}
+
+void RetryDownLoad::SetStateTips(const std::string& tips)
+{
+    IUpdateHost::Current().CallFunction("UpdateUI.OnStateTipChange", {Boxed(tips)});
+}
+
+void RetryDownLoad::StartDownload(std::vector<VerFile> retryList, std::vector<std::string> downloadUrl,
+                                  std::string savePath, uint32_t retryCount, OnRetryDownloadCallBack endCall)
+{
+    // The hand-overs of the download threads need the main-thread queue.
+    CorvaFramework::LoomUtility::Initialize();
+    {
+        std::lock_guard guard(m_Locker);
+        if (m_IsRunning)
+        {
+            return;
+        }
+        m_IsRunning = true;
+    }
+    CDebug::Log("开始重试下载11111111111111111111111111111111111111111111111");
+    SetStateTips("正在重试下载");
+    {
+        std::lock_guard guard(m_Locker);
+        m_RetryFailedList.clear();
+        m_RetrySuccessList.clear();
+        m_TotalHasDownloadLength = 0;
+        m_TotalNeedDownloadLength = 0;
+        m_TransConfigIn = false;
+        m_RetryList = std::move(retryList);
+        m_Finished.assign(m_RetryList.size(), false);
+        m_EndCall = std::move(endCall);
+        m_DownloadUrl = std::move(downloadUrl);
+        m_SavePath = std::move(savePath);
+        m_RetryCount = retryCount;
+    }
+    StartDownload();
+}
+
+void RetryDownLoad::StartDownload()
+{
+    std::vector<VerFile> rows;
+    {
+        std::lock_guard guard(m_Locker);
+        m_TotalCount = m_TotalCountForDisplay = static_cast<int32_t>(m_RetryList.size());
+        rows = m_RetryList;
+    }
+    if (rows.empty())
+    {
+        OnDownloadEnd();
+        return;
+    }
+    IUpdateHost& host = IUpdateHost::Current();
+    SetStateTips("正在重试下载");
+    host.CallFunction("UpdateUI.OnTaskValueChange", {Boxed(int32_t{0})});
+    host.CallFunction("UpdateUI.OnTaskNameChange", {Boxed(std::string())});
+    if (!host.CallFunction("UpdateUI.OnTaskNumberChange", {Boxed("1/" + std::to_string(rows.size()))}))
+    {
+        std::lock_guard guard(m_Locker);
+        m_HasDownloadNumberShowText = false;
+    }
+    CDebug::Log("重试下载 m_TotalCount：{0}", static_cast<int32_t>(rows.size()));
+    std::vector<int64_t> unqueued;
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const VerFile& row = rows[i];
+        const std::string path = CleanPath(row.Path);
+        {
+            std::lock_guard guard(m_Locker);
+            m_TotalNeedDownloadLength += std::max<int64_t>(row.AndroidLen, 0);
+        }
+        // Without an address the row can never be fetched: it fails instead of holding the retry.
+        if (m_DownloadUrl.empty() || CorvaFramework::DownloadModule::Process(0) == nullptr)
+        {
+            unqueued.push_back(static_cast<int64_t>(i));
+            continue;
+        }
+        try
+        {
+            const std::string name = PathUtility::GetFileName(path);
+            std::vector<std::string> folders;
+            for (const std::string& base : m_DownloadUrl)
+            {
+                const std::string folder = ReplaceAll(base + path, name, "");
+                CDebug::Log("重试下载 ：  url : {0} ,m_SavePath : {1}", folder + name, m_SavePath);
+                folders.push_back(folder);
+            }
+            // Fetched into memory: a file reaches its place only once it has been checked.
+            CorvaFramework::DownloadModule::Download(static_cast<int64_t>(i), name, 0, folders,
+                                                     shared_from_this(), nullptr, "", m_RetryCount, -1, 0,
+                                                     false);
+        }
+        catch (const std::exception& e)
+        {
+            CDebug::LogError("重试下载出错： " + row.Name + " : " + e.what());
+            unqueued.push_back(static_cast<int64_t>(i));
+        }
+    }
+    {
+        std::lock_guard guard(m_Locker);
+        if (m_TotalNeedDownloadLength == 0)
+        {
+            m_TotalNeedDownloadLength = 1;
+        }
+    }
+    for (const int64_t task : unqueued)
+    {
+        RowFinished(task, false);
+    }
+}
+
+void RetryDownLoad::OnDownloadProcess(int64_t /*taskID*/, const std::string& file, int process,
+                                      int hasDownloadLength)
+{
+    QueueOnMain(
+        [file, process, hasDownloadLength](RetryDownLoad& self)
+        {
+            std::lock_guard guard(self.m_Locker);
+            self.m_TotalHasDownloadLength += hasDownloadLength;
+            UpdateManager& manager = UpdateManager::Instance();
+            const std::string label = self.m_HasDownloadNumberShowText
+                                          ? UpdateManager::GetDisplayName(file)
+                                          : manager.GetDisPlayNameAppendNumber(
+                                                file, self.m_TotalCountForDisplay, self.m_TotalCount);
+            manager.SetProcessUI(label, process, 100, 1,
+                                 static_cast<int>(self.m_TotalHasDownloadLength * 100 /
+                                                  std::max<int64_t>(self.m_TotalNeedDownloadLength, 1)));
+        });
+}
+
+void RetryDownLoad::OnDownloadSucessed(int64_t taskID, const std::string& file,
+                                       const std::vector<uint8_t>& data)
+{
+    VerFile row;
+    {
+        std::lock_guard guard(m_Locker);
+        if (taskID < 0 || static_cast<size_t>(taskID) >= m_RetryList.size())
+        {
+            CDebug::LogError("重试下载: task {0} ({1}) is not queued", taskID, file);
+            return;
+        }
+        row = m_RetryList[static_cast<size_t>(taskID)];
+    }
+    const bool fetched = TakeFile(row, file, data);
+    QueueOnMain([taskID, fetched](RetryDownLoad& self) { self.RowFinished(taskID, fetched); });
+}
+
+bool RetryDownLoad::TakeFile(const VerFile& row, const std::string& file, const std::vector<uint8_t>& data)
+{
+    // A row is taken only for the file it names.
+    if (row.Name != file)
+    {
+        CDebug::LogError("重试下载: the file {0} arrived for the row {1}", file, row.Name);
+        return false;
+    }
+    std::string digest;
+    std::string why;
+    if (!UpdateFileGuard::CheckBytes(data, row.AndroidMd5, row.AndroidLen, digest, why))
+    {
+        CDebug::LogError("文件 ：{0}  MD5 校验不通过 。文件实际MD5 ：{1}，文件列表中的MD5 :{2} ", file,
+                         digest, row.AndroidMd5);
+        return false;
+    }
+    if (m_Rules == Rules::Area || Lower(PathUtility::GetExtension(file)) == ".zip")
+    {
+        return DeCompression(data, file, m_SavePath);
+    }
+    const std::string root =
+        m_SavePath.empty() ? CorvaFramework::FrameworkConfig::persistentDataPath() : m_SavePath;
+    const auto target = UpdateFileGuard::TargetPath(root, CleanPath(row.Path), &why);
+    if (!target || !UpdateFileGuard::WriteFile(*target, data, why))
+    {
+        CDebug::LogError("重试下载: " + row.Path + " is not put in place: " + why);
+        return false;
+    }
+    return true;
+}
+
+bool RetryDownLoad::DeCompression(const std::vector<uint8_t>& data, const std::string& file,
+                                  const std::string& saveDir)
+{
+    const std::string dir = saveDir.empty() ? CorvaFramework::FrameworkConfig::persistentDataPath() : saveDir;
+    const std::string lowerName = Lower(PathUtility::GetFileName(file));
+    std::string target = dir;
+    if (m_Rules == Rules::Area || IsStagedPackage(lowerName))
+    {
+        target = PathUtility::Combine(
+            dir, PathUtility::GetFileNameWithoutExtension(PathUtility::GetFileName(file)), true);
+    }
+    target = PathUtility::FixedPathSeparators(target, true);
+    CDebug::Log("{0} 解压到 {1}", file, target);
+    std::string why;
+    if (!UpdateFileGuard::Unpack(data, target, why))
+    {
+        CDebug::LogError("解压失败： " + why);
+        return false;
+    }
+    CDebug::Log(" {0} , saveDir: {1} ,解压到 dir : {2}", file, dir, target);
+    if (lowerName == "config.zip")
+    {
+        {
+            std::lock_guard guard(m_Locker);
+            m_TransConfigIn = true;
+        }
+        // The transfer starts on the main thread before this row's end is counted there.
+        QueueOnMain([target, dir](RetryDownLoad& self) { self.StartTransfer(target, dir); });
+    }
+    return true;
+}
+
+void RetryDownLoad::StartTransfer(const std::string& target, const std::string& saveDir)
+{
+    std::weak_ptr<RetryDownLoad> weak = weak_from_this();
+    const bool started =
+        StartUpdateTableTransfer(target, saveDir, m_Rules == Rules::Area,
+                                 [weak](int32_t cur, int32_t total, int32_t per, const std::string& name)
+                                 {
+                                     if (const auto self = weak.lock())
+                                     {
+                                         self->TranslationPersent(cur, total, per, name);
+                                     }
+                                 });
+    if (!started)
+    {
+        {
+            std::lock_guard guard(m_Locker);
+            m_TransConfigIn = false;
+        }
+        EndWhenDone();
+    }
+}
+
+void RetryDownLoad::TranslationPersent(int32_t curCont, int32_t totalCount, int32_t per,
+                                       const std::string& name)
+{
+    if (curCont < totalCount)
+    {
+        QueueOnMain(
+            [per, name](RetryDownLoad& self)
+            {
+                self.SetStateTips("正在解压" + UpdateManager::GetDisplayName(name));
+                IUpdateHost::Current().CallFunction("UpdateUI.OnStateValueChange", {Boxed(per)});
+            });
+        return;
+    }
+    {
+        std::lock_guard guard(m_Locker);
+        m_TransConfigIn = false;
+    }
+    QueueOnMain([](RetryDownLoad& self) { self.EndWhenDone(); });
+}
+
+void RetryDownLoad::OnDownloadFailed(int64_t taskID, const std::string& file)
+{
+    CDebug::LogError("重试下载失败 ：" + file);
+    std::lock_guard guard(m_Locker);
+    QueueOnMain([taskID](RetryDownLoad& self) { self.RowFinished(taskID, false); });
+}
+
+void RetryDownLoad::RowFinished(int64_t taskID, bool fetched)
+{
+    bool showNumber = false;
+    int32_t done = 0;
+    int32_t total = 0;
+    {
+        std::lock_guard guard(m_Locker);
+        if (!m_IsRunning || taskID < 0 || static_cast<size_t>(taskID) >= m_RetryList.size() ||
+            m_Finished[static_cast<size_t>(taskID)])
+        {
+            return;
+        }
+        m_Finished[static_cast<size_t>(taskID)] = true;
+        const VerFile& row = m_RetryList[static_cast<size_t>(taskID)];
+        std::vector<VerFile>& list = fetched ? m_RetrySuccessList : m_RetryFailedList;
+        if (std::find(list.begin(), list.end(), row) == list.end())
+        {
+            list.push_back(row);
+        }
+        --m_TotalCount;
+        showNumber = m_HasDownloadNumberShowText;
+        done = m_TotalCountForDisplay - m_TotalCount;
+        total = m_TotalCountForDisplay;
+    }
+    IUpdateHost& host = IUpdateHost::Current();
+    if (showNumber &&
+        !host.CallFunction("UpdateUI.OnTaskNumberChange",
+                           {Boxed(std::to_string(done) + "/" + std::to_string(total))}) &&
+        fetched)
+    {
+        std::lock_guard guard(m_Locker);
+        m_HasDownloadNumberShowText = false;
+    }
+    host.CallFunction("UpdateUI.OnTaskValueChange", {Boxed(int32_t{0})});
+    EndWhenDone();
+}
+
+void RetryDownLoad::EndWhenDone()
+{
+    {
+        std::lock_guard guard(m_Locker);
+        if (m_TransConfigIn || m_TotalCount >= 1)
+        {
+            return;
+        }
+    }
+    OnDownloadEnd();
+}
+
+void RetryDownLoad::OnDownloadEnd()
+{
+    CDebug::Log("重试下载结束！1111111");
+    OnRetryDownloadCallBack call;
+    std::vector<VerFile> success;
+    std::vector<VerFile> failed;
+    {
+        std::lock_guard guard(m_Locker);
+        if (!m_IsRunning)
+        {
+            return;
+        }
+        m_IsRunning = false;
+        call = std::move(m_EndCall);
+        m_EndCall = nullptr;
+        success = m_RetrySuccessList;
+        failed = m_RetryFailedList;
+    }
+    if (call)
+    {
+        call(success, failed);
+    }
+}
+
+} // namespace CorvaGame
