@@ -10,6 +10,7 @@
 #include "framework/gui/script/GUIScriptAPIData.h"
 #include "framework/gui/script/GUIScriptAPIEvents.h"
 #include "framework/gui/script/GUIScriptAPILists.h"
+#include "framework/gui/script/GUIScriptAPIRawImage.h"
 #include "framework/gui/script/GUIScriptAPIRichText.h"
 #include "framework/gui/script/GUIScriptAPISlider.h"
 #include "framework/gui/script/GUIScriptAPITips.h"
@@ -130,6 +131,7 @@ void BindClasses(Platform::Lua::LuaBinder& binder)
     GUIScriptAPILists::BindClasses(binder);
     GUIScriptAPISlider::BindClasses(binder);
     GUIScriptAPITips::BindClasses(binder);
+    GUIScriptAPIRawImage::BindClasses(binder);
 }
 
 } // namespace
@@ -148,6 +150,7 @@ void BindGUIScriptAPI(Platform::Lua::LuaState& state)
     GUIScriptAPISlider::Register(gui);
     GUIScriptAPILists::Register(gui);
     GUIScriptAPITips::Register(gui);
+    GUIScriptAPIRawImage::Register(gui);
 }
 
 void BindGUIWindowsAndElements(Platform::Lua::LuaTableBinder& gui)
