@@ -3,7 +3,9 @@
 #include "framework/gui/controls/GUIRawImageChild.h"
 #include "framework/gui/controls/GUIRawImageModel.h"
 #include "framework/model/CGameObject.h"
+#include "framework/model/ModelPool.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/EventHandlers.h"
 #include "platform/engine/RawImage.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/SceneManager.h"
@@ -378,6 +380,62 @@ TEST_F(GUIRawImageTest, TheModelViewChoosesItsModelFromTheAvatarTable)
     ASSERT_NE(unknown->Prefab(), nullptr);
     EXPECT_EQ(unknown->Prefab()->m_LastModelId, 99);
     EXPECT_EQ(unknown->Prefab()->PrefabName(), "") << "no row: the id is kept and nothing loads";
+}
+
+} // namespace
+
+namespace
+{
+
+// A model child that makes no scene object of its own.
+class HollowChild : public GUIRawImageChild
+{
+public:
+    void OnCreate(int32_t, int32_t, int32_t, int32_t) override {}
+};
+
+TEST_F(GUIRawImageTest, AModelChildWithoutSceneObjectIsDestroyedInsteadOfAdded)
+{
+    auto raw = Make("");
+    auto hollow = UIElement::Create<HollowChild>("Hollow", raw, 0, 0, 0, 0, false);
+    EXPECT_TRUE(logs.Contains("child 没有实例化"));
+    EXPECT_TRUE(hollow->IsDestroy());
+    EXPECT_EQ(raw->GetChildCount(), 0);
+    EXPECT_EQ(UIElement::Elements().count(hollow->Guid()), 0u);
+}
+
+TEST_F(GUIRawImageTest, APooledModelArrivesInTheLayerAndGoesBackToThePool)
+{
+    auto raw = Make("");
+    raw->AddToCamera();
+    auto child =
+        GUIRawImageChild::CreateRawImageChildWithPool(false, "Pooled", std::to_string(HeroKey), 0, 0, raw);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->Layer(), eLayer::RoleImage) << "a child made while rendering takes the layer at once";
+    EXPECT_NE(child->prefabCallBackId, 0u);
+    ASSERT_TRUE(ModelArrived(*child));
+    EXPECT_EQ(child->prefabCallBackId, 0u);
+    SceneObject* model = child->Prefab()->Go();
+    EXPECT_EQ(model->Layer(), static_cast<int>(eLayer::RoleImage));
+    EXPECT_TRUE(ModelPool::Has(HeroKey, model));
+
+    raw->Destroy();
+    EXPECT_EQ(child->Prefab(), nullptr);
+    EXPECT_FALSE(model->ActiveSelf()) << "handed back to the pool, not destroyed";
+}
+
+TEST_F(GUIRawImageTest, DraggingTurnsTheModelAboutItsVerticalAxis)
+{
+    auto raw = Make();
+    const auto child = raw->Prefab();
+    ASSERT_TRUE(ModelArrived(*child));
+    Platform::Engine::PointerEventData drag;
+    drag.delta = {30.0f, 5.0f};
+    EXPECT_TRUE(raw->OnDrag(Platform::Runtime::Boxed(), &drag));
+    const Vector3 angles = child->Prefab()->Go()->GetTransform().localEulerAngles();
+    EXPECT_NEAR(angles.y, 330.0f, 1e-3f);
+    EXPECT_NEAR(angles.x, 0.0f, 1e-3f);
+    EXPECT_TRUE(raw->OnDrag(Platform::Runtime::Boxed(), nullptr)) << "no event: nothing turns";
 }
 
 } // namespace

@@ -24,6 +24,8 @@ constexpr const char* kRoleUI = R"lua(RoleUI = {}
 function RoleUI.Main()
   RoleUI.wnd = GUI.CreateWnd("RoleUI", "RoleUI", 0, 0)
 end
+ReadTableUtil = {}
+function ReadTableUtil.GetClothResIdByClothId(id) return tostring(id + 1) end
 function V(v) return v.x .. ',' .. v.y .. ',' .. v.z end
 )lua";
 
@@ -115,6 +117,29 @@ TEST_F(GUIScriptAPIRawImageTest, PreviewOperationsReachTheControlAndANilPreviewI
         EXPECT_EQ(Lua("return tostring(" + expression + ")"), expected) << expression;
     }
     Lua("GUI.AddToCamera(nil) GUI.SetRawImageCameraData(nil, 'x') GUI.RawImageChildSetModelID(nil, 3)");
+}
+
+TEST_F(GUIScriptAPIRawImageTest, AClothWithItsOwnAvatarRowReplacesTheModel)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenRoleWindow());
+    for (const auto& [id, key] : {std::pair{7, 191002}, std::pair{9, 191003}})
+    {
+        auto row = std::make_shared<AvatarModelConfig>();
+        row->ID = id;
+        row->ResKey = key;
+        row->AssetPath = "Assets/Role/role" + std::to_string(id) + ".template";
+        AvatarModelConfigDataPool::Instance().Add(id, row);
+    }
+    Lua("C = GUI.CreateRawImageModelWithClothId(false, 'Cloth', 7, 0, 0, RoleUI.wnd, 1, false, 0, 0, 8) "
+        "U = GUI.CreateRawImageModelWithClothId(false, 'Plain', 7, 0, 0, RoleUI.wnd, 1, false, 0, 0, 41)");
+    const auto cloth = Element<GUIRawImageModel>("Cloth");
+    const auto plain = Element<GUIRawImageModel>("Plain");
+    ASSERT_TRUE(cloth && cloth->Prefab() && plain && plain->Prefab());
+    EXPECT_EQ(cloth->Prefab()->m_ClothResId, 9) << "resolved by the script table reader";
+    EXPECT_EQ(cloth->Prefab()->PrefabName(), "191003");
+    EXPECT_EQ(cloth->Prefab()->m_LastModelId, 7) << "the model id is kept";
+    EXPECT_EQ(plain->Prefab()->m_ClothResId, 42);
+    EXPECT_EQ(plain->Prefab()->PrefabName(), "191002") << "a cloth without its own row keeps the model's row";
 }
 
 } // namespace
