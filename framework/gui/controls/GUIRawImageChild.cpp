@@ -13,6 +13,7 @@
 #include "platform/engine/EventHandlers.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/runtime/NumberText.h"
+#include "tables/scenes.h"
 #include "tables/settings_game.h"
 
 namespace CorvaFramework
@@ -28,6 +29,8 @@ constexpr int32_t Id(eUIMember member)
 }
 constexpr int32_t kFirstPoolSize = 3;
 constexpr float kPoolDestroyDelay = 60.0f;
+// The animation component's own default cross-fade.
+constexpr float kDefaultFade = 0.3f;
 } // namespace
 
 // --- creation ---
@@ -259,6 +262,10 @@ void GUIRawImageChild::OnResourePrefab(int32_t key, SceneObject* object, EngineA
     ScaleToWorld(prefabSize);
     model->LocalRotation(Quaternion::Euler(ModleRotation()));
     IsInitialize(true);
+    if (!AnimationName().empty())
+    {
+        OnChangedMember(EnumAnimationName, SValue(AnimationName()));
+    }
 }
 
 void GUIRawImageChild::ScaleToWorld(float size)
@@ -287,7 +294,138 @@ void GUIRawImageChild::ScaleToWorld(float size)
     model->LocalScale(scale);
 }
 
-void GUIRawImageChild::OnResoure(const std::string&, const EngineAsset&) {}
+Platform::Engine::Animation* GUIRawImageChild::ModelAnimation() const
+{
+    const auto model = Prefab();
+    SceneObject* go = model ? model->Go() : nullptr;
+    return go != nullptr ? go->GetComponent<Platform::Engine::Animation>() : nullptr;
+}
+
+void GUIRawImageChild::PlayAnimation(int32_t movement)
+{
+    if (m_LastModelId == -1)
+    {
+        return;
+    }
+    // Without weapons a movement needs no mapping.
+    const int32_t mapped = movement;
+    const std::string name = std::to_string(RoleAnimConfigDataPool::GetActionResKey(m_LastModelId, mapped));
+    m_LastRoleMovement = mapped;
+    m_LastRoleMovementRes = name;
+    CacheAnimation(name);
+    IsAnimation(true);
+    AnimationName(name);
+}
+
+void GUIRawImageChild::CacheAnimation(const std::string& animationName)
+{
+    int32_t key = 0;
+    if (!Platform::Runtime::TryParse(animationName, key))
+    {
+        return;
+    }
+    if (const auto found = m_AnimationDic.find(key); found != m_AnimationDic.end())
+    {
+        if (found->second)
+        {
+            OnClip(key, found->second);
+        }
+        return;
+    }
+    m_AnimationDic.emplace(key, nullptr);
+    LoadResoure(animationName);
+}
+
+void GUIRawImageChild::OnResoure(const std::string& key, const EngineAsset& instance)
+{
+    int32_t resKey = 0;
+    EngineAsset held = instance;
+    if (IsDestroy() || !Platform::Runtime::TryParse(key, resKey) || m_AnimationDic.count(resKey) == 0)
+    {
+        UnLoadResource(held);
+        return;
+    }
+    if (!instance || instance->Kind() != Platform::Engine::AssetKind::Clip)
+    {
+        UnLoadResource(held);
+        OnClip(resKey, nullptr);
+        return;
+    }
+    auto clip = Platform::Engine::AnimationClip::FromAsset(*instance);
+    if (auto old = m_ClipAssets.find(resKey); old != m_ClipAssets.end())
+    {
+        UnLoadResource(old->second);
+    }
+    m_ClipAssets[resKey] = instance;
+    clip->name = key;
+    m_AnimationDic[resKey] = clip;
+    OnClip(resKey, std::move(clip));
+}
+
+void GUIRawImageChild::OnClip(int32_t key, std::shared_ptr<Platform::Engine::AnimationClip> clip)
+{
+    if (!clip)
+    {
+        IsInitialize(true);
+        return;
+    }
+    const std::weak_ptr<GUIRawImageChild> weak = Self();
+    StartCoroutine(
+        [](std::weak_ptr<GUIRawImageChild> self, int32_t clipKey,
+           std::shared_ptr<Platform::Engine::AnimationClip> arrived) -> Platform::Routine
+        {
+            // The model may still be on its way: a frame at a time.
+            for (auto waiting = self.lock(); waiting && waiting->ModelAnimation() == nullptr;
+                 waiting = self.lock())
+            {
+                waiting.reset();
+                co_await Platform::NextFrame{};
+            }
+            const auto child = self.lock();
+            if (!child || child->IsDestroy())
+            {
+                co_return;
+            }
+            auto* animation = child->ModelAnimation();
+            const std::string name = std::to_string(clipKey);
+            if (animation->GetState(name) == nullptr)
+            {
+                animation->AddClip(arrived, name);
+            }
+            if (name == child->AnimationName())
+            {
+                const int32_t move = child->m_LastRoleMovement;
+                const bool loops = move == NONE || move == STAND_W1 || move == STAND_W2 || move == SALUTE ||
+                                   move == ATTSTAND_W1 || move == ATTSTAND_W2;
+                if (auto* state = animation->GetState(name))
+                {
+                    state->wrapMode =
+                        loops ? Platform::Engine::WrapMode::Loop : Platform::Engine::WrapMode::Once;
+                }
+                if (loops)
+                {
+                    animation->SetClip(arrived);
+                }
+                animation->CrossFade(name, kDefaultFade);
+                float delay = arrived->length;
+                if (move == WAVE || move == SALUTE)
+                {
+                    delay -= 0.4f;
+                }
+                child->StopCoroutine(child->m_lastAniCallBack);
+                child->m_lastAniCallBack = child->StartCoroutine(
+                    [](std::weak_ptr<GUIRawImageChild> owner, float seconds) -> Platform::Routine
+                    {
+                        co_await Platform::WaitForSecondsRealtime{seconds};
+                        if (const auto element = owner.lock(); element && !element->IsDestroy())
+                        {
+                            element->OnEvent(ULE::AnimationCallBack, Boxed());
+                        }
+                    }(self, delay));
+            }
+            child->IsInitialize(true);
+        }(weak, key, std::move(clip)));
+}
 
 void GUIRawImageChild::SetPrefabLossyScale(float size)
 {
@@ -372,9 +510,20 @@ bool GUIRawImageChild::isInitializeCheck() const
     {
         return model != nullptr;
     }
-    SceneObject* go = model ? model->Go() : nullptr;
-    const auto* animation = go != nullptr ? go->GetComponent<Platform::Engine::Animation>() : nullptr;
-    return animation != nullptr && animation->GetClipCount() > 0;
+    const auto* animation = ModelAnimation();
+    if (animation == nullptr || animation->Clip() == nullptr)
+    {
+        return false;
+    }
+    for (const auto& [key, clip] : m_AnimationDic)
+    {
+        (void)key;
+        if (!clip)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void GUIRawImageChild::InitializeCallBack()
@@ -393,6 +542,25 @@ void GUIRawImageChild::Clear()
         ModelPool::CancelCreate(prefabCallBackId);
         prefabCallBackId = 0;
     }
+    auto* animation = ModelAnimation();
+    for (auto& [key, clip] : m_AnimationDic)
+    {
+        if (animation != nullptr && clip)
+        {
+            animation->RemoveClip(std::to_string(key));
+        }
+    }
+    for (auto& [key, asset] : m_ClipAssets)
+    {
+        (void)key;
+        UnLoadResource(asset);
+    }
+    if (animation != nullptr)
+    {
+        animation->SetClip(nullptr);
+    }
+    m_ClipAssets.clear();
+    m_AnimationDic.clear();
     AnimationName("");
 }
 
@@ -435,6 +603,27 @@ void GUIRawImageChild::OnChangedMember(int32_t key, const SValue& value)
         else if (Platform::Runtime::TryParse(name, resKey))
         {
             LoadModel(resKey);
+        }
+    }
+    else if (key == EnumAnimationName)
+    {
+        if (ModelAnimation() == nullptr)
+        {
+            return;
+        }
+        const std::string name = value.ToString();
+        int32_t clipKey = 0;
+        if (name.empty())
+        {
+            CDebug::Test("AnimationName name is Null or Empty");
+        }
+        else if (Platform::Runtime::TryParse(name, clipKey))
+        {
+            if (const auto found = m_AnimationDic.find(clipKey);
+                found != m_AnimationDic.end() && found->second)
+            {
+                OnClip(clipKey, found->second);
+            }
         }
     }
     else if (key == EnumPrefabRotation)

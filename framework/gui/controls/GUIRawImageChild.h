@@ -13,6 +13,7 @@
 
 namespace Platform::Engine
 {
+class Animation;
 class AnimationClip;
 struct BaseEventData;
 } // namespace Platform::Engine
@@ -42,8 +43,21 @@ public:
     CreateRawImageChildWithClothId(bool isAnimation, const std::string& key, const std::string& PrefabName,
                                    int32_t x, int32_t y, const ElementPtr& parent, int32_t clothId);
 
+    // Role movements whose clip loops as the default clip; every other movement plays once.
+    static constexpr int32_t NONE = -1;
+    static constexpr int32_t STAND_W1 = 0;
+    static constexpr int32_t STAND_W2 = 1;
+    static constexpr int32_t WAVE = 4;
+    static constexpr int32_t SALUTE = 5;
+    static constexpr int32_t ATTSTAND_W1 = 13;
+    static constexpr int32_t ATTSTAND_W2 = 14;
+
     // Chooses the model from the avatar model table (the clothing's row when it has one).
     void SetModelID(int32_t id);
+    // Plays the role movement's clip of the model's animation table; nothing before a model id is set.
+    void PlayAnimation(int32_t movement);
+    // Requests the clip of that name, or plays it again when it is there.
+    void CacheAnimation(const std::string& animationName);
     void SetPrefabLossyScale(float size);
     void SetLocalScale(float x, float y, float z);
     void SetEulerAngles(int32_t x, int32_t y, int32_t z);
@@ -72,6 +86,10 @@ public:
     int32_t m_LastModelWeapenId = -1;
     std::string m_MainSkinPath;
     std::string m_HeadSkinPath;
+    int32_t m_LastRoleMovement = NONE;
+    std::string m_LastRoleMovementRes;
+    // Clips by resource key; a key without clip is requested and pending.
+    std::map<int32_t, std::shared_ptr<Platform::Engine::AnimationClip>> m_AnimationDic;
 
     virtual bool OnAnimationCallBack(const Boxed& key);
 
@@ -99,6 +117,13 @@ private:
     // The model's arrival: wraps it, hangs it under the main object, places and scales it.
     void OnResourePrefab(int32_t key, Platform::Engine::SceneObject* object, EngineAsset source);
     void ScaleToWorld(float size);
+    // A clip of m_AnimationDic arrived (none: not a clip): added to the model and played when named.
+    void OnClip(int32_t key, std::shared_ptr<Platform::Engine::AnimationClip> clip);
+    Platform::Engine::Animation* ModelAnimation() const;
+
+    // The loaded clip instances, for their release.
+    std::map<int32_t, EngineAsset> m_ClipAssets;
+    Platform::RoutineHandle m_lastAniCallBack;
 };
 
 } // namespace CorvaFramework

@@ -49,4 +49,12 @@ GUIRawImageModel::CreateRawImageModelWithClothId(bool isAnimation, const std::st
     return Make(isAnimation, key, ModelId, x, y, parent, lv, autoDepth, w, h, &clothId);
 }
 
+void GUIRawImageModel::PlayAnimation(int32_t type)
+{
+    if (const auto child = Prefab())
+    {
+        child->PlayAnimation(type);
+    }
+}
+
 } // namespace CorvaFramework

@@ -25,6 +25,9 @@ public:
                                    int32_t y, const ElementPtr& parent, int32_t lv, bool autoDepth, int32_t w,
                                    int32_t h, int32_t clothId);
 
+    // Plays the role movement on the model child; nothing without one.
+    void PlayAnimation(int32_t type);
+
 private:
     static std::shared_ptr<GUIRawImageModel> Make(bool isAnimation, const std::string& key, int32_t ModelId,
                                                   int32_t x, int32_t y, const ElementPtr& parent, int32_t lv,

@@ -4,12 +4,14 @@
 #include "framework/gui/controls/GUIRawImageModel.h"
 #include "framework/model/CGameObject.h"
 #include "framework/model/ModelPool.h"
+#include "platform/engine/Animation.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/EventHandlers.h"
 #include "platform/engine/RawImage.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
+#include "tables/scenes.h"
 #include "tables/settings_game.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/resource/ResourceTestSupport.h"
@@ -436,6 +438,93 @@ TEST_F(GUIRawImageTest, DraggingTurnsTheModelAboutItsVerticalAxis)
     EXPECT_NEAR(angles.y, 330.0f, 1e-3f);
     EXPECT_NEAR(angles.x, 0.0f, 1e-3f);
     EXPECT_TRUE(raw->OnDrag(Platform::Runtime::Boxed(), nullptr)) << "no event: nothing turns";
+}
+
+} // namespace
+
+namespace
+{
+
+constexpr int32_t StandKey = 191010; // a 2-second clip
+constexpr int32_t WaveKey = 191011;  // a 1-second clip
+
+class GUIRawImageAnimationTest : public GUIRawImageTest
+{
+protected:
+    void SetUp() override
+    {
+        GUIRawImageTest::SetUp();
+        AddBundle(StandKey, "Role/Anim/Stand", "Assets/Role/stand.anim",
+                  {{"clip", "stand", "name=stand\nlength=2\n"}});
+        AddBundle(WaveKey, "Role/Anim/Wave", "Assets/Role/wave.anim",
+                  {{"clip", "wave", "name=wave\nlength=1\n"}});
+        auto avatar = std::make_shared<AvatarModelConfig>();
+        avatar->ID = HeroModelId;
+        avatar->ResKey = HeroKey;
+        avatar->AssetPath = "Assets/Role/hero.template";
+        AvatarModelConfigDataPool::Instance().Add(HeroModelId, avatar);
+        auto row = std::make_shared<RoleAnimConfig>();
+        row->ModelID = HeroModelId;
+        for (const auto& [movement, key] : {std::pair{eRoleMovement::STAND_W1, StandKey},
+                                            std::pair{static_cast<eRoleMovement>(4), WaveKey}})
+        {
+            auto data = std::make_shared<RoleAnimData>();
+            data->MovementType = movement;
+            data->ResKey = key;
+            row->AnimData.push_back(data);
+        }
+        RoleAnimConfigDataPool::Instance().Add(HeroModelId, row);
+    }
+    void TearDown() override
+    {
+        RoleAnimConfigDataPool::Instance().Clear();
+        GUIRawImageTest::TearDown();
+    }
+};
+
+TEST_F(GUIRawImageAnimationTest, AnAnimatedModelIsReadyOnlyOnceItsStandingClipLoopsAsTheDefault)
+{
+    auto view =
+        GUIRawImageModel::CreateRawImageModel(true, "Hero", HeroModelId, 0, 0, nullptr, 2, false, 0, 0);
+    made.push_back(view);
+    const auto child = view->Prefab();
+    ASSERT_NE(child, nullptr);
+    view->PlayAnimation(0);
+    EXPECT_EQ(child->AnimationName(), std::to_string(StandKey));
+    EXPECT_EQ(child->m_AnimationDic.count(StandKey), 1u);
+    child->CacheAnimation(std::to_string(StandKey));
+    EXPECT_EQ(child->m_AnimationDic.size(), 1u) << "a pending clip is requested once";
+    EXPECT_FALSE(child->IsInitialize()) << "an animated model waits for its model and clip";
+
+    ASSERT_TRUE(StepUntil([&] { return child->IsInitialize(); }));
+    auto* animation = child->Prefab()->Go()->GetComponent<Platform::Engine::Animation>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(animation->Clip(), nullptr);
+    EXPECT_EQ(animation->Clip()->name, std::to_string(StandKey));
+    EXPECT_TRUE(animation->IsPlaying(std::to_string(StandKey)));
+    EXPECT_EQ(animation->GetState(std::to_string(StandKey))->wrapMode, Platform::Engine::WrapMode::Loop);
+
+    view->PlayAnimation(4);
+    ASSERT_TRUE(StepUntil([&] { return animation->GetState(std::to_string(WaveKey)) != nullptr; }));
+    EXPECT_EQ(animation->GetState(std::to_string(WaveKey))->wrapMode, Platform::Engine::WrapMode::Once);
+    EXPECT_EQ(animation->Clip()->name, std::to_string(StandKey))
+        << "a single wave does not become the default";
+
+    view->Destroy();
+    EXPECT_FALSE(logs.Contains("Resoure leak")) << "the clips went back with the model";
+}
+
+TEST_F(GUIRawImageAnimationTest, PlayingBeforeAModelIdIsSetDoesNothing)
+{
+    auto view = GUIRawImageModel::CreateRawImageModel(true, "None", 0, 0, 0, nullptr, 2, false, 0, 0);
+    made.push_back(view);
+    view->PlayAnimation(0);
+    EXPECT_EQ(view->Prefab(), nullptr);
+    auto raw = Make("");
+    auto child = GUIRawImageChild::CreateRawImageChild(true, "Bare", "", 0, 0, raw);
+    child->PlayAnimation(0);
+    EXPECT_TRUE(child->m_AnimationDic.empty());
+    EXPECT_EQ(child->AnimationName(), "");
 }
 
 } // namespace
