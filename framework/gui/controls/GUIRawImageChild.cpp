@@ -501,6 +501,13 @@ bool GUIRawImageChild::OnAnimationCallBack(const Boxed&)
     return true;
 }
 
+void GUIRawImageChild::CollectEventMethods()
+{
+    UIElement::CollectEventMethods();
+    DeclareEventMethod("OnAnimationCallBack", [this](const Boxed& key, const Platform::Engine::BaseEventData*)
+                       { return OnAnimationCallBack(key); });
+}
+
 // --- readiness and tear-down ---
 
 bool GUIRawImageChild::isInitializeCheck() const

@@ -104,6 +104,7 @@ public:
     void Clear();
 
 protected:
+    void CollectEventMethods() override;
     bool OnSetMember(int32_t key, SValue& value) override;
     void OnChangedMember(int32_t key, const SValue& value) override;
 

@@ -528,3 +528,42 @@ TEST_F(GUIRawImageAnimationTest, PlayingBeforeAModelIdIsSetDoesNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+// Counts the animation end events the element hears.
+class CountingChild : public GUIRawImageChild
+{
+public:
+    int ends = 0;
+    bool OnAnimationCallBack(const Platform::Runtime::Boxed& key) override
+    {
+        ++ends;
+        return GUIRawImageChild::OnAnimationCallBack(key);
+    }
+};
+
+TEST_F(GUIRawImageAnimationTest, TheEndEventFollowsOneClipLengthOrComesEarlierForAWave)
+{
+    auto raw = Make("");
+    auto child = UIElement::Create<CountingChild>("Hero", raw, 0, 0, 0, 0, false);
+    child->SetModelID(HeroModelId);
+    ASSERT_TRUE(ModelArrived(*child));
+    child->PlayAnimation(0);
+    auto* animation = child->Prefab()->Go()->GetComponent<Platform::Engine::Animation>();
+    ASSERT_TRUE(StepUntil([&] { return animation->IsPlaying(std::to_string(StandKey)); }));
+    Advance(1900);
+    EXPECT_EQ(child->ends, 0);
+    Advance(200);
+    EXPECT_EQ(child->ends, 1) << "after the two-second standing clip";
+
+    child->PlayAnimation(4);
+    ASSERT_TRUE(StepUntil([&] { return animation->IsPlaying(std::to_string(WaveKey)); }));
+    Advance(500);
+    EXPECT_EQ(child->ends, 1);
+    Advance(200);
+    EXPECT_EQ(child->ends, 2) << "0.4 seconds before the one-second wave ends";
+}
+
+} // namespace
