@@ -55,6 +55,9 @@ private:
 class Animation : public Behaviour
 {
 public:
+    // The clip played when none is named (none at first); it loops or plays once by its state's wrap mode.
+    const std::shared_ptr<AnimationClip>& Clip() const noexcept { return m_clip; }
+    void SetClip(std::shared_ptr<AnimationClip> clip) noexcept { m_clip = std::move(clip); }
     // Adds a state over the clip under `name` (replacing one of that name). A null clip is refused.
     void AddClip(std::shared_ptr<AnimationClip> clip, std::string name);
     void RemoveClip(std::string_view name);
@@ -77,6 +80,7 @@ public:
 private:
     const AnimationState* Find(std::string_view name) const noexcept;
     std::vector<std::unique_ptr<AnimationState>> m_states;
+    std::shared_ptr<AnimationClip> m_clip;
 };
 
 } // namespace Platform::Engine

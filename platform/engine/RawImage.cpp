@@ -22,6 +22,15 @@ void RawImage::DumpState(ComponentDump& out) const
     {
         out.Value("texture", std::to_string(m_texture->Width()) + "x" + std::to_string(m_texture->Height()));
     }
+    else if (m_renderTarget)
+    {
+        out.Value("renderTarget",
+                  std::to_string(m_renderTarget->Width()) + "x" + std::to_string(m_renderTarget->Height()));
+    }
+    if (m_material)
+    {
+        out.Value("material", m_material->Name());
+    }
 }
 
 } // namespace Platform::Engine

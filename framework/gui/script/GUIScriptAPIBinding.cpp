@@ -11,6 +11,7 @@
 #include "framework/gui/script/GUIScriptAPIEvents.h"
 #include "framework/gui/script/GUIScriptAPIItemIcon.h"
 #include "framework/gui/script/GUIScriptAPILists.h"
+#include "framework/gui/script/GUIScriptAPIRawImage.h"
 #include "framework/gui/script/GUIScriptAPIRichText.h"
 #include "framework/gui/script/GUIScriptAPISlider.h"
 #include "framework/gui/script/GUIScriptAPITips.h"
@@ -131,6 +132,7 @@ void BindClasses(Platform::Lua::LuaBinder& binder)
     GUIScriptAPILists::BindClasses(binder);
     GUIScriptAPISlider::BindClasses(binder);
     GUIScriptAPITips::BindClasses(binder);
+    GUIScriptAPIRawImage::BindClasses(binder);
 }
 
 } // namespace
@@ -150,6 +152,7 @@ void BindGUIScriptAPI(Platform::Lua::LuaState& state)
     GUIScriptAPILists::Register(gui);
     GUIScriptAPITips::Register(gui);
     GUIScriptAPIItemIcon::Register(binder, gui);
+    GUIScriptAPIRawImage::Register(gui);
 }
 
 void BindGUIWindowsAndElements(Platform::Lua::LuaTableBinder& gui)
