@@ -45,6 +45,11 @@ public:
 
     static void ReleaseBubbleByIndex(int32_t index);
 
+    // Hands key and value to the archiver named; only "UserArchiver" is reached (through the user
+    // archive hook, the value as text). Nothing when the key is empty, the name is another or the
+    // hook is missing.
+    static void SetArchiver(const std::string& name, const std::string& key, const Boxed& obj);
+
     // The table and the box enumerations in a new state.
     static void Bind(Platform::Lua::LuaState& state);
 

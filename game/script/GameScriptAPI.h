@@ -56,6 +56,9 @@ public:
     static void MessageBoxReSend(const std::string& info);
     static void ReleaseBubbleByIndex(int32_t index);
 
+    // ---- archives -------------------------------------------------------------------------------
+    static void SetArchiver(const std::string& name, const std::string& key, const Boxed& obj);
+
     // ---- texts ----------------------------------------------------------------------------------
     // The game language row's text, filled with the values ({0} is the first); the id in decimal
     // when there is no row.

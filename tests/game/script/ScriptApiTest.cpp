@@ -11,6 +11,7 @@
 #include "framework/net/NetModule.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/LauncherPreLoad.h"
+#include "game/app/UserArchiveHooks.h"
 #include "tables/launcher.h"
 #include "tables/settings_game.h"
 
@@ -250,6 +251,25 @@ TEST_F(ScriptApiTest, LauncherPreloadKeysAreListedOnce)
     Lua("CL.AddLauncherPreLoadKey(41) CL.AddLauncherPreLoadSprite(41) CL.AddLauncherPreLoadSprite(0) "
         "CL.AddLauncherPreLoadSprite(42)");
     EXPECT_EQ(CorvaGame::LauncherPreLoad::Instance().Preloads(), (std::vector<int32_t>{41, 42}));
+}
+
+// Only the user archive is reached, with the value as text; an empty key or another name stores nothing.
+TEST_F(ScriptApiTest, SetArchiverHandsTheUserArchiveItsKeyAndText)
+{
+    std::vector<std::pair<std::string, std::string>> stored;
+    auto& hooks = CorvaGame::UserArchiveHooks::Current();
+    const auto kept = hooks.SetArchiver;
+    hooks.SetArchiver = [&](const std::string& key, const std::string& value) { stored.emplace_back(key, value); };
+    Lua(R"lua(
+CL.SetArchiver("UserArchiver", "account", "sample")
+CL.SetArchiver("UserArchiver", "loginType", 0)
+CL.SetArchiver("UserArchiver", "", "lost")
+CL.SetArchiver("LocalArchiver", "account", "lost")
+)lua");
+    hooks.SetArchiver = nullptr;
+    EXPECT_EQ(Lua("return Try(CL.SetArchiver, 'UserArchiver', 'pwd', 'x')"), "ok") << "no hook, no call";
+    hooks.SetArchiver = kept;
+    EXPECT_EQ(stored, (std::vector<std::pair<std::string, std::string>>{{"account", "sample"}, {"loginType", "0"}}));
 }
 
 // Each setter stores its value for the getter, 64-bit role ids included; the area also becomes the
