@@ -2,6 +2,10 @@
 -- Headless, it keeps each window's state in GUIDriver.Windows and logs what it does.
 GUIDriver = { Windows = {}, Calls = {} }
 
+-- The sample account the account window "types in"; the loopback game server takes any account.
+GUIDriver.Account = "sample"
+GUIDriver.Password = "sample-password"
+
 local function note(line)
     table.insert(GUIDriver.Calls, line)
     print("GUIDriver: " .. line)
@@ -21,6 +25,26 @@ function GUIDriver.OnOpenWnd(name, value)
         LD.SetGameDataGroupID(1)
         LD.SetGameDataServerName("Local 1")
         CL.SendNotify(NOTIFY.SelectServerEnd)
+    elseif name == "LoginTypeUI" then
+        note("choose the account login")
+        CL.SendNotify(NOTIFY.SelectAccountLogin)
+    elseif name == "AccountLoginUI" then
+        -- The account login reads the selected account and its password from the user archive.
+        note("log in as " .. GUIDriver.Account)
+        CL.SetArchiver("UserArchiver", "account", GUIDriver.Account)
+        CL.SetArchiver("UserArchiver", "current", GUIDriver.Account)
+        CL.SetArchiver("UserArchiver", "pwd", GUIDriver.Password)
+        CL.SendNotify(NOTIFY.AccountInputCompleted)
+    elseif name == "SelectRole" then
+        local roles = LD.GetRoleBriefInfos()
+        if roles ~= nil and #roles > 0 then
+            note("enter the game as " .. roles[1].name)
+            LD.SetCurrentEnterPlayer(roles[1].name)
+            CL.SendNotify(NOTIFY.EnterGame)
+        end
+    elseif name == "CreateRole" then
+        -- The sample has no role creation window; the loopback server's list always carries a role.
+        note("no role to create with")
     end
 end
 
