@@ -137,4 +137,15 @@ void GameGeneralScriptUtility::SetArchiver(const std::string& name, const std::s
     set(key, text != nullptr ? *text : obj.ToString());
 }
 
+std::optional<std::string> GameGeneralScriptUtility::GetAccount()
+{
+    const auto& stored = UserArchiveHooks::Current().StoredLogin;
+    const std::string account = stored ? stored().first : std::string();
+    if (account.empty() || account == "nil")
+    {
+        return std::nullopt;
+    }
+    return account;
+}
+
 } // namespace CorvaGame

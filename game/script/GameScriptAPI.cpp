@@ -187,6 +187,11 @@ void GameScriptAPI::SetArchiver(const std::string& name, const std::string& key,
     Utility::SetArchiver(name, key, obj);
 }
 
+std::optional<std::string> GameScriptAPI::GetAccount()
+{
+    return Utility::GetAccount();
+}
+
 std::string GameScriptAPI::GString(int32_t id)
 {
     return GameText::String(id);
@@ -230,6 +235,7 @@ void GameScriptAPI::Bind(Platform::Lua::LuaState& state)
         .Function("MessageBoxReSend", &GameScriptAPI::MessageBoxReSend)
         .Function("ReleaseBubbleByIndex", &GameScriptAPI::ReleaseBubbleByIndex)
         .Function("SetArchiver", &GameScriptAPI::SetArchiver)
+        .Function("GetAccount", &GameScriptAPI::GetAccount)
         .Function("GString", &GStringBare, &GStringFromScript)
         .Function("AddLauncherPreLoadKey", &GameScriptAPI::AddLauncherPreLoadKey)
         .Function("AddLauncherPreLoadSprite", &GameScriptAPI::AddLauncherPreLoadSprite);

@@ -4,6 +4,7 @@
 // returns its result; it keeps nothing. Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ public:
 
     // ---- archives -------------------------------------------------------------------------------
     static void SetArchiver(const std::string& name, const std::string& key, const Boxed& obj);
+    static std::optional<std::string> GetAccount();
 
     // ---- texts ----------------------------------------------------------------------------------
     // The game language row's text, filled with the values ({0} is the first); the id in decimal

@@ -254,7 +254,8 @@ TEST_F(ScriptApiTest, LauncherPreloadKeysAreListedOnce)
 }
 
 // Only the user archive is reached, with the value as text; an empty key or another name stores nothing.
-TEST_F(ScriptApiTest, SetArchiverHandsTheUserArchiveItsKeyAndText)
+// The selected account reads as nil when the archive holds none.
+TEST_F(ScriptApiTest, SetArchiverAndGetAccountReachTheUserArchive)
 {
     std::vector<std::pair<std::string, std::string>> stored;
     auto& hooks = CorvaGame::UserArchiveHooks::Current();
@@ -269,6 +270,16 @@ CL.SetArchiver("LocalArchiver", "account", "lost")
     hooks.SetArchiver = nullptr;
     EXPECT_EQ(Lua("return Try(CL.SetArchiver, 'UserArchiver', 'pwd', 'x')"), "ok") << "no hook, no call";
     hooks.SetArchiver = kept;
+
+    const auto keptLogin = hooks.StoredLogin;
+    std::string account = "nil";
+    hooks.StoredLogin = [&] { return std::make_pair(account, std::string("secret")); };
+    EXPECT_EQ(Lua("return tostring(CL.GetAccount())"), "nil") << "the archive's text for none";
+    account = "sample";
+    EXPECT_EQ(Lua("return tostring(CL.GetAccount())"), "sample");
+    hooks.StoredLogin = nullptr;
+    EXPECT_EQ(Lua("return tostring(CL.GetAccount())"), "nil");
+    hooks.StoredLogin = keptLogin;
     EXPECT_EQ(stored, (std::vector<std::pair<std::string, std::string>>{{"account", "sample"}, {"loginType", "0"}}));
 }
 

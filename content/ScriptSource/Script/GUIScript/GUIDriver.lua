@@ -25,6 +25,16 @@ function GUIDriver.OnOpenWnd(name, value)
         LD.SetGameDataGroupID(1)
         LD.SetGameDataServerName("Local 1")
         CL.SendNotify(NOTIFY.SelectServerEnd)
+    elseif name == "QuickLogin" then
+        -- With an account in the user archive (a second start) the quick login uses it; otherwise
+        -- the account login asks for one.
+        if CL.GetAccount() ~= nil then
+            note("quick login as " .. CL.GetAccount())
+            CL.SendNotify(NOTIFY.QuickLogin_LoginAccount)
+        else
+            note("no stored account: the account login")
+            CL.SendNotify(NOTIFY.BackToSelectLogin)
+        end
     elseif name == "LoginTypeUI" then
         note("choose the account login")
         CL.SendNotify(NOTIFY.SelectAccountLogin)
