@@ -167,12 +167,14 @@ class ClientRoadTest : public testing::Test
 protected:
     void SetUp() override
     {
-        script = ServerScript::Load(std::filesystem::path(CORVA_SOURCE_DIR) / "tests/fixtures/gameserver/road.script");
+        script = ServerScript::Load(std::filesystem::path(CORVA_SOURCE_DIR) /
+                                    "tests/fixtures/gameserver/road.script");
         server = std::make_unique<GameServer>();
         script->Attach(*server);
 
         // The site's operator list pointed at this game server.
-        const std::filesystem::path source = std::filesystem::path(CORVA_SOURCE_DIR) / "tests/fixtures/httppeer/site";
+        const std::filesystem::path source =
+            std::filesystem::path(CORVA_SOURCE_DIR) / "tests/fixtures/httppeer/site";
         std::filesystem::copy(source, site, std::filesystem::copy_options::recursive);
         std::string list = ReadFile(site / "list/oem.txt");
         Replace(list, "127.0.0.1:9000", "127.0.0.1:" + std::to_string(server->Port()));
@@ -183,7 +185,8 @@ protected:
         std::ofstream(data / "qv_dbg.cert") << "";
         std::ofstream(data / "deployment.settings")
             << "launcher.clientversion.url = " << peer->HttpBase() << "ClientVersion.xml\n"
-            << "launcher.fallback.host1 = " << peer->HttpBase().substr(0, peer->HttpBase().size() - 1) << "\n";
+            << "launcher.fallback.host1 = " << peer->HttpBase().substr(0, peer->HttpBase().size() - 1)
+            << "\n";
     }
     void TearDown() override
     {
@@ -218,8 +221,8 @@ protected:
 // ceiling only: the test reads the client's output until the in-game line and then stops it.
 TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
 {
-    ClientProcess client({"--frames", "3000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content", "--data",
-                          data.string()},
+    ClientProcess client({"--frames", "3000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+                          "--data", data.string()},
                          folder.Path() / "stderr");
     const std::optional<std::string> inGame = client.WaitForLine("start to in-game:");
     ASSERT_TRUE(inGame.has_value()) << client.Seen() << ReadFile(folder.Path() / "stderr");

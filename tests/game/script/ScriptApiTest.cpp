@@ -260,7 +260,8 @@ TEST_F(ScriptApiTest, SetArchiverAndGetAccountReachTheUserArchive)
     std::vector<std::pair<std::string, std::string>> stored;
     auto& hooks = CorvaGame::UserArchiveHooks::Current();
     const auto kept = hooks.SetArchiver;
-    hooks.SetArchiver = [&](const std::string& key, const std::string& value) { stored.emplace_back(key, value); };
+    hooks.SetArchiver = [&](const std::string& key, const std::string& value)
+    { stored.emplace_back(key, value); };
     Lua(R"lua(
 CL.SetArchiver("UserArchiver", "account", "sample")
 CL.SetArchiver("UserArchiver", "loginType", 0)
@@ -280,7 +281,8 @@ CL.SetArchiver("LocalArchiver", "account", "lost")
     hooks.StoredLogin = nullptr;
     EXPECT_EQ(Lua("return tostring(CL.GetAccount())"), "nil");
     hooks.StoredLogin = keptLogin;
-    EXPECT_EQ(stored, (std::vector<std::pair<std::string, std::string>>{{"account", "sample"}, {"loginType", "0"}}));
+    using Stored = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(stored, (Stored{{"account", "sample"}, {"loginType", "0"}}));
 }
 
 // Each setter stores its value for the getter, 64-bit role ids included; the area also becomes the
