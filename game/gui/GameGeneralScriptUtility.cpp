@@ -3,6 +3,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "game/app/Managers.h"
+#include "game/app/UserArchiveHooks.h"
 #include "game/gui/MessageBubbleManager.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaBoxed.h"
@@ -123,6 +124,28 @@ void GameGeneralScriptUtility::Bind(Platform::Lua::LuaState& state)
         .Function("RemoveSeverBoxByDialogueId", &GameGeneralScriptUtility::RemoveSeverBoxByDialogueId)
         .Function("MessageBoxReSend", &GameGeneralScriptUtility::MessageBoxReSend)
         .Function("ReleaseBubbleByIndex", &GameGeneralScriptUtility::ReleaseBubbleByIndex);
+}
+
+void GameGeneralScriptUtility::SetArchiver(const std::string& name, const std::string& key, const Boxed& obj)
+{
+    const auto& set = UserArchiveHooks::Current().SetArchiver;
+    if (key.empty() || name != "UserArchiver" || !set)
+    {
+        return;
+    }
+    const std::string* text = obj.AsString();
+    set(key, text != nullptr ? *text : obj.ToString());
+}
+
+std::optional<std::string> GameGeneralScriptUtility::GetAccount()
+{
+    const auto& stored = UserArchiveHooks::Current().StoredLogin;
+    const std::string account = stored ? stored().first : std::string();
+    if (account.empty() || account == "nil")
+    {
+        return std::nullopt;
+    }
+    return account;
 }
 
 } // namespace CorvaGame

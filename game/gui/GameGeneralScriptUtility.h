@@ -4,6 +4,7 @@
 // Without the manager a forwarder does nothing. Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ public:
     static void MessageBoxReSend(const std::string& message);
 
     static void ReleaseBubbleByIndex(int32_t index);
+
+    // Hands key and value to the archiver named; only "UserArchiver" is reached (through the user
+    // archive hook, the value as text). Nothing when the key is empty, the name is another or the
+    // hook is missing.
+    static void SetArchiver(const std::string& name, const std::string& key, const Boxed& obj);
+    // The selected account of the user archive; none when no account is selected or the hook is
+    // missing.
+    static std::optional<std::string> GetAccount();
 
     // The table and the box enumerations in a new state.
     static void Bind(Platform::Lua::LuaState& state);

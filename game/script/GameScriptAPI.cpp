@@ -182,6 +182,16 @@ void GameScriptAPI::ReleaseBubbleByIndex(int32_t index)
     Utility::ReleaseBubbleByIndex(index);
 }
 
+void GameScriptAPI::SetArchiver(const std::string& name, const std::string& key, const Boxed& obj)
+{
+    Utility::SetArchiver(name, key, obj);
+}
+
+std::optional<std::string> GameScriptAPI::GetAccount()
+{
+    return Utility::GetAccount();
+}
+
 std::string GameScriptAPI::GString(int32_t id)
 {
     return GameText::String(id);
@@ -224,6 +234,8 @@ void GameScriptAPI::Bind(Platform::Lua::LuaState& state)
         .Function("RemoveSeverBoxByDialogueId", &GameScriptAPI::RemoveSeverBoxByDialogueId)
         .Function("MessageBoxReSend", &GameScriptAPI::MessageBoxReSend)
         .Function("ReleaseBubbleByIndex", &GameScriptAPI::ReleaseBubbleByIndex)
+        .Function("SetArchiver", &GameScriptAPI::SetArchiver)
+        .Function("GetAccount", &GameScriptAPI::GetAccount)
         .Function("GString", &GStringBare, &GStringFromScript)
         .Function("AddLauncherPreLoadKey", &GameScriptAPI::AddLauncherPreLoadKey)
         .Function("AddLauncherPreLoadSprite", &GameScriptAPI::AddLauncherPreLoadSprite);

@@ -4,6 +4,7 @@
 // returns its result; it keeps nothing. Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     static void RemoveSeverBoxByDialogueId(const std::string& dialogueId);
     static void MessageBoxReSend(const std::string& info);
     static void ReleaseBubbleByIndex(int32_t index);
+
+    // ---- archives -------------------------------------------------------------------------------
+    static void SetArchiver(const std::string& name, const std::string& key, const Boxed& obj);
+    static std::optional<std::string> GetAccount();
 
     // ---- texts ----------------------------------------------------------------------------------
     // The game language row's text, filled with the values ({0} is the first); the id in decimal

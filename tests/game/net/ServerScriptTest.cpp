@@ -1,9 +1,14 @@
-// The loopback game server's script reader: what it refuses, with the line, and the shipped login
-// script reading as written.
+// The loopback game server's script reader: what it refuses, with the line, the shipped login
+// script reading as written, and its answers decoding with the client's own message readers.
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "framework/crypto/TableCipher.h"
+#include "framework/net/WireReader.h"
+#include "protocol/messages/gs_session.h"
+#include "protocol/messages/login.h"
 #include "tests/fixtures/gameserver/ServerScript.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +62,69 @@ TEST(ServerScriptTest, TheLoginScriptReadsWithItsValuesAndCommands)
     EXPECT_FALSE(script->Run("kick")) << "no server attached";
     script->Set("relogin_code", "5");
     EXPECT_EQ(script->Get("relogin_code"), "5");
+}
+
+std::shared_ptr<ServerScript> RoadScript()
+{
+    return ServerScript::Load(std::string(CORVA_SOURCE_DIR) + "/tests/fixtures/gameserver/road.script");
+}
+
+// The single answer to a request, read whole by the client's reader for that message.
+template <class Message>
+typename Message::Ptr AnswerOf(const ServerScript& script, std::uint16_t moduleId, std::uint16_t protocolId,
+                               std::uint16_t answerProtocol, const CorvaTest::Bytes& request = {})
+{
+    const std::vector<CorvaTest::WireFrame> frames = script.Answer(moduleId, protocolId, request);
+    if (frames.size() != 1 || frames[0].moduleId != moduleId || frames[0].protocolId != answerProtocol)
+    {
+        ADD_FAILURE() << "no single answer " << moduleId << ":" << answerProtocol;
+        return nullptr;
+    }
+    CorvaFramework::WireReader reader(frames[0].body);
+    typename Message::Ptr message = Message::FromStream(reader);
+    EXPECT_EQ(reader.Remaining(), 0u) << "bytes left after " << moduleId << ":" << answerProtocol;
+    return message;
+}
+
+TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
+{
+    const auto script = RoadScript();
+    constexpr std::uint64_t kGuid = 4294967297;
+
+    const auto list = AnswerOf<NetworkProtocol::GetRoleListAck>(*script, 1, 9, 10);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->errcode, 0);
+    EXPECT_EQ(list->rolenum, 1);
+    EXPECT_EQ(list->last_role, kGuid);
+    ASSERT_EQ(list->rolelist.size(), 1u);
+    EXPECT_EQ(list->rolelist[0]->guid, kGuid);
+    EXPECT_EQ(list->rolelist[0]->name, "Sample");
+    EXPECT_EQ(list->rolelist[0]->status, 0) << "a listed role";
+
+    const auto created = AnswerOf<NetworkProtocol::CreateRoleAck>(*script, 1, 3, 4);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->errcode, 0);
+    ASSERT_TRUE(created->newrole);
+    EXPECT_EQ(created->newrole->name, "Sample");
+
+    // The enter answer echoes the requested role: entertype 0, roleguid, fangchenmi, clienttype.
+    const CorvaTest::Bytes enter{0, 0x01, 0, 0, 0, 0x01, 0, 0, 0, 0, 2};
+    const auto entered = AnswerOf<NetworkProtocol::EnterGSAck>(*script, 3, 0, 1, enter);
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(entered->roleguid, kGuid);
+    EXPECT_EQ(entered->errcode, 0);
+
+    const auto agent = AnswerOf<NetworkProtocol::AgentKeyAck>(*script, 3, 382, 383);
+    ASSERT_TRUE(agent);
+    ASSERT_EQ(agent->size, agent->key.size());
+    const auto plain = CorvaFramework::TableCipher::Decrypt(agent->key);
+    ASSERT_TRUE(plain.has_value()) << "enciphered with the default key";
+    EXPECT_EQ(std::string(plain->begin(), plain->end()), "agent-key-sample");
+}
+
+TEST(ServerScriptTest, AnswerIsEmptyForARequestWithoutABlock)
+{
+    EXPECT_TRUE(RoadScript()->Answer(1, 99, {}).empty());
 }
 
 } // namespace

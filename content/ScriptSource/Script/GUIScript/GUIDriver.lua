@@ -2,6 +2,10 @@
 -- Headless, it keeps each window's state in GUIDriver.Windows and logs what it does.
 GUIDriver = { Windows = {}, Calls = {} }
 
+-- The sample account the account window "types in"; the loopback game server takes any account.
+GUIDriver.Account = "sample"
+GUIDriver.Password = "sample-password"
+
 local function note(line)
     table.insert(GUIDriver.Calls, line)
     print("GUIDriver: " .. line)
@@ -9,6 +13,26 @@ end
 
 function GUIDriver.Main()
     note("Main")
+    CL.RegisterMessage(GM.NetConnected, "GUIDriver", "OnNetConnected")
+end
+
+-- The login windows open while the client still connects; their answer waits for the connection
+-- (GM.NetConnected, handed over by the message centre), as a player's typing would.
+local function whenConnected(answer)
+    if GUIDriver.Connected then
+        answer()
+    else
+        GUIDriver.Pending = answer
+    end
+end
+
+function GUIDriver.OnNetConnected()
+    GUIDriver.Connected = true
+    local answer = GUIDriver.Pending
+    GUIDriver.Pending = nil
+    if answer ~= nil then
+        answer()
+    end
 end
 
 function GUIDriver.OnOpenWnd(name, value)
@@ -17,10 +41,46 @@ function GUIDriver.OnOpenWnd(name, value)
     -- The sample has no server list window: it takes the first server of the operator's list (group 1,
     -- "Local 1", in tests/fixtures/httppeer/site/list/oem.txt), as a player pressing "enter" at once would.
     if name == "SelectServer" then
+        GUIDriver.Connected = false
+        GUIDriver.Pending = nil
         note("choose the first server")
         LD.SetGameDataGroupID(1)
         LD.SetGameDataServerName("Local 1")
         CL.SendNotify(NOTIFY.SelectServerEnd)
+    elseif name == "QuickLogin" then
+        -- With an account in the user archive (a second start) the quick login uses it; otherwise
+        -- the account login asks for one.
+        whenConnected(function()
+            if CL.GetAccount() ~= nil then
+                note("quick login as " .. CL.GetAccount())
+                CL.SendNotify(NOTIFY.QuickLogin_LoginAccount)
+            else
+                note("no stored account: the account login")
+                CL.SendNotify(NOTIFY.BackToSelectLogin)
+            end
+        end)
+    elseif name == "LoginTypeUI" then
+        note("choose the account login")
+        CL.SendNotify(NOTIFY.SelectAccountLogin)
+    elseif name == "AccountLoginUI" then
+        -- The account login reads the selected account and its password from the user archive.
+        whenConnected(function()
+            note("log in as " .. GUIDriver.Account)
+            CL.SetArchiver("UserArchiver", "account", GUIDriver.Account)
+            CL.SetArchiver("UserArchiver", "current", GUIDriver.Account)
+            CL.SetArchiver("UserArchiver", "pwd", GUIDriver.Password)
+            CL.SendNotify(NOTIFY.AccountInputCompleted)
+        end)
+    elseif name == "SelectRole" then
+        local roles = LD.GetRoleBriefInfos()
+        if roles ~= nil and #roles > 0 then
+            note("enter the game as " .. roles[1].name)
+            LD.SetCurrentEnterPlayer(roles[1].name)
+            CL.SendNotify(NOTIFY.EnterGame)
+        end
+    elseif name == "CreateRole" then
+        -- The sample has no role creation window; the loopback server's list always carries a role.
+        note("no role to create with")
     end
 end
 
