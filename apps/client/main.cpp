@@ -76,6 +76,8 @@ constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr const char* kAppFolder = "corva-client";
 
 volatile std::sig_atomic_t g_stop = 0;
+// --until-in-game: quit once the start-up timing is printed.
+bool g_untilInGame = false;
 
 // From the program's start; it outlives the bus it listens on.
 CorvaGame::StartupTimeline& Timeline()
@@ -105,6 +107,10 @@ void OnGameStateEntered(CorvaGame::GlobalAction state)
     {
         std::printf("%s\n", timeline.Summary().c_str());
         std::fflush(stdout);
+        if (g_untilInGame)
+        {
+            Platform::Engine::Application::Quit();
+        }
     }
 }
 
@@ -122,8 +128,9 @@ struct Options
 
 void PrintUsage(std::FILE* out)
 {
-    std::fputs("usage: corva-client [--frames N] [--data DIR] [--content DIR] [--help]\n"
+    std::fputs("usage: corva-client [--frames N] [--until-in-game] [--data DIR] [--content DIR] [--help]\n"
                "  --frames N     run N frames on a fixed 1/30 s step, then quit\n"
+               "  --until-in-game  quit once in the game, after printing the start to in-game time\n"
                "  --data DIR     persistent data folder (log file, settings); default\n"
                "                 $XDG_DATA_HOME/corva-client, else ~/.local/share/corva-client\n"
                "  --content DIR  packaged content folder; default ./StreamingAssets\n"
@@ -141,6 +148,11 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         {
             PrintUsage(stdout);
             return 0;
+        }
+        if (arg == "--until-in-game")
+        {
+            g_untilInGame = true;
+            continue;
         }
         if ((arg == "--frames" || arg == "--data" || arg == "--content") && i + 1 < argc)
         {

@@ -36,7 +36,24 @@ protected:
     ~Singleton() = default;
 
 private:
-    static inline std::unique_ptr<T> m_Instance;
+    // At exit the instances go in an order of their own; emptying the pointer before the object goes
+    // makes Exists() false for an instance destroyed earlier, so a later one's destructor that looks for
+    // it finds nothing instead of a freed object.
+    struct Holder
+    {
+        std::unique_ptr<T> instance;
+        ~Holder() { instance.reset(); }
+        explicit operator bool() const { return instance != nullptr; }
+        T& operator*() const { return *instance; }
+        Holder& operator=(std::unique_ptr<T> made)
+        {
+            instance = std::move(made);
+            return *this;
+        }
+        void reset() { instance.reset(); }
+        bool operator!=(std::nullptr_t) const { return instance != nullptr; }
+    };
+    static inline Holder m_Instance;
 };
 
 } // namespace CorvaFramework

@@ -196,14 +196,16 @@ protected:
 
     std::string Log() const { return ReadFile(data / "log_content.log"); }
 
-    // Runs the client until it prints its in-game line, then stops it; answers that line.
+    // Runs the client with --until-in-game: it prints its in-game line and quits on its own; answers
+    // that line.
     std::optional<std::string> RunToTheGame()
     {
-        ClientProcess client({"--frames", "3000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
-                              "--data", data.string()},
+        ClientProcess client({"--frames", "3000000", "--until-in-game", "--content",
+                              std::string(CORVA_SOURCE_DIR) + "/content", "--data", data.string()},
                              folder.Path() / "stderr");
         std::optional<std::string> inGame = client.WaitForLine("start to in-game:");
         EXPECT_TRUE(inGame.has_value()) << client.Seen() << ReadFile(folder.Path() / "stderr");
+        EXPECT_TRUE(client.WaitForLine("corva-client: ").has_value()) << "it quits by itself";
         EXPECT_EQ(client.Stop(), 0) << ReadFile(folder.Path() / "stderr");
         return inGame;
     }
