@@ -9,6 +9,7 @@
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/utility/PathUtility.h"
+#include "update/MainThreadWork.h"
 #include "update/UpdateFileGuard.h"
 #include "update/UpdateHost.h"
 #include "update/UpdateManager.h"
@@ -60,14 +61,7 @@ bool RetryDownLoad::IsRunning() const
 
 void RetryDownLoad::QueueOnMain(std::function<void(RetryDownLoad&)> work)
 {
-    CorvaFramework::LoomUtility::QueueOnMainThread(
-        [weak = weak_from_this(), work = std::move(work)]
-        {
-            if (const auto self = weak.lock())
-            {
-                work(*self);
-            }
-        });
+    QueueOnMainWhileAlive(weak_from_this(), std::move(work));
 }
 
 void RetryDownLoad::SetStateTips(const std::string& tips)

@@ -22,6 +22,7 @@
 #include "tables/members/OEMServerList.h"
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
+#include "update/MainThreadWork.h"
 #include "update/UpdateFileGuard.h"
 #include "update/UpdateHost.h"
 #include "update/UpdateManager.h"
@@ -120,14 +121,7 @@ std::vector<VerFile> UpdateClientDownloader::UpdateList() const
 
 void UpdateClientDownloader::QueueOnMain(std::function<void(UpdateClientDownloader&)> work)
 {
-    CorvaFramework::LoomUtility::QueueOnMainThread(
-        [weak = weak_from_this(), work = std::move(work)]
-        {
-            if (const auto self = weak.lock())
-            {
-                work(*self);
-            }
-        });
+    QueueOnMainWhileAlive(weak_from_this(), std::move(work));
 }
 
 void UpdateClientDownloader::SetStateTips(const std::string& tips)

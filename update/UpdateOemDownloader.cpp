@@ -27,6 +27,7 @@
 #include "tables/members/OEMServerList.h"
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
+#include "update/MainThreadWork.h"
 #include "update/UpdateFileGuard.h"
 #include "update/UpdateHost.h"
 #include "update/UpdateManager.h"
@@ -94,14 +95,7 @@ bool UpdateOemDownloader::IsRunning() const
 
 void UpdateOemDownloader::QueueOnMain(std::function<void(UpdateOemDownloader&)> work)
 {
-    CorvaFramework::LoomUtility::QueueOnMainThread(
-        [weak = weak_from_this(), work = std::move(work)]
-        {
-            if (const auto self = weak.lock())
-            {
-                work(*self);
-            }
-        });
+    QueueOnMainWhileAlive(weak_from_this(), std::move(work));
 }
 
 void UpdateOemDownloader::SetStateTips(const std::string& tips)

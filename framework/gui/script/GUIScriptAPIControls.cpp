@@ -2,6 +2,7 @@
 
 #include "framework/gui/script/GUIScriptAPIClassMembers.h"
 #include "framework/gui/controls/GUISlider.h"
+#include "framework/gui/script/GUIScriptNilGuard.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaEngineValues.h"
 
@@ -11,6 +12,7 @@ namespace CorvaFramework
 namespace
 {
 
+using GUIScriptNilGuard::Read_;
 using Api = GUIScriptAPIControls;
 using ElementPtr = Api::ElementPtr;
 using ButtonPtr = Api::ButtonPtr;
@@ -27,12 +29,6 @@ using TextAnchor = Api::TextAnchor;
 using InputType = GUIInputField::InputType;
 using ContentType = GUIInputField::ContentType;
 using LineType = GUIInputField::LineType;
-
-// The getter's answer for a null control.
-template <class P, class R, class Read> R Read_(const P& obj, R fallback, Read&& read)
-{
-    return obj ? static_cast<R>(read(*obj)) : fallback;
-}
 
 void BindControlEnums(Platform::Lua::LuaBinder& binder)
 {

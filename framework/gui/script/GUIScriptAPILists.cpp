@@ -1,5 +1,6 @@
 #include "framework/gui/script/GUIScriptAPILists.h"
 
+#include "framework/gui/script/GUIScriptNilGuard.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaEngineValues.h"
 
@@ -9,6 +10,8 @@ namespace CorvaFramework
 namespace
 {
 
+using GUIScriptNilGuard::Write_;
+using GUIScriptNilGuard::Read_;
 using Api = GUIScriptAPILists;
 using ElementPtr = Api::ElementPtr;
 using ListPtr = Api::ListPtr;
@@ -17,21 +20,6 @@ using LoopPtr = Api::LoopPtr;
 using LoopListPtr = Api::LoopListPtr;
 using Vector2 = Api::Vector2;
 using TextAnchor = Api::TextAnchor;
-
-// The setter's write, skipped for a null control.
-template <class P, class Write> void Write_(const P& obj, Write&& write)
-{
-    if (obj)
-    {
-        write(*obj);
-    }
-}
-
-// The getter's answer for a null control.
-template <class P, class R, class Read> R Read_(const P& obj, R fallback, Read&& read)
-{
-    return obj ? static_cast<R>(read(*obj)) : fallback;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "framework/gui/script/GUIScriptAPISlider.h"
 
+#include "framework/gui/script/GUIScriptNilGuard.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaEngineValues.h"
 
@@ -9,25 +10,14 @@ namespace CorvaFramework
 namespace
 {
 
+using GUIScriptNilGuard::Write_;
+using GUIScriptNilGuard::Read_;
 using Api = GUIScriptAPISlider;
 using SliderPtr = Api::SliderPtr;
 using LockPtr = Api::LockPtr;
 using Vector2 = Api::Vector2;
 using Color = Api::Color;
 using Text = Api::Text;
-
-template <class P, class Write> void Write_(const P& obj, Write&& write)
-{
-    if (obj)
-    {
-        write(*obj);
-    }
-}
-
-template <class P, class R, class Read> R Read_(const P& obj, R fallback, Read&& read)
-{
-    return obj ? static_cast<R>(read(*obj)) : fallback;
-}
 
 } // namespace
 
