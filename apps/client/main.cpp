@@ -36,6 +36,7 @@
 #include "framework/app/Main.h"
 #include "framework/app/NativeServices.h"
 #include "framework/config/ConfigFileManager.h"
+#include "framework/download/HttpTransfer.h"
 #include "framework/fileio/FileIOUtility.h"
 #include "framework/gui/BaseSystemMessageBox.h"
 #include "framework/gui/script/GUIServices.h"
@@ -379,6 +380,7 @@ int Run(const Options& options)
     // Deployment settings (keys and endpoints) before anything reads a table.
     CorvaFramework::DeploymentSettings::Load(Platform::Engine::Application::StreamingAssetsPath(),
                                              Platform::Engine::Application::PersistentDataPath());
+    CorvaFramework::HttpTransfer::WarnIfHttpAllowed();
     CorvaFramework::FileIOUtility::Initialize();
     // Worker threads hand their results back through it from the first frame on.
     CorvaFramework::LoomUtility::Initialize();

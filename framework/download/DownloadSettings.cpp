@@ -61,6 +61,11 @@ std::string DownloadSettings::TrustFile()
     return DeploymentSettings::GetString("download.ca.file", "");
 }
 
+bool DownloadSettings::AllowHttp()
+{
+    return DeploymentSettings::GetBool("download.allow.http", false);
+}
+
 std::string DownloadSettings::MirrorHost()
 {
     return DeploymentSettings::GetString("download.mirror.host", "127.0.0.1");

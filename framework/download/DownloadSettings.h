@@ -27,6 +27,8 @@ struct DownloadSettings
     static std::string TrustFile();
     // The host of the default mirror.
     static std::string MirrorHost();
+    // Development only: plain http addresses are taken where https is required.
+    static bool AllowHttp();
 };
 
 } // namespace CorvaFramework

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include "framework/download/DownloadSettings.h"
+#include "framework/log/CDebug.h"
 
 namespace CorvaFramework
 {
@@ -316,6 +317,25 @@ bool HttpTransfer::IsHttps(std::string_view url)
     }
     return std::equal(scheme.begin(), scheme.end(), url.begin(),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+bool HttpTransfer::AdmitsAddress(std::string_view url)
+{
+    if (IsHttps(url) || DownloadSettings::AllowHttp())
+    {
+        return true;
+    }
+    CDebug::LogError("refused an address that is not https: {0}", LogAddress(url));
+    return false;
+}
+
+void HttpTransfer::WarnIfHttpAllowed()
+{
+    if (DownloadSettings::AllowHttp())
+    {
+        CDebug::LogWarning("download.allow.http is on: lists, code and secrets are taken over plain http "
+                           "(development only)");
+    }
 }
 
 } // namespace CorvaFramework

@@ -64,6 +64,12 @@ public:
     static std::function<bool(std::span<const uint8_t>)> CollectInto(std::vector<uint8_t>& into, int64_t cap);
     // The lower-cased scheme is exactly "https".
     static bool IsHttps(std::string_view url);
+    // Whether an address may carry what the client trusts (lists, digests, code, secrets): https, or
+    // plain http while the development setting "download.allow.http" is on. A refused address gets one
+    // error line naming it as LogAddress does.
+    static bool AdmitsAddress(std::string_view url);
+    // The one start-up warning while plain http is allowed.
+    static void WarnIfHttpAllowed();
 };
 
 } // namespace CorvaFramework
