@@ -76,7 +76,7 @@ int64_t DownloadSettings::MaxBodyBytes()
 
 int64_t DownloadSettings::WebMaxBodyBytes()
 {
-    return Positive("webrequest.max.bytes", 4194304);
+    return Positive("webrequest.max.bytes", 8388608);
 }
 
 std::string DownloadSettings::TrustFile()
