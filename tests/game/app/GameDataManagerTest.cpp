@@ -204,6 +204,8 @@ protected:
             << log.All();
         EXPECT_TRUE(RunUntil([this] { return !answers.empty(); }, 5)) << log.All();
         EXPECT_FALSE(log.Contains(kSecret));
+        // The answer is logged at test level only.
+        EXPECT_FALSE(log.Contains("收到放沉迷数据")) << log.All();
         return answers.empty() ? std::pair<int32_t, std::string>{} : answers.front();
     }
 

@@ -191,6 +191,8 @@ TEST_F(LoginManagerTest, AccountRoadAgainstTheServiceReportsEachStepAndKeepsTheT
     EXPECT_FALSE(log.Contains("pa%26ss"));
     EXPECT_FALSE(log.Contains("246810"));
     EXPECT_FALSE(log.Contains(first));
+    // Replies are logged at test level only.
+    EXPECT_FALSE(log.Contains("code sent"));
     // The values travel percent-encoded (UTF-8) and the register form keeps its fixed parts.
     const std::vector<std::string> registered = Requests("register");
     ASSERT_EQ(registered.size(), 1u);
