@@ -9,6 +9,7 @@
 #include <string_view>
 
 struct lua_State;
+struct lua_Debug;
 
 namespace Platform::Lua
 {
@@ -33,9 +34,12 @@ struct StateCore : std::enable_shared_from_this<StateCore>
     ErrorSink sink;
     std::string lastError;
     std::int32_t callInstructions = kDefaultCallInstructions;
-    int callDepth = 0;        // budgeted calls from C++ under way
-    bool budgetSpent = false; // the outermost call ran past its budget
+    std::int64_t instructionsRun = 0; // by the outermost call under way, counted in steps
+    int callDepth = 0;                // budgeted calls from C++ under way
+    bool budgetSpent = false;         // the outermost call ran past its budget
     bool budgetReported = false;
+    // The state's one hook counts instructions; call events go on to this one when it is set.
+    void (*callHook)(lua_State* L, lua_Debug* ar) = nullptr;
 
     bool IsLive(std::uint64_t gen) const { return L != nullptr && generation == gen; }
     void Report(std::string message);
@@ -46,6 +50,9 @@ struct StateCore : std::enable_shared_from_this<StateCore>
 
 // The core of the state L belongs to (coroutines included); null for a state we did not open.
 StateCore* CoreOf(lua_State* L);
+
+// Sets or clears (null) the hook of call events, keeping the instruction count of the call under way.
+void SetCallHook(lua_State* L, void (*hook)(lua_State* L, lua_Debug* ar));
 
 // Every entry from C++ into the scripts runs inside one: the outermost of a state arms the
 // instruction budget, nested ones (C++ -> Lua -> C++ -> Lua) share it. Once it is spent, every

@@ -1,5 +1,6 @@
 #include "platform/lua/LuaState.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -149,20 +150,57 @@ void OpenLibraries(lua_State* L)
     lua_pop(L, 2);
 }
 
+// The hook counts in steps, so that one call of it covers many instructions; setting the hook anew
+// restarts the step.
+constexpr std::int32_t kBudgetStep = 1000;
+
+std::int32_t StepOf(const Detail::StateCore& core)
+{
+    return core.budgetSpent ? 1 : std::min(core.callInstructions, kBudgetStep);
+}
+
+// Counts one step into the call under way; past its budget the call is spent.
+void Charge(Detail::StateCore& core)
+{
+    core.instructionsRun += StepOf(core);
+    if (core.instructionsRun >= core.callInstructions)
+        core.budgetSpent = true;
+}
+
+void StateHook(lua_State* L, lua_Debug* ar);
+
+void ArmHook(lua_State* L, const Detail::StateCore& core)
+{
+    lua_sethook(L, StateHook, LUA_MASKCOUNT | (core.callHook != nullptr ? LUA_MASKCALL : 0), StepOf(core));
+}
+
 // Past the budget of the outermost call from C++: from then on every instruction raises the error.
 // Code that runs outside any such call (a collection's finalizers between calls) is left alone.
-void BudgetHook(lua_State* L, lua_Debug*)
+void StateHook(lua_State* L, lua_Debug* ar)
 {
     Detail::StateCore* core = Detail::CoreOf(L);
-    if (core == nullptr || core->callDepth == 0)
+    if (core == nullptr)
+        return;
+    if (ar->event != LUA_HOOKCOUNT)
+    {
+        if (core->callHook != nullptr)
+            core->callHook(L, ar);
+        return;
+    }
+    if (core->callDepth == 0)
         return;
     if (!core->budgetSpent)
     {
-        core->budgetSpent = true;
-        lua_sethook(L, BudgetHook, LUA_MASKCOUNT, 1);
+        Charge(*core);
+        if (!core->budgetSpent)
+            return;
+        ArmHook(L, *core);
     }
-    luaL_error(L, "the script ran past its budget of %d instructions",
-               static_cast<int>(core->callInstructions));
+    luaL_where(L, 0);
+    lua_pushfstring(L, "the script ran past its budget of %d instructions",
+                    static_cast<int>(core->callInstructions));
+    lua_concat(L, 2);
+    lua_error(L);
 }
 
 // Splits "A.B.C" and walks it from the globals; leaves the value (or nil) on the stack.
@@ -211,14 +249,28 @@ void StateCore::ReportCallError(std::string message)
     Report(std::move(message));
 }
 
+void SetCallHook(lua_State* L, void (*hook)(lua_State* L, lua_Debug* ar))
+{
+    StateCore* core = CoreOf(L);
+    if (core == nullptr)
+        return;
+    core->callHook = hook;
+    // Setting the hook restarts the step: the call under way is charged a whole one, so that
+    // switching the hook in a loop cannot keep the count from ever running out.
+    if (core->callDepth > 0 && !core->budgetSpent)
+        Charge(*core);
+    ArmHook(L, *core);
+}
+
 CallBudget::CallBudget(lua_State* L) : m_L(L), m_Core(CoreOf(L))
 {
     if (m_Core == nullptr || m_Core->callDepth++ > 0)
         return;
     m_Core->budgetSpent = false;
     m_Core->budgetReported = false;
-    // The hook stays set between calls; setting it again restarts the count.
-    lua_sethook(L, BudgetHook, LUA_MASKCOUNT, m_Core->callInstructions);
+    m_Core->instructionsRun = 0;
+    // The hook stays set between calls; setting it again restarts the step.
+    ArmHook(L, *m_Core);
 }
 
 CallBudget::~CallBudget()
@@ -226,7 +278,7 @@ CallBudget::~CallBudget()
     if (m_Core == nullptr || --m_Core->callDepth > 0 || !m_Core->budgetSpent)
         return;
     m_Core->budgetSpent = false;
-    lua_sethook(m_L, BudgetHook, LUA_MASKCOUNT, m_Core->callInstructions);
+    ArmHook(m_L, *m_Core);
 }
 
 StateCore* CoreOf(lua_State* L)
@@ -307,7 +359,7 @@ LuaState::LuaState() : m_Core(std::make_shared<Detail::StateCore>())
     // Count hooks do not run inside compiled traces, so a compiled endless loop would outlive its
     // budget: the state runs interpreted only.
     luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
-    lua_sethook(L, BudgetHook, LUA_MASKCOUNT, m_Core->callInstructions);
+    ArmHook(L, *m_Core);
     lua_settop(L, 0);
 }
 

@@ -45,6 +45,7 @@ public:
     // Reports go here; without a sink they are only kept as LastError.
     void SetErrorSink(ErrorSink sink) { m_Core->sink = std::move(sink); }
     const std::string& LastError() const { return m_Core->lastError; }
+    static constexpr std::int32_t DefaultCallBudget = Detail::kDefaultCallInstructions;
     // Instructions each outermost call from C++ may run; a count below 1 is ignored.
     void SetCallBudget(std::int32_t instructions);
     std::int32_t CallBudget() const { return m_Core->callInstructions; }

@@ -56,6 +56,8 @@ TEST_F(LuaCallBudgetTest, AnEndlessLoopEndsWithAReportedErrorAndTheStateGoesOn)
                                       "true do coroutine.resume(co) end"},
         {"in a metamethod", "local t = setmetatable({}, { __index = function() while true do end end }) "
                             "while true do pcall(function() return t.x end) end"},
+        {"restarting the hook in a loop",
+         "local p = require('profiler') while true do p.start() p.stop() end"},
         {"recursing through the budget",
          "local function f(n) if n > 100 then n = 0 end return f(n + 1) end f(0)"},
     };
