@@ -60,7 +60,8 @@ void SetCallHook(lua_State* L, void (*hook)(lua_State* L, lua_Debug* ar));
 class CallBudget
 {
 public:
-    explicit CallBudget(lua_State* L);
+    // core is the core of L's state (null: none, nothing is counted).
+    CallBudget(lua_State* L, StateCore* core);
     ~CallBudget();
     CallBudget(const CallBudget&) = delete;
     CallBudget& operator=(const CallBudget&) = delete;

@@ -262,15 +262,15 @@ void SetCallHook(lua_State* L, void (*hook)(lua_State* L, lua_Debug* ar))
     ArmHook(L, *core);
 }
 
-CallBudget::CallBudget(lua_State* L) : m_L(L), m_Core(CoreOf(L))
+CallBudget::CallBudget(lua_State* L, StateCore* core) : m_L(L), m_Core(core)
 {
     if (m_Core == nullptr || m_Core->callDepth++ > 0)
         return;
     m_Core->budgetSpent = false;
     m_Core->budgetReported = false;
+    // The hook's count runs on between calls (setting the hook costs more than a call), so a call's
+    // first step may be partly the previous call's: at most one step off.
     m_Core->instructionsRun = 0;
-    // The hook stays set between calls; setting it again restarts the step.
-    ArmHook(L, *m_Core);
 }
 
 CallBudget::~CallBudget()
@@ -299,9 +299,13 @@ void PushTraceback(lua_State* L)
         lua_pushcfunction(L, Traceback);
 }
 
-bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler)
+namespace
 {
-    const CallBudget budget(L);
+
+bool ProtectedCallOf(lua_State* L, StateCore* core, int nargs, int nresults, int handler)
+{
+    // Alive while the error is reported, so that a spent budget is reported once.
+    const CallBudget budget(L, core);
     if (lua_pcall(L, nargs, nresults, handler) == 0)
         return true;
     size_t size = 0;
@@ -309,9 +313,21 @@ bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler)
     std::string message =
         text != nullptr ? std::string(text, size) : std::string("(error object is not a string)");
     lua_pop(L, 1);
-    if (StateCore* core = CoreOf(L))
+    if (core != nullptr)
         core->ReportCallError(std::move(message));
     return false;
+}
+
+} // namespace
+
+bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler)
+{
+    return ProtectedCallOf(L, CoreOf(L), nargs, nresults, handler);
+}
+
+bool ProtectedCall(lua_State* L, StateCore& core, int nargs, int nresults, int handler)
+{
+    return ProtectedCallOf(L, &core, nargs, nresults, handler);
 }
 
 void ReportWrongResult(lua_State* L, const char* expected)
@@ -365,8 +381,12 @@ LuaState::LuaState() : m_Core(std::make_shared<Detail::StateCore>())
 
 void LuaState::SetCallBudget(std::int32_t instructions)
 {
-    if (instructions > 0)
-        m_Core->callInstructions = instructions;
+    if (instructions <= 0)
+        return;
+    m_Core->callInstructions = instructions;
+    // The step may change with the budget.
+    if (IsOpen())
+        ArmHook(L(), *m_Core);
 }
 
 void LuaState::OpenSockets()
@@ -417,7 +437,7 @@ bool LuaState::RunLoaded(int loadStatus, int top, int results)
         lua_settop(L, top);
         return false;
     }
-    if (!Detail::ProtectedCall(L, 0, results, top + 1))
+    if (!Detail::ProtectedCall(L, *m_Core, 0, results, top + 1))
     {
         lua_settop(L, top);
         return false;
@@ -435,7 +455,7 @@ bool LuaState::Require(std::string_view name)
     Detail::PushTraceback(L);
     lua_getglobal(L, "require");
     lua_pushlstring(L, name.data(), name.size());
-    return Detail::ProtectedCall(L, 1, 0, guard.Top() + 1);
+    return Detail::ProtectedCall(L, *m_Core, 1, 0, guard.Top() + 1);
 }
 
 void LuaState::ForgetModule(std::string_view name)
@@ -546,7 +566,7 @@ bool LuaState::PCall(int nargs, int nresults)
     int function = lua_gettop(L) - nargs;
     Detail::PushTraceback(L);
     lua_insert(L, function);
-    bool ok = Detail::ProtectedCall(L, nargs, nresults, function);
+    bool ok = Detail::ProtectedCall(L, *m_Core, nargs, nresults, function);
     lua_remove(L, function);
     return ok;
 }

@@ -158,7 +158,7 @@ template <class... A> bool LuaState::Call(std::string_view dottedName, const A&.
     if (!PushFunction(dottedName, true))
         return false;
     (Lua::Push(L(), args), ...);
-    return Detail::ProtectedCall(L(), static_cast<int>(sizeof...(A)), 0, guard.Top() + 1);
+    return Detail::ProtectedCall(L(), *m_Core, static_cast<int>(sizeof...(A)), 0, guard.Top() + 1);
 }
 
 template <class R, class... A>
@@ -171,7 +171,7 @@ std::optional<R> LuaState::CallAndReturn(std::string_view dottedName, const A&..
     if (!PushFunction(dottedName, true))
         return std::nullopt;
     (Lua::Push(L(), args), ...);
-    if (!Detail::ProtectedCall(L(), static_cast<int>(sizeof...(A)), 1, guard.Top() + 1))
+    if (!Detail::ProtectedCall(L(), *m_Core, static_cast<int>(sizeof...(A)), 1, guard.Top() + 1))
         return std::nullopt;
     if (!Stack<R>::Is(L(), -1))
     {
