@@ -7,6 +7,7 @@
 #include "framework/config/ConfigFileManager.h"
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/serialization/BinaryReader.h"
 #include "framework/utility/DirectoryUtility.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/GZipUtility.h"
@@ -195,7 +196,14 @@ void ArchiverManager::Load()
         }
         for (const Entry& entry : m_Archivers)
         {
-            entry.second->SetArchiver(reader);
+            try
+            {
+                entry.second->SetArchiver(reader);
+            }
+            catch (const std::exception& e)
+            {
+                throw CorvaFramework::InvalidDataError("section " + entry.first + ": " + e.what());
+            }
         }
     }
     catch (const std::exception& e)

@@ -5,6 +5,7 @@
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetworkUtility.h"
+#include "framework/serialization/BinaryReader.h"
 #include "framework/text/Utf16.h"
 #include "game/archive/ArchiveSection.h"
 #include "platform/runtime/Format.h"
@@ -377,6 +378,12 @@ void UserArchiver::SetArchiver(BinaryReader& reader)
         }
         SaveServerListInfo info;
         info.serverName = reader.ReadString();
+        // The writer takes a nameless entry for a skipped one, so saving it would drop it.
+        if (info.serverName.empty())
+        {
+            throw CorvaFramework::InvalidDataError("a last-login server entry under \"" + key +
+                                                   "\" has a length but no server name");
+        }
         info.groupId = reader.ReadString();
         info.saveTime = reader.ReadInt64();
         m_LastLoginServerList.Set(std::move(key), std::move(info));
