@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -120,23 +122,28 @@ TEST_F(WebRequestModuleTest, SixRequestsAreServedInOrderWithAtMostFivePlaced)
 TEST_F(WebRequestModuleTest, SlotsKeptByRequestsWithoutCallbackAreFreedByTheResponseTimer)
 {
     std::optional<Settings> timer;
-    timer.emplace("webrequest.response.timeout.ms = 50\n");
+    timer.emplace("webrequest.response.timeout.ms = 600000\n");
     WebRequestModule module;
     // Five answered requests without a callback keep all five slots until the response timer frees
-    // them; nothing else would.
+    // them; nothing else would. The timer is long until all five are placed, so that a slow machine
+    // cannot free the first before the last is placed.
     for (int i = 0; i < 5; ++i)
     {
         module.AddRequest(m_Served.Http() + "echo/" + std::to_string(i), "", nullptr, "", "utf-8");
     }
-    const auto freed = [&] {
-        return module.MostProcessingAtOnce() == WebRequestModule::MAX_THREAD && module.ProcessingCount() == 0;
+    const auto waitFor = [&](const std::function<bool()>& condition) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!condition() && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
     };
-    const auto start = std::chrono::steady_clock::now();
-    while (!freed() && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(freed());
+    ASSERT_TRUE(waitFor([&] { return module.MostProcessingAtOnce() == WebRequestModule::MAX_THREAD; }));
+    EXPECT_EQ(module.ProcessingCount(), WebRequestModule::MAX_THREAD);
+    timer.reset();
+    timer.emplace("webrequest.response.timeout.ms = 50\n");
+    ASSERT_TRUE(waitFor([&] { return module.ProcessingCount() == 0; }));
     // With the timer set long again a freed slot serves the next request.
     timer.reset();
     timer.emplace("webrequest.response.timeout.ms = 600000\n");
