@@ -1,7 +1,6 @@
 #include "update/UpdateClientDownloader.h"
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathConfinement.h"
 #include "framework/utility/PathUtility.h"
+#include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/launcher.h"
 #include "tables/members/OEMServerList.h"
@@ -161,6 +161,7 @@ void UpdateClientDownloader::Start(std::function<void()> endCall)
         m_TotalNeedDownloadLength = m_TotalHasDownloadLength = 0;
         m_EndCall = std::move(endCall);
         m_FileListBytes.clear();
+        m_FileListArrived = false;
         m_UpdateList.clear();
         m_UpdateFailedList.clear();
         m_Finished.clear();
@@ -250,7 +251,8 @@ void UpdateClientDownloader::FileListArrived(const std::vector<uint8_t>& bytes)
         m_UpdateList.clear();
         const std::string type = host.GetLocalString(IgnoreTypeKey());
         ApplyIgnoreType(type, false);
-        CDebug::LogError("MD5相同，认为不用更新 ,ignoreType: {0},", type);
+        // Nothing to update is no error.
+        CDebug::Log("MD5相同，认为不用更新 ,ignoreType: {0},", type);
         m_IsRunning = false;
         manager.GenUnUpdateListFromBinaryFile();
         JumpToNext();
@@ -265,6 +267,7 @@ void UpdateClientDownloader::FileListArrived(const std::vector<uint8_t>& bytes)
     host.CallFunction("UpdateUI.OnStateValueChange", {Boxed(int32_t{100})});
     host.CallFunction("UpdateUI.OnTaskNumberChange", {Boxed(std::string())});
     m_FileListBytes = bytes;
+    m_FileListArrived = true;
     if (m_FileListDownloadRemainCount == 0)
     {
         WaitToAnalysisUpdate(4);
@@ -303,7 +306,7 @@ void UpdateClientDownloader::ReferenceListArrived(const std::vector<uint8_t>& by
     {
         CDebug::Log("压缩文件列表 SplitArray 失败");
     }
-    if (m_IsRunning && m_FileListDownloadRemainCount == 0 && !m_FileListBytes.empty())
+    if (m_IsRunning && m_FileListDownloadRemainCount == 0 && m_FileListArrived)
     {
         WaitToAnalysisUpdate(4);
     }
@@ -407,7 +410,7 @@ void UpdateClientDownloader::OnDownloadFailed(int64_t taskID, const std::string&
             m_IsRunning = false;
             QueueOnMain([](UpdateClientDownloader& self) { self.JumpToNext(); });
         }
-        else if (remaining == 1 && m_IsRunning && !m_FileListBytes.empty())
+        else if (remaining == 1 && m_IsRunning && m_FileListArrived)
         {
             QueueOnMain([](UpdateClientDownloader& self) { self.WaitToAnalysisUpdate(4); });
         }
@@ -570,17 +573,13 @@ void UpdateClientDownloader::GenFileList()
 {
     auto list = std::make_shared<VerFileList>();
     list->Version = ReplaceAll(BootConfigDataPool::Instance().GetClientVersion(), ".", "_");
-    const auto ticks = std::chrono::duration_cast<std::chrono::microseconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                               .count() *
-                           10 +
-                       621355968000000000LL;
-    list->CheckTime = std::to_string(ticks);
+    // The local time: the stamp the packaging side writes is local too.
+    list->CheckTime = std::to_string(Platform::Engine::Time::LocalNowTicks());
     for (const auto& [key, script] : LuaFileDataPool::Instance().Data())
     {
         VerFile row;
         row.Name = script->HashName + ".png";
-        row.AndroidMd5 = row.IOSMd5 = "";
+        row.AndroidMd5 = row.IOSMd5 = script->MD5;
         row.Path = script->luafile;
         row.Type = 19;
         list->Files->push_back(std::move(row));

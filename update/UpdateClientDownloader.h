@@ -113,6 +113,8 @@ private:
     bool m_IsRunning = false;
     int m_FileListDownloadRemainCount = 0;
     std::vector<uint8_t> m_FileListBytes;
+    // A changed list came; its bytes may be empty, so they cannot tell.
+    bool m_FileListArrived = false;
     bool m_FileListDownloadEnd = false;
     bool m_CanStartClientDownload = false;
     bool m_FileListDownloadFailed = false;
