@@ -10,7 +10,6 @@
 #include "framework/device/DeviceUtility.h"
 #include "framework/download/DownloadModule.h"
 #include "framework/gui/BaseSystemMessageBox.h"
-#include "framework/gui/GUIScript.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/native/NativeRuntime.h"
@@ -311,7 +310,7 @@ void SoDownload::OnEnter()
     }
     if (anyToFetch)
     {
-        CorvaFramework::GUIScript::OpenWndInTop("UpdateUI", Platform::Runtime::Boxed());
+        UpdateManager::Instance().OpenUpdateWindow();
         IUpdateHost& host = IUpdateHost::Current();
         host.CallFunction("UpdateUI.OnTaskTipChange",
                           {Platform::Runtime::Boxed(std::string("正在根据差异列表下载文件"))});
