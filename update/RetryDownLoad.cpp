@@ -11,7 +11,6 @@
 #include "framework/utility/PathUtility.h"
 #include "update/MainThreadWork.h"
 #include "update/UpdateFileGuard.h"
-#include "update/UpdateHost.h"
 #include "update/UpdateManager.h"
 #include "update/UpdateTableTransfer.h"
 
@@ -66,7 +65,7 @@ void RetryDownLoad::QueueOnMain(std::function<void(RetryDownLoad&)> work)
 
 void RetryDownLoad::SetStateTips(const std::string& tips)
 {
-    IUpdateHost::Current().CallFunction("UpdateUI.OnStateTipChange", {Boxed(tips)});
+    UpdateManager::Instance().ShowInWindow("UpdateUI.OnStateTipChange", Boxed(tips));
 }
 
 void RetryDownLoad::StartDownload(std::vector<VerFile> retryList, std::vector<std::string> downloadUrl,
@@ -93,6 +92,7 @@ void RetryDownLoad::StartDownload(std::vector<VerFile> retryList, std::vector<st
         m_TransConfigIn = false;
         m_RetryList = std::move(retryList);
         m_Finished.assign(m_RetryList.size(), false);
+        m_Received.assign(m_RetryList.size(), 0);
         m_EndCall = std::move(endCall);
         m_DownloadUrl = std::move(downloadUrl);
         m_SavePath = std::move(savePath);
@@ -114,11 +114,11 @@ void RetryDownLoad::StartDownload()
         OnDownloadEnd();
         return;
     }
-    IUpdateHost& host = IUpdateHost::Current();
+    UpdateManager& manager = UpdateManager::Instance();
     SetStateTips("正在重试下载");
-    host.CallFunction("UpdateUI.OnTaskValueChange", {Boxed(int32_t{0})});
-    host.CallFunction("UpdateUI.OnTaskNameChange", {Boxed(std::string())});
-    if (!host.CallFunction("UpdateUI.OnTaskNumberChange", {Boxed("1/" + std::to_string(rows.size()))}))
+    // No file yet: the window forgets the last one's name and progress.
+    manager.ShowInWindow("UpdateUI.OnTaskNameChange", Boxed(std::string()));
+    if (!manager.ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed("1/" + std::to_string(rows.size()))))
     {
         std::lock_guard guard(m_Locker);
         m_HasDownloadNumberShowText = false;
@@ -173,20 +173,28 @@ void RetryDownLoad::StartDownload()
     }
 }
 
-void RetryDownLoad::OnDownloadProcess(int64_t /*taskID*/, const std::string& file, int process,
+void RetryDownLoad::OnDownloadProcess(int64_t taskID, const std::string& file, int process,
                                       int hasDownloadLength)
 {
     QueueOnMain(
-        [file, process, hasDownloadLength](RetryDownLoad& self)
+        [taskID, file, process, hasDownloadLength](RetryDownLoad& self)
         {
             std::lock_guard guard(self.m_Locker);
             self.m_TotalHasDownloadLength += hasDownloadLength;
+            int percent = process;
+            const auto index = static_cast<size_t>(taskID);
+            if (taskID >= 0 && index < self.m_Received.size() && index < self.m_RetryList.size())
+            {
+                self.m_Received[index] += hasDownloadLength;
+                percent = UpdateManager::FileProgress(process, self.m_Received[index],
+                                                      self.m_RetryList[index].AndroidLen);
+            }
             UpdateManager& manager = UpdateManager::Instance();
             const std::string label = self.m_HasDownloadNumberShowText
                                           ? UpdateManager::GetDisplayName(file)
                                           : manager.GetDisPlayNameAppendNumber(
                                                 file, self.m_TotalCountForDisplay, self.m_TotalCount);
-            manager.SetProcessUI(label, process, 100, 1,
+            manager.SetProcessUI(label, percent, 100, self.Part(),
                                  static_cast<int>(self.m_TotalHasDownloadLength * 100 /
                                                   std::max<int64_t>(self.m_TotalNeedDownloadLength, 1)));
         });
@@ -303,7 +311,7 @@ void RetryDownLoad::TranslationPersent(int32_t curCont, int32_t totalCount, int3
             [per, name](RetryDownLoad& self)
             {
                 self.SetStateTips("正在解压" + UpdateManager::GetDisplayName(name));
-                IUpdateHost::Current().CallFunction("UpdateUI.OnStateValueChange", {Boxed(per)});
+                UpdateManager::Instance().ShowPassProgress(self.Part(), per);
             });
         return;
     }
@@ -345,16 +353,15 @@ void RetryDownLoad::RowFinished(int64_t taskID, bool fetched)
         done = m_TotalCountForDisplay - m_TotalCount;
         total = m_TotalCountForDisplay;
     }
-    IUpdateHost& host = IUpdateHost::Current();
+    // The row's own progress stays as it ended; the counter moves on.
     if (showNumber &&
-        !host.CallFunction("UpdateUI.OnTaskNumberChange",
-                           {Boxed(std::to_string(done) + "/" + std::to_string(total))}) &&
+        !UpdateManager::Instance().ShowInWindow("UpdateUI.OnTaskNumberChange",
+                                                Boxed(std::to_string(done) + "/" + std::to_string(total))) &&
         fetched)
     {
         std::lock_guard guard(m_Locker);
         m_HasDownloadNumberShowText = false;
     }
-    host.CallFunction("UpdateUI.OnTaskValueChange", {Boxed(int32_t{0})});
     EndWhenDone();
 }
 

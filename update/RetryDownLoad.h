@@ -65,6 +65,8 @@ private:
     void EndWhenDone();
     void OnDownloadEnd();
     void SetStateTips(const std::string& tips);
+    // The part of the pass whose progress the retry shows: 1 the client's files, 2 the area's.
+    int Part() const { return m_Rules == Rules::Client ? 1 : 2; }
     void QueueOnMain(std::function<void(RetryDownLoad&)> work);
 
     const Rules m_Rules;
@@ -73,6 +75,8 @@ private:
     std::vector<VerFile> m_RetrySuccessList;
     std::vector<VerFile> m_RetryList;
     std::vector<bool> m_Finished;
+    // Bytes received per row, for its progress when the engine knows no size.
+    std::vector<int64_t> m_Received;
     int32_t m_TotalCount = 0;
     int32_t m_TotalCountForDisplay = 0;
     std::vector<std::string> m_DownloadUrl;

@@ -10,7 +10,6 @@
 #include "framework/device/DeviceUtility.h"
 #include "framework/download/DownloadModule.h"
 #include "framework/gui/BaseSystemMessageBox.h"
-#include "framework/gui/GUIScript.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/native/NativeRuntime.h"
@@ -217,15 +216,19 @@ void SoDownload::StartDownSoXml()
         {
             throw std::runtime_error("no boot entry");
         }
-        // No address to fetch from: the check runs on what the pool holds (an empty pool skips).
-        if (boot->SoUrl.empty())
+        // No address to fetch from: the check runs on what the pool holds (an empty pool skips). The
+        // packed tables keep an empty text as a blank.
+        std::vector<std::string> addresses = SplitAddresses(boot->SoUrl);
+        std::erase_if(addresses, [](const std::string& address)
+                      { return address.find_first_not_of(" \t\r\n") == std::string::npos; });
+        if (addresses.empty())
         {
             CDebug::Log("no native-library version list address: the check runs without a new list");
             StartDownSo();
             return;
         }
         CorvaFramework::DownloadModule::Download(static_cast<int64_t>(DownTaskId::DownSoVersionXml),
-                                                 "SoVersion.xml", 0, SplitAddresses(boot->SoUrl), m_Receiver,
+                                                 "SoVersion.xml", 0, std::move(addresses), m_Receiver,
                                                  nullptr, "", 3, -1, 0, false);
     }
     catch (const std::exception& error)
@@ -307,7 +310,7 @@ void SoDownload::OnEnter()
     }
     if (anyToFetch)
     {
-        CorvaFramework::GUIScript::OpenWndInTop("UpdateUI", Platform::Runtime::Boxed());
+        UpdateManager::Instance().OpenUpdateWindow();
         IUpdateHost& host = IUpdateHost::Current();
         host.CallFunction("UpdateUI.OnTaskTipChange",
                           {Platform::Runtime::Boxed(std::string("正在根据差异列表下载文件"))});

@@ -1,7 +1,6 @@
 #include "update/UpdateClientDownloader.h"
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathConfinement.h"
 #include "framework/utility/PathUtility.h"
+#include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/launcher.h"
 #include "tables/members/OEMServerList.h"
@@ -126,7 +126,7 @@ void UpdateClientDownloader::QueueOnMain(std::function<void(UpdateClientDownload
 
 void UpdateClientDownloader::SetStateTips(const std::string& tips)
 {
-    IUpdateHost::Current().CallFunction("UpdateUI.OnStateTipChange", {Boxed(tips)});
+    UpdateManager::Instance().ShowInWindow("UpdateUI.OnStateTipChange", Boxed(tips));
 }
 
 void UpdateClientDownloader::ApplyIgnoreType(const std::string& type, bool othersClear)
@@ -161,9 +161,11 @@ void UpdateClientDownloader::Start(std::function<void()> endCall)
         m_TotalNeedDownloadLength = m_TotalHasDownloadLength = 0;
         m_EndCall = std::move(endCall);
         m_FileListBytes.clear();
+        m_FileListArrived = false;
         m_UpdateList.clear();
         m_UpdateFailedList.clear();
         m_Finished.clear();
+        m_Received.clear();
         m_UpdateUrls.clear();
     }
     UpdateManager::SetCurrentHasUpdateSomething(false);
@@ -250,21 +252,23 @@ void UpdateClientDownloader::FileListArrived(const std::vector<uint8_t>& bytes)
         m_UpdateList.clear();
         const std::string type = host.GetLocalString(IgnoreTypeKey());
         ApplyIgnoreType(type, false);
-        CDebug::LogError("MD5相同，认为不用更新 ,ignoreType: {0},", type);
+        // Nothing to update is no error.
+        CDebug::Log("MD5相同，认为不用更新 ,ignoreType: {0},", type);
         m_IsRunning = false;
         manager.GenUnUpdateListFromBinaryFile();
         JumpToNext();
         return;
     }
     host.SetLocalString(ListDigestKey(), "");
-    host.OpenWndInTop("UpdateUI");
-    host.CallFunction("UpdateUI.OnTaskTipChange", {Boxed(std::string("正在对比文件差异列表"))});
-    host.CallFunction("UpdateUI.OnTaskNameChange", {Boxed(std::string())});
-    host.CallFunction("UpdateUI.OnTaskValueChange", {Boxed(int32_t{99})});
-    host.CallFunction("UpdateUI.OnStateTipChange", {Boxed(std::string("正在检查更新，请勿关闭客户端"))});
-    host.CallFunction("UpdateUI.OnStateValueChange", {Boxed(int32_t{100})});
-    host.CallFunction("UpdateUI.OnTaskNumberChange", {Boxed(std::string())});
+    manager.OpenUpdateWindow();
+    manager.ShowInWindow("UpdateUI.OnTaskTipChange", Boxed(std::string("正在对比文件差异列表")));
+    manager.ShowInWindow("UpdateUI.OnTaskNameChange", Boxed(std::string()));
+    manager.ShowInWindow("UpdateUI.OnStateTipChange", Boxed(std::string("正在检查更新，请勿关闭客户端")));
+    // Nothing is fetched yet: the pass's progress starts from nothing.
+    manager.ShowPassProgress(1, 0);
+    manager.ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed(std::string()));
     m_FileListBytes = bytes;
+    m_FileListArrived = true;
     if (m_FileListDownloadRemainCount == 0)
     {
         WaitToAnalysisUpdate(4);
@@ -303,7 +307,7 @@ void UpdateClientDownloader::ReferenceListArrived(const std::vector<uint8_t>& by
     {
         CDebug::Log("压缩文件列表 SplitArray 失败");
     }
-    if (m_IsRunning && m_FileListDownloadRemainCount == 0 && !m_FileListBytes.empty())
+    if (m_IsRunning && m_FileListDownloadRemainCount == 0 && m_FileListArrived)
     {
         WaitToAnalysisUpdate(4);
     }
@@ -337,17 +341,25 @@ void UpdateClientDownloader::OnDownloadProcess(int64_t taskID, const std::string
         m_LastTaskID = taskID;
     }
     QueueOnMain(
-        [file, process, hasDownloadLength](UpdateClientDownloader& self)
+        [taskID, file, process, hasDownloadLength](UpdateClientDownloader& self)
         {
             std::lock_guard guard(self.m_Locker);
             self.m_TotalHasDownloadLength += hasDownloadLength;
+            int percent = process;
+            const auto index = static_cast<size_t>(taskID - 1);
+            if (index < self.m_Received.size() && index < self.m_UpdateList.size())
+            {
+                self.m_Received[index] += hasDownloadLength;
+                percent = UpdateManager::FileProgress(process, self.m_Received[index],
+                                                      self.m_UpdateList[index].AndroidLen);
+            }
             UpdateManager& manager = UpdateManager::Instance();
             const std::string label = self.m_HasDownloadNumberShowText
                                           ? UpdateManager::GetDisplayName(file)
                                           : manager.GetDisPlayNameAppendNumber(
                                                 file, self.m_TotalCountForDisplay, self.m_TotalCount);
             // A total of 0 (no lengths listed) counts as 1.
-            manager.SetProcessUI(label, process, 100, 1,
+            manager.SetProcessUI(label, percent, 100, 1,
                                  static_cast<int>(self.m_TotalHasDownloadLength * 100 /
                                                   std::max<int64_t>(self.m_TotalNeedDownloadLength, 1)));
         });
@@ -407,7 +419,7 @@ void UpdateClientDownloader::OnDownloadFailed(int64_t taskID, const std::string&
             m_IsRunning = false;
             QueueOnMain([](UpdateClientDownloader& self) { self.JumpToNext(); });
         }
-        else if (remaining == 1 && m_IsRunning && !m_FileListBytes.empty())
+        else if (remaining == 1 && m_IsRunning && m_FileListArrived)
         {
             QueueOnMain([](UpdateClientDownloader& self) { self.WaitToAnalysisUpdate(4); });
         }
@@ -570,17 +582,13 @@ void UpdateClientDownloader::GenFileList()
 {
     auto list = std::make_shared<VerFileList>();
     list->Version = ReplaceAll(BootConfigDataPool::Instance().GetClientVersion(), ".", "_");
-    const auto ticks = std::chrono::duration_cast<std::chrono::microseconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                               .count() *
-                           10 +
-                       621355968000000000LL;
-    list->CheckTime = std::to_string(ticks);
+    // The local time: the stamp the packaging side writes is local too.
+    list->CheckTime = std::to_string(Platform::Engine::Time::LocalNowTicks());
     for (const auto& [key, script] : LuaFileDataPool::Instance().Data())
     {
         VerFile row;
         row.Name = script->HashName + ".png";
-        row.AndroidMd5 = row.IOSMd5 = "";
+        row.AndroidMd5 = row.IOSMd5 = script->MD5;
         row.Path = script->luafile;
         row.Type = 19;
         list->Files->push_back(std::move(row));
@@ -855,11 +863,12 @@ void UpdateClientDownloader::StartClientDownloadFiles()
         }
         m_TotalCount = m_TotalCountForDisplay = static_cast<int32_t>(queue.size());
         m_Finished.assign(queue.size(), false);
+        m_Received.assign(queue.size(), 0);
     }
-    IUpdateHost& host = IUpdateHost::Current();
-    host.OpenWndInTop("UpdateUI");
+    UpdateManager& manager = UpdateManager::Instance();
+    manager.OpenUpdateWindow();
     const std::string total = "1/" + std::to_string(queue.size());
-    bool showNumber = host.CallFunction("UpdateUI.OnTaskNumberChange", {Boxed(total)});
+    bool showNumber = manager.ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed(total));
     std::vector<int64_t> unqueued;
     for (size_t i = 0; i < queue.size(); ++i)
     {
@@ -898,13 +907,13 @@ void UpdateClientDownloader::StartClientDownloadFiles()
             unqueued.push_back(static_cast<int64_t>(i + 1));
         }
     }
-    host.CallFunction("UpdateUI.SetDecompressionTipVisible", {Boxed(false)});
-    showNumber = host.CallFunction("UpdateUI.OnTaskNumberChange", {Boxed(total)}) && showNumber;
+    manager.ShowInWindow("UpdateUI.SetDecompressionTipVisible", Boxed(false));
+    showNumber = manager.ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed(total)) && showNumber;
     {
         std::lock_guard guard(m_Locker);
         m_HasDownloadNumberShowText = showNumber;
     }
-    host.CallFunction("UpdateUI.OnTaskTipChange", {Boxed(std::string("正在根据差异列表下载文件"))});
+    manager.ShowInWindow("UpdateUI.OnTaskTipChange", Boxed(std::string("正在根据差异列表下载文件")));
     SetStateTips("正在合并游戏资源，请勿关闭客户端");
     for (const int64_t task : unqueued)
     {
@@ -1054,12 +1063,9 @@ void UpdateClientDownloader::FileFinished(int64_t taskID, bool fetched)
         done = m_TotalCountForDisplay - m_TotalCount;
         total = m_TotalCountForDisplay;
     }
-    IUpdateHost& host = IUpdateHost::Current();
-    if (fetched)
-    {
-        host.CallFunction("UpdateUI.OnTaskValueChange", {Boxed(int32_t{0})});
-    }
-    if (showNumber && !host.CallFunction("UpdateUI.OnTaskNumberChange", {Boxed(Counter(done, total))}) &&
+    // The file's own progress stays as it ended; the counter moves on.
+    if (showNumber &&
+        !UpdateManager::Instance().ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed(Counter(done, total))) &&
         fetched)
     {
         std::lock_guard guard(m_Locker);
@@ -1367,8 +1373,8 @@ void UpdateClientDownloader::Next()
     CDebug::Log("update client end");
     manager.MoveTempFolderFile();
     manager.SaveUnUpdateListToBinaryFile();
-    manager.SetProcessUI("", 100, 100, 1, 0);
-    host.CallFunction("UpdateUI.OnTaskNumberChange", {Boxed(std::string())});
+    manager.EndProcessUI(1);
+    manager.ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed(std::string()));
     JumpToNext();
 }
 

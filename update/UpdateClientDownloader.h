@@ -103,6 +103,8 @@ private:
     std::vector<std::string> m_UpdateFiles;
     std::vector<VerFile> m_UpdateList;
     std::vector<bool> m_Finished;
+    // Bytes received per queued file, for its progress when the engine knows no size.
+    std::vector<int64_t> m_Received;
     std::vector<VerFile> m_UpdateFailedList;
     std::shared_ptr<VerFileList> m_UpdateData;
     std::function<void()> m_EndCall;
@@ -113,6 +115,8 @@ private:
     bool m_IsRunning = false;
     int m_FileListDownloadRemainCount = 0;
     std::vector<uint8_t> m_FileListBytes;
+    // A changed list came; its bytes may be empty, so they cannot tell.
+    bool m_FileListArrived = false;
     bool m_FileListDownloadEnd = false;
     bool m_CanStartClientDownload = false;
     bool m_FileListDownloadFailed = false;

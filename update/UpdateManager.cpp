@@ -162,6 +162,7 @@ void UpdateManager::Start(std::function<void()> endCall)
     GenTotalIDataPool();
     needReloadPreloadScript.Clear();
     m_EndCall = std::move(endCall);
+    m_PassProgress = -1;
     if (!OEMServerListDataPool::Instance().Oem())
     {
         CDebug::Log("无法获得OEM, 无法执行更新流程...");
@@ -237,42 +238,92 @@ void UpdateManager::End()
     {
         call();
     }
-    IUpdateHost::Current().CloseWnd("UpdateUI");
+    m_UpdateWindowOpen = false;
+    IUpdateHost::Current().CloseWnd(UpdateWindow);
 }
 
 // ---- progress --------------------------------------------------------------------------------------
 
+void UpdateManager::OpenUpdateWindow()
+{
+    if (!m_UpdateWindowOpen)
+    {
+        m_Shown.clear();
+    }
+    m_UpdateWindowOpen = true;
+    IUpdateHost::Current().OpenWndInTop(UpdateWindow);
+}
+
+bool UpdateManager::ShowInWindow(const std::string& function, const Platform::Runtime::Boxed& value)
+{
+    // Before the window opens its script is not there to call.
+    if (!m_UpdateWindowOpen)
+    {
+        return false;
+    }
+    const std::string text = value.ToString();
+    const auto shown = m_Shown.find(function);
+    if (shown != m_Shown.end() && shown->second.first == text)
+    {
+        return shown->second.second;
+    }
+    if (function == "UpdateUI.OnTaskNameChange")
+    {
+        m_Shown.erase("UpdateUI.OnTaskValueChange");
+    }
+    const bool called = IUpdateHost::Current().CallFunction(function, {value});
+    m_Shown[function] = {text, called};
+    return called;
+}
+
 void UpdateManager::SetProcessUI(const std::string& file, int process, int totalProcess, int part,
                                  int stateValue)
 {
-    if (m_LastProcess != 0 && m_LastProcess == process)
-    {
-        return;
-    }
-    m_LastProcess = process;
     const int64_t total = totalProcess < 1 ? 1 : totalProcess;
     const float value =
-        std::clamp(static_cast<float>(static_cast<int64_t>(process) * 100 / total), 0.0f, 99.0f);
+        std::clamp(static_cast<float>(static_cast<int64_t>(process) * 100 / total), 0.0f, 100.0f);
     try
     {
-        IUpdateHost& host = IUpdateHost::Current();
-        host.CallFunction("UpdateUI.OnTaskNameChange", {Platform::Runtime::Boxed(file)});
-        host.CallFunction("UpdateUI.OnTaskValueChange", {Platform::Runtime::Boxed(value)});
-        if (stateValue < 0)
-        {
-            host.CallFunction("UpdateUI.OnStateValueChange",
-                              {Platform::Runtime::Boxed(static_cast<float>(part * 100 * 0.5))});
-        }
-        else
-        {
-            host.CallFunction("UpdateUI.OnStateValueChange",
-                              {Platform::Runtime::Boxed(static_cast<int32_t>(Clamp(stateValue, 1, 99)))});
-        }
+        ShowInWindow("UpdateUI.OnTaskNameChange", Platform::Runtime::Boxed(file));
+        ShowInWindow("UpdateUI.OnTaskValueChange", Platform::Runtime::Boxed(value));
+        // A negative state value stands for the whole part.
+        ShowPassProgress(part, stateValue < 0 ? 100 : stateValue);
     }
     catch (const std::exception& e)
     {
         CDebug::LogException(e);
     }
+}
+
+void UpdateManager::ShowPassProgress(int part, int percentOfPart)
+{
+    const int half = Clamp(part, 1, 2) * 50;
+    ShowPassValue(std::min(half - 50 + Clamp(percentOfPart, 0, 100) / 2, half - 1));
+}
+
+void UpdateManager::EndProcessUI(int part)
+{
+    ShowInWindow("UpdateUI.OnTaskNameChange", Platform::Runtime::Boxed(std::string()));
+    ShowPassValue(Clamp(part, 1, 2) * 50);
+}
+
+int UpdateManager::FileProgress(int reported, int64_t received, int64_t listedLength)
+{
+    if (reported > 0 || listedLength <= 0)
+    {
+        return reported;
+    }
+    return static_cast<int>(std::clamp<int64_t>(received * 100 / listedLength, 0, 100));
+}
+
+void UpdateManager::ShowPassValue(int value)
+{
+    if (!m_UpdateWindowOpen || value <= m_PassProgress)
+    {
+        return;
+    }
+    m_PassProgress = value;
+    ShowInWindow("UpdateUI.OnStateValueChange", Platform::Runtime::Boxed(static_cast<int32_t>(value)));
 }
 
 std::string UpdateManager::GetDisplayName(const std::string& name)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@
 #include "framework/config/IDataPool.h"
 #include "framework/config/PathType.h"
 #include "framework/kernel/AppServices.h"
+#include "platform/runtime/Boxed.h"
 #include "platform/runtime/OrderedDictionary.h"
 #include "update/IClientUpdateDownloader.h"
 #include "update/IOemUpdateDownloader.h"
@@ -72,8 +74,24 @@ public:
     IClientUpdateDownloader& ClientDownloader() { return *m_UpdateClient; }
     IOemUpdateDownloader& OemDownloader() { return *m_UpdateOem; }
 
-    // ---- progress ----------------------------------------------------------------------------------
+    // ---- the update window and its progress ----------------------------------------------------------
+    static constexpr const char* UpdateWindow = "UpdateUI";
+    // Opens the update window on top; one that was not open shows nothing yet.
+    void OpenUpdateWindow();
+    bool IsUpdateWindowOpen() const { return m_UpdateWindowOpen; }
+    // Calls a function of the window's script ("UpdateUI.OnTaskNameChange") with one value, only while the
+    // window is open and only when the value differs from what the function shows already (a new task
+    // name forgets the task's value). False when the window is closed or its script has no such function.
+    bool ShowInWindow(const std::string& function, const Platform::Runtime::Boxed& value);
+    // A file's progress (its name, its percent) and the pass's (stateValue, percent of the part).
     void SetProcessUI(const std::string& file, int process, int totalProcess, int part, int stateValue);
+    // The pass's progress: part 1 (the client's resources) fills the first half, part 2 (the area's
+    // data) the second. It only rises; each half is full only once its part has ended.
+    void ShowPassProgress(int part, int percentOfPart);
+    void EndProcessUI(int part);
+    // A file's percent: the engine's, or, while the server has announced no size, the bytes received of
+    // the length its list gives.
+    static int FileProgress(int reported, int64_t received, int64_t listedLength);
     static std::string GetDisplayName(const std::string& name);
     std::string GetDisPlayNameAppendNumber(const std::string& fileName, int totalCount, int currentCount);
 
@@ -115,6 +133,7 @@ private:
     void OnLoadNextLua();
     void OnLoadNextLua2();
     void End();
+    void ShowPassValue(int value);
     void AddUpdateConfigOnMainThread(const std::string& fileName, const std::string& newMd5);
 
     bool m_HasDBUpdate = false;
@@ -132,7 +151,10 @@ private:
     // Shared: the real downloaders hand themselves to the download engine.
     std::shared_ptr<IClientUpdateDownloader> m_UpdateClient;
     std::shared_ptr<IOemUpdateDownloader> m_UpdateOem;
-    int m_LastProcess = 0;
+    bool m_UpdateWindowOpen = false;
+    // What each window function shows: its value's text and its call's result.
+    std::map<std::string, std::pair<std::string, bool>> m_Shown;
+    int m_PassProgress = -1;
 };
 
 } // namespace CorvaGame

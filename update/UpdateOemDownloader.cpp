@@ -100,7 +100,7 @@ void UpdateOemDownloader::QueueOnMain(std::function<void(UpdateOemDownloader&)> 
 
 void UpdateOemDownloader::SetStateTips(const std::string& tips)
 {
-    IUpdateHost::Current().CallFunction("UpdateUI.OnStateTipChange", {Boxed(tips)});
+    UpdateManager::Instance().ShowInWindow("UpdateUI.OnStateTipChange", Boxed(tips));
 }
 
 void UpdateOemDownloader::Start(std::function<void()> endCall)
@@ -268,7 +268,8 @@ void UpdateOemDownloader::StartDownLoadOemFiles()
         return;
     }
     CDebug::Log("OEM");
-    host.OpenWndInTop("UpdateUI");
+    UpdateManager& manager = UpdateManager::Instance();
+    manager.OpenUpdateWindow();
     std::vector<std::pair<std::string, Task>> queued = fetch.Snapshot();
     {
         std::lock_guard guard(m_Locker);
@@ -293,10 +294,10 @@ void UpdateOemDownloader::StartDownLoadOemFiles()
                                                  {task.Value2}, shared_from_this(), nullptr, "", 3, -1, 0,
                                                  false);
     }
-    host.CallFunction("UpdateUI.SetDecompressionTipVisible", {Boxed(false)});
-    host.CallFunction("UpdateUI.OnTaskTipChange", {Boxed(std::string("正在根据差异列表下载文件"))});
-    host.CallFunction("UpdateUI.OnTaskNumberChange",
-                      {Boxed(Counter(1, static_cast<int32_t>(queued.size())))});
+    manager.ShowInWindow("UpdateUI.SetDecompressionTipVisible", Boxed(false));
+    manager.ShowInWindow("UpdateUI.OnTaskTipChange", Boxed(std::string("正在根据差异列表下载文件")));
+    manager.ShowInWindow("UpdateUI.OnTaskNumberChange",
+                         Boxed(Counter(1, static_cast<int32_t>(queued.size()))));
 }
 
 void UpdateOemDownloader::OnDownloadProcess(int64_t taskID, const std::string& file, int process,
@@ -393,7 +394,7 @@ bool UpdateOemDownloader::TakeFile(const std::string& name, const Task& task,
         QueueOnMain(
             [target](UpdateOemDownloader& self)
             {
-                IUpdateHost::Current().CallFunction("UpdateUI.SetDecompressionTipVisible", {Boxed(true)});
+                UpdateManager::Instance().ShowInWindow("UpdateUI.SetDecompressionTipVisible", Boxed(true));
                 std::weak_ptr<UpdateOemDownloader> weak = self.weak_from_this();
                 const bool started = StartUpdateTableTransfer(
                     target, self.m_SaveDir, true,
@@ -463,12 +464,8 @@ void UpdateOemDownloader::FileFinished(const std::string& name, bool fetched)
         done = m_TotalCountForDisplay - m_TotalCount;
         total = m_TotalCountForDisplay;
     }
-    IUpdateHost& host = IUpdateHost::Current();
-    if (fetched)
-    {
-        host.CallFunction("UpdateUI.OnTaskValueChange", {Boxed(int32_t{0})});
-    }
-    host.CallFunction("UpdateUI.OnTaskNumberChange", {Boxed(Counter(done, total))});
+    // The file's own progress stays as it ended; the counter moves on.
+    UpdateManager::Instance().ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed(Counter(done, total)));
     EndWhenDone();
 }
 
@@ -493,7 +490,7 @@ void UpdateOemDownloader::TranslationPersent(int32_t curCont, int32_t totalCount
         QueueOnMain(
             [curCont, totalCount, per, name](UpdateOemDownloader& self)
             {
-                IUpdateHost& host = IUpdateHost::Current();
+                UpdateManager& manager = UpdateManager::Instance();
                 bool empty = false;
                 {
                     std::lock_guard guard(self.m_Locker);
@@ -501,13 +498,13 @@ void UpdateOemDownloader::TranslationPersent(int32_t curCont, int32_t totalCount
                 }
                 if (empty)
                 {
-                    host.CallFunction("UpdateUI.OnTaskNameChange",
-                                      {Boxed(std::string("下载更新完成，正在合并资源"))});
-                    host.CallFunction("UpdateUI.OnTaskValueChange", {Boxed(int32_t{100})});
+                    manager.ShowInWindow("UpdateUI.OnTaskNameChange",
+                                         Boxed(std::string("下载更新完成，正在合并资源")));
+                    manager.ShowInWindow("UpdateUI.OnTaskValueChange", Boxed(int32_t{100}));
                 }
                 self.SetStateTips("正在优化" + UpdateManager::GetDisplayName(name));
-                host.CallFunction("UpdateUI.OnStateValueChange", {Boxed(per)});
-                host.CallFunction("UpdateUI.OnTaskNumberChange", {Boxed(Counter(curCont, totalCount))});
+                manager.ShowPassProgress(2, per);
+                manager.ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed(Counter(curCont, totalCount)));
             });
         return;
     }
@@ -518,8 +515,7 @@ void UpdateOemDownloader::TranslationPersent(int32_t curCont, int32_t totalCount
     QueueOnMain(
         [](UpdateOemDownloader& self)
         {
-            IUpdateHost::Current().CallFunction("UpdateUI.OnStateTipChange",
-                                                {Boxed(std::string("更新阶段：分区资料"))});
+            self.SetStateTips("更新阶段：分区资料");
             bool done = false;
             {
                 std::lock_guard guard(self.m_Locker);
@@ -527,7 +523,7 @@ void UpdateOemDownloader::TranslationPersent(int32_t curCont, int32_t totalCount
             }
             if (done)
             {
-                IUpdateHost::Current().CallFunction("UpdateUI.OnStateValueChange", {Boxed(int32_t{100})});
+                UpdateManager::Instance().ShowPassProgress(2, 100);
                 self.Next();
             }
         });
@@ -574,7 +570,7 @@ void UpdateOemDownloader::Next()
     IUpdateHost::Current().SaveSettingsAndArchives();
     if (UpdateManager::Exists())
     {
-        UpdateManager::Instance().SetProcessUI("", 100, 100, 2, 100);
+        UpdateManager::Instance().EndProcessUI(2);
     }
     std::function<void()> call;
     {

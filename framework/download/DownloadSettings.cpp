@@ -1,5 +1,7 @@
 #include "framework/download/DownloadSettings.h"
 
+#include <cstdint>
+
 #include "framework/settings/DeploymentSettings.h"
 
 namespace CorvaFramework
@@ -8,15 +10,15 @@ namespace CorvaFramework
 namespace
 {
 // The setting's value, or the default for a value that is not above 0.
-int32_t Positive(std::string_view key, int32_t fallback)
+int64_t Positive(std::string_view key, int64_t fallback)
 {
-    const int32_t value = DeploymentSettings::GetInt(key, fallback);
-    return value > 0 ? value : fallback;
+    return DeploymentSettings::GetPositive(key, fallback);
 }
 
+// At most 24 days: deadlines computed from a limit stay far from the clock's range.
 std::chrono::milliseconds Milliseconds(std::string_view key, int32_t fallback)
 {
-    return std::chrono::milliseconds(Positive(key, fallback));
+    return std::chrono::milliseconds(DeploymentSettings::GetPositive(key, fallback, INT32_MAX));
 }
 } // namespace
 

@@ -282,17 +282,8 @@ void LuaModule::CreateState()
     luaState->SetScriptLoader([](std::string_view bareName)
                               { return LuaFileManager::Instance().GetFile(bareName); });
     luaState->SetErrorSink([](const std::string& message) { CDebug::LogError(message); });
-    const int32_t budget =
-        DeploymentSettings::GetInt(LuaDefine::CallBudgetSetting, Platform::Lua::LuaState::DefaultCallBudget);
-    if (budget > 0)
-    {
-        luaState->SetCallBudget(budget);
-    }
-    else
-    {
-        CDebug::LogError("{0} must be a positive count of instructions; the default {1} holds",
-                         LuaDefine::CallBudgetSetting, Platform::Lua::LuaState::DefaultCallBudget);
-    }
+    luaState->SetCallBudget(static_cast<int32_t>(DeploymentSettings::GetPositive(
+        LuaDefine::CallBudgetSetting, Platform::Lua::LuaState::DefaultCallBudget, INT32_MAX)));
     OpenLibs();
     lua_settop(luaState->L(), 0);
     Bind();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "framework/base/ClassStatic.h"
@@ -24,6 +25,7 @@ struct Settings
     std::map<std::string, std::string, std::less<>> values;
     std::set<std::string, std::less<>> publicKeys; // read through a public getter
     std::set<std::string, std::less<>> secretKeys;
+    std::set<std::string, std::less<>> warnedKeys; // since the last load
 };
 
 std::mutex& Lock()
@@ -96,8 +98,16 @@ std::vector<uint8_t> ReadSettingsFile(const std::string& path)
     return bytes;
 }
 
+// Settings are read at every use, so a bad value would otherwise warn at every use.
 void WarnUnreadable(std::string_view key, std::string_view kind)
 {
+    {
+        std::lock_guard<std::mutex> guard(Lock());
+        if (!State().warnedKeys.emplace(key).second)
+        {
+            return;
+        }
+    }
     CDebug::LogWarning("deployment.settings: {0} is not {1}; the built-in default is used", key, kind);
 }
 
@@ -108,6 +118,7 @@ void DeploymentSettings::Load(std::string_view packagedFolder, std::string_view 
     {
         std::lock_guard<std::mutex> guard(Lock());
         State().values.clear();
+        State().warnedKeys.clear();
     }
     for (std::string_view folder : {packagedFolder, persistentFolder})
     {
@@ -217,6 +228,23 @@ int32_t DeploymentSettings::GetInt(std::string_view key, int32_t defaultValue)
     if (!Platform::Runtime::TryParse(*text, value))
     {
         WarnUnreadable(key, "a 32-bit integer");
+        return defaultValue;
+    }
+    return value;
+}
+
+int64_t DeploymentSettings::GetPositive(std::string_view key, int64_t defaultValue, int64_t maxValue)
+{
+    const auto text = Lookup(key, false);
+    if (!text)
+    {
+        return defaultValue;
+    }
+    int64_t value = 0;
+    if (!Platform::Runtime::TryParse(*text, value) || value < 1 || value > maxValue)
+    {
+        WarnUnreadable(key, maxValue == INT64_MAX ? std::string("a whole number of at least 1")
+                                                  : "a whole number from 1 to " + std::to_string(maxValue));
         return defaultValue;
     }
     return value;

@@ -31,9 +31,12 @@ public:
     static std::string GetString(std::string_view key, std::string_view defaultValue);
     // As GetString, and marks the key secret for good.
     static std::string GetSecret(std::string_view key, std::string_view defaultValue);
-    // The invariant number text; a value that does not parse gives the default and a logged warning
-    // that names the key only.
+    // The getters below warn about a value they cannot use once per key between loads, however often
+    // and by whichever code the key is read; the warning names the key only.
+    // The invariant number text; a value that does not parse gives the default.
     static int32_t GetInt(std::string_view key, int32_t defaultValue);
+    // A whole number from 1 to maxValue (counts, sizes, time limits); anything else gives the default.
+    static int64_t GetPositive(std::string_view key, int64_t defaultValue, int64_t maxValue = INT64_MAX);
     // "true"/"false" in any letter case, or an integer (non-zero is true).
     static bool GetBool(std::string_view key, bool defaultValue);
 

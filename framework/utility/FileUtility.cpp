@@ -1,7 +1,6 @@
 #include "framework/utility/FileUtility.h"
 
 #include "framework/crypto/CryptoUtility.h"
-#include "framework/log/CDebug.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/runtime/NumberText.h"
@@ -268,20 +267,8 @@ std::string FileUtility::GetMD5HashFromString(std::string_view text)
 
 std::uint64_t FileUtility::MaxReadBytes()
 {
-    const std::string text = DeploymentSettings::GetString(MaxReadBytesKey, "");
-    if (text.empty())
-    {
-        return DefaultMaxReadBytes;
-    }
-    std::uint64_t cap = 0;
-    if (!Platform::Runtime::TryParse(text, cap) || cap < 1)
-    {
-        CDebug::LogWarning("deployment.settings: {0} is not a byte count of at least 1; the built-in default "
-                           "{1} is used",
-                           std::string(MaxReadBytesKey), DefaultMaxReadBytes);
-        return DefaultMaxReadBytes;
-    }
-    return cap;
+    return static_cast<std::uint64_t>(
+        DeploymentSettings::GetPositive(MaxReadBytesKey, static_cast<int64_t>(DefaultMaxReadBytes)));
 }
 
 std::optional<std::vector<std::uint8_t>> FileUtility::ReadAllBytes(std::string_view path)

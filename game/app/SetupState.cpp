@@ -4,6 +4,9 @@
 #include <any>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/app/GameApp.h"
 #include "framework/app/LogModule.h"
@@ -56,6 +59,15 @@ std::vector<std::string> SplitAddresses(const std::string& text)
         }
         begin = end + 1;
     }
+}
+
+// The addresses of a list, without blank ones: the packed tables keep an empty text as a blank.
+std::vector<std::string> NonBlankAddresses(const std::string& text)
+{
+    std::vector<std::string> addresses = SplitAddresses(text);
+    std::erase_if(addresses, [](const std::string& address)
+                  { return address.find_first_not_of(" \t\r\n") == std::string::npos; });
+    return addresses;
 }
 
 // The absolute path of an address ("/" when it has none); none when it has no scheme and host.
@@ -282,15 +294,16 @@ void SetupState::OnBootHandle()
     OnParse_VRPL_OEMLIST_ONLY_ONE_URL_CASE(*boot);
     CDebug::Log("读取引导文件...");
     CorvaFramework::LogModule::Instance().SetClientVersion(boot->Version);
-    if (boot->SoUrl.empty())
+    std::vector<std::string> addresses = NonBlankAddresses(boot->SoUrl);
+    if (addresses.empty())
     {
         CDebug::Log("SoVersion.xml地址为空，跳过下载！");
         BootSucessed();
         return;
     }
     CDebug::Log("请求下载SoVersion.xml文件 : {0}", boot->SoUrl);
-    CorvaFramework::DownloadModule::Download(0, "SoVersion.xml", 0, SplitAddresses(boot->SoUrl),
-                                             shared_from_this(), nullptr, "", 3, -1, 0, false);
+    CorvaFramework::DownloadModule::Download(0, "SoVersion.xml", 0, std::move(addresses), shared_from_this(),
+                                             nullptr, "", 3, -1, 0, false);
 }
 
 std::optional<std::string> SetupState::ExtendOemList(const std::string& oemUrl,

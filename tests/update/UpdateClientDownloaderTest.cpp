@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Time.h"
+#include "tables/settings_framework.h"
 #include "tests/update/UpdateTestSupport.h"
 #include "update/UpdateClientDownloader.h"
 #include "update/UpdateManager.h"
@@ -277,6 +279,80 @@ TEST_F(UpdateClientDownloaderTest, TheIgnoreTypeDefersResourcesAndPackedFilesQue
     ASSERT_EQ(names(queued), std::vector<std::string>{"ui.zip"});
     EXPECT_EQ(queued.front().AndroidMd5, "fedcba9876543210fedcba9876543210");
     EXPECT_EQ(queued.front().AndroidLen, 99);
+}
+
+// A changed list of no bytes that comes before the reference list still starts the analysis, whether the
+// reference list then arrives or fails, and the run ends with nothing to fetch.
+TEST_F(UpdateClientDownloaderTest, AnEmptyChangedListBeforeTheReferenceListEndsWithNothingToFetch)
+{
+    for (const bool referenceArrives : {true, false})
+    {
+        SCOPED_TRACE(referenceArrives ? "reference list arrives" : "reference list fails");
+        // The lists' own requests hang, so the lists come in the order given here.
+        OEMServerListDataPool::Instance().Clear();
+        SetOem("stall/mirror", "");
+        host->archive.clear();
+        logs.Clear();
+        ends = 0;
+        downloader = std::make_shared<UpdateClientDownloader>();
+        downloader->Start([this] { ++ends; });
+        downloader->StartClientDownloadFiles();
+        downloader->OnDownloadSucessed(-1, "1206864263.png", {});
+        if (referenceArrives)
+        {
+            downloader->OnDownloadSucessed(-2, "-236235311.png", Bytes("none,0,,0,0,0,0\n"));
+        }
+        else
+        {
+            downloader->OnDownloadFailed(-2, "-236235311.png");
+        }
+
+        ASSERT_TRUE(DriveUntil([&] { return ends > 0; }));
+        EXPECT_TRUE(downloader->UpdateList().empty());
+        EXPECT_FALSE(downloader->IsRunning());
+        EXPECT_TRUE(logs.Contains("没有能够解析到更新列表..."));
+        EXPECT_EQ(host->GetLocalString(UpdateClientDownloader::ListDigestKey()), Md5({}));
+        Step(3);
+        EXPECT_EQ(ends, 1);
+    }
+}
+
+// Without a saved list, the one built from the script table records each script's digest and the local
+// time, so a listed script equal to the installed one is not fetched again.
+TEST_F(UpdateClientDownloaderTest, TheListBuiltFromTheScriptTableHoldsItsDigestsAndTheLocalTime)
+{
+    auto script = std::make_shared<LuaFile>();
+    script->luafile = "Script/Script/Main.lua";
+    script->HashName = "h1";
+    script->MD5 = "0123456789abcdef0123456789abcdef";
+    LuaFileDataPool::Instance().Clear();
+    LuaFileDataPool::Instance().Add(script->luafile, script);
+    BootConfigDataPool::Instance().GetBoot(-1, true)->Version = "1.2.300.4";
+    ASSERT_FALSE(fs::exists(VerFileListDataPool::Instance().GetSavePath()));
+
+    downloader->AnalysisUpdate(
+        Bytes("v#1#0#\nh1.png,0123456789ABCDEF0123456789ABCDEF,10,0,0,Script/Script/Main.lua,19,False\n"
+              "h2.png,0123456789abcdef0123456789abcdef,10,0,0,Script/Script/Other.lua,19,False\n"));
+    std::vector<std::string> queued;
+    for (const VerFile& row : downloader->UpdateList())
+    {
+        queued.push_back(row.Name);
+    }
+    EXPECT_EQ(queued, std::vector<std::string>{"h2.png"});
+
+    VerFileListDataPool& saved = VerFileListDataPool::Instance();
+    saved.Data = std::make_shared<VerFileList>();
+    ASSERT_EQ(saved.ReadPersistentBinaryFile(), "");
+    EXPECT_EQ(saved.Data->Version, "1_2_300_5"); // the client version counts the revision on
+    EXPECT_EQ(saved.Data->CheckTime, std::to_string(Platform::Engine::Time::LocalNowTicks()));
+    ASSERT_EQ(saved.Data->Files->size(), 1u);
+    const VerFile& row = saved.Data->Files->front();
+    EXPECT_EQ(row.Name, "h1.png");
+    EXPECT_EQ(row.AndroidMd5, script->MD5);
+    EXPECT_EQ(row.IOSMd5, script->MD5);
+    EXPECT_EQ(row.Path, "Script/Script/Main.lua");
+    EXPECT_EQ(row.Type, 19);
+    LuaFileDataPool::Instance().Clear();
 }
 
 TEST_F(UpdateClientDownloaderTest, WithoutMirrorsOrAFileListTheRunEndsOnce)

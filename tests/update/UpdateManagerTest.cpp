@@ -184,18 +184,43 @@ TEST_F(UpdateManagerTest, ASecondStartDuringAPassIsIgnored)
     EXPECT_EQ(held.starts, 2);
 }
 
-TEST_F(UpdateManagerTest, TheProgressShowsAtMost99AndSkipsARepeatedValue)
+// Each file shows its own progress, a repeated report nothing; the pass's progress fills one half per part
+// and only rises, and nothing reaches the window's script before the window opens or after it closed.
+TEST_F(UpdateManagerTest, TheWindowShowsEachFileAndThePassRisingOnlyWhileItIsOpen)
 {
-    manager.SetProcessUI("a.pkg", 100, 100, 1, 0);
-    manager.SetProcessUI("a.pkg", 100, 100, 1, 0);
-    manager.SetProcessUI("b.pkg", 1, 0, 2, -1);
+    manager.SetProcessUI("early.pkg", 50, 100, 1, 10);
+    manager.ShowInWindow("UpdateUI.OnStateTipChange", Platform::Runtime::Boxed(std::string("early")));
+    EXPECT_TRUE(journal.empty()) << journal.front();
+
+    manager.OpenUpdateWindow();
+    manager.SetProcessUI("a.pkg", 50, 100, 1, 20);
+    manager.SetProcessUI("a.pkg", 50, 100, 1, 20);
+    manager.SetProcessUI("a.pkg", 100, 100, 1, 60);
+    manager.SetProcessUI("b.pkg", 1, 0, 1, 40);
     manager.SetProcessUI("c.pkg", 3, 10, 1, 150);
+    manager.EndProcessUI(1);
+    manager.SetProcessUI("d.pkg", 7, 7, 2, -1);
+    manager.EndProcessUI(2);
     const Journal expected{
-        "UpdateUI.OnTaskNameChange a.pkg", "UpdateUI.OnTaskValueChange 99", "UpdateUI.OnStateValueChange 1",
-        "UpdateUI.OnTaskNameChange b.pkg", "UpdateUI.OnTaskValueChange 99", "UpdateUI.OnStateValueChange 100",
-        "UpdateUI.OnTaskNameChange c.pkg", "UpdateUI.OnTaskValueChange 30", "UpdateUI.OnStateValueChange 99",
+        "UpdateUI.OnTaskNameChange a.pkg", "UpdateUI.OnTaskValueChange 50", "UpdateUI.OnStateValueChange 10",
+        "UpdateUI.OnTaskValueChange 100",  "UpdateUI.OnStateValueChange 30",
+        // A new file shows its value even when it equals the last file's; the pass does not go back.
+        "UpdateUI.OnTaskNameChange b.pkg", "UpdateUI.OnTaskValueChange 100",
+        "UpdateUI.OnTaskNameChange c.pkg", "UpdateUI.OnTaskValueChange 30", "UpdateUI.OnStateValueChange 49",
+        "UpdateUI.OnTaskNameChange ",      "UpdateUI.OnStateValueChange 50",
+        "UpdateUI.OnTaskNameChange d.pkg", "UpdateUI.OnTaskValueChange 100", "UpdateUI.OnStateValueChange 99",
+        "UpdateUI.OnTaskNameChange ",      "UpdateUI.OnStateValueChange 100",
     };
     EXPECT_EQ(journal, expected);
+
+    // A pass ends by closing the window: later reports go nowhere.
+    CompleteOem();
+    int ends = 0;
+    manager.Start([&] { ++ends; });
+    ASSERT_TRUE(RunUntil([&] { return ends > 0; }, 10));
+    journal.clear();
+    manager.SetProcessUI("late.pkg", 50, 100, 2, 10);
+    EXPECT_TRUE(journal.empty()) << journal.front();
 }
 
 TEST_F(UpdateManagerTest, DisplayNamesFollowTheFirstKeyTheNameHolds)

@@ -2,7 +2,11 @@
 // changed files and the area's packages come in the one pass, which ends once; and the retry fetcher's
 // own edges.
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,87 @@ TEST_F(UpdatePassDownloadTest, TheSampleUpdateSiteUpdatesTheClientAndArea101)
     EXPECT_TRUE(host->Called("UpdateUI.OnTaskTipChange 正在根据差异列表下载文件"));
 }
 
+// What the update window shows over the sample pass: the pass's progress rises once, in order, to 100;
+// each file's counter comes once, in order; each file shows its own progress. A second run on the same
+// data finds nothing to update and calls the window's script only once it has opened it.
+TEST_F(UpdatePassDownloadTest, TheWindowShowsThePassRisingOnceAndEachFileOnceAndNothingBeforeItOpens)
+{
+    CorvaTest::HttpPeer peer(CORVA_SOURCE_DIR "/tests/fixtures/update/site");
+    SetOemAt(peer.HttpsBase(), "mirror", "area");
+    BootConfigDataPool::Instance().GetBoot(-1, true)->AreaID = 101;
+
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run == 0 ? "first run" : "second run");
+        // A new run: nothing of the last one's orchestrator is left but what it stored.
+        UpdateManager::ResetInstanceForTests();
+        host->calls.clear();
+        int ends = 0;
+        UpdateManager::Instance().Start([&] { ++ends; });
+        ASSERT_TRUE(DriveUntil([&] { return ends > 0; }));
+
+        std::vector<int> pass;
+        std::vector<std::string> counters;
+        std::map<std::string, std::vector<std::string>> fileValues;
+        std::string file;
+        bool open = false;
+        for (const std::string& call : host->calls)
+        {
+            const auto value = [&](const std::string& function) -> std::optional<std::string>
+            {
+                const std::string prefix = "UpdateUI." + function + " ";
+                if (!call.starts_with(prefix))
+                {
+                    return std::nullopt;
+                }
+                return call.substr(prefix.size());
+            };
+            open = open || call == "open UpdateUI";
+            if (call.starts_with("UpdateUI."))
+            {
+                EXPECT_TRUE(open) << call << " before the window opened";
+            }
+            if (const auto v = value("OnStateValueChange"))
+            {
+                pass.push_back(std::stoi(*v));
+            }
+            if (const auto v = value("OnTaskNumberChange"); v && !v->empty())
+            {
+                counters.push_back(*v);
+            }
+            if (const auto v = value("OnTaskNameChange"))
+            {
+                file = *v;
+            }
+            if (const auto v = value("OnTaskValueChange"))
+            {
+                EXPECT_FALSE(file.empty()) << "a file's progress without a file: " << *v;
+                fileValues[file].push_back(*v);
+            }
+        }
+        if (run == 1)
+        {
+            EXPECT_FALSE(open);
+            EXPECT_TRUE(pass.empty());
+            continue;
+        }
+        ASSERT_FALSE(pass.empty());
+        EXPECT_TRUE(std::is_sorted(pass.begin(), pass.end(), std::less_equal<>()))
+            << ::testing::PrintToString(pass);
+        EXPECT_EQ(pass.front(), 0);
+        EXPECT_EQ(pass.back(), 100);
+        EXPECT_EQ(std::count(pass.begin(), pass.end(), 100), 1);
+        EXPECT_EQ(counters, (std::vector<std::string>{"1/3", "2/3", "3/3", "1/2", "2/2"}));
+        // The area's files go by their listed names.
+        for (const char* name : {"notice.txt", "tips.txt", "extras.zip", "/maps.zip", "/sounds.zip"})
+        {
+            ASSERT_TRUE(fileValues.count(name)) << name;
+            // Received whole at once: the file shows 100 once, not 0 first.
+            EXPECT_EQ(fileValues[name], std::vector<std::string>{"100"}) << name;
+        }
+    }
+}
+
 TEST_F(UpdatePassDownloadTest, ARetryOfNoRowsEndsAtOnceAndOneWithoutAddressesFailsEveryRow)
 {
     std::vector<std::vector<VerFile>> results;
@@ -74,6 +159,8 @@ TEST_F(UpdatePassDownloadTest, ARetryOfNoRowsEndsAtOnceAndOneWithoutAddressesFai
         results.push_back(success);
         results.push_back(failed);
     };
+    // A retry runs while the update window is open.
+    UpdateManager::Instance().OpenUpdateWindow();
     auto retry = std::make_shared<RetryDownLoad>();
     retry->StartDownload({}, {served.Https()}, Data().string(), 1, record);
     ASSERT_EQ(results.size(), 2u);

@@ -580,18 +580,19 @@ TEST_F(LuaModuleTest, ScriptsReachNoOperatingSystemFacilityNativeCodeOrBytecode)
 
 TEST_F(LuaModuleTest, ACallPastTheSettingsBudgetEndsWithItsTracebackAndTheNextRunsInFull)
 {
+    const char* const kBudgetWarning =
+        "lua.call.max.instructions is not a whole number from 1 to 2147483647; the built-in default is used";
     const struct
     {
         const char* line;
         int32_t budget;
-        const char* error;
+        const char* warning;
     } cases[] = {
         {"", Platform::Lua::LuaState::DefaultCallBudget, nullptr},
         {"lua.call.max.instructions = 100000", 100000, nullptr},
-        {"lua.call.max.instructions = 0", Platform::Lua::LuaState::DefaultCallBudget,
-         "lua.call.max.instructions must be a positive count of instructions; the default 50000000 holds"},
-        {"lua.call.max.instructions = -3", Platform::Lua::LuaState::DefaultCallBudget,
-         "lua.call.max.instructions must be a positive count of instructions; the default 50000000 holds"},
+        {"lua.call.max.instructions = 0", Platform::Lua::LuaState::DefaultCallBudget, kBudgetWarning},
+        {"lua.call.max.instructions = -3", Platform::Lua::LuaState::DefaultCallBudget, kBudgetWarning},
+        {"lua.call.max.instructions = 4294967296", Platform::Lua::LuaState::DefaultCallBudget, kBudgetWarning},
     };
     ASSERT_EQ(Pack({{"Script/Script/Main.lua", std::string(kQuietMain) +
                                                    "function Spin() while true do end end\n"
@@ -614,8 +615,11 @@ TEST_F(LuaModuleTest, ACallPastTheSettingsBudgetEndsWithItsTracebackAndTheNextRu
         Start(module);
         ASSERT_NE(module.GetMainState(), nullptr);
         EXPECT_EQ(module.GetMainState()->CallBudget(), c.budget) << c.line;
-        EXPECT_EQ(log.Errors(), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
-            << c.line;
+        EXPECT_TRUE(log.Errors().empty()) << c.line;
+        if (c.warning != nullptr)
+        {
+            EXPECT_TRUE(log.Contains(c.warning)) << c.line;
+        }
         if (c.budget == 100000)
         {
             log.Clear();

@@ -1,13 +1,17 @@
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/base/ClassState.h"
 #include "framework/crypto/ConfigDefine.h"
+#include "framework/download/DownloadSettings.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace
@@ -68,6 +72,58 @@ TEST_F(DeploymentSettingsTest, TypedGettersFallBackToTheirDefaults)
     EXPECT_TRUE(DeploymentSettings::GetBool("absent", true));
     EXPECT_TRUE(m_log.Contains("n is not a 32-bit integer"));
     EXPECT_FALSE(m_log.Contains("12x")); // the value itself is never logged
+}
+
+// Settings are read at every use: a bad value warns once per load, whichever getter reads it how often.
+TEST_F(DeploymentSettingsTest, AnUnusableValueWarnsOncePerLoadHoweverOftenItIsRead)
+{
+    const std::string folder = Folder("p");
+    Write(folder, "download.max.bytes = abc\nn = 12x\nflag = maybe\nzero = 0\nnegative = -4\n"
+                  "wide = 4294967296\nnarrow = 4294967296\nok = 42\n");
+    const struct
+    {
+        const char* key;
+        std::function<int64_t()> read;
+        int64_t expected;
+        bool warns;
+    } cases[] = {
+        {"download.max.bytes", [] { return CorvaFramework::DownloadSettings::MaxBodyBytes(); }, 1073741824,
+         true},
+        {"download.max.bytes", [] { return DeploymentSettings::GetPositive("download.max.bytes", 3); }, 3,
+         true},
+        {"n", [] { return int64_t{DeploymentSettings::GetInt("n", 5)}; }, 5, true},
+        {"flag", [] { return int64_t{DeploymentSettings::GetBool("flag", true)}; }, 1, true},
+        {"zero", [] { return DeploymentSettings::GetPositive("zero", 9); }, 9, true},
+        {"negative", [] { return DeploymentSettings::GetPositive("negative", 9); }, 9, true},
+        {"wide", [] { return DeploymentSettings::GetPositive("wide", 9); }, 4294967296, false},
+        {"narrow", [] { return DeploymentSettings::GetPositive("narrow", 9, INT32_MAX); }, 9, true},
+        {"ok", [] { return DeploymentSettings::GetPositive("ok", 9); }, 42, false},
+        {"absent", [] { return DeploymentSettings::GetPositive("absent", 9); }, 9, false},
+    };
+    const auto warnings = [this](const std::string& key)
+    {
+        const auto texts = m_log.Texts();
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](const std::string& line)
+                             { return line.starts_with("deployment.settings: " + key + " is not"); });
+    };
+    for (int load = 0; load < 2; ++load)
+    {
+        m_log.Clear();
+        DeploymentSettings::Load(folder, "");
+        for (const auto& c : cases)
+        {
+            for (int read = 0; read < 10; ++read)
+            {
+                EXPECT_EQ(c.read(), c.expected) << c.key;
+            }
+        }
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ(warnings(c.key), c.warns ? 1 : 0) << c.key << " after load " << load;
+        }
+    }
+    EXPECT_FALSE(m_log.Contains("abc"));
 }
 
 TEST_F(DeploymentSettingsTest, MalformedLinesAreSkippedByLineNumberAndHugeFilesRefused)

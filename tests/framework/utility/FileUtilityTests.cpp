@@ -192,6 +192,6 @@ TEST(FileUtilityTest, WholeFileReadsAreCappedByTheDeploymentSetting)
     temp.Write("settings/deployment.settings", "file.read.max.bytes = lots\n");
     CorvaFramework::DeploymentSettings::Load(temp.Path("settings"), "");
     EXPECT_EQ(FileUtility::MaxReadBytes(), 256u * 1024 * 1024);
-    EXPECT_TRUE(log.Contains("file.read.max.bytes is not a byte count"));
+    EXPECT_TRUE(log.Contains("file.read.max.bytes is not a whole number of at least 1"));
     CorvaFramework::ClassState::ResetAll();
 }

@@ -170,8 +170,9 @@ TEST_F(LauncherRoadTest, WithoutThePeerTheLocalRowsAreUsedAndTheRoadGoesOn)
     StartLauncher();
     ASSERT_TRUE(RunToClientStart()) << testing::PrintToString(steps) << Logged();
     EXPECT_TRUE(logs.Contains("无法下载远程ClientVersion信息！将使用本地信息！"));
-    // The packaged entry's blank native-library address fails to download; the road still goes on.
-    EXPECT_TRUE(logs.Contains("无法下载 SoVersion.xml , 不安全的进入游戏."));
+    // The packaged entry's blank native-library address is no address: nothing is requested.
+    EXPECT_TRUE(logs.Contains("SoVersion.xml地址为空，跳过下载！"));
+    EXPECT_FALSE(logs.Contains("无法下载 SoVersion.xml"));
     EXPECT_EQ(ClientVersionDataPool::Instance().Get(0)->Product, "#Product#");
 }
 

@@ -39,6 +39,7 @@ using namespace CorvaGame;
 using Platform::Testkit::UiDriver;
 using testing::Contains;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr const char* OK = "SystemMessageBox/Back/OK";
 constexpr const char* NO = "SystemMessageBox/Back/NO";
@@ -288,6 +289,31 @@ TEST_F(SetupStateTest, TheLibraryListIsFetchedFromTheSecondAddressWhateverItHold
     }
     CorvaFramework::DownloadModule::End();
     EXPECT_THAT(logs.Texts(), Contains(HasSubstr("0 无法下载 SoVersion.xml , 不安全的进入游戏.")));
+}
+
+// The packed boot table keeps an empty address as a blank: no list is requested, nothing fails.
+TEST_F(SetupStateTest, ABlankLibraryListAddressIsSkippedLikeAnEmptyOne)
+{
+    CorvaFramework::DebugMode::Set(true);
+    CorvaFramework::DownloadModule::StartUp();
+    for (const char* address : {" ", " ; "})
+    {
+        ClearPools();
+        validation->enteredFrom.clear();
+        logs.Clear();
+        auto state = std::make_shared<SetupState>();
+        LauncherFSMSystem machine{LauncherState::None, LauncherAction::None};
+        machine.AddState(state);
+        machine.AddState(validation);
+        PackBoot(std::string("SoUrl=\"") + address + "\"");
+        LocalClientVersion("Product=\"#Product#\"");
+        state->Enter(LauncherAction::Setup);
+        ASSERT_TRUE(RunRoad([&] { return Reached(); })) << "'" << address << "'";
+        EXPECT_THAT(logs.Texts(), Contains(HasSubstr("SoVersion.xml地址为空，跳过下载！"))) << address;
+        EXPECT_THAT(logs.Texts(), Not(Contains(HasSubstr("SoVersion.xml ")))) << address;
+        EXPECT_TRUE(logs.Errors().empty()) << logs.Errors().front();
+    }
+    CorvaFramework::DownloadModule::End();
 }
 
 // Every failure box, and what each answer does.
