@@ -484,6 +484,7 @@ void NetModule::OnConnected()
     m_WriteIOException = 0;
     m_TestConnectStartTime = 0;
     m_SendRefusedLogged = false;
+    m_DispatchGuard.Reset();
     m_ConnectTick.Start(Behaviour(),
                         [this]() -> Platform::Routine
                         {
@@ -493,6 +494,10 @@ void NetModule::OnConnected()
                                 OnTick();
                             }
                         });
+    if (m_FrameWatch)
+    {
+        m_FrameWatch(FrameWay::Connected, 0, 0);
+    }
     Post(NetNotice::Connected, {});
     OnEndConnect(false);
 }

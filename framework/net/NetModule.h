@@ -16,7 +16,9 @@
 // then slows the server; nothing is lost). Once a frame the dispatch routine hands at most
 // NetBalanceConcurrencyValue packages to the router (attribute notices 3/19 and 3/20 pass without using
 // the budget); a connection that a network thread has closed is reported (FM.Disconnected) in the frame
-// that finds the queue empty.
+// that finds the queue empty. A body that does not decode is dropped and counted, its line written at
+// most once a second; net.malformed.max of them in a row end the connection as a protocol error
+// through Disconnect (false, 0), as a lost connection does.
 //
 // Sending: the main thread never waits for the peer. Frames go into the connection's capped outbound
 // buffer, which its writer thread "net-send" drains (a thread of its own, so that writes go on while the
@@ -47,6 +49,7 @@
 #include <vector>
 
 #include "framework/kernel/Module.h"
+#include "framework/net/DispatchGuard.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModuleSupport.h"
 #include "framework/net/NetStatus.h"
@@ -128,8 +131,22 @@ public:
     bool IsEnableSend() const;
     // Writes one frame; the package goes back to its pool whatever happens.
     bool SocketSend(PackagePtr& package);
-    // Hands one package to the router and returns it to the receive pool.
+    // Hands one package to the router and returns it to the receive pool; a body that does not decode
+    // is dropped and counted.
     void Dispatch(PackagePtr& package, uint16_t moudleid, uint16_t protocolid);
+    // What the frame watch is told: the connection came up (ids 0), a message was queued for sending,
+    // or a received one was handled.
+    enum class FrameWay
+    {
+        Connected,
+        Queued,
+        Handled,
+    };
+    using FrameWatch = std::function<void(FrameWay way, uint16_t moudleid, uint16_t protocolid)>;
+    // One watch (main thread), for the game's answer deadlines; none removes it.
+    void SetFrameWatch(FrameWatch watch) { m_FrameWatch = std::move(watch); }
+    // Malformed bodies received since the connection came up.
+    uint64_t MalformedCount() const { return m_DispatchGuard.MalformedTotal(); }
 
     // Waits until at least `count` received packages are queued (for tests and the benchmark).
     bool WaitForRecvPackages(size_t count, std::chrono::milliseconds timeout) const;
@@ -196,6 +213,8 @@ private:
     void Pause(RecvContext& context, int milliseconds);
     // Disconnect (false, 0) once a network thread has closed the connection and its frames are handed on.
     void ReportClosedConnection();
+    // Disconnect (false, 0) once net.malformed.max bodies in a row did not decode; true when it closed.
+    bool CloseOnMalformedRun();
     Platform::Routine OnRecvDispatch();
     Platform::Routine OnSendDispatch();
     // The message's package, or none when not connected or not encodable (logged).
@@ -252,6 +271,8 @@ private:
     size_t m_SendQueueBytes = 0; // frame bytes of m_SendPackageQueue
     bool m_SendRefusedLogged = false;
     NetFlowLimits m_FlowLimits;
+    DispatchGuard m_DispatchGuard;
+    FrameWatch m_FrameWatch;
     std::vector<PackagePtr> m_TempRecvPackageQueue;
     size_t m_TempRecvPackageQueueIndex = 0;
     std::vector<std::pair<const void*, std::function<void()>>> m_TickCall;

@@ -149,7 +149,13 @@ protected:
         {
             return false;
         }
-        return NetModuleTest::PumpUntil(harness, log, [] { return Net()->IsConnected(); });
+        if (!NetModuleTest::PumpUntil(harness, log, [] { return Net()->IsConnected(); }))
+        {
+            return false;
+        }
+        // The module's own start of the connection (its notice and watches) runs in the next frame.
+        Step();
+        return true;
     }
 
     // Steps frames until the tick count is `second`; false when it had passed already.
