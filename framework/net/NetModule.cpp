@@ -104,6 +104,11 @@ bool NetModule::IsConnected() const
     return connection && connection->IsConnected();
 }
 
+bool NetModule::WaitsOnNetwork() const
+{
+    return IsConnecting() || (m_IPChooseState == 1 && m_NetAdapter && m_NetAdapter->IsProbing());
+}
+
 std::string NetModule::TcpClientConnectedState() const
 {
     const auto connection = Connection();

@@ -89,6 +89,9 @@ public:
     bool IsConnected() const;
     std::string TcpClientConnectedState() const;
     bool IsConnecting() const { return CurrentNetStatus() == NetStatus::NETSTATE_CONNECTING; }
+    // Waits on its network threads (the probe's testers, the connect worker), not on the clock; what
+    // they find reaches the main thread with a MainThreadHandOver notice. Main thread.
+    bool WaitsOnNetwork() const;
     NetStatus CurrentNetStatus() const { return m_NetStatus.load(); }
     void SetCurrentNetStatus(NetStatus status) { m_NetStatus = status; }
     std::string CurrentIP() const;
@@ -160,6 +163,9 @@ public:
     // Frame bytes the writer has not written yet; the writer waits for a peer that takes nothing.
     size_t SendBufferedBytes() const;
     bool WaitForSendStalled(std::chrono::milliseconds timeout) const;
+    // The send queue is empty and the writer has written all it took; the queue empties only in frames,
+    // so a caller steps first (false while it holds anything).
+    bool WaitForSendDrained(std::chrono::milliseconds timeout) const;
 
 protected:
     bool OnInitialization() override;

@@ -403,6 +403,16 @@ bool NetModule::WaitForSendStalled(std::chrono::milliseconds timeout) const
     return connection && connection->writer && connection->writer->WaitForStalled(timeout);
 }
 
+bool NetModule::WaitForSendDrained(std::chrono::milliseconds timeout) const
+{
+    if (!m_SendPackageQueue.empty())
+    {
+        return false;
+    }
+    const auto connection = Connection();
+    return !connection || !connection->writer || connection->writer->WaitForDrained(timeout);
+}
+
 void NetModule::Pause(RecvContext& context, int milliseconds)
 {
     if (context.paused && context.readTime - context.lastPauseEnd < kPauseGap)

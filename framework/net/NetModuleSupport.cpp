@@ -257,6 +257,13 @@ bool NetWriter::WaitForStalled(std::chrono::milliseconds timeout) const
     return m_Changed.wait_for(lock, timeout, [this] { return m_Stalled; });
 }
 
+bool NetWriter::WaitForDrained(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_Lock);
+    return m_Changed.wait_for(lock, timeout, [this] { return m_Stop || m_Broken || m_Bytes == 0; }) &&
+           !m_Broken && m_Bytes == 0;
+}
+
 bool NetWriter::WaitForUrgentOut(std::chrono::milliseconds timeout) const
 {
     std::unique_lock<std::mutex> lock(m_Lock);

@@ -195,6 +195,8 @@ public:
     // The frame being written has waited a whole slice without the peer taking a byte (for tests).
     bool IsStalled() const;
     bool WaitForStalled(std::chrono::milliseconds timeout) const;
+    // Until every frame taken has been written (false on a time-out, a stop or a failed write).
+    bool WaitForDrained(std::chrono::milliseconds timeout) const;
 
 private:
     struct Frame

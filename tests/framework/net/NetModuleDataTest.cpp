@@ -25,7 +25,6 @@ using NetModuleTest::SettingsFile;
 namespace
 {
 
-
 Bytes Text(const std::string& text)
 {
     return Bytes(text.begin(), text.end());

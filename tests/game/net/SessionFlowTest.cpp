@@ -161,18 +161,19 @@ protected:
 
     // The server stops answering: after 150 s of silence since the last keep-alive return, the prompt.
     // The reconnect is made on the network threads in real time, while its address check waits on the
-    // game clock. A frame is stepped as soon as a result reaches the main thread, and otherwise only after
-    // a pause, so the game clock cannot run ahead of a connection that is slow to come.
+    // game clock. While the module waits on its threads no frame is stepped until their result has
+    // reached the main thread, so the game clock never runs ahead of a connection that is slow to come.
     void WaitUntilConnected()
     {
         while (!Net()->IsConnected())
         {
             const uint64_t seen = CorvaFramework::MainThreadHandOver::Count();
-            Step();
-            if (!Net()->IsConnected())
+            if (Net()->WaitsOnNetwork())
             {
-                CorvaFramework::MainThreadHandOver::WaitBeyond(seen, 200ms);
+                ASSERT_TRUE(CorvaFramework::MainThreadHandOver::WaitBeyond(seen, 10s)) << "no network result";
+                continue;
             }
+            Step();
         }
         Step(); // the connection's own start runs on the main thread
     }
