@@ -138,25 +138,32 @@ private:
     std::vector<Line> m_Lines;
 };
 
-// Steps frames until the condition holds. The worker threads report their steps through the log, so
-// between frames this waits for the next log line (a few milliseconds at most, as some steps log
-// nothing). Fails the test when the condition still does not hold after `timeout`.
+// Steps frames until the condition holds, with the game clock standing still: the frames only let the
+// main thread take what the worker threads hand over, so the game time that passes never depends on
+// how fast the machine is; a test moves time itself. The worker threads report their steps through
+// the log, so between frames this waits for the next log line (a few milliseconds at most, as some
+// steps log nothing). Fails the test when the condition still does not hold after `timeout`.
 inline bool PumpUntil(CorvaTest::EngineHarness& harness, const WaitingLog& log,
                       const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const double delta = harness.Clock().FrameDelta();
+    harness.Clock().SetFrameDelta(0);
     size_t seen = log.Lines().size();
+    bool held = true;
     while (!condition())
     {
         if (std::chrono::steady_clock::now() > deadline)
         {
             ADD_FAILURE() << "condition not reached within " << timeout.count() << " ms";
-            return false;
+            held = false;
+            break;
         }
         harness.Step();
         seen = log.WaitForMore(seen, 2ms);
     }
-    return true;
+    harness.Clock().SetFrameDelta(delta);
+    return held;
 }
 
 // A loopback listener whose accept queue is full: a connect to it neither succeeds nor fails until

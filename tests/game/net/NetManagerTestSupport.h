@@ -149,6 +149,9 @@ protected:
         {
             return false;
         }
+        // The module waits a second before it probes the address; the probe and the connect then run on
+        // their threads while the clock stands still.
+        Advance(1001);
         if (!NetModuleTest::PumpUntil(harness, log, [] { return Net()->IsConnected(); }))
         {
             return false;
