@@ -33,16 +33,10 @@ int64_t NowMs()
 class LoginAnswerWatchTest : public NetManagerSupport::NetManagerFixture
 {
 protected:
-    // The net module's notices go over the message bus, as the client's start-up wires them.
     void SetUp() override
     {
         NetManagerFixture::SetUp();
-        CorvaFramework::NetHooks::Current().PostNotice =
-            [](CorvaFramework::NetNotice notice, const std::vector<int32_t>& args)
-        {
-            std::vector<CorvaFramework::Boxed> params(args.begin(), args.end());
-            Bus().Send(static_cast<int32_t>(notice), std::move(params));
-        };
+        PostNoticesOnTheBus();
     }
     // The random key that follows the hand reply, handed on in a frame of its own.
     void RandomKeyArrives()
