@@ -129,7 +129,7 @@ public:
     // must not wait behind the send queue's per-frame budget.
     template <class T> bool SendExitGame(ProtocolPtr<T>& message)
     {
-        return message && WriteMessageNow(*message) && (message.reset(), true);
+        return message && WriteMessageNow(*message) && (m_ExitWritten = true, message.reset(), true);
     }
     bool IsEnableSend() const;
     // Writes one frame; the package goes back to its pool whatever happens.
@@ -219,6 +219,10 @@ private:
     void Pause(RecvContext& context, int milliseconds);
     // Disconnect (false, 0) once a network thread has closed the connection and its frames are handed on.
     void ReportClosedConnection();
+    // After an exit request, our end of the stream follows it and the receive thread reads on until the
+    // server closes its end (bounded), so that the socket never closes on unread bytes: that close
+    // resets the connection, and a reset can cost the server the request still in its buffer.
+    void LingerAfterExit();
     // Disconnect (false, 0) once net.malformed.max bodies in a row did not decode; true when it closed.
     bool CloseOnMalformedRun();
     Platform::Routine OnRecvDispatch();
@@ -263,6 +267,8 @@ private:
     std::thread m_RecvThread;
     std::atomic<bool> m_IsExitThread{true};
     std::atomic<bool> m_RecvThreadEnded{true};
+    std::atomic<bool> m_Lingering{false}; // the receive thread takes the server's end quietly
+    bool m_ExitWritten = false;            // an exit request went to the writer since the last Disconnect
 
     // Main thread.
     NetRoutine m_ChooseRoutine;

@@ -283,9 +283,9 @@ bool NetModule::Fill(NetConnection& connection, RecvContext& context)
     {
         return true;
     }
-    if (m_IsExitThread || !connection.IsConnected())
+    if (m_IsExitThread || m_Lingering || !connection.IsConnected())
     {
-        return false; // closed here
+        return false; // closed here, or the server's answer to our end after an exit request
     }
     if (m_RecvStage == eRecvStage::Body)
     {
