@@ -3,7 +3,6 @@
 // loopback game server. The network's tick counts follow the engine's manual clock, so a test moves
 // minutes of silence by stepping frames of an eighth of a second.
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,7 +11,6 @@
 
 #include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/FrameworkFactory.h"
-#include "framework/kernel/MainThreadHandOver.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
@@ -174,44 +172,9 @@ protected:
         return true;
     }
 
-    // Frames until the condition holds, the game clock moving only while the client waits on it: while
-    // the net module waits on its threads no frame runs until their result is handed over; while it is
-    // connected the frames only take what the threads hand over, with the clock still; otherwise (the
-    // second before a connect) frames take their usual time. So the game time that passes never depends
-    // on how fast the machine is. Fails the test after `bound` of real time or 30 s of the game clock.
-    bool PumpNetwork(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(20))
+    bool PumpNetwork(const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + bound;
-        const int64_t lastMs = CorvaFramework::NetworkUtility::GetTickCountM() + 30'000;
-        size_t lines = log.Lines().size();
-        while (!condition())
-        {
-            if (std::chrono::steady_clock::now() > deadline ||
-                CorvaFramework::NetworkUtility::GetTickCountM() > lastMs)
-            {
-                ADD_FAILURE() << "condition not reached within " << bound.count()
-                              << " ms (or 30 s of the game clock); the net module is "
-                              << CorvaFramework::ToString(Net()->CurrentNetStatus());
-                return false;
-            }
-            const uint64_t seen = CorvaFramework::MainThreadHandOver::Count();
-            if (Net()->WaitsOnNetwork())
-            {
-                CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::milliseconds(100));
-                continue;
-            }
-            if (Net()->IsConnected())
-            {
-                const double delta = harness.Clock().FrameDelta();
-                harness.Clock().SetFrameDelta(0);
-                Step();
-                harness.Clock().SetFrameDelta(delta);
-                lines = log.WaitForMore(lines, std::chrono::milliseconds(2));
-                continue;
-            }
-            Step();
-        }
-        return true;
+        return NetModuleTest::PumpNetwork(harness, log, *Net(), condition);
     }
 
     // Steps frames until the tick count is `second`; false when it had passed already.
