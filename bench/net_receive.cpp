@@ -12,6 +12,8 @@
 #include "framework/net/ProtocolPackagePool.h"
 #include "framework/net/ProtocolRouter.h"
 #include "framework/net/SCliHandPkg.h"
+#include "framework/net/WireReader.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/TcpListener.h"
 #include "platform/net/TcpSocket.h"
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -120,11 +123,16 @@ private:
 class CountingModule : public IProtocolMoudle
 {
 public:
+    explicit CountingModule(bool malformed = false) : m_Malformed(malformed) {}
     uint16_t moudleid() const override { return 2; }
     bool Dispatch(ProtocolPackage& package) override
     {
         bytes += package.Body().size();
         ++count;
+        if (m_Malformed)
+        {
+            throw WireReadError("body too short"); // what a body that does not decode throws
+        }
         return true;
     }
     ProtocolObjectPool& GetPools() override { return m_Pools; }
@@ -133,6 +141,7 @@ public:
     size_t bytes = 0;
 
 private:
+    bool m_Malformed;
     ProtocolObjectPool m_Pools;
     ProtocolPackagePool m_Packages;
 };
@@ -144,14 +153,19 @@ int64_t BenchUtcTicks()
     return g_UtcMilliseconds.load() * 10'000;
 }
 
-void BM_NetReceive(benchmark::State& state)
+void RunNetReceive(benchmark::State& state, bool malformed)
 {
     const auto folder = std::filesystem::temp_directory_path() / "corva-bench-net-receive";
     const int64_t frameCount = state.range(0);
     const std::vector<uint8_t> stream = FrameStream(frameCount);
-    CountingModule counter;
+    CountingModule counter(malformed);
     {
         ClassState::ResetAll();
+        // A flood of malformed bodies goes on: the run that would close the connection is never reached.
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "deployment.settings", std::ios::binary | std::ios::trunc)
+            << "net.malformed.max = " << (malformed ? 1'000'000'000 : 64) << "\n";
+        DeploymentSettings::Load(folder.string(), "");
         NetworkUtility::SetUtcClock(&BenchUtcTicks);
         Platform::Engine::EngineOptions options;
         options.persistentDataPath = folder / "persistent";
@@ -203,7 +217,26 @@ void BM_NetReceive(benchmark::State& state)
     std::error_code error;
     std::filesystem::remove_all(folder, error);
 }
+
+void BM_NetReceive(benchmark::State& state)
+{
+    RunNetReceive(state, false);
+}
 BENCHMARK(BM_NetReceive)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A server flooding the client with bodies that do not decode, against the same frames decoding: each
+// is dropped and counted and its failure written at most once a second, so what a flood adds to a
+// frame is the decoder's throw per body of the frame's budget, never a log line with a stack trace.
+void BM_MalformedFlood(benchmark::State& state)
+{
+    RunNetReceive(state, true);
+}
+BENCHMARK(BM_MalformedFlood)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_MalformedFlood_Baseline(benchmark::State& state)
+{
+    RunNetReceive(state, false);
+}
+BENCHMARK(BM_MalformedFlood_Baseline)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The physical limit of the same work with two threads: a reader that cuts whole frames from each
 // read into a batch of owned bodies and hands the batch over with one lock and one wake-up, and a

@@ -6,6 +6,7 @@
 #include "framework/device/DeviceUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetworkUtility.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/runtime/Format.h"
@@ -17,6 +18,26 @@ namespace
 {
 constexpr std::size_t kCacheCapacity = 12288;
 constexpr std::size_t kHeaderCapacity = 1024;
+constexpr int32_t kDefaultCacheMaxBytes = 1 << 20;
+
+std::size_t CacheMaxBytes()
+{
+    const int32_t value = DeploymentSettings::GetInt("log.cache.max.bytes", kDefaultCacheMaxBytes);
+    if (value < 1)
+    {
+        CDebug::LogWarning("deployment.settings: log.cache.max.bytes is not a positive number; {0} is used",
+                           kDefaultCacheMaxBytes);
+        return kDefaultCacheMaxBytes;
+    }
+    return static_cast<std::size_t>(value);
+}
+
+// Drops the oldest whole lines until at most `keep` bytes are left; a line longer than that goes too.
+void KeepTail(std::string& text, std::size_t keep)
+{
+    const std::size_t cut = text.find('\n', text.size() - keep - 1);
+    text.erase(0, cut == std::string::npos ? text.size() : cut + 1);
+}
 
 struct ClientVersionSource
 {
@@ -70,6 +91,7 @@ void LogModule::Start()
           DeviceUtility::GetDeviceInfo());
     m_CacheLog.emplace();
     m_CacheLog->reserve(kCacheCapacity);
+    m_CacheMaxBytes = CacheMaxBytes();
 }
 
 void LogModule::SetClientVersion(const std::string& /*ignored*/)
@@ -88,6 +110,11 @@ void LogModule::Flush()
     if (m_CacheLog)
     {
         m_CacheLog->append(pending);
+        // Trimmed to three quarters, so that a busy log is not moved on every flush.
+        if (m_CacheLog->size() > m_CacheMaxBytes)
+        {
+            KeepTail(*m_CacheLog, m_CacheMaxBytes - m_CacheMaxBytes / 4);
+        }
     }
     Write(pending);
 }

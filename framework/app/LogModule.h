@@ -1,8 +1,10 @@
 #pragma once
 // The client's log file "log_content.log" in the persistent data folder: a header, then once a frame
-// the lines the leveled log gathered; also the run's copy of the whole log for problem reports.
+// the lines the leveled log gathered; also the run's copy of the log's newest whole lines for problem
+// reports, at most log.cache.max.bytes (default 1 MiB) of them.
 // Main thread.
 
+#include <cstddef>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -31,7 +33,7 @@ public:
 
     // The log file is open (from a successful Start to Close).
     bool IsOpen() const { return m_LogWriter.is_open(); }
-    // The run's log since Start ("" once closed).
+    // The newest whole lines of the run's log since Start, within the cap ("" once closed).
     const std::string& CacheLog() const;
     // The header of problem reports.
     std::string GetHeader() const;
@@ -50,6 +52,7 @@ private:
 
     std::ofstream m_LogWriter;
     std::optional<std::string> m_CacheLog;
+    std::size_t m_CacheMaxBytes = 0;
 };
 
 } // namespace CorvaFramework

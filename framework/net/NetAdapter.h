@@ -38,6 +38,8 @@ public:
     int32_t IPOverload() const { return m_IPOverload; }
     int32_t IPDelay() const { return m_IPDelay; }
     bool IsFinished() const { return m_FinishFlag; }
+    // Testers are still waiting for their servers (not for the clock's time-out alone).
+    bool IsProbing() const { return !m_FinishFlag && !m_NetTesters.empty() && !AllFinished(); }
     const std::vector<std::unique_ptr<NetTester>>& Testers() const { return m_NetTesters; }
 
 private:

@@ -104,6 +104,11 @@ bool NetModule::IsConnected() const
     return connection && connection->IsConnected();
 }
 
+bool NetModule::WaitsOnNetwork() const
+{
+    return IsConnecting() || (m_IPChooseState == 1 && m_NetAdapter && m_NetAdapter->IsProbing());
+}
+
 std::string NetModule::TcpClientConnectedState() const
 {
     const auto connection = Connection();
@@ -466,6 +471,25 @@ void NetModule::StartConnection(std::shared_ptr<NetConnection> connection, const
     QueueOnMainThread([this] { OnConnected(); });
 }
 
+void NetModule::LingerAfterExit()
+{
+    const auto connection = Connection();
+    // Only once everything taken has gone out: a write after our end would fail.
+    if (!connection || !connection->writer || !connection->IsConnected() ||
+        !connection->writer->WaitForUrgentOut(kUrgentFlushBound) || connection->writer->PendingBytes() > 0)
+    {
+        return;
+    }
+    m_Lingering = true;
+    connection->socket->Shutdown(Platform::Net::ShutdownMode::Send);
+    const auto deadline = std::chrono::steady_clock::now() + kUrgentFlushBound;
+    while (!m_RecvThreadEnded && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    m_Lingering = false;
+}
+
 void NetModule::OnWriteFailed(NetConnection& connection, const NetWriter::Failure& failure)
 {
     // Writer thread. Counted whoever ended the connection; logged only by the thread that ended it.
@@ -484,6 +508,7 @@ void NetModule::OnConnected()
     m_WriteIOException = 0;
     m_TestConnectStartTime = 0;
     m_SendRefusedLogged = false;
+    m_DispatchGuard.Reset();
     m_ConnectTick.Start(Behaviour(),
                         [this]() -> Platform::Routine
                         {
@@ -493,6 +518,10 @@ void NetModule::OnConnected()
                                 OnTick();
                             }
                         });
+    if (m_FrameWatch)
+    {
+        m_FrameWatch(FrameWay::Connected, 0, 0);
+    }
     Post(NetNotice::Connected, {});
     OnEndConnect(false);
 }
@@ -676,6 +705,10 @@ void NetModule::RemoveTickNotify(const void* receiver)
 void NetModule::Disconnect(bool DenyNotify, int32_t _ExtraParam)
 {
     m_ConnectTick.Stop();
+    if (std::exchange(m_ExitWritten, false))
+    {
+        LingerAfterExit();
+    }
     m_SendPackageQueue.clear();
     m_SendQueueBytes = 0;
     std::shared_ptr<ConnectAttempt> attempt;

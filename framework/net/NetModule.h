@@ -16,7 +16,9 @@
 // then slows the server; nothing is lost). Once a frame the dispatch routine hands at most
 // NetBalanceConcurrencyValue packages to the router (attribute notices 3/19 and 3/20 pass without using
 // the budget); a connection that a network thread has closed is reported (FM.Disconnected) in the frame
-// that finds the queue empty.
+// that finds the queue empty. A body that does not decode is dropped and counted, its line written at
+// most once a second; net.malformed.max of them in a row end the connection as a protocol error
+// through Disconnect (false, 0), as a lost connection does.
 //
 // Sending: the main thread never waits for the peer. Frames go into the connection's capped outbound
 // buffer, which its writer thread "net-send" drains (a thread of its own, so that writes go on while the
@@ -47,6 +49,7 @@
 #include <vector>
 
 #include "framework/kernel/Module.h"
+#include "framework/net/DispatchGuard.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModuleSupport.h"
 #include "framework/net/NetStatus.h"
@@ -86,6 +89,9 @@ public:
     bool IsConnected() const;
     std::string TcpClientConnectedState() const;
     bool IsConnecting() const { return CurrentNetStatus() == NetStatus::NETSTATE_CONNECTING; }
+    // Waits on its network threads (the probe's testers, the connect worker), not on the clock; what
+    // they find reaches the main thread with a MainThreadHandOver notice. Main thread.
+    bool WaitsOnNetwork() const;
     NetStatus CurrentNetStatus() const { return m_NetStatus.load(); }
     void SetCurrentNetStatus(NetStatus status) { m_NetStatus = status; }
     std::string CurrentIP() const;
@@ -123,13 +129,27 @@ public:
     // must not wait behind the send queue's per-frame budget.
     template <class T> bool SendExitGame(ProtocolPtr<T>& message)
     {
-        return message && WriteMessageNow(*message) && (message.reset(), true);
+        return message && WriteMessageNow(*message) && (m_ExitWritten = true, message.reset(), true);
     }
     bool IsEnableSend() const;
     // Writes one frame; the package goes back to its pool whatever happens.
     bool SocketSend(PackagePtr& package);
-    // Hands one package to the router and returns it to the receive pool.
+    // Hands one package to the router and returns it to the receive pool; a body that does not decode
+    // is dropped and counted.
     void Dispatch(PackagePtr& package, uint16_t moudleid, uint16_t protocolid);
+    // What the frame watch is told: the connection came up (ids 0), a message was queued for sending,
+    // or a received one was handled.
+    enum class FrameWay
+    {
+        Connected,
+        Queued,
+        Handled,
+    };
+    using FrameWatch = std::function<void(FrameWay way, uint16_t moudleid, uint16_t protocolid)>;
+    // One watch (main thread), for the game's answer deadlines; none removes it.
+    void SetFrameWatch(FrameWatch watch) { m_FrameWatch = std::move(watch); }
+    // Malformed bodies received since the connection came up.
+    uint64_t MalformedCount() const { return m_DispatchGuard.MalformedTotal(); }
 
     // Waits until at least `count` received packages are queued (for tests and the benchmark).
     bool WaitForRecvPackages(size_t count, std::chrono::milliseconds timeout) const;
@@ -143,6 +163,9 @@ public:
     // Frame bytes the writer has not written yet; the writer waits for a peer that takes nothing.
     size_t SendBufferedBytes() const;
     bool WaitForSendStalled(std::chrono::milliseconds timeout) const;
+    // The send queue is empty and the writer has written all it took; the queue empties only in frames,
+    // so a caller steps first (false while it holds anything).
+    bool WaitForSendDrained(std::chrono::milliseconds timeout) const;
 
 protected:
     bool OnInitialization() override;
@@ -196,6 +219,12 @@ private:
     void Pause(RecvContext& context, int milliseconds);
     // Disconnect (false, 0) once a network thread has closed the connection and its frames are handed on.
     void ReportClosedConnection();
+    // After an exit request, our end of the stream follows it and the receive thread reads on until the
+    // server closes its end (bounded), so that the socket never closes on unread bytes: that close
+    // resets the connection, and a reset can cost the server the request still in its buffer.
+    void LingerAfterExit();
+    // Disconnect (false, 0) once net.malformed.max bodies in a row did not decode; true when it closed.
+    bool CloseOnMalformedRun();
     Platform::Routine OnRecvDispatch();
     Platform::Routine OnSendDispatch();
     // The message's package, or none when not connected or not encodable (logged).
@@ -238,6 +267,8 @@ private:
     std::thread m_RecvThread;
     std::atomic<bool> m_IsExitThread{true};
     std::atomic<bool> m_RecvThreadEnded{true};
+    std::atomic<bool> m_Lingering{false}; // the receive thread takes the server's end quietly
+    bool m_ExitWritten = false;            // an exit request went to the writer since the last Disconnect
 
     // Main thread.
     NetRoutine m_ChooseRoutine;
@@ -252,6 +283,8 @@ private:
     size_t m_SendQueueBytes = 0; // frame bytes of m_SendPackageQueue
     bool m_SendRefusedLogged = false;
     NetFlowLimits m_FlowLimits;
+    DispatchGuard m_DispatchGuard;
+    FrameWatch m_FrameWatch;
     std::vector<PackagePtr> m_TempRecvPackageQueue;
     size_t m_TempRecvPackageQueueIndex = 0;
     std::vector<std::pair<const void*, std::function<void()>>> m_TickCall;

@@ -283,9 +283,9 @@ bool NetModule::Fill(NetConnection& connection, RecvContext& context)
     {
         return true;
     }
-    if (m_IsExitThread || !connection.IsConnected())
+    if (m_IsExitThread || m_Lingering || !connection.IsConnected())
     {
-        return false; // closed here
+        return false; // closed here, or the server's answer to our end after an exit request
     }
     if (m_RecvStage == eRecvStage::Body)
     {
@@ -403,6 +403,16 @@ bool NetModule::WaitForSendStalled(std::chrono::milliseconds timeout) const
     return connection && connection->writer && connection->writer->WaitForStalled(timeout);
 }
 
+bool NetModule::WaitForSendDrained(std::chrono::milliseconds timeout) const
+{
+    if (!m_SendPackageQueue.empty())
+    {
+        return false;
+    }
+    const auto connection = Connection();
+    return !connection || !connection->writer || connection->writer->WaitForDrained(timeout);
+}
+
 void NetModule::Pause(RecvContext& context, int milliseconds)
 {
     if (context.paused && context.readTime - context.lastPauseEnd < kPauseGap)
@@ -446,6 +456,10 @@ Platform::Routine NetModule::OnRecvDispatch()
         {
             PackagePtr& package = m_TempRecvPackageQueue[m_TempRecvPackageQueueIndex++];
             Dispatch(package, package->moudleid, package->protocolid);
+            if (CloseOnMalformedRun())
+            {
+                break; // the rest came from the connection just closed
+            }
         }
         m_TempRecvPackageQueueIndex = 0;
         ReportClosedConnection();
@@ -469,7 +483,23 @@ void NetModule::ReportClosedConnection()
 
 void NetModule::Dispatch(PackagePtr& package, uint16_t moudleid, uint16_t protocolid)
 {
-    DispatchToRouter(package, moudleid, protocolid);
+    if (m_DispatchGuard.Dispatch(package, moudleid, protocolid) && m_FrameWatch)
+    {
+        m_FrameWatch(FrameWay::Handled, moudleid, protocolid);
+    }
+}
+
+bool NetModule::CloseOnMalformedRun()
+{
+    const size_t run = m_DispatchGuard.MalformedRun();
+    if (run < m_FlowLimits.malformedMax || CurrentNetStatus() != NetStatus::NETSTATE_RUN)
+    {
+        return false;
+    }
+    CDebug::LogError("protocol error: {0} malformed frames in a row from {1}:{2}; the connection is closed",
+                     run, CurrentIP(), CurrentPort());
+    Disconnect(false, 0);
+    return true;
 }
 
 Platform::Routine NetModule::OnSendDispatch()
@@ -571,8 +601,14 @@ bool NetModule::QueueMessage(const BaseProtocol& message)
         return false;
     }
     m_SendQueueBytes += bytes;
+    const uint16_t moudleid = package->moudleid;
+    const uint16_t protocolid = package->protocolid;
     m_SendPackageQueue.push_back(std::move(package));
     m_SendRefusedLogged = false;
+    if (m_FrameWatch)
+    {
+        m_FrameWatch(FrameWay::Queued, moudleid, protocolid);
+    }
     return true;
 }
 

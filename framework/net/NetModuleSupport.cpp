@@ -4,13 +4,11 @@
 #include <pthread.h>
 #include <string>
 
-#include "framework/base/TypeName.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/BaseProtocol.h"
 #include "framework/net/NetworkDefine.h"
 #include "framework/net/NetworkUtility.h"
-#include "framework/net/ProtocolRouter.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "platform/runtime/NumberText.h"
 
@@ -70,6 +68,7 @@ NetFlowLimits NetFlowLimits::FromSettings()
     limits.recvLowBytes =
         std::min(LimitSetting("net.recv.low.bytes", defaults.recvLowBytes), limits.recvHighBytes);
     limits.sendBufferBytes = LimitSetting("net.send.buffer.bytes", defaults.sendBufferBytes);
+    limits.malformedMax = LimitSetting("net.malformed.max", defaults.malformedMax);
     return limits;
 }
 
@@ -258,6 +257,13 @@ bool NetWriter::WaitForStalled(std::chrono::milliseconds timeout) const
     return m_Changed.wait_for(lock, timeout, [this] { return m_Stalled; });
 }
 
+bool NetWriter::WaitForDrained(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_Lock);
+    return m_Changed.wait_for(lock, timeout, [this] { return m_Stop || m_Broken || m_Bytes == 0; }) &&
+           !m_Broken && m_Bytes == 0;
+}
+
 bool NetWriter::WaitForUrgentOut(std::chrono::milliseconds timeout) const
 {
     std::unique_lock<std::mutex> lock(m_Lock);
@@ -382,29 +388,6 @@ void WriteFrame(const ProtocolPackage& package, std::vector<uint8_t>& out)
     FrameHeader::ForBody(package.moudleid, package.protocolid, body.size())
         .WriteTo(std::span<uint8_t>(out).first<NetworkDefine::HEAD_LEN>());
     std::copy(body.begin(), body.end(), out.begin() + NetworkDefine::HEAD_LEN);
-}
-
-void DispatchToRouter(PackagePtr& package, uint16_t moudleid, uint16_t protocolid)
-{
-    try
-    {
-        if (!ProtocolRouter::Instance().Dispatch(package.get()))
-        {
-            CDebug::Log("Processing received errors");
-        }
-    }
-    catch (const std::exception& e)
-    {
-        CDebug::LogError("{0} : {1} --{2},{3}\n{4}", FullTypeName(typeid(e)), e.what(), moudleid, protocolid,
-                         CDebug::CurrentStackTrace());
-    }
-    catch (...)
-    {
-        // A handler may throw anything; the next package must still be dispatched.
-        CDebug::LogError("{0} : {1} --{2},{3}\n{4}", "unknown exception", "not derived from std::exception",
-                         moudleid, protocolid, CDebug::CurrentStackTrace());
-    }
-    package.reset();
 }
 
 Platform::Net::SocketResult<Platform::Net::TcpSocket> ConnectThrough(const NetConnector& connector,

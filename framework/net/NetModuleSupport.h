@@ -66,10 +66,12 @@ struct NetFlowLimits
     size_t recvLowBytes = size_t{2} << 20;
     // Frame bytes waiting to be written; a send that does not fit is refused.
     size_t sendBufferBytes = size_t{1} << 20;
+    // Malformed bodies in a row after which the game connection is closed as a protocol error.
+    size_t malformedMax = 64;
 
     // "net.recv.high.count", "net.recv.high.bytes", "net.recv.low.count", "net.recv.low.bytes",
-    // "net.send.buffer.bytes". A value that is not a positive number keeps the default (one warning);
-    // a low mark above its high mark is taken down to the high mark.
+    // "net.send.buffer.bytes", "net.malformed.max". A value that is not a positive number keeps the default
+    // (one warning); a low mark above its high mark is taken down to the high mark.
     static NetFlowLimits FromSettings();
 };
 
@@ -193,6 +195,8 @@ public:
     // The frame being written has waited a whole slice without the peer taking a byte (for tests).
     bool IsStalled() const;
     bool WaitForStalled(std::chrono::milliseconds timeout) const;
+    // Until every frame taken has been written (false on a time-out, a stop or a failed write).
+    bool WaitForDrained(std::chrono::milliseconds timeout) const;
 
 private:
     struct Frame
@@ -234,8 +238,6 @@ class BaseProtocol;
 PackagePtr ToSendPackage(const BaseProtocol& message);
 // The frame of a package as it goes on the wire: the 8-byte header, then the body.
 void WriteFrame(const ProtocolPackage& package, std::vector<uint8_t>& out);
-// Hands a received package to the router, logs a refusal or a handler's error, and lets the package go.
-void DispatchToRouter(PackagePtr& package, uint16_t moudleid, uint16_t protocolid);
 // Connects through the installed connector (none: the platform's own connect).
 Platform::Net::SocketResult<Platform::Net::TcpSocket>
 ConnectThrough(const NetConnector& connector, const Platform::Net::Endpoint& to,

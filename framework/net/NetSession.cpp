@@ -409,7 +409,7 @@ Platform::Routine NetSession::OnRecvDispatch()
 
 void NetSession::RecvDispatch(PackagePtr& package, uint16_t moudleid, uint16_t protocolid)
 {
-    DispatchToRouter(package, moudleid, protocolid);
+    m_DispatchGuard.Dispatch(package, moudleid, protocolid);
 }
 
 Platform::Routine NetSession::OnSendDispatch()

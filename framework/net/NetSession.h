@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/net/DispatchGuard.h"
 #include "framework/net/NetModuleSupport.h"
 #include "framework/net/NetStatus.h"
 #include "framework/net/ProtocolObjectPool.h"
@@ -154,6 +155,7 @@ private:
     NetFlowLimits m_FlowLimits;
     NetRecvQueue m_RecvPackageQueue;
     std::vector<PackagePtr> m_TempRecvPackageQueue;
+    DispatchGuard m_DispatchGuard;
     std::deque<PackagePtr> m_SendPackageQueue;
     bool m_SendRefusedLogged = false;
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "framework/base/CoroutineUtility.h"
+#include "framework/kernel/MainThreadHandOver.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetworkUtility.h"
@@ -196,6 +197,7 @@ void NetTester::ReadAnswer(Platform::Net::TcpSocket& socket)
             m_CurrentNetStatus.store(ret.Accepted() ? NetStatus::NETSTATE_TEST_SUCESS
                                                     : NetStatus::NETSTATE_TEST_FAILED,
                                      std::memory_order_release);
+            MainThreadHandOver::Notify(); // the probe's monitor can decide in the next frame
         }
         Disconnect();
         return;
@@ -239,6 +241,7 @@ void NetTester::OnConnectFail(bool timedOut)
     CDebug::Log(">>>>>>>>>>>> 本段IP连接失败[{0}]：[{1}] --> {2} : {3} ，{4}", timedOut ? "超时" : "无法连接",
                 ToString(NetStatus::NETSTATE_TEST_FAILED), m_CurrentIP, m_CurrentPort, m_CurrentAreaID);
     m_CurrentNetStatus.store(NetStatus::NETSTATE_TEST_FAILED, std::memory_order_release);
+    MainThreadHandOver::Notify();
 }
 
 void NetTester::Disconnect()

@@ -25,6 +25,7 @@
 #include "game/app/Managers.h"
 #include "game/app/UserArchiveHooks.h"
 #include "game/net/ClientGSImpl.h"
+#include "platform/runtime/Format.h"
 #include "protocol/dispatch/ClientCS.h"
 #include "protocol/dispatch/ClientDB.h"
 #include "protocol/dispatch/ClientGS.h"
@@ -240,6 +241,7 @@ Platform::Routine NetManager::OnStart()
     m_KeepAliveRoutine.Start(Behaviour(), [this] { return KeepAliveLoop(); });
     if (NetModule* net = Net())
     {
+        m_LoginAnswerWatch.Attach(*net);
         net->RemoveTickNotify(this);
         net->AddTickNotify(this, [this] { OnTick(); });
     }
@@ -252,6 +254,7 @@ void NetManager::OnRelease()
     {
         net->RemoveTickNotify(this);
     }
+    m_LoginAnswerWatch.Detach();
     m_ExitHeartbeat = true;
     m_ReconnectTotalDuration = 0;
     m_KeepAliveRoutine.Stop();
@@ -281,6 +284,7 @@ Platform::Routine NetManager::KeepAliveLoop()
         {
             SendKeepAlive();
         }
+        m_LoginAnswerWatch.Check();
         co_await Platform::NextFrame{};
     }
 }
@@ -340,19 +344,21 @@ void NetManager::OnTick()
                 const int64_t silence = Now() - lastReturn;
                 if (silence > RELOGIN_DELAYTICK || silence > KEEPALIVE_DELAYTICK)
                 {
-                    OnShowDisConnectMsg(false);
+                    OnShowDisConnectMsg(
+                        false, Platform::Runtime::Format("no keep-alive return for {0} s (limit {1} s)",
+                                                         silence, KEEPALIVE_DELAYTICK));
                 }
                 else if (net->WriteIOExceptionTimes() >= static_cast<int32_t>(IOEXCEPTION_TIMES))
                 {
                     CDebug::Log("网络IO异常，尝试重连！");
                     net->SetWriteIOExceptionTimes(0);
-                    OnShowDisConnectMsg(false);
+                    OnShowDisConnectMsg(false, "writes failed");
                 }
                 else if (silence > NET_LINK_ECP_TIME && !net->IsConnectNormal())
                 {
                     CDebug::Log("检测到网络IO异常，尝试重连！");
                     net->SetWriteIOExceptionTimes(0);
-                    OnShowDisConnectMsg(false);
+                    OnShowDisConnectMsg(false, "the connection was closed by the peer");
                 }
             }
         }
@@ -380,7 +386,7 @@ void NetManager::OnTick()
     }
 }
 
-void NetManager::OnShowDisConnectMsg(bool bForce)
+void NetManager::OnShowDisConnectMsg(bool bForce, std::string_view cause)
 {
     if (!bForce && (Now() < m_ReconnectDuration || m_LastSendKeepAliveTick <= 0))
     {
@@ -389,6 +395,10 @@ void NetManager::OnShowDisConnectMsg(bool bForce)
     if (m_IsShowNetDisConnectMsg)
     {
         return;
+    }
+    if (!cause.empty())
+    {
+        CDebug::Log("connection lost: {0}", cause);
     }
     m_IsShowNetDisConnectMsg = true;
     m_OnNetworkReconnectClickState = 0;

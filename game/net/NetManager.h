@@ -16,11 +16,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/message/BaseMessage.h"
 #include "framework/net/NetModuleSupport.h"
 #include "game/app/Manager.h"
+#include "game/net/LoginAnswerWatch.h"
 
 class ClientDB;
 
@@ -84,7 +86,8 @@ public:
     void SendKeepAliveManual();
     void SendKeepAlive();
     void OnTick();
-    void OnShowDisConnectMsg(bool bForce);
+    // `cause`, when given, is logged once the prompt (or a silent reconnect) really starts.
+    void OnShowDisConnectMsg(bool bForce, std::string_view cause = {});
     void OnDisconnectedMessage(const CorvaFramework::BaseMessage& message);
     void OnNoNetMessage(const CorvaFramework::BaseMessage& message);
 
@@ -153,6 +156,7 @@ private:
     bool m_LoginReqFailError3Flag = false;
 
     CorvaFramework::NetRoutine m_KeepAliveRoutine;
+    LoginAnswerWatch m_LoginAnswerWatch;
     CorvaFramework::NetRoutine m_PromptRoutine;
     CorvaFramework::NetRoutine m_OnNetworkCoroutine;
     int64_t m_OnNetworkCoroutineTime = 0;

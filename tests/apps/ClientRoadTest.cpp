@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -98,9 +100,11 @@ public:
     }
     ~ClientProcess() { Stop(); }
 
-    // Reads until a line starting with `prefix` (answered) or the end of the output (none).
-    std::optional<std::string> WaitForLine(const std::string& prefix)
+    // Reads until a line starting with `prefix` (answered) or the end of the output (none); a line that
+    // has not come within `bound` fails the test, so a client that hangs cannot hold the suite.
+    std::optional<std::string> WaitForLine(const std::string& prefix, std::chrono::seconds bound = 120s)
     {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
         while (true)
         {
             for (std::size_t end = m_Pending.find('\n'); end != std::string::npos; end = m_Pending.find('\n'))
@@ -113,14 +117,21 @@ public:
                     return line;
                 }
             }
-            if (!ReadMore())
+            switch (ReadMore(deadline))
             {
+            case Read::More:
+                continue;
+            case Read::End:
+                return std::nullopt;
+            case Read::Late:
+                ADD_FAILURE() << "no line starting with \"" << prefix << "\" within " << bound.count() << " s";
                 return std::nullopt;
             }
         }
     }
 
-    // SIGINT, then the rest of the output; answers the exit code (-1 when it did not exit normally).
+    // SIGINT, then the rest of the output; answers the exit code (-1 when it did not exit normally). A
+    // client that has not closed its output 30 s after the signal is killed.
     int Stop()
     {
         if (m_Pid <= 0)
@@ -128,8 +139,15 @@ public:
             return m_Exit;
         }
         ::kill(m_Pid, SIGINT);
-        while (ReadMore())
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        Read read = Read::More;
+        while ((read = ReadMore(deadline)) == Read::More)
         {
+        }
+        if (read == Read::Late)
+        {
+            ADD_FAILURE() << "the client did not end within 30 s of SIGINT";
+            ::kill(m_Pid, SIGKILL);
         }
         int status = 0;
         ::waitpid(m_Pid, &status, 0);
@@ -143,16 +161,38 @@ public:
     const std::string& Seen() const { return m_Seen; }
 
 private:
-    bool ReadMore()
+    enum class Read
     {
+        More,
+        End,
+        Late,
+    };
+    Read ReadMore(std::chrono::steady_clock::time_point deadline)
+    {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+        {
+            return Read::Late;
+        }
+        pollfd output{m_Output, POLLIN, 0};
+        const int ready = ::poll(&output, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+        {
+            return Read::More; // the caller looks again, with what time is left
+        }
+        if (ready == 0)
+        {
+            return Read::Late;
+        }
         char chunk[4096];
         const ssize_t count = ::read(m_Output, chunk, sizeof chunk);
         if (count <= 0)
         {
-            return false;
+            return Read::End;
         }
         m_Pending.append(chunk, static_cast<std::size_t>(count));
-        return true;
+        return Read::More;
     }
 
     pid_t m_Pid = -1;

@@ -1,6 +1,7 @@
 #include "framework/app/LogModule.h"
 #include "framework/device/DeviceUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 
@@ -124,6 +125,37 @@ TEST_F(LogModuleTest, SaveReplacesTheFileWithTheReportHeaderAndThePendingLines)
     log.Flush();
     EXPECT_EQ(FileText(), log.GetHeader() + "to report\nafter save\n")
         << "flushes go on after the saved text";
+}
+
+// The run's copy keeps its newest whole lines within the cap; the file keeps everything.
+TEST_F(LogModuleTest, TheRunsCopyKeepsItsNewestWholeLinesWithinItsCap)
+{
+    std::ofstream(harness.StreamingAssetsPath() / "deployment.settings", std::ios::binary)
+        << "log.cache.max.bytes = 100\n";
+    CorvaFramework::DeploymentSettings::Load(harness.StreamingAssetsPath().string(), "");
+    log.Start();
+    log.Flush(); // the settings' own line
+    const std::string before = FileText();
+    std::string all = log.CacheLog();
+    for (int i = 0; i < 40; ++i)
+    {
+        const std::string line = "line " + std::to_string(100 + i) + (i % 3 == 0 ? " with more words" : "");
+        CDebug::Log(line);
+        all += line + "\n";
+        log.Flush();
+        const std::string& copy = log.CacheLog();
+        ASSERT_LE(copy.size(), 100u) << "after line " << i;
+        ASSERT_TRUE(all.ends_with(copy)) << "after line " << i << ": " << copy;
+        ASSERT_TRUE(copy.empty() || copy.size() == all.size() || all[all.size() - copy.size() - 1] == '\n')
+            << "a cut line is kept: " << copy;
+    }
+    EXPECT_GE(log.CacheLog().size(), 75u - 20u) << "the trim keeps about three quarters of the cap";
+    EXPECT_EQ(FileText(), before + all.substr(all.find("line 100")));
+    // A single line longer than the cap is not kept in part.
+    CDebug::Log(std::string(150, 'x'));
+    log.Flush();
+    EXPECT_EQ(log.CacheLog(), "");
+    CorvaFramework::DeploymentSettings::Load((harness.PersistentDataPath() / "none").string(), "");
 }
 
 } // namespace

@@ -350,7 +350,8 @@ TEST_F(NetModuleConnectTest, AConnectionTheServerEndsIsReportedInTheNextFrame)
     int markerTicks = 0;
     net.AddTickNotify(this, [&] { ++ticks; });
     net.AddTickNotify(&markerTicks, [&] { ++markerTicks; });
-    ASSERT_TRUE(PumpUntil(harness, log, [&] { return ticks == 1; }));
+    // The watch ticks every 0.8 s of the clock.
+    ASSERT_TRUE(harness.RunUntil([&] { return ticks == 1; }, 40));
 
     // The clock stands still: the connection watch, which needs more than five seconds of it, plays no part.
     ASSERT_TRUE(server.CloseConnection());
@@ -363,7 +364,7 @@ TEST_F(NetModuleConnectTest, AConnectionTheServerEndsIsReportedInTheNextFrame)
     ASSERT_TRUE(ConnectTo(server));
     const int after = ticks;
     const int markerAfter = markerTicks;
-    ASSERT_TRUE(PumpUntil(harness, log, [&] { return markerTicks == markerAfter + 2; }));
+    ASSERT_TRUE(harness.RunUntil([&] { return markerTicks == markerAfter + 2; }, 80));
     EXPECT_EQ(ticks, after) << "a removed callback is not called";
     net.RemoveTickNotify(&markerTicks);
 }

@@ -18,27 +18,16 @@ using CorvaTest::Bytes;
 using CorvaTest::GameServer;
 using CorvaTest::WireFrame;
 using NetModuleTest::Notice;
+using NetModuleTest::Protocols;
 using NetModuleTest::PumpUntil;
 using NetModuleTest::SettingsFile;
 
 namespace
 {
 
-using Received = NetModuleTest::RecordingModule::Received;
-
 Bytes Text(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
-}
-
-std::vector<uint16_t> Protocols(const std::vector<Received>& received)
-{
-    std::vector<uint16_t> ids;
-    for (const Received& r : received)
-    {
-        ids.push_back(r.protocolid);
-    }
-    return ids;
 }
 
 class NetModuleDataTest : public NetModuleTest::NetModuleFixture

@@ -15,6 +15,7 @@
 #include "framework/net/NetModule.h"
 #include "framework/net/ProtocolObjectPool.h"
 #include "framework/net/ProtocolRouter.h"
+#include "framework/net/WireReader.h"
 #include "framework/net/WireWriter.h"
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
@@ -57,7 +58,8 @@ public:
     enum class Throw
     {
         StdException,
-        Int, // a value not derived from std::exception
+        Int,       // a value not derived from std::exception
+        Malformed, // what a body that does not decode throws
     };
 
     struct Received
@@ -78,6 +80,10 @@ public:
             {
                 throw 42;
             }
+            if (thrown->second == Throw::Malformed)
+            {
+                throw CorvaFramework::WireReadError("body too short");
+            }
             throw std::runtime_error("handler failed");
         }
         return true;
@@ -93,6 +99,17 @@ private:
     CorvaFramework::ProtocolObjectPool m_Pools;
     CorvaFramework::ProtocolPackagePool m_Packages;
 };
+
+// The protocol ids of what a module received, in order.
+inline std::vector<uint16_t> Protocols(const std::vector<RecordingModule::Received>& received)
+{
+    std::vector<uint16_t> ids;
+    for (const RecordingModule::Received& r : received)
+    {
+        ids.push_back(r.protocolid);
+    }
+    return ids;
+}
 
 struct Notice
 {

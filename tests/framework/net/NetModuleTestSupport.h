@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/kernel/MainThreadHandOver.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetHooks.h"
+#include "framework/net/NetModule.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "platform/net/TcpListener.h"
@@ -138,23 +140,72 @@ private:
     std::vector<Line> m_Lines;
 };
 
-// Steps frames until the condition holds. The worker threads report their steps through the log, so
-// between frames this waits for the next log line (a few milliseconds at most, as some steps log
-// nothing). Fails the test when the condition still does not hold after `timeout`.
+// Steps frames until the condition holds, with the game clock standing still: the frames only let the
+// main thread take what the worker threads hand over, so the game time that passes never depends on
+// how fast the machine is; a test moves time itself. The worker threads report their steps through
+// the log, so between frames this waits for the next log line (a few milliseconds at most, as some
+// steps log nothing). Fails the test when the condition still does not hold after `timeout`.
 inline bool PumpUntil(CorvaTest::EngineHarness& harness, const WaitingLog& log,
                       const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const double delta = harness.Clock().FrameDelta();
+    harness.Clock().SetFrameDelta(0);
     size_t seen = log.Lines().size();
+    bool held = true;
     while (!condition())
     {
         if (std::chrono::steady_clock::now() > deadline)
         {
             ADD_FAILURE() << "condition not reached within " << timeout.count() << " ms";
-            return false;
+            held = false;
+            break;
         }
         harness.Step();
         seen = log.WaitForMore(seen, 2ms);
+    }
+    harness.Clock().SetFrameDelta(delta);
+    return held;
+}
+
+// Frames until the condition holds, the game clock moving only while the client waits on it: while
+// the net module waits on its threads no frame runs until their result is handed over; while it is
+// connected the frames only take what the threads hand over, with the clock still; otherwise (the
+// second before a connect) frames take their usual time. So the game time that passes never depends
+// on how fast the machine is. Fails the test after `timeout` of real time or 30 s of the game clock.
+inline bool PumpNetwork(CorvaTest::EngineHarness& harness, const WaitingLog& log,
+                        const CorvaFramework::NetModule& net, const std::function<bool()>& condition,
+                        std::chrono::milliseconds timeout = 20s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const int64_t lastMs = CorvaFramework::NetworkUtility::GetTickCountM() + 30'000;
+    size_t seen = log.Lines().size();
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline ||
+            CorvaFramework::NetworkUtility::GetTickCountM() > lastMs)
+        {
+            ADD_FAILURE() << "condition not reached within " << timeout.count()
+                          << " ms (or 30 s of the game clock); the net module is "
+                          << CorvaFramework::ToString(net.CurrentNetStatus());
+            return false;
+        }
+        const uint64_t handed = CorvaFramework::MainThreadHandOver::Count();
+        if (net.WaitsOnNetwork())
+        {
+            CorvaFramework::MainThreadHandOver::WaitBeyond(handed, 100ms);
+            continue;
+        }
+        if (net.IsConnected())
+        {
+            const double delta = harness.Clock().FrameDelta();
+            harness.Clock().SetFrameDelta(0);
+            harness.Step();
+            harness.Clock().SetFrameDelta(delta);
+            seen = log.WaitForMore(seen, 2ms);
+            continue;
+        }
+        harness.Step();
     }
     return true;
 }

@@ -26,6 +26,7 @@
 #include "platform/engine/SystemInfo.h"
 #include "protocol/messages/ClientDBMessages.h"
 #include "protocol/messages/LoginProof.h"
+#include "protocol/messages/gs_keepalive.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -258,7 +259,13 @@ TEST_F(QuickLoginStatesTest, MobileLoginRefreshesTheTokenFirstThenSendsTheExtern
     calls.clear();
     Notify(NOTIFY::QuickLogin_LoginAccount);
     EXPECT_EQ(calls, std::vector<std::string>{"refresh 13800000000 旧token"});
-    Step(3);
+    // A marker queued behind anything the first step might have sent: once the writer has drained and
+    // the marker has arrived, a login sent before it would have arrived too.
+    auto marker = NetworkProtocol::ClientKeepAlive::Create();
+    ASSERT_TRUE(CorvaFramework::Modules::Net()->Send(marker));
+    Step();
+    ASSERT_TRUE(CorvaFramework::Modules::Net()->WaitForSendDrained(10s));
+    ASSERT_TRUE(server_.WaitForFrame(3, 142, 10s).has_value());
     EXPECT_FALSE(server_.WaitForFrame(1, 17, 0ms).has_value());
 }
 

@@ -107,7 +107,7 @@ protected:
 
     bool Pump(const std::function<bool()>& condition)
     {
-        return NetModuleTest::PumpUntil(harness, log, condition);
+        return NetModuleTest::PumpNetwork(harness, log, *Net(), condition);
     }
 
     // The frames of these ids the server has received, after driving the client until there are `count`.

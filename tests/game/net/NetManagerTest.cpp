@@ -126,6 +126,8 @@ TEST_F(NetManagerTest, ASilenceOfExactly150SecondsDoesNotPromptAndOf151Does)
     // The watch runs several times in every second, 150 included.
     EXPECT_EQ(SecondWhen([this] { return !boxes.empty(); }, armed + 160), armed + 151);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{kPrompt});
+    EXPECT_EQ(log.Count("connection lost: no keep-alive return for 151 s (limit 150 s)"), 1u)
+        << "the box's cause";
     EXPECT_TRUE(Manager()->IsShowNetDisConnectMsg());
     EXPECT_EQ(Manager()->OnNetworkReconnectClickState(), 0);
 }

@@ -143,13 +143,38 @@ protected:
 
     void EnterGame() { CorvaGame::Client::Instance().FSM().Transition(CorvaGame::GameState::InGame); }
 
+    // The net module's notices go over the message bus, as the client's start-up wires them.
+    void PostNoticesOnTheBus()
+    {
+        CorvaFramework::NetHooks::Current().PostNotice =
+            [](CorvaFramework::NetNotice notice, const std::vector<int32_t>& args)
+        {
+            std::vector<CorvaFramework::Boxed> params(args.begin(), args.end());
+            Bus().Send(static_cast<int32_t>(notice), std::move(params));
+        };
+    }
+
     bool ConnectTo(const CorvaTest::GameServer& server)
     {
         if (!Net()->Connect("127.0.0.1", server.Port()))
         {
             return false;
         }
-        return NetModuleTest::PumpUntil(harness, log, [] { return Net()->IsConnected(); });
+        // The module waits a second before it probes the address; the probe and the connect then run on
+        // their threads while the clock stands still.
+        Advance(1001);
+        if (!NetModuleTest::PumpUntil(harness, log, [] { return Net()->IsConnected(); }))
+        {
+            return false;
+        }
+        // The module's own start of the connection (its notice and watches) runs in the next frame.
+        Step();
+        return true;
+    }
+
+    bool PumpNetwork(const std::function<bool()>& condition)
+    {
+        return NetModuleTest::PumpNetwork(harness, log, *Net(), condition);
     }
 
     // Steps frames until the tick count is `second`; false when it had passed already.

@@ -8,7 +8,6 @@
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/device/DeviceUtility.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/MainThreadHandOver.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/UserArchiveHooks.h"
 #include "game/archive/ArchiveServices.h"
@@ -114,11 +113,7 @@ protected:
 
     GlobalAction State() { return CorvaGame::Client::Instance().FSM().CurrentStateID(); }
 
-    // Frames run while the connection's threads get on (each frame waits briefly for their next line).
-    bool Pump(const std::function<bool()>& condition)
-    {
-        return NetModuleTest::PumpUntil(harness, log, condition);
-    }
+    bool Pump(const std::function<bool()>& condition) { return PumpNetwork(condition); }
     // Queued requests go out in a frame's send routine, so frames run while waiting.
     std::optional<CorvaTest::ClientFrame> StepUntilFrame(uint16_t moduleId, uint16_t protocolId)
     {
@@ -159,21 +154,11 @@ protected:
         EXPECT_TRUE(Net()->InGame());
     }
 
-    // The server stops answering: after 150 s of silence since the last keep-alive return, the prompt.
     // The reconnect is made on the network threads in real time, while its address check waits on the
-    // game clock. A frame is stepped as soon as a result reaches the main thread, and otherwise only after
-    // a pause, so the game clock cannot run ahead of a connection that is slow to come.
+    // game clock.
     void WaitUntilConnected()
     {
-        while (!Net()->IsConnected())
-        {
-            const uint64_t seen = CorvaFramework::MainThreadHandOver::Count();
-            Step();
-            if (!Net()->IsConnected())
-            {
-                CorvaFramework::MainThreadHandOver::WaitBeyond(seen, 200ms);
-            }
-        }
+        ASSERT_TRUE(Pump([] { return Net()->IsConnected(); }));
         Step(); // the connection's own start runs on the main thread
     }
 

@@ -1,0 +1,137 @@
+#include "game/net/LoginAnswerWatch.h"
+
+#include <array>
+
+#include "framework/log/CDebug.h"
+#include "framework/net/NetworkUtility.h"
+#include "framework/settings/DeploymentSettings.h"
+#include "game/app/Client.h"
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+using CorvaFramework::NetModule;
+
+struct Road
+{
+    uint16_t requestModule;
+    uint16_t requestProtocol;
+    uint16_t answerModule;
+    uint16_t answerProtocol;
+    const char* answer;
+};
+
+// The login road's requests and the answers that end their wait.
+constexpr std::array<Road, 5> kRoad{{
+    {1, 0, 1, 1, "LoginAck"},
+    {1, 17, 1, 1, "LoginAck"},
+    {1, 9, 1, 10, "GetRoleListAck"},
+    {1, 3, 1, 4, "CreateRoleAck"},
+    {3, 0, 3, 1, "EnterGSAck"},
+}};
+
+bool InGame()
+{
+    return Client::Exists() && Client::Instance().IsInGame();
+}
+
+int32_t TimeoutMs()
+{
+    const int32_t value = CorvaFramework::DeploymentSettings::GetInt("login.answer.timeout.ms",
+                                                                     LoginAnswerWatch::kDefaultTimeoutMs);
+    if (value < 1)
+    {
+        CorvaFramework::CDebug::LogWarning(
+            "deployment.settings: login.answer.timeout.ms is not a positive number; {0} is used",
+            LoginAnswerWatch::kDefaultTimeoutMs);
+        return LoginAnswerWatch::kDefaultTimeoutMs;
+    }
+    return value;
+}
+
+} // namespace
+
+void LoginAnswerWatch::Attach(NetModule& net)
+{
+    m_Net = &net;
+    m_Awaited.reset();
+    net.SetFrameWatch([this](NetModule::FrameWay way, uint16_t moudleid, uint16_t protocolid)
+                      { OnFrame(way, moudleid, protocolid); });
+}
+
+void LoginAnswerWatch::Detach()
+{
+    if (m_Net != nullptr)
+    {
+        m_Net->SetFrameWatch(nullptr);
+    }
+    m_Net = nullptr;
+    m_Awaited.reset();
+}
+
+void LoginAnswerWatch::OnFrame(NetModule::FrameWay way, uint16_t moudleid, uint16_t protocolid)
+{
+    switch (way)
+    {
+    case NetModule::FrameWay::Connected:
+        // The random key follows the hand reply on every connection.
+        Await(1, 12, "RandKeyNtf");
+        return;
+    case NetModule::FrameWay::Queued:
+        for (const Road& road : kRoad)
+        {
+            if (road.requestModule == moudleid && road.requestProtocol == protocolid)
+            {
+                Await(road.answerModule, road.answerProtocol, road.answer);
+                return;
+            }
+        }
+        return;
+    case NetModule::FrameWay::Handled:
+        if (m_Awaited && m_Awaited->moudleid == moudleid && m_Awaited->protocolid == protocolid)
+        {
+            m_Awaited.reset();
+        }
+        return;
+    }
+}
+
+void LoginAnswerWatch::Await(uint16_t moudleid, uint16_t protocolid, const char* name)
+{
+    if (InGame())
+    {
+        m_Awaited.reset();
+        return;
+    }
+    const int32_t timeout = TimeoutMs();
+    m_Awaited = Awaited{moudleid, protocolid, name, timeout,
+                        CorvaFramework::NetworkUtility::GetTickCountM() + timeout};
+}
+
+void LoginAnswerWatch::Check()
+{
+    if (!m_Awaited || m_Net == nullptr)
+    {
+        return;
+    }
+    if (InGame() || m_Net->CurrentNetStatus() != CorvaFramework::NetStatus::NETSTATE_RUN)
+    {
+        m_Awaited.reset();
+        return;
+    }
+    if (CorvaFramework::NetworkUtility::GetTickCountM() < m_Awaited->deadlineMs)
+    {
+        return;
+    }
+    const Awaited overdue = *m_Awaited;
+    m_Awaited.reset();
+    CorvaFramework::CDebug::LogError(
+        "login: no {0} ({1}:{2}) from {3}:{4} within {5} ms; the connection is closed", overdue.name,
+        overdue.moudleid, overdue.protocolid, m_Net->CurrentIP(), m_Net->CurrentPort(), overdue.timeoutMs);
+    m_Net->Disconnect(false, 0);
+}
+
+} // namespace CorvaGame
