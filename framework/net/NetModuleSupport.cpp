@@ -38,21 +38,10 @@ namespace
 // The writer looks at its deadline and its stop flag at least this often while the peer reads nothing.
 constexpr std::chrono::milliseconds kWriteSlice{100};
 
+// One warning per bad value per run, however often the limits are read.
 size_t LimitSetting(std::string_view key, size_t fallback)
 {
-    const std::string text = DeploymentSettings::GetString(key, "");
-    if (text.empty())
-    {
-        return fallback;
-    }
-    int64_t value = 0;
-    if (!Platform::Runtime::TryParse(text, value) || value < 1)
-    {
-        CDebug::LogWarning("deployment.settings: {0} is not a positive number; {1} is used", key,
-                           static_cast<int64_t>(fallback));
-        return fallback;
-    }
-    return static_cast<size_t>(value);
+    return static_cast<size_t>(DeploymentSettings::GetPositive(key, static_cast<int64_t>(fallback)));
 }
 
 } // namespace
