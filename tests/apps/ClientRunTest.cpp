@@ -185,10 +185,11 @@ TEST_F(ClientRunTest, HelpAndBadOptions)
     EXPECT_EQ(Run({"--help"}), 0);
     EXPECT_THAT(Output(), HasSubstr("usage: corva-client"));
 
-    // A data folder that cannot be made, or a start-up that fails in it, is one line on stderr and a
-    // failed exit; nothing claims a log file was written.
+    // A data folder that cannot be made, a named content folder that is not there, or a start-up that
+    // fails, is one line on stderr and a failed exit; nothing claims a log file was written.
     const std::filesystem::path file = folder.Path() / "a-file";
     const std::filesystem::path logAsFolder = folder.Path() / "log-is-a-folder";
+    const std::filesystem::path missing = folder.Path() / "no-content";
     struct Case
     {
         std::vector<std::string> arguments;
@@ -206,6 +207,12 @@ TEST_F(ClientRunTest, HelpAndBadOptions)
         {{"--frames", "2", "--data", (file / "below").string()},
          1,
          "corva-client: cannot use the data folder " + (file / "below").string() + ": Not a directory\n"},
+        {{"--frames", "2", "--data", data.string(), "--content", missing.string()},
+         1,
+         "corva-client: no content folder " + missing.string() + "\n"},
+        {{"--frames", "2", "--data", data.string(), "--content", file.string()},
+         1,
+         "corva-client: no content folder " + file.string() + "\n"},
         {{"--frames", "2", "--data", logAsFolder.string()},
          1,
          "corva-client: start-up failed: std::runtime_error: cannot create the log file " +
