@@ -235,6 +235,32 @@ TEST_F(ClientRunTest, HelpAndBadOptions)
     EXPECT_EQ(ReadFile(file), "not a folder");
 }
 
+// With no operator list anywhere the launcher's system box says so; the player reads it, presses OK,
+// and the client quits on its own long before its frame budget.
+TEST_F(ClientRunTest, TheSystemBoxIsPrintedAndThePlayerAnswersItAfterAPause)
+{
+    std::filesystem::create_directories(data);
+    {
+        std::ofstream settings(data / "deployment.settings");
+        for (int host = 1; host <= 4; ++host)
+        {
+            settings << "launcher.fallback.host" << host << " = http://127.0.0.1:9\n";
+        }
+    }
+    const std::string content = std::string(CORVA_SOURCE_DIR) + "/content";
+    ASSERT_EQ(Run({"--frames", "100000", "--data", data.string(), "--content", content}), 0) << Errors();
+    const std::string output = Output();
+    const auto box = output.find("box: 所有OEM均下载失败，无法进入游戏，请重试！ (frame ");
+    ASSERT_NE(box, std::string::npos) << output;
+    const auto answer = output.find("box answered: SystemMessageBox (frame ", box);
+    ASSERT_NE(answer, std::string::npos) << output;
+    const long long shown = std::atoll(output.c_str() + output.find("(frame ", box) + 7);
+    const long long answered = std::atoll(output.c_str() + output.find("(frame ", answer) + 7);
+    // Two game seconds on the fixed 1/30 s step.
+    EXPECT_GE(answered - shown, 60);
+    EXPECT_THAT(output, testing::Not(HasSubstr("100000 frames")));
+}
+
 // Without --data the log goes to the per-user data folder of the XDG base directories, never into the
 // working folder.
 TEST_F(ClientRunTest, WithoutADataFolderTheLogGoesToThePerUserDataFolder)
