@@ -2,7 +2,8 @@
 // runs the frame loop until the application quits, SIGINT/SIGTERM arrives or --frames frames have run,
 // then quits through the entry behaviour (which releases everything and closes the log file). Each
 // launcher step (splash, launcher states, framework and client creation, the client's start) is
-// printed as "launcher: <step>".
+// printed as "launcher: <step>", each message box shown as "box: <text>" (BoxPlayer answers it for the
+// player), and the entry into the game as "in game: <role summary>".
 //
 // Clocks: with --frames the engine runs on a fixed step of 1/30 s as fast as it can (a deterministic
 // run: game time is frames / 30); without it, on the machine's clock, paced to 30 frames a second.
@@ -28,6 +29,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "apps/client/BoxPlayer.h"
 #include "framework/app/DeviceServices.h"
 #include "framework/app/DownloadServices.h"
 #include "framework/app/KernelModules.h"
@@ -53,6 +55,7 @@
 #include "framework/resource/ResourceServices.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/GameServices.h"
+#include "game/app/GameDataManager.h"
 #include "game/app/GameStateBase.h"
 #include "game/app/LauncherProgress.h"
 #include "game/app/StartupTimeline.h"
@@ -87,6 +90,32 @@ CorvaGame::StartupTimeline& Timeline()
     return timeline;
 }
 
+// What the client holds of the role it entered, as one line: the summary of the role list (name and
+// level) or, on a quick login that skipped the list, the archived role name; the server's choice too.
+// Nothing in the game tells the client its map or position yet, so neither is named.
+std::string InGameSummary()
+{
+    const CorvaGame::GameDataManager& data = CorvaGame::GameDataManager::Instance();
+    std::string line = "in game: ";
+    if (const auto& brief = data.CurrentBriefInfo())
+    {
+        line += "role " + brief->name + ", level " + std::to_string(brief->level);
+    }
+    else if (!data.CurrentEnterPlayer.empty())
+    {
+        line += "role " + data.CurrentEnterPlayer + ", level unknown";
+    }
+    else
+    {
+        line += "no role summary";
+    }
+    if (!data.ServerName.empty())
+    {
+        line += ", server " + data.ServerName;
+    }
+    return line;
+}
+
 // The game state entries drive the start-up timing; once in the game, its stages are printed.
 void OnGameStateEntered(CorvaGame::GlobalAction state)
 {
@@ -104,6 +133,12 @@ void OnGameStateEntered(CorvaGame::GlobalAction state)
         }
     }
     timeline.OnGameStateEntered(state);
+    if (state == CorvaGame::GlobalAction::InGame)
+    {
+        std::printf("%s (frame %lld)\n", InGameSummary().c_str(),
+                    static_cast<long long>(Platform::Engine::Time::FrameCount()));
+        std::fflush(stdout);
+    }
     if (!complete && timeline.Complete())
     {
         std::printf("%s\n", timeline.Summary().c_str());
@@ -274,6 +309,19 @@ std::optional<int> SetUpDataFolder(Options& options)
     return std::nullopt;
 }
 
+// A content folder named on the command line must exist; without --content the default may be absent
+// (the client then runs on its built-in pictures and tables alone).
+std::optional<int> CheckContentFolder(const Options& options)
+{
+    std::error_code error;
+    if (options.content.empty() || std::filesystem::is_directory(options.content, error))
+    {
+        return std::nullopt;
+    }
+    std::fprintf(stderr, "corva-client: no content folder %s\n", options.content.c_str());
+    return 1;
+}
+
 // The first exception the engine reports, kept to explain a failed start-up.
 class FirstException
 {
@@ -358,6 +406,7 @@ void RegisterFrameworkClasses()
             std::fflush(stdout);
         });
     CorvaGame::GameStateBase::SetEnterListener(&OnGameStateEntered);
+    CorvaClient::BoxPlayer::Install();
 }
 
 int Run(const Options& options)
@@ -398,6 +447,7 @@ int Run(const Options& options)
     {
         engine.Step();
         ++frames;
+        CorvaClient::BoxPlayer::Update();
         if (frames == 1)
         {
             const std::optional<std::string> failure = StartUpFailure(*firstException);
@@ -433,6 +483,10 @@ int main(int argc, char** argv)
         return *exit;
     }
     if (std::optional<int> exit = SetUpDataFolder(options))
+    {
+        return *exit;
+    }
+    if (std::optional<int> exit = CheckContentFolder(options))
     {
         return *exit;
     }

@@ -94,9 +94,11 @@ void LogModule::Start()
     m_CacheMaxBytes = CacheMaxBytes();
 }
 
-void LogModule::SetClientVersion(const std::string& /*ignored*/)
+void LogModule::SetClientVersion(const std::string& ver)
 {
-    Write(Platform::Runtime::Format("\t CLIENT VERSION : {0}\n", ClientVersion()));
+    // The caller passes the boot record's version; a provider, once installed, has the last word.
+    const std::string provided = ClientVersion();
+    Write(Platform::Runtime::Format("\t CLIENT VERSION : {0}\n", provided.empty() ? ver : provided));
 }
 
 void LogModule::Flush()

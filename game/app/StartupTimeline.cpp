@@ -10,8 +10,8 @@ namespace CorvaGame
 
 namespace
 {
-constexpr std::array<const char*, StartupTimeline::StageCount> kNames{"launcher", "update check", "connect",
-                                                                      "login", "enter"};
+constexpr std::array<const char*, StartupTimeline::StageCount> kNames{"launcher", "update check", "tables",
+                                                                      "connect",  "login",        "enter"};
 } // namespace
 
 StartupTimeline::StartupTimeline(Clock clock) : m_Clock(std::move(clock)), m_Start(m_Clock()) {}
@@ -50,6 +50,12 @@ void StartupTimeline::OnGameStateEntered(GlobalAction state)
     {
     case GlobalAction::LoadConfig:
         Reach(Stage::UpdateCheck);
+        break;
+    // The configuration loading hands over to a login state once every table is read.
+    case GlobalAction::Login:
+    case GlobalAction::QuickLogin:
+    case GlobalAction::SdkLogin:
+        Reach(Stage::Tables);
         break;
     case GlobalAction::GetRoleList:
     case GlobalAction::SelectRole:

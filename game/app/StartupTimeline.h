@@ -2,7 +2,8 @@
 // The client's start to in-game time, split by stage, for the client to print once it is in the game:
 //   launcher      the start-up to the client's start (splash, set-up, validation, framework, client)
 //   update check  the server list, the choice and the update pass, to the configuration loading
-//   connect       the configuration loading and the connection to the game server
+//   tables        the configuration loading (every game table), to the login state
+//   connect       the connection to the game server
 //   login         the login, to the role list (or straight into the game)
 //   enter         the role choice and the enter request, to the in-game state
 // The stages end in this order; one that the road skips (a quick login goes from the connection straight
@@ -28,11 +29,12 @@ public:
     {
         Launcher,
         UpdateCheck,
+        Tables,
         Connect,
         Login,
         Enter,
     };
-    static constexpr std::size_t StageCount = 5;
+    static constexpr std::size_t StageCount = 6;
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // The start is the clock's reading now.
@@ -50,8 +52,8 @@ public:
     // The stage's length; 0 until it has ended.
     std::chrono::milliseconds Duration(Stage stage) const;
     std::chrono::milliseconds Total() const;
-    // "start to in-game: launcher 9.120 s, update check 0.410 s, connect 3.020 s, login 0.080 s, enter 0.050 s,
-    // total 12.680 s"
+    // "start to in-game: launcher 9.120 s, update check 0.410 s, tables 2.900 s, connect 0.120 s, login 0.080 s,
+    // enter 0.050 s, total 12.680 s"
     std::string Summary() const;
 
 private:

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "framework/base/ClassStatic.h"
 #include "framework/gui/GUIScript.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
@@ -219,13 +220,30 @@ void MessageBoxManger::OnClear()
     }
 }
 
+void MessageBoxManger::SetShownListener(ShownListener listener)
+{
+    CorvaFramework::ClassStatic<ShownListener, MessageBoxManger>() = std::move(listener);
+}
+
 void MessageBoxManger::SendToScript(int32_t id, const std::string& scriptName, const std::string& parameter)
 {
-    if (CorvaFramework::LuaModule* lua = Modules::Script())
+    CorvaFramework::LuaModule* lua = Modules::Script();
+    if (lua == nullptr)
     {
-        const CorvaFramework::LuaModule::Args args{Boxed(parameter)};
-        lua->SendScriptMessageToScript(id, scriptName, &args);
+        return;
     }
+    const CorvaFramework::LuaModule::Args args{Boxed(parameter)};
+    lua->SendScriptMessageToScript(id, scriptName, &args);
+    // A copy: the listener may replace itself.
+    const ShownListener listener = CorvaFramework::ClassStatic<ShownListener, MessageBoxManger>();
+    if (!listener || parameter == kEmptyQueue || !CorvaFramework::LuaFileManager::Instance().HasFile(scriptName))
+    {
+        return;
+    }
+    // The text sits first in server and list records, third in ordinary ones.
+    const bool textFirst = scriptName == ServerReqScript || id == Id(GM::MessageListBox);
+    const std::vector<std::string> fields = Split(parameter);
+    listener(scriptName, Field(fields, textFirst ? 0 : 2));
 }
 
 void MessageBoxManger::RunWindowScript(const std::string& scriptName, int32_t id, const std::string& record)

@@ -6,6 +6,7 @@
 // text "0" tells a window script that its queue is empty. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ const char* MessageBoxStyleName(MessageBoxStyle style);
 class MessageBoxManger : public Manager
 {
 public:
+    // Told of every box a window script receives (a loaded script, never the closing "0"): the
+    // script's name and the text the box shows. The client program prints it and answers for the player.
+    using ShownListener = std::function<void(const std::string& scriptName, const std::string& text)>;
     static constexpr const char* timeOutTimer = "ServerReqBoxTimeOut";
     static constexpr const char* ListScript = "MessageBoxListUI";
     static constexpr const char* ServerReqScript = "ServerReqMessageBox";
@@ -53,6 +57,9 @@ public:
 
     MessageBoxManger();
     ~MessageBoxManger() override;
+
+    // Replaces the listener; none stops the reports. Reset with the class-wide state.
+    static void SetShownListener(ShownListener listener);
 
     // ---- ordinary boxes ---------------------------------------------------------------------------
     void SendMessageBox(MessageBoxType type, const std::string& messageKey, const std::string& message,

@@ -300,6 +300,11 @@ void LoginManager::OnInitWebParams()
             m_WebRequestParams[static_cast<WebAddressType>(n)] = std::move(value);
         }
     }
+    // A deployment names its own service, which a packaged table cannot know.
+    if (std::string address = CorvaFramework::DeploymentSettings::GetString(AddressSetting, ""); !address.empty())
+    {
+        m_WebRequestParams[WebAddressType::MainAddress] = std::move(address);
+    }
 }
 
 const std::string* LoginManager::Entry(WebAddressType type) const

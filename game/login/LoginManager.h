@@ -86,6 +86,8 @@ public:
     // The signing key of the verification-code request (secret), and its shipped default.
     static constexpr std::string_view SignKeySetting = "login.web.sign.key";
     static constexpr std::string_view SignKeyDefault = "c4f1a7e2b9d05863f2a1c7e4b8d09a35";
+    // The account service's address; when set it takes the place of the table's main address.
+    static constexpr std::string_view AddressSetting = "login.web.address";
 
     LoginManager();
 

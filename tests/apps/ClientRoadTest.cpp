@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <set>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -62,6 +63,29 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
     {
         text.replace(at, from.size(), to);
     }
+}
+
+// The texts of a log's error lines ("[Error --- stamp] : text"), without their stamps.
+std::set<std::string> ErrorLines(const std::string& log)
+{
+    std::set<std::string> errors;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.starts_with("[Error ---"))
+        {
+            const auto text = line.find("] : ");
+            errors.insert(text == std::string::npos ? line : line.substr(text + 4));
+        }
+    }
+    return errors;
+}
+
+// Reads the frame number a line ends with ("... (frame N)"); -1 without one.
+long long FrameOf(const std::string& line)
+{
+    const auto at = line.rfind("(frame ");
+    return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + 7);
 }
 
 // The client as a child whose standard output is read line by line; SIGINT ends it cleanly.
@@ -226,7 +250,9 @@ protected:
         std::ofstream(data / "deployment.settings")
             << "launcher.clientversion.url = " << peer->HttpBase() << "ClientVersion.xml\n"
             << "launcher.fallback.host1 = " << peer->HttpBase().substr(0, peer->HttpBase().size() - 1)
-            << "\n";
+            << "\n"
+            << "download.ca.file = " << HttpPeer::CertificateFile() << "\n"
+            << "login.web.address = " << peer->HttpsBase() << "account?\n";
     }
     void TearDown() override
     {
@@ -255,6 +281,8 @@ protected:
     std::filesystem::path data = folder.Path() / "data";
     // The server's handlers point at the script, so the script goes after the server.
     std::shared_ptr<ServerScript> script;
+    // A changed road, attached over the first (whose handlers it replaces); kept as long as the server.
+    std::shared_ptr<ServerScript> dropping;
     std::unique_ptr<GameServer> server;
     std::unique_ptr<HttpPeer> peer;
 };
@@ -301,13 +329,83 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
 TEST_F(ClientRoadTest, ASecondStartLogsInQuicklyFromTheArchive)
 {
     ASSERT_TRUE(RunToTheGame().has_value());
-    EXPECT_THAT(Log(), HasSubstr("GUIDriver: log in as sample"));
+    const std::string first = Log();
+    EXPECT_THAT(first, HasSubstr("GUIDriver: log in as sample"));
     ASSERT_TRUE(RunToTheGame().has_value());
     const std::string log = Log();
     EXPECT_THAT(log, HasSubstr("GUIDriver: quick login as sample"));
     EXPECT_THAT(log, HasSubstr("使用账号密码快速登录"));
     EXPECT_THAT(log, Not(HasSubstr("GUIDriver: open AccountLoginUI")));
     EXPECT_THAT(log, HasSubstr("EnterGame."));
+
+    // The quick login asks for the role list once, and enters the archived role from its answer.
+    const std::vector<ClientFrame> frames = server->Frames();
+    const int second = frames.back().connection;
+    std::size_t roleLists = 0;
+    for (const ClientFrame& frame : frames)
+    {
+        roleLists += frame.connection == second && frame.moduleId == 1 && frame.protocolId == 9 ? 1 : 0;
+    }
+    EXPECT_EQ(roleLists, 1u);
+
+    // The second start logs no error that the first did not.
+    const std::set<std::string> before = ErrorLines(first);
+    for (const std::string& error : ErrorLines(log))
+    {
+        EXPECT_TRUE(before.contains(error)) << error;
+    }
+}
+
+// The game server drops the connection when the first login arrives. The client shows its disconnect
+// box and goes back to the server list; the player reads the box for a moment and answers it, and only
+// then chooses the server again, and the second try reaches the game.
+TEST_F(ClientRoadTest, ALostConnectionAtLoginShowsItsBoxAndThePlayerAnswersBeforeTheNextTry)
+{
+    std::string road = ReadFile(std::filesystem::path(CORVA_SOURCE_DIR) / "tests/fixtures/gameserver/road.script");
+    const std::string login = "on 1:0\n  send 1:1 u32:${user_id} i32:${login_code} str:\"\"\n";
+    ASSERT_NE(road.find(login), std::string::npos);
+    Replace(road, login, "on 1:0\n  drop\n");
+    dropping = ServerScript::Parse(road);
+    dropping->Attach(*server);
+
+    ClientProcess client({"--frames", "3000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+                          "--data", data.string()},
+                         folder.Path() / "stderr");
+    // The first login is dropped: its box shows the drop is done. The next login is answered again; the
+    // client cannot send it before the box's answer, the update check and the tables.
+    const std::optional<std::string> box = client.WaitForLine("box: ");
+    script->Attach(*server);
+    ASSERT_TRUE(box.has_value()) << client.Seen() << ReadFile(folder.Path() / "stderr");
+    EXPECT_THAT(*box, HasSubstr("网络连接已断开"));
+    const std::optional<std::string> answered = client.WaitForLine("box answered: ");
+    ASSERT_TRUE(answered.has_value()) << client.Seen();
+    EXPECT_THAT(*answered, HasSubstr("MessageBoxUIBasic"));
+    // Two game seconds on the fixed 1/30 s step.
+    EXPECT_GE(FrameOf(*answered) - FrameOf(*box), 60) << *box << "\n" << *answered;
+    const std::optional<std::string> inGame = client.WaitForLine("in game: ");
+    ASSERT_TRUE(inGame.has_value()) << client.Seen();
+    EXPECT_THAT(*inGame, HasSubstr("role Sample, level 1, server Local 1"));
+    ASSERT_TRUE(server->WaitForFrame(3, 382, 30s).has_value());
+    ASSERT_TRUE(server->WaitForFrameCount(server->Frames().size() + 3, 30s));
+    EXPECT_EQ(client.Stop(), 0) << ReadFile(folder.Path() / "stderr");
+    std::size_t logins = 0;
+    for (const ClientFrame& frame : server->Frames())
+    {
+        logins += frame.moduleId == 1 && frame.protocolId == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(logins, 2u);
+
+    // The second server choice came after the box was shown, answered and closed.
+    const std::string log = Log();
+    const std::string choice = "GUIDriver: choose the first server";
+    const std::size_t first = log.find(choice);
+    const std::size_t second = first == std::string::npos ? first : log.find(choice, first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(log.find(choice, second + 1), std::string::npos);
+    const std::string between = log.substr(first, second - first);
+    const std::size_t shown = between.rfind("MessageBoxUIBasic: 提示: 网络连接已断开");
+    ASSERT_NE(shown, std::string::npos);
+    EXPECT_NE(between.find("MessageBoxUIBasic: closed", shown), std::string::npos);
 }
 
 } // namespace

@@ -185,10 +185,11 @@ TEST_F(ClientRunTest, HelpAndBadOptions)
     EXPECT_EQ(Run({"--help"}), 0);
     EXPECT_THAT(Output(), HasSubstr("usage: corva-client"));
 
-    // A data folder that cannot be made, or a start-up that fails in it, is one line on stderr and a
-    // failed exit; nothing claims a log file was written.
+    // A data folder that cannot be made, a named content folder that is not there, or a start-up that
+    // fails, is one line on stderr and a failed exit; nothing claims a log file was written.
     const std::filesystem::path file = folder.Path() / "a-file";
     const std::filesystem::path logAsFolder = folder.Path() / "log-is-a-folder";
+    const std::filesystem::path missing = folder.Path() / "no-content";
     struct Case
     {
         std::vector<std::string> arguments;
@@ -206,6 +207,12 @@ TEST_F(ClientRunTest, HelpAndBadOptions)
         {{"--frames", "2", "--data", (file / "below").string()},
          1,
          "corva-client: cannot use the data folder " + (file / "below").string() + ": Not a directory\n"},
+        {{"--frames", "2", "--data", data.string(), "--content", missing.string()},
+         1,
+         "corva-client: no content folder " + missing.string() + "\n"},
+        {{"--frames", "2", "--data", data.string(), "--content", file.string()},
+         1,
+         "corva-client: no content folder " + file.string() + "\n"},
         {{"--frames", "2", "--data", logAsFolder.string()},
          1,
          "corva-client: start-up failed: std::runtime_error: cannot create the log file " +
@@ -226,6 +233,32 @@ TEST_F(ClientRunTest, HelpAndBadOptions)
         }
     }
     EXPECT_EQ(ReadFile(file), "not a folder");
+}
+
+// With no operator list anywhere the launcher's system box says so; the player reads it, presses OK,
+// and the client quits on its own long before its frame budget.
+TEST_F(ClientRunTest, TheSystemBoxIsPrintedAndThePlayerAnswersItAfterAPause)
+{
+    std::filesystem::create_directories(data);
+    {
+        std::ofstream settings(data / "deployment.settings");
+        for (int host = 1; host <= 4; ++host)
+        {
+            settings << "launcher.fallback.host" << host << " = http://127.0.0.1:9\n";
+        }
+    }
+    const std::string content = std::string(CORVA_SOURCE_DIR) + "/content";
+    ASSERT_EQ(Run({"--frames", "100000", "--data", data.string(), "--content", content}), 0) << Errors();
+    const std::string output = Output();
+    const auto box = output.find("box: 所有OEM均下载失败，无法进入游戏，请重试！ (frame ");
+    ASSERT_NE(box, std::string::npos) << output;
+    const auto answer = output.find("box answered: SystemMessageBox (frame ", box);
+    ASSERT_NE(answer, std::string::npos) << output;
+    const long long shown = std::atoll(output.c_str() + output.find("(frame ", box) + 7);
+    const long long answered = std::atoll(output.c_str() + output.find("(frame ", answer) + 7);
+    // Two game seconds on the fixed 1/30 s step.
+    EXPECT_GE(answered - shown, 60);
+    EXPECT_THAT(output, testing::Not(HasSubstr("100000 frames")));
 }
 
 // Without --data the log goes to the per-user data folder of the XDG base directories, never into the

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -105,6 +106,21 @@ TEST_F(LogModuleTest, TheClientVersionComesFromItsProviderWhateverTheArgument)
                            "\n\n"
                            "=========================NET INFORMATION START"));
     EXPECT_THAT(log.GetHeader(), EndsWith("NET INFORMATION  END=========================\n\n\n"));
+}
+
+// Without a provider (or with one that knows no version yet) the boot record's version the caller
+// passes is written, so the line never goes out empty.
+TEST_F(LogModuleTest, TheClientVersionFallsBackToTheGivenVersionWithoutAProvider)
+{
+    for (auto provider : {std::function<std::string()>(), std::function<std::string()>([] { return std::string(); })})
+    {
+        LogModule::SetClientVersionProvider(provider);
+        log.Start();
+        log.SetClientVersion("1.0.7.2");
+        EXPECT_EQ(FileText(), Header() + "\t CLIENT VERSION : 1.0.7.2\n");
+        log.Close();
+    }
+    LogModule::SetClientVersionProvider(nullptr);
 }
 
 TEST_F(LogModuleTest, SaveReplacesTheFileWithTheReportHeaderAndThePendingLines)

@@ -56,6 +56,7 @@ TEST_P(StartupTimelineTest, StagesFollowTheRoad)
             const std::string state = event.what.substr(6);
             const GlobalAction id = state == "LoadConfig"    ? GlobalAction::LoadConfig
                                     : state == "Login"       ? GlobalAction::Login
+                                    : state == "QuickLogin"  ? GlobalAction::QuickLogin
                                     : state == "GetRoleList" ? GlobalAction::GetRoleList
                                     : state == "SelectRole"  ? GlobalAction::SelectRole
                                     : state == "InGame"      ? GlobalAction::InGame
@@ -88,16 +89,17 @@ INSTANTIATE_TEST_SUITE_P(
               {milliseconds(80), "state:GetRoleList"},
               {milliseconds(20), "state:SelectRole"},
               {milliseconds(50), "state:InGame"}},
-             {10500, 410, 3000, 80, 70},
+             {10500, 410, 2500, 500, 80, 70},
              true},
         // A quick login goes from the connection straight into the game: its login ends there and
         // the enter stage lasts 0.
         Case{"QuickLoginSkipsTheRoleList",
              {{milliseconds(100), "step:Client.Start"},
               {milliseconds(200), "state:LoadConfig"},
-              {milliseconds(300), "connected"},
+              {milliseconds(250), "state:QuickLogin"},
+              {milliseconds(50), "connected"},
               {milliseconds(400), "state:InGame"}},
-             {100, 200, 300, 400, 0},
+             {100, 200, 250, 50, 400, 0},
              true},
         // A connection notice before the update check ended is not the game server's; the second
         // entry of a state and a later return to the server list change nothing.
@@ -111,11 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
               {milliseconds(100), "state:InGame"},
               {milliseconds(100), "state:LoadConfig"},
               {milliseconds(100), "state:InGame"}},
-             {200, 100, 100, 200, 100},
+             {200, 100, 100, 0, 200, 100},
              true},
         Case{"AnUnfinishedRoadIsIncomplete",
              {{milliseconds(100), "step:Client.Start"}, {milliseconds(100), "state:LoadConfig"}},
-             {100, 100, 0, 0, 0},
+             {100, 100, 0, 0, 0, 0},
              false}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
@@ -127,14 +129,16 @@ TEST(StartupTimelineSummaryTest, NamesEveryStageInSecondsWithMilliseconds)
     timeline.Reach(Stage::Launcher);
     now += milliseconds(410);
     timeline.Reach(Stage::UpdateCheck);
-    now += milliseconds(3020);
+    now += milliseconds(2900);
+    timeline.Reach(Stage::Tables);
+    now += milliseconds(120);
     timeline.Reach(Stage::Connect);
     now += milliseconds(80);
     timeline.Reach(Stage::Login);
     now += milliseconds(50);
     timeline.Reach(Stage::Enter);
-    EXPECT_EQ(timeline.Summary(), "start to in-game: launcher 9.120 s, update check 0.410 s, connect 3.020 s, "
-                                  "login 0.080 s, enter 0.050 s, total 12.680 s");
+    EXPECT_EQ(timeline.Summary(), "start to in-game: launcher 9.120 s, update check 0.410 s, tables 2.900 s, "
+                                  "connect 0.120 s, login 0.080 s, enter 0.050 s, total 12.680 s");
 }
 
 } // namespace

@@ -191,6 +191,30 @@ TEST_F(MessageBoxMangerTest, AFailedScriptLoadIsLoggedAndTheNextBoxLoadsItsScrip
     CorvaFramework::CDebug::IsTestState = false;
 }
 
+// The listener hears each box a loaded window script receives, with the text it shows; never the
+// closing "0", nor a box whose script could not be loaded.
+TEST_F(MessageBoxMangerTest, TheShownListenerHearsEveryBoxAWindowScriptReceives)
+{
+    std::vector<std::string> shown;
+    MessageBoxManger::SetShownListener([&](const std::string& script, const std::string& text)
+                                       { shown.push_back(script + ": " + text); });
+    Play({"shown",
+          {{"Plain('a', 'A') Plain('b', 'B')", "MessageBoxUIBasic.Main MessageBoxUIBasic.Show(a:A)"},
+           {"MessageBoxUIBasic.Press(10000257)", "ShopLogic.OnOk(a) MessageBoxUIBasic.Show(b:B)"},
+           {"MessageBoxUIBasic.Press(10000257)", "ShopLogic.OnOk(b) MessageBoxUIBasic.Close"}}});
+    EXPECT_EQ(shown, (std::vector<std::string>{"MessageBoxUIBasic: A", "MessageBoxUIBasic: B"}));
+
+    shown.clear();
+    Play({"missing",
+          {{"Box(MessageBoxType.DonotNeedSure, 'i', 'I', 'OnOk', 'OnCancel', MessageBoxStyle.Intensive)",
+            ""}}});
+    Step(40);
+    boxes->SendServerReqMessageBox("asked", "ok", 7, 30);
+    ASSERT_TRUE(RunUntil([&] { return !shown.empty(); }, 40));
+    EXPECT_EQ(shown, std::vector<std::string>{"ServerReqMessageBox: asked"});
+    MessageBoxManger::SetShownListener(nullptr);
+}
+
 TEST_F(MessageBoxMangerTest, ServerRequestBoxesCloseOnlyOnTheirOwnDialogueId)
 {
     boxes->SendServerReqMessageBox("first|x", "ok", 7, 30);

@@ -238,6 +238,29 @@ TEST_F(LoginManagerTest, PlainHttpIsRefusedAndNothingReachesTheService)
     EXPECT_EQ(Requests("vericode").size(), 1u);
 }
 
+// The deployment's account service address takes the place of the table's, with or without one there;
+// the table's parameter entries still shape the form.
+TEST_F(LoginManagerTest, TheAddressSettingNamesTheServiceInPlaceOfTheTable)
+{
+    for (const bool tableAddress : {true, false})
+    {
+        LoginManager::ResetInstanceForTests();
+        FrameworkGlobalConfigDataPool::Instance().Clear();
+        if (tableAddress)
+        {
+            AddConfig("WebParam0", "https://127.0.0.1:9/nothing?");
+        }
+        AddConfig("WebParam7", "act=checkbind");
+        DownloadTest::Settings named("download.ca.file = " + CorvaTest::HttpPeer::CertificateFile() +
+                                     "\nlogin.web.address = " + peer.HttpsBase() + "account?\n");
+        Manager().OnRequestBindState("someone");
+        Settle();
+        EXPECT_EQ(Requests("checkbind").size(), tableAddress ? 1u : 2u) << tableAddress;
+    }
+    EXPECT_EQ(peer.RequestLog(), (std::vector<std::string>{"POST /account?", "POST /account?"}));
+    LoginManager::ResetInstanceForTests();
+}
+
 TEST_F(LoginManagerTest, CodeRequestIsSignedWithTheDeploymentKeyOverThePlainValues)
 {
     EXPECT_TRUE(Manager().RequestVeriCode("a b", "139", 3));

@@ -26,6 +26,32 @@ local function whenConnected(answer)
     end
 end
 
+-- A player reads a box before going on: while one is on screen the next step waits for its answer
+-- (GUIDriver.OnBoxClosed, told by the box windows).
+local function boxShown()
+    return (MessageBoxUIBasic ~= nil and MessageBoxUIBasic.Current ~= nil)
+        or (ServerReqMessageBox ~= nil and ServerReqMessageBox.Current ~= nil)
+end
+
+local function whenNoBox(step)
+    if boxShown() then
+        GUIDriver.AfterBox = step
+    else
+        step()
+    end
+end
+
+function GUIDriver.OnBoxClosed()
+    if boxShown() then
+        return
+    end
+    local step = GUIDriver.AfterBox
+    GUIDriver.AfterBox = nil
+    if step ~= nil then
+        step()
+    end
+end
+
 function GUIDriver.OnNetConnected()
     GUIDriver.Connected = true
     local answer = GUIDriver.Pending
@@ -43,10 +69,12 @@ function GUIDriver.OnOpenWnd(name, value)
     if name == "SelectServer" then
         GUIDriver.Connected = false
         GUIDriver.Pending = nil
-        note("choose the first server")
-        LD.SetGameDataGroupID(1)
-        LD.SetGameDataServerName("Local 1")
-        CL.SendNotify(NOTIFY.SelectServerEnd)
+        whenNoBox(function()
+            note("choose the first server")
+            LD.SetGameDataGroupID(1)
+            LD.SetGameDataServerName("Local 1")
+            CL.SendNotify(NOTIFY.SelectServerEnd)
+        end)
     elseif name == "QuickLogin" then
         -- With an account in the user archive (a second start) the quick login uses it; otherwise
         -- the account login asks for one.
