@@ -252,8 +252,7 @@ void UpdateClientDownloader::FileListArrived(const std::vector<uint8_t>& bytes)
         m_UpdateList.clear();
         const std::string type = host.GetLocalString(IgnoreTypeKey());
         ApplyIgnoreType(type, false);
-        // Nothing to update is no error.
-        CDebug::Log("MD5相同，认为不用更新 ,ignoreType: {0},", type);
+        CDebug::LogError("MD5相同，认为不用更新 ,ignoreType: {0},", type);
         m_IsRunning = false;
         manager.GenUnUpdateListFromBinaryFile();
         JumpToNext();
