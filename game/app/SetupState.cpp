@@ -10,6 +10,7 @@
 #include "framework/config/ConfigFileManager.h"
 #include "framework/config/ContentFileLookup.h"
 #include "framework/download/DownloadModule.h"
+#include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
 #include "framework/fileio/FileIOUtility.h"
 #include "framework/gui/BaseSystemMessageBox.h"
@@ -210,6 +211,12 @@ bool SetupState::DownloadClientVersionFile()
     ClientVersionDataPool& pool = ClientVersionDataPool::Instance();
     const auto row = pool.Count() > 0 ? pool.Get(0) : nullptr;
     const std::string address = row ? ClientVersionAddress(*row) : std::string();
+    if (!address.empty() && !CorvaFramework::HttpTransfer::AdmitsAddress(address))
+    {
+        // Nothing is asked of a refused address: as an empty answer, the local rows stay.
+        OnLoadRemoteClientVersion("");
+        return true;
+    }
     if (!address.empty())
     {
         std::weak_ptr<SetupState> self = weak_from_this();

@@ -1,6 +1,7 @@
 #include "framework/download/DownloadModule.h"
 #include "framework/resource/BundleModule.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
+#include "tests/framework/download/DownloadTestSupport.h"
 #include "tests/framework/resource/BundleTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,10 @@ protected:
         ASSERT_EQ(Pack(static_cast<uint32_t>(key), {{"text", "far", "from afar"}}, served), 0);
         auto row = AddBundle(key, path, "Assets/far.txt", {}, false);
         row->BytesLength = listedSize != 0 ? listedSize : static_cast<int64_t>(fs::file_size(served));
-        DownloadModule::SetUrls({m_Peer.HttpBase() + "fail/" + std::to_string(failures)});
+        DownloadModule::SetUrls({m_Peer.HttpsBase() + "fail/" + std::to_string(failures)});
     }
 
+    DownloadTest::Settings m_Trust{DownloadTest::TrustPeer()};
     CorvaTest::TempFolder m_Served{"corva-bundles-served"};
     CorvaTest::HttpPeer m_Peer;
 };
@@ -58,7 +60,7 @@ TEST_F(BundleDownloadTest, AMissingFileIsDownloadedThroughFailuresAndKept)
     Advance(100);
     module->CleanupCachedBundle();
     ASSERT_FALSE(Bundle(20));
-    DownloadModule::SetUrls({m_Peer.HttpBase() + "fail/99"});
+    DownloadModule::SetUrls({m_Peer.HttpsBase() + "fail/99"});
     auto again = module->LoadAsync(20, CacheType::Normal, "far", false);
     ASSERT_TRUE(StepUntil([&] { return again->IsDone(); }));
     ASSERT_TRUE(again->Get()) << harness.Logs().Text();
@@ -93,7 +95,7 @@ TEST_F(BundleDownloadTest, AFailedKeyLoadsAgainAndCanBeUnloaded)
     ASSERT_TRUE(StepUntil([&] { return first->IsDone(); }));
     ASSERT_TRUE(module->BundleError(23));
 
-    DownloadModule::SetUrls({m_Peer.HttpBase()});
+    DownloadModule::SetUrls({m_Peer.HttpsBase()});
     auto second = module->LoadAsync(23, CacheType::Normal, "far", false);
     ASSERT_TRUE(StepUntil([&] { return second->IsDone(); }));
     ASSERT_TRUE(second->Get()) << harness.Logs().Text();

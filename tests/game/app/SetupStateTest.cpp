@@ -28,6 +28,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
+#include "tests/framework/download/DownloadTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -218,6 +219,7 @@ protected:
     }
 
     CorvaTest::CDebugCapture logs;
+    DownloadTest::Settings trust{DownloadTest::TrustPeer()};
     LauncherFSMSystem fsm{LauncherState::None, LauncherAction::None};
     std::shared_ptr<SetupState> setup = std::make_shared<SetupState>();
     std::shared_ptr<ValidationStandIn> validation = std::make_shared<ValidationStandIn>();
@@ -233,9 +235,10 @@ TEST_F(SetupStateTest, TheRoadMergesTheRemoteDescriptionReadsTheLibraryListAndGo
     CorvaTest::HttpPeer peer(root.string());
     // Debug mode keeps every log line.
     CorvaFramework::DebugMode::Set(true);
-    PackBoot("Product=\"Boot\" SoUrl=\"" + peer.HttpBase() + "missing.xml;" + peer.HttpBase() +
+    PackBoot("Product=\"Boot\" SoUrl=\"" + peer.HttpsBase() + "missing.xml;" + peer.HttpsBase() +
              "SoVersion.xml\"");
-    LocalClientVersion("Product=\"#Product#\" ClientVersionUrl=\"" + peer.HttpBase() + "ClientVersion.xml\"");
+    LocalClientVersion("Product=\"#Product#\" ClientVersionUrl=\"" + peer.HttpsBase() +
+                       "ClientVersion.xml\"");
     Enter();
     ASSERT_TRUE(RunRoad([&] { return Reached(); }));
     EXPECT_EQ(validation->enteredFrom.front(), LauncherAction::Setup);
@@ -279,7 +282,7 @@ TEST_F(SetupStateTest, TheLibraryListIsFetchedFromTheSecondAddressWhateverItHold
         LauncherFSMSystem machine{LauncherState::None, LauncherAction::None};
         machine.AddState(state);
         machine.AddState(validation);
-        PackBoot("SoUrl=\"" + peer.HttpBase() + "nothing-here/;" + peer.HttpBase() + c.file + "\"");
+        PackBoot("SoUrl=\"" + peer.HttpsBase() + "nothing-here/;" + peer.HttpsBase() + c.file + "\"");
         LocalClientVersion("Product=\"#Product#\"");
         state->Enter(LauncherAction::Setup);
         ASSERT_TRUE(RunRoad([&] { return Reached(); })) << c.file;
