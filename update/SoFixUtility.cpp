@@ -171,6 +171,38 @@ int32_t SoFixUtility::Check(CorvaFramework::IDownloadEventHandler* /*downEvt*/,
     FixState& state = State();
     const std::string native = NativeFolder();
     int32_t result = DownSoVersionSuccess;
+    // A signed file passes by the boot table's digest (its outside copy is then deleted) or by its copy
+    // in the native folder.
+    const auto proven = [&](size_t i, const std::shared_ptr<SoData>& file)
+    {
+        CDebug::Log("验证包内信息");
+        const std::string index = std::string(state.isx86 ? "x86" : "arm") + file->Name;
+        if (CheckNetVerificationCodes(file->Sign, index))
+        {
+            CDebug::Log("{0} :{1} 包内验证通过", static_cast<int64_t>(i), file->Name);
+            CDebug::Log("删除包外文件");
+            const std::optional<std::string> outside = ListedPath(native, file->Name);
+            if (!outside)
+            {
+                // A name that cannot be looked at in the native folder is not proven.
+                return false;
+            }
+            if (NativeRuntime::Exists(*outside))
+            {
+                needReStart = true;
+            }
+            NativeRuntime::DeleteFile(*outside);
+            CDebug::Log("删除指定目录");
+            return true;
+        }
+        CDebug::Log("验证外部信息");
+        if (CheckPersistentSo(file))
+        {
+            CDebug::Log("{0} :{1} 验证通过", static_cast<int64_t>(i), file->Name);
+            return true;
+        }
+        return false;
+    };
     for (int stage = 0; stage < 2; ++stage)
     {
         const int32_t bit = stage == 0 ? DownSo_Success : DownGlobal_Success;
@@ -186,40 +218,17 @@ int32_t SoFixUtility::Check(CorvaFramework::IDownloadEventHandler* /*downEvt*/,
         for (size_t i = 0; i < row->data.size(); ++i)
         {
             const std::shared_ptr<SoData>& file = row->data[i];
+            const std::string name = file ? file->Name : std::string();
             if (!file || file->Sign.empty())
             {
-                CDebug::Log("{0} :{1} 无签名信息", static_cast<int64_t>(i),
-                            file ? file->Name : std::string());
+                // Nothing proves an unsigned file, here as in the hot update: it needs the package.
+                CDebug::Log("{0} :{1} 无签名信息", static_cast<int64_t>(i), name);
+            }
+            else if (proven(i, file))
+            {
                 continue;
             }
-            CDebug::Log("验证包内信息");
-            const std::string index = std::string(state.isx86 ? "x86" : "arm") + file->Name;
-            if (CheckNetVerificationCodes(file->Sign, index))
-            {
-                CDebug::Log("{0} :{1} 包内验证通过", static_cast<int64_t>(i), file->Name);
-                CDebug::Log("删除包外文件");
-                if (const std::optional<std::string> outside = ListedPath(native, file->Name))
-                {
-                    if (NativeRuntime::Exists(*outside))
-                    {
-                        needReStart = true;
-                    }
-                    NativeRuntime::DeleteFile(*outside);
-                    CDebug::Log("删除指定目录");
-                    continue;
-                }
-                // A name that cannot be looked at in the native folder is not proven.
-            }
-            else
-            {
-                CDebug::Log("验证外部信息");
-                if (CheckPersistentSo(file))
-                {
-                    CDebug::Log("{0} :{1} 验证通过", static_cast<int64_t>(i), file->Name);
-                    continue;
-                }
-            }
-            CDebug::Log("{0} :{1} 需要更新", static_cast<int64_t>(i), file->Name);
+            CDebug::Log("{0} :{1} 需要更新", static_cast<int64_t>(i), name);
             std::shared_ptr<SoVersion>& copy = stage == 0 ? state.tmpso : state.tmpdat;
             Copy(copy, row.get());
             // The package goes to the temporary folder (soDataPath).

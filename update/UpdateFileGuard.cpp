@@ -10,6 +10,8 @@
 #include "framework/utility/GZipUtility.h"
 #include "framework/utility/PathConfinement.h"
 #include "framework/utility/ZipArchive.h"
+#include "game/app/Versions.h"
+#include "platform/engine/Preferences.h"
 #include "update/VerFileListDataPool.h"
 
 namespace CorvaGame
@@ -78,16 +80,21 @@ bool UpdateFileGuard::IsClientState(std::string_view relative)
     {
         name.erase(0, 2);
     }
+    // The first component decides: a listed "deployment.settings/x" would need the settings file to turn
+    // into a folder, and a folder under a state file's name would block that file.
     const std::string first = name.substr(0, name.find('/'));
-    static const std::array<std::string, 3> folders{"archives", "tempforder", "log"};
-    const std::array<std::string, 5> files{"archive.png",
-                                           Lower(VerFileListDataPool::Instance().HashName()) + ".png",
-                                           "log_content.log", "deployment.settings", "qv_dbg.cert"};
-    if (std::find(folders.begin(), folders.end(), first) != folders.end())
-    {
-        return true;
-    }
-    return std::find(files.begin(), files.end(), name) != files.end();
+    const std::array<std::string, 11> names{"archives",
+                                            "tempforder",
+                                            "log",
+                                            "jnilibs",
+                                            "archive.png",
+                                            Lower(VerFileListDataPool::Instance().HashName()) + ".png",
+                                            "log_content.log",
+                                            "deployment.settings",
+                                            "qv_dbg.cert",
+                                            Lower(Platform::Engine::Preferences::FileName),
+                                            Lower(Versions::MARK_FILE)};
+    return std::find(names.begin(), names.end(), first) != names.end();
 }
 
 std::optional<std::string> UpdateFileGuard::TargetPath(const std::string& root, std::string_view listed,

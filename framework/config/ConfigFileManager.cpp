@@ -149,12 +149,24 @@ std::string ConfigFileManager::GetUrl(IDataPool& pool, int32_t& code, bool isPac
     return result;
 }
 
-std::optional<std::vector<uint8_t>> ConfigFileManager::ReadSource(const std::string& path, int32_t code)
+std::optional<std::vector<uint8_t>> ConfigFileManager::ReadSource(const IDataPool& pool,
+                                                                  const std::string& path, int32_t code)
 {
     const std::shared_ptr<FileIOUtilityNative> native = FileIOUtilityNative::Current();
-    return code == FormBinary
-               ? native->ReadDecryptAsset(path, ConfigDefine::CFGFILE_KEY(), ConfigDefine::CFGFILE_IV())
-               : native->ReadAsset(path);
+    std::optional<std::vector<uint8_t>> bytes = native->ReadAsset(path);
+    if (!bytes || code != FormBinary)
+    {
+        return bytes;
+    }
+    // Read and deciphered apart, so that a file that does not decipher is told from one that cannot be
+    // read, with the table and the file named.
+    std::optional<std::vector<uint8_t>> plain =
+        native->AESDecryptData(*bytes, ConfigDefine::CFGFILE_KEY(), ConfigDefine::CFGFILE_IV());
+    if (!plain)
+    {
+        CDebug::LogError(ConfigDefine::DecipherFailure(pool.ClassName(), path));
+    }
+    return plain;
 }
 
 bool ConfigFileManager::Load(IDataPool& pool, bool isPackage)
@@ -165,7 +177,8 @@ bool ConfigFileManager::Load(IDataPool& pool, bool isPackage)
     {
         code = FormText;
     }
-    const std::optional<std::vector<uint8_t>> bytes = path.empty() ? std::nullopt : ReadSource(path, code);
+    const std::optional<std::vector<uint8_t>> bytes =
+        path.empty() ? std::nullopt : ReadSource(pool, path, code);
     if (!bytes)
     {
         CDebug::Log("read error : {0}", path);
@@ -259,7 +272,8 @@ void ConfigFileManager::OnThreadReadConfig()
         // The queue stays open while a request is read, so LoadAsyn never waits for a read or a pause.
         try
         {
-            const std::optional<std::vector<uint8_t>> bytes = ReadSource(request.path, request.code);
+            const std::optional<std::vector<uint8_t>> bytes =
+                ReadSource(*request.pool, request.path, request.code);
             if (bytes)
             {
                 ReadConfig(*request.pool, bytes, request.code, request.code == FormBinary);

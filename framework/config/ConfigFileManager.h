@@ -160,7 +160,9 @@ private:
 
     std::string GetUrl(IDataPool& pool, int32_t& code, bool isPackage);
     std::string GetDebugUrl(IDataPool& pool);
-    static std::optional<std::vector<uint8_t>> ReadSource(const std::string& path, int32_t code);
+    // The file's bytes, deciphered for the binary form; every failure logged.
+    static std::optional<std::vector<uint8_t>> ReadSource(const IDataPool& pool, const std::string& path,
+                                                          int32_t code);
     std::string CopyPath(const std::string& below, const std::string& Path, const std::string& HashName);
     void OnThreadReadConfig();
     void StopThread();

@@ -131,7 +131,7 @@ std::string ReadTableSource(IDataPool& pool, const std::string& file, SourceKind
               : std::nullopt;
     if (!plain)
     {
-        return "data decrypt failed!";
+        return ConfigDefine::DecipherFailure(pool.ClassName(), file);
     }
     return pool.FromXml(pool.Encoding().GetString(*plain), false).value_or(failed);
 }

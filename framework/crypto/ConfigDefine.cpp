@@ -15,4 +15,11 @@ std::string ConfigDefine::CFGFILE_IV()
     return DeploymentSettings::GetSecret(IvSetting, "Tn8cWq2Lm+Hs5Ve0Xa3KpB==");
 }
 
+std::string ConfigDefine::DecipherFailure(std::string_view table, std::string_view file)
+{
+    return std::string(table) + " : the table file " + std::string(file) +
+           " cannot be deciphered; it is damaged, or the settings " + std::string(KeySetting) + " and " +
+           std::string(IvSetting) + " are not the ones it was enciphered with";
+}
+
 } // namespace CorvaFramework

@@ -21,6 +21,10 @@ public:
     // Never log these.
     static std::string CFGFILE_KEY();
     static std::string CFGFILE_IV();
+
+    // The error line of a table file that does not decipher: it names the table and the file, and the
+    // settings (never their values), since a wrong key fails every table the same way damage fails one.
+    static std::string DecipherFailure(std::string_view table, std::string_view file);
 };
 
 } // namespace CorvaFramework

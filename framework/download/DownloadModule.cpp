@@ -222,7 +222,7 @@ void DownloadModule::DownloadResourceByPathType(int64_t taskID, const std::strin
                                                 std::shared_ptr<IDownloadEventHandler> eventHandler,
                                                 DownloadTask::OnThreadHandleData handleDataDel, int pathType,
                                                 const std::string& savePath, uint32_t retryCount, int64_t beginBlock,
-                                                int64_t endBlock)
+                                                int64_t endBlock, bool saveFile)
 {
     ModuleState& state = State();
     const std::string typeName =
@@ -249,7 +249,8 @@ void DownloadModule::DownloadResourceByPathType(int64_t taskID, const std::strin
     }
     _FilePath = Platform::Engine::Application::PersistentDataPath() + path;
     const std::string relative = RemoveAll(path, fileName);
-    const std::string folderToSave = savePath.empty() ? RemoveAll(_FilePath, fileName) : savePath;
+    const std::string folderToSave =
+        !saveFile ? std::string() : (savePath.empty() ? RemoveAll(_FilePath, fileName) : savePath);
     std::vector<std::string> urls;
     for (const std::string& mirror : *CurrentUrls())
     {

@@ -54,11 +54,13 @@ public:
                                std::shared_ptr<IDownloadEventHandler> eventHandler, const std::string& savePath,
                                DownloadTask::OnThreadHandleData handleDataDel, uint32_t retryCount, int64_t fileSize,
                                int64_t beginBlock, int64_t endBlock);
+    // `_FilePath` becomes the persistent path of the file. Without `saveFile` the bytes are only handed
+    // to the handler, which checks them before anything reaches that path.
     static void DownloadResourceByPathType(int64_t taskID, const std::string& fileName, std::string& _FilePath,
                                            std::shared_ptr<IDownloadEventHandler> eventHandler,
                                            DownloadTask::OnThreadHandleData handleDataDel, int pathType,
                                            const std::string& savePath, uint32_t retryCount, int64_t beginBlock,
-                                           int64_t endBlock);
+                                           int64_t endBlock, bool saveFile = true);
 
     static bool IsConnectionLimit(int pid);
     static void Printf(int pid, eLogType type, std::string_view fomart, const LogArgs& par);

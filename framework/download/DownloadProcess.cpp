@@ -293,6 +293,7 @@ DownloadProcess::Outcome DownloadProcess::Transfer(DownloadTask& task, const std
     request.url = url;
     request.connectTimeout = DownloadSettings::DownloadConnectTimeout();
     request.stallTimeout = DownloadSettings::DownloadStallTimeout();
+    request.totalTimeout = DownloadSettings::DownloadTotalTimeout();
     request.cancel = &m_Cancel;
     if (!https)
     {
@@ -306,10 +307,7 @@ DownloadProcess::Outcome DownloadProcess::Transfer(DownloadTask& task, const std
             refused = "the answer's " + std::to_string(length) + " bytes exceed " + std::to_string(cap);
             return false;
         }
-        if (length > 0)
-        {
-            bytes.reserve(static_cast<size_t>(length));
-        }
+        // Memory grows with what arrives: an announced length is only a claim.
         return true;
     };
     int64_t total = 0;
@@ -402,6 +400,7 @@ bool DownloadProcess::GetSize(const std::string& url, int64_t& size)
     request.headers.emplace_back("Content-Type", "text/html;charset=utf-8");
     request.connectTimeout = DownloadSettings::SizeQueryTimeout();
     request.stallTimeout = DownloadSettings::SizeQueryTimeout();
+    request.totalTimeout = DownloadSettings::SizeQueryTimeout();
     request.cancel = &m_Cancel;
     request.onHead = [&](long, int64_t length) {
         size = length;

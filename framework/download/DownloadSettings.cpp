@@ -7,10 +7,16 @@ namespace CorvaFramework
 
 namespace
 {
-std::chrono::milliseconds Milliseconds(std::string_view key, int32_t fallback)
+// The setting's value, or the default for a value that is not above 0.
+int32_t Positive(std::string_view key, int32_t fallback)
 {
     const int32_t value = DeploymentSettings::GetInt(key, fallback);
-    return std::chrono::milliseconds(value > 0 ? value : fallback);
+    return value > 0 ? value : fallback;
+}
+
+std::chrono::milliseconds Milliseconds(std::string_view key, int32_t fallback)
+{
+    return std::chrono::milliseconds(Positive(key, fallback));
 }
 } // namespace
 
@@ -22,6 +28,13 @@ std::chrono::milliseconds DownloadSettings::DownloadConnectTimeout()
 std::chrono::milliseconds DownloadSettings::DownloadStallTimeout()
 {
     return Milliseconds("download.stall.timeout.ms", 30000);
+}
+
+std::chrono::milliseconds DownloadSettings::DownloadTotalTimeout()
+{
+    // Ten minutes: the largest files (near the size cap) on a slow line, yet a server that trickles
+    // cannot keep a download thread for ever.
+    return Milliseconds("download.total.timeout.ms", 600000);
 }
 
 std::chrono::milliseconds DownloadSettings::SizeQueryTimeout()
@@ -44,6 +57,13 @@ std::chrono::milliseconds DownloadSettings::WebStallTimeout()
     return Milliseconds("webrequest.stall.timeout.ms", 5000);
 }
 
+std::chrono::milliseconds DownloadSettings::WebTotalTimeout()
+{
+    // Web answers are short texts. The response timer answers sooner; this bounds the exchange itself
+    // (and so the requests queued behind it) when the timer is set longer.
+    return Milliseconds("webrequest.total.timeout.ms", 15000);
+}
+
 std::chrono::milliseconds DownloadSettings::WebResponseTimeout()
 {
     return Milliseconds("webrequest.response.timeout.ms", 5000);
@@ -51,9 +71,12 @@ std::chrono::milliseconds DownloadSettings::WebResponseTimeout()
 
 int64_t DownloadSettings::MaxBodyBytes()
 {
-    constexpr int32_t kDefault = 1073741824;
-    const int32_t value = DeploymentSettings::GetInt("download.max.bytes", kDefault);
-    return value > 0 ? value : kDefault;
+    return Positive("download.max.bytes", 1073741824);
+}
+
+int64_t DownloadSettings::WebMaxBodyBytes()
+{
+    return Positive("webrequest.max.bytes", 8388608);
 }
 
 std::string DownloadSettings::TrustFile()

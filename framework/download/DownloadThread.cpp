@@ -53,6 +53,7 @@ void DownloadAsyncWebRequestModel::SendWebRequestAsync(DownloadAsyncState& state
     }
     request.connectTimeout = DownloadSettings::DownloadConnectTimeout();
     request.stallTimeout = DownloadSettings::DownloadStallTimeout();
+    request.totalTimeout = DownloadSettings::DownloadTotalTimeout();
     request.headTimeout = DownloadSettings::AnswerTimeout();
     request.cancel = &cancel;
     const int64_t cap = DownloadSettings::MaxBodyBytes();

@@ -35,6 +35,28 @@ struct Exchange
     bool headSeen = false;
     bool headStopped = false;
     bool dataRefused = false;
+    // What a receiver threw, for the error text.
+    std::string thrown;
+
+    // Runs one of the receivers; what it throws fails the exchange here, since an exception must not
+    // unwind through the HTTP engine.
+    template <class F> bool Guarded(F&& receive)
+    {
+        try
+        {
+            return receive();
+        }
+        catch (const std::bad_alloc&)
+        {
+            thrown = "out of memory for the answer";
+        }
+        catch (const std::exception& error)
+        {
+            thrown = error.what();
+        }
+        dataRefused = true;
+        return false;
+    }
 
     // Runs onHead once, when the first body byte (or the end) arrives after the final head.
     bool DeliverHead()
@@ -73,7 +95,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user)
     {
         long status = 0;
         curl_easy_getinfo(exchange->easy, CURLINFO_RESPONSE_CODE, &status);
-        if (status >= 200 && !exchange->DeliverHead())
+        if (status >= 200 && !exchange->Guarded([exchange] { return exchange->DeliverHead(); }))
         {
             return 0;
         }
@@ -86,17 +108,22 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
     auto* exchange = static_cast<Exchange*>(user);
     exchange->lastActivity = Clock::now();
     const size_t bytes = size * count;
-    if (!exchange->DeliverHead())
-    {
-        return CURL_WRITEFUNC_ERROR;
-    }
-    if (exchange->request->onData &&
-        !exchange->request->onData(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data), bytes)))
-    {
-        exchange->dataRefused = true;
-        return CURL_WRITEFUNC_ERROR;
-    }
-    return bytes;
+    const bool taken = exchange->Guarded(
+        [&]
+        {
+            if (!exchange->DeliverHead())
+            {
+                return false;
+            }
+            if (exchange->request->onData && !exchange->request->onData(std::span<const uint8_t>(
+                                                 reinterpret_cast<const uint8_t*>(data), bytes)))
+            {
+                exchange->dataRefused = true;
+                return false;
+            }
+            return true;
+        });
+    return taken ? bytes : CURL_WRITEFUNC_ERROR;
 }
 
 struct EasyHandle
@@ -245,6 +272,12 @@ HttpResult HttpTransfer::Run(const HttpRequest& request)
             result.error = "no answer within " + std::to_string(request.headTimeout->count()) + " ms";
             return result;
         }
+        if (now - start > request.totalTimeout)
+        {
+            result.timedOut = true;
+            result.error = "not done within " + std::to_string(request.totalTimeout.count()) + " ms";
+            return result;
+        }
         if (connected && now - exchange.lastActivity > request.stallTimeout)
         {
             result.timedOut = true;
@@ -256,10 +289,15 @@ HttpResult HttpTransfer::Run(const HttpRequest& request)
     if (code == CURLE_OK && !exchange.headSeen)
     {
         // An empty body: the head is delivered at the end.
-        if (!exchange.DeliverHead() && !exchange.headStopped)
+        if (!exchange.Guarded([&exchange] { return exchange.DeliverHead(); }) && !exchange.headStopped)
         {
             code = CURLE_HTTP_RETURNED_ERROR;
         }
+    }
+    if (!exchange.thrown.empty())
+    {
+        result.error = exchange.thrown;
+        return result;
     }
     if (exchange.headStopped)
     {

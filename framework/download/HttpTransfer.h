@@ -2,8 +2,9 @@
 // The one HTTP and HTTPS exchange of the download engine and the web requests, over libcurl. Only the
 // http and https schemes are allowed; HTTPS always verifies the server's certificate and name (against
 // the system's store, or the file of the setting "download.ca.file"). No exchange can hang its thread:
-// connecting is bounded by its time limit, and an exchange that receives nothing for the stall limit
-// fails; a cancel flag ends it within a short poll slice. Redirects are not followed.
+// connecting is bounded by its time limit, an exchange that receives nothing for the stall limit fails,
+// and one that is not done by its total limit fails however steadily it trickles; a cancel flag ends it
+// within a short poll slice. Redirects are not followed.
 
 #include <atomic>
 #include <chrono>
@@ -31,12 +32,15 @@ struct HttpRequest
     std::chrono::milliseconds stallTimeout{30000};
     // When set, the answer's head must be in this long after the start.
     std::optional<std::chrono::milliseconds> headTimeout;
+    // The whole exchange must be done this long after the start.
+    std::chrono::milliseconds totalTimeout{600000};
     // Ends the exchange once set (checked at least every poll slice).
     const std::atomic<bool>* cancel = nullptr;
     // Called once the answer's head is in, with its status and announced length (-1 when none); false
     // ends the exchange there (a head-only query).
     std::function<bool(long status, int64_t contentLength)> onHead;
-    // Called for each piece of the body; false fails the exchange.
+    // Called for each piece of the body; false fails the exchange. An exception from onHead or onData
+    // (an allocation failure) fails the exchange too; it never passes through the HTTP engine.
     std::function<bool(std::span<const uint8_t> bytes)> onData;
 };
 

@@ -34,6 +34,7 @@ void WWWRequest::Run()
     request.url = m_Url;
     request.connectTimeout = DownloadSettings::DownloadConnectTimeout();
     request.stallTimeout = DownloadSettings::DownloadStallTimeout();
+    request.totalTimeout = DownloadSettings::DownloadTotalTimeout();
     request.cancel = &m_Cancel;
     request.onData = HttpTransfer::CollectInto(m_Bytes, DownloadSettings::MaxBodyBytes());
     const HttpResult result = HttpTransfer::Run(request);

@@ -89,6 +89,13 @@ WebRequestModule::~WebRequestModule()
     {
         m_MainThread.join();
     }
+    {
+        std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
+        for (auto& [slot, request] : m_ReqProcessingPool)
+        {
+            request->m_Cancel = true;
+        }
+    }
     std::vector<Worker> workers;
     {
         std::lock_guard<std::recursive_mutex> guard(m_ThreadTableLock);
@@ -116,8 +123,8 @@ int WebRequestModule::AddRequest(const std::string& _Url, const std::string& _Pa
 {
     std::lock_guard<std::mutex> guard(m_QueueLock);
     const int id = DYNAMIC_REQUEST_ID++;
-    m_ReqPool.push(std::make_unique<WebRequestObj>(id, _Url, _Param, std::move(_RequestCallBack), _Method, _Encoding,
-                                                   std::move(_HeaderCollection)));
+    m_ReqPool.push(std::make_shared<WebRequestObj>(id, _Url, _Param, std::move(_RequestCallBack), _Method,
+                                                   _Encoding, std::move(_HeaderCollection)));
     StartProcessing();
     m_StartEvent.Set();
     return id;
@@ -196,7 +203,7 @@ void WebRequestModule::DealingRequestPool()
     {
         return;
     }
-    std::unique_ptr<WebRequestObj> request;
+    std::shared_ptr<WebRequestObj> request;
     {
         std::lock_guard<std::mutex> guard(m_QueueLock);
         if (m_ReqPool.empty())
@@ -209,7 +216,7 @@ void WebRequestModule::DealingRequestPool()
     EnqueueProcessing(slot, std::move(request));
 }
 
-void WebRequestModule::EnqueueProcessing(int _ProcessingID, std::unique_ptr<WebRequestObj> request)
+void WebRequestModule::EnqueueProcessing(int _ProcessingID, std::shared_ptr<WebRequestObj> request)
 {
     // The caller holds the processing lock.
     request->m_PrecessingID = _ProcessingID;
@@ -240,35 +247,48 @@ void WebRequestModule::EnqueueProcessing(int _ProcessingID, std::unique_ptr<WebR
 void WebRequestModule::DealingRequestException()
 {
     // Processing lock first, then the worker table: the one order every path takes.
-    std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
-    std::lock_guard<std::recursive_mutex> table(m_ThreadTableLock);
-    if (m_PrecessingThread.empty())
+    // The late requests are answered after the locks are let go, so a callback never holds up a slot.
+    std::vector<std::shared_ptr<WebRequestObj>> late;
     {
-        return;
-    }
-    m_DelCache.clear();
-    const int64_t now = NowMilliseconds();
-    const int64_t limit = DownloadSettings::WebResponseTimeout().count();
-    for (const auto& [slot, worker] : m_PrecessingThread)
-    {
-        auto placed = m_ReqProcessingPool.find(slot);
-        if (placed == m_ReqProcessingPool.end() || placed->second->m_State != WebRequestObj::State::Process)
+        std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
+        std::lock_guard<std::recursive_mutex> table(m_ThreadTableLock);
+        if (m_PrecessingThread.empty())
         {
-            continue;
+            return;
         }
-        if (now - placed->second->m_RequestStartTime > limit)
+        m_DelCache.clear();
+        const int64_t now = NowMilliseconds();
+        const int64_t limit = DownloadSettings::WebResponseTimeout().count();
+        for (const auto& [slot, worker] : m_PrecessingThread)
         {
-            if (placed->second->m_ResponseInvoke)
+            auto placed = m_ReqProcessingPool.find(slot);
+            if (placed == m_ReqProcessingPool.end() ||
+                placed->second->m_State != WebRequestObj::State::Process ||
+                now - placed->second->m_RequestStartTime <= limit)
             {
-                Answer(*placed->second, std::string());
+                continue;
             }
-            placed->second->m_State = WebRequestObj::State::Finish;
+            WebRequestObj& request = *placed->second;
+            if (request.m_ResponseInvoke && request.m_Answered.exchange(true))
+            {
+                continue; // its exchange is answering right now and frees the slot itself
+            }
+            request.m_Cancel = true;
+            if (request.m_ResponseInvoke)
+            {
+                late.push_back(placed->second);
+            }
+            request.m_State = WebRequestObj::State::Finish;
             m_DelCache.push_back(slot);
         }
+        for (int slot : m_DelCache)
+        {
+            OnProcessingEnd(slot);
+        }
     }
-    for (int slot : m_DelCache)
+    for (const auto& request : late)
     {
-        OnProcessingEnd(slot);
+        Answer(*request, std::string());
     }
 }
 
@@ -312,9 +332,8 @@ void WebRequestModule::JoinFinished()
 
 int WebRequestModule::ProcessingCount() const
 {
-    std::unique_lock<std::recursive_mutex> guard(m_ProcessingLock, std::try_to_lock);
-    // An exchange holds the lock: a slot is in use.
-    return guard.owns_lock() ? static_cast<int>(m_ReqProcessingPool.size()) : 1;
+    std::lock_guard<std::recursive_mutex> guard(m_ProcessingLock);
+    return static_cast<int>(m_ReqProcessingPool.size());
 }
 
 int WebRequestModule::MostProcessingAtOnce() const
@@ -331,103 +350,115 @@ bool WebRequestModule::OnChoosePOSTMethod(const std::string& _Url)
 void WebRequestModule::RequestPostThread(const std::shared_ptr<std::atomic<bool>>& done)
 {
     {
-        // The processing lock first, then the slot queue's, as the dispatcher takes them when it places a
-        // request. Whichever worker gets the lock serves the oldest slot, so exchanges keep their order.
-        std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
-        bool serve = false;
+        // Whichever worker gets the exchange lock serves the oldest slot, so exchanges keep their order.
+        std::lock_guard<std::mutex> exchange(m_ExchangeLock);
+        std::shared_ptr<WebRequestObj> request;
+        int slot = 0;
         {
+            // The processing lock first, then the slot queue's, as the dispatcher takes them when it
+            // places a request.
+            std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
             std::lock_guard<std::mutex> work(m_WorkQueueLock);
-            serve = !m_ProcessingID.empty() && !m_Quit;
-            if (serve)
+            if (!m_ProcessingID.empty() && !m_Quit)
             {
-                m_CurProcessingID = m_ProcessingID.front();
+                slot = m_ProcessingID.front();
                 m_ProcessingID.pop();
+                auto placed = m_ReqProcessingPool.find(slot);
+                // A slot the response timer freed holds nothing, or a request placed later whose own
+                // number is still queued.
+                if (placed != m_ReqProcessingPool.end() &&
+                    placed->second->m_State == WebRequestObj::State::Process && !placed->second->m_Taken)
+                {
+                    request = placed->second;
+                    request->m_Taken = true;
+                    m_CurProcessingID = slot;
+                }
             }
         }
-        if (serve)
+        if (request)
         {
-            auto placed = m_ReqProcessingPool.find(m_CurProcessingID);
-            if (placed != m_ReqProcessingPool.end())
-            {
-                Exchange(*placed->second);
-            }
+            Exchange(*request, slot);
         }
     }
     done->store(true);
 }
 
-void WebRequestModule::Exchange(WebRequestObj& request)
+void WebRequestModule::Exchange(WebRequestObj& request, int slot)
 {
-    const int slot = m_CurProcessingID;
+    std::string text;
     try
     {
-        const std::string param = request.m_Param;
         const bool secure = OnChoosePOSTMethod(request.m_Url);
-        std::string url = request.m_Url;
-        if (!secure)
-        {
-            url += param;
-            CDebug::LogError("当前测试以GET方式请求数据：{0}", HttpTransfer::LogAddress(url));
-        }
-        HttpRequest http;
-        http.url = url;
-        if (request.m_HeaderCollection)
-        {
-            http.headers = *request.m_HeaderCollection;
-        }
-        CDebug::Log(request.m_Method);
         std::string method = request.m_Method;
         if (method != REQUEST_POST_METHOD && method != REQUEST_GET_METHOD)
         {
             method = secure ? REQUEST_POST_METHOD : REQUEST_GET_METHOD;
         }
+        HttpRequest http;
+        http.url = request.m_Url;
+        // Logged lines name the base address only: the parameters carry passwords and tokens.
+        if (!secure && method == REQUEST_GET_METHOD)
+        {
+            http.url += request.m_Param;
+            CDebug::LogError("当前测试以GET方式请求数据：{0}", HttpTransfer::LogAddress(request.m_Url));
+        }
+        if (request.m_HeaderCollection)
+        {
+            http.headers = *request.m_HeaderCollection;
+        }
+        CDebug::Log(request.m_Method);
         http.method = method;
-        CDebug::Log("Web下载Method使用{0}方式，下载地址：{1}", method, HttpTransfer::LogAddress(url));
+        CDebug::Log("Web下载Method使用{0}方式，下载地址：{1}", method,
+                    HttpTransfer::LogAddress(request.m_Url));
         http.headers.emplace_back("Content-Type", REQUEST_CONTENT_TYPE);
         if (method == REQUEST_POST_METHOD)
         {
-            http.body = param;
+            http.body = request.m_Param;
         }
         http.connectTimeout = DownloadSettings::WebConnectTimeout();
         http.stallTimeout = DownloadSettings::WebStallTimeout();
-        http.cancel = &m_Quit;
-        const TextEncoding* encoding = EncodingOf(request.m_Encoding.empty() ? REQUEST_RESPONSE_ENCODE : request.m_Encoding);
+        http.totalTimeout = DownloadSettings::WebTotalTimeout();
+        http.cancel = &request.m_Cancel;
+        const TextEncoding* encoding =
+            EncodingOf(request.m_Encoding.empty() ? REQUEST_RESPONSE_ENCODE : request.m_Encoding);
         if (encoding == nullptr)
         {
             throw std::runtime_error("unknown text encoding " + request.m_Encoding);
         }
         std::vector<uint8_t> body;
-        http.onData = HttpTransfer::CollectInto(body, DownloadSettings::MaxBodyBytes());
+        http.onData = HttpTransfer::CollectInto(body, DownloadSettings::WebMaxBodyBytes());
         const HttpResult result = HttpTransfer::Run(http);
         if (!result.ok)
         {
             throw std::runtime_error(result.error);
         }
-        const std::string text = encoding->GetString(body);
-        if (request.m_ResponseInvoke)
-        {
-            Answer(request, text);
-            request.m_State = WebRequestObj::State::Finish;
-            CDebug::Log("本次web请求结束！");
-            OnProcessingEnd(slot);
-            return;
-        }
+        text = encoding->GetString(body);
     }
     catch (const std::exception& error)
     {
         CDebug::Log("Web请求过程发生异常！");
         CDebug::Log(error.what());
-        auto placed = m_ReqProcessingPool.find(slot);
-        if (placed != m_ReqProcessingPool.end() && placed->second.get() == &request && request.m_ResponseInvoke)
-        {
-            Answer(request, std::string());
-            request.m_State = WebRequestObj::State::Finish;
-            CDebug::Log("本次web请求结束！");
-            OnProcessingEnd(slot);
-            return;
-        }
+        text.clear();
     }
+    FinishExchange(request, slot, text);
     CDebug::Log("本次web请求结束！");
+}
+
+void WebRequestModule::FinishExchange(WebRequestObj& request, int slot, const std::string& text)
+{
+    // A request without a callback keeps its slot until the response timer frees it.
+    if (!request.m_ResponseInvoke || request.m_Answered.exchange(true))
+    {
+        return;
+    }
+    Answer(request, text);
+    std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
+    request.m_State = WebRequestObj::State::Finish;
+    auto placed = m_ReqProcessingPool.find(slot);
+    if (placed != m_ReqProcessingPool.end() && placed->second.get() == &request)
+    {
+        OnProcessingEnd(slot);
+    }
 }
 
 std::optional<std::string> WebRequestModule::UrlEncode(const std::string& str, const std::string& encode)

@@ -2,8 +2,10 @@
 // Short HTTP and HTTPS requests from background threads, each answer handed whole, as text, to a
 // callback. A dispatcher thread "webrequest" places queued requests in up to five slots and starts a
 // worker "WebReq N" per placed request; exchanges run one at a time, in the order placed. The callback
-// gets the answer, or the empty text when the exchange failed, timed out or waited too long; it runs
-// on a worker or the dispatcher, never on the main thread.
+// gets the answer, or the empty text when the exchange failed, timed out, passed the answer cap or
+// waited too long; it runs once, on a worker or the dispatcher, never on the main thread.
+// The response timer never waits for a running exchange: it answers a late request itself and ends
+// its exchange through the request's own cancel flag, so the requests behind it go on.
 
 #include <atomic>
 #include <cstdint>
@@ -47,7 +49,13 @@ public:
     int64_t m_RequestStartTime = 0;
     int m_PrecessingID = 0;
     State m_State = State::Idle;
+    // A worker serves it (under the processing lock): a stale slot number never sends it twice.
+    bool m_Taken = false;
     std::function<void(const std::string&)> m_ResponseInvoke;
+    // Set by the response timer (or the module's end) to end a running exchange.
+    std::atomic<bool> m_Cancel{false};
+    // Whoever sets it first, the exchange or the response timer, gives the one answer.
+    std::atomic<bool> m_Answered{false};
 };
 
 class WebRequestModule
@@ -75,7 +83,8 @@ public:
 
     // Form encoding of `str` in the named encoding ("utf-8", "gb2312"); none for an unknown encoding.
     static std::optional<std::string> UrlEncode(const std::string& str, const std::string& encode);
-    // An https address (by its scheme, in any letter case).
+    // An https address (by its scheme, in any letter case). Other addresses get their parameters
+    // after the address when sent as GET; a POST carries them in its body only.
     static bool OnChoosePOSTMethod(const std::string& _Url);
 
     // Requests placed in slots right now, and the most that were at once (tests).
@@ -87,19 +96,26 @@ private:
     void MainProcessing();
     void DealingRequestPool();
     bool FindEmptyProcessing(int& _ID) const;
-    void EnqueueProcessing(int _ProcessingID, std::unique_ptr<WebRequestObj> request);
+    void EnqueueProcessing(int _ProcessingID, std::shared_ptr<WebRequestObj> request);
     void DealingRequestException();
     void RequestPostThread(const std::shared_ptr<std::atomic<bool>>& done);
-    void Exchange(WebRequestObj& request);
+    void Exchange(WebRequestObj& request, int slot);
+    // The exchange's answer, unless the response timer gave one; frees the slot if it still holds
+    // the request.
+    void FinishExchange(WebRequestObj& request, int slot, const std::string& text);
     void OnProcessingEnd(int _ProcessingID);
     void JoinFinished();
 
     DownloadEvent m_StartEvent;
     std::mutex m_QueueLock;
-    std::queue<std::unique_ptr<WebRequestObj>> m_ReqPool;
+    std::queue<std::shared_ptr<WebRequestObj>> m_ReqPool;
     int DYNAMIC_REQUEST_ID = 0;
+    // Guards the slots; held only briefly, never during an exchange.
     mutable std::recursive_mutex m_ProcessingLock;
-    std::map<int, std::unique_ptr<WebRequestObj>> m_ReqProcessingPool;
+    // A worker holds the request it serves, so a slot freed by the response timer leaves it intact.
+    std::map<int, std::shared_ptr<WebRequestObj>> m_ReqProcessingPool;
+    // Held by a worker for its whole exchange (one at a time); taken before every other lock.
+    std::mutex m_ExchangeLock;
     int m_CurProcessingID = 0;
     int m_MostProcessing = 0;
     std::mutex m_WorkQueueLock;

@@ -27,12 +27,15 @@ class LuaDefine
 public:
     static constexpr std::string_view KeySetting = "lua.script.key";
     static constexpr std::string_view IvSetting = "lua.script.iv";
+    // Instructions one call from C++ into the scripts may run before it ends with an error.
+    static constexpr std::string_view CallBudgetSetting = "lua.call.max.instructions";
     // Never log these.
     static std::string DEFULT_KEY();
     static std::string DEFULT_IV();
 
     static constexpr const char* zbsDir = "/mobdebug/";
-    static inline bool openLuaSocket = true;
+    // LuaSocket is open only for the remote debugger of a debug build.
+    static inline bool openLuaSocket = false;
     static inline bool openLuaDebugger = false;
     static constexpr bool scriptJit = false;
     static constexpr bool scriptEncry = true;

@@ -11,6 +11,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/lua/LuaScriptService.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/runtime/BoxedList.h"
@@ -281,6 +282,17 @@ void LuaModule::CreateState()
     luaState->SetScriptLoader([](std::string_view bareName)
                               { return LuaFileManager::Instance().GetFile(bareName); });
     luaState->SetErrorSink([](const std::string& message) { CDebug::LogError(message); });
+    const int32_t budget =
+        DeploymentSettings::GetInt(LuaDefine::CallBudgetSetting, Platform::Lua::LuaState::DefaultCallBudget);
+    if (budget > 0)
+    {
+        luaState->SetCallBudget(budget);
+    }
+    else
+    {
+        CDebug::LogError("{0} must be a positive count of instructions; the default {1} holds",
+                         LuaDefine::CallBudgetSetting, Platform::Lua::LuaState::DefaultCallBudget);
+    }
     OpenLibs();
     lua_settop(luaState->L(), 0);
     Bind();
@@ -288,12 +300,8 @@ void LuaModule::CreateState()
 
 void LuaModule::OpenLibs()
 {
-    // The binding layer's state opens the standard libraries and the C modules (pb, struct, lpeg,
-    // cjson, and LuaSocket's cores as preload loaders) itself.
-    if (LuaDefine::openLuaSocket)
-    {
-        OpenLuaSocket();
-    }
+    // The binding layer's state opens the libraries scripts may use and the C modules (pb, struct,
+    // lpeg, cjson) itself; LuaSocket only serves the remote debugger.
     if (LuaDefine::openLuaDebugger)
     {
         OpenZbsDebugger("localhost");
@@ -302,7 +310,15 @@ void LuaModule::OpenLibs()
 
 void LuaModule::OpenLuaSocket()
 {
-    LuaDefine::openLuaSocket = true;
+#ifdef NDEBUG
+    CDebug::LogWarning("LuaSocket serves the remote debugger of debug builds only; it stays closed");
+#else
+    if (luaState)
+    {
+        luaState->OpenSockets();
+        LuaDefine::openLuaSocket = true;
+    }
+#endif
 }
 
 void LuaModule::OpenZbsDebugger(const std::string& ip)

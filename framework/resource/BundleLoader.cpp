@@ -1,5 +1,7 @@
 #include "framework/resource/BundleLoader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "framework/config/FrameworkConfig.h"
@@ -33,6 +35,15 @@ bool IsWaitingForDownload(const std::string& fileName)
     return false;
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
+}
+
 std::string SizeError(int64_t expected, int64_t actual)
 {
     return "size " + std::to_string(actual) + " differs from the listed " + std::to_string(expected);
@@ -40,27 +51,34 @@ std::string SizeError(int64_t expected, int64_t actual)
 
 } // namespace
 
-// The download engine's handler: on its threads it only queues work for the main thread, for the loader
-// and the use it was made for.
+// The download engine's handler: on its threads it checks the fetched bytes against the manifest row and
+// only queues work for the main thread, for the loader and the use it was made for.
 class BundleLoader::DownloadHandler final : public IDownloadEventHandler
 {
 public:
-    DownloadHandler(std::weak_ptr<BundleLoader> loader, uint64_t generation, int64_t expected)
-        : m_Loader(std::move(loader)), m_Generation(generation), m_Expected(expected)
+    DownloadHandler(std::weak_ptr<BundleLoader> loader, uint64_t generation, int64_t expected,
+                    std::string md5)
+        : m_Loader(std::move(loader)), m_Generation(generation), m_Expected(expected), m_Md5(std::move(md5))
     {
     }
 
     void OnDownloadProcess(int64_t, const std::string&, int, int) override {}
-    // Called once the file is in place, so the arrival step sees the kept copy and can take it back.
-    void OnDownloadSucessed(int64_t taskID, const std::string& fileName, const std::vector<uint8_t>& packed) override
+    // The bytes are held in memory only; the loader writes them once they match the row.
+    void OnDownloadSucessed(int64_t taskID, const std::string& fileName,
+                            const std::vector<uint8_t>& packed) override
     {
         if (taskID != 1)
         {
             return;
         }
-        const bool mismatch = m_Expected > 0 && static_cast<int64_t>(packed.size()) != m_Expected;
-        Post([fileName, packed, mismatch](BundleLoader& loader) mutable {
-            loader.OnDownloadArrived(fileName, std::move(packed), mismatch);
+        std::string refusal = Refusal(packed);
+        std::optional<std::vector<uint8_t>> bytes;
+        if (refusal.empty())
+        {
+            bytes = packed;
+        }
+        Post([fileName, bytes = std::move(bytes), refusal = std::move(refusal)](BundleLoader& loader) mutable {
+            loader.OnDownloadArrived(fileName, std::move(bytes), refusal);
         });
     }
     void OnDownloadFailed(int64_t, const std::string& file) override
@@ -69,6 +87,24 @@ public:
     }
 
 private:
+    // Why the bytes are not the listed file; empty when their length (where listed) and digest match.
+    std::string Refusal(const std::vector<uint8_t>& packed) const
+    {
+        if (m_Expected > 0 && static_cast<int64_t>(packed.size()) != m_Expected)
+        {
+            return SizeError(m_Expected, static_cast<int64_t>(packed.size()));
+        }
+        if (m_Md5.empty())
+        {
+            return "the manifest gives no digest for the downloaded bundle";
+        }
+        if (!EqualsIgnoringCase(FileUtility::GetMD5HashFromBytes(packed), m_Md5))
+        {
+            return "the downloaded bundle's digest differs from the listed one";
+        }
+        return {};
+    }
+
     template <class F> void Post(F action)
     {
         LoomUtility::QueueOnMainThread([loader = m_Loader, generation = m_Generation, action]() mutable {
@@ -83,6 +119,7 @@ private:
     std::weak_ptr<BundleLoader> m_Loader;
     uint64_t m_Generation;
     int64_t m_Expected;
+    std::string m_Md5;
 };
 
 void BundleLoader::Reset()
@@ -118,6 +155,15 @@ void BundleLoader::Create(std::shared_ptr<const BundleInfo> data, std::string pa
     m_IsPersistent = persistent;
     m_CacheType = cacheType;
     m_Refusal = std::move(refusal);
+}
+
+std::string BundleLoader::ExpectedMd5() const
+{
+    if (!m_Data)
+    {
+        return {};
+    }
+    return FrameworkConfig::PlatformName() == "iOS" ? m_Data->IosMD5 : m_Data->MD5;
 }
 
 int64_t BundleLoader::ExpectedSize() const
@@ -185,12 +231,14 @@ void BundleLoader::StartDownload()
                                   " (the download module is not started)");
         return;
     }
-    auto handler = std::make_shared<DownloadHandler>(weak_from_this(), m_Generation, ExpectedSize());
-    // The data handler leaves the bytes as they are; they are deciphered on the main thread.
+    auto handler =
+        std::make_shared<DownloadHandler>(weak_from_this(), m_Generation, ExpectedSize(), ExpectedMd5());
+    // The data handler leaves the bytes as they are; they are deciphered on the main thread. Nothing is
+    // saved by the engine: only bytes that match the row reach the persistent copy, which later runs prefer.
     DownloadModule::DownloadResourceByPathType(
         1, PathUtility::GetFileName(m_Path), m_Path, handler,
         [](int64_t, const std::string&, const std::vector<uint8_t>&, std::vector<uint8_t>&) { return false; },
-        static_cast<int>(PathType::Resource), "", 3, -1, 0);
+        static_cast<int>(PathType::Resource), "", 3, -1, 0, false);
 }
 
 void BundleLoader::OnLoadDataCall(const std::string&, const std::optional<std::vector<uint8_t>>& bytes,
@@ -207,19 +255,26 @@ void BundleLoader::Deliver(std::optional<std::vector<uint8_t>> bytes, std::strin
 }
 
 void BundleLoader::OnDownloadArrived(const std::string& fileName, std::optional<std::vector<uint8_t>> packed,
-                                     bool sizeMismatch)
+                                     const std::string& refusal)
 {
-    CDebug::Log("动态下载资源成功 ： " + fileName);
     m_IsStart = true;
     m_IsReadFileDone = false;
     m_IsPersistent = true;
-    if (sizeMismatch)
+    if (!refusal.empty() || !packed)
     {
-        // The download engine has put the file in place already; a file of the wrong size must not stay.
-        std::error_code ignored;
-        std::filesystem::remove(m_Path, ignored);
-        Deliver(std::nullopt, SizeError(ExpectedSize(), packed ? static_cast<int64_t>(packed->size()) : 0));
+        Deliver(std::nullopt, refusal);
         return;
+    }
+    CDebug::Log("动态下载资源成功 ： " + fileName);
+    try
+    {
+        std::filesystem::create_directories(std::filesystem::path(m_Path).parent_path());
+        FileUtility::ReplaceFile(m_Path, *packed);
+    }
+    catch (const std::exception& error)
+    {
+        // The bytes are good for this run; the next one fetches them again.
+        CDebug::LogWarning("the downloaded bundle cannot be kept: {0}", std::string(error.what()));
     }
     std::optional<std::vector<uint8_t>> plain;
     if (!BundleUtility::BundleUnPack(packed, plain))

@@ -1,9 +1,10 @@
 #pragma once
-// Loads one bundle file: reads the enciphered file (deciphered by the file reader) or downloads it
-// (deciphered on arrival), then has the engine create the bundle from the plain bytes. Owned and driven by
-// the bundle module on the main thread; the file reader answers on the main thread, and the download
-// engine's callbacks only queue work for it. A loader is pooled: callbacks of an earlier use carry an old
-// generation and are dropped.
+// Loads one bundle file: reads the enciphered file (deciphered by the file reader) or downloads it into
+// memory (checked against the manifest's length and digest, written through a temporary file and a
+// rename, deciphered on arrival), then has the engine create the bundle from the plain bytes. Owned and
+// driven by the bundle module on the main thread; the file reader answers on the main thread, and the
+// download engine's callbacks only queue work for it. A loader is pooled: callbacks of an earlier use carry
+// an old generation and are dropped.
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,8 @@ public:
 
     // The size the table gives for this platform's file, 0 when it gives none.
     int64_t ExpectedSize() const;
+    // The digest the table gives for this platform's file.
+    std::string ExpectedMd5() const;
 
 private:
     class DownloadHandler;
@@ -57,8 +60,9 @@ private:
     void OnLoadDataCall(const std::string& path, const std::optional<std::vector<uint8_t>>& bytes,
                         const std::string& error);
     void StartDownload();
+    // `refusal` is why the bytes do not match the manifest row (empty when they do).
     void OnDownloadArrived(const std::string& fileName, std::optional<std::vector<uint8_t>> packed,
-                           bool sizeMismatch);
+                           const std::string& refusal);
     void OnDownloadFailed(const std::string& fileName);
     void Deliver(std::optional<std::vector<uint8_t>> bytes, std::string error);
 

@@ -112,7 +112,10 @@ std::vector<uint8_t> LzmaUtility::DeCompress(std::span<const uint8_t> datas, Lzm
         throw std::runtime_error("LZMA data shorter than its header");
     }
     const uint64_t length = GetLe(datas, 5, 8);
-    if (length > std::min(maxBytes, MaxBytes))
+    // All ones is the layout's "unknown": the stream then runs to its end marker.
+    const bool unknownLength = length == UINT64_MAX;
+    const uint64_t cap = std::min(maxBytes, MaxBytes);
+    if (!unknownLength && length > cap)
     {
         throw std::runtime_error("LZMA data claims more than the cap allows");
     }
@@ -123,7 +126,7 @@ std::vector<uint8_t> LzmaUtility::DeCompress(std::span<const uint8_t> datas, Lzm
     }
     // The output grows as data arrives, never to the claimed length up front; one byte of slack lets
     // the decoder see its end.
-    const uint64_t room = length + 1;
+    const uint64_t room = (unknownLength ? cap : length) + 1;
     std::vector<uint8_t> out(std::min<uint64_t>(room, 64 * 1024));
     stream.s.next_in = datas.data();
     stream.s.avail_in = datas.size();
@@ -132,21 +135,37 @@ std::vector<uint8_t> LzmaUtility::DeCompress(std::span<const uint8_t> datas, Lzm
     lzma_ret result = LZMA_OK;
     while ((result = lzma_code(&stream.s, LZMA_FINISH)) == LZMA_OK)
     {
-        if (stream.s.avail_out != 0 || out.size() >= room)
+        if (stream.s.avail_out != 0)
         {
-            break; // no progress possible, or more output than claimed
+            continue; // the next call ends the stream or reports that the input ran out
+        }
+        if (out.size() >= room)
+        {
+            break; // more output than claimed or allowed
         }
         const size_t used = out.size();
         out.resize(std::min<uint64_t>(room, out.size() * 2));
         stream.s.next_out = out.data() + used;
         stream.s.avail_out = out.size() - used;
     }
-    if (result != LZMA_STREAM_END || stream.s.total_out != length)
+    const uint64_t produced = stream.s.total_out;
+    if (result == LZMA_MEMLIMIT_ERROR)
     {
-        throw std::runtime_error(result == LZMA_MEMLIMIT_ERROR ? "LZMA dictionary beyond the memory cap"
-                                                               : "damaged LZMA data");
+        throw std::runtime_error("LZMA dictionary beyond the memory cap");
     }
-    out.resize(length);
+    if (unknownLength && produced > cap)
+    {
+        throw std::runtime_error("LZMA data decodes to more than the cap allows");
+    }
+    if (result == LZMA_BUF_ERROR)
+    {
+        throw std::runtime_error("truncated LZMA data: the input ends before the stream does");
+    }
+    if (result != LZMA_STREAM_END || (!unknownLength && produced != length))
+    {
+        throw std::runtime_error("damaged LZMA data");
+    }
+    out.resize(produced);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // LZMA in the LZMA-alone layout (5 property bytes, the unpacked length as int64 LE, the stream
-// without end marker) through liblzma, and the uncompressed folder pack format (count, directory
+// without end marker; a length of all ones means unknown, the stream then ending in its end marker)
+// through liblzma, and the uncompressed folder pack format (count, directory
 // records of index, start, size, path length and UTF-8 path, then the data). Readers trust nothing:
 // the LZMA output is capped (MaxBytes and the caller's cap) and grows only as data arrives; pack
 // records are checked against the bytes before anything is written, and each path is confined to

@@ -6,6 +6,7 @@
 #include "framework/crypto/ConfigDefine.h"
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/crypto/TableCipher.h"
+#include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
 #include "framework/kernel/MainThreadHandOver.h"
 #include "framework/kernel/MessageModule.h"
@@ -201,31 +202,40 @@ bool GameDataManager::RequestFangchenmi(int32_t _Type, const std::string& _UserN
     {
         return false;
     }
+    // The name and the identity number go percent-encoded in the body of a POST to an https address,
+    // never in the request line.
+    if (!CorvaFramework::HttpTransfer::AdmitsAddress(*mainUrl))
+    {
+        return false;
+    }
     const std::string area = std::to_string(m_AreaID);
+    const char* encoding = _Type == 1 ? "gb2312" : "utf-8";
+    const auto encoded = [encoding](const std::string& value)
+    { return CorvaFramework::WebRequestModule::UrlEncode(value, encoding).value_or(""); };
     std::string param;
     if (_Type == 1)
     {
         const auto& gbk = CorvaFramework::TextEncoding::GB2312();
         const std::string sign = UpperMd5(gbk.GetBytes(_UserName + area + _ID + ServerSecretKey));
-        const std::string name = CorvaFramework::WebRequestModule::UrlEncode(_Name, "gb2312").value_or("");
-        param = Format("{0}&username={1}&sid={2}&truename={3}&idcardnumber={4}&sign={5}", *actUrl, _UserName,
-                       area, name, _ID, sign);
+        param = Format("{0}&username={1}&sid={2}&truename={3}&idcardnumber={4}&sign={5}", *actUrl,
+                       encoded(_UserName), area, encoded(_Name), encoded(_ID), sign);
     }
     else if (_Type == 0)
     {
         const std::string sign = UpperMd5(BytesOf(_UserName + area + ServerSecretKey));
-        param = Format("{0}&username={1}&sid={2}&sign={3}", *actUrl, _UserName, area, sign);
+        param = Format("{0}&username={1}&sid={2}&sign={3}", *actUrl, encoded(_UserName), area, sign);
     }
     CDebug::Log("发送了防沉迷请求：{0}-{1}", _Type, _UserName);
     CorvaFramework::WebRequestModule::Instance().AddRequest(
-        *mainUrl, param, [this](const std::string& answer) { OnResponseWeb(answer); }, "",
-        _Type == 1 ? "gbk" : "");
+        *mainUrl, param, [this](const std::string& answer) { OnResponseWeb(answer); },
+        CorvaFramework::WebRequestModule::REQUEST_POST_METHOD, _Type == 1 ? "gbk" : "");
     return true;
 }
 
 void GameDataManager::OnResponseWeb(const std::string& _Info)
 {
-    CDebug::Log("收到放沉迷数据:{0}", _Info);
+    // The answer carries the person's data: test level only.
+    CDebug::Test("收到放沉迷数据:{0}", _Info);
     if (_Info.empty())
     {
         CDebug::Log("防沉迷返回数据为空");

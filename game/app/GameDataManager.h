@@ -96,7 +96,8 @@ public:
     void OnReqAgentKey();
     void OnRecv_AgentKeyAck(const NetworkProtocol::AgentKeyAck& protocol);
 
-    // 0 query, 1 identity registration; true when the web request was queued.
+    // 0 query, 1 identity registration; true when the web request was queued (to an https address, the
+    // values in the body).
     bool RequestFangchenmi(int32_t _Type, const std::string& _UserName, const std::string& _Name,
                            const std::string& _ID);
     // The web answer; sends GM FangchenmiRet (operation type, answer) to the scripts.

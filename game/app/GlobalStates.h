@@ -1,7 +1,7 @@
 #pragma once
 // The thirteen game states with their rows of the transition table. The server list, agency list,
 // configuration loading, the role states, the quick and channel logins and the game itself do their
-// work; the exit records its visits. The account, login-type and mobile login states come from the login
+// work; the exit saves the archives. The account, login-type and mobile login states come from the login
 // layer (game/login, through GlobalStateMakers); where it is not registered, SuppliedStateStandIn records
 // their visits with their rows of the table.
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/app/CreateRoleState.h"
+#include "game/app/ExitClientState.h"
 #include "game/app/GameStateBase.h"
 #include "game/app/GetRoleListState.h"
 #include "game/app/InGameState.h"
@@ -42,12 +43,6 @@ protected:
 
 private:
     std::vector<GameState> m_Row;
-};
-
-class ExitClientState : public RecordingGameState
-{
-public:
-    ExitClientState() : RecordingGameState(GlobalAction::ExitClient, {GameState::ExitClient}) {}
 };
 
 } // namespace CorvaGame

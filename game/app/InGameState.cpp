@@ -1,11 +1,14 @@
 #include "game/app/InGameState.h"
 
 #include "framework/base/ClassStatic.h"
+#include "framework/gui/GUIScript.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
+#include "game/app/GameStateHooks.h"
+#include "game/app/GameStateSupport.h"
 #include "game/app/Managers.h"
 
 namespace CorvaGame
@@ -55,6 +58,12 @@ InGameState::InGameState()
 {
 }
 
+InGameState::~InGameState()
+{
+    GameStateSupport::StopListening(NOTIFY::BackToSelectServer,
+                                    CorvaFramework::OnMessage(this, &InGameState::OnBackToSelectServer));
+}
+
 void InGameState::OnInitialization()
 {
     AddTransition(GameState::SelectRole, GlobalAction::InGame);
@@ -65,6 +74,12 @@ void InGameState::OnEnter(GlobalAction lastStateID)
 {
     RecordingGameState::OnEnter(lastStateID);
     CorvaFramework::CDebug::Log("EnterGame.");
+    if (CorvaFramework::GUIScript::HasWnd(LoginWnd))
+    {
+        CorvaFramework::GUIScript::DestroyWnd(LoginWnd);
+    }
+    GameStateSupport::Listen(NOTIFY::BackToSelectServer,
+                             CorvaFramework::OnMessage(this, &InGameState::OnBackToSelectServer));
     if (const auto& keepAliveRet = InGameStateHooks::Current().OnKeepAliveRet)
     {
         keepAliveRet();
@@ -78,6 +93,10 @@ void InGameState::OnExit()
     RecordingGameState::OnExit();
     CorvaFramework::CDebug::Log("退出InGameState");
     Raise(GM::ExitGame);
+    for (const char* wnd : GameWnds)
+    {
+        CorvaFramework::GUIScript::CloseWnd(wnd);
+    }
     if (Client::Exists())
     {
         if (LogicDataManager* logicData = Managers::LogicData())
@@ -90,6 +109,15 @@ void InGameState::OnExit()
         sendExitGame();
     }
     SetNetInGame(false);
+}
+
+void InGameState::OnBackToSelectServer(const CorvaFramework::BaseMessage& /*msg*/)
+{
+    if (const auto& back = GameStateHooks::Current().BackServer)
+    {
+        back();
+    }
+    GameStateSupport::Fire(*this, GameState::SelectServer);
 }
 
 } // namespace CorvaGame

@@ -265,65 +265,68 @@ void SelectAgencyState::Request(const std::string& url, const std::string& param
         });
 }
 
+bool SelectAgencyState::ReadAgencyListReply(std::string_view reply,
+                                            const std::function<void(pugi::xml_node item)>& item)
+{
+    const Boxed json = CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(reply));
+    const std::shared_ptr<Platform::Runtime::BoxedDictionary> object = json.AsDictionary();
+    if (!object)
+    {
+        CDebug::LogError("获取代理数据失败！");
+        return false;
+    }
+    const Boxed* state = Field(*object, "state");
+    const Boxed* msg = Field(*object, "msg");
+    const Boxed* data = Field(*object, "data");
+    int64_t stateValue = 0;
+    try
+    {
+        stateValue = state != nullptr ? state->ConvertTo<int64_t>() : 0;
+    }
+    catch (const std::exception&)
+    {
+        stateValue = 0;
+    }
+    if (stateValue != 1)
+    {
+        CDebug::LogError("{0}", msg != nullptr ? msg->ToString() : std::string());
+        return false;
+    }
+    CDebug::Log("成功获取到代理列表！");
+    const std::string xml = UrlUnescape(data != nullptr ? data->ToString() : std::string());
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(xml.data(), xml.size(), pugi::parse_default & ~pugi::parse_doctype);
+    if (!parsed)
+    {
+        CDebug::LogError("读取代理列表异常：{0}", parsed.description());
+        return false;
+    }
+    for (const pugi::xpath_node& found : document.select_nodes(AGENCY_LIST_XML))
+    {
+        item(found.node());
+    }
+    return true;
+}
+
 void SelectAgencyState::OnRequestAgencyListCallBack(const std::string& reply)
 {
     if (!reply.empty())
     {
-        const Boxed json =
-            CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(reply));
-        const std::shared_ptr<Platform::Runtime::BoxedDictionary> object = json.AsDictionary();
-        if (!object)
-        {
-            CDebug::LogError("获取代理数据失败！");
-        }
-        else
-        {
-            const Boxed* state = Field(*object, "state");
-            const Boxed* msg = Field(*object, "msg");
-            const Boxed* data = Field(*object, "data");
-            int64_t stateValue = 0;
-            try
-            {
-                stateValue = state != nullptr ? state->ConvertTo<int64_t>() : 0;
-            }
-            catch (const std::exception&)
-            {
-                stateValue = 0;
-            }
-            if (stateValue != 1)
-            {
-                CDebug::LogError("{0}", msg != nullptr ? msg->ToString() : std::string());
-            }
-            else
-            {
-                CDebug::Log("成功获取到代理列表！");
-                const std::string xml = UrlUnescape(data != nullptr ? data->ToString() : std::string());
-                pugi::xml_document document;
-                const pugi::xml_parse_result parsed =
-                    document.load_buffer(xml.data(), xml.size(), pugi::parse_default & ~pugi::parse_doctype);
-                if (!parsed)
-                {
-                    CDebug::LogError("读取代理列表异常：{0}", parsed.description());
-                }
-                else
-                {
-                    for (const pugi::xpath_node& found : document.select_nodes(AGENCY_LIST_XML))
-                    {
-                        const pugi::xml_node element = found.node();
-                        const int32_t id = ToInt(element.attribute("GroupID").value());
-                        if (auto known = m_AgencyMap.find(id); known != m_AgencyMap.end())
-                        {
-                            m_AgencyInfos[known->second]->UpdateInfo(element);
-                        }
-                        else
-                        {
-                            m_AgencyInfos.push_back(std::make_shared<AgencyInfo>(element));
-                            m_AgencyMap.emplace(id, m_AgencyInfos.size() - 1);
-                        }
-                    }
-                }
-            }
-        }
+        ReadAgencyListReply(reply,
+                            [this](pugi::xml_node element)
+                            {
+                                const int32_t id = ToInt(element.attribute("GroupID").value());
+                                if (auto known = m_AgencyMap.find(id); known != m_AgencyMap.end())
+                                {
+                                    m_AgencyInfos[known->second]->UpdateInfo(element);
+                                }
+                                else
+                                {
+                                    m_AgencyInfos.push_back(std::make_shared<AgencyInfo>(element));
+                                    m_AgencyMap.emplace(id, m_AgencyInfos.size() - 1);
+                                }
+                            });
     }
     CDebug::Log("得到代理列表个数：{0}", static_cast<int32_t>(m_AgencyInfos.size()));
     if (CorvaFramework::MessageModule* bus = Bus())

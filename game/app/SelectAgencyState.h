@@ -5,10 +5,12 @@
 // to the main thread before they are read.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -61,6 +63,10 @@ public:
     void OnRequestAgencyOEMListCallBack(const std::string& reply);
     const std::vector<std::shared_ptr<AgencyInfo>>& GetAgencyInfo() const { return m_AgencyInfos; }
 
+    // The agency web service's reply: a JSON object whose "state" is 1 and whose "data" is the URL-escaped
+    // list document; each agency element goes to `item` in document order. False, logged, otherwise.
+    static bool ReadAgencyListReply(std::string_view reply,
+                                    const std::function<void(pugi::xml_node item)>& item);
     // The parameter text of the list request at `seconds` since 1970 (UTC).
     static std::optional<std::string> AgencyListParam(int64_t seconds);
 

@@ -27,6 +27,8 @@ struct UserArchiveHooks
     std::function<std::string()> GetRoleName;
     // The stored role GUID text, as the archive keeps it.
     std::function<std::string()> StoredRoleGuid;
+    // Writes every local archive to disk.
+    std::function<void()> SaveArchives;
 
     // Class-wide; reset with the class-wide state.
     static UserArchiveHooks& Current();

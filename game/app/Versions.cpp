@@ -69,7 +69,8 @@ void Versions::Gen()
     Mark.ClientType = ClientTypeName(pool.GetClientType());
     Mark.ClientVersion = boot ? boot->Version : pool.GetClientVersion();
     Mark.ClientBuildTime = pool.GetBuildTime();
-    if (boot && !boot->NetVerificationCodes.empty())
+    // The table forms read an absent list as an empty one, so a boot entry's list always counts as present.
+    if (boot)
     {
         Mark.NetVerificationCodes = boot->NetVerificationCodes;
     }

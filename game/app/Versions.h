@@ -31,7 +31,7 @@ public:
     bool HasMark() const;
     // False, logged, with Mark unchanged, when the file cannot be read or does not decode whole.
     bool ReadMark();
-    // Fills Mark from the boot configuration.
+    // Fills Mark from the boot configuration; without a boot entry the codes stay as they were.
     void Gen();
     // Gen, then the mark is written through a temporary file; false, logged, when that fails.
     bool SaveMark();

@@ -122,6 +122,13 @@ void RegisterArchiveServices()
         }
         archives->Save();
     };
+    hooks.SaveArchives = []
+    {
+        if (ArchiverManager* archives = Managers::Archiver())
+        {
+            archives->Save();
+        }
+    };
     hooks.SetArchiver = [](const std::string& key, const std::string& value)
     {
         if (ArchiverManager* archives = Managers::Archiver())

@@ -4,6 +4,7 @@
 
 #include "framework/base/ClassStatic.h"
 #include "framework/crypto/CryptoUtility.h"
+#include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/LoomUtility.h"
@@ -321,6 +322,11 @@ bool LoginManager::RequestWeb(Operation operation)
         CDebug::LogError("账号服务缺少配置项，无法请求：{0}", static_cast<int32_t>(operation));
         return false;
     }
+    // The form carries passwords, codes and tokens.
+    if (!CorvaFramework::HttpTransfer::AdmitsAddress(*address))
+    {
+        return false;
+    }
     if (m_CurOperation == Operation::None)
     {
         Send(operation, *address, *param);
@@ -335,7 +341,8 @@ void LoginManager::Send(Operation operation, const std::string& address, const s
 {
     m_CurOperation = operation;
     const std::weak_ptr<int> alive = m_Alive;
-    // Every reply, the empty one of a failure too, is handled on the main thread.
+    // Every reply, the empty one of a failure too, is handled on the main thread. The form goes in the
+    // body, never in the request line.
     m_RequestID = CorvaFramework::WebRequestModule::Instance().AddRequest(
         address, param,
         [this, alive](const std::string& reply)
@@ -348,7 +355,8 @@ void LoginManager::Send(Operation operation, const std::string& address, const s
                         OnResponseWebOnMainThread(reply);
                     }
                 });
-        });
+        },
+        CorvaFramework::WebRequestModule::REQUEST_POST_METHOD);
 }
 
 void LoginManager::OnContinueWebRequest()
@@ -615,14 +623,15 @@ void LoginManager::OnResponseWebOnMainThread(const std::string& text)
             {
                 const int32_t state = StateOf(Field(*object, "state"));
                 const std::string msg = TextOf(Field(*object, "msg"));
+                // Replies are logged at test level only.
                 if (state == 1)
                 {
-                    CDebug::Log(msg);
+                    CDebug::Test(msg);
                     OnSuccess(msg, *object);
                 }
                 else
                 {
-                    CDebug::Log("{0}:{1}", state, msg);
+                    CDebug::Test("{0}:{1}", state, msg);
                     OnFailure(state, msg);
                 }
             }

@@ -6,7 +6,9 @@
 // fixed. Replies are parsed on the main thread and reported with GM LoginWebService.
 //
 // Form values are percent-encoded (UTF-8, or GB2312 where the service reads GB2312) and JSON values
-// escaped; signatures run over the plain values. Passwords, codes and tokens are never logged.
+// escaped; signatures run over the plain values. The form is posted as the body, to https addresses
+// only (plain http only behind the development setting download.allow.http). Passwords, codes and
+// tokens are never logged; replies only at test level.
 // Main thread, except the reply callback, which only hands the reply over.
 
 #include <cstdint>

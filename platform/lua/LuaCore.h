@@ -9,6 +9,7 @@
 #include <string_view>
 
 struct lua_State;
+struct lua_Debug;
 
 namespace Platform::Lua
 {
@@ -21,21 +22,54 @@ using ErrorSink = std::function<void(const std::string& message)>;
 namespace Detail
 {
 
+// Instructions one call from C++ into the scripts may run before it ends with an error.
+inline constexpr std::int32_t kDefaultCallInstructions = 50'000'000;
+
 struct StateCore : std::enable_shared_from_this<StateCore>
 {
-    lua_State* L = nullptr;    // null once disposed
+    lua_State* L = nullptr;       // null once disposed
     std::uint64_t generation = 0; // unique per opened state
-    int tracebackRef = -1;     // the message handler of protected calls
+    int tracebackRef = -1;        // the message handler of protected calls
     ScriptLoader loader;
     ErrorSink sink;
     std::string lastError;
+    std::int32_t callInstructions = kDefaultCallInstructions;
+    std::int64_t instructionsRun = 0; // by the outermost call under way, counted in steps
+    int callDepth = 0;                // budgeted calls from C++ under way
+    bool budgetSpent = false;         // the outermost call ran past its budget
+    bool budgetReported = false;
+    // The state's one hook counts instructions; call events go on to this one when it is set.
+    void (*callHook)(lua_State* L, lua_Debug* ar) = nullptr;
 
     bool IsLive(std::uint64_t gen) const { return L != nullptr && generation == gen; }
     void Report(std::string message);
+    // Reports the error of a call from C++; of a spent budget only the first catch is reported, not
+    // the same error again in every caller it unwinds through.
+    void ReportCallError(std::string message);
 };
 
 // The core of the state L belongs to (coroutines included); null for a state we did not open.
 StateCore* CoreOf(lua_State* L);
+
+// Sets or clears (null) the hook of call events, keeping the instruction count of the call under way.
+void SetCallHook(lua_State* L, void (*hook)(lua_State* L, lua_Debug* ar));
+
+// Every entry from C++ into the scripts runs inside one: the outermost of a state arms the
+// instruction budget, nested ones (C++ -> Lua -> C++ -> Lua) share it. Once it is spent, every
+// further instruction raises the error again, so a script's own pcall cannot keep a loop alive.
+class CallBudget
+{
+public:
+    // core is the core of L's state (null: none, nothing is counted).
+    CallBudget(lua_State* L, StateCore* core);
+    ~CallBudget();
+    CallBudget(const CallBudget&) = delete;
+    CallBudget& operator=(const CallBudget&) = delete;
+
+private:
+    lua_State* m_L;
+    StateCore* m_Core;
+};
 
 } // namespace Detail
 } // namespace Platform::Lua

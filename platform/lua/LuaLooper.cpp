@@ -84,7 +84,11 @@ Routine RunThread(std::weak_ptr<Detail::StateCore> weak, std::uint64_t generatio
             lua_rawgeti(L, LUA_REGISTRYINDEX, threadRef);
             lua_State* thread = lua_tothread(L, -1);
             lua_pop(L, 1);
-            const int status = lua_resume(thread, nargs);
+            int status = 0;
+            {
+                const Detail::CallBudget budget(thread, core.get());
+                status = lua_resume(thread, nargs);
+            }
             nargs = 0;
             if (status != LUA_YIELD)
             {
@@ -222,7 +226,7 @@ void LuaLooper::CallGlobal(const char* name, int nargs, const double* args)
     {
         lua_pushnumber(L, args[i]);
     }
-    Detail::ProtectedCall(L, nargs, 0, guard.Top() + 1);
+    Detail::ProtectedCall(L, *core, nargs, 0, guard.Top() + 1);
 }
 
 void LuaLooper::Update()

@@ -4,12 +4,13 @@
 
 #include "platform/lua/LuaException.h"
 
-extern "C" {
-int luaopen_lpeg(lua_State* L);
-int luaopen_cjson(lua_State* L);
-int luaopen_cjson_safe(lua_State* L);
-int luaopen_socket_core(lua_State* L);
-int luaopen_mime_core(lua_State* L);
+extern "C"
+{
+    int luaopen_lpeg(lua_State* L);
+    int luaopen_cjson(lua_State* L);
+    int luaopen_cjson_safe(lua_State* L);
+    int luaopen_socket_core(lua_State* L);
+    int luaopen_mime_core(lua_State* L);
 }
 
 namespace Platform::Lua::Detail
@@ -44,21 +45,37 @@ int OpenAll(lua_State* L)
     Load(L, "lpeg", luaopen_lpeg);
     Load(L, "cjson", luaopen_cjson);
     Load(L, "cjson.safe", luaopen_cjson_safe);
-    Preload(L, "socket.core", luaopen_socket_core);
-    Preload(L, "mime.core", luaopen_mime_core);
     Preload(L, "profiler", OpenProfiler);
     return 0;
+}
+
+int PreloadSockets(lua_State* L)
+{
+    Preload(L, "socket.core", luaopen_socket_core);
+    Preload(L, "mime.core", luaopen_mime_core);
+    return 0;
+}
+
+void Protected(lua_State* L, lua_CFunction opener)
+{
+    if (lua_cpcall(L, opener, nullptr) != 0)
+    {
+        const char* message = lua_tostring(L, -1);
+        throw LuaException(std::string("cannot open the Lua modules: ") +
+                           (message != nullptr ? message : "?"));
+    }
 }
 
 } // namespace
 
 void OpenModules(lua_State* L)
 {
-    if (lua_cpcall(L, OpenAll, nullptr) != 0)
-    {
-        const char* message = lua_tostring(L, -1);
-        throw LuaException(std::string("cannot open the Lua modules: ") + (message != nullptr ? message : "?"));
-    }
+    Protected(L, OpenAll);
+}
+
+void OpenSockets(lua_State* L)
+{
+    Protected(L, PreloadSockets);
 }
 
 } // namespace Platform::Lua::Detail

@@ -1,12 +1,13 @@
-// "profiler": counts the calls of every function while started, through the state's call hook.
+// "profiler": counts the calls of every function while started, through the state's call hook (the
+// state's own hook passes the call events on; it also counts the instruction budget).
 //   profiler:start()    clears the counts and starts counting (the dot form works too)
 //   profiler:stop()     stops counting; the counts stay
 //   profiler:report()   a new table: "name source:line" -> calls ("?" for a function without a name)
-// Compiled traces do not run hooks, so code that is already hot may be counted short.
 #include <lua.hpp>
 
 #include <string>
 
+#include "platform/lua/LuaCore.h"
 #include "platform/lua/LuaModules.h"
 
 namespace Platform::Lua::Detail
@@ -51,13 +52,13 @@ int Start(lua_State* L)
 {
     lua_newtable(L);
     lua_setfield(L, LUA_REGISTRYINDEX, kCountsKey);
-    lua_sethook(L, Hook, LUA_MASKCALL, 0);
+    SetCallHook(L, Hook);
     return 0;
 }
 
 int Stop(lua_State* L)
 {
-    lua_sethook(L, nullptr, 0, 0);
+    SetCallHook(L, nullptr);
     return 0;
 }
 

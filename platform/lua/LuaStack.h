@@ -100,6 +100,8 @@ const char* TypeNameAt(lua_State* L, int index);
 // Runs the function below nargs arguments in protected mode with the state's traceback handler at
 // handler; reports and pops the error. True on success.
 bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler);
+// As above, for a caller that holds the core of L's state (no look-up).
+bool ProtectedCall(lua_State* L, StateCore& core, int nargs, int nresults, int handler);
 void PushTraceback(lua_State* L);
 inline void PushTraceback(lua_State* L, const StateCore& core)
 {
@@ -436,7 +438,7 @@ template <class... A> bool LuaFunction::Call(const A&... args) const
     Detail::PushTraceback(L, *m_Core);
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
     (Lua::Push(L, args), ...);
-    return Detail::ProtectedCall(L, static_cast<int>(sizeof...(A)), 0, guard.Top() + 1);
+    return Detail::ProtectedCall(L, *m_Core, static_cast<int>(sizeof...(A)), 0, guard.Top() + 1);
 }
 
 template <class R, class... A> std::optional<R> LuaFunction::Invoke(const A&... args) const
@@ -448,7 +450,7 @@ template <class R, class... A> std::optional<R> LuaFunction::Invoke(const A&... 
     Detail::PushTraceback(L, *m_Core);
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
     (Lua::Push(L, args), ...);
-    if (!Detail::ProtectedCall(L, static_cast<int>(sizeof...(A)), 1, guard.Top() + 1))
+    if (!Detail::ProtectedCall(L, *m_Core, static_cast<int>(sizeof...(A)), 1, guard.Top() + 1))
         return std::nullopt;
     if (!Stack<R>::Is(L, -1))
     {

@@ -1,5 +1,6 @@
 #include "platform/lua/LuaState.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -36,7 +37,7 @@ int LoadText(lua_State* L, std::string_view text, const char* chunkName)
         lua_pushfstring(L, "%s: precompiled chunks are not loaded", chunkName);
         return LUA_ERRSYNTAX;
     }
-    return luaL_loadbuffer(L, text.data(), text.size(), chunkName);
+    return luaL_loadbufferx(L, text.data(), text.size(), chunkName, "t");
 }
 
 // Loads the cached script of a bare name as a chunk; pushes the chunk or an error message.
@@ -71,31 +72,66 @@ int CacheSearcher(lua_State* L)
     return 1;
 }
 
-int CachedLoadfile(lua_State* L)
+// load and loadstring of scripts: the base library's load (upvalue 1) with the mode held to text,
+// whether the chunk is a string or comes from a reader function.
+int TextLoad(lua_State* L)
 {
-    std::string bare = BareScriptName(luaL_checkstring(L, 1));
-    if (LoadCached(L, bare) != 0)
+    lua_settop(L, 2);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_pushliteral(L, "t");
+    lua_call(L, 3, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// What scripts get: base (with coroutine), package, table, string, math, bit and os's clock
+// readings. No io, ffi, jit or debug; no way to load bytecode or to reach a file or a native library.
+void OpenLibraries(lua_State* L)
+{
+    const luaL_Reg libraries[] = {{"", luaopen_base},
+                                  {LUA_LOADLIBNAME, luaopen_package},
+                                  {LUA_TABLIBNAME, luaopen_table},
+                                  {LUA_STRLIBNAME, luaopen_string},
+                                  {LUA_MATHLIBNAME, luaopen_math},
+                                  {LUA_BITLIBNAME, luaopen_bit},
+                                  {LUA_OSLIBNAME, luaopen_os}};
+    for (const luaL_Reg& library : libraries)
     {
-        lua_pushnil(L);
-        lua_insert(L, -2);
-        return 2;
+        lua_pushcfunction(L, library.func);
+        lua_pushstring(L, library.name);
+        lua_call(L, 1, 0);
     }
-    return 1;
-}
 
-int CachedDofile(lua_State* L)
-{
-    std::string bare = BareScriptName(luaL_checkstring(L, 1));
-    int top = lua_gettop(L);
-    if (LoadCached(L, bare) != 0)
-        return lua_error(L);
-    lua_call(L, 0, LUA_MULTRET);
-    return lua_gettop(L) - top;
-}
+    lua_createtable(L, 0, 4);
+    lua_getglobal(L, LUA_OSLIBNAME);
+    for (const char* name : {"time", "clock", "date", "difftime"})
+    {
+        lua_getfield(L, -1, name);
+        lua_setfield(L, -3, name);
+    }
+    lua_pop(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_pushvalue(L, -2);
+    lua_setfield(L, -2, LUA_OSLIBNAME);
+    lua_pop(L, 1);
+    lua_setglobal(L, LUA_OSLIBNAME);
 
-void InstallSearchers(lua_State* L)
-{
-    lua_getglobal(L, "package");
+    lua_getglobal(L, LUA_STRLIBNAME);
+    lua_pushnil(L);
+    lua_setfield(L, -2, "dump");
+    lua_pop(L, 1);
+
+    lua_getglobal(L, "load");
+    lua_pushcclosure(L, TextLoad, 1);
+    lua_pushvalue(L, -1);
+    lua_setglobal(L, "load");
+    lua_setglobal(L, "loadstring");
+    lua_pushnil(L);
+    lua_setglobal(L, "loadfile");
+    lua_pushnil(L);
+    lua_setglobal(L, "dofile");
+
+    lua_getglobal(L, LUA_LOADLIBNAME);
     lua_pushnil(L);
     lua_setfield(L, -2, "loadlib");
     lua_pushstring(L, "");
@@ -112,10 +148,59 @@ void InstallSearchers(lua_State* L)
     lua_rawseti(L, -2, 2);
     lua_setfield(L, -3, "loaders");
     lua_pop(L, 2);
-    lua_pushcfunction(L, CachedLoadfile);
-    lua_setglobal(L, "loadfile");
-    lua_pushcfunction(L, CachedDofile);
-    lua_setglobal(L, "dofile");
+}
+
+// The hook counts in steps, so that one call of it covers many instructions; setting the hook anew
+// restarts the step.
+constexpr std::int32_t kBudgetStep = 1000;
+
+std::int32_t StepOf(const Detail::StateCore& core)
+{
+    return core.budgetSpent ? 1 : std::min(core.callInstructions, kBudgetStep);
+}
+
+// Counts one step into the call under way; past its budget the call is spent.
+void Charge(Detail::StateCore& core)
+{
+    core.instructionsRun += StepOf(core);
+    if (core.instructionsRun >= core.callInstructions)
+        core.budgetSpent = true;
+}
+
+void StateHook(lua_State* L, lua_Debug* ar);
+
+void ArmHook(lua_State* L, const Detail::StateCore& core)
+{
+    lua_sethook(L, StateHook, LUA_MASKCOUNT | (core.callHook != nullptr ? LUA_MASKCALL : 0), StepOf(core));
+}
+
+// Past the budget of the outermost call from C++: from then on every instruction raises the error.
+// Code that runs outside any such call (a collection's finalizers between calls) is left alone.
+void StateHook(lua_State* L, lua_Debug* ar)
+{
+    Detail::StateCore* core = Detail::CoreOf(L);
+    if (core == nullptr)
+        return;
+    if (ar->event != LUA_HOOKCOUNT)
+    {
+        if (core->callHook != nullptr)
+            core->callHook(L, ar);
+        return;
+    }
+    if (core->callDepth == 0)
+        return;
+    if (!core->budgetSpent)
+    {
+        Charge(*core);
+        if (!core->budgetSpent)
+            return;
+        ArmHook(L, *core);
+    }
+    luaL_where(L, 0);
+    lua_pushfstring(L, "the script ran past its budget of %d instructions",
+                    static_cast<int>(core->callInstructions));
+    lua_concat(L, 2);
+    lua_error(L);
 }
 
 // Splits "A.B.C" and walks it from the globals; leaves the value (or nil) on the stack.
@@ -126,7 +211,8 @@ void PushDotted(lua_State* L, std::string_view name)
     while (true)
     {
         size_t dot = name.find('.', start);
-        std::string_view part = name.substr(start, dot == std::string_view::npos ? name.size() - start : dot - start);
+        std::string_view part =
+            name.substr(start, dot == std::string_view::npos ? name.size() - start : dot - start);
         // Raw reads: a look-up never runs script code outside a protected call.
         if (!lua_istable(L, -1))
         {
@@ -155,6 +241,46 @@ void StateCore::Report(std::string message)
         sink(lastError);
 }
 
+void StateCore::ReportCallError(std::string message)
+{
+    if (budgetSpent && budgetReported)
+        return;
+    budgetReported = budgetSpent;
+    Report(std::move(message));
+}
+
+void SetCallHook(lua_State* L, void (*hook)(lua_State* L, lua_Debug* ar))
+{
+    StateCore* core = CoreOf(L);
+    if (core == nullptr)
+        return;
+    core->callHook = hook;
+    // Setting the hook restarts the step: the call under way is charged a whole one, so that
+    // switching the hook in a loop cannot keep the count from ever running out.
+    if (core->callDepth > 0 && !core->budgetSpent)
+        Charge(*core);
+    ArmHook(L, *core);
+}
+
+CallBudget::CallBudget(lua_State* L, StateCore* core) : m_L(L), m_Core(core)
+{
+    if (m_Core == nullptr || m_Core->callDepth++ > 0)
+        return;
+    m_Core->budgetSpent = false;
+    m_Core->budgetReported = false;
+    // The hook's count runs on between calls (setting the hook costs more than a call), so a call's
+    // first step may be partly the previous call's: at most one step off.
+    m_Core->instructionsRun = 0;
+}
+
+CallBudget::~CallBudget()
+{
+    if (m_Core == nullptr || --m_Core->callDepth > 0 || !m_Core->budgetSpent)
+        return;
+    m_Core->budgetSpent = false;
+    ArmHook(m_L, *m_Core);
+}
+
 StateCore* CoreOf(lua_State* L)
 {
     lua_pushlightuserdata(L, const_cast<char*>(&kCoreKey));
@@ -173,24 +299,43 @@ void PushTraceback(lua_State* L)
         lua_pushcfunction(L, Traceback);
 }
 
-bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler)
+namespace
 {
+
+bool ProtectedCallOf(lua_State* L, StateCore* core, int nargs, int nresults, int handler)
+{
+    // Alive while the error is reported, so that a spent budget is reported once.
+    const CallBudget budget(L, core);
     if (lua_pcall(L, nargs, nresults, handler) == 0)
         return true;
     size_t size = 0;
     const char* text = lua_tolstring(L, -1, &size);
-    std::string message = text != nullptr ? std::string(text, size) : std::string("(error object is not a string)");
+    std::string message =
+        text != nullptr ? std::string(text, size) : std::string("(error object is not a string)");
     lua_pop(L, 1);
-    if (StateCore* core = CoreOf(L))
-        core->Report(std::move(message));
+    if (core != nullptr)
+        core->ReportCallError(std::move(message));
     return false;
+}
+
+} // namespace
+
+bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler)
+{
+    return ProtectedCallOf(L, CoreOf(L), nargs, nresults, handler);
+}
+
+bool ProtectedCall(lua_State* L, StateCore& core, int nargs, int nresults, int handler)
+{
+    return ProtectedCallOf(L, &core, nargs, nresults, handler);
 }
 
 void ReportWrongResult(lua_State* L, const char* expected)
 {
     // expected is a type_info name; the report shows it as C++ spells it.
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(expected, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(expected, nullptr, nullptr, &status),
+                                                    std::free);
     std::string message = std::string("Lua result is a ") + luaL_typename(L, -1) + ", not " +
                           (status == 0 && readable ? readable.get() : expected);
     if (StateCore* core = CoreOf(L))
@@ -225,10 +370,29 @@ LuaState::LuaState() : m_Core(std::make_shared<Detail::StateCore>())
     lua_rawset(L, LUA_REGISTRYINDEX);
     lua_pushcfunction(L, Traceback);
     m_Core->tracebackRef = luaL_ref(L, LUA_REGISTRYINDEX);
-    luaL_openlibs(L);
-    InstallSearchers(L);
+    OpenLibraries(L);
     Detail::OpenModules(L);
+    // Count hooks do not run inside compiled traces, so a compiled endless loop would outlive its
+    // budget: the state runs interpreted only.
+    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    ArmHook(L, *m_Core);
     lua_settop(L, 0);
+}
+
+void LuaState::SetCallBudget(std::int32_t instructions)
+{
+    if (instructions <= 0)
+        return;
+    m_Core->callInstructions = instructions;
+    // The step may change with the budget.
+    if (IsOpen())
+        ArmHook(L(), *m_Core);
+}
+
+void LuaState::OpenSockets()
+{
+    if (IsOpen())
+        Detail::OpenSockets(L());
 }
 
 LuaState::~LuaState()
@@ -273,7 +437,7 @@ bool LuaState::RunLoaded(int loadStatus, int top, int results)
         lua_settop(L, top);
         return false;
     }
-    if (!Detail::ProtectedCall(L, 0, results, top + 1))
+    if (!Detail::ProtectedCall(L, *m_Core, 0, results, top + 1))
     {
         lua_settop(L, top);
         return false;
@@ -291,7 +455,7 @@ bool LuaState::Require(std::string_view name)
     Detail::PushTraceback(L);
     lua_getglobal(L, "require");
     lua_pushlstring(L, name.data(), name.size());
-    return Detail::ProtectedCall(L, 1, 0, guard.Top() + 1);
+    return Detail::ProtectedCall(L, *m_Core, 1, 0, guard.Top() + 1);
 }
 
 void LuaState::ForgetModule(std::string_view name)
@@ -368,8 +532,8 @@ void Detail::SetDottedGlobal(lua_State* L, std::string_view dottedName)
     while (true)
     {
         size_t dot = dottedName.find('.', start);
-        std::string_view part = dottedName.substr(
-            start, dot == std::string_view::npos ? dottedName.size() - start : dot - start);
+        std::string_view part =
+            dottedName.substr(start, dot == std::string_view::npos ? dottedName.size() - start : dot - start);
         lua_pushlstring(L, part.data(), part.size());
         if (dot == std::string_view::npos)
         {
@@ -402,7 +566,7 @@ bool LuaState::PCall(int nargs, int nresults)
     int function = lua_gettop(L) - nargs;
     Detail::PushTraceback(L);
     lua_insert(L, function);
-    bool ok = Detail::ProtectedCall(L, nargs, nresults, function);
+    bool ok = Detail::ProtectedCall(L, *m_Core, nargs, nresults, function);
     lua_remove(L, function);
     return ok;
 }

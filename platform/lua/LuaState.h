@@ -1,8 +1,15 @@
 #pragma once
-// The client's Lua state: the standard libraries and the C modules (lpeg, LuaSocket, cjson, struct,
-// pb) are open; `require`, `dofile` and `loadfile` read only the script cache its owner fills, never
-// the file system. Calls by dotted global names ("A.B.C") are protected and report Lua errors with
-// a traceback through the error sink. Main thread only.
+// The client's Lua state, closed to the operating system: base, coroutine, package, table, string
+// (without dump), math and bit are open, of os only time, clock, date and difftime; no io, ffi, jit
+// or debug. `load` and `loadstring` take Lua text only, never bytecode; `require` reads only the
+// script cache its owner fills, and `loadfile` and `dofile` do not exist. The C modules lpeg, cjson,
+// struct and pb are open; LuaSocket only on request (OpenSockets). Calls by dotted global names
+// ("A.B.C") are protected and report Lua errors with a traceback through the error sink. Main
+// thread only.
+//
+// Every call from C++ into the scripts has an instruction budget (SetCallBudget): past it the call
+// ends with a reported error. Calls nested in it share its budget; each resume of a looper routine
+// has its own. The state runs interpreted (no JIT), so every loop is counted.
 //
 // In scripts, "int64" and "uint64" make 64-bit values from numbers or decimal texts (int64.new("-5"));
 // they add, subtract, multiply, divide, take remainders, negate, compare (<, <=, == between two
@@ -38,6 +45,12 @@ public:
     // Reports go here; without a sink they are only kept as LastError.
     void SetErrorSink(ErrorSink sink) { m_Core->sink = std::move(sink); }
     const std::string& LastError() const { return m_Core->lastError; }
+    static constexpr std::int32_t DefaultCallBudget = Detail::kDefaultCallInstructions;
+    // Instructions each outermost call from C++ may run; a count below 1 is ignored.
+    void SetCallBudget(std::int32_t instructions);
+    std::int32_t CallBudget() const { return m_Core->callInstructions; }
+    // Lets scripts require LuaSocket (socket.core, mime.core), for the remote debugger.
+    void OpenSockets();
 
     // Runs a chunk of Lua text under a chunk name; with results > 0 (or LUA_MULTRET) the results are
     // left on the stack when it succeeds. False (reported) on a syntax or run-time error.
@@ -63,7 +76,8 @@ public:
 
     // Protected calls of dotted global names; a missing function is reported and gives false / none.
     template <class... A> bool Call(std::string_view dottedName, const A&... args);
-    template <class R, class... A> std::optional<R> CallAndReturn(std::string_view dottedName, const A&... args);
+    template <class R, class... A>
+    std::optional<R> CallAndReturn(std::string_view dottedName, const A&... args);
     // A protected call of the function below nargs arguments on the stack, with the traceback
     // handler; reported on error. The results stay on the stack when it succeeds.
     bool PCall(int nargs, int nresults);
@@ -144,7 +158,7 @@ template <class... A> bool LuaState::Call(std::string_view dottedName, const A&.
     if (!PushFunction(dottedName, true))
         return false;
     (Lua::Push(L(), args), ...);
-    return Detail::ProtectedCall(L(), static_cast<int>(sizeof...(A)), 0, guard.Top() + 1);
+    return Detail::ProtectedCall(L(), *m_Core, static_cast<int>(sizeof...(A)), 0, guard.Top() + 1);
 }
 
 template <class R, class... A>
@@ -157,7 +171,7 @@ std::optional<R> LuaState::CallAndReturn(std::string_view dottedName, const A&..
     if (!PushFunction(dottedName, true))
         return std::nullopt;
     (Lua::Push(L(), args), ...);
-    if (!Detail::ProtectedCall(L(), static_cast<int>(sizeof...(A)), 1, guard.Top() + 1))
+    if (!Detail::ProtectedCall(L(), *m_Core, static_cast<int>(sizeof...(A)), 1, guard.Top() + 1))
         return std::nullopt;
     if (!Stack<R>::Is(L(), -1))
     {

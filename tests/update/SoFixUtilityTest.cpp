@@ -154,9 +154,20 @@ TEST_F(SoFixUtilityTest, RowsWithoutFilesPassAndATestServerFallsBackToTheProduct
     EXPECT_TRUE(m_Log.Contains("取测试下载数据"));
     EXPECT_TRUE(m_Log.Contains("取正式下载数据"));
 
-    AddRow("test_arm", {{"libgame.so", ""}});
-    EXPECT_EQ(Check(true), SoFixUtility::skipDownLoad) << "a file without a digest is not looked at";
+}
+
+TEST_F(SoFixUtilityTest, AFileWithoutADigestFailsTheCheckAndAsksForItsPackage)
+{
+    AddRow("global_metadata", {});
+    AddRow("arm", {{"libgame.so", ""}, {"liblater.so", Md5("later")}});
+    WriteText(Native() / "libgame.so", "whatever lies there");
+    WriteText(Native() / "liblater.so", "later");
+    EXPECT_EQ(Check(), SoFixUtility::soDownLoad);
+    ASSERT_TRUE(so);
+    EXPECT_EQ(so->ID, "arm");
     EXPECT_TRUE(m_Log.Contains("0 :libgame.so 无签名信息"));
+    EXPECT_TRUE(m_Log.Contains("0 :libgame.so 需要更新"));
+    EXPECT_FALSE(restart);
 }
 
 TEST_F(SoFixUtilityTest, ANameOutsideTheNativeFolderIsNeverLookedAtOrDeleted)

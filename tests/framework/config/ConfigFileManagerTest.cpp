@@ -3,15 +3,18 @@
 #include "framework/base/CoroutineUtility.h"
 #include "framework/config/ContentFileLookup.h"
 #include "framework/config/FrameworkSettingDataPoolsInfo.h"
+#include "framework/crypto/ConfigDefine.h"
 #include "framework/fileio/FileIOUtility.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/LoadingServices.h"
+#include "framework/utility/FileUtility.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/framework/config/ConfigManagerFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -87,6 +90,61 @@ TEST_F(FileManagerTest, RefusedReadIsAFailureAndKeepsThePool)
     // No bytes at all leave the rows in place.
     EXPECT_EQ(manager->ReadConfig(table, std::nullopt, ConfigFileManager::FormBinary, true), std::nullopt);
     EXPECT_EQ(Names(table), (std::vector<std::string>{"old"}));
+}
+
+// A table file cut in half or enciphered with another key: each read, on this thread or the reader's,
+// fails with one line of the manager that names the table, the file and the key's setting, never its value.
+TEST_F(FileManagerTest, TableThatDoesNotDecipherIsAFailureNamingTheTableAndTheFile)
+{
+    ConfigFileManager* manager = ConfigFileManager::Instance();
+    manager->SetReadPause(std::chrono::milliseconds(0));
+    const fs::path file = Persistent("Config/DB/-14.png");
+    WriteForm<GearTable<14>>(file, Rows({{1, "new"}}));
+    const CorvaTest::Bytes good = FileUtility::ReadAllBytes(file.string()).value();
+    const CorvaTest::Bytes plain = CorvaTest::AesDecrypt(good);
+    struct Case
+    {
+        const char* name;
+        CorvaTest::Bytes bytes;
+    };
+    const std::vector<Case> cases = {
+        {"cut in half", CorvaTest::Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
+        {"cut in half at a block",
+         CorvaTest::Bytes(good.begin(), good.begin() + static_cast<long>(good.size() / 32 * 16))},
+        {"another key", CorvaTest::AesEncrypt(plain, "a key of another deployment")},
+    };
+    for (const Case& c : cases)
+    {
+        for (const bool onReader : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (onReader ? " on the reader thread" : ""));
+            CorvaTest::WriteFile(file, c.bytes);
+            GearTable<14> table;
+            m_log.Clear();
+            if (onReader)
+            {
+                Reports ends;
+                manager->LoadAsyn(table, [&] { ends.Add("end"); });
+                ends.WaitFor(1);
+            }
+            else
+            {
+                EXPECT_FALSE(manager->Load(table));
+            }
+            EXPECT_EQ(table.Count(), 0);
+            const std::vector<std::string> errors = m_log.Errors();
+            const std::string expected = ConfigDefine::DecipherFailure(table.ClassName(), file.string());
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), expected), 1)
+                << ::testing::PrintToString(errors);
+            EXPECT_NE(expected.find(table.ClassName()), std::string::npos);
+            EXPECT_NE(expected.find("table.cipher.key"), std::string::npos);
+            for (const std::string& line : errors)
+            {
+                EXPECT_EQ(line.find(ConfigDefine::CFGFILE_KEY()), std::string::npos) << line;
+            }
+        }
+    }
+    manager->Exit();
 }
 
 TEST_F(FileManagerTest, ReaderThreadLoadsABatchAndCallsEachEndOnce)

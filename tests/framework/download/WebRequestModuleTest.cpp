@@ -4,6 +4,8 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 #include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
@@ -67,13 +69,15 @@ TEST_F(WebRequestModuleTest, TheSchemeChoosesTheMethodAndWhereTheParametersGo)
         // An https address in capitals with no method: POST with the parameters as body.
         {upper + "echo", "a=1&b=2", "", "method POST\npath /echo\nquery \n" + form + "body a=1&b=2\n"},
         // Plain http with no method: GET to the address followed directly by the parameters.
-        {m_Served.Http() + "echo", "?a=1&b=2", "", "method GET\npath /echo\nquery a=1&b=2\n" + form + "body \n"},
+        {m_Served.Http() + "echo", "?a=1&b=2", "",
+         "method GET\npath /echo\nquery a=1&b=2\n" + form + "body \n"},
         // GET to https: neither body nor appended parameters.
         {https + "echo", "a=1", "GET", "method GET\npath /echo\nquery \n" + form + "body \n"},
         // "https" inside a plain address does not make it secure.
-        {m_Served.Http() + "echo/https", "?a=1", "", "method GET\npath /echo/https\nquery a=1\n" + form + "body \n"},
-        // POST named on plain http sends the body too (and the parameters after the address).
-        {m_Served.Http() + "echo", "?q", "POST", "method POST\npath /echo\nquery q\n" + form + "body ?q\n"},
+        {m_Served.Http() + "echo/https", "?a=1", "",
+         "method GET\npath /echo/https\nquery a=1\n" + form + "body \n"},
+        // POST named on plain http carries the parameters in its body only.
+        {m_Served.Http() + "echo", "a=1", "POST", "method POST\npath /echo\nquery \n" + form + "body a=1\n"},
     };
     WebRequestModule module;
     for (size_t i = 0; i < cases.size(); ++i)
@@ -115,18 +119,31 @@ TEST_F(WebRequestModuleTest, SixRequestsAreServedInOrderWithAtMostFivePlaced)
 
 TEST_F(WebRequestModuleTest, SlotsKeptByRequestsWithoutCallbackAreFreedByTheResponseTimer)
 {
-    Settings quickTimer("webrequest.response.timeout.ms = 50\n");
+    std::optional<Settings> timer;
+    timer.emplace("webrequest.response.timeout.ms = 50\n");
     WebRequestModule module;
-    // Five answered requests without a callback keep all five slots; the sixth gets a slot, and its
-    // answer, only once the response timer has freed one.
+    // Five answered requests without a callback keep all five slots until the response timer frees
+    // them; nothing else would.
     for (int i = 0; i < 5; ++i)
     {
         module.AddRequest(m_Served.Http() + "echo/" + std::to_string(i), "", nullptr, "", "utf-8");
     }
+    const auto freed = [&] {
+        return module.MostProcessingAtOnce() == WebRequestModule::MAX_THREAD && module.ProcessingCount() == 0;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    while (!freed() && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(freed());
+    // With the timer set long again a freed slot serves the next request.
+    timer.reset();
+    timer.emplace("webrequest.response.timeout.ms = 600000\n");
     module.AddRequest(m_Served.Http() + "echo/last", "", m_Answers.Call(5), "", "utf-8");
     const auto answers = m_Answers.Wait(1);
+    ASSERT_EQ(answers.size(), 1u);
     EXPECT_NE(answers[0].second.find("path /echo/last"), std::string::npos);
-    EXPECT_LE(module.MostProcessingAtOnce(), WebRequestModule::MAX_THREAD);
 }
 
 TEST_F(WebRequestModuleTest, FailuresAnswerTheEmptyTextOnce)
@@ -162,15 +179,79 @@ TEST_F(WebRequestModuleTest, AnswersAreGb2312UnlessNamedAndHeadersAreSent)
     EXPECT_NE(answers[1].second.find("header X-Token: t1\nheader X-Other: o\n"), std::string::npos) << answers[1].second;
 }
 
-TEST_F(WebRequestModuleTest, LoggedAddressesLeaveOutTheQuery)
+TEST_F(WebRequestModuleTest, LoggedAddressesLeaveOutTheParameters)
 {
     WebRequestModule module;
+    // Parameters after the address with and without a question mark.
     module.AddRequest(m_Served.Http() + "echo", "?password=secret", m_Answers.Call(0));
-    m_Answers.Wait(1);
+    module.AddRequest(m_Served.Http() + "echo", "&password=secret", m_Answers.Call(1));
+    m_Answers.Wait(2);
     for (const std::string& line : m_Log.Texts())
     {
         EXPECT_EQ(line.find("secret"), std::string::npos) << line;
     }
+}
+
+// A server that trickles one byte at a time, well inside the stall limit.
+class WebRequestDeadlineTest : public WebRequestModuleTest
+{
+protected:
+    std::string Drip() const { return m_Served.Http() + "drip/20/x"; }
+    static std::string Limits(int total, int response)
+    {
+        return "webrequest.stall.timeout.ms = 5000\nwebrequest.total.timeout.ms = " + std::to_string(total) +
+               "\nwebrequest.response.timeout.ms = " + std::to_string(response) + "\n";
+    }
+};
+
+TEST_F(WebRequestDeadlineTest, ATricklingAnswerEndsAtTheTotalDeadlineAndTheNextRequestIsServed)
+{
+    Settings limits(Limits(300, 600000));
+    WebRequestModule module;
+    const auto start = std::chrono::steady_clock::now();
+    module.AddRequest(Drip(), "", m_Answers.Call(0), "", "utf-8");
+    module.AddRequest(m_Served.Http() + "echo", "", m_Answers.Call(1), "", "utf-8");
+    const auto answers = m_Answers.Wait(2);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0], std::make_pair(0, std::string()));
+    EXPECT_EQ(answers[1].first, 1);
+    EXPECT_NE(answers[1].second.find("path /echo"), std::string::npos);
+    // Only a hang fails this: the drip alone would run for a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST_F(WebRequestDeadlineTest, TheResponseTimerAnswersOnceAndEndsTheExchangeItWaitsFor)
+{
+    std::optional<Settings> limits;
+    limits.emplace(Limits(600000, 300));
+    WebRequestModule module;
+    module.AddRequest(Drip(), "", m_Answers.Call(0), "", "utf-8");
+    EXPECT_EQ(m_Answers.Wait(1).front(), std::make_pair(0, std::string()));
+    // The timer has let the drip go; a request placed now is served by its own exchange once the
+    // drip's has ended, with no timer left to answer for it.
+    limits.reset();
+    limits.emplace(Limits(600000, 600000));
+    const auto start = std::chrono::steady_clock::now();
+    module.AddRequest(m_Served.Http() + "echo", "", m_Answers.Call(1), "", "utf-8");
+    const auto answers = m_Answers.Wait(2);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1].first, 1);
+    EXPECT_NE(answers[1].second.find("path /echo"), std::string::npos);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST_F(WebRequestModuleTest, AnAnswerOverTheCapIsTheEmptyText)
+{
+    Settings cap("webrequest.max.bytes = 1000\n");
+    m_Served.Put("fits.txt", std::vector<uint8_t>(1000, 'a'));
+    m_Served.Put("over.txt", std::vector<uint8_t>(1001, 'a'));
+    WebRequestModule module;
+    module.AddRequest(m_Served.Http() + "fits.txt", "", m_Answers.Call(0), "", "utf-8");
+    module.AddRequest(m_Served.Http() + "over.txt", "", m_Answers.Call(1), "", "utf-8");
+    const auto answers = m_Answers.Wait(2);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].second, std::string(1000, 'a'));
+    EXPECT_EQ(answers[1].second, "");
 }
 
 TEST(WebRequestLogAddress, LeavesOutUserInformationQueryAndFragment)

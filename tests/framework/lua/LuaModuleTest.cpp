@@ -8,6 +8,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/native/NativeRuntime.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/runtime/BoxedList.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -516,9 +518,118 @@ TEST_F(LuaModuleTest, TheAttachedProfilerCountsTheCallsUntilDetached)
     module.OnLevelLoaded(1);
     const char* report = "local k = {} for n, c in pairs(require('profiler').report()) do "
                          "k[#k + 1] = n .. '=' .. c end table.sort(k) return table.concat(k, ';')";
-    EXPECT_EQ(module.LoadStringAndReturn<std::string>(report, "p"), "? Main.lua:5=2;? [C]:-1=1;insert [C]:-1=2")
+    EXPECT_EQ(module.LoadStringAndReturn<std::string>(report, "p"),
+              "? Main.lua:5=2;? [C]:-1=1;insert [C]:-1=2")
         << "OnLevelWasLoaded twice, with its table.insert, then the call that stops";
     module.Release();
+}
+
+} // namespace
+
+namespace
+{
+
+// Answers, space-separated, what a script still reaches of what the state keeps from scripts; "" when
+// nothing.
+const char* kSandbox = R"lua(local reached = {}
+local function gone(name, value) if value ~= nil then reached[#reached + 1] = name end end
+for _, name in ipairs({ "io", "ffi", "jit", "debug", "loadfile", "dofile" }) do gone(name, _G[name]) end
+for _, name in ipairs({ "execute", "remove", "rename", "exit", "getenv", "tmpname", "setlocale" }) do
+  gone("os." .. name, os[name])
+end
+gone("string.dump", string.dump)
+gone("package.loadlib", package.loadlib)
+if package.path ~= "" or package.cpath ~= "" or #package.loaders ~= 2 then reached[#reached + 1] = "package paths" end
+for _, name in ipairs({ "io", "ffi", "jit", "jit.util", "debug", "socket", "socket.core", "mime.core" }) do
+  if pcall(require, name) then reached[#reached + 1] = "require " .. name end
+end
+if require("os").execute ~= nil then reached[#reached + 1] = "require os" end
+-- Lua bytecode starts with "\27"; the loaders refuse it before reading further.
+local bytecode = string.char(27) .. "LJ" .. string.char(2, 10) .. "return 1"
+local function pieces() local sent = false return function() if not sent then sent = true return bytecode end end end
+for name, try in pairs({ load = function() return load(bytecode) end,
+                          loadstring = function() return loadstring(bytecode) end,
+                          ["load with a reader"] = function() return load(pieces()) end,
+                          ["load in binary mode"] = function() return load(bytecode, "b", "b") end }) do
+  local chunk, message = try()
+  if chunk ~= nil or not tostring(message):find("wrong mode", 1, true) then reached[#reached + 1] = name end
+end
+-- What scripts need stays.
+for _, kept in ipairs({ os.time, os.clock, os.date, os.difftime, string.format, table.concat, math.floor,
+                        bit.band, coroutine.wrap, require("lpeg").match, require("cjson").encode,
+                        require("struct").pack, load("return 1") }) do
+  if type(kept) ~= "function" then reached[#reached + 1] = "a kept function is missing" end
+end
+return table.concat(reached, " ")
+)lua";
+
+const char* kQuietMain = "LOG = {} function Main() end function OnLevelWasLoaded() end\n";
+
+TEST_F(LuaModuleTest, ScriptsReachNoOperatingSystemFacilityNativeCodeOrBytecode)
+{
+    ASSERT_EQ(Pack({{"Script/Script/Main.lua", kQuietMain},
+                    {"Script/Script/MainMessageCenter.lua", kCenter},
+                    {"Script/Script/Sandbox.lua", kSandbox}}),
+              0);
+    LuaModule module;
+    Start(module);
+    EXPECT_EQ(module.LoadScriptAndReturn<std::string>("Sandbox"), "");
+    EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+    module.Release();
+}
+
+TEST_F(LuaModuleTest, ACallPastTheSettingsBudgetEndsWithItsTracebackAndTheNextRunsInFull)
+{
+    const struct
+    {
+        const char* line;
+        int32_t budget;
+        const char* error;
+    } cases[] = {
+        {"", Platform::Lua::LuaState::DefaultCallBudget, nullptr},
+        {"lua.call.max.instructions = 100000", 100000, nullptr},
+        {"lua.call.max.instructions = 0", Platform::Lua::LuaState::DefaultCallBudget,
+         "lua.call.max.instructions must be a positive count of instructions; the default 50000000 holds"},
+        {"lua.call.max.instructions = -3", Platform::Lua::LuaState::DefaultCallBudget,
+         "lua.call.max.instructions must be a positive count of instructions; the default 50000000 holds"},
+    };
+    ASSERT_EQ(Pack({{"Script/Script/Main.lua", std::string(kQuietMain) +
+                                                   "function Spin() while true do end end\n"
+                                                   "function Work() for i = 1, 60000 do end return 7 end"},
+                    {"Script/Script/MainMessageCenter.lua", kCenter}}),
+              0);
+    // The settings are the process's: the next tests find the defaults again.
+    const struct Forget
+    {
+        ~Forget() { CorvaFramework::DeploymentSettings::Load("", ""); }
+    } forget;
+    for (const auto& c : cases)
+    {
+        const fs::path settings = harness.PersistentDataPath() / "settings";
+        fs::create_directories(settings);
+        std::ofstream(settings / "deployment.settings") << c.line << "\n";
+        CorvaFramework::DeploymentSettings::Load(settings.string(), "");
+        log.Clear();
+        LuaModule module;
+        Start(module);
+        ASSERT_NE(module.GetMainState(), nullptr);
+        EXPECT_EQ(module.GetMainState()->CallBudget(), c.budget) << c.line;
+        EXPECT_EQ(log.Errors(), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
+            << c.line;
+        if (c.budget == 100000)
+        {
+            log.Clear();
+            module.CallFunction("Spin");
+            ASSERT_EQ(log.Errors().size(), 1u);
+            EXPECT_NE(
+                log.Errors()[0].find("Main.lua:2: the script ran past its budget of 100000 instructions"),
+                std::string::npos)
+                << log.Errors()[0];
+            EXPECT_NE(log.Errors()[0].find("stack traceback:"), std::string::npos) << log.Errors()[0];
+            EXPECT_EQ(module.CallFunctionAndReturn<int>("Work", nullptr), 7);
+        }
+        module.Release();
+    }
 }
 
 } // namespace

@@ -62,6 +62,77 @@ TEST_F(LzmaUtilityTest, HostileLzmaIsRefused)
     EXPECT_THROW(LzmaUtility::DeCompress(good, nullptr, 4999), std::runtime_error);
 }
 
+// What the system's xz writes with --format=lzma: the length field all ones, the stream ending in its
+// end marker. Empty when xz fails.
+Bytes XzLzmaAlone(const CorvaTest::TempFolder& temp, const Bytes& plain)
+{
+    const fs::path in = fs::path(temp.Path()) / "plain";
+    const fs::path out = fs::path(temp.Path()) / "plain.lzma";
+    std::ofstream(in, std::ios::binary)
+        .write(reinterpret_cast<const char*>(plain.data()), static_cast<std::streamsize>(plain.size()));
+    const std::string command = "xz --format=lzma -c '" + in.string() + "' > '" + out.string() + "'";
+    if (std::system(command.c_str()) != 0)
+    {
+        return {};
+    }
+    return ToBytes(ReadText(out));
+}
+
+TEST_F(LzmaUtilityTest, LzmaAloneOfUnknownLengthDecodesToItsEndMarkerUnderTheCap)
+{
+    if (std::system("command -v xz >/dev/null 2>&1") != 0)
+    {
+        GTEST_SKIP() << "xz is not installed (scripts/install-deps installs xz-utils)";
+    }
+    CorvaTest::TempFolder temp;
+    Bytes varied(70000);
+    for (size_t i = 0; i < varied.size(); ++i)
+    {
+        varied[i] = static_cast<uint8_t>(i * 7919 >> 3);
+    }
+    for (const Bytes& plain : {Bytes{}, ToBytes("unknown length"), Bytes(100000, 'q'), varied})
+    {
+        SCOPED_TRACE(plain.size());
+        const Bytes packed = XzLzmaAlone(temp, plain);
+        ASSERT_GE(packed.size(), 13u);
+        ASSERT_EQ(Bytes(packed.begin() + 5, packed.begin() + 13), Bytes(8, 0xFF));
+        EXPECT_EQ(LzmaUtility::DeCompress(packed), plain);
+        // Exactly at the cap is allowed; one byte less refuses it.
+        EXPECT_EQ(LzmaUtility::DeCompress(packed, nullptr, plain.size()), plain);
+    }
+
+    const Bytes packed = XzLzmaAlone(temp, varied);
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        std::size_t cap;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"cut before its end marker", Bytes(packed.begin(), packed.end() - 6), LzmaUtility::MaxBytes,
+         "truncated"},
+        {"cut to half", Bytes(packed.begin(), packed.begin() + packed.size() / 2), LzmaUtility::MaxBytes,
+         "truncated"},
+        {"header alone", Bytes(packed.begin(), packed.begin() + 13), LzmaUtility::MaxBytes, "truncated"},
+        {"one byte over the cap", packed, varied.size() - 1, "more than the cap allows"},
+        {"far over the cap", packed, 1000, "more than the cap allows"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        try
+        {
+            (void)LzmaUtility::DeCompress(c.bytes, nullptr, c.cap);
+            ADD_FAILURE() << "decoded";
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(LzmaUtilityTest, FolderPacksHaveTheirLayoutAndUnpackConfined)
 {
     CorvaTest::TempFolder temp;

@@ -122,16 +122,44 @@ TEST_F(ClientValidationTest, SameVersionSkipsTheFirstRunAndLeavesTheMark)
     EXPECT_EQ(MarkBytes(), old);
 }
 
-// A version differing only in letter case is another version. Codes read from the old mark are kept
-// when the boot entry has none.
-TEST_F(ClientValidationTest, NewVersionRewritesTheMarkKeepingCodesReadBefore)
+// A version differing only in letter case is another version. A boot entry's code list replaces the codes
+// read from the old mark, an empty list included; without a boot entry those codes are written again.
+TEST_F(ClientValidationTest, NewVersionRewritesTheMarkWithTheBootEntrysCodes)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasBoot;
+        std::vector<std::string> bootCodes;
+        std::vector<std::string> written;
+    };
+    const std::vector<Case> cases = {
+        {"boot entry with codes", true, {"new-code"}, {"new-code"}},
+        {"boot entry with an empty list", true, {}, {}},
+        {"no boot entry", false, {}, {"old-code"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BootConfigDataPool::Instance().Clear();
+        if (c.hasBoot)
+        {
+            Boot("1.2.3.5a", c.bootCodes);
+        }
+        WriteMark(Versions::Encode(Mark("1.2.3.5A", {"old-code"})));
+        ASSERT_TRUE(Versions::Instance().ReadMark());
+        EXPECT_TRUE(Versions::Instance().SaveMark());
+        const Versions::MarkFile written = Versions::Decode(MarkBytes());
+        EXPECT_EQ(written.NetVerificationCodes, c.written);
+    }
+}
+
+TEST_F(ClientValidationTest, NewVersionRewritesTheMark)
 {
     Boot("1.2.3.5a");
     WriteMark(Versions::Encode(Mark("1.2.3.5A", {"old-code"})));
     EXPECT_TRUE(Validate());
-    const Versions::MarkFile written = Versions::Decode(MarkBytes());
-    EXPECT_EQ(written.ClientVersion, "1.2.3.5a");
-    EXPECT_EQ(written.NetVerificationCodes, std::vector<std::string>{"old-code"});
+    EXPECT_EQ(Versions::Decode(MarkBytes()).ClientVersion, "1.2.3.5a");
 }
 
 // A mark that does not decode whole counts as a first run and is written anew, with one logged error.

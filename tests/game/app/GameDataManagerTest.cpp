@@ -26,6 +26,7 @@
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
+#include "tests/framework/download/DownloadTestSupport.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 
 #include <gtest/gtest.h>
@@ -175,48 +176,54 @@ TEST_F(GameDataManagerTest, AntiAddictionNeedsTheKeyAndBothAddresses)
 class AntiAddictionWebTest : public GameDataManagerTest
 {
 protected:
-    AntiAddictionWebTest() : peer(site.Path().string()), modules(harness)
+    AntiAddictionWebTest()
+        : settings("download.ca.file = " + CorvaTest::HttpPeer::CertificateFile() + "\n"),
+          peer(site.Path().string()), modules(harness)
     {
         CorvaFramework::Modules::Message()->Register(
             GM::FangchenmiRet,
             CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& m)
                                       { answers.emplace_back(m.Get<int32_t>(0), m.Get<std::string>(1)); }));
-        AddConfig("FangchenmiMainURL", peer.HttpBase() + "echo");
-        AddConfig("FangchenmiURL0", "?op=query");
-        AddConfig("FangchenmiURL1", "?op=register");
-        AddConfig("FangchenmiURL2", "?op=other");
+        AddConfig("FangchenmiMainURL", peer.HttpsBase() + "echo");
+        AddConfig("FangchenmiURL0", "op=query");
+        AddConfig("FangchenmiURL1", "op=register");
+        AddConfig("FangchenmiURL2", "op=other");
         data.ServerSecretKey = kSecret;
         data.SetAreaID(12);
     }
     // Sends, waits for the answer on its worker, then delivers the bus message in a frame.
     std::pair<int32_t, std::string> Ask(int32_t type, const std::string& name = "",
-                                        const std::string& id = "")
+                                        const std::string& id = "", const std::string& user = "hero")
     {
         LogLines log;
         answers.clear();
         const uint64_t seen = CorvaFramework::MainThreadHandOver::Count();
-        EXPECT_TRUE(data.RequestFangchenmi(type, "hero", name, id));
+        EXPECT_TRUE(data.RequestFangchenmi(type, user, name, id));
         // The generous bound only keeps a broken build from hanging.
         EXPECT_TRUE(CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60)))
             << log.All();
         EXPECT_TRUE(RunUntil([this] { return !answers.empty(); }, 5)) << log.All();
         EXPECT_FALSE(log.Contains(kSecret));
+        // The answer is logged at test level only.
+        EXPECT_FALSE(log.Contains("收到放沉迷数据")) << log.All();
         return answers.empty() ? std::pair<int32_t, std::string>{} : answers.front();
     }
 
+    DownloadTest::Settings settings;
     CorvaTest::TempFolder site;
     CorvaTest::HttpPeer peer;
     CorvaTest::StartedKernelModules modules;
     std::vector<std::pair<int32_t, std::string>> answers;
 };
 
-TEST_F(AntiAddictionWebTest, QueryIsSignedAndItsAnswerReachesTheScripts)
+TEST_F(AntiAddictionWebTest, QueryIsSignedOverThePlainNameAndItsAnswerReachesTheScripts)
 {
-    const auto [type, answer] = Ask(0);
+    const auto [type, answer] = Ask(0, "", "", "he&ro");
     EXPECT_EQ(type, 0);
-    EXPECT_NE(
-        answer.find("query op=query&username=hero&sid=12&sign=" + UpperMd5(std::string("hero12") + kSecret)),
-        std::string::npos)
+    EXPECT_NE(answer.find("method POST\npath /echo\nquery \n"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("body op=query&username=he%26ro&sid=12&sign=" +
+                          UpperMd5(std::string("he&ro12") + kSecret)),
+              std::string::npos)
         << answer;
 }
 
@@ -232,18 +239,40 @@ TEST_F(AntiAddictionWebTest, RegistrationSignsAndEscapesInGbk)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     const std::string escaped = CorvaFramework::WebRequestModule::UrlEncode(name, "gb2312").value();
-    EXPECT_NE(answer.find("query op=register&username=hero&sid=12&truename=" + escaped +
+    EXPECT_NE(answer.find("body op=register&username=hero&sid=12&truename=" + escaped +
                           "&idcardnumber=110101&sign=" + sign),
               std::string::npos)
         << answer;
+    // Neither the person's data nor the account name is in a request line.
+    for (const std::string& line : peer.RequestLog())
+    {
+        for (const std::string& secret : {std::string("hero"), std::string("110101"), escaped})
+        {
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        }
+    }
 }
 
-// Another operation type goes out with an empty parameter text: the bare base address.
+TEST_F(AntiAddictionWebTest, PlainHttpIsRefusedAndNothingIsSent)
+{
+    LogLines log;
+    FrameworkGlobalConfigDataPool::Instance().Clear();
+    AddConfig("FangchenmiMainURL", peer.HttpBase() + "echo");
+    AddConfig("FangchenmiURL1", "op=register");
+    EXPECT_FALSE(data.RequestFangchenmi(1, "hero", "张三", "110101"));
+    EXPECT_TRUE(log.Contains("refused an address that is not https: " + peer.HttpBase() + "echo"))
+        << log.All();
+    EXPECT_FALSE(log.Contains("发送了防沉迷请求"));
+    EXPECT_TRUE(peer.RequestLog().empty());
+}
+
+// Another operation type goes out with an empty parameter text to the bare base address.
 TEST_F(AntiAddictionWebTest, OtherOperationSendsNoParameters)
 {
     const auto [type, answer] = Ask(2);
     EXPECT_EQ(type, 2);
     EXPECT_NE(answer.find("path /echo\nquery \n"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("body \n"), std::string::npos) << answer;
 }
 
 TEST_F(GameDataManagerTest, RoleSummariesAreCopiedAndFound)

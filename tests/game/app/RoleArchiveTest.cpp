@@ -1,12 +1,13 @@
 // The role and quick login states against the real user archive, installed as the game layer does:
-// an accepted entry is on disk for the next start, and a refused channel-type quick login forgets the
-// stored password and role.
+// an accepted entry is on disk for the next start, a quit from the game keeps it for the next quick
+// login, and a refused channel-type quick login forgets the stored password and role.
 
 #include <string>
 #include <vector>
 
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
+#include "game/app/GameStateHooks.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/GlobalStates.h"
 #include "game/app/Managers.h"
@@ -71,6 +72,38 @@ TEST_F(RoleArchiveTest, AcceptedEntryIsInTheArchiveAtTheNextStart)
     EXPECT_EQ(next->GetRoleName(), "Cy");
     EXPECT_EQ(next->GetRoleSchool(), "3");
     EXPECT_EQ(next->GetRoleGuid(), "4294967299");
+}
+
+// Entering the game only stores the role keys; the quit writes them, so the next start on the same data
+// folder goes from the quick login straight to the enter-game request of the last role.
+TEST_F(RoleArchiveTest, QuitFromTheGameKeepsTheLastRoleForTheNextQuickLogin)
+{
+    GameDataManager& data = GameDataManager::Instance();
+    auto record = NetworkProtocol::ROLE_BRIEF_INFO::Create();
+    record->guid = 77;
+    record->name = "Bo";
+    data.RoleBriefInfos =
+        std::vector<GameDataManager::RoleBrief>{GameDataManager::GetRole_Brief_Info(*record)};
+    data.CurrentEnterPlayer = "Bo";
+    State<SelectRoleState>(GlobalAction::SelectRole).OnEnterGameSuccess();
+    GlobalFSM& fsm = Client::Instance().FSM();
+    fsm.Transition(GameState::InGame);
+    ASSERT_EQ(fsm.CurrentStateID(), GlobalAction::InGame);
+    fsm.Transition(GameState::ExitClient);
+    ASSERT_EQ(fsm.CurrentStateID(), GlobalAction::ExitClient);
+
+    Client::ResetInstanceForTests();
+    data.RoleBriefInfos.reset();
+    data.CurrentEnterPlayer.clear();
+    Client::Instance().OnInitialization();
+    ASSERT_NE(Managers::Archiver(), nullptr);
+    Managers::Archiver()->Load();
+    std::vector<uint64_t> requested;
+    GameStateHooks::Current().RequestEnterGame = [&](uint64_t guid) { requested.push_back(guid); };
+    State<QuickLoginState>(GlobalAction::QuickLogin).OnGetRolelistSuccessed(77);
+    EXPECT_EQ(requested, std::vector<uint64_t>{77});
+    EXPECT_EQ(data.CurrentEnterPlayer, "Bo");
+    EXPECT_EQ(Client::Instance().FSM().CurrentStateID(), GlobalAction::SelectServer) << "no role list";
 }
 
 TEST_F(RoleArchiveTest, RefusedChannelQuickLoginForgetsPasswordAndRole)

@@ -327,8 +327,9 @@ TEST_F(RoleStatesTest, WaysBackOutliveTheVisitAndASecondVisitListensOnce)
     EXPECT_TRUE(log.Contains("OnBackToCreatRole InGame"));
     EXPECT_TRUE(log.Contains("Impossible conversion Transition:"));
     EXPECT_EQ(fsm.CurrentStateID(), A::InGame);
+    // The role selection's handler and the game's own both hear it; the game is left once.
     Notify(NOTIFY::BackToSelectServer);
-    EXPECT_EQ(backServer, 1);
+    EXPECT_EQ(backServer, 2);
     EXPECT_EQ(fsm.GetState<RecordingGameState>(A::InGame)->Exits(), 1);
 }
 

@@ -30,6 +30,7 @@
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
+#include "tests/framework/download/DownloadTestSupport.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ protected:
         ClientVersionDataPool::Instance().Clear();
         OEMServerListDataPool::Instance().Clear();
         CorvaFramework::LoomUtility::Initialize();
-        const std::string service = peer.HttpBase() + "account?";
+        const std::string service = peer.HttpsBase() + "account?";
         AddConfig("WebParam0", service);
         AddConfig("WebParam1", "act=register");
         AddConfig("WebParam2", "act=vericode");
@@ -121,11 +122,11 @@ protected:
         Step(); // the bus delivers the reports
     }
 
-    // The request targets the peer saw for one action, oldest first.
+    // The requests the peer saw for one action, with their form bodies, oldest first.
     std::vector<std::string> Requests(const std::string& act) const
     {
         std::vector<std::string> found;
-        for (const std::string& line : peer.RequestLog())
+        for (const std::string& line : peer.BodyLog())
         {
             if (line.find("act=" + act + "&") != std::string::npos)
             {
@@ -136,6 +137,7 @@ protected:
     }
 
     CorvaTest::StartedKernelModules modules;
+    DownloadTest::Settings settings{"download.ca.file = " + CorvaTest::HttpPeer::CertificateFile() + "\n"};
     CorvaTest::TempFolder folder;
     CorvaTest::HttpPeer peer{folder.Path().string()};
     CorvaFramework::MessageModule* bus = nullptr;
@@ -189,14 +191,51 @@ TEST_F(LoginManagerTest, AccountRoadAgainstTheServiceReportsEachStepAndKeepsTheT
     EXPECT_FALSE(log.Contains("pa%26ss"));
     EXPECT_FALSE(log.Contains("246810"));
     EXPECT_FALSE(log.Contains(first));
+    // Replies are logged at test level only.
+    EXPECT_FALSE(log.Contains("code sent"));
     // The values travel percent-encoded (UTF-8) and the register form keeps its fixed parts.
     const std::vector<std::string> registered = Requests("register");
     ASSERT_EQ(registered.size(), 1u);
     EXPECT_NE(
-        registered[0].find("&web=2&gid=19&accounttype=1&username=Zo%c3%ab.Player&password=pa%26ss+w%3drd"
-                           "&password2=pa%26ss+w%3drd&subpackge=0&clienttype=1&tid=&verycode=246810"),
+        registered[0].find("POST /account? act=register&web=2&gid=19&accounttype=1&username=Zo%c3%ab.Player"
+                           "&password=pa%26ss+w%3drd&password2=pa%26ss+w%3drd&subpackge=0&clienttype=1&tid="
+                           "&verycode=246810"),
         std::string::npos)
         << registered[0];
+    // Every value went in a body: no request line names a user, phone, password, code or token.
+    const std::vector<std::string> lines = peer.RequestLog();
+    EXPECT_EQ(lines.size(), 8u);
+    for (const std::string& line : lines)
+    {
+        EXPECT_EQ(line, "POST /account?");
+        for (const std::string& secret :
+             {std::string("Zo"), std::string("13800000000"), std::string("pa%26ss"), std::string("246810"),
+              first, Manager().LoginToken()})
+        {
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        }
+    }
+}
+
+// The form carries secrets: a plain http address is refused with one line and nothing is sent.
+TEST_F(LoginManagerTest, PlainHttpIsRefusedAndNothingReachesTheService)
+{
+    CorvaTest::CDebugCapture log;
+    FrameworkGlobalConfigDataPool::Instance().Clear();
+    AddConfig("WebParam0", peer.HttpBase() + "account?");
+    AddConfig("WebParam2", "act=vericode");
+    EXPECT_FALSE(Manager().RequestVeriCode("u", "1", 0));
+    EXPECT_EQ(Manager().CurOperation(), Operation::None);
+    EXPECT_EQ(Manager().QueuedCount(), 0u);
+    EXPECT_TRUE(log.Contains("refused an address that is not https: " + peer.HttpBase() + "account"));
+    Step(2);
+    EXPECT_TRUE(peer.RequestLog().empty());
+    // Development over plain http still keeps the form out of the request line.
+    DownloadTest::Settings development("download.allow.http = true\n");
+    EXPECT_TRUE(Manager().RequestVeriCode("u", "1", 0));
+    Settle();
+    EXPECT_EQ(peer.RequestLog(), std::vector<std::string>{"POST /account?"});
+    EXPECT_EQ(Requests("vericode").size(), 1u);
 }
 
 TEST_F(LoginManagerTest, CodeRequestIsSignedWithTheDeploymentKeyOverThePlainValues)
@@ -298,7 +337,7 @@ TEST_F(LoginManagerTest, RepliesReportByOperationAndEveryReplyEndsThePendingRequ
     FrameworkGlobalConfigDataPool::Instance().Clear();
     for (const char* entry : {"WebParam0", "WebParam8"})
     {
-        AddConfig(entry, peer.HttpBase() + "reply.json?");
+        AddConfig(entry, peer.HttpsBase() + "reply.json?");
     }
     AddConfig("WebParam3", "act=findpassword");
     AddConfig("WebParam7", "act=checkbind");
@@ -332,9 +371,9 @@ TEST_F(LoginManagerTest, RepliesReportByOperationAndEveryReplyEndsThePendingRequ
 TEST_F(LoginManagerTest, FailedExchangeEndsThePendingRequestOnTheMainThreadAndSendsTheNext)
 {
     FrameworkGlobalConfigDataPool::Instance().Clear();
-    AddConfig("WebParam0", "http://127.0.0.1:1/account?"); // nothing listens on port 1
+    AddConfig("WebParam0", "https://127.0.0.1:1/account?"); // nothing listens on port 1
     AddConfig("WebParam2", "act=vericode");
-    AddConfig("WebParam8", peer.HttpBase() + "account?");
+    AddConfig("WebParam8", peer.HttpsBase() + "account?");
     AddConfig("WebParam11", "act=subpackage");
     AddVersionRow("1", "agent7");
     EXPECT_TRUE(Manager().RequestVeriCode("u", "1", 0));
@@ -350,7 +389,7 @@ TEST_F(LoginManagerTest, MissingEntryOrSubPackagePlaceholderSendsNothing)
 {
     CorvaTest::CDebugCapture log;
     FrameworkGlobalConfigDataPool::Instance().Clear();
-    AddConfig("WebParam0", peer.HttpBase() + "account?");
+    AddConfig("WebParam0", peer.HttpsBase() + "account?");
     EXPECT_FALSE(Manager().RequestVeriCode("u", "1", 0)); // no parameter entry
     EXPECT_EQ(Manager().CurOperation(), Operation::None);
     EXPECT_FALSE(Manager().RequestWeb(Operation::None));

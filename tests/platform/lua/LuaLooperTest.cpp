@@ -52,6 +52,26 @@ TEST_F(LuaLooperTest, AFailingTickIsReportedOnceAFrameAndTheOthersRunOn)
     EXPECT_NE(lua.reports[0].find("stack traceback"), std::string::npos);
 }
 
+TEST_F(LuaLooperTest, EachResumeHasItsOwnBudgetAndAnEndlessRoutineEndsAlone)
+{
+    lua.state->SetCallBudget(100000);
+    // Each step of the worker runs about 60% of the budget; its five steps together run three budgets.
+    ASSERT_TRUE(lua.Run(R"lua(STEPS, TICKS = 0, 0
+function Update() TICKS = TICKS + 1 end
+StartCoroutine(function()
+  coroutine.yield()
+  for step = 1, 5 do for i = 1, 60000 do end STEPS = STEPS + 1 coroutine.yield() end
+end)
+StartCoroutine(function() coroutine.yield() while true do end end))lua"));
+    Step(7);
+    EXPECT_EQ(lua.Eval<int>("STEPS"), 5);
+    EXPECT_EQ(lua.Eval<int>("TICKS"), 7);
+    ASSERT_EQ(lua.reports.size(), 1u);
+    EXPECT_NE(lua.reports[0].find("coroutine error: "), std::string::npos) << lua.reports[0];
+    EXPECT_NE(lua.reports[0].find("ran past its budget of 100000 instructions"), std::string::npos)
+        << lua.reports[0];
+}
+
 TEST_F(LuaLooperTest, CoroutinesResumeOncePerFrameOrAfterTheirGameTimeWait)
 {
     ASSERT_TRUE(lua.Run(R"lua(LOG = {}

@@ -12,7 +12,10 @@ namespace
 class LuaModulesTest : public ::testing::Test
 {
 protected:
-    std::string Text(const std::string& expression) { return test.Eval<std::string>(expression).value_or("<none>"); }
+    std::string Text(const std::string& expression)
+    {
+        return test.Eval<std::string>(expression).value_or("<none>");
+    }
     std::string ErrorOf(const std::string& chunk)
     {
         return Text("select(2, pcall(function() " + chunk + " end))");
@@ -23,11 +26,20 @@ protected:
 
 TEST_F(LuaModulesTest, DistributionModulesAreRequiredWithoutTheFileSystem)
 {
-    EXPECT_EQ(Text("tostring(require('lpeg').match(require('lpeg').C(require('lpeg').R('az')^1), 'abc1'))"), "abc");
+    EXPECT_EQ(Text("tostring(require('lpeg').match(require('lpeg').C(require('lpeg').R('az')^1), 'abc1'))"),
+              "abc");
     EXPECT_EQ(Text("require('cjson').encode({ 1, 2, 'x' })"), "[1,2,\"x\"]");
     EXPECT_EQ(Text("tostring(require('cjson').decode('{\"a\":{\"b\":[true]}}').a.b[1])"), "true");
     EXPECT_EQ(Text("tostring(require('cjson.safe').decode('{broken'))"), "nil");
     EXPECT_NE(ErrorOf("require('cjson').decode('{broken')"), "<none>");
+}
+
+TEST_F(LuaModulesTest, LuaSocketIsRequiredOnlyOnceOpened)
+{
+    EXPECT_NE(ErrorOf("require('socket.core')").find("no script 'core' in the script cache"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf("require('mime.core')"), "<none>");
+    test.state->OpenSockets();
     EXPECT_EQ(Text("type(require('socket.core').gettime())"), "number");
     EXPECT_EQ(Text("require('mime.core').b64('hi')"), "aGk=");
 }
@@ -51,7 +63,8 @@ TEST_F(LuaModulesTest, StructPacksAndUnpacksTheUsualFormats)
     };
     ASSERT_TRUE(test.Run("struct = require('struct')"));
     for (const auto& [expression, text] : cases)
-        EXPECT_EQ(Text("tostring((function() return " + std::string(expression) + " end)())"), text) << expression;
+        EXPECT_EQ(Text("tostring((function() return " + std::string(expression) + " end)())"), text)
+            << expression;
     // Concatenations above keep only the first value of byte(); check a whole record too.
     EXPECT_EQ(Text("table.concat({ struct.pack('>I2', 258):byte(1, -1) }, ' ')"), "1 2");
 }
@@ -81,8 +94,9 @@ TEST_F(LuaModulesTest, StructRejectsShortDataAndBadFormats)
 TEST_F(LuaModulesTest, PbAnswersAClearError)
 {
     EXPECT_EQ(Text("type(require('pb'))"), "table");
-    EXPECT_NE(ErrorOf("require('pb').decode('msg', '')").find("pb.decode: protocol buffers are not available"),
-              std::string::npos);
+    EXPECT_NE(
+        ErrorOf("require('pb').decode('msg', '')").find("pb.decode: protocol buffers are not available"),
+        std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,54 @@
+// Which listed update paths the guard takes as the client's own state: any path whose first component
+// is a state file or folder, in any letter case, with either separator.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "update/UpdateFileGuard.h"
+
+namespace
+{
+
+using CorvaGame::UpdateFileGuard;
+
+TEST(UpdateFileGuardTest, StateNamesAreRefusedAsAWholePathAndAsAFirstComponent)
+{
+    struct Case
+    {
+        std::string path;
+        bool state;
+    };
+    const Case cases[] = {
+        {"deployment.settings", true},
+        {"deployment.settings/x", true},
+        {"Deployment.Settings\\x\\y", true},
+        {"./deployment.settings", true},
+        {"preferences.txt", true},
+        {"preferences.txt/x", true},
+        {"game.mark", true},
+        {"GAME.MARK/inner", true},
+        {"jniLibs/libgame.so", true},
+        {"jnilibs", true},
+        {"archives/archive.png", true},
+        {"archive.png", true},
+        {"1206864263.png", true},
+        {"1206864263.png/x", true},
+        {"log_content.log", true},
+        {"qv_dbg.cert/x", true},
+        {"tempforder/a.zip", true},
+        {"log/today.txt", true},
+        {"data/deployment.settings", false},
+        {"data/preferences.txt", false},
+        {"game.mark.bak", false},
+        {"jniLibsx/libgame.so", false},
+        {"Config/table.png", false},
+        {"preferences.txt.old/x", false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(UpdateFileGuard::IsClientState(c.path), c.state) << c.path;
+    }
+}
+
+} // namespace
