@@ -253,6 +253,31 @@ TEST_F(OEMServerListDownloadTest, TheLastAddressFailingEndsTheRunWithFalse)
     EXPECT_EQ(LinesWith("所有OEM下载失败！"), 1u);
 }
 
+// A refused plain http address and a failed one each give way to the next; the refused one is never
+// asked.
+TEST_F(OEMServerListDownloadTest, ARefusedOrFailedAddressMovesToTheNext)
+{
+    const std::string refused = m_Served.Http() + "area/OEMServerList.xml";
+    const std::string failed = m_Served.Https() + "status/503";
+    const std::string taken = m_Served.Https() + "stflag/area/OEMServerList.xml";
+    Boot({refused, failed, taken});
+    EXPECT_EQ(Run(), std::vector<bool>{true});
+    ExpectSampleTaken();
+    EXPECT_EQ(m_Log.Errors(), std::vector<std::string>{"refused an address that is not https: " + refused});
+    EXPECT_EQ(LinesStartingWith("OEM下载失败！"), 2u);
+    EXPECT_EQ(LinesWith("请求下载分区信息 : " + refused), 0u);
+    EXPECT_EQ(LinesWith("请求下载分区信息 : " + failed), 1u);
+    EXPECT_EQ(DownloadTest::CountRequests(m_Served.Peer(), " /area/OEMServerList.xml"), 0u);
+    EXPECT_EQ(DownloadTest::CountRequests(m_Served.Peer(), "/stflag/area/OEMServerList.xml"), 1u);
+
+    // Only refused addresses: the run ends with false, nothing asked.
+    m_Log.Clear();
+    Boot({refused, refused});
+    EXPECT_EQ(Run(), std::vector<bool>{false});
+    EXPECT_EQ(LinesWith("所有OEMURL都无法正常访问，OEM下载失败！"), 1u);
+    EXPECT_EQ(DownloadTest::CountRequests(m_Served.Peer(), " /area/OEMServerList.xml"), 0u);
+}
+
 // Over https the peer's certificate must be trusted: without the test certificate the request fails.
 TEST_F(OEMServerListDownloadTest, AnUntrustedCertificateFailsTheAddress)
 {

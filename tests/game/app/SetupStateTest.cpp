@@ -259,6 +259,47 @@ TEST_F(SetupStateTest, TheRoadMergesTheRemoteDescriptionReadsTheLibraryListAndGo
     EXPECT_THAT(logs.Texts(), Contains(HasSubstr("SoVersion.xml地址为空，跳过下载！")));
 }
 
+// The remote description is taken over https with the trusted certificate only; a plain http address
+// is refused without a request, and like a failed fetch leaves the local rows while the road goes on.
+TEST_F(SetupStateTest, TheRemoteDescriptionIsTakenOnlyOverTrustedHttps)
+{
+    const auto root = harness.PersistentDataPath().parent_path() / "peer";
+    Write(root / "ClientVersion.xml",
+          ClientVersionXml("Product=\"Remote\" PacakgeName=\"rp\" OemUrl=\"\" AppUrl=\"\" SoUrl=\"\""));
+    CorvaTest::HttpPeer peer(root.string());
+    struct Case
+    {
+        const char* name;
+        bool https;
+        bool trusted;
+    };
+    for (const Case& c :
+         {Case{"http", false, true}, Case{"https", true, true}, Case{"untrusted https", true, false}})
+    {
+        SCOPED_TRACE(c.name);
+        DownloadTest::Settings settings(c.trusted ? DownloadTest::TrustPeer() : std::string());
+        ClearPools();
+        validation->enteredFrom.clear();
+        logs.Clear();
+        auto state = std::make_shared<SetupState>();
+        LauncherFSMSystem machine{LauncherState::None, LauncherAction::None};
+        machine.AddState(state);
+        machine.AddState(validation);
+        const std::string address = (c.https ? peer.HttpsBase() : peer.HttpBase()) + "ClientVersion.xml";
+        PackBoot("Product=\"Boot\"");
+        LocalClientVersion("Product=\"#Product#\" ClientVersionUrl=\"" + address + "\"");
+        const size_t asked = DownloadTest::CountRequests(peer, "/ClientVersion.xml");
+        state->Enter(LauncherAction::Setup);
+        ASSERT_TRUE(RunRoad([&] { return Reached(); }));
+        const bool taken = c.https && c.trusted;
+        EXPECT_EQ(BootConfigDataPool::Instance().GetBoot(-1, false)->Product, taken ? "Remote" : "Boot");
+        EXPECT_EQ(DownloadTest::CountRequests(peer, "/ClientVersion.xml") - asked, taken ? 1u : 0u);
+        EXPECT_EQ(logs.Errors() ==
+                      std::vector<std::string>{"refused an address that is not https: " + address},
+                  !c.https);
+    }
+}
+
 TEST_F(SetupStateTest, TheLibraryListIsFetchedFromTheSecondAddressWhateverItHolds)
 {
     const auto root = harness.PersistentDataPath().parent_path() / "peer";
