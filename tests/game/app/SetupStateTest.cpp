@@ -267,6 +267,8 @@ TEST_F(SetupStateTest, TheRemoteDescriptionIsTakenOnlyOverTrustedHttps)
     Write(root / "ClientVersion.xml",
           ClientVersionXml("Product=\"Remote\" PacakgeName=\"rp\" OemUrl=\"\" AppUrl=\"\" SoUrl=\"\""));
     CorvaTest::HttpPeer peer(root.string());
+    // The packed boot entry's library list address (a blank) fails through the engine.
+    CorvaFramework::DownloadModule::StartUp();
     struct Case
     {
         const char* name;
@@ -294,10 +296,14 @@ TEST_F(SetupStateTest, TheRemoteDescriptionIsTakenOnlyOverTrustedHttps)
         const bool taken = c.https && c.trusted;
         EXPECT_EQ(BootConfigDataPool::Instance().GetBoot(-1, false)->Product, taken ? "Remote" : "Boot");
         EXPECT_EQ(DownloadTest::CountRequests(peer, "/ClientVersion.xml") - asked, taken ? 1u : 0u);
-        EXPECT_EQ(logs.Errors() ==
-                      std::vector<std::string>{"refused an address that is not https: " + address},
-                  !c.https);
+        // The description's address is named once when refused (lines carry their stamp here).
+        const std::vector<std::string> errors = logs.Errors();
+        const std::string refused = "refused an address that is not https: " + address + "\n";
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [&](const std::string& line) { return line.find(refused) != std::string::npos; }),
+                  c.https ? 0 : 1);
     }
+    CorvaFramework::DownloadModule::End();
 }
 
 TEST_F(SetupStateTest, TheLibraryListIsFetchedFromTheSecondAddressWhateverItHolds)
