@@ -6,6 +6,7 @@
 #include "framework/device/DeviceUtility.h"
 #include "framework/device/PlatformUtility.h"
 #include "framework/download/DownloadModule.h"
+#include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
@@ -132,6 +133,13 @@ bool OEMServerListDownload::TakeReply(const std::string& reply, std::string& err
 
 void OEMServerListDownload::OnParseDownloadOEM()
 {
+    // A refused address fails as a request would, without one being sent: the next address follows.
+    while (m_CurIndex < static_cast<int32_t>(m_OEMList.size()) &&
+           !CorvaFramework::HttpTransfer::AdmitsAddress(m_OEMList[static_cast<size_t>(m_CurIndex)]))
+    {
+        CDebug::Log("OEM下载失败！");
+        ++m_CurIndex;
+    }
     if (m_CurIndex >= static_cast<int32_t>(m_OEMList.size()))
     {
         CDebug::LogError("所有OEMURL都无法正常访问，OEM下载失败！");

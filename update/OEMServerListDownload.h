@@ -5,9 +5,10 @@
 // version-list address, and reports once per run. Main thread, except the web request's reply, which
 // is handed back to the main thread.
 //
-// The reply is hostile: a ciphered reply that does not decipher, an over-long reply, a document that
-// does not read or is incomplete each fail that address with one logged line, and the next one is
-// tried. A Start while a run is in progress begins a new run; the replies of the old one are dropped.
+// An address that HttpTransfer::AdmitsAddress refuses fails like a request that got no answer, with no
+// request sent. The reply is hostile: a ciphered reply that does not decipher, an over-long reply, a document
+// that does not read or is incomplete each fail that address with one logged line, and the next one is tried.
+// A Start while a run is in progress begins a new run; the replies of the old one are dropped.
 
 #include <cstdint>
 #include <functional>

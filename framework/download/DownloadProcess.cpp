@@ -220,6 +220,12 @@ void DownloadProcess::Warn(const std::string& url, const std::string& what)
 
 void DownloadProcess::RunPass(DownloadTask& task)
 {
+    // Checked on the first pass only, so a refused address is logged once; later passes keep the list.
+    if (task.CurrentRetryCount == 0 && !AdmitAddresses(task))
+    {
+        ReportDownloadFailed(task, task.FileName);
+        return;
+    }
     Outcome outcome = Outcome::Failed;
     std::string url;
     std::string fileName = task.FileName;
@@ -272,17 +278,7 @@ void DownloadProcess::RunPass(DownloadTask& task)
     }
     DownloadModule::Printf(PID(), Log::Error, "{0} retry download is still downloaded after {1} count . ", fileName,
                            task.CurrentRetryCount);
-    if (task.EventHandler)
-    {
-        try
-        {
-            task.EventHandler->OnDownloadFailed(task.TaskID, fileName);
-        }
-        catch (const std::exception& error)
-        {
-            CDebug::LogException(error);
-        }
-    }
+    ReportDownloadFailed(task, fileName);
 }
 
 DownloadProcess::Outcome DownloadProcess::Transfer(DownloadTask& task, const std::string& url, std::string& fileName)

@@ -2,9 +2,10 @@
 // One download worker: a thread "DownLoadProcess" with a queue of tasks. It fetches each task's file
 // with blocking requests, trying the task's base addresses in order (a range on plain HTTP, the size
 // asked first when unknown), lets the data hook replace the bytes, writes them through a temporary
-// file renamed into the save folder and reports to the task's handler on its own thread. A task whose
-// addresses all failed is put aside and taken up again once more than 100 ms have passed, up to its
-// RetryCount passes. Reset ends the worker at once, also in the middle of a transfer.
+// file renamed into the save folder and reports to the task's handler on its own thread. Addresses that
+// may not carry a download are dropped before the first pass; a task left without one fails at once. A
+// task whose addresses all failed is put aside and taken up again once more than 100 ms have passed, up
+// to its RetryCount passes. Reset ends the worker at once, also in the middle of a transfer.
 
 #include <atomic>
 #include <cstdint>

@@ -2,6 +2,9 @@
 
 #include <chrono>
 
+#include "framework/download/HttpTransfer.h"
+#include "framework/log/CDebug.h"
+
 namespace CorvaFramework
 {
 
@@ -22,6 +25,29 @@ void MoveDueTasks(std::vector<DownloadFaildTask>& faild, std::deque<DownloadTask
             queue.push_back(std::move(faild[i].TaskBody));
             faild.erase(faild.begin() + static_cast<std::ptrdiff_t>(i));
         }
+    }
+}
+
+bool AdmitAddresses(DownloadTask& task)
+{
+    std::erase_if(task.Urls, [&](const std::string& base)
+                  { return !HttpTransfer::AdmitsAddress(base + task.FileName); });
+    return !task.Urls.empty();
+}
+
+void ReportDownloadFailed(const DownloadTask& task, const std::string& fileName)
+{
+    if (!task.EventHandler)
+    {
+        return;
+    }
+    try
+    {
+        task.EventHandler->OnDownloadFailed(task.TaskID, fileName);
+    }
+    catch (const std::exception& error)
+    {
+        CDebug::LogException(error);
     }
 }
 

@@ -74,6 +74,13 @@ inline bool IsImpossibleRange(int64_t fileSize, int64_t beginBlock, int64_t endB
     return fileSize > 0 && beginBlock >= 0 && beginBlock >= endBlock;
 }
 
+// Drops the task's addresses that may not carry a download (HttpTransfer::AdmitsAddress, one error line
+// each), before anything is fetched; false when none is left.
+bool AdmitAddresses(DownloadTask& task);
+
+// Tells the task's handler, if any, that it failed; an error the handler raises is logged.
+void ReportDownloadFailed(const DownloadTask& task, const std::string& fileName);
+
 // The task of a request: a beginBlock of exactly -1 asks for the whole file (0 to fileSize - 1).
 DownloadTask MakeDownloadTask(int64_t taskID, const std::string& fileName, int64_t fileSize,
                               std::vector<std::string> urls, std::shared_ptr<IDownloadEventHandler> eventHandler,

@@ -268,6 +268,12 @@ void DownloadThread::OnThreadDownload()
                 CDebug::LogError("Download Task Urls is not Set");
                 continue;
             }
+            // Checked when the task first comes up, so a refused address is logged once.
+            if (task.CurrentRetryCount == 0 && task.UrlIndex == 0 && !AdmitAddresses(task))
+            {
+                ReportDownloadFailed(task, task.FileName);
+                continue;
+            }
             if (!StartDownload(task))
             {
                 continue;
@@ -431,17 +437,7 @@ void DownloadThread::DownloadFileFailedCB(DownloadAsyncState& state)
     {
         CDebug::LogWarning("Download File : {0} Error, After Retry {1} Times", task.FileName, task.RetryCount);
         --m_DownloadSize;
-        if (task.EventHandler)
-        {
-            try
-            {
-                task.EventHandler->OnDownloadFailed(task.TaskID, task.FileName);
-            }
-            catch (const std::exception& error)
-            {
-                CDebug::LogException(error);
-            }
-        }
+        ReportDownloadFailed(task, task.FileName);
         return;
     }
     --m_DownloadSize;

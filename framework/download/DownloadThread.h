@@ -2,8 +2,9 @@
 // A second download engine: a dispatcher thread "DownloadThread" starts up to eight attempts at once
 // from its queue, one at most every 100 ms while work remains. Each attempt runs on its own thread and
 // reports through the state's callbacks; a failed attempt is tried again on the same address up to
-// RetryCount times, then on the next address. It never requests a range and never calls the data
-// hook. Nothing in the application creates one; an owner calls StartUp, SetUrls, Download, ShutDown.
+// RetryCount times, then on the next address. A task none of whose addresses may carry a download fails
+// before any attempt. It never requests a range and never calls the data hook. Nothing in the
+// application creates one; an owner calls StartUp, SetUrls, Download, ShutDown.
 
 #include <atomic>
 #include <chrono>

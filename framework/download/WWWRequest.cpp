@@ -9,6 +9,13 @@ namespace CorvaFramework
 
 WWWRequest::WWWRequest(std::string url, std::optional<uint32_t> crc) : m_Url(std::move(url)), m_Crc(crc)
 {
+    // Nothing is fetched from a refused address: the request is done at once with its error.
+    if (!HttpTransfer::AdmitsAddress(m_Url))
+    {
+        m_Error = "refused: the address is not https";
+        m_Done = true;
+        return;
+    }
     m_Thread = std::thread([this] { Run(); });
 }
 

@@ -19,7 +19,8 @@ namespace CorvaFramework
 class WWWRequest
 {
 public:
-    // Starts the download; `crc`, when given, must match the body's CRC-32.
+    // Starts the download; `crc`, when given, must match the body's CRC-32. An address that
+    // HttpTransfer::AdmitsAddress refuses is done at once with an error, nothing fetched.
     WWWRequest(std::string url, std::optional<uint32_t> crc);
     ~WWWRequest();
     WWWRequest(const WWWRequest&) = delete;

@@ -13,6 +13,7 @@
 #include "framework/config/ConfigFileManager.h"
 #include "framework/config/ContentFileLookup.h"
 #include "framework/download/DownloadModule.h"
+#include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
 #include "framework/fileio/FileIOUtility.h"
 #include "framework/gui/BaseSystemMessageBox.h"
@@ -222,29 +223,36 @@ bool SetupState::DownloadClientVersionFile()
     ClientVersionDataPool& pool = ClientVersionDataPool::Instance();
     const auto row = pool.Count() > 0 ? pool.Get(0) : nullptr;
     const std::string address = row ? ClientVersionAddress(*row) : std::string();
-    if (!address.empty())
+    if (address.empty())
     {
-        std::weak_ptr<SetupState> self = weak_from_this();
-        CorvaFramework::WebRequestModule::Instance().AddRequest(
-            address, "",
-            [self](const std::string& text)
+        CDebug::Log("跳过远程ClientVersion.xml文件的下载！");
+        return false;
+    }
+    std::weak_ptr<SetupState> self = weak_from_this();
+    // Hands the answer to the main thread (the empty text is a failed fetch): the state moves on only
+    // from a frame, never from inside its own entry.
+    auto answer = [self](const std::string& text)
+    {
+        CorvaFramework::LoomUtility::QueueOnMainThreadParameters(
+            text,
+            [self](const std::any& value)
             {
-                // Worker thread: only hand the text over.
-                CorvaFramework::LoomUtility::QueueOnMainThreadParameters(
-                    text,
-                    [self](const std::any& value)
-                    {
-                        if (const std::shared_ptr<SetupState> state = self.lock())
-                        {
-                            const std::string* answer = std::any_cast<std::string>(&value);
-                            state->OnLoadRemoteClientVersion(answer != nullptr ? *answer : std::string());
-                        }
-                    });
+                if (const std::shared_ptr<SetupState> state = self.lock())
+                {
+                    const std::string* reply = std::any_cast<std::string>(&value);
+                    state->OnLoadRemoteClientVersion(reply != nullptr ? *reply : std::string());
+                }
             });
+    };
+    if (!CorvaFramework::HttpTransfer::AdmitsAddress(address))
+    {
+        // Nothing is asked of a refused address; it ends as a failed fetch does, the local rows kept.
+        answer("");
         return true;
     }
-    CDebug::Log("跳过远程ClientVersion.xml文件的下载！");
-    return false;
+    // The reply comes on a worker thread, which only hands it over.
+    CorvaFramework::WebRequestModule::Instance().AddRequest(address, "", answer);
+    return true;
 }
 
 void SetupState::OnLoadRemoteClientVersion(const std::string& text)

@@ -36,6 +36,7 @@ namespace
 {
 
 using namespace std::chrono_literals;
+using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -243,13 +244,19 @@ protected:
         std::string list = ReadFile(site / "list/oem.txt");
         Replace(list, "127.0.0.1:9000", "127.0.0.1:" + std::to_string(server->Port()));
         std::ofstream(site / "list/oem.txt", std::ios::binary | std::ios::trunc) << list;
+        // The description's own operator-list address listens nowhere; over https it fails as a fetch
+        // and the fallback host follows.
+        std::string description = ReadFile(site / "ClientVersion.xml");
+        Replace(description, "OemUrl=\"http://", "OemUrl=\"https://");
+        std::ofstream(site / "ClientVersion.xml", std::ios::binary | std::ios::trunc) << description;
         peer = std::make_unique<HttpPeer>(site.string());
 
+        // Everything is fetched over the peer's https port, its test certificate trusted.
         std::filesystem::create_directories(data);
         std::ofstream(data / "qv_dbg.cert") << "";
         std::ofstream(data / "deployment.settings")
-            << "launcher.clientversion.url = " << peer->HttpBase() << "ClientVersion.xml\n"
-            << "launcher.fallback.host1 = " << peer->HttpBase().substr(0, peer->HttpBase().size() - 1)
+            << "launcher.clientversion.url = " << peer->HttpsBase() << "ClientVersion.xml\n"
+            << "launcher.fallback.host1 = " << peer->HttpsBase().substr(0, peer->HttpsBase().size() - 1)
             << "\n"
             << "download.ca.file = " << HttpPeer::CertificateFile() << "\n"
             << "login.web.address = " << peer->HttpsBase() << "account?\n";
@@ -322,6 +329,12 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     EXPECT_THAT(log, Not(HasSubstr("AgentKeyAck dropped")));
     EXPECT_THAT(log, Not(HasSubstr("当前服务器的Key为空")));
     EXPECT_THAT(log, Not(HasSubstr("sample-password"))) << "the password is never logged";
+
+    // The description and the operator list came over https; no address was refused on the way.
+    const std::vector<std::string> requests = peer->RequestLog();
+    EXPECT_THAT(requests, Contains(HasSubstr(" /ClientVersion.xml")));
+    EXPECT_THAT(requests, Contains(HasSubstr(" /list/oem.txt")));
+    EXPECT_THAT(log, Not(HasSubstr("refused an address that is not https")));
 }
 
 // The first start stored the account and its password in the user archive; the second logs in with

@@ -167,7 +167,7 @@ protected:
     }
 
     CorvaTest::CDebugCapture m_Log;
-    DownloadTest::Settings m_Settings{"download.ca.file = " + CorvaTest::HttpPeer::CertificateFile() + "\n"};
+    DownloadTest::Settings m_Settings{DownloadTest::TrustPeer()};
     DownloadTest::Served m_Served;
     std::string m_Plain;
     std::string m_Ciphered;
@@ -194,8 +194,8 @@ TEST_F(OEMServerListDownloadTest, TheCipheredDocumentIsDecipheredAndReadAsGB2312
 {
     ASSERT_TRUE(ZRC::ZRC1::IsCryptZRC1(m_Ciphered));
     EXPECT_EQ(ZRC::ZRC1::DecryptDataZRC1(m_Ciphered), Bytes(m_Plain)) << "the two ciphers agree";
-    Boot({m_Served.Http() + "fail/1/stflag/area/OEMServerList.zrc1",
-          m_Served.Http() + "fail/1/stflag/area/OEMServerList.zrc1"});
+    Boot({m_Served.Https() + "fail/1/stflag/area/OEMServerList.zrc1",
+          m_Served.Https() + "fail/1/stflag/area/OEMServerList.zrc1"});
     EXPECT_EQ(Run(), std::vector<bool>{true});
     ExpectSampleTaken();
 }
@@ -223,7 +223,7 @@ TEST_F(OEMServerListDownloadTest, AnUnusableReplyMovesToTheNextAddress)
         ClearPools();
         m_Log.Clear();
         m_Served.Put("area/" + c.name, Bytes(c.body));
-        Boot({m_Served.Http() + "area/" + c.name, m_Served.Http() + "area/OEMServerList.xml"});
+        Boot({m_Served.Https() + "area/" + c.name, m_Served.Https() + "area/OEMServerList.xml"});
         EXPECT_EQ(Run(), std::vector<bool>{true});
         ExpectSampleTaken();
         EXPECT_EQ(LinesWith(c.logged), 1u) << m_Log.Texts().size();
@@ -235,7 +235,7 @@ TEST_F(OEMServerListDownloadTest, AnUnusableReplyMovesToTheNextAddress)
 TEST_F(OEMServerListDownloadTest, TheLastAddressFailingEndsTheRunWithFalse)
 {
     m_Served.Put("area/noips.xml", Bytes(Cut(m_Plain, "<ips>", "</ips>")));
-    Boot({m_Served.Http() + "status/404", m_Served.Http() + "area/noips.xml"});
+    Boot({m_Served.Https() + "status/404", m_Served.Https() + "area/noips.xml"});
     EXPECT_EQ(Run(), std::vector<bool>{false});
     EXPECT_EQ(OEMServerListDownload::Instance().DownStatus(), OEMServerListDownload::DownFailed);
     const std::vector<std::string> errors = m_Log.Errors();
@@ -247,10 +247,35 @@ TEST_F(OEMServerListDownloadTest, TheLastAddressFailingEndsTheRunWithFalse)
     EXPECT_EQ(OEMServerListDataPool::Instance().Oem(), nullptr);
 
     m_Log.Clear();
-    Boot({m_Served.Http() + "status/500", m_Served.Https() + "status/404"});
+    Boot({m_Served.Https() + "status/500", m_Served.Https() + "status/404"});
     EXPECT_EQ(Run(), std::vector<bool>{false});
     EXPECT_EQ(LinesStartingWith("OEM下载失败！"), 2u);
     EXPECT_EQ(LinesWith("所有OEM下载失败！"), 1u);
+}
+
+// A refused plain http address and a failed one each give way to the next; the refused one is never
+// asked.
+TEST_F(OEMServerListDownloadTest, ARefusedOrFailedAddressMovesToTheNext)
+{
+    const std::string refused = m_Served.Http() + "area/OEMServerList.xml";
+    const std::string failed = m_Served.Https() + "status/503";
+    const std::string taken = m_Served.Https() + "stflag/area/OEMServerList.xml";
+    Boot({refused, failed, taken});
+    EXPECT_EQ(Run(), std::vector<bool>{true});
+    ExpectSampleTaken();
+    EXPECT_EQ(m_Log.Errors(), std::vector<std::string>{"refused an address that is not https: " + refused});
+    EXPECT_EQ(LinesStartingWith("OEM下载失败！"), 2u);
+    EXPECT_EQ(LinesWith("请求下载分区信息 : " + refused), 0u);
+    EXPECT_EQ(LinesWith("请求下载分区信息 : " + failed), 1u);
+    EXPECT_EQ(DownloadTest::CountRequests(m_Served.Peer(), " /area/OEMServerList.xml"), 0u);
+    EXPECT_EQ(DownloadTest::CountRequests(m_Served.Peer(), "/stflag/area/OEMServerList.xml"), 1u);
+
+    // Only refused addresses: the run ends with false, nothing asked.
+    m_Log.Clear();
+    Boot({refused, refused});
+    EXPECT_EQ(Run(), std::vector<bool>{false});
+    EXPECT_EQ(LinesWith("所有OEMURL都无法正常访问，OEM下载失败！"), 1u);
+    EXPECT_EQ(DownloadTest::CountRequests(m_Served.Peer(), " /area/OEMServerList.xml"), 0u);
 }
 
 // Over https the peer's certificate must be trusted: without the test certificate the request fails.
@@ -280,7 +305,7 @@ TEST_F(OEMServerListDownloadTest, MissingAndEmptyAddressKeys)
     document = Cut(document, "<miniclient2>", "</miniclient2>");
     document = Replace(document, "<soversion>http://127.0.0.1:9888/so/</soversion>", "<soversion/>");
     m_Served.Put("area/empty.xml", Bytes(document));
-    Boot({m_Served.Http() + "area/empty.xml"});
+    Boot({m_Served.Https() + "area/empty.xml"});
     EXPECT_EQ(Run(), std::vector<bool>{true});
     EXPECT_EQ(OEMServerListDownload::Instance().Mirrors(), std::vector<std::string>{});
     EXPECT_EQ(CorvaFramework::DownloadModule::Urls(), std::vector<std::string>{});
@@ -314,13 +339,13 @@ namespace
 TEST_F(OEMServerListDownloadTest, ANewStartDropsTheRepliesOfTheRunItReplaced)
 {
     m_Served.Put("area/noips.xml", Bytes(Cut(m_Plain, "<ips>", "</ips>")));
-    Boot({m_Served.Http() + "delay/300/area/noips.xml"});
+    Boot({m_Served.Https() + "delay/300/area/noips.xml"});
     std::vector<bool> first;
     std::vector<bool> second;
     OEMServerListDownload& download = OEMServerListDownload::Instance();
     const uint64_t before = CorvaFramework::MainThreadHandOver::Count();
     download.Start([&first](bool taken) { first.push_back(taken); });
-    BootConfigDataPool::Instance().GetBoot(-1, false)->OemUrl = m_Served.Http() + "area/OEMServerList.xml";
+    BootConfigDataPool::Instance().GetBoot(-1, false)->OemUrl = m_Served.Https() + "area/OEMServerList.xml";
     download.Start([&second](bool taken) { second.push_back(taken); });
 
     // Both replies are handed to the main thread before the frames read them; only the second run's

@@ -36,8 +36,8 @@ protected:
                                       int64_t task, const std::string& name)
     {
         auto handler = std::make_shared<DownloadTest::RecordingHandler>();
-        DownloadModule::Download(task, name, 0, {peer.HttpBase() + folder + "/"}, handler, nullptr, "", 3, -1,
-                                 0, false);
+        DownloadModule::Download(task, name, 0, {peer.HttpsBase() + folder + "/"}, handler, nullptr, "", 3,
+                                 -1, 0, false);
         EXPECT_TRUE(handler->WaitEnded());
         EXPECT_EQ(handler->Succeeded(), std::vector<int64_t>{task});
         return handler->Data();
@@ -48,7 +48,7 @@ protected:
     }
 
     CorvaTest::CDebugCapture logs;
-    DownloadTest::Settings settings{"download.connect.timeout.ms = 5000\n"};
+    DownloadTest::Settings settings{"download.connect.timeout.ms = 5000\n" + DownloadTest::TrustPeer()};
     CorvaTest::HttpPeer peer{CORVA_SOURCE_DIR "/tests/fixtures/update"};
 };
 

@@ -82,7 +82,7 @@ protected:
                          std::vector<uint8_t>(bytes.begin(), bytes.end()));
         }
         BootConfigDataPool::Instance().GetBoot(-1, true)->SoUrl =
-            m_Served.Http() + "missing/;" + m_Served.Http() + name + "/";
+            m_Served.Https() + "missing/;" + m_Served.Https() + name + "/";
     }
     // The fixture's version list as served.
     std::string ListText(const std::string& name) const
@@ -90,7 +90,7 @@ protected:
         std::string text = ReadText(kFixtures / name / "SoVersion.xml");
         for (size_t at = text.find("@BASE@"); at != std::string::npos; at = text.find("@BASE@"))
         {
-            text.replace(at, 6, m_Served.Http());
+            text.replace(at, 6, m_Served.Https());
         }
         return text;
     }
@@ -129,18 +129,19 @@ protected:
         }
         return done();
     }
-    // Fetches of a served file's bytes (a list of unknown length is first asked for its length).
+    // Fetches of a served file (over https each is one whole request, without a length query).
     size_t Requests(const std::string& file)
     {
         size_t count = 0;
         for (const std::string& line : m_Served.Peer().RequestLog())
         {
-            count += line.find("GET /" + file) == 0 && line.find(" bytes=") != std::string::npos ? 1 : 0;
+            count += line.find("GET /" + file) == 0 ? 1 : 0;
         }
         return count;
     }
 
     std::shared_ptr<RecordingHost> m_Host = std::make_shared<RecordingHost>();
+    DownloadTest::Settings m_Settings{DownloadTest::TrustPeer()};
     DownloadTest::Served m_Served;
 };
 
@@ -239,10 +240,10 @@ TEST_F(SoDownloadTest, ATestServerInstallsTheTestPackagesByTheirOwnList)
     // another digest, so only the test row can install and prove it.
     auto test = std::make_shared<SoVersion>(*pool.Get("arm"));
     test->ID = "test_arm";
-    test->Url = m_Served.Http() + "good/";
+    test->Url = m_Served.Https() + "good/";
     pool.Add(test->ID, test);
     auto production = pool.Get("arm");
-    production->Url = m_Served.Http() + "missing/";
+    production->Url = m_Served.Https() + "missing/";
     auto other = std::make_shared<SoData>(*production->data.front());
     other->Sign = "00000000000000000000000000000000";
     production->data = {other};
@@ -331,7 +332,7 @@ TEST_F(SoDownloadTest, ConfirmingTheFailureFetchesTheListAgainAndRunsTheWholeUpd
 TEST_F(SoDownloadTest, AnUnreachableListFailsWithTheOldFilesKept)
 {
     OldFiles();
-    BootConfigDataPool::Instance().GetBoot(-1, true)->SoUrl = m_Served.Http() + "missing/";
+    BootConfigDataPool::Instance().GetBoot(-1, true)->SoUrl = m_Served.Https() + "missing/";
     SoDownload::Instance().Start([] {});
     ASSERT_EQ(RunToBox(), Failed);
     EXPECT_TRUE(m_Log.Contains("更新soversion.xml失败"));

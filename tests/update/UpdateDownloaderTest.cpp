@@ -58,6 +58,7 @@ protected:
     ~UpdateDownloaderTest() override { CorvaFramework::DownloadModule::End(); }
 
     CorvaTest::CDebugCapture m_Log;
+    DownloadTest::Settings m_Settings{DownloadTest::TrustPeer()};
     DownloadTest::Served m_Served;
     Reports m_Reports;
 };
@@ -65,8 +66,8 @@ protected:
 TEST_F(UpdateDownloaderTest, AddingAnAddressTwiceKeepsOneTaskWithTheSecondLength)
 {
     auto downloader = std::make_shared<UpdateDownloader>();
-    downloader->AddTask("http://127.0.0.1:1/a.bin", 10);
-    downloader->AddTask("http://127.0.0.1:1/a.bin", 20);
+    downloader->AddTask("https://127.0.0.1:1/a.bin", 10);
+    downloader->AddTask("https://127.0.0.1:1/a.bin", 20);
     EXPECT_EQ(downloader->TaskCount(), 1u);
 }
 
@@ -77,9 +78,9 @@ TEST_F(UpdateDownloaderTest, EveryTaskFinishingEndsWithOneFinalReport)
     m_Served.Put("files/b.bin", DownloadTest::Pattern(5));
     auto downloader = std::make_shared<UpdateDownloader>();
     downloader->SetOnProcess(m_Reports.Call());
-    downloader->AddTask(m_Served.Http() + "files/a.bin", 3000);
-    downloader->AddTask(m_Served.Http() + "files/missing.bin", 7);
-    downloader->AddTask(m_Served.Http() + "files/b.bin", 5);
+    downloader->AddTask(m_Served.Https() + "files/a.bin", 3000);
+    downloader->AddTask(m_Served.Https() + "files/missing.bin", 7);
+    downloader->AddTask(m_Served.Https() + "files/b.bin", 5);
     downloader->Start();
 
     const std::vector<float> values = m_Reports.WaitForOne();

@@ -70,7 +70,7 @@ protected:
     }
 
     CorvaTest::CDebugCapture m_Log;
-    DownloadTest::Settings m_Settings{"download.ca.file = " + CorvaTest::HttpPeer::CertificateFile() + "\n"};
+    DownloadTest::Settings m_Settings{DownloadTest::TrustPeer()};
     DownloadTest::Served m_Served;
 };
 

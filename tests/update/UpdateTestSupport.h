@@ -216,7 +216,7 @@ protected:
 
     std::shared_ptr<TestHost> host = std::make_shared<TestHost>();
     CorvaTest::CDebugCapture logs;
-    DownloadTest::Settings settings{"download.ca.file = " + CorvaTest::HttpPeer::CertificateFile() + "\n"};
+    DownloadTest::Settings settings{DownloadTest::TrustPeer()};
     DownloadTest::Served served;
 };
 

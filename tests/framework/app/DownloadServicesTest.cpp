@@ -21,6 +21,7 @@ class DownloadServicesTest : public CorvaTest::EngineTest
 // downloads through the whole-file runner and answers on the main thread.
 TEST_F(DownloadServicesTest, TheModuleAndTheByteRequestAreInstalled)
 {
+    DownloadTest::Settings settings{DownloadTest::kPlainHttp};
     DownloadTest::Served served;
     served.Put("a.bin", DownloadTest::Pattern(1000));
     InstallDownloadServices();

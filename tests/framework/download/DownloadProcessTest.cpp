@@ -21,8 +21,8 @@ class DownloadProcessTest : public ::testing::Test
 {
 protected:
     DownloadProcessTest()
-        : m_Settings("download.ca.file = " + CorvaTest::HttpPeer::CertificateFile() +
-                     "\ndownload.stall.timeout.ms = 200\ndownload.connect.timeout.ms = 2000\n")
+        : m_Settings(TrustPeer() + kPlainHttp +
+                     "download.stall.timeout.ms = 200\ndownload.connect.timeout.ms = 2000\n")
     {
         m_Served.Put("a.bin", m_File);
         DownloadModule::StartUp();
@@ -189,7 +189,7 @@ TEST_F(DownloadProcessTest, AnImpossibleRangeIsRefusedWithoutACallback)
 TEST_F(DownloadProcessTest, TasksGoToTheLeastBusyGeneralProcess)
 {
     // A stalled transfer keeps process 0 busy (the stall limit is long here) until End cancels it.
-    Settings longStall("download.stall.timeout.ms = 60000\n");
+    Settings longStall(std::string(kPlainHttp) + "download.stall.timeout.ms = 60000\n");
     auto handler = std::make_shared<RecordingHandler>();
     DownloadModule::Download(1, "a.bin", 300000, {m_Served.Http() + "stall/"}, handler, nullptr, "", 1, -1, 0, false);
     EXPECT_EQ(DownloadModule::Process(0)->TaskCount(), 1);
@@ -250,6 +250,7 @@ protected:
         ClassState::ResetAll();
     }
 
+    Settings m_Settings{kPlainHttp};
     Served m_Served;
 };
 

@@ -52,6 +52,16 @@ private:
     CorvaTest::TempFolder m_Folder{"corva-download-settings"};
 };
 
+// The development setting under which plain http addresses are fetched, for suites about plain http
+// transfers (ranges, length queries) or to which the scheme is incidental.
+inline constexpr const char* kPlainHttp = "download.allow.http = true\n";
+
+// The settings line that trusts the peer's test certificate.
+inline std::string TrustPeer()
+{
+    return "download.ca.file = " + CorvaTest::HttpPeer::CertificateFile() + "\n";
+}
+
 // A served folder with the peer on it.
 class Served
 {

@@ -45,8 +45,8 @@ protected:
     }
 
     CorvaTest::CDebugCapture m_Log;
-    Settings m_Settings{"download.ca.file = " + CorvaTest::HttpPeer::CertificateFile() +
-                        "\ndownload.answer.timeout.ms = 200\ndownload.stall.timeout.ms = 200\n"};
+    Settings m_Settings{TrustPeer() + kPlainHttp +
+                        "download.answer.timeout.ms = 200\ndownload.stall.timeout.ms = 200\n"};
     Served m_Served;
     CorvaTest::TempFolder m_Save{"corva-download-thread"};
     const std::vector<uint8_t> m_File = Pattern(200000);
@@ -102,7 +102,8 @@ TEST_F(DownloadThreadTest, ALateAnswerTimesOutAndAnEmptyBodyFailsToo)
 
 TEST_F(DownloadThreadTest, ShutDownEndsAttemptsInFlightWithoutCallbacks)
 {
-    Settings longStall("download.answer.timeout.ms = 60000\ndownload.stall.timeout.ms = 60000\n");
+    Settings longStall(std::string(kPlainHttp) +
+                       "download.answer.timeout.ms = 60000\ndownload.stall.timeout.ms = 60000\n");
     auto handler = std::make_shared<RecordingHandler>();
     m_Thread.Download(1, "a.bin", 0, {m_Served.Http() + "stall/"}, handler, nullptr, "", 1, -1, 0);
     m_Thread.ShutDown();

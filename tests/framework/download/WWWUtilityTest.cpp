@@ -50,7 +50,7 @@ protected:
         }
     }
 
-    Settings m_Settings{"download.stall.timeout.ms = 200\n"};
+    Settings m_Settings{std::string(kPlainHttp) + "download.stall.timeout.ms = 200\n"};
     Served m_Served;
     const std::vector<uint8_t> m_File = Pattern(70000);
     std::vector<Result> m_Results;

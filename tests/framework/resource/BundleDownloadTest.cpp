@@ -2,6 +2,7 @@
 #include "framework/resource/BundleModule.h"
 #include "framework/utility/FileUtility.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
+#include "tests/framework/download/DownloadTestSupport.h"
 #include "tests/framework/resource/BundleTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ protected:
         auto row = AddBundle(key, path, "Assets/far.txt", {}, false);
         row->BytesLength = listedSize != 0 ? listedSize : static_cast<int64_t>(fs::file_size(served));
         row->MD5 = listedMd5.value_or(ServedMd5(path));
-        DownloadModule::SetUrls({m_Peer.HttpBase() + "fail/" + std::to_string(failures)});
+        DownloadModule::SetUrls({m_Peer.HttpsBase() + "fail/" + std::to_string(failures)});
     }
 
     std::string ServedMd5(const std::string& path) const
@@ -51,6 +52,7 @@ protected:
             (m_Served.Path() / "Resource" / FrameworkConfig::PlatformName() / Lower(path + ".pkg")).string());
     }
 
+    DownloadTest::Settings m_Trust{DownloadTest::TrustPeer()};
     CorvaTest::TempFolder m_Served{"corva-bundles-served"};
     CorvaTest::HttpPeer m_Peer;
 };
@@ -68,7 +70,7 @@ TEST_F(BundleDownloadTest, AMissingFileIsDownloadedThroughFailuresAndKept)
     Advance(100);
     module->CleanupCachedBundle();
     ASSERT_FALSE(Bundle(20));
-    DownloadModule::SetUrls({m_Peer.HttpBase() + "fail/99"});
+    DownloadModule::SetUrls({m_Peer.HttpsBase() + "fail/99"});
     auto again = module->LoadAsync(20, CacheType::Normal, "far", false);
     ASSERT_TRUE(StepUntil([&] { return again->IsDone(); }));
     ASSERT_TRUE(again->Get()) << harness.Logs().Text();
@@ -142,7 +144,7 @@ TEST_F(BundleDownloadTest, AFailedKeyLoadsAgainAndCanBeUnloaded)
     ASSERT_TRUE(StepUntil([&] { return first->IsDone(); }));
     ASSERT_TRUE(module->BundleError(23));
 
-    DownloadModule::SetUrls({m_Peer.HttpBase()});
+    DownloadModule::SetUrls({m_Peer.HttpsBase()});
     auto second = module->LoadAsync(23, CacheType::Normal, "far", false);
     ASSERT_TRUE(StepUntil([&] { return second->IsDone(); }));
     ASSERT_TRUE(second->Get()) << harness.Logs().Text();

@@ -84,11 +84,12 @@ protected:
     // What scripts/run writes for its peer.
     void PointAt(const CorvaTest::HttpPeer& peer)
     {
-        std::string host = peer.HttpBase();
+        std::string host = peer.HttpsBase();
         host.pop_back(); // no path
         std::ofstream(harness.PersistentDataPath() / "deployment.settings")
-            << "launcher.clientversion.url = " << peer.HttpBase() << "ClientVersion.xml\n"
-            << "launcher.fallback.host1 = " << host << "\n";
+            << "launcher.clientversion.url = " << peer.HttpsBase() << "ClientVersion.xml\n"
+            << "launcher.fallback.host1 = " << host << "\n"
+            << "download.ca.file = " << CorvaTest::HttpPeer::CertificateFile() << "\n";
         CorvaFramework::DeploymentSettings::Load(harness.StreamingAssetsPath().string(),
                                                  harness.PersistentDataPath().string());
     }
@@ -144,11 +145,12 @@ TEST_F(LauncherRoadTest, TheSampleContentRunsFromTheSetUpToTheClientStartAgainst
     EXPECT_EQ(steps, (std::vector<std::string>{"Setup", "ValidationClient", "FirstRun", "SetupGame",
                                                "FrameworkCreated", "ClientCreated", "Client.Start"}));
     // The remote description replaced the local placeholder row and was merged into the boot entry.
-    EXPECT_THAT(peer.RequestLog(), Contains(HasSubstr("GET /ClientVersion.xml")));
+    // Over https the web request module posts.
+    EXPECT_THAT(peer.RequestLog(), Contains(HasSubstr("POST /ClientVersion.xml")));
     const auto boot = BootConfigDataPool::Instance().GetBoot(-1, false);
     ASSERT_TRUE(boot);
     EXPECT_EQ(boot->Product, "Tavrel");
-    std::string host = peer.HttpBase();
+    std::string host = peer.HttpsBase();
     host.pop_back();
     EXPECT_THAT(boot->OemUrl, HasSubstr(";" + host + "/list/oem.txt;"));
     EXPECT_EQ(boot->OemUrl.rfind("http://127.0.0.1:9/list/oem.txt;", 0), 0u);
@@ -163,7 +165,7 @@ TEST_F(LauncherRoadTest, WithoutThePeerTheLocalRowsAreUsedAndTheRoadGoesOn)
 {
     // Nothing listens on the discard port: the request answers the empty text.
     std::ofstream(harness.PersistentDataPath() / "deployment.settings")
-        << "launcher.clientversion.url = http://127.0.0.1:9/ClientVersion.xml\n";
+        << "launcher.clientversion.url = https://127.0.0.1:9/ClientVersion.xml\n";
     CorvaFramework::DeploymentSettings::Load("", harness.PersistentDataPath().string());
     // Debug mode keeps every log line.
     CorvaFramework::DebugMode::Set(true);

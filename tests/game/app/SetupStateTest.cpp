@@ -28,6 +28,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
+#include "tests/framework/download/DownloadTestSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -219,6 +220,7 @@ protected:
     }
 
     CorvaTest::CDebugCapture logs;
+    DownloadTest::Settings trust{DownloadTest::TrustPeer()};
     LauncherFSMSystem fsm{LauncherState::None, LauncherAction::None};
     std::shared_ptr<SetupState> setup = std::make_shared<SetupState>();
     std::shared_ptr<ValidationStandIn> validation = std::make_shared<ValidationStandIn>();
@@ -234,9 +236,10 @@ TEST_F(SetupStateTest, TheRoadMergesTheRemoteDescriptionReadsTheLibraryListAndGo
     CorvaTest::HttpPeer peer(root.string());
     // Debug mode keeps every log line.
     CorvaFramework::DebugMode::Set(true);
-    PackBoot("Product=\"Boot\" SoUrl=\"" + peer.HttpBase() + "missing.xml;" + peer.HttpBase() +
+    PackBoot("Product=\"Boot\" SoUrl=\"" + peer.HttpsBase() + "missing.xml;" + peer.HttpsBase() +
              "SoVersion.xml\"");
-    LocalClientVersion("Product=\"#Product#\" ClientVersionUrl=\"" + peer.HttpBase() + "ClientVersion.xml\"");
+    LocalClientVersion("Product=\"#Product#\" ClientVersionUrl=\"" + peer.HttpsBase() +
+                       "ClientVersion.xml\"");
     Enter();
     ASSERT_TRUE(RunRoad([&] { return Reached(); }));
     EXPECT_EQ(validation->enteredFrom.front(), LauncherAction::Setup);
@@ -255,6 +258,53 @@ TEST_F(SetupStateTest, TheRoadMergesTheRemoteDescriptionReadsTheLibraryListAndGo
     EXPECT_EQ(boot->OemUrl, expected);
     // The merge emptied SoUrl, so no list was fetched.
     EXPECT_THAT(logs.Texts(), Contains(HasSubstr("SoVersion.xml地址为空，跳过下载！")));
+}
+
+// The remote description is taken over https with the trusted certificate only; a plain http address
+// is refused without a request, and like a failed fetch leaves the local rows while the road goes on.
+TEST_F(SetupStateTest, TheRemoteDescriptionIsTakenOnlyOverTrustedHttps)
+{
+    const auto root = harness.PersistentDataPath().parent_path() / "peer";
+    Write(root / "ClientVersion.xml",
+          ClientVersionXml("Product=\"Remote\" PacakgeName=\"rp\" OemUrl=\"\" AppUrl=\"\" SoUrl=\"\""));
+    CorvaTest::HttpPeer peer(root.string());
+    // The packed boot entry's library list address (a blank) fails through the engine.
+    CorvaFramework::DownloadModule::StartUp();
+    struct Case
+    {
+        const char* name;
+        bool https;
+        bool trusted;
+    };
+    for (const Case& c :
+         {Case{"http", false, true}, Case{"https", true, true}, Case{"untrusted https", true, false}})
+    {
+        SCOPED_TRACE(c.name);
+        DownloadTest::Settings settings(c.trusted ? DownloadTest::TrustPeer() : std::string());
+        ClearPools();
+        validation->enteredFrom.clear();
+        logs.Clear();
+        auto state = std::make_shared<SetupState>();
+        LauncherFSMSystem machine{LauncherState::None, LauncherAction::None};
+        machine.AddState(state);
+        machine.AddState(validation);
+        const std::string address = (c.https ? peer.HttpsBase() : peer.HttpBase()) + "ClientVersion.xml";
+        PackBoot("Product=\"Boot\"");
+        LocalClientVersion("Product=\"#Product#\" ClientVersionUrl=\"" + address + "\"");
+        const size_t asked = DownloadTest::CountRequests(peer, "/ClientVersion.xml");
+        state->Enter(LauncherAction::Setup);
+        ASSERT_TRUE(RunRoad([&] { return Reached(); }));
+        const bool taken = c.https && c.trusted;
+        EXPECT_EQ(BootConfigDataPool::Instance().GetBoot(-1, false)->Product, taken ? "Remote" : "Boot");
+        EXPECT_EQ(DownloadTest::CountRequests(peer, "/ClientVersion.xml") - asked, taken ? 1u : 0u);
+        // The description's address is named once when refused (lines carry their stamp here).
+        const std::vector<std::string> errors = logs.Errors();
+        const std::string refused = "refused an address that is not https: " + address + "\n";
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [&](const std::string& line) { return line.find(refused) != std::string::npos; }),
+                  c.https ? 0 : 1);
+    }
+    CorvaFramework::DownloadModule::End();
 }
 
 TEST_F(SetupStateTest, TheLibraryListIsFetchedFromTheSecondAddressWhateverItHolds)
@@ -280,7 +330,7 @@ TEST_F(SetupStateTest, TheLibraryListIsFetchedFromTheSecondAddressWhateverItHold
         LauncherFSMSystem machine{LauncherState::None, LauncherAction::None};
         machine.AddState(state);
         machine.AddState(validation);
-        PackBoot("SoUrl=\"" + peer.HttpBase() + "nothing-here/;" + peer.HttpBase() + c.file + "\"");
+        PackBoot("SoUrl=\"" + peer.HttpsBase() + "nothing-here/;" + peer.HttpsBase() + c.file + "\"");
         LocalClientVersion("Product=\"#Product#\"");
         state->Enter(LauncherAction::Setup);
         ASSERT_TRUE(RunRoad([&] { return Reached(); })) << c.file;
