@@ -8,6 +8,7 @@
 #include "framework/config/PathType.h"
 #include "framework/download/DownloadModule.h"
 #include "framework/download/WWWUtility.h"
+#include "framework/download/WebRequestModule.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoadingServices.h"
 
@@ -21,7 +22,12 @@ class DownloadModuleService final : public IDownloadModule
 {
 public:
     void StartUp() override { DownloadModule::StartUp(); }
-    void End() override { DownloadModule::End(); }
+    void End() override
+    {
+        DownloadModule::End();
+        // No exchange runs on past the quit, into a process that is tearing down.
+        WebRequestModule::Instance().Stop();
+    }
 };
 
 } // namespace

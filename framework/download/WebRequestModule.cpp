@@ -83,6 +83,12 @@ WebRequestModule& WebRequestModule::Instance()
 
 WebRequestModule::~WebRequestModule()
 {
+    Stop();
+}
+
+void WebRequestModule::Stop()
+{
+    std::lock_guard<std::mutex> stopping(m_StopLock);
     m_Quit = true;
     m_StartEvent.Set();
     if (m_MainThread.joinable())
@@ -114,6 +120,33 @@ WebRequestModule::~WebRequestModule()
     {
         worker.thread.join();
     }
+    {
+        std::lock_guard<std::mutex> guard(m_QueueLock);
+        m_ReqPool = {};
+    }
+    // A placed request whose worker stopped before its exchange began is answered as a cancelled one.
+    std::vector<std::shared_ptr<WebRequestObj>> placed;
+    {
+        std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
+        for (auto& [slot, request] : m_ReqProcessingPool)
+        {
+            placed.push_back(std::move(request));
+        }
+        m_ReqProcessingPool.clear();
+    }
+    for (const auto& request : placed)
+    {
+        if (request->m_ResponseInvoke && !request->m_Answered.exchange(true))
+        {
+            Answer(*request, std::string());
+        }
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_WorkQueueLock);
+        m_ProcessingID = {};
+    }
+    m_StartEvent.Reset();
+    m_Quit = false;
     CDebug::Test("关闭WebRequestModule接收线程");
 }
 

@@ -71,7 +71,7 @@ public:
     static WebRequestModule& Instance();
 
     WebRequestModule() = default;
-    // Stops the dispatcher, cancels running exchanges and joins every thread.
+    // As Stop.
     ~WebRequestModule();
     WebRequestModule(const WebRequestModule&) = delete;
     WebRequestModule& operator=(const WebRequestModule&) = delete;
@@ -80,6 +80,11 @@ public:
     int AddRequest(const std::string& _Url, const std::string& _Param,
                    std::function<void(const std::string&)> _RequestCallBack, const std::string& _Method = "",
                    const std::string& _Encoding = "", std::optional<WebRequestObj::Headers> _HeaderCollection = {});
+
+    // Stops the dispatcher, ends the placed requests (each answers the empty text), drops the queued
+    // ones unanswered and joins every thread, so that nothing runs on after the application has
+    // quit. A later AddRequest starts the module again.
+    void Stop();
 
     // Form encoding of `str` in the named encoding ("utf-8", "gb2312"); none for an unknown encoding.
     static std::optional<std::string> UrlEncode(const std::string& str, const std::string& encode);
@@ -132,6 +137,8 @@ private:
     std::vector<Worker> m_Finished;
     std::vector<int> m_DelCache;
     std::atomic<bool> m_Quit{false};
+    // One stop at a time (the application's quit and the process's end).
+    std::mutex m_StopLock;
 };
 
 } // namespace CorvaFramework

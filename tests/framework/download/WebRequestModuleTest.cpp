@@ -247,6 +247,32 @@ TEST_F(WebRequestDeadlineTest, TheResponseTimerAnswersOnceAndEndsTheExchangeItWa
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
+// The application's quit stops the module: the exchange under way ends at once with the empty text,
+// no thread runs on, and a request placed afterwards starts the module again.
+TEST_F(WebRequestDeadlineTest, StopEndsTheExchangeUnderWayAndALaterRequestStartsAgain)
+{
+    Settings limits(Limits(600000, 600000));
+    WebRequestModule module;
+    module.AddRequest(Drip(), "", m_Answers.Call(0), "", "utf-8");
+    const auto start = std::chrono::steady_clock::now();
+    while (module.ProcessingCount() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(module.ProcessingCount(), 1);
+    module.Stop();
+    // Only a hang fails this: the drip alone would run for a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(module.ProcessingCount(), 0);
+    const auto stopped = m_Answers.Wait(1);
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_EQ(stopped.front(), std::make_pair(0, std::string()));
+    module.AddRequest(m_Served.Http() + "echo", "", m_Answers.Call(1), "", "utf-8");
+    const auto answers = m_Answers.Wait(2);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_NE(answers[1].second.find("path /echo"), std::string::npos);
+}
+
 TEST_F(WebRequestModuleTest, AnAnswerOverTheCapIsTheEmptyText)
 {
     Settings cap("webrequest.max.bytes = 1000\n");
