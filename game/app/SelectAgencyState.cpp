@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/crypto/CryptoUtility.h"
+#include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
 #include "framework/kernel/FSMSystem.h"
 #include "framework/kernel/LoomUtility.h"
@@ -250,19 +251,25 @@ void SelectAgencyState::Request(const std::string& url, const std::string& param
                                 void (SelectAgencyState::*handle)(const std::string&))
 {
     const std::weak_ptr<int> alive = m_Alive;
-    CorvaFramework::WebRequestModule::Instance().AddRequest(
-        url, param,
-        [this, alive, handle](const std::string& reply)
-        {
-            CorvaFramework::LoomUtility::QueueOnMainThread(
-                [this, alive, handle, reply]
+    auto answer = [this, alive, handle](const std::string& reply)
+    {
+        CorvaFramework::LoomUtility::QueueOnMainThread(
+            [this, alive, handle, reply]
+            {
+                if (alive.lock())
                 {
-                    if (alive.lock())
-                    {
-                        (this->*handle)(reply);
-                    }
-                });
-        });
+                    (this->*handle)(reply);
+                }
+            });
+    };
+    // The agency list names operator-list addresses: only a trusted channel may choose them. A refused
+    // address is asked nothing and answers as a failed request does.
+    if (!CorvaFramework::HttpTransfer::AdmitsAddress(url))
+    {
+        answer("");
+        return;
+    }
+    CorvaFramework::WebRequestModule::Instance().AddRequest(url, param, answer);
 }
 
 bool SelectAgencyState::ReadAgencyListReply(std::string_view reply,

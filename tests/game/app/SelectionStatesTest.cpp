@@ -34,6 +34,7 @@
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
+#include "tests/framework/download/DownloadTestSupport.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 
 #include <gtest/gtest.h>
@@ -254,7 +255,7 @@ protected:
     AgencyRoadTest()
     {
         // The fixtures name the run command's peer; this test's peer listens elsewhere.
-        const std::string base = peer.HttpBase();
+        const std::string base = peer.HttpsBase();
         std::filesystem::create_directories(site.Path() / "agency");
         for (const char* name : {"list.json", "refused.json", "oem7.xml", "broken.xml"})
         {
@@ -310,6 +311,7 @@ protected:
 
     SelectAgencyState& Agency() { return *fsm.GetState<SelectAgencyState>(GlobalAction::SelectAgency); }
 
+    DownloadTest::Settings trust{"download.ca.file = " + CorvaTest::HttpPeer::CertificateFile() + "\n"};
     CorvaTest::TempFolder folder;
     CorvaTest::TempFolder& site = folder;
     CorvaTest::HttpPeer peer{folder.Path().string()};
@@ -317,7 +319,7 @@ protected:
 
 TEST_F(AgencyRoadTest, ListIsSignedMergedAndTheChosenAgencyServerListLeadsBack)
 {
-    AddConfig("AgencyWebURL", peer.HttpBase() + "agency/list.json?");
+    AddConfig("AgencyWebURL", peer.HttpsBase() + "agency/list.json?");
     CorvaTest::CDebugCapture log;
     fsm.EnterCurrent(GlobalAction::None);
     update->oem(true); // area 0: the agency road
@@ -330,9 +332,13 @@ TEST_F(AgencyRoadTest, ListIsSignedMergedAndTheChosenAgencyServerListLeadsBack)
         "421700000000" +
         CorvaFramework::DeploymentSettings::GetSecret(SelectAgencyState::AgencyListKeySetting,
                                                       SelectAgencyState::AgencyListKeyDefault));
+    // Over https the signed parameters go in the body, never in the request line.
     const std::vector<std::string> requests = peer.RequestLog();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_NE(requests[0].find("gameid=42&time=1700000000&sign=" + sign), std::string::npos) << requests[0];
+    EXPECT_EQ(requests[0].find("sign="), std::string::npos) << requests[0];
+    const std::vector<std::string> bodies = peer.BodyLog();
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NE(bodies[0].find("gameid=42&time=1700000000&sign=" + sign), std::string::npos) << bodies[0];
     EXPECT_FALSE(log.Contains(CorvaFramework::DeploymentSettings::GetSecret(
         SelectAgencyState::AgencyListKeySetting, SelectAgencyState::AgencyListKeyDefault)));
 
@@ -340,8 +346,8 @@ TEST_F(AgencyRoadTest, ListIsSignedMergedAndTheChosenAgencyServerListLeadsBack)
     ASSERT_EQ(agencies.size(), 2u);
     EXPECT_EQ(agencies[0]->m_GroupID, 7);
     EXPECT_EQ(agencies[0]->m_GroupName, std::optional<std::string>("East again"));
-    EXPECT_EQ(agencies[0]->m_OEMUrls, (std::vector<std::string>{peer.HttpBase() + "agency/oem7.xml",
-                                                                peer.HttpBase() + "agency/backup7.xml", ""}));
+    EXPECT_EQ(agencies[0]->m_OEMUrls, (std::vector<std::string>{peer.HttpsBase() + "agency/oem7.xml",
+                                                                peer.HttpsBase() + "agency/backup7.xml", ""}));
     EXPECT_EQ(agencies[0]->m_IsTest, 1);
     // Without "OEMUrl" the read stopped: the fields before it are set, Byname keeps its old value.
     EXPECT_EQ(agencies[1]->m_GroupID, 8);
@@ -369,7 +375,7 @@ TEST_F(AgencyRoadTest, ListIsSignedMergedAndTheChosenAgencyServerListLeadsBack)
 
 TEST_F(AgencyRoadTest, RefusedListAndUnreadableServerListStillReportAndReturn)
 {
-    AddConfig("AgencyWebURL", peer.HttpBase() + "agency/refused.json?");
+    AddConfig("AgencyWebURL", peer.HttpsBase() + "agency/refused.json?");
     CorvaTest::CDebugCapture log;
     fsm.EnterCurrent(GlobalAction::None);
     update->oem(true);
@@ -388,6 +394,28 @@ TEST_F(AgencyRoadTest, RefusedListAndUnreadableServerListStillReportAndReturn)
     EXPECT_EQ(fsm.CurrentStateID(), GlobalAction::SelectServer);
 }
 
+// The agency list names operator-list addresses: a plain http address is asked nothing and ends as a
+// failed request does.
+TEST_F(AgencyRoadTest, APlainHttpListAddressIsRefusedAndAnswersAsAFailure)
+{
+    AddConfig("AgencyWebURL", peer.HttpBase() + "agency/list.json?");
+    CorvaTest::CDebugCapture log;
+    fsm.EnterCurrent(GlobalAction::None);
+    update->oem(true);
+    // Nothing goes to a worker: the failure is handed over at once and delivered within frames.
+    Step(3);
+    EXPECT_EQ(agencyNotices, 1);
+    int refusals = 0;
+    for (const std::string& line : log.Errors())
+    {
+        refusals += line.find("refused an address that is not https") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(refusals, 1);
+    EXPECT_TRUE(log.Contains("得到代理列表个数：0"));
+    EXPECT_TRUE(Agency().GetAgencyInfo().empty());
+    EXPECT_TRUE(peer.RequestLog().empty());
+}
+
 // A template naming a fourth value keeps that placeholder; the three known ones are filled.
 TEST_F(AgencyRoadTest, TooFewValuesForTheTemplateKeepThePlaceholder)
 {
@@ -403,7 +431,7 @@ TEST_F(AgencyRoadTest, TooFewValuesForTheTemplateKeepThePlaceholder)
 TEST_F(AgencyRoadTest, MissingConfigurationSendsNothing)
 {
     FrameworkGlobalConfigDataPool::Instance().Clear();
-    AddConfig("AgencyWebURL", peer.HttpBase() + "agency/list.json?");
+    AddConfig("AgencyWebURL", peer.HttpsBase() + "agency/list.json?");
     fsm.EnterCurrent(GlobalAction::None);
     update->oem(true);
     Step(3);
