@@ -35,12 +35,14 @@ LIBRARIES = {
 # level: folders with levels see only lower levels of their own library.
 FOLDERS = [
     ("platform", "corva_platform", None),
-    ("framework/resource", "corva_framework", None),
-    ("framework/model", "corva_framework", None),
-    ("framework/lua", "corva_framework", None),
-    ("framework/gui", "corva_framework", None),
-    ("framework/controls", "corva_framework", None),
-    ("framework/richtext", "corva_framework", None),
+    # corva_framework, lowest level first.
+    ("framework/resource", "corva_framework", 1),  # bundles, assets, pools, the animation and audio modules
+    ("framework/richtext", "corva_framework", 1),  # the mark-up stages, the text mesh, its canvas parts
+    ("framework/lua", "corva_framework", 1),  # the script file cache, the script module and its looper
+    ("framework/model", "corva_framework", 2),  # scene objects, their pools, particles and effects
+    ("framework/gui", "corva_framework", 3),  # the GUI module, windows, elements, events, tweens
+    ("framework/gui/controls", "corva_framework", 4),  # the controls built on the element
+    ("framework/gui/script", "corva_framework", 5),  # the "GUI" script table and the GUI's installation
     # corva_core, lowest level first; folders of one level stay independent of each other.
     ("framework/base", "corva_core", 1),  # class-wide state, singletons, type names, enum texts, routine host
     ("framework/text", "corva_core", 1),  # UTF-16 helpers, the one encoding codec

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "framework/app/GameApp.h"
+#include "framework/kernel/DebugMode.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ConvertUtility.h"
 #include "framework/serialization/DataSerializeUtility.h"
@@ -170,7 +170,7 @@ void OEMServerList::FromXml(pugi::xml_node root)
         ServerListTestOfficialUpdateInfo = InnerText(info);
 
     ReadServers(root, "serverlistv2", false);
-    if (CorvaFramework::GameApp::IsDebugMode())
+    if (CorvaFramework::DebugMode::IsOn())
         ReadServers(root, "serverlistfortest", true);
 
     if (Invalid())

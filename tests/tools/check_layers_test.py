@@ -55,6 +55,23 @@ class CheckLayersTest(unittest.TestCase):
         self.assertIn("framework/net/NetModule.cpp:2: includes framework/fileio/F.h: "
                       "framework/net and framework/fileio share level 8 and stay independent", lines)
 
+    def test_the_framework_library_keeps_its_levels(self):
+        result = self.plant({
+            "framework/gui/script/GUIScript.cpp": '#include "framework/gui/controls/Button.h"\n#include "framework/gui/UIElement.h"\n',
+            "framework/gui/controls/Button.cpp": '#include "framework/gui/script/GUIScript.h"\n',
+            "framework/model/Pool.cpp": '#include "framework/resource/Bundle.h"\n#include "framework/gui/UIElement.h"\n',
+            "framework/lua/LuaModule.cpp": '#include "framework/resource/Bundle.h"\n',
+        })
+        self.assertEqual(result.returncode, 1)
+        lines = result.stdout.splitlines()
+        self.assertEqual(len(lines), 3, result.stdout)
+        self.assertIn("framework/gui/controls/Button.cpp:1: includes framework/gui/script/GUIScript.h: "
+                      "framework/gui/controls (level 4) may not see framework/gui/script (level 5)", lines)
+        self.assertIn("framework/model/Pool.cpp:2: includes framework/gui/UIElement.h: "
+                      "framework/model (level 2) may not see framework/gui (level 3)", lines)
+        self.assertIn("framework/lua/LuaModule.cpp:1: includes framework/resource/Bundle.h: "
+                      "framework/lua and framework/resource share level 1 and stay independent", lines)
+
     def test_a_core_folder_without_a_level_fails(self):
         result = self.plant({"framework/newthing/A.cpp": '#include "framework/log/CDebug.h"\n'})
         self.assertEqual(result.returncode, 1)
