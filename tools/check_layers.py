@@ -64,11 +64,21 @@ FOLDERS = [
     ("framework", "corva_core", None),
     ("protocol", "corva_protocol", None),
     ("tables", "corva_tables", None),
-    ("game", "corva_game", None),
+    # corva_game, lowest level first: the shell, then the subsystems built on it, then the script faces.
+    ("game/app", "corva_game", 1),  # shell, launcher, game states, the managers' registry
+    ("game/gui", "corva_game", 2),  # message boxes, list boxes, bubbles
+    ("game/net", "corva_game", 2),  # the network manager and the game server module's handler
+    ("game/archive", "corva_game", 3),  # the device archive and its archivers (it saves on leaving the game)
+    ("game/login", "corva_game", 4),  # the account web service and the login states and handlers
+    ("game/script", "corva_game", 5),  # the script faces "CL" and "LD"
+    ("game", "corva_game", 6),  # game/GameServices, which registers them all
     ("update", "corva_update", None),
     ("ai", "corva_ai", None),
     ("apps", "apps", None),
 ]
+
+# Entries that stand for the files directly in their folder only: a new subfolder gets its own level.
+FILES_ONLY = {"game"}
 
 SOURCE_ROOTS = ["platform", "framework", "protocol", "tables", "game", "update", "ai", "apps"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -107,6 +117,9 @@ def check(root):
             rel = file.relative_to(root).as_posix()
             source = classify(rel)
             if source is None:
+                continue
+            if source[0] in FILES_ONLY and file.parent.relative_to(root).as_posix() != source[0]:
+                problems.append(f"{rel}: {source[1]} gives its folders levels, and this folder has none")
                 continue
             if source[2] is None and source[1] in levelled:
                 problems.append(f"{rel}: {source[1]} gives its folders levels, and this folder has none")

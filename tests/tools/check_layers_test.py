@@ -72,6 +72,22 @@ class CheckLayersTest(unittest.TestCase):
         self.assertIn("framework/lua/LuaModule.cpp:1: includes framework/resource/Bundle.h: "
                       "framework/lua and framework/resource share level 1 and stay independent", lines)
 
+    def test_the_game_library_keeps_its_levels_and_a_new_folder_needs_one(self):
+        result = self.plant({
+            "game/login/LoginManager.cpp": '#include "game/net/NetManager.h"\n#include "game/script/CL.h"\n',
+            "game/gui/MessageBox.cpp": '#include "game/net/NetManager.h"\n#include "game/app/IManager.h"\n',
+            "game/GameServices.cpp": '#include "game/script/CL.h"\n',
+            "game/item/ItemManager.cpp": '#include "game/app/IManager.h"\n',
+        })
+        self.assertEqual(result.returncode, 1)
+        lines = result.stdout.splitlines()
+        self.assertEqual(len(lines), 3, result.stdout)
+        self.assertIn("game/login/LoginManager.cpp:2: includes game/script/CL.h: "
+                      "game/login (level 4) may not see game/script (level 5)", lines)
+        self.assertIn("game/gui/MessageBox.cpp:1: includes game/net/NetManager.h: "
+                      "game/gui and game/net share level 2 and stay independent", lines)
+        self.assertIn("game/item/ItemManager.cpp: corva_game gives its folders levels, and this folder has none", lines)
+
     def test_a_core_folder_without_a_level_fails(self):
         result = self.plant({"framework/newthing/A.cpp": '#include "framework/log/CDebug.h"\n'})
         self.assertEqual(result.returncode, 1)
@@ -79,20 +95,20 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_folders_that_include_each_other_fail_but_a_detail_folder_is_its_owners(self):
         result = self.plant({
-            "game/a/X.h": '#include "game/b/Y.h"\n',
-            "game/b/Y.h": '#include "game/c/Z.h"\n',
-            "game/c/Z.h": '#include "game/a/X.h"\n',
-            "game/d/P.h": '#include "game/d/detail/Q.h"\n',
-            "game/d/detail/Q.h": '#include "game/d/P.h"\n',
-            "game/e/R.h": '#include "game/a/X.h"\n',  # below the cycle: not part of it
+            "update/a/X.h": '#include "update/b/Y.h"\n',
+            "update/b/Y.h": '#include "update/c/Z.h"\n',
+            "update/c/Z.h": '#include "update/a/X.h"\n',
+            "update/d/P.h": '#include "update/d/detail/Q.h"\n',
+            "update/d/detail/Q.h": '#include "update/d/P.h"\n',
+            "update/e/R.h": '#include "update/a/X.h"\n',  # below the cycle: not part of it
         })
         self.assertEqual(result.returncode, 1)
         lines = result.stdout.splitlines()
         self.assertEqual(len(lines), 1, result.stdout)
-        self.assertIn("game/a -> game/b (game/a/X.h:1)", lines[0])
-        self.assertIn("game/c -> game/a (game/c/Z.h:1)", lines[0])
-        self.assertNotIn("game/d", lines[0])
-        self.assertNotIn("game/e", lines[0])
+        self.assertIn("update/a -> update/b (update/a/X.h:1)", lines[0])
+        self.assertIn("update/c -> update/a (update/c/Z.h:1)", lines[0])
+        self.assertNotIn("update/d", lines[0])
+        self.assertNotIn("update/e", lines[0])
 
     def assert_verdicts(self, cases):
         for source, included, allowed in cases:
