@@ -50,6 +50,8 @@ struct StateCore : std::enable_shared_from_this<StateCore>
 
 // The core of the state L belongs to (coroutines included); null for a state we did not open.
 StateCore* CoreOf(lua_State* L);
+// The message handler of every protected call: the error text with the stack's traceback.
+int Traceback(lua_State* L);
 
 // Sets or clears (null) the hook of call events, keeping the instruction count of the call under way.
 void SetCallHook(lua_State* L, void (*hook)(lua_State* L, lua_Debug* ar));

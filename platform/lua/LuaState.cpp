@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <cxxabi.h>
 
 #include "platform/lua/LuaModules.h"
 
@@ -15,19 +13,6 @@ namespace
 const char kCoreKey = 0;
 std::atomic<std::uint64_t> g_NextGeneration{1};
 
-int Traceback(lua_State* L)
-{
-    const char* message = lua_tostring(L, 1);
-    if (message == nullptr)
-    {
-        if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1))
-            message = lua_tostring(L, -1);
-        else
-            message = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
-    }
-    luaL_traceback(L, L, message, 1);
-    return 1;
-}
 
 // Loads Lua text; precompiled chunks are refused, since the loader does not check bytecode.
 int LoadText(lua_State* L, std::string_view text, const char* chunkName)
@@ -290,58 +275,6 @@ StateCore* CoreOf(lua_State* L)
     return core;
 }
 
-void PushTraceback(lua_State* L)
-{
-    StateCore* core = CoreOf(L);
-    if (core != nullptr && core->tracebackRef >= 0)
-        lua_rawgeti(L, LUA_REGISTRYINDEX, core->tracebackRef);
-    else
-        lua_pushcfunction(L, Traceback);
-}
-
-namespace
-{
-
-bool ProtectedCallOf(lua_State* L, StateCore* core, int nargs, int nresults, int handler)
-{
-    // Alive while the error is reported, so that a spent budget is reported once.
-    const CallBudget budget(L, core);
-    if (lua_pcall(L, nargs, nresults, handler) == 0)
-        return true;
-    size_t size = 0;
-    const char* text = lua_tolstring(L, -1, &size);
-    std::string message =
-        text != nullptr ? std::string(text, size) : std::string("(error object is not a string)");
-    lua_pop(L, 1);
-    if (core != nullptr)
-        core->ReportCallError(std::move(message));
-    return false;
-}
-
-} // namespace
-
-bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler)
-{
-    return ProtectedCallOf(L, CoreOf(L), nargs, nresults, handler);
-}
-
-bool ProtectedCall(lua_State* L, StateCore& core, int nargs, int nresults, int handler)
-{
-    return ProtectedCallOf(L, &core, nargs, nresults, handler);
-}
-
-void ReportWrongResult(lua_State* L, const char* expected)
-{
-    // expected is a type_info name; the report shows it as C++ spells it.
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(expected, nullptr, nullptr, &status),
-                                                    std::free);
-    std::string message = std::string("Lua result is a ") + luaL_typename(L, -1) + ", not " +
-                          (status == 0 && readable ? readable.get() : expected);
-    if (StateCore* core = CoreOf(L))
-        core->Report(std::move(message));
-}
-
 } // namespace Detail
 
 std::string BareScriptName(std::string_view name)
@@ -368,7 +301,7 @@ LuaState::LuaState() : m_Core(std::make_shared<Detail::StateCore>())
     lua_pushlightuserdata(L, const_cast<char*>(&kCoreKey));
     lua_pushlightuserdata(L, m_Core.get());
     lua_rawset(L, LUA_REGISTRYINDEX);
-    lua_pushcfunction(L, Traceback);
+    lua_pushcfunction(L, Detail::Traceback);
     m_Core->tracebackRef = luaL_ref(L, LUA_REGISTRYINDEX);
     OpenLibraries(L);
     Detail::OpenModules(L);
