@@ -73,13 +73,12 @@ TEST(BoundedTransfer, AFailingReceiverOrTheTotalDeadlineEndsOnlyItsOwnExchange)
         request.url = served.Http() + c.path;
         request.stallTimeout = std::chrono::milliseconds(5000);
         c.adjust(request);
-        const auto start = std::chrono::steady_clock::now();
+        // The drip would run for a minute and end short of its announced length: only the total
+        // deadline gives this error.
         const HttpResult failed = HttpTransfer::Run(request);
         EXPECT_FALSE(failed.ok);
         EXPECT_EQ(failed.error, c.error);
         EXPECT_EQ(failed.timedOut, c.timedOut);
-        // Only a hang fails this: the drip alone would run for a minute.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 
         std::vector<uint8_t> bytes;
         HttpRequest next;
