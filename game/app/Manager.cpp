@@ -10,39 +10,13 @@ namespace CorvaGame
 
 Manager::~Manager() = default;
 
-void Manager::Initialization()
-{
-    m_IsCreated = false;
-    if (OnInitialization())
-    {
-        m_IsCreated = true;
-    }
-}
-
 void Manager::Release()
 {
     m_IsReleasing = true;
     OnRelease();
     DisableMono();
-    m_IsCreated = false;
+    MarkReleased();
     m_IsReleasing = false;
-}
-
-Platform::Routine Manager::Start()
-{
-    co_await OnStart();
-    m_IsRuning = true;
-}
-
-Platform::Routine Manager::OnStart()
-{
-    co_await Platform::NextFrame{};
-}
-
-void Manager::Stop()
-{
-    OnStop();
-    m_IsRuning = false;
 }
 
 void Manager::EnableMono()

@@ -72,16 +72,33 @@ private:
     bool m_Creates;
 };
 
-// The kernel's start waits on this one after it has started: it never runs.
-class NeverRunningManager : public RecordingManager
+// Created, but its start ends without it running: the kernel logs it and waits a frame.
+class NeverRunningManager : public IManager
 {
 public:
-    NeverRunningManager() : RecordingManager("Role", 0, true) {}
+    bool IsCreated() const override { return m_IsCreated; }
+    bool IsRuning() const override { return false; }
+    void Initialization() override
+    {
+        Calls().push_back("init Role");
+        m_IsCreated = true;
+    }
+    void Reset() override {}
+    void Release() override
+    {
+        Calls().push_back("release Role");
+        m_IsCreated = false;
+    }
     Platform::Routine Start() override
     {
         Calls().push_back("start Role");
         co_return;
     }
+    void Stop() override {}
+    void Update() override { Calls().push_back("update Role"); }
+
+private:
+    bool m_IsCreated = false;
 };
 
 class ClientKernelTest : public CorvaTest::EngineTest
