@@ -65,7 +65,8 @@ FOLDERS = [
     ("protocol", "corva_protocol", None),
     ("tables", "corva_tables", None),
     # corva_game, lowest level first: the shell, then the subsystems built on it, then the script faces.
-    ("game/app", "corva_game", 1),  # shell, launcher, game states, the managers' registry
+    ("game/app", "corva_game", 1),  # shell, game states, the managers' registry
+    ("game/launcher", "corva_game", 2),  # the launcher machine, its states, splash, preload and panel
     ("game/gui", "corva_game", 2),  # message boxes, list boxes, bubbles
     ("game/net", "corva_game", 2),  # the network manager and the game server module's handler
     ("game/archive", "corva_game", 3),  # the device archive and its archivers (it saves on leaving the game)

@@ -3,8 +3,8 @@
 #include <tuple>
 
 #include "game/app/GameText.h"
-#include "game/app/LauncherPreLoad.h"
 #include "game/gui/GameGeneralScriptUtility.h"
+#include "game/launcher/LauncherPreLoad.h"
 #include "game/script/GameScriptEnums.h"
 #include "game/script/ScriptDefaults.h"
 #include "platform/lua/LuaBinder.h"

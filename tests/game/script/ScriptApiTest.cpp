@@ -10,8 +10,8 @@
 #include "framework/message/MessageIds.h"
 #include "framework/net/NetModule.h"
 #include "game/app/GameDataManager.h"
-#include "game/app/LauncherPreLoad.h"
 #include "game/app/UserArchiveHooks.h"
+#include "game/launcher/LauncherPreLoad.h"
 #include "tables/launcher.h"
 #include "tables/settings_game.h"
 

@@ -2,7 +2,7 @@
 // The launcher's last state: creates the framework, then the game client kernel, fetches the operator's
 // server list, applies its log level and starts the game. Entered once; never left.
 
-#include "game/app/LauncherStates.h"
+#include "game/launcher/LauncherStates.h"
 #include "platform/engine/Routine.h"
 
 namespace CorvaGame

@@ -9,7 +9,7 @@
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoadingServices.h"
 #include "game/app/GameText.h"
-#include "game/app/LauncherPreLoad.h"
+#include "game/launcher/LauncherPreLoad.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/settings_game.h"
 #include "tests/fixtures/EngineHarness.h"

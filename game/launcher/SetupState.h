@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/download/DownloadTask.h"
-#include "game/app/LauncherStates.h"
+#include "game/launcher/LauncherStates.h"
 
 class BootData;
 class ClientVersion;

@@ -8,8 +8,8 @@
 
 #include "framework/serialization/BinaryWriter.h"
 #include "framework/utility/FileUtility.h"
-#include "game/app/ValidationClientState.h"
 #include "game/app/Versions.h"
+#include "game/launcher/ValidationClientState.h"
 #include "tables/launcher.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"

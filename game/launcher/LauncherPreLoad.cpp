@@ -1,4 +1,4 @@
-#include "game/app/LauncherPreLoad.h"
+#include "game/launcher/LauncherPreLoad.h"
 
 #include <algorithm>
 

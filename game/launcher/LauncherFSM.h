@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/app/LauncherStates.h"
+#include "game/launcher/LauncherStates.h"
 
 namespace CorvaGame
 {

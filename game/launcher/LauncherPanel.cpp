@@ -1,4 +1,4 @@
-#include "game/app/LauncherPanel.h"
+#include "game/launcher/LauncherPanel.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/app/SetupGameState.h"
+#include "game/launcher/SetupGameState.h"
 
 #include <charconv>
 #include <string>

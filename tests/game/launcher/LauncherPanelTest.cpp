@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/LauncherPanel.h"
+#include "game/launcher/LauncherPanel.h"
 #include "platform/engine/ImmediateGUI.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/fixtures/EngineHarness.h"

@@ -1,4 +1,4 @@
-#include "game/app/SetupState.h"
+#include "game/launcher/SetupState.h"
 
 #include <algorithm>
 #include <any>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/LauncherSplash.h"
+#include "game/launcher/LauncherSplash.h"
 #include "platform/engine/ImmediateGUI.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"

@@ -1,9 +1,9 @@
-#include "game/app/LauncherFSM.h"
+#include "game/launcher/LauncherFSM.h"
 
 #include "game/app/LauncherProgress.h"
-#include "game/app/SetupGameState.h"
-#include "game/app/SetupState.h"
-#include "game/app/ValidationClientState.h"
+#include "game/launcher/SetupGameState.h"
+#include "game/launcher/SetupState.h"
+#include "game/launcher/ValidationClientState.h"
 
 namespace CorvaGame
 {

@@ -11,7 +11,7 @@
 #include "framework/kernel/DebugMode.h"
 #include "framework/log/CDebug.h"
 #include "framework/native/NativeRuntime.h"
-#include "game/app/SetupGameState.h"
+#include "game/launcher/SetupGameState.h"
 #include "platform/engine/Application.h"
 #include "platform/testkit/UiDriver.h"
 #include "tables/members/OEMServerList.h"

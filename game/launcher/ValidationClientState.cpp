@@ -1,4 +1,4 @@
-#include "game/app/ValidationClientState.h"
+#include "game/launcher/ValidationClientState.h"
 
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"

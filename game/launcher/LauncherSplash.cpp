@@ -1,4 +1,4 @@
-#include "game/app/LauncherSplash.h"
+#include "game/launcher/LauncherSplash.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // Decides whether this installation runs the boot version for the first time: the mark's version
 // against the boot entry's, as exact texts.
 
-#include "game/app/LauncherStates.h"
+#include "game/launcher/LauncherStates.h"
 
 namespace CorvaGame
 {
