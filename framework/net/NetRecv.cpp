@@ -1,5 +1,7 @@
-// The net module's data path: the receive thread, the per-frame dispatch and send routines and the
-// send calls.
+// The receive direction: the receive queue, the net module's receive thread, which cuts frames out of
+// its reads, and the dispatch routine, which hands them to the router on the main thread.
+#include "framework/net/NetRecv.h"
+
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -7,7 +9,6 @@
 #include "framework/base/TypeName.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
-#include "framework/net/BaseProtocol.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetModuleConnection.h"
 #include "framework/net/NetworkDefine.h"
@@ -17,8 +18,124 @@
 namespace CorvaFramework
 {
 
+void NetRecvQueue::SetLimits(const NetFlowLimits& limits)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Limits = limits;
+}
+
+size_t NetRecvQueue::WireSize(const ProtocolPackage& package)
+{
+    return NetworkDefine::HEAD_LEN + package.bodyLength;
+}
+
+bool NetRecvQueue::AboveHighLocked() const
+{
+    return m_Packages.size() >= m_Limits.recvHighCount || m_Bytes >= m_Limits.recvHighBytes;
+}
+
+void NetRecvQueue::ResumeIfDrainedLocked()
+{
+    if (m_Paused && m_Packages.size() <= m_Limits.recvLowCount && m_Bytes <= m_Limits.recvLowBytes)
+    {
+        m_Paused = false;
+        m_Changed.notify_all();
+    }
+}
+
+void NetRecvQueue::Push(PackagePtr package)
+{
+    bool waited = false;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Bytes += WireSize(*package);
+        m_Packages.push_back(std::move(package));
+        waited = m_Waiters > 0;
+    }
+    if (waited)
+    {
+        m_Changed.notify_all();
+    }
+}
+
+NetRecvQueue::Level NetRecvQueue::PushAll(std::vector<PackagePtr>& batch)
+{
+    bool waited = false;
+    Level level;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        for (PackagePtr& package : batch)
+        {
+            m_Bytes += WireSize(*package);
+            m_Packages.push_back(std::move(package));
+        }
+        waited = m_Waiters > 0 && !batch.empty();
+        level = {m_Packages.size(), m_Bytes, m_Limits.recvHighCount, m_Limits.recvHighBytes};
+    }
+    batch.clear();
+    if (waited)
+    {
+        m_Changed.notify_all();
+    }
+    return level;
+}
+
+NetRecvQueue::Level NetRecvQueue::CurrentLevel() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return {m_Packages.size(), m_Bytes, m_Limits.recvHighCount, m_Limits.recvHighBytes};
+}
+
+size_t NetRecvQueue::Count() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Packages.size();
+}
+
+size_t NetRecvQueue::Bytes() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Bytes;
+}
+
+bool NetRecvQueue::WaitFor(size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_Lock);
+    ++m_Waiters;
+    const bool reached = m_Changed.wait_for(lock, timeout, [&] { return m_Packages.size() >= count; });
+    --m_Waiters;
+    return reached;
+}
+
+void NetRecvQueue::Clear()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Packages.clear();
+    m_Bytes = 0;
+    ResumeIfDrainedLocked();
+}
+
+void NetRecvQueue::Wake()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Changed.notify_all();
+}
+
+bool NetRecvQueue::IsPaused() const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Paused;
+}
+
+bool NetRecvQueue::WaitForPaused(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_Lock);
+    return m_Changed.wait_for(lock, timeout, [this] { return m_Paused; });
+}
+
 namespace
 {
+
 
 constexpr uint16_t kGameServerModule = 3;
 constexpr uint16_t kKeepAliveReturn = 154;
@@ -38,11 +155,6 @@ bool IsAttributeNotice(uint16_t moudleid, uint16_t protocolid)
 int BasePause()
 {
     return ProfilerModule::IsLowPower() ? 2 : 1;
-}
-
-size_t FrameBytes(const ProtocolPackage& package)
-{
-    return NetworkDefine::HEAD_LEN + package.Body().size();
 }
 
 } // namespace
@@ -391,27 +503,6 @@ bool NetModule::WaitForRecvPaused(std::chrono::milliseconds timeout) const
     return m_RecvPackageQueue.WaitForPaused(timeout);
 }
 
-size_t NetModule::SendBufferedBytes() const
-{
-    const auto connection = Connection();
-    return connection && connection->writer ? connection->writer->PendingBytes() : 0;
-}
-
-bool NetModule::WaitForSendStalled(std::chrono::milliseconds timeout) const
-{
-    const auto connection = Connection();
-    return connection && connection->writer && connection->writer->WaitForStalled(timeout);
-}
-
-bool NetModule::WaitForSendDrained(std::chrono::milliseconds timeout) const
-{
-    if (!m_SendPackageQueue.empty())
-    {
-        return false;
-    }
-    const auto connection = Connection();
-    return !connection || !connection->writer || connection->writer->WaitForDrained(timeout);
-}
 
 void NetModule::Pause(RecvContext& context, int milliseconds)
 {
@@ -499,132 +590,6 @@ bool NetModule::CloseOnMalformedRun()
     CDebug::LogError("protocol error: {0} malformed frames in a row from {1}:{2}; the connection is closed",
                      run, CurrentIP(), CurrentPort());
     Disconnect(false, 0);
-    return true;
-}
-
-Platform::Routine NetModule::OnSendDispatch()
-{
-    while (true)
-    {
-        const auto connection = Connection();
-        if (IsEnableSend())
-        {
-            const size_t count = std::min(m_SendPackageQueue.size(), NetBudget());
-            for (size_t i = 0; i < count && IsEnableSend() && !m_SendPackageQueue.empty(); ++i)
-            {
-                // What the writer cannot take yet waits here for a later frame.
-                const size_t bytes = FrameBytes(*m_SendPackageQueue.front());
-                if (!connection->writer->HasRoom(bytes))
-                {
-                    break;
-                }
-                PackagePtr package = std::move(m_SendPackageQueue.front());
-                m_SendPackageQueue.pop_front();
-                m_SendQueueBytes -= bytes;
-                SocketSend(package);
-            }
-        }
-        co_await Platform::NextFrame{};
-    }
-}
-
-bool NetModule::IsEnableSend() const
-{
-    const auto connection = Connection();
-    return CurrentNetStatus() == NetStatus::NETSTATE_RUN && connection && connection->IsConnected();
-}
-
-bool NetModule::SocketSend(PackagePtr& package)
-{
-    const auto connection = Connection();
-    if (CurrentNetStatus() != NetStatus::NETSTATE_RUN || !connection)
-    {
-        package.reset();
-        return false;
-    }
-    if (!package)
-    {
-        m_WriteIOException = 0;
-        return false;
-    }
-    return PushToWriter(*connection, std::move(package), false);
-}
-
-bool NetModule::PushToWriter(NetConnection& connection, PackagePtr package, bool urgent)
-{
-    const uint16_t moudleid = package->moudleid;
-    const uint16_t protocolid = package->protocolid;
-    if (!connection.IsConnected())
-    {
-        CDebug::Log("can not write  mid={0}  pid={1}", moudleid, protocolid);
-        return false;
-    }
-    std::vector<uint8_t> frame;
-    WriteFrame(*package, frame);
-    package.reset();
-    const size_t bytes = frame.size();
-    if (!connection.writer->Push(std::move(frame), moudleid, protocolid, urgent))
-    {
-        RefuseSend(moudleid, protocolid, bytes);
-        return false;
-    }
-    m_SendRefusedLogged = false;
-    return true;
-}
-
-void NetModule::RefuseSend(uint16_t moudleid, uint16_t protocolid, size_t bytes)
-{
-    // One line for a stretch of refusals; every refused send still answers false.
-    if (!std::exchange(m_SendRefusedLogged, true))
-    {
-        CDebug::LogWarning("Send buffer full, send refused  mid={0}  pid={1}  len={2}  waiting={3}", moudleid,
-                           protocolid, bytes, SendBufferedBytes() + m_SendQueueBytes);
-    }
-}
-
-PackagePtr NetModule::EncodeForSend(const BaseProtocol& message) const
-{
-    return IsConnected() ? ToSendPackage(message) : nullptr;
-}
-
-bool NetModule::QueueMessage(const BaseProtocol& message)
-{
-    PackagePtr package = EncodeForSend(message);
-    if (!package)
-    {
-        return false;
-    }
-    const size_t bytes = FrameBytes(*package);
-    if (SendBufferedBytes() + m_SendQueueBytes + bytes > m_FlowLimits.sendBufferBytes)
-    {
-        RefuseSend(package->moudleid, package->protocolid, bytes);
-        return false;
-    }
-    m_SendQueueBytes += bytes;
-    const uint16_t moudleid = package->moudleid;
-    const uint16_t protocolid = package->protocolid;
-    m_SendPackageQueue.push_back(std::move(package));
-    m_SendRefusedLogged = false;
-    if (m_FrameWatch)
-    {
-        m_FrameWatch(FrameWay::Queued, moudleid, protocolid);
-    }
-    return true;
-}
-
-bool NetModule::WriteMessageNow(const BaseProtocol& message)
-{
-    PackagePtr package = EncodeForSend(message);
-    if (!package)
-    {
-        return false;
-    }
-    const auto connection = Connection();
-    if (CurrentNetStatus() == NetStatus::NETSTATE_RUN && connection)
-    {
-        // Before everything queued, and before what the writer has not begun.
-        PushToWriter(*connection, std::move(package), true);
-    }
     return true;
 }
 
