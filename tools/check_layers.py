@@ -55,7 +55,8 @@ FOLDERS = [
     ("framework/device", "corva_core", 6),
     ("framework/native", "corva_core", 6),
     ("framework/android", "corva_core", 6),
-    ("framework/kernel", "corva_core", 7),  # framework, modules, bus, timers, loading, profiler
+    ("framework/kernel", "corva_core", 7),  # framework, modules, bus, timers, profiler
+    ("framework/loading", "corva_core", 8),  # the loading module and its tasks, built on the kernel's modules
     ("framework/fileio", "corva_core", 8),  # the file I/O services
     ("framework/net", "corva_core", 8),
     ("framework/download", "corva_core", 8),

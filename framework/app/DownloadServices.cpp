@@ -10,7 +10,7 @@
 #include "framework/download/WWWUtility.h"
 #include "framework/download/WebRequestModule.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 
 namespace CorvaFramework
 {

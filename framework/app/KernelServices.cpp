@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/LoadingModule.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/kernel/SimpleTimerModule.h"
 #include "framework/kernel/TimerModule.h"
+#include "framework/loading/LoadingModule.h"
 #include "framework/net/NetHooks.h"
 #include "framework/utility/PaceTimer.h"
 

@@ -4,7 +4,7 @@
 
 #include "framework/config/ConfigFileManager.h"
 #include "framework/fileio/FileIOUtility.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/log/CDebug.h"
 
 namespace CorvaFramework

@@ -1,7 +1,7 @@
 #include "framework/model/ModelServices.h"
 
 #include "framework/kernel/FrameworkFactory.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/model/ModelPool.h"
 #include "framework/model/ParticleModule.h"
 #include "platform/engine/SceneObject.h"

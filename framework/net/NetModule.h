@@ -52,6 +52,8 @@
 #include "framework/net/DispatchGuard.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModuleSupport.h"
+#include "framework/net/NetRecv.h"
+#include "framework/net/NetSend.h"
 #include "framework/net/NetStatus.h"
 #include "framework/net/ProtocolObjectPool.h"
 #include "framework/net/ProtocolPackagePool.h"
@@ -179,7 +181,7 @@ private:
     struct ConnectAttempt;
     struct RecvContext;
 
-    // Connecting (NetModule.cpp).
+    // Connecting, the connection's end and the hand-over to the main thread (NetModule.cpp).
     void OnCombineIPPort(const std::string& ip, int32_t port);
     void AddCandidate(const std::string& ip, const std::string& port);
     Platform::Routine OnChooseIPPort();
@@ -202,7 +204,7 @@ private:
     void Post(NetNotice notice, const std::vector<int32_t>& args) const;
     std::shared_ptr<NetConnection> Connection() const;
 
-    // Data path (NetModuleData.cpp).
+    // Receiving: the receive thread and the dispatch routine (NetRecv.cpp).
     void OnRecv(std::shared_ptr<NetConnection> connection,
                 std::function<bool(uint16_t, uint16_t)> frameCheck);
     bool RecvPass(NetConnection& connection, RecvContext& context);
@@ -226,6 +228,7 @@ private:
     // Disconnect (false, 0) once net.malformed.max bodies in a row did not decode; true when it closed.
     bool CloseOnMalformedRun();
     Platform::Routine OnRecvDispatch();
+    // Sending: the send queue, its routine and the hand-over to the writer (NetSend.cpp).
     Platform::Routine OnSendDispatch();
     // The message's package, or none when not connected or not encodable (logged).
     PackagePtr EncodeForSend(const BaseProtocol& message) const;

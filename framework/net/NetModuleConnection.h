@@ -1,7 +1,7 @@
 #pragma once
-// The net module's private pieces shared by its two source files: the connection that the main
-// thread, the connect worker, the receive thread and the writer thread hold together, and one
-// connect attempt.
+// The net module's private pieces shared by its source files (connecting, receiving, sending): the
+// connection that the main thread, the connect worker, the receive thread and the writer thread hold
+// together, and one connect attempt.
 
 #include <atomic>
 #include <chrono>

@@ -32,6 +32,8 @@
 
 #include "framework/net/DispatchGuard.h"
 #include "framework/net/NetModuleSupport.h"
+#include "framework/net/NetRecv.h"
+#include "framework/net/NetSend.h"
 #include "framework/net/NetStatus.h"
 #include "framework/net/ProtocolObjectPool.h"
 #include "framework/net/ProtocolPackagePool.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/kernel/FrameworkFactory.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/resource/AnimationClipPool.h"
 #include "framework/resource/AnimationModule.h"
 #include "framework/resource/AudioModule.h"

@@ -6,7 +6,7 @@
 #include "framework/config/ContentFileLookup.h"
 #include "framework/config/FrameworkConfig.h"
 #include "framework/kernel/FrameworkFactory.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/kernel/Modules.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/kernel/TimerModule.h"

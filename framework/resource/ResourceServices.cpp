@@ -1,8 +1,8 @@
 #include "framework/resource/ResourceServices.h"
 
 #include "framework/kernel/FrameworkFactory.h"
-#include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/Modules.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/resource/BundleModule.h"
 #include "framework/resource/ResourceModule.h"
 #include "platform/engine/Application.h"

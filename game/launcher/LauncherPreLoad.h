@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/base/Singleton.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 
 namespace CorvaGame
 {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "framework/base/ClassStatic.h"
-#include "framework/kernel/LoadingModule.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
+#include "framework/loading/LoadingModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"

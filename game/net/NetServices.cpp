@@ -1,6 +1,6 @@
 #include "game/net/NetServices.h"
 
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/lua/LuaModule.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"

@@ -6,7 +6,7 @@
 
 #include "framework/gui/controls/GUISliderHooks.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/app/Client.h"

@@ -8,8 +8,8 @@
 #include "framework/gui/GUIScript.h"
 #include "framework/gui/script/GUIScriptAPIBinding.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/Modules.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/lua/LuaModule.h"
 
 namespace CorvaFramework

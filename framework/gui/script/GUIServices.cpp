@@ -8,7 +8,7 @@
 #include "framework/gui/script/GUIScriptServices.h"
 #include "framework/gui/GUITextElementServices.h"
 #include "framework/kernel/FrameworkFactory.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/kernel/Modules.h"
 #include "framework/lua/LuaModule.h"
 

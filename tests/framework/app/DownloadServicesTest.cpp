@@ -5,7 +5,7 @@
 #include "framework/download/DownloadModule.h"
 #include "framework/download/WWWUtility.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/download/DownloadTestSupport.h"
 

@@ -1,10 +1,10 @@
 #include "framework/app/KernelServices.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/LoadingModule.h"
-#include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/Modules.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/kernel/SimpleTimerModule.h"
+#include "framework/loading/LoadingModule.h"
+#include "framework/loading/LoadingServices.h"
 #include "tests/fixtures/EngineHarness.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "framework/fileio/FileIOUtility.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/Framework.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/utility/FileUtility.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/framework/config/ConfigManagerFixture.h"

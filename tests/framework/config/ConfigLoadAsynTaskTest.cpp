@@ -1,7 +1,7 @@
 #include "framework/config/ConfigLoadAsynTask.h"
 
 #include "framework/config/ContentFileLookup.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/serialization/ObjectBytesFile.h"
 #include "tests/framework/config/ConfigManagerFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include "framework/gui/GUIPanelGroup.h"
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Screen.h"
 

@@ -3,7 +3,7 @@
 #include "framework/device/DeviceUtility.h"
 #include "framework/gui/CanvasHelper.h"
 #include "framework/gui/GUIPanelGroup.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasScaler.h"
 #include "platform/engine/Screen.h"

@@ -1,4 +1,4 @@
-#include "framework/net/NetModuleSupport.h"
+#include "framework/net/NetRecv.h"
 #include "framework/net/NetworkDefine.h"
 #include "framework/net/ProtocolPackagePool.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/resource/AnimationAudioServices.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"

@@ -1,7 +1,7 @@
 #include "framework/base/ClassState.h"
 #include "framework/config/FrameworkConfig.h"
 #include "framework/kernel/FrameworkFactory.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/kernel/MainThreadHandOver.h"
 #include "framework/resource/AssetVariants.h"
 #include "framework/resource/BundleModule.h"

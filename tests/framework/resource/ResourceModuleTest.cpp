@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/kernel/FrameworkFactory.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/resource/ResourceServices.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Time.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "framework/config/GameSettingDataPoolsInfo.h"
-#include "framework/kernel/LoadingModule.h"
-#include "framework/kernel/LoadingServices.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
+#include "framework/loading/LoadingModule.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/Client.h"
 #include "game/app/GlobalStates.h"

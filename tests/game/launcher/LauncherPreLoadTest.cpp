@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/kernel/AppServices.h"
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "game/app/GameText.h"
 #include "game/launcher/LauncherPreLoad.h"
 #include "tables/engine/TableRegistry.h"

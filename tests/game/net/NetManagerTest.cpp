@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "framework/kernel/LoadingServices.h"
+#include "framework/loading/LoadingServices.h"
 #include "framework/net/ProtocolPackagePool.h"
 #include "framework/net/ProtocolRouter.h"
 #include "game/app/GlobalImpl.h"

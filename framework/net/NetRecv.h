@@ -1,0 +1,105 @@
+#pragma once
+// The receive direction of a connection to the game server.
+//
+// Threads: the reader thread of a transport ("net" for the net module, "net-session" for a session)
+// reads whole frames, cuts them into packages from the receive slab and pushes them into the receive
+// queue; it takes the keep-alive return itself and never queues it. The main thread's dispatch routine
+// takes at most the frame's budget of packages out of the queue and hands each to the router through
+// the dispatch guard, which drops and counts a body that does not decode. The queue is the only thing
+// both threads touch, and it is locked; past its high-water mark the reader waits until the main thread
+// has taken it down to the low-water mark.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "framework/net/NetModuleSupport.h"
+#include "framework/net/ProtocolPackage.h"
+
+namespace CorvaFramework
+{
+
+// Received packages between a transport's reader thread and the main thread; every access is locked.
+// Past its high-water mark the reader waits in WaitForRoom until the main thread has taken the queue
+// down to the low-water mark, so a flooding peer is slowed by TCP instead of filling memory.
+class NetRecvQueue
+{
+public:
+    void SetLimits(const NetFlowLimits& limits);
+    void Push(PackagePtr package);
+
+    // What the reader knows of the queue: it only grows by the reader's pushes, so the figures of the
+    // last push plus what the reader holds back are an upper bound of the queue between two pushes.
+    struct Level
+    {
+        size_t count = 0;
+        size_t bytes = 0;
+        size_t highCount = 0;
+        size_t highBytes = 0;
+    };
+    // Appends the whole batch (left empty) under one lock with at most one wake-up.
+    Level PushAll(std::vector<PackagePtr>& batch);
+    Level CurrentLevel() const;
+    size_t Count() const;
+    size_t Bytes() const;
+    // Waits until at least `count` packages are queued.
+    bool WaitFor(size_t count, std::chrono::milliseconds timeout) const;
+    void Clear();
+    // Reader thread, before each Push: returns at once below the high marks; otherwise the queue counts
+    // as paused until the main thread has drained it to the low marks, or until `stop` holds (checked
+    // whenever Wake is called). True when it waited.
+    template <class Stop> bool WaitForRoom(Stop stop)
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        if (!AboveHighLocked())
+        {
+            return false;
+        }
+        m_Paused = true;
+        m_Changed.notify_all();
+        m_Changed.wait(lock, [&] { return !m_Paused || stop(); });
+        m_Paused = false;
+        m_Changed.notify_all();
+        return true;
+    }
+    // Wakes a waiting reader so that it looks at its stop condition again.
+    void Wake();
+    // The reader is waiting for the queue to drain.
+    bool IsPaused() const;
+    bool WaitForPaused(std::chrono::milliseconds timeout) const;
+    // Moves the oldest packages to the end of `into` until `budget` of them have been moved; packages
+    // that `free` accepts are moved without using up the budget.
+    template <class Free> void TakeInto(std::vector<PackagePtr>& into, size_t budget, Free free)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        while (!m_Packages.empty() && budget > 0)
+        {
+            if (!free(*m_Packages.front()))
+            {
+                --budget;
+            }
+            m_Bytes -= WireSize(*m_Packages.front());
+            into.push_back(std::move(m_Packages.front()));
+            m_Packages.pop_front();
+        }
+        ResumeIfDrainedLocked();
+    }
+
+private:
+    static size_t WireSize(const ProtocolPackage& package);
+    bool AboveHighLocked() const;
+    void ResumeIfDrainedLocked();
+
+    mutable std::mutex m_Lock;
+    mutable std::condition_variable m_Changed;
+    mutable int m_Waiters = 0; // a push wakes only when someone waits
+    std::deque<PackagePtr> m_Packages;
+    size_t m_Bytes = 0; // wire bytes (head and body) of the queued frames
+    NetFlowLimits m_Limits;
+    bool m_Paused = false;
+};
+
+} // namespace CorvaFramework
