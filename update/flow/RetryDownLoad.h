@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "framework/download/DownloadTask.h"
-#include "update/VerFile.h"
+#include "update/pools/VerFile.h"
 
 namespace CorvaGame
 {

@@ -1,4 +1,4 @@
-#include "update/SoVersionConfig.h"
+#include "update/native/SoVersionConfig.h"
 
 #include <exception>
 #include <string>

@@ -23,8 +23,8 @@
 #include "tables/launcher.h"
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
-#include "update/UpdateHost.h"
-#include "update/UpdateManager.h"
+#include "update/flow/UpdateHost.h"
+#include "update/flow/UpdateManager.h"
 
 namespace CorvaGame
 {

@@ -20,9 +20,9 @@
 #include "framework/kernel/AppServices.h"
 #include "platform/runtime/Boxed.h"
 #include "platform/runtime/OrderedDictionary.h"
-#include "update/IClientUpdateDownloader.h"
-#include "update/IOemUpdateDownloader.h"
-#include "update/VerFile.h"
+#include "update/flow/IClientUpdateDownloader.h"
+#include "update/flow/IOemUpdateDownloader.h"
+#include "update/pools/VerFile.h"
 
 namespace CorvaGame
 {

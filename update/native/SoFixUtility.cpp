@@ -1,4 +1,4 @@
-#include "update/SoFixUtility.h"
+#include "update/native/SoFixUtility.h"
 
 #include <algorithm>
 #include <exception>

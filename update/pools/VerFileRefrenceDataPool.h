@@ -10,7 +10,7 @@
 
 #include "framework/base/Singleton.h"
 #include "framework/config/PathType.h"
-#include "update/VerFile.h"
+#include "update/pools/VerFile.h"
 
 class VerFileRefrenceDataPool : public CorvaFramework::Singleton<VerFileRefrenceDataPool>
 {

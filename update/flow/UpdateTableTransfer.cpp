@@ -1,4 +1,4 @@
-#include "update/UpdateTableTransfer.h"
+#include "update/flow/UpdateTableTransfer.h"
 
 #include "framework/config/DBDataPoolsInfo.h"
 #include "framework/config/FrameworkSettingDataPoolsInfo.h"
@@ -6,7 +6,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/utility/DirectoryUtility.h"
 #include "framework/utility/FileUtility.h"
-#include "update/UpdateManager.h"
+#include "update/flow/UpdateManager.h"
 
 namespace CorvaGame
 {

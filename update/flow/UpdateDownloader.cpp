@@ -1,4 +1,4 @@
-#include "update/UpdateDownloader.h"
+#include "update/flow/UpdateDownloader.h"
 
 #include <utility>
 

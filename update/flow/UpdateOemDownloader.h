@@ -17,8 +17,8 @@
 
 #include "framework/download/DownloadTask.h"
 #include "platform/runtime/OrderedDictionary.h"
-#include "update/IOemUpdateDownloader.h"
-#include "update/RetryDownLoad.h"
+#include "update/flow/IOemUpdateDownloader.h"
+#include "update/flow/RetryDownLoad.h"
 
 namespace CorvaGame
 {

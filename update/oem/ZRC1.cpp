@@ -1,4 +1,4 @@
-#include "update/ZRC1.h"
+#include "update/oem/ZRC1.h"
 
 #include <array>
 #include <stdexcept>

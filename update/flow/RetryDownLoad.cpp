@@ -1,4 +1,4 @@
-#include "update/RetryDownLoad.h"
+#include "update/flow/RetryDownLoad.h"
 
 #include <algorithm>
 #include <exception>
@@ -9,10 +9,10 @@
 #include "framework/kernel/LoomUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/utility/PathUtility.h"
-#include "update/MainThreadWork.h"
-#include "update/UpdateFileGuard.h"
-#include "update/UpdateManager.h"
-#include "update/UpdateTableTransfer.h"
+#include "update/flow/MainThreadWork.h"
+#include "update/flow/UpdateFileGuard.h"
+#include "update/flow/UpdateManager.h"
+#include "update/flow/UpdateTableTransfer.h"
 
 namespace CorvaGame
 {

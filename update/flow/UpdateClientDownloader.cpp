@@ -1,4 +1,4 @@
-#include "update/UpdateClientDownloader.h"
+#include "update/flow/UpdateClientDownloader.h"
 
 #include <algorithm>
 #include <exception>
@@ -22,13 +22,13 @@
 #include "tables/members/OEMServerList.h"
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
-#include "update/MainThreadWork.h"
-#include "update/UpdateFileGuard.h"
-#include "update/UpdateHost.h"
-#include "update/UpdateManager.h"
-#include "update/UpdateTableTransfer.h"
-#include "update/VerFileListDataPool.h"
-#include "update/VerFileRefrenceDataPool.h"
+#include "update/flow/MainThreadWork.h"
+#include "update/flow/UpdateFileGuard.h"
+#include "update/flow/UpdateHost.h"
+#include "update/flow/UpdateManager.h"
+#include "update/flow/UpdateTableTransfer.h"
+#include "update/pools/VerFileListDataPool.h"
+#include "update/pools/VerFileRefrenceDataPool.h"
 
 namespace CorvaGame
 {

@@ -20,9 +20,9 @@
 
 #include "framework/download/DownloadTask.h"
 #include "platform/runtime/OrderedDictionary.h"
-#include "update/IClientUpdateDownloader.h"
-#include "update/RetryDownLoad.h"
-#include "update/VerFile.h"
+#include "update/flow/IClientUpdateDownloader.h"
+#include "update/flow/RetryDownLoad.h"
+#include "update/pools/VerFile.h"
 
 namespace CorvaGame
 {

@@ -1,4 +1,4 @@
-#include "update/NothingToUpdate.h"
+#include "update/flow/NothingToUpdate.h"
 
 #include <utility>
 

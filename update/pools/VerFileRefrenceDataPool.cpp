@@ -1,4 +1,4 @@
-#include "update/VerFileRefrenceDataPool.h"
+#include "update/pools/VerFileRefrenceDataPool.h"
 
 #include <filesystem>
 #include <span>
@@ -8,8 +8,8 @@
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/runtime/NumberText.h"
-#include "update/UpdateListCipher.h"
-#include "update/VerFileListDataPool.h"
+#include "update/pools/UpdateListCipher.h"
+#include "update/pools/VerFileListDataPool.h"
 
 using CorvaFramework::CDebug;
 using CorvaFramework::FileUtility;

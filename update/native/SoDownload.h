@@ -21,7 +21,7 @@
 
 #include "framework/base/Singleton.h"
 #include "framework/download/DownloadTask.h"
-#include "update/SoFixUtility.h"
+#include "update/native/SoFixUtility.h"
 
 namespace CorvaGame
 {

@@ -1,4 +1,4 @@
-#include "update/UpdateHost.h"
+#include "update/flow/UpdateHost.h"
 
 #include <mutex>
 

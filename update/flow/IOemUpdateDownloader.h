@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "update/NothingToUpdate.h"
+#include "update/flow/NothingToUpdate.h"
 
 namespace CorvaGame
 {

@@ -1,4 +1,4 @@
-#include "update/UpdateOemDownloader.h"
+#include "update/flow/UpdateOemDownloader.h"
 
 #include <algorithm>
 #include <exception>
@@ -27,11 +27,11 @@
 #include "tables/members/OEMServerList.h"
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
-#include "update/MainThreadWork.h"
-#include "update/UpdateFileGuard.h"
-#include "update/UpdateHost.h"
-#include "update/UpdateManager.h"
-#include "update/UpdateTableTransfer.h"
+#include "update/flow/MainThreadWork.h"
+#include "update/flow/UpdateFileGuard.h"
+#include "update/flow/UpdateHost.h"
+#include "update/flow/UpdateManager.h"
+#include "update/flow/UpdateTableTransfer.h"
 
 namespace CorvaGame
 {

@@ -1,4 +1,4 @@
-#include "update/UpdateFileGuard.h"
+#include "update/flow/UpdateFileGuard.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include "framework/utility/ZipArchive.h"
 #include "game/app/Versions.h"
 #include "platform/engine/Preferences.h"
-#include "update/VerFileListDataPool.h"
+#include "update/pools/VerFileListDataPool.h"
 
 namespace CorvaGame
 {

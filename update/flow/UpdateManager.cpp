@@ -1,4 +1,4 @@
-#include "update/UpdateManager.h"
+#include "update/flow/UpdateManager.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,10 +11,10 @@
 #include "framework/text/Utf16.h"
 #include "tables/launcher.h"
 #include "tables/members/OEMServerList.h"
-#include "update/OEMServerListDownload.h"
-#include "update/UpdateClientDownloader.h"
-#include "update/UpdateHost.h"
-#include "update/UpdateOemDownloader.h"
+#include "update/flow/UpdateClientDownloader.h"
+#include "update/flow/UpdateHost.h"
+#include "update/flow/UpdateOemDownloader.h"
+#include "update/oem/OEMServerListDownload.h"
 
 namespace CorvaGame
 {

@@ -1,4 +1,4 @@
-#include "update/UpdateListCipher.h"
+#include "update/pools/UpdateListCipher.h"
 
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/settings/DeploymentSettings.h"

@@ -1,4 +1,4 @@
-#include "update/GameOvr.h"
+#include "update/oem/GameOvr.h"
 
 #include <array>
 #include <string_view>

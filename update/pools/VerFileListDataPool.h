@@ -11,7 +11,7 @@
 
 #include "framework/base/Singleton.h"
 #include "framework/config/PathType.h"
-#include "update/VerFile.h"
+#include "update/pools/VerFile.h"
 
 class VerFileListDataPool : public CorvaFramework::Singleton<VerFileListDataPool>
 {

@@ -1,4 +1,4 @@
-#include "update/VerFileListDataPool.h"
+#include "update/pools/VerFileListDataPool.h"
 
 #include <filesystem>
 #include <span>
@@ -10,7 +10,7 @@
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/runtime/NumberText.h"
-#include "update/UpdateListCipher.h"
+#include "update/pools/UpdateListCipher.h"
 
 using CorvaFramework::CDebug;
 using CorvaFramework::FileUtility;

@@ -6,8 +6,8 @@
 #include <functional>
 #include <utility>
 
-#include "update/NothingToUpdate.h"
-#include "update/VerFile.h"
+#include "update/flow/NothingToUpdate.h"
+#include "update/pools/VerFile.h"
 
 namespace CorvaGame
 {

@@ -1,4 +1,4 @@
-#include "update/SoDownload.h"
+#include "update/native/SoDownload.h"
 
 #include <exception>
 #include <filesystem>
@@ -17,9 +17,9 @@
 #include "framework/utility/GZipUtility.h"
 #include "game/app/GameDataManager.h"
 #include "platform/engine/Application.h"
-#include "update/SoVersionConfig.h"
-#include "update/UpdateHost.h"
-#include "update/UpdateManager.h"
+#include "update/flow/UpdateHost.h"
+#include "update/flow/UpdateManager.h"
+#include "update/native/SoVersionConfig.h"
 
 namespace CorvaGame
 {

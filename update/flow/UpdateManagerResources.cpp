@@ -12,9 +12,9 @@
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/GZipUtility.h"
 #include "framework/utility/PathUtility.h"
-#include "update/UpdateListCipher.h"
-#include "update/UpdateManager.h"
-#include "update/VerFileListDataPool.h"
+#include "update/flow/UpdateManager.h"
+#include "update/pools/UpdateListCipher.h"
+#include "update/pools/VerFileListDataPool.h"
 
 namespace CorvaGame
 {

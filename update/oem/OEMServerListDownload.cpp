@@ -1,4 +1,4 @@
-#include "update/OEMServerListDownload.h"
+#include "update/oem/OEMServerListDownload.h"
 
 #include <exception>
 #include <utility>
@@ -13,7 +13,7 @@
 #include "platform/engine/Application.h"
 #include "tables/launcher.h"
 #include "tables/members/OEMServerList.h"
-#include "update/ZRC1.h"
+#include "update/oem/ZRC1.h"
 
 using CorvaFramework::CDebug;
 
