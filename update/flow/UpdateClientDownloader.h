@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ private:
     void JumpToNext();
     void SetStateTips(const std::string& tips);
     void QueueOnMain(std::function<void(UpdateClientDownloader&)> work);
+    // The persistent data folder with "/" separators.
+    static std::string Persistent();
+    static std::optional<std::vector<std::string>> Lines(const std::vector<uint8_t>& bytes);
 
     mutable std::recursive_mutex m_Locker;
     std::string sb;
