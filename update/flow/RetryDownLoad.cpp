@@ -10,6 +10,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/utility/PathUtility.h"
 #include "update/flow/MainThreadWork.h"
+#include "update/flow/UpdateDownloadText.h"
 #include "update/flow/UpdateFileGuard.h"
 #include "update/flow/UpdateManager.h"
 #include "update/flow/UpdateTableTransfer.h"
@@ -23,32 +24,7 @@ namespace
 using CorvaFramework::CDebug;
 using CorvaFramework::PathUtility;
 using Platform::Runtime::Boxed;
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return text;
-}
-
-std::string CleanPath(const std::string& path)
-{
-    return ReplaceAll(ReplaceAll(ReplaceAll(path, "//", "/"), "\\\\", "/"), "\\", "/");
-}
-
-bool IsStagedPackage(const std::string& lowerName)
-{
-    return lowerName == "config.zip" || lowerName == "script.zip" || lowerName == "scene.zip";
-}
+using namespace UpdateDownloadText;
 
 } // namespace
 
@@ -87,12 +63,10 @@ void RetryDownLoad::StartDownload(std::vector<VerFile> retryList, std::vector<st
         std::lock_guard guard(m_Locker);
         m_RetryFailedList.clear();
         m_RetrySuccessList.clear();
-        m_TotalHasDownloadLength = 0;
-        m_TotalNeedDownloadLength = 0;
-        m_TransConfigIn = false;
+        m_Progress.Clear();
+        m_Transfer.EndWait();
         m_RetryList = std::move(retryList);
         m_Finished.assign(m_RetryList.size(), false);
-        m_Received.assign(m_RetryList.size(), 0);
         m_EndCall = std::move(endCall);
         m_DownloadUrl = std::move(downloadUrl);
         m_SavePath = std::move(savePath);
@@ -106,9 +80,14 @@ void RetryDownLoad::StartDownload()
     std::vector<VerFile> rows;
     {
         std::lock_guard guard(m_Locker);
-        m_TotalCount = m_TotalCountForDisplay = static_cast<int32_t>(m_RetryList.size());
         rows = m_RetryList;
     }
+    std::vector<int64_t> lengths;
+    for (const VerFile& row : rows)
+    {
+        lengths.push_back(row.AndroidLen);
+    }
+    m_Progress.Begin(lengths);
     if (rows.empty())
     {
         OnDownloadEnd();
@@ -120,8 +99,7 @@ void RetryDownLoad::StartDownload()
     manager.ShowInWindow("UpdateUI.OnTaskNameChange", Boxed(std::string()));
     if (!manager.ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed("1/" + std::to_string(rows.size()))))
     {
-        std::lock_guard guard(m_Locker);
-        m_HasDownloadNumberShowText = false;
+        m_Progress.SetCounterShown(false);
     }
     CDebug::Log("重试下载 m_TotalCount：{0}", static_cast<int32_t>(rows.size()));
     std::vector<int64_t> unqueued;
@@ -129,10 +107,6 @@ void RetryDownLoad::StartDownload()
     {
         const VerFile& row = rows[i];
         const std::string path = CleanPath(row.Path);
-        {
-            std::lock_guard guard(m_Locker);
-            m_TotalNeedDownloadLength += std::max<int64_t>(row.AndroidLen, 0);
-        }
         // Without an address the row can never be fetched: it fails instead of holding the retry.
         if (m_DownloadUrl.empty() || CorvaFramework::DownloadModule::Process(0) == nullptr)
         {
@@ -160,13 +134,6 @@ void RetryDownLoad::StartDownload()
             unqueued.push_back(static_cast<int64_t>(i));
         }
     }
-    {
-        std::lock_guard guard(m_Locker);
-        if (m_TotalNeedDownloadLength == 0)
-        {
-            m_TotalNeedDownloadLength = 1;
-        }
-    }
     for (const int64_t task : unqueued)
     {
         RowFinished(task, false);
@@ -180,23 +147,8 @@ void RetryDownLoad::OnDownloadProcess(int64_t taskID, const std::string& file, i
         [taskID, file, process, hasDownloadLength](RetryDownLoad& self)
         {
             std::lock_guard guard(self.m_Locker);
-            self.m_TotalHasDownloadLength += hasDownloadLength;
-            int percent = process;
-            const auto index = static_cast<size_t>(taskID);
-            if (taskID >= 0 && index < self.m_Received.size() && index < self.m_RetryList.size())
-            {
-                self.m_Received[index] += hasDownloadLength;
-                percent = UpdateManager::FileProgress(process, self.m_Received[index],
-                                                      self.m_RetryList[index].AndroidLen);
-            }
-            UpdateManager& manager = UpdateManager::Instance();
-            const std::string label = self.m_HasDownloadNumberShowText
-                                          ? UpdateManager::GetDisplayName(file)
-                                          : manager.GetDisPlayNameAppendNumber(
-                                                file, self.m_TotalCountForDisplay, self.m_TotalCount);
-            manager.SetProcessUI(label, percent, 100, self.Part(),
-                                 static_cast<int>(self.m_TotalHasDownloadLength * 100 /
-                                                  std::max<int64_t>(self.m_TotalNeedDownloadLength, 1)));
+            const int percent = self.m_Progress.Received(taskID, process, hasDownloadLength);
+            self.m_Progress.Show(file, percent, self.Part());
         });
 }
 
@@ -225,14 +177,11 @@ bool RetryDownLoad::TakeFile(const VerFile& row, const std::string& file, const 
         CDebug::LogError("重试下载: the file {0} arrived for the row {1}", file, row.Name);
         return false;
     }
-    std::string digest;
-    std::string why;
-    if (!UpdateFileGuard::CheckBytes(data, row.AndroidMd5, row.AndroidLen, digest, why))
+    if (!UpdateFileGuard::CheckFetched(data, file, row.AndroidMd5, row.AndroidLen))
     {
-        CDebug::LogError("文件 ：{0}  MD5 校验不通过 。文件实际MD5 ：{1}，文件列表中的MD5 :{2} ", file,
-                         digest, row.AndroidMd5);
         return false;
     }
+    std::string why;
     if (m_Rules == Rules::Area || Lower(PathUtility::GetExtension(file)) == ".zip")
     {
         return DeCompression(data, file, m_SavePath);
@@ -270,36 +219,11 @@ bool RetryDownLoad::DeCompression(const std::vector<uint8_t>& data, const std::s
     CDebug::Log(" {0} , saveDir: {1} ,解压到 dir : {2}", file, dir, target);
     if (lowerName == "config.zip")
     {
-        {
-            std::lock_guard guard(m_Locker);
-            m_TransConfigIn = true;
-        }
         // The transfer starts on the main thread before this row's end is counted there.
-        QueueOnMain([target, dir](RetryDownLoad& self) { self.StartTransfer(target, dir); });
+        m_Transfer.Start(weak_from_this(), target, dir, m_Rules == Rules::Area,
+                         &RetryDownLoad::TranslationPersent, &RetryDownLoad::EndWhenDone);
     }
     return true;
-}
-
-void RetryDownLoad::StartTransfer(const std::string& target, const std::string& saveDir)
-{
-    std::weak_ptr<RetryDownLoad> weak = weak_from_this();
-    const bool started =
-        StartUpdateTableTransfer(target, saveDir, m_Rules == Rules::Area,
-                                 [weak](int32_t cur, int32_t total, int32_t per, const std::string& name)
-                                 {
-                                     if (const auto self = weak.lock())
-                                     {
-                                         self->TranslationPersent(cur, total, per, name);
-                                     }
-                                 });
-    if (!started)
-    {
-        {
-            std::lock_guard guard(m_Locker);
-            m_TransConfigIn = false;
-        }
-        EndWhenDone();
-    }
 }
 
 void RetryDownLoad::TranslationPersent(int32_t curCont, int32_t totalCount, int32_t per,
@@ -315,10 +239,7 @@ void RetryDownLoad::TranslationPersent(int32_t curCont, int32_t totalCount, int3
             });
         return;
     }
-    {
-        std::lock_guard guard(m_Locker);
-        m_TransConfigIn = false;
-    }
+    m_Transfer.EndWait();
     QueueOnMain([](RetryDownLoad& self) { self.EndWhenDone(); });
 }
 
@@ -331,9 +252,6 @@ void RetryDownLoad::OnDownloadFailed(int64_t taskID, const std::string& file)
 
 void RetryDownLoad::RowFinished(int64_t taskID, bool fetched)
 {
-    bool showNumber = false;
-    int32_t done = 0;
-    int32_t total = 0;
     {
         std::lock_guard guard(m_Locker);
         if (!m_IsRunning || taskID < 0 || static_cast<size_t>(taskID) >= m_RetryList.size() ||
@@ -348,20 +266,9 @@ void RetryDownLoad::RowFinished(int64_t taskID, bool fetched)
         {
             list.push_back(row);
         }
-        --m_TotalCount;
-        showNumber = m_HasDownloadNumberShowText;
-        done = m_TotalCountForDisplay - m_TotalCount;
-        total = m_TotalCountForDisplay;
     }
     // The row's own progress stays as it ended; the counter moves on.
-    if (showNumber &&
-        !UpdateManager::Instance().ShowInWindow("UpdateUI.OnTaskNumberChange",
-                                                Boxed(std::to_string(done) + "/" + std::to_string(total))) &&
-        fetched)
-    {
-        std::lock_guard guard(m_Locker);
-        m_HasDownloadNumberShowText = false;
-    }
+    m_Progress.Finished(fetched);
     EndWhenDone();
 }
 
@@ -369,7 +276,7 @@ void RetryDownLoad::EndWhenDone()
 {
     {
         std::lock_guard guard(m_Locker);
-        if (m_TransConfigIn || m_TotalCount >= 1)
+        if (m_Transfer.Waiting() || m_Progress.Remaining() >= 1)
         {
             return;
         }

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "framework/download/DownloadTask.h"
+#include "update/flow/DownloadProgressReporter.h"
+#include "update/flow/UpdateTableTransfer.h"
 #include "update/pools/VerFile.h"
 
 namespace CorvaGame
@@ -58,7 +60,6 @@ private:
     // Download thread: checks the row's bytes and puts them in place; false when the row fails.
     bool TakeFile(const VerFile& row, const std::string& file, const std::vector<uint8_t>& data);
     bool DeCompression(const std::vector<uint8_t>& data, const std::string& file, const std::string& saveDir);
-    void StartTransfer(const std::string& target, const std::string& saveDir);
     void TranslationPersent(int32_t curCont, int32_t totalCount, int32_t per, const std::string& name);
     // Main thread: one row has finished.
     void RowFinished(int64_t taskID, bool fetched);
@@ -75,17 +76,12 @@ private:
     std::vector<VerFile> m_RetrySuccessList;
     std::vector<VerFile> m_RetryList;
     std::vector<bool> m_Finished;
-    // Bytes received per row, for its progress when the engine knows no size.
-    std::vector<int64_t> m_Received;
-    int32_t m_TotalCount = 0;
-    int32_t m_TotalCountForDisplay = 0;
+    // Main thread: the rows' progress and counter.
+    DownloadProgressReporter m_Progress{{.NumberedLabels = true, .CounterOnFailure = false}};
     std::vector<std::string> m_DownloadUrl;
     std::string m_SavePath;
     uint32_t m_RetryCount = 1;
-    int64_t m_TotalNeedDownloadLength = 0;
-    int64_t m_TotalHasDownloadLength = 0;
-    bool m_HasDownloadNumberShowText = true;
-    bool m_TransConfigIn = false;
+    TableTransferWait m_Transfer;
     OnRetryDownloadCallBack m_EndCall;
     bool m_IsRunning = false;
 };

@@ -21,8 +21,10 @@
 
 #include "framework/download/DownloadTask.h"
 #include "platform/runtime/OrderedDictionary.h"
+#include "update/flow/DownloadProgressReporter.h"
 #include "update/flow/IClientUpdateDownloader.h"
 #include "update/flow/RetryDownLoad.h"
+#include "update/flow/UpdateTableTransfer.h"
 #include "update/pools/VerFile.h"
 
 namespace CorvaGame
@@ -107,15 +109,12 @@ private:
     std::vector<std::string> m_UpdateFiles;
     std::vector<VerFile> m_UpdateList;
     std::vector<bool> m_Finished;
-    // Bytes received per queued file, for its progress when the engine knows no size.
-    std::vector<int64_t> m_Received;
+    // Main thread: the files' progress and counter (a failed file always moves the counter).
+    DownloadProgressReporter m_Progress{{.NumberedLabels = true, .CounterOnFailure = true}};
     std::vector<VerFile> m_UpdateFailedList;
     std::shared_ptr<VerFileList> m_UpdateData;
     std::function<void()> m_EndCall;
-    int32_t m_TotalCount = 0;
-    int32_t m_TotalCountForDisplay = 0;
-    int64_t m_LastTaskID = 0;
-    bool m_TransConfigIn = false;
+    TableTransferWait m_Transfer;
     bool m_IsRunning = false;
     int m_FileListDownloadRemainCount = 0;
     std::vector<uint8_t> m_FileListBytes;
@@ -126,9 +125,6 @@ private:
     bool m_FileListDownloadFailed = false;
     bool m_FetchStarted = false;
     std::string m_CurrentServerFileListMd5;
-    bool m_HasDownloadNumberShowText = true;
-    int64_t m_TotalNeedDownloadLength = 0;
-    int64_t m_TotalHasDownloadLength = 0;
     std::shared_ptr<RetryDownLoad> m_Retry;
 };
 

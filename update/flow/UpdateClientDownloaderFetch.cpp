@@ -40,7 +40,6 @@ void UpdateClientDownloader::StartClientDownloadFiles()
         }
         m_FetchStarted = true;
         CDebug::Log("下载总数为： " + std::to_string(m_UpdateList.size()));
-        m_TotalNeedDownloadLength = 0;
         queue = m_UpdateList;
         if (queue.empty())
         {
@@ -49,9 +48,13 @@ void UpdateClientDownloader::StartClientDownloadFiles()
             Next();
             return;
         }
-        m_TotalCount = m_TotalCountForDisplay = static_cast<int32_t>(queue.size());
+        std::vector<int64_t> lengths;
+        for (const VerFile& row : queue)
+        {
+            lengths.push_back(row.AndroidLen);
+        }
+        m_Progress.Begin(lengths);
         m_Finished.assign(queue.size(), false);
-        m_Received.assign(queue.size(), 0);
     }
     UpdateManager& manager = UpdateManager::Instance();
     manager.OpenUpdateWindow();
@@ -61,10 +64,6 @@ void UpdateClientDownloader::StartClientDownloadFiles()
     for (size_t i = 0; i < queue.size(); ++i)
     {
         const std::string path = Relative(CleanPath(queue[i].Path));
-        {
-            std::lock_guard guard(m_Locker);
-            m_TotalNeedDownloadLength += std::max<int64_t>(queue[i].AndroidLen, 0);
-        }
         const std::string name = PathUtility::GetFileName(path);
         std::vector<std::string> folders;
         for (const std::string& base : m_UpdateUrls)
@@ -97,10 +96,7 @@ void UpdateClientDownloader::StartClientDownloadFiles()
     }
     manager.ShowInWindow("UpdateUI.SetDecompressionTipVisible", Boxed(false));
     showNumber = manager.ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed(total)) && showNumber;
-    {
-        std::lock_guard guard(m_Locker);
-        m_HasDownloadNumberShowText = showNumber;
-    }
+    m_Progress.SetCounterShown(showNumber);
     manager.ShowInWindow("UpdateUI.OnTaskTipChange", Boxed(std::string("正在根据差异列表下载文件")));
     SetStateTips("正在合并游戏资源，请勿关闭客户端");
     for (const int64_t task : unqueued)
@@ -116,40 +112,20 @@ void UpdateClientDownloader::OnDownloadProcess(int64_t taskID, const std::string
     {
         return;
     }
-    {
-        std::lock_guard guard(m_Locker);
-        m_LastTaskID = taskID;
-    }
     QueueOnMain(
         [taskID, file, process, hasDownloadLength](UpdateClientDownloader& self)
         {
             std::lock_guard guard(self.m_Locker);
-            self.m_TotalHasDownloadLength += hasDownloadLength;
-            int percent = process;
-            const auto index = static_cast<size_t>(taskID - 1);
-            if (index < self.m_Received.size() && index < self.m_UpdateList.size())
-            {
-                self.m_Received[index] += hasDownloadLength;
-                percent = UpdateManager::FileProgress(process, self.m_Received[index],
-                                                      self.m_UpdateList[index].AndroidLen);
-            }
-            UpdateManager& manager = UpdateManager::Instance();
-            const std::string label = self.m_HasDownloadNumberShowText
-                                          ? UpdateManager::GetDisplayName(file)
-                                          : manager.GetDisPlayNameAppendNumber(
-                                                file, self.m_TotalCountForDisplay, self.m_TotalCount);
-            // A total of 0 (no lengths listed) counts as 1.
-            manager.SetProcessUI(label, percent, 100, 1,
-                                 static_cast<int>(self.m_TotalHasDownloadLength * 100 /
-                                                  std::max<int64_t>(self.m_TotalNeedDownloadLength, 1)));
+            // A row the queue no longer holds counts only its bytes.
+            const bool queued = static_cast<size_t>(taskID) <= self.m_UpdateList.size();
+            const int percent =
+                self.m_Progress.Received(queued ? taskID - 1 : -1, process, hasDownloadLength);
+            self.m_Progress.Show(file, percent, 1);
         });
 }
 
 void UpdateClientDownloader::FileFinished(int64_t taskID, bool fetched)
 {
-    bool showNumber = false;
-    int32_t done = 0;
-    int32_t total = 0;
     {
         std::lock_guard guard(m_Locker);
         if (!m_IsRunning || taskID < 1 || static_cast<size_t>(taskID) > m_Finished.size() ||
@@ -164,19 +140,9 @@ void UpdateClientDownloader::FileFinished(int64_t taskID, bool fetched)
         {
             m_UpdateFailedList.push_back(row);
         }
-        --m_TotalCount;
-        showNumber = m_HasDownloadNumberShowText || !fetched;
-        done = m_TotalCountForDisplay - m_TotalCount;
-        total = m_TotalCountForDisplay;
     }
     // The file's own progress stays as it ended; the counter moves on.
-    if (showNumber &&
-        !UpdateManager::Instance().ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed(Counter(done, total))) &&
-        fetched)
-    {
-        std::lock_guard guard(m_Locker);
-        m_HasDownloadNumberShowText = false;
-    }
+    m_Progress.Finished(fetched);
     EndWhenDone();
 }
 
@@ -184,7 +150,7 @@ void UpdateClientDownloader::EndWhenDone()
 {
     {
         std::lock_guard guard(m_Locker);
-        if (m_TotalCount >= 1 || m_TransConfigIn)
+        if (m_Progress.Remaining() >= 1 || m_Transfer.Waiting())
         {
             return;
         }

@@ -40,15 +40,14 @@ void UpdateClientDownloader::Start(std::function<void()> endCall)
         m_FileListDownloadEnd = m_CanStartClientDownload = m_FileListDownloadFailed = false;
         m_FetchStarted = false;
         m_IsRunning = true;
-        m_TransConfigIn = false;
-        m_TotalNeedDownloadLength = m_TotalHasDownloadLength = 0;
+        m_Transfer.EndWait();
+        m_Progress.Clear();
         m_EndCall = std::move(endCall);
         m_FileListBytes.clear();
         m_FileListArrived = false;
         m_UpdateList.clear();
         m_UpdateFailedList.clear();
         m_Finished.clear();
-        m_Received.clear();
         m_UpdateUrls.clear();
     }
     UpdateManager::SetCurrentHasUpdateSomething(false);

@@ -29,14 +29,11 @@ bool UpdateClientDownloader::TakeFile(const VerFile& row, const std::string& fil
         CDebug::LogError("文件 ：{0} arrived for the row {1} and is not taken", file, row.Name);
         return false;
     }
-    std::string digest;
-    std::string why;
-    if (!UpdateFileGuard::CheckBytes(data, row.AndroidMd5, row.AndroidLen, digest, why))
+    if (!UpdateFileGuard::CheckFetched(data, file, row.AndroidMd5, row.AndroidLen))
     {
-        CDebug::LogError("文件 ：{0}  MD5 校验不通过 。文件实际MD5 ：{1}，文件列表中的MD5 :{2} ", file,
-                         digest, row.AndroidMd5);
         return false;
     }
+    std::string why;
     if (Lower(PathUtility::GetExtension(file)) == ".zip")
     {
         return DeCompression(data, file, Persistent());
@@ -78,32 +75,8 @@ bool UpdateClientDownloader::DeCompression(const std::vector<uint8_t>& data, con
     }
     if (lowerName == "config.zip")
     {
-        {
-            std::lock_guard guard(m_Locker);
-            m_TransConfigIn = true;
-        }
-        QueueOnMain(
-            [target, dir](UpdateClientDownloader& self)
-            {
-                std::weak_ptr<UpdateClientDownloader> weak = self.weak_from_this();
-                const bool started = StartUpdateTableTransfer(
-                    target, dir, false,
-                    [weak](int32_t cur, int32_t total, int32_t per, const std::string& name)
-                    {
-                        if (const auto alive = weak.lock())
-                        {
-                            alive->TranslationPersent(cur, total, per, name);
-                        }
-                    });
-                if (!started)
-                {
-                    {
-                        std::lock_guard guard(self.m_Locker);
-                        self.m_TransConfigIn = false;
-                    }
-                    self.EndWhenDone();
-                }
-            });
+        m_Transfer.Start(weak_from_this(), target, dir, false, &UpdateClientDownloader::TranslationPersent,
+                         &UpdateClientDownloader::EndWhenDone);
     }
     else if (lowerName == "script.zip")
     {
@@ -120,16 +93,13 @@ void UpdateClientDownloader::TranslationPersent(int32_t curCont, int32_t totalCo
     {
         return;
     }
-    {
-        std::lock_guard guard(m_Locker);
-        m_TransConfigIn = false;
-    }
+    m_Transfer.EndWait();
     QueueOnMain(
         [](UpdateClientDownloader& self)
         {
             {
                 std::lock_guard guard(self.m_Locker);
-                if (self.m_TotalCount >= 1 || self.m_TransConfigIn)
+                if (self.m_Progress.Remaining() >= 1 || self.m_Transfer.Waiting())
                 {
                     return;
                 }

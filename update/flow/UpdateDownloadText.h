@@ -6,16 +6,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace CorvaGame::UpdateDownloadText
 {
 
 // ASCII only: listed names and digests are compared this way, whatever the locale.
-inline std::string Lower(std::string text)
+inline std::string Lower(std::string_view text)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return text;
+    return lower;
 }
 
 inline std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)

@@ -6,12 +6,14 @@
 #include <filesystem>
 
 #include "framework/config/FrameworkConfig.h"
+#include "framework/log/CDebug.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/GZipUtility.h"
 #include "framework/utility/PathConfinement.h"
 #include "framework/utility/ZipArchive.h"
 #include "game/app/Versions.h"
 #include "platform/engine/Preferences.h"
+#include "update/flow/UpdateDownloadText.h"
 #include "update/pools/VerFileListDataPool.h"
 
 namespace CorvaGame
@@ -22,14 +24,7 @@ namespace
 
 namespace fs = std::filesystem;
 using CorvaFramework::PathConfinement;
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return lower;
-}
+using UpdateDownloadText::Lower;
 
 // The persistent data folder as confinement resolves it.
 std::optional<fs::path> PersistentRoot()
@@ -142,6 +137,20 @@ bool UpdateFileGuard::CheckBytes(std::span<const uint8_t> bytes, std::string_vie
         return false;
     }
     return true;
+}
+
+bool UpdateFileGuard::CheckFetched(std::span<const uint8_t> bytes, const std::string& file,
+                                   const std::string& listedMd5, int64_t listedLength)
+{
+    std::string digest;
+    std::string why;
+    if (CheckBytes(bytes, listedMd5, listedLength, digest, why))
+    {
+        return true;
+    }
+    CorvaFramework::CDebug::LogError("文件 ：{0}  MD5 校验不通过 。文件实际MD5 ：{1}，文件列表中的MD5 :{2} ",
+                                     file, digest, listedMd5);
+    return false;
 }
 
 bool UpdateFileGuard::WriteFile(const std::string& path, std::span<const uint8_t> bytes, std::string& why)

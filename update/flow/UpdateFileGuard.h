@@ -30,6 +30,9 @@ public:
     // `digest` receives the bytes' digest, `why` the reason of a refusal.
     static bool CheckBytes(std::span<const uint8_t> bytes, std::string_view listedMd5, int64_t listedLength,
                            std::string& digest, std::string& why);
+    // CheckBytes for a fetched file, with the refusal logged under the file's name.
+    static bool CheckFetched(std::span<const uint8_t> bytes, const std::string& file,
+                             const std::string& listedMd5, int64_t listedLength);
     // Writes the bytes to the confined path through a temporary file and a rename, creating the folders.
     // False with the reason.
     static bool WriteFile(const std::string& path, std::span<const uint8_t> bytes, std::string& why);

@@ -12,6 +12,7 @@
 #include "tables/launcher.h"
 #include "tables/members/OEMServerList.h"
 #include "update/flow/UpdateClientDownloader.h"
+#include "update/flow/UpdateDownloadText.h"
 #include "update/flow/UpdateHost.h"
 #include "update/flow/UpdateOemDownloader.h"
 #include "update/oem/OEMServerListDownload.h"
@@ -45,13 +46,6 @@ template <class F> auto OnInstance(F f)
             f(UpdateManager::Instance());
         }
     };
-}
-
-std::string AsciiLower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return text;
 }
 
 // Each UTF-16 unit counts 1, one above 127 counts 2.
@@ -332,10 +326,10 @@ std::string UpdateManager::GetDisplayName(const std::string& name)
     {
         return name;
     }
-    const std::string lower = AsciiLower(name);
+    const std::string lower = UpdateDownloadText::Lower(name);
     for (const auto& [key, text] : DISPLAYNAME())
     {
-        if (lower.find(AsciiLower(key)) == std::string::npos)
+        if (lower.find(UpdateDownloadText::Lower(key)) == std::string::npos)
         {
             continue;
         }

@@ -28,6 +28,7 @@
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
 #include "update/flow/MainThreadWork.h"
+#include "update/flow/UpdateDownloadText.h"
 #include "update/flow/UpdateFileGuard.h"
 #include "update/flow/UpdateHost.h"
 #include "update/flow/UpdateManager.h"
@@ -42,13 +43,7 @@ namespace
 using CorvaFramework::CDebug;
 using CorvaFramework::PathUtility;
 using Platform::Runtime::Boxed;
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return text;
-}
+using namespace UpdateDownloadText;
 
 std::string Trim(const std::string& text)
 {
@@ -60,24 +55,10 @@ std::string Trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 int64_t ParseSize(const std::string& text)
 {
     int64_t value = 0;
     return Platform::Runtime::TryParse(text, value) ? value : 0;
-}
-
-std::string Counter(int32_t done, int32_t total)
-{
-    return std::to_string(done) + "/" + std::to_string(total);
 }
 
 } // namespace
@@ -115,8 +96,9 @@ void UpdateOemDownloader::Start(std::function<void()> endCall)
         }
         m_IsRunning = true;
         // A fetch request that came before the start is kept: the two may come in either order.
-        m_OemFileListDownloadEnd = m_OemFileListDownloadFaield = m_TransConfigIn = false;
-        m_TotalNeedDownloadLength = m_TotalHasDownloadLength = 0;
+        m_OemFileListDownloadEnd = m_OemFileListDownloadFaield = false;
+        m_Transfer.EndWait();
+        m_Progress.Clear();
         m_EndCall = std::move(endCall);
         m_UpdateTask.Clear();
         m_UpdateFailedTask.Clear();
@@ -274,13 +256,14 @@ void UpdateOemDownloader::StartDownLoadOemFiles()
     {
         std::lock_guard guard(m_Locker);
         m_UpdateTask = std::move(fetch);
-        m_TotalCount = m_TotalCountForDisplay = m_UpdateTask.Count();
         m_TaskNames.clear();
+        std::vector<int64_t> lengths;
         for (const auto& [name, task] : queued)
         {
             m_TaskNames.push_back(name);
-            m_TotalNeedDownloadLength += std::max<int64_t>(task.Value1, 0);
+            lengths.push_back(task.Value1);
         }
+        m_Progress.Begin(lengths);
     }
     for (size_t k = 0; k < queued.size(); ++k)
     {
@@ -314,12 +297,11 @@ void UpdateOemDownloader::OnDownloadProcess(int64_t taskID, const std::string& f
                                      1);
                 return;
             }
-            self.m_TotalHasDownloadLength += hasDownloadLength;
-            if (!self.m_TransConfigIn)
+            // An area file's progress is the engine's own.
+            const int percent = self.m_Progress.Received(-1, process, hasDownloadLength);
+            if (!self.m_Transfer.Waiting())
             {
-                manager.SetProcessUI(UpdateManager::GetDisplayName(file), process, 100, 2,
-                                     static_cast<int>(self.m_TotalHasDownloadLength * 100 /
-                                                      std::max<int64_t>(self.m_TotalNeedDownloadLength, 1)));
+                self.m_Progress.Show(file, percent, 2);
             }
         });
 }
@@ -366,14 +348,11 @@ void UpdateOemDownloader::OnDownloadSucessed(int64_t taskID, const std::string& 
 bool UpdateOemDownloader::TakeFile(const std::string& name, const Task& task,
                                    const std::vector<uint8_t>& data)
 {
-    std::string digest;
-    std::string why;
-    if (!UpdateFileGuard::CheckBytes(data, task.Value3, task.Value1, digest, why))
+    if (!UpdateFileGuard::CheckFetched(data, name, task.Value3, task.Value1))
     {
-        CDebug::LogError("文件 ：{0}  MD5 校验不通过 。文件实际MD5 ：{1}，文件列表中的MD5 :{2} ", name,
-                         digest, task.Value3);
         return false;
     }
+    std::string why;
     const std::string fileName = PathUtility::GetFileName(name);
     const std::string target = PathUtility::FixedPathSeparators(
         PathUtility::Combine(m_SaveDir, PathUtility::GetFileNameWithoutExtension(fileName), true), true);
@@ -387,33 +366,12 @@ bool UpdateOemDownloader::TakeFile(const std::string& name, const Task& task,
     IUpdateHost::Current().SetLocalString(DigestKey(m_AreaID, name), task.Value3);
     if (Lower(fileName) == "config.zip")
     {
-        {
-            std::lock_guard guard(m_Locker);
-            m_TransConfigIn = true;
-        }
+        // The tip shows first: the main thread runs the hand-overs in the order they came.
         QueueOnMain(
-            [target](UpdateOemDownloader& self)
-            {
-                UpdateManager::Instance().ShowInWindow("UpdateUI.SetDecompressionTipVisible", Boxed(true));
-                std::weak_ptr<UpdateOemDownloader> weak = self.weak_from_this();
-                const bool started = StartUpdateTableTransfer(
-                    target, self.m_SaveDir, true,
-                    [weak](int32_t cur, int32_t total, int32_t per, const std::string& file)
-                    {
-                        if (const auto alive = weak.lock())
-                        {
-                            alive->TranslationPersent(cur, total, per, file);
-                        }
-                    });
-                if (!started)
-                {
-                    {
-                        std::lock_guard guard(self.m_Locker);
-                        self.m_TransConfigIn = false;
-                    }
-                    self.EndWhenDone();
-                }
-            });
+            [](UpdateOemDownloader&)
+            { UpdateManager::Instance().ShowInWindow("UpdateUI.SetDecompressionTipVisible", Boxed(true)); });
+        m_Transfer.Start(weak_from_this(), target, m_SaveDir, true, &UpdateOemDownloader::TranslationPersent,
+                         &UpdateOemDownloader::EndWhenDone);
     }
     return true;
 }
@@ -446,8 +404,6 @@ void UpdateOemDownloader::OnDownloadFailed(int64_t taskID, const std::string& fi
 
 void UpdateOemDownloader::FileFinished(const std::string& name, bool fetched)
 {
-    int32_t done = 0;
-    int32_t total = 0;
     {
         std::lock_guard guard(m_Locker);
         Task task;
@@ -455,17 +411,14 @@ void UpdateOemDownloader::FileFinished(const std::string& name, bool fetched)
         {
             return;
         }
-        --m_TotalCount;
         if (!fetched && !m_UpdateFailedTask.ContainsKey(name))
         {
             m_UpdateFailedTask.Set(name, task);
         }
         m_UpdateTask.Remove(name);
-        done = m_TotalCountForDisplay - m_TotalCount;
-        total = m_TotalCountForDisplay;
     }
     // The file's own progress stays as it ended; the counter moves on.
-    UpdateManager::Instance().ShowInWindow("UpdateUI.OnTaskNumberChange", Boxed(Counter(done, total)));
+    m_Progress.Finished(fetched);
     EndWhenDone();
 }
 
@@ -473,7 +426,7 @@ void UpdateOemDownloader::EndWhenDone()
 {
     {
         std::lock_guard guard(m_Locker);
-        if (m_UpdateTask.Count() != 0 || m_TransConfigIn)
+        if (m_UpdateTask.Count() != 0 || m_Transfer.Waiting())
         {
             return;
         }
@@ -508,10 +461,7 @@ void UpdateOemDownloader::TranslationPersent(int32_t curCont, int32_t totalCount
             });
         return;
     }
-    {
-        std::lock_guard guard(m_Locker);
-        m_TransConfigIn = false;
-    }
+    m_Transfer.EndWait();
     QueueOnMain(
         [](UpdateOemDownloader& self)
         {
@@ -519,7 +469,7 @@ void UpdateOemDownloader::TranslationPersent(int32_t curCont, int32_t totalCount
             bool done = false;
             {
                 std::lock_guard guard(self.m_Locker);
-                done = self.m_UpdateTask.Count() == 0 && !self.m_TransConfigIn;
+                done = self.m_UpdateTask.Count() == 0 && !self.m_Transfer.Waiting();
             }
             if (done)
             {

@@ -17,8 +17,10 @@
 
 #include "framework/download/DownloadTask.h"
 #include "platform/runtime/OrderedDictionary.h"
+#include "update/flow/DownloadProgressReporter.h"
 #include "update/flow/IOemUpdateDownloader.h"
 #include "update/flow/RetryDownLoad.h"
+#include "update/flow/UpdateTableTransfer.h"
 
 namespace CorvaGame
 {
@@ -79,15 +81,13 @@ private:
     TaskMap m_UpdateFailedTask;
     std::string m_SaveDir;
     int64_t m_AreaID = 0;
-    int32_t m_TotalCount = 0;
-    int32_t m_TotalCountForDisplay = 0;
-    bool m_TransConfigIn = false;
+    // Main thread: the files' progress and counter; the labels name the file only.
+    DownloadProgressReporter m_Progress{{.NumberedLabels = false}};
+    TableTransferWait m_Transfer;
     std::vector<uint8_t> m_OemFileListBytes;
     bool m_OemFileListDownloadEnd = false;
     bool m_OemFileListDownloadFaield = false;
     bool m_CanStartDownload = false;
-    int64_t m_TotalNeedDownloadLength = 0;
-    int64_t m_TotalHasDownloadLength = 0;
     // Files of this run by task id - 1, so a late report of an earlier run is told apart.
     std::vector<std::string> m_TaskNames;
     std::shared_ptr<RetryDownLoad> m_Retry;

@@ -12,6 +12,7 @@
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathConfinement.h"
 #include "platform/engine/SystemInfo.h"
+#include "update/flow/UpdateDownloadText.h"
 
 namespace CorvaGame
 {
@@ -33,13 +34,6 @@ struct FixState
 FixState& State()
 {
     return CorvaFramework::ClassStatic<FixState>();
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return text;
 }
 
 bool PoolEmpty()
@@ -304,7 +298,7 @@ bool SoFixUtility::CheckPersistentSo(const std::shared_ptr<SoData>& sodata)
     const std::string md5 = Md5OfFile(*path);
     CDebug::Log("外部 {0}", md5);
     CDebug::Log("配置表中 {0}", sodata->Sign);
-    return Lower(md5) == Lower(sodata->Sign);
+    return UpdateDownloadText::Lower(md5) == UpdateDownloadText::Lower(sodata->Sign);
 }
 
 void SoFixUtility::Copy(std::shared_ptr<SoVersion>& dest, const SoVersion* src)
@@ -367,7 +361,7 @@ bool SoFixUtility::VerifyFiles(const std::string& folder, const std::vector<List
             return false;
         }
         const std::string md5 = Md5OfFile(*path);
-        if (md5.empty() || Lower(md5) != Lower(file.Sign))
+        if (md5.empty() || UpdateDownloadText::Lower(md5) != UpdateDownloadText::Lower(file.Sign))
         {
             why = file.Name + " has the digest " + md5 + ", the list gives " + file.Sign;
             return false;
@@ -443,7 +437,7 @@ bool SoFixUtility::CopyAllSoToJniLibs(bool isTestMode, int& moved)
             }
             CDebug::Log("拷贝so {0}", file->Name);
             if (NativeRuntime::Exists(*target) &&
-                Lower(NativeRuntime::GetMD5(*source)) == NativeRuntime::GetMD5(*target))
+                UpdateDownloadText::Lower(NativeRuntime::GetMD5(*source)) == NativeRuntime::GetMD5(*target))
             {
                 continue;
             }
