@@ -7,7 +7,7 @@
 
 #include "framework/utility/PathConfinement.h"
 #include "fuzz/TableRowsFuzz.h"
-#include "update/UpdateOemDownloader.h"
+#include "update/flow/UpdateOemDownloader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -10,9 +10,9 @@
 #include "framework/serialization/StringSplitUtility.h"
 #include "fuzz/TableRowsFuzz.h"
 #include "platform/runtime/FormatException.h"
-#include "update/UpdateManager.h"
-#include "update/VerFileListDataPool.h"
-#include "update/VerFileRefrenceDataPool.h"
+#include "update/flow/UpdateManager.h"
+#include "update/pools/VerFileListDataPool.h"
+#include "update/pools/VerFileRefrenceDataPool.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

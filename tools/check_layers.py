@@ -74,13 +74,19 @@ FOLDERS = [
     ("game/login", "corva_game", 4),  # the account web service and the login states and handlers
     ("game/script", "corva_game", 5),  # the script faces "CL" and "LD"
     ("game", "corva_game", 6),  # game/GameServices, which registers them all
-    ("update", "corva_update", None),
+    # corva_update, lowest level first: the file lists and the operator list, the update flow built on
+    # them, the native-library plugin that runs before it, the installation on top.
+    ("update/pools", "corva_update", 1),  # the client file lists, their pools and the cipher of their copies
+    ("update/oem", "corva_update", 1),  # the operator's area server list, its cipher, the override settings
+    ("update/flow", "corva_update", 2),  # the orchestrator, the downloaders, the file guard, the host
+    ("update/native", "corva_update", 3),  # the native-library hot update and its start check
+    ("update", "corva_update", 4),  # update/UpdateServices, which installs the flow
     ("ai", "corva_ai", None),
     ("apps", "apps", None),
 ]
 
 # Entries that stand for the files directly in their folder only: a new subfolder gets its own level.
-FILES_ONLY = {"game"}
+FILES_ONLY = {"game", "update"}
 
 SOURCE_ROOTS = ["platform", "framework", "protocol", "tables", "game", "update", "ai", "apps"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

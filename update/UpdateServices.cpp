@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "framework/kernel/AppServices.h"
-#include "update/SoDownload.h"
-#include "update/UpdateManager.h"
+#include "update/flow/UpdateManager.h"
+#include "update/native/SoDownload.h"
 
 namespace CorvaGame
 {

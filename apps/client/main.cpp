@@ -59,7 +59,6 @@
 #include "game/app/GameStateBase.h"
 #include "game/app/LauncherProgress.h"
 #include "game/app/StartupTimeline.h"
-#include "update/UpdateServices.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
@@ -71,6 +70,7 @@
 #include "tables/engine/SettingLookups.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/startup/StartUpTables.h"
+#include "update/UpdateServices.h"
 
 namespace
 {

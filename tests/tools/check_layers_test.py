@@ -88,6 +88,24 @@ class CheckLayersTest(unittest.TestCase):
                       "game/gui and game/net share level 2 and stay independent", lines)
         self.assertIn("game/item/ItemManager.cpp: corva_game gives its folders levels, and this folder has none", lines)
 
+    def test_the_update_library_keeps_its_levels_and_a_new_folder_needs_one(self):
+        result = self.plant({
+            "update/flow/UpdateManager.cpp": '#include "update/oem/OEMServerListDownload.h"\n'
+                                             '#include "update/pools/VerFile.h"\n#include "update/native/SoDownload.h"\n',
+            "update/pools/VerFileListDataPool.cpp": '#include "update/oem/ZRC1.h"\n',
+            "update/native/SoDownload.cpp": '#include "update/flow/UpdateManager.h"\n',
+            "update/UpdateServices.cpp": '#include "update/native/SoDownload.h"\n#include "update/flow/UpdateManager.h"\n',
+            "update/extra/Thing.cpp": '#include "update/flow/UpdateManager.h"\n',
+        })
+        self.assertEqual(result.returncode, 1)
+        lines = result.stdout.splitlines()
+        self.assertEqual(len(lines), 3, result.stdout)
+        self.assertIn("update/flow/UpdateManager.cpp:3: includes update/native/SoDownload.h: "
+                      "update/flow (level 2) may not see update/native (level 3)", lines)
+        self.assertIn("update/pools/VerFileListDataPool.cpp:1: includes update/oem/ZRC1.h: "
+                      "update/pools and update/oem share level 1 and stay independent", lines)
+        self.assertIn("update/extra/Thing.cpp: corva_update gives its folders levels, and this folder has none", lines)
+
     def test_a_core_folder_without_a_level_fails(self):
         result = self.plant({"framework/newthing/A.cpp": '#include "framework/log/CDebug.h"\n'})
         self.assertEqual(result.returncode, 1)
@@ -95,20 +113,20 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_folders_that_include_each_other_fail_but_a_detail_folder_is_its_owners(self):
         result = self.plant({
-            "update/a/X.h": '#include "update/b/Y.h"\n',
-            "update/b/Y.h": '#include "update/c/Z.h"\n',
-            "update/c/Z.h": '#include "update/a/X.h"\n',
-            "update/d/P.h": '#include "update/d/detail/Q.h"\n',
-            "update/d/detail/Q.h": '#include "update/d/P.h"\n',
-            "update/e/R.h": '#include "update/a/X.h"\n',  # below the cycle: not part of it
+            "ai/a/X.h": '#include "ai/b/Y.h"\n',
+            "ai/b/Y.h": '#include "ai/c/Z.h"\n',
+            "ai/c/Z.h": '#include "ai/a/X.h"\n',
+            "ai/d/P.h": '#include "ai/d/detail/Q.h"\n',
+            "ai/d/detail/Q.h": '#include "ai/d/P.h"\n',
+            "ai/e/R.h": '#include "ai/a/X.h"\n',  # below the cycle: not part of it
         })
         self.assertEqual(result.returncode, 1)
         lines = result.stdout.splitlines()
         self.assertEqual(len(lines), 1, result.stdout)
-        self.assertIn("update/a -> update/b (update/a/X.h:1)", lines[0])
-        self.assertIn("update/c -> update/a (update/c/Z.h:1)", lines[0])
-        self.assertNotIn("update/d", lines[0])
-        self.assertNotIn("update/e", lines[0])
+        self.assertIn("ai/a -> ai/b (ai/a/X.h:1)", lines[0])
+        self.assertIn("ai/c -> ai/a (ai/c/Z.h:1)", lines[0])
+        self.assertNotIn("ai/d", lines[0])
+        self.assertNotIn("ai/e", lines[0])
 
     def assert_verdicts(self, cases):
         for source, included, allowed in cases:

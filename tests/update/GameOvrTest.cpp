@@ -12,7 +12,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
-#include "update/GameOvr.h"
+#include "update/oem/GameOvr.h"
 
 using CorvaGame::GameOvr;
 

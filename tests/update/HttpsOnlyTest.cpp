@@ -16,10 +16,10 @@
 #include "tables/engine/TableRegistry.h"
 #include "tables/startup/StartUpTables.h"
 #include "tests/update/UpdateTestSupport.h"
-#include "update/OEMServerListDownload.h"
-#include "update/UpdateClientDownloader.h"
-#include "update/UpdateManager.h"
-#include "update/UpdateOemDownloader.h"
+#include "update/flow/UpdateClientDownloader.h"
+#include "update/flow/UpdateManager.h"
+#include "update/flow/UpdateOemDownloader.h"
+#include "update/oem/OEMServerListDownload.h"
 
 namespace
 {

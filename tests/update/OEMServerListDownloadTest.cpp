@@ -25,8 +25,8 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/download/DownloadTestSupport.h"
-#include "update/OEMServerListDownload.h"
-#include "update/ZRC1.h"
+#include "update/oem/OEMServerListDownload.h"
+#include "update/oem/ZRC1.h"
 
 using CorvaGame::OEMServerListDownload;
 

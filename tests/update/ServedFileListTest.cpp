@@ -11,8 +11,8 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/framework/download/DownloadTestSupport.h"
-#include "update/VerFileListDataPool.h"
-#include "update/VerFileRefrenceDataPool.h"
+#include "update/pools/VerFileListDataPool.h"
+#include "update/pools/VerFileRefrenceDataPool.h"
 
 #include <gtest/gtest.h>
 

@@ -17,9 +17,9 @@
 #include "platform/testkit/UiDriver.h"
 #include "tests/framework/download/DownloadTestSupport.h"
 #include "tests/update/NativeUpdateFixture.h"
-#include "update/SoDownload.h"
-#include "update/UpdateHost.h"
 #include "update/UpdateServices.h"
+#include "update/flow/UpdateHost.h"
+#include "update/native/SoDownload.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include "framework/utility/FileUtility.h"
 #include "tests/update/NativeUpdateFixture.h"
-#include "update/SoFixUtility.h"
-#include "update/SoVersionConfig.h"
+#include "update/native/SoFixUtility.h"
+#include "update/native/SoVersionConfig.h"
 
 #include <gtest/gtest.h>
 

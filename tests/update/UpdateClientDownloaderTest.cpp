@@ -9,10 +9,10 @@
 #include "platform/engine/Time.h"
 #include "tables/settings_framework.h"
 #include "tests/update/UpdateTestSupport.h"
-#include "update/UpdateClientDownloader.h"
-#include "update/UpdateManager.h"
-#include "update/VerFileListDataPool.h"
-#include "update/VerFileRefrenceDataPool.h"
+#include "update/flow/UpdateClientDownloader.h"
+#include "update/flow/UpdateManager.h"
+#include "update/pools/VerFileListDataPool.h"
+#include "update/pools/VerFileRefrenceDataPool.h"
 
 namespace
 {

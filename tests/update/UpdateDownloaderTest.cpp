@@ -12,7 +12,7 @@
 #include "framework/download/DownloadModule.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/download/DownloadTestSupport.h"
-#include "update/UpdateDownloader.h"
+#include "update/flow/UpdateDownloader.h"
 
 using CorvaGame::UpdateDownloader;
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "update/UpdateFileGuard.h"
+#include "update/flow/UpdateFileGuard.h"
 
 namespace
 {

@@ -18,8 +18,8 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/download/DownloadTestSupport.h"
-#include "update/UpdateManager.h"
 #include "update/UpdateServices.h"
+#include "update/flow/UpdateManager.h"
 
 #include <gtest/gtest.h>
 

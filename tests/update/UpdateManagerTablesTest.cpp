@@ -16,8 +16,8 @@
 #include "tables/settings_game.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
-#include "update/UpdateHost.h"
-#include "update/UpdateManager.h"
+#include "update/flow/UpdateHost.h"
+#include "update/flow/UpdateManager.h"
 
 #include <gtest/gtest.h>
 

@@ -13,11 +13,11 @@
 #include "tables/members/OEMServerList.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
-#include "update/UpdateHost.h"
-#include "update/UpdateListCipher.h"
-#include "update/UpdateManager.h"
 #include "update/UpdateServices.h"
-#include "update/VerFileListDataPool.h"
+#include "update/flow/UpdateHost.h"
+#include "update/flow/UpdateManager.h"
+#include "update/pools/UpdateListCipher.h"
+#include "update/pools/VerFileListDataPool.h"
 
 #include <gtest/gtest.h>
 

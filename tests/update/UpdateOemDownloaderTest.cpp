@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/update/UpdateTestSupport.h"
-#include "update/UpdateOemDownloader.h"
+#include "update/flow/UpdateOemDownloader.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tests/update/UpdateTestSupport.h"
-#include "update/RetryDownLoad.h"
-#include "update/UpdateManager.h"
+#include "update/flow/RetryDownLoad.h"
+#include "update/flow/UpdateManager.h"
 
 namespace
 {

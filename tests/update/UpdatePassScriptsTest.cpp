@@ -12,7 +12,7 @@
 #include "tables/members/OEMServerList.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
-#include "update/UpdateManager.h"
+#include "update/flow/UpdateManager.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/download/DownloadTestSupport.h"
-#include "update/UpdateHost.h"
+#include "update/flow/UpdateHost.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "platform/runtime/FormatException.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
-#include "update/UpdateListCipher.h"
-#include "update/VerFileListDataPool.h"
-#include "update/VerFileRefrenceDataPool.h"
+#include "update/pools/UpdateListCipher.h"
+#include "update/pools/VerFileListDataPool.h"
+#include "update/pools/VerFileRefrenceDataPool.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/framework/download/DownloadTestSupport.h"
-#include "update/ZRC1.h"
+#include "update/oem/ZRC1.h"
 
 using ZRC::ZRC1;
 

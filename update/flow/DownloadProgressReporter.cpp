@@ -1,0 +1,70 @@
+#include "update/flow/DownloadProgressReporter.h"
+
+#include <algorithm>
+
+#include "update/flow/UpdateDownloadText.h"
+#include "update/flow/UpdateManager.h"
+
+namespace CorvaGame
+{
+
+void DownloadProgressReporter::Clear()
+{
+    m_Listed.clear();
+    m_Received.clear();
+    m_TotalListed = m_TotalReceived = 0;
+}
+
+void DownloadProgressReporter::Begin(const std::vector<int64_t>& listedLengths)
+{
+    m_Listed = listedLengths;
+    m_Received.assign(listedLengths.size(), 0);
+    m_TotalListed = 0;
+    for (const int64_t length : listedLengths)
+    {
+        m_TotalListed += std::max<int64_t>(length, 0);
+    }
+    m_Total = m_Remaining = static_cast<int32_t>(listedLengths.size());
+}
+
+int DownloadProgressReporter::Received(int64_t index, int process, int bytes)
+{
+    m_TotalReceived += bytes;
+    if (index < 0 || static_cast<size_t>(index) >= m_Received.size())
+    {
+        return process;
+    }
+    const auto at = static_cast<size_t>(index);
+    m_Received[at] += bytes;
+    return UpdateManager::FileProgress(process, m_Received[at], m_Listed[at]);
+}
+
+void DownloadProgressReporter::Show(const std::string& file, int percent, int part)
+{
+    UpdateManager& manager = UpdateManager::Instance();
+    const std::string label = !m_Rules.NumberedLabels || m_CounterShown
+                                  ? UpdateManager::GetDisplayName(file)
+                                  : manager.GetDisPlayNameAppendNumber(file, m_Total, m_Remaining);
+    manager.SetProcessUI(label, percent, 100, part,
+                         static_cast<int>(m_TotalReceived * 100 / std::max<int64_t>(m_TotalListed, 1)));
+}
+
+void DownloadProgressReporter::Finished(bool fetched)
+{
+    --m_Remaining;
+    // Without numbered labels nothing stands in for the counter, so it is always shown.
+    const bool show = !m_Rules.NumberedLabels || m_CounterShown || (m_Rules.CounterOnFailure && !fetched);
+    if (!show)
+    {
+        return;
+    }
+    const std::string counter = UpdateDownloadText::Counter(m_Total - m_Remaining, m_Total);
+    const bool shown = UpdateManager::Instance().ShowInWindow("UpdateUI.OnTaskNumberChange",
+                                                              Platform::Runtime::Boxed(counter));
+    if (!shown && fetched)
+    {
+        m_CounterShown = false;
+    }
+}
+
+} // namespace CorvaGame

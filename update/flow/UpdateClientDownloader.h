@@ -1,0 +1,131 @@
+#pragma once
+// The client resource update: fetches the mirrors' file list and file reference list, decides whether
+// anything changed since the last completed update, splits the changed files into those fetched now (the
+// fetch queue) and those left for on-demand fetching, then fetches the queue, checks every file against
+// its row, puts it in place (zip packages unpacked, a table package transferred into the live
+// configuration), offers failed files for a retry, saves the server's list as the persistent list and
+// records its digest.
+//
+// Task -1 is the file list, -2 the reference list, 1 to N the queued files. The engine calls back on its
+// download threads: checks, writes and unpacking run there; the lists, counters, window calls and the
+// end run on the main thread, and what both touch is guarded by m_Locker.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/download/DownloadTask.h"
+#include "platform/runtime/OrderedDictionary.h"
+#include "update/flow/DownloadProgressReporter.h"
+#include "update/flow/IClientUpdateDownloader.h"
+#include "update/flow/RetryDownLoad.h"
+#include "update/flow/UpdateTableTransfer.h"
+#include "update/pools/VerFile.h"
+
+namespace CorvaGame
+{
+
+class UpdateClientDownloader final : public IClientUpdateDownloader,
+                                     public CorvaFramework::IDownloadEventHandler,
+                                     public std::enable_shared_from_this<UpdateClientDownloader>
+{
+public:
+    static constexpr const char* bundlePostfix = ".pkg";
+    static constexpr uint8_t resourcePathType = 17;
+    static constexpr uint8_t scenePathType = 30;
+    static constexpr uint8_t zipPathType = 0;
+    // Local archive keys.
+    static std::string ListDigestKey();
+    static std::string IgnoreTypeKey();
+    static std::string PackageDigestKey(const std::string& fullPath);
+
+    UpdateClientDownloader();
+
+    void Start(std::function<void()> endCall) override;
+    void StartClientDownloadFiles() override;
+    bool ConfirmNeedSame(const VerFile& row, bool deleteOutside) override;
+
+    void OnDownloadProcess(int64_t taskID, const std::string& file, int process,
+                           int hasDownloadLength) override;
+    void OnDownloadSucessed(int64_t taskID, const std::string& file,
+                            const std::vector<uint8_t>& data) override;
+    void OnDownloadFailed(int64_t taskID, const std::string& file) override;
+
+    // The difference analysis over the server list's bytes (main thread).
+    void AnalysisUpdate(const std::vector<uint8_t>& bytes);
+    // The fetch queue (tests).
+    std::vector<VerFile> UpdateList() const;
+    bool IsRunning() const;
+    // The retry kind of failed rows: 0 none, 1 an important file, 2 others only.
+    static int RetryKind(const std::vector<VerFile>& failed);
+
+private:
+    void FileListArrived(const std::vector<uint8_t>& bytes);
+    void ReferenceListArrived(const std::vector<uint8_t>& bytes);
+    void WaitToAnalysisUpdate(int frames);
+    void GenFileList();
+    void GenFileDictionarys();
+    bool ConfirmNeedSame(const VerFile& row, VerFile& old, bool deleteOutside);
+    bool FindInFilelist(const VerFile& row, VerFile& old);
+    bool FindInPackageFile(const VerFile& row);
+    bool FindInZipConfig(VerFile& row);
+    void DeleteOutsideFile(const std::string& fileName, const std::string& newMd5);
+    static void ApplyIgnoreType(const std::string& type, bool othersClear);
+
+    bool TakeFile(const VerFile& row, const std::string& file, const std::vector<uint8_t>& data);
+    bool DeCompression(const std::vector<uint8_t>& data, const std::string& file, const std::string& saveDir);
+    void TranslationPersent(int32_t curCont, int32_t totalCount, int32_t per, const std::string& name);
+    void FileFinished(int64_t taskID, bool fetched);
+    void EndWhenDone();
+    void OnDownLoadEnd();
+    void JudgeWhetherRetryDownload();
+    void RemoveUpdateFailedFile(const VerFile& row);
+    void AddToCurrentFileList(const VerFile& row);
+    void StartRetry();
+    void RetryDownloadEnd(const std::vector<VerFile>& successList, const std::vector<VerFile>& failedList);
+    void SaveFileList();
+    void Next();
+    void JumpToNext();
+    void SetStateTips(const std::string& tips);
+    void QueueOnMain(std::function<void(UpdateClientDownloader&)> work);
+    // The persistent data folder with "/" separators.
+    static std::string Persistent();
+    static std::optional<std::vector<std::string>> Lines(const std::vector<uint8_t>& bytes);
+
+    mutable std::recursive_mutex m_Locker;
+    std::string sb;
+    int logCount = 300;
+    std::map<std::string, VerFile> tempFileDictionary;
+    std::map<std::string, VerFile> tempBundleInfoDictionary;
+    std::map<std::string, VerFile> tempScenesInfoDictionary;
+    std::map<std::string, VerFileRefrence> tempVerFileRefrenceDictionary;
+    Platform::Runtime::OrderedDictionary<std::string, std::vector<VerFile>> zipFileDictionary;
+    std::vector<std::string> m_UpdateUrls;
+    std::vector<std::string> m_UpdateFiles;
+    std::vector<VerFile> m_UpdateList;
+    std::vector<bool> m_Finished;
+    // Main thread: the files' progress and counter (a failed file always moves the counter).
+    DownloadProgressReporter m_Progress{{.NumberedLabels = true, .CounterOnFailure = true}};
+    std::vector<VerFile> m_UpdateFailedList;
+    std::shared_ptr<VerFileList> m_UpdateData;
+    std::function<void()> m_EndCall;
+    TableTransferWait m_Transfer;
+    bool m_IsRunning = false;
+    int m_FileListDownloadRemainCount = 0;
+    std::vector<uint8_t> m_FileListBytes;
+    // A changed list came; its bytes may be empty, so they cannot tell.
+    bool m_FileListArrived = false;
+    bool m_FileListDownloadEnd = false;
+    bool m_CanStartClientDownload = false;
+    bool m_FileListDownloadFailed = false;
+    bool m_FetchStarted = false;
+    std::string m_CurrentServerFileListMd5;
+    std::shared_ptr<RetryDownLoad> m_Retry;
+};
+
+} // namespace CorvaGame

@@ -1,0 +1,279 @@
+#include "update/oem/OEMServerListDownload.h"
+
+#include <exception>
+#include <utility>
+
+#include "framework/device/DeviceUtility.h"
+#include "framework/device/PlatformUtility.h"
+#include "framework/download/DownloadModule.h"
+#include "framework/download/HttpTransfer.h"
+#include "framework/download/WebRequestModule.h"
+#include "framework/kernel/LoomUtility.h"
+#include "framework/log/CDebug.h"
+#include "platform/engine/Application.h"
+#include "tables/launcher.h"
+#include "tables/members/OEMServerList.h"
+#include "update/oem/ZRC1.h"
+
+using CorvaFramework::CDebug;
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+// Every piece, empty ones too, in order.
+std::vector<std::string> SplitAll(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    size_t begin = 0;
+    while (true)
+    {
+        const size_t end = text.find(separator, begin);
+        pieces.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        if (end == std::string::npos)
+        {
+            return pieces;
+        }
+        begin = end + 1;
+    }
+}
+
+ZRC::ZRC1::Bytes BytesOf(const std::string& text)
+{
+    return ZRC::ZRC1::Bytes(text.begin(), text.end());
+}
+
+} // namespace
+
+void OEMServerListDownload::Start(std::function<void(bool)> resultCall)
+{
+    m_ResultCall = std::move(resultCall);
+    const auto boot = BootConfigDataPool::Instance().GetBoot(-1, false);
+    if (!boot)
+    {
+        CDebug::LogError("无法读取启动引导文件");
+        m_Running = false;
+        m_Run.reset();
+        if (m_ResultCall)
+        {
+            auto call = m_ResultCall;
+            call(false);
+        }
+        return;
+    }
+    if (m_Running)
+    {
+        CDebug::LogWarning("OEM server list: a new run replaces the one in progress");
+    }
+    m_Run = std::make_shared<int>(0);
+    m_Running = true;
+    m_CurIndex = 0;
+    m_OEMList = SplitAll(boot->OemUrl, ';');
+    OnParseDownloadOEM();
+}
+
+std::string OEMServerListDownload::BuildStFlag()
+{
+    const std::string device = ZRC::ZRC1::EncodeBase64(BytesOf(CorvaFramework::DeviceUtility::GetMACInfo()));
+    const std::string plain = device + "::::::::" + Platform::Engine::Application::Identifier() + "," +
+                              CorvaFramework::PlatformUtility::GetPlatformName();
+    ZRC::ZRC1::Bytes bytes = BytesOf(plain);
+    return ZRC::ZRC1::EncodeBase64(ZRC::ZRC1::Rc4Algorithm(bytes));
+}
+
+bool OEMServerListDownload::TakeReply(const std::string& reply, std::string& error)
+{
+    error.clear();
+    if (reply.size() > kMaxReplyBytes)
+    {
+        error = "the reply of " + std::to_string(reply.size()) + " bytes is over the limit of " +
+                std::to_string(kMaxReplyBytes);
+        return false;
+    }
+    OEMServerListDataPool& pool = OEMServerListDataPool::Instance();
+    CorvaFramework::LoadResult result;
+    if (ZRC::ZRC1::IsCryptZRC1(reply))
+    {
+        std::optional<ZRC::ZRC1::Bytes> bytes;
+        try
+        {
+            bytes = ZRC::ZRC1::DecryptDataZRC1(reply);
+        }
+        catch (const std::exception& failure)
+        {
+            // Nothing of a reply that does not decipher is kept: the pool keeps what it held.
+            error = std::string("the ciphered reply does not decipher: ") + failure.what();
+            return false;
+        }
+        result = pool.FromDocumentBytes(*bytes);
+    }
+    else
+    {
+        result = pool.FromDocument(reply);
+    }
+    if (result && !result->empty())
+    {
+        error = *result;
+        return false;
+    }
+    if (!result)
+    {
+        error = "no document";
+        return false;
+    }
+    if (pool.Invalid())
+    {
+        error = "the document lacks base values, groups, addresses or servers";
+        return false;
+    }
+    return true;
+}
+
+void OEMServerListDownload::OnParseDownloadOEM()
+{
+    // A refused address fails as a request would, without one being sent: the next address follows.
+    while (m_CurIndex < static_cast<int32_t>(m_OEMList.size()) &&
+           !CorvaFramework::HttpTransfer::AdmitsAddress(m_OEMList[static_cast<size_t>(m_CurIndex)]))
+    {
+        CDebug::Log("OEM下载失败！");
+        ++m_CurIndex;
+    }
+    if (m_CurIndex >= static_cast<int32_t>(m_OEMList.size()))
+    {
+        CDebug::LogError("所有OEMURL都无法正常访问，OEM下载失败！");
+        EndRun(false);
+        return;
+    }
+    const std::string& address = m_OEMList[static_cast<size_t>(m_CurIndex)];
+    m_IsDownStatus = DownTrying;
+    if (m_CurIndex > 0)
+    {
+        CDebug::Log("分区[{0}]下载失败，继续尝试...", m_OEMList[static_cast<size_t>(m_CurIndex) - 1]);
+    }
+    CDebug::Log("请求下载分区信息 : {0}", address);
+    CorvaFramework::WebRequestObj::Headers headers{{"stflag", BuildStFlag()}};
+    std::weak_ptr<int> run = m_Run;
+    // The reply comes on a worker; it is read on the main thread, and only while its run is current.
+    auto onReply = [run](const std::string& reply)
+    {
+        CorvaFramework::LoomUtility::QueueOnMainThread(
+            [run, reply]
+            {
+                const std::shared_ptr<int> current = run.lock();
+                if (!current || !Exists() || Instance().m_Run != current)
+                {
+                    return;
+                }
+                Instance().OnDownloadEnd(reply);
+            });
+    };
+    CorvaFramework::WebRequestModule::Instance().AddRequest(address, "", std::move(onReply), "", "",
+                                                            std::move(headers));
+    ++m_CurIndex;
+}
+
+void OEMServerListDownload::OnDownloadEnd(const std::string& reply)
+{
+    if (reply.empty())
+    {
+        OnDownloadFailed("");
+        return;
+    }
+    std::string error;
+    if (!TakeReply(reply, error))
+    {
+        CDebug::LogWarning("OEM server list refused: {0}", error);
+        if (OnContinueDownload())
+        {
+            return;
+        }
+        m_IsDownStatus = DownFailed;
+        CDebug::LogError("无法解析分区资料, {0}", error);
+    }
+    else
+    {
+        m_IsDownStatus = DownTaken;
+        CDebug::Log("分区信息下载完成!");
+        SetDownLoadUrlByOEM();
+    }
+    EndRun(m_IsDownStatus == DownTaken);
+}
+
+bool OEMServerListDownload::OnContinueDownload()
+{
+    if (m_CurIndex >= static_cast<int32_t>(m_OEMList.size()))
+    {
+        return false;
+    }
+    OnParseDownloadOEM();
+    return true;
+}
+
+void OEMServerListDownload::OnDownloadFailed(const std::string& file)
+{
+    CDebug::Log("OEM下载失败！" + file);
+    if (!OnContinueDownload())
+    {
+        CDebug::LogError("所有OEM下载失败！");
+        EndRun(false);
+    }
+}
+
+void OEMServerListDownload::SetDownLoadUrlByOEM()
+{
+    const auto oem = OEMServerListDataPool::Instance().Oem();
+    if (!oem)
+    {
+        return;
+    }
+    std::vector<std::string> urls;
+    const auto append = [&](OEMServerList::BaseKey key, const char* emptyLine)
+    {
+        const std::string* value = oem->Value(key);
+        if (value == nullptr)
+        {
+            return;
+        }
+        if (value->empty())
+        {
+            CDebug::Log(emptyLine);
+            return;
+        }
+        for (std::string& piece : SplitAll(*value, ';'))
+        {
+            urls.push_back(std::move(piece));
+        }
+    };
+    append(OEMServerList::BaseKey::config_miniclient, "config_miniclient 地址为空");
+    append(OEMServerList::BaseKey::config_miniclient2, "config_miniclient2 地址为空");
+    m_Mirrors = urls;
+    CorvaFramework::DownloadModule::SetUrls(std::move(urls));
+
+    m_SoVersionUrl.clear();
+    const std::string* soVersion = oem->Value(OEMServerList::BaseKey::config_soversion);
+    if (soVersion != nullptr && !soVersion->empty())
+    {
+        if (const auto boot = BootConfigDataPool::Instance().GetBoot(-1, false))
+        {
+            boot->SoUrl = *soVersion;
+            SoVersionDataPool::Instance().Clear();
+            m_SoVersionUrl = *soVersion;
+        }
+    }
+}
+
+void OEMServerListDownload::EndRun(bool result)
+{
+    m_Running = false;
+    m_Run.reset();
+    if (m_ResultCall)
+    {
+        // A copy: the callback may start the next run, which replaces the stored one.
+        auto call = m_ResultCall;
+        call(result);
+    }
+}
+
+} // namespace CorvaGame
