@@ -190,6 +190,27 @@ protected:
         }
         return true;
     }
+    // As StepToSecond, with a server that answers keep-alives: after each keep-alive the clock stands
+    // until its return has arrived, so the real time an answer takes never reads as game-clock silence.
+    bool StepToSecondAnswered(int64_t second)
+    {
+        if (Now() > second)
+        {
+            return false;
+        }
+        while (Now() < second)
+        {
+            Step();
+            CorvaGame::NetManager* manager = Manager();
+            const auto answered = [manager]
+            { return manager->LastReciveKeepAliveTick() >= manager->LastSendKeepAliveTick(); };
+            if (!answered() && !PumpNetwork(answered))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
     // Steps frames until the condition holds; answers the second of the frame in which it came true, or
     // -1 once the clock has gone past `lastSecond` without it.
     int64_t SecondWhen(const std::function<bool()>& condition, int64_t lastSecond)

@@ -203,7 +203,7 @@ TEST_F(SessionFlowTest, ALostConnectionPromptsAndOkReconnectsWithTheReLogin)
     // The re-login cleared the deadline and holds back the unforced prompt for 3 s.
     EXPECT_EQ(Manager()->ReconnectTotalDuration(), 0);
     EXPECT_FALSE(Manager()->IsReLoginMode());
-    StepToSecond(Now() + 20);
+    ASSERT_TRUE(StepToSecondAnswered(Now() + 20));
     EXPECT_EQ(State(), GlobalAction::InGame);
     EXPECT_EQ(NetManagerSupport::LoginRoadClientDB::NormalLogins(), 1) << "the second key was the re-login's";
     EXPECT_EQ(boxes.size(), 1u);
@@ -391,7 +391,7 @@ TEST_F(SessionFlowTest, RegainingFocusOnlyOpensTheThreeSecondSilentReconnectWind
     // Once it has passed, the prompt again.
     CorvaFramework::AppServices::Managers().NetAutoReEnterGame(true);
     const int64_t regained = Now();
-    StepToSecond(regained + 4);
+    ASSERT_TRUE(StepToSecondAnswered(regained + 4));
     Manager()->SetReconnectDuration(0);
     Manager()->SendKeepAlive();
     Manager()->OnShowDisConnectMsg(false);
