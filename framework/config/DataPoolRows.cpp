@@ -428,6 +428,25 @@ DataPoolRows::ReadBody(const std::function<void(IDataPool::BodyRead&, const RowS
     return read;
 }
 
+void DataPoolRows::ReadXmlItems(std::span<const pugi::xml_node> items, IDataPool::BodyRead& body,
+                                const RowSink& sink, const XmlItemFailed& failed) const
+{
+    body.declared = static_cast<int64_t>(items.size());
+    Expect(items.size());
+    sink.Expect(items.size());
+    for (const pugi::xml_node item : items)
+    {
+        try
+        {
+            sink(FromXml(item));
+        }
+        catch (const std::exception& e)
+        {
+            failed(item, e);
+        }
+    }
+}
+
 void DataPoolRows::ReadRecords(BinaryReader& reader, int32_t count, const RowSink& sink) const
 {
     // A row that is there takes its length when records carry one, its presence byte and its columns.

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,6 +154,11 @@ public:
     void ReadBlocks(const ByteBlockList& entries, size_t& next, int32_t count, const RowSink& sink) const;
     void ReadLineRows(const std::vector<std::string>& lines, size_t& index, int32_t count,
                       const RowSink& sink) const;
+    // The XML items as rows of the body, each handed to `sink`; an item whose row cannot be read goes to
+    // `failed` instead and the others load.
+    using XmlItemFailed = std::function<void(pugi::xml_node item, const std::exception& error)>;
+    void ReadXmlItems(std::span<const pugi::xml_node> items, IDataPool::BodyRead& body, const RowSink& sink,
+                      const XmlItemFailed& failed) const;
 
 private:
     DataRow RowOf(const Platform::Runtime::Boxed& boxed) const;

@@ -83,25 +83,18 @@ void DictionaryDataPoolBase<K>::ToXmlImpl(pugi::xml_node parent, std::string_vie
 template <class K>
 LoadResult DictionaryDataPoolBase<K>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
-    const DataPoolRows rows(*this, RowType(), Maker());
-    rows.Expect(xmlItems.size());
-    BodyRead read;
-    read.declared = static_cast<int64_t>(xmlItems.size());
-    read.rows.reserve(xmlItems.size());
     LoadResult errors;
-    for (const pugi::xml_node item : xmlItems)
-    {
-        try
-        {
-            read.rows.push_back(rows.FromXml(item));
-        }
-        catch (const std::exception& e)
-        {
-            this->PushError(errors, "{0} {1}\n{2}", Path(), DataPoolRows::ElementText(item),
-                            std::string(e.what()));
-        }
-    }
-    EndBody(std::move(read), append);
+    LoadBody(append,
+             [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             {
+                 rows.ReadXmlItems(xmlItems, body, keep,
+                                   [&](pugi::xml_node item, const std::exception& e)
+                                   {
+                                       this->PushError(errors, "{0} {1}\n{2}", Path(),
+                                                       DataPoolRows::ElementText(item),
+                                                       std::string(e.what()));
+                                   });
+             });
     return errors;
 }
 

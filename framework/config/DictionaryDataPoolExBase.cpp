@@ -198,20 +198,13 @@ LoadResult DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::x
     LoadBody(append,
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {
-                 body.declared = static_cast<int64_t>(xmlItems.size());
-                 rows.Expect(xmlItems.size());
-                 for (const pugi::xml_node item : xmlItems)
-                 {
-                     try
-                     {
-                         keep(rows.FromXml(item));
-                     }
-                     catch (const std::exception& e)
-                     {
-                         this->PushError(errors, "{0} {1}\n{2}", Path(), DataPoolRows::ElementText(item),
-                                         std::string(e.what()));
-                     }
-                 }
+                 rows.ReadXmlItems(xmlItems, body, keep,
+                                   [&](pugi::xml_node item, const std::exception& e)
+                                   {
+                                       this->PushError(errors, "{0} {1}\n{2}", Path(),
+                                                       DataPoolRows::ElementText(item),
+                                                       std::string(e.what()));
+                                   });
              });
     return errors;
 }

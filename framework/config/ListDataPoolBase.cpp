@@ -65,24 +65,17 @@ void ListDataPoolBase::ToXmlImpl(pugi::xml_node parent, std::string_view itemNam
 
 LoadResult ListDataPoolBase::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
-    const DataPoolRows rows(*this, RowType(), Maker());
-    rows.Expect(xmlItems.size());
-    BodyRead read;
-    read.declared = static_cast<int64_t>(xmlItems.size());
-    read.rows.reserve(xmlItems.size());
     LoadResult errors;
-    for (const pugi::xml_node item : xmlItems)
-    {
-        try
-        {
-            read.rows.push_back(rows.FromXml(item));
-        }
-        catch (const std::exception& e)
-        {
-            PushError(errors, "{0}\n{1}", DataPoolRows::ElementText(item), std::string(e.what()));
-        }
-    }
-    EndBody(std::move(read), append);
+    LoadBody(append,
+             [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
+             {
+                 rows.ReadXmlItems(xmlItems, body, keep,
+                                   [&](pugi::xml_node item, const std::exception& e)
+                                   {
+                                       PushError(errors, "{0}\n{1}",
+                                                 DataPoolRows::ElementText(item), std::string(e.what()));
+                                   });
+             });
     return errors;
 }
 

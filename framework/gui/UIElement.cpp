@@ -4,19 +4,12 @@
 #include "framework/base/ClassStatic.h"
 #include "framework/base/CoroutineUtility.h"
 #include "framework/gui/UIElementParts.h"
-#include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
-#include "framework/lua/LuaModule.h"
 #include "framework/model/CGameObject.h"
 #include "framework/utility/GUIDUtility.h"
 
 #include "platform/engine/Camera.h"
-#include "platform/engine/CanvasGroup.h"
-#include "platform/engine/Graphic.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/Shadow.h"
 #include "platform/runtime/TypeRegistry.h"
 
 #include <algorithm>

@@ -1,24 +1,15 @@
 #pragma once
 
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ObjectRef.h"
+#include "framework/model/DelayActiveSwitch.h"
 
 namespace CorvaFramework
 {
 
-// Hides its target (its own object when none is set) when it starts and shows it again `delayTime`
-// seconds later. Settings come from the object template.
-class DelayDeActive : public Platform::Engine::Behaviour
+// Hides its target when it starts and shows it again `delayTime` seconds later.
+class DelayDeActive : public DelayActiveSwitch
 {
 public:
-    float delayTime = 1.0F;
-    Platform::Engine::ObjectRef<Platform::Engine::SceneObject> target;
-
-protected:
-    void Start() override;
-
-private:
-    void DelayFunc();
+    DelayDeActive() : DelayActiveSwitch(false) {}
 };
 
 } // namespace CorvaFramework

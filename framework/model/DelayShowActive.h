@@ -1,24 +1,15 @@
 #pragma once
 
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/ObjectRef.h"
+#include "framework/model/DelayActiveSwitch.h"
 
 namespace CorvaFramework
 {
 
-// Shows its target (its own object when none is set) when it starts and hides it `delayTime` seconds
-// later. Settings come from the object template.
-class DelayShowActive : public Platform::Engine::Behaviour
+// Shows its target when it starts and hides it `delayTime` seconds later.
+class DelayShowActive : public DelayActiveSwitch
 {
 public:
-    float delayTime = 1.0F;
-    Platform::Engine::ObjectRef<Platform::Engine::SceneObject> target;
-
-protected:
-    void Start() override;
-
-private:
-    void DelayFunc();
+    DelayShowActive() : DelayActiveSwitch(true) {}
 };
 
 } // namespace CorvaFramework

@@ -2,16 +2,11 @@
 
 #include "framework/log/CDebug.h"
 
-#include <algorithm>
-
 namespace CorvaFramework
 {
 
-using Platform::Engine::Object;
-
 GameObjectStaticPool::GameObjectStaticPool(std::span<SceneObject* const> objects, Transform* root)
-    : m_MaxCount(static_cast<int>(objects.size())), m_InitCount(static_cast<int>(objects.size())),
-      m_PoolRoot(root != nullptr ? &root->GetSceneObject() : nullptr)
+    : GameObjectPoolBase(static_cast<int>(objects.size()), static_cast<int>(objects.size()), root)
 {
     for (SceneObject* go : objects)
     {
@@ -26,54 +21,25 @@ void GameObjectStaticPool::AddObjToStaticPool(SceneObject* go)
     AddObjectToPool(go);
 }
 
-void GameObjectStaticPool::AddObjectToPool(SceneObject* go)
-{
-    // An object already idle is not stacked twice, so it cannot go to two users.
-    if (go == nullptr || !go->IsAlive() || IsIdle(*go))
-    {
-        return;
-    }
-    go->SetActive(false);
-    m_AvailableObjStack.emplace_back(go);
-    SceneObject* root = m_PoolRoot.Get();
-    go->GetTransform().SetParent(root != nullptr ? &root->GetTransform() : nullptr, false);
-    m_AvailableObjIDStack.insert(go->GetInstanceID());
-}
-
 GameObjectStaticPool::SceneObject* GameObjectStaticPool::Instantiate()
 {
-    std::erase_if(m_AvailableObjStack, [](const auto& idle) { return !idle.IsAlive(); });
-    if (m_AvailableObjStack.empty() && createInstantiate)
+    DropDeadIdle();
+    if (IdleCount() == 0 && createInstantiate)
     {
         AddObjectToPool(createInstantiate());
     }
-    if (m_AvailableObjStack.empty())
+    if (IdleCount() == 0)
     {
         CDebug::LogWarning("No object available & cannot grow pool.");
         return nullptr;
     }
-    SceneObject* go = m_AvailableObjStack.back().Get();
-    m_AvailableObjStack.pop_back();
-    ++m_Count;
-    go->SetActive(true);
-    return go;
+    return TakeIdle();
 }
 
 void GameObjectStaticPool::Recovery(SceneObject* go)
 {
-    if (go == nullptr || !go->IsAlive())
+    if (!AcceptsBack(go, "Trying to add object to incorrect pool {0} "))
     {
-        return;
-    }
-    if (!Owns(*go))
-    {
-        CDebug::LogWarning("Trying to add object to incorrect pool {0} ", go->Name());
-        Object::Destroy(go);
-        return;
-    }
-    if (IsIdle(*go))
-    {
-        CDebug::LogWarning("Trying to recover an idle object twice {0} ", go->Name());
         return;
     }
     const Platform::Engine::ObjectRef<SceneObject> kept(go);
@@ -82,14 +48,7 @@ void GameObjectStaticPool::Recovery(SceneObject* go)
         // The callback may destroy the object; it is still no longer out.
         recovery(go);
     }
-    AddObjectToPool(kept.Get());
-    --m_Count;
-}
-
-bool GameObjectStaticPool::IsIdle(const SceneObject& go) const
-{
-    return std::any_of(m_AvailableObjStack.begin(), m_AvailableObjStack.end(),
-                       [&go](const auto& idle) { return idle.Get() == &go; });
+    PutBack(kept.Get());
 }
 
 } // namespace CorvaFramework

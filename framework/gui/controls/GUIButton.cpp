@@ -258,18 +258,12 @@ bool GUIButton::OnDrag(const Boxed&, const Platform::Engine::BaseEventData*)
 void GUIButton::CollectEventMethods()
 {
     GUISelectable::CollectEventMethods();
-    DeclareEventMethod("OnPointerClick", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-                       { return OnPointerClick(k, d); });
-    DeclareEventMethod("OnPointerDown", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-                       { return OnPointerDown(k, d); });
-    DeclareEventMethod("OnPointerUp", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-                       { return OnPointerUp(k, d); });
-    DeclareEventMethod("OnPointerEnter", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-                       { return OnPointerEnter(k, d); });
-    DeclareEventMethod("OnPointerExit", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-                       { return OnPointerExit(k, d); });
-    DeclareEventMethod("OnDrag", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-                       { return OnDrag(k, d); });
+    DeclareEventTable<GUIButton>({{"OnPointerClick", &GUIButton::OnPointerClick},
+                                  {"OnPointerDown", &GUIButton::OnPointerDown},
+                                  {"OnPointerUp", &GUIButton::OnPointerUp},
+                                  {"OnPointerEnter", &GUIButton::OnPointerEnter},
+                                  {"OnPointerExit", &GUIButton::OnPointerExit},
+                                  {"OnDrag", &GUIButton::OnDrag}});
 }
 
 // --- lifecycle ---
@@ -297,9 +291,7 @@ void GUIButton::OnCreate(int32_t, int32_t, int32_t, int32_t)
     Button* button = go->AddComponent<Button>();
     if (button != nullptr)
     {
-        button->SetTargetGraphic(image);
-        button->SetSpriteState({});
-        button->SetNavigationMode(Selectable::NavigationMode::None);
+        SetUpComponent(*button, image, Selectable::NavigationMode::None);
     }
     if (Text* text = caption->AddComponent<Text>())
     {
@@ -436,31 +428,6 @@ void GUIButton::OnChangedMember(int32_t key, const SValue& value)
             LoadSprite(value.ToString());
         }
         break;
-    case eUIMember::spriteName1:
-    case eUIMember::spriteName2:
-    case eUIMember::spriteName3:
-        LoadStateSprite(key, value);
-        break;
-    case eUIMember::selectableTransition:
-        ApplyTransition(value,
-                        [this]
-                        {
-                            const Button* button = ButtonComponent();
-                            if (button != nullptr && button->GetTransition() == eTransition::ColorTint)
-                            {
-                                // The component's tints become the members (the highlight turns white).
-                                const Selectable::ColorBlock colors = button->GetColors();
-                                NormalColor(colors.normalColor);
-                                HighlightedColor(colors.highlightedColor);
-                                PressedColor(colors.pressedColor);
-                                DisabledColor(colors.disabledColor);
-                            }
-                            else
-                            {
-                                ClearButtonSprite();
-                            }
-                        });
-        break;
     case eUIMember::label_text:
         if (!value.ToString().empty())
         {
@@ -513,6 +480,24 @@ void GUIButton::OnChangedMember(int32_t key, const SValue& value)
         }
         break;
     default:
+        ApplySelectableMember(key, value,
+                              [this]
+                              {
+                                  const Button* button = ButtonComponent();
+                                  if (button != nullptr && button->GetTransition() == eTransition::ColorTint)
+                                  {
+                                      // The component's tints become the members (the highlight turns white).
+                                      const Selectable::ColorBlock colors = button->GetColors();
+                                      NormalColor(colors.normalColor);
+                                      HighlightedColor(colors.highlightedColor);
+                                      PressedColor(colors.pressedColor);
+                                      DisabledColor(colors.disabledColor);
+                                  }
+                                  else
+                                  {
+                                      ClearButtonSprite();
+                                  }
+                              });
         break;
     }
 }

@@ -384,9 +384,7 @@ void GUIInputField::OnCreate(int32_t, int32_t, int32_t, int32_t)
     VerticalOverflow(VerticalWrapMode::Truncate);
 
     auto* field = main->AddComponent<Platform::Engine::InputField>();
-    field->SetTargetGraphic(image);
-    field->SetSpriteState({});
-    field->SetNavigationMode(Platform::Engine::Selectable::NavigationMode::Automatic);
+    SetUpComponent(*field, image, Platform::Engine::Selectable::NavigationMode::Automatic);
     ClearStateSprites();
     textUI->SetSupportRichText(false);
     placeholderUI->SetSupportRichText(false);
@@ -452,14 +450,6 @@ void GUIInputField::OnChangedMember(int32_t key, const SValue& value)
             LoadSprite(value.ToString());
         }
         break;
-    case eUIMember::spriteName1:
-    case eUIMember::spriteName2:
-    case eUIMember::spriteName3:
-        LoadStateSprite(key, value);
-        break;
-    case eUIMember::selectableTransition:
-        ApplyTransition(value, [this] { ClearStateSprites(); });
-        break;
     case eUIMember::input_color:
         EachText([&value](Platform::Engine::Text& text) { text.SetColor(value.ToColor()); });
         break;
@@ -523,6 +513,7 @@ void GUIInputField::OnChangedMember(int32_t key, const SValue& value)
         }
         break;
     default:
+        ApplySelectableMember(key, value, [this] { ClearStateSprites(); });
         break;
     }
 }

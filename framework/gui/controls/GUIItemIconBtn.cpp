@@ -460,16 +460,11 @@ bool GUIItemIconBtn::OnDeselect(const Boxed&, const Platform::Engine::BaseEventD
 void GUIItemIconBtn::CollectEventMethods()
 {
     GUISelectable::CollectEventMethods();
-    DeclareEventMethod("OnPointerClick", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-                       { return OnPointerClick(k, d); });
-    DeclareEventMethod("OnPointerDown", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-                       { return OnPointerDown(k, d); });
-    DeclareEventMethod("OnPointerUp", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-                       { return OnPointerUp(k, d); });
-    DeclareEventMethod("OnSelect", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-                       { return OnSelect(k, d); });
-    DeclareEventMethod("OnDeselect", [this](const Boxed& k, const Platform::Engine::BaseEventData* d)
-                       { return OnDeselect(k, d); });
+    DeclareEventTable<GUIItemIconBtn>({{"OnPointerClick", &GUIItemIconBtn::OnPointerClick},
+                                       {"OnPointerDown", &GUIItemIconBtn::OnPointerDown},
+                                       {"OnPointerUp", &GUIItemIconBtn::OnPointerUp},
+                                       {"OnSelect", &GUIItemIconBtn::OnSelect},
+                                       {"OnDeselect", &GUIItemIconBtn::OnDeselect}});
 }
 
 // --- lifecycle ---
@@ -486,9 +481,7 @@ void GUIItemIconBtn::OnCreate(int32_t, int32_t, int32_t, int32_t)
     Image* image = go->AddComponent<Image>();
     if (auto* button = go->AddComponent<Platform::Engine::Button>())
     {
-        button->SetTargetGraphic(image);
-        button->SetSpriteState({});
-        button->SetNavigationMode(Selectable::NavigationMode::None);
+        SetUpComponent(*button, image, Selectable::NavigationMode::None);
     }
     Interactable(true);
     RegisterEvent(UCE::PointerClick);

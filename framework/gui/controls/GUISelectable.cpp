@@ -216,4 +216,21 @@ bool GUISelectable::StateSpriteName(int32_t key, std::string& name) const
     return true;
 }
 
+void GUISelectable::DeclareInteractableEvents(std::initializer_list<std::string_view> names)
+{
+    for (const std::string_view name : names)
+    {
+        DeclareEventMethod(name, [this](const Boxed&, const Platform::Engine::BaseEventData*)
+                           { return Interactable(); });
+    }
+}
+
+void GUISelectable::SetUpComponent(Platform::Engine::Selectable& component, Platform::Engine::Graphic* target,
+                                   Platform::Engine::Selectable::NavigationMode navigation)
+{
+    component.SetTargetGraphic(target);
+    component.SetSpriteState({});
+    component.SetNavigationMode(navigation);
+}
+
 } // namespace CorvaFramework

@@ -8,9 +8,12 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Selectable.h"
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace CorvaFramework
 {
@@ -48,6 +51,48 @@ protected:
 
     // The family's filter: the highlight colour becomes white, the highlight sprite empty.
     bool OnSetMember(int32_t key, SValue& value) override;
+
+    // A control's handler of a control event: true lets the event go on to the scripts.
+    template <class Control>
+    using ControlHandler = bool (Control::*)(const Boxed& key, const Platform::Engine::BaseEventData* data);
+    // The control's event table: each handler name calls its member function on this control.
+    template <class Control>
+    void DeclareEventTable(std::initializer_list<std::pair<std::string_view, ControlHandler<Control>>> table)
+    {
+        Control* control = static_cast<Control*>(this);
+        for (const auto& [name, handler] : table)
+        {
+            DeclareEventMethod(
+                name, [control, handler](const Boxed& key, const Platform::Engine::BaseEventData* data)
+                { return (control->*handler)(key, data); });
+        }
+    }
+    // Handlers that answer Interactable(): an event of a disabled control reaches no script.
+    void DeclareInteractableEvents(std::initializer_list<std::string_view> names);
+
+    // A new component's set-up that every control of the family makes: its target graphic, no state
+    // sprites and the navigation mode.
+    static void SetUpComponent(Platform::Engine::Selectable& component, Platform::Engine::Graphic* target,
+                               Platform::Engine::Selectable::NavigationMode navigation);
+    // The change handlers' common part: a state sprite (highlight, press, disable) starts its load, and a
+    // transition kind reaches the component (see ApplyTransition). False for any other key.
+    template <class ClearSprites>
+    bool ApplySelectableMember(int32_t key, const SValue& value, ClearSprites&& clearSprites)
+    {
+        switch (static_cast<eUIMember>(key))
+        {
+        case eUIMember::spriteName1:
+        case eUIMember::spriteName2:
+        case eUIMember::spriteName3:
+            LoadStateSprite(key, value);
+            return true;
+        case eUIMember::selectableTransition:
+            ApplyTransition(value, std::forward<ClearSprites>(clearSprites));
+            return true;
+        default:
+            return false;
+        }
+    }
 
     // A stored transition kind reaches the component. Sprite swap derives the state sprite names from
     // the normal sprite's number (n + 1, n + 2, n + 3); a normal sprite that is no unsigned decimal

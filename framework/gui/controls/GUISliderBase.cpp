@@ -178,11 +178,10 @@ SceneObject* GUISliderBase::AddPart(const char* name, int32_t slot, SceneObject*
 
 void GUISliderBase::ConnectSlider(Platform::Engine::Slider& slider, SceneObject* fill, SceneObject* handle)
 {
-    slider.SetTargetGraphic(handle->GetComponent<Image>());
+    SetUpComponent(slider, handle->GetComponent<Image>(),
+                   Platform::Engine::Selectable::NavigationMode::Automatic);
     slider.SetFillRect(fill->GetRectTransform());
     slider.SetHandleRect(handle->GetRectTransform());
-    slider.SetSpriteState({});
-    slider.SetNavigationMode(Platform::Engine::Selectable::NavigationMode::Automatic);
 }
 
 std::string GUISliderBase::GetSpriteName(int32_t key) const
@@ -308,14 +307,6 @@ void GUISliderBase::OnChangedMember(int32_t key, const SValue& value)
         }
         break;
     }
-    case eUIMember::spriteName1:
-    case eUIMember::spriteName2:
-    case eUIMember::spriteName3:
-        LoadStateSprite(key, value);
-        break;
-    case eUIMember::selectableTransition:
-        ApplyTransition(value, [this] { ClearSliderSprite(); });
-        break;
     case eUIMember::slider_direction:
         if (slider != nullptr)
         {
@@ -342,6 +333,7 @@ void GUISliderBase::OnChangedMember(int32_t key, const SValue& value)
         }
         break;
     default:
+        ApplySelectableMember(key, value, [this] { ClearSliderSprite(); });
         break;
     }
 }

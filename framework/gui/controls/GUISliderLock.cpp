@@ -94,9 +94,7 @@ void GUISliderLock::CollectEventMethods()
 {
     GUISelectable::CollectEventMethods();
     DeclareEventMethod("OnSliderUnlock", [](const Boxed&, const BaseEventData*) { return true; });
-    DeclareEventMethod("OnPointerDown",
-                       [this](const Boxed&, const BaseEventData*) { return Interactable(); });
-    DeclareEventMethod("OnPointerUp", [this](const Boxed&, const BaseEventData*) { return Interactable(); });
+    DeclareInteractableEvents({"OnPointerDown", "OnPointerUp"});
 }
 
 void GUISliderLock::OnCreate(int32_t, int32_t, int32_t, int32_t)

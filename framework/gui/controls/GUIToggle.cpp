@@ -121,8 +121,7 @@ bool GUIToggle::isInitializeCheck() const
 void GUIToggle::CollectEventMethods()
 {
     GUISelectable::CollectEventMethods();
-    DeclareEventMethod("OnPointerClick",
-                       [this](const Boxed&, const BaseEventData*) { return Interactable(); });
+    DeclareInteractableEvents({"OnPointerClick"});
 }
 
 void GUIToggle::OnCreate(int32_t, int32_t, int32_t w, int32_t h)
@@ -139,10 +138,8 @@ void GUIToggle::OnCreate(int32_t, int32_t, int32_t w, int32_t h)
     auto* checkImage = check->Go()->AddComponent<Image>();
 
     auto* toggle = main->AddComponent<Platform::Engine::Toggle>();
-    toggle->SetTargetGraphic(bgImage);
+    SetUpComponent(*toggle, bgImage, Platform::Engine::Selectable::NavigationMode::Automatic);
     toggle->SetCheckGraphic(checkImage);
-    toggle->SetSpriteState({});
-    toggle->SetNavigationMode(Platform::Engine::Selectable::NavigationMode::Automatic);
     if (w != 0 && h != 0)
     {
         const Vector2 size{static_cast<float>(w), static_cast<float>(h)};
@@ -189,14 +186,6 @@ void GUIToggle::OnChangedMember(int32_t key, const SValue& value)
             LoadSprite(value.ToString());
         }
         break;
-    case eUIMember::spriteName1:
-    case eUIMember::spriteName2:
-    case eUIMember::spriteName3:
-        LoadStateSprite(key, value);
-        break;
-    case eUIMember::selectableTransition:
-        ApplyTransition(value, [this] { ClearToggleSprite(); });
-        break;
     case eUIMember::interactable:
         if (Platform::Engine::Toggle* toggle = Toggle())
         {
@@ -204,6 +193,7 @@ void GUIToggle::OnChangedMember(int32_t key, const SValue& value)
         }
         break;
     default:
+        ApplySelectableMember(key, value, [this] { ClearToggleSprite(); });
         break;
     }
 }

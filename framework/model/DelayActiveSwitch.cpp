@@ -1,23 +1,23 @@
-#include "framework/model/DelayDeActive.h"
+#include "framework/model/DelayActiveSwitch.h"
 
 namespace CorvaFramework
 {
 
-void DelayDeActive::Start()
+void DelayActiveSwitch::Start()
 {
     if (target.Get() == nullptr)
     {
         target = &GetSceneObject();
     }
-    target.Get()->SetActive(false);
+    target.Get()->SetActive(m_ShowFirst);
     Invoke("DelayFunc", [this] { DelayFunc(); }, delayTime);
 }
 
-void DelayDeActive::DelayFunc()
+void DelayActiveSwitch::DelayFunc()
 {
     if (Platform::Engine::SceneObject* go = target.Get())
     {
-        go->SetActive(true);
+        go->SetActive(!m_ShowFirst);
     }
 }
 
