@@ -2,6 +2,7 @@
 // answering its road script and the HTTP peer serving the site with the operator list pointed at that
 // server. The client logs in with the sample account, enters the listed role and reaches the game.
 
+#include "tests/fixtures/ClientProcess.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/fixtures/gameserver/ServerScript.h"
@@ -11,24 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <poll.h>
 #include <set>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace CorvaTest
 {
@@ -39,24 +31,6 @@ using namespace std::chrono_literals;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
-
-std::filesystem::path ClientPath()
-{
-    if (const char* given = std::getenv("CORVA_CLIENT"))
-    {
-        return given;
-    }
-    const auto self = std::filesystem::read_symlink("/proc/self/exe");
-    return self.parent_path().parent_path() / "apps" / "client" / "corva-client";
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 void Replace(std::string& text, const std::string& from, const std::string& to)
 {
@@ -89,144 +63,6 @@ long long FrameOf(const std::string& line)
     return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + 7);
 }
 
-// The client as a child whose standard output is read line by line; SIGINT ends it cleanly.
-class ClientProcess
-{
-public:
-    ClientProcess(const std::vector<std::string>& arguments, const std::filesystem::path& errors)
-    {
-        int pipeEnds[2] = {-1, -1};
-        if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-        {
-            ADD_FAILURE() << "no pipe";
-            return;
-        }
-        std::vector<std::string> words = {ClientPath().string()};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& word : words)
-        {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int spawned = posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeEnds[1]);
-        m_Output = pipeEnds[0];
-        if (spawned != 0)
-        {
-            m_Pid = -1;
-            ADD_FAILURE() << "cannot start " << argv[0];
-        }
-    }
-    ~ClientProcess() { Stop(); }
-
-    // Reads until a line starting with `prefix` (answered) or the end of the output (none); a line that
-    // has not come within `bound` fails the test, so a client that hangs cannot hold the suite.
-    std::optional<std::string> WaitForLine(const std::string& prefix, std::chrono::seconds bound = 120s)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + bound;
-        while (true)
-        {
-            for (std::size_t end = m_Pending.find('\n'); end != std::string::npos; end = m_Pending.find('\n'))
-            {
-                std::string line = m_Pending.substr(0, end);
-                m_Pending.erase(0, end + 1);
-                m_Seen += line + "\n";
-                if (line.starts_with(prefix))
-                {
-                    return line;
-                }
-            }
-            switch (ReadMore(deadline))
-            {
-            case Read::More:
-                continue;
-            case Read::End:
-                return std::nullopt;
-            case Read::Late:
-                ADD_FAILURE() << "no line starting with \"" << prefix << "\" within " << bound.count() << " s";
-                return std::nullopt;
-            }
-        }
-    }
-
-    // SIGINT, then the rest of the output; answers the exit code (-1 when it did not exit normally). A
-    // client that has not closed its output 30 s after the signal is killed.
-    int Stop()
-    {
-        if (m_Pid <= 0)
-        {
-            return m_Exit;
-        }
-        ::kill(m_Pid, SIGINT);
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        Read read = Read::More;
-        while ((read = ReadMore(deadline)) == Read::More)
-        {
-        }
-        if (read == Read::Late)
-        {
-            ADD_FAILURE() << "the client did not end within 30 s of SIGINT";
-            ::kill(m_Pid, SIGKILL);
-        }
-        int status = 0;
-        ::waitpid(m_Pid, &status, 0);
-        m_Pid = -1;
-        ::close(m_Output);
-        m_Seen += m_Pending;
-        m_Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return m_Exit;
-    }
-
-    const std::string& Seen() const { return m_Seen; }
-
-private:
-    enum class Read
-    {
-        More,
-        End,
-        Late,
-    };
-    Read ReadMore(std::chrono::steady_clock::time_point deadline)
-    {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-        {
-            return Read::Late;
-        }
-        pollfd output{m_Output, POLLIN, 0};
-        const int ready = ::poll(&output, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR)
-        {
-            return Read::More; // the caller looks again, with what time is left
-        }
-        if (ready == 0)
-        {
-            return Read::Late;
-        }
-        char chunk[4096];
-        const ssize_t count = ::read(m_Output, chunk, sizeof chunk);
-        if (count <= 0)
-        {
-            return Read::End;
-        }
-        m_Pending.append(chunk, static_cast<std::size_t>(count));
-        return Read::More;
-    }
-
-    pid_t m_Pid = -1;
-    int m_Output = -1;
-    int m_Exit = -1;
-    std::string m_Pending;
-    std::string m_Seen;
-};
-
 class ClientRoadTest : public testing::Test
 {
 protected:
@@ -241,12 +77,12 @@ protected:
         const std::filesystem::path source =
             std::filesystem::path(CORVA_SOURCE_DIR) / "tests/fixtures/httppeer/site";
         std::filesystem::copy(source, site, std::filesystem::copy_options::recursive);
-        std::string list = ReadFile(site / "list/oem.txt");
+        std::string list = ClientProcess::ReadFile(site / "list/oem.txt");
         Replace(list, "127.0.0.1:9000", "127.0.0.1:" + std::to_string(server->Port()));
         std::ofstream(site / "list/oem.txt", std::ios::binary | std::ios::trunc) << list;
         // The description's own operator-list address listens nowhere; over https it fails as a fetch
         // and the fallback host follows.
-        std::string description = ReadFile(site / "ClientVersion.xml");
+        std::string description = ClientProcess::ReadFile(site / "ClientVersion.xml");
         Replace(description, "OemUrl=\"http://", "OemUrl=\"https://");
         std::ofstream(site / "ClientVersion.xml", std::ios::binary | std::ios::trunc) << description;
         peer = std::make_unique<HttpPeer>(site.string());
@@ -267,7 +103,7 @@ protected:
         server.reset();
     }
 
-    std::string Log() const { return ReadFile(data / "log_content.log"); }
+    std::string Log() const { return ClientProcess::ReadFile(data / "log_content.log"); }
 
     // Runs the client with --until-in-game: it prints its in-game line and quits on its own; answers
     // that line.
@@ -277,9 +113,9 @@ protected:
                               std::string(CORVA_SOURCE_DIR) + "/content", "--data", data.string()},
                              folder.Path() / "stderr");
         std::optional<std::string> inGame = client.WaitForLine("start to in-game:");
-        EXPECT_TRUE(inGame.has_value()) << client.Seen() << ReadFile(folder.Path() / "stderr");
+        EXPECT_TRUE(inGame.has_value()) << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
         EXPECT_TRUE(client.WaitForLine("corva-client: ").has_value()) << "it quits by itself";
-        EXPECT_EQ(client.Stop(), 0) << ReadFile(folder.Path() / "stderr");
+        EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
         return inGame;
     }
 
@@ -302,7 +138,7 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
                           "--data", data.string()},
                          folder.Path() / "stderr");
     const std::optional<std::string> inGame = client.WaitForLine("start to in-game:");
-    ASSERT_TRUE(inGame.has_value()) << client.Seen() << ReadFile(folder.Path() / "stderr");
+    ASSERT_TRUE(inGame.has_value()) << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
     EXPECT_THAT(*inGame, HasSubstr("total"));
 
     // The login carried the sample account; the role entered is the listed one.
@@ -320,7 +156,7 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     const auto agent = server->WaitForFrame(3, 382, 30s);
     ASSERT_TRUE(agent.has_value());
     ASSERT_TRUE(server->WaitForFrameCount(server->Frames().size() + 3, 30s));
-    EXPECT_EQ(client.Stop(), 0) << ReadFile(folder.Path() / "stderr");
+    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
 
     const std::string log = Log();
     EXPECT_THAT(log, HasSubstr("GUIDriver: log in as sample"));
@@ -374,7 +210,8 @@ TEST_F(ClientRoadTest, ASecondStartLogsInQuicklyFromTheArchive)
 // then chooses the server again, and the second try reaches the game.
 TEST_F(ClientRoadTest, ALostConnectionAtLoginShowsItsBoxAndThePlayerAnswersBeforeTheNextTry)
 {
-    std::string road = ReadFile(std::filesystem::path(CORVA_SOURCE_DIR) / "tests/fixtures/gameserver/road.script");
+    std::string road = ClientProcess::ReadFile(std::filesystem::path(CORVA_SOURCE_DIR) /
+                                               "tests/fixtures/gameserver/road.script");
     const std::string login = "on 1:0\n  send 1:1 u32:${user_id} i32:${login_code} str:\"\"\n";
     ASSERT_NE(road.find(login), std::string::npos);
     Replace(road, login, "on 1:0\n  drop\n");
@@ -388,7 +225,7 @@ TEST_F(ClientRoadTest, ALostConnectionAtLoginShowsItsBoxAndThePlayerAnswersBefor
     // client cannot send it before the box's answer, the update check and the tables.
     const std::optional<std::string> box = client.WaitForLine("box: ");
     script->Attach(*server);
-    ASSERT_TRUE(box.has_value()) << client.Seen() << ReadFile(folder.Path() / "stderr");
+    ASSERT_TRUE(box.has_value()) << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
     EXPECT_THAT(*box, HasSubstr("网络连接已断开"));
     const std::optional<std::string> answered = client.WaitForLine("box answered: ");
     ASSERT_TRUE(answered.has_value()) << client.Seen();
@@ -400,7 +237,7 @@ TEST_F(ClientRoadTest, ALostConnectionAtLoginShowsItsBoxAndThePlayerAnswersBefor
     EXPECT_THAT(*inGame, HasSubstr("role Sample, level 1, server Local 1"));
     ASSERT_TRUE(server->WaitForFrame(3, 382, 30s).has_value());
     ASSERT_TRUE(server->WaitForFrameCount(server->Frames().size() + 3, 30s));
-    EXPECT_EQ(client.Stop(), 0) << ReadFile(folder.Path() / "stderr");
+    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
     std::size_t logins = 0;
     for (const ClientFrame& frame : server->Frames())
     {

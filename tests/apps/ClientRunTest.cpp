@@ -1,25 +1,17 @@
 // Runs the built corva-client as a user would and reads what it leaves behind.
 
+#include "tests/fixtures/ClientProcess.h"
 #include "tests/fixtures/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <optional>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace CorvaTest
 {
@@ -29,90 +21,19 @@ namespace
 using testing::HasSubstr;
 using testing::StartsWith;
 
-// Beside the test programs: <build>/tests/<this> and <build>/apps/client/corva-client.
-std::filesystem::path ClientPath()
-{
-    if (const char* given = std::getenv("CORVA_CLIENT"))
-    {
-        return given;
-    }
-    const auto self = std::filesystem::read_symlink("/proc/self/exe");
-    return self.parent_path().parent_path() / "apps" / "client" / "corva-client";
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// How the client is started besides its arguments: environment variables to set (none: removed) and the
-// working folder.
-struct Launch
-{
-    std::map<std::string, std::optional<std::string>> environment;
-    std::optional<std::filesystem::path> workingFolder;
-};
+using Launch = ClientProcess::Launch;
 
 class ClientRunTest : public testing::Test
 {
 protected:
-    // Runs the client with these arguments; answers its exit code (-1 when it did not exit normally).
+    // Runs the client with these arguments until it ends; answers its exit code (-1 when it did not exit
+    // normally).
     int Run(const std::vector<std::string>& arguments, const Launch& launch = {})
     {
-        std::vector<std::string> variables;
-        for (char** entry = environ; *entry != nullptr; ++entry)
-        {
-            const std::string variable = *entry;
-            if (!launch.environment.contains(variable.substr(0, variable.find('='))))
-            {
-                variables.push_back(variable);
-            }
-        }
-        for (const auto& [name, value] : launch.environment)
-        {
-            if (value)
-            {
-                variables.push_back(name + "=" + *value);
-            }
-        }
-        std::vector<char*> envp;
-        for (auto& variable : variables)
-        {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        std::vector<std::string> words = {ClientPath().string()};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& word : words)
-        {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (folder.Path() / "stdout").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, (folder.Path() / "stderr").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (launch.workingFolder)
-        {
-            posix_spawn_file_actions_addchdir_np(&actions, launch.workingFolder->c_str());
-        }
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
-        {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return -1;
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ClientProcess client(arguments, folder.Path() / "stderr", launch);
+        const int exit = client.Wait();
+        m_Output = client.Seen();
+        return exit;
     }
     // The debug marker keeps every log line: the launcher's set-up lowers a release run's level to errors.
     static void DebugMarker(const std::filesystem::path& dataFolder)
@@ -120,19 +41,23 @@ protected:
         std::filesystem::create_directories(dataFolder);
         std::ofstream(dataFolder / "qv_dbg.cert") << "";
     }
-    std::string Output() const { return ReadFile(folder.Path() / "stdout"); }
-    std::string Errors() const { return ReadFile(folder.Path() / "stderr"); }
-    std::string Log() const { return ReadFile(data / "log_content.log"); }
+    std::string Output() const { return m_Output; }
+    std::string Errors() const { return ClientProcess::ReadFile(folder.Path() / "stderr"); }
+    std::string Log() const { return ClientProcess::ReadFile(data / "log_content.log"); }
 
     TempFolder folder{"corva-client"};
     std::filesystem::path data = folder.Path() / "data";
+
+private:
+    std::string m_Output;
 };
 
 TEST_F(ClientRunTest, AShortRunWritesTheLogWithItsBannerAndReleasesLast)
 {
-    ASSERT_TRUE(std::filesystem::exists(ClientPath())) << ClientPath();
+    ASSERT_TRUE(std::filesystem::exists(ClientProcess::Program())) << ClientProcess::Program();
     DebugMarker(data);
-    ASSERT_EQ(Run({"--frames", "5", "--data", data.string()}), 0) << ReadFile(folder.Path() / "stderr");
+    ASSERT_EQ(Run({"--frames", "5", "--data", data.string()}), 0)
+        << ClientProcess::ReadFile(folder.Path() / "stderr");
     const std::string log = Log();
     EXPECT_THAT(log,
                 StartsWith("\t CLIENT FRAMEWORK VERSION : 1.0.0.0\n\n"
@@ -150,7 +75,7 @@ TEST_F(ClientRunTest, TheSplashGuardEndsTheSplashAfterNineSecondsOfFrames)
     const std::string content = std::string(CORVA_SOURCE_DIR) + "/content";
     DebugMarker(data);
     ASSERT_EQ(Run({"--frames", "300", "--data", data.string(), "--content", content}), 0)
-        << ReadFile(folder.Path() / "stderr");
+        << ClientProcess::ReadFile(folder.Path() / "stderr");
     const std::string log = Log();
     const auto end = log.find(">>> OnSplashEnd\n");
     ASSERT_NE(end, std::string::npos) << log;
@@ -162,7 +87,8 @@ TEST_F(ClientRunTest, TheSplashGuardEndsTheSplashAfterNineSecondsOfFrames)
 // Without its logo the splash ends in its first frame with a warning; the guard later finds it over.
 TEST_F(ClientRunTest, WithoutItsLogoTheSplashEndsAtOnce)
 {
-    ASSERT_EQ(Run({"--frames", "300", "--data", data.string()}), 0) << ReadFile(folder.Path() / "stderr");
+    ASSERT_EQ(Run({"--frames", "300", "--data", data.string()}), 0)
+        << ClientProcess::ReadFile(folder.Path() / "stderr");
     const std::string log = Log();
     const auto warning = log.find("LauncherSplash: no SplashLogo.png to show; the splash ends");
     ASSERT_NE(warning, std::string::npos) << log;
@@ -232,7 +158,7 @@ TEST_F(ClientRunTest, HelpAndBadOptions)
             EXPECT_EQ(Errors().find("corva-client:"), Errors().rfind("corva-client:")) << shown;
         }
     }
-    EXPECT_EQ(ReadFile(file), "not a folder");
+    EXPECT_EQ(ClientProcess::ReadFile(file), "not a folder");
 }
 
 // With no operator list anywhere the launcher's system box says so; the player reads it, presses OK,
@@ -290,7 +216,8 @@ TEST_F(ClientRunTest, WithoutADataFolderTheLogGoesToThePerUserDataFolder)
         launch.workingFolder = work;
         DebugMarker(c.expected);
         ASSERT_EQ(Run({"--frames", "2"}, launch), 0) << shown << Errors();
-        EXPECT_THAT(ReadFile(c.expected / "log_content.log"), HasSubstr("] : Release End\n")) << shown;
+        EXPECT_THAT(ClientProcess::ReadFile(c.expected / "log_content.log"), HasSubstr("] : Release End\n"))
+            << shown;
         EXPECT_THAT(Output(), HasSubstr("log written to " + (c.expected / "log_content.log").string()))
             << shown;
         EXPECT_TRUE(std::filesystem::is_empty(work)) << shown;

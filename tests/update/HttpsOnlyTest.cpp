@@ -5,12 +5,15 @@
 // refused with one error line and nothing is asked of the peer, https with the trusted test certificate
 // is taken, and https with a certificate the client does not trust fails.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "framework/download/DownloadProcess.h"
 #include "framework/download/DownloadThread.h"
 #include "framework/download/WWWUtility.h"
 #include "tables/engine/TableRegistry.h"
@@ -79,7 +82,29 @@ public:
         downloader->Start([&ended] { ended = true; });
         ((*downloader).*fetch)();
         EXPECT_TRUE(DriveUntil([&] { return ended; }));
+        // A run can end before the engine has run every task it was given (the client's reference list
+        // after its file list failed); that task's refusal would count for the next road.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!EngineDrained() && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(EngineDrained());
         return !logs.Contains(failed);
+    }
+
+    // Whether every download process has run all the tasks it was given.
+    static bool EngineDrained()
+    {
+        for (int pid = 0; const CorvaFramework::DownloadProcess* process = DownloadModule::Process(pid);
+             ++pid)
+        {
+            if (process->TaskCount() != 0)
+            {
+                return false;
+            }
+        }
+        return true;
     }
 
     bool WholeFileRequest(const std::string& base)

@@ -1,14 +1,13 @@
 #pragma once
-// Window scripts on a running framework: real LuaJIT, packed scripts read by the file reader, the GUI
-// table bound into the state. Main.lua defines Log (into LOG) and the functions of the scripts whose own
-// files only stand for them; the window scripts under Script/GUIScript are not preloaded, so opening
-// them reads their files. The framework messages of windows are recorded as "ShowWnd(name,parameter)"
-// and "CloseWnd(key)".
+// The GUI's window scripts on a running framework (WindowScriptFixture), the GUI table bound into the
+// state. Main.lua defines Log (into LOG) and the functions of the scripts whose own files only stand for
+// them; the window scripts under Script/GUIScript are not preloaded, so opening them reads their files.
+// The framework messages of windows are recorded as "ShowWnd(name,parameter)" and "CloseWnd(key)".
 
 #include "framework/gui/GUIScript.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/message/GameMessageIds.h"
-#include "tests/framework/gui/GuiTestSupport.h"
+#include "tests/fixtures/WindowScriptFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,7 @@
 namespace CorvaTest
 {
 
-class WindowScriptTest : public GuiTest
+class WindowScriptTest : public WindowScriptFixture
 {
 protected:
     static constexpr const char* kScriptMain = R"lua(LOG = {}
@@ -78,28 +77,11 @@ function NoteUI.OnTips() Log("NoteUI.OnTips") end
             scripts.emplace_back("Script/GUIScript/" + name + ".lua", text);
             names.push_back(name);
         }
-        ASSERT_EQ(Pack(scripts), 0);
-        // Callers name window scripts by file name; the correspondence table gives their place.
-        for (const std::string& name : names)
+        StartWithScripts(scripts, names);
+        if (HasFatalFailure())
         {
-            auto row = std::make_shared<::LuaFileCorrespondence>();
-            row->fileName = name + ".lua";
-            row->luafile = std::string("Script/GUIScript/") + name + ".lua";
-            ::LuaFileCorrespondenceDataPool::Instance().Add(row->fileName, row);
+            return;
         }
-        CorvaFramework::LuaModule::RegisterFactory();
-        CorvaFramework::Framework::Instance().OnInitialization();
-        CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
-            [this]() -> Platform::Routine
-            {
-                co_await CorvaFramework::Framework::Instance().OnCreate();
-                m_Running = true;
-            });
-        ASSERT_TRUE(RunUntil([this] { return m_Running; }, 50));
-        gui = CorvaFramework::Modules::GUI();
-        script = CorvaFramework::Modules::Script();
-        ASSERT_NE(gui, nullptr);
-        ASSERT_NE(script, nullptr);
         CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message();
         ASSERT_NE(bus, nullptr);
         bus->Register(CorvaGame::GM::ShowWnd, CorvaFramework::OnMessage(this, [this](const auto& message)
@@ -120,12 +102,6 @@ function NoteUI.OnTips() Log("NoteUI.OnTips") end
         return text;
     }
 
-    // Runs a chunk and answers its result as text ("" for none).
-    std::string Lua(const std::string& chunk)
-    {
-        return script->LoadStringAndReturn<std::string>(chunk, "test").value_or("");
-    }
-
     static bool Held(const std::string& name)
     {
         return CorvaFramework::LuaFileManager::Instance().HasFile(name);
@@ -135,8 +111,6 @@ function NoteUI.OnTips() Log("NoteUI.OnTips") end
     {
         return RunUntil([&] { return gui->GetWnd(name) != nullptr; }, 30);
     }
-
-    CorvaFramework::LuaModule* script = nullptr;
 
 private:
     void Record(const char* kind, const CorvaFramework::BaseMessage& message)
@@ -150,7 +124,6 @@ private:
         m_Messages.push_back(line + ")");
     }
 
-    bool m_Running = false;
     std::vector<std::string> m_Messages;
 };
 

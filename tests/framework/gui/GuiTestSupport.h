@@ -77,6 +77,12 @@ function MainMessageCenter.OnMessageDispatch() end
                       0);
             CorvaFramework::LuaModule::RegisterFactory();
         }
+        StartFramework();
+    }
+
+    // Starts the framework with the modules registered so far, as the kernel starts it; `gui` is set.
+    void StartFramework()
+    {
         CorvaFramework::Framework::Instance().OnInitialization();
         CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
             [this]() -> Platform::Routine

@@ -1,17 +1,18 @@
 #pragma once
-// The message boxes on a running framework with real LuaJIT and real window scripts: the client kernel
-// holds the managers, the window scripts are packed files read on first use, draw the record they are
-// sent (into LOG) and answer through GameGeneralScriptUtility.SendNotify, as a button would.
+// The message boxes on a running framework with real LuaJIT and real window scripts
+// (WindowScriptFixture): the client kernel holds the managers, the window scripts are packed files read
+// on first use, draw the record they are sent (into LOG) and answer through
+// GameGeneralScriptUtility.SendNotify, as a button would.
 
 #include "framework/lua/LuaFileManager.h"
 #include "framework/message/GameMessageIds.h"
-#include "game/app/Client.h"
 #include "game/GameServices.h"
+#include "game/app/Client.h"
 #include "game/app/Managers.h"
 #include "game/gui/MessageBoxManger.h"
 #include "game/gui/MessageBubbleManager.h"
 #include "platform/lua/LuaBinder.h"
-#include "tests/framework/gui/GuiTestSupport.h"
+#include "tests/fixtures/WindowScriptFixture.h"
 #include "tests/game/app/PendingServerList.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@
 namespace CorvaTest
 {
 
-class MessageBoxTest : public GuiTest
+class MessageBoxTest : public WindowScriptFixture
 {
 protected:
     static constexpr const char* kBoxMain = R"lua(LOG = {}
@@ -104,35 +105,19 @@ function MessageBoxListUI.Pre() GameGeneralScriptUtility.SendNotify(10000261, Me
         // Going to the server list stays there: its list download never answers.
         CorvaTest::PendingServerList::Install();
         BindTestBus();
-        ASSERT_EQ(Pack({{"Script/Script/Main.lua", kBoxMain},
-                        {"Script/Script/MainMessageCenter.lua", kCenter},
-                        {"Script/Script/ShopLogic.lua", "-- defined in Main"},
-                        {"Script/GUIScript/MessageBoxUIBasic.lua", "BoxWindow('MessageBoxUIBasic')"},
-                        {"Script/GUIScript/MessageBoxUIOpposite.lua", "BoxWindow('MessageBoxUIOpposite')"},
-                        {"Script/GUIScript/ServerReqMessageBox.lua", kServerBox},
-                        {"Script/GUIScript/MessageBoxListUI.lua", kListBox}}),
-                  0);
-        // Boxes name their window scripts by file name; the correspondence table gives their place.
-        for (const char* name :
-             {"MessageBoxUIBasic", "MessageBoxUIOpposite", "ServerReqMessageBox", "MessageBoxListUI"})
+        StartWithScripts(
+            {{"Script/Script/Main.lua", kBoxMain},
+             {"Script/Script/MainMessageCenter.lua", kCenter},
+             {"Script/Script/ShopLogic.lua", "-- defined in Main"},
+             {"Script/GUIScript/MessageBoxUIBasic.lua", "BoxWindow('MessageBoxUIBasic')"},
+             {"Script/GUIScript/MessageBoxUIOpposite.lua", "BoxWindow('MessageBoxUIOpposite')"},
+             {"Script/GUIScript/ServerReqMessageBox.lua", kServerBox},
+             {"Script/GUIScript/MessageBoxListUI.lua", kListBox}},
+            {"MessageBoxUIBasic", "MessageBoxUIOpposite", "ServerReqMessageBox", "MessageBoxListUI"});
+        if (HasFatalFailure())
         {
-            auto row = std::make_shared<::LuaFileCorrespondence>();
-            row->fileName = std::string(name) + ".lua";
-            row->luafile = std::string("Script/GUIScript/") + name + ".lua";
-            ::LuaFileCorrespondenceDataPool::Instance().Add(row->fileName, row);
+            return;
         }
-        CorvaFramework::LuaModule::RegisterFactory();
-        CorvaFramework::Framework::Instance().OnInitialization();
-        CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
-            [this]() -> Platform::Routine
-            {
-                co_await CorvaFramework::Framework::Instance().OnCreate();
-                m_Running = true;
-            });
-        ASSERT_TRUE(RunUntil([this] { return m_Running; }, 50));
-        gui = CorvaFramework::Modules::GUI();
-        script = CorvaFramework::Modules::Script();
-        ASSERT_NE(script, nullptr);
 
         CorvaGame::Client& client = CorvaGame::Client::Instance();
         client.OnInitialization();
@@ -164,12 +149,6 @@ function MessageBoxListUI.Pre() GameGeneralScriptUtility.SendNotify(10000261, Me
         GuiTest::TearDown();
     }
 
-    // Runs a chunk of our own; answers its result as text ("" for none).
-    std::string Lua(const std::string& chunk)
-    {
-        return script->LoadStringAndReturn<std::string>(chunk, "test").value_or("");
-    }
-
     // Empties LOG, runs the chunk, and answers LOG once it reads `expected` (or after 40 frames), two
     // frames later so that nothing more arrives unseen.
     std::string Run(const std::string& chunk, const std::string& expected)
@@ -181,7 +160,6 @@ function MessageBoxListUI.Pre() GameGeneralScriptUtility.SendNotify(10000261, Me
         return LuaLog();
     }
 
-    CorvaFramework::LuaModule* script = nullptr;
     CorvaGame::MessageBoxManger* boxes = nullptr;
     CorvaGame::MessageBubbleManager* bubbles = nullptr;
 
@@ -206,8 +184,6 @@ private:
         }();
         (void)bound;
     }
-
-    bool m_Running = false;
 };
 
 } // namespace CorvaTest

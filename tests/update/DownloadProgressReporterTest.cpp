@@ -1,0 +1,144 @@
+// The progress reporter the update downloaders share: each file's progress from its bytes while the engine
+// reports none, the pass's from all bytes, and the counter with the numbered labels that stand in for it
+// in a window without one.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/EngineHarness.h"
+#include "update/flow/DownloadProgressReporter.h"
+#include "update/flow/UpdateHost.h"
+#include "update/flow/UpdateManager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace CorvaGame;
+using Journal = std::vector<std::string>;
+
+// Records the window calls; a window without a counter answers its call as missing.
+class WindowHost final : public IUpdateHost
+{
+public:
+    WindowHost(Journal& journal, bool counter) : m_Journal(journal), m_Counter(counter) {}
+
+    bool CallFunction(const std::string& name, const Args& args) override
+    {
+        std::string line = name;
+        for (const auto& arg : args)
+        {
+            line += " " + arg.ToString();
+        }
+        m_Journal.push_back(line);
+        return m_Counter || name != "UpdateUI.OnTaskNumberChange";
+    }
+    void ReRequireScript(const std::string&, std::function<void()> done, bool) override { done(); }
+    void CloseWnd(const std::string&) override {}
+    void ClearResInMemory() override {}
+    void ReLoadGUIDataPool() override {}
+
+private:
+    Journal& m_Journal;
+    const bool m_Counter;
+};
+
+class DownloadProgressReporterTest : public CorvaTest::EngineTest
+{
+protected:
+    // A fresh window: nothing shown yet.
+    void OpenWindow(bool counter)
+    {
+        UpdateManager::ResetInstanceForTests();
+        IUpdateHost::Install(std::make_shared<WindowHost>(journal, counter));
+        UpdateManager::Instance().OpenUpdateWindow();
+        journal.clear();
+    }
+
+    Journal journal;
+};
+
+TEST_F(DownloadProgressReporterTest, AFileProgressesByItsBytesWhileTheEngineReportsNoneAndThePassByAllBytes)
+{
+    OpenWindow(true);
+    DownloadProgressReporter reporter({.NumberedLabels = false});
+    reporter.Begin({40, -5, 60}); // a negative length counts 0: 100 bytes listed
+    EXPECT_EQ(reporter.Received(0, 0, 10), 25);
+    EXPECT_EQ(reporter.Received(0, 70, 10), 70); // the engine's own
+    EXPECT_EQ(reporter.Received(1, 0, 5), 0);    // nothing listed for it
+    EXPECT_EQ(reporter.Received(7, 33, 5), 33);  // outside the run: only its bytes count
+    EXPECT_EQ(reporter.Received(-1, 12, 10), 12);
+    reporter.Show("a.pkg", 70, 2);
+    const Journal expected{"UpdateUI.OnTaskNameChange 资源文件：a.pkg", "UpdateUI.OnTaskValueChange 70",
+                           "UpdateUI.OnStateValueChange 70"}; // 40 of 100 bytes: half the second part
+    EXPECT_EQ(journal, expected);
+
+    // A new run forgets the bytes; with nothing listed a byte fills the part (short of its end).
+    reporter.Clear();
+    reporter.Begin({});
+    EXPECT_EQ(reporter.Received(0, 0, 1), 0);
+    OpenWindow(true);
+    reporter.Show("b.pkg", 0, 1);
+    const Journal whole{"UpdateUI.OnTaskNameChange 资源文件：b.pkg", "UpdateUI.OnTaskValueChange 0",
+                        "UpdateUI.OnStateValueChange 49"};
+    EXPECT_EQ(journal, whole);
+}
+
+// Three files finish (fetched, failed, fetched); then a file's label is shown.
+TEST_F(DownloadProgressReporterTest,
+       TheCounterMovesAsFilesFinishAndANumberedLabelStandsInWhereTheWindowHasNone)
+{
+    struct Case
+    {
+        const char* name;
+        DownloadProgressReporter::Rules rules;
+        bool windowCounter;
+        Journal counters;
+        bool numberedLabel;
+    };
+    const std::vector<Case> cases{
+        {"shown", {.NumberedLabels = true}, true, {"1/3", "2/3", "3/3"}, false},
+        {"missing, numbered", {.NumberedLabels = true}, false, {"1/3"}, true},
+        {"missing, failures shown",
+         {.NumberedLabels = true, .CounterOnFailure = true},
+         false,
+         {"1/3", "2/3"},
+         true},
+        {"missing, plain labels", {.NumberedLabels = false}, false, {"1/3", "2/3", "3/3"}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OpenWindow(c.windowCounter);
+        DownloadProgressReporter reporter(c.rules);
+        reporter.Begin({1, 1, 1});
+        EXPECT_EQ(reporter.Remaining(), 3);
+        reporter.Finished(true);
+        reporter.Finished(false);
+        reporter.Finished(true);
+        EXPECT_EQ(reporter.Remaining(), 0);
+        Journal counters;
+        for (const std::string& line : journal)
+        {
+            counters.push_back(line.substr(std::string("UpdateUI.OnTaskNumberChange ").size()));
+        }
+        EXPECT_EQ(counters, c.counters);
+
+        journal.clear();
+        reporter.Show("c.pkg", 100, 1);
+        ASSERT_FALSE(journal.empty());
+        const std::string label = journal.front().substr(std::string("UpdateUI.OnTaskNameChange ").size());
+        if (c.numberedLabel)
+        {
+            EXPECT_TRUE(label.starts_with("资源文件：c.pkg ") && label.ends_with("3/3")) << label;
+        }
+        else
+        {
+            EXPECT_EQ(label, "资源文件：c.pkg");
+        }
+    }
+}
+
+} // namespace
