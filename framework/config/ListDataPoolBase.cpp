@@ -40,7 +40,7 @@ template <class Read> void ListDataPoolBase::LoadBody(bool append, Read read)
 }
 
 // Loaders append directly, not through the table's Add.
-void ListDataPoolBase::CommitRows(std::vector<DataRow>& rows, bool append, LoadResult*)
+void ListDataPoolBase::CommitRows(std::vector<DataRow>& rows, bool append, RowErrors*)
 {
     if (!append)
     {
@@ -63,14 +63,14 @@ void ListDataPoolBase::ToXmlImpl(pugi::xml_node parent, std::string_view itemNam
     }
 }
 
-LoadResult ListDataPoolBase::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
+RowErrors ListDataPoolBase::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
     const DataPoolRows rows(*this, RowType(), Maker());
     rows.Expect(xmlItems.size());
     BodyRead read;
     read.declared = static_cast<int64_t>(xmlItems.size());
     read.rows.reserve(xmlItems.size());
-    LoadResult errors;
+    RowErrors errors;
     for (const pugi::xml_node item : xmlItems)
     {
         try
