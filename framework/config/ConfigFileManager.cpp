@@ -185,8 +185,7 @@ bool ConfigFileManager::Load(IDataPool& pool, bool isPackage)
         return false;
     }
     // A read the table refuses is no success; the pool keeps the rows it held.
-    const LoadResult result = ReadConfig(pool, bytes, code, code == FormBinary);
-    return result && result->empty();
+    return ReadConfig(pool, bytes, code, code == FormBinary).Succeeded();
 }
 
 LoadResult ConfigFileManager::ReadConfig(IDataPool& pool, const std::optional<std::vector<uint8_t>>& bytes,
@@ -194,7 +193,7 @@ LoadResult ConfigFileManager::ReadConfig(IDataPool& pool, const std::optional<st
 {
     if (!bytes)
     {
-        return std::nullopt;
+        return LoadResult::Missing();
     }
     // Not cleared first: a read that does not append replaces the rows only when it succeeds, so a bad
     // file never empties a table that holds rows.
@@ -219,7 +218,8 @@ LoadResult ConfigFileManager::ReadConfig(IDataPool& pool, const std::optional<st
     }
     catch (const std::exception& e)
     {
-        result = std::string(e.what());
+        // A table's own code refused its rows.
+        result = LoadResult::Failure(LoadKind::DamagedRow, std::string(e.what()));
     }
     if (result && !result->empty())
     {

@@ -78,8 +78,9 @@ public:
     // runs at once on this thread.
     void LoadAsyn(IDataPool& pool, std::function<void()> _endCall, bool isPackage = false);
     // Reads the bytes by form code into the pool, whose rows a read replaces only when it succeeds (an
-    // empty pool takes the rows read before a failure); none as bytes leaves the pool untouched. The
-    // result follows the pools' convention ("" is success); errors are logged here.
+    // empty pool takes the rows read before a failure); none as bytes leaves the pool untouched (Missing).
+    // The result is the pool's (an exception out of the table's own code is a damaged row); errors are
+    // logged here.
     LoadResult ReadConfig(IDataPool& pool, const std::optional<std::vector<uint8_t>>& bytes,
                           int32_t isFromType, bool isDecrypt);
 

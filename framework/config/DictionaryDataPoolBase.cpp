@@ -46,7 +46,7 @@ template <class K> template <class Read> void DictionaryDataPoolBase<K>::LoadBod
 
 // Duplicates of the stored forms are dropped without a word.
 template <class K>
-void DictionaryDataPoolBase<K>::CommitRows(std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors)
+void DictionaryDataPoolBase<K>::CommitRows(std::vector<DataRow>& rows, bool append, RowErrors* xmlErrors)
 {
     if (!append)
     {
@@ -81,9 +81,9 @@ void DictionaryDataPoolBase<K>::ToXmlImpl(pugi::xml_node parent, std::string_vie
 }
 
 template <class K>
-LoadResult DictionaryDataPoolBase<K>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
+RowErrors DictionaryDataPoolBase<K>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
-    LoadResult errors;
+    RowErrors errors;
     LoadBody(append,
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {

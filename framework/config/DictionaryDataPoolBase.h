@@ -47,8 +47,8 @@ protected:
     void SetRows(RowMap rows) { m_Data = std::move(rows); }
 
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
-    LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
-    void CommitRows(std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) override;
+    RowErrors FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
+    void CommitRows(std::vector<DataRow>& rows, bool append, RowErrors* xmlErrors) override;
 
     const DataRow* FindRow(const K& key) const { return m_Data.Find(key); }
     // Stores the row unless the key is present.

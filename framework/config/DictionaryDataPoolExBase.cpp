@@ -106,7 +106,7 @@ void DictionaryDataPoolExBase<K1, K2>::LoadBody(bool append, Read read)
 // duplicate pair without a word.
 template <class K1, class K2>
 void DictionaryDataPoolExBase<K1, K2>::CommitRows(std::vector<DataRow>& rows, bool append,
-                                                  LoadResult* xmlErrors)
+                                                  RowErrors* xmlErrors)
 {
     if (!append)
     {
@@ -144,7 +144,7 @@ void DictionaryDataPoolExBase<K1, K2>::LoadGroups(bool append, ReadCount count, 
 }
 
 template <class K1, class K2>
-void DictionaryDataPoolExBase<K1, K2>::LoadXmlRow(const DataRow& row, LoadResult& errors)
+void DictionaryDataPoolExBase<K1, K2>::LoadXmlRow(const DataRow& row, RowErrors& errors)
 {
     const std::string text = DataPoolRows::RowText(row);
     auto keys1 = RowKeys1(*row);
@@ -191,10 +191,9 @@ void DictionaryDataPoolExBase<K1, K2>::ToXmlImpl(pugi::xml_node parent, std::str
 
 // A row whose XML cannot be read is skipped and reported, as the keyed pool does; the other rows load.
 template <class K1, class K2>
-LoadResult DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems,
-                                                         bool append)
+RowErrors DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
-    LoadResult errors;
+    RowErrors errors;
     LoadBody(append,
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {

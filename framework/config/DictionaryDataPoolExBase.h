@@ -55,8 +55,8 @@ protected:
     void SetGroups(GroupMap groups) { m_Data = std::move(groups); }
 
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
-    LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
-    void CommitRows(std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) override;
+    RowErrors FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
+    void CommitRows(std::vector<DataRow>& rows, bool append, RowErrors* xmlErrors) override;
 
     const Group* FindGroup(const K1& key1) const;
     const DataRow* FindRow(const K1& key1, const K2& key2) const;
@@ -81,7 +81,7 @@ private:
     template <class Read> void LoadBody(bool append, Read read);
     template <class ReadCount, class ReadRows, class After>
     void LoadGroups(bool append, ReadCount count, ReadRows readRows, After left);
-    void LoadXmlRow(const DataRow& row, LoadResult& errors);
+    void LoadXmlRow(const DataRow& row, RowErrors& errors);
 
     GroupMap m_Data;
     std::vector<K1> m_DataAllKeys;

@@ -118,7 +118,7 @@ LoadResult IDataPool::FromFile(std::string_view path, bool append)
     const auto bytes = ObjectBytes::ReadWholeFile(file);
     if (!bytes)
     {
-        return std::nullopt;
+        return LoadResult::Missing();
     }
     return FromXml(Encoding().GetString(*bytes), append);
 }
@@ -127,23 +127,27 @@ LoadResult IDataPool::FromXml(std::string_view xml, bool append)
 {
     if (xml.empty())
     {
-        return Platform::Runtime::Format("Load {0} error, xml is empty!", Path());
+        return LoadResult::Failure(LoadKind::DamagedHeader,
+                                   Platform::Runtime::Format("Load {0} error, xml is empty!", Path()), 0, 0);
     }
     if (xml.starts_with("\xEF\xBB\xBF"))
     {
         xml.remove_prefix(3);
     }
     pugi::xml_document document;
-    if (const auto failure = XmlFile::ParseDocument(document, xml, pugi::parse_default))
+    int64_t offset = 0;
+    if (const auto failure = XmlFile::ParseDocument(document, xml, pugi::parse_default, &offset))
     {
         Platform::Engine::EngineLog::Log("读取文件错误，原因为：" + *failure);
         Platform::Engine::EngineLog::LogError(Platform::Runtime::Format("Load {0} error:", Path()));
-        return Platform::Runtime::Format("Load {0} error: XmlException: {1}", Path(), *failure);
+        return LoadResult::Failure(
+            LoadKind::DamagedHeader,
+            Platform::Runtime::Format("Load {0} error: XmlException: {1}", Path(), *failure), 0, offset);
     }
     const std::vector<pugi::xml_node> items = SelectElements(document, ItemName());
-    LoadResult errors;
+    RowErrors errors;
     std::optional<BodyRead> read;
-    const auto failure = LoadFileBody(
+    const LoadResult failure = LoadFileBody(
         append,
         [&]() -> std::optional<std::string>
         {
@@ -157,7 +161,8 @@ LoadResult IDataPool::FromXml(std::string_view xml, bool append)
     }
     // Each row that could not be read is in the collected text already; a failure that ended the load
     // joins it.
-    if (failure && (!read || read->error))
+    const int64_t rowsRead = read ? static_cast<int64_t>(read->rows.size()) : 0;
+    if (!failure.Succeeded() && (!read || read->error))
     {
         if (!errors)
         {
@@ -165,7 +170,11 @@ LoadResult IDataPool::FromXml(std::string_view xml, bool append)
         }
         AppendError(errors, *failure);
     }
-    return errors.value_or(std::string());
+    if (errors)
+    {
+        return LoadResult::Failure(LoadKind::DamagedRow, std::move(errors), rowsRead);
+    }
+    return LoadResult::Success();
 }
 
 void IDataPool::ToXml(std::string_view path) const
@@ -232,7 +241,7 @@ void IDataPool::EndBody(BodyRead read, bool append)
     Settle(read, append, nullptr);
 }
 
-std::optional<std::string> IDataPool::Settle(BodyRead& read, bool append, LoadResult* xmlErrors)
+std::optional<std::string> IDataPool::Settle(BodyRead& read, bool append, RowErrors* xmlErrors)
 {
     if (read.Problem() && !append && Count() > 0)
     {
@@ -253,9 +262,9 @@ std::optional<std::string> IDataPool::Settle(BodyRead& read, bool append, LoadRe
     return failure;
 }
 
-std::optional<std::string> IDataPool::LoadFileBody(bool append,
-                                                   const std::function<std::optional<std::string>()>& body,
-                                                   LoadResult* xmlErrors, std::optional<BodyRead>* settled)
+LoadResult IDataPool::LoadFileBody(bool append, const std::function<std::optional<std::string>()>& body,
+                                   RowErrors* xmlErrors, std::optional<BodyRead>* settled,
+                                   const std::function<size_t()>& position)
 {
     m_Staged.reset();
     m_FileLoad = true;
@@ -269,12 +278,17 @@ std::optional<std::string> IDataPool::LoadFileBody(bool append,
         problem = DataPoolRows::Describe(e);
     }
     m_FileLoad = false;
+    const std::optional<int64_t> offset =
+        position ? std::optional(static_cast<int64_t>(position())) : std::nullopt;
     std::optional<BodyRead> read = std::move(m_Staged);
     m_Staged.reset();
     if (!read)
     {
-        return problem ? std::optional(Platform::Runtime::Format("Load {0} error: {1}", Path(), *problem))
-                       : std::nullopt;
+        return problem
+                   ? LoadResult::Failure(LoadKind::DamagedHeader,
+                                         Platform::Runtime::Format("Load {0} error: {1}", Path(), *problem),
+                                         0, offset)
+                   : LoadResult::Success();
     }
     if (!read->error)
     {
@@ -285,11 +299,14 @@ std::optional<std::string> IDataPool::LoadFileBody(bool append,
         read->error = std::move(failure);
     }
     const auto failure = read->Problem();
-    std::optional<std::string> answer;
+    LoadResult answer = LoadResult::Success();
     if (failure)
     {
-        answer = Platform::Runtime::Format("Load {0} error: {1} ({2} of {3} rows read)", Path(), *failure,
-                                           static_cast<uint64_t>(read->rows.size()), read->declared);
+        answer = LoadResult::Failure(
+            LoadKind::DamagedRow,
+            Platform::Runtime::Format("Load {0} error: {1} ({2} of {3} rows read)", Path(), *failure,
+                                      static_cast<uint64_t>(read->rows.size()), read->declared),
+            static_cast<int64_t>(read->rows.size()), offset);
     }
     if (settled != nullptr)
     {

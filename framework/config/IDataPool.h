@@ -4,7 +4,8 @@
 // of each file form; this class supplies the XML form, the envelopes of the binary, expanded binary,
 // compressed text and bundle forms, the data version and the collection of load errors.
 //
-// Loads answer a LoadResult: none when the source is missing, the empty text on success, otherwise an
+// Loads answer a LoadResult (LoadResult.h): its kind, the rows read and the byte offset where a failure
+// was found, and its text: none when the source is missing, the empty text on success, otherwise an
 // error description for the caller to log. Every byte that comes from a file is hostile: bodies are read
 // through bounded readers, and a file that cannot be deciphered is a load error. Writers build the whole
 // file in memory, write it beside the target and rename it over, so a failure keeps the old file.
@@ -26,6 +27,7 @@
 
 #include <pugixml.hpp>
 
+#include "framework/config/LoadResult.h"
 #include "framework/config/PathType.h"
 #include "framework/serialization/BinaryReader.h"
 #include "framework/serialization/BinaryWriter.h"
@@ -35,8 +37,9 @@
 namespace CorvaFramework
 {
 
-// None: the source is missing; "": success; anything else: what went wrong.
-using LoadResult = std::optional<std::string>;
+// The messages of the rows an XML load refused, one "<message>\n<Path>" entry each; none when every
+// row loaded.
+using RowErrors = std::optional<std::string>;
 // The body of the expanded binary form; an entry is none when its row could not be serialised.
 using ByteBlockList = std::vector<std::optional<std::vector<uint8_t>>>;
 // The bytes of an asset bundle's text asset by name, or none when the bundle has no such asset.
@@ -155,14 +158,14 @@ public:
 protected:
     virtual void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const = 0;
     // The collected error text, or none when every row loaded.
-    virtual LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) = 0;
+    virtual RowErrors FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) = 0;
     // Runs once after every whole-table load.
     virtual void OnLoadDone() {}
     // The pool kinds: puts the rows of a body read into the pool through Add and OnItemLoadDone,
     // dropping the held rows first unless `append`. With `xmlErrors`, refused keys are reported there as
     // the XML form reports them; otherwise they are dropped without a word. The rows are moved out (the
     // list keeps its length, its handles emptied), so filing a row copies no handle it need not.
-    virtual void CommitRows(std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) = 0;
+    virtual void CommitRows(std::vector<DataRow>& rows, bool append, RowErrors* xmlErrors) = 0;
     // The end of every body read (FromBinary, FromBinaryEx, FromStringData, FromXmlImpl). Inside a file
     // load the file's envelope settles it; called on its own, it is settled at once.
     void EndBody(BodyRead read, bool append);
@@ -184,14 +187,15 @@ protected:
 private:
     // Commits the read when it is sound, when it appends or when the pool holds nothing (a first load
     // keeps the rows read before a failure), then runs OnLoadDone; answers a failure of the commit.
-    std::optional<std::string> Settle(BodyRead& read, bool append, LoadResult* xmlErrors);
+    std::optional<std::string> Settle(BodyRead& read, bool append, RowErrors* xmlErrors);
     // Runs `body` (a body reader, answering what it found after the last row) as a file load and settles
-    // its read: none when it was sound, else "Load <Path> error: ..." with the rows read of those
-    // declared. `settled` receives the read, none when the body did not end with EndBody.
-    std::optional<std::string> LoadFileBody(bool append,
-                                            const std::function<std::optional<std::string>()>& body,
-                                            LoadResult* xmlErrors,
-                                            std::optional<BodyRead>* settled = nullptr);
+    // its read: success when it was sound, else "Load <Path> error: ..." with the rows read of those
+    // declared: a damaged row, or a damaged header when the body failed before its rows. `position`,
+    // when given, tells the byte offset the read stopped at. `settled` receives the read, none when the
+    // body did not end with EndBody.
+    LoadResult LoadFileBody(bool append, const std::function<std::optional<std::string>()>& body,
+                            RowErrors* xmlErrors, std::optional<BodyRead>* settled = nullptr,
+                            const std::function<size_t()>& position = {});
     bool IsVersionExempt() const;
     std::string DefaultBinaryPath() const;
     std::string DefaultTextPath() const;

@@ -14,6 +14,7 @@
 #include "framework/serialization/ObjectBytesFile.h"
 #include "framework/serialization/SerializeUtility.h"
 #include "framework/serialization/StringSplitUtility.h"
+#include "framework/utility/FileUtility.h"
 #include "framework/utility/PathUtility.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/EngineLog.h"
@@ -78,28 +79,38 @@ bool FileExists(const std::string& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
-// The file's deciphered and unpacked text bytes; every failure logged.
-std::optional<std::vector<uint8_t>> ReadTextForm(const std::string& path)
+// The file's deciphered and unpacked text bytes; every failure logged, its kind in `failure`.
+std::optional<std::vector<uint8_t>> ReadTextForm(const std::string& path, LoadKind& failure)
 {
     std::optional<std::vector<uint8_t>> file;
     try
     {
         file = ObjectBytes::ReadWholeFile(path);
     }
+    catch (const FileTooLargeError& e)
+    {
+        CDebug::LogError("read file {0} error {1}", path, e.what());
+        failure = LoadKind::TooLarge;
+        return std::nullopt;
+    }
     catch (const std::exception& e)
     {
         CDebug::LogError("read file {0} error {1}", path, e.what());
+        failure = LoadKind::Missing;
         return std::nullopt;
     }
+    failure = LoadKind::Missing;
     if (!file)
     {
         return std::nullopt;
     }
+    failure = LoadKind::Cipher;
     const auto zipped = TableCipher::Decrypt(View(*file));
     if (!zipped)
     {
         return std::nullopt;
     }
+    failure = LoadKind::DamagedHeader;
     std::string error;
     auto text = TableArchive::UnZipBytes(View(*zipped), error);
     if (!text)
@@ -234,7 +245,7 @@ std::optional<std::string> IDataPool::AfterLastRow(size_t count, std::string_vie
 
 LoadResult IDataPool::DecryptError() const
 {
-    return Format("Load {0} error, decrypt failed!", Path());
+    return LoadResult::Failure(LoadKind::Cipher, Format("Load {0} error, decrypt failed!", Path()));
 }
 
 // ---- Binary and bundle forms ------------------------------------------------------------------------
@@ -248,24 +259,23 @@ LoadResult IDataPool::FromPlainBinary(std::optional<std::span<const uint8_t>> pl
     }
     if (!DataVersionVerification())
     {
-        return std::string(VER_ERR);
+        return LoadResult::Failure(LoadKind::DamagedHeader, std::string(VER_ERR), 0, 0);
     }
     BinaryReader reader(*plain);
     return LoadFileBody(
-               append,
-               [&]
-               {
-                   if (IsContainVersion())
-                   {
-                       // checked against the bytes by IdentificationVersion
-                       const int32_t length = reader.ReadInt32();
-                       reader.ReadBytes(static_cast<size_t>(std::max(length, 0)));
-                   }
-                   FromBinary(reader, append);
-                   return AfterLastRow(reader.Remaining(), "bytes");
-               },
-               nullptr)
-        .value_or(std::string());
+        append,
+        [&]
+        {
+            if (IsContainVersion())
+            {
+                // checked against the bytes by IdentificationVersion
+                const int32_t length = reader.ReadInt32();
+                reader.ReadBytes(static_cast<size_t>(std::max(length, 0)));
+            }
+            FromBinary(reader, append);
+            return AfterLastRow(reader.Remaining(), "bytes");
+        },
+        nullptr, nullptr, [&] { return reader.Position(); });
 }
 
 LoadResult IDataPool::FromBinaryFileWith(std::string_view path, bool append, BytesReader read)
@@ -274,7 +284,7 @@ LoadResult IDataPool::FromBinaryFileWith(std::string_view path, bool append, Byt
     const auto bytes = ObjectBytes::ReadWholeFile(file);
     if (!bytes)
     {
-        return std::nullopt;
+        return LoadResult::Missing();
     }
     return (this->*read)(View(*bytes), file, append);
 }
@@ -309,7 +319,7 @@ LoadResult IDataPool::FromBundle(const TextAssetLoader& bundle, std::string_view
     const auto asset = bundle ? bundle(name) : std::nullopt;
     if (!asset)
     {
-        return Format("Load {0} error, asset not exist", table);
+        return LoadResult::Missing(Format("Load {0} error, asset not exist", table));
     }
     return FromPlainBinary(View(*asset), append);
 }
@@ -393,17 +403,18 @@ LoadResult IDataPool::FromBytesEx(std::span<const uint8_t> bytes, std::string_vi
     }
     if (!blocks)
     {
-        return Format("Load {0} error, the expanded binary data is not a list of byte blocks!", Path());
+        return LoadResult::Failure(
+            LoadKind::DamagedHeader,
+            Format("Load {0} error, the expanded binary data is not a list of byte blocks!", Path()), 0, 0);
     }
     return LoadFileBody(
-               append,
-               [&]() -> std::optional<std::string>
-               {
-                   FromBinaryEx(entries, append);
-                   return std::nullopt;
-               },
-               nullptr)
-        .value_or(std::string());
+        append,
+        [&]() -> std::optional<std::string>
+        {
+            FromBinaryEx(entries, append);
+            return std::nullopt;
+        },
+        nullptr);
 }
 
 // ---- Compressed text form ---------------------------------------------------------------------------
@@ -430,7 +441,7 @@ LoadResult IDataPool::FromStringFile(std::string_view path, bool append)
     const std::string file = path.empty() ? DefaultTextPath() : std::string(path);
     if (!FileExists(file))
     {
-        return std::nullopt;
+        return LoadResult::Missing();
     }
     return FromStringFileRealPath(file, append);
 }
@@ -440,13 +451,14 @@ LoadResult IDataPool::FromStringFileRealPath(std::string_view path, bool append)
     const std::string file(path);
     if (!FileExists(file))
     {
-        return std::nullopt;
+        return LoadResult::Missing();
     }
-    auto text = ReadTextForm(file);
+    LoadKind failure = LoadKind::Missing;
+    auto text = ReadTextForm(file, failure);
     if (!text)
     {
         CDebug::LogError("{0} : unzip {1}  failed!", ClassName(), file);
-        return std::nullopt;
+        return LoadResult::Failure(failure, std::nullopt);
     }
     const std::string name = ClassName();
     return FromTextBytes(*text, Format("{0} : io read {1}  failed!", name, file),
@@ -456,8 +468,10 @@ LoadResult IDataPool::FromStringFileRealPath(std::string_view path, bool append)
 LoadResult IDataPool::FromStringFileByDatas(std::span<const uint8_t> bytes, bool append)
 {
     std::optional<std::vector<uint8_t>> text;
+    LoadKind failure = LoadKind::Cipher;
     if (const auto zipped = TableCipher::Decrypt(bytes))
     {
+        failure = LoadKind::DamagedHeader;
         std::string error;
         text = TableArchive::UnZipBytes(View(*zipped), error);
         if (!text)
@@ -468,7 +482,7 @@ LoadResult IDataPool::FromStringFileByDatas(std::span<const uint8_t> bytes, bool
     if (!text)
     {
         CDebug::LogError("{0} : unzip  failed!", ClassName());
-        return std::nullopt;
+        return LoadResult::Failure(failure, std::nullopt);
     }
     const std::string name = ClassName();
     return FromTextBytes(*text, Format("{0} : io read failed!", name), Format("{0} : split  failed!", name),
@@ -481,7 +495,7 @@ LoadResult IDataPool::FromTextBytes(const std::vector<uint8_t>& text, std::strin
     if (text.empty())
     {
         CDebug::LogError(emptyError);
-        return std::nullopt;
+        return LoadResult::Failure(LoadKind::DamagedHeader, std::nullopt, 0, 0);
     }
     const std::string decoded = Encoding().GetString(View(text));
     std::vector<std::string> lines;
@@ -498,7 +512,7 @@ LoadResult IDataPool::FromTextBytes(const std::vector<uint8_t>& text, std::strin
     if (lines.empty())
     {
         CDebug::LogError(splitError);
-        return std::nullopt;
+        return LoadResult::Failure(LoadKind::DamagedHeader, std::nullopt, 0, 0);
     }
     const auto versionLine = std::find_if(lines.begin(), lines.end(),
                                           [](const std::string& line)
@@ -514,17 +528,16 @@ LoadResult IDataPool::FromTextBytes(const std::vector<uint8_t>& text, std::strin
     DataVersionVerification();
     size_t index = 0;
     return LoadFileBody(
-               append,
-               [&]
-               {
-                   FromStringData(lines, index, append);
-                   const size_t left = static_cast<size_t>(std::count_if(
-                       lines.begin() + static_cast<std::ptrdiff_t>(std::min(index, lines.size())),
-                       lines.end(), [](const std::string& line) { return !line.empty(); }));
-                   return AfterLastRow(left, "lines");
-               },
-               nullptr)
-        .value_or(std::string());
+        append,
+        [&]
+        {
+            FromStringData(lines, index, append);
+            const size_t left = static_cast<size_t>(
+                std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(std::min(index, lines.size())),
+                              lines.end(), [](const std::string& line) { return !line.empty(); }));
+            return AfterLastRow(left, "lines");
+        },
+        nullptr);
 }
 
 } // namespace CorvaFramework

@@ -40,7 +40,7 @@ template <class Read> void ListDataPoolBase::LoadBody(bool append, Read read)
 }
 
 // Loaders append directly, not through the table's Add.
-void ListDataPoolBase::CommitRows(std::vector<DataRow>& rows, bool append, LoadResult*)
+void ListDataPoolBase::CommitRows(std::vector<DataRow>& rows, bool append, RowErrors*)
 {
     if (!append)
     {
@@ -63,9 +63,9 @@ void ListDataPoolBase::ToXmlImpl(pugi::xml_node parent, std::string_view itemNam
     }
 }
 
-LoadResult ListDataPoolBase::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
+RowErrors ListDataPoolBase::FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append)
 {
-    LoadResult errors;
+    RowErrors errors;
     LoadBody(append,
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {

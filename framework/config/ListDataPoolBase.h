@@ -35,8 +35,8 @@ protected:
     void SetRows(std::vector<DataRow> rows) { m_Data = std::move(rows); }
 
     void ToXmlImpl(pugi::xml_node parent, std::string_view itemName) const override;
-    LoadResult FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
-    void CommitRows(std::vector<DataRow>& rows, bool append, LoadResult* xmlErrors) override;
+    RowErrors FromXmlImpl(std::span<const pugi::xml_node> xmlItems, bool append) override;
+    void CommitRows(std::vector<DataRow>& rows, bool append, RowErrors* xmlErrors) override;
 
     // Null for a position outside the list.
     DataRow RowAt(int32_t index) const;

@@ -148,12 +148,21 @@ std::optional<size_t> NulReference(std::string_view text)
 } // namespace
 
 std::optional<std::string> XmlFile::ParseDocument(pugi::xml_document& doc, std::string_view utf8,
-                                                  unsigned options)
+                                                  unsigned options, int64_t* failureOffset)
 {
     using Platform::Runtime::Format;
+    const auto at = [&](int64_t offset)
+    {
+        if (failureOffset != nullptr)
+        {
+            *failureOffset = offset;
+        }
+        return offset;
+    };
     if (const auto nul = NulReference(utf8))
     {
-        return Format("Reference to the character NUL at offset {0}", static_cast<uint64_t>(*nul));
+        return Format("Reference to the character NUL at offset {0}",
+                      static_cast<uint64_t>(at(static_cast<int64_t>(*nul))));
     }
     // As a fragment the parser keeps what stands beside the root element, so it can be refused here;
     // without parse_doctype the document type is skipped and pugixml never loads external entities.
@@ -161,7 +170,7 @@ std::optional<std::string> XmlFile::ParseDocument(pugi::xml_document& doc, std::
         doc.load_buffer(utf8.data(), utf8.size(), options | pugi::parse_fragment, pugi::encoding_utf8);
     if (!result)
     {
-        return Format("{0} at offset {1}", result.description(), static_cast<int64_t>(result.offset));
+        return Format("{0} at offset {1}", result.description(), at(static_cast<int64_t>(result.offset)));
     }
     std::optional<std::string> failure;
     size_t roots = 0;
@@ -171,13 +180,13 @@ std::optional<std::string> XmlFile::ParseDocument(pugi::xml_document& doc, std::
         if (type == pugi::node_pcdata || type == pugi::node_cdata)
         {
             failure = Format("Text outside the root element at offset {0}",
-                             static_cast<int64_t>(node.offset_debug()));
+                             at(static_cast<int64_t>(node.offset_debug())));
             break;
         }
         if (type == pugi::node_element && ++roots > 1)
         {
             failure =
-                Format("Multiple root elements at offset {0}", static_cast<int64_t>(node.offset_debug()));
+                Format("Multiple root elements at offset {0}", at(static_cast<int64_t>(node.offset_debug())));
             break;
         }
     }
@@ -188,7 +197,8 @@ std::optional<std::string> XmlFile::ParseDocument(pugi::xml_document& doc, std::
     }
     if (roots == 0)
     {
-        return Format("No document element found at offset {0}", static_cast<uint64_t>(utf8.size()));
+        return Format("No document element found at offset {0}",
+                      static_cast<uint64_t>(at(static_cast<int64_t>(utf8.size()))));
     }
     return std::nullopt;
 }

@@ -83,9 +83,10 @@ public:
 
     // Parses UTF-8 text into the document when it is well-formed: one root element, no text outside it
     // and no character reference to NUL (which would cut the value holding it). No document type is
-    // read and no entity is expanded. Answers the failure's description, or none.
+    // read and no entity is expanded. Answers the failure's description, or none; `failureOffset`, when
+    // given, receives the byte offset the description names.
     static std::optional<std::string> ParseDocument(pugi::xml_document& doc, std::string_view utf8,
-                                                    unsigned options);
+                                                    unsigned options, int64_t* failureOffset = nullptr);
 
 private:
     static pugi::xml_node CreateRootElement(pugi::xml_document& doc, std::string_view xmlFilePath);

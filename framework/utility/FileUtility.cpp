@@ -70,10 +70,10 @@ template <class F> void ReadBlocks(std::string_view path, F&& consume)
 
 [[noreturn]] void ThrowTooLarge(std::string_view path, std::uint64_t size, std::uint64_t cap, bool atLeast)
 {
-    throw std::runtime_error(std::string(path) + " is " + (atLeast ? "over " : "") +
-                             Platform::Runtime::ToString(size) + " bytes, more than the " +
-                             std::string(FileUtility::MaxReadBytesKey) + " limit of " +
-                             Platform::Runtime::ToString(cap) + " bytes");
+    throw FileTooLargeError(std::string(path) + " is " + (atLeast ? "over " : "") +
+                            Platform::Runtime::ToString(size) + " bytes, more than the " +
+                            std::string(FileUtility::MaxReadBytesKey) + " limit of " +
+                            Platform::Runtime::ToString(cap) + " bytes");
 }
 
 // The digest itself is the crypto utility's.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,14 @@ struct FileInfo
     std::string FullName;
     std::int64_t Length = 0;
     std::chrono::system_clock::time_point LastWriteTime;
+};
+
+// A whole-file read refused for the file's size: a std::runtime_error whose text names the file, its
+// size and the cap, told apart by its type.
+class FileTooLargeError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // File digests, encoding detection and guarded file information, move and copy. A "file" is anything at

@@ -1,5 +1,7 @@
-#include <array>
-#include <string_view>
+#include <initializer_list>
+#include <string>
+#include <typeinfo>
+#include <utility>
 
 #include "game/app/EnumNames.h"
 #include "game/app/GameStates.h"
@@ -8,28 +10,56 @@
 namespace
 {
 
-constexpr std::array<std::string_view, 16> kGameState = {
-    "None",       "Setup",        "LoadConfig",      "SelectAgency",
-    "QuickLogin", "SelectServer", "SelectLoginType", "MobileLogin",
-    "SdkLogin",   "Login",        "GetRoleList",     "SelectRole",
-    "CreateRole", "InGame",       "ExitClient",      "DownloadClient"};
-constexpr std::array<std::string_view, 16> kGlobalAction = {
-    "None",        "Setup",        "DownloadClient",  "ExitClient",  "LoadConfig", "SelectAgency",
-    "QuickLogin",  "SelectServer", "SelectLoginType", "MobileLogin", "SdkLogin",   "Login",
-    "GetRoleList", "SelectRole",   "CreateRole",      "InGame"};
-constexpr std::array<std::string_view, 13> kManagerType = {"None",
-                                                           "ArchiverManager",
-                                                           "GUIManager",
-                                                           "LogicDataManager",
-                                                           "NetManager",
-                                                           "RoleManager",
-                                                           "MessageBoxManger",
-                                                           "MessageBubbleManager",
-                                                           "BattleManager",
-                                                           "GameSceneManager",
-                                                           "MessageTransferManager",
-                                                           "SDKPluginsManager",
-                                                           "Count"};
+using CorvaGame::Registered;
+using Platform::Runtime::TypeInfo;
+
+const TypeInfo& GameStateType()
+{
+    using CorvaGame::GameState;
+    static const TypeInfo& type = Registered<GameState>(
+        "CorvaGame.GameState",
+        {CORVA_ENUM_MEMBER(GameState, None), CORVA_ENUM_MEMBER(GameState, Setup),
+         CORVA_ENUM_MEMBER(GameState, LoadConfig), CORVA_ENUM_MEMBER(GameState, SelectAgency),
+         CORVA_ENUM_MEMBER(GameState, QuickLogin), CORVA_ENUM_MEMBER(GameState, SelectServer),
+         CORVA_ENUM_MEMBER(GameState, SelectLoginType), CORVA_ENUM_MEMBER(GameState, MobileLogin),
+         CORVA_ENUM_MEMBER(GameState, SdkLogin), CORVA_ENUM_MEMBER(GameState, Login),
+         CORVA_ENUM_MEMBER(GameState, GetRoleList), CORVA_ENUM_MEMBER(GameState, SelectRole),
+         CORVA_ENUM_MEMBER(GameState, CreateRole), CORVA_ENUM_MEMBER(GameState, InGame),
+         CORVA_ENUM_MEMBER(GameState, ExitClient), CORVA_ENUM_MEMBER(GameState, DownloadClient)});
+    return type;
+}
+
+const TypeInfo& GlobalActionType()
+{
+    using CorvaGame::GlobalAction;
+    static const TypeInfo& type = Registered<GlobalAction>(
+        "CorvaGame.GlobalAction",
+        {CORVA_ENUM_MEMBER(GlobalAction, None), CORVA_ENUM_MEMBER(GlobalAction, Setup),
+         CORVA_ENUM_MEMBER(GlobalAction, DownloadClient), CORVA_ENUM_MEMBER(GlobalAction, ExitClient),
+         CORVA_ENUM_MEMBER(GlobalAction, LoadConfig), CORVA_ENUM_MEMBER(GlobalAction, SelectAgency),
+         CORVA_ENUM_MEMBER(GlobalAction, QuickLogin), CORVA_ENUM_MEMBER(GlobalAction, SelectServer),
+         CORVA_ENUM_MEMBER(GlobalAction, SelectLoginType), CORVA_ENUM_MEMBER(GlobalAction, MobileLogin),
+         CORVA_ENUM_MEMBER(GlobalAction, SdkLogin), CORVA_ENUM_MEMBER(GlobalAction, Login),
+         CORVA_ENUM_MEMBER(GlobalAction, GetRoleList), CORVA_ENUM_MEMBER(GlobalAction, SelectRole),
+         CORVA_ENUM_MEMBER(GlobalAction, CreateRole), CORVA_ENUM_MEMBER(GlobalAction, InGame)});
+    return type;
+}
+
+const TypeInfo& ManagerTypeType()
+{
+    using CorvaGame::ManagerType;
+    static const TypeInfo& type = Registered<ManagerType>(
+        "CorvaGame.ManagerType",
+        {CORVA_ENUM_MEMBER(ManagerType, None), CORVA_ENUM_MEMBER(ManagerType, ArchiverManager),
+         CORVA_ENUM_MEMBER(ManagerType, GUIManager), CORVA_ENUM_MEMBER(ManagerType, LogicDataManager),
+         CORVA_ENUM_MEMBER(ManagerType, NetManager), CORVA_ENUM_MEMBER(ManagerType, RoleManager),
+         CORVA_ENUM_MEMBER(ManagerType, MessageBoxManger),
+         CORVA_ENUM_MEMBER(ManagerType, MessageBubbleManager), CORVA_ENUM_MEMBER(ManagerType, BattleManager),
+         CORVA_ENUM_MEMBER(ManagerType, GameSceneManager),
+         CORVA_ENUM_MEMBER(ManagerType, MessageTransferManager),
+         CORVA_ENUM_MEMBER(ManagerType, SDKPluginsManager), CORVA_ENUM_MEMBER(ManagerType, Count)});
+    return type;
+}
 
 } // namespace
 
@@ -38,28 +68,23 @@ namespace CorvaGame
 
 GlobalAction ActionOf(GameState key)
 {
-    const std::string name = CorvaFramework::EnumText<GameState>::Name(key);
-    for (std::size_t i = 0; i < kGlobalAction.size(); ++i)
-    {
-        if (kGlobalAction[i] == name)
-        {
-            return static_cast<GlobalAction>(i);
-        }
-    }
-    return GlobalAction::None;
+    const Platform::Runtime::EnumMember* action =
+        GlobalActionType().FindEnumMember(CorvaFramework::EnumText<GameState>::Name(key));
+    return action != nullptr ? static_cast<GlobalAction>(action->value) : GlobalAction::None;
 }
 
 } // namespace CorvaGame
 
+// A value without a member is written as its number.
 template <> std::string CorvaFramework::EnumText<CorvaGame::GameState>::Name(CorvaGame::GameState value)
 {
-    return CorvaGame::NameIn(kGameState, 0, static_cast<int>(value));
+    return GameStateType().EnumToString(static_cast<int64_t>(value));
 }
 template <> std::string CorvaFramework::EnumText<CorvaGame::GlobalAction>::Name(CorvaGame::GlobalAction value)
 {
-    return CorvaGame::NameIn(kGlobalAction, 0, static_cast<int>(value));
+    return GlobalActionType().EnumToString(static_cast<int64_t>(value));
 }
 template <> std::string CorvaFramework::EnumText<CorvaGame::ManagerType>::Name(CorvaGame::ManagerType value)
 {
-    return CorvaGame::NameIn(kManagerType, -1, static_cast<int>(value));
+    return ManagerTypeType().EnumToString(static_cast<int64_t>(value));
 }

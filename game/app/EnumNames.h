@@ -1,25 +1,38 @@
 #pragma once
-// Member names of the game's enumerations, kept beside them where the type registry lists none.
+// The game's enumerations in the type registry, so their members are written by name.
 
-#include <array>
-#include <string>
-#include <string_view>
+#include <initializer_list>
+#include <typeinfo>
+#include <utility>
 
-#include "platform/runtime/NumberText.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/TypeRegistryBuilder.h"
 
 namespace CorvaGame
 {
 
-// Member names indexed by value - first; a value outside the table is written as its number.
-template <std::size_t N>
-inline std::string NameIn(const std::array<std::string_view, N>& names, int first, int value)
+// The type in the registry, registered with its members on the first call; the names are the members'
+// own spelling, so a renamed member renames its text and a removed one fails the build.
+template <class E>
+const Platform::Runtime::TypeInfo& Registered(const char* fullName,
+                                              std::initializer_list<std::pair<const char*, E>> members)
 {
-    const int index = value - first;
-    if (index >= 0 && index < static_cast<int>(N))
+    if (const Platform::Runtime::TypeInfo* known =
+            Platform::Runtime::TypeRegistry::Instance().Find(typeid(E)))
     {
-        return std::string(names[static_cast<std::size_t>(index)]);
+        return *known;
     }
-    return Platform::Runtime::ToString(value);
+    auto builder = Platform::Runtime::DefineEnum<E>(fullName);
+    for (const auto& [name, value] : members)
+    {
+        builder.Member(name, value);
+    }
+    return builder.Register();
 }
+
+// One member as a pair of its own spelling and its value.
+// clang-format off
+#define CORVA_ENUM_MEMBER(E, name) std::pair<const char*, E>{#name, E::name}
+// clang-format on
 
 } // namespace CorvaGame

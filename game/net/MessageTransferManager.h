@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/message/BaseMessage.h"
+#include "framework/message/GameMessageIds.h"
 #include "game/app/Manager.h"
 #include "platform/runtime/Boxed.h"
 
@@ -43,7 +44,7 @@ class MessageTransferManager : public Manager
 public:
     using DataPtr = std::shared_ptr<MessageTransferData>;
     static constexpr int32_t POOL_MAX = 200;
-    static constexpr size_t TransferCount = 214;
+    static constexpr size_t TransferCount = kGMTransferCount;
 
     MessageTransferManager();
 

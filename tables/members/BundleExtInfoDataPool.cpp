@@ -1,11 +1,11 @@
 #include "tables/settings_framework.h"
 
-CorvaFramework::LoadResult BundleExtInfoDataPool::FromXmlImpl(std::span<const pugi::xml_node> xmlItems,
-                                                              bool append)
+CorvaFramework::RowErrors BundleExtInfoDataPool::FromXmlImpl(std::span<const pugi::xml_node> xmlItems,
+                                                             bool append)
 {
     std::vector<pugi::xml_node> keyed;
     keyed.reserve(xmlItems.size());
-    CorvaFramework::LoadResult errors;
+    CorvaFramework::RowErrors errors;
     for (const pugi::xml_node item : xmlItems)
     {
         if (item.attribute("ID"))
@@ -18,7 +18,7 @@ CorvaFramework::LoadResult BundleExtInfoDataPool::FromXmlImpl(std::span<const pu
                       "a row without ID has no key");
         }
     }
-    const CorvaFramework::LoadResult rest = DictionaryDataPool::FromXmlImpl(keyed, append);
+    const CorvaFramework::RowErrors rest = DictionaryDataPool::FromXmlImpl(keyed, append);
     if (!errors)
     {
         return rest;

@@ -275,7 +275,7 @@ namespace
 {
 
 // The refusal of an over-large document; the pool is emptied, as a document without row leaves it.
-std::optional<std::string> Oversized(OEMServerListDataPool& pool, size_t size)
+std::optional<CorvaFramework::LoadResult> Oversized(OEMServerListDataPool& pool, size_t size)
 {
     if (size <= OEMServerListDataPool::kMaxDocumentBytes)
         return std::nullopt;
@@ -283,7 +283,9 @@ std::optional<std::string> Oversized(OEMServerListDataPool& pool, size_t size)
     const std::string error = Format("OEMServerList: a document of {0} bytes is larger than {1}",
                                      static_cast<uint64_t>(size), OEMServerListDataPool::kMaxDocumentBytes);
     CorvaFramework::CDebug::LogError(error);
-    return error;
+    return CorvaFramework::LoadResult::Failure(
+        CorvaFramework::LoadKind::TooLarge, error, std::nullopt,
+        static_cast<int64_t>(OEMServerListDataPool::kMaxDocumentBytes));
 }
 
 } // namespace
@@ -291,14 +293,14 @@ std::optional<std::string> Oversized(OEMServerListDataPool& pool, size_t size)
 CorvaFramework::LoadResult OEMServerListDataPool::FromDocumentBytes(std::span<const uint8_t> bytes)
 {
     if (auto error = Oversized(*this, bytes.size()))
-        return error;
+        return *error;
     return FromDocument(Encoding().GetString(bytes));
 }
 
 CorvaFramework::LoadResult OEMServerListDataPool::FromDocument(std::string_view xml)
 {
     if (auto error = Oversized(*this, xml.size()))
-        return error;
+        return *error;
     CorvaFramework::LoadResult result = FromXml(xml, false);
     if (result && !result->empty())
         CorvaFramework::CDebug::LogError("OEMServerList: {0}", *result);

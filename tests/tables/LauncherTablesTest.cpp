@@ -461,6 +461,7 @@ TEST_F(LauncherTablesTest, HostileDocumentsAreRefusedAndLogged)
         const char* name;
         std::string document;
         bool emptiesTheList; // the rebuild had begun
+        CorvaFramework::LoadKind kind;
     };
     std::string badGroup = kDocument;
     badGroup.replace(badGroup.find("id=\"3\""), 6, "id=\"x\"");
@@ -468,14 +469,17 @@ TEST_F(LauncherTablesTest, HostileDocumentsAreRefusedAndLogged)
     noGroupId.replace(noGroupId.find("groupid=\"02\""), 12, "");
     std::string badColour = kDocument;
     badColour.replace(badColour.find("fcolor=\"ffffff\""), 15, "fcolor=\"zzzzzz\"");
+    using CorvaFramework::LoadKind;
     const Case cases[] = {
-        {"too large", std::string(OEMServerListDataPool::kMaxDocumentBytes + 1, ' '), false},
-        {"too deep", Nested(OEMServerList::kMaxDepth + 1), false},
-        {"too many servers", ManyServers(OEMServerList::kMaxServers + 1), false},
-        {"a server without group", noGroupId, false},
-        {"not well-formed", "<root><config>", false},
-        {"a colour that is no hex", badColour, true},
-        {"a group id that is no number", badGroup, true}, // last: the groups before it stay
+        {"too large", std::string(OEMServerListDataPool::kMaxDocumentBytes + 1, ' '), false,
+         LoadKind::TooLarge},
+        {"too deep", Nested(OEMServerList::kMaxDepth + 1), false, LoadKind::DamagedRow},
+        {"too many servers", ManyServers(OEMServerList::kMaxServers + 1), false, LoadKind::DamagedRow},
+        {"a server without group", noGroupId, false, LoadKind::DamagedRow},
+        {"not well-formed", "<root><config>", false, LoadKind::DamagedHeader},
+        {"a colour that is no hex", badColour, true, LoadKind::DamagedRow},
+        // last: the groups before it stay
+        {"a group id that is no number", badGroup, true, LoadKind::DamagedRow},
     };
     for (const Case& c : cases)
     {
@@ -487,6 +491,7 @@ TEST_F(LauncherTablesTest, HostileDocumentsAreRefusedAndLogged)
         const auto result = pool.FromDocument(c.document);
         ASSERT_TRUE(result);
         EXPECT_FALSE(result->empty());
+        EXPECT_EQ(result.Kind(), c.kind) << result;
         EXPECT_FALSE(m_log.Errors().empty());
         EXPECT_TRUE(pool.Invalid());
         EXPECT_EQ(pool.Oem(), nullptr);

@@ -145,6 +145,12 @@ TEST_F(TablePoolsTest, TruncatedBodiesKeepTheRowsBeforeTheCut)
         const auto answer = pool.FromBytesDecrypt(part, "", false);
         ASSERT_TRUE(answer.has_value());
         EXPECT_NE(answer->find("(2 of 3 rows read)"), std::string::npos) << *answer;
+        EXPECT_EQ(answer.Kind(), CorvaFramework::LoadKind::DamagedRow) << answer;
+        EXPECT_EQ(answer.Row(), 2) << answer;
+        // The read stopped inside the third row, at the column that was cut.
+        ASSERT_TRUE(answer.Offset()) << answer;
+        EXPECT_GE(*answer.Offset(), 4 + 2 * 22) << answer;
+        EXPECT_LE(*answer.Offset(), static_cast<int64_t>(cut)) << answer;
         EXPECT_EQ(pool.Count(), 2);
         EXPECT_TRUE(pool.Get(1));
     }

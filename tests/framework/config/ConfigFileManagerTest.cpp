@@ -88,7 +88,9 @@ TEST_F(FileManagerTest, RefusedReadIsAFailureAndKeepsThePool)
     EXPECT_EQ(Names(table), (std::vector<std::string>{"old"}));
 
     // No bytes at all leave the rows in place.
-    EXPECT_EQ(manager->ReadConfig(table, std::nullopt, ConfigFileManager::FormBinary, true), std::nullopt);
+    const LoadResult none = manager->ReadConfig(table, std::nullopt, ConfigFileManager::FormBinary, true);
+    EXPECT_EQ(none, std::nullopt);
+    EXPECT_EQ(none.Kind(), LoadKind::Missing);
     EXPECT_EQ(Names(table), (std::vector<std::string>{"old"}));
 }
 

@@ -126,6 +126,10 @@ TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearErrorAndAnswerIt)
         ASSERT_TRUE(answer.has_value()) << c.name;
         EXPECT_EQ(answer->rfind("Load ../../Config/DB/item_enhance.xml error: ", 0), 0u)
             << c.name << ": " << *answer;
+        EXPECT_EQ(answer.Kind(), LoadKind::DamagedRow) << c.name << ": " << answer;
+        EXPECT_EQ(answer.Row(), static_cast<int64_t>(c.rows.size())) << c.name << ": " << answer;
+        ASSERT_TRUE(answer.Offset()) << c.name << ": " << answer;
+        EXPECT_LE(*answer.Offset(), static_cast<int64_t>(c.plain.size())) << c.name << ": " << answer;
         EXPECT_EQ(Texts(pool), c.rows) << c.name;
         EXPECT_EQ(pool.loadDone, 1) << c.name;
         ASSERT_FALSE(m_log.Errors().empty()) << c.name;

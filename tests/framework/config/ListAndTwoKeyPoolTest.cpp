@@ -196,7 +196,11 @@ TEST_F(TwoKeyPoolTest, GroupedBodiesFileRowsUnderTheirOwnKeys)
                           .I32(3)
                           .Raw(Record(GearFrame(2, "c", 1), true))
                           .bytes();
-    EXPECT_TRUE(pool.FromBytesDecrypt(cut, "", false).value_or("").ends_with("(3 of 5 rows read)"));
+    const LoadResult cutAnswer = pool.FromBytesDecrypt(cut, "", false);
+    EXPECT_TRUE(cutAnswer.value_or("").ends_with("(3 of 5 rows read)")) << cutAnswer;
+    EXPECT_EQ(cutAnswer.Kind(), LoadKind::DamagedRow) << cutAnswer;
+    EXPECT_EQ(cutAnswer.Row(), 3) << cutAnswer;
+    EXPECT_EQ(cutAnswer.Offset(), static_cast<int64_t>(cut.size())) << cutAnswer; // the fourth row's length
     EXPECT_EQ(Texts(pool), (std::vector<std::string>{"1,(a),1", "1,(b),2", "2,(c),1"}));
     EXPECT_EQ(m_log.Errors().size(), 1u);
     EXPECT_EQ(pool.loadDone, 2);

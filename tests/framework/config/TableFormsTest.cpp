@@ -4,6 +4,10 @@
 #include "tests/framework/config/TableTest.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "framework/settings/DeploymentSettings.h"
 
 namespace
 {
@@ -324,15 +328,28 @@ class DamagedFormsTest : public TableFormsTest
 {
 protected:
     // Loads the file once into an empty pool, which keeps the rows read before the damage, and once into
-    // a pool holding a row, which keeps that row; both answer the same error.
+    // a pool holding a row, which keeps that row; both answer the same damaged row: the rows read, the
+    // byte offset the binary read stopped at (none for a text form; any for `anyOffset`) and the text.
     void ExpectDamaged(const std::string& name, const std::function<LoadResult(GearPool<>&)>& load,
-                       PathType type, const std::vector<std::string>& rows, const std::string& tail)
+                       PathType type, const std::vector<std::string>& rows, const std::string& tail,
+                       std::optional<size_t> offset, bool anyOffset = false)
     {
         const std::string head = "Load ../../Config/DB/item_enhance.xml error: ";
         GearPool<> first;
         first.identity.type = type;
         const LoadResult answer = load(first);
         ASSERT_TRUE(answer.has_value()) << name;
+        EXPECT_EQ(answer.Kind(), LoadKind::DamagedRow) << name << ": " << answer;
+        EXPECT_EQ(answer.Row(), static_cast<int64_t>(rows.size())) << name << ": " << answer;
+        if (anyOffset)
+        {
+            EXPECT_TRUE(answer.Offset().has_value()) << name << ": " << answer;
+        }
+        else
+        {
+            EXPECT_EQ(answer.Offset(), offset ? std::optional(static_cast<int64_t>(*offset)) : std::nullopt)
+                << name << ": " << answer;
+        }
         EXPECT_EQ(answer->rfind(head, 0), 0u) << name << ": " << *answer;
         EXPECT_TRUE(answer->ends_with(tail)) << name << ": " << *answer;
         EXPECT_EQ(Rows(first), rows) << name;
@@ -359,6 +376,8 @@ TEST_F(DamagedFormsTest, DamagedBinaryFilesAnswerTheirErrorAndNeverEmptyALoadedT
     // carry no lengths: the second row starts inside the first.
     const Bytes newer =
         ByteBuilder().I32(2).Raw(GearFrame(1, "a", 1, 0)).Raw(GearFrame(2, "b", 2, 0)).bytes();
+    // The rows start after the version header and the count; a record's own length takes 8 bytes.
+    const size_t body = VersionHeader().size() + 4;
     struct Case
     {
         const char* name;
@@ -366,44 +385,57 @@ TEST_F(DamagedFormsTest, DamagedBinaryFilesAnswerTheirErrorAndNeverEmptyALoadedT
         PathType type;
         std::vector<std::string> rows; // kept by a first load
         std::string tail;              // the answer's end
+        size_t offset;                 // where the read stopped
     };
     const Case cases[] = {
         {"file cut short",
          Bytes(whole.begin(), whole.end() - 5),
          PathType::DB,
          {"1,(a),1", "2,(b),2"},
-         "bytes left (2 of 3 rows read)"},
+         "bytes left (2 of 3 rows read)",
+         body + one.size() + two.size() + 8},
         {"huge row length",
          DbFile(2, {one, ByteBuilder().I64(int64_t{1} << 40).U8(1).bytes()}),
          PathType::DB,
          {"1,(a),1"},
-         "bytes left (1 of 2 rows read)"},
+         "bytes left (1 of 2 rows read)",
+         body + one.size() + 8},
         {"count above the rows",
          DbFile(5, {one, two}),
          PathType::DB,
          {"1,(a),1", "2,(b),2"},
-         "(2 of 5 rows read)"},
+         "(2 of 5 rows read)",
+         body + one.size() + two.size()},
         {"count below the rows",
          DbFile(1, {one, two}),
          PathType::DB,
          {"1,(a),1"},
-         std::to_string(two.size()) + " bytes after the last row (1 of 1 rows read)"},
+         std::to_string(two.size()) + " bytes after the last row (1 of 1 rows read)",
+         body + one.size()},
         {"trailing bytes",
          ByteBuilder().Raw(DbFile(2, {one, two})).Raw("xyz").bytes(),
          PathType::DB,
          {"1,(a),1", "2,(b),2"},
-         "3 bytes after the last row (2 of 2 rows read)"},
-        {"negative count", DbFile(-1, {}), PathType::DB, {}, "row count -1 is negative (0 of 0 rows read)"},
+         "3 bytes after the last row (2 of 2 rows read)",
+         body + one.size() + two.size()},
+        {"negative count",
+         DbFile(-1, {}),
+         PathType::DB,
+         {},
+         "row count -1 is negative (0 of 0 rows read)",
+         body},
         {"a record without its row",
          DbFile(2, {Record(Bytes{0}, true), two}),
          PathType::DB,
          {"2,(b),2"},
-         "1 rows could not be read (1 of 2 rows read)"},
+         "1 rows could not be read (1 of 2 rows read)",
+         body + Record(Bytes{0}, true).size() + two.size()},
         {"newer row class",
          newer,
          PathType::GameSetting,
          {"1,(a),1"},
-         "16 bytes after the last row (1 of 2 rows read)"},
+         "16 bytes after the last row (1 of 2 rows read)",
+         newer.size() - 16},
     };
     const auto file = Work("damaged.png");
     for (const Case& c : cases)
@@ -411,7 +443,7 @@ TEST_F(DamagedFormsTest, DamagedBinaryFilesAnswerTheirErrorAndNeverEmptyALoadedT
         WriteFile(file, AesEncrypt(c.plain));
         ExpectDamaged(
             c.name, [&](GearPool<>& pool) { return pool.FromBinaryFile(file.string(), false); }, c.type,
-            c.rows, c.tail);
+            c.rows, c.tail, c.offset);
     }
 
     // One flipped byte in the middle of the ciphertext garbles that block of the plain bytes (48 to 63):
@@ -420,9 +452,10 @@ TEST_F(DamagedFormsTest, DamagedBinaryFilesAnswerTheirErrorAndNeverEmptyALoadedT
     Bytes cipher = AesEncrypt(rows);
     cipher[50] ^= 0x01;
     WriteFile(file, cipher);
+    // Where the garbled length sends the read is the cipher's affair.
     ExpectDamaged(
         "flipped cipher byte", [&](GearPool<>& pool) { return pool.FromBinaryFile(file.string(), false); },
-        PathType::DB, {"1,(a),1"}, "(1 of 4 rows read)");
+        PathType::DB, {"1,(a),1"}, "(1 of 4 rows read)", std::nullopt, true);
 }
 
 // A table whose own per-row hook refuses a row.
@@ -479,10 +512,10 @@ TEST_F(DamagedFormsTest, DamagedTextFormsAnswerTheirErrorInsteadOfRaising)
             c.name,
             [&](GearPool<>& pool)
             { return pool.FromStringFileRealPath(Work("damaged.mcs").string(), false); },
-            PathType::DB, c.rows, c.tail);
+            PathType::DB, c.rows, c.tail, std::nullopt);
         ExpectDamaged(
             c.name, [&](GearPool<>& pool) { return pool.FromStringFileByDatas(file, false); }, PathType::DB,
-            c.rows, c.tail);
+            c.rows, c.tail, std::nullopt);
     }
 }
 
@@ -495,7 +528,7 @@ TEST_F(DamagedFormsTest, ABundleAndABodyReadOnItsOwnKeepALoadedTableToo)
             return pool.FromBundle(Bundle("assets/runtime/../../config/db/item_enhance.xml.bytes", cut), "",
                                    false);
         },
-        PathType::DB, {"1,(a),1"}, "(1 of 3 rows read)");
+        PathType::DB, {"1,(a),1"}, "(1 of 3 rows read)", cut.size());
 
     // The expanded body: a count of one with two row entries behind it.
     GearPool<> source;
@@ -514,6 +547,87 @@ TEST_F(DamagedFormsTest, ABundleAndABodyReadOnItsOwnKeepALoadedTableToo)
     entries[0] = DataPoolRows::CountBlock(2);
     loaded.FromBinaryEx(entries, false);
     EXPECT_EQ(Rows(loaded), (std::vector<std::string>{"1,(a),1", "2,(b),2"})); // a sound read replaces
+}
+
+// Each way a load ends answers its kind and where it was found, beside the text the log lines write:
+// none for a source that is missing or a failure already logged where it was found.
+TEST_F(TableFormsTest, EachLoadAnswersItsKindAndWhereItEnded)
+{
+    const std::string head = "Load ../../Config/DB/item_enhance.xml error";
+    WriteFile(Work("garbled.png"), Bytes(40, 0x5A));
+    WriteFile(Work("old.png"),
+              AesEncrypt(ByteBuilder().Raw(VersionHeader("0")).Raw(TwoRowsBody(true)).bytes()));
+    WriteFile(Work("garbled.mcs"), Bytes(40, 0x5A));
+    WriteFile(Work("unzipped.mcs"), AesEncrypt(CorvaTest::ToBytes("CLIENTCONFIGVER=1\n0\n")));
+    WriteFile(Work("sound.png"), AesEncrypt(DbPlain()));
+    struct Case
+    {
+        const char* name;
+        std::function<LoadResult(GearPool<>&)> load;
+        LoadKind kind;
+        std::optional<std::string> text;
+        std::optional<int64_t> row;
+        std::optional<int64_t> offset;
+    };
+    const Case cases[] = {
+        {"sound", [&](GearPool<>& p) { return p.FromBinaryFile(Work("sound.png").string(), false); },
+         LoadKind::Loaded, "", std::nullopt, std::nullopt},
+        {"no binary file", [&](GearPool<>& p) { return p.FromBinaryFile(Work("none.png").string(), false); },
+         LoadKind::Missing, std::nullopt, std::nullopt, std::nullopt},
+        {"no text file",
+         [&](GearPool<>& p) { return p.FromStringFileRealPath(Work("none.mcs").string(), false); },
+         LoadKind::Missing, std::nullopt, std::nullopt, std::nullopt},
+        {"no bundle asset", [&](GearPool<>& p) { return p.FromBundle(Bundle("other", {}), "", false); },
+         LoadKind::Missing, head + ", asset not exist", std::nullopt, std::nullopt},
+        {"binary that does not decipher",
+         [&](GearPool<>& p) { return p.FromBinaryFile(Work("garbled.png").string(), false); },
+         LoadKind::Cipher, head + ", decrypt failed!", std::nullopt, std::nullopt},
+        {"expanded binary that does not decipher",
+         [&](GearPool<>& p) { return p.FromBytesEx(Bytes(40, 0x5A), "", false); }, LoadKind::Cipher,
+         head + ", decrypt failed!", std::nullopt, std::nullopt},
+        {"text that does not decipher",
+         [&](GearPool<>& p) { return p.FromStringFileRealPath(Work("garbled.mcs").string(), false); },
+         LoadKind::Cipher, std::nullopt, std::nullopt, std::nullopt},
+        {"text bytes that do not decipher",
+         [&](GearPool<>& p) { return p.FromStringFileByDatas(Bytes(40, 0x5A), false); }, LoadKind::Cipher,
+         std::nullopt, std::nullopt, std::nullopt},
+        {"text that does not unpack",
+         [&](GearPool<>& p) { return p.FromStringFileRealPath(Work("unzipped.mcs").string(), false); },
+         LoadKind::DamagedHeader, std::nullopt, std::nullopt, std::nullopt},
+        {"an old data version",
+         [&](GearPool<>& p) { return p.FromBinaryFile(Work("old.png").string(), false); },
+         LoadKind::DamagedHeader, "Data Version Error!", 0, 0},
+        {"an empty document", [&](GearPool<>& p) { return p.FromXml("", false); }, LoadKind::DamagedHeader,
+         head + ", xml is empty!", 0, 0},
+        {"two roots", [&](GearPool<>& p) { return p.FromXml("<r/><r/>", false); }, LoadKind::DamagedHeader,
+         head + ": XmlException: Multiple root elements at offset 5", 0, 5}, // the second root's name
+    };
+    for (const Case& c : cases)
+    {
+        GearPool<> pool;
+        const LoadResult answer = c.load(pool);
+        EXPECT_EQ(answer.Kind(), c.kind) << c.name << ": " << answer;
+        EXPECT_EQ(answer.Text(), c.text) << c.name << ": " << answer;
+        EXPECT_EQ(answer.Row(), c.row) << c.name << ": " << answer;
+        EXPECT_EQ(answer.Offset(), c.offset) << c.name << ": " << answer;
+        EXPECT_EQ(answer.Succeeded(), c.kind == LoadKind::Loaded) << c.name;
+    }
+}
+
+// A text form over the deployment's read cap is refused before it is read, as too large.
+TEST_F(TableFormsTest, ATextFormOverTheReadCapIsTooLarge)
+{
+    WriteFile(Work("deployment.settings"), CorvaTest::ToBytes("file.read.max.bytes = 16\n"));
+    CorvaFramework::DeploymentSettings::Load(Work("").string(), "");
+    WriteFile(Work("large.mcs"), Bytes(17, 0x5A));
+    GearPool<> pool;
+    const LoadResult answer = pool.FromStringFileRealPath(Work("large.mcs").string(), false);
+    EXPECT_EQ(answer.Kind(), LoadKind::TooLarge) << answer;
+    EXPECT_EQ(answer, std::nullopt); // logged where it was found
+    ASSERT_FALSE(m_log.Errors().empty());
+    EXPECT_NE(m_log.Errors()[0].find("more than the file.read.max.bytes limit of 16 bytes"),
+              std::string::npos)
+        << m_log.Errors()[0];
 }
 
 } // namespace

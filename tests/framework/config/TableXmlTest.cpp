@@ -88,6 +88,9 @@ TEST_F(TableXmlTest, EmptyMissingAndMalformedSourcesLeaveTheRowsAlone)
     const LoadResult bad = pool.FromXml("<root><content Id=\"1\"></root>", false);
     ASSERT_TRUE(bad.has_value());
     EXPECT_EQ(bad->rfind("Load " + kPath + " error: ", 0), 0u) << *bad;
+    EXPECT_EQ(bad.Kind(), LoadKind::DamagedHeader) << bad;
+    ASSERT_TRUE(bad.Offset()) << bad;
+    EXPECT_TRUE(bad->ends_with("at offset " + std::to_string(*bad.Offset()))) << bad;
     EXPECT_EQ(EngineLines("读取文件错误，原因为："), 1u);
     EXPECT_EQ(m_harness.Logs().Count(Platform::Engine::LogType::Error, "Load " + kPath + " error:"), 1u);
 
