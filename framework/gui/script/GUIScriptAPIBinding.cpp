@@ -7,8 +7,7 @@
 #include "framework/gui/GUIPanel.h"
 #include "framework/gui/script/GUIScriptAPI.h"
 #include "framework/gui/script/GUIScriptAPIControls.h"
-#include "framework/gui/script/GUIScriptAPIData.h"
-#include "framework/gui/script/GUIScriptAPIEvents.h"
+#include "framework/gui/script/GUIBindings.h"
 #include "framework/gui/script/GUIScriptAPIItemIcon.h"
 #include "framework/gui/script/GUIScriptAPILists.h"
 #include "framework/gui/script/GUIScriptAPIRawImage.h"
@@ -144,8 +143,6 @@ void BindGUIScriptAPI(Platform::Lua::LuaState& state)
     BindClasses(binder);
     Platform::Lua::LuaTableBinder gui = binder.Static("GUI");
     BindGUIWindowsAndElements(gui);
-    GUIScriptAPIEvents::Register(gui);
-    GUIScriptAPIData::Register(gui);
     GUIScriptAPIRichText::Register(gui);
     GUIScriptAPIControls::Register(gui);
     GUIScriptAPISlider::Register(gui);
@@ -153,6 +150,7 @@ void BindGUIScriptAPI(Platform::Lua::LuaState& state)
     GUIScriptAPITips::Register(gui);
     GUIScriptAPIItemIcon::Register(binder, gui);
     GUIScriptAPIRawImage::Register(gui);
+    BindGUIDescription(state);
 }
 
 void BindGUIWindowsAndElements(Platform::Lua::LuaTableBinder& gui)
