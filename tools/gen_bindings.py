@@ -40,6 +40,7 @@ class Param:
     kind: str
     name: str
     default: str  # C++ expression, or ""
+    rest: bool = False  # "kind...": the remaining arguments, one list parameter in C++
 
 
 @dataclass
@@ -104,7 +105,10 @@ def parse_params(text, where):
         words = decl.split()
         if not 1 <= len(words) <= 2:
             raise DescriptionError(f"{where}: a parameter is 'kind [name] [= default]', not '{part}'")
-        params.append(Param(words[0], words[1] if len(words) == 2 else "", default.strip()))
+        kind = words[0].removesuffix("...")
+        params.append(Param(kind, words[1] if len(words) == 2 else "", default.strip(), kind != words[0]))
+    if any(p.rest for p in params[:-1]) or any(p.rest and p.default for p in params):
+        raise DescriptionError(f"{where}: only the last parameter takes the remaining arguments, without default")
     seen_default = False
     for p in params:
         if seen_default and not p.default:
@@ -197,6 +201,8 @@ def check(desc):
                     raise DescriptionError(f"{where}: unknown kind '{kind}'")
             if row.nil and (not row.params or not desc.kinds[row.params[0].kind][1].startswith("std::shared_ptr")):
                 raise DescriptionError(f"{where}: 'nil' needs an object as first parameter")
+            if row.nil and row.params[-1].rest:
+                raise DescriptionError(f"{where}: a nil-guarded member takes no remaining arguments")
             if row.nil and row.fallback and not row.result:
                 raise DescriptionError(f"{where}: a call without result has no fallback")
 
@@ -216,15 +222,18 @@ def pick(result, params, target):
 def form(desc, block, row):
     # The object of a nil-guarded member is the first parameter, not one of the member's.
     params = row.params[1:] if row.nil else row.params
-    types = [ptype(desc, p.kind) for p in params]
+    types = [f"const std::vector<{rtype(desc, p.kind)}>&" if p.rest else ptype(desc, p.kind) for p in params]
     code = pick(rtype(desc, row.result), types, row.target)
+    rest = bool(params) and params[-1].rest
+    if rest:
+        code = f"Lua::Rest({code})"
     if row.nil:
         fallback = f", {row.fallback}" if row.fallback else ""
         code = f"Lua::NilGuard<{rtype(desc, row.result)}>({code}{fallback})"
     defaults = [p.default for p in row.params if p.default]
     if defaults:
         code = f"Lua::Defaults({code}, {', '.join(defaults)})"
-    return code, bool(defaults) or row.nil
+    return code, bool(defaults) or row.nil or rest
 
 
 def emit_rows(desc, block, out, receiver):

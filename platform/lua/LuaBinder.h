@@ -422,6 +422,41 @@ template <class R, class C, class MR, class... P> struct NilGuardOf<R, MR (C::*)
     using Type = NilGuarded<R, MR (C::*)(P...) const, const C, P...>;
 };
 
+// A data member read as a property that scripts cannot write.
+template <class C, class V> struct MemberReader
+{
+    V C::*member;
+
+    V operator()(const std::shared_ptr<C>& self) const
+    {
+        RequireSelf(self.get());
+        return self.get()->*member;
+    }
+};
+
+// A free function whose last parameter is a list, called with the list's values one by one as the
+// remaining arguments of the call (made by Lua::Rest).
+template <class R, class T, class... P> class RestCall
+{
+public:
+    explicit RestCall(R (*function)(P..., const std::vector<T>&)) : m_Function(function) {}
+
+    R operator()(P... args, LuaVarargs<T> rest) const { return m_Function(std::forward<P>(args)..., rest.values); }
+
+private:
+    R (*m_Function)(P..., const std::vector<T>&);
+};
+// Splits the parameters into the leading ones and the list.
+template <class R, class Front, class... Back> struct RestOf;
+template <class R, class... F, class Next, class... Back>
+struct RestOf<R, std::tuple<F...>, Next, Back...> : RestOf<R, std::tuple<F..., Next>, Back...>
+{
+};
+template <class R, class... F, class T> struct RestOf<R, std::tuple<F...>, const std::vector<T>&>
+{
+    using Type = RestCall<R, T, F...>;
+};
+
 // The Lua function of a free or member function named at compile time: a call reads no upvalue (the
 // set is read only for the text of an error).
 template <class Bound, auto F> struct FixedCall
@@ -551,7 +586,23 @@ template <class R, class... P> struct Pick
         CheckResult<Result>();
         return f;
     }
+    // A data member as a read-only property's getter.
+    template <class V, class C>
+        requires(sizeof...(P) == 0 && !std::is_function_v<V>)
+    static constexpr auto Of(V C::*member)
+    {
+        CheckResult<V>();
+        return Detail::MemberReader<C, V>{member};
+    }
 };
+
+// A free function whose last parameter is a const std::vector<T>&, bound so that scripts pass the
+// list's values one by one after the other arguments: Rest(&Api::Send) for Send(int, const
+// std::vector<Boxed>&) takes Send(1) as well as Send(1, "a", 2).
+template <class R, class... P> auto Rest(R (*function)(P...))
+{
+    return typename Detail::RestOf<R, std::tuple<>, P...>::Type(function);
+}
 
 // Adds the functions and properties of one table: a class (members and static functions) or a
 // static library table.
