@@ -1,7 +1,7 @@
 #pragma once
-// The scripts' global "LD" (described in Game.bind): the state of the feature managers. So far the login's game data: each
-// function reads or writes one stored value of GameDataManager, or calls its operation of the same
-// name, and returns the result unchanged. Main thread only.
+// The scripts' global "LD" (described in Game.bind): the state of the feature managers. So far the
+// login's game data: each function reads or writes one stored value of GameDataManager, or calls its
+// operation of the same name, and returns the result unchanged. Main thread only.
 
 #include <cstdint>
 #include <memory>

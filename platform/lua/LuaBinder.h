@@ -441,7 +441,10 @@ template <class R, class T, class... P> class RestCall
 public:
     explicit RestCall(R (*function)(P..., const std::vector<T>&)) : m_Function(function) {}
 
-    R operator()(P... args, LuaVarargs<T> rest) const { return m_Function(std::forward<P>(args)..., rest.values); }
+    R operator()(P... args, LuaVarargs<T> rest) const
+    {
+        return m_Function(std::forward<P>(args)..., rest.values);
+    }
 
 private:
     R (*m_Function)(P..., const std::vector<T>&);
