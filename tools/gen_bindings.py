@@ -229,7 +229,9 @@ def form(desc, block, row):
         code = f"Lua::Rest({code})"
     if row.nil:
         fallback = f", {row.fallback}" if row.fallback else ""
-        code = f"Lua::NilGuard<{rtype(desc, row.result)}>({code}{fallback})"
+        # The object's class is the first parameter's, which may be a subclass of the member's.
+        self_type = rtype(desc, row.params[0].kind)[len("std::shared_ptr<"):-1]
+        code = f"Lua::NilGuard<{rtype(desc, row.result)}, {self_type}>({code}{fallback})"
     defaults = [p.default for p in row.params if p.default]
     if defaults:
         code = f"Lua::Defaults({code}, {', '.join(defaults)})"

@@ -412,14 +412,17 @@ private:
     M m_Member;
 };
 
-template <class R, class M> struct NilGuardOf;
-template <class R, class C, class MR, class... P> struct NilGuardOf<R, MR (C::*)(P...)>
+// Self: the class scripts must pass (void: the member's own class).
+template <class R, class Self, class M> struct NilGuardOf;
+template <class R, class Self, class C, class MR, class... P> struct NilGuardOf<R, Self, MR (C::*)(P...)>
 {
-    using Type = NilGuarded<R, MR (C::*)(P...), C, P...>;
+    using Object = std::conditional_t<std::is_void_v<Self>, C, Self>;
+    using Type = NilGuarded<R, MR (C::*)(P...), Object, P...>;
 };
-template <class R, class C, class MR, class... P> struct NilGuardOf<R, MR (C::*)(P...) const>
+template <class R, class Self, class C, class MR, class... P> struct NilGuardOf<R, Self, MR (C::*)(P...) const>
 {
-    using Type = NilGuarded<R, MR (C::*)(P...) const, const C, P...>;
+    using Object = std::conditional_t<std::is_void_v<Self>, C, Self>;
+    using Type = NilGuarded<R, MR (C::*)(P...) const, const Object, P...>;
 };
 
 // A data member read as a property that scripts cannot write.
@@ -549,10 +552,11 @@ template <class F, class... D> Detail::Defaulted<std::decay_t<F>, std::decay_t<D
 }
 
 // The member function as a free one taking the object first; on nil it does nothing and answers
-// fallback (R's value-initialised value when none is given). R is the result scripts see.
-template <class R, class M, class... Fallback> auto NilGuard(M member, Fallback&&... fallback)
+// fallback (R's value-initialised value when none is given). R is the result scripts see; Self, the
+// class of the object scripts pass (a subclass of the member's class; by default that class itself).
+template <class R, class Self = void, class M, class... Fallback> auto NilGuard(M member, Fallback&&... fallback)
 {
-    using Guard = typename Detail::NilGuardOf<R, M>::Type;
+    using Guard = typename Detail::NilGuardOf<R, Self, M>::Type;
     if constexpr (std::is_void_v<R>)
     {
         static_assert(sizeof...(Fallback) == 0, "a call without result has no fallback");

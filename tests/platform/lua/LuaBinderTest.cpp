@@ -159,6 +159,8 @@ protected:
             .Function("Over", Pick<std::string, const std::string&>::Of(&Api::Over), Pick<std::string, int>::Of(&Api::Over))
             .Function("Width", NilGuard<int>(&Element::GetWidth), &Api::DescribeText)
             .Function("WidthOr", NilGuard<int>(&Element::GetWidth, -1))
+            // A member of the base, for buttons only.
+            .Function("ButtonWidth", NilGuard<int, Button>(&Element::GetWidth))
             .Function("SetWidth", NilGuard<void>(&Element::SetWidth))
             .Function("Size", Defaults(NilGuard<std::string>(&Element::Size, "none"), 3, 3))
             .Property("Level", [] { return Api::level; }, [](int value) { Api::level = value; })
@@ -281,7 +283,10 @@ TEST_F(LuaBinderTest, NilGuardedMembersDoNothingOnNilAndAnswerTheirFallback)
     };
     for (const auto& [call, result] : cases)
         EXPECT_EQ(Eval<std::string>(call), result) << call;
-    for (const char* bad : {"Api.WidthOr(5)", "Api.WidthOr(Api)", "Api.SetWidth(nil)", "Api.SetWidth(E, 'x')"})
+    test.state->SetGlobal("B", std::make_shared<Button>());
+    EXPECT_EQ(Eval<int>("Api.ButtonWidth(B) + Api.ButtonWidth(nil)"), 0);
+    for (const char* bad : {"Api.WidthOr(5)", "Api.WidthOr(Api)", "Api.SetWidth(nil)", "Api.SetWidth(E, 'x')",
+                            "Api.ButtonWidth(E)"})
         EXPECT_NE(ErrorOf(bad).find("invalid arguments to method: Api."), std::string::npos) << bad;
 }
 
