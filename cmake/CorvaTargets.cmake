@@ -1,11 +1,17 @@
 # Each library takes every .cpp below its folders, so adding a file needs no edit here.
 function(corva_collect out)
-  set(srcs)
-  foreach(d ${ARGN})
-    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
-    list(APPEND srcs ${s})
-  endforeach()
+  corva_collect_matching(srcs "*.cpp" ${ARGN})
   set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# Every file matching pattern below the folders, folder by folder.
+function(corva_collect_matching out pattern)
+  set(found)
+  foreach(d ${ARGN})
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/${pattern})
+    list(APPEND found ${s})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 function(corva_add_library name)
@@ -25,9 +31,13 @@ endfunction()
 # Runs a generator (a Python script taking --out DIR [--list-outputs] INPUT...) into the build tree and
 # compiles the sources it writes into `target`, which builds after them (so do the targets including
 # the generated headers). The outputs are listed at configure time, again whenever an input or the
-# script changes; a generator error stops the configuration with its message.
+# script changes; a generator error stops the configuration with its message. NAME names the step's
+# target (default: <target>_generated), for a library fed by more than one generator.
 function(corva_generate_sources target)
-  cmake_parse_arguments(A "" "SCRIPT;OUT;COMMENT" "INPUTS" ${ARGN})
+  cmake_parse_arguments(A "" "SCRIPT;OUT;COMMENT;NAME" "INPUTS" ${ARGN})
+  if(NOT A_NAME)
+    set(A_NAME ${target}_generated)
+  endif()
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${A_SCRIPT} ${A_INPUTS})
   execute_process(
@@ -46,9 +56,23 @@ function(corva_generate_sources target)
     DEPENDS ${A_SCRIPT} ${A_INPUTS}
     COMMENT "${A_COMMENT}"
     VERBATIM)
-  add_custom_target(${target}_generated DEPENDS ${outputs})
+  add_custom_target(${A_NAME} DEPENDS ${outputs})
   set(sources ${outputs})
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   target_sources(${target} PRIVATE ${sources})
-  add_dependencies(${target} ${target}_generated)
+  add_dependencies(${target} ${A_NAME})
+endfunction()
+
+# The script bindings of a library: every binding description (*.bind) below its folders becomes a
+# registration function and its list of described names (tools/gen_bindings.py).
+function(corva_generate_bindings target)
+  corva_collect_matching(inputs "*.bind" ${ARGN})
+  if(inputs)
+    corva_generate_sources(${target}
+      SCRIPT ${PROJECT_SOURCE_DIR}/tools/gen_bindings.py
+      OUT ${PROJECT_BINARY_DIR}/generated
+      NAME ${target}_bindings
+      COMMENT "Generating script bindings"
+      INPUTS ${inputs})
+  endif()
 endfunction()

@@ -5,21 +5,9 @@
 #include "game/app/Managers.h"
 #include "game/app/UserArchiveHooks.h"
 #include "game/gui/MessageBubbleManager.h"
-#include "platform/lua/LuaBinder.h"
-#include "platform/lua/LuaBoxed.h"
 
 namespace CorvaGame
 {
-
-namespace
-{
-
-void SendNotifyFromScript(int32_t id, Platform::Lua::LuaVarargs<Platform::Runtime::Boxed> parameters)
-{
-    GameGeneralScriptUtility::SendNotify(id, parameters.values);
-}
-
-} // namespace
 
 void GameGeneralScriptUtility::SendNotify(int32_t id, const std::vector<Boxed>& parameters)
 {
@@ -98,32 +86,6 @@ void GameGeneralScriptUtility::ReleaseBubbleByIndex(int32_t index)
     {
         bubbles->ReleaseBubbleByIndex(index);
     }
-}
-
-void GameGeneralScriptUtility::Bind(Platform::Lua::LuaState& state)
-{
-    Platform::Lua::LuaBinder binder(state);
-    binder.Enum<MessageBoxType>("MessageBoxType", {{"DonotNeedSure", MessageBoxType::DonotNeedSure},
-                                                   {"NeedSure", MessageBoxType::NeedSure}});
-    binder.Enum<MessageBoxStyle>("MessageBoxStyle", {{"Basic", MessageBoxStyle::Basic},
-                                                     {"Intensive", MessageBoxStyle::Intensive},
-                                                     {"Opposite", MessageBoxStyle::Opposite},
-                                                     {"NoCoverClose", MessageBoxStyle::NoCoverClose},
-                                                     {"GreenBtn", MessageBoxStyle::GreenBtn},
-                                                     {"ForceSure", MessageBoxStyle::ForceSure}});
-    binder.Enum<MessageBoxTimeDownPosition>("MessageBoxTimeDownPosition",
-                                            {{"TopLeft", MessageBoxTimeDownPosition::TopLeft},
-                                             {"CancleBtn", MessageBoxTimeDownPosition::CancleBtn},
-                                             {"SureBtn", MessageBoxTimeDownPosition::SureBtn}});
-    binder.Static("GameGeneralScriptUtility")
-        .Function("SendNotify", &SendNotifyFromScript)
-        .Function("MessageBox", &GameGeneralScriptUtility::MessageBox)
-        .Function("MessageListBox", &GameGeneralScriptUtility::MessageListBox)
-        .Function("MessageBoxRemove", &GameGeneralScriptUtility::MessageBoxRemove)
-        .Function("RemoveMessageBoxByMessageKey", &GameGeneralScriptUtility::RemoveMessageBoxByMessageKey)
-        .Function("RemoveSeverBoxByDialogueId", &GameGeneralScriptUtility::RemoveSeverBoxByDialogueId)
-        .Function("MessageBoxReSend", &GameGeneralScriptUtility::MessageBoxReSend)
-        .Function("ReleaseBubbleByIndex", &GameGeneralScriptUtility::ReleaseBubbleByIndex);
 }
 
 void GameGeneralScriptUtility::SetArchiver(const std::string& name, const std::string& key, const Boxed& obj)

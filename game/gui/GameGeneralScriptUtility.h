@@ -1,5 +1,6 @@
 #pragma once
-// What scripts reach of the message boxes and bubbles, as the Lua table "GameGeneralScriptUtility":
+// What scripts reach of the message boxes and bubbles, as the Lua table "GameGeneralScriptUtility"
+// (described in game/script/Game.bind):
 // the box and bubble forwarders and the notification sender through which window scripts answer.
 // Without the manager a forwarder does nothing. Main thread only.
 
@@ -12,11 +13,6 @@
 #include "framework/message/MessageIds.h"
 #include "game/gui/MessageBoxManger.h"
 #include "platform/runtime/Boxed.h"
-
-namespace Platform::Lua
-{
-class LuaState;
-}
 
 namespace CorvaGame
 {
@@ -53,9 +49,6 @@ public:
     // The selected account of the user archive; none when no account is selected or the hook is
     // missing.
     static std::optional<std::string> GetAccount();
-
-    // The table and the box enumerations in a new state.
-    static void Bind(Platform::Lua::LuaState& state);
 
     GameGeneralScriptUtility() = delete;
 

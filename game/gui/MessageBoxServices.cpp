@@ -1,10 +1,8 @@
 #include "game/gui/MessageBoxServices.h"
 
-#include "framework/lua/LuaModule.h"
 #include "game/app/GlobalImpl.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
-#include "game/gui/GameGeneralScriptUtility.h"
 #include "game/gui/MessageBoxManger.h"
 #include "game/gui/MessageBubbleManager.h"
 
@@ -66,14 +64,6 @@ void RegisterMessageBoxServices()
     ManagerFactory::Register<MessageBoxManger>("CorvaGame.MessageBoxManger");
     ManagerFactory::Register<MessageBubbleManager>("CorvaGame.MessageBubbleManager");
     GlobalNoticeHooks::Current().SendMessageBox = &ShowPopDlg;
-    // The binders outlive the class-wide state, so the table is added once for every later state.
-    static const bool bound = []
-    {
-        CorvaFramework::LuaModule::AddBinder([](Platform::Lua::LuaState& state)
-                                             { GameGeneralScriptUtility::Bind(state); });
-        return true;
-    }();
-    (void)bound;
 }
 
 } // namespace CorvaGame

@@ -13,7 +13,6 @@
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/GameMessageTransferList.h"
-#include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaBoxed.h"
 #include "platform/lua/LuaStack.h"
 
@@ -112,16 +111,6 @@ MessageTransferManager::MessageTransferManager()
     {
         m_TransferToScripts[i] = static_cast<int32_t>(kTransferToScripts[i]);
     }
-}
-
-void MessageTransferManager::BindScriptClasses(Platform::Lua::LuaState& state)
-{
-    Platform::Lua::LuaBinder binder(state);
-    binder.Class<MessageTransferData>("MessageTransferData")
-        .Property("MessageID", &MessageTransferData::MessageID)
-        .Property("ScriptName", &MessageTransferData::ScriptName)
-        .Property("MethodName", &MessageTransferData::MethodName)
-        .Property("Parameter", &MessageTransferData::Parameter);
 }
 
 bool MessageTransferManager::OnInitialization()

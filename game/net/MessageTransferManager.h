@@ -20,13 +20,13 @@
 namespace Platform::Lua
 {
 class LuaFunction;
-class LuaState;
 } // namespace Platform::Lua
 
 namespace CorvaGame
 {
 
-// One delivery, read by the script during the dispatch call and reused right after it.
+// One delivery, read by the script during the dispatch call and reused right after it (its script
+// class is described in game/script/Game.bind).
 class MessageTransferData
 {
 public:
@@ -47,9 +47,6 @@ public:
     static constexpr size_t TransferCount = kGMTransferCount;
 
     MessageTransferManager();
-
-    // Binds the record class for the scripts; the game layer's registration calls it once.
-    static void BindScriptClasses(Platform::Lua::LuaState& state);
 
     const std::array<int32_t, TransferCount>& TransferToScripts() const { return m_TransferToScripts; }
 

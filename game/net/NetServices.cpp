@@ -1,7 +1,6 @@
 #include "game/net/NetServices.h"
 
 #include "framework/loading/LoadingServices.h"
-#include "framework/lua/LuaModule.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/net/MessageTransferManager.h"
@@ -28,7 +27,6 @@ void RegisterNetServices()
         }
     };
     ManagerFactory::Register<MessageTransferManager>("CorvaGame.MessageTransferManager");
-    CorvaFramework::LuaModule::AddBinder(&MessageTransferManager::BindScriptClasses);
 }
 
 } // namespace CorvaGame

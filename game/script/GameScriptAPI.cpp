@@ -1,14 +1,7 @@
 #include "game/script/GameScriptAPI.h"
 
-#include <tuple>
-
 #include "game/app/GameText.h"
 #include "game/gui/GameGeneralScriptUtility.h"
-#include "game/launcher/LauncherPreLoad.h"
-#include "game/script/GameScriptEnums.h"
-#include "game/script/ScriptDefaults.h"
-#include "platform/lua/LuaBinder.h"
-#include "platform/lua/LuaBoxed.h"
 
 namespace CorvaGame
 {
@@ -17,35 +10,6 @@ namespace
 {
 
 using Utility = GameGeneralScriptUtility;
-using Values = Platform::Lua::LuaVarargs<Platform::Runtime::Boxed>;
-using CorvaFramework::UM;
-
-// The value lists take the remaining arguments of the call.
-void SendMessageFromScript(UM msgType, Values parameter)
-{
-    GameScriptAPI::SendMessage(msgType, parameter.values);
-}
-
-void SendMessageToScriptFromScript(UM msgType, const std::string& scriptName, Values parameter)
-{
-    GameScriptAPI::SendMessageToScript(msgType, scriptName, parameter.values);
-}
-
-void SendMessageToScriptExFromScript(UM msgType, const std::string& scriptName, const std::string& methodName,
-                                     Values parameter)
-{
-    GameScriptAPI::SendMessageToScriptEx(msgType, scriptName, methodName, parameter.values);
-}
-
-std::string GStringBare(int32_t id)
-{
-    return GameScriptAPI::GString(id);
-}
-
-std::string GStringFromScript(int32_t id, Values args)
-{
-    return GameScriptAPI::GString(id, args.values);
-}
 
 // Numbers keep their kind so that numeric formats apply; other values format as their text.
 Platform::Runtime::FormatArg FormatArgOf(const Platform::Runtime::Boxed& value)
@@ -87,16 +51,6 @@ Platform::Runtime::FormatArg FormatArgOf(const Platform::Runtime::Boxed& value)
         return *text;
     }
     return value.ToString();
-}
-
-void SendNotifyBare(NOTIFY notifyType)
-{
-    GameScriptAPI::SendNotify(notifyType);
-}
-
-void SendNotifyFromScript(NOTIFY notifyType, Values parameter)
-{
-    GameScriptAPI::SendNotify(notifyType, parameter.values);
 }
 
 } // namespace
@@ -216,39 +170,6 @@ void GameScriptAPI::AddLauncherPreLoadKey(int32_t key)
 void GameScriptAPI::AddLauncherPreLoadSprite(int32_t key)
 {
     LauncherPreLoad::Instance().AddLauncherPreLoadSprite(key);
-}
-
-void GameScriptAPI::Bind(Platform::Lua::LuaState& state)
-{
-    BindGameScriptEnums(state);
-    Platform::Lua::LuaBinder binder(state);
-    Platform::Lua::LuaTableBinder cl = binder.Static("CL");
-    cl.Function("RegisterMessage", &GameScriptAPI::RegisterMessage)
-        .Function("UnRegisterMessage", &GameScriptAPI::UnRegisterMessage)
-        .Function("SendMessage", &SendMessageFromScript)
-        .Function("SendMessageToScript", &SendMessageToScriptFromScript)
-        .Function("SendMessageToScriptEx", &SendMessageToScriptExFromScript)
-        .Function("SendNotify", &SendNotifyBare, &SendNotifyFromScript)
-        .Function("MessageBoxRemove", &GameScriptAPI::MessageBoxRemove)
-        .Function("RemoveMessageBoxByMessageKey", &GameScriptAPI::RemoveMessageBoxByMessageKey)
-        .Function("RemoveSeverBoxByDialogueId", &GameScriptAPI::RemoveSeverBoxByDialogueId)
-        .Function("MessageBoxReSend", &GameScriptAPI::MessageBoxReSend)
-        .Function("ReleaseBubbleByIndex", &GameScriptAPI::ReleaseBubbleByIndex)
-        .Function("SetArchiver", &GameScriptAPI::SetArchiver)
-        .Function("GetAccount", &GameScriptAPI::GetAccount)
-        .Function("GString", &GStringBare, &GStringFromScript)
-        .Function("AddLauncherPreLoadKey", &GameScriptAPI::AddLauncherPreLoadKey)
-        .Function("AddLauncherPreLoadSprite", &GameScriptAPI::AddLauncherPreLoadSprite);
-    // The defaults of the C++ declarations, for the arguments a script leaves out.
-    ScriptDefaults::FunctionWithDefaults<3>(
-        cl, "MessageBox", &GameScriptAPI::MessageBox,
-        std::tuple{MessageBoxType::DonotNeedSure, std::string(), std::string(), std::string(), std::string(),
-                   std::string(), MessageBoxStyle::Basic, std::string(), std::string(), std::string(),
-                   int32_t{130}, int32_t{46}, std::string("178,92,30,255"), int32_t{0}, std::string(),
-                   MessageBoxTimeDownPosition::TopLeft});
-    ScriptDefaults::FunctionWithDefaults<2>(
-        cl, "MessageListBox", &GameScriptAPI::MessageListBox,
-        std::tuple{std::string(), std::string(), std::string(), std::string(), std::string()});
 }
 
 } // namespace CorvaGame

@@ -1,7 +1,7 @@
 #pragma once
-// The scripts' global "CL": the game operations window scripts call. Each function forwards its
-// arguments unchanged to its namesake in GameGeneralScriptUtility (or the shell service named) and
-// returns its result; it keeps nothing. Main thread only.
+// The scripts' global "CL" (described in Game.bind): the game operations window scripts call. Each
+// function forwards its arguments unchanged to its namesake in GameGeneralScriptUtility (or the shell
+// service named) and returns its result; it keeps nothing. Main thread only.
 
 #include <cstdint>
 #include <optional>
@@ -12,11 +12,6 @@
 #include "framework/message/MessageIds.h"
 #include "game/gui/MessageBoxManger.h"
 #include "platform/runtime/Boxed.h"
-
-namespace Platform::Lua
-{
-class LuaState;
-}
 
 namespace CorvaGame
 {
@@ -70,10 +65,6 @@ public:
     // ---- launcher preload -----------------------------------------------------------------------
     static void AddLauncherPreLoadKey(int32_t key);
     static void AddLauncherPreLoadSprite(int32_t key);
-
-    // The table "CL" and the enumerations "GM" and "NOTIFY" in a new state. The box enumerations
-    // and "UM" come with the message boxes' and the GUI's tables.
-    static void Bind(Platform::Lua::LuaState& state);
 
     GameScriptAPI() = delete;
 };

@@ -1,18 +1,13 @@
 #pragma once
-// The scripts' global "LD": the state of the feature managers. So far the login's game data: each
-// function reads or writes one stored value of GameDataManager, or calls its operation of the same
-// name, and returns the result unchanged. Main thread only.
+// The scripts' global "LD" (described in Game.bind): the state of the feature managers. So far the
+// login's game data: each function reads or writes one stored value of GameDataManager, or calls its
+// operation of the same name, and returns the result unchanged. Main thread only.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace Platform::Lua
-{
-class LuaState;
-}
 
 namespace CorvaGame
 {
@@ -51,9 +46,6 @@ public:
     // Null (nil) when the account has no such role.
     static RoleBrief FindRoleBriefByID(uint64_t guid);
     static RoleBrief FindRoleBriefInfoByName(const std::string& nickName);
-
-    // The table "LD" and the classes of what it hands out, in a new state.
-    static void Bind(Platform::Lua::LuaState& state);
 
     LogicDataScriptAPI() = delete;
 };

@@ -1,8 +1,8 @@
 #include "game/script/ScriptServices.h"
 
 #include "framework/lua/LuaModule.h"
-#include "game/script/GameScriptAPI.h"
-#include "game/script/LogicDataScriptAPI.h"
+#include "game/script/GameBindings.h"
+#include "game/script/GameScriptEnums.h"
 
 namespace CorvaGame
 {
@@ -12,8 +12,8 @@ void RegisterScriptServices()
     // The binders outlive the class-wide state, so the tables are added once for every later state.
     static const bool bound = []
     {
-        CorvaFramework::LuaModule::AddBinder(&GameScriptAPI::Bind);
-        CorvaFramework::LuaModule::AddBinder(&LogicDataScriptAPI::Bind);
+        CorvaFramework::LuaModule::AddBinder(&BindGameScriptEnums);
+        CorvaFramework::LuaModule::AddBinder(&BindGameDescription);
         return true;
     }();
     (void)bound;

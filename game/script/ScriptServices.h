@@ -1,5 +1,6 @@
 #pragma once
-// Installs the script faces "CL" (with the "GM" and "NOTIFY" enumerations) and "LD" in every Lua
+// Installs the game layer's script faces (Game.bind: "CL", "LD", "GameGeneralScriptUtility", the box
+// enumerations and the classes they hand out) and the "GM" and "NOTIFY" enumerations in every Lua
 // state the script module builds from then on. Called from the game layer's registration.
 
 namespace CorvaGame

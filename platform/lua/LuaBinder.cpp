@@ -6,6 +6,30 @@ namespace
 {
 
 const std::string kStaticPrefix = "corva.static.";
+// Registry table: the name of every class, static table and enumeration -> its table of names.
+const char kOwners[] = "corva.owners";
+
+// Remembers the tables holding the names of an owner (the value on top, then the ones below it).
+void RememberOwner(lua_State* L, const std::string& name, std::initializer_list<int> tables)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, kOwners);
+    if (lua_isnil(L, -1))
+    {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kOwners);
+    }
+    lua_createtable(L, static_cast<int>(tables.size()), 0);
+    int slot = 1;
+    for (int table : tables)
+    {
+        lua_pushvalue(L, table);
+        lua_rawseti(L, -2, slot++);
+    }
+    lua_setfield(L, -2, name.c_str());
+    lua_pop(L, 1);
+}
 
 // Runs the first matching form; on failure leaves the error text on the stack and answers -1, so the
 // Lua error is raised only after every C++ object of the call is gone.
@@ -157,7 +181,9 @@ void PushFunctionSet(lua_State* L, std::unique_ptr<FunctionSet> set, lua_CFuncti
         lua_setfield(L, -2, "__gc");
     }
     lua_setmetatable(L, -2);
-    lua_pushcclosure(L, single == nullptr ? Thunk : direct != nullptr ? direct : single->Direct(), 2);
+    if (single != nullptr && direct == nullptr)
+        direct = single->Direct();
+    lua_pushcclosure(L, direct != nullptr ? direct : Thunk, 2);
 }
 
 void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* base)
@@ -212,6 +238,7 @@ void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* bas
     lua_pushvalue(L, meta);
     lua_rawset(L, LUA_REGISTRYINDEX);
     // The class table scripts see: its functions (static ones called with a dot).
+    RememberOwner(L, info->name, {members, getters, setters});
     lua_pushvalue(L, members);
     SetDottedGlobal(L, info->name);
 }
@@ -219,6 +246,10 @@ void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* bas
 void NewStaticTable(lua_State* L, const std::string& name)
 {
     StackGuard guard(L);
+    // Several registrations (one per area or feature) add to the same table.
+    lua_getfield(L, LUA_REGISTRYINDEX, (kStaticPrefix + name).c_str());
+    if (!lua_isnil(L, -1))
+        return;
     lua_newtable(L);
     int table = lua_gettop(L);
     lua_newtable(L);
@@ -237,6 +268,10 @@ void NewStaticTable(lua_State* L, const std::string& name)
     lua_setmetatable(L, table);
     lua_pushvalue(L, table);
     lua_setfield(L, LUA_REGISTRYINDEX, (kStaticPrefix + name).c_str());
+    lua_getfield(L, meta, "__getters");
+    lua_getfield(L, meta, "__setters");
+    RememberOwner(L, name, {table, lua_gettop(L) - 1, lua_gettop(L)});
+    lua_pop(L, 2);
     lua_pushvalue(L, table);
     SetDottedGlobal(L, name);
 }
@@ -301,8 +336,53 @@ void NewEnum(lua_State* L, const void* key, const std::string& name,
     lua_pushlightuserdata(L, const_cast<void*>(key));
     lua_pushcclosure(L, EnumFromInt, 1);
     lua_setfield(L, table, "IntToEnum");
+    RememberOwner(L, name, {table});
     lua_pushvalue(L, table);
     SetDottedGlobal(L, name);
 }
 
 } // namespace Platform::Lua::Detail
+
+namespace Platform::Lua
+{
+
+std::vector<std::pair<std::string, std::string>> ListBoundNames(LuaState& state)
+{
+    lua_State* L = state.L();
+    Detail::StackGuard guard(L);
+    std::vector<std::pair<std::string, std::string>> names;
+    lua_getfield(L, LUA_REGISTRYINDEX, Detail::kOwners);
+    if (!lua_istable(L, -1))
+        return names;
+    int owners = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, owners) != 0)
+    {
+        std::string owner = lua_tostring(L, -2);
+        names.emplace_back(owner, std::string());
+        size_t first = names.size();
+        for (int slot = 1; slot <= static_cast<int>(lua_objlen(L, -1)); ++slot)
+        {
+            lua_rawgeti(L, -1, slot);
+            lua_pushnil(L);
+            while (lua_next(L, -2) != 0)
+            {
+                lua_pop(L, 1);
+                if (lua_type(L, -1) != LUA_TSTRING)
+                    continue;
+                std::string name = lua_tostring(L, -1);
+                // The binder's own: an enumeration's IntToEnum.
+                bool seen = name == "IntToEnum";
+                for (size_t i = first; i < names.size() && !seen; ++i)
+                    seen = names[i].second == name;
+                if (!seen)
+                    names.emplace_back(owner, name);
+            }
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    return names;
+}
+
+} // namespace Platform::Lua

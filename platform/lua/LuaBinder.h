@@ -11,12 +11,17 @@
 // types match; none matching raises "invalid arguments to method: Table.Name". Member functions take
 // the object as first argument (obj:Method(...)). A non-const reference parameter is an out value:
 // the script does not pass it, and it comes back as an extra result after the return value. A
-// trailing LuaVarargs<T> takes the remaining arguments. An exception thrown by the C++ code
-// becomes a Lua error with its text. Base classes are registered before their subclasses.
+// trailing LuaVarargs<T> takes the remaining arguments. Defaults(f, d...) gives the last parameters
+// defaults: the script passes any count from the required ones to all. NilGuard<R>(&C::M, fallback)
+// binds a member function as a free one taking the object first; called on nil it does nothing and
+// answers the fallback. An exception thrown by the C++ code becomes a Lua error with its text. Base
+// classes are registered before their subclasses. Bindings are usually generated from a description
+// (tools/gen_bindings.py), which names overloaded targets through Pick<R, P...>::Of(&F).
 #include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -39,7 +44,8 @@ public:
     virtual ~Form() = default;
     virtual bool Matches(lua_State* L, int argc) const = 0;
     virtual int Call(lua_State* L, int argc) const = 0;
-    // The Lua function of a name with only this form: calls it without a look-up or a virtual call.
+    // The Lua function of a name with only this form: calls it without a look-up or a virtual call;
+    // null when the form must be matched first (it has defaults, so the strict kinds apply).
     virtual lua_CFunction Direct() const = 0;
 };
 
@@ -154,22 +160,43 @@ template <class P> int PushOut(lua_State* L, const Storage<P>& value)
         return 0;
 }
 
+// The defaults of a form: one optional value per parameter, set for the trailing ones that have one.
+template <class... P> using DefaultValues = std::tuple<std::optional<Storage<P>>...>;
+
+template <class P> Storage<P> FetchOrDefault(lua_State* L, int index, int argc, const std::optional<Storage<P>>* fallback)
+{
+    if constexpr (kTakesOne<P>)
+    {
+        if (fallback != nullptr && index > argc && *fallback)
+            return **fallback;
+    }
+    return FetchParam<P>(L, index, argc);
+}
+
 // Self is the object in Lua argument 1 for member functions (Self = void for free functions).
 template <class Self, class F, class R, class... P> class BoundForm final : public Form
 {
 public:
     explicit BoundForm(F function) : m_Function(std::move(function)) {}
 
+    // The last sizeof...(D) parameters default to the given values.
+    template <class... D> BoundForm(F function, D&&... defaults) : m_Function(std::move(function))
+    {
+        constexpr size_t count = sizeof...(D);
+        static_assert(count <= sizeof...(P), "more defaults than parameters");
+        SetDefaults(std::make_index_sequence<count>{}, std::forward_as_tuple(std::forward<D>(defaults)...));
+        m_Required = kOffset + ParamList<P...>::kTaken - static_cast<int>(count);
+    }
+
     bool Matches(lua_State* L, int argc) const override
     {
-        constexpr int offset = std::is_void_v<Self> ? 0 : 1;
-        constexpr int fixed = offset + ParamList<P...>::kTaken;
+        constexpr int fixed = kOffset + ParamList<P...>::kTaken;
         if constexpr (ParamList<P...>::kHasRest)
         {
             if (argc < fixed)
                 return false;
         }
-        else if (argc != fixed)
+        else if (argc < m_Required || argc > fixed)
             return false;
         if constexpr (!std::is_void_v<Self>)
         {
@@ -180,7 +207,7 @@ public:
     }
 
     // Checks the count and the object; the conversions check the rest (throwing ArgumentMismatch).
-    lua_CFunction Direct() const override { return &Entry; }
+    lua_CFunction Direct() const override { return m_Required == kFixed ? &Entry : nullptr; }
 
     // Upvalue 1 is the function's set; its one form is this one. The Lua error is raised only after
     // every C++ object of the call is gone.
@@ -205,31 +232,50 @@ public:
         return results;
     }
 
-    int Call(lua_State* L, int argc) const override { return Invoke(m_Function, L, argc); }
+    int Call(lua_State* L, int argc) const override
+    {
+        return Invoke(m_Function, L, argc, m_Required == kFixed ? nullptr : &m_Defaults, m_Required);
+    }
 
     // Checks the count, converts, calls `function` and pushes its results; throws ArgumentMismatch.
-    template <class G> static int Invoke(const G& function, lua_State* L, int argc)
+    template <class G>
+    static int Invoke(const G& function, lua_State* L, int argc, const DefaultValues<P...>* defaults = nullptr,
+                      int required = kFixed)
     {
-        constexpr int fixed = kOffset + ParamList<P...>::kTaken;
-        if (ParamList<P...>::kHasRest ? argc < fixed : argc != fixed)
+        if (ParamList<P...>::kHasRest ? argc < kFixed : argc < required || argc > kFixed)
             throw ArgumentMismatch("wrong number of arguments");
-        return CallWith(function, L, argc, std::index_sequence_for<P...>{});
+        return CallWith(function, L, argc, defaults, std::index_sequence_for<P...>{});
     }
 
 private:
     static constexpr int kOffset = std::is_void_v<Self> ? 0 : 1;
+    static constexpr int kFixed = kOffset + ParamList<P...>::kTaken;
     static constexpr auto kPositions = ParamList<P...>::Positions();
+
+    template <size_t... J, class Tuple> void SetDefaults(std::index_sequence<J...>, Tuple&& values)
+    {
+        constexpr size_t first = sizeof...(P) - sizeof...(J);
+        using Params = std::tuple<P...>;
+        static_assert((true && ... && kTakesOne<std::tuple_element_t<first + J, Params>>),
+                      "only parameters the script passes take defaults");
+        static_assert(!ParamList<P...>::kHasRest, "a value list takes no defaults");
+        (std::get<first + J>(m_Defaults).emplace(std::get<J>(std::forward<Tuple>(values))), ...);
+    }
 
     template <size_t... I>
     bool MatchAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int argc, std::index_sequence<I...>) const
     {
-        return (true && ... && CheckParam<P>(L, kOffset + kPositions[I], argc));
+        // A parameter whose argument is left out takes its default.
+        return (true && ... && (kOffset + kPositions[I] > argc && kTakesOne<P> ? true
+                                                                                : CheckParam<P>(L, kOffset + kPositions[I], argc)));
     }
 
     template <class G, size_t... I>
-    static int CallWith(const G& function, lua_State* L, [[maybe_unused]] int argc, std::index_sequence<I...>)
+    static int CallWith(const G& function, lua_State* L, [[maybe_unused]] int argc,
+                        [[maybe_unused]] const DefaultValues<P...>* defaults, std::index_sequence<I...>)
     {
-        std::tuple<Storage<P>...> args{FetchParam<P>(L, kOffset + kPositions[I], argc)...};
+        std::tuple<Storage<P>...> args{
+            FetchOrDefault<P>(L, kOffset + kPositions[I], argc, defaults ? &std::get<I>(*defaults) : nullptr)...};
         int pushed = 0;
         if constexpr (std::is_void_v<Self>)
         {
@@ -253,21 +299,28 @@ private:
     }
 
     F m_Function;
+    DefaultValues<P...> m_Defaults;
+    int m_Required = kFixed;
 };
 
-// The signature of a callable: free functions, member functions and (non-generic) lambdas.
+// The signature of a callable: free functions, member functions and (non-generic) lambdas. Make takes
+// the callable and the defaults of its last parameters.
 template <class F> struct Signature : Signature<decltype(&F::operator())>
 {
     using Self = void; // a lambda is called like a free function
-    template <class G> static auto Make(G&& f) { return Signature<decltype(&F::operator())>::template MakeFree<F>(std::forward<G>(f)); }
+    template <class G, class... D> static auto Make(G&& f, D&&... defaults)
+    {
+        return Signature<decltype(&F::operator())>::template MakeFree<F>(std::forward<G>(f),
+                                                                        std::forward<D>(defaults)...);
+    }
 };
 
 template <class R, class... P> struct Signature<R (*)(P...)>
 {
     using Self = void;
-    template <class G> static std::unique_ptr<Form> Make(G f)
+    template <class G, class... D> static std::unique_ptr<Form> Make(G f, D&&... defaults)
     {
-        return std::make_unique<BoundForm<void, R (*)(P...), R, P...>>(f);
+        return std::make_unique<BoundForm<void, R (*)(P...), R, P...>>(f, std::forward<D>(defaults)...);
     }
 };
 template <class R, class... P> struct Signature<R (*)(P...) noexcept> : Signature<R (*)(P...)>
@@ -276,13 +329,13 @@ template <class R, class... P> struct Signature<R (*)(P...) noexcept> : Signatur
 
 template <class C, class R, class... P> struct MemberSignature
 {
-    template <class G> static std::unique_ptr<Form> Make(G f)
+    template <class G, class... D> static std::unique_ptr<Form> Make(G f, D&&... defaults)
     {
-        return std::make_unique<BoundForm<C, G, R, P...>>(f);
+        return std::make_unique<BoundForm<C, G, R, P...>>(f, std::forward<D>(defaults)...);
     }
-    template <class Lambda, class G> static std::unique_ptr<Form> MakeFree(G&& f)
+    template <class Lambda, class G, class... D> static std::unique_ptr<Form> MakeFree(G&& f, D&&... defaults)
     {
-        return std::make_unique<BoundForm<void, Lambda, R, P...>>(std::forward<G>(f));
+        return std::make_unique<BoundForm<void, Lambda, R, P...>>(std::forward<G>(f), std::forward<D>(defaults)...);
     }
 };
 
@@ -300,11 +353,115 @@ struct Signature<R (C::*)(P...) const noexcept> : MemberSignature<C, R, P...>
 {
 };
 
+// A callable with the defaults of its last parameters (made by Lua::Defaults).
+template <class F, class... D> struct Defaulted
+{
+    F function;
+    std::tuple<D...> defaults;
+};
+template <class T> struct IsDefaulted : std::false_type
+{
+};
+template <class F, class... D> struct IsDefaulted<Defaulted<F, D...>> : std::true_type
+{
+};
+
 template <class F> std::unique_ptr<Form> MakeForm(F&& f)
 {
     using Plain = std::decay_t<F>;
-    return Signature<Plain>::Make(std::forward<F>(f));
+    if constexpr (IsDefaulted<Plain>::value)
+    {
+        using Inner = std::decay_t<decltype(f.function)>;
+        return std::apply([&](const auto&... values) { return Signature<Inner>::Make(f.function, values...); },
+                          f.defaults);
+    }
+    else
+        return Signature<Plain>::Make(std::forward<F>(f));
 }
+
+// A member function called as a free one with the object first; nil does nothing and answers the
+// fallback. The parameters are the member's own, so the conversions are the same as on the object.
+template <class R, class M, class C, class... P> class NilGuarded
+{
+public:
+    NilGuarded(M member, R fallback) : m_Member(member), m_Fallback(std::move(fallback)) {}
+
+    R operator()(const std::shared_ptr<C>& self, P... args) const
+    {
+        if (!self)
+            return m_Fallback;
+        return static_cast<R>(std::invoke(m_Member, *self, std::forward<P>(args)...));
+    }
+
+private:
+    M m_Member;
+    R m_Fallback;
+};
+template <class M, class C, class... P> class NilGuarded<void, M, C, P...>
+{
+public:
+    explicit NilGuarded(M member) : m_Member(member) {}
+
+    void operator()(const std::shared_ptr<C>& self, P... args) const
+    {
+        if (self)
+            std::invoke(m_Member, *self, std::forward<P>(args)...);
+    }
+
+private:
+    M m_Member;
+};
+
+// Self: the class scripts must pass (void: the member's own class).
+template <class R, class Self, class M> struct NilGuardOf;
+template <class R, class Self, class C, class MR, class... P> struct NilGuardOf<R, Self, MR (C::*)(P...)>
+{
+    using Object = std::conditional_t<std::is_void_v<Self>, C, Self>;
+    using Type = NilGuarded<R, MR (C::*)(P...), Object, P...>;
+};
+template <class R, class Self, class C, class MR, class... P> struct NilGuardOf<R, Self, MR (C::*)(P...) const>
+{
+    using Object = std::conditional_t<std::is_void_v<Self>, C, Self>;
+    using Type = NilGuarded<R, MR (C::*)(P...) const, const Object, P...>;
+};
+
+// A data member read as a property that scripts cannot write.
+template <class C, class V> struct MemberReader
+{
+    V C::*member;
+
+    V operator()(const std::shared_ptr<C>& self) const
+    {
+        RequireSelf(self.get());
+        return self.get()->*member;
+    }
+};
+
+// A free function whose last parameter is a list, called with the list's values one by one as the
+// remaining arguments of the call (made by Lua::Rest).
+template <class R, class T, class... P> class RestCall
+{
+public:
+    explicit RestCall(R (*function)(P..., const std::vector<T>&)) : m_Function(function) {}
+
+    R operator()(P... args, LuaVarargs<T> rest) const
+    {
+        return m_Function(std::forward<P>(args)..., rest.values);
+    }
+
+private:
+    R (*m_Function)(P..., const std::vector<T>&);
+};
+// Splits the parameters into the leading ones and the list.
+template <class R, class Front, class... Back> struct RestOf;
+template <class R, class... F, class Next, class... Back>
+struct RestOf<R, std::tuple<F...>, Next, Back...> : RestOf<R, std::tuple<F..., Next>, Back...>
+{
+};
+template <class R, class... F, class T> struct RestOf<R, std::tuple<F...>, const std::vector<T>&>
+{
+    using Type = RestCall<R, T, F...>;
+};
 
 // The Lua function of a free or member function named at compile time: a call reads no upvalue (the
 // set is read only for the text of an error).
@@ -373,6 +530,86 @@ void PushClassTable(lua_State* L, const void* key, const char* which);
 void PushStaticTable(lua_State* L, const std::string& name, const char* which);
 
 } // namespace Detail
+
+// One name a binding description gives: its class, table or enumeration, and the name in it (empty for
+// the owner itself). The generator lists them for the completeness tests.
+struct BindingName
+{
+    const char* owner;
+    const char* name;
+};
+
+// Every name the bindings of a state registered, as (owner, name): each class, static table and
+// enumeration with an empty name, then its functions, properties, constants or members (own ones, not
+// those inherited from a base).
+std::vector<std::pair<std::string, std::string>> ListBoundNames(LuaState& state);
+
+// The last parameters of f take these defaults: a script passes any count from the required ones to all.
+// One form, so an overload group keeps its order and the mismatch text stays the same.
+template <class F, class... D> Detail::Defaulted<std::decay_t<F>, std::decay_t<D>...> Defaults(F&& f, D&&... defaults)
+{
+    return {std::forward<F>(f), {std::forward<D>(defaults)...}};
+}
+
+// The member function as a free one taking the object first; on nil it does nothing and answers
+// fallback (R's value-initialised value when none is given). R is the result scripts see; Self, the
+// class of the object scripts pass (a subclass of the member's class; by default that class itself).
+template <class R, class Self = void, class M, class... Fallback> auto NilGuard(M member, Fallback&&... fallback)
+{
+    using Guard = typename Detail::NilGuardOf<R, Self, M>::Type;
+    if constexpr (std::is_void_v<R>)
+    {
+        static_assert(sizeof...(Fallback) == 0, "a call without result has no fallback");
+        return Guard(member);
+    }
+    else if constexpr (sizeof...(Fallback) == 0)
+        return Guard(member, R{});
+    else
+        return Guard(member, R(std::forward<Fallback>(fallback)...));
+}
+
+// Names one function of an overload set by its parameters, and checks its result against R (same when
+// void, convertible otherwise): Pick<int, const std::string&>::Of(&Api::Find).
+template <class R, class... P> struct Pick
+{
+    template <class Result> static constexpr void CheckResult()
+    {
+        static_assert(std::is_void_v<R> == std::is_void_v<Result>, "the result differs from the description");
+        if constexpr (!std::is_void_v<R>)
+            static_assert(std::is_convertible_v<Result, R>, "the result differs from the description");
+    }
+    template <class Result> static constexpr auto Of(Result (*f)(P...))
+    {
+        CheckResult<Result>();
+        return f;
+    }
+    template <class Result, class C> static constexpr auto Of(Result (C::*f)(P...))
+    {
+        CheckResult<Result>();
+        return f;
+    }
+    template <class Result, class C> static constexpr auto Of(Result (C::*f)(P...) const)
+    {
+        CheckResult<Result>();
+        return f;
+    }
+    // A data member as a read-only property's getter.
+    template <class V, class C>
+        requires(sizeof...(P) == 0 && !std::is_function_v<V>)
+    static constexpr auto Of(V C::*member)
+    {
+        CheckResult<V>();
+        return Detail::MemberReader<C, V>{member};
+    }
+};
+
+// A free function whose last parameter is a const std::vector<T>&, bound so that scripts pass the
+// list's values one by one after the other arguments: Rest(&Api::Send) for Send(int, const
+// std::vector<Boxed>&) takes Send(1) as well as Send(1, "a", 2).
+template <class R, class... P> auto Rest(R (*function)(P...))
+{
+    return typename Detail::RestOf<R, std::tuple<>, P...>::Type(function);
+}
 
 // Adds the functions and properties of one table: a class (members and static functions) or a
 // static library table.
@@ -503,7 +740,8 @@ public:
         return LuaTableBinder(m_State, &info, name);
     }
 
-    // A global table of functions and properties without an object ("GUI", "CL").
+    // A global table of functions and properties without an object ("GUI", "CL"); a second call with
+    // the same name adds to the table the first one made.
     LuaTableBinder Static(const std::string& name)
     {
         Detail::NewStaticTable(m_State.L(), name);

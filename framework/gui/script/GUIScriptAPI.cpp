@@ -28,14 +28,6 @@ GUIScriptAPI::ElementPtr GUIScriptAPI::GetByGuid(const std::optional<std::string
     return GUIScript::GetByGuid(guid);
 }
 
-void GUIScriptAPI::Destroy(const ElementPtr& obj)
-{
-    if (obj)
-    {
-        obj->Release();
-    }
-}
-
 void GUIScriptAPI::Destroy(const std::string& path)
 {
     GUIScript::Destroy(path);
@@ -93,6 +85,23 @@ void GUIScriptAPI::SendUIMessageToMethod(UM msgType, const std::string& scriptNa
     GUIScript::SendUIMessageToMethod(msgType, scriptName, methodName, parameter);
 }
 
+void GUIScriptAPI::SendUIMessage(UM msgType, const std::optional<Args>& parameter)
+{
+    SendUIMessage(msgType, parameter ? &*parameter : nullptr);
+}
+
+void GUIScriptAPI::SendUIMessageToScript(UM msgType, const std::string& scriptName,
+                                         const std::optional<Args>& parameter)
+{
+    SendUIMessageToScript(msgType, scriptName, parameter ? &*parameter : nullptr);
+}
+
+void GUIScriptAPI::SendUIMessageToMethod(UM msgType, const std::string& scriptName,
+                                         const std::string& methodName, const std::optional<Args>& parameter)
+{
+    SendUIMessageToMethod(msgType, scriptName, methodName, parameter ? &*parameter : nullptr);
+}
+
 void GUIScriptAPI::EnableEvent(bool bIsEnable)
 {
     GUIScript::EnableEvent(bIsEnable);
@@ -127,358 +136,7 @@ GUIScriptAPI::PanelPtr GUIScriptAPI::CreateWnd(const std::string& key, const std
     return GUIPanel::CreateWnd(key, scriptName, x, y, group, autoDepth, w, h);
 }
 
-void GUIScriptAPI::SetIgnoreChild_OnVisible(const PanelPtr& obj, bool value)
-{
-    if (obj)
-    {
-        obj->IgnoreChild_OnVisible(value);
-    }
-}
-
-bool GUIScriptAPI::GetIgnoreChild_OnVisible(const PanelPtr& obj)
-{
-    return obj ? obj->IgnoreChild_OnVisible() : false;
-}
-
-void GUIScriptAPI::SetDepth(const PanelPtr& obj, int32_t value)
-{
-    if (obj)
-    {
-        obj->Depth(value);
-    }
-}
-
-int32_t GUIScriptAPI::GetDepth(const PanelPtr& obj)
-{
-    return obj ? obj->Depth() : 0;
-}
-
-void GUIScriptAPI::SetWnd_Auto_Depth_ByVisable(const PanelPtr& obj, bool value)
-{
-    if (obj)
-    {
-        obj->Wnd_Auto_Depth_ByVisable(value);
-    }
-}
-
-bool GUIScriptAPI::GetWnd_Auto_Depth_ByVisable(const PanelPtr& obj)
-{
-    return obj ? obj->Wnd_Auto_Depth_ByVisable() : false;
-}
-
-void GUIScriptAPI::CreateSafeArea(const PanelPtr& obj)
-{
-    if (obj)
-    {
-        obj->CreateSafeArea();
-    }
-}
-
-GUIScriptAPI::Vector2 GUIScriptAPI::GetSafeArea(const PanelPtr& obj)
-{
-    return obj ? obj->GetSafeArea() : Vector2::zero();
-}
-
 // ---- element members ------------------------------------------------------------------------------
-
-void GUIScriptAPI::SetIsRemoveWhenClick(const ElementPtr& obj, bool value)
-{
-    if (obj)
-    {
-        obj->IsRemoveWhenClick(value);
-    }
-}
-
-bool GUIScriptAPI::GetIsRemoveWhenClick(const ElementPtr& obj)
-{
-    return obj ? obj->IsRemoveWhenClick() : false;
-}
-
-void GUIScriptAPI::SetPaddingVertical(const ElementPtr& obj, Vector2 value)
-{
-    if (obj)
-    {
-        obj->PaddingVertical(value);
-    }
-}
-
-GUIScriptAPI::Vector2 GUIScriptAPI::GetPaddingVertical(const ElementPtr& obj)
-{
-    return obj ? obj->PaddingVertical() : Vector2::zero();
-}
-
-void GUIScriptAPI::SetPaddingHorizontal(const ElementPtr& obj, Vector2 value)
-{
-    if (obj)
-    {
-        obj->PaddingHorizontal(value);
-    }
-}
-
-GUIScriptAPI::Vector2 GUIScriptAPI::GetPaddingHorizontal(const ElementPtr& obj)
-{
-    return obj ? obj->PaddingHorizontal() : Vector2::zero();
-}
-
-void GUIScriptAPI::SetEulerAngles(const ElementPtr& obj, Vector3 value)
-{
-    if (obj)
-    {
-        obj->EulerAngles(value);
-    }
-}
-
-GUIScriptAPI::Vector3 GUIScriptAPI::GetEulerAngles(const ElementPtr& obj)
-{
-    return obj ? obj->EulerAngles() : Vector3::zero();
-}
-
-void GUIScriptAPI::SetVisible(const ElementPtr& obj, bool value)
-{
-    if (obj)
-    {
-        obj->Visible(value);
-    }
-}
-
-bool GUIScriptAPI::GetVisible(const ElementPtr& obj)
-{
-    return obj ? obj->Visible() : false;
-}
-
-void GUIScriptAPI::SetPositionX(const ElementPtr& obj, int32_t value)
-{
-    if (obj)
-    {
-        obj->X(value);
-    }
-}
-
-int32_t GUIScriptAPI::GetPositionX(const ElementPtr& obj)
-{
-    return obj ? obj->X() : 0;
-}
-
-void GUIScriptAPI::SetPositionY(const ElementPtr& obj, int32_t value)
-{
-    if (obj)
-    {
-        obj->Y(value);
-    }
-}
-
-int32_t GUIScriptAPI::GetPositionY(const ElementPtr& obj)
-{
-    return obj ? obj->Y() : 0;
-}
-
-void GUIScriptAPI::SetScale(const ElementPtr& obj, Vector3 value)
-{
-    if (obj)
-    {
-        obj->Scale(value);
-    }
-}
-
-GUIScriptAPI::Vector3 GUIScriptAPI::GetScale(const ElementPtr& obj)
-{
-    return obj ? obj->Scale() : Vector3::zero();
-}
-
-void GUIScriptAPI::SetWidth(const ElementPtr& obj, int32_t value)
-{
-    if (obj)
-    {
-        obj->Width(value);
-    }
-}
-
-int32_t GUIScriptAPI::GetWidth(const ElementPtr& obj)
-{
-    return obj ? obj->Width() : 0;
-}
-
-void GUIScriptAPI::SetHeight(const ElementPtr& obj, int32_t value)
-{
-    if (obj)
-    {
-        obj->Height(value);
-    }
-}
-
-int32_t GUIScriptAPI::GetHeight(const ElementPtr& obj)
-{
-    return obj ? obj->Height() : 0;
-}
-
-void GUIScriptAPI::SetDepth(const ElementPtr& obj, int32_t value)
-{
-    if (obj)
-    {
-        obj->Depth(value);
-    }
-}
-
-int32_t GUIScriptAPI::GetDepth(const ElementPtr& obj)
-{
-    return obj ? obj->Depth() : 0;
-}
-
-void GUIScriptAPI::SetLayer(const ElementPtr& obj, eLayer value)
-{
-    if (obj)
-    {
-        obj->Layer(value);
-    }
-}
-
-eLayer GUIScriptAPI::GetLayer(const ElementPtr& obj)
-{
-    return obj ? obj->Layer() : eLayer::Default;
-}
-
-void GUIScriptAPI::SetPivot(const ElementPtr& obj, UIAroundPivot value)
-{
-    if (obj)
-    {
-        obj->Pivot(value);
-    }
-}
-
-UIAroundPivot GUIScriptAPI::GetPivot(const ElementPtr& obj)
-{
-    return obj ? obj->Pivot() : UIAroundPivot::TopLeft;
-}
-
-void GUIScriptAPI::SetAnchor(const ElementPtr& obj, UIAnchor value)
-{
-    if (obj)
-    {
-        obj->Anchor(value);
-    }
-}
-
-UIAnchor GUIScriptAPI::GetAnchor(const ElementPtr& obj)
-{
-    return obj ? obj->Anchor() : UIAnchor::TopLeft;
-}
-
-void GUIScriptAPI::SetGroupAlpha(const ElementPtr& obj, float value)
-{
-    if (obj)
-    {
-        obj->GroupAlpha(value);
-    }
-}
-
-float GUIScriptAPI::GetGroupAlpha(const ElementPtr& obj)
-{
-    return obj ? obj->GroupAlpha() : 0.0f;
-}
-
-void GUIScriptAPI::SetColor(const ElementPtr& obj, Color value)
-{
-    if (obj)
-    {
-        obj->Color(value);
-    }
-}
-
-GUIScriptAPI::Color GUIScriptAPI::GetColor(const ElementPtr& obj)
-{
-    return obj ? obj->Color() : Color::white();
-}
-
-void GUIScriptAPI::SetIsRaycastTarget(const ElementPtr& obj, bool value)
-{
-    if (obj)
-    {
-        obj->IsRaycastTarget(value);
-    }
-}
-
-bool GUIScriptAPI::IsRaycastTarget(const ElementPtr& obj)
-{
-    return obj ? obj->IsRaycastTarget() : false;
-}
-
-void GUIScriptAPI::SetIsOutLine(const ElementPtr& obj, bool value)
-{
-    if (obj)
-    {
-        obj->IsOutLine(value);
-    }
-}
-
-bool GUIScriptAPI::IsOutLine(const ElementPtr& obj)
-{
-    return obj ? obj->IsOutLine() : false;
-}
-
-void GUIScriptAPI::SetOutLine_Distance(const ElementPtr& obj, float value)
-{
-    if (obj)
-    {
-        obj->OutLine_Distance(value);
-    }
-}
-
-float GUIScriptAPI::OutLine_Distance(const ElementPtr& obj)
-{
-    return obj ? obj->OutLine_Distance() : 0.0f;
-}
-
-void GUIScriptAPI::SetOutLine_Color(const ElementPtr& obj, Color value)
-{
-    if (obj)
-    {
-        obj->OutLine_Color(value);
-    }
-}
-
-GUIScriptAPI::Color GUIScriptAPI::OutLine_Color(const ElementPtr& obj)
-{
-    return obj ? obj->OutLine_Color() : Color::white();
-}
-
-void GUIScriptAPI::SetIsShadow(const ElementPtr& obj, bool value)
-{
-    if (obj)
-    {
-        obj->IsShadow(value);
-    }
-}
-
-bool GUIScriptAPI::IsShadow(const ElementPtr& obj)
-{
-    return obj ? obj->IsShadow() : false;
-}
-
-void GUIScriptAPI::SetShadow_Distance(const ElementPtr& obj, Vector2 value)
-{
-    if (obj)
-    {
-        obj->Shadow_Distance(value);
-    }
-}
-
-GUIScriptAPI::Vector2 GUIScriptAPI::Shadow_Distance(const ElementPtr& obj)
-{
-    return obj ? obj->Shadow_Distance() : Vector2::zero();
-}
-
-void GUIScriptAPI::SetShadow_Color(const ElementPtr& obj, Color value)
-{
-    if (obj)
-    {
-        obj->Shadow_Color(value);
-    }
-}
-
-GUIScriptAPI::Color GUIScriptAPI::Shadow_Color(const ElementPtr& obj)
-{
-    return obj ? obj->Shadow_Color() : Color::white();
-}
 
 // ---- element queries and actions ------------------------------------------------------------------
 
@@ -492,34 +150,9 @@ std::optional<std::string> GUIScriptAPI::GetGuid(const ElementPtr& obj)
     return obj ? std::optional<std::string>(obj->GetGuid()) : std::nullopt;
 }
 
-bool GUIScriptAPI::IsDestroy(const ElementPtr& obj)
-{
-    return obj ? obj->IsDestroy() : false;
-}
-
-bool GUIScriptAPI::WaitCloseOfFrame(const ElementPtr& obj)
-{
-    return obj ? obj->WaitCloseOfFrame() : false;
-}
-
-GUIScriptAPI::ElementPtr GUIScriptAPI::GetParentElement(const ElementPtr& obj)
-{
-    return obj ? obj->ParentElement() : nullptr;
-}
-
 bool GUIScriptAPI::IsChildren(const ElementPtr& obj, const ElementPtr& child)
 {
     return obj ? obj->IsChild(child.get()) : false;
-}
-
-int32_t GUIScriptAPI::GetChildCount(const ElementPtr& obj)
-{
-    return obj ? obj->GetChildCount() : 0;
-}
-
-GUIScriptAPI::ElementPtr GUIScriptAPI::GetChildByIndex(const ElementPtr& obj, int32_t index)
-{
-    return obj ? obj->GetChild(index) : nullptr;
 }
 
 GUIScriptAPI::ElementPtr GUIScriptAPI::GetChild(const ElementPtr& obj, const std::string& key, bool recursive)
@@ -531,24 +164,6 @@ GUIScriptAPI::ElementPtr GUIScriptAPI::GetChildByPath(const ElementPtr& obj, con
                                                       char separator)
 {
     return obj ? obj->FindChildByPath(path, separator) : nullptr;
-}
-
-GUIScriptAPI::Vector3 GUIScriptAPI::GetPointByScreenPoint(const ElementPtr& obj, Vector3 point)
-{
-    return obj ? obj->GetPointByScreenPoint(point) : Vector3::zero();
-}
-
-GUIScriptAPI::Vector3 GUIScriptAPI::GetPointByWorldPoint(const ElementPtr& obj, Vector3 point)
-{
-    return obj ? obj->GetPointByWorldPoint(point) : Vector3::zero();
-}
-
-void GUIScriptAPI::Rebuild(const ElementPtr& obj)
-{
-    if (obj)
-    {
-        obj->Rebuild();
-    }
 }
 
 } // namespace CorvaFramework

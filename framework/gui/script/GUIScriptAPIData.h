@@ -1,17 +1,11 @@
 #pragma once
-// The element data, tween and kept-resource operations of the "GUI" script table. Null elements do
-// nothing and GetData answers null for them. The GUI script API's registration calls Register with its
-// table.
+// The element data operations of the "GUI" script table that are more than a member call (GUI.bind
+// binds the rest straight to UIElement). A null element does nothing.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace Platform::Lua
-{
-class LuaTableBinder;
-} // namespace Platform::Lua
 
 namespace CorvaFramework
 {
@@ -23,16 +17,13 @@ class GUIScriptAPIData
 public:
     using ElementPtr = std::shared_ptr<UIElement>;
 
-    static std::optional<std::string> GetData(const ElementPtr& obj, const std::string& key);
-    static void SetData(const ElementPtr& obj, const std::string& key, int32_t data);
-    static void SetData(const ElementPtr& obj, const std::string& key, uint64_t data);
-    static void SetData(const ElementPtr& obj, const std::string& key, const std::string& data);
-    static void PlayTween(const ElementPtr& obj, const std::string& key, const std::string& tween);
-    static void StopTween(const ElementPtr& obj, const std::string& key);
+    // A script number takes the integer form when it fits it and the 64-bit form otherwise, so a large
+    // id is not cut to 32 bits (a 64-bit integer object reaches UIElement::SetData as it is).
+    static void SetNumber(const ElementPtr& obj, const std::string& key, double number);
     // Keeps the resource of a numeric key loaded once it has loaded; a malformed key raises the parse error.
     static void AddStaticResKey(const std::string& key);
 
-    static void Register(Platform::Lua::LuaTableBinder& gui);
+    GUIScriptAPIData() = delete;
 };
 
 } // namespace CorvaFramework

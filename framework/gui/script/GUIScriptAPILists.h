@@ -1,9 +1,9 @@
 #pragma once
-// The "GUI" script table's operations on lists, scroll rects, scroll lists and the recycling loop lists,
-// with the classes scripts pass. The scroll rect members work on every scroll area, the loop lists
-// included. A null control makes a setter or action do nothing and a getter answer 0, false, null or the
-// zero vector. Creators forward their arguments unchanged; pivot and anchor default to the centre. The
-// GUI script API's registration calls BindClasses, then Register.
+// The "GUI" script table's operations on lists, scroll rects, scroll lists and the recycling loop lists
+// that are more than a member call (GUI.bind binds the rest, nil-guarded). The scroll rect members work
+// on every scroll area, the loop lists included. A null control makes a setter or action do nothing and
+// a getter answer 0, false, null or the zero vector. Creators forward their arguments unchanged; pivot
+// and anchor default to the centre.
 
 #include "framework/gui/controls/GUIList.h"
 #include "framework/gui/controls/GUILoopList.h"
@@ -14,12 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace Platform::Lua
-{
-class LuaBinder;
-class LuaTableBinder;
-} // namespace Platform::Lua
 
 namespace CorvaFramework
 {
@@ -61,64 +55,6 @@ public:
                                       UIAroundPivot childPivot = UIAroundPivot::Center,
                                       UIAnchor childAnchor = UIAnchor::Center, int32_t constraintCount = 1,
                                       bool autoDepth = false);
-
-    // ---- scroll rects (every scroll area) --------------------------------------------------------
-    static void SetScrollRectAlignment(const ScrollPtr& obj, TextAnchor value);
-    static TextAnchor GetScrollRectAlignment(const ScrollPtr& obj);
-    static void SetScrollRectChildAnchor(const ScrollPtr& obj, UIAnchor value);
-    static UIAnchor GetScrollRectChildAnchor(const ScrollPtr& obj);
-    static void SetScrollRectChildPivot(const ScrollPtr& obj, UIAroundPivot value);
-    static UIAroundPivot GetScrollRectChildPivot(const ScrollPtr& obj);
-    static void SetScrollRectChildControlHeight(const ScrollPtr& obj, bool value);
-    static bool GetScrollRectChildControlHeight(const ScrollPtr& obj);
-    static void SetScrollRectChildControlWidth(const ScrollPtr& obj, bool value);
-    static bool GetScrollRectChildControlWidth(const ScrollPtr& obj);
-    static void SetScrollRectGridLayoutSizeX(const ScrollPtr& obj, int32_t value);
-    static int32_t GetScrollRectGridLayoutSizeX(const ScrollPtr& obj);
-    static void SetScrollRectGridLayoutSizeY(const ScrollPtr& obj, int32_t value);
-    static int32_t GetScrollRectGridLayoutSizeY(const ScrollPtr& obj);
-    static void SetScrollRectChildSize(const ScrollPtr& obj, Vector2 value);
-    static Vector2 GetScrollRectChildSize(const ScrollPtr& obj);
-    static void SetScrollRectChildSpacing(const ScrollPtr& obj, Vector2 value);
-    static Vector2 GetScrollRectChildSpacing(const ScrollPtr& obj);
-    // The value last written, not the live position (GetNormalizedPosition).
-    static void SetScrollRectNormalizedPosition(const ScrollPtr& obj, Vector2 value);
-    static Vector2 GetScrollRectNormalizedPosition(const ScrollPtr& obj);
-    static void SetScrollRectHorizontal(const ScrollPtr& obj, bool value);
-    static bool GetScrollRectHorizontal(const ScrollPtr& obj);
-    static void SetScrollRectVertical(const ScrollPtr& obj, bool value);
-    static bool GetScrollRectVertical(const ScrollPtr& obj);
-    static int32_t ScrollRectGetPreferredWidth(const ScrollPtr& obj);
-    static int32_t ScrollRectGetPreferredHeight(const ScrollPtr& obj);
-    static Vector2 GetNormalizedPosition(const ScrollPtr& obj);
-
-    // ---- lists -----------------------------------------------------------------------------------
-    static void SetGUIListChildSpacing(const ListPtr& obj, Vector2 value);
-    static Vector2 GetGUIListChildSpacing(const ListPtr& obj);
-    static int32_t GUIListGetPreferredWidth(const ListPtr& obj);
-    static int32_t GUIListGetPreferredHeight(const ListPtr& obj);
-
-    // ---- loop scroll rects and loop lists --------------------------------------------------------
-    static void SetLoopScrollRectTotalCount(const LoopPtr& obj, int32_t value);
-    static int32_t GetLoopScrollRectTotalCount(const LoopPtr& obj);
-    static int32_t GetLoopScrollRectGridLayoutPosY(const LoopPtr& obj);
-    static void LoopScrollRectRefreshCells(const LoopPtr& obj);
-    static void LoopScrollRectInit(const LoopPtr& obj);
-    static ElementPtr LoopScrollRectGetChildInPool(const LoopPtr& obj, const std::string& key);
-    static int32_t LoopScrollRectGetChildInPoolCount(const LoopPtr& obj);
-    static void RegisterProvideDataEvent(const LoopPtr& obj, const std::string& scriptName,
-                                         const std::string& methodName, const ElementPtr& child);
-    static void RegisterInstantiateTemplate(const LoopPtr& obj, const std::string& scriptName,
-                                            const std::string& methodName);
-    static Vector2 GetNormalizedPosition(const LoopPtr& obj);
-    static void RegisterInstantiateTemplate(const LoopListPtr& obj, const std::string& scriptName,
-                                            const std::string& methodName);
-    static Vector2 GetNormalizedPosition(const LoopListPtr& obj);
-    static int32_t GetPreferredHeight(const LoopListPtr& obj);
-    static int32_t GetPreferredWidth(const LoopListPtr& obj);
-
-    static void BindClasses(Platform::Lua::LuaBinder& binder);
-    static void Register(Platform::Lua::LuaTableBinder& gui);
 };
 
 } // namespace CorvaFramework

@@ -2,8 +2,6 @@
 
 #include "framework/gui/GUIRichText.h"
 #include "framework/gui/GUIUrlText.h"
-#include "platform/lua/LuaBinder.h"
-#include "platform/lua/LuaEngineValues.h"
 
 #include <stdexcept>
 
@@ -151,48 +149,6 @@ GUIScriptAPIRichText::Color GUIScriptAPIRichText::GetUrlTextLinkColor(const Elem
 {
     const GUIUrlText* url = Url(obj);
     return url != nullptr ? url->LinkColor() : Color::white();
-}
-
-void GUIScriptAPIRichText::Register(Platform::Lua::LuaTableBinder& gui)
-{
-    using Text = const std::string&;
-    gui.Function(
-        "CreateRichText",
-        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w, int32_t h)
-        { return Api::CreateRichText(key, text, x, y, parent, w, h); },
-        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
-           Text font) { return Api::CreateRichText(key, text, x, y, parent, w, h, font); },
-        &Api::CreateRichText);
-    gui.Function(
-        "CreateUrlText",
-        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent)
-        { return Api::CreateUrlText(key, text, x, y, parent); },
-        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w)
-        { return Api::CreateUrlText(key, text, x, y, parent, w); },
-        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w, int32_t h)
-        { return Api::CreateUrlText(key, text, x, y, parent, w, h); },
-        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
-           Text font) { return Api::CreateUrlText(key, text, x, y, parent, w, h, font); },
-        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
-           Text font, bool autoSize)
-        { return Api::CreateUrlText(key, text, x, y, parent, w, h, font, autoSize); },
-        [](Text key, Text text, int32_t x, int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
-           Text font, bool autoSize, bool isRich)
-        { return Api::CreateUrlText(key, text, x, y, parent, w, h, font, autoSize, isRich); },
-        &Api::CreateUrlText);
-    gui.Function<&Api::GetGUIRichTextPreferredWidth>("GetGUIRichTextPreferredWidth");
-    gui.Function<&Api::GetGUIRichTextPreferredHeight>("GetGUIRichTextPreferredHeight");
-    gui.Function<&Api::SetGUIRichTextLinkColor>("SetGUIRichTextLinkColor");
-    gui.Function<&Api::GetGUIRichTextLinkColor>("GetGUIRichTextLinkColor");
-    gui.Function<&Api::SetGUIRichTextShowUnderline>("SetGUIRichTextShowUnderline");
-    gui.Function<&Api::GetGUIRichTextShowUnderline>("GetGUIRichTextShowUnderline");
-    gui.Function<&Api::SetSpriteMaxHeight>("SetSpriteMaxHeight");
-    gui.Function<&Api::GetSpriteMaxHeight>("GetSpriteMaxHeight");
-    gui.Function<&Api::SetUrlColor>("SetUrlColor");
-    gui.Function<&Api::GetUrlInfo>("GetUrlInfo");
-    gui.Function<&Api::GetReCachePreferreSize>("GetReCachePreferreSize");
-    gui.Function<&Api::SetUrlTextLinkColor>("SetUrlTextLinkColor");
-    gui.Function<&Api::GetUrlTextLinkColor>("GetUrlTextLinkColor");
 }
 
 } // namespace CorvaFramework

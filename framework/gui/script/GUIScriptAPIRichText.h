@@ -1,7 +1,7 @@
 #pragma once
-// The rich-text and link-text operations of the "GUI" script table. A null element makes a setter or
-// action do nothing and a getter answer its default; an element of another class is an argument error.
-// The GUI script API's registration calls Register with its table.
+// The rich-text and link-text operations of the "GUI" script table (described in GUI.bind). A null
+// element makes a setter or action do nothing and a getter answer its default; an element of another
+// class is an argument error.
 
 #include "platform/engine/math/Color.h"
 
@@ -10,11 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace Platform::Lua
-{
-class LuaTableBinder;
-} // namespace Platform::Lua
 
 namespace CorvaFramework
 {
@@ -48,8 +43,6 @@ public:
     static void GetReCachePreferreSize(const ElementPtr& obj);
     static void SetUrlTextLinkColor(const ElementPtr& obj, Color value);
     static Color GetUrlTextLinkColor(const ElementPtr& obj);
-
-    static void Register(Platform::Lua::LuaTableBinder& gui);
 };
 
 } // namespace CorvaFramework

@@ -1,8 +1,7 @@
 #pragma once
-// The "GUI" script table's value sliders and unlock sliders: their creators, value, part sprites and
-// sizes, and the unlock slider's caption. A null slider makes a setter do nothing and a getter answer 0,
-// null, the zero vector or opaque white. The GUI script API's registration calls BindClasses, then
-// Register with its table.
+// The "GUI" script table's value sliders and unlock sliders: what is more than a member call (GUI.bind
+// binds the rest, nil-guarded): the creators and the text setters, which take a nil text as empty. A
+// null slider makes a setter do nothing and a getter answer null.
 
 #include "framework/gui/controls/GUISlider.h"
 #include "framework/gui/controls/GUISliderLock.h"
@@ -12,12 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace Platform::Lua
-{
-class LuaBinder;
-class LuaTableBinder;
-} // namespace Platform::Lua
 
 namespace CorvaFramework
 {
@@ -45,40 +38,10 @@ public:
                                     eTransition transition = eTransition::None, int32_t dir = 0,
                                     bool autoSize = true, bool autoDepth = false);
 
-    // ---- value sliders ---------------------------------------------------------------------------
-    static void SetSliderHandlePivot(const SliderPtr& obj, UIAroundPivot value);
-    static UIAroundPivot GetSliderHandlePivot(const SliderPtr& obj);
-    static void SetSliderValue(const SliderPtr& obj, float value);
-    static float GetSliderValue(const SliderPtr& obj);
-    static void SetSliderHandleSize(const SliderPtr& obj, Vector2 value);
-    static Vector2 GetSliderHandleSize(const SliderPtr& obj);
     static void SetSliderFillImgName(const SliderPtr& obj, const Text& value);
-    static Text GetSliderFillImgName(const SliderPtr& obj);
-    static void SetSliderFillSize(const SliderPtr& obj, Vector2 value);
-    static Vector2 GetSliderFillSize(const SliderPtr& obj);
     static void SetSliderBgImgName(const SliderPtr& obj, const Text& value);
-    static Text GetSliderBgImgName(const SliderPtr& obj);
-    static void SetSliderBgSize(const SliderPtr& obj, Vector2 value);
-    static Vector2 GetSliderBgSize(const SliderPtr& obj);
 
-    // ---- unlock sliders --------------------------------------------------------------------------
-    static void SetSliderLockHandlePivot(const LockPtr& obj, UIAroundPivot value);
-    static UIAroundPivot GetSliderLockHandlePivot(const LockPtr& obj);
-    static void SetSliderLockHandleSize(const LockPtr& obj, Vector2 value);
-    static Vector2 GetSliderLockHandleSize(const LockPtr& obj);
-    static void SetSliderLockFillSize(const LockPtr& obj, Vector2 value);
-    static Vector2 GetSliderLockFillSize(const LockPtr& obj);
-    static void SetSliderLockBgSize(const LockPtr& obj, Vector2 value);
-    static Vector2 GetSliderLockBgSize(const LockPtr& obj);
     static void SetSliderLockText(const LockPtr& obj, const Text& value);
-    static Text GetSliderLockText(const LockPtr& obj);
-    static void SetSliderLockFontSize(const LockPtr& obj, int32_t value);
-    static int32_t GetSliderLockFontSize(const LockPtr& obj);
-    static void SetSliderLockLabel_Color(const LockPtr& obj, Color value);
-    static Color GetSliderLockLabel_Color(const LockPtr& obj);
-
-    static void BindClasses(Platform::Lua::LuaBinder& binder);
-    static void Register(Platform::Lua::LuaTableBinder& gui);
 };
 
 } // namespace CorvaFramework

@@ -1,8 +1,8 @@
 #pragma once
-// The "GUI" script table's tips and texture views. A null tip makes the field setters do nothing and
-// the field getters answer null; the building operations (GetLabel, AddIcon, AddCornerMark, AddLabel,
-// AddCutLine) raise a script error for a nil tip instead. Creators forward their arguments unchanged.
-// The GUI script API's registration calls BindClasses, then Register.
+// The "GUI" script table's tips and texture views (described in GUI.bind). A null tip makes the field
+// setters do nothing and the field getters answer null; the building operations (GetLabel, AddIcon,
+// AddCornerMark, AddLabel, AddCutLine) raise a script error for a nil tip instead. Creators forward
+// their arguments unchanged.
 
 #include "framework/gui/controls/GUIRawImageTexture.h"
 #include "framework/gui/controls/GUISprite.h"
@@ -12,12 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace Platform::Lua
-{
-class LuaBinder;
-class LuaTableBinder;
-} // namespace Platform::Lua
 
 namespace CorvaFramework
 {
@@ -45,7 +39,6 @@ public:
     static SpritePtr GetTipsGUITips_Icon(const TipsPtr& obj);
     static void SetTipsGUITips_CornerMark(const TipsPtr& obj, const SpritePtr& value);
     static SpritePtr GetTipsGUITips_CornerMark(const TipsPtr& obj);
-    static SpritePtr GetTipsGUITips_ItemIconSprite_Bottom_Guid(const TipsPtr& obj);
     static SpritePtr GetTipsLabelsParent_Scr(const TipsPtr& obj);
 
     static LabelPtr GetLabel(const TipsPtr& tips, int32_t index);
@@ -59,9 +52,6 @@ public:
     static void AddLabel(const TipsPtr& tips, const std::string& value, int32_t x, bool isLabelParent = false,
                          int32_t fontSize = 22, int32_t defaultHeight = 25);
     static void AddCutLine(const TipsPtr& tips, bool isTipsChild = false, int32_t y = 0);
-
-    static void BindClasses(Platform::Lua::LuaBinder& binder);
-    static void Register(Platform::Lua::LuaTableBinder& gui);
 };
 
 } // namespace CorvaFramework

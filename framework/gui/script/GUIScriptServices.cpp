@@ -6,7 +6,7 @@
 #include "framework/gui/GUIModule.h"
 #include "framework/gui/GUIPanel.h"
 #include "framework/gui/GUIScript.h"
-#include "framework/gui/script/GUIScriptAPIBinding.h"
+#include "framework/gui/script/GUIBindings.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/Modules.h"
 #include "framework/loading/LoadingServices.h"

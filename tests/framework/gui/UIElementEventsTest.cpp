@@ -1,5 +1,4 @@
-#include "framework/gui/script/GUIScriptAPIBinding.h"
-#include "framework/gui/script/GUIScriptAPIEvents.h"
+#include "framework/gui/script/GUIBindings.h"
 #include "framework/gui/UIEventTrigger.h"
 #include "platform/lua/LuaBinder.h"
 #include "platform/testkit/UiDriver.h"

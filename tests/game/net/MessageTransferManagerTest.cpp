@@ -13,6 +13,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "game/app/ManagerType.h"
 #include "game/net/MessageTransferManager.h"
+#include "game/script/GameBindings.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
 
@@ -47,7 +48,7 @@ protected:
     void SetUp() override
     {
         CorvaTest::ScriptPackTest::SetUp();
-        LuaModule::AddBinder(&MessageTransferManager::BindScriptClasses);
+        LuaModule::AddBinder(&CorvaGame::BindGameDescription);
         ASSERT_EQ(Pack({{"Script/Script/Main.lua", "function Main() end"},
                         {"Script/Script/MainMessageCenter.lua", kCenter}}),
                   0);

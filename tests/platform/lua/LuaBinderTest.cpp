@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +32,7 @@ public:
     virtual std::string Kind() const { return "element"; }
     int GetWidth() const { return m_Width; }
     void SetWidth(int width) { m_Width = width; }
+    std::string Size(int height, int depth) const { return std::to_string(m_Width) + "x" + std::to_string(height) + "x" + std::to_string(depth); }
     std::string name;
 
 private:
@@ -90,6 +93,19 @@ struct Api
     }
     static void OnDone(std::function<int(int)> function) { callback = std::move(function); }
     static std::optional<std::string> MaybeName(bool give) { return give ? std::optional<std::string>("n") : std::nullopt; }
+    static std::string Place(const std::string& key, int x, int y, const std::optional<std::string>& label, Anchor anchor)
+    {
+        return key + "," + std::to_string(x) + "," + std::to_string(y) + "," + label.value_or("null") + "," +
+               std::to_string(static_cast<int>(anchor));
+    }
+    // An out value before a defaulted parameter.
+    static bool Scale(int value, int& scaled, int factor)
+    {
+        scaled = value * factor;
+        return factor != 0;
+    }
+    static std::string Over(int) { return "int"; }
+    static std::string Over(const std::string&) { return "text"; }
 };
 
 class LuaBinderTest : public ::testing::Test
@@ -104,6 +120,7 @@ protected:
         binder.Enum<Other>("Other", {{"A", Other::A}});
         binder.Class<Element>("Element")
             .Function("Kind", &Element::Kind)
+            .Function("Size", Defaults(&Element::Size, 1, 2))
             .Property("Width", &Element::GetWidth, &Element::SetWidth)
             .Property("Name", &Element::name);
         binder.Class<Button, Element>("Button")
@@ -128,6 +145,24 @@ protected:
             .Function("Join", &Api::Join)
             .Function("OnDone", &Api::OnDone)
             .Function("MaybeName", &Api::MaybeName)
+            .Function("Place", Defaults(&Api::Place, 5, std::nullopt, Anchor::Center))
+            // The same function as a ladder of forms, one per count of trailing arguments left out.
+            .Function(
+                "PlaceLadder", [](const std::string& k, int x) { return Api::Place(k, x, 5, std::nullopt, Anchor::Center); },
+                [](const std::string& k, int x, int y) { return Api::Place(k, x, y, std::nullopt, Anchor::Center); },
+                [](const std::string& k, int x, int y, const std::optional<std::string>& l)
+                { return Api::Place(k, x, y, l, Anchor::Center); },
+                &Api::Place)
+            .Function("Scale", Defaults(&Api::Scale, 2))
+            .Function("DescribeOr", Defaults(&Api::DescribeTwo, 0), &Api::DescribeText)
+            .Function<Pick<std::string, int>::Of(&Api::Over)>("OverInt")
+            .Function("Over", Pick<std::string, const std::string&>::Of(&Api::Over), Pick<std::string, int>::Of(&Api::Over))
+            .Function("Width", NilGuard<int>(&Element::GetWidth), &Api::DescribeText)
+            .Function("WidthOr", NilGuard<int>(&Element::GetWidth, -1))
+            // A member of the base, for buttons only.
+            .Function("ButtonWidth", NilGuard<int, Button>(&Element::GetWidth))
+            .Function("SetWidth", NilGuard<void>(&Element::SetWidth))
+            .Function("Size", Defaults(NilGuard<std::string>(&Element::Size, "none"), 3, 3))
             .Property("Level", [] { return Api::level; }, [](int value) { Api::level = value; })
             .Property("Version", [] { return std::string("1.0"); })
             .Constant("Limit", 20);
@@ -181,6 +216,108 @@ TEST_F(LuaBinderTest, OutValuesComeBackAsExtraResults)
     EXPECT_EQ(Eval<int>("select('#', Api.Divide(1, 1))"), 2);
     // The out value is not an argument.
     EXPECT_NE(ErrorOf("Api.TryParse('1', 0)").find("invalid arguments to method: Api.TryParse"), std::string::npos);
+}
+
+TEST_F(LuaBinderTest, TrailingDefaultsTakeAnyCountFromTheRequiredOnesToAll)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Api.Place('k', 1)", "k,1,5,null,4"},
+        {"Api.Place('k', 1, 2)", "k,1,2,null,4"},
+        {"Api.Place('k', 1, 2, 'l')", "k,1,2,l,4"},
+        {"Api.Place('k', 1, 2, nil)", "k,1,2,null,4"},
+        {"Api.Place('k', 1, 2, 'l', Anchor.TopLeft)", "k,1,2,l,0"},
+        {"E:Size()", "0x1x2"},
+        {"E:Size(4)", "0x4x2"},
+        {"E:Size(4, 6)", "0x4x6"},
+        {"Api.DescribeOr(1)", "two"},
+        {"Api.DescribeOr(1, 2)", "two"},
+        {"Api.DescribeOr('x')", "text"},
+    };
+    test.state->SetGlobal("E", std::make_shared<Element>());
+    for (const auto& [call, result] : cases)
+        EXPECT_EQ(Eval<std::string>(call), result) << call;
+    // An out value is no argument, whether the defaulted one is passed or not.
+    EXPECT_EQ(Eval<std::string>("(function() local ok, v = Api.Scale(3); return tostring(ok) .. ',' .. v end)()"),
+              "true,6");
+    EXPECT_EQ(Eval<std::string>("(function() local ok, v = Api.Scale(3, 0); return tostring(ok) .. ',' .. v end)()"),
+              "false,0");
+    EXPECT_NE(ErrorOf("Api.Scale(1, 2, 3)").find("invalid arguments to method: Api.Scale"), std::string::npos);
+}
+
+TEST_F(LuaBinderTest, ADefaultedFormAnswersWhatTheLadderOfFormsItReplacesAnswers)
+{
+    // Results and errors alike, the name aside: counts, the strict kinds of an overload, nil for a text.
+    for (const std::string args : {"'k', 1", "'k', 1, 2", "'k', 1, 2, 'l'", "'k', 1, 2, 'l', Anchor.TopLeft",
+                                   "'k'", "", "'k', 1, 2, 'l', Anchor.TopLeft, 9", "'k', '1'", "'k', 1, '2'",
+                                   "'k', 1, 2, 3", "'k', 1, 2, nil, 4", "1, 1"})
+    {
+        auto run = [&](const std::string& name)
+        {
+            std::string result = test.state
+                                     ->DoStringAndReturn<std::string>("local ok, r = pcall(Api." + name + ", " + args +
+                                                                          ") return tostring(ok) .. ',' .. tostring(r)",
+                                                                      "=test")
+                                     .value_or("<none>");
+            const std::string qualified = "Api." + name;
+            if (size_t at = result.find(qualified); at != std::string::npos)
+                result.replace(at, qualified.size(), "Api.NAME");
+            return result;
+        };
+        EXPECT_EQ(run("Place"), run("PlaceLadder")) << args;
+    }
+}
+
+TEST_F(LuaBinderTest, NilGuardedMembersDoNothingOnNilAndAnswerTheirFallback)
+{
+    auto element = std::make_shared<Element>();
+    test.state->SetGlobal("E", element);
+    ASSERT_TRUE(test.Run("Api.SetWidth(E, 12); Api.SetWidth(nil, 99)"));
+    EXPECT_EQ(element->GetWidth(), 12);
+    const std::pair<const char*, const char*> cases[] = {
+        {"tostring(Api.Width(E))", "12"},   {"tostring(Api.Width(nil))", "0"},
+        {"tostring(Api.WidthOr(nil))", "-1"}, {"Api.Size(E)", "12x3x3"},
+        {"Api.Size(nil)", "none"},          {"Api.Size(nil, 1)", "none"},
+        // The next form of the group still takes what is no object.
+        {"Api.Width('x')", "text"},
+        {"tostring(select('#', Api.SetWidth(nil, 1)))", "0"},
+    };
+    for (const auto& [call, result] : cases)
+        EXPECT_EQ(Eval<std::string>(call), result) << call;
+    test.state->SetGlobal("B", std::make_shared<Button>());
+    EXPECT_EQ(Eval<int>("Api.ButtonWidth(B) + Api.ButtonWidth(nil)"), 0);
+    for (const char* bad : {"Api.WidthOr(5)", "Api.WidthOr(Api)", "Api.SetWidth(nil)", "Api.SetWidth(E, 'x')",
+                            "Api.ButtonWidth(E)"})
+        EXPECT_NE(ErrorOf(bad).find("invalid arguments to method: Api."), std::string::npos) << bad;
+}
+
+TEST_F(LuaBinderTest, PickNamesOneFunctionOfAnOverloadSet)
+{
+    EXPECT_EQ(Eval<std::string>("Api.OverInt(1)"), "int");
+    EXPECT_EQ(Eval<std::string>("Api.Over(1) .. Api.Over('x')"), "inttext");
+    static_assert(Pick<int>::Of(&Element::GetWidth) == &Element::GetWidth);
+    static_assert(Pick<void, int>::Of(&Element::SetWidth) == &Element::SetWidth);
+    // The result is checked against the description: a convertible one passes.
+    static_assert(Pick<std::optional<std::string>, int>::Of(&Api::Over) != nullptr);
+}
+
+TEST_F(LuaBinderTest, TheBoundNamesOfAStateListEveryOwnerAndItsOwnNames)
+{
+    // A second registration under a table's name adds to that table.
+    LuaBinder(*test.state).Static("Api").Function("Later", [] { return 1; });
+    EXPECT_EQ(Eval<int>("Api.Later() + #Api.Join(',', 'a')"), 2);
+
+    auto listed = ListBoundNames(*test.state);
+    std::set<std::pair<std::string, std::string>> names(listed.begin(), listed.end());
+    EXPECT_EQ(names.size(), listed.size()) << "a name is listed twice";
+    for (const auto& name : std::vector<std::pair<std::string, std::string>>{
+             {"Api", ""}, {"Api", "Find"}, {"Api", "Later"}, {"Api", "Level"}, {"Api", "Version"}, {"Api", "Limit"},
+             {"Element", ""}, {"Element", "Kind"}, {"Element", "Width"}, {"Element", "Name"}, {"Button", "Click"},
+             {"Button", "Clicks"}, {"Anchor", ""}, {"Anchor", "Center"}, {"Other", "A"}, {"PlainDerived", ""}})
+        EXPECT_TRUE(names.count(name)) << name.first << "." << name.second;
+    // Inherited members belong to the base only; an enumeration's IntToEnum is the binder's own.
+    EXPECT_FALSE(names.count({"Button", "Kind"}));
+    EXPECT_FALSE(names.count({"Anchor", "IntToEnum"}));
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const auto& n) { return n.first == "Other"; }), 2);
 }
 
 TEST_F(LuaBinderTest, SixtyFourBitValuesAreUserdataWithArithmetic)

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""The binding generator refuses descriptions that do not hold, naming the line, and turns each kind of
+row into its binder call."""
+
+import pathlib
+import sys
+import tempfile
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools"))
+import gen_bindings  # noqa: E402
+
+GOOD = """# A sample face.
+register Game::BindSample
+include game/Sample.h
+kind Vec = Math::Vec
+
+enum Side = Game::Side
+    Left Right Up=Top
+class Unit = Game::Unit
+    function Move(int x, int y = 0) = Game::Unit::Move
+    function Hit(Unit self, float damage) -> bool = Game::Api::Hit
+    property Hp -> int = Game::Unit::Hp, Game::Unit::SetHp
+    field Name -> string = Game::Unit::name
+class Hero : Unit = Game::Hero
+table Api
+    function Find(string key) -> Hero = Game::Api::Find
+    function Find(int id) -> Hero = Game::Api::Find
+    function Where(Unit, Side side = Game::Side::Left) -> Vec = Game::Unit::Where nil = Math::Vec(1, 2)
+    function Stop(Unit) = Game::Unit::Stop nil
+    constant Limit = 20
+"""
+
+
+class GenBindingsTest(unittest.TestCase):
+    def generate(self, text):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        path = pathlib.Path(folder.name) / "Sample.bind"
+        path.write_text(text, encoding="utf-8")
+        return gen_bindings.generate(gen_bindings.parse(path), pathlib.Path("game/Sample.bind"))
+
+    def refused(self, text):
+        with self.assertRaises(gen_bindings.DescriptionError) as caught:
+            self.generate(text)
+        return str(caught.exception)
+
+    def test_each_row_becomes_its_binder_call(self):
+        files = self.generate(GOOD)
+        source = files[pathlib.Path("game/SampleBindings.cpp")]
+        header = files[pathlib.Path("game/SampleBindings.h")]
+        for expected in [
+            'binder.Enum<Game::Side>("Side", {{"Left", Game::Side::Left}, {"Right", Game::Side::Right}, '
+            '{"Up", Game::Side::Top}});',
+            'Lua::Defaults(Lua::Pick<void, int32_t, int32_t>::Of(&Game::Unit::Move), 0)',
+            't.Function<Lua::Pick<bool, const std::shared_ptr<Game::Unit>&, float>::Of(&Game::Api::Hit)>("Hit");',
+            't.Property("Hp", Lua::Pick<int32_t>::Of(&Game::Unit::Hp), Lua::Pick<void, int32_t>::Of(&Game::Unit::SetHp));',
+            't.Property("Name", &Game::Unit::name);',
+            'binder.Class<Game::Hero, Game::Unit>("Hero");',
+            # One overload group, in row order.
+            't.Function("Find",\n            Lua::Pick<std::shared_ptr<Game::Hero>, const std::string&>::Of(&Game::Api::Find),\n'
+            '            Lua::Pick<std::shared_ptr<Game::Hero>, int32_t>::Of(&Game::Api::Find));',
+            'Lua::Defaults(Lua::NilGuard<Math::Vec, Game::Unit>(Lua::Pick<Math::Vec, Game::Side>::Of('
+            '&Game::Unit::Where), Math::Vec(1, 2)), Game::Side::Left)',
+            'Lua::NilGuard<void, Game::Unit>(Lua::Pick<void>::Of(&Game::Unit::Stop))',
+            't.Constant("Limit", 20);',
+            '#include "game/Sample.h"',
+        ]:
+            self.assertIn(expected, source)
+        for name in ['{"Side", ""}', '{"Side", "Up"}', '{"Unit", "Hp"}', '{"Api", "Find"}', '{"Hero", ""}',
+                     '{"Api", "Limit"}']:
+            self.assertIn(name, source)
+        self.assertEqual(source.count('{"Api", "Find"}'), 1)
+        self.assertIn("void BindSample(Platform::Lua::LuaState& state);", header)
+        self.assertIn("namespace Game", header)
+
+    def test_faults_are_refused_with_their_line(self):
+        head = "register Game::BindSample\nclass Unit = Game::Unit\ntable Api\n"
+        cases = {
+            "    function F(widget w) = Game::F\n": ("Sample.bind:4", "unknown kind 'widget'"),
+            "    function F(int a = 1, int b) = Game::F\n": ("Sample.bind:4", "only the last parameters take defaults"),
+            "    function F(int a) = Game::F nil\n": ("Sample.bind:4", "'nil' needs an object"),
+            "    function F(Unit u) = Game::Unit::F nil = 3\n": ("Sample.bind:4", "a call without result has no fallback"),
+            "    property P -> int = Game::P\n    property P -> int = Game::Q\n": ("Sample.bind:5", "described twice"),
+            "    function P() = Game::P\n    property P -> int = Game::Q\n": ("Sample.bind:5", "described twice"),
+            "    function F(int) -> = Game::F\n": ("Sample.bind:4", "not a function, property, field or constant"),
+            "class Hero : Villain = Game::Hero\n": ("Sample.bind:4", "base Villain is not described above"),
+            "enum Side\n": ("Sample.bind:4", "enum Side needs '= C++ type'"),
+            "whatever\n": ("Sample.bind:4", "unknown line"),
+        }
+        for rows, (where, text) in cases.items():
+            message = self.refused(head + rows)
+            self.assertIn(where, message, rows)
+            self.assertIn(text, message, rows)
+        self.assertIn("no 'register", self.refused("table Api\n    constant A = 1\n"))
+        self.assertIn("a row outside", self.refused("register A::B\n    constant A = 1\n"))
+
+    def test_the_shipped_descriptions_generate(self):
+        for path in sorted(ROOT.glob("**/*.bind")):
+            if "build" in path.relative_to(ROOT).parts:
+                continue
+            with self.subTest(path=path.name):
+                gen_bindings.generate(gen_bindings.parse(path), path.relative_to(ROOT))
+
+
+if __name__ == "__main__":
+    unittest.main()
