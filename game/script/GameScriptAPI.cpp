@@ -2,6 +2,7 @@
 
 #include "game/app/GameText.h"
 #include "game/gui/GameGeneralScriptUtility.h"
+#include "game/launcher/LauncherPreLoad.h"
 
 namespace CorvaGame
 {
