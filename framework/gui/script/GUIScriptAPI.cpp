@@ -99,16 +99,6 @@ void GUIScriptAPI::SetCameraLayer(eLayer layer)
 
 // ---- element queries and actions ------------------------------------------------------------------
 
-std::optional<std::string> GUIScriptAPI::GetKey(const ElementPtr& obj)
-{
-    return obj ? std::optional<std::string>(obj->Key()) : std::nullopt;
-}
-
-std::optional<std::string> GUIScriptAPI::GetGuid(const ElementPtr& obj)
-{
-    return obj ? std::optional<std::string>(obj->GetGuid()) : std::nullopt;
-}
-
 bool GUIScriptAPI::IsChildren(const ElementPtr& obj, const ElementPtr& child)
 {
     return obj ? obj->IsChild(child.get()) : false;

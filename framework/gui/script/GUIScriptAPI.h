@@ -54,8 +54,6 @@ public:
     static void SetCameraLayer(eLayer layer);
 
     // ---- element queries and actions -------------------------------------------------------------
-    static std::optional<std::string> GetKey(const ElementPtr& obj);
-    static std::optional<std::string> GetGuid(const ElementPtr& obj);
     static bool IsChildren(const ElementPtr& obj, const ElementPtr& child);
     static ElementPtr GetChild(const ElementPtr& obj, const std::string& key, bool recursive = true);
     static ElementPtr GetChildByPath(const ElementPtr& obj, const std::string& path, char separator = '/');
