@@ -163,7 +163,8 @@ template <class P> int PushOut(lua_State* L, const Storage<P>& value)
 // The defaults of a form: one optional value per parameter, set for the trailing ones that have one.
 template <class... P> using DefaultValues = std::tuple<std::optional<Storage<P>>...>;
 
-template <class P> Storage<P> FetchOrDefault(lua_State* L, int index, int argc, const std::optional<Storage<P>>* fallback)
+template <class P>
+Storage<P> FetchOrDefault(lua_State* L, int index, int argc, const std::optional<Storage<P>>* fallback)
 {
     if constexpr (kTakesOne<P>)
     {
@@ -262,12 +263,13 @@ private:
         (std::get<first + J>(m_Defaults).emplace(std::get<J>(std::forward<Tuple>(values))), ...);
     }
 
+    template <class Q> static constexpr bool Omitted(int index, int argc) { return kTakesOne<Q> && index > argc; }
+
     template <size_t... I>
     bool MatchAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int argc, std::index_sequence<I...>) const
     {
         // A parameter whose argument is left out takes its default.
-        return (true && ... && (kOffset + kPositions[I] > argc && kTakesOne<P> ? true
-                                                                                : CheckParam<P>(L, kOffset + kPositions[I], argc)));
+        return (true && ... && (Omitted<P>(kOffset + kPositions[I], argc) || CheckParam<P>(L, kOffset + kPositions[I], argc)));
     }
 
     template <class G, size_t... I>

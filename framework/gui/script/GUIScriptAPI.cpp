@@ -8,21 +8,6 @@ namespace CorvaFramework
 
 // ---- windows, messages and screen points ----------------------------------------------------------
 
-GUIScriptAPI::ElementPtr GUIScriptAPI::Get(const std::string& path)
-{
-    return GUIScript::Get(path);
-}
-
-GUIScriptAPI::PanelPtr GUIScriptAPI::GetWnd(const std::string& name)
-{
-    return GUIScript::GetWnd(name);
-}
-
-bool GUIScriptAPI::HasWnd(const std::string& name)
-{
-    return GUIScript::HasWnd(name);
-}
-
 GUIScriptAPI::ElementPtr GUIScriptAPI::GetByGuid(const std::optional<std::string>& guid)
 {
     return GUIScript::GetByGuid(guid);
@@ -112,43 +97,7 @@ void GUIScriptAPI::SetCameraLayer(eLayer layer)
     GUIScript::SetCameraLayer(layer);
 }
 
-int32_t GUIScriptAPI::GetSpriteResKey(const std::string& spriteKey)
-{
-    return GUIScript::GetSpriteResKey(spriteKey);
-}
-
-GUIScriptAPI::Vector3 GUIScriptAPI::GetScreenPoint(const ElementPtr& obj)
-{
-    return GUIScript::GetScreenPoint(obj);
-}
-
-GUIScriptAPI::Vector3 GUIScriptAPI::GetScreenPointEx(const ElementPtr& obj, const PanelPtr& panel)
-{
-    return GUIScript::GetScreenPointEx(obj, panel);
-}
-
-// ---- windows --------------------------------------------------------------------------------------
-
-GUIScriptAPI::PanelPtr GUIScriptAPI::CreateWnd(const std::string& key, const std::string& scriptName,
-                                               int32_t x, int32_t y, eCanvasGroup group, bool autoDepth,
-                                               int32_t w, int32_t h)
-{
-    return GUIPanel::CreateWnd(key, scriptName, x, y, group, autoDepth, w, h);
-}
-
-// ---- element members ------------------------------------------------------------------------------
-
 // ---- element queries and actions ------------------------------------------------------------------
-
-std::optional<std::string> GUIScriptAPI::GetKey(const ElementPtr& obj)
-{
-    return obj ? std::optional<std::string>(obj->Key()) : std::nullopt;
-}
-
-std::optional<std::string> GUIScriptAPI::GetGuid(const ElementPtr& obj)
-{
-    return obj ? std::optional<std::string>(obj->GetGuid()) : std::nullopt;
-}
 
 bool GUIScriptAPI::IsChildren(const ElementPtr& obj, const ElementPtr& child)
 {

@@ -29,10 +29,7 @@ public:
     using Vector3 = Platform::Engine::Vector3;
     using Color = Platform::Engine::Color;
 
-    // ---- windows, messages and screen points -----------------------------------------------------
-    static ElementPtr Get(const std::string& path);
-    static PanelPtr GetWnd(const std::string& name);
-    static bool HasWnd(const std::string& name);
+    // ---- windows and UI messages ---------------------------------------------------------------------
     static ElementPtr GetByGuid(const std::optional<std::string>& guid);
     static void Destroy(const std::string& path);
     static void DestroyWnd(const std::string& key);
@@ -55,18 +52,8 @@ public:
                                       const std::string& methodName, const std::optional<Args>& parameter);
     static void EnableEvent(bool bIsEnable);
     static void SetCameraLayer(eLayer layer);
-    static int32_t GetSpriteResKey(const std::string& spriteKey);
-    static Vector3 GetScreenPoint(const ElementPtr& obj);
-    static Vector3 GetScreenPointEx(const ElementPtr& obj, const PanelPtr& panel = nullptr);
-
-    // ---- windows ---------------------------------------------------------------------------------
-    static PanelPtr CreateWnd(const std::string& key, const std::string& scriptName, int32_t x, int32_t y,
-                              eCanvasGroup group = eCanvasGroup::Normal, bool autoDepth = true, int32_t w = 0,
-                              int32_t h = 0);
 
     // ---- element queries and actions -------------------------------------------------------------
-    static std::optional<std::string> GetKey(const ElementPtr& obj);
-    static std::optional<std::string> GetGuid(const ElementPtr& obj);
     static bool IsChildren(const ElementPtr& obj, const ElementPtr& child);
     static ElementPtr GetChild(const ElementPtr& obj, const std::string& key, bool recursive = true);
     static ElementPtr GetChildByPath(const ElementPtr& obj, const std::string& path, char separator = '/');

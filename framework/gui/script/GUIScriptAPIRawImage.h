@@ -1,8 +1,7 @@
 #pragma once
 // The "GUI" script table's role previews (the raw image preview, its model view and its model child):
-// what is more than a member call (GUI.bind binds the rest, nil-guarded). Creators forward their
-// arguments unchanged; for a nil preview the setters and actions do nothing and the getters answer 0,
-// false, nil or the zero vector.
+// what is more than a member call (GUI.bind binds the rest, nil-guarded, and the creators to the
+// previews' own). For a nil preview the camera data reads nil.
 
 #include "framework/gui/controls/GUIRawImage.h"
 #include "framework/gui/controls/GUIRawImageChild.h"
@@ -26,30 +25,7 @@ public:
     using Vector3 = UIElement::Vector3;
     using Text = std::optional<std::string>;
 
-    static RawPtr CreateRawImage(bool isAnimation, const std::string& key, const std::string& PrefabName,
-                                 int32_t x, int32_t y, const ElementPtr& parent, int32_t lv,
-                                 bool autoDepth = false, int32_t w = 0, int32_t h = 0);
-    static ModelPtr CreateRawImageModel(bool isAnimation, const std::string& key, int32_t ModelId, int32_t x,
-                                        int32_t y, const ElementPtr& parent, int32_t lv,
-                                        bool autoDepth = false, int32_t w = 0, int32_t h = 0);
-    static ModelPtr CreateRawImageModelWithClothId(bool isAnimation, const std::string& key, int32_t ModelId,
-                                                   int32_t x, int32_t y, const ElementPtr& parent, int32_t lv,
-                                                   bool autoDepth = false, int32_t w = 0, int32_t h = 0,
-                                                   int32_t clothId = 0);
-    static ChildPtr CreateRawImageChild(bool isAnimation, const std::string& key,
-                                        const std::string& PrefabName, int32_t x, int32_t y,
-                                        const ElementPtr& parent);
-    static ChildPtr CreateRawImageChildWithPool(bool isAnimation, const std::string& key,
-                                                const std::string& PrefabName, int32_t x, int32_t y,
-                                                const ElementPtr& parent);
-    static ChildPtr CreateRawImageChildWithClothId(bool isAnimation, const std::string& key,
-                                                   const std::string& PrefabName, int32_t x, int32_t y,
-                                                   const ElementPtr& parent, int32_t clothId = 0);
-
-    static bool GetRawImageIsAnimation(const RawPtr& obj);
     static Text GetRawImageCameraData(const RawPtr& obj);
-
-    static bool GetRawImageChildIsAnimation(const ChildPtr& obj);
 };
 
 } // namespace CorvaFramework

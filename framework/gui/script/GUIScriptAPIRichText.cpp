@@ -41,21 +41,6 @@ GUIUrlText* Url(const ElementPtr& obj)
 
 } // namespace
 
-ElementPtr GUIScriptAPIRichText::CreateRichText(const std::string& key, const std::string& text, int32_t x,
-                                                int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
-                                                const std::string& font_name, bool autoDepth)
-{
-    return GUIRichText::CreateRichText(key, text, x, y, parent, w, h, font_name, autoDepth);
-}
-
-ElementPtr GUIScriptAPIRichText::CreateUrlText(const std::string& key, const std::string& text, int32_t x,
-                                               int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
-                                               const std::string& font_name, bool autoSize, bool isRich,
-                                               bool autoDepth)
-{
-    return GUIUrlText::CreateUrlText(key, text, x, y, parent, w, h, font_name, autoSize, isRich, autoDepth);
-}
-
 int32_t GUIScriptAPIRichText::GetGUIRichTextPreferredWidth(const ElementPtr& obj)
 {
     const GUIRichText* rich = Rich(obj);

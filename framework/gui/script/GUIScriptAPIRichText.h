@@ -22,14 +22,6 @@ public:
     using ElementPtr = std::shared_ptr<UIElement>;
     using Color = Platform::Engine::Color;
 
-    static ElementPtr CreateRichText(const std::string& key, const std::string& text, int32_t x, int32_t y,
-                                     const ElementPtr& parent, int32_t w, int32_t h,
-                                     const std::string& font_name = "system", bool autoDepth = false);
-    static ElementPtr CreateUrlText(const std::string& key, const std::string& text, int32_t x, int32_t y,
-                                    const ElementPtr& parent, int32_t w = 0, int32_t h = 0,
-                                    const std::string& font_name = "system", bool autoSize = true,
-                                    bool isRich = true, bool autoDepth = false);
-
     static int32_t GetGUIRichTextPreferredWidth(const ElementPtr& obj);
     static int32_t GetGUIRichTextPreferredHeight(const ElementPtr& obj);
     static void SetGUIRichTextLinkColor(const ElementPtr& obj, Color value);

@@ -25,23 +25,6 @@ const TipsPtr& Require(const TipsPtr& tips)
 
 } // namespace
 
-Api::TipsPtr GUIScriptAPITips::CreateTips(const std::string& key, const std::string& bgName, int32_t x,
-                                          int32_t y, const ElementPtr& parent, int32_t w, int32_t h,
-                                          int32_t maxHeight, int32_t exHeight, bool autoSize, bool autoPos,
-                                          const ElementPtr& ele, const ElementPtr& panel, bool autoDepth)
-{
-    return GUITips::CreateTips(key, bgName, x, y, parent, w, h, maxHeight, exHeight, autoSize, autoPos, ele,
-                               panel, autoDepth);
-}
-
-Api::TexturePtr GUIScriptAPITips::CreateRawImageTexture(const std::string& key,
-                                                        const std::string& TextureName, int32_t x, int32_t y,
-                                                        const ElementPtr& parent, bool autoDepth, int32_t w,
-                                                        int32_t h)
-{
-    return GUIRawImageTexture::CreateRawImageTexture(key, TextureName, x, y, parent, autoDepth, w, h);
-}
-
 void GUIScriptAPITips::SetTipsGUITips_Icon(const TipsPtr& obj, const SpritePtr& value)
 {
     if (obj)

@@ -1,8 +1,8 @@
 #pragma once
-// The "GUI" script table's tips and texture views (described in GUI.bind). A null tip makes the field
-// setters do nothing and the field getters answer null; the building operations (GetLabel, AddIcon,
-// AddCornerMark, AddLabel, AddCutLine) raise a script error for a nil tip instead. Creators forward
-// their arguments unchanged.
+// The "GUI" script table's tip operations (described in GUI.bind; the creators of tips and texture
+// views are the controls' own). A null tip makes the field setters do nothing and the field getters
+// answer null; the building operations (GetLabel, AddIcon, AddCornerMark, AddLabel, AddCutLine) raise
+// a script error for a nil tip instead.
 
 #include "framework/gui/controls/GUIRawImageTexture.h"
 #include "framework/gui/controls/GUISprite.h"
@@ -25,15 +25,6 @@ public:
     using LabelPtr = std::shared_ptr<GUILabel>;
     using TexturePtr = std::shared_ptr<GUIRawImageTexture>;
     using Text = std::optional<std::string>;
-
-    static TipsPtr CreateTips(const std::string& key, const std::string& bgName, int32_t x, int32_t y,
-                              const ElementPtr& parent, int32_t w = 0, int32_t h = 0,
-                              int32_t maxHeight = 1200, int32_t exHeight = 0, bool autoSize = true,
-                              bool autoPos = false, const ElementPtr& ele = nullptr,
-                              const ElementPtr& panel = nullptr, bool autoDepth = false);
-    static TexturePtr CreateRawImageTexture(const std::string& key, const std::string& TextureName, int32_t x,
-                                            int32_t y, const ElementPtr& parent, bool autoDepth = false,
-                                            int32_t w = 0, int32_t h = 0);
 
     static void SetTipsGUITips_Icon(const TipsPtr& obj, const SpritePtr& value);
     static SpritePtr GetTipsGUITips_Icon(const TipsPtr& obj);

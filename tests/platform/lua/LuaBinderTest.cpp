@@ -32,6 +32,11 @@ public:
     virtual std::string Kind() const { return "element"; }
     int GetWidth() const { return m_Width; }
     void SetWidth(int width) { m_Width = width; }
+    void Bounds(int& width, std::string& unit) const
+    {
+        width = m_Width;
+        unit = "px";
+    }
     std::string Size(int height, int depth) const { return std::to_string(m_Width) + "x" + std::to_string(height) + "x" + std::to_string(depth); }
     std::string name;
 
@@ -121,6 +126,7 @@ protected:
         binder.Class<Element>("Element")
             .Function("Kind", &Element::Kind)
             .Function("Size", Defaults(&Element::Size, 1, 2))
+            .Function("Bounds", &Element::Bounds)
             .Property("Width", &Element::GetWidth, &Element::SetWidth)
             .Property("Name", &Element::name);
         binder.Class<Button, Element>("Button")
@@ -162,6 +168,7 @@ protected:
             // A member of the base, for buttons only.
             .Function("ButtonWidth", NilGuard<int, Button>(&Element::GetWidth))
             .Function("SetWidth", NilGuard<void>(&Element::SetWidth))
+            .Function("Bounds", NilGuard<void>(&Element::Bounds))
             .Function("Size", Defaults(NilGuard<std::string>(&Element::Size, "none"), 3, 3))
             .Property("Level", [] { return Api::level; }, [](int value) { Api::level = value; })
             .Property("Version", [] { return std::string("1.0"); })
@@ -242,6 +249,12 @@ TEST_F(LuaBinderTest, TrailingDefaultsTakeAnyCountFromTheRequiredOnesToAll)
     EXPECT_EQ(Eval<std::string>("(function() local ok, v = Api.Scale(3, 0); return tostring(ok) .. ',' .. v end)()"),
               "false,0");
     EXPECT_NE(ErrorOf("Api.Scale(1, 2, 3)").find("invalid arguments to method: Api.Scale"), std::string::npos);
+    // Out values of a member, called on the object and, nil-guarded, on nil (the values left as made).
+    ASSERT_TRUE(test.Run("E.Width = 8"));
+    EXPECT_EQ(Eval<std::string>("(function() local w, u = E:Bounds(); return w .. u end)()"), "8px");
+    EXPECT_EQ(Eval<std::string>("(function() local w, u = Api.Bounds(nil); return w .. '[' .. u .. ']' end)()"),
+              "0[]");
+    EXPECT_EQ(Eval<int>("select('#', Api.Bounds(E))"), 2);
 }
 
 TEST_F(LuaBinderTest, ADefaultedFormAnswersWhatTheLadderOfFormsItReplacesAnswers)
