@@ -25,9 +25,9 @@ void BundlePersistentManager::CheckPersistent(std::span<const uint8_t> data, con
 {
     std::string folder = FrameworkConfig::Instance().GetSrcPath(PathType::Resource);
     std::erase(folder, '.');
-    while (folder.find("//") != std::string::npos)
+    for (std::size_t at = folder.find("//"); at != std::string::npos; at = folder.find("//", at))
     {
-        folder.replace(folder.find("//"), 2, "/");
+        folder.erase(at, 1);
     }
     std::string path = relativePath;
     std::replace(path.begin(), path.end(), '\\', '/');
