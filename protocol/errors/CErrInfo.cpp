@@ -1,6 +1,6 @@
 #include "protocol/errors/CErrInfo.h"
 
-#include <utility>
+#include <algorithm>
 
 namespace CorvaGame
 {
@@ -12,48 +12,51 @@ const std::optional<std::string>& EmptyText()
     static const std::optional<std::string> empty{std::string()};
     return empty;
 }
+
+const std::optional<std::string>& NoText()
+{
+    static const std::optional<std::string> none;
+    return none;
+}
 } // namespace
 
-CErrInfo::CErrInfo() : m_arrayErrInfo(static_cast<std::size_t>(EErrCode::ERR_COUNT))
+CErrInfo::CErrInfo()
 {
-    for (const ErrCodeRow& row : ErrCodeTable::Rows())
+    const auto rows = ErrCodeTable::Rows();
+    m_Descs.reserve(rows.size());
+    for (const ErrCodeRow& row : rows)
     {
-        ERRINFO(row.code, row.errdesc, row.notitype);
+        m_Descs.emplace_back(row.errdesc);
     }
 }
 
-void CErrInfo::ERRINFO(EErrCode e, std::string s, ErrNotifyType t)
+std::ptrdiff_t CErrInfo::RowIndex(EErrCode code) const
 {
-    SErrInfo& slot = m_arrayErrInfo[static_cast<std::size_t>(e)];
-    slot.errcode = e;
-    slot.errdesc = std::move(s);
-    slot.notitype = t;
-}
-
-const SErrInfo* CErrInfo::Slot(EErrCode code) const
-{
-    const auto index = static_cast<int32_t>(code);
-    if (index < 0)
+    if (static_cast<int32_t>(code) < 0)
     {
         throw ErrCodeIndexOutOfRange();
     }
-    if (index >= static_cast<int32_t>(m_arrayErrInfo.size()))
-    {
-        return nullptr;
-    }
-    return &m_arrayErrInfo[static_cast<std::size_t>(index)];
+    const auto rows = ErrCodeTable::Rows();
+    const auto found = std::lower_bound(rows.begin(), rows.end(), code,
+                                        [](const ErrCodeRow& row, EErrCode key) { return row.code < key; });
+    return found != rows.end() && found->code == code ? found - rows.begin() : -1;
 }
 
 const std::optional<std::string>& CErrInfo::GetErrDesc(EErrCode eErrCode) const
 {
-    const SErrInfo* slot = Slot(eErrCode);
-    return slot != nullptr ? slot->errdesc : EmptyText();
+    if (static_cast<int32_t>(eErrCode) >= static_cast<int32_t>(EErrCode::ERR_COUNT))
+    {
+        return EmptyText();
+    }
+    const std::ptrdiff_t index = RowIndex(eErrCode);
+    return index >= 0 ? m_Descs[static_cast<std::size_t>(index)] : NoText();
 }
 
 ErrNotifyType CErrInfo::GetNotifyType(EErrCode eErrCode) const
 {
-    const SErrInfo* slot = Slot(eErrCode);
-    return slot != nullptr ? slot->notitype : ErrNotifyType::NO_PORMPT_NO_POPUP;
+    const std::ptrdiff_t index = RowIndex(eErrCode);
+    return index >= 0 ? ErrCodeTable::Rows()[static_cast<std::size_t>(index)].notitype
+                      : ErrNotifyType::NO_PORMPT_NO_POPUP;
 }
 
 } // namespace CorvaGame

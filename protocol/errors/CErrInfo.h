@@ -1,8 +1,10 @@
 #pragma once
-// The error-code table: one slot per code from 0 to ERR_COUNT - 1, indexed directly, so a lookup
-// never searches. Slots without a row keep no description (null, unlike the empty text of ERR_OK)
-// and notify type 0.
+// The error-code table over the generated rows: a code is looked up by a binary search of the rows
+// (kept in code order), so only the rows hold state, not every value up to ERR_COUNT. Codes from 0
+// to ERR_COUNT - 1 without a row have no description (null, unlike the empty text of ERR_OK) and
+// notify type 0.
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,17 +23,10 @@ public:
     ErrCodeIndexOutOfRange() : std::out_of_range("Index was outside the bounds of the array.") {}
 };
 
-struct SErrInfo
-{
-    std::optional<std::string> errdesc;
-    EErrCode errcode = EErrCode::ERR_OK;
-    ErrNotifyType notitype = ErrNotifyType::NO_PORMPT_NO_POPUP;
-};
-
 class CErrInfo
 {
 public:
-    // Fills the slots from the generated rows.
+    // Takes the descriptions of the generated rows.
     CErrInfo();
 
     // Above the last slot: the empty text; a slot without a row: null; negative: throws
@@ -41,11 +36,12 @@ public:
     ErrNotifyType GetNotifyType(EErrCode eErrCode) const;
 
 private:
-    void ERRINFO(EErrCode e, std::string s, ErrNotifyType t);
-    // Throws for a negative code; null above the last slot.
-    const SErrInfo* Slot(EErrCode code) const;
+    // The code's position among the rows; -1 without a row or above the last slot. Throws for a
+    // negative code.
+    std::ptrdiff_t RowIndex(EErrCode code) const;
 
-    std::vector<SErrInfo> m_arrayErrInfo;
+    // Beside the rows, one by one: the lookups hand out references to these.
+    std::vector<std::optional<std::string>> m_Descs;
 };
 
 } // namespace CorvaGame
