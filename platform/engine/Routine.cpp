@@ -3,6 +3,7 @@
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/detail/RoutineScheduler.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -27,15 +28,17 @@ constexpr bool kPooledFrames = true;
 constexpr bool kPooledFrames = true;
 #endif
 
-// Free lists of routine frames in 64-byte size classes up to 1 KiB, carved from 64 KiB slabs that are
-// kept for reuse. Routines can be made on any thread, so the lists are locked; only making and ending
+// Free lists of routine frames in 64-byte size classes up to 1 KiB, carved from slabs that are kept
+// for reuse. A class's first slab is 4 KiB and each further one twice the last, up to 64 KiB, so a
+// class with a few routines holds little while a busy one still refills rarely. Routines can be made on any thread, so the lists are locked; only making and ending
 // a routine takes the lock, never a resume.
 class FramePool
 {
 public:
     static constexpr std::size_t kGranule = 64;
     static constexpr std::size_t kClasses = 16;
-    static constexpr std::size_t kSlab = std::size_t{64} * 1024;
+    static constexpr std::size_t kFirstSlab = std::size_t{4} * 1024;
+    static constexpr std::size_t kLargestSlab = std::size_t{64} * 1024;
 
     static FramePool& Instance()
     {
@@ -78,10 +81,17 @@ private:
     {
         const std::size_t bytes = (type + 1) * kGranule;
         // Cache-line aligned, so a routine's state (aligned to a line) can come from here too.
-        m_Slabs.emplace_back(static_cast<std::byte*>(::operator new (kSlab, std::align_val_t{kGranule})));
+        std::size_t& size = m_NextSlab[type];
+        if (size == 0)
+        {
+            size = kFirstSlab;
+        }
+        const std::size_t slabSize = size;
+        m_Slabs.emplace_back(static_cast<std::byte*>(::operator new (slabSize, std::align_val_t{kGranule})));
+        size = std::min(slabSize * 2, kLargestSlab);
         std::byte* slab = m_Slabs.back().get();
         // Carved back to front, so the first frames taken lie in address order.
-        for (std::size_t at = (kSlab / bytes) * bytes; at >= bytes; at -= bytes)
+        for (std::size_t at = (slabSize / bytes) * bytes; at >= bytes; at -= bytes)
         {
             auto* free = reinterpret_cast<Free*>(slab + at - bytes);
             free->next = m_Free[type];
@@ -91,6 +101,7 @@ private:
 
     std::mutex m_Lock;
     Free* m_Free[kClasses] = {};
+    std::size_t m_NextSlab[kClasses] = {}; // 0 until the class's first slab
     struct SlabRelease
     {
         void operator()(std::byte* slab) const noexcept

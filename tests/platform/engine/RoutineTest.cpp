@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -209,6 +211,52 @@ TEST_F(RoutineTest, StopByHandleEndsOnlyThatRoutineAndFreesItsFrame)
     EXPECT_TRUE(second.IsRunning());
     host.StopAllRoutines();
     EXPECT_TRUE(secondDestroyed);
+}
+
+// Fills a frame-local block with its own mark across suspensions, so routines whose frames overlap
+// see each other's marks.
+template <std::size_t Words> Routine Marker(int mark, int frames, int& wrong, int& ended)
+{
+    std::array<int, Words> block{};
+    block.fill(mark);
+    for (int i = 0; i < frames; ++i)
+    {
+        co_await NextFrame{};
+        for (int& word : block)
+        {
+            wrong += word != mark ? 1 : 0;
+            word = mark;
+        }
+    }
+    ++ended;
+}
+
+TEST_F(RoutineTest, ManyLiveRoutinesOfSeveralSizesKeepFramesApart)
+{
+    // Enough routines of each size that their frames span several pooled blocks of growing size.
+    Host& host = NewHost();
+    int wrong = 0;
+    int ended = 0;
+    constexpr int kEach = 1500;
+    for (int i = 0; i < kEach; ++i)
+    {
+        host.StartRoutine(Marker<2>(i, 2, wrong, ended));
+        host.StartRoutine(Marker<40>(i + kEach, 3, wrong, ended));
+        host.StartRoutine(Marker<200>(i + 2 * kEach, 2, wrong, ended));
+    }
+    Step(4);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(ended, 3 * kEach);
+
+    // The frames given back are taken again without mixing.
+    ended = 0;
+    for (int i = 0; i < kEach; ++i)
+    {
+        host.StartRoutine(Marker<40>(i, 2, wrong, ended));
+    }
+    Step(3);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(ended, kEach);
 }
 
 Routine StopsItself(Host& host, RoutineHandle& self, int& steps)
