@@ -77,6 +77,52 @@ TEST(TextEncodingTest, WhatCannotBeMappedBecomesOneQuestionMark)
     }
 }
 
+// Code page 936 encoding of well-formed, unmapped and ill-formed UTF-8 as the client has always
+// written it: one "?" per unmapped character or ill-formed subpart, a character cut at the end of the
+// text as one "?", and the tag characters (U+E0000..U+E007F) dropped.
+TEST(TextEncodingTest, CodePage936EncodesEveryKindOfInputAsBefore)
+{
+    using namespace std::string_literals;
+    struct Case
+    {
+        std::string text;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"a\0\u4E2D"s, {'a', 0x00, 0xD6, 0xD0}},
+        {"\u00B7\u2014\u3000", {0xA1, 0xA4, 0xA1, 0xAA, 0xA1, 0xA1}},
+        {"\u00A4\u00E9", {0xA1, 0xE8, 0xA8, 0xA6}}, // two-byte UTF-8
+        {"\uE000\uE4C5", {'?', '?'}}, // private use, not in the converter's 936
+        {"\uFEFFa\uFFFF\uFFFD", {'?', 'a', '?', '?'}},
+        {"\u0080\u07FF\u0800", {'?', '?', '?'}},
+        {"a\U000E0041\U000E007Fb", {'a', 'b'}},
+        {"\U0001F600\U0010FFFF\U00010000", {'?', '?', '?'}},
+        {"\xED\xA0\x80\xED\xBF\xBF", {'?', '?', '?', '?', '?', '?'}}, // surrogates
+        {"\xC0\xAF\xC1\xBF", {'?', '?', '?', '?'}},                 // overlong forms
+        {"\xE0\x80\x80\xF0\x80\x80\x80", {'?', '?', '?', '?', '?', '?', '?'}},
+        {"\xF4\x90\x80\x80\xF5\x80", {'?', '?', '?', '?', '?'}}, // past U+10FFFF
+        {"\xF8\x88\x80\x80\x80", {'?', '?', '?', '?', '?'}},
+        {"\x80\xBF\xFE\xFF", {'?', '?', '?', '?'}},
+        {"\xC2\x41\xE4\xB8x\xF0\x9F\x98y", {'?', 'A', '?', 'x', '?', 'y'}},
+        {"\xE4\xB8\xAD\xE4\xB8", {0xD6, 0xD0, '?'}}, // cut at the end
+        {"\xE4\xB8\xAD\xF0\x9F\x98", {0xD6, 0xD0, '?'}},
+        {"\xE4\xB8\xAD\xC2", {0xD6, 0xD0, '?'}},
+        {"\xE4\xB8\xAD\xE0\x80", {0xD6, 0xD0, '?'}},
+        {"\xE4\xB8\xAD\xED\xA0", {0xD6, 0xD0, '?'}},
+        {"\xE4\xB8\xAD\xF0\x8F", {0xD6, 0xD0, '?'}},
+        {"\xE4\xB8\xAD\xF4\x90", {0xD6, 0xD0, '?'}},
+        {"\xE4\xB8\xAD\xF0\x9F\x98\x80\xE4", {0xD6, 0xD0, '?', '?'}},
+        {"\u4E2D\xFF\u6587\U0001F600!", {0xD6, 0xD0, '?', 0xCE, 0xC4, '?', '!'}},
+        {"0123456789abcdef\u4E2D0123456789abcdef\u0E01",
+         {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f', 0xD6, 0xD0,
+          '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f', '?'}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(TextEncoding::GB2312().GetBytes(c.text), c.bytes) << testing::PrintToString(c.text);
+    }
+}
+
 TEST(TextEncodingTest, Big5AndUtf8)
 {
     EXPECT_EQ(TextEncoding::Big5().GetBytes("\u4E2D\u6587"), (Bytes{0xA4, 0xA4, 0xA4, 0xE5}));
