@@ -217,3 +217,78 @@ TEST(TextEncodingTest, TheCodePage936TableDecodesIllFormedRunsAsTheConverter)
     }
 }
 } // namespace
+
+namespace
+{
+// The table encoder of code page 936 against the C library's converter, alone and between other text.
+void ExpectEncodeMatchesConverter(const std::string& text)
+{
+    const TextEncoding& gbk = TextEncoding::GB2312();
+    ASSERT_EQ(gbk.GetBytes(text), gbk.GetBytesByConverter(text)) << testing::PrintToString(text);
+    const std::string framed = "\u4E2D" + text + "a";
+    ASSERT_EQ(gbk.GetBytes(framed), gbk.GetBytesByConverter(framed)) << testing::PrintToString(framed);
+}
+
+std::string Utf8Of(char32_t cp)
+{
+    std::string s;
+    if (cp < 0x80)
+    {
+        s += static_cast<char>(cp);
+    }
+    else if (cp < 0x800)
+    {
+        s += {static_cast<char>(0xC0 | cp >> 6), static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    else if (cp < 0x10000)
+    {
+        s += {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
+              static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    else
+    {
+        s += {static_cast<char>(0xF0 | cp >> 18), static_cast<char>(0x80 | (cp >> 12 & 0x3F)),
+              static_cast<char>(0x80 | (cp >> 6 & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    return s;
+}
+
+TEST(TextEncodingTest, TheCodePage936TableEncodesEveryCharacterAsTheConverter)
+{
+    // Surrogates included: as three bytes they are ill-formed UTF-8.
+    for (char32_t cp = 0; cp < 0x10000; ++cp)
+    {
+        ExpectEncodeMatchesConverter(Utf8Of(cp));
+    }
+    for (char32_t cp = 0x10000; cp < 0x110000; cp += 0x3F)
+    {
+        ExpectEncodeMatchesConverter(Utf8Of(cp));
+    }
+    ExpectEncodeMatchesConverter(Utf8Of(0xE0041));
+}
+
+TEST(TextEncodingTest, TheCodePage936TableEncodesIllFormedUtf8AsTheConverter)
+{
+    for (unsigned a = 0x80; a < 256; ++a)
+    {
+        for (unsigned b = 0; b < 256; ++b)
+        {
+            ExpectEncodeMatchesConverter({static_cast<char>(a), static_cast<char>(b)});
+        }
+    }
+    // Runs of bytes that make and break sequences of every length.
+    const uint8_t alphabet[] = {0x41, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xDF,
+                                0xE0, 0xE4, 0xB8, 0xAD, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    uint32_t seed = 54321;
+    for (int n = 0; n < 20000; ++n)
+    {
+        std::string random(static_cast<size_t>(n % 13), '\0');
+        for (char& c : random)
+        {
+            seed = seed * 1103515245u + 12345u;
+            c = static_cast<char>(alphabet[(seed >> 16) % sizeof(alphabet)]);
+        }
+        ExpectEncodeMatchesConverter(random);
+    }
+}
+} // namespace
