@@ -24,6 +24,7 @@ GOALS = [
     ("BM_BehaviorTreeTick", "BM_BehaviorTreeTick_Baseline", 3.0),  # the same calls made directly
     ("AesDecrypt", "AesDecrypt_Baseline", 1.1),  # OpenSSL called directly on the same bytes
     ("ZipInflate", "ZipInflate_Baseline", 1.1),  # zlib called directly on the same bytes
+    ("BM_GbkEncode", "BM_GbkEncode_Baseline", 1.2),  # a flat reverse table built from the converter
     ("BM_TableRowsXml", "BM_TableRowsXml_Baseline", 2.0),  # pugixml alone on the same file
     ("BM_TableRowsBinary", "BM_TableRowsBinary_Baseline", 6.0),  # AES decryption plus a copy of the bytes
     ("BM_TableRowsBinary_Floor", "BM_TableRowsBinary_Baseline", None),  # the same rows built by hand

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
-#include <memory>
 #include <stdexcept>
 
 namespace CorvaFramework
@@ -205,6 +204,53 @@ public:
         return out;
     }
 
+    // Writes the code page 936 bytes of text at out (room for text.size() bytes) as long as the text
+    // holds ASCII and well-formed two- and three-byte UTF-8; returns the end and sets `read` to the
+    // bytes consumed. The rest (ill-formed or cut UTF-8, characters beyond the basic plane) is left
+    // to the converter, whose handling of it the table does not restate.
+    uint8_t* Encode(std::string_view text, uint8_t* out, size_t& read) const noexcept
+    {
+        const uint16_t* const reverse = m_Reverse.data();
+        const auto* const p = reinterpret_cast<const uint8_t*>(text.data());
+        const size_t n = text.size();
+        size_t i = 0;
+        while (i < n)
+        {
+            const uint32_t b0 = p[i];
+            if (b0 < 0x80)
+            {
+                *out++ = static_cast<uint8_t>(b0);
+                ++i;
+                continue;
+            }
+            uint32_t cp;
+            if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80)
+            {
+                cp = (b0 & 0x1F) << 6 | (p[i + 1] & 0x3F);
+                i += 2;
+            }
+            else if (b0 >= 0xE0 && b0 <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
+                     (p[i + 2] & 0xC0) == 0x80 && (b0 != 0xE0 || p[i + 1] >= 0xA0) &&
+                     (b0 != 0xED || p[i + 1] < 0xA0))
+            {
+                cp = (b0 & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+                i += 3;
+            }
+            else
+            {
+                break;
+            }
+            const uint16_t bytes = reverse[cp];
+            if (bytes > 0xFF)
+            {
+                *out++ = static_cast<uint8_t>(bytes >> 8);
+            }
+            *out++ = bytes == 0 ? static_cast<uint8_t>('?') : static_cast<uint8_t>(bytes);
+        }
+        read = i;
+        return out;
+    }
+
 private:
     CodePage936Table()
     {
@@ -228,6 +274,25 @@ private:
             }
         }
         iconv_close(cd);
+        // The encoder's table is the decoder's read backwards: the converter's code page 936 maps each
+        // way one to one, and the encoding test holds every code point to the converter.
+        for (unsigned b = 0x80; b <= 0xFF; ++b)
+        {
+            if (const uint32_t entry = m_Singles[b - 0x80]; entry != 0)
+            {
+                AddReverse(entry, static_cast<uint16_t>(b));
+            }
+        }
+        for (unsigned lead = FirstLead; lead <= LastLead; ++lead)
+        {
+            for (unsigned trail = FirstTrail; trail <= LastTrail; ++trail)
+            {
+                if (const uint32_t entry = m_Pairs[(lead - FirstLead) * Trails + (trail - FirstTrail)]; entry != 0)
+                {
+                    AddReverse(entry, static_cast<uint16_t>(lead << 8 | trail));
+                }
+            }
+        }
     }
 
     // The packed UTF-8 of exactly these bytes as one character, or 0.
@@ -253,22 +318,35 @@ private:
         return entry | static_cast<uint32_t>(used) << 24;
     }
 
+    // The basic-plane code point of a packed entry of up to three UTF-8 bytes.
+    static uint32_t CodePoint(uint32_t entry) noexcept
+    {
+        const uint32_t b0 = entry & 0xFF, b1 = entry >> 8 & 0x3F, b2 = entry >> 16 & 0x3F;
+        switch (entry >> 24)
+        {
+        case 1:
+            return b0;
+        case 2:
+            return (b0 & 0x1F) << 6 | b1;
+        default:
+            return (b0 & 0x0F) << 12 | b1 << 6 | b2;
+        }
+    }
+
+    void AddReverse(uint32_t entry, uint16_t bytes) noexcept
+    {
+        uint16_t& slot = m_Reverse[CodePoint(entry)];
+        if (slot == 0)
+        {
+            slot = bytes;
+        }
+    }
+
     uint32_t m_Singles[0x80] = {};
     std::vector<uint32_t> m_Pairs = std::vector<uint32_t>((LastLead - FirstLead + 1) * Trails);
+    // Code page 936 bytes per basic-plane code point: a single byte has high byte 0; 0 is none.
+    std::vector<uint16_t> m_Reverse = std::vector<uint16_t>(0x10000);
 };
-
-// A per-thread output buffer that grows but is never zero-filled again.
-char* Scratch(size_t size)
-{
-    thread_local std::unique_ptr<char[]> t_Buffer;
-    thread_local size_t t_Size = 0;
-    if (t_Size < size)
-    {
-        t_Size = std::max(size, t_Size * 2);
-        t_Buffer.reset(new char[t_Size]);
-    }
-    return t_Buffer.get();
-}
 
 const TextEncoding& Probed(const TextEncoding& encoding)
 {
@@ -320,6 +398,29 @@ std::vector<uint8_t> TextEncoding::GetBytes(std::string_view text) const
     {
         return {text.begin(), text.end()};
     }
+    if (m_Kind != Kind::CodePage936)
+    {
+        return GetBytesByConverter(text);
+    }
+    // Every character the table takes writes at most as many bytes as it reads.
+    std::vector<uint8_t> out(text.size());
+    size_t read = 0;
+    const uint8_t* end = CodePage936Table::Instance().Encode(text, out.data(), read);
+    out.resize(static_cast<size_t>(end - out.data()));
+    if (read < text.size())
+    {
+        const std::vector<uint8_t> rest = GetBytesByConverter(text.substr(read));
+        out.insert(out.end(), rest.begin(), rest.end());
+    }
+    return out;
+}
+
+std::vector<uint8_t> TextEncoding::GetBytesByConverter(std::string_view text) const
+{
+    if (m_Kind == Kind::Utf8)
+    {
+        return GetBytes(text);
+    }
     std::vector<uint8_t> out;
     Convert(t_Converters.Get(m_Kind, m_Name, true), text, out,
             [&](const char* at, size_t)
@@ -353,9 +454,11 @@ void TextEncoding::GetString(std::span<const uint8_t> bytes, std::string& out) c
     }
     if (m_Kind == Kind::CodePage936)
     {
-        char* scratch = Scratch(bytes.size() * 3 + 4);
-        char* end = CodePage936Table::Instance().Decode(bytes.data(), bytes.size(), scratch);
-        out.assign(scratch, end);
+        // Cleared first so that growing copies nothing; the capacity stays.
+        out.clear();
+        out.resize(bytes.size() * 3 + 4);
+        char* end = CodePage936Table::Instance().Decode(bytes.data(), bytes.size(), out.data());
+        out.resize(static_cast<size_t>(end - out.data()));
         return;
     }
     out = GetStringByConverter(bytes);

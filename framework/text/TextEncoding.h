@@ -37,7 +37,10 @@ public:
     std::string_view Name() const noexcept { return m_Name; }
 
     // UTF-8 text to bytes of this encoding.
+    // Code page 936 encodes through a table read backwards from the decoding one, with the same output.
     std::vector<uint8_t> GetBytes(std::string_view text) const;
+    // The same through the C library's converter alone: the reference the table is checked against.
+    std::vector<uint8_t> GetBytesByConverter(std::string_view text) const;
     // Bytes of this encoding to UTF-8 text.
     // Code page 936 decodes through a table built once from the converter, with the same output.
     std::string GetString(std::span<const uint8_t> bytes) const;

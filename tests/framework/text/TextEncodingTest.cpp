@@ -77,6 +77,52 @@ TEST(TextEncodingTest, WhatCannotBeMappedBecomesOneQuestionMark)
     }
 }
 
+// Code page 936 encoding of well-formed, unmapped and ill-formed UTF-8 as the client has always
+// written it: one "?" per unmapped character or ill-formed subpart, a character cut at the end of the
+// text as one "?", and the tag characters (U+E0000..U+E007F) dropped.
+TEST(TextEncodingTest, CodePage936EncodesEveryKindOfInputAsBefore)
+{
+    using namespace std::string_literals;
+    struct Case
+    {
+        std::string text;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"a\0\u4E2D"s, {'a', 0x00, 0xD6, 0xD0}},
+        {"\u00B7\u2014\u3000", {0xA1, 0xA4, 0xA1, 0xAA, 0xA1, 0xA1}},
+        {"\u00A4\u00E9", {0xA1, 0xE8, 0xA8, 0xA6}}, // two-byte UTF-8
+        {"\uE000\uE4C5", {'?', '?'}}, // private use, not in the converter's 936
+        {"\uFEFFa\uFFFF\uFFFD", {'?', 'a', '?', '?'}},
+        {"\u0080\u07FF\u0800", {'?', '?', '?'}},
+        {"a\U000E0041\U000E007Fb", {'a', 'b'}},
+        {"\U0001F600\U0010FFFF\U00010000", {'?', '?', '?'}},
+        {"\xED\xA0\x80\xED\xBF\xBF", {'?', '?', '?', '?', '?', '?'}}, // surrogates
+        {"\xC0\xAF\xC1\xBF", {'?', '?', '?', '?'}},                 // overlong forms
+        {"\xE0\x80\x80\xF0\x80\x80\x80", {'?', '?', '?', '?', '?', '?', '?'}},
+        {"\xF4\x90\x80\x80\xF5\x80", {'?', '?', '?', '?', '?'}}, // past U+10FFFF
+        {"\xF8\x88\x80\x80\x80", {'?', '?', '?', '?', '?'}},
+        {"\x80\xBF\xFE\xFF", {'?', '?', '?', '?'}},
+        {"\xC2\x41\xE4\xB8x\xF0\x9F\x98y", {'?', 'A', '?', 'x', '?', 'y'}},
+        {"\xE4\xB8\xAD\xE4\xB8", {0xD6, 0xD0, '?'}}, // cut at the end
+        {"\xE4\xB8\xAD\xF0\x9F\x98", {0xD6, 0xD0, '?'}},
+        {"\xE4\xB8\xAD\xC2", {0xD6, 0xD0, '?'}},
+        {"\xE4\xB8\xAD\xE0\x80", {0xD6, 0xD0, '?'}},
+        {"\xE4\xB8\xAD\xED\xA0", {0xD6, 0xD0, '?'}},
+        {"\xE4\xB8\xAD\xF0\x8F", {0xD6, 0xD0, '?'}},
+        {"\xE4\xB8\xAD\xF4\x90", {0xD6, 0xD0, '?'}},
+        {"\xE4\xB8\xAD\xF0\x9F\x98\x80\xE4", {0xD6, 0xD0, '?', '?'}},
+        {"\u4E2D\xFF\u6587\U0001F600!", {0xD6, 0xD0, '?', 0xCE, 0xC4, '?', '!'}},
+        {"0123456789abcdef\u4E2D0123456789abcdef\u0E01",
+         {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f', 0xD6, 0xD0,
+          '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f', '?'}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(TextEncoding::GB2312().GetBytes(c.text), c.bytes) << testing::PrintToString(c.text);
+    }
+}
+
 TEST(TextEncodingTest, Big5AndUtf8)
 {
     EXPECT_EQ(TextEncoding::Big5().GetBytes("\u4E2D\u6587"), (Bytes{0xA4, 0xA4, 0xA4, 0xE5}));
@@ -168,6 +214,81 @@ TEST(TextEncodingTest, TheCodePage936TableDecodesIllFormedRunsAsTheConverter)
             b = static_cast<uint8_t>(seed >> 16);
         }
         ExpectTableMatchesConverter(random);
+    }
+}
+} // namespace
+
+namespace
+{
+// The table encoder of code page 936 against the C library's converter, alone and between other text.
+void ExpectEncodeMatchesConverter(const std::string& text)
+{
+    const TextEncoding& gbk = TextEncoding::GB2312();
+    ASSERT_EQ(gbk.GetBytes(text), gbk.GetBytesByConverter(text)) << testing::PrintToString(text);
+    const std::string framed = "\u4E2D" + text + "a";
+    ASSERT_EQ(gbk.GetBytes(framed), gbk.GetBytesByConverter(framed)) << testing::PrintToString(framed);
+}
+
+std::string Utf8Of(char32_t cp)
+{
+    std::string s;
+    if (cp < 0x80)
+    {
+        s += static_cast<char>(cp);
+    }
+    else if (cp < 0x800)
+    {
+        s += {static_cast<char>(0xC0 | cp >> 6), static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    else if (cp < 0x10000)
+    {
+        s += {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
+              static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    else
+    {
+        s += {static_cast<char>(0xF0 | cp >> 18), static_cast<char>(0x80 | (cp >> 12 & 0x3F)),
+              static_cast<char>(0x80 | (cp >> 6 & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    return s;
+}
+
+TEST(TextEncodingTest, TheCodePage936TableEncodesEveryCharacterAsTheConverter)
+{
+    // Surrogates included: as three bytes they are ill-formed UTF-8.
+    for (char32_t cp = 0; cp < 0x10000; ++cp)
+    {
+        ExpectEncodeMatchesConverter(Utf8Of(cp));
+    }
+    for (char32_t cp = 0x10000; cp < 0x110000; cp += 0x3F)
+    {
+        ExpectEncodeMatchesConverter(Utf8Of(cp));
+    }
+    ExpectEncodeMatchesConverter(Utf8Of(0xE0041));
+}
+
+TEST(TextEncodingTest, TheCodePage936TableEncodesIllFormedUtf8AsTheConverter)
+{
+    for (unsigned a = 0x80; a < 256; ++a)
+    {
+        for (unsigned b = 0; b < 256; ++b)
+        {
+            ExpectEncodeMatchesConverter({static_cast<char>(a), static_cast<char>(b)});
+        }
+    }
+    // Runs of bytes that make and break sequences of every length.
+    const uint8_t alphabet[] = {0x41, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xDF,
+                                0xE0, 0xE4, 0xB8, 0xAD, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    uint32_t seed = 54321;
+    for (int n = 0; n < 20000; ++n)
+    {
+        std::string random(static_cast<size_t>(n % 13), '\0');
+        for (char& c : random)
+        {
+            seed = seed * 1103515245u + 12345u;
+            c = static_cast<char>(alphabet[(seed >> 16) % sizeof(alphabet)]);
+        }
+        ExpectEncodeMatchesConverter(random);
     }
 }
 } // namespace
