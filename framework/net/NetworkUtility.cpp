@@ -77,6 +77,13 @@ std::atomic<NetworkUtility::UtcClock>& UtcClockSlot()
                                                               { slot = nullptr; });
 }
 
+// None: the machine's interfaces.
+std::atomic<NetworkUtility::InterfaceReader>& InterfaceReaderSlot()
+{
+    return ClassStatic<std::atomic<NetworkUtility::InterfaceReader>>(
+        [](std::atomic<NetworkUtility::InterfaceReader>& slot) { slot = nullptr; });
+}
+
 std::int64_t UtcNowTicks()
 {
     const NetworkUtility::UtcClock clock = UtcClockSlot().load();
@@ -105,7 +112,8 @@ const std::regex& AddressPattern()
 
 Platform::Engine::NetworkReachability Reachability()
 {
-    return Platform::Engine::SystemInfo::InternetReachability();
+    const auto simulated = Platform::Engine::SystemInfo::SimulatedReachability();
+    return simulated ? *simulated : NetworkUtility::ReadInterfaces();
 }
 
 } // namespace
@@ -173,6 +181,17 @@ std::string NetworkUtility::GetDeviceInfo(bool bRefresh)
 void NetworkUtility::SetUtcClock(UtcClock clock)
 {
     UtcClockSlot() = clock;
+}
+
+Platform::Engine::NetworkReachability NetworkUtility::ReadInterfaces()
+{
+    const InterfaceReader reader = InterfaceReaderSlot().load();
+    return reader != nullptr ? reader() : Platform::Engine::SystemInfo::MachineReachability();
+}
+
+void NetworkUtility::SetInterfaceReader(InterfaceReader reader)
+{
+    InterfaceReaderSlot() = reader;
 }
 
 void NetworkUtility::SetAddressLister(AddressLister lister)

@@ -1,12 +1,17 @@
 #pragma once
 // Wall-clock tick counts for time-outs, the device's network reachability, a dotted-quad address test,
-// the device's IPv4 addresses and the network block of the log header. The tick counts are safe from
-// any thread; everything else runs on the main thread.
+// the device's IPv4 addresses and the network block of the log header. The tick counts and
+// ReadInterfaces are safe from any thread; everything else runs on the main thread.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Platform::Engine
+{
+enum class NetworkReachability : int;
+} // namespace Platform::Engine
 
 namespace CorvaFramework
 {
@@ -19,6 +24,7 @@ public:
     static std::int64_t GetTickCount();
     static std::int64_t GetTickCountM();
 
+    // A simulated reachability, else a fresh reading of the interfaces (ReadInterfaces).
     static bool IsNetworkOnline();
     static bool IsWifiLink();
     static bool IsCarrierLink();
@@ -36,6 +42,11 @@ public:
     using AddressLister = std::vector<std::string> (*)();
     static void SetUtcClock(UtcClock clock);
     static void SetAddressLister(AddressLister lister);
+    // The reachability the device's interfaces give, ignoring a simulation: the machine's by default,
+    // slow (a system dump of every interface). The reader is called from any thread.
+    using InterfaceReader = Platform::Engine::NetworkReachability (*)();
+    static Platform::Engine::NetworkReachability ReadInterfaces();
+    static void SetInterfaceReader(InterfaceReader reader);
 
     NetworkUtility() = delete;
 };

@@ -11,6 +11,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/MessageIds.h"
+#include "framework/net/InterfaceWatch.h"
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetStatus.h"
@@ -241,6 +242,10 @@ Platform::Routine NetManager::OnStart()
     m_KeepAliveRoutine.Start(Behaviour(), [this] { return KeepAliveLoop(); });
     if (NetModule* net = Net())
     {
+        if (!m_InterfaceWatch)
+        {
+            m_InterfaceWatch = std::make_unique<CorvaFramework::InterfaceWatch>();
+        }
         m_LoginAnswerWatch.Attach(*net);
         net->RemoveTickNotify(this);
         net->AddTickNotify(this, [this] { OnTick(); });
@@ -255,6 +260,7 @@ void NetManager::OnRelease()
         net->RemoveTickNotify(this);
     }
     m_LoginAnswerWatch.Detach();
+    m_InterfaceWatch.reset();
     m_ExitHeartbeat = true;
     m_ReconnectTotalDuration = 0;
     m_KeepAliveRoutine.Stop();
@@ -370,7 +376,7 @@ void NetManager::OnTick()
         RaiseNetworkMessageBox("网络连接已断开，请重新进入");
         ExitToSelectServer();
     }
-    if (!NetworkUtility::IsNetworkOnline())
+    if (!IsNetworkOnline())
     {
         if (!m_IsNoNetworkShowWnd)
         {
@@ -384,6 +390,13 @@ void NetManager::OnTick()
     {
         OnAutoReEnterGame(true);
     }
+}
+
+// The interfaces are read off the main thread (the tick asks every 0.8 s) and the last reading
+// decides, for every check of this manager alike, so that no two checks disagree.
+bool NetManager::IsNetworkOnline()
+{
+    return m_InterfaceWatch ? m_InterfaceWatch->IsNetworkOnline() : NetworkUtility::IsNetworkOnline();
 }
 
 void NetManager::OnShowDisConnectMsg(bool bForce, std::string_view cause)
@@ -402,7 +415,7 @@ void NetManager::OnShowDisConnectMsg(bool bForce, std::string_view cause)
     }
     m_IsShowNetDisConnectMsg = true;
     m_OnNetworkReconnectClickState = 0;
-    if (NetworkUtility::IsNetworkOnline() && Now() <= m_AppGetFocusToReconnectEndTime)
+    if (IsNetworkOnline() && Now() <= m_AppGetFocusToReconnectEndTime)
     {
         OnExecuteAutoReconnect();
         return;
@@ -430,7 +443,7 @@ void NetManager::OnPromptAnswer(bool confirmed)
         m_PromptRoutine.Start(Behaviour(), [this] { return DelayedReconnect(); });
         return;
     }
-    if (NetworkUtility::IsNetworkOnline())
+    if (IsNetworkOnline())
     {
         m_OnNetworkReconnectClickState = 1;
         OnExecuteAutoReconnect();
@@ -792,7 +805,7 @@ bool NetManager::OnAutoReEnterGame(bool _NeedTip)
         m_AppGetFocusToReconnectEndTime = Now() + 3;
         return false;
     }
-    if (NetworkUtility::IsNetworkOnline())
+    if (IsNetworkOnline())
     {
         CDebug::Log("网络连接已恢复，自动重连游戏！");
         if (NetModule* net = Net())

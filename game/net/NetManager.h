@@ -4,8 +4,9 @@
 // into the disconnect prompt, and handles the net module's disconnected and no-connection notices.
 //
 // The keep-alive return is noted on the net module's receive thread (the frame check installed by
-// InstallRecvFrameCheck) into one class-wide atomic arrival time; the main thread reads it. Everything
-// else runs on the main thread. Time is NetworkUtility::GetTickCount (whole seconds, 0 = not set).
+// InstallRecvFrameCheck) into one class-wide atomic arrival time; the main thread reads it. The tick's
+// network check answers from the interface watch's thread, started and stopped with the manager.
+// Everything else runs on the main thread. Time is NetworkUtility::GetTickCount (whole seconds, 0 = not set).
 //
 // The same object also runs the reconnect, re-login and exit flows: a reconnect is a fresh Connect to
 // the current server; the login module's handler of the random key asks OnReConnect, OnLoginReqInGame
@@ -25,6 +26,11 @@
 #include "game/net/LoginAnswerWatch.h"
 
 class ClientDB;
+
+namespace CorvaFramework
+{
+class InterfaceWatch;
+} // namespace CorvaFramework
 
 namespace NetworkProtocol
 {
@@ -115,6 +121,8 @@ public:
     void StartNetworkReconnect();
     void StopNetworkReconnect();
     bool IsNetworkReconnectRunning() const { return m_OnNetworkCoroutine.IsRunning(); }
+    // What the tick's network check reads; none outside start and release.
+    CorvaFramework::InterfaceWatch* InterfaceState() const { return m_InterfaceWatch.get(); }
 
     // The login modules' list, as the login requests carry it: ascending ids joined by ",", at most
     // 256 characters.
@@ -136,6 +144,7 @@ private:
     void OnPromptAnswer(bool confirmed);
     void RaiseNetworkMessageBox(const std::string& body);
     void GoToSelectServer();
+    bool IsNetworkOnline();
 
     bool m_TestSend = true;
     int64_t m_LastSendKeepAliveTick = 0;
@@ -162,6 +171,7 @@ private:
     int64_t m_OnNetworkCoroutineTime = 0;
     // Cleared on release, so that a prompt answered after it does nothing.
     std::shared_ptr<bool> m_Alive;
+    std::unique_ptr<CorvaFramework::InterfaceWatch> m_InterfaceWatch;
 };
 
 } // namespace CorvaGame

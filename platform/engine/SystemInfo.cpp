@@ -174,7 +174,35 @@ const SystemInfoValues& Machine()
     return values;
 }
 
-NetworkReachability MachineReachability()
+} // namespace
+
+SystemInfoValues SystemInfo::Values()
+{
+    {
+        SimulationAccess access;
+        std::lock_guard<std::mutex> guard(access.simulation.lock);
+        if (access.simulation.device)
+        {
+            return *access.simulation.device;
+        }
+    }
+    return Machine();
+}
+
+NetworkReachability SystemInfo::InternetReachability()
+{
+    const std::optional<NetworkReachability> simulated = SimulatedReachability();
+    return simulated ? *simulated : MachineReachability();
+}
+
+std::optional<NetworkReachability> SystemInfo::SimulatedReachability()
+{
+    SimulationAccess access;
+    std::lock_guard<std::mutex> guard(access.simulation.lock);
+    return access.simulation.reachability;
+}
+
+NetworkReachability SystemInfo::MachineReachability()
 {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
@@ -195,34 +223,6 @@ NetworkReachability MachineReachability()
     }
     freeifaddrs(list);
     return result;
-}
-
-} // namespace
-
-SystemInfoValues SystemInfo::Values()
-{
-    {
-        SimulationAccess access;
-        std::lock_guard<std::mutex> guard(access.simulation.lock);
-        if (access.simulation.device)
-        {
-            return *access.simulation.device;
-        }
-    }
-    return Machine();
-}
-
-NetworkReachability SystemInfo::InternetReachability()
-{
-    {
-        SimulationAccess access;
-        std::lock_guard<std::mutex> guard(access.simulation.lock);
-        if (access.simulation.reachability)
-        {
-            return *access.simulation.reachability;
-        }
-    }
-    return MachineReachability();
 }
 
 void SystemInfo::SimulateDevice(std::optional<SystemInfoValues> values)

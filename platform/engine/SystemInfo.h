@@ -109,6 +109,11 @@ public:
     // Reachable through the local network while an interface other than loopback is up with an
     // address, else not reachable; a simulated state wins.
     static NetworkReachability InternetReachability();
+    // The simulated state alone; cheap, it never looks at the machine.
+    static std::optional<NetworkReachability> SimulatedReachability();
+    // The machine's interfaces alone, whatever is simulated: a system dump of every interface, too
+    // slow for a frame of the main thread.
+    static NetworkReachability MachineReachability();
 
     // A simulated device for tests and tools; none goes back to the machine. A simulation belongs to
     // the current engine and ends with it (every engine starts with the machine's device). Set while no

@@ -3,9 +3,12 @@
 // disconnect prompt and its answers, and the net module's disconnected and no-connection notices.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "framework/loading/LoadingServices.h"
+#include "framework/net/InterfaceWatch.h"
+#include "framework/net/NetworkUtility.h"
 #include "framework/net/ProtocolPackagePool.h"
 #include "framework/net/ProtocolRouter.h"
 #include "game/app/GlobalImpl.h"
@@ -378,6 +381,56 @@ TEST_F(NetManagerArchiveTest, TheArchivedPasswordIsNeverLogged)
     {
         EXPECT_EQ(line.text.find(password), std::string::npos) << line.text;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+std::atomic<Platform::Engine::NetworkReachability> g_interfaces{
+    Platform::Engine::NetworkReachability::ReachableViaLocalAreaNetwork};
+Platform::Engine::NetworkReachability FakeInterfaces()
+{
+    return g_interfaces.load();
+}
+
+// The tick's check answers from the interface watch's last reading: an interface lost is acted on at the
+// first check after the watch has read it, as a lost network always was (the offline wait starts), and the
+// network back ends the wait with one reconnect.
+TEST_F(NetManagerTest, ALostInterfaceReadOffTheMainThreadStartsTheOfflineWaitAtTheNextCheck)
+{
+    using Platform::Engine::NetworkReachability;
+    g_interfaces = NetworkReachability::ReachableViaLocalAreaNetwork;
+    CorvaFramework::NetworkUtility::SetInterfaceReader(&FakeInterfaces);
+    GameServer server;
+    EnterGame();
+    ASSERT_TRUE(ConnectTo(server)) << "the check runs on the connection's tick";
+    CorvaFramework::InterfaceWatch* watch = Manager()->InterfaceState();
+    ASSERT_NE(watch, nullptr);
+    watch->IsNetworkOnline();
+    ASSERT_TRUE(watch->WaitForReading(NetworkReachability::ReachableViaLocalAreaNetwork, 10s));
+    StepThroughSecond();
+    EXPECT_FALSE(Manager()->IsNoNetworkShowWnd());
+
+    g_interfaces = NetworkReachability::NotReachable;
+    EXPECT_TRUE(watch->IsNetworkOnline()) << "the reading from before the loss";
+    ASSERT_TRUE(watch->WaitForReading(NetworkReachability::NotReachable, 10s));
+    EXPECT_FALSE(Manager()->IsNoNetworkShowWnd()) << "only the tick's check acts on it";
+    StepThroughSecond();
+    EXPECT_TRUE(Manager()->IsNoNetworkShowWnd());
+    EXPECT_TRUE(Manager()->IsNetworkReconnectRunning());
+    EXPECT_EQ(log.Count("检测到网络已经断开了..."), 1u);
+    StepThroughSecond();
+    EXPECT_EQ(log.Count("检测到网络已经断开了..."), 1u) << "said once while the network stays away";
+
+    g_interfaces = NetworkReachability::ReachableViaLocalAreaNetwork;
+    watch->IsNetworkOnline();
+    ASSERT_TRUE(watch->WaitForReading(NetworkReachability::ReachableViaLocalAreaNetwork, 10s));
+    StepThroughSecond();
+    EXPECT_FALSE(Manager()->IsNoNetworkShowWnd());
+    EXPECT_EQ(log.Count("网络连接已恢复，自动重连游戏！"), 1u);
+    EXPECT_FALSE(Manager()->IsNetworkReconnectRunning());
 }
 
 } // namespace
