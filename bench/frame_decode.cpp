@@ -1,9 +1,15 @@
 // Decoding a stream of received frames: header, pooled body buffer, router, dispatcher and the
 // generated decoder of each message, against copying the same bytes (the physical limit) and against a
 // hand-written decode of the same frames into plain structs (the same work without the machinery).
+// The slab benchmarks take the production path in batches (what one read cuts and one frame
+// dispatches) against a hand decode that owns its own code page 936 table.
 #include "framework/log/CDebug.h"
+#include "framework/net/DispatchGuard.h"
+#include "framework/net/NetModuleSupport.h"
+#include "framework/net/NetRecv.h"
 #include "framework/net/NetworkDefine.h"
 #include "framework/net/ProtocolPackagePool.h"
+#include "framework/net/RecvSlab.h"
 #include "framework/net/WireReader.h"
 #include "framework/net/WireWriter.h"
 #include "framework/text/TextEncoding.h"
@@ -19,8 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <iconv.h>
 #include <string>
 #include <vector>
 
@@ -88,18 +96,31 @@ const std::vector<uint8_t>& Stream()
     return stream;
 }
 
-void BM_FrameDecode(benchmark::State& state)
+// The four wire modules' generated dispatchers behind a fresh router, for one benchmark; quiet log.
+struct RoutedModules
 {
-    CDebug::SetConsole([](LogKind, const std::string&) {});
+    RoutedModules()
+    {
+        CDebug::SetConsole([](LogKind, const std::string&) {});
+        ProtocolRouter::ResetInstanceForTests();
+        for (IProtocolMoudle* module : std::initializer_list<IProtocolMoudle*>{&db, &cs, &gs, &global})
+        {
+            ProtocolRouter::Instance().AddListener(module);
+        }
+    }
+    ~RoutedModules() { ProtocolRouter::ResetInstanceForTests(); }
+    RoutedModules(const RoutedModules&) = delete;
+    RoutedModules& operator=(const RoutedModules&) = delete;
+
     ClientDB db;
     ClientCS cs;
     ClientGS gs;
     Global global;
-    ProtocolRouter::ResetInstanceForTests();
-    for (IProtocolMoudle* module : std::initializer_list<IProtocolMoudle*>{&db, &cs, &gs, &global})
-    {
-        ProtocolRouter::Instance().AddListener(module);
-    }
+};
+
+void BM_FrameDecode(benchmark::State& state)
+{
+    const RoutedModules modules;
     ProtocolPackagePool receive(200);
     receive.SetBufferPoolCount(300);
     const std::vector<uint8_t>& stream = Stream();
@@ -126,7 +147,6 @@ void BM_FrameDecode(benchmark::State& state)
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
-    ProtocolRouter::ResetInstanceForTests();
 }
 
 void BM_FrameDecode_Baseline(benchmark::State& state)
@@ -189,10 +209,91 @@ struct PlainFight
     std::vector<uint8_t> buf;
 };
 
-std::string ReadText(WireReader& r)
+// The benchmark's own code page 936 decoder: the UTF-8 form of every double-byte code, asked of the
+// converter once, then one table look-up per character; a code without a character reads "?".
+class HandGbk
+{
+public:
+    HandGbk() : m_Table(kLeads * kTrails)
+    {
+        const iconv_t cd = iconv_open("UTF-8", "CP936");
+        for (uint32_t lead = 0; lead < kLeads; ++lead)
+        {
+            for (uint32_t trail = 0; trail < kTrails; ++trail)
+            {
+                char in[2] = {static_cast<char>(0x81 + lead), static_cast<char>(0x40 + trail)};
+                char out[4] = {};
+                char* inPtr = in;
+                char* outPtr = out;
+                size_t inLeft = 2, outLeft = sizeof(out);
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                Entry& entry = m_Table[lead * kTrails + trail];
+                if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
+                {
+                    entry.length = static_cast<uint8_t>(sizeof(out) - outLeft);
+                    std::memcpy(entry.bytes, out, entry.length);
+                }
+            }
+        }
+        iconv_close(cd);
+    }
+
+    void Decode(std::span<const uint8_t> gbk, std::string& out) const
+    {
+        out.resize(gbk.size() * 2);
+        char* o = out.data();
+        const uint8_t* p = gbk.data();
+        const uint8_t* end = p + gbk.size();
+        while (p < end)
+        {
+            const uint8_t lead = *p;
+            if (lead < 0x80)
+            {
+                *o++ = static_cast<char>(lead);
+                ++p;
+                continue;
+            }
+            const Entry* entry = nullptr;
+            if (lead >= 0x81 && lead <= 0xFE && end - p >= 2 && p[1] >= 0x40 && p[1] <= 0xFE)
+            {
+                entry = &m_Table[(lead - 0x81u) * kTrails + (p[1] - 0x40u)];
+            }
+            if (entry != nullptr && entry->length > 0)
+            {
+                std::memcpy(o, entry->bytes, 4);
+                o += entry->length;
+                p += 2;
+            }
+            else
+            {
+                *o++ = '?';
+                ++p;
+            }
+        }
+        out.resize(static_cast<size_t>(o - out.data()));
+    }
+
+private:
+    static constexpr uint32_t kLeads = 0xFE - 0x81 + 1;
+    static constexpr uint32_t kTrails = 0xFE - 0x40 + 1;
+    struct Entry
+    {
+        char bytes[4] = {};
+        uint8_t length = 0;
+    };
+    std::vector<Entry> m_Table;
+};
+
+const HandGbk& OwnGbk()
+{
+    static const HandGbk gbk;
+    return gbk;
+}
+
+void ReadText(WireReader& r, std::string& out)
 {
     const uint16_t length = r.Read<uint16_t>();
-    return length == 0 ? std::string() : TextEncoding::GB2312().GetString(r.ReadSpan(length));
+    OwnGbk().Decode(r.ReadSpan(length), out);
 }
 
 bool DecodeByHand(uint16_t moudle, uint16_t protocol, std::span<const uint8_t> body, size_t& sink)
@@ -203,7 +304,7 @@ bool DecodeByHand(uint16_t moudle, uint16_t protocol, std::span<const uint8_t> b
         PlainError m;
         m.ecode = r.Read<int32_t>();
         m.guid = r.Read<uint64_t>();
-        m.detail = ReadText(r);
+        ReadText(r, m.detail);
         m.prompt_type = r.Read<uint8_t>();
         sink += m.detail.size();
         return true;
@@ -212,9 +313,9 @@ bool DecodeByHand(uint16_t moudle, uint16_t protocol, std::span<const uint8_t> b
     {
         PlainChat m;
         m.type = r.Read<uint8_t>();
-        m.role_name = ReadText(r);
+        ReadText(r, m.role_name);
         m.role = r.Read<uint8_t>();
-        m.message = ReadText(r);
+        ReadText(r, m.message);
         sink += m.message.size();
         return true;
     }
@@ -222,14 +323,14 @@ bool DecodeByHand(uint16_t moudle, uint16_t protocol, std::span<const uint8_t> b
     {
         PlainRoles m;
         m.errcode = r.Read<int32_t>();
-        m.errmsg = ReadText(r);
+        ReadText(r, m.errmsg);
         m.rolenum = r.Read<uint8_t>();
         m.last_role = r.Read<uint64_t>();
         m.rolelist.resize(r.CheckCount(m.rolenum, 8));
         for (PlainRole& role : m.rolelist)
         {
             role.guid = r.Read<uint64_t>();
-            role.name = ReadText(r);
+            ReadText(r, role.name);
             role.level = r.Read<uint32_t>();
             role.sn = r.Read<uint32_t>();
             role.roleid = r.Read<uint16_t>();
@@ -242,7 +343,7 @@ bool DecodeByHand(uint16_t moudle, uint16_t protocol, std::span<const uint8_t> b
             role.weapon = r.Read<uint16_t>();
             role.amulet = r.Read<uint16_t>();
             role.mount = r.Read<uint16_t>();
-            role.weapon_effect = ReadText(r);
+            ReadText(r, role.weapon_effect);
             role.weapon_effect_id = r.Read<int64_t>();
         }
         sink += m.rolelist.size();
@@ -277,9 +378,10 @@ bool DecodeByHand(uint16_t moudle, uint16_t protocol, std::span<const uint8_t> b
     return false;
 }
 
-void BM_FrameDecode_HandWritten(benchmark::State& state)
+void RunHandDecode(benchmark::State& state)
 {
     const std::vector<uint8_t>& stream = Stream();
+    OwnGbk();
     size_t sink = 0;
     for (auto _ : state)
     {
@@ -306,8 +408,77 @@ void BM_FrameDecode_HandWritten(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
 }
 
+// The hand decode into plain structs, texts through the benchmark's own decoder.
+void BM_FrameDecode_HandWritten(benchmark::State& state)
+{
+    RunHandDecode(state);
+}
+
+// The production path in batches of state.range(0) frames: the receive thread's slab lends each frame
+// of a read, the batch goes through the receive queue, and the dispatch routine hands each package to
+// the router through the dispatch guard and gives the frame's packages back. The pool is sized as the
+// net module sizes its own.
+void BM_FrameDecodeSlab(benchmark::State& state)
+{
+    const RoutedModules modules;
+    const auto batchSize = static_cast<size_t>(state.range(0));
+    ProtocolPackagePool receive(kRecvPoolSpares);
+    receive.SetBufferPoolCount(kRecvPoolSpares, kRecvPoolSpareBytes);
+    NetRecvQueue queue;
+    DispatchGuard guard;
+    std::vector<PackagePtr> batch;
+    std::vector<PackagePtr> taken;
+    batch.reserve(batchSize);
+    taken.reserve(batchSize);
+    const std::vector<uint8_t>& stream = Stream();
+    {
+        RecvSlab slab(receive);
+        for (auto _ : state)
+        {
+            size_t at = 0;
+            int handled = 0;
+            while (at < stream.size())
+            {
+                slab.Stamp(ProtocolPackage::StampNow());
+                while (at < stream.size() && batch.size() < batchSize)
+                {
+                    const auto header = FrameHeader::Parse(std::span<const uint8_t, NetworkDefine::HEAD_LEN>(
+                        stream.data() + at, NetworkDefine::HEAD_LEN));
+                    const size_t bodyLength = static_cast<size_t>(header.BodyLength());
+                    at += NetworkDefine::HEAD_LEN;
+                    std::vector<uint8_t> buffer = slab.Alloc(bodyLength);
+                    std::memcpy(buffer.data(), stream.data() + at, bodyLength);
+                    at += bodyLength;
+                    batch.push_back(
+                        slab.Lend(header.moudleid, header.protocolid, std::move(buffer), bodyLength));
+                }
+                queue.PushAll(batch);
+                queue.TakeInto(taken, batchSize, [](const ProtocolPackage&) { return false; });
+                for (PackagePtr& package : taken)
+                {
+                    handled += guard.Dispatch(*package, package->moudleid, package->protocolid) ? 1 : 0;
+                }
+                receive.ReturnAll(taken);
+            }
+            if (handled != FrameCount)
+            {
+                state.SkipWithError("a frame was not handled");
+            }
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+}
+
+// The same hand decode beside each batch size of BM_FrameDecodeSlab (it has no batches to cut).
+void BM_FrameDecodeSlab_HandWritten(benchmark::State& state)
+{
+    RunHandDecode(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_FrameDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameDecode_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameDecode_HandWritten)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameDecodeSlab)->Arg(64)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameDecodeSlab_HandWritten)->Arg(64)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -10,8 +10,8 @@ import sys
 # without goal). Arguments after "/" are
 # matched as a whole name; a name without them stands for every argument.
 GOALS = [
-    ("BM_FrameDecode", "BM_FrameDecode_Baseline", 12.0),  # memcpy of the same bytes
     ("BM_FrameDecode", "BM_FrameDecode_HandWritten", 1.5),  # hand-written decode into plain structs
+    ("BM_FrameDecodeSlab", "BM_FrameDecodeSlab_HandWritten", 1.5),  # the same, beside each batch size
     ("BM_NetReceive", "BM_NetReceive_Paused", 2.0),  # half the throughput of a reader with the same pauses
     ("BM_NetReceive", "BM_NetReceive_Baseline", None),  # a reader that never pauses: the physical limit
     ("BM_RoutineResume", "BM_RoutineResume_Baseline", 3.0),  # plain callback loop

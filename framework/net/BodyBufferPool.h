@@ -14,8 +14,11 @@ class BodyBufferPool
 public:
     static constexpr size_t MinBufferSize = 16;
 
-    // maxCount 0 keeps any number of buffers.
-    explicit BodyBufferPool(int32_t maxCount) : m_MaxCount(maxCount) {}
+    // maxCount 0 keeps any number of buffers; maxBytes 0 keeps buffers of any size in all.
+    explicit BodyBufferPool(int32_t maxCount, size_t maxBytes = 0)
+        : m_MaxCount(maxCount), m_MaxBytes(maxBytes)
+    {
+    }
 
     // The most recently returned buffer when it holds size bytes (it is dropped otherwise), else a
     // new buffer of the smallest power of two that holds size, never under 16 bytes.
@@ -27,6 +30,7 @@ public:
         {
             buffer = std::move(m_Buffers.back());
             m_Buffers.pop_back();
+            m_Bytes -= buffer.size();
         }
         if (buffer.empty() || buffer.size() < size)
         {
@@ -36,20 +40,26 @@ public:
     }
     // A fresh buffer for size bytes: the smallest power of two that holds it, never under 16 bytes.
     static std::vector<uint8_t> NewBuffer(size_t size);
-    // Keeps the buffer unless the pool is full; empty buffers are ignored.
+    // Keeps the buffer unless the pool is full (in count or bytes); empty buffers are ignored.
     void Free(std::vector<uint8_t>&& buffer)
     {
-        if (!buffer.empty() && (m_MaxCount <= 0 || m_Buffers.size() < static_cast<size_t>(m_MaxCount)))
+        if (!buffer.empty() && (m_MaxCount <= 0 || m_Buffers.size() < static_cast<size_t>(m_MaxCount)) &&
+            (m_MaxBytes == 0 || m_Bytes + buffer.size() <= m_MaxBytes))
         {
+            m_Bytes += buffer.size();
             m_Buffers.push_back(std::move(buffer));
         }
     }
 
     int32_t MaxCount() const { return m_MaxCount; }
     size_t Count() const { return m_Buffers.size(); }
+    // Bytes of the spare buffers.
+    size_t Bytes() const { return m_Bytes; }
 
 private:
     int32_t m_MaxCount;
+    size_t m_MaxBytes;
+    size_t m_Bytes = 0;
     std::vector<std::vector<uint8_t>> m_Buffers;
 };
 

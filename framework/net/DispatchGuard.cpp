@@ -14,10 +14,17 @@ namespace CorvaFramework
 
 bool DispatchGuard::Dispatch(PackagePtr& package, uint16_t moudleid, uint16_t protocolid)
 {
+    const bool handled = Dispatch(*package, moudleid, protocolid);
+    package.reset();
+    return handled;
+}
+
+bool DispatchGuard::Dispatch(ProtocolPackage& package, uint16_t moudleid, uint16_t protocolid)
+{
     bool handled = false;
     try
     {
-        if (ProtocolRouter::Instance().Dispatch(package.get()))
+        if (ProtocolRouter::Instance().Dispatch(&package))
         {
             handled = true;
             m_MalformedRun = 0;
@@ -45,7 +52,6 @@ bool DispatchGuard::Dispatch(PackagePtr& package, uint16_t moudleid, uint16_t pr
         m_MalformedRun = 0;
         Report(moudleid, protocolid, Failure::Thrown, "unknown exception", "not derived from std::exception");
     }
-    package.reset();
     return handled;
 }
 

@@ -24,6 +24,8 @@ public:
     // Hands the package to the router, logs a refusal or an error (limited), and lets the package go;
     // true when a module handled it.
     bool Dispatch(PackagePtr& package, uint16_t moudleid, uint16_t protocolid);
+    // The same, but the caller keeps the package (to give a frame's packages back together).
+    bool Dispatch(ProtocolPackage& package, uint16_t moudleid, uint16_t protocolid);
 
     // Malformed bodies since the last package that decoded (or since Reset).
     size_t MalformedRun() const { return m_MalformedRun; }

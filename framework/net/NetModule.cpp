@@ -66,7 +66,7 @@ NetModule::~NetModule()
 bool NetModule::OnInitialization()
 {
     EnableMono();
-    m_RecvPackagePools.SetBufferPoolCount(300);
+    m_RecvPackagePools.SetBufferPoolCount(kRecvPoolSpares, kRecvPoolSpareBytes);
     return true;
 }
 

@@ -136,8 +136,8 @@ public:
     bool IsEnableSend() const;
     // Writes one frame; the package goes back to its pool whatever happens.
     bool SocketSend(PackagePtr& package);
-    // Hands one package to the router and returns it to the receive pool; a body that does not decode
-    // is dropped and counted.
+    // Hands one package to the router; the caller's handle gives it back (the dispatch routine gives a
+    // frame's packages back together). A body that does not decode is dropped and counted.
     void Dispatch(PackagePtr& package, uint16_t moudleid, uint16_t protocolid);
     // What the frame watch is told: the connection came up (ids 0), a message was queued for sending,
     // or a received one was handled.
@@ -239,7 +239,7 @@ private:
     void RefuseSend(uint16_t moudleid, uint16_t protocolid, size_t bytes);
 
     // Received frames; declared first, so that it outlives every package taken from it.
-    ProtocolPackagePool m_RecvPackagePools{200};
+    ProtocolPackagePool m_RecvPackagePools{kRecvPoolSpares};
 
     std::atomic<uint32_t> m_ZoneID{0};
     bool m_InGame = false;

@@ -78,5 +78,11 @@ ConnectThrough(const NetConnector& connector, const Platform::Net::Endpoint& to,
 int64_t NetNowMs();
 // The profiler's per-frame budget of packages (main thread).
 size_t NetBudget();
+// Spare packages and body buffers a connection's receive pool keeps: the budget of the first frame,
+// so that a full frame's packages are lent again instead of made on the reader thread and freed on
+// the main thread. The spare bodies are bounded in bytes too, so that a burst of large frames is not
+// held on to.
+constexpr int32_t kRecvPoolSpares = 1000;
+constexpr size_t kRecvPoolSpareBytes = size_t{1} << 20;
 
 } // namespace CorvaFramework

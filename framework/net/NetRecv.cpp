@@ -389,6 +389,7 @@ bool NetModule::Fill(NetConnection& connection, RecvContext& context)
     {
         context.Commit(received.Value());
         context.readTime = std::chrono::steady_clock::now();
+        context.slab.Stamp(ProtocolPackage::StampNow());
         return true;
     }
     if (received.Error().Is(Platform::Net::SocketErrorKind::TimedOut))
@@ -574,7 +575,8 @@ void NetModule::ReportClosedConnection()
 
 void NetModule::Dispatch(PackagePtr& package, uint16_t moudleid, uint16_t protocolid)
 {
-    if (m_DispatchGuard.Dispatch(package, moudleid, protocolid) && m_FrameWatch)
+    // The package stays in the frame's list: the next frame gives them all back under one lock.
+    if (m_DispatchGuard.Dispatch(*package, moudleid, protocolid) && m_FrameWatch)
     {
         m_FrameWatch(FrameWay::Handled, moudleid, protocolid);
     }

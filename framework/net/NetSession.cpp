@@ -61,7 +61,7 @@ NetSession::NetSession(int32_t protocolType, int32_t recvBufferSize, int32_t sen
     : m_ID(NewSessionId())
 {
     // Received bodies come from pooled buffers; the net module keeps as many.
-    m_RecvPackagePools.SetBufferPoolCount(300);
+    m_RecvPackagePools.SetBufferPoolCount(kRecvPoolSpares, kRecvPoolSpareBytes);
     m_FlowLimits = NetFlowLimits::FromSettings();
     m_RecvPackageQueue.SetLimits(m_FlowLimits);
     OnCreate(protocolType, recvBufferSize, sendBufferSize, recvTimeOut, headLen);

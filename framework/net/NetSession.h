@@ -129,7 +129,7 @@ private:
     void AbandonAttempt();
 
     // Declared first, so that it outlives every package taken from it.
-    ProtocolPackagePool m_RecvPackagePools{200};
+    ProtocolPackagePool m_RecvPackagePools{kRecvPoolSpares};
 
     int64_t m_ID = 0;
     uint32_t m_ZoneID = 0;

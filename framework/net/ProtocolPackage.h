@@ -22,7 +22,7 @@ public:
     std::vector<uint8_t> body;
     // How many bytes at the start of body belong to this frame.
     size_t bodyLength = 0;
-    // Local time of the last Set; nothing reads it.
+    // Local time of the last Set (of the read that brought a received frame); nothing reads it.
     std::chrono::system_clock::time_point time;
     // The package came from a locked pop of its pool.
     bool NeedLock = false;
@@ -43,7 +43,15 @@ public:
     // Only the first length bytes of the buffer are the body (length is cut to the buffer).
     void Set(uint16_t moudleid_, uint16_t protocolid_, std::vector<uint8_t>&& buffer, size_t length)
     {
-        Set(moudleid_, protocolid_);
+        Set(moudleid_, protocolid_, std::move(buffer), length, StampNow());
+    }
+    // As above, stamped with a time the caller read (once for many packages).
+    void Set(uint16_t moudleid_, uint16_t protocolid_, std::vector<uint8_t>&& buffer, size_t length,
+             std::chrono::system_clock::time_point stamp)
+    {
+        moudleid = moudleid_;
+        protocolid = protocolid_;
+        time = stamp;
         body = std::move(buffer);
         bodyLength = std::min(length, body.size());
     }

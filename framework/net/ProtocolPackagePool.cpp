@@ -103,13 +103,14 @@ void ProtocolPackagePool::TakeSpares(size_t count, std::vector<std::unique_ptr<P
 
 PackagePtr ProtocolPackagePool::Lend(std::unique_ptr<ProtocolPackage> package, uint16_t moudleid,
                                      uint16_t protocolid, std::vector<uint8_t> buffer, size_t length,
-                                     bool isLock)
+                                     bool isLock, std::chrono::system_clock::time_point stamp)
 {
     if (!package)
     {
         package = std::make_unique<ProtocolPackage>();
     }
-    Prepare(*package, moudleid, protocolid, &buffer, length, isLock);
+    package->Set(moudleid, protocolid, std::move(buffer), length, stamp);
+    package->NeedLock = isLock;
     return PackagePtr(package.release(), PackageReturn{this});
 }
 
@@ -173,12 +174,12 @@ void ProtocolPackagePool::Free(std::vector<uint8_t>&& buffer)
     }
 }
 
-void ProtocolPackagePool::SetBufferPoolCount(int32_t count)
+void ProtocolPackagePool::SetBufferPoolCount(int32_t count, size_t maxBytes)
 {
     const auto guard = Guard();
     if (!Pool)
     {
-        Pool = std::make_unique<BodyBufferPool>(count);
+        Pool = std::make_unique<BodyBufferPool>(count, maxBytes);
     }
 }
 

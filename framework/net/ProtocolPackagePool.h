@@ -46,9 +46,10 @@ public:
     void TakeSpares(size_t count, std::vector<std::unique_ptr<ProtocolPackage>>& packages,
                     std::vector<std::vector<uint8_t>>& buffers);
     // Lends a package taken with TakeSpares (a new one when null) as PopByBuffer or PopByBufferLock
-    // would, without locking.
+    // would, without locking, stamped with `stamp` (a reader stamps a whole read with one clock read).
     PackagePtr Lend(std::unique_ptr<ProtocolPackage> package, uint16_t moudleid, uint16_t protocolid,
-                    std::vector<uint8_t> buffer, size_t length, bool isLock);
+                    std::vector<uint8_t> buffer, size_t length, bool isLock,
+                    std::chrono::system_clock::time_point stamp = ProtocolPackage::StampNow());
     // Gives every package of the list back; those of this pool under one lock. The list is empty after.
     void ReturnAll(std::vector<PackagePtr>& packages);
 
@@ -57,8 +58,9 @@ public:
     // Returns a buffer to the buffer pool; without buffer pool it is dropped.
     void Free(std::vector<uint8_t>&& buffer);
 
-    // Makes the buffer pool with that maximum; later calls keep the first.
-    void SetBufferPoolCount(int32_t count);
+    // Makes the buffer pool with that maximum (and at most maxBytes of spare buffers, 0: any); later
+    // calls keep the first.
+    void SetBufferPoolCount(int32_t count, size_t maxBytes = 0);
     // Spare buffers, and the buffer pool's maximum (empty without buffer pool).
     size_t BufferCount() const;
     std::optional<int32_t> BufferPoolMaxCount() const;

@@ -49,7 +49,7 @@ PackagePtr RecvSlab::Lend(uint16_t moudleid, uint16_t protocolid, std::vector<ui
         package = std::move(m_Packages.back());
         m_Packages.pop_back();
     }
-    return m_Pool.Lend(std::move(package), moudleid, protocolid, std::move(buffer), length, true);
+    return m_Pool.Lend(std::move(package), moudleid, protocolid, std::move(buffer), length, true, m_Stamp);
 }
 
 } // namespace CorvaFramework

@@ -6,6 +6,7 @@
 
 #include "framework/net/ProtocolPackagePool.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,9 @@ public:
     // As ProtocolPackagePool::Alloc: the last spare buffer when it holds size bytes (it is dropped
     // otherwise), else a fresh one.
     std::vector<uint8_t> Alloc(size_t size);
-    // As ProtocolPackagePool::PopByBufferLock.
+    // The time the packages lent next are stamped with: the reader takes it once per read.
+    void Stamp(std::chrono::system_clock::time_point time) { m_Stamp = time; }
+    // As ProtocolPackagePool::PopByBufferLock, stamped with the last Stamp.
     PackagePtr Lend(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer, size_t length);
 
 private:
@@ -36,6 +39,7 @@ private:
     std::vector<std::unique_ptr<ProtocolPackage>> m_Packages;
     std::vector<std::vector<uint8_t>> m_Buffers;
     size_t m_SkipRefills = 0;
+    std::chrono::system_clock::time_point m_Stamp = ProtocolPackage::StampNow();
 };
 
 } // namespace CorvaFramework

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -117,6 +118,35 @@ TEST(ProtocolPackagePool, BuffersArePowersOfTwoAndReusedOnlyWhenLargeEnough)
     EXPECT_EQ(buffers.Alloc(0).size(), 16u); // an empty pool still lends a whole buffer
 }
 
+TEST(ProtocolPackagePool, SpareBuffersStayWithinTheirBytes)
+{
+    BodyBufferPool buffers(0, 100);
+    buffers.Free(std::vector<uint8_t>(64));
+    buffers.Free(std::vector<uint8_t>(64)); // 128 bytes would be over: dropped
+    EXPECT_EQ(buffers.Count(), 1u);
+    EXPECT_EQ(buffers.Bytes(), 64u);
+    EXPECT_EQ(buffers.Alloc(10).size(), 64u);
+    EXPECT_EQ(buffers.Bytes(), 0u) << "a buffer lent out no longer counts";
+    buffers.Free(std::vector<uint8_t>(32));
+    buffers.Free(std::vector<uint8_t>(64));
+    EXPECT_EQ(buffers.Count(), 2u) << "96 bytes fit";
+    EXPECT_EQ(buffers.Alloc(100).size(), 128u) << "the last one is too short: dropped, and a new one made";
+    EXPECT_EQ(buffers.Bytes(), 32u);
+
+    // A receive pool keeps many spare packages, but the bodies of a burst of large frames only up to
+    // its bytes.
+    ProtocolPackagePool pool(1000);
+    pool.SetBufferPoolCount(1000, 4096);
+    std::vector<PackagePtr> burst;
+    for (int i = 0; i < 10; ++i)
+    {
+        burst.push_back(pool.PopByBufferLock(1, 1, pool.Alloc(1024), 1024));
+    }
+    pool.ReturnAll(burst);
+    EXPECT_EQ(pool.Count(), 10);
+    EXPECT_EQ(pool.BufferCount(), 4u);
+}
+
 TEST(ProtocolPackagePool, ReceiveAndMainThreadShareThePoolSafely)
 {
     ProtocolPackagePool pool(200);
@@ -211,6 +241,18 @@ TEST(ProtocolPackagePool, SparesAreLentWithoutThePoolAndComeBackInBulk)
     EXPECT_EQ(pool.Count(), 3);
     EXPECT_EQ(pool.BufferCount(), 2u);
     EXPECT_EQ(other.Count(), 1);
+}
+
+TEST(ProtocolPackagePool, ASlabStampsEveryPackageWithTheTimeOfItsRead)
+{
+    ProtocolPackagePool pool(10);
+    RecvSlab slab(pool);
+    const auto read = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
+    slab.Stamp(read);
+    const PackagePtr first = slab.Lend(3, 1, slab.Alloc(4), 4);
+    const PackagePtr second = slab.Lend(3, 2, slab.Alloc(4), 4);
+    EXPECT_EQ(first->time, read);
+    EXPECT_EQ(second->time, read);
 }
 
 TEST(ProtocolPackagePool, ReadersWithSlabsAndBulkReturnsShareThePoolSafely)
