@@ -400,6 +400,14 @@ def row_definition(model, b):
                     f"Columns::ReadXml(xml, {cpp_string(c.xml)}, {c.name}, &fallback); }}")
         return f"Columns::ReadXml(xml, {cpp_string(c.xml)}, {c.name}, {default_value(model, c)});"
 
+    # Attribute columns (not "" nor "+Child", not arrays, which read children) with distinct names can
+    # take the guessing read; a row with a repeated name searches every column.
+    attributes = [c.xml for c in b.columns if c.xml and not c.xml.startswith("+") and not c.kind.endswith("[]")]
+    if len(set(attributes)) == len(attributes):
+        body = "\n".join("        " + read_xml(c) for c in b.columns)
+        xml_reads = f"    Columns::ReadXmlRow(element, [this](Columns::XmlRow& xml) {{\n{body}\n    }});"
+    else:
+        xml_reads = "    Columns::XmlRow xml(element);\n" + each(read_xml)
     text_reads = "\n".join(f"    if (count > {i})\n        Columns::ReadText(items[{i}], {c.name});"
                            for i, c in enumerate(b.columns))
     options = b.text_options()
@@ -430,8 +438,7 @@ void {n}::ToXml(pugi::xml_node xml) const
 
 void {n}::FromXml(pugi::xml_node element)
 {{
-    Columns::XmlRow xml(element);
-{each(read_xml)}
+{xml_reads}
 }}
 
 void {n}::ToBinary(CorvaFramework::BinaryWriter& bw) const

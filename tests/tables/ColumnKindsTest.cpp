@@ -174,6 +174,48 @@ TEST_F(ColumnKindsTest, RecordsNestedThreeLevels)
     EXPECT_EQ(keyed.Sites[0]->Sites.at(0)->X, 2);
 }
 
+// Attributes are usually in column order; rows that are not (gaps, another order, unknown or repeated
+// attributes) read as a search of each column by name does.
+TEST_F(ColumnKindsTest, XmlAttributesInAnyOrder)
+{
+    struct Case
+    {
+        const char* xml;
+        uint16_t id, att, rate;
+    };
+    const Case cases[] = {
+        {"<c Id=\"1\" Att1=\"2\" Rate1=\"3\"/>", 1, 2, 3},
+        {"<c Id=\"1\" Rate1=\"3\"/>", 1, 0, 3},
+        {"<c Rate1=\"3\"/>", 0, 0, 3},
+        {"<c/>", 0, 0, 0},
+        {"<c Rate1=\"3\" Id=\"1\"/>", 1, 0, 3},
+        {"<c Att1=\"2\" Rate1=\"3\" Id=\"1\"/>", 1, 2, 3},
+        {"<c Id=\"1\" Other=\"9\" Rate1=\"3\"/>", 1, 0, 3},
+        {"<c Id=\"1\" Rate1=\"3\" Other=\"9\"/>", 1, 0, 3},
+        {"<c Id=\"1\" Id=\"7\" Rate1=\"3\"/>", 1, 0, 3},
+    };
+    for (const Case& c : cases)
+    {
+        const auto row = FromXmlText<item_add_rate>(c.xml);
+        EXPECT_EQ(row.Id, c.id) << c.xml;
+        EXPECT_EQ(row.Att1, c.att) << c.xml;
+        EXPECT_EQ(row.Rate1, c.rate) << c.xml;
+    }
+    // A failing row fails on the column a searching read fails on, not on a later one.
+    try
+    {
+        FromXmlText<RoleMovementWeaponChoice>("<action w2=\"Bad2\" w1=\"Bad1\"/>");
+        ADD_FAILURE() << "no error";
+    }
+    catch (const std::invalid_argument& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("Bad1"), std::string::npos) << error.what();
+    }
+    const auto late = FromXmlText<RoleMovementWeaponChoice>("<action w2=\"6\" w1=\"WALK_W1\"/>");
+    EXPECT_EQ(late.Weapon1, eRoleMovement::WALK_W1);
+    EXPECT_EQ(late.Weapon2, eRoleMovement::DANCE);
+}
+
 TEST_F(ColumnKindsTest, EnumerationsByNameWithXmlNamesAndDefaults)
 {
     const auto row = FromXmlText<RoleMovementWeaponChoice>("<action w1=\"WALK_W1\" w2=\"6\"/>");
