@@ -207,7 +207,7 @@ LoadResult ConfigFileManager::ReadConfig(IDataPool& pool, const std::optional<st
             result = pool.FromXml(pool.Encoding().GetString(*bytes), false);
             break;
         case FormBinary:
-            result = isDecrypt ? pool.FromBytesDecrypt(*bytes, {}, false) : pool.FromBytes(*bytes, {}, false);
+            result = isDecrypt ? pool.FromPlainBytes(*bytes, {}, false) : pool.FromBytes(*bytes, {}, false);
             break;
         case FormText:
             result = pool.FromStringFileByDatas(*bytes, false);

@@ -300,14 +300,14 @@ LoadResult IDataPool::FromBytes(std::span<const uint8_t> bytes, std::string_view
     return FromPlainBinary(plain ? std::optional(View(*plain)) : std::nullopt, append);
 }
 
-LoadResult IDataPool::FromBytesDecrypt(std::span<const uint8_t> bytes, std::string_view, bool append)
+LoadResult IDataPool::FromPlainBytes(std::span<const uint8_t> bytes, std::string_view, bool append)
 {
     return FromPlainBinary(bytes, append);
 }
 
 LoadResult IDataPool::FromOriginalBytes(std::span<const uint8_t> bytes, std::string_view path, bool append)
 {
-    return FromBytesDecrypt(bytes, path, append);
+    return FromPlainBytes(bytes, path, append);
 }
 
 LoadResult IDataPool::FromBundle(const TextAssetLoader& bundle, std::string_view path, bool append)
