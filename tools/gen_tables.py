@@ -384,6 +384,41 @@ public:
 """
 
 
+def binary_reads(model, b):
+    """The row's binary read. A run of fixed-width columns takes its bytes after one bounds check; when
+    they do not fit, the run is read column by column, which raises where a column does not fit."""
+    lines, run = [], []
+
+    def fixed(c):
+        return model.width(c.kind) if c.kind in SCALARS or c.kind in model.enums else None
+
+    def flush():
+        if len(run) < 2:
+            lines.extend(f"    Columns::ReadBinary(br, {c.name});" for c in run)
+        else:
+            lines.append(f"    if (const uint8_t* fixedRun = br.TakeFixed({sum(fixed(c) for c in run)})) [[likely]]")
+            lines.append("    {")
+            at = 0
+            for c in run:
+                lines.append(f"        Columns::LoadBinary(fixedRun + {at}, {c.name});")
+                at += fixed(c)
+            lines.append("    }")
+            lines.append("    else")
+            lines.append("    {")
+            lines.extend(f"        Columns::ReadBinary(br, {c.name});" for c in run)
+            lines.append("    }")
+        run.clear()
+
+    for c in b.columns:
+        if fixed(c):
+            run.append(c)
+        else:
+            flush()
+            lines.append(f"    Columns::ReadBinary(br, {c.name});")
+    flush()
+    return "\n".join(lines)
+
+
 def row_definition(model, b):
     n = b.name
     def each(fmt):
@@ -448,7 +483,7 @@ void {n}::ToBinary(CorvaFramework::BinaryWriter& bw) const
 
 void {n}::FromBinary(CorvaFramework::BinaryReader& br)
 {{
-{each(lambda c: f"Columns::ReadBinary(br, {c.name});")}
+{binary_reads(model, b)}
 }}
 
 void {n}::ToBinaryEx({ex_names[0]}) const

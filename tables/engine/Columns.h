@@ -373,6 +373,33 @@ template <Scalar T> void WriteBinary(BinaryWriter& writer, const T& value)
     }
 }
 
+// A fixed-width column from bytes already checked to be there, as ReadBinary reads it.
+template <class T> void LoadBinary(const uint8_t* at, T& field)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        field = *at != 0;
+    else if constexpr (std::is_enum_v<T>)
+    {
+        int32_t value;
+        LoadBinary(at, value);
+        field = static_cast<T>(value);
+    }
+    else
+    {
+        using Bits = std::conditional_t<sizeof(T) == 1, uint8_t,
+                                        std::conditional_t<sizeof(T) == 2, uint16_t,
+                                                           std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+        static_assert(sizeof(Bits) == sizeof(T));
+        Bits bits = 0;
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(&bits, at, sizeof(T));
+        else
+            for (size_t i = sizeof(T); i-- > 0;)
+                bits = static_cast<Bits>((bits << 8) | at[i]);
+        field = std::bit_cast<T>(bits);
+    }
+}
+
 template <Scalar T> void ReadBinary(BinaryReader& reader, T& field)
 {
     if constexpr (std::is_same_v<T, std::string>)
