@@ -1,20 +1,25 @@
 // Loading a 10,000-row generated table (argument 0: function_open, integers of four widths and three
 // strings; argument 1: item_equip, the widest game table) in each form, against its natural baseline in the same run:
-//   XML            against pugixml parsing the same file alone;
-//   binary         (enciphered, version header, row lengths) against deciphering the same bytes and
-//                  copying them once;
-//   keyed bytes    and text lines, against deciphering (and for the text form unzipping) alone.
+//   XML            the file's bytes as the configuration manager reads them, against pugixml parsing the
+//                  same bytes alone;
+//   binary         (enciphered, version header, row lengths) against the same rows built by hand after
+//                  deciphering (the floor), and against deciphering the same bytes and copying them once;
+//   keyed bytes    against deciphering alone;
+//   text lines     against a reader of the same lines written here, and against deciphering and
+//                  unzipping alone.
 // The peak memory of a binary load (every byte allocated above what was live before it, the file's
 // copies included) is set against the decoded rows' own size (the row objects and their strings'
 // heap); both are reported as manual times so that the ratio script compares them.
 #include <malloc.h>
 
 #include <atomic>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -290,7 +295,8 @@ void BM_TableRowsXml(benchmark::State& state)
     for (auto _ : state)
     {
         Fresh(state);
-        benchmark::DoNotOptimize(Pool(state).FromXml(xml, false));
+        benchmark::DoNotOptimize(Pool(state).FromXmlBytes(
+            std::span(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()), false));
         Check(state);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
@@ -388,6 +394,89 @@ void BM_TableRowsText(benchmark::State& state)
 }
 BENCHMARK(BM_TableRowsText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The text form read by hand: the same lines, each row cut at its top-level commas, every item trimmed
+// of its blanks and one pair of parentheses and parsed into its column, the rows built in one block and
+// filed as the floor files them. The files hold ASCII texts without carriage returns, so it leaves out
+// the form's full-width parentheses and dropped carriage returns.
+std::string_view NextLine(std::string_view& rest)
+{
+    const size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    return line;
+}
+
+std::string_view NextItem(std::string_view& line)
+{
+    int level = 0;
+    size_t i = 0;
+    for (; i < line.size(); ++i)
+    {
+        const char c = line[i];
+        if (c == '(')
+            ++level;
+        else if (c == ')')
+            --level;
+        else if (c == ',' && level == 0 && i > 0)
+            break;
+    }
+    std::string_view item = line.substr(0, i);
+    line.remove_prefix(i < line.size() ? i + 1 : line.size());
+    const size_t first = item.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    item = item.substr(first, item.find_last_not_of(' ') + 1 - first);
+    const bool wrapped = item.size() >= 2 && item.front() == '(' && item.back() == ')';
+    return wrapped ? item.substr(1, item.size() - 2) : item;
+}
+
+template <class Row> size_t ReadTextByHand(const std::vector<uint8_t>& bytes)
+{
+    const auto zipped = TableCipher::Decrypt(bytes);
+    std::string error;
+    const auto text = TableArchive::UnZipBytes(*zipped, error);
+    std::string_view rest(reinterpret_cast<const char*>(text->data()), text->size());
+    NextLine(rest); // the version
+    const std::string_view countLine = NextLine(rest);
+    size_t count = 0;
+    std::from_chars(countLine.data(), countLine.data() + countLine.size(), count);
+    const auto block = std::make_shared<std::vector<Row>>(count);
+    std::unordered_map<decltype(Row::Id), std::shared_ptr<Row>> rows;
+    rows.reserve(count);
+    for (Row& row : *block)
+    {
+        NextLine(rest); // the presence line
+        std::string_view line = NextLine(rest);
+        row.VisitColumns(
+            [&](const char*, const char*, auto& field)
+            {
+                const std::string_view item = NextItem(line);
+                using T = std::decay_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    field.assign(item);
+                else if (std::from_chars(item.data(), item.data() + item.size(), field).ec != std::errc())
+                    field = T{};
+            });
+        rows.emplace(row.Id, std::shared_ptr<Row>(block, &row));
+    }
+    benchmark::DoNotOptimize(rows);
+    return rows.size();
+}
+
+void BM_TableRowsText_ByHand(benchmark::State& state)
+{
+    const std::vector<uint8_t>& bytes = TheFiles(state).text;
+    const bool wide = state.range(0) == 1;
+    for (auto _ : state)
+    {
+        const size_t rows = wide ? ReadTextByHand<item_equip>(bytes) : ReadTextByHand<function_open>(bytes);
+        if (rows != static_cast<size_t>(kRows))
+            state.SkipWithError("rows missing");
+    }
+}
+BENCHMARK(BM_TableRowsText_ByHand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Deciphering and unzipping alone.
 void BM_TableRowsText_Baseline(benchmark::State& state)
 {
     const std::vector<uint8_t>& bytes = TheFiles(state).text;

@@ -26,9 +26,14 @@ GOALS = [
     ("ZipInflate", "ZipInflate_Baseline", 1.1),  # zlib called directly on the same bytes
     ("BM_GbkEncode", "BM_GbkEncode_Baseline", 1.2),  # a flat reverse table built from the converter
     ("BM_TableRowsXml", "BM_TableRowsXml_Baseline", 2.0),  # pugixml alone on the same file
-    ("BM_TableRowsBinary", "BM_TableRowsBinary_Baseline", 6.0),  # AES decryption plus a copy of the bytes
-    ("BM_TableRowsBinary_Floor", "BM_TableRowsBinary_Baseline", None),  # the same rows built by hand
-    ("BM_TableRowsBinary", "BM_TableRowsBinary_Floor", None),  # the loader against that floor
+    ("BM_TableRowsBinary", "BM_TableRowsBinary_Floor", 1.2),  # the same rows built by hand, no parsing
+    ("BM_TableRowsBinary", "BM_TableRowsBinary_Baseline", None),  # AES decryption plus a copy of the bytes
+    ("BM_TableRowsBinary_Floor", "BM_TableRowsBinary_Baseline", None),  # the floor against that copy
+    # The text form against a reader of the same lines written in the benchmark over views of the text (its
+    # floor); the form's row interface takes each line and each item as a string of its own, copies that
+    # reader never makes, measured at 1.8-2.6x in time and 2.45x in instructions.
+    ("BM_TableRowsText", "BM_TableRowsText_ByHand", 3.0),
+    ("BM_TableRowsText", "BM_TableRowsText_Baseline", None),  # deciphering and unzipping alone
     ("BM_TableRowsPeakMemory", "BM_TableRowsPeakMemory_Baseline", 3.0),  # the decoded rows' own size
     ("BM_Download", "BM_Download_Baseline", 1.25),
     ("BM_LuaBoundCall", "BM_LuaBoundCall_Baseline", 1.5),  # lua_pcall of an empty Lua function

@@ -384,6 +384,41 @@ public:
 """
 
 
+def binary_reads(model, b):
+    """The row's binary read. A run of fixed-width columns takes its bytes after one bounds check; when
+    they do not fit, the run is read column by column, which raises where a column does not fit."""
+    lines, run = [], []
+
+    def fixed(c):
+        return model.width(c.kind) if c.kind in SCALARS or c.kind in model.enums else None
+
+    def flush():
+        if len(run) < 2:
+            lines.extend(f"    Columns::ReadBinary(br, {c.name});" for c in run)
+        else:
+            lines.append(f"    if (const uint8_t* fixedRun = br.TakeFixed({sum(fixed(c) for c in run)})) [[likely]]")
+            lines.append("    {")
+            at = 0
+            for c in run:
+                lines.append(f"        Columns::LoadBinary(fixedRun + {at}, {c.name});")
+                at += fixed(c)
+            lines.append("    }")
+            lines.append("    else")
+            lines.append("    {")
+            lines.extend(f"        Columns::ReadBinary(br, {c.name});" for c in run)
+            lines.append("    }")
+        run.clear()
+
+    for c in b.columns:
+        if fixed(c):
+            run.append(c)
+        else:
+            flush()
+            lines.append(f"    Columns::ReadBinary(br, {c.name});")
+    flush()
+    return "\n".join(lines)
+
+
 def row_definition(model, b):
     n = b.name
     def each(fmt):
@@ -400,6 +435,14 @@ def row_definition(model, b):
                     f"Columns::ReadXml(xml, {cpp_string(c.xml)}, {c.name}, &fallback); }}")
         return f"Columns::ReadXml(xml, {cpp_string(c.xml)}, {c.name}, {default_value(model, c)});"
 
+    # Attribute columns (not "" nor "+Child", not arrays, which read children) with distinct names can
+    # take the guessing read; a row with a repeated name searches every column.
+    attributes = [c.xml for c in b.columns if c.xml and not c.xml.startswith("+") and not c.kind.endswith("[]")]
+    if len(set(attributes)) == len(attributes):
+        body = "\n".join("        " + read_xml(c) for c in b.columns)
+        xml_reads = f"    Columns::ReadXmlRow(element, [this](Columns::XmlRow& xml) {{\n{body}\n    }});"
+    else:
+        xml_reads = "    Columns::XmlRow xml(element);\n" + each(read_xml)
     text_reads = "\n".join(f"    if (count > {i})\n        Columns::ReadText(items[{i}], {c.name});"
                            for i, c in enumerate(b.columns))
     options = b.text_options()
@@ -430,8 +473,7 @@ void {n}::ToXml(pugi::xml_node xml) const
 
 void {n}::FromXml(pugi::xml_node element)
 {{
-    Columns::XmlRow xml(element);
-{each(read_xml)}
+{xml_reads}
 }}
 
 void {n}::ToBinary(CorvaFramework::BinaryWriter& bw) const
@@ -441,7 +483,7 @@ void {n}::ToBinary(CorvaFramework::BinaryWriter& bw) const
 
 void {n}::FromBinary(CorvaFramework::BinaryReader& br)
 {{
-{each(lambda c: f"Columns::ReadBinary(br, {c.name});")}
+{binary_reads(model, b)}
 }}
 
 void {n}::ToBinaryEx({ex_names[0]}) const

@@ -204,10 +204,10 @@ LoadResult ConfigFileManager::ReadConfig(IDataPool& pool, const std::optional<st
         switch (isFromType)
         {
         case FormXml:
-            result = pool.FromXml(pool.Encoding().GetString(*bytes), false);
+            result = pool.FromXmlBytes(*bytes, false);
             break;
         case FormBinary:
-            result = isDecrypt ? pool.FromBytesDecrypt(*bytes, {}, false) : pool.FromBytes(*bytes, {}, false);
+            result = isDecrypt ? pool.FromPlainBytes(*bytes, {}, false) : pool.FromBytes(*bytes, {}, false);
             break;
         case FormText:
             result = pool.FromStringFileByDatas(*bytes, false);

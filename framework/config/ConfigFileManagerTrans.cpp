@@ -133,7 +133,7 @@ std::string ReadTableSource(IDataPool& pool, const std::string& file, SourceKind
     {
         return ConfigDefine::DecipherFailure(pool.ClassName(), file);
     }
-    return pool.FromXml(pool.Encoding().GetString(*plain), false).value_or(failed);
+    return pool.FromXmlBytes(*plain, false).value_or(failed);
 }
 
 } // namespace

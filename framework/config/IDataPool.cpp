@@ -10,6 +10,7 @@
 #include "framework/config/XmlFile.h"
 #include "framework/log/CDebug.h"
 #include "framework/serialization/ObjectBytesFile.h"
+#include "framework/text/Utf16.h"
 #include "platform/engine/EngineLog.h"
 
 namespace CorvaFramework
@@ -120,7 +121,24 @@ LoadResult IDataPool::FromFile(std::string_view path, bool append)
     {
         return LoadResult::Missing();
     }
-    return FromXml(Encoding().GetString(*bytes), append);
+    return FromXmlBytes(*bytes, append);
+}
+
+LoadResult IDataPool::FromXmlBytes(std::span<const uint8_t> bytes, bool append)
+{
+    std::string decoded;
+    return FromXml(DecodedText(bytes, decoded), append);
+}
+
+std::string_view IDataPool::DecodedText(std::span<const uint8_t> bytes, std::string& decoded) const
+{
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (Encoding().GetKind() == TextEncoding::Kind::Utf8 && Utf16::IsValidUtf8(text))
+    {
+        return text;
+    }
+    Encoding().GetString(bytes, decoded);
+    return decoded;
 }
 
 LoadResult IDataPool::FromXml(std::string_view xml, bool append)

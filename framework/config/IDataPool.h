@@ -115,6 +115,8 @@ public:
     // Only a well-formed document is read (one root element, no text beside it, no reference to NUL;
     // no document type or entity is used); the answer holds the message of every row refused.
     LoadResult FromXml(std::string_view xml, bool append);
+    // The file's bytes in the table's encoding, as FromFile reads them.
+    LoadResult FromXmlBytes(std::span<const uint8_t> bytes, bool append);
     // Failures (a path that cannot be written) reach the caller.
     void ToXml(std::string_view path) const;
 
@@ -124,7 +126,7 @@ public:
     // Deciphers the bytes; the path is not used.
     LoadResult FromBytes(std::span<const uint8_t> bytes, std::string_view path, bool append);
     // The bytes are already deciphered; the path is not used.
-    LoadResult FromBytesDecrypt(std::span<const uint8_t> bytes, std::string_view path, bool append);
+    LoadResult FromPlainBytes(std::span<const uint8_t> bytes, std::string_view path, bool append);
     LoadResult FromOriginalBytes(std::span<const uint8_t> bytes, std::string_view path, bool append);
     // The text asset "Assets/runtime/<path>.bytes" (lower case) of the bundle: the plain binary form.
     LoadResult FromBundle(const TextAssetLoader& bundle, std::string_view path, bool append);
@@ -207,6 +209,9 @@ private:
     LoadResult FromTextBytes(const std::vector<uint8_t>& text, std::string_view emptyError,
                              std::string_view splitError, bool append);
     LoadResult DecryptError() const;
+    // The bytes as UTF-8 text: the bytes themselves when the table reads UTF-8 and they are valid UTF-8
+    // (decoding gives them back unchanged), else their decoding, held in `decoded`.
+    std::string_view DecodedText(std::span<const uint8_t> bytes, std::string& decoded) const;
 
     int32_t m_DataVersion = 0;
     // Set while a file load runs its body; the body's read waits in m_Staged for the envelope.

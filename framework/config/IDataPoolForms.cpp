@@ -300,14 +300,14 @@ LoadResult IDataPool::FromBytes(std::span<const uint8_t> bytes, std::string_view
     return FromPlainBinary(plain ? std::optional(View(*plain)) : std::nullopt, append);
 }
 
-LoadResult IDataPool::FromBytesDecrypt(std::span<const uint8_t> bytes, std::string_view, bool append)
+LoadResult IDataPool::FromPlainBytes(std::span<const uint8_t> bytes, std::string_view, bool append)
 {
     return FromPlainBinary(bytes, append);
 }
 
 LoadResult IDataPool::FromOriginalBytes(std::span<const uint8_t> bytes, std::string_view path, bool append)
 {
-    return FromBytesDecrypt(bytes, path, append);
+    return FromPlainBytes(bytes, path, append);
 }
 
 LoadResult IDataPool::FromBundle(const TextAssetLoader& bundle, std::string_view path, bool append)
@@ -497,12 +497,13 @@ LoadResult IDataPool::FromTextBytes(const std::vector<uint8_t>& text, std::strin
         CDebug::LogError(emptyError);
         return LoadResult::Failure(LoadKind::DamagedHeader, std::nullopt, 0, 0);
     }
-    const std::string decoded = Encoding().GetString(View(text));
+    std::string decodedText;
+    const std::string_view decoded = DecodedText(View(text), decodedText);
     std::vector<std::string> lines;
     for (size_t start = 0;;)
     {
         const auto end = decoded.find('\n', start);
-        lines.push_back(decoded.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        lines.emplace_back(decoded.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
         {
             break;

@@ -79,6 +79,18 @@ public:
 
     // Up to `count` bytes: fewer, down to none, when fewer remain (as a stream that ends early).
     std::span<const uint8_t> ReadBytes(size_t count) noexcept;
+    // Exactly `count` bytes, or null with nothing read when fewer remain: several fixed-width values
+    // checked at once, which the caller reads one by one when they do not fit.
+    const uint8_t* TakeFixed(size_t count) noexcept
+    {
+        if (count > Remaining())
+        {
+            return nullptr;
+        }
+        const uint8_t* bytes = m_Bytes.data() + m_Position;
+        m_Position += count;
+        return bytes;
+    }
 
 private:
     void ReadAnyString(std::string& text);
@@ -99,8 +111,17 @@ private:
         return (high & 0x8080808080808080ull) == 0;
     }
     // Built fresh and moved in: inline, where assigning over goes through the library's general
-    // replace, and a heap text gets its exact size.
-    static void Assign(std::string& text, const char* bytes, size_t count) { text = std::string(bytes, count); }
+    // replace, and a heap text gets its exact size. An empty text (most of a table's texts) is only
+    // cleared.
+    static void Assign(std::string& text, const char* bytes, size_t count)
+    {
+        if (count == 0)
+        {
+            text.clear();
+            return;
+        }
+        text = std::string(bytes, count);
+    }
     // Out of line, so that the bounds check of every read stays small enough to inline.
     [[noreturn]] [[gnu::noinline]] static void ThrowEndOfData(const char* what, size_t position, size_t remaining);
     std::span<const uint8_t> Take(size_t count, const char* what)

@@ -174,38 +174,46 @@ Boxed DictionaryFromString(const TypeInfo& t, std::string_view text)
 
 std::vector<std::string> DataSerializeUtil::Split(std::string_view text)
 {
-    std::string s;
-    s.reserve(text.size());
-    for (const char c : text)
+    // Most texts hold no carriage return and are split where they lie.
+    std::string withoutReturns;
+    std::string_view s = text;
+    if (text.find('\r') != std::string_view::npos)
     {
-        if (c != '\r')
+        withoutReturns.reserve(text.size());
+        for (const char c : text)
         {
-            s += c;
+            if (c != '\r')
+            {
+                withoutReturns += c;
+            }
         }
+        s = withoutReturns;
     }
     std::vector<std::string> items;
     int level = 0;
     size_t start = 0;
     for (size_t i = 0; i < s.size(); ++i)
     {
-        const std::string_view rest = std::string_view(s).substr(i);
-        if (s[i] == '(' || rest.starts_with(kFullwidthOpen))
+        const char c = s[i];
+        // The full-width brackets (which share their first byte) are compared only where that byte stands.
+        const bool wide = c == kFullwidthOpen[0];
+        if (c == '(' || (wide && s.substr(i).starts_with(kFullwidthOpen)))
         {
             ++level;
         }
-        else if (s[i] == ')' || rest.starts_with(kFullwidthClose))
+        else if (c == ')' || (wide && s.substr(i).starts_with(kFullwidthClose)))
         {
             --level;
         }
-        else if (s[i] == ',' && level == 0 && i > start)
+        else if (c == ',' && level == 0 && i > start)
         {
-            items.push_back(TrimItem(std::string_view(s).substr(start, i - start)));
+            items.push_back(TrimItem(s.substr(start, i - start)));
             start = i + 1;
         }
     }
     if (start < s.size())
     {
-        items.push_back(TrimItem(std::string_view(s).substr(start)));
+        items.push_back(TrimItem(s.substr(start)));
     }
     return items;
 }

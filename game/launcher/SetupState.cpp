@@ -210,7 +210,7 @@ bool SetupState::ReadClientVersionConfig()
     CorvaFramework::NativeRuntime::ByteArray data;
     if (!path.empty() && CorvaFramework::NativeRuntime::ReadAsset(path, data) && data)
     {
-        pool.FromXml(pool.Encoding().GetString(data->Bytes()), false);
+        pool.FromXmlBytes(data->Bytes(), false);
         CDebug::Log("读取本地ClientVersion.xml成功！");
         return true;
     }

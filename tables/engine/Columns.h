@@ -116,7 +116,12 @@ inline bool Present(pugi::xml_attribute attribute)
 class XmlRow
 {
 public:
-    explicit XmlRow(pugi::xml_node element) : m_Element(element), m_Next(element.first_attribute()) {}
+    // With `guess`, a column that is not the next attribute counts as absent, without a search; the
+    // guess holds only for a row Confirmed() afterwards.
+    explicit XmlRow(pugi::xml_node element, bool guess = false)
+        : m_Element(element), m_Next(element.first_attribute()), m_Guess(guess)
+    {
+    }
     pugi::xml_node Element() const { return m_Element; }
     // `name` is a literal: its text ends with a NUL.
     pugi::xml_attribute Attribute(std::string_view name)
@@ -124,6 +129,11 @@ public:
         pugi::xml_attribute found = m_Next;
         if (!Present(found) || !Named(found.name(), name))
         {
+            if (m_Guess)
+            {
+                m_Guessed = true;
+                return {};
+            }
             found = Search(name);
             if (!Present(found))
                 return found;
@@ -131,6 +141,12 @@ public:
         m_Next = found.next_attribute();
         return found;
     }
+    // Whether a column was taken as absent by the guess.
+    bool Guessed() const { return m_Guessed; }
+    // Whether every read answered what the searches would: nothing was guessed, or every attribute was
+    // read in file order. The row's columns have distinct names, so an attribute of a column guessed
+    // absent would be left over, as would a repeated one (whose first the search answers).
+    bool Confirmed() const { return !m_Guessed || !Present(m_Next); }
 
 private:
     // A column out of file order, or one the file leaves out (the usual case, as for empty texts): the
@@ -153,7 +169,33 @@ private:
 
     pugi::xml_node m_Element;
     pugi::xml_attribute m_Next;
+    bool m_Guess;
+    bool m_Guessed = false;
 };
+
+// A row read by `read(XmlRow&)` whose attribute columns have distinct names. Files list attributes in
+// column order, so the first reading guesses that a column which is not next is absent; a row the guess
+// does not fit (attributes out of order, repeated or unknown) is read again with searches, and so is one
+// that fails after a guess, so that it fails as the searching read does.
+template <class Read> void ReadXmlRow(pugi::xml_node element, Read read)
+{
+    {
+        XmlRow guessing(element, true);
+        try
+        {
+            read(guessing);
+            if (guessing.Confirmed())
+                return;
+        }
+        catch (...)
+        {
+            if (!guessing.Guessed())
+                throw;
+        }
+    }
+    XmlRow searching(element);
+    read(searching);
+}
 
 // The located text of an XML value: an attribute, or for "" the element's text and for "+Child" the
 // first such child's text (which `scratch` then holds). None when missing.
@@ -328,6 +370,33 @@ template <Scalar T> void WriteBinary(BinaryWriter& writer, const T& value)
         for (size_t i = 0; i < sizeof(T); ++i)
             bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
         writer.WriteBytes(bytes);
+    }
+}
+
+// A fixed-width column from bytes already checked to be there, as ReadBinary reads it.
+template <class T> void LoadBinary(const uint8_t* at, T& field)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        field = *at != 0;
+    else if constexpr (std::is_enum_v<T>)
+    {
+        int32_t value;
+        LoadBinary(at, value);
+        field = static_cast<T>(value);
+    }
+    else
+    {
+        using Bits = std::conditional_t<sizeof(T) == 1, uint8_t,
+                                        std::conditional_t<sizeof(T) == 2, uint16_t,
+                                                           std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+        static_assert(sizeof(Bits) == sizeof(T));
+        Bits bits = 0;
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(&bits, at, sizeof(T));
+        else
+            for (size_t i = sizeof(T); i-- > 0;)
+                bits = static_cast<Bits>((bits << 8) | at[i]);
+        field = std::bit_cast<T>(bits);
     }
 }
 

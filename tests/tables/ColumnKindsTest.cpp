@@ -5,9 +5,11 @@
 #include <sstream>
 
 #include "tables/items.h"
+#include "tables/engine/Columns.h"
 #include "tables/launcher.h"
 #include "tables/presentation.h"
 #include "tables/scenes.h"
+#include "tables/settings_game.h"
 #include "tables/skills.h"
 #include "tables/world.h"
 #include "tests/tables/TablesTest.h"
@@ -46,6 +48,78 @@ TEST_F(ColumnKindsTest, IntegersInEveryForm)
 
     const auto back = FromBytes<item_add_rate>(Hex("01 00 02 00 2C 01"));
     EXPECT_EQ(back.Rate1, 300);
+}
+
+// The generated binary reads take fixed-width columns in runs; a row reads back what it wrote, and a
+// row cut anywhere fails with the message and at the position of reading its columns one by one.
+template <class Row> void ExpectBinaryReadsAsColumnByColumn(const Row& row)
+{
+    CorvaFramework::BinaryWriter writer;
+    row.ToBinary(writer);
+    const std::vector<uint8_t> bytes = writer.TakeBytes();
+    for (size_t cut = 0; cut <= bytes.size(); ++cut)
+    {
+        const std::span<const uint8_t> part(bytes.data(), cut);
+        BinaryReader generated(part);
+        BinaryReader columns(part);
+        Row byGenerated;
+        Row byColumns;
+        std::string generatedError = "none";
+        std::string columnsError = "none";
+        try
+        {
+            byGenerated.FromBinary(generated);
+        }
+        catch (const std::exception& e)
+        {
+            generatedError = e.what();
+        }
+        try
+        {
+            byColumns.VisitColumns([&](const char*, const char*, auto& field) { Columns::ReadBinary(columns, field); });
+        }
+        catch (const std::exception& e)
+        {
+            columnsError = e.what();
+        }
+        EXPECT_EQ(generatedError, columnsError) << cut;
+        EXPECT_EQ(generated.Position(), columns.Position()) << cut;
+        EXPECT_EQ(generatedError == "none", cut == bytes.size()) << cut;
+    }
+    Row back;
+    BinaryReader reader(bytes);
+    back.FromBinary(reader);
+    CorvaFramework::BinaryWriter again;
+    back.ToBinary(again);
+    EXPECT_EQ(again.TakeBytes(), bytes);
+}
+
+TEST_F(ColumnKindsTest, BinaryRowsCutAnywhereFailAsTheirColumnsDo)
+{
+    SkillConfig skill;
+    skill.ID = -5;
+    skill.Name = "slash";
+    skill.HitActionID = 70000;
+    skill.IsBack = true;
+    skill.DelayBackTime = 250;
+    skill.BackSpeed = 1.5f;
+    skill.MultiTargetReuse = true;
+    skill.BehaviorGroups.push_back(std::make_shared<ActionBehaviorGroup>());
+    ExpectBinaryReadsAsColumnByColumn(skill);
+
+    RoleMovementWeaponChoice choice;
+    choice.Weapon1 = eRoleMovement::WALK_W1;
+    choice.Weapon2 = eRoleMovement::DANCE;
+    ExpectBinaryReadsAsColumnByColumn(choice);
+
+    item_equip equip;
+    equip.Id = 513;
+    equip.Name = "equip";
+    equip.Type = 3;
+    equip.Model1 = 0x0102030405060708ull;
+    equip.EnhanceEffectM1 = -2;
+    equip.Extra10 = 0xA1B2C3D4u;
+    ExpectBinaryReadsAsColumnByColumn(equip);
 }
 
 TEST_F(ColumnKindsTest, MixedRowOfTheBinaryExample)
@@ -172,6 +246,48 @@ TEST_F(ColumnKindsTest, RecordsNestedThreeLevels)
     ASSERT_EQ(keyed.Sites.size(), 2u);
     EXPECT_FALSE(keyed.Sites[1]);
     EXPECT_EQ(keyed.Sites[0]->Sites.at(0)->X, 2);
+}
+
+// Attributes are usually in column order; rows that are not (gaps, another order, unknown or repeated
+// attributes) read as a search of each column by name does.
+TEST_F(ColumnKindsTest, XmlAttributesInAnyOrder)
+{
+    struct Case
+    {
+        const char* xml;
+        uint16_t id, att, rate;
+    };
+    const Case cases[] = {
+        {"<c Id=\"1\" Att1=\"2\" Rate1=\"3\"/>", 1, 2, 3},
+        {"<c Id=\"1\" Rate1=\"3\"/>", 1, 0, 3},
+        {"<c Rate1=\"3\"/>", 0, 0, 3},
+        {"<c/>", 0, 0, 0},
+        {"<c Rate1=\"3\" Id=\"1\"/>", 1, 0, 3},
+        {"<c Att1=\"2\" Rate1=\"3\" Id=\"1\"/>", 1, 2, 3},
+        {"<c Id=\"1\" Other=\"9\" Rate1=\"3\"/>", 1, 0, 3},
+        {"<c Id=\"1\" Rate1=\"3\" Other=\"9\"/>", 1, 0, 3},
+        {"<c Id=\"1\" Id=\"7\" Rate1=\"3\"/>", 1, 0, 3},
+    };
+    for (const Case& c : cases)
+    {
+        const auto row = FromXmlText<item_add_rate>(c.xml);
+        EXPECT_EQ(row.Id, c.id) << c.xml;
+        EXPECT_EQ(row.Att1, c.att) << c.xml;
+        EXPECT_EQ(row.Rate1, c.rate) << c.xml;
+    }
+    // A failing row fails on the column a searching read fails on, not on a later one.
+    try
+    {
+        FromXmlText<RoleMovementWeaponChoice>("<action w2=\"Bad2\" w1=\"Bad1\"/>");
+        ADD_FAILURE() << "no error";
+    }
+    catch (const std::invalid_argument& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("Bad1"), std::string::npos) << error.what();
+    }
+    const auto late = FromXmlText<RoleMovementWeaponChoice>("<action w2=\"6\" w1=\"WALK_W1\"/>");
+    EXPECT_EQ(late.Weapon1, eRoleMovement::WALK_W1);
+    EXPECT_EQ(late.Weapon2, eRoleMovement::DANCE);
 }
 
 TEST_F(ColumnKindsTest, EnumerationsByNameWithXmlNamesAndDefaults)

@@ -65,7 +65,7 @@ TEST_F(KeyedPoolTest, OlderAndNewerRowClassesReadEachOthersRecords)
     const Bytes a = GearFrame(1, "a", 10, 100);
     const Bytes b = GearFrame(2, "bb", 20, 200);
     GearPool<> pool;
-    EXPECT_EQ(pool.FromBytesDecrypt(Plain(2, {Record(a, true), Record(b, true)}), "", false), "");
+    EXPECT_EQ(pool.FromPlainBytes(Plain(2, {Record(a, true), Record(b, true)}), "", false), "");
     EXPECT_EQ(Texts(pool), (std::vector<std::string>{"1,(a),10", "2,(bb),20"}));
     EXPECT_EQ(m_log.Texts(),
               (std::vector<std::string>{
@@ -77,7 +77,7 @@ TEST_F(KeyedPoolTest, OlderAndNewerRowClassesReadEachOthersRecords)
     m_log.Clear();
     GearPool<GearNew> newer;
     const Bytes old = GearFrame(1, "a", 10);
-    EXPECT_EQ(newer.FromBytesDecrypt(Plain(2, {Record(old, true), Record(b, true)}), "", false),
+    EXPECT_EQ(newer.FromPlainBytes(Plain(2, {Record(old, true), Record(b, true)}), "", false),
               "Load ../../Config/DB/item_enhance.xml error: 1 rows could not be read (1 of 2 rows read)");
     EXPECT_EQ(Texts(newer), std::vector<std::string>{"2,(bb),20,200"});
     const auto errors = m_log.Errors();
@@ -122,7 +122,7 @@ TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearErrorAndAnswerIt)
     {
         GearPool<> pool;
         m_log.Clear();
-        const LoadResult answer = pool.FromBytesDecrypt(c.plain, "", false);
+        const LoadResult answer = pool.FromPlainBytes(c.plain, "", false);
         ASSERT_TRUE(answer.has_value()) << c.name;
         EXPECT_EQ(answer->rfind("Load ../../Config/DB/item_enhance.xml error: ", 0), 0u)
             << c.name << ": " << *answer;
@@ -143,11 +143,11 @@ TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearErrorAndAnswerIt)
     for (bool append : {false, true})
     {
         EXPECT_EQ(
-            pool.FromBytesDecrypt(Plain(-1, {}), "", append),
+            pool.FromPlainBytes(Plain(-1, {}), "", append),
             "Load ../../Config/DB/item_enhance.xml error: std.out_of_range: row count -1 is negative (0 "
             "of 0 rows read)");
         EXPECT_EQ(
-            pool.FromBytesDecrypt(VersionHeader(), "", append)
+            pool.FromPlainBytes(VersionHeader(), "", append)
                 .value_or("")
                 .rfind("Load ../../Config/DB/item_enhance.xml error: CorvaFramework.EndOfStreamError: ", 0),
             0u);
@@ -161,16 +161,16 @@ TEST_F(KeyedPoolTest, DuplicatesOfTheStoredFormsAreDroppedSilentlyAndAppendKeeps
     GearPool<> pool;
     const Bytes plain = Plain(3, {Record(GearFrame(1, "a", 1), true), Record(GearFrame(1, "b", 2), true),
                                   Record(GearFrame(2, "c", 3), true)});
-    EXPECT_EQ(pool.FromBytesDecrypt(plain, "", false), "");
+    EXPECT_EQ(pool.FromPlainBytes(plain, "", false), "");
     EXPECT_EQ(Texts(pool), (std::vector<std::string>{"1,(a),1", "2,(c),3"}));
     EXPECT_EQ(pool.itemsDone.size(), 3u);
     EXPECT_TRUE(m_log.Lines().empty());
 
-    EXPECT_EQ(pool.FromBytesDecrypt(Plain(1, {Record(GearFrame(7, "g", 7), true)}), "", true), "");
-    EXPECT_EQ(pool.FromBytesDecrypt(Plain(0, {}), "", true), "");
+    EXPECT_EQ(pool.FromPlainBytes(Plain(1, {Record(GearFrame(7, "g", 7), true)}), "", true), "");
+    EXPECT_EQ(pool.FromPlainBytes(Plain(0, {}), "", true), "");
     EXPECT_EQ(pool.GetAllKeys(), (std::vector<uint16_t>{1, 2, 7}));
     EXPECT_EQ(pool.loadDone, 3);
-    EXPECT_EQ(pool.FromBytesDecrypt(Plain(0, {}), "", false), "");
+    EXPECT_EQ(pool.FromPlainBytes(Plain(0, {}), "", false), "");
     EXPECT_EQ(pool.Count(), 0);
 }
 

@@ -121,7 +121,7 @@ TEST_F(TableFormsTest, VersionRulesOfTheBinaryForm)
         GearPool<> pool;
         pool.Add(9, MakeGear<Gear>(9, "kept", 1));
         m_log.Clear();
-        const LoadResult result = pool.FromBytesDecrypt(c.plain, "", false);
+        const LoadResult result = pool.FromPlainBytes(c.plain, "", false);
         EXPECT_EQ(result, c.loads ? "" : "Data Version Error!") << c.name;
         EXPECT_EQ(Rows(pool), c.loads ? m_twoRows : std::vector<std::string>{"9,(kept),1"}) << c.name;
         EXPECT_EQ(m_log.Errors(), c.error ? std::vector<std::string>{*c.error} : std::vector<std::string>{})
@@ -131,7 +131,7 @@ TEST_F(TableFormsTest, VersionRulesOfTheBinaryForm)
     // Fewer than four bytes: the failed read is logged, then the version check refuses.
     GearPool<> pool;
     m_log.Clear();
-    EXPECT_EQ(pool.FromBytesDecrypt(Bytes{1, 0}, "", false), "Data Version Error!");
+    EXPECT_EQ(pool.FromPlainBytes(Bytes{1, 0}, "", false), "Data Version Error!");
     ASSERT_EQ(m_log.Errors().size(), 2u);
     EXPECT_EQ(m_log.Errors()[1], oldFile + "0 : GearPool");
     EXPECT_EQ(pool.loadDone, 0);
@@ -476,7 +476,7 @@ TEST_F(DamagedFormsTest, ATableHookThatFailsEndsTheLoadWithItsError)
     const Bytes plain = DbFile(3, {Record(GearFrame(1, "a", 1), true), Record(GearFrame(2, "b", 2), true),
                                    Record(GearFrame(3, "c", 3), true)});
     EXPECT_EQ(
-        pool.FromBytesDecrypt(plain, "", false),
+        pool.FromPlainBytes(plain, "", false),
         "Load ../../Config/DB/item_enhance.xml error: std.invalid_argument: no row 2 (3 of 3 rows read)");
     EXPECT_EQ(Rows(pool), (std::vector<std::string>{"1,(a),1", "2,(b),2"})); // filed before its hook ran
     EXPECT_EQ(pool.loadDone, 1);

@@ -78,6 +78,25 @@ TEST_F(TableXmlTest, LoadsUtf8AndGb2312SourcesOfEveryPoolKind)
     EXPECT_TRUE(m_log.Errors().empty());
 }
 
+// A UTF-8 file's bytes read as their decoding does: valid text as it is, ill-formed bytes as U+FFFD.
+TEST_F(TableXmlTest, Utf8SourceBytesReadAsTheirDecodedText)
+{
+    const std::pair<Bytes, std::string> cases[] = {
+        {CorvaTest::ToBytes("剑"), "1,(剑),3"},
+        {Bytes{0xE5, 0x89}, "1,(\uFFFD),3"},
+        {Bytes{0xFF, 'a', 0xC0, 0xAF}, "1,(\uFFFDa\uFFFD\uFFFD),3"},
+    };
+    for (const auto& [name, expected] : cases)
+    {
+        const Bytes bytes =
+            ByteBuilder().Raw("<root><content Id=\"1\" Name=\"").Raw(name).Raw("\" Level=\"3\"/></root>").bytes();
+        GearPool<> pool;
+        EXPECT_EQ(pool.FromXmlBytes(bytes, false), "");
+        EXPECT_EQ(Texts(pool), std::vector<std::string>{expected});
+    }
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
 TEST_F(TableXmlTest, EmptyMissingAndMalformedSourcesLeaveTheRowsAlone)
 {
     GearPool<> pool;

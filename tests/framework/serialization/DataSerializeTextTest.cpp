@@ -42,6 +42,8 @@ TEST(DataSerializeTextTest, SplitCutsAtTopLevelCommas)
         {"(1,2", {"(1,2"}},
         {"a),b", {"a),b"}},
         {"（1,2）,3", {"（1,2）", "3"}},
+        {"（a,(b）,c）,d", {"（a,(b）,c）", "d"}},
+        {"a，b,\uFFFD", {"a，b", "\uFFFD"}},
         {"1,\r2", {"1", "2"}},
         {"\ta ,b", {"\ta", "b"}},
     };
