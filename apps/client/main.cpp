@@ -558,7 +558,7 @@ int main(int argc, char** argv)
     try
     {
         const int exit = Run(options);
-        if (g_footprint)
+        if (g_footprint && exit == 0)
         {
             if (!g_idleFrameCpu)
             {
