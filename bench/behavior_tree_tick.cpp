@@ -1,6 +1,6 @@
 // Ticking a behaviour tree of 1,000 nodes (a sequence of 9 sequences of 110 method-call leaves that
-// tally and test named numbers on a variable store), against a hand-written loop making the same calls
-// through the same registered methods with the same prepared arguments. Items are method calls.
+// tally and test named numbers on a variable store), against a loop making the same calls as plain C++
+// function calls. Items are method calls.
 #include "ai/BehaviorTreeTypes.h"
 #include "ai/Composites.h"
 #include "ai/MethodBaseNode.h"
@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -103,22 +102,22 @@ void BM_BehaviorTreeTick(benchmark::State& state)
 }
 BENCHMARK(BM_BehaviorTreeTick);
 
-// The same calls in the same order, one per iteration: each leaf's prepared call, invoked directly.
-void BM_BehaviorTreeTick_Baseline(benchmark::State& state)
+// The same calls in the same order, one per iteration, written as plain C++ calls of the two functions
+// with the leaves' names and numbers: no invoker, no boxed arguments.
+void BM_BehaviorTreeTick_PlainCppCalls(benchmark::State& state)
 {
-    Register();
-    auto root = BuildTree();
     struct Call
     {
-        const Platform::Runtime::MethodInfo* method;
-        std::vector<Boxed> arguments;
+        bool tally;
+        std::string name;
+        float value;
     };
     std::vector<Call> calls;
-    for (BaseNode* node : root->AllDescendants())
+    for (int g = 0; g < kGroups; ++g)
     {
-        if (auto* leaf = dynamic_cast<MethodBaseNode*>(node))
+        for (int l = 0; l < kLeaves; ++l)
         {
-            calls.push_back({leaf->method.methodInfo, *leaf->method.parameterList});
+            calls.push_back({l % 2 == 0, Name(g, l), l % 2 == 0 ? 1.0f : 1e30f});
         }
     }
     g_Calls = 0;
@@ -126,8 +125,14 @@ void BM_BehaviorTreeTick_Baseline(benchmark::State& state)
     for (auto _ : state)
     {
         const Call& call = calls[next];
-        Boxed result = call.method->Invoke(std::span<const Boxed>(call.arguments));
-        benchmark::DoNotOptimize(result);
+        if (call.tally)
+        {
+            Tally(call.name, call.value);
+        }
+        else
+        {
+            benchmark::DoNotOptimize(Below(call.name, call.value));
+        }
         if (++next == calls.size())
         {
             next = 0;
@@ -135,6 +140,6 @@ void BM_BehaviorTreeTick_Baseline(benchmark::State& state)
     }
     state.SetItemsProcessed(g_Calls);
 }
-BENCHMARK(BM_BehaviorTreeTick_Baseline);
+BENCHMARK(BM_BehaviorTreeTick_PlainCppCalls);
 
 } // namespace

@@ -1,9 +1,9 @@
 // Messages per second through the framework message bus (queued Send, delivered by the bus's frame routine
 // to one handler), against:
-// - the same work done with plain standard parts (a textbook queued bus: a locked queue of messages with
-//   boxed arguments, a handler table, std::function handlers) — the goal's baseline;
 // - the floor of any queued delivery that other threads may feed: one locked push of the bare value per
-//   message, one locked swap per frame, a direct call;
+//   message, one locked swap per frame, a direct call — the goal's baseline;
+// - a textbook queued bus of standard parts (a locked queue of messages with std::any arguments, a handler
+//   table, std::function handlers), shown beside it;
 // - calling the handler's work directly with the value (the physical limit, no queue at all).
 #include "framework/base/ClassState.h"
 #include "framework/base/CoroutineUtility.h"
@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <any>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -75,7 +76,7 @@ void BM_BusDelivery(benchmark::State& state)
 }
 BENCHMARK(BM_BusDelivery);
 
-void BM_BusDelivery_Baseline(benchmark::State& state)
+void BM_BusDelivery_DirectCall(benchmark::State& state)
 {
     Receiver receiver;
     for (auto _ : state)
@@ -89,22 +90,22 @@ void BM_BusDelivery_Baseline(benchmark::State& state)
     benchmark::DoNotOptimize(receiver.sum);
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
-BENCHMARK(BM_BusDelivery_Baseline);
+BENCHMARK(BM_BusDelivery_DirectCall);
 
 struct PlainMessage
 {
     int32_t id = 0;
-    std::vector<std::pair<Platform::Runtime::Boxed, Platform::Runtime::Boxed>> args;
+    std::vector<std::pair<std::any, std::any>> args;
 };
 
-void BM_BusDelivery_PlainBus(benchmark::State& state)
+void BM_BusDelivery_StdAnyBus(benchmark::State& state)
 {
     Receiver receiver;
     std::mutex lock;
     std::deque<std::unique_ptr<PlainMessage>> queue;
     std::unordered_map<int32_t, std::vector<std::function<void(const PlainMessage&)>>> handlers;
     handlers[kId].emplace_back([&receiver](const PlainMessage& message)
-                               { receiver.sum += message.args[0].second.Get<int>(); });
+                               { receiver.sum += std::any_cast<int>(message.args[0].second); });
     std::deque<std::unique_ptr<PlainMessage>> frame;
     for (auto _ : state)
     {
@@ -112,7 +113,7 @@ void BM_BusDelivery_PlainBus(benchmark::State& state)
         {
             auto message = std::make_unique<PlainMessage>();
             message->id = kId;
-            message->args.emplace_back(Platform::Runtime::Boxed(0), Platform::Runtime::Boxed(i));
+            message->args.emplace_back(0, i);
             std::lock_guard guard(lock);
             if (handlers.contains(kId))
             {
@@ -135,9 +136,9 @@ void BM_BusDelivery_PlainBus(benchmark::State& state)
     benchmark::DoNotOptimize(receiver.sum);
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
-BENCHMARK(BM_BusDelivery_PlainBus);
+BENCHMARK(BM_BusDelivery_StdAnyBus);
 
-void BM_BusDelivery_Floor(benchmark::State& state)
+void BM_BusDelivery_LockedPushFloor(benchmark::State& state)
 {
     Receiver receiver;
     std::mutex lock;
@@ -163,6 +164,6 @@ void BM_BusDelivery_Floor(benchmark::State& state)
     benchmark::DoNotOptimize(receiver.sum);
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
-BENCHMARK(BM_BusDelivery_Floor);
+BENCHMARK(BM_BusDelivery_LockedPushFloor);
 
 } // namespace

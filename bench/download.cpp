@@ -1,7 +1,9 @@
-// A 64 MiB download through the download module from the local HTTP peer (range request, progress
-// callbacks, temporary file renamed into place) against libcurl's easy interface fetching the same
-// file from the same peer straight into a file, in the same run.
+// A 64 MiB download over HTTPS through the download module from the local HTTP peer (progress
+// callbacks, temporary file renamed into place) against libcurl's easy interface fetching the same file
+// from the same peer with the same certificate checks and the module's receive buffer size and sink
+// (pieces gathered in memory, then written to a temporary file renamed into place), in the same run.
 #include "framework/download/DownloadModule.h"
+#include "framework/settings/DeploymentSettings.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 
 #include <benchmark/benchmark.h>
@@ -9,7 +11,6 @@
 #include <curl/curl.h>
 
 #include <condition_variable>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -44,6 +45,10 @@ struct Stage
         }
         std::ofstream(served / "big.bin", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         peer = std::make_unique<CorvaTest::HttpPeer>(served.string());
+        // The module trusts the peer's certificate as a deployment does: through its settings file.
+        std::ofstream(root / std::string(CorvaFramework::DeploymentSettings::FileName), std::ios::binary)
+            << "download.ca.file = " << CorvaTest::HttpPeer::CertificateFile() << "\n";
+        CorvaFramework::DeploymentSettings::Load(root.string(), "");
     }
     ~Stage()
     {
@@ -94,7 +99,7 @@ void BM_Download(benchmark::State& state)
     for (auto _ : state)
     {
         auto waiter = std::make_shared<Waiter>();
-        DownloadModule::Download(1, "big.bin", kFileBytes, {stage.peer->HttpBase()}, waiter, nullptr, folder, 1, -1, 0,
+        DownloadModule::Download(1, "big.bin", kFileBytes, {stage.peer->HttpsBase()}, waiter, nullptr, folder, 1, -1, 0,
                                  false);
         if (waiter->Wait() != static_cast<size_t>(kFileBytes))
         {
@@ -107,35 +112,50 @@ void BM_Download(benchmark::State& state)
 }
 BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* file)
+// The module's receive buffer size.
+constexpr long kReceiveBuffer = 256L * 1024L;
+
+size_t Gather(char* data, size_t size, size_t count, void* bytes)
 {
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+    auto& gathered = *static_cast<std::vector<uint8_t>*>(bytes);
+    gathered.insert(gathered.end(), data, data + size * count);
+    return size * count;
 }
 
-void BM_Download_Baseline(benchmark::State& state)
+void BM_Download_CurlEasySameSink(benchmark::State& state)
 {
     Stage& stage = TheStage();
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    const std::string url = stage.peer->HttpBase() + "big.bin";
-    const std::string path = (stage.saved / "curl.bin").string();
+    const std::string url = stage.peer->HttpsBase() + "big.bin";
+    const std::string trust = CorvaTest::HttpPeer::CertificateFile();
+    const fs::path temporary = stage.saved / "curl.bin.dfile";
+    const fs::path path = stage.saved / "curl.bin";
     for (auto _ : state)
     {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::vector<uint8_t> bytes;
         CURL* easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteToFile);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_CAINFO, trust.c_str());
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Gather);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bytes);
         const CURLcode code = curl_easy_perform(easy);
         curl_easy_cleanup(easy);
-        std::fclose(file);
-        if (code != CURLE_OK)
+        if (code != CURLE_OK || bytes.size() != static_cast<size_t>(kFileBytes))
         {
             state.SkipWithError("curl failed");
             break;
         }
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        fs::rename(temporary, path);
     }
     state.SetBytesProcessed(state.iterations() * kFileBytes);
 }
-BENCHMARK(BM_Download_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Download_CurlEasySameSink)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -109,113 +109,291 @@ void BM_WordFilter(benchmark::State& state)
 }
 BENCHMARK(BM_WordFilter)->Unit(benchmark::kMillisecond);
 
-// A single-pass multi-pattern matcher (Aho-Corasick over the UTF-8 bytes) of the same words.
-class WordMatcher
+// The same masking done by a table-driven automaton of its own: a class table gives each UTF-16 unit,
+// folded as the filter folds it (full-width forms, letter case), its kind (skipped, digit, other) and its
+// symbol in the words' alphabet, and a double-array trie over those symbols finds the shortest word from
+// a place. It masks as the filter does: the leftmost match first, a word's skipped units and the skipped
+// units before it included, runs of at least `digitRun` digits masked whole. Texts are valid UTF-8.
+class MaskingAutomaton
 {
 public:
-    explicit WordMatcher(const std::vector<std::string>& words)
+    MaskingAutomaton(const std::vector<std::string>& words, size_t digitRun)
+        : m_DigitRun(std::max<size_t>(digitRun, 2)), m_Kind(0x10000), m_Symbol(0x10000, kAbsent)
     {
-        m_Nodes.emplace_back();
+        for (uint32_t unit = 0; unit < 0x10000; ++unit)
+        {
+            const char16_t folded = Fold(static_cast<char16_t>(unit));
+            m_Kind[unit] = folded >= u'0' && folded <= u'9' ? kDigit
+                           : (folded >= u'a' && folded <= u'z') || (folded >= 0x4E00 && folded <= 0x9FA5) ? kOther
+                                                                                                           : kSkip;
+        }
+        // A plain trie first, keyed by folded unit; a word holding a skipped unit can never match.
+        std::vector<std::map<char16_t, int32_t>> trie(1);
+        std::vector<uint8_t> ends(1, 0);
         for (const std::string& word : words)
         {
+            std::u16string units = Decode(word);
+            for (char16_t& unit : units)
+                unit = Fold(unit);
+            if (units.empty() || std::any_of(units.begin(), units.end(), [&](char16_t u) { return m_Kind[u] == kSkip; }))
+                continue;
             int32_t node = 0;
-            for (const char c : word)
+            for (const char16_t unit : units)
             {
-                const auto byte = static_cast<uint8_t>(c);
-                int32_t next = Child(node, byte);
-                if (next < 0)
+                auto [at, added] = trie[static_cast<size_t>(node)].try_emplace(unit, static_cast<int32_t>(trie.size()));
+                if (added)
                 {
-                    next = static_cast<int32_t>(m_Nodes.size());
-                    m_Nodes[static_cast<size_t>(node)].edges.push_back({byte, next});
-                    m_Nodes.emplace_back();
+                    trie.emplace_back();
+                    ends.push_back(0);
                 }
-                node = next;
+                node = at->second;
             }
-            ++m_Nodes[static_cast<size_t>(node)].matches;
+            ends[static_cast<size_t>(node)] = 1;
         }
-        // Failure links in breadth-first order; the root's moves become a full table.
-        std::vector<int32_t> queue;
-        for (int b = 0; b < 256; ++b)
+        uint16_t symbols = 0;
+        std::vector<uint16_t> symbolOf(0x10000, 0);
+        for (const auto& children : trie)
+            for (const auto& [unit, child] : children)
+                if (symbolOf[unit] == 0)
+                    symbolOf[unit] = ++symbols;
+        for (uint32_t unit = 0; unit < 0x10000; ++unit)
         {
-            const int32_t child = Child(0, static_cast<uint8_t>(b));
-            m_Root[static_cast<size_t>(b)] = child < 0 ? 0 : child;
-            if (child > 0)
-            {
-                queue.push_back(child);
-            }
+            const uint16_t symbol = symbolOf[Fold(static_cast<char16_t>(unit))];
+            if (symbol != 0 && m_Kind[unit] != kSkip)
+                m_Symbol[unit] = symbol;
         }
+        // Double array: the child of state s by symbol c sits at base[s] + c and has check == s.
+        m_Base.assign(1, 0);
+        m_Check.assign(1, kRootCheck);
+        m_End.assign(1, 0);
+        std::vector<std::pair<int32_t, int32_t>> queue{{0, 0}}; // (trie node, state)
+        size_t firstFree = 1;
         for (size_t at = 0; at < queue.size(); ++at)
         {
-            const Node& node = m_Nodes[static_cast<size_t>(queue[at])];
-            for (const auto& [byte, child] : node.edges)
+            const auto [node, state] = queue[at];
+            const auto& children = trie[static_cast<size_t>(node)];
+            if (children.empty())
+                continue;
+            std::vector<int32_t> codes;
+            for (const auto& [unit, child] : children)
+                codes.push_back(symbolOf[unit]);
+            while (firstFree < m_Check.size() && m_Check[firstFree] != kFree)
+                ++firstFree;
+            const int32_t lowest = *std::min_element(codes.begin(), codes.end());
+            int32_t base = std::max<int32_t>(1, static_cast<int32_t>(firstFree) - lowest);
+            while (!Fits(base, codes))
+                ++base;
+            m_Base[static_cast<size_t>(state)] = base;
+            size_t i = 0;
+            for (const auto& [unit, child] : children)
             {
-                int32_t fail = node.fail;
-                while (fail != 0 && Child(fail, byte) < 0)
-                {
-                    fail = m_Nodes[static_cast<size_t>(fail)].fail;
-                }
-                const int32_t to = fail == 0 ? m_Root[byte] : Child(fail, byte);
-                Node& target = m_Nodes[static_cast<size_t>(child)];
-                target.fail = to == child ? 0 : to;
-                target.matches += m_Nodes[static_cast<size_t>(target.fail)].matches;
-                queue.push_back(child);
+                const auto slot = static_cast<size_t>(base + codes[i++]);
+                Grow(slot + 1);
+                m_Check[slot] = state;
+                m_End[slot] = ends[static_cast<size_t>(child)];
+                queue.emplace_back(child, static_cast<int32_t>(slot));
             }
         }
     }
 
-    // Every occurrence of every word, overlapping ones included.
-    size_t Count(std::string_view text) const
+    std::string Mask(std::string_view text) const
     {
-        size_t found = 0;
-        int32_t node = 0;
-        for (const char c : text)
+        std::u16string units = Decode(text);
+        const size_t size = units.size();
+        size_t a = 0;
+        size_t digitRunEnd = 0;
+        while (a < size)
         {
-            const auto byte = static_cast<uint8_t>(c);
-            int32_t next;
-            while ((next = node == 0 ? m_Root[byte] : Child(node, byte)) < 0)
+            if (m_Kind[units[a]] == kDigit)
             {
-                node = m_Nodes[static_cast<size_t>(node)].fail;
+                if (a >= digitRunEnd)
+                {
+                    digitRunEnd = a;
+                    while (digitRunEnd < size && m_Kind[units[digitRunEnd]] == kDigit)
+                        ++digitRunEnd;
+                }
+                if (digitRunEnd - a >= m_DigitRun)
+                {
+                    std::fill(units.begin() + static_cast<std::ptrdiff_t>(a),
+                              units.begin() + static_cast<std::ptrdiff_t>(digitRunEnd), u'*');
+                    a = digitRunEnd;
+                    continue;
+                }
             }
-            node = next;
-            found += m_Nodes[static_cast<size_t>(node)].matches;
+            size_t from = a;
+            while (from < size && m_Kind[units[from]] == kSkip)
+                ++from;
+            const size_t end = from < size ? ShortestWordEnd(units, from) : kNone;
+            if (end != kNone)
+            {
+                std::fill(units.begin() + static_cast<std::ptrdiff_t>(a),
+                          units.begin() + static_cast<std::ptrdiff_t>(end + 1), u'*');
+                a = end + 1;
+            }
+            else
+            {
+                a = from > a ? from : a + 1;
+            }
         }
-        return found;
+        return Encode(units);
     }
 
 private:
-    struct Node
+    enum Kind : uint8_t
     {
-        std::vector<std::pair<uint8_t, int32_t>> edges;
-        int32_t fail = 0;
-        uint32_t matches = 0;
+        kSkip,
+        kDigit,
+        kOther
     };
+    static constexpr uint16_t kAbsent = 0;
+    static constexpr int32_t kFree = -1;
+    static constexpr int32_t kRootCheck = -2;
+    static constexpr size_t kNone = static_cast<size_t>(-1);
 
-    int32_t Child(int32_t node, uint8_t byte) const
+    static char16_t Fold(char16_t unit)
     {
-        for (const auto& [b, child] : m_Nodes[static_cast<size_t>(node)].edges)
+        if (unit == 0x3000)
+            unit = u' ';
+        else if (unit >= 0xFF01 && unit <= 0xFF5E)
+            unit = static_cast<char16_t>(unit - 0xFEE0);
+        if (unit >= u'A' && unit <= u'Z')
+            return static_cast<char16_t>(unit + (u'a' - u'A'));
+        if (unit == 0x0130)
+            return u'i';
+        if (unit == 0x212A)
+            return u'k';
+        return unit;
+    }
+
+    static std::u16string Decode(std::string_view text)
+    {
+        std::u16string units;
+        units.reserve(text.size());
+        for (size_t i = 0; i < text.size();)
         {
-            if (b == byte)
+            const auto lead = static_cast<uint8_t>(text[i]);
+            const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            char32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+            for (size_t k = 1; k < length; ++k)
+                point = (point << 6) | (static_cast<uint8_t>(text[i + k]) & 0x3F);
+            if (point >= 0x10000)
             {
-                return child;
+                units.push_back(static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10)));
+                units.push_back(static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)));
+            }
+            else
+            {
+                units.push_back(static_cast<char16_t>(point));
+            }
+            i += length;
+        }
+        return units;
+    }
+
+    static std::string Encode(std::u16string_view units)
+    {
+        std::string text;
+        text.reserve(units.size() * 3);
+        for (size_t i = 0; i < units.size(); ++i)
+        {
+            char32_t point = units[i];
+            if (point >= 0xD800 && point < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                units[i + 1] < 0xE000)
+                point = 0x10000 + ((point - 0xD800) << 10) + (units[++i] - 0xDC00);
+            if (point < 0x80)
+                text.push_back(static_cast<char>(point));
+            else if (point < 0x800)
+            {
+                text.push_back(static_cast<char>(0xC0 | (point >> 6)));
+                text.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+            }
+            else if (point < 0x10000)
+            {
+                text.push_back(static_cast<char>(0xE0 | (point >> 12)));
+                text.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+                text.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+            }
+            else
+            {
+                text.push_back(static_cast<char>(0xF0 | (point >> 18)));
+                text.push_back(static_cast<char>(0x80 | ((point >> 12) & 0x3F)));
+                text.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+                text.push_back(static_cast<char>(0x80 | (point & 0x3F)));
             }
         }
-        return -1;
+        return text;
     }
 
-    std::vector<Node> m_Nodes;
-    std::array<int32_t, 256> m_Root{};
+    // The last unit of the shortest word that starts at `from` (skipped units passed over), or kNone.
+    size_t ShortestWordEnd(std::u16string_view units, size_t from) const
+    {
+        int32_t state = 0;
+        for (size_t i = from; i < units.size(); ++i)
+        {
+            const char16_t unit = units[i];
+            if (m_Kind[unit] == kSkip)
+                continue;
+            const uint16_t symbol = m_Symbol[unit];
+            if (symbol == kAbsent)
+                return kNone;
+            const auto next = static_cast<size_t>(m_Base[static_cast<size_t>(state)] + symbol);
+            if (next >= m_Check.size() || m_Check[next] != state)
+                return kNone;
+            if (m_End[next] != 0)
+                return i;
+            state = static_cast<int32_t>(next);
+        }
+        return kNone;
+    }
+
+    bool Fits(int32_t base, const std::vector<int32_t>& codes) const
+    {
+        for (const int32_t code : codes)
+        {
+            const auto slot = static_cast<size_t>(base + code);
+            if (slot < m_Check.size() && m_Check[slot] != kFree)
+                return false;
+        }
+        return true;
+    }
+
+    void Grow(size_t size)
+    {
+        if (m_Check.size() < size)
+        {
+            m_Base.resize(size, 0);
+            m_Check.resize(size, kFree);
+            m_End.resize(size, 0);
+        }
+    }
+
+    size_t m_DigitRun;
+    std::vector<uint8_t> m_Kind;
+    std::vector<uint16_t> m_Symbol;
+    std::vector<int32_t> m_Base;
+    std::vector<int32_t> m_Check;
+    std::vector<uint8_t> m_End;
 };
 
-void BM_WordFilter_Baseline(benchmark::State& state)
+void BM_WordFilter_TableAutomaton(benchmark::State& state)
 {
     const std::string_view text = ChatText();
-    const WordMatcher matcher(Words());
+    const MaskingAutomaton automaton(Words(), 8);
+    std::string cleaned;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(matcher.Count(text));
+        cleaned = automaton.Mask(text);
+        benchmark::DoNotOptimize(cleaned.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    // The same masking as the filter's: checked once, outside the timing.
+    WordFilterUtility::ClearWordNodes();
+    WordFilterUtility::InitSensitiveWords(Words());
+    if (cleaned != WordFilterUtility::FilterWordsWithChar(text, u'*', 8, std::nullopt))
+        state.SkipWithError("the automaton masks differently from the filter");
+    WordFilterUtility::ClearWordNodes();
+    state.counters["masked"] = static_cast<double>(std::count(cleaned.begin(), cleaned.end(), '*'));
 }
-BENCHMARK(BM_WordFilter_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordFilter_TableAutomaton)->Unit(benchmark::kMillisecond);
 
 } // namespace

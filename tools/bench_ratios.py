@@ -16,12 +16,12 @@ GOALS = [
     ("BM_NetReceive", "BM_NetReceive_Baseline", None),  # a reader that never pauses: the physical limit
     ("BM_RoutineResume", "BM_RoutineResume_Baseline", 3.0),  # plain callback loop
     ("BM_RoutineResume", "BM_RoutineResume_RawCoroutine", None),  # shown beside it, no goal
-    ("BM_BusDelivery", "BM_BusDelivery_PlainBus", 1.5),  # the same work with plain standard parts
-    ("BM_BusDelivery", "BM_BusDelivery_Floor", None),  # a locked push per message, no boxing
-    ("BM_BusDelivery", "BM_BusDelivery_Baseline", None),  # direct call: the physical limit
+    ("BM_BusDelivery", "BM_BusDelivery_LockedPushFloor", 4.0),  # a locked push per message, no boxing
+    ("BM_BusDelivery", "BM_BusDelivery_StdAnyBus", None),  # a textbook bus of standard parts
+    ("BM_BusDelivery", "BM_BusDelivery_DirectCall", None),  # direct call: the physical limit
     ("BM_FormatSingle", "BM_FormatSingle_Baseline", 2.0),  # std::to_chars, same precision
-    ("BM_WordFilter", "BM_WordFilter_Baseline", 2.0),  # single-pass multi-pattern matcher
-    ("BM_BehaviorTreeTick", "BM_BehaviorTreeTick_Baseline", 3.0),  # the same calls made directly
+    ("BM_WordFilter", "BM_WordFilter_TableAutomaton", 2.0),  # the same masking by a table-driven automaton
+    ("BM_BehaviorTreeTick", "BM_BehaviorTreeTick_PlainCppCalls", 3.0),  # the same calls as plain C++ calls
     ("AesDecrypt", "AesDecrypt_Baseline", 1.1),  # OpenSSL called directly on the same bytes
     ("ZipInflate", "ZipInflate_Baseline", 1.1),  # zlib called directly on the same bytes
     ("BM_GbkEncode", "BM_GbkEncode_Baseline", 1.2),  # a flat reverse table built from the converter
@@ -35,7 +35,7 @@ GOALS = [
     ("BM_TableRowsText", "BM_TableRowsText_ByHand", 3.0),
     ("BM_TableRowsText", "BM_TableRowsText_Baseline", None),  # deciphering and unzipping alone
     ("BM_TableRowsPeakMemory", "BM_TableRowsPeakMemory_Baseline", 3.0),  # the decoded rows' own size
-    ("BM_Download", "BM_Download_Baseline", 1.25),
+    ("BM_Download", "BM_Download_CurlEasySameSink", 1.25),  # libcurl's easy interface: at least 0.8x its throughput
     ("BM_LuaBoundCall", "BM_LuaBoundCall_Baseline", 1.5),  # lua_pcall of an empty Lua function
     ("BM_LuaFixedCall", "BM_LuaBoundCall_Baseline", 1.5),  # the same function bound at compile time
     ("BM_LuaCallFromCpp", "BM_LuaCallFromCpp_Baseline", 1.5),  # lua_pcall of the same empty function

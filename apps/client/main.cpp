@@ -3,7 +3,8 @@
 // then quits through the entry behaviour (which releases everything and closes the log file). Each
 // launcher step (splash, launcher states, framework and client creation, the client's start) is
 // printed as "launcher: <step>", each message box shown as "box: <text>" (BoxPlayer answers it for the
-// player), and the entry into the game as "in game: <role summary>".
+// player), and the entry into the game as "in game: <role summary>". With --footprint, the memory at the
+// in-game state and the CPU time of idle in-game frames are printed too, each beside its baseline.
 //
 // Clocks: with --frames the engine runs on a fixed step of 1/30 s as fast as it can (a deterministic
 // run: game time is frames / 30); without it, on the machine's clock, paced to 30 frames a second.
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "apps/client/BoxPlayer.h"
+#include "apps/client/Footprint.h"
 #include "framework/app/DeviceServices.h"
 #include "framework/app/DownloadServices.h"
 #include "framework/app/KernelModules.h"
@@ -82,6 +84,12 @@ constexpr const char* kAppFolder = "corva-client";
 volatile std::sig_atomic_t g_stop = 0;
 // --until-in-game: quit once the start-up timing is printed.
 bool g_untilInGame = false;
+// --footprint: the memory before the engine starts, set once the in-game state is reached to measure the
+// idle frames, and what they cost.
+bool g_footprint = false;
+std::optional<CorvaClient::Footprint::Memory> g_memoryBeforeEngine;
+bool g_measureIdleFrames = false;
+std::optional<CorvaClient::Footprint::FrameCpu> g_idleFrameCpu;
 
 // From the program's start; it outlives the bus it listens on.
 CorvaGame::StartupTimeline& Timeline()
@@ -142,8 +150,15 @@ void OnGameStateEntered(CorvaGame::GlobalAction state)
     if (!complete && timeline.Complete())
     {
         std::printf("%s\n", timeline.Summary().c_str());
+        if (g_footprint)
+        {
+            std::printf("%s\n", CorvaClient::Footprint::MemoryLine(CorvaClient::Footprint::ReadMemory(),
+                                                                   g_memoryBeforeEngine)
+                                    .c_str());
+            g_measureIdleFrames = true; // the run loop measures, then quits with --until-in-game
+        }
         std::fflush(stdout);
-        if (g_untilInGame)
+        if (g_untilInGame && !g_footprint)
         {
             Platform::Engine::Application::Quit();
         }
@@ -164,9 +179,12 @@ struct Options
 
 void PrintUsage(std::FILE* out)
 {
-    std::fputs("usage: corva-client [--frames N] [--until-in-game] [--data DIR] [--content DIR] [--help]\n"
+    std::fputs("usage: corva-client [--frames N] [--until-in-game] [--footprint] [--data DIR] [--content DIR]\n"
+               "                   [--help]\n"
                "  --frames N     run N frames on a fixed 1/30 s step, then quit\n"
                "  --until-in-game  quit once in the game, after printing the start to in-game time\n"
+               "  --footprint    once in the game, print its memory and the CPU time of idle frames\n"
+               "                 (their frames come on top of --frames), each beside its baseline\n"
                "  --data DIR     persistent data folder (log file, settings); default\n"
                "                 $XDG_DATA_HOME/corva-client, else ~/.local/share/corva-client\n"
                "  --content DIR  packaged content folder; default ./StreamingAssets\n"
@@ -188,6 +206,11 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         if (arg == "--until-in-game")
         {
             g_untilInGame = true;
+            continue;
+        }
+        if (arg == "--footprint")
+        {
+            g_footprint = true;
             continue;
         }
         if ((arg == "--frames" || arg == "--data" || arg == "--content") && i + 1 < argc)
@@ -409,7 +432,7 @@ void RegisterFrameworkClasses()
     CorvaClient::BoxPlayer::Install();
 }
 
-int Run(const Options& options)
+Platform::Engine::EngineOptions EngineOptionsFor(const Options& options)
 {
     Platform::Engine::EngineOptions engineOptions;
     engineOptions.persistentDataPath = options.data;
@@ -425,7 +448,29 @@ int Run(const Options& options)
     {
         engineOptions.clock = std::make_unique<Platform::Engine::SystemClock>();
     }
+    return engineOptions;
+}
+
+// The idle frame's baseline: an engine with the same clock and nothing in its scene.
+CorvaClient::Footprint::FrameCpu MeasureEmptyEngine(const Options& options)
+{
+    Platform::Engine::EngineOptions engineOptions = EngineOptionsFor(options);
+    engineOptions.consoleLog = false;
     Platform::Engine::EngineInstance engine(std::move(engineOptions));
+    engine.Step();
+    const CorvaClient::Footprint::FrameCpu cpu =
+        CorvaClient::Footprint::MeasureFrames(kFrameSeconds, [&engine] { engine.Step(); });
+    engine.Shutdown();
+    return cpu;
+}
+
+int Run(const Options& options)
+{
+    if (g_footprint)
+    {
+        g_memoryBeforeEngine = CorvaClient::Footprint::ReadMemory();
+    }
+    Platform::Engine::EngineInstance engine(EngineOptionsFor(options));
     // Deployment settings (keys and endpoints) before anything reads a table.
     CorvaFramework::DeploymentSettings::Load(Platform::Engine::Application::StreamingAssetsPath(),
                                              Platform::Engine::Application::PersistentDataPath());
@@ -458,6 +503,22 @@ int Run(const Options& options)
                 std::fprintf(stderr, "corva-client: start-up failed: %s\n", failure->c_str());
                 return 1;
             }
+        }
+        if (g_measureIdleFrames)
+        {
+            g_measureIdleFrames = false;
+            g_idleFrameCpu = CorvaClient::Footprint::MeasureFrames(kFrameSeconds,
+                                                                  [&]
+                                                                  {
+                                                                      engine.Step();
+                                                                      ++frames;
+                                                                      CorvaClient::BoxPlayer::Update();
+                                                                  });
+            if (g_untilInGame)
+            {
+                Platform::Engine::Application::Quit();
+            }
+            next = std::chrono::steady_clock::now();
         }
         if (!options.frames)
         {
@@ -496,7 +557,17 @@ int main(int argc, char** argv)
     RegisterFrameworkClasses();
     try
     {
-        return Run(options);
+        const int exit = Run(options);
+        if (g_footprint && exit == 0)
+        {
+            if (!g_idleFrameCpu)
+            {
+                std::fputs("corva-client: --footprint: the client did not reach the game\n", stderr);
+                return 1;
+            }
+            std::printf("%s\n", CorvaClient::Footprint::CpuLine(*g_idleFrameCpu, MeasureEmptyEngine(options)).c_str());
+        }
+        return exit;
     }
     catch (const std::exception& error)
     {

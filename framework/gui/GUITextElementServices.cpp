@@ -51,7 +51,7 @@ std::shared_ptr<Platform::Engine::Texture2D> PictureOf(const std::string& key,
     if (LooksLikeImage(instance.Payload()))
     {
         // A broken image is named in the engine log and shows nothing.
-        return Platform::Engine::ImageConversion::LoadImage(*texture, instance.Payload()) ? texture : nullptr;
+        return Platform::Engine::ImageConversion::LoadImage(*texture, instance.Payload(), true) ? texture : nullptr;
     }
     int32_t atlasKey = 0;
     const auto row =

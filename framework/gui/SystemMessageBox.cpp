@@ -214,7 +214,7 @@ void SystemMessageBox::CreateImage(std::shared_ptr<Texture2D>& texture, std::spa
     {
         texture = std::make_shared<Texture2D>(1, 1, TextureFormat::ARGB4444, false);
     }
-    if (ImageConversion::LoadImage(*texture, bytes))
+    if (ImageConversion::LoadImage(*texture, bytes, true))
     {
         texture->Apply();
     }

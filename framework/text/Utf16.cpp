@@ -339,20 +339,55 @@ std::u16string FromUtf8(std::string_view utf8)
 
 std::string ToUtf8(std::u16string_view utf16)
 {
-    std::string out;
-    out.reserve(utf16.size());
-    for (size_t i = 0; i < utf16.size(); ++i)
+    // Two passes: the exact length first, then the bytes written in place, since texts here are mostly
+    // three-byte characters and growing the string byte by byte dominated the conversion.
+    const size_t size = utf16.size();
+    size_t length = 0;
+    for (size_t i = 0; i < size; ++i)
     {
         const char16_t u = utf16[i];
-        if (IsHighSurrogate(u) && i + 1 < utf16.size() && IsLowSurrogate(utf16[i + 1]))
+        if (u < 0x80)
+            length += 1;
+        else if (u < 0x800)
+            length += 2;
+        else if (IsHighSurrogate(u) && i + 1 < size && IsLowSurrogate(utf16[i + 1]))
         {
-            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
+            length += 4;
             ++i;
         }
         else
+            length += 3; // a lone surrogate becomes U+FFFD, three bytes too
+    }
+    std::string out(length, '\0');
+    char* at = out.data();
+    for (size_t i = 0; i < size; ++i)
+    {
+        char32_t cp = utf16[i];
+        if (cp < 0x80)
         {
-            AppendUtf8(out, u); // a lone surrogate appends U+FFFD
+            *at++ = static_cast<char>(cp);
+            continue;
         }
+        if (cp < 0x800)
+        {
+            *at++ = static_cast<char>(0xC0 | (cp >> 6));
+            *at++ = static_cast<char>(0x80 | (cp & 0x3F));
+            continue;
+        }
+        if (IsHighSurrogate(utf16[i]) && i + 1 < size && IsLowSurrogate(utf16[i + 1]))
+        {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+            *at++ = static_cast<char>(0xF0 | (cp >> 18));
+            *at++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *at++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (cp & 0x3F));
+            continue;
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            cp = ReplacementCharacter;
+        *at++ = static_cast<char>(0xE0 | (cp >> 12));
+        *at++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *at++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
     return out;
 }

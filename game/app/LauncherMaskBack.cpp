@@ -123,7 +123,7 @@ LauncherMaskBack::Picture LauncherMaskBack::CreateImage(const std::string& file,
         return nullptr;
     }
     auto picture = std::make_shared<Texture2D>(1, 1, TextureFormat::ARGB4444, false, true);
-    if (!ImageConversion::LoadImage(*picture, data->Bytes()))
+    if (!ImageConversion::LoadImage(*picture, data->Bytes(), true))
     {
         CDebug::LogError("LauncherMaskBack: {0} is not a picture", file);
         return nullptr;

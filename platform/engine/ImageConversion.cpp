@@ -140,7 +140,7 @@ bool DecodeJpegInto(const std::uint8_t* bytes, unsigned long size, Decoded* out,
 
 } // namespace
 
-bool ImageConversion::LoadImage(Texture2D& texture, std::span<const std::uint8_t> data)
+bool ImageConversion::LoadImage(Texture2D& texture, std::span<const std::uint8_t> data, bool markNonReadable)
 {
     Decoded decoded;
     std::string why;
@@ -164,6 +164,13 @@ bool ImageConversion::LoadImage(Texture2D& texture, std::span<const std::uint8_t
         EngineLog::LogError("LoadImage: " + why);
         return false;
     }
+    const TextureFormat format = decoded.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+    if (markNonReadable)
+    {
+        texture.Reinitialize(decoded.width, decoded.height, format);
+        texture.m_readable = false;
+        return true;
+    }
     std::vector<Color32> pixels(static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height));
     const std::size_t stride = static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.channels);
     for (int y = 0; y < decoded.height; ++y)
@@ -176,8 +183,8 @@ bool ImageConversion::LoadImage(Texture2D& texture, std::span<const std::uint8_t
             target[x] = Color32(source[0], source[1], source[2], decoded.channels == 4 ? source[3] : 255);
         }
     }
-    texture.Reinitialize(decoded.width, decoded.height,
-                         decoded.channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24);
+    texture.Reinitialize(decoded.width, decoded.height, format);
+    texture.m_readable = true;
     texture.SetPixels32(pixels);
     return true;
 }

@@ -20,8 +20,10 @@ public:
     static constexpr std::int64_t MaxPixels = std::int64_t{4096} * 4096;
 
     // False (one engine log line naming the reason) for bytes that are no whole PNG or JPEG image or
-    // declare a size above the limits; the texture is then left as it was.
-    static bool LoadImage(Texture2D& texture, std::span<const std::uint8_t> data);
+    // declare a size above the limits; the texture is then left as it was. With `markNonReadable` the
+    // whole image is still decoded (so a broken one fails the same way), but the texture keeps only its
+    // size and format and is no longer readable.
+    static bool LoadImage(Texture2D& texture, std::span<const std::uint8_t> data, bool markNonReadable = false);
 
     ImageConversion() = delete;
 };

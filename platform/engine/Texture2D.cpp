@@ -11,8 +11,7 @@ namespace Platform::Engine
 {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
-    : m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_format(format), m_mipChain(mipChain),
-      m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height))
+    : m_width(std::max(width, 1)), m_height(std::max(height, 1)), m_format(format), m_mipChain(mipChain)
 {
 }
 
@@ -54,11 +53,21 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes)
     m_pixels.clear();
     m_pixels.shrink_to_fit();
     m_applied = false;
+    m_readable = true;
     return true;
+}
+
+void Texture2D::RequireReadable() const
+{
+    if (!m_readable)
+    {
+        throw std::logic_error("Texture '" + m_name + "' is not readable: its pixels were dropped after decoding");
+    }
 }
 
 const std::vector<Color32>& Texture2D::GetPixels32() const
 {
+    RequireReadable();
     const std::size_t count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
     if (m_pixels.size() != count)
     {
@@ -69,6 +78,7 @@ const std::vector<Color32>& Texture2D::GetPixels32() const
 
 void Texture2D::SetPixels32(std::span<const Color32> colors)
 {
+    RequireReadable();
     const std::size_t count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
     if (colors.size() != count)
     {
@@ -84,7 +94,8 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format)
     m_width = std::max(width, 1);
     m_height = std::max(height, 1);
     m_format = format;
-    m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), Color32{});
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
     m_applied = false;
 }
 

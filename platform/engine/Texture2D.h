@@ -19,7 +19,9 @@ enum class TextureFormat : int
     RGBA32 = 4,
 };
 
-// A texture in memory. Its content stands for pixels: the cameras whose drawing was read into it.
+// A texture in memory. Its content stands for pixels: the cameras whose drawing was read into it. Pixel
+// memory is taken only when pixels are set or read, and a texture that is not readable keeps none: a
+// headless client draws nothing, so after decoding only the size matters to it.
 class Texture2D
 {
 public:
@@ -37,6 +39,8 @@ public:
     const std::vector<std::string>& DrawnBy() const noexcept { return m_drawnBy; }
     bool Applied() const noexcept { return m_applied; }
     bool Linear() const noexcept { return m_linear; }
+    // False for an image decoded with markNonReadable: its pixels were dropped after decoding.
+    bool IsReadable() const noexcept { return m_readable; }
 
     // Takes a PNG file's size from its image header without decoding it (pixels read transparent black);
     // ImageConversion::LoadImage decodes the pixels. False, changing nothing, for bytes that are not a PNG
@@ -50,16 +54,22 @@ public:
     // Uploads what was read; reads after the last Apply are not applied.
     void Apply() noexcept { m_applied = true; }
 
-    // The pixels, row by row from the bottom; transparent black until set (a loaded image's are made on
-    // first request, so a large header alone costs no memory).
+    // The pixels, row by row from the bottom; transparent black until set (made on first request, so a
+    // large texture that nobody reads costs no pixel memory). Throws std::logic_error when the texture is
+    // not readable.
     const std::vector<Color32>& GetPixels32() const;
-    // Replaces every pixel; throws std::invalid_argument unless there is exactly one colour per pixel.
+    // Replaces every pixel; throws std::invalid_argument unless there is exactly one colour per pixel, and
+    // std::logic_error when the texture is not readable.
     void SetPixels32(std::span<const Color32> colors);
     // New size and format, every pixel transparent black and not applied (image decoding resizes the
     // texture it decodes into). Sizes below 1 are raised to 1.
     void Reinitialize(int width, int height, TextureFormat format);
 
 private:
+    friend class ImageConversion; // decides whether a decoded image stays readable
+
+    void RequireReadable() const;
+
     std::string m_name;
     int m_width;
     int m_height;
@@ -67,6 +77,7 @@ private:
     bool m_mipChain;
     bool m_applied = false;
     bool m_linear = false;
+    bool m_readable = true;
     std::vector<std::string> m_drawnBy;
     mutable std::vector<Color32> m_pixels;
 };

@@ -173,6 +173,27 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     EXPECT_THAT(log, Not(HasSubstr("refused an address that is not https")));
 }
 
+// --footprint adds two lines once in the game, each figure beside its baseline, and the client still
+// quits on its own.
+TEST_F(ClientRoadTest, WithFootprintTheInGameMemoryAndIdleFrameCpuArePrintedBesideTheirBaselines)
+{
+    ClientProcess client({"--frames", "3000000", "--until-in-game", "--footprint", "--content",
+                          std::string(CORVA_SOURCE_DIR) + "/content", "--data", data.string()},
+                         folder.Path() / "stderr");
+    const std::optional<std::string> memory = client.WaitForLine("in game memory: ");
+    ASSERT_TRUE(memory.has_value()) << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
+    EXPECT_THAT(*memory, testing::MatchesRegex("in game memory: anonymous [1-9][0-9,]* kB \\(before the engine "
+                                               "[1-9][0-9,]* kB\\), resident [1-9][0-9,]* kB \\(before the "
+                                               "engine [1-9][0-9,]* kB\\)"));
+    const std::optional<std::string> cpu = client.WaitForLine("in game idle frame CPU: ");
+    ASSERT_TRUE(cpu.has_value()) << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
+    EXPECT_THAT(*cpu, testing::MatchesRegex("in game idle frame CPU: paced [0-9]+\\.[0-9] us \\(an empty engine's "
+                                            "frame [0-9]+\\.[0-9] us\\), back to back [0-9]+\\.[0-9] us \\(an "
+                                            "empty engine's frame [0-9]+\\.[0-9] us\\)"));
+    EXPECT_EQ(client.Wait(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+    EXPECT_THAT(client.Seen(), HasSubstr("start to in-game:"));
+}
+
 // The first start stored the account and its password in the user archive; the second logs in with
 // them through the quick login, without the account window.
 TEST_F(ClientRoadTest, ASecondStartLogsInQuicklyFromTheArchive)

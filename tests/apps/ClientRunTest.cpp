@@ -161,6 +161,16 @@ TEST_F(ClientRunTest, HelpAndBadOptions)
     EXPECT_EQ(ClientProcess::ReadFile(file), "not a folder");
 }
 
+// The footprint is measured in the game; a run that ends before it says so and fails, and prints
+// neither footprint line.
+TEST_F(ClientRunTest, AFootprintRunThatNeverReachesTheGameFails)
+{
+    EXPECT_EQ(Run({"--frames", "5", "--footprint", "--data", data.string()}), 1);
+    EXPECT_THAT(Errors(), testing::EndsWith("corva-client: --footprint: the client did not reach the game\n"));
+    EXPECT_THAT(Output(), testing::Not(HasSubstr("in game memory:")));
+    EXPECT_THAT(Output(), testing::Not(HasSubstr("in game idle frame CPU:")));
+}
+
 // With no operator list anywhere the launcher's system box says so; the player reads it, presses OK,
 // and the client quits on its own long before its frame budget.
 TEST_F(ClientRunTest, TheSystemBoxIsPrintedAndThePlayerAnswersItAfterAPause)

@@ -411,6 +411,8 @@ TEST_F(GUISpriteManagerTest, LauncherImagesBecomeSpritesWithTheirBordersAndBadFi
     const std::shared_ptr<Sprite>& back = sprites.Sprites().at("Back")->sp;
     EXPECT_EQ(back->PixelsPerUnit(), 100.0f);
     EXPECT_EQ(back->Texture()->Width(), 64);
+    EXPECT_EQ(back->Texture()->Height(), 36);
+    EXPECT_FALSE(back->Texture()->IsReadable()) << "nothing reads the pixels: only the size is kept";
     EXPECT_EQ(sprites.GetSpriteResKey("Back"), 1);
     EXPECT_EQ(sprites.GetSpriteResKey("ProcessBack"), 2);
     EXPECT_EQ(sprites.GetSpriteResKey("Process"), 3);

@@ -219,6 +219,8 @@ TEST_F(SystemMessageBoxTest, AnUndecodablePictureEmptiesItsSlot)
     SystemMessageBox::CreateImage(slot, CorvaTest::PngFile(4, 2, {1, 1, 1, 1}));
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->Width(), 4);
+    EXPECT_EQ(slot->Height(), 2);
+    EXPECT_FALSE(slot->IsReadable()) << "nothing reads the pixels: only the size is kept";
     EXPECT_TRUE(slot->Applied());
     SystemMessageBox::CreateImage(slot, garbage);
     EXPECT_EQ(slot, nullptr);

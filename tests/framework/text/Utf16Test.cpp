@@ -47,6 +47,11 @@ TEST(Utf16Test, ConversionRoundTripsAndReplacesWhatIsIllFormed)
     EXPECT_EQ(Utf16::FromUtf8("x\xFFy"), u"x\uFFFDy");
     EXPECT_EQ(Utf16::ToUtf8(std::u16string(1, 0xD83D) + u"x"), "\uFFFDx"); // lone high surrogate
     EXPECT_EQ(Utf16::ToUtf8(std::u16string(1, 0xDE00)), "\uFFFD");         // lone low surrogate
+    EXPECT_EQ(Utf16::ToUtf8(u"a" + std::u16string(1, 0xD83D)), "a\uFFFD");  // high surrogate at the end
+    EXPECT_EQ(Utf16::ToUtf8(std::u16string{0xD83D, 0xD83D, 0xDE00}), "\uFFFD\U0001F600");
+    EXPECT_EQ(Utf16::ToUtf8(std::u16string{0xDE00, 0xD83D}), "\uFFFD\uFFFD"); // a pair in the wrong order
+    EXPECT_EQ(Utf16::ToUtf8(u"\u007F\u0080\u07FF\u0800\uFFFF"), "\u007F\u0080\u07FF\u0800\uFFFF");
+    EXPECT_EQ(Utf16::ToUtf8(u""), "");
     EXPECT_EQ(Utf16::Sanitize("a\xE4\xB8"
                               "b\xFF"),
               "a\uFFFDb\uFFFD");

@@ -203,6 +203,21 @@ TEST(WordNodeTest, MatchesTheShortestListedWordAndSkipsWhatTheTestSays)
     EXPECT_EQ(root.isEnd, 0);
 }
 
+// The root holds thousands of children: each listed unit is found after the table grows, no other is.
+TEST(WordNodeTest, ANodeWithThousandsOfChildrenFindsEachListedUnitAndNoOther)
+{
+    WordNode root;
+    for (char16_t unit = 0x4E00; unit < 0x4E00 + 5000; unit += 2)
+        root.Add(std::u16string{unit, u'x'});
+    EXPECT_EQ(root.node.size(), 2500u);
+    for (char16_t unit = 0x4E00; unit < 0x4E00 + 5000; ++unit)
+    {
+        const std::u16string text{unit, u'x'};
+        EXPECT_EQ(root.checkAndGetEndIndex(text, 0, nullptr), unit % 2 == 0 ? 1 : -1) << static_cast<int>(unit);
+    }
+    EXPECT_EQ(root.checkAndGetEndIndex(u"\x4E00y", 0, nullptr), -1);
+}
+
 TEST(WordNodeTest, AVeryLongWordIsReleasedWithoutRecursion)
 {
     auto root = std::make_unique<WordNode>();

@@ -53,6 +53,42 @@ TEST_F(ImageConversionTest, AJpegDecodesAsRgb)
     EXPECT_EQ(texture.GetPixels32()[0].a, 255);
 }
 
+TEST_F(ImageConversionTest, ANonReadableImageKeepsTheReadableOnesSizeAndFormatButNoPixels)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"PNG", PngFile(3, 2, {0, 0, 255, 128})},
+        {"JPEG", JpegFile(16, 8)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Texture2D readable(1, 1, TextureFormat::ARGB4444, false);
+        Texture2D dropped(1, 1, TextureFormat::ARGB4444, false);
+        dropped.SetName("back");
+        ASSERT_TRUE(ImageConversion::LoadImage(readable, c.bytes));
+        ASSERT_TRUE(ImageConversion::LoadImage(dropped, c.bytes, true));
+        EXPECT_EQ(dropped.Width(), readable.Width());
+        EXPECT_EQ(dropped.Height(), readable.Height());
+        EXPECT_EQ(dropped.Format(), readable.Format());
+        EXPECT_EQ(dropped.Name(), "back");
+        EXPECT_FALSE(dropped.Applied());
+        EXPECT_TRUE(readable.IsReadable());
+        EXPECT_FALSE(dropped.IsReadable());
+        EXPECT_THROW(dropped.GetPixels32(), std::logic_error);
+        const std::vector<Color32> colors(readable.GetPixels32());
+        EXPECT_THROW(dropped.SetPixels32(colors), std::logic_error);
+
+        // Decoding it again readable brings the pixels back.
+        ASSERT_TRUE(ImageConversion::LoadImage(dropped, c.bytes));
+        EXPECT_TRUE(dropped.IsReadable());
+        EXPECT_EQ(dropped.GetPixels32(), readable.GetPixels32());
+    }
+}
+
 TEST_F(ImageConversionTest, BadOrOversizedFilesAreRefusedAndLeaveTheTextureAlone)
 {
     const std::vector<std::uint8_t> png = PngFile(4, 4, {1, 2, 3, 4});
@@ -72,13 +108,17 @@ TEST_F(ImageConversionTest, BadOrOversizedFilesAreRefusedAndLeaveTheTextureAlone
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.what);
-        Texture2D texture(2, 2, TextureFormat::ARGB4444, false);
-        harness.Logs().Clear();
-        EXPECT_FALSE(ImageConversion::LoadImage(texture, c.bytes));
-        EXPECT_EQ(texture.Width(), 2);
-        EXPECT_EQ(texture.Format(), TextureFormat::ARGB4444);
-        EXPECT_EQ(harness.Logs().Count(LogType::Error, "LoadImage: "), 1U) << harness.Logs().Text();
+        for (const bool markNonReadable : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.what) + (markNonReadable ? ", not readable" : ""));
+            Texture2D texture(2, 2, TextureFormat::ARGB4444, false);
+            harness.Logs().Clear();
+            EXPECT_FALSE(ImageConversion::LoadImage(texture, c.bytes, markNonReadable));
+            EXPECT_EQ(texture.Width(), 2);
+            EXPECT_EQ(texture.Format(), TextureFormat::ARGB4444);
+            EXPECT_TRUE(texture.IsReadable());
+            EXPECT_EQ(harness.Logs().Count(LogType::Error, "LoadImage: "), 1U) << harness.Logs().Text();
+        }
     }
 }
 
