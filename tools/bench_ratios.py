@@ -8,7 +8,8 @@ import sys
 
 # (benchmark, baseline, highest ratio of real times that meets the goal, or None for a ratio shown
 # without goal). Arguments after "/" are
-# matched as a whole name; a name without them stands for every argument.
+# matched as a whole name; a name without them stands for every argument. With arguments on both
+# sides, the pair may be any two runs, such as two arguments of the same benchmark.
 GOALS = [
     ("BM_FrameDecode", "BM_FrameDecode_HandWritten", 1.5),  # hand-written decode into plain structs
     ("BM_FrameDecodeSlab", "BM_FrameDecodeSlab_HandWritten", 1.5),  # the same, beside each batch size
@@ -41,6 +42,9 @@ GOALS = [
     ("BM_LuaCallFromCpp", "BM_LuaCallFromCpp_Baseline", 1.5),  # lua_pcall of the same empty function
     ("BM_LuaCallByName", "BM_LuaCallFromCpp_Baseline", None),  # the dotted name looked up on every call
     ("BM_LuaBoundCallInLua", "BM_LuaRawCallInLua", None),  # a C function written against the C API  # libcurl's easy interface: at least 0.8x its throughput
+    ("BM_UiIdleStep/4800", "BM_UiIdleStep/300", 1.5),  # the idle frame grows little with the graphics
+    ("BM_UiIdleStep/1200", "BM_UiIdleStep/300", None),
+    ("BM_UiClick/4800", "BM_UiClick_Baseline/4800", 3.0),  # flat hit test over screen rectangles
 ]
 
 
@@ -82,8 +86,16 @@ def main(paths):
         for base_head, goal in baselines:
             goal = next((g for b, bh, g in GOALS if b == head and bh == base_head), None)
             base = base_head + args
+            # A goal for one argument only.
+            goal = next((g for b, bh, g in GOALS if b == name and bh == base), goal)
             if base in rows and rows[base] > 0:
                 pairs.append((name, base, goal))
+        # Whole names on both sides that the pairing above does not make, such as two arguments of
+        # the same benchmark.
+        for bench, base, goal in GOALS:
+            if bench == name and "/" in base and base != head + "_Baseline" + args:
+                if base in rows and rows[base] > 0:
+                    pairs.append((name, base, goal))
     if not pairs:
         print("no benchmark pairs found")
         return 1

@@ -5,15 +5,27 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/UITweener.h"
+#include "platform/engine/detail/EngineState.h"
+
+#include <vector>
 
 namespace Platform::Engine
 {
 
 namespace
 {
-template <class T> void AdvanceAll(float delta)
+// Those attached to objects active when the pass begins, as FindObjectsOfType would find them.
+template <class T> void AdvanceAll(detail::ComponentKind kind, float delta)
 {
-    for (T* component : Object::FindObjectsOfType<T>())
+    std::vector<T*> found;
+    for (Component* component : detail::State().objects.Live(kind))
+    {
+        if (component->GetSceneObject().ActiveInHierarchy())
+        {
+            found.push_back(static_cast<T*>(component));
+        }
+    }
+    for (T* component : found)
     {
         if (component->IsAlive() && component->IsActiveAndEnabled())
         {
@@ -30,10 +42,10 @@ void AnimationAudioSystem::RunStage(FrameStage stage)
         return;
     }
     const float delta = Time::DeltaTime();
-    AdvanceAll<Animation>(delta);
-    AdvanceAll<ParticleSystem>(delta);
-    AdvanceAll<UITweener>(delta);
-    AdvanceAll<AudioSource>(delta);
+    AdvanceAll<Animation>(detail::KindAnimation, delta);
+    AdvanceAll<ParticleSystem>(detail::KindParticleSystem, delta);
+    AdvanceAll<UITweener>(detail::KindTweener, delta);
+    AdvanceAll<AudioSource>(detail::KindAudioSource, delta);
 }
 
 } // namespace Platform::Engine

@@ -4,7 +4,10 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +20,16 @@ namespace Platform::Engine
 namespace detail
 {
 class InvokeScheduler;
+// The per-frame hooks the engine calls only on behaviours whose class overrides them (calling the
+// empty base hook would do nothing).
+enum FrameHook : std::uint8_t
+{
+    HookUpdate = 1,
+    HookLateUpdate = 2,
+    HookOnGUI = 4,
+    AllFrameHooks = HookUpdate | HookLateUpdate | HookOnGUI,
+};
+inline constexpr std::size_t NotListed = std::numeric_limits<std::size_t>::max();
 template <class F> struct RoutineFactoryOf final : RoutineFactory
 {
     explicit RoutineFactoryOf(F f) : function(std::move(f)) {}
@@ -94,15 +107,52 @@ private:
     friend class detail::ObjectRegistry;
     friend class detail::RoutineScheduler;
     friend class detail::InvokeScheduler;
+    template <class, class> friend struct detail::FrameHooks;
 
     RoutineHandle StartRoutineFrom(std::unique_ptr<detail::RoutineFactory> factory);
 
     bool m_enabled = true;
     bool m_enableNotified = false;
     bool m_started = false;
+    // Every hook, unless the class was known where it was made.
+    std::uint8_t m_frameHooks = detail::AllFrameHooks;
     std::size_t m_behaviourIndex = 0;
+    // Places in the registry's lists of behaviours not started yet and of those with each frame hook.
+    std::size_t m_unstartedIndex = detail::NotListed;
+    std::size_t m_updateIndex = detail::NotListed;
+    std::size_t m_lateUpdateIndex = detail::NotListed;
+    std::size_t m_onGUIIndex = detail::NotListed;
     int m_routineCount = 0;
 };
+
+namespace detail
+{
+// A hook that no class from Behaviour down to T declares is Behaviour's own, which does nothing.
+template <class T> struct FrameHooks<T, std::enable_if_t<std::is_base_of_v<Behaviour, T>>>
+{
+    static constexpr std::uint8_t Overridden()
+    {
+        std::uint8_t hooks = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; })
+        {
+            hooks |= HookUpdate;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; })
+        {
+            hooks |= HookLateUpdate;
+        }
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>; })
+        {
+            hooks |= HookOnGUI;
+        }
+        return hooks;
+    }
+    static void Mark(T& behaviour) noexcept
+    {
+        static_cast<Behaviour&>(behaviour).m_frameHooks = Overridden();
+    }
+};
+} // namespace detail
 
 template <class F>
 requires(std::is_invocable_r_v<Routine, std::decay_t<F>&> &&

@@ -5,14 +5,37 @@
 #include "platform/engine/ComponentDump.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/detail/EngineState.h"
 
 namespace Platform::Engine
 {
+
+void Canvas::SetSortingOrder(int order) noexcept
+{
+    if (m_sortingOrder != order)
+    {
+        m_sortingOrder = order;
+        detail::DrawOrderChanged();
+    }
+}
+
+void Canvas::SetOverrideSorting(bool override) noexcept
+{
+    if (m_overrideSorting != override)
+    {
+        m_overrideSorting = override;
+        detail::DrawOrderChanged();
+    }
+}
 
 bool Canvas::IsRootCanvas() const
 {
     for (const SceneObject* object = GetSceneObject().Parent(); object != nullptr; object = object->Parent())
     {
+        if (!object->HasCanvas())
+        {
+            continue;
+        }
         const auto* canvas = object->GetComponent<Canvas>();
         if (canvas != nullptr && canvas->IsActiveAndEnabled())
         {

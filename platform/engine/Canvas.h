@@ -24,10 +24,10 @@ public:
     RenderMode GetRenderMode() const noexcept { return m_renderMode; }
     void SetRenderMode(RenderMode mode) noexcept { m_renderMode = mode; }
     int SortingOrder() const noexcept { return m_sortingOrder; }
-    void SetSortingOrder(int order) noexcept { m_sortingOrder = order; }
+    void SetSortingOrder(int order) noexcept;
     // A nested canvas with its own place in the draw order (root canvases always have one).
     bool OverrideSorting() const noexcept { return m_overrideSorting; }
-    void SetOverrideSorting(bool override) noexcept { m_overrideSorting = override; }
+    void SetOverrideSorting(bool override) noexcept;
     // The scale of a root canvas: its scaler's factor, or 1.
     float ScaleFactor() const;
     // No active and enabled canvas above it.

@@ -17,16 +17,23 @@ void CanvasUpdateRegistry::RunStage(FrameStage stage)
     {
         return;
     }
-    std::vector<ObjectRef<Graphic>> graphics;
-    for (Graphic* graphic : EventSystem::Current().GraphicsInDrawOrder())
-    {
-        graphics.emplace_back(graphic);
-    }
     auto& state = detail::State();
-    for (const auto& held : graphics)
+    const auto& order = EventSystem::Current().DrawOrder();
+    // No graphic of the order can be dirty while none was marked, no rectangle changed and the order is
+    // the one the last pass went through.
+    if (m_passed && m_orderChanges == state.drawOrderChanges && m_marks == state.graphicMarks &&
+        state.dirtyRects.empty())
     {
-        Graphic* graphic = held.Get();
-        if (graphic == nullptr || !(graphic->IsDirty() || graphic->GetRectTransform().IsDirty()))
+        return;
+    }
+    m_passed = true;
+    m_orderChanges = state.drawOrderChanges;
+    m_marks = state.graphicMarks;
+    // The order as the pass begins; destroyed graphics keep their memory while the stage runs.
+    const std::vector<Graphic*> graphics = order;
+    for (Graphic* graphic : graphics)
+    {
+        if (!graphic->IsAlive() || !(graphic->IsDirty() || graphic->GetRectTransform().IsDirty()))
         {
             continue;
         }

@@ -2,6 +2,8 @@
 
 #include "platform/engine/EngineSystem.h"
 
+#include <cstdint>
+
 namespace Platform::Engine
 {
 
@@ -12,6 +14,12 @@ class CanvasUpdateRegistry final : public EngineSystem
 {
 public:
     void RunStage(FrameStage stage) override;
+
+private:
+    // The change counts as the last pass began.
+    std::uint64_t m_orderChanges = 0;
+    std::uint64_t m_marks = 0;
+    bool m_passed = false;
 };
 
 } // namespace Platform::Engine

@@ -3,10 +3,21 @@
 #include "platform/engine/Object.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Platform::Engine
 {
+
+namespace detail
+{
+// Notes on a new component which of the per-frame hooks its class overrides; something only for
+// behaviours (see Behaviour.h).
+template <class T, class = void> struct FrameHooks
+{
+    static void Mark(T&) noexcept {}
+};
+} // namespace detail
 
 class ComponentDump;
 class SceneObject;
@@ -38,6 +49,8 @@ private:
 
     SceneObject* m_owner = nullptr;
     std::size_t m_registryIndex = 0;
+    // The engine classes it is one of that the registry keeps lists of (detail::ComponentKind bits).
+    std::uint8_t m_kinds = 0;
 };
 
 } // namespace Platform::Engine

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 
 namespace Platform::Engine
 {
@@ -30,7 +31,13 @@ public:
     {
         static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>,
                       "a cloneable component is a default-constructible component class");
-        Add(typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+        Add(typeid(T),
+            []
+            {
+                auto made = std::make_unique<T>();
+                detail::FrameHooks<T>::Mark(*made);
+                return std::unique_ptr<Component>(std::move(made));
+            });
     }
 
     static bool IsAllowed(const std::type_info& type);

@@ -75,6 +75,30 @@ detail::EngineState& detail::State()
     return *g_state;
 }
 
+void detail::DrawOrderChanged() noexcept
+{
+    if (g_state != nullptr)
+    {
+        ++g_state->drawOrderChanges;
+    }
+}
+
+void detail::GeometryChanged() noexcept
+{
+    if (g_state != nullptr)
+    {
+        ++g_state->geometryChanges;
+    }
+}
+
+void detail::GraphicMarked() noexcept
+{
+    if (g_state != nullptr)
+    {
+        ++g_state->graphicMarks;
+    }
+}
+
 EngineInstance::EngineInstance(EngineOptions options)
 {
     EngineInstance* expected = nullptr;

@@ -3,12 +3,15 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Graphic.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/detail/EngineState.h"
 #include "platform/engine/detail/TypeName.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace Platform::Engine
@@ -102,6 +105,10 @@ SceneObject* ExecuteHierarchy(SceneObject* start, const char* event, Call&& call
 // The active and enabled canvas of the object, or nullptr.
 Canvas* CanvasOf(const SceneObject& object)
 {
+    if (!object.HasCanvas())
+    {
+        return nullptr;
+    }
     for (Canvas* canvas : object.GetComponents<Canvas>())
     {
         if (canvas->IsActiveAndEnabled())
@@ -165,13 +172,10 @@ void CollectRootCanvases(SceneObject& object, std::vector<Canvas*>& out)
     {
         return;
     }
-    for (Canvas* canvas : object.GetComponents<Canvas>())
+    if (Canvas* canvas = CanvasOf(object))
     {
-        if (canvas->IsActiveAndEnabled())
-        {
-            out.push_back(canvas);
-            return;
-        }
+        out.push_back(canvas);
+        return;
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
     {
@@ -250,39 +254,142 @@ std::vector<Canvas*> EventSystem::SortingCanvases() const
     return canvases;
 }
 
-std::vector<Graphic*> EventSystem::GraphicsInDrawOrder() const
+const std::vector<Graphic*>& EventSystem::DrawOrder() const
 {
-    std::vector<Graphic*> graphics;
+    const auto& state = detail::State();
+    if (m_orderBuilt && m_orderChanges == state.drawOrderChanges)
+    {
+        return m_order;
+    }
+    m_order.clear();
     for (Canvas* canvas : SortingCanvases())
     {
-        CollectGraphics(canvas->GetSceneObject(), canvas->GetSceneObject(), graphics);
+        CollectGraphics(canvas->GetSceneObject(), canvas->GetSceneObject(), m_order);
     }
-    return graphics;
+    m_bounds.assign(m_order.size(), UnknownBounds());
+    m_boundsGeometry = state.geometryChanges;
+    m_orderChanges = state.drawOrderChanges;
+    m_orderBuilt = true;
+    return m_order;
+}
+
+std::vector<Graphic*> EventSystem::GraphicsInDrawOrder() const
+{
+    return DrawOrder();
+}
+
+namespace
+{
+
+// The bounds of the graphic's rectangle on the screen, with a margin for the rounding of the exact test
+// (which maps the point back into the rectangle).
+EventSystem::Bounds ScreenBounds(const Graphic& graphic)
+{
+    const auto corners = graphic.GetRectTransform().GetWorldCorners();
+    EventSystem::Bounds bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Vector3& corner : corners)
+    {
+        bounds.xMin = std::min(bounds.xMin, corner.x);
+        bounds.xMax = std::max(bounds.xMax, corner.x);
+        bounds.yMin = std::min(bounds.yMin, corner.y);
+        bounds.yMax = std::max(bounds.yMax, corner.y);
+    }
+    if (std::isnan(bounds.xMin + bounds.xMax + bounds.yMin + bounds.yMax))
+    {
+        // The exact test holds nothing either.
+        const float inf = std::numeric_limits<float>::infinity();
+        return {inf, inf, -inf, -inf};
+    }
+    const float size =
+        std::max({std::fabs(bounds.xMin), std::fabs(bounds.xMax), std::fabs(bounds.yMin),
+                  std::fabs(bounds.yMax), bounds.xMax - bounds.xMin, bounds.yMax - bounds.yMin});
+    const float margin = 1e-3f + size * 1e-4f;
+    return {bounds.xMin - margin, bounds.yMin - margin, bounds.xMax + margin, bounds.yMax + margin};
+}
+
+bool ExactHit(const Graphic& graphic, Vector2 point)
+{
+    return graphic.RaycastTarget() && graphic.Raycast(point) && graphic.RaycastFiltersAllow(point);
+}
+
+} // namespace
+
+EventSystem::Bounds EventSystem::UnknownBounds() noexcept
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    return {nan, nan, nan, nan};
+}
+
+template <class OnHit> void EventSystem::CastBackToFront(Vector2 point, OnHit&& onHit) const
+{
+    DrawOrder();
+    const std::uint64_t geometry = detail::State().geometryChanges;
+    if (m_boundsGeometry != geometry)
+    {
+        std::fill(m_bounds.begin(), m_bounds.end(), UnknownBounds());
+        m_boundsGeometry = geometry;
+    }
+    for (std::size_t i = m_order.size(); i-- > 0;)
+    {
+        Bounds& bounds = m_bounds[i];
+        // A ray along the screen's depth keeps its x and y: it can only meet the rectangle inside the
+        // bounds of its corners.
+        if (!(point.x >= bounds.xMin && point.x <= bounds.xMax && point.y >= bounds.yMin &&
+              point.y <= bounds.yMax))
+        {
+            if (!std::isnan(bounds.xMin))
+            {
+                continue;
+            }
+            bounds = ScreenBounds(*m_order[i]);
+            if (!(point.x >= bounds.xMin && point.x <= bounds.xMax && point.y >= bounds.yMin &&
+                  point.y <= bounds.yMax))
+            {
+                continue;
+            }
+        }
+        Graphic* graphic = m_order[i];
+        const std::size_t index = i;
+        const bool hit = ExactHit(*graphic, point);
+        // What the graphic ran may have asked for a new order: walk on in what is left of it.
+        i = std::min(i, m_order.size());
+        if (hit && !onHit(graphic, index))
+        {
+            return;
+        }
+    }
+}
+
+RaycastResult EventSystem::HitAt(Graphic* graphic, Vector2 point, std::size_t index) const
+{
+    const Canvas* canvas = graphic->GetCanvas();
+    return {ObjectRef<SceneObject>(&graphic->GetSceneObject()), ObjectRef<Graphic>(graphic), point,
+            canvas != nullptr ? canvas->SortingOrder() : 0, static_cast<int>(index)};
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
 {
     std::vector<RaycastResult> hits;
-    const std::vector<Graphic*> graphics = GraphicsInDrawOrder();
-    for (std::size_t i = graphics.size(); i-- > 0;)
-    {
-        Graphic* graphic = graphics[i];
-        if (!graphic->RaycastTarget() || !graphic->Raycast(screenPosition) ||
-            !graphic->RaycastFiltersAllow(screenPosition))
-        {
-            continue;
-        }
-        const Canvas* canvas = graphic->GetCanvas();
-        hits.push_back({ObjectRef<SceneObject>(&graphic->GetSceneObject()), ObjectRef<Graphic>(graphic),
-                        screenPosition, canvas != nullptr ? canvas->SortingOrder() : 0, static_cast<int>(i)});
-    }
+    CastBackToFront(screenPosition,
+                    [&](Graphic* graphic, std::size_t index)
+                    {
+                        hits.push_back(HitAt(graphic, screenPosition, index));
+                        return true;
+                    });
     return hits;
 }
 
 RaycastResult EventSystem::FirstHit(Vector2 position) const
 {
-    auto hits = RaycastAll(position);
-    return hits.empty() ? RaycastResult{{}, {}, position, 0, 0} : hits.front();
+    // The first graphic hit is the topmost.
+    RaycastResult first{{}, {}, position, 0, 0};
+    CastBackToFront(position,
+                    [&](Graphic* graphic, std::size_t index)
+                    {
+                        first = HitAt(graphic, position, index);
+                        return false;
+                    });
+    return first;
 }
 
 void EventSystem::SetSelectedGameObject(SceneObject* selected)
@@ -336,6 +443,9 @@ void EventSystem::RunStage(FrameStage stage)
 
 void EventSystem::Shutdown()
 {
+    m_order.clear();
+    m_bounds.clear();
+    m_orderBuilt = false;
     m_queued.clear();
     m_pointers.clear();
     m_selected.Reset();

@@ -5,6 +5,7 @@
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/math/Vector2.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -37,7 +38,10 @@ class SceneObject;
 // Afterwards the selected object gets IUpdateSelectedHandler. Handlers may change the scene; an exception
 // from one is logged and the events go on. Draw order (and so ray-cast order): root canvases and nested
 // ones that override the sorting, by sorting order, ties in hierarchy order; within a canvas, depth first
-// in sibling order, later siblings in front (a nested canvas that sorts on its own draws apart).
+// in sibling order, later siblings in front (a nested canvas that sorts on its own draws apart). The draw
+// order is kept until the hierarchy, an object's activity, a sibling order, the graphics and canvases
+// that are active and enabled, or a canvas's sorting change; the graphics' screen bounds until any
+// transform or rectangle changes.
 // Main thread.
 class EventSystem final : public EngineSystem
 {
@@ -85,7 +89,18 @@ public:
     void RunStage(FrameStage stage) override;
     void Shutdown() override;
 
+    // The screen bounds of a graphic's rectangle (NaN: not computed since the last transform change).
+    struct Bounds
+    {
+        float xMin;
+        float yMin;
+        float xMax;
+        float yMax;
+    };
+
 private:
+    friend class CanvasUpdateRegistry;
+
     struct PointerInput
     {
         enum class Kind
@@ -114,7 +129,20 @@ private:
     void SendToSelected(const PointerInput& input);
     void UpdateSelected();
     RaycastResult FirstHit(Vector2 position) const;
+    // The cached draw order, rebuilt first when something it depends on changed.
+    const std::vector<Graphic*>& DrawOrder() const;
+    static Bounds UnknownBounds() noexcept;
+    // Calls onHit(graphic, index) for the graphics a ray cast at the point hits, topmost first, while it
+    // answers true.
+    template <class OnHit> void CastBackToFront(Vector2 point, OnHit&& onHit) const;
+    RaycastResult HitAt(Graphic* graphic, Vector2 point, std::size_t index) const;
 
+    mutable std::vector<Graphic*> m_order;
+    // Beside each graphic of the order; computed at the transforms' change count m_boundsGeometry.
+    mutable std::vector<Bounds> m_bounds;
+    mutable std::uint64_t m_boundsGeometry = 0;
+    mutable std::uint64_t m_orderChanges = 0;
+    mutable bool m_orderBuilt = false;
     std::vector<PointerInput> m_queued;
     std::map<int, PointerEventData> m_pointers;
     ObjectRef<SceneObject> m_selected;

@@ -4,6 +4,7 @@
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/ComponentDump.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/detail/EngineState.h"
 
 namespace Platform::Engine
 {
@@ -22,12 +23,22 @@ Canvas* Graphic::GetCanvas() const
 {
     for (const SceneObject* object = &GetSceneObject(); object != nullptr; object = object->Parent())
     {
+        if (!object->HasCanvas())
+        {
+            continue;
+        }
         if (auto* canvas = object->GetComponent<Canvas>())
         {
             return canvas;
         }
     }
     return nullptr;
+}
+
+void Graphic::SetVerticesDirty() noexcept
+{
+    m_dirty = true;
+    detail::GraphicMarked();
 }
 
 bool Graphic::Raycast(Vector2 screenPoint) const

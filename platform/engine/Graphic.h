@@ -40,14 +40,15 @@ public:
     Canvas* GetCanvas() const;
 
     // Whether a ray cast at the screen point hits this graphic (the event system asks only targets):
-    // inside its rectangle by default.
+    // inside its rectangle by default. An override answers true only within the screen bounds of the
+    // rectangle: the event system does not ask graphics whose bounds miss the point.
     virtual bool Raycast(Vector2 screenPoint) const;
     // Whether the masks and canvas groups from this object up let a ray cast at the point through: a
     // group with ignoreParentGroups hides the groups above it, masks always count.
     bool RaycastFiltersAllow(Vector2 screenPoint) const;
 
     bool IsDirty() const noexcept { return m_dirty; }
-    void SetVerticesDirty() noexcept { m_dirty = true; }
+    void SetVerticesDirty() noexcept;
     // Brings what would be drawn up to date and clears the mark (the layout stage calls it).
     void Rebuild();
 

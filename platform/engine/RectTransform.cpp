@@ -74,6 +74,7 @@ Vector3 RectTransform::AnchoredPosition3D() const noexcept
 void RectTransform::SetAnchoredPosition3D(Vector3 position)
 {
     GetTransform().m_localPosition.z = position.z;
+    detail::GeometryChanged();
     SetAnchoredPosition({position.x, position.y});
 }
 
@@ -245,6 +246,7 @@ void RectTransform::PlaceTree(std::vector<ObjectRef<SceneObject>>& resized)
     {
         local.x = pivotPoint.x;
         local.y = pivotPoint.y;
+        detail::GeometryChanged();
         MarkDirty();
     }
     const Rect rect(-Scale(m_pivot, size), size);
@@ -254,6 +256,7 @@ void RectTransform::PlaceTree(std::vector<ObjectRef<SceneObject>>& resized)
     }
     const bool sized = !Same(rect.size(), m_rect.size());
     m_rect = rect;
+    detail::GeometryChanged();
     MarkDirty();
     if (sized)
     {

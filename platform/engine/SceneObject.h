@@ -73,6 +73,8 @@ public:
     template <class T> T* GetOrAddComponent();
 
     std::size_t ComponentCount() const noexcept { return m_components.size(); }
+    // Whether a canvas is among the components (enabled or not): lets UI walks skip the search.
+    bool HasCanvas() const noexcept { return m_canvasCount > 0; }
     Component* ComponentAt(std::size_t index) const noexcept;
 
     ~SceneObject() override;
@@ -93,6 +95,7 @@ private:
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
     std::size_t m_registryIndex = 0;
+    int m_canvasCount = 0;
     Transform m_transform{*this};
     std::unique_ptr<RectTransform> m_rect;
 };
@@ -101,6 +104,7 @@ template <class T, class... Args> T* SceneObject::AddComponent(Args&&... args)
 {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component class");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    detail::FrameHooks<T>::Mark(*component);
     T* added = component.get();
     return Attach(std::move(component)) ? added : nullptr;
 }

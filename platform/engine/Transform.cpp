@@ -132,6 +132,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     SetPosition(position);
     SetRotation(rotation);
     m_localScale = parent != nullptr ? Unscale(scale, parent->LossyScale()) : scale;
+    detail::GeometryChanged();
 }
 
 Transform* Transform::Find(std::string_view path) const
@@ -174,10 +175,23 @@ void Transform::SetAsLastSibling()
 void Transform::SetLocalPosition(Vector3 position)
 {
     m_localPosition = position;
+    detail::GeometryChanged();
     if (RectTransform* rect = m_owner.GetRectTransform())
     {
         rect->FollowLocalPosition();
     }
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) noexcept
+{
+    m_localRotation = rotation;
+    detail::GeometryChanged();
+}
+
+void Transform::SetLocalScale(Vector3 scale) noexcept
+{
+    m_localScale = scale;
+    detail::GeometryChanged();
 }
 
 Vector3 Transform::Position() const
@@ -202,6 +216,7 @@ void Transform::SetRotation(Quaternion rotation)
 {
     const Transform* parent = Parent();
     m_localRotation = parent != nullptr ? Inverse(parent->Rotation()) * rotation : rotation;
+    detail::GeometryChanged();
 }
 
 void Transform::SetForward(Vector3 direction)
@@ -237,6 +252,7 @@ void Transform::Rotate(Vector3 eulers, Space relativeTo)
     if (relativeTo == Space::Self)
     {
         m_localRotation = Normalized(m_localRotation * turn);
+        detail::GeometryChanged();
         return;
     }
     SetRotation(Normalized(turn * Rotation()));
@@ -252,6 +268,7 @@ void Transform::Rotate(Vector3 axis, float angle, Space relativeTo)
     if (relativeTo == Space::Self)
     {
         m_localRotation = Normalized(m_localRotation * turn);
+        detail::GeometryChanged();
         return;
     }
     SetRotation(Normalized(turn * Rotation()));

@@ -62,9 +62,9 @@ public:
     Vector3 LocalPosition() const noexcept { return m_localPosition; }
     void SetLocalPosition(Vector3 position);
     Quaternion LocalRotation() const noexcept { return m_localRotation; }
-    void SetLocalRotation(Quaternion rotation) noexcept { m_localRotation = rotation; }
+    void SetLocalRotation(Quaternion rotation) noexcept;
     Vector3 LocalScale() const noexcept { return m_localScale; }
-    void SetLocalScale(Vector3 scale) noexcept { m_localScale = scale; }
+    void SetLocalScale(Vector3 scale) noexcept;
 
     Vector3 Position() const;
     void SetPosition(Vector3 position);
@@ -74,7 +74,7 @@ public:
     Vector3 eulerAngles() const { return Rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 angles) { SetRotation(Quaternion::Euler(angles)); }
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 angles) noexcept { m_localRotation = Quaternion::Euler(angles); }
+    void SetLocalEulerAngles(Vector3 angles) noexcept { SetLocalRotation(Quaternion::Euler(angles)); }
 
     // The object's own axes in world space. Setting one turns the object: forward keeps the world's up
     // as near as it can; right and up take the shortest turn from the world axis of that name. A zero

@@ -122,6 +122,12 @@ struct EngineState
 
     // Objects whose rect transform changed since the last layout stage, in marking order.
     std::vector<ObjectRef<SceneObject>> dirtyRects;
+    // Change counters the UI's caches compare against: the draw order (hierarchy, activity, sibling
+    // order, graphics and canvases coming and going, canvas sorting), any transform value (screen
+    // rectangles), and graphics marked dirty.
+    std::uint64_t drawOrderChanges = 0;
+    std::uint64_t geometryChanges = 0;
+    std::uint64_t graphicMarks = 0;
     // Declared last, so that they go first: systems may hold handles into everything above.
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::array<std::vector<EngineSystem*>, FrameStageCount> stageSystems;
@@ -130,6 +136,10 @@ struct EngineState
 
 // The current engine's state. Throws std::logic_error without an engine.
 EngineState& State();
+// Count a change for the UI's caches; nothing without an engine.
+void DrawOrderChanged() noexcept;
+void GeometryChanged() noexcept;
+void GraphicMarked() noexcept;
 
 // Runs code the engine calls on behalf of the client, counting it in callDepth, and logs an exception
 // that escapes it as an Exception with where() as its stack trace text.

@@ -1,9 +1,15 @@
 #include "platform/engine/detail/ObjectRegistry.h"
 
+#include "platform/engine/Animation.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Graphic.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/UITweener.h"
 #include "platform/engine/detail/EngineState.h"
 #include "platform/engine/detail/TypeName.h"
 
@@ -32,12 +38,43 @@ std::vector<Behaviour*> BehavioursOf(const SceneObject& object)
     return behaviours;
 }
 
+std::uint8_t KindsOf(const Component& component)
+{
+    std::uint8_t kinds = 0;
+    kinds |= dynamic_cast<const Graphic*>(&component) != nullptr ? KindGraphic : 0;
+    kinds |= dynamic_cast<const Canvas*>(&component) != nullptr ? KindCanvas : 0;
+    kinds |= dynamic_cast<const Animation*>(&component) != nullptr ? KindAnimation : 0;
+    kinds |= dynamic_cast<const ParticleSystem*>(&component) != nullptr ? KindParticleSystem : 0;
+    kinds |= dynamic_cast<const UITweener*>(&component) != nullptr ? KindTweener : 0;
+    kinds |= dynamic_cast<const AudioSource*>(&component) != nullptr ? KindAudioSource : 0;
+    return kinds;
+}
+
+constexpr std::uint8_t DrawnKinds = KindGraphic | KindCanvas;
+constexpr std::array<ComponentKind, 4> LiveKinds{KindAnimation, KindParticleSystem, KindTweener,
+                                                 KindAudioSource};
+
 template <class T> void Squeeze(std::vector<T*>& list, std::size_t T::*index)
 {
     std::erase(list, nullptr);
     for (std::size_t i = 0; i < list.size(); ++i)
     {
         list[i]->*index = i;
+    }
+}
+
+void List(std::vector<Behaviour*>& list, Behaviour& behaviour, std::size_t Behaviour::*index)
+{
+    behaviour.*index = list.size();
+    list.push_back(&behaviour);
+}
+
+void Unlist(std::vector<Behaviour*>& list, Behaviour& behaviour, std::size_t Behaviour::*index)
+{
+    if (behaviour.*index != NotListed)
+    {
+        list[behaviour.*index] = nullptr;
+        behaviour.*index = NotListed;
     }
 }
 
@@ -79,7 +116,23 @@ bool ObjectRegistry::Attach(SceneObject& owner, std::unique_ptr<Component> compo
     }
     added.m_owner = &owner;
     added.m_registryIndex = m_components.size();
+    added.m_kinds = KindsOf(added);
     m_components.push_back(&added);
+    if ((added.m_kinds & KindCanvas) != 0)
+    {
+        ++owner.m_canvasCount;
+    }
+    for (std::size_t k = 0; k < LiveKinds.size(); ++k)
+    {
+        if ((added.m_kinds & LiveKinds[k]) != 0)
+        {
+            m_live[k].push_back(&added);
+        }
+    }
+    if ((added.m_kinds & DrawnKinds) != 0)
+    {
+        DrawOrderChanged();
+    }
     owner.m_components.push_back(std::move(component));
     auto* behaviour = dynamic_cast<Behaviour*>(&added);
     if (behaviour == nullptr)
@@ -88,6 +141,19 @@ bool ObjectRegistry::Attach(SceneObject& owner, std::unique_ptr<Component> compo
     }
     behaviour->m_behaviourIndex = m_behaviours.size();
     m_behaviours.push_back(behaviour);
+    List(m_unstarted, *behaviour, &Behaviour::m_unstartedIndex);
+    if ((behaviour->m_frameHooks & HookUpdate) != 0)
+    {
+        List(m_updating, *behaviour, &Behaviour::m_updateIndex);
+    }
+    if ((behaviour->m_frameHooks & HookLateUpdate) != 0)
+    {
+        List(m_lateUpdating, *behaviour, &Behaviour::m_lateUpdateIndex);
+    }
+    if ((behaviour->m_frameHooks & HookOnGUI) != 0)
+    {
+        List(m_drawing, *behaviour, &Behaviour::m_onGUIIndex);
+    }
     CallHook(*behaviour, "Awake", [&] { behaviour->Awake(); });
     Refresh(*behaviour);
     return behaviour->IsAlive();
@@ -174,6 +240,8 @@ void ObjectRegistry::SetParent(SceneObject& child, SceneObject* parent)
                                         { return root->GetInstanceID() > child.GetInstanceID(); });
         m_roots.insert(place, &child);
     }
+    DrawOrderChanged();
+    GeometryChanged();
     const ObjectRef<SceneObject> moved(&child);
     const ObjectRef<SceneObject> newParent(parent);
     UpdateActiveInHierarchy(child);
@@ -228,6 +296,7 @@ void ObjectRegistry::SetSiblingIndex(SceneObject& object, int index)
     }
     siblings.erase(it);
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), &object);
+    DrawOrderChanged();
     if (object.m_parent != nullptr)
     {
         Notify({ObjectRef<SceneObject>(object.m_parent)}, HierarchyNotice::ChildrenChanged);
@@ -305,14 +374,15 @@ void ObjectRegistry::KeepAcrossLoads(Object& object)
 }
 
 template <class Wanted, class Call>
-void ObjectRegistry::SendToBehaviours(const char* hook, Wanted&& wanted, Call&& call)
+void ObjectRegistry::SendToBehaviours(const std::vector<Behaviour*>& list, const char* hook, Wanted&& wanted,
+                                      Call&& call)
 {
     // Only those that existed when the phase began; slots of destroyed ones read as empty.
     ++m_iterating;
-    const std::size_t count = m_behaviours.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        Behaviour* behaviour = m_behaviours[i];
+        Behaviour* behaviour = list[i];
         if (behaviour != nullptr && wanted(*behaviour))
         {
             CallHook(*behaviour, hook, [&] { call(*behaviour); });
@@ -324,41 +394,44 @@ void ObjectRegistry::SendToBehaviours(const char* hook, Wanted&& wanted, Call&& 
 void ObjectRegistry::RunStartAndUpdate()
 {
     SendToBehaviours(
-        "Start", [](const Behaviour& b) { return !b.m_started && b.m_enableNotified; },
-        [](Behaviour& b)
+        m_unstarted, "Start", [](const Behaviour& b) { return !b.m_started && b.m_enableNotified; },
+        [this](Behaviour& b)
         {
             b.m_started = true;
+            Unlist(m_unstarted, b, &Behaviour::m_unstartedIndex);
+            m_hasEmptySlots = true;
             b.Start();
         });
     SendToBehaviours(
-        "Update", [](const Behaviour& b) { return b.m_started && b.m_enableNotified; },
+        m_updating, "Update", [](const Behaviour& b) { return b.m_started && b.m_enableNotified; },
         [](Behaviour& b) { b.Update(); });
 }
 
 void ObjectRegistry::RunLateUpdate()
 {
     SendToBehaviours(
-        "LateUpdate", [](const Behaviour& b) { return b.m_started && b.m_enableNotified; },
+        m_lateUpdating, "LateUpdate", [](const Behaviour& b) { return b.m_started && b.m_enableNotified; },
         [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void ObjectRegistry::RunOnGUI()
 {
     SendToBehaviours(
-        "OnGUI", [](const Behaviour& b) { return b.m_started && b.m_enableNotified; }, [](Behaviour& b) { b.OnGUI(); });
+        m_drawing, "OnGUI", [](const Behaviour& b) { return b.m_started && b.m_enableNotified; },
+        [](Behaviour& b) { b.OnGUI(); });
 }
 
 void ObjectRegistry::SendApplicationFocus(bool focused)
 {
     SendToBehaviours(
-        "OnApplicationFocus", [](const Behaviour& b) { return b.m_enableNotified; },
+        m_behaviours, "OnApplicationFocus", [](const Behaviour& b) { return b.m_enableNotified; },
         [focused](Behaviour& b) { b.OnApplicationFocus(focused); });
 }
 
 void ObjectRegistry::SendApplicationQuit()
 {
     SendToBehaviours(
-        "OnApplicationQuit", [](const Behaviour& b) { return !b.IsDestroying(); },
+        m_behaviours, "OnApplicationQuit", [](const Behaviour& b) { return !b.IsDestroying(); },
         [](Behaviour& b) { b.OnApplicationQuit(); });
 }
 
@@ -440,6 +513,18 @@ std::vector<SceneObject*> ObjectRegistry::Roots() const
     return roots;
 }
 
+const std::vector<Component*>& ObjectRegistry::Live(ComponentKind kind) const
+{
+    for (std::size_t k = 0; k < LiveKinds.size(); ++k)
+    {
+        if (LiveKinds[k] == kind)
+        {
+            return m_live[k];
+        }
+    }
+    throw std::invalid_argument("no live list for this component kind");
+}
+
 std::vector<Component*> ObjectRegistry::LoadedComponents(bool includeInactive) const
 {
     std::vector<Component*> components;
@@ -469,6 +554,10 @@ void ObjectRegistry::Refresh(Behaviour& behaviour)
         return;
     }
     behaviour.m_enableNotified = wanted;
+    if ((behaviour.m_kinds & DrawnKinds) != 0)
+    {
+        DrawOrderChanged();
+    }
     if (wanted)
     {
         CallHook(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
@@ -497,6 +586,10 @@ void ObjectRegistry::UpdateActiveInHierarchy(SceneObject& top)
         }
     };
     visit(visit, top, top.m_parent == nullptr || top.m_parent->m_activeInHierarchy);
+    if (!changed.empty())
+    {
+        DrawOrderChanged();
+    }
     // Hooks may change the hierarchy again; each step reads the state as it is by then.
     for (const auto& entry : changed)
     {
@@ -535,9 +628,24 @@ void ObjectRegistry::Unregister(Component& component)
 {
     component.m_life->alive = false;
     m_components[component.m_registryIndex] = nullptr;
+    for (std::size_t k = 0; k < LiveKinds.size(); ++k)
+    {
+        if ((component.m_kinds & LiveKinds[k]) != 0)
+        {
+            std::erase(m_live[k], &component);
+        }
+    }
+    if ((component.m_kinds & DrawnKinds) != 0)
+    {
+        DrawOrderChanged();
+    }
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
     {
         m_behaviours[behaviour->m_behaviourIndex] = nullptr;
+        Unlist(m_unstarted, *behaviour, &Behaviour::m_unstartedIndex);
+        Unlist(m_updating, *behaviour, &Behaviour::m_updateIndex);
+        Unlist(m_lateUpdating, *behaviour, &Behaviour::m_lateUpdateIndex);
+        Unlist(m_drawing, *behaviour, &Behaviour::m_onGUIIndex);
     }
     m_hasEmptySlots = true;
 }
@@ -559,6 +667,11 @@ void ObjectRegistry::DestroyComponentNow(Component& component)
                                  [&](const auto& entry) { return entry.get() == &component; });
     if (it != owned.end())
     {
+        // The owner's count follows its component list, which its lookups search.
+        if ((component.m_kinds & KindCanvas) != 0)
+        {
+            --component.m_owner->m_canvasCount;
+        }
         m_graveyard.push_back(std::move(*it));
         owned.erase(it);
     }
@@ -571,6 +684,7 @@ void ObjectRegistry::DestroyObjectNow(SceneObject& object)
         return;
     }
     object.m_destroying = true;
+    DrawOrderChanged();
     // Components already being destroyed on their own finish that themselves.
     std::vector<Component*> components;
     for (const auto& component : object.m_components)
@@ -637,6 +751,10 @@ void ObjectRegistry::Compact()
     }
     Squeeze(m_components, &Component::m_registryIndex);
     Squeeze(m_behaviours, &Behaviour::m_behaviourIndex);
+    Squeeze(m_unstarted, &Behaviour::m_unstartedIndex);
+    Squeeze(m_updating, &Behaviour::m_updateIndex);
+    Squeeze(m_lateUpdating, &Behaviour::m_lateUpdateIndex);
+    Squeeze(m_drawing, &Behaviour::m_onGUIIndex);
     m_hasEmptySlots = false;
 }
 

@@ -3,7 +3,9 @@
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneObject.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,18 @@ enum class HierarchyNotice
     ParentChanged,
     ChildrenChanged,
     DimensionsChanged,
+};
+
+// Engine classes a component can be one of, as bits; set when it is attached. Graphics and canvases
+// make up the draw order; the stage Animation advances the live components of the other four classes.
+enum ComponentKind : std::uint8_t
+{
+    KindGraphic = 1,
+    KindCanvas = 2,
+    KindAnimation = 4,
+    KindParticleSystem = 8,
+    KindTweener = 16,
+    KindAudioSource = 32,
 };
 
 // The scene's objects, components and behaviours in creation order, their hooks and their destruction.
@@ -69,11 +83,16 @@ public:
 
     std::vector<SceneObject*> Roots() const;
     std::vector<Component*> LoadedComponents(bool includeInactive) const;
+    // The components of one kind from KindAnimation on that are attached and not yet destroyed, in
+    // creation order (what FindObjectsOfType walks, without the walk over every component).
+    const std::vector<Component*>& Live(ComponentKind kind) const;
     bool IsEmpty() const;
 
 private:
     template <class Hook> void CallHook(Behaviour& behaviour, const char* name, Hook&& hook);
-    template <class Wanted, class Call> void SendToBehaviours(const char* hook, Wanted&& wanted, Call&& call);
+    template <class Wanted, class Call>
+    void SendToBehaviours(const std::vector<Behaviour*>& list, const char* hook, Wanted&& wanted,
+                          Call&& call);
     void Refresh(Behaviour& behaviour);
     void UpdateActiveInHierarchy(SceneObject& top);
     void DestroyObjectNow(SceneObject& object);
@@ -89,6 +108,13 @@ private:
     std::vector<SceneObject*> m_roots;
     std::vector<Component*> m_components;
     std::vector<Behaviour*> m_behaviours;
+    // Subsets of m_behaviours in the same order: those not started yet, and those whose class has an
+    // Update, LateUpdate or OnGUI of its own. The frame's phases walk only these.
+    std::vector<Behaviour*> m_unstarted;
+    std::vector<Behaviour*> m_updating;
+    std::vector<Behaviour*> m_lateUpdating;
+    std::vector<Behaviour*> m_drawing;
+    std::array<std::vector<Component*>, 4> m_live;
     std::vector<ObjectRef<Object>> m_deferred;
     std::vector<std::unique_ptr<Object>> m_graveyard;
     int m_iterating = 0;
