@@ -370,6 +370,28 @@ def read_stmt(proto, klass, index):
     return f"NetworkBinaryUtility::ReadRecords<{f.type}>(reader, {count}, {per_entry}, {target});"
 
 
+def is_fixed(f):
+    return f.count is None and f.type in INTS
+
+
+def read_stmts(proto, klass):
+    """The reads in wire order; a run of two or more fixed-size numbers is bounds-checked once."""
+    out, i, fields = [], 0, klass.fields
+    while i < len(fields):
+        end = i
+        while end < len(fields) and is_fixed(fields[end]):
+            end += 1
+        if end - i < 2:
+            out.append(read_stmt(proto, klass, i))
+            i += 1
+            continue
+        sizes = ", ".join(str(INTS[f.type][1]) for f in fields[i:end])
+        out.append(f"reader.NeedFixed<{sizes}>();")
+        out += [f"protocol->{f.member} = reader.ReadFixed<{INTS[f.type][0]}>();" for f in fields[i:end]]
+        i = end
+    return out
+
+
 def write_stmt(proto, f):
     source = f"protocol.{f.member}"
     if f.count is None:
@@ -467,7 +489,7 @@ def class_defs(proto, klass):
            f"{name}::Ptr {name}::Create() {{ return ::{pool}::Pools().Pop<{name}>(); }}", "",
            f"{name}::Ptr {name}::FromStream(CorvaFramework::WireReader&{' reader' if klass.fields else used})",
            "{", "    Ptr protocol = Create();"]
-    out += ["    " + read_stmt(proto, klass, i) for i in range(len(klass.fields))]
+    out += ["    " + line for line in read_stmts(proto, klass)]
     out += ["    return protocol;", "}", ""]
     params = "CorvaFramework::WireWriter& writer, const {}& protocol".format(name) if klass.fields else \
         "CorvaFramework::WireWriter&, const {}&".format(name)

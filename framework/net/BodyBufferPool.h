@@ -38,6 +38,16 @@ public:
         }
         return buffer;
     }
+    // Moves up to count spare buffers to the end of out, the most recently returned first.
+    void TakeLast(size_t count, std::vector<std::vector<uint8_t>>& out)
+    {
+        for (; count > 0 && !m_Buffers.empty(); --count)
+        {
+            m_Bytes -= m_Buffers.back().size();
+            out.push_back(std::move(m_Buffers.back()));
+            m_Buffers.pop_back();
+        }
+    }
     // A fresh buffer for size bytes: the smallest power of two that holds it, never under 16 bytes.
     static std::vector<uint8_t> NewBuffer(size_t size);
     // Keeps the buffer unless the pool is full (in count or bytes); empty buffers are ignored.

@@ -1,5 +1,8 @@
 #include "framework/net/ProtocolPackagePool.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace CorvaFramework
 {
 
@@ -90,19 +93,19 @@ void ProtocolPackagePool::TakeSpares(size_t count, std::vector<std::unique_ptr<P
                                      std::vector<std::vector<uint8_t>>& buffers)
 {
     const auto guard = Guard();
-    for (size_t i = 0; i < count && !m_Stack.empty(); ++i)
+    // Last first, as single takes would come.
+    const size_t take = std::min(count, m_Stack.size());
+    packages.insert(packages.end(), std::make_move_iterator(m_Stack.rbegin()),
+                    std::make_move_iterator(m_Stack.rbegin() + static_cast<ptrdiff_t>(take)));
+    m_Stack.resize(m_Stack.size() - take);
+    if (Pool)
     {
-        packages.push_back(std::move(m_Stack.back()));
-        m_Stack.pop_back();
-    }
-    for (size_t i = 0; Pool && i < count && Pool->Count() > 0; ++i)
-    {
-        buffers.push_back(Pool->Alloc(0));
+        Pool->TakeLast(count, buffers);
     }
 }
 
-PackagePtr ProtocolPackagePool::Lend(std::unique_ptr<ProtocolPackage> package, uint16_t moudleid,
-                                     uint16_t protocolid, std::vector<uint8_t> buffer, size_t length,
+PackagePtr ProtocolPackagePool::Lend(std::unique_ptr<ProtocolPackage>&& package, uint16_t moudleid,
+                                     uint16_t protocolid, std::vector<uint8_t>&& buffer, size_t length,
                                      bool isLock, std::chrono::system_clock::time_point stamp)
 {
     if (!package)
@@ -116,21 +119,25 @@ PackagePtr ProtocolPackagePool::Lend(std::unique_ptr<ProtocolPackage> package, u
 
 void ProtocolPackagePool::ReturnAll(std::vector<PackagePtr>& packages)
 {
-    std::vector<ProtocolPackage*> mine;
-    mine.reserve(packages.size());
+    // Others' packages first, outside this pool's lock: they go back to their own pools.
     for (PackagePtr& package : packages)
     {
-        if (package && package.get_deleter().pool == this)
+        if (package && package.get_deleter().pool != this)
         {
-            mine.push_back(package.release());
+            package.reset();
         }
     }
-    packages.clear(); // the others go back to their own pools
-    const auto guard = Guard();
-    for (ProtocolPackage* package : mine)
     {
-        Keep(std::unique_ptr<ProtocolPackage>(package));
+        const auto guard = Guard();
+        for (PackagePtr& package : packages)
+        {
+            if (package)
+            {
+                Keep(std::unique_ptr<ProtocolPackage>(package.release()));
+            }
+        }
     }
+    packages.clear();
 }
 
 void ProtocolPackagePool::OnPush(ProtocolPackage* raw) noexcept
@@ -140,11 +147,11 @@ void ProtocolPackagePool::OnPush(ProtocolPackage* raw) noexcept
     Keep(std::move(package));
 }
 
-void ProtocolPackagePool::Keep(std::unique_ptr<ProtocolPackage> package) noexcept
+void ProtocolPackagePool::Keep(std::unique_ptr<ProtocolPackage>&& package) noexcept
 {
     if (m_Stack.size() >= static_cast<size_t>(m_MaxCount))
     {
-        package->Reset();
+        package.reset();
         return;
     }
     if (Pool)

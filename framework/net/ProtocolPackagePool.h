@@ -47,8 +47,8 @@ public:
                     std::vector<std::vector<uint8_t>>& buffers);
     // Lends a package taken with TakeSpares (a new one when null) as PopByBuffer or PopByBufferLock
     // would, without locking, stamped with `stamp` (a reader stamps a whole read with one clock read).
-    PackagePtr Lend(std::unique_ptr<ProtocolPackage> package, uint16_t moudleid, uint16_t protocolid,
-                    std::vector<uint8_t> buffer, size_t length, bool isLock,
+    PackagePtr Lend(std::unique_ptr<ProtocolPackage>&& package, uint16_t moudleid, uint16_t protocolid,
+                    std::vector<uint8_t>&& buffer, size_t length, bool isLock,
                     std::chrono::system_clock::time_point stamp = ProtocolPackage::StampNow());
     // Gives every package of the list back; those of this pool under one lock. The list is empty after.
     void ReturnAll(std::vector<PackagePtr>& packages);
@@ -72,7 +72,7 @@ private:
                      bool isLock);
     void OnPush(ProtocolPackage* package) noexcept;
     // OnPush with the lock held (or none needed).
-    void Keep(std::unique_ptr<ProtocolPackage> package) noexcept;
+    void Keep(std::unique_ptr<ProtocolPackage>&& package) noexcept;
     static void Prepare(ProtocolPackage& package, uint16_t moudleid, uint16_t protocolid,
                         std::vector<uint8_t>* buffer, size_t length, bool isLock);
 

@@ -37,7 +37,7 @@ std::vector<uint8_t> RecvSlab::Alloc(size_t size)
     return BodyBufferPool::NewBuffer(size);
 }
 
-PackagePtr RecvSlab::Lend(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer, size_t length)
+PackagePtr RecvSlab::Lend(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t>&& buffer, size_t length)
 {
     if (m_Packages.empty())
     {

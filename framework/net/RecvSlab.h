@@ -28,7 +28,7 @@ public:
     // The time the packages lent next are stamped with: the reader takes it once per read.
     void Stamp(std::chrono::system_clock::time_point time) { m_Stamp = time; }
     // As ProtocolPackagePool::PopByBufferLock, stamped with the last Stamp.
-    PackagePtr Lend(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer, size_t length);
+    PackagePtr Lend(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t>&& buffer, size_t length);
 
 private:
     // Takes spares from the pool; after a refill that brought nothing, the next kRefill asks make new

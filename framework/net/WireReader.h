@@ -39,6 +39,27 @@ public:
         return value;
     }
 
+    // One check for a run of fixed-size fields that ReadFixed reads next, in this order. A run that
+    // does not fit fails as reading its fields one by one with Read would: at the first that does not.
+    template <size_t... Sizes> void NeedFixed() const
+    {
+        static_assert(sizeof...(Sizes) > 0);
+        if ((Sizes + ...) > Remaining())
+        {
+            static constexpr size_t sizes[] = {Sizes...};
+            ThrowShortInRun(sizes, sizeof...(Sizes));
+        }
+    }
+    // The next field of a run that NeedFixed has checked; nothing else may call it.
+    template <class T> T ReadFixed() noexcept
+    {
+        static_assert(std::is_integral_v<T>);
+        T value;
+        std::memcpy(&value, m_Bytes.data() + m_Pos, sizeof(T));
+        m_Pos += sizeof(T);
+        return value;
+    }
+
     std::span<const uint8_t> ReadSpan(size_t count)
     {
         Need(count);
@@ -80,7 +101,9 @@ private:
             ThrowShort(count);
         }
     }
-    [[noreturn]] void ThrowShort(size_t count) const;
+    [[noreturn]] void ThrowShort(size_t count) const { ThrowShortAt(count, m_Pos); }
+    [[noreturn]] void ThrowShortAt(size_t count, size_t position) const;
+    [[noreturn]] void ThrowShortInRun(const size_t* sizes, size_t fields) const;
     [[noreturn]] void ThrowNegative(int64_t count) const;
     [[noreturn]] void ThrowCount(uint64_t entries, uint64_t perEntry) const;
 

@@ -18,7 +18,10 @@ std::string WireText::Decode(std::span<const uint8_t> gbk)
 
 void WireText::Decode(std::span<const uint8_t> gbk, std::string& out)
 {
-    TextEncoding::GB2312().GetString(gbk, out);
+    // Held once found: every field of every frame comes through here. A failed look-up is not kept,
+    // so without a converter each call still throws.
+    static const TextEncoding& gbkEncoding = TextEncoding::GB2312();
+    gbkEncoding.GetString(gbk, out);
 }
 
 } // namespace CorvaFramework

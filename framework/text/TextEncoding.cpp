@@ -147,7 +147,10 @@ class CodePage936Table
 {
 public:
     static constexpr uint8_t FirstLead = 0x81, LastLead = 0xFE, FirstTrail = 0x40, LastTrail = 0xFE;
-    static constexpr size_t Trails = LastTrail - FirstTrail + 1;
+    // A row of 256 per lead byte, so that a pair's entry is found by shifting; trail bytes outside
+    // 0x40-0xFE have entry 0 there.
+    static constexpr size_t Row = 256;
+    static size_t PairIndex(unsigned lead, unsigned trail) noexcept { return (lead - FirstLead) * Row + trail; }
 
     static const CodePage936Table& Instance()
     {
@@ -167,22 +170,16 @@ public:
             const uint8_t b = p[i];
             if (b < 0x80)
             {
-                size_t end = i + 1;
-                while (end < n && p[end] < 0x80)
-                {
-                    ++end;
-                }
-                std::memcpy(out, p + i, end - i);
-                out += end - i;
-                i = end;
+                // Byte by byte: the ASCII runs between characters are short, a call to copy them is not.
+                *out++ = static_cast<char>(b);
+                ++i;
                 continue;
             }
             uint32_t entry = 0;
             size_t length = 1;
-            if (b >= FirstLead && b <= LastLead && i + 1 < n && p[i + 1] >= FirstTrail &&
-                p[i + 1] <= LastTrail)
+            if (b >= FirstLead && b <= LastLead && i + 1 < n)
             {
-                entry = pairs[(b - FirstLead) * Trails + (p[i + 1] - FirstTrail)];
+                entry = pairs[PairIndex(b, p[i + 1])];
                 length = 2;
             }
             if (entry == 0)
@@ -270,7 +267,7 @@ private:
             for (unsigned trail = FirstTrail; trail <= LastTrail; ++trail)
             {
                 const uint8_t in[2] = {static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)};
-                m_Pairs[(lead - FirstLead) * Trails + (trail - FirstTrail)] = Entry(cd, in, 2);
+                m_Pairs[PairIndex(lead, trail)] = Entry(cd, in, 2);
             }
         }
         iconv_close(cd);
@@ -287,7 +284,7 @@ private:
         {
             for (unsigned trail = FirstTrail; trail <= LastTrail; ++trail)
             {
-                if (const uint32_t entry = m_Pairs[(lead - FirstLead) * Trails + (trail - FirstTrail)]; entry != 0)
+                if (const uint32_t entry = m_Pairs[PairIndex(lead, trail)]; entry != 0)
                 {
                     AddReverse(entry, static_cast<uint16_t>(lead << 8 | trail));
                 }
@@ -343,7 +340,7 @@ private:
     }
 
     uint32_t m_Singles[0x80] = {};
-    std::vector<uint32_t> m_Pairs = std::vector<uint32_t>((LastLead - FirstLead + 1) * Trails);
+    std::vector<uint32_t> m_Pairs = std::vector<uint32_t>((LastLead - FirstLead + 1) * Row);
     // Code page 936 bytes per basic-plane code point: a single byte has high byte 0; 0 is none.
     std::vector<uint16_t> m_Reverse = std::vector<uint16_t>(0x10000);
 };
@@ -447,18 +444,19 @@ void TextEncoding::GetString(std::span<const uint8_t> bytes, std::string& out) c
         out = Utf16::Sanitize(input);
         return;
     }
-    if (IsAscii(input))
-    {
-        out.assign(input);
-        return;
-    }
     if (m_Kind == Kind::CodePage936)
     {
+        // The table copies ASCII as it is, so it needs no scan for it first.
         // Cleared first so that growing copies nothing; the capacity stays.
         out.clear();
         out.resize(bytes.size() * 3 + 4);
         char* end = CodePage936Table::Instance().Decode(bytes.data(), bytes.size(), out.data());
         out.resize(static_cast<size_t>(end - out.data()));
+        return;
+    }
+    if (IsAscii(input))
+    {
+        out.assign(input);
         return;
     }
     out = GetStringByConverter(bytes);

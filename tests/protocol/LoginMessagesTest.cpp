@@ -3,6 +3,7 @@
 #include "protocol/messages/ClientDBMessages.h"
 #include "protocol/messages/LoginProof.h"
 
+#include "framework/net/NetworkBinaryUtility.h"
 #include "framework/net/ProtocolPackage.h"
 #include "tests/protocol/MessageTestSupport.h"
 
@@ -27,9 +28,8 @@ std::string Hex(const std::vector<uint8_t>& bytes)
     return text;
 }
 
-} // namespace
-
-TEST(LoginMessages, RoleListAckCountsItsRolesBeforeTheLastRole)
+// A role list of one role.
+Bytes OneRoleList()
 {
     const Bytes role = Concat({
         B({9, 0, 0, 0, 0, 0, 0, 0}),                         // guid
@@ -42,8 +42,42 @@ TEST(LoginMessages, RoleListAckCountsItsRolesBeforeTheLastRole)
         B({0, 0}),                                           // weapon_effect ""
         B({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), // weapon_effect_id -1
     });
-    const Bytes wire = Concat({B({0, 0, 0, 0, 2, 0, 'o', 'k', 1}), B({9, 0, 0, 0, 0, 0, 0, 0}), role});
+    return Concat({B({0, 0, 0, 0, 2, 0, 'o', 'k', 1}), B({9, 0, 0, 0, 0, 0, 0, 0}), role});
+}
 
+// The role list read field by field with checked reads, as a reference for where a cut body fails.
+void ReadRoleListByFields(WireReader& r)
+{
+    r.Read<int32_t>();
+    NetworkBinaryUtility::ReadGB2312String(r);
+    const uint8_t roles = r.Read<uint8_t>();
+    r.Read<uint64_t>();
+    for (size_t i = 0, n = r.CheckCount(roles, ROLE_BRIEF_INFO::MinWireSize); i < n; ++i)
+    {
+        r.Read<uint64_t>();
+        NetworkBinaryUtility::ReadGB2312String(r);
+        r.Read<uint32_t>(); // level
+        r.Read<uint32_t>(); // sn
+        r.Read<uint16_t>(); // roleid
+        r.Read<uint8_t>();  // job
+        r.Read<uint8_t>();  // status
+        r.Read<uint32_t>(); // gssvrid
+        r.Read<uint64_t>(); // delete_time
+        r.Read<uint32_t>(); // dye
+        r.Read<uint32_t>();
+        r.Read<uint16_t>(); // weapon
+        r.Read<uint16_t>(); // amulet
+        r.Read<uint16_t>(); // mount
+        NetworkBinaryUtility::ReadGB2312String(r);
+        r.Read<int64_t>();
+    }
+}
+
+} // namespace
+
+TEST(LoginMessages, RoleListAckCountsItsRolesBeforeTheLastRole)
+{
+    const Bytes wire = OneRoleList();
     auto ack = Decode<GetRoleListAck>(wire);
     EXPECT_EQ(ack->errmsg, "ok");
     EXPECT_EQ(ack->rolenum, 1);
@@ -62,6 +96,38 @@ TEST(LoginMessages, RoleListAckCountsItsRolesBeforeTheLastRole)
 
     auto none = Decode<GetRoleListAck>(Concat({B({0, 0, 0, 0, 0, 0, 0}), Zeros(8)}));
     EXPECT_TRUE(none->rolelist.empty());
+}
+
+// The decoder checks runs of fixed fields once; a body cut anywhere still fails with the error of the
+// field where a field-by-field read stops.
+TEST(LoginMessages, ARoleListCutAnywhereFailsWhereAFieldByFieldReadWould)
+{
+    const Bytes whole = OneRoleList();
+    for (size_t length = 0; length < whole.size(); ++length)
+    {
+        SCOPED_TRACE(length);
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(length));
+        std::string expected;
+        try
+        {
+            WireReader reader(cut);
+            ReadRoleListByFields(reader);
+        }
+        catch (const WireReadError& e)
+        {
+            expected = e.what();
+        }
+        ASSERT_FALSE(expected.empty());
+        try
+        {
+            Decode<GetRoleListAck>(cut);
+            ADD_FAILURE() << "a cut body decoded";
+        }
+        catch (const WireReadError& e)
+        {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+    }
 }
 
 TEST(LoginMessages, ARoleToCreateIsWrittenWholeWithOnlyItsChoicesSet)

@@ -119,6 +119,52 @@ TEST(WireFields, ATextBeyond65535BytesIsRefusedNotWrapped)
     EXPECT_EQ(refused.Size(), 0u);
 }
 
+// A run of fixed fields checked once fails, at every cut, with the error of reading field by field.
+TEST(WireFields, ARunOfFixedFieldsFailsWhereTheFieldByFieldReadWould)
+{
+    const Bytes whole = B({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    const auto byFields = [](WireReader& r)
+    {
+        r.Read<uint8_t>();
+        r.Read<uint32_t>();
+        r.Read<uint16_t>();
+        r.Read<uint64_t>();
+    };
+    for (size_t length = 0; length <= whole.size(); ++length)
+    {
+        SCOPED_TRACE(length);
+        const std::span<const uint8_t> cut(whole.data(), length);
+        std::string expected, actual;
+        try
+        {
+            WireReader reader(cut);
+            reader.Read<uint8_t>(); // the run starts past the start of the body
+            byFields(reader);
+        }
+        catch (const WireReadError& e)
+        {
+            expected = e.what();
+        }
+        try
+        {
+            WireReader reader(cut);
+            reader.Read<uint8_t>();
+            reader.NeedFixed<1, 4, 2, 8>();
+            EXPECT_EQ(reader.ReadFixed<uint8_t>(), 2);
+            EXPECT_EQ(reader.ReadFixed<uint32_t>(), 0x06050403u);
+            EXPECT_EQ(reader.ReadFixed<uint16_t>(), 0x0807);
+            EXPECT_EQ(reader.ReadFixed<uint64_t>(), 0x100F0E0D0C0B0A09ull);
+            EXPECT_EQ(reader.Remaining(), 0u);
+        }
+        catch (const WireReadError& e)
+        {
+            actual = e.what();
+        }
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(actual.empty(), length == whole.size());
+    }
+}
+
 TEST(WireFields, ATextLongerThanTheBodyIsADecodeError)
 {
     const Bytes wire = B({0x05, 0x00, 0x61, 0x62});
