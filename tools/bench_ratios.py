@@ -31,11 +31,11 @@ GOALS = [
     ("BM_TableRowsBinary", "BM_TableRowsBinary_Floor", None),  # the loader against that floor
     ("BM_TableRowsPeakMemory", "BM_TableRowsPeakMemory_Baseline", 3.0),  # the decoded rows' own size
     ("BM_Download", "BM_Download_Baseline", 1.25),
-    ("BM_LuaBoundCall", "BM_LuaBoundCall_Baseline", 1.5),  # lua_pcall of an empty Lua function
-    ("BM_LuaFixedCall", "BM_LuaBoundCall_Baseline", 1.5),  # the same function bound at compile time
+    ("BM_LuaBoundCall", "BM_LuaBoundCall_Baseline", 1.2),  # a hand-written C API function, same work
+    ("BM_LuaFixedCall", "BM_LuaBoundCall_Baseline", 1.2),  # the same function bound at compile time
     ("BM_LuaCallFromCpp", "BM_LuaCallFromCpp_Baseline", 1.5),  # lua_pcall of the same empty function
     ("BM_LuaCallByName", "BM_LuaCallFromCpp_Baseline", None),  # the dotted name looked up on every call
-    ("BM_LuaBoundCallInLua", "BM_LuaRawCallInLua", None),  # a C function written against the C API  # libcurl's easy interface: at least 0.8x its throughput
+    ("BM_LuaBoundCallInLua", "BM_LuaHandCallInLua", None),  # the hand-written C API function  # libcurl's easy interface: at least 0.8x its throughput
 ]
 
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct lua_State;
 struct lua_Debug;
@@ -41,7 +42,21 @@ struct StateCore : std::enable_shared_from_this<StateCore>
     // The state's one hook counts instructions; call events go on to this one when it is set.
     void (*callHook)(lua_State* L, lua_Debug* ar) = nullptr;
 
+    // Registry references of the functions that calls by dotted name found, by name. Scripts define
+    // their functions when a chunk runs, so the cache is dropped whenever one is loaded or has run.
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> functionsByName;
+
     bool IsLive(std::uint64_t gen) const { return L != nullptr && generation == gen; }
+    // Pushes the cached function of a dotted name; false (nothing pushed) when none is cached.
+    bool PushCachedFunction(std::string_view dottedName) const;
+    // Caches the function on top of the stack (left there) under a dotted name.
+    void CacheFunction(std::string_view dottedName);
+    void ForgetFunctions() noexcept;
     void Report(std::string message);
     // Reports the error of a call from C++; of a spent budget only the first catch is reported, not
     // the same error again in every caller it unwinds through.

@@ -17,6 +17,8 @@ std::atomic<std::uint64_t> g_NextGeneration{1};
 // Loads Lua text; precompiled chunks are refused, since the loader does not check bytecode.
 int LoadText(lua_State* L, std::string_view text, const char* chunkName)
 {
+    if (Detail::StateCore* core = Detail::CoreOf(L))
+        core->ForgetFunctions();
     if (!text.empty() && text.front() == LUA_SIGNATURE[0])
     {
         lua_pushfstring(L, "%s: precompiled chunks are not loaded", chunkName);
@@ -61,6 +63,8 @@ int CacheSearcher(lua_State* L)
 // whether the chunk is a string or comes from a reader function.
 int TextLoad(lua_State* L)
 {
+    if (Detail::StateCore* core = Detail::CoreOf(L))
+        core->ForgetFunctions();
     lua_settop(L, 2);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
@@ -226,6 +230,35 @@ void StateCore::Report(std::string message)
         sink(lastError);
 }
 
+bool StateCore::PushCachedFunction(std::string_view dottedName) const
+{
+    const auto found = functionsByName.find(dottedName);
+    if (found == functionsByName.end())
+        return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, found->second);
+    return true;
+}
+
+void StateCore::CacheFunction(std::string_view dottedName)
+{
+    // Names may come from content; a bounded cache cannot grow with them.
+    constexpr std::size_t kMostNames = 512;
+    if (functionsByName.size() >= kMostNames)
+        ForgetFunctions();
+    lua_pushvalue(L, -1);
+    functionsByName.emplace(dottedName, luaL_ref(L, LUA_REGISTRYINDEX));
+}
+
+void StateCore::ForgetFunctions() noexcept
+{
+    if (L != nullptr)
+    {
+        for (const auto& [name, ref] : functionsByName)
+            luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    }
+    functionsByName.clear();
+}
+
 void StateCore::ReportCallError(std::string message)
 {
     if (budgetSpent && budgetReported)
@@ -338,6 +371,7 @@ void LuaState::Dispose()
     lua_State* L = m_Core->L;
     if (L == nullptr)
         return;
+    m_Core->functionsByName.clear();
     m_Core->L = nullptr;
     lua_close(L);
 }
@@ -370,7 +404,10 @@ bool LuaState::RunLoaded(int loadStatus, int top, int results)
         lua_settop(L, top);
         return false;
     }
-    if (!Detail::ProtectedCall(L, *m_Core, 0, results, top + 1))
+    // The chunk may have looked up, by name, functions that it replaced later on.
+    const bool ran = Detail::ProtectedCall(L, *m_Core, 0, results, top + 1);
+    m_Core->ForgetFunctions();
+    if (!ran)
     {
         lua_settop(L, top);
         return false;
@@ -388,7 +425,9 @@ bool LuaState::Require(std::string_view name)
     Detail::PushTraceback(L);
     lua_getglobal(L, "require");
     lua_pushlstring(L, name.data(), name.size());
-    return Detail::ProtectedCall(L, *m_Core, 1, 0, guard.Top() + 1);
+    const bool ran = Detail::ProtectedCall(L, *m_Core, 1, 0, guard.Top() + 1);
+    m_Core->ForgetFunctions();
+    return ran;
 }
 
 void LuaState::ForgetModule(std::string_view name)
@@ -427,9 +466,14 @@ bool LuaState::PushFunction(std::string_view dottedName, bool logMissing) const
 {
     if (!IsOpen())
         return false;
+    if (m_Core->PushCachedFunction(dottedName))
+        return true;
     PushDotted(L(), dottedName);
     if (lua_isfunction(L(), -1))
+    {
+        m_Core->CacheFunction(dottedName);
         return true;
+    }
     lua_pop(L(), 1);
     if (logMissing)
         m_Core->Report("Lua function " + std::string(dottedName) + " does not exist");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +55,44 @@ TEST_F(LuaStateTest, MissingFunctionsAndWrongResultsAreReportedNotThrown)
     EXPECT_EQ(reports[0], "Lua result is a table, not int");
     EXPECT_FALSE(state.GetFunction("Quiet", false).IsValid());
     EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(lua_gettop(state.L()), 0);
+}
+
+// Calls by name keep the functions they found; every way a script is loaded again must drop them, so
+// the next call reaches the new definition, or reports a name that no longer exists.
+TEST_F(LuaStateTest, CallsByNameReachWhatAReloadedScriptDefines)
+{
+    const struct
+    {
+        const char* form;
+        std::function<bool()> reload;
+    } cases[] = {
+        {"DoFile", [&] { return state.DoFile("Greeter.lua"); }},
+        {"module reload", [&] { state.ForgetModule("Greeter"); return state.Require("Greeter"); }},
+        {"DoString", [&] { return state.DoString(cache["Greeter"], "=again"); }},
+        {"require in a script", [&] { return state.DoString("package.loaded.Greeter = nil; require('Greeter')", "=r"); }},
+        {"loadstring in a script", [&] { return state.DoString("loadstring(Source)()", "=l"); }},
+    };
+    for (const auto& c : cases)
+    {
+        reports.clear();
+        cache["Greeter"] = "Greeter = { Hello = function() return 1 end }";
+        ASSERT_TRUE(state.DoFile("Greeter.lua")) << c.form;
+        EXPECT_EQ(state.CallAndReturn<int>("Greeter.Hello"), 1) << c.form;
+        EXPECT_EQ(state.CallAndReturn<int>("Greeter.Hello"), 1) << c.form;
+
+        cache["Greeter"] = "Greeter = { Hello = function() return 2 end }";
+        state.SetGlobal("Source", cache["Greeter"]);
+        ASSERT_TRUE(c.reload()) << c.form;
+        EXPECT_EQ(state.CallAndReturn<int>("Greeter.Hello"), 2) << c.form;
+
+        cache["Greeter"] = "Greeter = {}";
+        state.SetGlobal("Source", cache["Greeter"]);
+        ASSERT_TRUE(c.reload()) << c.form;
+        EXPECT_FALSE(state.Call("Greeter.Hello")) << c.form;
+        ASSERT_EQ(reports.size(), 1u) << c.form;
+        EXPECT_EQ(reports[0], "Lua function Greeter.Hello does not exist") << c.form;
+    }
     EXPECT_EQ(lua_gettop(state.L()), 0);
 }
 
