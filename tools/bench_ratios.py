@@ -15,7 +15,7 @@ GOALS = [
     ("BM_NetReceive", "BM_NetReceive_Paused", 2.0),  # half the throughput of a reader with the same pauses
     ("BM_NetReceive", "BM_NetReceive_Baseline", None),  # a reader that never pauses: the physical limit
     ("BM_RoutineResume", "BM_RoutineResume_Baseline", 3.0),  # plain callback loop
-    ("BM_RoutineResume", "BM_RoutineResume_RawCoroutine", None),  # shown beside it, no goal
+    ("BM_RoutineResume", "BM_RoutineResume_RawCoroutine", 2.0),  # the smallest coroutine resumed
     ("BM_BusDelivery", "BM_BusDelivery_PlainBus", 1.5),  # the same work with plain standard parts
     ("BM_BusDelivery", "BM_BusDelivery_Floor", None),  # a locked push per message, no boxing
     ("BM_BusDelivery", "BM_BusDelivery_Baseline", None),  # direct call: the physical limit
