@@ -215,7 +215,7 @@ public:
         const size_t n = text.size();
         size_t i = 0;
         // Output never runs ahead of input, so the wide stores below stay inside the buffer: eight
-        // ASCII bytes land where they were read, and a character of two or three bytes stores two.
+        // ASCII bytes land where they were read, and a character of two or three bytes stores at most two.
         while (i < n)
         {
             const uint32_t b0 = p[i];
@@ -258,9 +258,17 @@ public:
                 cp = (b0 & 0x1F) << 6 | (p[i + 1] & 0x3F);
                 i += 2;
             }
+            // A branch, not a computed step: the step would make every store wait for the table read.
             const uint16_t bytes = reverse[cp];
-            std::memcpy(out, &bytes, 2);
-            out += bytes > 0xFF ? 2 : 1;
+            if (bytes > 0xFF)
+            {
+                std::memcpy(out, &bytes, 2);
+                out += 2;
+            }
+            else
+            {
+                *out++ = static_cast<uint8_t>(bytes);
+            }
         }
         read = i;
         return out;
