@@ -1,15 +1,19 @@
-// The cost of crossing between C++ and Lua, each against a raw lua_pcall of an empty Lua function
-// with the same two number arguments:
+// The cost of crossing between C++ and Lua:
 // - a bound C++ call: lua_pcall of a bound static function (the binder's argument checks,
 //   conversions, the call and its result), the way the Lua VM enters any C function; bound with the
-//   function pointer given at run time (Bench.Add) and named at compile time (Bench.FixedAdd);
+//   function pointer given at run time (Bench.Add) and named at compile time (Bench.FixedAdd); against
+//   lua_pcall of a C function written by hand against the C API doing the same work (argument count
+//   and types checked, the call, its result pushed);
 // - a Lua call from C++: a held LuaFunction called with two numbers (traceback handler, reference,
-//   argument pushes, protected call, error check); the call by dotted name is shown beside it.
-// Shown without goal: one bound call made from inside a Lua function, against the same call of a
-// C function written by hand against the C API (the floor of any binding).
+//   argument pushes, protected call, error check), against a raw lua_pcall of an empty Lua function
+//   with the same two arguments; the call by dotted name is shown beside it.
+// Shown without goal: one bound call made from inside a Lua function, against the same call of the
+// hand-written C function.
 #include <benchmark/benchmark.h>
 
 #include "platform/lua/LuaBinder.h"
+
+#include <lua.hpp>
 
 namespace
 {
@@ -19,9 +23,20 @@ struct Bench
     static double Add(double a, double b) { return a + b; }
 };
 
-int RawAdd(lua_State* L)
+// What the binder does for Bench.Add, written out: the count and the types checked, with an error
+// naming the function, then the call and its result.
+int HandAdd(lua_State* L)
 {
-    lua_pushnumber(L, lua_tonumber(L, 1) + lua_tonumber(L, 2));
+    if (lua_gettop(L) != 2)
+        return luaL_error(L, "Bench.Add: wrong number of arguments");
+    int isNumber = 0;
+    const lua_Number a = lua_tonumberx(L, 1, &isNumber);
+    if (isNumber == 0)
+        return luaL_argerror(L, 1, "number expected");
+    const lua_Number b = lua_tonumberx(L, 2, &isNumber);
+    if (isNumber == 0)
+        return luaL_argerror(L, 2, "number expected");
+    lua_pushnumber(L, Bench::Add(a, b));
     return 1;
 }
 
@@ -31,12 +46,12 @@ struct Fixture
     {
         Platform::Lua::LuaBinder binder(state);
         binder.Static("Bench").Function("Add", &Bench::Add).Function<&Bench::Add>("FixedAdd");
-        lua_register(state.L(), "RawAdd", RawAdd);
+        lua_register(state.L(), "HandAdd", HandAdd);
         state.DoString("function EmptyTwo(a, b) end\n"
                        "BoundAdd = Bench.Add\n"
                        "FixedAdd = Bench.FixedAdd\n"
                        "function CallsBound() BoundAdd(1, 2) end\n"
-                       "function CallsRaw() RawAdd(1, 2) end\n"
+                       "function CallsHand() HandAdd(1, 2) end\n"
                        "Nested = { Deeper = { Empty = EmptyTwo } }",
                        "bench");
     }
@@ -72,14 +87,9 @@ void BM_LuaFixedCall(benchmark::State& run)
     Pcall(run, "FixedAdd", 2, 1);
 }
 
-void BM_LuaRawCall(benchmark::State& run)
-{
-    Pcall(run, "RawAdd", 2, 1);
-}
-
 void BM_LuaBoundCall_Baseline(benchmark::State& run)
 {
-    Pcall(run, "EmptyTwo", 2, 1);
+    Pcall(run, "HandAdd", 2, 1);
 }
 
 void BM_LuaCallFromCpp(benchmark::State& run)
@@ -113,19 +123,18 @@ void BM_LuaBoundCallInLua(benchmark::State& run)
     Pcall(run, "CallsBound", 0, 0);
 }
 
-void BM_LuaRawCallInLua(benchmark::State& run)
+void BM_LuaHandCallInLua(benchmark::State& run)
 {
-    Pcall(run, "CallsRaw", 0, 0);
+    Pcall(run, "CallsHand", 0, 0);
 }
 
 BENCHMARK(BM_LuaBoundCall);
 BENCHMARK(BM_LuaBoundCall_Baseline);
 BENCHMARK(BM_LuaFixedCall);
-BENCHMARK(BM_LuaRawCall);
 BENCHMARK(BM_LuaCallFromCpp);
 BENCHMARK(BM_LuaCallFromCpp_Baseline);
 BENCHMARK(BM_LuaCallByName);
 BENCHMARK(BM_LuaBoundCallInLua);
-BENCHMARK(BM_LuaRawCallInLua);
+BENCHMARK(BM_LuaHandCallInLua);
 
 } // namespace

@@ -1,5 +1,5 @@
 // Resuming 10,000 routines that each wait one frame (a whole engine frame), against the plain callback
-// loop doing the same per-frame work (10,000 callbacks called once a frame), and beside it 10,000 raw
+// loop doing the same per-frame work (10,000 callbacks called once a frame), and against 10,000 raw
 // C++20 coroutines that each suspend again at once (what any coroutine resume costs).
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"

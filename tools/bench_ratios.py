@@ -16,7 +16,7 @@ GOALS = [
     ("BM_NetReceive", "BM_NetReceive_Paused", 2.0),  # half the throughput of a reader with the same pauses
     ("BM_NetReceive", "BM_NetReceive_Baseline", None),  # a reader that never pauses: the physical limit
     ("BM_RoutineResume", "BM_RoutineResume_Baseline", 3.0),  # plain callback loop
-    ("BM_RoutineResume", "BM_RoutineResume_RawCoroutine", None),  # shown beside it, no goal
+    ("BM_RoutineResume", "BM_RoutineResume_RawCoroutine", 2.0),  # the smallest coroutine resumed
     ("BM_BusDelivery", "BM_BusDelivery_LockedPushFloor", 4.0),  # a locked push per message, no boxing
     ("BM_BusDelivery", "BM_BusDelivery_StdAnyBus", None),  # a textbook bus of standard parts
     ("BM_BusDelivery", "BM_BusDelivery_DirectCall", None),  # direct call: the physical limit
@@ -36,12 +36,12 @@ GOALS = [
     ("BM_TableRowsText", "BM_TableRowsText_ByHand", 3.0),
     ("BM_TableRowsText", "BM_TableRowsText_Baseline", None),  # deciphering and unzipping alone
     ("BM_TableRowsPeakMemory", "BM_TableRowsPeakMemory_Baseline", 3.0),  # the decoded rows' own size
-    ("BM_Download", "BM_Download_CurlEasySameSink", 1.25),  # libcurl's easy interface: at least 0.8x its throughput
-    ("BM_LuaBoundCall", "BM_LuaBoundCall_Baseline", 1.5),  # lua_pcall of an empty Lua function
-    ("BM_LuaFixedCall", "BM_LuaBoundCall_Baseline", 1.5),  # the same function bound at compile time
+    ("BM_Download", "BM_Download_CurlEasySameSink", 1.25),  # libcurl's easy interface, same buffer and sink
+    ("BM_LuaBoundCall", "BM_LuaBoundCall_Baseline", 1.2),  # a hand-written C API function, same work
+    ("BM_LuaFixedCall", "BM_LuaBoundCall_Baseline", 1.2),  # the same function bound at compile time
     ("BM_LuaCallFromCpp", "BM_LuaCallFromCpp_Baseline", 1.5),  # lua_pcall of the same empty function
-    ("BM_LuaCallByName", "BM_LuaCallFromCpp_Baseline", None),  # the dotted name looked up on every call
-    ("BM_LuaBoundCallInLua", "BM_LuaRawCallInLua", None),  # a C function written against the C API  # libcurl's easy interface: at least 0.8x its throughput
+    ("BM_LuaCallByName", "BM_LuaCallFromCpp_Baseline", None),  # the dotted name, its keys kept
+    ("BM_LuaBoundCallInLua", "BM_LuaHandCallInLua", None),  # the hand-written C API function
     ("BM_UiIdleStep/4800", "BM_UiIdleStep/300", 1.5),  # the idle frame grows little with the graphics
     ("BM_UiIdleStep/1200", "BM_UiIdleStep/300", None),
     ("BM_UiClick/4800", "BM_UiClick_Baseline/4800", 3.0),  # flat hit test over screen rectangles

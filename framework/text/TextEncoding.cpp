@@ -211,38 +211,61 @@ public:
         const auto* const p = reinterpret_cast<const uint8_t*>(text.data());
         const size_t n = text.size();
         size_t i = 0;
+        // Output never runs ahead of input, so the wide stores below stay inside the buffer: eight
+        // ASCII bytes land where they were read, and a character of two or three bytes stores at most two.
         while (i < n)
         {
             const uint32_t b0 = p[i];
             if (b0 < 0x80)
             {
+                uint64_t word;
+                if (i + 8 <= n && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080u) == 0))
+                {
+                    std::memcpy(out, &word, 8);
+                    out += 8;
+                    i += 8;
+                    continue;
+                }
                 *out++ = static_cast<uint8_t>(b0);
                 ++i;
                 continue;
             }
             uint32_t cp;
-            if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80)
+            if (b0 >= 0xE0)
             {
-                cp = (b0 & 0x1F) << 6 | (p[i + 1] & 0x3F);
-                i += 2;
-            }
-            else if (b0 >= 0xE0 && b0 <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
-                     (p[i + 2] & 0xC0) == 0x80 && (b0 != 0xE0 || p[i + 1] >= 0xA0) &&
-                     (b0 != 0xED || p[i + 1] < 0xA0))
-            {
-                cp = (b0 & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+                if (b0 > 0xEF || n - i < 3)
+                {
+                    break;
+                }
+                const uint32_t b1 = p[i + 1], b2 = p[i + 2];
+                cp = (b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+                // Continuation bytes, no overlong form, no surrogate.
+                if (((b1 | b2 << 8) & 0xC0C0) != 0x8080 || cp < 0x800 || cp - 0xD800 < 0x800)
+                {
+                    break;
+                }
                 i += 3;
             }
             else
             {
-                break;
+                if (b0 < 0xC2 || n - i < 2 || (p[i + 1] & 0xC0) != 0x80)
+                {
+                    break;
+                }
+                cp = (b0 & 0x1F) << 6 | (p[i + 1] & 0x3F);
+                i += 2;
             }
+            // A branch, not a computed step: the step would make every store wait for the table read.
             const uint16_t bytes = reverse[cp];
             if (bytes > 0xFF)
             {
-                *out++ = static_cast<uint8_t>(bytes >> 8);
+                std::memcpy(out, &bytes, 2);
+                out += 2;
             }
-            *out++ = bytes == 0 ? static_cast<uint8_t>('?') : static_cast<uint8_t>(bytes);
+            else
+            {
+                *out++ = static_cast<uint8_t>(bytes);
+            }
         }
         read = i;
         return out;
@@ -286,10 +309,11 @@ private:
             {
                 if (const uint32_t entry = m_Pairs[PairIndex(lead, trail)]; entry != 0)
                 {
-                    AddReverse(entry, static_cast<uint16_t>(lead << 8 | trail));
+                    AddReverse(entry, static_cast<uint16_t>(trail << 8 | lead));
                 }
             }
         }
+        std::replace(m_Reverse.begin(), m_Reverse.end(), uint16_t{0}, static_cast<uint16_t>('?'));
     }
 
     // The packed UTF-8 of exactly these bytes as one character, or 0.
@@ -341,7 +365,8 @@ private:
 
     uint32_t m_Singles[0x80] = {};
     std::vector<uint32_t> m_Pairs = std::vector<uint32_t>((LastLead - FirstLead + 1) * Row);
-    // Code page 936 bytes per basic-plane code point: a single byte has high byte 0; 0 is none.
+    // Code page 936 bytes per basic-plane code point in output order (little-endian: a pair's lead byte
+    // low, a single byte with high byte 0); "?" where the code page has none.
     std::vector<uint16_t> m_Reverse = std::vector<uint16_t>(0x10000);
 };
 
@@ -391,13 +416,9 @@ std::vector<uint8_t> TextEncoding::GetBytes(std::string_view text) const
         const std::string valid = Utf16::Sanitize(text);
         return {valid.begin(), valid.end()};
     }
-    if (IsAscii(text))
-    {
-        return {text.begin(), text.end()};
-    }
     if (m_Kind != Kind::CodePage936)
     {
-        return GetBytesByConverter(text);
+        return IsAscii(text) ? std::vector<uint8_t>(text.begin(), text.end()) : GetBytesByConverter(text);
     }
     // Every character the table takes writes at most as many bytes as it reads.
     std::vector<uint8_t> out(text.size());

@@ -148,6 +148,18 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     FramePool::Instance().Give(frame, size);
 }
 
+void Routine::promise_type::unhandled_exception() noexcept
+{
+    if (own.nested)
+    {
+        links.awaiter->error = std::current_exception();
+    }
+    else
+    {
+        own.owner->error = std::current_exception();
+    }
+}
+
 using Engine::detail::NestedAwaiter;
 using Engine::detail::SuspendAwaiter;
 using Engine::detail::WaitKind;
@@ -248,7 +260,7 @@ bool SuspendAwaiter::await_ready() const noexcept
 
 void SuspendAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle)
 {
-    auto& state = *handle.promise().state->owner;
+    auto& state = *handle.promise().Core().owner;
     state.scheduler->Suspend(state, handle, request);
 }
 
@@ -259,7 +271,7 @@ bool ConditionAwaiter::await_ready() const
 
 void ConditionAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle)
 {
-    core = handle.promise().state;
+    core = &handle.promise().Core();
     auto& state = *core->owner;
     state.scheduler->SuspendOnCondition(state, handle, *this);
 }
@@ -280,25 +292,25 @@ void ConditionAwaiter::await_resume()
 std::coroutine_handle<>
 NestedAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> parent) noexcept
 {
-    auto& promise = child.m_handle.promise();
-    promise.state = parent.promise().state;
-    promise.continuation = parent;
+    this->parent = parent;
+    // The child has not run yet, so its frame holds the untouched root form: it becomes a nested one.
+    new (&child.m_handle.promise().links) NestedLinks{.core = &parent.promise().Core(), .awaiter = this};
     return child.m_handle;
 }
 
 void NestedAwaiter::await_resume() const
 {
-    if (child.m_handle && child.m_handle.promise().error)
+    if (error)
     {
-        std::rethrow_exception(child.m_handle.promise().error);
+        std::rethrow_exception(error);
     }
 }
 
 std::coroutine_handle<>
 FinalAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> handle) noexcept
 {
-    const auto continuation = handle.promise().continuation;
-    return continuation ? continuation : std::noop_coroutine();
+    const Routine::promise_type& promise = handle.promise();
+    return promise.own.nested ? promise.links.awaiter->parent : std::noop_coroutine();
 }
 
 } // namespace Platform::Engine::detail

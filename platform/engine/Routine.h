@@ -43,6 +43,7 @@ class RoutineScheduler;
 class RoutineState;
 struct RoutineCore;
 struct RoutineLife;
+struct NestedLinks;
 struct SuspendAwaiter;
 struct NextFrameAwaiter;
 struct NestedAwaiter;
@@ -165,13 +166,27 @@ struct RoutineCore
     WaitKind kind = WaitKind::Running;
     // Stopped from inside its own step: the frames go when the step suspends.
     bool stopRequested = false;
-    // The frame in which the current wait began.
-    std::int64_t frame = 0;
+    // Always false here; true in a nested frame's links, which share this byte.
+    bool nested = false;
+    // The low bits of the number of the frame in which the current step began, stamped by the
+    // scheduler before each resume: a next-frame wait is over in any other frame. The routine phase
+    // runs every frame, so the stamp it compares is never 2^32 frames old.
+    std::uint32_t frame = 0;
     // The innermost frame of the routine, resumed when the wait is over.
     std::coroutine_handle<> leaf;
-    // The engine's frame number.
-    const std::int64_t* frameClock = nullptr;
     RoutineState* owner = nullptr;
+};
+
+// What a nested frame keeps in place of a core: its root's core and the await of its parent, which
+// holds the parent to resume and the exception to hand it. Begins as RoutineCore does, so that
+// `nested` reads the same through either.
+struct NestedLinks
+{
+    WaitKind unusedKind = WaitKind::Running;
+    bool unusedStop = false;
+    bool nested = true;
+    RoutineCore* core = nullptr;
+    NestedAwaiter* awaiter = nullptr;
 };
 
 // Makes a routine on demand and keeps the callable (and what it captured) alive meanwhile.
@@ -222,6 +237,9 @@ struct ConditionAwaiter
 struct NestedAwaiter
 {
     Routine child;
+    // Set while the child runs: the frame it resumes when it ends, and what escaped from it.
+    std::coroutine_handle<> parent = nullptr;
+    std::exception_ptr error = nullptr;
 
     bool await_ready() const noexcept { return !child.m_handle || child.m_handle.done(); }
     std::coroutine_handle<> await_suspend(std::coroutine_handle<Routine::promise_type> parent) noexcept;
@@ -239,8 +257,15 @@ struct FinalAwaiter
 
 struct Routine::promise_type
 {
-    // First, so that it shares the frame's first cache line with the resume address (root frames only).
-    Engine::detail::RoutineCore own;
+    // A frame is a root (its routine's core, sharing the frame's first cache line with the resume
+    // address) or nested (links to its root and parent); which one is fixed before its first step.
+    union
+    {
+        Engine::detail::RoutineCore own;
+        Engine::detail::NestedLinks links;
+    };
+
+    promise_type() noexcept : own() {}
 
     Routine get_return_object() noexcept
     {
@@ -253,7 +278,8 @@ struct Routine::promise_type
     std::suspend_always initial_suspend() const noexcept { return {}; }
     Engine::detail::FinalAwaiter final_suspend() const noexcept { return {}; }
     void return_void() const noexcept {}
-    void unhandled_exception() noexcept { error = std::current_exception(); }
+    // A nested frame hands the exception to its parent's await; a root frame to its routine's state.
+    void unhandled_exception() noexcept;
 
     Engine::detail::NextFrameAwaiter await_transform(NextFrame) const noexcept { return {}; }
     Engine::detail::SuspendAwaiter await_transform(WaitForSeconds wait) const;
@@ -266,17 +292,19 @@ struct Routine::promise_type
     Engine::detail::ConditionAwaiter await_transform(WaitWhile wait) const;
     Engine::detail::NestedAwaiter await_transform(Routine&& child) const noexcept;
 
-    Engine::detail::RoutineCore* state = nullptr;
-    std::coroutine_handle<> continuation;
-    std::exception_ptr error;
+    // The core of the routine this frame belongs to.
+    Engine::detail::RoutineCore& Core() noexcept { return own.nested ? *links.core : own; }
 };
+
+// Small enough that a routine holding one reference fits the frame pool's 64-byte class beside the
+// frame's resume and destroy addresses and its own bookkeeping.
+static_assert(sizeof(Routine::promise_type) <= 24);
 
 inline void Engine::detail::NextFrameAwaiter::await_suspend(
     std::coroutine_handle<Routine::promise_type> handle) const noexcept
 {
-    RoutineCore& core = *handle.promise().state;
+    RoutineCore& core = handle.promise().Core();
     core.kind = WaitKind::NextFrame;
-    core.frame = *core.frameClock;
     core.leaf = handle;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct lua_State;
 struct lua_Debug;
@@ -41,7 +42,26 @@ struct StateCore : std::enable_shared_from_this<StateCore>
     // The state's one hook counts instructions; call events go on to this one when it is set.
     void (*callHook)(lua_State* L, lua_Debug* ar) = nullptr;
 
+    // The interned key strings of each dotted name a call has looked up, so that a call by name reads
+    // the tables again on every call (what a script assigned since is what is called) without
+    // splitting and hashing the name each time.
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    struct DottedKeys
+    {
+        int ref = 0; // a registry table of the keys, 1 to count
+        int count = 0;
+    };
+    std::unordered_map<std::string, DottedKeys, NameHash, std::equal_to<>> keysByName;
+
     bool IsLive(std::uint64_t gen) const { return L != nullptr && generation == gen; }
+    // Pushes the value at a dotted name from the globals (nil where a part is missing or no table),
+    // by raw reads.
+    void PushDotted(std::string_view dottedName);
+    void ForgetNames() noexcept;
     void Report(std::string message);
     // Reports the error of a call from C++; of a spent budget only the first catch is reported, not
     // the same error again in every caller it unwinds through.

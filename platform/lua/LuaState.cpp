@@ -188,32 +188,6 @@ void StateHook(lua_State* L, lua_Debug* ar)
     lua_error(L);
 }
 
-// Splits "A.B.C" and walks it from the globals; leaves the value (or nil) on the stack.
-void PushDotted(lua_State* L, std::string_view name)
-{
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    size_t start = 0;
-    while (true)
-    {
-        size_t dot = name.find('.', start);
-        std::string_view part =
-            name.substr(start, dot == std::string_view::npos ? name.size() - start : dot - start);
-        // Raw reads: a look-up never runs script code outside a protected call.
-        if (!lua_istable(L, -1))
-        {
-            lua_pop(L, 1);
-            lua_pushnil(L);
-            return;
-        }
-        lua_pushlstring(L, part.data(), part.size());
-        lua_rawget(L, -2);
-        lua_remove(L, -2);
-        if (dot == std::string_view::npos)
-            return;
-        start = dot + 1;
-    }
-}
-
 } // namespace
 
 namespace Detail
@@ -224,6 +198,59 @@ void StateCore::Report(std::string message)
     lastError = std::move(message);
     if (sink)
         sink(lastError);
+}
+
+void StateCore::PushDotted(std::string_view dottedName)
+{
+    auto found = keysByName.find(dottedName);
+    if (found == keysByName.end())
+    {
+        // Names may come from content; a bounded cache cannot grow with them.
+        constexpr std::size_t kMostNames = 512;
+        if (keysByName.size() >= kMostNames)
+            ForgetNames();
+        DottedKeys keys;
+        lua_newtable(L);
+        for (size_t start = 0;;)
+        {
+            const size_t dot = dottedName.find('.', start);
+            const std::string_view part = dottedName.substr(start, dot == std::string_view::npos ? dot : dot - start);
+            lua_pushlstring(L, part.data(), part.size());
+            lua_rawseti(L, -2, ++keys.count);
+            if (dot == std::string_view::npos)
+                break;
+            start = dot + 1;
+        }
+        keys.ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        found = keysByName.emplace(dottedName, keys).first;
+    }
+    const DottedKeys keys = found->second;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, keys.ref);
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    for (int i = 1; i <= keys.count; ++i)
+    {
+        // Raw reads: a look-up never runs script code outside a protected call.
+        if (!lua_istable(L, -1))
+        {
+            lua_pop(L, 1);
+            lua_pushnil(L);
+            break;
+        }
+        lua_rawgeti(L, -2, i);
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+    }
+    lua_remove(L, -2);
+}
+
+void StateCore::ForgetNames() noexcept
+{
+    if (L != nullptr)
+    {
+        for (const auto& [name, keys] : keysByName)
+            luaL_unref(L, LUA_REGISTRYINDEX, keys.ref);
+    }
+    keysByName.clear();
 }
 
 void StateCore::ReportCallError(std::string message)
@@ -338,6 +365,7 @@ void LuaState::Dispose()
     lua_State* L = m_Core->L;
     if (L == nullptr)
         return;
+    m_Core->keysByName.clear();
     m_Core->L = nullptr;
     lua_close(L);
 }
@@ -419,7 +447,7 @@ bool LuaState::PushGlobal(std::string_view dottedName) const
 {
     if (!IsOpen())
         return false;
-    PushDotted(L(), dottedName);
+    m_Core->PushDotted(dottedName);
     return !lua_isnil(L(), -1);
 }
 
@@ -427,7 +455,7 @@ bool LuaState::PushFunction(std::string_view dottedName, bool logMissing) const
 {
     if (!IsOpen())
         return false;
-    PushDotted(L(), dottedName);
+    m_Core->PushDotted(dottedName);
     if (lua_isfunction(L(), -1))
         return true;
     lua_pop(L(), 1);
@@ -449,7 +477,7 @@ LuaTable LuaState::GetTable(std::string_view dottedName) const
 {
     if (!IsOpen())
         return {};
-    PushDotted(L(), dottedName);
+    m_Core->PushDotted(dottedName);
     LuaTable table;
     if (lua_istable(L(), -1))
         table = LuaTable(L(), -1);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace Platform::Engine::detail
 {
@@ -56,17 +57,22 @@ RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine,
     {
         throw std::invalid_argument("StartRoutine needs a routine");
     }
-    m_routines.reserve(m_routines.size() + 1);
-    m_cores.reserve(m_routines.size() + 1);
+    // Room for one more before anything runs, growing by doubling so that many starts stay linear.
+    if (m_routines.size() == m_routines.capacity())
+    {
+        m_routines.reserve(m_routines.size() * 2 + 16);
+    }
+    if (m_cores.size() == m_cores.capacity())
+    {
+        m_cores.reserve(m_routines.capacity());
+    }
     auto state = std::make_unique<RoutineState>();
     state->root = std::move(routine);
     state->core = &state->root.m_handle.promise().own;
     state->core->owner = state.get();
     // Not yet running: the first Resume below starts it.
     state->core->kind = WaitKind::NextFrame;
-    state->core->frameClock = &m_state.time.frameCount;
     state->core->leaf = state->root.m_handle;
-    state->root.m_handle.promise().state = state->core;
     state->scheduler = this;
     state->host = &host;
     state->factory = std::move(factory);
@@ -127,9 +133,10 @@ void RoutineScheduler::RunDue()
         RoutineCore& core = *m_cores[i];
         if (core.kind == WaitKind::NextFrame) [[likely]]
         {
-            if (core.frame < frame)
+            if (core.frame != static_cast<std::uint32_t>(frame))
             {
                 core.kind = WaitKind::Running;
+                core.frame = static_cast<std::uint32_t>(frame);
                 core.leaf.resume();
                 if (core.kind != WaitKind::NextFrame || core.stopRequested) [[unlikely]]
                 {
@@ -200,8 +207,8 @@ void RoutineScheduler::Suspend(RoutineState& state, std::coroutine_handle<> leaf
     default:
         break;
     }
+    state.wait.since = m_state.time.frameCount;
     state.core->kind = request.kind;
-    state.core->frame = m_state.time.frameCount;
     state.core->leaf = leaf;
 }
 
@@ -209,8 +216,8 @@ void RoutineScheduler::SuspendOnCondition(RoutineState& state, std::coroutine_ha
                                           const ConditionAwaiter& awaiter)
 {
     state.wait.condition = &awaiter;
+    state.wait.since = m_state.time.frameCount;
     state.core->kind = WaitKind::Condition;
-    state.core->frame = m_state.time.frameCount;
     state.core->leaf = leaf;
 }
 
@@ -240,6 +247,7 @@ void RoutineScheduler::Resume(RoutineState& state)
     ++m_state.callDepth;
     ReleaseWait(state);
     state.core->kind = WaitKind::Running;
+    state.core->frame = static_cast<std::uint32_t>(m_state.time.frameCount);
     state.core->leaf.resume();
     if (state.core->kind == WaitKind::Running || state.core->stopRequested)
     {
@@ -253,7 +261,7 @@ void RoutineScheduler::FinishStep(RoutineState& state)
 {
     if (state.root.m_handle.done())
     {
-        if (const auto error = state.root.m_handle.promise().error)
+        if (const auto error = std::exchange(state.error, nullptr))
         {
             // The host's memory stays valid until the step's caller frees destroyed objects.
             LogEscaped(error, "in a routine of " + Describe(*state.host));
@@ -272,19 +280,19 @@ void RoutineScheduler::ResumeIfDue(RoutineState& state, std::int64_t frame)
     switch (state.core->kind)
     {
     case WaitKind::ScaledSeconds:
-        due = frame > state.core->frame && m_state.time.gameTime >= state.wait.until;
+        due = frame > state.wait.since && m_state.time.gameTime >= state.wait.until;
         break;
     case WaitKind::RealSeconds:
-        due = frame > state.core->frame && m_state.clock->RealtimeSeconds() >= state.wait.until;
+        due = frame > state.wait.since && m_state.clock->RealtimeSeconds() >= state.wait.until;
         break;
     case WaitKind::Operation:
-        due = frame > state.core->frame && state.wait.operation->IsDone();
+        due = frame > state.wait.since && state.wait.operation->IsDone();
         break;
     case WaitKind::Routine:
         due = state.wait.target->state == nullptr;
         break;
     case WaitKind::Condition:
-        due = frame > state.core->frame && ConditionHolds(state);
+        due = frame > state.wait.since && ConditionHolds(state);
         break;
     default:
         break;

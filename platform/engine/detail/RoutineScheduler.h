@@ -32,6 +32,8 @@ struct RoutineLife
 // What the waits other than the next frame need; read only on the routine phase's slow path.
 struct RoutineWait
 {
+    // The frame in which the wait began.
+    std::int64_t since = 0;
     double until = 0;
     // The end-of-frame pass the routine waits for.
     std::int64_t pass = 0;
@@ -65,6 +67,8 @@ public:
     std::vector<std::shared_ptr<RoutineLife>> waiters;
     // Thrown by a wait's predicate; rethrown into the routine where it waits.
     std::exception_ptr waitError;
+    // What escaped from the root frame, ending the routine.
+    std::exception_ptr error;
 
     bool IsEnded() const noexcept { return core->kind == WaitKind::Ended; }
 };

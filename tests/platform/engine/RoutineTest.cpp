@@ -384,6 +384,40 @@ TEST_F(RoutineTest, NestedChildExceptionReachesTheParent)
     EXPECT_EQ(harness.Logs().Count(LogType::Exception), 0u);
 }
 
+Routine PassesOn(int afterFrames, const char* message, int& steps)
+{
+    ++steps;
+    co_await Thrower(afterFrames, message);
+    ++steps; // never reached
+}
+
+Routine RootOfTwoLevels(int afterFrames, const char* message, int& steps)
+{
+    co_await PassesOn(afterFrames, message, steps);
+    ++steps; // never reached
+}
+
+// Nested frames hand an exception to the frame that awaits them and the root frame to its routine:
+// through two levels, whether the innermost throws in its first step or a later one.
+TEST_F(RoutineTest, AnExceptionThroughNestedFramesEndsTheRoutineAndIsLogged)
+{
+    Host& host = NewHost("nested");
+    int steps = 0;
+    RoutineHandle atOnce = host.StartRoutine(RootOfTwoLevels(0, "inner at once", steps));
+    EXPECT_FALSE(atOnce.IsRunning());
+    RoutineHandle later = host.StartRoutine(RootOfTwoLevels(2, "inner later", steps));
+    Step(1);
+    EXPECT_TRUE(later.IsRunning());
+    Step(1);
+    EXPECT_FALSE(later.IsRunning());
+    EXPECT_EQ(steps, 2);
+    const auto records = harness.Logs().Records();
+    ASSERT_EQ(records.size(), 2u) << harness.Logs().Text();
+    EXPECT_EQ(records[0].condition, "std::runtime_error: inner at once");
+    EXPECT_EQ(records[1].condition, "std::runtime_error: inner later");
+    EXPECT_NE(records[1].stackTrace.find("scene object 'nested'"), std::string::npos) << records[1].stackTrace;
+}
+
 Routine WaitsOnItself(RoutineHandle& self)
 {
     co_await NextFrame{};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +55,80 @@ TEST_F(LuaStateTest, MissingFunctionsAndWrongResultsAreReportedNotThrown)
     EXPECT_EQ(reports[0], "Lua result is a table, not int");
     EXPECT_FALSE(state.GetFunction("Quiet", false).IsValid());
     EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(lua_gettop(state.L()), 0);
+}
+
+// Every way a script is loaded again: the next call by name reaches the new definition, or reports a
+// name that no longer exists.
+TEST_F(LuaStateTest, CallsByNameReachWhatAReloadedScriptDefines)
+{
+    const struct
+    {
+        const char* form;
+        std::function<bool()> reload;
+    } cases[] = {
+        {"DoFile", [&] { return state.DoFile("Greeter.lua"); }},
+        {"module reload", [&] { state.ForgetModule("Greeter"); return state.Require("Greeter"); }},
+        {"DoString", [&] { return state.DoString(cache["Greeter"], "=again"); }},
+        {"require in a script", [&] { return state.DoString("package.loaded.Greeter = nil; require('Greeter')", "=r"); }},
+        {"loadstring in a script", [&] { return state.DoString("loadstring(Source)()", "=l"); }},
+    };
+    for (const auto& c : cases)
+    {
+        reports.clear();
+        cache["Greeter"] = "Greeter = { Hello = function() return 1 end }";
+        ASSERT_TRUE(state.DoFile("Greeter.lua")) << c.form;
+        EXPECT_EQ(state.CallAndReturn<int>("Greeter.Hello"), 1) << c.form;
+        EXPECT_EQ(state.CallAndReturn<int>("Greeter.Hello"), 1) << c.form;
+
+        cache["Greeter"] = "Greeter = { Hello = function() return 2 end }";
+        state.SetGlobal("Source", cache["Greeter"]);
+        ASSERT_TRUE(c.reload()) << c.form;
+        EXPECT_EQ(state.CallAndReturn<int>("Greeter.Hello"), 2) << c.form;
+
+        cache["Greeter"] = "Greeter = {}";
+        state.SetGlobal("Source", cache["Greeter"]);
+        ASSERT_TRUE(c.reload()) << c.form;
+        EXPECT_FALSE(state.Call("Greeter.Hello")) << c.form;
+        ASSERT_EQ(reports.size(), 1u) << c.form;
+        EXPECT_EQ(reports[0], "Lua function Greeter.Hello does not exist") << c.form;
+    }
+    EXPECT_EQ(lua_gettop(state.L()), 0);
+}
+
+// A call by name reads the tables again each time: what a running script assigned since, to the
+// function or to a table on its way, is what the next call reaches.
+TEST_F(LuaStateTest, CallsByNameReachWhatAScriptAssignedSince)
+{
+    ASSERT_TRUE(state.DoString("Greeter = { Hello = function() return 1 end }\n"
+                               "function SwapHello() Greeter.Hello = function() return 3 end end\n"
+                               "function SwapGreeter() Greeter = { Hello = function() return 4 end } end\n"
+                               "function DropGreeter() Greeter = 5 end",
+                               "=swap"));
+    EXPECT_EQ(state.CallAndReturn<int>("Greeter.Hello"), 1);
+    ASSERT_TRUE(state.Call("SwapHello"));
+    EXPECT_EQ(state.CallAndReturn<int>("Greeter.Hello"), 3);
+    ASSERT_TRUE(state.Call("SwapGreeter"));
+    EXPECT_EQ(state.CallAndReturn<int>("Greeter.Hello"), 4);
+    ASSERT_TRUE(state.Call("DropGreeter"));
+    reports.clear();
+    EXPECT_FALSE(state.Call("Greeter.Hello"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "Lua function Greeter.Hello does not exist");
+
+    // More names than the kept keys hold: each still reaches its own function.
+    ASSERT_TRUE(state.DoString("Many = {} for i = 1, 700 do Many['F' .. i] = function() return i end end", "=many"));
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int i = 1; i <= 700; i += 37)
+        {
+            EXPECT_EQ(state.CallAndReturn<int>("Many.F" + std::to_string(i)), i);
+        }
+    }
+    for (int i = 1; i <= 700; ++i)
+    {
+        ASSERT_EQ(state.CallAndReturn<int>("Many.F" + std::to_string(i)), i);
+    }
     EXPECT_EQ(lua_gettop(state.L()), 0);
 }
 
