@@ -133,7 +133,8 @@ LoadResult IDataPool::FromXmlBytes(std::span<const uint8_t> bytes, bool append)
 std::string_view IDataPool::DecodedText(std::span<const uint8_t> bytes, std::string& decoded) const
 {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (Encoding().GetKind() == TextEncoding::Kind::Utf8 && Utf16::IsValidUtf8(text))
+    // ASCII decodes to itself in every table encoding, as valid UTF-8 does in a UTF-8 table.
+    if (Utf16::IsAscii(text) || (Encoding().GetKind() == TextEncoding::Kind::Utf8 && Utf16::IsValidUtf8(text)))
     {
         return text;
     }

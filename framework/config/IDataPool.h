@@ -209,8 +209,8 @@ private:
     LoadResult FromTextBytes(const std::vector<uint8_t>& text, std::string_view emptyError,
                              std::string_view splitError, bool append);
     LoadResult DecryptError() const;
-    // The bytes as UTF-8 text: the bytes themselves when the table reads UTF-8 and they are valid UTF-8
-    // (decoding gives them back unchanged), else their decoding, held in `decoded`.
+    // The bytes as UTF-8 text: the bytes themselves when they are ASCII, or valid UTF-8 in a table that
+    // reads UTF-8 (decoding gives them back unchanged), else their decoding, held in `decoded`.
     std::string_view DecodedText(std::span<const uint8_t> bytes, std::string& decoded) const;
 
     int32_t m_DataVersion = 0;

@@ -55,23 +55,9 @@ private:
 
 thread_local ThreadConverters t_Converters;
 
-// Eight bytes at a time: the wire's texts are mostly short ASCII.
 bool IsAscii(std::string_view s) noexcept
 {
-    const char* p = s.data();
-    size_t n = s.size();
-    uint64_t high = 0;
-    for (; n >= 8; p += 8, n -= 8)
-    {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        high |= word;
-    }
-    for (; n > 0; ++p, --n)
-    {
-        high |= static_cast<uint8_t>(*p);
-    }
-    return (high & 0x8080808080808080ull) == 0;
+    return Utf16::IsAscii(s);
 }
 
 // Bytes of an undecodable sequence to pass over: a lead byte takes its trail byte with it when that

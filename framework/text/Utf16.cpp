@@ -412,6 +412,25 @@ bool IsValidUtf8(std::string_view utf8) noexcept
     return true;
 }
 
+// Eight bytes at a time with no branch per word: most texts checked are ASCII to their end.
+bool IsAscii(std::string_view text) noexcept
+{
+    const char* p = text.data();
+    size_t n = text.size();
+    uint64_t high = 0;
+    for (; n >= 8; p += 8, n -= 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        high |= word;
+    }
+    for (; n > 0; ++p, --n)
+    {
+        high |= static_cast<uint8_t>(*p);
+    }
+    return (high & 0x8080808080808080ull) == 0;
+}
+
 std::string Sanitize(std::string_view utf8)
 {
     if (IsValidUtf8(utf8))

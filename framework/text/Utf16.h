@@ -67,6 +67,8 @@ std::u16string FromUtf8(std::string_view utf8);
 std::string ToUtf8(std::u16string_view utf16);
 
 bool IsValidUtf8(std::string_view utf8) noexcept;
+// Whether every byte is below 0x80: text that every supported code page reads as itself.
+bool IsAscii(std::string_view text) noexcept;
 // The text with every ill-formed subpart replaced by U+FFFD.
 std::string Sanitize(std::string_view utf8);
 

@@ -154,17 +154,11 @@ private:
     // path stays small in every column's read.
     pugi::xml_attribute Search(std::string_view name) const;
 
-    // Compared byte by byte up to the literal's NUL, which the compiler unrolls for a literal.
+    // The C library's comparison takes a name in a few wide steps where a byte loop takes one per byte
+    // and mispredicts its end at every column; it stops at the attribute's NUL, so it reads no further.
     static bool Named(const char* actual, std::string_view name)
     {
-        for (size_t i = 0; i < name.size(); ++i)
-        {
-            if (actual[i] != name[i])
-            {
-                return false;
-            }
-        }
-        return actual[name.size()] == '\0';
+        return std::strncmp(actual, name.data(), name.size()) == 0 && actual[name.size()] == '\0';
     }
 
     pugi::xml_node m_Element;

@@ -267,6 +267,11 @@ TEST_F(ColumnKindsTest, XmlAttributesInAnyOrder)
         {"<c Id=\"1\" Other=\"9\" Rate1=\"3\"/>", 1, 0, 3},
         {"<c Id=\"1\" Rate1=\"3\" Other=\"9\"/>", 1, 0, 3},
         {"<c Id=\"1\" Id=\"7\" Rate1=\"3\"/>", 1, 0, 3},
+        // Names that share a column's first letters are other attributes.
+        {"<c Id=\"1\" Att=\"2\" Rate1=\"3\"/>", 1, 0, 3},
+        {"<c Id=\"1\" Att12=\"2\" Rate1=\"3\"/>", 1, 0, 3},
+        {"<c Id=\"1\" att1=\"2\" Rate1=\"3\"/>", 1, 0, 3},
+        {"<c I=\"4\" Idx=\"5\" Att1=\"2\" Rate1=\"3\"/>", 0, 2, 3},
     };
     for (const Case& c : cases)
     {

@@ -97,6 +97,25 @@ TEST_F(TableXmlTest, Utf8SourceBytesReadAsTheirDecodedText)
     EXPECT_TRUE(m_log.Errors().empty());
 }
 
+// A GB2312 file is decoded even where its bytes would also read as UTF-8; only ASCII reads as it is.
+TEST_F(TableXmlTest, Gb2312SourceBytesReadAsTheirDecodedText)
+{
+    const std::pair<Bytes, std::string> cases[] = {
+        {Bytes{0xC3, 0xA9}, "1,(茅),3"}, // "é" in UTF-8
+        {CorvaTest::ToBytes("a~b"), "1,(a~b),3"},
+    };
+    for (const auto& [name, expected] : cases)
+    {
+        const Bytes bytes =
+            ByteBuilder().Raw("<root><content Id=\"1\" Name=\"").Raw(name).Raw("\" Level=\"3\"/></root>").bytes();
+        GearPool<> pool;
+        pool.identity.encoding = &TextEncoding::GB2312();
+        EXPECT_EQ(pool.FromXmlBytes(bytes, false), "");
+        EXPECT_EQ(Texts(pool), std::vector<std::string>{expected});
+    }
+    EXPECT_TRUE(m_log.Errors().empty());
+}
+
 TEST_F(TableXmlTest, EmptyMissingAndMalformedSourcesLeaveTheRowsAlone)
 {
     GearPool<> pool;
