@@ -87,13 +87,7 @@ RowErrors DictionaryDataPoolBase<K>::FromXmlImpl(std::span<const pugi::xml_node>
     LoadBody(append,
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {
-                 rows.ReadXmlItems(xmlItems, body, keep,
-                                   [&](pugi::xml_node item, const std::exception& e)
-                                   {
-                                       this->PushError(errors, "{0} {1}\n{2}", Path(),
-                                                       DataPoolRows::ElementText(item),
-                                                       std::string(e.what()));
-                                   });
+                 rows.ReadXmlItems(xmlItems, body, keep, this->XmlRowFailure(errors, true));
              });
     return errors;
 }

@@ -197,13 +197,7 @@ RowErrors DictionaryDataPoolExBase<K1, K2>::FromXmlImpl(std::span<const pugi::xm
     LoadBody(append,
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {
-                 rows.ReadXmlItems(xmlItems, body, keep,
-                                   [&](pugi::xml_node item, const std::exception& e)
-                                   {
-                                       this->PushError(errors, "{0} {1}\n{2}", Path(),
-                                                       DataPoolRows::ElementText(item),
-                                                       std::string(e.what()));
-                                   });
+                 rows.ReadXmlItems(xmlItems, body, keep, this->XmlRowFailure(errors, true));
              });
     return errors;
 }

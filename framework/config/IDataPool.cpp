@@ -347,4 +347,20 @@ void IDataPool::AppendError(std::optional<std::string>& builder, std::string_vie
     builder->append("\n").append(Path());
 }
 
+std::function<void(pugi::xml_node, const std::exception&)> IDataPool::XmlRowFailure(RowErrors& errors,
+                                                                                   bool withPath) const
+{
+    return [this, &errors, withPath](pugi::xml_node item, const std::exception& e)
+    {
+        if (withPath)
+        {
+            PushError(errors, "{0} {1}\n{2}", Path(), DataPoolRows::ElementText(item), std::string(e.what()));
+        }
+        else
+        {
+            PushError(errors, "{0}\n{1}", DataPoolRows::ElementText(item), std::string(e.what()));
+        }
+    };
+}
+
 } // namespace CorvaFramework

@@ -17,6 +17,7 @@
 // No locks: a load may run on a reader thread, and users read the pool after its end notification.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -181,6 +182,10 @@ protected:
         AppendError(builder, Platform::Runtime::Format(format, args...));
     }
     void AppendError(std::optional<std::string>& builder, std::string_view message) const;
+    // The report of a body's XML row that cannot be read, into `errors`: the element and the cause,
+    // after the pool's path when `withPath` (as the keyed pools name the file a key row came from).
+    std::function<void(pugi::xml_node item, const std::exception& error)> XmlRowFailure(RowErrors& errors,
+                                                                                      bool withPath) const;
 
     bool IsContainVersion() const;
     // Takes the data version from the version header of plain binary bytes (none: version 0).

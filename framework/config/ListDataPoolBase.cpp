@@ -69,12 +69,7 @@ RowErrors ListDataPoolBase::FromXmlImpl(std::span<const pugi::xml_node> xmlItems
     LoadBody(append,
              [&](const DataPoolRows& rows, BodyRead& body, const RowSink& keep)
              {
-                 rows.ReadXmlItems(xmlItems, body, keep,
-                                   [&](pugi::xml_node item, const std::exception& e)
-                                   {
-                                       PushError(errors, "{0}\n{1}",
-                                                 DataPoolRows::ElementText(item), std::string(e.what()));
-                                   });
+                 rows.ReadXmlItems(xmlItems, body, keep, this->XmlRowFailure(errors, false));
              });
     return errors;
 }

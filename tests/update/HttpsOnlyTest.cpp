@@ -18,6 +18,7 @@
 #include "framework/download/WWWUtility.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/startup/StartUpTables.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/update/UpdateTestSupport.h"
 #include "update/flow/UpdateClientDownloader.h"
 #include "update/flow/UpdateManager.h"
@@ -84,12 +85,7 @@ public:
         EXPECT_TRUE(DriveUntil([&] { return ended; }));
         // A run can end before the engine has run every task it was given (the client's reference list
         // after its file list failed); that task's refusal would count for the next road.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!EngineDrained() && std::chrono::steady_clock::now() < deadline)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_TRUE(EngineDrained());
+        EXPECT_TRUE(CorvaTest::PollUntil(EngineDrained));
         return !logs.Contains(failed);
     }
 

@@ -12,6 +12,7 @@
 #include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
 #include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/PollUntil.h"
 #include "tests/framework/download/DownloadTestSupport.h"
 
 using namespace CorvaFramework;
@@ -20,17 +21,7 @@ using namespace DownloadTest;
 namespace
 {
 
-// Waits until the condition holds and answers it. The module's slot counts change on its threads
-// without a notification, so they are polled; the bound only fails a hang.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds bound = std::chrono::seconds(60))
-{
-    const auto start = std::chrono::steady_clock::now();
-    while (!condition() && std::chrono::steady_clock::now() - start < bound)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
+using CorvaTest::PollUntil;
 
 // The answers in the order they came, and a wait for their number.
 class Answers
@@ -143,11 +134,11 @@ TEST_F(WebRequestModuleTest, SlotsKeptByRequestsWithoutCallbackAreFreedByTheResp
     {
         module.AddRequest(m_Served.Http() + "echo/" + std::to_string(i), "", nullptr, "", "utf-8");
     }
-    ASSERT_TRUE(WaitFor([&] { return module.MostProcessingAtOnce() == WebRequestModule::MAX_THREAD; }));
+    ASSERT_TRUE(PollUntil([&] { return module.MostProcessingAtOnce() == WebRequestModule::MAX_THREAD; }));
     EXPECT_EQ(module.ProcessingCount(), WebRequestModule::MAX_THREAD);
     timer.reset();
     timer.emplace("webrequest.response.timeout.ms = 50\n");
-    ASSERT_TRUE(WaitFor([&] { return module.ProcessingCount() == 0; }));
+    ASSERT_TRUE(PollUntil([&] { return module.ProcessingCount() == 0; }));
     // With the timer set long again a freed slot serves the next request.
     timer.reset();
     timer.emplace("webrequest.response.timeout.ms = 600000\n");
@@ -259,7 +250,7 @@ TEST_F(WebRequestDeadlineTest, StopEndsTheExchangeUnderWayAndALaterRequestStarts
     WebRequestModule module;
     module.AddRequest(Drip(), "", m_Answers.Call(0), "", "utf-8");
     const auto start = std::chrono::steady_clock::now();
-    WaitFor([&] { return module.ProcessingCount() != 0; }, std::chrono::seconds(30));
+    PollUntil([&] { return module.ProcessingCount() != 0; }, std::chrono::seconds(30));
     ASSERT_EQ(module.ProcessingCount(), 1);
     module.Stop();
     // Only a hang fails this: the drip alone would run for a minute.
