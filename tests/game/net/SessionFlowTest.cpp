@@ -164,6 +164,9 @@ protected:
 
     void LoseTheConnection()
     {
+        // The silence is counted from the last keep-alive return, so one must have arrived before the
+        // server stops answering; on a loaded machine the game can be entered before the first does.
+        ASSERT_TRUE(PumpNetwork([this] { return Manager()->LastReciveKeepAliveTick() > 0; }));
         server.SetAnswerKeepAlive(false);
         const int64_t armed = Now();
         ASSERT_NE(SecondWhen([this] { return !boxes.empty(); }, armed + 160), -1);
