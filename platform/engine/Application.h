@@ -42,6 +42,7 @@ public:
     static void Quit();
     static bool IsQuitRequested();
     // Completes at the end of the current frame (of the next one when called between frames).
+    // Gives the memory the allocator holds free back to the system.
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
 
     Application() = delete;
