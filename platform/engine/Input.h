@@ -29,8 +29,9 @@ enum class KeyCode : int
     LeftAlt = 308,
 };
 
-// Keyboard input of the current engine. Key presses and typed text are queued (by the harness or a
-// tool) and become visible in the input phase of the next frame, for that frame only. Main thread.
+// Keyboard and touch input of the current engine. Key presses and releases, typed text and touches are
+// queued (by the harness, a tool or the device) and become visible in the input phase of the next frame
+// (a press and typed text for that frame only). Main thread.
 class Input
 {
 public:
@@ -43,8 +44,8 @@ public:
     // Typed text, seen like a key press by the next frame that begins.
     static void QueueText(std::string_view text);
 
-    // Held from the frame that takes a queued press until the frame that takes its release (also true in
-    // the frame of a press released in the same frame).
+    // Held from the frame that takes a queued press until a frame takes its release (false from then
+    // on); also true in the frame of a press whose release that same frame takes.
     static bool GetKey(KeyCode key);
     // A release, seen like a press by the next frame that begins; presses and releases apply in order.
     static void QueueKeyUp(KeyCode key);
