@@ -62,4 +62,14 @@ std::shared_ptr<AsyncOperation> Application::UnloadUnusedAssets()
     return operation;
 }
 
+int Application::TargetFrameRate()
+{
+    return detail::State().targetFrameRate;
+}
+
+void Application::SetTargetFrameRate(int framesPerSecond)
+{
+    detail::State().targetFrameRate = framesPerSecond;
+}
+
 } // namespace Platform::Engine

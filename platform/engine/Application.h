@@ -45,6 +45,11 @@ public:
     // Gives the memory the allocator holds free back to the system.
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
 
+    // The frame rate the client asks for, recorded only (the headless frame loop is paced by its clock);
+    // -1 (the platform's default) in a new engine.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+
     Application() = delete;
 };
 
