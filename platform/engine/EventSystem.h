@@ -61,7 +61,10 @@ public:
     void QueueSubmit();
     void QueueCancel();
 
-    // Every graphic under the point that takes ray casts, topmost first.
+    // Every graphic under the point that takes ray casts, topmost first, then what the active and
+    // enabled ray casters hit through their cameras (colliders, world-space canvases) in their order
+    // (BaseRaycaster::RaycastAllCasters): the screen-space canvases draw over the world. The first hit
+    // takes the pointer's events.
     std::vector<RaycastResult> RaycastAll(Vector2 screenPosition) const;
     // The active and enabled graphics of the screen-space canvases, back to front.
     std::vector<Graphic*> GraphicsInDrawOrder() const;
@@ -88,6 +91,10 @@ public:
 
     void RunStage(FrameStage stage) override;
     void Shutdown() override;
+
+    // The active and enabled graphics of one canvas's tree, back to front (the canvas and the nested
+    // ones that override the sorting, by sorting order): how a world-space canvas draws.
+    std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas) const;
 
     // The screen bounds of a graphic's rectangle (NaN: not computed since the last transform change).
     struct Bounds
