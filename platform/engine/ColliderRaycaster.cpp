@@ -31,8 +31,11 @@ void ColliderRaycaster::Raycast(Vector2 screenPosition, std::vector<RaycastResul
     }
     const auto mask = static_cast<unsigned>(FinalEventMask());
     const std::size_t first = hits.size();
-    for (const Collider* collider : detail::State().raycasting.colliders)
+    // By index, so that a list changed by a collider class of the client's is still read safely.
+    const auto& colliders = detail::State().raycasting.colliders;
+    for (std::size_t i = 0; i < colliders.size(); ++i)
     {
+        const Collider* collider = colliders[i];
         const int layer = collider->GetSceneObject().Layer();
         RaycastHit hit;
         if ((mask & (1u << static_cast<unsigned>(layer))) == 0 || !collider->Raycast(ray, hit, maxDistance))

@@ -67,6 +67,8 @@ TEST_F(ColliderRaycastTest, AWorldTapReachesTheNearestBoxThroughTheCamerasRayCas
     EXPECT_EQ(hit.hits[0].worldNormal, Vector3(0, 0, -1));
     EXPECT_EQ(Clicks(nearBox), 1);
     EXPECT_EQ(Clicks(farBox), 0) << "behind the near box";
+    WorldDriver::Click(hit.point);
+    EXPECT_EQ(Clicks(nearBox), 2) << "the mouse";
 
     // A screen point outside the camera's viewport sees nothing.
     camera->rect = {0.5f, 0.0f, 0.5f, 1.0f};
@@ -198,6 +200,10 @@ TEST_F(ColliderRaycastTest, ATriggersListenersRunForEachKindOnTheObjectItsCollid
     journal.clear();
     WorldDriver::Tap(*camera, {2, 0, 6});
     EXPECT_TRUE(journal.empty());
+
+    // A hold that frames cannot end is refused rather than run for ever.
+    harness.Clock().SetFrameDelta(0);
+    EXPECT_THROW(WorldDriver::Hold({640, 360}, 0.5), std::logic_error);
 }
 
 struct MaskCase
