@@ -41,7 +41,8 @@ class SceneObject;
 // in sibling order, later siblings in front (a nested canvas that sorts on its own draws apart). The draw
 // order is kept until the hierarchy, an object's activity, a sibling order, the graphics and canvases
 // that are active and enabled, or a canvas's sorting change; the graphics' screen bounds until any
-// transform or rectangle changes.
+// transform or rectangle changes. Behind the screen-space canvases, the ray caster components cast
+// through their cameras into colliders and world-space canvases (see RaycastAll).
 // Main thread.
 class EventSystem final : public EngineSystem
 {
