@@ -70,4 +70,22 @@ Vector3 CameraProjection::WorldToScreenPoint(Vector3 position) const
     return ViewportToScreenPoint(WorldToViewportPoint(position));
 }
 
+Ray CameraProjection::ViewportPointToRay(Vector3 position) const
+{
+    const Vector3 onNearPlane = ViewportToWorldPoint({position.x, position.y, nearClipPlane});
+    if (orthographic)
+    {
+        const Vector3 forward =
+            m_view != nullptr ? m_view->TransformDirection(Vector3::forward()) : Vector3::forward();
+        return {onNearPlane, forward};
+    }
+    const Vector3 eye = m_view != nullptr ? m_view->Position() : Vector3::zero();
+    return {onNearPlane, onNearPlane - eye};
+}
+
+Ray CameraProjection::ScreenPointToRay(Vector3 position) const
+{
+    return ViewportPointToRay(ScreenToViewportPoint(position));
+}
+
 } // namespace Platform::Engine

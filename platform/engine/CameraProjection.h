@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/math/Ray.h"
 #include "platform/engine/math/Rect.h"
 #include "platform/engine/math/Vector3.h"
 
@@ -42,6 +43,11 @@ public:
     Vector3 ViewportToScreenPoint(Vector3 position) const;
     Vector3 ScreenToWorldPoint(Vector3 position) const;
     Vector3 WorldToScreenPoint(Vector3 position) const;
+
+    // The ray from the near clip plane through the point (z ignored) and on into the scene: away from the
+    // camera's position for a perspective camera, along its forward axis for an orthographic one.
+    Ray ViewportPointToRay(Vector3 position) const;
+    Ray ScreenPointToRay(Vector3 position) const;
 
 private:
     // Half the viewport's height in world units at `distance` in front of the camera.

@@ -2,10 +2,13 @@
 
 #include "platform/engine/CanvasScaler.h"
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/ComponentDump.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/detail/EngineState.h"
+
+#include <utility>
 
 namespace Platform::Engine
 {
@@ -62,6 +65,14 @@ void Canvas::DumpState(ComponentDump& out) const
     {
         out.Value("overrideSorting", true);
     }
+    if (m_renderMode != RenderMode::ScreenSpaceOverlay)
+    {
+        out.Value("renderMode", m_renderMode == RenderMode::WorldSpace ? "WorldSpace" : "ScreenSpaceCamera");
+    }
+    if (const Camera* camera = m_worldCamera.Get())
+    {
+        out.Text("worldCamera", camera->Name());
+    }
 }
 
 void Canvas::OnEnable()
@@ -102,6 +113,51 @@ void Canvas::Fit()
     Transform& transform = GetSceneObject().GetTransform();
     transform.SetLocalRotation(Quaternion::identity());
     transform.SetLocalScale(Vector3(scale, scale, scale));
+}
+
+void Canvas::SetRenderMode(RenderMode mode) noexcept
+{
+    if (m_renderMode != mode)
+    {
+        m_renderMode = mode;
+        detail::DrawOrderChanged();
+    }
+}
+
+void Canvas::SetWorldCamera(Camera* camera)
+{
+    m_worldCamera = camera;
+}
+
+const Canvas* Canvas::RootCanvas() const
+{
+    const Canvas* root = this;
+    for (const SceneObject* object = GetSceneObject().Parent(); object != nullptr; object = object->Parent())
+    {
+        if (!object->HasCanvas())
+        {
+            continue;
+        }
+        for (const Canvas* canvas : object->GetComponents<Canvas>())
+        {
+            if (canvas->IsActiveAndEnabled())
+            {
+                root = canvas;
+                break;
+            }
+        }
+    }
+    return root;
+}
+
+Canvas* Canvas::RootCanvas()
+{
+    return const_cast<Canvas*>(std::as_const(*this).RootCanvas());
+}
+
+bool Canvas::InWorldSpace() const
+{
+    return RootCanvas()->GetRenderMode() == RenderMode::WorldSpace;
 }
 
 } // namespace Platform::Engine

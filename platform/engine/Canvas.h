@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ObjectRef.h"
 
 namespace Platform::Engine
 {
+
+class Camera;
 
 // The root of a UI tree: a screen-space overlay canvas, whose rect transform covers the screen (pixels are
 // its world units, the origin at the bottom-left corner) and follows Screen::SetResolution; with a canvas
@@ -22,7 +25,9 @@ public:
         WorldSpace = 2,
     };
     RenderMode GetRenderMode() const noexcept { return m_renderMode; }
-    void SetRenderMode(RenderMode mode) noexcept { m_renderMode = mode; }
+    // A world-space canvas is left out of the screen's ray casts (its CanvasRaycaster casts through its
+    // world camera instead).
+    void SetRenderMode(RenderMode mode) noexcept;
     int SortingOrder() const noexcept { return m_sortingOrder; }
     void SetSortingOrder(int order) noexcept;
     // A nested canvas with its own place in the draw order (root canvases always have one).
@@ -34,6 +39,16 @@ public:
     bool IsRootCanvas() const;
 
     void DumpState(ComponentDump& out) const override;
+
+    // The camera a world-space canvas is seen through: its CanvasRaycaster casts through it, and its
+    // elements' screen points are this camera's (RectTransformUtility). nullptr: none.
+    Camera* WorldCamera() const noexcept { return m_worldCamera.Get(); }
+    void SetWorldCamera(Camera* camera);
+    // The topmost active and enabled canvas from this one up (this one for a root canvas).
+    Canvas* RootCanvas();
+    const Canvas* RootCanvas() const;
+    // Drawn in the world: this canvas's root canvas is in world space.
+    bool InWorldSpace() const;
 
 protected:
     bool UsesRectTransform() const noexcept override { return true; }
@@ -50,6 +65,7 @@ private:
     int m_sortingOrder = 0;
     RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
     bool m_overrideSorting = false;
+    ObjectRef<Camera> m_worldCamera;
 };
 
 } // namespace Platform::Engine

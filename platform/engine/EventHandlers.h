@@ -3,12 +3,14 @@
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/math/Vector2.h"
+#include "platform/engine/math/Vector3.h"
 
 #include <vector>
 
 namespace Platform::Engine
 {
 
+class BaseRaycaster;
 class Canvas;
 class Graphic;
 
@@ -21,6 +23,15 @@ struct RaycastResult
     int sortingOrder = 0;
     // Place in the draw order (higher is in front).
     int depth = 0;
+
+    // The ray caster component that found a hit through a camera (compare by identity); empty for the
+    // screen-space canvases, which the event system casts itself. The distance along the camera's ray,
+    // and where the ray met the hit and the surface's normal there, in world space (zero for those
+    // canvases).
+    ObjectRef<BaseRaycaster> module{};
+    float distance = 0.0f;
+    Vector3 worldPosition{};
+    Vector3 worldNormal{};
 
     bool IsValid() const noexcept { return static_cast<bool>(sceneObject); }
 };

@@ -1,7 +1,9 @@
 #include "platform/engine/EventSystem.h"
 
+#include "platform/engine/BaseRaycaster.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/ExecuteEvents.h"
 #include "platform/engine/Graphic.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
@@ -264,6 +266,11 @@ const std::vector<Graphic*>& EventSystem::DrawOrder() const
     m_order.clear();
     for (Canvas* canvas : SortingCanvases())
     {
+        // World-space canvases are cast through their cameras (CanvasRaycaster).
+        if (canvas->InWorldSpace())
+        {
+            continue;
+        }
         CollectGraphics(canvas->GetSceneObject(), canvas->GetSceneObject(), m_order);
     }
     m_bounds.assign(m_order.size(), UnknownBounds());
@@ -376,6 +383,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const
                         hits.push_back(HitAt(graphic, screenPosition, index));
                         return true;
                     });
+    std::vector<RaycastResult> world = BaseRaycaster::RaycastAllCasters(screenPosition);
+    hits.insert(hits.end(), std::make_move_iterator(world.begin()), std::make_move_iterator(world.end()));
     return hits;
 }
 
@@ -389,6 +398,14 @@ RaycastResult EventSystem::FirstHit(Vector2 position) const
                         first = HitAt(graphic, position, index);
                         return false;
                     });
+    if (!first.IsValid())
+    {
+        std::vector<RaycastResult> world = BaseRaycaster::RaycastAllCasters(position);
+        if (!world.empty())
+        {
+            first = std::move(world.front());
+        }
+    }
     return first;
 }
 
@@ -742,6 +759,143 @@ std::optional<Vector2> EventSystem::PointerPosition(int pointerId) const
         return std::nullopt;
     }
     return found->second.position;
+}
+
+std::vector<Graphic*> EventSystem::GraphicsInDrawOrder(const Canvas& canvas) const
+{
+    std::vector<Canvas*> canvases;
+    CollectSortingCanvases(canvas.GetSceneObject(), false, canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    std::vector<Graphic*> graphics;
+    for (Canvas* sorting : canvases)
+    {
+        CollectGraphics(sorting->GetSceneObject(), sorting->GetSceneObject(), graphics);
+    }
+    return graphics;
+}
+
+const char* ToString(EventTriggerType kind) noexcept
+{
+    static constexpr const char* names[EventTriggerTypeCount] = {"PointerEnter",
+                                                                 "PointerExit",
+                                                                 "PointerDown",
+                                                                 "PointerUp",
+                                                                 "PointerClick",
+                                                                 "Drag",
+                                                                 "Drop",
+                                                                 "Scroll",
+                                                                 "UpdateSelected",
+                                                                 "Select",
+                                                                 "Deselect",
+                                                                 "Move",
+                                                                 "InitializePotentialDrag",
+                                                                 "BeginDrag",
+                                                                 "EndDrag",
+                                                                 "Submit",
+                                                                 "Cancel"};
+    const auto index = static_cast<std::size_t>(kind);
+    return index < std::size(names) ? names[index] : "Unknown";
+}
+
+namespace
+{
+
+bool NeedsPointerData(EventTriggerType kind)
+{
+    switch (kind)
+    {
+    case EventTriggerType::UpdateSelected:
+    case EventTriggerType::Select:
+    case EventTriggerType::Deselect:
+    case EventTriggerType::Move:
+    case EventTriggerType::Submit:
+    case EventTriggerType::Cancel:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The kind's interface and method on the object; pointer and axis are the data's own type where it has
+// one (nullptr otherwise).
+bool ExecuteKind(SceneObject* target, BaseEventData& data, PointerEventData* pointer, AxisEventData* axis,
+                 EventTriggerType kind)
+{
+    const bool missing =
+        kind == EventTriggerType::Move ? axis == nullptr : NeedsPointerData(kind) && pointer == nullptr;
+    if (missing)
+    {
+        EngineLog::LogError(
+            std::string("ExecuteEvents: ") + ToString(kind) +
+            (kind == EventTriggerType::Move ? " needs axis event data" : " needs pointer event data"));
+        return false;
+    }
+    const char* name = ToString(kind);
+    switch (kind)
+    {
+    case EventTriggerType::PointerEnter:
+        return Execute<IPointerEnterHandler>(target, name,
+                                             [&](IPointerEnterHandler& h) { h.OnPointerEnter(*pointer); });
+    case EventTriggerType::PointerExit:
+        return Execute<IPointerExitHandler>(target, name,
+                                            [&](IPointerExitHandler& h) { h.OnPointerExit(*pointer); });
+    case EventTriggerType::PointerDown:
+        return Execute<IPointerDownHandler>(target, name,
+                                            [&](IPointerDownHandler& h) { h.OnPointerDown(*pointer); });
+    case EventTriggerType::PointerUp:
+        return Execute<IPointerUpHandler>(target, name,
+                                          [&](IPointerUpHandler& h) { h.OnPointerUp(*pointer); });
+    case EventTriggerType::PointerClick:
+        return Execute<IPointerClickHandler>(target, name,
+                                             [&](IPointerClickHandler& h) { h.OnPointerClick(*pointer); });
+    case EventTriggerType::Drag:
+        return Execute<IDragHandler>(target, name, [&](IDragHandler& h) { h.OnDrag(*pointer); });
+    case EventTriggerType::Drop:
+        return Execute<IDropHandler>(target, name, [&](IDropHandler& h) { h.OnDrop(*pointer); });
+    case EventTriggerType::Scroll:
+        return Execute<IScrollHandler>(target, name, [&](IScrollHandler& h) { h.OnScroll(*pointer); });
+    case EventTriggerType::UpdateSelected:
+        return Execute<IUpdateSelectedHandler>(target, name,
+                                               [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
+    case EventTriggerType::Select:
+        return Execute<ISelectHandler>(target, name, [&](ISelectHandler& h) { h.OnSelect(data); });
+    case EventTriggerType::Deselect:
+        return Execute<IDeselectHandler>(target, name, [&](IDeselectHandler& h) { h.OnDeselect(data); });
+    case EventTriggerType::Move:
+        return Execute<IMoveHandler>(target, name, [&](IMoveHandler& h) { h.OnMove(*axis); });
+    case EventTriggerType::InitializePotentialDrag:
+        return Execute<IInitializePotentialDragHandler>(
+            target, name, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(*pointer); });
+    case EventTriggerType::BeginDrag:
+        return Execute<IBeginDragHandler>(target, name,
+                                          [&](IBeginDragHandler& h) { h.OnBeginDrag(*pointer); });
+    case EventTriggerType::EndDrag:
+        return Execute<IEndDragHandler>(target, name, [&](IEndDragHandler& h) { h.OnEndDrag(*pointer); });
+    case EventTriggerType::Submit:
+        return Execute<ISubmitHandler>(target, name, [&](ISubmitHandler& h) { h.OnSubmit(data); });
+    case EventTriggerType::Cancel:
+        return Execute<ICancelHandler>(target, name, [&](ICancelHandler& h) { h.OnCancel(data); });
+    }
+    EngineLog::LogError("ExecuteEvents: unknown event kind " + std::to_string(static_cast<int>(kind)));
+    return false;
+}
+
+} // namespace
+
+bool ExecuteEvents::Execute(SceneObject* target, PointerEventData& data, EventTriggerType kind)
+{
+    return ExecuteKind(target, data, &data, nullptr, kind);
+}
+
+bool ExecuteEvents::Execute(SceneObject* target, AxisEventData& data, EventTriggerType kind)
+{
+    return ExecuteKind(target, data, nullptr, &data, kind);
+}
+
+bool ExecuteEvents::Execute(SceneObject* target, BaseEventData& data, EventTriggerType kind)
+{
+    return ExecuteKind(target, data, nullptr, nullptr, kind);
 }
 
 } // namespace Platform::Engine

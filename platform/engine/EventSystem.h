@@ -42,7 +42,8 @@ class SceneObject;
 // in sibling order, later siblings in front (a nested canvas that sorts on its own draws apart). The draw
 // order is kept until the hierarchy, an object's activity, a sibling order, the graphics and canvases
 // that are active and enabled, or a canvas's sorting change; the graphics' screen bounds until any
-// transform or rectangle changes.
+// transform or rectangle changes. Behind the screen-space canvases, the ray caster components cast
+// through their cameras into colliders and world-space canvases (see RaycastAll).
 // Main thread.
 class EventSystem final : public EngineSystem
 {
@@ -62,7 +63,10 @@ public:
     void QueueSubmit();
     void QueueCancel();
 
-    // Every graphic under the point that takes ray casts, topmost first.
+    // Every graphic under the point that takes ray casts, topmost first, then what the active and
+    // enabled ray casters hit through their cameras (colliders, world-space canvases) in their order
+    // (BaseRaycaster::RaycastAllCasters): the screen-space canvases draw over the world. The first hit
+    // takes the pointer's events.
     std::vector<RaycastResult> RaycastAll(Vector2 screenPosition) const;
     // The active and enabled graphics of the screen-space canvases, back to front.
     std::vector<Graphic*> GraphicsInDrawOrder() const;
@@ -89,6 +93,10 @@ public:
 
     void RunStage(FrameStage stage) override;
     void Shutdown() override;
+
+    // The active and enabled graphics of one canvas's tree, back to front (the canvas and the nested
+    // ones that override the sorting, by sorting order): how a world-space canvas draws.
+    std::vector<Graphic*> GraphicsInDrawOrder(const Canvas& canvas) const;
 
     // The screen bounds of a graphic's rectangle (NaN: not computed since the last transform change).
     struct Bounds

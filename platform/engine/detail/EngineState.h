@@ -5,6 +5,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/detail/InvokeScheduler.h"
 #include "platform/engine/detail/ObjectRegistry.h"
+#include "platform/engine/detail/RaycastState.h"
 #include "platform/engine/detail/RoutineScheduler.h"
 
 #include <array>
@@ -144,6 +145,8 @@ struct EngineState
     std::uint64_t drawOrderChanges = 0;
     std::uint64_t geometryChanges = 0;
     std::uint64_t graphicMarks = 0;
+    // Ray casters and colliders that take part in the event system's ray casts.
+    RaycastState raycasting;
     // Declared last, so that they go first: systems may hold handles into everything above.
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::array<std::vector<EngineSystem*>, FrameStageCount> stageSystems;
