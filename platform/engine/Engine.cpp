@@ -6,6 +6,7 @@
 #include "platform/engine/LayoutGroup.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/detail/EngineState.h"
+#include "platform/engine/detail/RenderingSystem.h"
 #include "platform/engine/detail/SharedContext.h"
 #include "platform/engine/detail/TypeName.h"
 
@@ -122,6 +123,7 @@ EngineInstance::EngineInstance(EngineOptions options)
     AddSystem(std::make_unique<AnimationAudioSystem>(), {FrameStage::Animation});
     AddSystem(std::make_unique<LayoutRebuilder>(), {FrameStage::Layout});
     AddSystem(std::make_unique<CanvasUpdateRegistry>(), {FrameStage::Layout});
+    m_state->rendering = &AddSystem(std::make_unique<detail::RenderingSystem>(), {FrameStage::Animation});
 }
 
 EngineInstance::~EngineInstance()

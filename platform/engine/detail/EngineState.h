@@ -132,6 +132,7 @@ struct EngineState
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::array<std::vector<EngineSystem*>, FrameStageCount> stageSystems;
     EventSystem* eventSystem = nullptr;
+    class RenderingSystem* rendering = nullptr;
 };
 
 // The current engine's state. Throws std::logic_error without an engine.
