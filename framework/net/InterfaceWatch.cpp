@@ -3,22 +3,92 @@
 #include "framework/net/NetModuleSupport.h"
 #include "framework/net/NetworkUtility.h"
 
+#include <cerrno>
+
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace CorvaFramework
 {
 
 using Platform::Engine::NetworkReachability;
 
+namespace
+{
+
+// A route netlink socket told of links and addresses coming and going; -1 where the system refuses one.
+int OpenChangeSocket()
+{
+    const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (fd < 0)
+    {
+        return -1;
+    }
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Takes everything waiting on a non-blocking descriptor: its content does not matter, only that
+// something came (an overrun, ENOBUFS, also means a change).
+void Drain(int fd)
+{
+    char buffer[4096];
+    for (;;)
+    {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0 && !(got < 0 && (errno == ENOBUFS || errno == EINTR)))
+        {
+            return;
+        }
+    }
+}
+
+} // namespace
+
 InterfaceWatch::InterfaceWatch()
 {
+    m_WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_WakeFd < 0)
+    {
+        return; // no thread: each check reads the interfaces itself, as without a watch
+    }
+    m_ChangeFd = OpenChangeSocket();
     m_Thread = std::thread([this] { Run(); });
 }
 
 InterfaceWatch::~InterfaceWatch()
 {
-    m_Stop = true;
-    m_Asked.fetch_add(1);
-    m_Asked.notify_one();
-    m_Thread.join();
+    if (m_Thread.joinable())
+    {
+        m_Stop = true;
+        Wake();
+        m_Thread.join();
+    }
+    for (const int fd : {m_WakeFd, m_ChangeFd})
+    {
+        if (fd >= 0)
+        {
+            close(fd);
+        }
+    }
+}
+
+void InterfaceWatch::Wake()
+{
+    const uint64_t one = 1;
+    // A full counter (never in practice) already wakes the thread.
+    [[maybe_unused]] const ssize_t written = write(m_WakeFd, &one, sizeof one);
 }
 
 bool InterfaceWatch::IsNetworkOnline()
@@ -27,9 +97,16 @@ bool InterfaceWatch::IsNetworkOnline()
     {
         return *simulated != NetworkReachability::NotReachable;
     }
+    if (m_WakeFd < 0)
+    {
+        return NetworkUtility::ReadInterfaces() != NetworkReachability::NotReachable;
+    }
     const int last = m_Last.load();
-    m_Asked.fetch_add(1);
-    m_Asked.notify_one();
+    // An installed reader tells of no change: it is read on each ask.
+    if (m_ChangeFd < 0 || NetworkUtility::HasInterfaceReader())
+    {
+        Wake();
+    }
     return last != static_cast<int>(NetworkReachability::NotReachable);
 }
 
@@ -61,7 +138,8 @@ bool InterfaceWatch::WaitForReading(NetworkReachability reading, std::chrono::mi
 void InterfaceWatch::Run()
 {
     SetCurrentThreadName("net-ifaddrs");
-    uint32_t seen = m_Asked.load();
+    pollfd waits[2] = {{m_WakeFd, POLLIN, 0}, {m_ChangeFd, POLLIN, 0}};
+    const nfds_t count = m_ChangeFd >= 0 ? 2 : 1;
     while (!m_Stop)
     {
         const NetworkReachability reading = NetworkUtility::ReadInterfaces();
@@ -71,9 +149,16 @@ void InterfaceWatch::Run()
             ++m_Readings;
         }
         m_Published.notify_all();
-        // Asks made while reading wake it at once; many asks make one reading.
-        m_Asked.wait(seen);
-        seen = m_Asked.load();
+        // Asks and changes that came while reading wake it at once; many of them make one reading.
+        // No deadline: both sources are local, and the stop comes through the wake event.
+        while (!m_Stop && poll(waits, count, -1) < 0 && errno == EINTR)
+        {
+        }
+        Drain(m_WakeFd);
+        if (m_ChangeFd >= 0)
+        {
+            Drain(m_ChangeFd);
+        }
     }
 }
 

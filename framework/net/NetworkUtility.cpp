@@ -194,6 +194,11 @@ void NetworkUtility::SetInterfaceReader(InterfaceReader reader)
     InterfaceReaderSlot() = reader;
 }
 
+bool NetworkUtility::HasInterfaceReader()
+{
+    return InterfaceReaderSlot().load() != nullptr;
+}
+
 void NetworkUtility::SetAddressLister(AddressLister lister)
 {
     State().lister = lister != nullptr ? lister : &MachineIPv4Addresses;

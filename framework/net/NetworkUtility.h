@@ -47,6 +47,7 @@ public:
     using InterfaceReader = Platform::Engine::NetworkReachability (*)();
     static Platform::Engine::NetworkReachability ReadInterfaces();
     static void SetInterfaceReader(InterfaceReader reader);
+    static bool HasInterfaceReader();
 
     NetworkUtility() = delete;
 };

@@ -2,6 +2,10 @@
 
 #include "platform/engine/detail/EngineState.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Platform::Engine
 {
 
@@ -48,9 +52,24 @@ bool Application::IsQuitRequested()
 std::shared_ptr<AsyncOperation> Application::UnloadUnusedAssets()
 {
     // Nothing holds assets yet; the operation still completes at the end of the frame, as callers expect.
+    // What the allocator keeps free (start-up and loading left it behind) goes back to the system, as
+    // the engine's unload gives back what no asset uses.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
     auto operation = std::make_shared<AsyncOperation>();
     detail::State().endOfFrameOperations.push_back(operation);
     return operation;
+}
+
+int Application::TargetFrameRate()
+{
+    return detail::State().targetFrameRate;
+}
+
+void Application::SetTargetFrameRate(int framesPerSecond)
+{
+    detail::State().targetFrameRate = framesPerSecond;
 }
 
 } // namespace Platform::Engine

@@ -42,7 +42,13 @@ public:
     static void Quit();
     static bool IsQuitRequested();
     // Completes at the end of the current frame (of the next one when called between frames).
+    // Gives the memory the allocator holds free back to the system.
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
+
+    // The frame rate the client asks for, recorded only (the headless frame loop is paced by its clock);
+    // -1 (the platform's default) in a new engine.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
 
     Application() = delete;
 };

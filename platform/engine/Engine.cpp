@@ -4,6 +4,7 @@
 #include "platform/engine/CanvasUpdateRegistry.h"
 #include "platform/engine/EventSystem.h"
 #include "platform/engine/LayoutGroup.h"
+#include "platform/engine/ObjectMessages.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/detail/EngineState.h"
 #include "platform/engine/detail/RenderingSystem.h"
@@ -123,6 +124,7 @@ EngineInstance::EngineInstance(EngineOptions options)
     AddSystem(std::make_unique<AnimationAudioSystem>(), {FrameStage::Animation});
     AddSystem(std::make_unique<LayoutRebuilder>(), {FrameStage::Layout});
     AddSystem(std::make_unique<CanvasUpdateRegistry>(), {FrameStage::Layout});
+    m_state->objectMessages = &AddSystem(std::make_unique<ObjectMessageSystem>(), {FrameStage::EventSystem});
     m_state->rendering = &AddSystem(std::make_unique<detail::RenderingSystem>(), {FrameStage::Animation});
 }
 

@@ -41,9 +41,11 @@ struct EngineOptions
 //
 // One frame (Step), in this order:
 //   1. clock: frame number, unscaled and scaled delta, game time, real time (the clock's BeginFrame)
-//   2. queued input (Input: key presses and typed text queued since the previous frame began)
+//   2. queued input (Input: key presses and releases, typed text and touches queued since the previous
+//      frame began; the touches' changes join the event system's pointer input)
 //   3. stage EventSystem: the built-in UI event system (pointer input queued since the previous frame,
-//      ray cast, handlers, the selected object's update), then the systems added for the stage
+//      ray cast, handlers, the selected object's update), the messages posted to named objects
+//      (ObjectMessages), then the systems added for the stage
 //   4. behaviours: Start of those not yet started, then Update, each in creation order
 //   5. due invocations, then due routines, each in the order they were started
 //   6. stage Animation: animation, particles, tweens, audio time

@@ -723,4 +723,25 @@ void EventSystem::UpdateSelected()
                                     [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
 }
 
+bool EventSystem::IsPointerOverUI(int pointerId) const
+{
+    const auto found = m_pointers.find(pointerId);
+    if (found == m_pointers.end())
+    {
+        return false;
+    }
+    const SceneObject* over = found->second.pointerEnter.Get();
+    return over != nullptr && over->GetRectTransform() != nullptr;
+}
+
+std::optional<Vector2> EventSystem::PointerPosition(int pointerId) const
+{
+    const auto found = m_pointers.find(pointerId);
+    if (found == m_pointers.end())
+    {
+        return std::nullopt;
+    }
+    return found->second.position;
+}
+
 } // namespace Platform::Engine

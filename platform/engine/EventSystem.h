@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace Platform::Engine
@@ -149,6 +150,13 @@ private:
     float m_dragThreshold = 10.0f;
     bool m_selecting = false;
     bool m_enabled = true;
+
+public:
+    // Whether the pointer (-1 the mouse, 0 and up a finger) was over a UI object (one with a rect
+    // transform) when the event system last took its input; a lifted finger is over nothing.
+    bool IsPointerOverUI(int pointerId = -1) const;
+    // Where the event system last took the pointer; nothing before its first input.
+    std::optional<Vector2> PointerPosition(int pointerId) const;
 };
 
 } // namespace Platform::Engine

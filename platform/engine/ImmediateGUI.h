@@ -1,15 +1,18 @@
 #pragma once
-// Immediate-mode drawing (frame stage 9): behaviours draw pictures, picture parts and labels from
-// OnGUI, called in each drawing pass of the frame. Nothing reaches a screen; each pass's commands are
-// kept so tests and tools can read what was drawn. Main thread.
+// Immediate-mode drawing (frame stage 9): behaviours draw pictures, picture parts, labels, buttons and
+// scroll views from OnGUI, called in each drawing pass of the frame. Nothing reaches a screen; each
+// pass's commands are kept so tests and tools can read what was drawn. Main thread.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/Rect.h"
+#include "platform/engine/math/Vector2.h"
 
 namespace Platform::Engine
 {
@@ -32,6 +35,8 @@ struct GUIDrawCommand
         Texture,
         TexturePart,
         Label,
+        Button,
+        ScrollView,
     };
     Kind kind = Kind::Texture;
     // Screen pixels, origin at the top left.
@@ -46,6 +51,8 @@ struct GUIDrawCommand
     int fontSize = 0;
     // GUI.color when drawn.
     Color color;
+    // Drawn inside a scroll view: the screen rectangle it shows (what lies outside is not seen).
+    std::optional<Rect> clip;
 };
 
 class GUI
@@ -70,6 +77,21 @@ public:
     static const std::vector<GUIDrawCommand>& LastPass();
     // Passes run since the engine started.
     static long long PassCount();
+
+    // A button with the text as its label; true in the pass where the click queued for it lands (see
+    // QueueButtonClick), false otherwise.
+    static bool Button(Rect position, const std::string& text);
+    // Opens a scroll view over `position` showing `viewRect` (the content's size), scrolled by
+    // `scrollPosition` (clamped to the content, which is answered): what is drawn until EndScrollView
+    // is placed in content coordinates and clipped to the view. Views nest up to MaxScrollViewDepth.
+    static Vector2 BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRect);
+    static void EndScrollView();
+    static constexpr int MaxScrollViewDepth = 16;
+
+    // A click for the next frame that begins: the first button drawn in it with that label and at least
+    // partly visible takes it (once). ButtonClickTaken tells afterwards whether one did.
+    static void QueueButtonClick(std::string_view label);
+    static bool ButtonClickTaken();
 
     GUI() = delete;
 };

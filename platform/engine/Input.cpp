@@ -15,7 +15,9 @@ bool Input::GetKeyDown(KeyCode key)
 
 void Input::QueueKeyDown(KeyCode key)
 {
-    detail::State().input.queued.push_back(key);
+    auto& input = detail::State().input;
+    input.queued.push_back(key);
+    input.queuedKeys.emplace_back(key, true);
 }
 
 const std::string& Input::InputString()
@@ -28,12 +30,33 @@ void Input::QueueText(std::string_view text)
     detail::State().input.queuedText.append(text);
 }
 
+bool Input::GetKey(KeyCode key)
+{
+    const auto& input = detail::State().input;
+    return std::find(input.held.begin(), input.held.end(), key) != input.held.end() || GetKeyDown(key);
+}
+
+void Input::QueueKeyUp(KeyCode key)
+{
+    detail::State().input.queuedKeys.emplace_back(key, false);
+}
+
 void detail::InputState::BeginFrame()
 {
     down.swap(queued);
     queued.clear();
     text.swap(queuedText);
     queuedText.clear();
+    for (const auto& [key, pressed] : queuedKeys)
+    {
+        std::erase(held, key);
+        if (pressed)
+        {
+            held.push_back(key);
+        }
+    }
+    queuedKeys.clear();
+    touch.BeginFrame();
 }
 
 } // namespace Platform::Engine

@@ -17,6 +17,7 @@
 namespace Platform::Engine
 {
 class EventSystem;
+class ObjectMessageSystem;
 class RenderTexture;
 } // namespace Platform::Engine
 
@@ -69,6 +70,21 @@ struct ImmediateDrawState
     int passesPerFrame = 1;
     long long passes = 0;
     std::vector<GUIDrawCommand> commands;
+
+    // The button click queued for frame clickFrame, and whether a button took it.
+    std::string clickLabel;
+    std::int64_t clickFrame = -1;
+    bool clickTaken = false;
+    // The scroll views open in pass scrollPass, innermost last: each one's visible screen rectangle and
+    // where its content's origin lies on the screen; views refused beyond the depth cap.
+    struct ScrollView
+    {
+        Rect visible;
+        Vector2 origin;
+    };
+    std::vector<ScrollView> scrollViews;
+    long long scrollPass = -1;
+    int refusedScrollViews = 0;
 };
 
 struct EngineState
@@ -132,6 +148,11 @@ struct EngineState
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::array<std::vector<EngineSystem*>, FrameStageCount> stageSystems;
     EventSystem* eventSystem = nullptr;
+
+    // Application::TargetFrameRate; the built-in system that delivers messages posted to named objects.
+    int targetFrameRate = -1;
+    ObjectMessageSystem* objectMessages = nullptr;
+    // Temporary targets, shaders, the skybox slot and camera paths.
     class RenderingSystem* rendering = nullptr;
 };
 

@@ -91,6 +91,22 @@ TEST_F(InterfaceWatchTest, WithoutAskingNoReadingIsTaken)
     EXPECT_EQ(watch.LastReading(), NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
+// The machine's own interfaces are read once and then only when the system tells of a change: the checks
+// of an idle client wake nothing.
+TEST_F(InterfaceWatchTest, TheMachinesInterfacesAreReadAgainOnlyOnAChangeNotChecks)
+{
+    NetworkUtility::SetInterfaceReader(nullptr);
+    InterfaceWatch watch;
+    ASSERT_TRUE(watch.WatchesChanges()) << "this system offers route netlink subscriptions";
+    ASSERT_TRUE(watch.WaitForReadings(1, 10s));
+    const bool online = watch.LastReading() != NetworkReachability::NotReachable;
+    for (int check = 0; check < 5; ++check)
+    {
+        EXPECT_EQ(watch.IsNetworkOnline(), online);
+    }
+    EXPECT_FALSE(watch.WaitForReadings(2, 50ms)) << "no interface changed, so nothing was read again";
+}
+
 TEST_F(InterfaceWatchTest, ASimulatedStateAnswersAtOnceWithoutAReading)
 {
     InterfaceWatch watch;
