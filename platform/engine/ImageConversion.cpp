@@ -195,6 +195,14 @@ std::vector<std::uint8_t> ImageConversion::EncodeToJPG(const Texture2D& texture,
         EngineLog::LogError("EncodeToJPG: texture '" + texture.Name() + "' is not readable");
         return {};
     }
+    // A texture sized by a header alone may be larger than any decoded image; its pixels are not made.
+    if (!SizeAllowed(static_cast<std::uint64_t>(texture.Width()),
+                     static_cast<std::uint64_t>(texture.Height())))
+    {
+        EngineLog::LogError("EncodeToJPG: texture of " + SizeText(texture.Width(), texture.Height()) +
+                            " is too large");
+        return {};
+    }
     const std::vector<Color32>& pixels = texture.GetPixels32();
     const int width = texture.Width();
     const int height = texture.Height();

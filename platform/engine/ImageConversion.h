@@ -28,7 +28,8 @@ public:
 
     // The texture's pixels as a baseline JPEG file through libjpeg-turbo (colour only, alpha dropped;
     // quality clamped to 1..100, fixed encoder settings, so the same pixels give the same bytes on every
-    // run). Empty (one engine log line) for a texture that is not readable or an encoder failure.
+    // run). Empty (one engine log line) for a texture that is not readable, one above the image caps, or
+    // an encoder failure.
     static std::vector<std::uint8_t> EncodeToJPG(const Texture2D& texture, int quality = 75);
 
     ImageConversion() = delete;

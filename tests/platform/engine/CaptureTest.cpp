@@ -5,6 +5,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/testkit/RenderDriver.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/ImageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,11 @@ TEST_F(CaptureEncodeTest, EncodingTakesTheTexturesPixelsAndRefusesAnUnreadableTe
     ASSERT_TRUE(ImageConversion::LoadImage(unreadable, green, true));
     EXPECT_TRUE(ImageConversion::EncodeToJPG(unreadable).empty());
     EXPECT_EQ(harness.Logs().Count(LogType::Error, "not readable"), 1u);
+
+    Texture2D headerOnly(1, 1, TextureFormat::RGBA32, false);
+    ASSERT_TRUE(headerOnly.LoadImage(CorvaTest::PngDeclaring(16384, 16384)));
+    EXPECT_TRUE(headerOnly.EncodeJpeg().empty()) << "refused before any pixel memory";
+    EXPECT_EQ(harness.Logs().Count(LogType::Error, "16384 x 16384 is too large"), 1u);
 }
 
 TEST_F(CaptureEncodeTest, ATargetAboveThePixelCapKeepsNoFill)
