@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/ComponentDump.h"
 #include "platform/engine/EngineLog.h"
 
 namespace Platform::Engine
@@ -175,6 +176,21 @@ void Animation::Advance(float delta)
     {
         state->Advance(delta);
     }
+}
+
+void Animation::DumpState(ComponentDump& out) const
+{
+    if (m_clip)
+    {
+        out.Text("clip", m_clip->name);
+    }
+    std::string states;
+    for (const auto& state : m_states)
+    {
+        states.append(states.empty() ? "" : " ").append(state->Name());
+    }
+    out.Text("states", states);
+    out.Value("playing", IsPlaying());
 }
 
 } // namespace Platform::Engine

@@ -77,6 +77,8 @@ public:
     // One frame's advance; the engine calls it at stage Animation for active, enabled components.
     void Advance(float delta);
 
+    void DumpState(ComponentDump& out) const override;
+
 private:
     const AnimationState* Find(std::string_view name) const noexcept;
     std::vector<std::unique_ptr<AnimationState>> m_states;

@@ -7,6 +7,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/TemplateComponents.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/detail/EngineState.h"
 
@@ -22,9 +24,10 @@ constexpr std::size_t HeaderSize = 4 + 2 + 4 + 4;
 constexpr std::size_t EntryFixedSize = 2 + 1 + 4;
 
 // Components a template may name; anything else is refused rather than guessed at.
-constexpr std::array<std::string_view, 12> TemplateComponents{
-    "Transform", "RectTransform", "Canvas",         "Camera",       "Animation",     "ParticleSystem",
-    "AudioSource", "MeshRenderer", "SpriteRenderer", "MeshFilter", "SkinnedMeshRenderer", "Light"};
+constexpr std::array<std::string_view, 13> TemplateComponents{
+    "Transform",           "RectTransform", "Canvas",       "Camera",         "Animation",
+    "ParticleSystem",      "AudioSource",   "MeshRenderer", "SpriteRenderer", "MeshFilter",
+    "SkinnedMeshRenderer", "Light",         "TrailRenderer"};
 
 std::atomic<int> g_loaded{0};
 std::atomic<int> g_delayFrames{0};
@@ -149,6 +152,7 @@ const char* ToString(AssetKind kind) noexcept
     case AssetKind::Clip: return "Clip";
     case AssetKind::Data: return "Data";
     case AssetKind::Font: return "Font";
+    case AssetKind::CameraPath: return "CameraPath";
     }
     return "Unknown";
 }
@@ -156,7 +160,8 @@ const char* ToString(AssetKind kind) noexcept
 std::optional<AssetKind> AssetKindFromName(std::string_view name) noexcept
 {
     static constexpr std::array<std::string_view, AssetKindLast + 1> Names{
-        "any", "template", "texture", "sprite", "audio", "material", "shader", "text", "clip", "data", "font"};
+        "any",    "template", "texture", "sprite", "audio", "material",
+        "shader", "text",     "clip",    "data",   "font",  "camerapath"};
     for (std::size_t i = 1; i < Names.size(); ++i)
     {
         if (Names[i] == name)
@@ -218,7 +223,17 @@ bool AssetBundleFormat::IsValidTemplate(std::string_view text, std::string* why)
             {
                 comma = components.size();
             }
-            const std::string_view component = components.substr(at, comma - at);
+            std::string_view component = components.substr(at, comma - at);
+            // An animation may list its clips: "Animation(<name>=<length>;...)".
+            if (component.starts_with("Animation(") && component.ends_with(")"))
+            {
+                std::string reason;
+                if (!ReadTemplateClips(component.substr(10, component.size() - 11), nullptr, &reason))
+                {
+                    return Fail(why, reason);
+                }
+                component = "Animation";
+            }
             if (std::find(TemplateComponents.begin(), TemplateComponents.end(), component) ==
                 TemplateComponents.end())
             {
@@ -385,6 +400,11 @@ std::shared_ptr<BundleAsset> AssetBundle::Loaded(Slot& slot)
         slot.loaded = std::make_shared<BundleAsset>(
             slot.entry.name, slot.entry.kind,
             std::make_shared<const std::vector<std::uint8_t>>(std::move(slot.entry.payload)));
+        if (slot.entry.kind == AssetKind::Shader)
+        {
+            // Shader.Find knows a shader once its entry has been loaded.
+            Shader::FromAsset(*slot.loaded);
+        }
     }
     return slot.loaded;
 }

@@ -37,8 +37,9 @@ enum class AssetKind : std::uint8_t
     Clip = 8,
     Data = 9,
     Font = 10,
+    CameraPath = 11,
 };
-inline constexpr std::uint8_t AssetKindLast = 10;
+inline constexpr std::uint8_t AssetKindLast = 11;
 const char* ToString(AssetKind kind) noexcept;
 // The lower-case name ("template", "texture", ...), none for another text or "any".
 std::optional<AssetKind> AssetKindFromName(std::string_view name) noexcept;

@@ -7,11 +7,21 @@
 #include "platform/engine/math/Color.h"
 
 #include <memory>
+#include <vector>
 
 namespace Platform::Engine
 {
 
 class RenderTexture;
+
+// What a camera does to its target before it draws; the numbers are the engine's.
+enum class CameraClearFlags : int
+{
+    Skybox = 1,
+    SolidColor = 2,
+    Depth = 3,
+    Nothing = 4,
+};
 
 // A camera's settings and its projection (world, viewport and screen points). Nothing renders; the
 // settings are state that tests and tools read. Defaults are
@@ -45,6 +55,18 @@ public:
     // the screen leaves no trace.
     void Render();
 
+    // Skybox and SolidColor first fill the target's pixels (with the skybox material's "_Tint", or the
+    // background colour without a skybox or tint; SolidColor: the background colour); Depth and Nothing
+    // keep what earlier cameras left. Then each renderer the camera sees (enabled, active, its layer in
+    // the culling mask), in creation order, fills the next band of an eighth of the rows from the bottom
+    // with its first material's "_Color" (white without one); the ninth and later leave no band.
+    CameraClearFlags ClearFlags() const noexcept { return m_clearFlags; }
+    void SetClearFlags(CameraClearFlags flags) noexcept { m_clearFlags = flags; }
+    // The enabled cameras of active objects in drawing order: increasing depth, then creation order.
+    static std::vector<Camera*> AllCameras();
+
+    void DumpState(ComponentDump& out) const override;
+
 protected:
     // Projections look through the camera's own transform.
     void Awake() override { SetViewTransform(&GetSceneObject().GetTransform()); }
@@ -57,6 +79,7 @@ private:
     bool m_allowHDR = true;
     bool m_allowMSAA = true;
     std::shared_ptr<RenderTexture> m_targetTexture;
+    CameraClearFlags m_clearFlags = CameraClearFlags::Skybox;
 };
 
 } // namespace Platform::Engine

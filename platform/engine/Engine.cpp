@@ -7,6 +7,7 @@
 #include "platform/engine/ObjectMessages.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/detail/EngineState.h"
+#include "platform/engine/detail/RenderingSystem.h"
 #include "platform/engine/detail/SharedContext.h"
 #include "platform/engine/detail/TypeName.h"
 
@@ -124,6 +125,7 @@ EngineInstance::EngineInstance(EngineOptions options)
     AddSystem(std::make_unique<LayoutRebuilder>(), {FrameStage::Layout});
     AddSystem(std::make_unique<CanvasUpdateRegistry>(), {FrameStage::Layout});
     m_state->objectMessages = &AddSystem(std::make_unique<ObjectMessageSystem>(), {FrameStage::EventSystem});
+    m_state->rendering = &AddSystem(std::make_unique<detail::RenderingSystem>(), {FrameStage::Animation});
 }
 
 EngineInstance::~EngineInstance()

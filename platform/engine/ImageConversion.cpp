@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -98,18 +99,31 @@ void JpegErrorExit(j_common_ptr info)
 
 void JpegQuiet(j_common_ptr /*info*/, int /*level*/) {}
 
+// Errors jump back to the caller's setjmp; warnings are dropped.
+jpeg_error_mgr* QuietJpegErrors(JpegError& error)
+{
+    jpeg_error_mgr* manager = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JpegErrorExit;
+    error.manager.emit_message = JpegQuiet;
+    return manager;
+}
+
+// The library's message after a jump, and the codec's memory freed.
+bool JpegFailed(JpegError& error, j_common_ptr info, char* why, std::size_t whySize)
+{
+    std::snprintf(why, whySize, "%s", error.message);
+    jpeg_destroy(info);
+    return false;
+}
+
 bool DecodeJpegInto(const std::uint8_t* bytes, unsigned long size, Decoded* out, char* why, std::size_t whySize)
 {
     jpeg_decompress_struct info{};
     JpegError error{};
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = JpegErrorExit;
-    error.manager.emit_message = JpegQuiet;
+    info.err = QuietJpegErrors(error);
     if (setjmp(error.jump) != 0)
     {
-        std::snprintf(why, whySize, "%s", error.message);
-        jpeg_destroy_decompress(&info);
-        return false;
+        return JpegFailed(error, reinterpret_cast<j_common_ptr>(&info), why, whySize);
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes, size);
@@ -138,7 +152,92 @@ bool DecodeJpegInto(const std::uint8_t* bytes, unsigned long size, Decoded* out,
     return true;
 }
 
+// Encodes top-first RGB rows into the library's buffer, which lives in the caller's frame (it must be
+// freed there after a jump too).
+bool EncodeJpegRows(const std::uint8_t* rows, int width, int height, int quality, unsigned char** buffer,
+                    unsigned long* size, char* why, std::size_t whySize)
+{
+    jpeg_compress_struct info{};
+    JpegError error{};
+    info.err = QuietJpegErrors(error);
+    if (setjmp(error.jump) != 0)
+    {
+        return JpegFailed(error, reinterpret_cast<j_common_ptr>(&info), why, whySize);
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, buffer, size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    info.dct_method = JDCT_ISLOW;
+    info.optimize_coding = FALSE;
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPROW row = const_cast<JSAMPROW>(rows + stride * info.next_scanline);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
 } // namespace
+
+std::vector<std::uint8_t> ImageConversion::EncodeToJPG(const Texture2D& texture, int quality)
+{
+    if (!texture.IsReadable())
+    {
+        EngineLog::LogError("EncodeToJPG: texture '" + texture.Name() + "' is not readable");
+        return {};
+    }
+    // A texture sized by a header alone may be larger than any decoded image; its pixels are not made.
+    if (!SizeAllowed(static_cast<std::uint64_t>(texture.Width()),
+                     static_cast<std::uint64_t>(texture.Height())))
+    {
+        EngineLog::LogError("EncodeToJPG: texture of " + SizeText(texture.Width(), texture.Height()) +
+                            " is too large");
+        return {};
+    }
+    const std::vector<Color32>& pixels = texture.GetPixels32();
+    const int width = texture.Width();
+    const int height = texture.Height();
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    for (int y = 0; y < height; ++y)
+    {
+        // Files start at the top; textures keep the bottom row first.
+        const Color32* source =
+            pixels.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width);
+        std::uint8_t* target =
+            rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+        for (int x = 0; x < width; ++x, target += 3)
+        {
+            target[0] = source[x].r;
+            target[1] = source[x].g;
+            target[2] = source[x].b;
+        }
+    }
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    char message[JMSG_LENGTH_MAX + 64] = {};
+    const bool ok = EncodeJpegRows(rows.data(), width, height, std::clamp(quality, 1, 100), &buffer, &size,
+                                   message, sizeof message);
+    std::vector<std::uint8_t> encoded;
+    if (ok)
+    {
+        encoded.assign(buffer, buffer + size);
+    }
+    std::free(buffer);
+    if (!ok)
+    {
+        EngineLog::LogError(std::string("EncodeToJPG: ") + message);
+    }
+    return encoded;
+}
 
 bool ImageConversion::LoadImage(Texture2D& texture, std::span<const std::uint8_t> data, bool markNonReadable)
 {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/engine/Texture2D.h"
 
@@ -24,6 +25,12 @@ public:
     // whole image is still decoded (so a broken one fails the same way), but the texture keeps only its
     // size and format and is no longer readable.
     static bool LoadImage(Texture2D& texture, std::span<const std::uint8_t> data, bool markNonReadable = false);
+
+    // The texture's pixels as a baseline JPEG file through libjpeg-turbo (colour only, alpha dropped;
+    // quality clamped to 1..100, fixed encoder settings, so the same pixels give the same bytes on every
+    // run). Empty (one engine log line) for a texture that is not readable, one above the image caps, or
+    // an encoder failure.
+    static std::vector<std::uint8_t> EncodeToJPG(const Texture2D& texture, int quality = 75);
 
     ImageConversion() = delete;
 };

@@ -78,6 +78,7 @@ void CopyTree(const SceneObject& original, SceneObject* copy, std::vector<Pendin
 {
     copy->SetLayer(original.Layer());
     copy->SetHideFlags(original.GetHideFlags());
+    copy->SetTag(original.Tag());
     const Transform& from = original.GetTransform();
     Transform& to = copy->GetTransform();
     to.SetLocalPosition(from.LocalPosition());

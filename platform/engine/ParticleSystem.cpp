@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "platform/engine/ComponentDump.h"
+#include "platform/engine/SceneObject.h"
+
+#include <functional>
 
 namespace Platform::Engine
 {
@@ -66,6 +69,50 @@ void ParticleSystem::Advance(float delta)
     else
     {
         Stop();
+    }
+}
+
+namespace
+{
+// The systems on every object below `object`, depth first.
+void ForEachBelow(const SceneObject& object, const std::function<void(ParticleSystem&)>& visit)
+{
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+    {
+        const SceneObject& child = *object.Child(i);
+        for (ParticleSystem* system : child.GetComponents<ParticleSystem>())
+        {
+            visit(*system);
+        }
+        ForEachBelow(child, visit);
+    }
+}
+} // namespace
+
+bool ParticleSystem::IsAlive(bool withChildren) const
+{
+    bool alive = m_playing;
+    if (withChildren)
+    {
+        ForEachBelow(GetSceneObject(), [&alive](ParticleSystem& system)
+                     { alive = alive || (system.IsAlive() && system.m_playing); });
+    }
+    return alive;
+}
+
+void ParticleSystem::Clear(bool withChildren)
+{
+    const auto restart = [](ParticleSystem& system)
+    {
+        if (system.m_playing)
+        {
+            system.m_time = 0.0F;
+        }
+    };
+    restart(*this);
+    if (withChildren)
+    {
+        ForEachBelow(GetSceneObject(), restart);
     }
 }
 

@@ -68,6 +68,14 @@ public:
 
     void DumpState(ComponentDump& out) const override;
 
+    // Whether it or (withChildren) a particle system below its object still plays. IsAlive() without
+    // an argument stays the object's own "not destroyed".
+    using Behaviour::IsAlive;
+    bool IsAlive(bool withChildren) const;
+    // Drops the particles emitted so far, of it and (withChildren) the systems below: the current cycle
+    // starts over; playing systems go on playing.
+    void Clear(bool withChildren = true);
+
 protected:
     void Awake() override;
 

@@ -3,11 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/AnimationClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Material.h"
 
 namespace Platform::Engine
 {
+
+class Mesh;
 
 // What draws an object: its materials and its place in the draw order. Nothing is drawn.
 class Renderer : public Component
@@ -29,8 +32,21 @@ public:
 
     void DumpState(ComponentDump& out) const override;
 
+    // The renderer's own instances of all its materials, each copied from its shared one on first use
+    // (the first one kept when GetMaterial made it already); destroyed materials stay out of the copy.
+    const std::vector<std::shared_ptr<Material>>& GetMaterials();
+    // The box in world space around what it draws: its mesh's vertices placed by the object's
+    // transform; a box of no size at the object's position without a mesh.
+    virtual Bounds GetBounds() const;
+
+protected:
+    // The box around the mesh's vertices placed by the object's transform (no size, at the object's
+    // position, for no mesh or no vertices).
+    Bounds WorldBoundsOf(const Mesh* mesh) const;
+
 private:
     std::vector<std::shared_ptr<Material>> m_materials;
+    bool m_allInstanced = false;
     bool m_instanced = false;
     bool m_enabled = true;
     int m_sortingOrder = 0;

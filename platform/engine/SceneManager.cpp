@@ -35,6 +35,10 @@ void DumpObject(const SceneObject& object, int depth, std::string& out)
     {
         out.append(", survives scene loads");
     }
+    if (!object.HasTag("Untagged"))
+    {
+        out.append(", tag ").append(object.Tag());
+    }
     if (const RectTransform* rect = object.GetRectTransform())
     {
         out.append(", rect ").append(rect->GetRect().ToString());

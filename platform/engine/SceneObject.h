@@ -79,6 +79,11 @@ public:
 
     ~SceneObject() override;
 
+    // The object's tag ("Untagged" at first); HasTag compares it whole.
+    const std::string& Tag() const noexcept { return m_tag; }
+    void SetTag(std::string tag) { m_tag = std::move(tag); }
+    bool HasTag(std::string_view tag) const noexcept { return m_tag == tag; }
+
 private:
     friend class detail::ObjectRegistry;
 
@@ -98,6 +103,7 @@ private:
     int m_canvasCount = 0;
     Transform m_transform{*this};
     std::unique_ptr<RectTransform> m_rect;
+    std::string m_tag = "Untagged";
 };
 
 template <class T, class... Args> T* SceneObject::AddComponent(Args&&... args)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/ImageConversion.h"
 #include "platform/engine/RenderTexture.h"
 
 namespace Platform::Engine
@@ -31,10 +32,96 @@ std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at)
     return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
            (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
 }
+
+// The size in a JPEG file's frame header, walking the marker segments before it; false for bytes
+// that are no JPEG or end before a frame header.
+bool JpegHeaderSize(std::span<const std::uint8_t> bytes, std::uint32_t& width, std::uint32_t& height)
+{
+    if (bytes.size() < 4 || bytes[0] != 0xff || bytes[1] != 0xd8)
+    {
+        return false;
+    }
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size())
+    {
+        if (bytes[at] != 0xff)
+        {
+            return false;
+        }
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xff)
+        {
+            ++at; // fill byte
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
+        {
+            at += 2; // segments without a length
+            continue;
+        }
+        if (marker == 0xd9 || marker == 0xda)
+        {
+            return false; // end of image or scan data before any frame header
+        }
+        const std::size_t length = (std::size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        if (length < 2 || at + 2 + length > bytes.size())
+        {
+            return false;
+        }
+        // Start-of-frame markers: C0..CF except the table markers C4, C8 and CC.
+        const bool frame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame)
+        {
+            if (length < 8)
+            {
+                return false;
+            }
+            height = (std::uint32_t{bytes[at + 5]} << 8) | bytes[at + 6];
+            width = (std::uint32_t{bytes[at + 7]} << 8) | bytes[at + 8];
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
+bool LoadJpegHeader(std::span<const std::uint8_t> bytes, int& width, int& height)
+{
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    if (!JpegHeaderSize(bytes, w, h) || w == 0 || h == 0 ||
+        w > static_cast<std::uint32_t>(ImageConversion::MaxSide) ||
+        h > static_cast<std::uint32_t>(ImageConversion::MaxSide) ||
+        std::int64_t{w} * std::int64_t{h} > ImageConversion::MaxPixels)
+    {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
 } // namespace
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes)
 {
+    if (bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8)
+    {
+        int width = 0;
+        int height = 0;
+        if (!LoadJpegHeader(bytes, width, height))
+        {
+            return false;
+        }
+        m_width = width;
+        m_height = height;
+        m_format = TextureFormat::RGB24;
+        m_pixels.clear();
+        m_pixels.shrink_to_fit();
+        m_applied = false;
+        m_readable = true;
+        return true;
+    }
     // Signature, then the IHDR chunk first: length 13, type, width, height.
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 8 + 8 + 13 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()) ||
@@ -120,6 +207,33 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY)
     }
     m_drawnBy = target->DrawnBy();
     m_applied = false;
+    CopyPixels(*target, source, destX, destY);
+}
+
+// A target's pixel fill reaches a readable texture's pixels; a target no camera filled reads nothing.
+void Texture2D::CopyPixels(const RenderTexture& target, Rect source, int destX, int destY)
+{
+    if (target.Pixels().empty() || !m_readable)
+    {
+        return;
+    }
+    GetPixels32();
+    const int x0 = static_cast<int>(source.x);
+    const int y0 = static_cast<int>(source.y);
+    const int width = static_cast<int>(source.width);
+    const int height = static_cast<int>(source.height);
+    for (int row = 0; row < height; ++row)
+    {
+        const auto from =
+            target.Pixels().begin() + (static_cast<std::ptrdiff_t>(y0 + row) * target.Width() + x0);
+        std::copy(from, from + width,
+                  m_pixels.begin() + (static_cast<std::ptrdiff_t>(destY + row) * m_width + destX));
+    }
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeJpeg(int quality) const
+{
+    return ImageConversion::EncodeToJPG(*this, quality);
 }
 
 } // namespace Platform::Engine

@@ -12,6 +12,8 @@
 namespace Platform::Engine
 {
 
+class RenderTexture;
+
 enum class TextureFormat : int
 {
     ARGB4444 = 2,
@@ -42,9 +44,9 @@ public:
     // False for an image decoded with markNonReadable: its pixels were dropped after decoding.
     bool IsReadable() const noexcept { return m_readable; }
 
-    // Takes a PNG file's size from its image header without decoding it (pixels read transparent black);
-    // ImageConversion::LoadImage decodes the pixels. False, changing nothing, for bytes that are not a PNG
-    // image of a sane size.
+    // Takes a PNG or JPEG file's size from its image header without decoding it (pixels read transparent
+    // black); ImageConversion::LoadImage decodes the pixels. False, changing nothing, for bytes that are
+    // not a PNG image of a sane size or a JPEG image within ImageConversion's caps.
     bool LoadImage(std::span<const std::uint8_t> bytes);
 
     // Reads the source rectangle of the active render target (RenderTexture::Active) into the texture
@@ -65,10 +67,15 @@ public:
     // texture it decodes into). Sizes below 1 are raised to 1.
     void Reinitialize(int width, int height, TextureFormat format);
 
+    // The pixels as a baseline JPEG file (quality 1..100, clamped), the same bytes for the same pixels
+    // on every run; see ImageConversion::EncodeToJPG.
+    std::vector<std::uint8_t> EncodeJpeg(int quality = 75) const;
+
 private:
     friend class ImageConversion; // decides whether a decoded image stays readable
 
     void RequireReadable() const;
+    void CopyPixels(const RenderTexture& target, Rect source, int destX, int destY);
 
     std::string m_name;
     int m_width;

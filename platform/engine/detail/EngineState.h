@@ -155,6 +155,8 @@ struct EngineState
     // Application::TargetFrameRate; the built-in system that delivers messages posted to named objects.
     int targetFrameRate = -1;
     ObjectMessageSystem* objectMessages = nullptr;
+    // Temporary targets, shaders, the skybox slot and camera paths.
+    class RenderingSystem* rendering = nullptr;
 };
 
 // The current engine's state. Throws std::logic_error without an engine.
