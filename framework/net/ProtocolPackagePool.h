@@ -49,7 +49,13 @@ public:
     // would, without locking, stamped with `stamp` (a reader stamps a whole read with one clock read).
     PackagePtr Lend(std::unique_ptr<ProtocolPackage>&& package, uint16_t moudleid, uint16_t protocolid,
                     std::vector<uint8_t>&& buffer, size_t length, bool isLock,
-                    std::chrono::system_clock::time_point stamp = ProtocolPackage::StampNow());
+                    std::chrono::system_clock::time_point stamp = ProtocolPackage::StampNow())
+    {
+        ProtocolPackage* lent = package ? package.release() : new ProtocolPackage();
+        lent->Set(moudleid, protocolid, std::move(buffer), length, stamp);
+        lent->NeedLock = isLock;
+        return PackagePtr(lent, PackageReturn{this});
+    }
     // Gives every package of the list back; those of this pool under one lock. The list is empty after.
     void ReturnAll(std::vector<PackagePtr>& packages);
 
@@ -71,8 +77,22 @@ private:
     PackagePtr OnPop(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t>* buffer, size_t length,
                      bool isLock);
     void OnPush(ProtocolPackage* package) noexcept;
-    // OnPush with the lock held (or none needed).
-    void Keep(std::unique_ptr<ProtocolPackage>&& package) noexcept;
+    // OnPush with the lock held (or none needed): the package is reset and kept while there is room
+    // (its body goes to the buffer pool), deleted otherwise.
+    void Keep(ProtocolPackage* package) noexcept
+    {
+        if (m_SpareCount >= m_Slots)
+        {
+            delete package;
+            return;
+        }
+        if (Pool)
+        {
+            Pool->Free(std::move(package->body));
+        }
+        package->Reset();
+        m_Spares[m_SpareCount++] = package;
+    }
     static void Prepare(ProtocolPackage& package, uint16_t moudleid, uint16_t protocolid,
                         std::vector<uint8_t>* buffer, size_t length, bool isLock);
 
@@ -82,10 +102,13 @@ private:
         return m_Shared ? std::unique_lock<std::mutex>(_lock) : std::unique_lock<std::mutex>();
     }
 
-    const int32_t m_MaxCount;
+    const size_t m_Slots; // the maximum, 0 when it is not positive
     const bool m_Shared;
     mutable std::mutex _lock;
-    std::vector<std::unique_ptr<ProtocolPackage>> m_Stack;
+    // The spare packages, owned, the last kept on top: slots for the maximum, so that keeping one is
+    // a store, with no growth to handle.
+    std::unique_ptr<ProtocolPackage*[]> m_Spares;
+    size_t m_SpareCount = 0;
     std::unique_ptr<BodyBufferPool> Pool;
 };
 

@@ -243,6 +243,34 @@ TEST(ProtocolPackagePool, SparesAreLentWithoutThePoolAndComeBackInBulk)
     EXPECT_EQ(other.Count(), 1);
 }
 
+TEST(ProtocolPackagePool, BulkTakesComeLastFirstAsSinglePopsWould)
+{
+    ProtocolPackagePool pool(3);
+    std::vector<ProtocolPackage*> returned;
+    {
+        std::vector<PackagePtr> lent;
+        for (int i = 0; i < 4; ++i)
+        {
+            lent.push_back(pool.Pop(1, static_cast<uint16_t>(i)));
+            returned.push_back(lent.back().get());
+        }
+        pool.ReturnAll(lent); // the fourth finds the pool full and is deleted
+    }
+    ASSERT_EQ(pool.Count(), 3);
+    std::vector<std::unique_ptr<ProtocolPackage>> packages;
+    std::vector<std::vector<uint8_t>> buffers;
+    pool.TakeSpares(2, packages, buffers);
+    ASSERT_EQ(packages.size(), 2u);
+    EXPECT_EQ(packages[0].get(), returned[2]);
+    EXPECT_EQ(packages[1].get(), returned[1]);
+    EXPECT_EQ(pool.Pop(1, 1).get(), returned[0]);
+    EXPECT_EQ(packages[0]->moudleid, 0) << "spares are reset";
+
+    ProtocolPackagePool none(0);
+    none.Pop(1, 1).reset();
+    EXPECT_EQ(none.Count(), 0) << "a pool of no spares keeps none";
+}
+
 TEST(ProtocolPackagePool, ASlabStampsEveryPackageWithTheTimeOfItsRead)
 {
     ProtocolPackagePool pool(10);
