@@ -68,7 +68,14 @@ PackagePtr ProtocolPackagePool::OnPop(uint16_t moudleid, uint16_t protocolid, st
         // A full stack lends too: refusing it would stop pooling for good after one burst.
         if (m_SpareCount > 0)
         {
-            package.reset(m_Spares[--m_SpareCount]);
+            package.reset(TakeSpare());
+            // Its kept buffer goes to the buffer pool (where it fits, as the count of spares is the
+            // same): a pop lends a package without body, or with the caller's.
+            if (!package->body.empty())
+            {
+                Pool->Free(std::move(package->body));
+                package->body = {};
+            }
         }
     }
     if (!package)
@@ -102,7 +109,7 @@ void ProtocolPackagePool::TakeSpares(size_t count, std::vector<std::unique_ptr<P
     packages.reserve(packages.size() + take);
     for (size_t i = 0; i < take; ++i)
     {
-        packages.emplace_back(m_Spares[--m_SpareCount]);
+        packages.emplace_back(TakeSpare());
     }
     if (Pool)
     {
@@ -146,13 +153,33 @@ std::vector<uint8_t> ProtocolPackagePool::Alloc(size_t size)
     {
         return BodyBufferPool::NewBuffer(size);
     }
+    if (Pool->Count() == 0 && m_SpareCount > 0 && !m_Spares[m_SpareCount - 1]->body.empty())
+    {
+        // The last spare's kept buffer, as the buffer pool would lend its last one: dropped when short.
+        std::vector<uint8_t> kept = TakeSpareBuffer();
+        if (kept.size() >= size)
+        {
+            return kept;
+        }
+        return BodyBufferPool::NewBuffer(size);
+    }
     return Pool->Alloc(size);
+}
+
+std::vector<uint8_t> ProtocolPackagePool::TakeSpareBuffer() noexcept
+{
+    ProtocolPackage& top = *m_Spares[m_SpareCount - 1];
+    --m_KeptBuffers;
+    m_KeptBytes -= top.body.size();
+    std::vector<uint8_t> kept;
+    kept.swap(top.body);
+    return kept;
 }
 
 void ProtocolPackagePool::Free(std::vector<uint8_t>&& buffer)
 {
     const auto guard = Guard();
-    if (Pool)
+    if (Pool && !buffer.empty() && BufferFits(buffer.size()))
     {
         Pool->Free(std::move(buffer));
     }
@@ -170,7 +197,7 @@ void ProtocolPackagePool::SetBufferPoolCount(int32_t count, size_t maxBytes)
 size_t ProtocolPackagePool::BufferCount() const
 {
     const auto guard = Guard();
-    return Pool ? Pool->Count() : 0;
+    return Pool ? Pool->Count() + m_KeptBuffers : 0;
 }
 
 std::optional<int32_t> ProtocolPackagePool::BufferPoolMaxCount() const

@@ -21,9 +21,15 @@ void RecvSlab::Refill()
 
 std::vector<uint8_t> RecvSlab::AllocOther(size_t size)
 {
-    if (m_Buffers.empty())
+    if (m_Packages.empty() && m_Buffers.empty())
     {
         Refill();
+        if (!m_Packages.empty() && m_Packages.back()->body.size() >= size)
+        {
+            std::vector<uint8_t> kept;
+            kept.swap(m_Packages.back()->body);
+            return kept;
+        }
     }
     if (!m_Buffers.empty())
     {

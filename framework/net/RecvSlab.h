@@ -22,13 +22,18 @@ public:
 
     explicit RecvSlab(ProtocolPackagePool& pool) : m_Pool(pool) {}
 
-    // As ProtocolPackagePool::Alloc: the last spare buffer when it holds size bytes (it is dropped
-    // otherwise), else a fresh one.
+    // A buffer of at least size bytes: the one the package lent next kept when it is large enough,
+    // else, as ProtocolPackagePool::Alloc, the last loose spare buffer when it holds size bytes (it is
+    // dropped otherwise), else a fresh one. A kept buffer too short is dropped when its package is lent.
     std::vector<uint8_t> Alloc(size_t size)
     {
-        // In line for the usual case, a spare that fits; one named result, so it moves once.
+        // In line for the usual cases; one named result, so it moves once.
         std::vector<uint8_t> buffer;
-        if (!m_Buffers.empty() && m_Buffers.back().size() >= size)
+        if (!m_Packages.empty() && m_Packages.back()->body.size() >= size)
+        {
+            buffer.swap(m_Packages.back()->body);
+        }
+        else if (!m_Buffers.empty() && m_Buffers.back().size() >= size)
         {
             buffer = std::move(m_Buffers.back());
             m_Buffers.pop_back();
