@@ -378,6 +378,26 @@ bool DecodeByHand(uint16_t moudle, uint16_t protocol, std::span<const uint8_t> b
     return false;
 }
 
+// One pass over the stream; out of line so that a profile can count one pass's instructions.
+[[gnu::noinline]] int HandDecodePass(const std::vector<uint8_t>& stream, size_t& sink)
+{
+    size_t at = 0;
+    int handled = 0;
+    while (at < stream.size())
+    {
+        const auto header = FrameHeader::Parse(
+            std::span<const uint8_t, NetworkDefine::HEAD_LEN>(stream.data() + at, NetworkDefine::HEAD_LEN));
+        const size_t bodyLength = static_cast<size_t>(header.BodyLength());
+        at += NetworkDefine::HEAD_LEN;
+        handled += DecodeByHand(header.moudleid, header.protocolid,
+                                std::span<const uint8_t>(stream.data() + at, bodyLength), sink)
+                       ? 1
+                       : 0;
+        at += bodyLength;
+    }
+    return handled;
+}
+
 void RunHandDecode(benchmark::State& state)
 {
     const std::vector<uint8_t>& stream = Stream();
@@ -385,21 +405,7 @@ void RunHandDecode(benchmark::State& state)
     size_t sink = 0;
     for (auto _ : state)
     {
-        size_t at = 0;
-        int handled = 0;
-        while (at < stream.size())
-        {
-            const auto header = FrameHeader::Parse(std::span<const uint8_t, NetworkDefine::HEAD_LEN>(
-                stream.data() + at, NetworkDefine::HEAD_LEN));
-            const size_t bodyLength = static_cast<size_t>(header.BodyLength());
-            at += NetworkDefine::HEAD_LEN;
-            handled += DecodeByHand(header.moudleid, header.protocolid,
-                                    std::span<const uint8_t>(stream.data() + at, bodyLength), sink)
-                           ? 1
-                           : 0;
-            at += bodyLength;
-        }
-        if (handled != FrameCount)
+        if (HandDecodePass(stream, sink) != FrameCount)
         {
             state.SkipWithError("a frame was not decoded");
         }
@@ -418,52 +424,70 @@ void BM_FrameDecode_HandWritten(benchmark::State& state)
 // of a read, the batch goes through the receive queue, and the dispatch routine hands each package to
 // the router through the dispatch guard and gives the frame's packages back. The pool is sized as the
 // net module sizes its own.
-void BM_FrameDecodeSlab(benchmark::State& state)
+// What the reader and the dispatch routine keep across batches.
+struct SlabPath
 {
-    const RoutedModules modules;
-    const auto batchSize = static_cast<size_t>(state.range(0));
-    ProtocolPackagePool receive(kRecvPoolSpares);
-    receive.SetBufferPoolCount(kRecvPoolSpares, kRecvPoolSpareBytes);
+    explicit SlabPath(size_t batchSize) : batchSize(batchSize), receive(kRecvPoolSpares), slab(receive)
+    {
+        receive.SetBufferPoolCount(kRecvPoolSpares, kRecvPoolSpareBytes);
+        batch.reserve(batchSize);
+        taken.reserve(batchSize);
+    }
+
+    // One pass over the stream; out of line so that a profile can count one pass's instructions.
+    [[gnu::noinline]] int Pass(const std::vector<uint8_t>& stream)
+    {
+        size_t at = 0;
+        int handled = 0;
+        while (at < stream.size())
+        {
+            slab.Stamp(ProtocolPackage::StampNow());
+            while (at < stream.size() && batch.size() < batchSize)
+            {
+                const auto header = FrameHeader::Parse(
+                    std::span<const uint8_t, NetworkDefine::HEAD_LEN>(stream.data() + at, NetworkDefine::HEAD_LEN));
+                const size_t bodyLength = static_cast<size_t>(header.BodyLength());
+                at += NetworkDefine::HEAD_LEN;
+                std::vector<uint8_t> buffer = slab.Alloc(bodyLength);
+                std::memcpy(buffer.data(), stream.data() + at, bodyLength);
+                at += bodyLength;
+                batch.push_back(slab.Lend(header.moudleid, header.protocolid, std::move(buffer), bodyLength));
+            }
+            queue.PushAll(batch);
+            queue.TakeInto(taken, batchSize, [](const ProtocolPackage&) { return false; });
+            for (PackagePtr& package : taken)
+            {
+                handled += guard.Dispatch(*package, package->moudleid, package->protocolid) ? 1 : 0;
+            }
+            receive.ReturnAll(taken);
+        }
+        return handled;
+    }
+
+    const size_t batchSize;
+    ProtocolPackagePool receive;
     NetRecvQueue queue;
     DispatchGuard guard;
     std::vector<PackagePtr> batch;
     std::vector<PackagePtr> taken;
-    batch.reserve(batchSize);
-    taken.reserve(batchSize);
+    // Refills from receive, so it is made after it and ends before it.
+    RecvSlab slab;
+};
+
+// The production path in batches of state.range(0) frames: the receive thread's slab lends each frame
+// of a read, the batch goes through the receive queue, and the dispatch routine hands each package to
+// the router through the dispatch guard and gives the frame's packages back. The pool is sized as the
+// net module sizes its own.
+void BM_FrameDecodeSlab(benchmark::State& state)
+{
+    const RoutedModules modules;
     const std::vector<uint8_t>& stream = Stream();
+    SlabPath path(static_cast<size_t>(state.range(0)));
+    for (auto _ : state)
     {
-        RecvSlab slab(receive);
-        for (auto _ : state)
+        if (path.Pass(stream) != FrameCount)
         {
-            size_t at = 0;
-            int handled = 0;
-            while (at < stream.size())
-            {
-                slab.Stamp(ProtocolPackage::StampNow());
-                while (at < stream.size() && batch.size() < batchSize)
-                {
-                    const auto header = FrameHeader::Parse(std::span<const uint8_t, NetworkDefine::HEAD_LEN>(
-                        stream.data() + at, NetworkDefine::HEAD_LEN));
-                    const size_t bodyLength = static_cast<size_t>(header.BodyLength());
-                    at += NetworkDefine::HEAD_LEN;
-                    std::vector<uint8_t> buffer = slab.Alloc(bodyLength);
-                    std::memcpy(buffer.data(), stream.data() + at, bodyLength);
-                    at += bodyLength;
-                    batch.push_back(
-                        slab.Lend(header.moudleid, header.protocolid, std::move(buffer), bodyLength));
-                }
-                queue.PushAll(batch);
-                queue.TakeInto(taken, batchSize, [](const ProtocolPackage&) { return false; });
-                for (PackagePtr& package : taken)
-                {
-                    handled += guard.Dispatch(*package, package->moudleid, package->protocolid) ? 1 : 0;
-                }
-                receive.ReturnAll(taken);
-            }
-            if (handled != FrameCount)
-            {
-                state.SkipWithError("a frame was not handled");
-            }
+            state.SkipWithError("a frame was not handled");
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));

@@ -486,7 +486,10 @@ def class_defs(proto, klass):
     name, pool = klass.name, module_of(proto, klass).name
     used = "" if klass.fields else " /*unused*/"
     out = [f"{name}::~{name}() = default;", "",
-           f"{name}::Ptr {name}::Create() {{ return ::{pool}::Pools().Pop<{name}>(); }}", "",
+           # The module's pools live as long as the program: held once found, as every decode takes them.
+           f"{name}::Ptr {name}::Create()", "{",
+           f"    static CorvaFramework::ProtocolObjectPool& pools = ::{pool}::Pools();",
+           f"    return pools.Pop<{name}>();", "}", "",
            f"{name}::Ptr {name}::FromStream(CorvaFramework::WireReader&{' reader' if klass.fields else used})",
            "{", "    Ptr protocol = Create();"]
     out += ["    " + line for line in read_stmts(proto, klass)]

@@ -62,6 +62,7 @@ public:
     }
 
     int32_t MaxCount() const { return m_MaxCount; }
+    size_t MaxBytes() const { return m_MaxBytes; }
     size_t Count() const { return m_Buffers.size(); }
     // Bytes of the spare buffers.
     size_t Bytes() const { return m_Bytes; }

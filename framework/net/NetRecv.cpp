@@ -24,22 +24,40 @@ void NetRecvQueue::SetLimits(const NetFlowLimits& limits)
     m_Limits = limits;
 }
 
-size_t NetRecvQueue::WireSize(const ProtocolPackage& package)
-{
-    return NetworkDefine::HEAD_LEN + package.bodyLength;
-}
-
 bool NetRecvQueue::AboveHighLocked() const
 {
-    return m_Packages.size() >= m_Limits.recvHighCount || m_Bytes >= m_Limits.recvHighBytes;
+    return CountLocked() >= m_Limits.recvHighCount || m_Bytes >= m_Limits.recvHighBytes;
 }
 
 void NetRecvQueue::ResumeIfDrainedLocked()
 {
-    if (m_Paused && m_Packages.size() <= m_Limits.recvLowCount && m_Bytes <= m_Limits.recvLowBytes)
+    if (m_Paused && CountLocked() <= m_Limits.recvLowCount && m_Bytes <= m_Limits.recvLowBytes)
     {
         m_Paused = false;
         m_Changed.notify_all();
+    }
+}
+
+void NetRecvQueue::TakeLocked(std::vector<PackagePtr>& into, size_t end)
+{
+    if (m_Head == 0 && end == m_Packages.size() && into.empty())
+    {
+        into.swap(m_Packages); // the whole queue: its storage changes hands
+        m_Packages.clear();
+        return;
+    }
+    into.insert(into.end(), std::make_move_iterator(m_Packages.begin() + static_cast<ptrdiff_t>(m_Head)),
+                std::make_move_iterator(m_Packages.begin() + static_cast<ptrdiff_t>(end)));
+    m_Head = end;
+    if (m_Head == m_Packages.size())
+    {
+        m_Packages.clear();
+        m_Head = 0;
+    }
+    else if (m_Head * 2 >= m_Packages.size())
+    {
+        m_Packages.erase(m_Packages.begin(), m_Packages.begin() + static_cast<ptrdiff_t>(m_Head));
+        m_Head = 0;
     }
 }
 
@@ -64,13 +82,24 @@ NetRecvQueue::Level NetRecvQueue::PushAll(std::vector<PackagePtr>& batch)
     Level level;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
-        for (PackagePtr& package : batch)
+        waited = m_Waiters > 0 && !batch.empty();
+        for (const PackagePtr& package : batch)
         {
             m_Bytes += WireSize(*package);
-            m_Packages.push_back(std::move(package));
         }
-        waited = m_Waiters > 0 && !batch.empty();
-        level = {m_Packages.size(), m_Bytes, m_Limits.recvHighCount, m_Limits.recvHighBytes};
+        if (CountLocked() == 0)
+        {
+            // Into an empty queue the batch moves as a whole, and the batch keeps the queue's storage.
+            m_Packages.clear();
+            m_Head = 0;
+            m_Packages.swap(batch);
+        }
+        else
+        {
+            m_Packages.insert(m_Packages.end(), std::make_move_iterator(batch.begin()),
+                              std::make_move_iterator(batch.end()));
+        }
+        level = {CountLocked(), m_Bytes, m_Limits.recvHighCount, m_Limits.recvHighBytes};
     }
     batch.clear();
     if (waited)
@@ -83,13 +112,13 @@ NetRecvQueue::Level NetRecvQueue::PushAll(std::vector<PackagePtr>& batch)
 NetRecvQueue::Level NetRecvQueue::CurrentLevel() const
 {
     std::lock_guard<std::mutex> guard(m_Lock);
-    return {m_Packages.size(), m_Bytes, m_Limits.recvHighCount, m_Limits.recvHighBytes};
+    return {CountLocked(), m_Bytes, m_Limits.recvHighCount, m_Limits.recvHighBytes};
 }
 
 size_t NetRecvQueue::Count() const
 {
     std::lock_guard<std::mutex> guard(m_Lock);
-    return m_Packages.size();
+    return CountLocked();
 }
 
 size_t NetRecvQueue::Bytes() const
@@ -102,7 +131,7 @@ bool NetRecvQueue::WaitFor(size_t count, std::chrono::milliseconds timeout) cons
 {
     std::unique_lock<std::mutex> lock(m_Lock);
     ++m_Waiters;
-    const bool reached = m_Changed.wait_for(lock, timeout, [&] { return m_Packages.size() >= count; });
+    const bool reached = m_Changed.wait_for(lock, timeout, [&] { return CountLocked() >= count; });
     --m_Waiters;
     return reached;
 }
@@ -111,6 +140,7 @@ void NetRecvQueue::Clear()
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     m_Packages.clear();
+    m_Head = 0;
     m_Bytes = 0;
     ResumeIfDrainedLocked();
 }

@@ -12,11 +12,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <vector>
 
 #include "framework/net/NetModuleSupport.h"
+#include "framework/net/NetworkDefine.h"
 #include "framework/net/ProtocolPackage.h"
 
 namespace CorvaFramework
@@ -75,28 +75,38 @@ public:
     template <class Free> void TakeInto(std::vector<PackagePtr>& into, size_t budget, Free free)
     {
         std::lock_guard<std::mutex> guard(m_Lock);
-        while (!m_Packages.empty() && budget > 0)
+        size_t end = m_Head;
+        while (end < m_Packages.size() && budget > 0)
         {
-            if (!free(*m_Packages.front()))
+            if (!free(*m_Packages[end]))
             {
                 --budget;
             }
-            m_Bytes -= WireSize(*m_Packages.front());
-            into.push_back(std::move(m_Packages.front()));
-            m_Packages.pop_front();
+            m_Bytes -= WireSize(*m_Packages[end]);
+            ++end;
         }
+        TakeLocked(into, end);
         ResumeIfDrainedLocked();
     }
 
 private:
-    static size_t WireSize(const ProtocolPackage& package);
+    static size_t WireSize(const ProtocolPackage& package)
+    {
+        return static_cast<size_t>(NetworkDefine::HEAD_LEN) + package.bodyLength;
+    }
+    size_t CountLocked() const { return m_Packages.size() - m_Head; }
     bool AboveHighLocked() const;
     void ResumeIfDrainedLocked();
+    // Moves the queued packages up to index end to the end of `into`.
+    void TakeLocked(std::vector<PackagePtr>& into, size_t end);
 
     mutable std::mutex m_Lock;
     mutable std::condition_variable m_Changed;
     mutable int m_Waiters = 0; // a push wakes only when someone waits
-    std::deque<PackagePtr> m_Packages;
+    // The queued packages are those from m_Head on: a whole batch moves in and out as one vector,
+    // not package by package, and the taken front is dropped once it is half of the vector.
+    std::vector<PackagePtr> m_Packages;
+    size_t m_Head = 0;
     size_t m_Bytes = 0; // wire bytes (head and body) of the queued frames
     NetFlowLimits m_Limits;
     bool m_Paused = false;

@@ -11,9 +11,9 @@ ProtocolObjectPool::~ProtocolObjectPool()
 {
     for (Stack& stack : m_DictStack)
     {
-        for (BaseProtocol* object : stack.objects)
+        for (size_t i = 0; i < stack.count; ++i)
         {
-            delete object;
+            delete stack.slots[i];
         }
     }
 }
@@ -33,10 +33,10 @@ BaseProtocol* ProtocolObjectPool::OnPop(size_t type)
     Stack& stack = m_DictStack[type];
     if (!stack.made)
     {
+        stack.slots = std::make_unique<BaseProtocol*[]>(m_Slots);
         stack.made = true;
-        stack.objects.reserve(m_MaxCount > 0 ? static_cast<size_t>(m_MaxCount) : 0);
     }
-    return stack.objects.empty() ? nullptr : TakeLast(stack);
+    return stack.count == 0 ? nullptr : TakeLast(stack);
 }
 
 void ProtocolObjectPool::Drop(size_t type, BaseProtocol* object) noexcept
@@ -50,7 +50,7 @@ void ProtocolObjectPool::Drop(size_t type, BaseProtocol* object) noexcept
 
 int32_t ProtocolObjectPool::CountOf(size_t type) const
 {
-    return type < m_DictStack.size() ? static_cast<int32_t>(m_DictStack[type].objects.size()) : 0;
+    return type < m_DictStack.size() ? static_cast<int32_t>(m_DictStack[type].count) : 0;
 }
 
 } // namespace CorvaFramework

@@ -26,7 +26,10 @@ template <class T> using ProtocolPtr = std::unique_ptr<T, ProtocolReturn>;
 class ProtocolObjectPool
 {
 public:
-    explicit ProtocolObjectPool(int32_t maxCount = 50) : m_MaxCount(maxCount) {}
+    explicit ProtocolObjectPool(int32_t maxCount = 50)
+        : m_MaxCount(maxCount), m_Slots(maxCount > 0 ? static_cast<size_t>(maxCount) : 0)
+    {
+    }
     ~ProtocolObjectPool();
     ProtocolObjectPool(const ProtocolObjectPool&) = delete;
     ProtocolObjectPool& operator=(const ProtocolObjectPool&) = delete;
@@ -36,7 +39,7 @@ public:
     {
         const size_t type = TypeKey<T>();
         // A stack with spares was made already; anything else takes the slow path once per class.
-        BaseProtocol* spare = type < m_DictStack.size() && !m_DictStack[type].objects.empty()
+        BaseProtocol* spare = type < m_DictStack.size() && m_DictStack[type].count > 0
                                   ? TakeLast(m_DictStack[type])
                                   : OnPop(type);
         T* object = spare != nullptr ? static_cast<T*>(spare) : new T();
@@ -67,19 +70,16 @@ private:
     }
     static size_t NextTypeKey();
 
-    // Owns the objects it holds (raw pointers, so that moving them in and out costs nothing).
+    // Owns the objects it holds (raw pointers, so that moving them in and out costs nothing), in
+    // slots for the pool's maximum made with the stack: a push is one store, with no growth to handle.
     struct Stack
     {
         bool made = false;
-        std::vector<BaseProtocol*> objects;
+        size_t count = 0;
+        std::unique_ptr<BaseProtocol*[]> slots;
     };
 
-    static BaseProtocol* TakeLast(Stack& stack) noexcept
-    {
-        BaseProtocol* object = stack.objects.back();
-        stack.objects.pop_back();
-        return object;
-    }
+    static BaseProtocol* TakeLast(Stack& stack) noexcept { return stack.slots[--stack.count]; }
     // Makes the class's stack when it has none; a spare object or null.
     BaseProtocol* OnPop(size_t type);
     // Resets the object, then keeps it when its stack has room (deletes it otherwise).
@@ -87,11 +87,14 @@ private:
     {
         // Reset first: it returns held records, possibly to this very pool.
         object->Reset();
-        if (type < m_DictStack.size() && m_DictStack[type].made &&
-            m_DictStack[type].objects.size() < static_cast<size_t>(m_MaxCount))
+        if (type < m_DictStack.size())
         {
-            m_DictStack[type].objects.push_back(object);
-            return;
+            Stack& stack = m_DictStack[type];
+            if (stack.made && stack.count < m_Slots)
+            {
+                stack.slots[stack.count++] = object;
+                return;
+            }
         }
         Drop(type, object);
     }
@@ -99,6 +102,7 @@ private:
     int32_t CountOf(size_t type) const;
 
     const int32_t m_MaxCount;
+    const size_t m_Slots; // the maximum, 0 when it is not positive
     std::vector<Stack> m_DictStack;
 };
 

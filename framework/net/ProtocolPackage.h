@@ -65,9 +65,14 @@ public:
     // Ids to 0, no body, NeedLock false; time is kept.
     void Reset()
     {
+        ResetKeepingBuffer();
+        body = {};
+    }
+    // As Reset, but the body buffer stays for a later frame (the body itself is empty).
+    void ResetKeepingBuffer()
+    {
         moudleid = 0;
         protocolid = 0;
-        body = {};
         bodyLength = 0;
         NeedLock = false;
     }

@@ -1,7 +1,6 @@
 #include "framework/net/ProtocolPackagePool.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace CorvaFramework
 {
@@ -19,17 +18,23 @@ void PackageReturn::operator()(ProtocolPackage* package) const noexcept
 }
 
 ProtocolPackagePool::ProtocolPackagePool(int32_t maxCount, Sharing sharing)
-    : m_MaxCount(maxCount), m_Shared(sharing == Sharing::Threads)
+    : m_Slots(maxCount > 0 ? static_cast<size_t>(maxCount) : 0), m_Shared(sharing == Sharing::Threads),
+      m_Spares(std::make_unique<ProtocolPackage*[]>(m_Slots))
 {
-    m_Stack.reserve(maxCount > 0 ? static_cast<size_t>(maxCount) : 0);
 }
 
-ProtocolPackagePool::~ProtocolPackagePool() = default;
+ProtocolPackagePool::~ProtocolPackagePool()
+{
+    for (size_t i = 0; i < m_SpareCount; ++i)
+    {
+        delete m_Spares[i];
+    }
+}
 
 int32_t ProtocolPackagePool::Count() const
 {
     const auto guard = Guard();
-    return static_cast<int32_t>(m_Stack.size());
+    return static_cast<int32_t>(m_SpareCount);
 }
 
 PackagePtr ProtocolPackagePool::Pop(uint16_t moudleid, uint16_t protocolid)
@@ -61,10 +66,16 @@ PackagePtr ProtocolPackagePool::OnPop(uint16_t moudleid, uint16_t protocolid, st
     {
         const auto guard = Guard();
         // A full stack lends too: refusing it would stop pooling for good after one burst.
-        if (!m_Stack.empty())
+        if (m_SpareCount > 0)
         {
-            package = std::move(m_Stack.back());
-            m_Stack.pop_back();
+            package.reset(TakeSpare());
+            // Its kept buffer goes to the buffer pool (where it fits, as the count of spares is the
+            // same): a pop lends a package without body, or with the caller's.
+            if (!package->body.empty())
+            {
+                Pool->Free(std::move(package->body));
+                package->body = {};
+            }
         }
     }
     if (!package)
@@ -93,28 +104,17 @@ void ProtocolPackagePool::TakeSpares(size_t count, std::vector<std::unique_ptr<P
                                      std::vector<std::vector<uint8_t>>& buffers)
 {
     const auto guard = Guard();
-    // Last first, as single takes would come.
-    const size_t take = std::min(count, m_Stack.size());
-    packages.insert(packages.end(), std::make_move_iterator(m_Stack.rbegin()),
-                    std::make_move_iterator(m_Stack.rbegin() + static_cast<ptrdiff_t>(take)));
-    m_Stack.resize(m_Stack.size() - take);
+    // Last first, as single takes would come; room first, so that no spare is lost to a failed growth.
+    const size_t take = std::min(count, m_SpareCount);
+    packages.reserve(packages.size() + take);
+    for (size_t i = 0; i < take; ++i)
+    {
+        packages.emplace_back(TakeSpare());
+    }
     if (Pool)
     {
         Pool->TakeLast(count, buffers);
     }
-}
-
-PackagePtr ProtocolPackagePool::Lend(std::unique_ptr<ProtocolPackage>&& package, uint16_t moudleid,
-                                     uint16_t protocolid, std::vector<uint8_t>&& buffer, size_t length,
-                                     bool isLock, std::chrono::system_clock::time_point stamp)
-{
-    if (!package)
-    {
-        package = std::make_unique<ProtocolPackage>();
-    }
-    package->Set(moudleid, protocolid, std::move(buffer), length, stamp);
-    package->NeedLock = isLock;
-    return PackagePtr(package.release(), PackageReturn{this});
 }
 
 void ProtocolPackagePool::ReturnAll(std::vector<PackagePtr>& packages)
@@ -133,33 +133,17 @@ void ProtocolPackagePool::ReturnAll(std::vector<PackagePtr>& packages)
         {
             if (package)
             {
-                Keep(std::unique_ptr<ProtocolPackage>(package.release()));
+                Keep(package.release());
             }
         }
     }
     packages.clear();
 }
 
-void ProtocolPackagePool::OnPush(ProtocolPackage* raw) noexcept
+void ProtocolPackagePool::OnPush(ProtocolPackage* package) noexcept
 {
-    std::unique_ptr<ProtocolPackage> package(raw);
     const auto guard = Guard();
-    Keep(std::move(package));
-}
-
-void ProtocolPackagePool::Keep(std::unique_ptr<ProtocolPackage>&& package) noexcept
-{
-    if (m_Stack.size() >= static_cast<size_t>(m_MaxCount))
-    {
-        package.reset();
-        return;
-    }
-    if (Pool)
-    {
-        Pool->Free(std::move(package->body));
-    }
-    package->Reset();
-    m_Stack.push_back(std::move(package));
+    Keep(package);
 }
 
 std::vector<uint8_t> ProtocolPackagePool::Alloc(size_t size)
@@ -169,13 +153,33 @@ std::vector<uint8_t> ProtocolPackagePool::Alloc(size_t size)
     {
         return BodyBufferPool::NewBuffer(size);
     }
+    if (Pool->Count() == 0 && m_SpareCount > 0 && !m_Spares[m_SpareCount - 1]->body.empty())
+    {
+        // The last spare's kept buffer, as the buffer pool would lend its last one: dropped when short.
+        std::vector<uint8_t> kept = TakeSpareBuffer();
+        if (kept.size() >= size)
+        {
+            return kept;
+        }
+        return BodyBufferPool::NewBuffer(size);
+    }
     return Pool->Alloc(size);
+}
+
+std::vector<uint8_t> ProtocolPackagePool::TakeSpareBuffer() noexcept
+{
+    ProtocolPackage& top = *m_Spares[m_SpareCount - 1];
+    --m_KeptBuffers;
+    m_KeptBytes -= top.body.size();
+    std::vector<uint8_t> kept;
+    kept.swap(top.body);
+    return kept;
 }
 
 void ProtocolPackagePool::Free(std::vector<uint8_t>&& buffer)
 {
     const auto guard = Guard();
-    if (Pool)
+    if (Pool && !buffer.empty() && BufferFits(buffer.size()))
     {
         Pool->Free(std::move(buffer));
     }
@@ -193,7 +197,7 @@ void ProtocolPackagePool::SetBufferPoolCount(int32_t count, size_t maxBytes)
 size_t ProtocolPackagePool::BufferCount() const
 {
     const auto guard = Guard();
-    return Pool ? Pool->Count() : 0;
+    return Pool ? Pool->Count() + m_KeptBuffers : 0;
 }
 
 std::optional<int32_t> ProtocolPackagePool::BufferPoolMaxCount() const

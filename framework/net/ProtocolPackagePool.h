@@ -41,27 +41,35 @@ public:
     PackagePtr PopByBufferLock(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> buffer,
                                size_t length);
 
-    // Up to count spare packages and as many spare body buffers, under one lock: for a reader that
-    // lends many frames in a row (RecvSlab) and so does not lock per frame.
+    // Up to count spare packages, each with the buffer it kept if any, and up to count loose spare body
+    // buffers, under one lock: for a reader that lends many frames in a row (RecvSlab) and so does not
+    // lock per frame.
     void TakeSpares(size_t count, std::vector<std::unique_ptr<ProtocolPackage>>& packages,
                     std::vector<std::vector<uint8_t>>& buffers);
     // Lends a package taken with TakeSpares (a new one when null) as PopByBuffer or PopByBufferLock
     // would, without locking, stamped with `stamp` (a reader stamps a whole read with one clock read).
     PackagePtr Lend(std::unique_ptr<ProtocolPackage>&& package, uint16_t moudleid, uint16_t protocolid,
                     std::vector<uint8_t>&& buffer, size_t length, bool isLock,
-                    std::chrono::system_clock::time_point stamp = ProtocolPackage::StampNow());
+                    std::chrono::system_clock::time_point stamp = ProtocolPackage::StampNow())
+    {
+        ProtocolPackage* lent = package ? package.release() : new ProtocolPackage();
+        lent->Set(moudleid, protocolid, std::move(buffer), length, stamp);
+        lent->NeedLock = isLock;
+        return PackagePtr(lent, PackageReturn{this});
+    }
     // Gives every package of the list back; those of this pool under one lock. The list is empty after.
     void ReturnAll(std::vector<PackagePtr>& packages);
 
     // A body buffer of at least size bytes from the buffer pool (a fresh one when there is none).
     std::vector<uint8_t> Alloc(size_t size);
-    // Returns a buffer to the buffer pool; without buffer pool it is dropped.
+    // Returns a buffer to the buffer pool; without buffer pool, or past its bounds, it is dropped.
     void Free(std::vector<uint8_t>&& buffer);
 
     // Makes the buffer pool with that maximum (and at most maxBytes of spare buffers, 0: any); later
     // calls keep the first.
     void SetBufferPoolCount(int32_t count, size_t maxBytes = 0);
-    // Spare buffers, and the buffer pool's maximum (empty without buffer pool).
+    // Spare buffers (loose, and kept by spare packages), and the buffer pool's maximum (empty without
+    // buffer pool).
     size_t BufferCount() const;
     std::optional<int32_t> BufferPoolMaxCount() const;
 
@@ -71,8 +79,49 @@ private:
     PackagePtr OnPop(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t>* buffer, size_t length,
                      bool isLock);
     void OnPush(ProtocolPackage* package) noexcept;
-    // OnPush with the lock held (or none needed).
-    void Keep(std::unique_ptr<ProtocolPackage>&& package) noexcept;
+    // OnPush with the lock held (or none needed): the package is reset and kept while there is room,
+    // deleted otherwise. With a buffer pool it keeps its buffer while the spare buffers stay within
+    // the pool's bounds, so that a reader lends it again with its buffer (no trip through the pool).
+    void Keep(ProtocolPackage* package) noexcept
+    {
+        if (m_SpareCount >= m_Slots)
+        {
+            delete package;
+            return;
+        }
+        if (Pool && !package->body.empty() && BufferFits(package->body.size()))
+        {
+            ++m_KeptBuffers;
+            m_KeptBytes += package->body.size();
+            package->ResetKeepingBuffer();
+        }
+        else
+        {
+            package->Reset();
+        }
+        m_Spares[m_SpareCount++] = package;
+    }
+    // The top spare package, lock held; what it kept is the caller's now. Only a spare with a kept
+    // buffer has a body.
+    ProtocolPackage* TakeSpare() noexcept
+    {
+        ProtocolPackage* package = m_Spares[--m_SpareCount];
+        if (!package->body.empty())
+        {
+            --m_KeptBuffers;
+            m_KeptBytes -= package->body.size();
+        }
+        return package;
+    }
+    // Moves the kept buffer out of the top spare package (which has one), lock held.
+    std::vector<uint8_t> TakeSpareBuffer() noexcept;
+    // One more spare buffer of that size stays within the buffer pool's count and bytes (lock held).
+    bool BufferFits(size_t bytes) const noexcept
+    {
+        const int32_t maxCount = Pool->MaxCount();
+        return (maxCount <= 0 || Pool->Count() + m_KeptBuffers < static_cast<size_t>(maxCount)) &&
+               (Pool->MaxBytes() == 0 || Pool->Bytes() + m_KeptBytes + bytes <= Pool->MaxBytes());
+    }
     static void Prepare(ProtocolPackage& package, uint16_t moudleid, uint16_t protocolid,
                         std::vector<uint8_t>* buffer, size_t length, bool isLock);
 
@@ -82,10 +131,16 @@ private:
         return m_Shared ? std::unique_lock<std::mutex>(_lock) : std::unique_lock<std::mutex>();
     }
 
-    const int32_t m_MaxCount;
+    const size_t m_Slots; // the maximum, 0 when it is not positive
     const bool m_Shared;
     mutable std::mutex _lock;
-    std::vector<std::unique_ptr<ProtocolPackage>> m_Stack;
+    // The spare packages, owned, the last kept on top: slots for the maximum, so that keeping one is
+    // a store, with no growth to handle.
+    std::unique_ptr<ProtocolPackage*[]> m_Spares;
+    size_t m_SpareCount = 0;
+    // Spare packages holding a buffer, and its bytes: they count as the buffer pool's spares.
+    size_t m_KeptBuffers = 0;
+    size_t m_KeptBytes = 0;
     std::unique_ptr<BodyBufferPool> Pool;
 };
 

@@ -27,16 +27,24 @@ bool ProtocolRouter::Dispatch(ProtocolPackage* package)
         return false;
     }
     const uint16_t moudleid = package->moudleid;
-    const uint16_t protocolid = package->protocolid;
     if (moudleid >= Listeners.size() || Listeners[moudleid].empty())
     {
         return false;
     }
+    // The first module of the id takes nearly every package; the rest, and the lines, out of line.
+    return Listeners[moudleid].front()->Dispatch(*package) || DispatchRefused(*package);
+}
+
+bool ProtocolRouter::DispatchRefused(ProtocolPackage& package)
+{
+    const uint16_t moudleid = package.moudleid;
+    const uint16_t protocolid = package.protocolid;
+    CDebug::LogWarning("dispatch err {0} {1}", moudleid, protocolid);
     // By index into the live lists, looked up again each turn: a handler may register another module,
     // which may move the lists; nothing is copied for each package.
-    for (size_t i = 0; i < Listeners[moudleid].size(); ++i)
+    for (size_t i = 1; i < Listeners[moudleid].size(); ++i)
     {
-        if (Listeners[moudleid][i]->Dispatch(*package))
+        if (Listeners[moudleid][i]->Dispatch(package))
         {
             return true;
         }

@@ -28,6 +28,8 @@ public:
 
 private:
     IProtocolMoudle* First(uint16_t moudleid) const;
+    // Dispatch once the first module of the id has refused the package: the others in turn, with the lines.
+    [[gnu::noinline, gnu::cold]] bool DispatchRefused(ProtocolPackage& package);
 
     // Indexed by module id, up to the highest registered one (the ids are small).
     std::vector<std::vector<IProtocolMoudle*>> Listeners;

@@ -19,11 +19,17 @@ void RecvSlab::Refill()
     }
 }
 
-std::vector<uint8_t> RecvSlab::Alloc(size_t size)
+std::vector<uint8_t> RecvSlab::AllocOther(size_t size)
 {
-    if (m_Buffers.empty())
+    if (m_Packages.empty() && m_Buffers.empty())
     {
         Refill();
+        if (!m_Packages.empty() && m_Packages.back()->body.size() >= size)
+        {
+            std::vector<uint8_t> kept;
+            kept.swap(m_Packages.back()->body);
+            return kept;
+        }
     }
     if (!m_Buffers.empty())
     {
@@ -35,21 +41,6 @@ std::vector<uint8_t> RecvSlab::Alloc(size_t size)
         }
     }
     return BodyBufferPool::NewBuffer(size);
-}
-
-PackagePtr RecvSlab::Lend(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t>&& buffer, size_t length)
-{
-    if (m_Packages.empty())
-    {
-        Refill();
-    }
-    std::unique_ptr<ProtocolPackage> package;
-    if (!m_Packages.empty())
-    {
-        package = std::move(m_Packages.back());
-        m_Packages.pop_back();
-    }
-    return m_Pool.Lend(std::move(package), moudleid, protocolid, std::move(buffer), length, true, m_Stamp);
 }
 
 } // namespace CorvaFramework

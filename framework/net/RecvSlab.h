@@ -22,15 +22,49 @@ public:
 
     explicit RecvSlab(ProtocolPackagePool& pool) : m_Pool(pool) {}
 
-    // As ProtocolPackagePool::Alloc: the last spare buffer when it holds size bytes (it is dropped
-    // otherwise), else a fresh one.
-    std::vector<uint8_t> Alloc(size_t size);
+    // A buffer of at least size bytes: the one the package lent next kept when it is large enough,
+    // else, as ProtocolPackagePool::Alloc, the last loose spare buffer when it holds size bytes (it is
+    // dropped otherwise), else a fresh one. A kept buffer too short is dropped when its package is lent.
+    std::vector<uint8_t> Alloc(size_t size)
+    {
+        // In line for the usual cases; one named result, so it moves once.
+        std::vector<uint8_t> buffer;
+        if (!m_Packages.empty() && m_Packages.back()->body.size() >= size)
+        {
+            buffer.swap(m_Packages.back()->body);
+        }
+        else if (!m_Buffers.empty() && m_Buffers.back().size() >= size)
+        {
+            buffer = std::move(m_Buffers.back());
+            m_Buffers.pop_back();
+        }
+        else
+        {
+            buffer = AllocOther(size);
+        }
+        return buffer;
+    }
     // The time the packages lent next are stamped with: the reader takes it once per read.
     void Stamp(std::chrono::system_clock::time_point time) { m_Stamp = time; }
     // As ProtocolPackagePool::PopByBufferLock, stamped with the last Stamp.
-    PackagePtr Lend(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t>&& buffer, size_t length);
+    PackagePtr Lend(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t>&& buffer, size_t length)
+    {
+        if (m_Packages.empty())
+        {
+            Refill();
+        }
+        std::unique_ptr<ProtocolPackage> package;
+        if (!m_Packages.empty())
+        {
+            package = std::move(m_Packages.back());
+            m_Packages.pop_back();
+        }
+        return m_Pool.Lend(std::move(package), moudleid, protocolid, std::move(buffer), length, true, m_Stamp);
+    }
 
 private:
+    // Alloc without a spare at hand that fits.
+    std::vector<uint8_t> AllocOther(size_t size);
     // Takes spares from the pool; after a refill that brought nothing, the next kRefill asks make new
     // ones without asking the pool again, so a burst larger than the pool does not lock per frame.
     void Refill();

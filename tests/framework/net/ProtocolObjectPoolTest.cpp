@@ -80,6 +80,27 @@ TEST(ProtocolObjectPool, KeepsAtMostItsMaximumPerClass)
     EXPECT_EQ(pool.Count<Other>(), 1);
 }
 
+TEST(ProtocolObjectPool, SparesComeBackLastFirstAndReturnsBeyondTheMaximumAreDeleted)
+{
+    ProtocolObjectPool pool(2);
+    Item* kept[2] = {};
+    {
+        ProtocolPtr<Item> a = pool.Pop<Item>(), b = pool.Pop<Item>(), c = pool.Pop<Item>();
+        kept[0] = c.get(); // c goes back first, then b; a finds the pool full
+        kept[1] = b.get();
+    }
+    EXPECT_EQ(pool.Count<Item>(), 2);
+    ProtocolPtr<Item> first = pool.Pop<Item>();
+    ProtocolPtr<Item> second = pool.Pop<Item>();
+    EXPECT_EQ(first.get(), kept[1]);
+    EXPECT_EQ(second.get(), kept[0]);
+    EXPECT_EQ(pool.Count<Item>(), 0);
+
+    ProtocolObjectPool none(0);
+    none.Pop<Item>().reset();
+    EXPECT_EQ(none.Count<Item>(), 0) << "a pool of no spares keeps none";
+}
+
 TEST(ProtocolObjectPool, AnObjectOfAClassNeverTakenHereIsResetAndNotKept)
 {
     NetTest::CapturedLog log;

@@ -220,14 +220,21 @@ TEST(ProtocolPackagePool, SparesAreLentWithoutThePoolAndComeBackInBulk)
     std::vector<std::unique_ptr<ProtocolPackage>> packages;
     std::vector<std::vector<uint8_t>> buffers;
     pool.TakeSpares(2, packages, buffers);
-    EXPECT_EQ(packages.size(), 2u);
-    EXPECT_EQ(buffers.size(), 2u);
+    ASSERT_EQ(packages.size(), 2u);
+    EXPECT_TRUE(buffers.empty()) << "the spares' buffers came with them";
+    for (const auto& package : packages)
+    {
+        EXPECT_EQ(package->body.size(), 32u);
+        EXPECT_TRUE(package->Body().empty());
+    }
     EXPECT_EQ(pool.Count(), 1);
     EXPECT_EQ(pool.BufferCount(), 1u);
 
     std::vector<PackagePtr> dispatched;
     ProtocolPackage* spare = packages.back().get();
-    dispatched.push_back(pool.Lend(std::move(packages.back()), 3, 7, std::move(buffers.back()), 5, true));
+    std::vector<uint8_t> buffer;
+    buffer.swap(packages.back()->body);
+    dispatched.push_back(pool.Lend(std::move(packages.back()), 3, 7, std::move(buffer), 5, true));
     EXPECT_EQ(dispatched.back().get(), spare);
     EXPECT_EQ(dispatched.back()->moudleid, 3);
     EXPECT_EQ(dispatched.back()->Body().size(), 5u);
@@ -241,6 +248,111 @@ TEST(ProtocolPackagePool, SparesAreLentWithoutThePoolAndComeBackInBulk)
     EXPECT_EQ(pool.Count(), 3);
     EXPECT_EQ(pool.BufferCount(), 2u);
     EXPECT_EQ(other.Count(), 1);
+}
+
+TEST(ProtocolPackagePool, BulkTakesComeLastFirstAsSinglePopsWould)
+{
+    ProtocolPackagePool pool(3);
+    std::vector<ProtocolPackage*> returned;
+    {
+        std::vector<PackagePtr> lent;
+        for (int i = 0; i < 4; ++i)
+        {
+            lent.push_back(pool.Pop(1, static_cast<uint16_t>(i)));
+            returned.push_back(lent.back().get());
+        }
+        pool.ReturnAll(lent); // the fourth finds the pool full and is deleted
+    }
+    ASSERT_EQ(pool.Count(), 3);
+    std::vector<std::unique_ptr<ProtocolPackage>> packages;
+    std::vector<std::vector<uint8_t>> buffers;
+    pool.TakeSpares(2, packages, buffers);
+    ASSERT_EQ(packages.size(), 2u);
+    EXPECT_EQ(packages[0].get(), returned[2]);
+    EXPECT_EQ(packages[1].get(), returned[1]);
+    EXPECT_EQ(pool.Pop(1, 1).get(), returned[0]);
+    EXPECT_EQ(packages[0]->moudleid, 0) << "spares are reset";
+
+    ProtocolPackagePool none(0);
+    none.Pop(1, 1).reset();
+    EXPECT_EQ(none.Count(), 0) << "a pool of no spares keeps none";
+}
+
+// A spare package keeps its buffer while the spare buffers (kept and loose) stay within the buffer
+// pool's count and bytes; a pop hands its buffer to the buffer pool, a bulk take hands it on with it.
+TEST(ProtocolPackagePool, SparesKeepTheirBuffersWithinTheBufferPoolsBounds)
+{
+    ProtocolPackagePool pool(10);
+    pool.SetBufferPoolCount(3, 200);
+    std::vector<PackagePtr> burst;
+    for (int i = 0; i < 5; ++i)
+    {
+        burst.push_back(pool.PopByBufferLock(1, 1, pool.Alloc(64), 64));
+    }
+    pool.ReturnAll(burst); // three buffers fit the count (and 192 bytes the bytes); two are dropped
+    EXPECT_EQ(pool.Count(), 5);
+    EXPECT_EQ(pool.BufferCount(), 3u);
+    pool.Free(std::vector<uint8_t>(16)); // a fourth spare buffer would be over
+    EXPECT_EQ(pool.BufferCount(), 3u);
+
+    const PackagePtr popped = pool.Pop(1, 2); // the last returned, which kept nothing
+    EXPECT_TRUE(popped->body.empty());
+    EXPECT_EQ(pool.BufferCount(), 3u);
+
+    std::vector<std::unique_ptr<ProtocolPackage>> packages;
+    std::vector<std::vector<uint8_t>> buffers;
+    pool.TakeSpares(10, packages, buffers);
+    ASSERT_EQ(packages.size(), 4u);
+    EXPECT_TRUE(packages[0]->body.empty());
+    for (size_t i = 1; i < 4; ++i)
+    {
+        EXPECT_EQ(packages[i]->body.size(), 64u) << i;
+    }
+    EXPECT_EQ(pool.BufferCount(), 0u);
+    pool.Free(std::vector<uint8_t>(128));
+    pool.Free(std::vector<uint8_t>(128)); // the bounds count only what the pool still holds
+    EXPECT_EQ(pool.BufferCount(), 1u);
+
+    ProtocolPackagePool withKept(4);
+    withKept.SetBufferPoolCount(4);
+    withKept.PopByBufferLock(1, 1, withKept.Alloc(100), 100).reset();
+    ASSERT_EQ(withKept.BufferCount(), 1u);
+    const PackagePtr plain = withKept.PopLock(1, 3);
+    EXPECT_TRUE(plain->body.empty()) << "a pop without a buffer lends no body";
+    EXPECT_EQ(withKept.BufferCount(), 1u) << "the kept buffer went to the buffer pool";
+    EXPECT_EQ(withKept.Alloc(120).size(), 128u);
+    EXPECT_EQ(withKept.BufferCount(), 0u);
+}
+
+TEST(ProtocolPackagePool, ASlabLendsASpareWithTheBufferItKept)
+{
+    ProtocolPackagePool pool(10);
+    pool.SetBufferPoolCount(10);
+    ProtocolPackage* spare = nullptr;
+    const uint8_t* kept = nullptr;
+    {
+        const PackagePtr package = pool.PopByBufferLock(1, 1, pool.Alloc(100), 100);
+        spare = package.get();
+        kept = package->body.data();
+    }
+    RecvSlab slab(pool);
+    std::vector<uint8_t> buffer = slab.Alloc(50);
+    EXPECT_EQ(buffer.data(), kept);
+    const PackagePtr lent = slab.Lend(3, 4, std::move(buffer), 50);
+    EXPECT_EQ(lent.get(), spare);
+    EXPECT_EQ(lent->Body().size(), 50u);
+    EXPECT_EQ(pool.BufferCount(), 0u);
+
+    // A kept buffer too short for the frame is dropped with it: the frame gets a fresh one.
+    PackagePtr next = pool.PopByBufferLock(1, 1, pool.Alloc(16), 16);
+    ProtocolPackage* shortSpare = next.get();
+    next.reset();
+    RecvSlab other(pool);
+    std::vector<uint8_t> longer = other.Alloc(300);
+    EXPECT_EQ(longer.size(), 512u);
+    const PackagePtr lentLonger = other.Lend(3, 5, std::move(longer), 300);
+    EXPECT_EQ(lentLonger.get(), shortSpare);
+    EXPECT_EQ(lentLonger->Body().size(), 300u);
 }
 
 TEST(ProtocolPackagePool, ASlabStampsEveryPackageWithTheTimeOfItsRead)
