@@ -151,7 +151,8 @@ bool MessageModule::IsRegister(int32_t id) const
     return m_MessageReceives.contains(id);
 }
 
-const MessageModule::HandlerList* MessageModule::Handlers(int32_t id, std::shared_ptr<const HandlerList>& held)
+const MessageModule::HandlerList* MessageModule::Handlers(int32_t id,
+                                                          std::shared_ptr<const HandlerList>& held)
 {
     // Main thread only, the one thread that writes the table: no lock needed against the writer, and
     // Send's readers on other threads only read.

@@ -285,8 +285,11 @@ std::optional<size_t> BaseMessage::PoolCapacity(int32_t id)
     MessagePools& all = Pools();
     std::lock_guard guard(all.lock);
     auto found = all.pools.find(id);
-    return found == all.pools.end() || found->second.capacity == 0 ? std::nullopt
-                                                                    : std::optional<size_t>(found->second.capacity);
+    if (found == all.pools.end() || found->second.capacity == 0)
+    {
+        return std::nullopt;
+    }
+    return found->second.capacity;
 }
 
 void BaseMessage::ResetPoolsForTests()
