@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -150,7 +151,8 @@ bool MessageModule::IsRegister(int32_t id) const
     return m_MessageReceives.contains(id);
 }
 
-std::shared_ptr<const MessageModule::HandlerList> MessageModule::Handlers(int32_t id)
+const MessageModule::HandlerList* MessageModule::Handlers(int32_t id,
+                                                          std::shared_ptr<const HandlerList>& held)
 {
     // Main thread only, the one thread that writes the table: no lock needed against the writer, and
     // Send's readers on other threads only read.
@@ -164,7 +166,11 @@ std::shared_ptr<const MessageModule::HandlerList> MessageModule::Handlers(int32_
         m_CachedId = id;
         m_CachedHandlers = found->second;
     }
-    return m_CachedHandlers;
+    if (held != m_CachedHandlers)
+    {
+        held = m_CachedHandlers;
+    }
+    return held.get();
 }
 
 bool MessageModule::IsRegisterOnOwner(int32_t id)
@@ -206,7 +212,13 @@ void MessageModule::SendImmediate(int32_t id, std::vector<Boxed> args)
 
 void MessageModule::Deliver(BaseMessage::Ptr message, bool queued)
 {
-    std::shared_ptr<const HandlerList> handlers = Handlers(message->ID());
+    std::shared_ptr<const HandlerList> held;
+    Deliver(std::move(message), queued, held);
+}
+
+void MessageModule::Deliver(BaseMessage::Ptr message, bool queued, std::shared_ptr<const HandlerList>& held)
+{
+    const HandlerList* handlers = Handlers(message->ID(), held);
     if (!handlers || handlers->empty())
     {
         Discard(std::move(message));
@@ -254,21 +266,28 @@ Platform::Routine MessageModule::OnAssign()
         const size_t budget = static_cast<size_t>(std::max(Budget(), 0));
         {
             std::lock_guard guard(m_QueueLock);
-            const size_t n = std::min(m_WaitAssignQueus.size(), budget);
-            for (size_t i = 0; i < n; ++i)
-            {
-                m_Batch.push_back(std::move(m_WaitAssignQueus.front()));
-                m_WaitAssignQueus.pop_front();
-            }
-            m_BatchLeft.store(n);
+            const auto n = static_cast<std::ptrdiff_t>(std::min(m_WaitAssignQueus.size(), budget));
+            const auto taken = m_WaitAssignQueus.begin() + n;
+            m_Batch.insert(m_Batch.end(), std::make_move_iterator(m_WaitAssignQueus.begin()),
+                           std::make_move_iterator(taken));
+            m_WaitAssignQueus.erase(m_WaitAssignQueus.begin(), taken);
+            m_BatchLeft.store(static_cast<size_t>(n), std::memory_order_release);
         }
-        for (m_BatchNext = 0; m_BatchNext < m_Batch.size();)
         {
-            BaseMessage::Ptr message = std::move(m_Batch[m_BatchNext++]);
-            m_BatchLeft.store(m_Batch.size() - m_BatchNext);
-            if (message) // a handler may have cleared the rest of the batch
+            // The list of the messages' id, held across a run of that id's messages.
+            std::shared_ptr<const HandlerList> held;
+            for (m_BatchNext = 0; m_BatchNext < m_Batch.size();)
             {
-                Deliver(std::move(message), true);
+                BaseMessage::Ptr message = std::move(m_Batch[m_BatchNext++]);
+                m_BatchLeft.store(m_Batch.size() - m_BatchNext, std::memory_order_release);
+                if (message) // a handler may have cleared the rest of the batch
+                {
+                    Deliver(std::move(message), true, held);
+                }
+                if (held != m_CachedHandlers)
+                {
+                    held.reset(); // a list the table has replaced goes now, not with the batch
+                }
             }
         }
         m_Batch.clear();
@@ -304,7 +323,7 @@ void MessageModule::ClearWaitingWork()
     {
         m_Batch[i].reset();
     }
-    m_BatchLeft.store(0);
+    m_BatchLeft.store(0, std::memory_order_release);
     while (!drained.empty())
     {
         drained.pop_front();
@@ -314,7 +333,7 @@ void MessageModule::ClearWaitingWork()
 size_t MessageModule::WaitingCount() const
 {
     std::lock_guard guard(m_QueueLock);
-    return m_WaitAssignQueus.size() + m_BatchLeft.load();
+    return m_WaitAssignQueus.size() + m_BatchLeft.load(std::memory_order_acquire);
 }
 
 } // namespace CorvaFramework

@@ -108,11 +108,13 @@ private:
     bool IsRegisterOnOwner(int32_t id);
     // Owner thread only, after every write of the table.
     void DropCachedHandlers();
-    // The id's handlers as they stand now; none without an entry. Main thread only (deliveries).
-    std::shared_ptr<const HandlerList> Handlers(int32_t id);
+    // The id's handlers as they stand now, kept alive by `held` (assigned only when it holds another
+    // list, so a run of one id's messages shares one hold); none without an entry. Main thread only.
+    const HandlerList* Handlers(int32_t id, std::shared_ptr<const HandlerList>& held);
     // Calls the id's handlers in registration order, then releases the message. A queued delivery logs
     // a handler's failure as two error lines, an immediate one as an exception entry.
     void Deliver(BaseMessage::Ptr message, bool queued);
+    void Deliver(BaseMessage::Ptr message, bool queued, std::shared_ptr<const HandlerList>& held);
 
     std::atomic<int32_t> m_PauseMask{1};
     // The thread that made the bus: the one that registers and delivers.

@@ -1,5 +1,6 @@
 #include "framework/message/BaseMessage.h"
 
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -14,11 +15,23 @@ namespace
 
 struct MessagePool
 {
+    // Written under the pools' lock. The atomic copies let a thread see without the lock that the pool
+    // has no spare to give (count 0) or no room to take (count at capacity); a capacity of 0 means the
+    // pool is not made yet.
     size_t capacity = 0;
     std::vector<std::unique_ptr<BaseMessage>> spare;
+    std::atomic<size_t> sharedCapacity{0};
+    std::atomic<size_t> sharedCount{0};
+
+    void Publish()
+    {
+        sharedCapacity.store(capacity, std::memory_order_release);
+        sharedCount.store(spare.size(), std::memory_order_release);
+    }
 };
 
-// One pool per message id for the life of the process.
+// One pool per message id for the life of the process: entries are never erased, so a pool's address
+// stays valid and a thread may keep it.
 struct MessagePools
 {
     std::mutex lock;
@@ -29,6 +42,30 @@ MessagePools& Pools()
 {
     static auto* pools = new MessagePools();
     return *pools;
+}
+
+// The pool of the id this thread last took or released, since messages come in runs of one id.
+struct LastPool
+{
+    int32_t id = BaseMessage::NoMessageId;
+    MessagePool* pool = nullptr;
+};
+
+LastPool& ThreadLastPool()
+{
+    thread_local LastPool last;
+    return last;
+}
+
+MessagePool* KnownPool(int32_t id)
+{
+    const LastPool& last = ThreadLastPool();
+    return last.id == id ? last.pool : nullptr;
+}
+
+void RememberPool(int32_t id, MessagePool& pool)
+{
+    ThreadLastPool() = LastPool{id, &pool};
 }
 
 // Messages that found their id's pool full, kept by the releasing thread for its next Take of any id,
@@ -98,26 +135,34 @@ void BaseMessage::Reset()
 {
     m_ID = NoMessageId;
     m_Arguments.Clear();
-    m_Sender = Boxed();
+    if (!m_Sender.IsNull()) // a null box holds nothing to let go
+    {
+        m_Sender = Boxed();
+    }
 }
 
 BaseMessage::Ptr BaseMessage::Take(int32_t id, size_t capacityWhenNew)
 {
     std::unique_ptr<BaseMessage> message;
+    const MessagePool* known = KnownPool(id);
+    // A made pool seen empty gives nothing: no lock needed to find that out.
+    if (known == nullptr || known->sharedCapacity.load(std::memory_order_acquire) == 0 ||
+        known->sharedCount.load(std::memory_order_acquire) != 0)
     {
         MessagePools& all = Pools();
         std::lock_guard guard(all.lock);
-        auto [it, made] = all.pools.try_emplace(id);
-        if (made)
+        MessagePool& pool = all.pools[id];
+        if (pool.capacity == 0)
         {
-            it->second.capacity = capacityWhenNew;
+            pool.capacity = capacityWhenNew;
         }
-        auto& spare = it->second.spare;
-        if (!spare.empty())
+        if (!pool.spare.empty())
         {
-            message = std::move(spare.back());
-            spare.pop_back();
+            message = std::move(pool.spare.back());
+            pool.spare.pop_back();
         }
+        pool.Publish();
+        RememberPool(id, pool);
     }
     if (!message)
     {
@@ -150,7 +195,7 @@ BaseMessage::Ptr BaseMessage::CreateByParams(int32_t id, Boxed sender, std::vect
     message->m_Arguments.Reserve(args.size());
     for (size_t i = 0; i < args.size(); ++i)
     {
-        message->m_Arguments.AppendNew(Boxed(static_cast<int32_t>(i)), std::move(args[i]));
+        message->m_Arguments.AppendIndex(static_cast<int32_t>(i), std::move(args[i]));
     }
     return message;
 }
@@ -169,14 +214,26 @@ void BaseMessage::ReleaseRaw(BaseMessage* raw) noexcept
     }
     const int32_t id = message->m_ID;
     message->Reset();
+    const MessagePool* known = KnownPool(id);
+    // A pool seen full or not made takes nothing: no lock needed to find that out.
+    const bool seenWithoutRoom =
+        known != nullptr && known->sharedCount.load(std::memory_order_acquire) >=
+                                known->sharedCapacity.load(std::memory_order_acquire);
+    if (!seenWithoutRoom)
     {
         MessagePools& all = Pools();
         std::lock_guard guard(all.lock);
         auto found = all.pools.find(id);
-        if (found != all.pools.end() && found->second.spare.size() < found->second.capacity)
+        if (found != all.pools.end())
         {
-            found->second.spare.push_back(std::move(message));
-            return;
+            MessagePool& pool = found->second;
+            RememberPool(id, pool);
+            if (pool.spare.size() < pool.capacity)
+            {
+                pool.spare.push_back(std::move(message));
+                pool.Publish();
+                return;
+            }
         }
     }
     auto& spares = ThreadSpares();
@@ -228,14 +285,24 @@ std::optional<size_t> BaseMessage::PoolCapacity(int32_t id)
     MessagePools& all = Pools();
     std::lock_guard guard(all.lock);
     auto found = all.pools.find(id);
-    return found == all.pools.end() ? std::nullopt : std::optional<size_t>(found->second.capacity);
+    if (found == all.pools.end() || found->second.capacity == 0)
+    {
+        return std::nullopt;
+    }
+    return found->second.capacity;
 }
 
 void BaseMessage::ResetPoolsForTests()
 {
     MessagePools& all = Pools();
     std::lock_guard guard(all.lock);
-    all.pools.clear();
+    // Unmade, not erased: threads may still know a pool's address.
+    for (auto& [id, pool] : all.pools)
+    {
+        pool.capacity = 0;
+        pool.spare.clear();
+        pool.Publish();
+    }
     ThreadSpares().clear();
 }
 

@@ -61,7 +61,7 @@ public:
         message->m_ID = id;
         message->m_Arguments.Reserve(sizeof...(A));
         int32_t index = 0;
-        (message->m_Arguments.AppendNew(Boxed(index++), BoxParam(std::forward<A>(args))), ...);
+        (message->m_Arguments.AppendIndex(index++, BoxParamArgument(std::forward<A>(args))), ...);
         return message;
     }
     // Resets the message and returns it to the pool of the id it had; the handle is empty after.

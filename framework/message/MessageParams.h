@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
@@ -119,6 +120,21 @@ template <BusValue T> Boxed BoxParam(T&& value)
     }
 }
 
+// What BoxParam makes of the value, in a form a table can box in place: the value itself where Boxed's
+// own constructor boxes it, else the box BoxParam makes.
+template <BusValue T> decltype(auto) BoxParamArgument(T&& value)
+{
+    using V = std::remove_cvref_t<T>;
+    if constexpr (!std::same_as<V, char> && !std::is_enum_v<V> && !ParamDetail::IsSharedPtr<V>::value)
+    {
+        return std::forward<T>(value);
+    }
+    else
+    {
+        return BoxParam(std::forward<T>(value));
+    }
+}
+
 // The stored value as it is; a text or object takes null as its empty value.
 template <class T> T CastParam(const Boxed& value)
 {
@@ -220,8 +236,13 @@ public:
     // Keeps the storage, so a pooled message fills its table again without allocating.
     void Clear() { m_Entries.clear(); }
     void Reserve(size_t count) { m_Entries.reserve(count); }
-    // Adds a key the table does not hold yet (the caller knows it is new).
-    void AppendNew(Boxed key, Boxed value) { m_Entries.emplace_back(std::move(key), std::move(value)); }
+    // Adds the int32 key index, which the table does not hold yet (the caller knows it is new), with the
+    // value Boxed makes of `value`, boxed in place.
+    template <class V> void AppendIndex(int32_t index, V&& value)
+    {
+        m_Entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(index),
+                               std::forward_as_tuple(std::forward<V>(value)));
+    }
 
     auto begin() const { return m_Entries.begin(); }
     auto end() const { return m_Entries.end(); }

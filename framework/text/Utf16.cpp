@@ -310,30 +310,45 @@ bool StartsWith(std::string_view text, size_t startIndex, std::string_view prefi
 
 std::u16string FromUtf8(std::string_view utf8)
 {
-    std::u16string out;
-    out.reserve(utf8.size());
+    // Written in place: no byte gives more than one unit (four-byte characters give two), so the text's
+    // byte count bounds the units. ASCII and the three-byte characters whose second byte may be any
+    // continuation byte (all of the Chinese range) are decoded here; every other sequence, malformed ones
+    // included, goes through DecodeAt.
+    std::u16string out(utf8.size(), u'\0');
+    char16_t* at = out.data();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    const size_t size = utf8.size();
     size_t i = 0;
-    while (i < utf8.size())
+    while (i < size)
     {
-        const auto b = static_cast<uint8_t>(utf8[i]);
+        const uint8_t b = bytes[i];
         if (b < 0x80)
         {
-            out.push_back(b);
+            *at++ = b;
             ++i;
+            continue;
+        }
+        if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < size && IsContinuation(bytes[i + 1]) &&
+            IsContinuation(bytes[i + 2]))
+        {
+            *at++ = static_cast<char16_t>(((b & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
+                                          (bytes[i + 2] & 0x3F));
+            i += 3;
             continue;
         }
         const DecodedChar c = DecodeAt(utf8, i);
         if (c.codePoint < 0x10000)
         {
-            out.push_back(static_cast<char16_t>(c.codePoint));
+            *at++ = static_cast<char16_t>(c.codePoint);
         }
         else
         {
-            out.push_back(UnitOfPair(c.codePoint, false));
-            out.push_back(UnitOfPair(c.codePoint, true));
+            *at++ = UnitOfPair(c.codePoint, false);
+            *at++ = UnitOfPair(c.codePoint, true);
         }
         i += c.byteLength;
     }
+    out.resize(static_cast<size_t>(at - out.data()));
     return out;
 }
 

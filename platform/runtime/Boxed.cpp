@@ -1,5 +1,6 @@
 #include "platform/runtime/Boxed.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -304,10 +305,35 @@ bool Decimal::NumericEquals(const Decimal& other) const
 
 // --- Boxed ---
 
-Boxed::Boxed(TypeKind builtin, Storage value)
-    : m_Type(&TypeRegistry::Instance().Builtin(builtin)), m_Value(std::move(value))
+namespace
 {
+
+// The registry's built-in entries never change once it stands, so a box of a plain value finds its type
+// in one table made on first use rather than through the registry.
+const TypeInfo& BuiltinType(TypeKind kind)
+{
+    constexpr int kBuiltins = static_cast<int>(TypeKind::String) + 1;
+    static const std::array<const TypeInfo*, kBuiltins> types = []
+    {
+        std::array<const TypeInfo*, kBuiltins> made{};
+        const TypeRegistry& registry = TypeRegistry::Instance();
+        for (int kind = 0; kind < kBuiltins; ++kind)
+        {
+            made[static_cast<size_t>(kind)] = &registry.Builtin(static_cast<TypeKind>(kind));
+        }
+        return made;
+    }();
+    const auto index = static_cast<size_t>(kind);
+    if (index < types.size() && types[index] != nullptr)
+    {
+        return *types[index];
+    }
+    return TypeRegistry::Instance().Builtin(kind); // not a built-in kind: the registry says so
 }
+
+} // namespace
+
+Boxed::Boxed(TypeKind builtin, Storage value) : m_Type(&BuiltinType(builtin)), m_Value(std::move(value)) {}
 
 Boxed Boxed::Enum(const TypeInfo& type, int64_t value)
 {

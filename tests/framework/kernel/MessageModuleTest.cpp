@@ -100,6 +100,46 @@ TEST_F(MessageModuleTest, ADeliveryUsesTheHandlerListAsItStoodWhenItBegan)
     EXPECT_EQ(added.values, (std::vector<int>{2}));   // registered during delivery 1: from the next one
 }
 
+// A run of one id's messages shares one hold on the id's handler list; a list the table has replaced
+// still serves the message in delivery and goes right after it, also when an immediate send of another
+// id came between.
+TEST_F(MessageModuleTest, AReplacedHandlerListServesItsMessageAndGoesBeforeTheNext)
+{
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watched = token;
+    Receiver first, other;
+    int owner = 0;
+    int calls = 0;
+    auto counting = [&owner, &calls](std::shared_ptr<int> held)
+    {
+        return OnMessage(&owner, [held, &calls](const BaseMessage&) { ++calls; });
+    };
+    std::vector<bool> alive;
+    first.also = [&](const BaseMessage& message)
+    {
+        alive.push_back(!watched.expired());
+        if (message.Get<int>(0) == 1)
+        {
+            bus->UnRegister(kId, counting(nullptr));
+            bus->SendImmediate(kOther, 9);
+        }
+    };
+    bus->Register(kId, Handler(first));
+    bus->Register(kId, counting(token));
+    bus->Register(kOther, Handler(other));
+    token.reset(); // only the handler list holds it now
+    for (int i = 0; i < 3; ++i)
+    {
+        bus->Send(kId, i);
+    }
+    Step();
+    EXPECT_EQ(first.values, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(other.values, (std::vector<int>{9}));
+    EXPECT_EQ(calls, 2);
+    // Alive for messages 0 and 1 (it served 1 after its removal), gone before message 2.
+    EXPECT_EQ(alive, (std::vector<bool>{true, true, false}));
+}
+
 TEST_F(MessageModuleTest, RegistrationBetweenSendAndDeliveryCounts)
 {
     Receiver early, late;

@@ -216,3 +216,46 @@ TEST_F(BaseMessageTest, MessagesMayBeMadeAndReleasedOnAnyThread)
     c.join();
     EXPECT_LE(BaseMessage::PooledCount(1), 10u);
 }
+
+// A thread remembers the pool it last used and may skip the lock when it sees that pool empty or full;
+// what it sees must follow every take and release of other threads and every reset.
+TEST_F(BaseMessageTest, APoolSeenFullOrEmptyFollowsTakesAndReleasesOfOtherThreads)
+{
+    std::vector<BaseMessage::Ptr> live;
+    for (int i = 0; i < 11; ++i)
+    {
+        live.push_back(BaseMessage::CreateByParams(1, {}, {}));
+    }
+    live.clear(); // ten fill the pool, the eleventh finds it full
+    ASSERT_EQ(BaseMessage::PooledCount(1), 10u);
+
+    std::thread([&] {
+        for (int i = 0; i < 3; ++i)
+        {
+            live.push_back(BaseMessage::CreateByParams(1, {}, {}));
+        }
+    }).join();
+    EXPECT_EQ(BaseMessage::PooledCount(1), 7u);
+    live.pop_back(); // the pool this thread saw full has room again
+    EXPECT_EQ(BaseMessage::PooledCount(1), 8u);
+
+    std::vector<BaseMessage::Ptr> drained;
+    for (int i = 0; i < 9; ++i)
+    {
+        drained.push_back(BaseMessage::CreateByParams(1, {}, {}));
+    }
+    EXPECT_EQ(BaseMessage::PooledCount(1), 0u);
+    std::thread([&] { live.clear(); }).join(); // the pool this thread saw empty has spares again
+    auto taken = BaseMessage::CreateByParams(1, {}, {});
+    EXPECT_EQ(BaseMessage::PooledCount(1), 1u);
+
+    // A reset unmakes the pool: a release finds no pool, and the next take makes it with its own capacity.
+    BaseMessage::ResetPoolsForTests();
+    taken.reset();
+    drained.clear();
+    EXPECT_EQ(BaseMessage::PooledCount(1), 0u);
+    EXPECT_EQ(BaseMessage::PoolCapacity(1), std::nullopt);
+    BaseMessage::Create(1).reset();
+    EXPECT_EQ(BaseMessage::PoolCapacity(1), 100u);
+    EXPECT_EQ(BaseMessage::PooledCount(1), 1u);
+}

@@ -40,6 +40,48 @@ TEST(Utf16Test, LengthCountsUnitsWithPairsAsTwoAndIllFormedBytesAsOne)
     }
 }
 
+// The conversion decodes the common three-byte characters itself; for every three-byte lead with
+// second and third bytes on both sides of each lead's limits, cut anywhere, and before more text or at
+// the end, it gives the units that decoding character by character gives.
+TEST(Utf16Test, ConversionAgreesWithCharacterDecodingOnEveryThreeByteSequence)
+{
+    const uint8_t probes[] = {0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xE4};
+    for (int lead = 0xE0; lead <= 0xEF; ++lead)
+    {
+        for (const uint8_t second : probes)
+        {
+            for (const uint8_t third : probes)
+            {
+                const std::string whole{static_cast<char>(lead), static_cast<char>(second),
+                                        static_cast<char>(third)};
+                for (size_t cut = 1; cut <= whole.size(); ++cut)
+                {
+                    for (const std::string after : {"", "z", "\xE4\xB8\xAD"})
+                    {
+                        const std::string text = "a" + whole.substr(0, cut) + after;
+                        std::u16string expected;
+                        for (size_t i = 0; i < text.size();)
+                        {
+                            const Utf16::DecodedChar c = Utf16::DecodeAt(text, i);
+                            if (c.codePoint < 0x10000)
+                            {
+                                expected += static_cast<char16_t>(c.codePoint);
+                            }
+                            else
+                            {
+                                expected += static_cast<char16_t>(0xD800 + ((c.codePoint - 0x10000) >> 10));
+                                expected += static_cast<char16_t>(0xDC00 + ((c.codePoint - 0x10000) & 0x3FF));
+                            }
+                            i += c.byteLength;
+                        }
+                        ASSERT_EQ(Utf16::FromUtf8(text), expected) << testing::PrintToString(text);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(Utf16Test, ConversionRoundTripsAndReplacesWhatIsIllFormed)
 {
     EXPECT_EQ(Utf16::FromUtf8(Mixed), u"a\u00E9\u4E2D\U0001F600b");
