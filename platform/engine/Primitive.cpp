@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/Material.h"
+#include "platform/engine/MeshCollider.h"
 #include "platform/engine/MeshFilter.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneObject.h"
@@ -21,10 +22,6 @@ std::shared_ptr<Mesh> QuadMesh()
     return mesh;
 }
 
-// The one place a primitive gets its collider. The mesh collider is not part of the engine yet; once
-// it is, the quad's collider is attached here: object.AddComponent<MeshCollider>()->SetSharedMesh(mesh).
-void AttachCollider(SceneObject& /*object*/, const std::shared_ptr<Mesh>& /*mesh*/) {}
-
 } // namespace
 
 SceneObject* CreatePrimitive(PrimitiveType type)
@@ -38,7 +35,7 @@ SceneObject* CreatePrimitive(PrimitiveType type)
         object->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
         object->AddComponent<MeshRenderer>()->SetSharedMaterial(
             std::make_shared<Material>("Default-Material", "Standard"));
-        AttachCollider(*object, mesh);
+        object->AddComponent<MeshCollider>(); // takes the filter's mesh
         return object;
     }
     }

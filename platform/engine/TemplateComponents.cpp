@@ -4,7 +4,9 @@
 
 #include "platform/engine/Animation.h"
 #include "platform/engine/AnimationClip.h"
+#include "platform/engine/BoxCollider.h"
 #include "platform/engine/EngineLog.h"
+#include "platform/engine/MeshCollider.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneObject.h"
@@ -126,6 +128,15 @@ void AddTemplateComponents(SceneObject& object, std::string_view components)
         else if (name == "TrailRenderer")
         {
             object.GetOrAddComponent<TrailRenderer>();
+        }
+        else if (name == "BoxCollider")
+        {
+            object.GetOrAddComponent<BoxCollider>();
+        }
+        else if (name == "MeshCollider")
+        {
+            // Takes the mesh of a filter named before it.
+            object.GetOrAddComponent<MeshCollider>();
         }
         else if (name == "Animation")
         {

@@ -1,9 +1,11 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/BoxCollider.h"
 #include "platform/engine/GC.h"
 #include "platform/engine/ImageConversion.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Material.h"
+#include "platform/engine/MeshCollider.h"
 #include "platform/engine/MeshFilter.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Primitive.h"
@@ -64,6 +66,9 @@ TEST_F(RenderersTest, AQuadsMaterialTakesAJpegPicturesSizeScaleAndOffset)
     EXPECT_EQ(filter->SharedMesh()->GetTriangles(0).size(), 6u);
     auto* renderer = quad->GetComponent<MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
+    const auto* collider = quad->GetComponent<MeshCollider>();
+    ASSERT_NE(collider, nullptr) << "a quad is hit by ray casts";
+    EXPECT_EQ(collider->SharedMesh(), filter->SharedMesh());
     const std::shared_ptr<Material> shared = renderer->SharedMaterial();
 
     auto picture = std::make_shared<Texture2D>(2, 2, TextureFormat::RGBA32, false);
@@ -202,11 +207,11 @@ TEST_F(RenderersTest, ShadersAreFoundByTheNameTheirBundleEntryGave)
     EXPECT_EQ(material.RenderQueue(), 3000);
 }
 
-TEST_F(RenderersTest, ATemplateBuildsSkinnedAndTrailRenderersAndAnAnimationWithItsClips)
+TEST_F(RenderersTest, ATemplateBuildsSkinnedAndTrailRenderersAColliderAndAnAnimationWithItsClips)
 {
     const std::string text = "Hero|Animation(idle=1.5;run=0.75)\n"
                              "Hero/Body|SkinnedMeshRenderer\n"
-                             "Hero/Sword|TrailRenderer,MeshRenderer\n";
+                             "Hero/Sword|TrailRenderer,MeshRenderer,BoxCollider\n";
     AssetBundleContents contents;
     contents.entries.push_back({"hero.template", AssetKind::Template, Bytes(text)});
     ASSERT_NE(AssetBundle::LoadFromMemory(AssetBundleFormat::Write(contents)), nullptr);
@@ -218,7 +223,7 @@ TEST_F(RenderersTest, ATemplateBuildsSkinnedAndTrailRenderersAndAnAnimationWithI
     AddTemplateComponents(*body, "SkinnedMeshRenderer");
     SceneObject* sword = SceneObject::Create("Sword");
     sword->SetParent(hero);
-    AddTemplateComponents(*sword, "TrailRenderer,MeshRenderer");
+    AddTemplateComponents(*sword, "TrailRenderer,MeshRenderer,BoxCollider");
 
     auto* animation = hero->GetComponent<Animation>();
     ASSERT_NE(animation, nullptr);
@@ -232,6 +237,7 @@ TEST_F(RenderersTest, ATemplateBuildsSkinnedAndTrailRenderersAndAnAnimationWithI
     auto* trail = sword->GetComponent<TrailRenderer>();
     ASSERT_NE(trail, nullptr);
     EXPECT_NE(sword->GetComponent<MeshRenderer>(), nullptr);
+    EXPECT_NE(sword->GetComponent<BoxCollider>(), nullptr) << "a template names its colliders";
 
     sword->GetTransform().SetPosition(Vector3{0, 1, 0});
     trail->SetStartWidth(0.5F);
