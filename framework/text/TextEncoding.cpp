@@ -196,22 +196,15 @@ public:
         const uint16_t* const reverse = m_Reverse.data();
         const auto* const p = reinterpret_cast<const uint8_t*>(text.data());
         const size_t n = text.size();
-        size_t i = 0;
         // Output never runs ahead of input, so the wide stores below stay inside the buffer: eight
-        // ASCII bytes land where they were read, and a character of two or three bytes stores at most two.
+        // bytes land at most where they were read, and a character of two or three bytes stores two.
+        size_t i = EncodeWide(reverse, p, n, out);
+        // The last seven bytes, and whatever the wide loop left: the same rules, read byte by byte.
         while (i < n)
         {
             const uint32_t b0 = p[i];
             if (b0 < 0x80)
             {
-                uint64_t word;
-                if (i + 8 <= n && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080u) == 0))
-                {
-                    std::memcpy(out, &word, 8);
-                    out += 8;
-                    i += 8;
-                    continue;
-                }
                 *out++ = static_cast<uint8_t>(b0);
                 ++i;
                 continue;
@@ -241,23 +234,74 @@ public:
                 cp = (b0 & 0x1F) << 6 | (p[i + 1] & 0x3F);
                 i += 2;
             }
-            // A branch, not a computed step: the step would make every store wait for the table read.
             const uint16_t bytes = reverse[cp];
-            if (bytes > 0xFF)
-            {
-                std::memcpy(out, &bytes, 2);
-                out += 2;
-            }
-            else
-            {
-                *out++ = static_cast<uint8_t>(bytes);
-            }
+            std::memcpy(out, &bytes, 2);
+            out += bytes > 0xFF ? 2 : 1;
         }
         read = i;
         return out;
     }
 
 private:
+    // The loop of Encode while eight bytes remain: one load of eight bytes per character or ASCII run,
+    // one test of a character's whole form, two bytes stored and the step computed. Leaves the first
+    // character it does not take (and the last seven bytes) to the byte loop; returns where it stopped.
+    static size_t EncodeWide(const uint16_t* reverse, const uint8_t* p, size_t n, uint8_t*& outRef) noexcept
+    {
+        if (n < 8)
+        {
+            return 0;
+        }
+        uint8_t* out = outRef;
+        const uint8_t* in = p;
+        const uint8_t* const last = p + (n - 8);
+        while (in <= last)
+        {
+            uint64_t word;
+            std::memcpy(&word, in, 8);
+            const auto head = static_cast<uint32_t>(word);
+            uint32_t cp;
+            if ((head & 0xC0C0F0) == 0x8080E0) [[likely]]
+            {
+                // 1110xxxx 10xxxxxx 10xxxxxx, neither overlong nor a surrogate.
+                cp = (head & 0x0F) << 12 | (head >> 2 & 0xFC0) | (head >> 16 & 0x3F);
+                if (cp < 0x800 || cp - 0xD800 < 0x800) [[unlikely]]
+                {
+                    break;
+                }
+                in += 3;
+            }
+            else if ((head & 0x80) == 0)
+            {
+                if ((word & 0x8080808080808080u) == 0)
+                {
+                    std::memcpy(out, &word, 8);
+                    out += 8;
+                    in += 8;
+                    continue;
+                }
+                *out++ = static_cast<uint8_t>(head);
+                ++in;
+                continue;
+            }
+            else if ((head & 0xC0E0) == 0x80C0 && (head & 0x1E) != 0)
+            {
+                // 110xxxxx 10xxxxxx from 0xC2 on (0xC0 and 0xC1 are overlong).
+                cp = (head & 0x1F) << 6 | (head >> 8 & 0x3F);
+                in += 2;
+            }
+            else
+            {
+                break;
+            }
+            const uint16_t bytes = reverse[cp];
+            std::memcpy(out, &bytes, 2);
+            out += bytes > 0xFF ? 2 : 1;
+        }
+        outRef = out;
+        return static_cast<size_t>(in - p);
+    }
+
     CodePage936Table()
     {
         static_assert(std::endian::native == std::endian::little);

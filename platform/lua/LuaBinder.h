@@ -210,15 +210,16 @@ public:
     // Checks the count and the object; the conversions check the rest (throwing ArgumentMismatch).
     lua_CFunction Direct() const override { return m_Required == kFixed ? &Entry : nullptr; }
 
-    // Upvalue 1 is the function's set; its one form is this one. The Lua error is raised only after
-    // every C++ object of the call is gone.
+    // Upvalue 1 is the function's set; its one form is this one, without defaults (Direct), so the
+    // call converts every argument as it is, with nothing to look up or fall back to. The Lua error
+    // is raised only after every C++ object of the call is gone.
     static int Entry(lua_State* L)
     {
         const auto* set = static_cast<const FunctionSet*>(lua_touserdata(L, lua_upvalueindex(1)));
         int results;
         try
         {
-            results = static_cast<const BoundForm*>(set->single)->BoundForm::Call(L, lua_gettop(L));
+            results = Invoke(static_cast<const BoundForm*>(set->single)->m_Function, L, lua_gettop(L));
         }
         catch (const ArgumentMismatch&)
         {

@@ -82,13 +82,31 @@ void SetCallHook(lua_State* L, void (*hook)(lua_State* L, lua_Debug* ar));
 class CallBudget
 {
 public:
-    // core is the core of L's state (null: none, nothing is counted).
-    CallBudget(lua_State* L, StateCore* core);
-    ~CallBudget();
+    // core is the core of L's state (null: none, nothing is counted). Inline, since every call from
+    // C++ into the scripts passes here.
+    CallBudget(lua_State* L, StateCore* core) : m_L(L), m_Core(core)
+    {
+        if (m_Core == nullptr || m_Core->callDepth++ > 0)
+            return;
+        m_Core->budgetSpent = false;
+        m_Core->budgetReported = false;
+        // The hook's count runs on between calls (setting the hook costs more than a call), so a call's
+        // first step may be partly the previous call's: at most one step off.
+        m_Core->instructionsRun = 0;
+    }
+    ~CallBudget()
+    {
+        if (m_Core == nullptr || --m_Core->callDepth > 0 || !m_Core->budgetSpent)
+            return;
+        Rearm(m_L, *m_Core);
+    }
     CallBudget(const CallBudget&) = delete;
     CallBudget& operator=(const CallBudget&) = delete;
 
 private:
+    // After the outermost call spent its budget: clears the mark and sets the hook's count again.
+    static void Rearm(lua_State* L, StateCore& core);
+
     lua_State* m_L;
     StateCore* m_Core;
 };

@@ -59,11 +59,6 @@ LuaRef::~LuaRef()
     Release();
 }
 
-bool LuaRef::IsValid() const
-{
-    return m_Core != nullptr && m_Ref >= 0 && m_Core->IsLive(m_Generation);
-}
-
 void LuaRef::Release()
 {
     if (IsValid())

@@ -24,7 +24,7 @@ public:
     ~LuaRef();
 
     // Whether the value is held and its state is still the one it came from.
-    bool IsValid() const;
+    bool IsValid() const { return m_Core != nullptr && m_Ref >= 0 && m_Core->IsLive(m_Generation); }
     explicit operator bool() const { return IsValid(); }
     void Release();
     // Pushes the value onto L (nil when not valid).

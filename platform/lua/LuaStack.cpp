@@ -33,15 +33,8 @@ void PushTraceback(lua_State* L)
         lua_pushcfunction(L, Traceback);
 }
 
-namespace
+void ReportCallFailure(lua_State* L, StateCore* core)
 {
-
-bool ProtectedCallOf(lua_State* L, StateCore* core, int nargs, int nresults, int handler)
-{
-    // Alive while the error is reported, so that a spent budget is reported once.
-    const CallBudget budget(L, core);
-    if (lua_pcall(L, nargs, nresults, handler) == 0)
-        return true;
     size_t size = 0;
     const char* text = lua_tolstring(L, -1, &size);
     std::string message =
@@ -49,19 +42,11 @@ bool ProtectedCallOf(lua_State* L, StateCore* core, int nargs, int nresults, int
     lua_pop(L, 1);
     if (core != nullptr)
         core->ReportCallError(std::move(message));
-    return false;
 }
-
-} // namespace
 
 bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler)
 {
-    return ProtectedCallOf(L, CoreOf(L), nargs, nresults, handler);
-}
-
-bool ProtectedCall(lua_State* L, StateCore& core, int nargs, int nresults, int handler)
-{
-    return ProtectedCallOf(L, &core, nargs, nresults, handler);
+    return ProtectedCallWith(L, CoreOf(L), nargs, nresults, handler);
 }
 
 void ReportWrongResult(lua_State* L, const char* expected)

@@ -97,11 +97,26 @@ public:
 
 [[noreturn]] void ThrowExpected(lua_State* L, int index, const char* expected);
 const char* TypeNameAt(lua_State* L, int index);
+// Reports (when core is set) and pops the error a failed protected call left on the stack.
+void ReportCallFailure(lua_State* L, StateCore* core);
+inline bool ProtectedCallWith(lua_State* L, StateCore* core, int nargs, int nresults, int handler)
+{
+    // Alive while the error is reported, so that a spent budget is reported once.
+    const CallBudget budget(L, core);
+    if (lua_pcall(L, nargs, nresults, handler) == 0) [[likely]]
+        return true;
+    ReportCallFailure(L, core);
+    return false;
+}
 // Runs the function below nargs arguments in protected mode with the state's traceback handler at
 // handler; reports and pops the error. True on success.
 bool ProtectedCall(lua_State* L, int nargs, int nresults, int handler);
-// As above, for a caller that holds the core of L's state (no look-up).
-bool ProtectedCall(lua_State* L, StateCore& core, int nargs, int nresults, int handler);
+// As above, for a caller that holds the core of L's state (no look-up); inline, as the calls of held
+// references and by name are.
+inline bool ProtectedCall(lua_State* L, StateCore& core, int nargs, int nresults, int handler)
+{
+    return ProtectedCallWith(L, &core, nargs, nresults, handler);
+}
 void PushTraceback(lua_State* L);
 inline void PushTraceback(lua_State* L, const StateCore& core)
 {

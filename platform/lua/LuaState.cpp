@@ -274,23 +274,10 @@ void SetCallHook(lua_State* L, void (*hook)(lua_State* L, lua_Debug* ar))
     ArmHook(L, *core);
 }
 
-CallBudget::CallBudget(lua_State* L, StateCore* core) : m_L(L), m_Core(core)
+void CallBudget::Rearm(lua_State* L, StateCore& core)
 {
-    if (m_Core == nullptr || m_Core->callDepth++ > 0)
-        return;
-    m_Core->budgetSpent = false;
-    m_Core->budgetReported = false;
-    // The hook's count runs on between calls (setting the hook costs more than a call), so a call's
-    // first step may be partly the previous call's: at most one step off.
-    m_Core->instructionsRun = 0;
-}
-
-CallBudget::~CallBudget()
-{
-    if (m_Core == nullptr || --m_Core->callDepth > 0 || !m_Core->budgetSpent)
-        return;
-    m_Core->budgetSpent = false;
-    ArmHook(m_L, *m_Core);
+    core.budgetSpent = false;
+    ArmHook(L, core);
 }
 
 StateCore* CoreOf(lua_State* L)
@@ -318,6 +305,25 @@ std::string BareScriptName(std::string_view name)
     return std::string(name);
 }
 
+namespace
+{
+// References are integer keys of the registry. Made densely from 1 at once, the first ones sit in the
+// table's array part, so that pushing a held function or the traceback handler, on every call from
+// C++, reads a slot instead of hashing its number; freed again, they are handed out from 1 on.
+void ReserveReferences(lua_State* L)
+{
+    constexpr int kReserved = 64;
+    int refs[kReserved];
+    for (int& ref : refs)
+    {
+        lua_pushboolean(L, 1);
+        ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    for (int i = kReserved - 1; i >= 0; --i)
+        luaL_unref(L, LUA_REGISTRYINDEX, refs[i]);
+}
+} // namespace
+
 LuaState::LuaState() : m_Core(std::make_shared<Detail::StateCore>())
 {
     lua_State* L = luaL_newstate();
@@ -328,6 +334,7 @@ LuaState::LuaState() : m_Core(std::make_shared<Detail::StateCore>())
     lua_pushlightuserdata(L, const_cast<char*>(&kCoreKey));
     lua_pushlightuserdata(L, m_Core.get());
     lua_rawset(L, LUA_REGISTRYINDEX);
+    ReserveReferences(L);
     lua_pushcfunction(L, Detail::Traceback);
     m_Core->tracebackRef = luaL_ref(L, LUA_REGISTRYINDEX);
     OpenLibraries(L);

@@ -227,6 +227,9 @@ void ExpectEncodeMatchesConverter(const std::string& text)
     ASSERT_EQ(gbk.GetBytes(text), gbk.GetBytesByConverter(text)) << testing::PrintToString(text);
     const std::string framed = "\u4E2D" + text + "a";
     ASSERT_EQ(gbk.GetBytes(framed), gbk.GetBytesByConverter(framed)) << testing::PrintToString(framed);
+    // Eight bytes and more after every byte of the text: the loop that reads eight at a time sees it all.
+    const std::string wide = "\u4E2D" + text + "\u4E2D" + text + "01234567";
+    ASSERT_EQ(gbk.GetBytes(wide), gbk.GetBytesByConverter(wide)) << testing::PrintToString(wide);
 }
 
 std::string Utf8Of(char32_t cp)

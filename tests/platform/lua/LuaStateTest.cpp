@@ -256,6 +256,42 @@ TEST_F(LuaStateTest, ReferencesAndFunctionsAreInertAfterDispose)
     state.Dispose();
 }
 
+TEST_F(LuaStateTest, HeldFunctionsEachCallTheirOwnAcrossReleasesAndReuse)
+{
+    // More references than the registry's first slots, released and made again in between, so that
+    // slots handed out twice or a reference read from the wrong slot call another function.
+    ASSERT_TRUE(state.DoString("function Make(n) return function(x) return n * 1000 + x end end", "setup"));
+    LuaFunction make = state.GetFunction("Make");
+    std::vector<LuaFunction> held;
+    for (int n = 0; n < 150; ++n)
+    {
+        lua_State* L = state.L();
+        make.Push(L);
+        lua_pushinteger(L, n);
+        ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0);
+        held.emplace_back(L, -1);
+        lua_pop(L, 1);
+    }
+    for (int n = 0; n < 150; n += 2)
+        held[static_cast<size_t>(n)].Release();
+    for (int n = 0; n < 150; n += 2)
+    {
+        lua_State* L = state.L();
+        make.Push(L);
+        lua_pushinteger(L, 500 + n);
+        ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0);
+        held[static_cast<size_t>(n)] = LuaFunction(L, -1);
+        lua_pop(L, 1);
+    }
+    for (int n = 0; n < 150; ++n)
+    {
+        const int owner = n % 2 == 0 ? 500 + n : n;
+        EXPECT_EQ(held[static_cast<size_t>(n)].Invoke<int>(7), owner * 1000 + 7) << n;
+    }
+    EXPECT_EQ(lua_gettop(state.L()), 0);
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LuaStateTest, CollectsGarbageFullyAndInSteps)
 {
     ASSERT_TRUE(state.DoString("Junk = {} for i = 1, 20000 do Junk[i] = { i } end", "fill"));
