@@ -1,5 +1,6 @@
 #include "framework/text/TextEncoding.h"
 
+#include "framework/text/Cp936Tables.h"
 #include "framework/text/Utf16.h"
 
 #include <algorithm>
@@ -127,16 +128,17 @@ bool HasConverters(const char* name) noexcept
     return both;
 }
 
-// Code page 936 decoded through a flat table built once from the same converter: each entry holds
-// up to three UTF-8 bytes in its low bytes and their count in the top byte (0: not decodable).
+// Code page 936 decoded and encoded through flat tables read from the same converter at build time
+// (Cp936Tables.h): each entry holds up to three UTF-8 bytes in its low bytes and their count in the
+// top byte (0: not decodable).
 class CodePage936Table
 {
 public:
-    static constexpr uint8_t FirstLead = 0x81, LastLead = 0xFE, FirstTrail = 0x40, LastTrail = 0xFE;
-    // A row of 256 per lead byte, so that a pair's entry is found by shifting; trail bytes outside
-    // 0x40-0xFE have entry 0 there.
-    static constexpr size_t Row = 256;
-    static size_t PairIndex(unsigned lead, unsigned trail) noexcept { return (lead - FirstLead) * Row + trail; }
+    static constexpr uint8_t FirstLead = Cp936::FirstLead, LastLead = Cp936::LastLead;
+    static size_t PairIndex(unsigned lead, unsigned trail) noexcept
+    {
+        return (lead - FirstLead) * Cp936::Row + trail;
+    }
 
     static const CodePage936Table& Instance()
     {
@@ -148,8 +150,8 @@ public:
     char* Decode(const uint8_t* p, size_t n, char* out) const noexcept
     {
         // In locals: the stores through out may alias anything, so members would be reloaded per byte.
-        const uint32_t* const pairs = m_Pairs.data();
-        const uint32_t* const singles = m_Singles;
+        const uint32_t* const pairs = Cp936::Pairs;
+        const uint32_t* const singles = Cp936::Singles;
         size_t i = 0;
         while (i < n)
         {
@@ -193,7 +195,7 @@ public:
     // to the converter, whose handling of it the table does not restate.
     uint8_t* Encode(std::string_view text, uint8_t* out, size_t& read) const noexcept
     {
-        const uint16_t* const reverse = m_Reverse.data();
+        const uint16_t* const reverse = Cp936::Reverse;
         const auto* const p = reinterpret_cast<const uint8_t*>(text.data());
         const size_t n = text.size();
         // Output never runs ahead of input, so the wide stores below stay inside the buffer: eight
@@ -301,103 +303,6 @@ private:
         outRef = out;
         return static_cast<size_t>(in - p);
     }
-
-    CodePage936Table()
-    {
-        static_assert(std::endian::native == std::endian::little);
-        const iconv_t cd = iconv_open("UTF-8", "CP936");
-        if (cd == NoConverter)
-        {
-            throw std::runtime_error("no converter for the text encoding CP936");
-        }
-        for (unsigned b = 0x80; b <= 0xFF; ++b)
-        {
-            const uint8_t in[1] = {static_cast<uint8_t>(b)};
-            m_Singles[b - 0x80] = Entry(cd, in, 1);
-        }
-        for (unsigned lead = FirstLead; lead <= LastLead; ++lead)
-        {
-            for (unsigned trail = FirstTrail; trail <= LastTrail; ++trail)
-            {
-                const uint8_t in[2] = {static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)};
-                m_Pairs[PairIndex(lead, trail)] = Entry(cd, in, 2);
-            }
-        }
-        iconv_close(cd);
-        // The encoder's table is the decoder's read backwards: the converter's code page 936 maps each
-        // way one to one, and the encoding test holds every code point to the converter.
-        for (unsigned b = 0x80; b <= 0xFF; ++b)
-        {
-            if (const uint32_t entry = m_Singles[b - 0x80]; entry != 0)
-            {
-                AddReverse(entry, static_cast<uint16_t>(b));
-            }
-        }
-        for (unsigned lead = FirstLead; lead <= LastLead; ++lead)
-        {
-            for (unsigned trail = FirstTrail; trail <= LastTrail; ++trail)
-            {
-                if (const uint32_t entry = m_Pairs[PairIndex(lead, trail)]; entry != 0)
-                {
-                    AddReverse(entry, static_cast<uint16_t>(trail << 8 | lead));
-                }
-            }
-        }
-        std::replace(m_Reverse.begin(), m_Reverse.end(), uint16_t{0}, static_cast<uint16_t>('?'));
-    }
-
-    // The packed UTF-8 of exactly these bytes as one character, or 0.
-    static uint32_t Entry(iconv_t cd, const uint8_t* bytes, size_t n) noexcept
-    {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        char out[8];
-        char* in = reinterpret_cast<char*>(const_cast<uint8_t*>(bytes));
-        size_t inLeft = n;
-        char* outPtr = out;
-        size_t outLeft = sizeof(out);
-        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
-        {
-            return 0;
-        }
-        const size_t used = sizeof(out) - outLeft;
-        if (used == 0 || used > 3)
-        {
-            return 0; // code page 936 stays in the basic plane; anything else is not a table entry
-        }
-        uint32_t entry = 0;
-        std::memcpy(&entry, out, used);
-        return entry | static_cast<uint32_t>(used) << 24;
-    }
-
-    // The basic-plane code point of a packed entry of up to three UTF-8 bytes.
-    static uint32_t CodePoint(uint32_t entry) noexcept
-    {
-        const uint32_t b0 = entry & 0xFF, b1 = entry >> 8 & 0x3F, b2 = entry >> 16 & 0x3F;
-        switch (entry >> 24)
-        {
-        case 1:
-            return b0;
-        case 2:
-            return (b0 & 0x1F) << 6 | b1;
-        default:
-            return (b0 & 0x0F) << 12 | b1 << 6 | b2;
-        }
-    }
-
-    void AddReverse(uint32_t entry, uint16_t bytes) noexcept
-    {
-        uint16_t& slot = m_Reverse[CodePoint(entry)];
-        if (slot == 0)
-        {
-            slot = bytes;
-        }
-    }
-
-    uint32_t m_Singles[0x80] = {};
-    std::vector<uint32_t> m_Pairs = std::vector<uint32_t>((LastLead - FirstLead + 1) * Row);
-    // Code page 936 bytes per basic-plane code point in output order (little-endian: a pair's lead byte
-    // low, a single byte with high byte 0); "?" where the code page has none.
-    std::vector<uint16_t> m_Reverse = std::vector<uint16_t>(0x10000);
 };
 
 const TextEncoding& Probed(const TextEncoding& encoding)
