@@ -3,6 +3,7 @@
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/GuidSource.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/detail/LogHub.h"
 #include "platform/engine/detail/SharedContext.h"
@@ -61,6 +62,9 @@ EngineState::EngineState(EngineOptions options)
     }
     persistentDataPath = persistent.generic_string();
     streamingAssetsPath = Absolute(options.streamingAssetsPath, "StreamingAssets").generic_string();
+    guids = std::make_shared<GuidSource>(dynamic_cast<const ManualClock*>(clock.get()) != nullptr
+                                             ? options.guidSeed
+                                             : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
 }
 
 EngineState::~EngineState() = default;
