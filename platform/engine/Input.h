@@ -13,6 +13,7 @@ enum class KeyCode : int
 {
     None = 0,
     Escape = 27,
+    A = 97,
 };
 
 // Keyboard input of the current engine. Key presses and typed text are queued (by the harness or a
