@@ -20,7 +20,8 @@ void Ctrl::Update()
 {
     if (Platform::Engine::Input::GetKeyDown(Platform::Engine::KeyCode::A))
     {
-        Invoke("DestroyOwnObject", [this] { Platform::Engine::Object::Destroy(&GetSceneObject()); }, 2.0F);
+        Invoke(
+            "DestroyOwnObject", [this] { Platform::Engine::Object::Destroy(&GetSceneObject()); }, 2.0F);
     }
 }
 

@@ -69,7 +69,8 @@ WWWRequest::WWWRequest(std::string url, WWWFilePart file) : m_Url(std::move(url)
     }
     const std::string boundary = Boundary(file.bytes);
     std::string head = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + file.fieldName +
-                       "\"; filename=\"" + file.fileName + "\"\r\nContent-Type: " + file.contentType + "\r\n\r\n";
+                       "\"; filename=\"" + file.fileName + "\"\r\nContent-Type: " + file.contentType +
+                       "\r\n\r\n";
     const std::string tail = "\r\n--" + boundary + "--\r\n";
     const auto size = static_cast<int64_t>(head.size() + file.bytes.size() + tail.size());
     if (size > DownloadSettings::MaxBodyBytes())

@@ -174,7 +174,8 @@ std::int64_t SystemClock::LocalNowTicks() const noexcept
 std::int64_t SystemClock::UtcNowTicks() const noexcept
 {
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, TicksPerSecond>>;
-    const auto sinceEpoch = std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch());
+    const auto sinceEpoch =
+        std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch());
     return UnixEpochDays * TicksPerDay + sinceEpoch.count();
 }
 

@@ -45,7 +45,8 @@ std::vector<std::string> Microphone::Devices()
     return names;
 }
 
-std::shared_ptr<AudioClip> Microphone::Start(std::string_view deviceName, bool loop, int lengthSec, int frequency)
+std::shared_ptr<AudioClip> Microphone::Start(std::string_view deviceName, bool loop, int lengthSec,
+                                             int frequency)
 {
     detail::MicrophoneSystem::Device* device = Find(deviceName);
     if (device == nullptr)

@@ -25,7 +25,8 @@ public:
     static std::vector<std::string> Devices();
     // Starts (or restarts) recording on the device into a new clip of lengthSec * frequency samples.
     // Null, with a logged error, for an unknown device or a length or rate below 1.
-    static std::shared_ptr<AudioClip> Start(std::string_view deviceName, bool loop, int lengthSec, int frequency);
+    static std::shared_ptr<AudioClip> Start(std::string_view deviceName, bool loop, int lengthSec,
+                                            int frequency);
     static void End(std::string_view deviceName);
     static bool IsRecording(std::string_view deviceName);
     // The sample frame the recording writes next; 0 when the device is not recording.

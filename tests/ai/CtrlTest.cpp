@@ -101,11 +101,13 @@ TEST_F(CtrlTest, ASelectorTriesTheAttackThenRetreatsAndTheModelPlaysItsEntrance)
     retreat->MethodName = "Retreat";
     system.OnEnable();
     system.Start();
-    routine = CorvaFramework::CoroutineUtility::Instance()->StartRoutine([&system] { return system.OnRun(); });
+    routine =
+        CorvaFramework::CoroutineUtility::Instance()->StartRoutine([&system] { return system.OnRun(); });
 
     ASSERT_TRUE(RunUntil([] { return !g_Trace.empty(); }, 40));
     const auto texts = log.Texts();
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Attack1"), 1) << "the attack ran once before the retreat";
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Attack1"), 1)
+        << "the attack ran once before the retreat";
     EXPECT_EQ(g_Trace, (std::vector<std::string>{"retreat"})) << "the attack failed, so the selector went on";
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("chuchang_01"));
     Step(16);

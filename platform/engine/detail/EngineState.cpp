@@ -62,9 +62,14 @@ EngineState::EngineState(EngineOptions options)
     }
     persistentDataPath = persistent.generic_string();
     streamingAssetsPath = Absolute(options.streamingAssetsPath, "StreamingAssets").generic_string();
-    guids = std::make_shared<GuidSource>(dynamic_cast<const ManualClock*>(clock.get()) != nullptr
-                                             ? options.guidSeed
-                                             : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
+    // A seeded run repeats its ids only under the manual clock; a real run draws its seed.
+    std::uint64_t guidSeed = options.guidSeed;
+    if (dynamic_cast<const ManualClock*>(clock.get()) == nullptr)
+    {
+        std::random_device device;
+        guidSeed = (std::uint64_t{device()} << 32) ^ device();
+    }
+    guids = std::make_shared<GuidSource>(guidSeed);
 }
 
 EngineState::~EngineState() = default;

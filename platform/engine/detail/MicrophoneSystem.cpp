@@ -52,7 +52,8 @@ MicrophoneSystem::Device* MicrophoneSystem::Find(std::string_view name)
     {
         return devices.empty() ? nullptr : &devices.front();
     }
-    const auto found = std::find_if(devices.begin(), devices.end(), [name](const Device& d) { return d.name == name; });
+    const auto found =
+        std::find_if(devices.begin(), devices.end(), [name](const Device& d) { return d.name == name; });
     return found == devices.end() ? nullptr : &*found;
 }
 
@@ -82,8 +83,9 @@ void MicrophoneSystem::Hear(std::string_view name, std::span<const float> sample
     {
         if (!device->overflowLogged)
         {
-            EngineLog::LogWarning("Microphone '" + device->name + "': more samples than a recording holds "
-                                                                  "arrived in one frame; the rest is dropped");
+            EngineLog::LogWarning("Microphone '" + device->name +
+                                  "': more samples than a recording holds "
+                                  "arrived in one frame; the rest is dropped");
             device->overflowLogged = true;
         }
         samples = samples.first(room);

@@ -90,7 +90,8 @@ TEST_F(WWWUpload, AnUploadAboveTheSizeCapOrWithANameThatBreaksThePartHeadIsRefus
         ASSERT_TRUE(request.IsDone());
         EXPECT_NE(request.Error().find("above download.max.bytes"), std::string::npos) << request.Error();
     }
-    for (const std::string& name : {std::string("a\"b.amr"), std::string("a\r\nX-Evil: 1"), std::string("a\0b", 3)})
+    for (const std::string& name :
+         {std::string("a\"b.amr"), std::string("a\r\nX-Evil: 1"), std::string("a\0b", 3)})
     {
         WWWFilePart file = VoiceFile(Pattern(10));
         file.fileName = name;
@@ -141,7 +142,8 @@ TEST_F(WWWUpload, ACancelledUploadSendsNothingFurther)
     ASSERT_EQ(held.size(), 1u);
     long long received = 0;
     long long length = 0;
-    ASSERT_EQ(std::sscanf(held[0].c_str(), "held /holdbody/upload %lld of %lld", &received, &length), 2) << held[0];
+    ASSERT_EQ(std::sscanf(held[0].c_str(), "held /holdbody/upload %lld of %lld", &received, &length), 2)
+        << held[0];
     EXPECT_GT(length, static_cast<long long>(bytes.size()));
     EXPECT_LT(received, length) << "the rest of the body never went out";
     EXPECT_EQ(served.Peer().RequestLog(), (std::vector<std::string>{"POST /holdbody/upload"})) << "no retry";

@@ -1,6 +1,6 @@
+#include "platform/engine/Microphone.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/EngineLog.h"
-#include "platform/engine/Microphone.h"
 #include "platform/testkit/MicrophoneFeed.h"
 #include "tests/fixtures/EngineHarness.h"
 
@@ -64,7 +64,8 @@ TEST(AudioClipSamples, AClipMadeFromSamplesReadsThemBackAndWrapsAtItsEnd)
     const struct
     {
         int samples, channels, frequency;
-    } refused[] = {{0, 1, 44100}, {1, 0, 44100}, {1, 9, 44100}, {1, 1, 0}, {1, 1, 192001}, {AudioClip::MaxSamples / 2 + 1, 2, 44100}};
+    } refused[] = {{0, 1, 44100}, {1, 0, 44100},  {1, 9, 44100},
+                   {1, 1, 0},     {1, 1, 192001}, {AudioClip::MaxSamples / 2 + 1, 2, 44100}};
     for (const auto& r : refused)
     {
         EXPECT_EQ(AudioClip::Create("bad", r.samples, r.channels, r.frequency), nullptr) << r.samples;

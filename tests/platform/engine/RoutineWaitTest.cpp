@@ -294,7 +294,8 @@ TEST_F(RoutineConditionTest, APredicateWithOwningCapturesIsFreedOnceWhenTheRouti
     RoutineHandle handle = host.StartRoutine(
         [&]() -> Routine
         {
-            auto ready = [shared, label = std::string(48, 'l')] { return Time::FrameCount() >= 3 && !label.empty(); };
+            auto ready = [shared, label = std::string(48, 'l')]
+            { return Time::FrameCount() >= 3 && !label.empty(); };
             co_await WaitUntil{ready};
             std::function<bool()> stopped = [shared] { return Time::FrameCount() < 5; };
             co_await WaitWhile{stopped};
