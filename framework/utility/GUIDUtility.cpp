@@ -1,5 +1,6 @@
 #include "framework/utility/GUIDUtility.h"
 
+#include "platform/engine/GuidSource.h"
 #include "platform/engine/Time.h"
 
 #include <array>
@@ -12,26 +13,10 @@ namespace CorvaFramework
 namespace
 {
 
-// The 16 bytes of a version-4 GUID.
+// The 16 bytes of a version-4 GUID, from the engine's source (seeded runs repeat their ids).
 GUIDUtility::GuidBytes NewGuidBytes()
 {
-    thread_local std::mt19937_64 generator = []
-    {
-        std::random_device device;
-        return GUIDUtility::SeededEngine<std::mt19937_64>(device);
-    }();
-    GUIDUtility::GuidBytes bytes{};
-    for (std::size_t i = 0; i < bytes.size(); i += 8)
-    {
-        std::uint64_t word = generator();
-        for (std::size_t j = 0; j < 8; ++j, word >>= 8)
-        {
-            bytes[i + j] = static_cast<std::uint8_t>(word);
-        }
-    }
-    bytes[7] = static_cast<std::uint8_t>((bytes[7] & 0x0F) | 0x40);
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
-    return bytes;
+    return Platform::Engine::GuidSource::NewGuid();
 }
 
 } // namespace

@@ -110,6 +110,19 @@ void ManualClock::Advance(double seconds)
     m_elapsedTicks.store(m_elapsedTicks.load(std::memory_order_relaxed) + ticks, std::memory_order_release);
 }
 
+void ManualClock::SetUtcOffset(int minutes)
+{
+    if (minutes < -14 * 60 || minutes > 14 * 60)
+    {
+        throw std::invalid_argument("ManualClock::SetUtcOffset needs an offset within 14 hours");
+    }
+    // Only the main thread writes, as in Advance.
+    const std::int64_t offset = static_cast<std::int64_t>(minutes) * 60 * TicksPerSecond;
+    const std::int64_t utc = UtcNowTicks();
+    m_utcOffsetTicks.store(offset, std::memory_order_release);
+    m_localTicks.store(utc + offset, std::memory_order_release);
+}
+
 SystemClock::SystemClock(double maxFrameDelta)
     : m_origin(std::chrono::steady_clock::now()), m_maxFrameDelta(maxFrameDelta)
 {
@@ -156,6 +169,14 @@ std::int64_t SystemClock::LocalNowTicks() const noexcept
     const LocalDateTime parts{
         local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
     return parts.ToTicks() + fraction;
+}
+
+std::int64_t SystemClock::UtcNowTicks() const noexcept
+{
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, TicksPerSecond>>;
+    const auto sinceEpoch =
+        std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch());
+    return UnixEpochDays * TicksPerDay + sinceEpoch.count();
 }
 
 } // namespace Platform::Engine

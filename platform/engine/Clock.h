@@ -38,6 +38,8 @@ public:
     virtual double RealtimeSeconds() const noexcept = 0;
     // Any thread: the local date-time now, in ticks.
     virtual std::int64_t LocalNowTicks() const noexcept = 0;
+    // Any thread: the same instant as a UTC date-time, in ticks (local = UTC + the zone's offset).
+    virtual std::int64_t UtcNowTicks() const noexcept = 0;
     // Any thread: the timer tick, whole milliseconds of a steady count (the machine's: since it started),
     // for periods and timeouts.
     virtual std::int64_t TickMilliseconds() const noexcept = 0;
@@ -45,7 +47,8 @@ public:
 
 // Deterministic: each frame takes FrameDelta() seconds; the real-time and wall clocks and the timer tick
 // advance by the same amount (the tick starts at startTick and counts whole milliseconds of the time
-// passed). The default delta is a power of two, so that summed times stay exact.
+// passed). The default delta is a power of two, so that summed times stay exact. The local wall clock
+// starts at `start`, in a zone at UTC+0 until SetUtcOffset.
 class ManualClock final : public ClockSource
 {
 public:
@@ -71,6 +74,18 @@ public:
         return m_startTick + m_elapsedTicks.load(std::memory_order_acquire) / (TicksPerSecond / 1000);
     }
 
+    std::int64_t UtcNowTicks() const noexcept override
+    {
+        return m_localTicks.load(std::memory_order_acquire) - m_utcOffsetTicks.load(std::memory_order_acquire);
+    }
+    // The zone's offset from UTC (local minus UTC), whole minutes within +-14 h; otherwise
+    // std::invalid_argument. A zone change keeps the instant: the UTC clock reads on, the local one jumps.
+    void SetUtcOffset(int minutes);
+    int UtcOffsetMinutes() const noexcept
+    {
+        return static_cast<int>(m_utcOffsetTicks.load(std::memory_order_acquire) / (60 * TicksPerSecond));
+    }
+
 private:
     void Advance(double seconds);
 
@@ -80,6 +95,7 @@ private:
     std::atomic<std::int64_t> m_localTicks;
     // Time passed since the start, in 100 ns ticks: whole milliseconds never drift by rounding.
     std::atomic<std::int64_t> m_elapsedTicks{0};
+    std::atomic<std::int64_t> m_utcOffsetTicks{0};
 };
 
 // The real machine's clocks: steady time for frames and real time, the system's local time for the
@@ -92,6 +108,7 @@ public:
     double BeginFrame() override;
     double RealtimeSeconds() const noexcept override;
     std::int64_t LocalNowTicks() const noexcept override;
+    std::int64_t UtcNowTicks() const noexcept override;
     std::int64_t TickMilliseconds() const noexcept override;
 
 private:

@@ -67,8 +67,34 @@ void AppendFraction(std::string& out, const LocalDateTime& value, std::size_t di
 }
 
 // Writes the specifier run at `at`; answers its length.
+void AppendZone(std::string& out, const DateTimeZone* zone, char c, std::size_t n)
+{
+    if (zone == nullptr)
+    {
+        return;
+    }
+    if (c == 'K' && zone->utc)
+    {
+        out += 'Z';
+        return;
+    }
+    const int minutes = zone->offsetMinutes < 0 ? -zone->offsetMinutes : zone->offsetMinutes;
+    out += zone->offsetMinutes < 0 ? '-' : '+';
+    if (c == 'z' && n == 1)
+    {
+        AppendPadded(out, minutes / 60, 1);
+        return;
+    }
+    AppendPadded(out, minutes / 60, 2);
+    if (c == 'K' || n >= 3)
+    {
+        out += ':';
+        AppendPadded(out, minutes % 60, 2);
+    }
+}
+
 std::size_t AppendSpecifier(std::string& out, const LocalDateTime& value, std::string_view pattern,
-                            std::size_t at)
+                            std::size_t at, const DateTimeZone* zone)
 {
     const char c = pattern[at];
     const std::size_t n = RunLength(pattern, at);
@@ -131,7 +157,14 @@ std::size_t AppendSpecifier(std::string& out, const LocalDateTime& value, std::s
         out += n == 1 ? std::string(value.hour < 12 ? "A" : "P") : std::string(value.hour < 12 ? "AM" : "PM");
         return n;
     case 'z':
+        AppendZone(out, zone, c, n);
+        return n;
     case 'K':
+        // Each K writes the zone once.
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            AppendZone(out, zone, c, 1);
+        }
         return n;
     default:
         out += c;
@@ -139,9 +172,7 @@ std::size_t AppendSpecifier(std::string& out, const LocalDateTime& value, std::s
     }
 }
 
-} // namespace
-
-std::string FormatDateTime(const LocalDateTime& value, std::string_view pattern)
+std::string Format(const LocalDateTime& value, std::string_view pattern, const DateTimeZone* zone)
 {
     std::string out;
     std::size_t i = 0;
@@ -175,15 +206,27 @@ std::string FormatDateTime(const LocalDateTime& value, std::string_view pattern)
             }
             // A single specifier: only the next character counts, however many follow.
             std::string one(1, pattern[i + 1]);
-            AppendSpecifier(out, value, one, 0);
+            AppendSpecifier(out, value, one, 0, zone);
             i += 2;
         }
         else
         {
-            i += AppendSpecifier(out, value, pattern, i);
+            i += AppendSpecifier(out, value, pattern, i, zone);
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string FormatDateTime(const LocalDateTime& value, std::string_view pattern)
+{
+    return Format(value, pattern, nullptr);
+}
+
+std::string FormatDateTime(const LocalDateTime& value, std::string_view pattern, DateTimeZone zone)
+{
+    return Format(value, pattern, &zone);
 }
 
 } // namespace Platform::Engine

@@ -16,4 +16,15 @@ namespace Platform::Engine
 // Platform::Runtime::FormatException.
 std::string FormatDateTime(const LocalDateTime& value, std::string_view pattern);
 
+// What a date-time carries of its zone: its offset from UTC, and whether it is a UTC time.
+struct DateTimeZone
+{
+    int offsetMinutes = 0;
+    bool utc = false;
+};
+
+// The same, for a value that carries its zone: z ("+8"), zz ("+08") and zzz ("+08:00") write its offset,
+// K writes "Z" for a UTC time and the zzz form otherwise.
+std::string FormatDateTime(const LocalDateTime& value, std::string_view pattern, DateTimeZone zone);
+
 } // namespace Platform::Engine

@@ -119,7 +119,7 @@ EngineInstance::EngineInstance(EngineOptions options)
     }
     g_state = m_state.get();
     detail::PublishSharedContext(std::make_shared<const detail::SharedContext>(
-        detail::SharedContext{m_state->log, m_state->clock, m_state->device}));
+        detail::SharedContext{m_state->log, m_state->clock, m_state->device, m_state->guids}));
     m_state->eventSystem = &AddSystem(std::make_unique<EventSystem>(), {FrameStage::EventSystem});
     AddSystem(std::make_unique<AnimationAudioSystem>(), {FrameStage::Animation});
     AddSystem(std::make_unique<LayoutRebuilder>(), {FrameStage::Layout});

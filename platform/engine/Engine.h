@@ -4,6 +4,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/EngineSystem.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -30,6 +31,9 @@ struct EngineOptions
     // Default: a ManualClock with its default delta. The real executable passes a SystemClock.
     std::unique_ptr<ClockSource> clock;
     bool consoleLog = true;
+    // The GUID source's seed under a ManualClock (a seeded run repeats its ids); under any other clock
+    // the source is seeded from the machine's random device.
+    std::uint64_t guidSeed = 0;
 };
 
 // One running engine stand-in: owns the scene, the behaviours, routines, invocations, clocks, screen,

@@ -18,6 +18,7 @@ enum class KeyCode : int
     None = 0,
     Escape = 27,
     Space = 32,
+    A = 97,
     I = 105,
     J = 106,
     K = 107,

@@ -1,5 +1,7 @@
 #include "platform/engine/Random.h"
 
+#include "platform/engine/detail/EngineState.h"
+
 #include <random>
 
 namespace Platform::Engine
@@ -10,8 +12,7 @@ namespace
 
 std::mt19937& Current()
 {
-    static std::mt19937 generator{0};
-    return generator;
+    return detail::State().random;
 }
 
 } // namespace
@@ -41,6 +42,11 @@ int Random::Range(int min, int max)
     }
     std::uniform_int_distribution<std::int64_t> pick(min, static_cast<std::int64_t>(max) - 1);
     return static_cast<int>(pick(Current()));
+}
+
+float Random::Value()
+{
+    return Range(0.0f, 1.0f);
 }
 
 } // namespace Platform::Engine

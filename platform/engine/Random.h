@@ -5,8 +5,9 @@
 namespace Platform::Engine
 {
 
-// The engine's random numbers: one process-wide generator, seeded with 0 at start and by InitState, so a
-// run (or a test that seeds it first) repeats. Main thread.
+// The current engine's random numbers: one generator per engine, seeded with 0 when the engine starts and
+// by InitState, so a run (or a test that seeds it first) repeats and no engine continues another's
+// sequence. Main thread; throws std::logic_error without an engine.
 class Random
 {
 public:
@@ -15,6 +16,8 @@ public:
     static float Range(float min, float max);
     // Uniform in [min, max), max excluded; min when max <= min.
     static int Range(int min, int max);
+    // Uniform in [0, 1], both ends included.
+    static float Value();
 
     Random() = delete;
 };

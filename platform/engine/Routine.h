@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 // Frame routines: C++20 coroutines returning Platform::Routine, started on a host behaviour
@@ -68,13 +69,33 @@ struct WaitForEndOfFrame
 {
 };
 
+// GCC 12 destroys a temporary of a co_await operand twice when it has a destructor, so a predicate made
+// in the await itself must not own anything: a lambda capturing by reference, `this` or plain values, or
+// a named callable (copied here). A lambda owning strings or shared objects goes into a local first:
+//   auto ready = [name] { return Loaded(name); };
+//   co_await WaitUntil{ready};
+template <class F>
+concept WaitPredicate = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 struct WaitUntil
 {
+    template <class F>
+        requires WaitPredicate<F>
+    WaitUntil(F&& callable) : predicate(std::forward<F>(callable))
+    {
+    }
+
     std::function<bool()> predicate;
 };
 
 struct WaitWhile
 {
+    template <class F>
+        requires WaitPredicate<F>
+    WaitWhile(F&& callable) : predicate(std::forward<F>(callable))
+    {
+    }
+
     std::function<bool()> predicate;
 };
 

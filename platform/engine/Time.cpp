@@ -91,4 +91,25 @@ LocalDateTime Time::LocalNow()
     return LocalDateTime::FromTicks(LocalNowTicks());
 }
 
+std::int64_t Time::UtcNowTicks()
+{
+    auto context = detail::CurrentSharedContext();
+    return context ? context->clock->UtcNowTicks() : MachineClock().UtcNowTicks();
+}
+
+LocalDateTime Time::UtcNow()
+{
+    return LocalDateTime::FromTicks(UtcNowTicks());
+}
+
+int Time::UtcOffsetMinutes()
+{
+    auto context = detail::CurrentSharedContext();
+    const ClockSource& clock = context ? *context->clock : MachineClock();
+    // Both read from one clock; a minute boundary between the two reads is rounded away.
+    const std::int64_t offset = clock.LocalNowTicks() - clock.UtcNowTicks();
+    constexpr std::int64_t minute = 60 * TicksPerSecond;
+    return static_cast<int>((offset + (offset >= 0 ? minute / 2 : -minute / 2)) / minute);
+}
+
 } // namespace Platform::Engine

@@ -35,6 +35,12 @@ public:
     // without an engine), for periods and timeouts that must move with the engine's time in tests.
     static std::int64_t TickCount();
 
+    // Any thread: the same instant on the UTC wall clock, and the zone's offset from UTC (local minus
+    // UTC) in whole minutes.
+    static std::int64_t UtcNowTicks();
+    static LocalDateTime UtcNow();
+    static int UtcOffsetMinutes();
+
     Time() = delete;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/GuidSource.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/detail/LogHub.h"
 #include "platform/engine/detail/SharedContext.h"
@@ -61,6 +62,14 @@ EngineState::EngineState(EngineOptions options)
     }
     persistentDataPath = persistent.generic_string();
     streamingAssetsPath = Absolute(options.streamingAssetsPath, "StreamingAssets").generic_string();
+    // A seeded run repeats its ids only under the manual clock; a real run draws its seed.
+    std::uint64_t guidSeed = options.guidSeed;
+    if (dynamic_cast<const ManualClock*>(clock.get()) == nullptr)
+    {
+        std::random_device device;
+        guidSeed = (std::uint64_t{device()} << 32) ^ device();
+    }
+    guids = std::make_shared<GuidSource>(guidSeed);
 }
 
 EngineState::~EngineState() = default;

@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace Platform::Engine
 {
 class EventSystem;
+class GuidSource;
 class ObjectMessageSystem;
 class RenderTexture;
 } // namespace Platform::Engine
@@ -25,7 +27,9 @@ class RenderTexture;
 namespace Platform::Engine::detail
 {
 
+class AnimatorSystem;
 class LogHub;
+class MicrophoneSystem;
 class PreferenceStore;
 struct DeviceSimulation;
 
@@ -147,6 +151,12 @@ struct EngineState
     std::uint64_t graphicMarks = 0;
     // Ray casters and colliders that take part in the event system's ray casts.
     RaycastState raycasting;
+    // Random's generator (seeded with 0, reseeded by InitState) and the GUID source other threads share.
+    std::mt19937 random{0};
+    std::shared_ptr<GuidSource> guids;
+    // Systems added with their first user (owned by `systems` below).
+    AnimatorSystem* animatorSystem = nullptr;
+    MicrophoneSystem* microphoneSystem = nullptr;
     // Declared last, so that they go first: systems may hold handles into everything above.
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::array<std::vector<EngineSystem*>, FrameStageCount> stageSystems;

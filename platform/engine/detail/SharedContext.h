@@ -9,7 +9,8 @@
 namespace Platform::Engine
 {
 class ClockSource;
-}
+class GuidSource;
+} // namespace Platform::Engine
 
 namespace Platform::Engine::detail
 {
@@ -24,7 +25,8 @@ struct DeviceSimulation
     std::optional<NetworkReachability> reachability;
 };
 
-// What other threads may reach of the current engine: its log, its clocks and its simulated device.
+// What other threads may reach of the current engine: its log, its clocks, its simulated device and its
+// GUID source.
 // Published under a lock, so a thread that logs while the engine goes away keeps what it took alive
 // until it is done.
 struct SharedContext
@@ -32,6 +34,7 @@ struct SharedContext
     std::shared_ptr<LogHub> log;
     std::shared_ptr<ClockSource> clock;
     std::shared_ptr<DeviceSimulation> device;
+    std::shared_ptr<GuidSource> guids;
 };
 
 std::shared_ptr<const SharedContext> CurrentSharedContext();

@@ -1,4 +1,5 @@
 #include "framework/utility/GUIDUtility.h"
+#include "tests/fixtures/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace CorvaFramework;
 
@@ -98,6 +100,28 @@ TEST(GUIDUtilityTest, NumericIdsAreFreshEachCall)
     EXPECT_EQ(signedIds.size(), 100u);
     // 32 bits: a collision among 100 draws is possible (about one run in a million), so only variety.
     EXPECT_GT(smallIds.size(), 90u);
+}
+
+// Under an engine the ids come from its GUID source: a seeded run gives the same ids, another seed others.
+TEST(GUIDUtilityTest, IdsRepeatInARunWithTheSameGuidSeed)
+{
+    const auto run = [](std::uint64_t seed)
+    {
+        CorvaTest::EngineHarness engine({.guidSeed = seed});
+        engine.Step(3);
+        std::vector<std::string> ids;
+        for (int i = 0; i < 5; ++i)
+        {
+            ids.push_back(GUIDUtility::Generate_String_16());
+            ids.push_back(std::to_string(GUIDUtility::Generate_uInt64()));
+            ids.push_back(std::to_string(GUIDUtility::Generate_Int()));
+        }
+        return ids;
+    };
+    const std::vector<std::string> first = run(1);
+    EXPECT_EQ(run(1), first);
+    EXPECT_NE(run(2), first);
+    EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), first.size());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 using namespace Platform::Engine;
 
@@ -282,6 +283,40 @@ TEST_F(RoutineConditionTest, StoppingAnEndOfFrameWaitOrAConditionWaitFreesTheFra
     EXPECT_FALSE(empty.IsRunning());
     EXPECT_EQ(harness.Logs().Count(LogType::Exception, "WaitUntil needs a predicate"), 1u);
 }
+
+// A predicate holding captures with destructors (a shared object, a heap string) is kept once and freed
+// once: the shared object's count is exact while the routine waits and back to one after it has ended.
+TEST_F(RoutineConditionTest, APredicateWithOwningCapturesIsFreedOnceWhenTheRoutineEnds)
+{
+    Host& host = *SceneObject::Create("host")->AddComponent<Host>();
+    auto shared = std::make_shared<std::string>(64, 's');
+    long waitingCount = 0;
+    RoutineHandle handle = host.StartRoutine(
+        [&]() -> Routine
+        {
+            auto ready = [shared, label = std::string(48, 'l')]
+            { return Time::FrameCount() >= 3 && !label.empty(); };
+            co_await WaitUntil{ready};
+            std::function<bool()> stopped = [shared] { return Time::FrameCount() < 5; };
+            co_await WaitWhile{stopped};
+            waitingCount = shared.use_count();
+        });
+    Step(2);
+    EXPECT_EQ(shared.use_count(), 3) << "the test's, the routine's predicate and its copy in the wait";
+    Step(3);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(waitingCount, 3) << "the test's, the routine's two predicates";
+    EXPECT_EQ(shared.use_count(), 1);
+    EXPECT_EQ(harness.Logs().Count(LogType::Exception), 0u) << harness.Logs().Text();
+}
+
+// A callable made in the await itself that owns what it captured is refused at compile time: GCC 12
+// destroys such temporaries of a co_await operand twice. Callables without destructors ([&], [this],
+// plain values) and named ones are taken.
+static_assert(!std::is_constructible_v<WaitUntil, decltype([s = std::string()] { return s.empty(); })>);
+static_assert(!std::is_constructible_v<WaitWhile, std::function<bool()>>);
+static_assert(std::is_constructible_v<WaitUntil, std::function<bool()>&>);
+static_assert(std::is_constructible_v<WaitUntil, decltype([n = 1] { return n > 0; })>);
 
 // The timer tick moves with the manual clock in whole milliseconds, without drifting.
 TEST(ClockTick, TheManualTickCountsWholeMillisecondsOfTheTimePassed)
