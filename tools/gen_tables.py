@@ -448,8 +448,8 @@ def row_definition(model, b):
     options = b.text_options()
     append = "AppendPlainText" if "plain" in options else "AppendText"
     joins = "\n    line += ',';\n".join(f"    Columns::{append}(line, {c.name});" for c in b.columns)
-    whole = (f"    if (items.size() < static_cast<size_t>(ColumnCount))\n"
-             f"        Columns::ThrowShortLine({cpp_string(n)}, items.size(), ColumnCount);\n") if "whole" in options else ""
+    whole = (f"    if (count < static_cast<size_t>(ColumnCount))\n"
+             f"        Columns::ThrowShortLine({cpp_string(n)}, count, ColumnCount);\n") if "whole" in options else ""
     if b.header.get("keyed") == "none":
         to_ex = from_ex = f"    Columns::ThrowNoKeyedForm({cpp_string(n)});"
         ex_names = ("CorvaFramework::BinaryExData&", "const CorvaFramework::BinaryExData&")
@@ -500,13 +500,15 @@ int32_t {n}::FromString(std::string_view text)
 {{
     if (text.empty())
         return 0;
-    const std::vector<std::string> items = CorvaFramework::DataSerializeUtil::Split(text);
-{whole}    if (items.empty())
+    // Items past the columns are never read, so the split stops at them.
+    std::array<std::string_view, ColumnCount> items;
+    std::string scratch;
+    const size_t count = CorvaFramework::CommaList::SplitInto(text, items, scratch);
+{whole}    if (count == 0)
     {{
 {chr(10).join("        Columns::ResetText(" + c.name + ");" for c in b.columns)}
         return 0;
     }}
-    const size_t count = items.size();
 {text_reads}
     return ColumnCount;
 }}

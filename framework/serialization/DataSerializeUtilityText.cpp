@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "framework/serialization/CommaList.h"
 #include "framework/serialization/DataSerializeUtility.h"
 #include "framework/serialization/EnumValueText.h"
 #include "framework/serialization/IData.h"
@@ -23,10 +24,6 @@ using Platform::Runtime::TypeRegistry;
 
 namespace
 {
-
-// UTF-8 of the fullwidth parentheses U+FF08 and U+FF09.
-constexpr std::string_view kFullwidthOpen = "\xEF\xBC\x88";
-constexpr std::string_view kFullwidthClose = "\xEF\xBC\x89";
 
 bool ParseInt32(std::string_view text, int32_t& value)
 {
@@ -174,65 +171,20 @@ Boxed DictionaryFromString(const TypeInfo& t, std::string_view text)
 
 std::vector<std::string> DataSerializeUtil::Split(std::string_view text)
 {
-    // Most texts hold no carriage return and are split where they lie.
-    std::string withoutReturns;
-    std::string_view s = text;
-    if (text.find('\r') != std::string_view::npos)
-    {
-        withoutReturns.reserve(text.size());
-        for (const char c : text)
-        {
-            if (c != '\r')
-            {
-                withoutReturns += c;
-            }
-        }
-        s = withoutReturns;
-    }
     std::vector<std::string> items;
-    int level = 0;
-    size_t start = 0;
-    for (size_t i = 0; i < s.size(); ++i)
-    {
-        const char c = s[i];
-        // The full-width brackets (which share their first byte) are compared only where that byte stands.
-        const bool wide = c == kFullwidthOpen[0];
-        if (c == '(' || (wide && s.substr(i).starts_with(kFullwidthOpen)))
-        {
-            ++level;
-        }
-        else if (c == ')' || (wide && s.substr(i).starts_with(kFullwidthClose)))
-        {
-            --level;
-        }
-        else if (c == ',' && level == 0 && i > start)
-        {
-            items.push_back(TrimItem(s.substr(start, i - start)));
-            start = i + 1;
-        }
-    }
-    if (start < s.size())
-    {
-        items.push_back(TrimItem(s.substr(start)));
-    }
+    std::string withoutReturns;
+    CommaList::EachItem(text, withoutReturns,
+                        [&](std::string_view item)
+                        {
+                            items.emplace_back(item);
+                            return true;
+                        });
     return items;
 }
 
 std::string DataSerializeUtil::TrimItem(std::string_view item)
 {
-    while (!item.empty() && item.front() == ' ')
-    {
-        item.remove_prefix(1);
-    }
-    while (!item.empty() && item.back() == ' ')
-    {
-        item.remove_suffix(1);
-    }
-    if (item.size() >= 2 && item.front() == '(' && item.back() == ')')
-    {
-        item = item.substr(1, item.size() - 2);
-    }
-    return std::string(item);
+    return std::string(CommaList::Trimmed(item));
 }
 
 bool DataSerializeUtil::TryBoolParse(std::string_view text, bool& result)

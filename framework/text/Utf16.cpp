@@ -433,6 +433,13 @@ bool IsAscii(std::string_view text) noexcept
     const char* p = text.data();
     size_t n = text.size();
     uint64_t high = 0;
+    // Four words a step: whole table files pass here before they are parsed.
+    for (; n >= 32; p += 32, n -= 32)
+    {
+        uint64_t words[4];
+        std::memcpy(words, p, 32);
+        high |= (words[0] | words[1]) | (words[2] | words[3]);
+    }
     for (; n >= 8; p += 8, n -= 8)
     {
         uint64_t word;

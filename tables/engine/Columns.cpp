@@ -8,15 +8,23 @@
 namespace CorvaFramework::Columns
 {
 
-pugi::xml_attribute XmlRow::Search(std::string_view name) const
+AttributeFields XmlRow::Missed(std::string_view name)
 {
-    for (pugi::xml_attribute attribute = m_Element.first_attribute(); Present(attribute);
-         attribute = attribute.next_attribute())
+    if (m_Guess)
     {
-        if (Named(attribute.name(), name))
-            return attribute;
+        m_Guessed = true;
+        return {nullptr};
     }
-    return {};
+    for (AttributeFields attribute = AttributeFields::Of(m_Element.first_attribute()); attribute.record != nullptr;
+         attribute = attribute.Next())
+    {
+        if (Named(attribute.Name(), name))
+        {
+            m_Next = attribute.Next();
+            return attribute;
+        }
+    }
+    return {nullptr};
 }
 
 std::optional<std::string_view> XmlElementText(pugi::xml_node element, const char* name, std::string& scratch)
@@ -68,7 +76,7 @@ void AppendWrapped(std::string& line, std::string_view text)
     line += ')';
 }
 
-std::vector<std::string> Pieces(const std::string& item)
+std::vector<std::string> Pieces(std::string_view item)
 {
     return item.empty() ? std::vector<std::string>() : DataSerializeUtil::Split(item);
 }

@@ -31,6 +31,7 @@
 
 #include "framework/serialization/BinaryReader.h"
 #include "framework/serialization/BinaryWriter.h"
+#include "framework/serialization/CommaList.h"
 #include "framework/serialization/DataSerializeUtility.h"
 #include "framework/serialization/IData.h"
 #include "framework/serialization/IDataSerialize.h"
@@ -111,6 +112,37 @@ inline bool Present(pugi::xml_attribute attribute)
     return std::bit_cast<const void*>(attribute) != nullptr;
 }
 
+// pugixml keeps an attribute as a record of five pointer-wide fields: a header, the name, the value, the
+// previous attribute (cyclic) and the next. The row reader takes the name, value and next in place,
+// where each of the library's accessors is a call; the layout is that of the version checked here.
+#if PUGIXML_VERSION != 1130 || defined(PUGIXML_COMPACT) || defined(PUGIXML_WCHAR_MODE)
+#error "check AttributeFields against this pugixml's attribute record"
+#endif
+struct AttributeFields
+{
+    // Null for no attribute.
+    const void* record;
+
+    static AttributeFields Of(pugi::xml_attribute attribute) { return {std::bit_cast<const void*>(attribute)}; }
+    // As the accessors answer: a field the record leaves null reads as the empty text.
+    const char* Name() const { return TextAt(1); }
+    const char* Value() const { return TextAt(2); }
+    AttributeFields Next() const { return {PointerAt(4)}; }
+
+private:
+    const void* PointerAt(size_t slot) const
+    {
+        const void* pointer;
+        std::memcpy(&pointer, static_cast<const char*>(record) + slot * sizeof(void*), sizeof(pointer));
+        return pointer;
+    }
+    const char* TextAt(size_t slot) const
+    {
+        const char* text = static_cast<const char*>(PointerAt(slot));
+        return text != nullptr ? text : "";
+    }
+};
+
 // A row element being read column by column. Files list a row's attributes in column order, so each
 // lookup first tries the attribute after the last one found.
 class XmlRow
@@ -119,41 +151,57 @@ public:
     // With `guess`, a column that is not the next attribute counts as absent, without a search; the
     // guess holds only for a row Confirmed() afterwards.
     explicit XmlRow(pugi::xml_node element, bool guess = false)
-        : m_Element(element), m_Next(element.first_attribute()), m_Guess(guess)
+        : m_Element(element), m_Next(AttributeFields::Of(element.first_attribute())), m_Guess(guess)
     {
     }
     pugi::xml_node Element() const { return m_Element; }
-    // `name` is a literal: its text ends with a NUL.
+    // The value of the attribute `name` (a literal), or null when there is none.
+    template <size_t N> [[gnu::always_inline]] const char* Value(const char (&name)[N])
+    {
+        if (m_Next.record != nullptr && Named(m_Next.Name(), name, std::make_index_sequence<N - 1>()))
+        {
+            const char* value = m_Next.Value();
+            m_Next = m_Next.Next();
+            return value;
+        }
+        const AttributeFields found = Missed(std::string_view(name, N - 1));
+        return found.record != nullptr ? found.Value() : nullptr;
+    }
     pugi::xml_attribute Attribute(std::string_view name)
     {
-        pugi::xml_attribute found = m_Next;
-        if (!Present(found) || !Named(found.name(), name))
+        if (m_Next.record != nullptr && Named(m_Next.Name(), name))
         {
-            if (m_Guess)
-            {
-                m_Guessed = true;
-                return {};
-            }
-            found = Search(name);
-            if (!Present(found))
-                return found;
+            const AttributeFields found = m_Next;
+            m_Next = m_Next.Next();
+            return HandleOf(found);
         }
-        m_Next = found.next_attribute();
-        return found;
+        return HandleOf(Missed(name));
     }
     // Whether a column was taken as absent by the guess.
     bool Guessed() const { return m_Guessed; }
     // Whether every read answered what the searches would: nothing was guessed, or every attribute was
     // read in file order. The row's columns have distinct names, so an attribute of a column guessed
     // absent would be left over, as would a repeated one (whose first the search answers).
-    bool Confirmed() const { return !m_Guessed || !Present(m_Next); }
+    bool Confirmed() const { return !m_Guessed || m_Next.record == nullptr; }
 
 private:
-    // A column out of file order, or one the file leaves out (the usual case, as for empty texts): the
-    // first attribute of that name, as the parser's own lookup answers. Out of line, so that the usual
-    // path stays small in every column's read.
-    pugi::xml_attribute Search(std::string_view name) const;
+    static pugi::xml_attribute HandleOf(AttributeFields fields)
+    {
+        return std::bit_cast<pugi::xml_attribute>(fields.record);
+    }
+    // A column that is not the next attribute: with the guess, absent; else out of file order or left
+    // out (as empty texts may be), the first attribute of that name as the parser's own lookup answers,
+    // after which reading goes on from it. Out of line, so that the usual path stays small in every
+    // column's read.
+    AttributeFields Missed(std::string_view name);
 
+    // A literal's characters compared one by one, stopping at the first that differs: the attribute's
+    // name ends with a NUL, which differs from every character of the literal, so no byte past it is read.
+    template <size_t N, size_t... I>
+    static bool Named(const char* actual, const char (&name)[N], std::index_sequence<I...>)
+    {
+        return ((actual[I] == name[I]) && ...) && actual[N - 1] == '\0';
+    }
     // The C library's comparison takes a name in a few wide steps where a byte loop takes one per byte
     // and mispredicts its end at every column; it stops at the attribute's NUL, so it reads no further.
     static bool Named(const char* actual, std::string_view name)
@@ -162,7 +210,7 @@ private:
     }
 
     pugi::xml_node m_Element;
-    pugi::xml_attribute m_Next;
+    AttributeFields m_Next;
     bool m_Guess;
     bool m_Guessed = false;
 };
@@ -201,7 +249,7 @@ inline std::optional<std::string_view> XmlText(XmlRow& row, std::string_view nam
     const pugi::xml_attribute attribute = row.Attribute(name);
     if (!Present(attribute))
         return std::nullopt;
-    return std::string_view(attribute.value());
+    return std::string_view(AttributeFields::Of(attribute).Value());
 }
 void XmlWrite(pugi::xml_node element, const char* name, std::string_view text);
 // The entry under the name, or null.
@@ -217,7 +265,7 @@ size_t CheckedCount(int64_t count, size_t available, size_t smallest, const char
 // "(" + text + ")".
 void AppendWrapped(std::string& line, std::string_view text);
 // The item of a text line split again into its pieces.
-std::vector<std::string> Pieces(const std::string& item);
+std::vector<std::string> Pieces(std::string_view item);
 [[noreturn]] void ThrowNoMember(std::string_view enumName, std::string_view text);
 
 // ---- Scalars ----------------------------------------------------------------------------------------
@@ -261,7 +309,8 @@ template <Integer T> bool PlainDigits(std::string_view text, T& value)
     return true;
 }
 
-// The same over a NUL-terminated text (an attribute's value), without measuring it first.
+// The same over a NUL-terminated text (an attribute's value), without measuring it first. A run of
+// more digits than fit may wrap while it is read; its count refuses it afterwards.
 template <Integer T> bool PlainDigits(const char* text, T& value)
 {
     bool negative = false;
@@ -270,16 +319,12 @@ template <Integer T> bool PlainDigits(const char* text, T& value)
         negative = *text == '-';
         text += negative ? 1 : 0;
     }
+    const char* const first = text;
     uint64_t digits = 0;
-    int count = 0;
-    for (; *text != '\0'; ++text, ++count)
-    {
-        const unsigned digit = static_cast<unsigned char>(*text) - unsigned{'0'};
-        if (digit > 9 || count == std::numeric_limits<T>::digits10)
-            return false;
+    for (unsigned digit; (digit = static_cast<unsigned char>(*text) - unsigned{'0'}) <= 9; ++text)
         digits = digits * 10 + digit;
-    }
-    if (count == 0)
+    const auto count = text - first;
+    if (*text != '\0' || count == 0 || count > std::numeric_limits<T>::digits10)
         return false;
     value = negative ? static_cast<T>(-static_cast<int64_t>(digits)) : static_cast<T>(digits);
     return true;
@@ -317,33 +362,52 @@ template <Scalar T> void WriteXml(pugi::xml_node element, const char* name, cons
     }
 }
 
+// An attribute's value (null for none) straight into the field: a missing value, or a number that does
+// not read, gives the default.
+template <Scalar T>
+[[gnu::always_inline]] inline void FromAttributeValue(const char* value, T& field, const T& fallback)
+{
+    if (value == nullptr)
+        field = fallback;
+    else if constexpr (std::is_same_v<T, std::string>)
+    {
+        if (*value == '\0')
+            field.clear();
+        else
+            field.assign(value);
+    }
+    else
+    {
+        if constexpr (Integer<T>)
+            if (PlainDigits(value, field))
+                return;
+        field = ParseOr(std::string_view(value), fallback);
+    }
+}
+
 // A missing value, or a number that does not read, gives the default.
 template <Scalar T> void ReadXml(XmlRow& row, std::string_view name, T& field, const T& fallback)
 {
     if (!name.empty() && name[0] != '+')
     {
-        // An attribute's value straight into the field.
         const pugi::xml_attribute attribute = row.Attribute(name);
-        if (!Present(attribute))
-        {
-            field = fallback;
-            return;
-        }
-        const char* value = attribute.value();
-        if constexpr (std::is_same_v<T, std::string>)
-            field.assign(value);
-        else
-        {
-            if constexpr (Integer<T>)
-                if (PlainDigits(value, field))
-                    return;
-            field = ParseOr(std::string_view(value), fallback);
-        }
+        FromAttributeValue(Present(attribute) ? AttributeFields::Of(attribute).Value() : nullptr, field, fallback);
         return;
     }
     std::string scratch;
     const std::optional<std::string_view> text = XmlText(row, name, scratch);
     field = text ? ParseOr(*text, fallback) : fallback;
+}
+
+// The same for an attribute column whose name is a literal, the usual case of a generated row; kept in
+// the row's reader, where the name's length and characters are constants.
+template <Scalar T, size_t N>
+[[gnu::always_inline]] inline void ReadXml(XmlRow& row, const char (&name)[N], T& field, const T& fallback)
+{
+    if (N == 1 || name[0] == '+')
+        ReadXml(row, std::string_view(name, N - 1), field, fallback);
+    else
+        FromAttributeValue(row.Value(name), field, fallback);
 }
 
 template <Scalar T> void WriteBinary(BinaryWriter& writer, const T& value)
@@ -458,9 +522,12 @@ template <Scalar T> void ReadEx(const BinaryExData& datas, const char* name, T& 
         field = FromEntryBytes<T>(*entry, name);
 }
 
-template <Scalar T> void ReadText(const std::string& item, T& field)
+template <Scalar T> void ReadText(std::string_view item, T& field)
 {
-    field = ParseOr(item, T{});
+    if constexpr (std::is_same_v<T, std::string>)
+        field.assign(item);
+    else
+        field = ParseOr(item, T{});
 }
 
 // What a text line without items does to a column: scalars are emptied, other kinds keep their value.
@@ -546,7 +613,7 @@ template <Enum E> void ReadEx(const BinaryExData& datas, const char* name, E& fi
         field = static_cast<E>(FromEntryBytes<int32_t>(*entry, name));
 }
 // Only an exact member name changes the column.
-template <Enum E> void ReadText(const std::string& item, E& field)
+template <Enum E> void ReadText(std::string_view item, E& field)
 {
     MemberOf(item, field);
 }
@@ -607,7 +674,7 @@ template <HubValue T> void ReadEx(const BinaryExData& datas, const char* name, T
     if (const std::vector<uint8_t>* entry = Entry(datas, name))
         field = DataSerializeUtil::FromBinaryEx<T>(entry);
 }
-template <HubValue T> void ReadText(const std::string& item, T& field)
+template <HubValue T> void ReadText(std::string_view item, T& field)
 {
     field = DataSerializeUtil::FromString<T>(item, T{});
 }
@@ -888,7 +955,7 @@ template <Array A> void AppendText(std::string& line, const A& values)
 }
 
 // The item split again; without pieces the column keeps its value.
-template <Array A> void ReadText(const std::string& item, A& field)
+template <Array A> void ReadText(std::string_view item, A& field)
 {
     const std::vector<std::string> pieces = Pieces(item);
     if (pieces.empty())

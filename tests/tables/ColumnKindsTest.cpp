@@ -272,6 +272,8 @@ TEST_F(ColumnKindsTest, XmlAttributesInAnyOrder)
         {"<c Id=\"1\" Att12=\"2\" Rate1=\"3\"/>", 1, 0, 3},
         {"<c Id=\"1\" att1=\"2\" Rate1=\"3\"/>", 1, 0, 3},
         {"<c I=\"4\" Idx=\"5\" Att1=\"2\" Rate1=\"3\"/>", 0, 2, 3},
+        {"<c Id=\"1\" Att1=\"2\" Rate1x=\"9\" Rate1=\"3\"/>", 1, 2, 3},
+        {"<c Id=\"1\" Att1=\"2\" Rate=\"9\"/>", 1, 2, 0},
     };
     for (const Case& c : cases)
     {
@@ -293,6 +295,54 @@ TEST_F(ColumnKindsTest, XmlAttributesInAnyOrder)
     const auto late = FromXmlText<RoleMovementWeaponChoice>("<action w2=\"6\" w1=\"WALK_W1\"/>");
     EXPECT_EQ(late.Weapon1, eRoleMovement::WALK_W1);
     EXPECT_EQ(late.Weapon2, eRoleMovement::DANCE);
+}
+
+// A row element built or changed in memory (names and values held apart from any parsed text, an
+// attribute without a value) reads as one parsed from a file.
+TEST_F(ColumnKindsTest, XmlRowsBuiltInMemory)
+{
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("c");
+    element.append_attribute("Id");
+    element.append_attribute("Att1") = "2";
+    element.append_attribute("Rate1") = "3";
+    item_add_rate row;
+    row.Att1 = 9;
+    row.FromXml(element);
+    EXPECT_EQ(row.Id, 0);
+    EXPECT_EQ(row.Att1, 2);
+    EXPECT_EQ(row.Rate1, 3);
+
+    element.attribute("Id") = "41";
+    element.attribute("Att1").set_name("Att1x");
+    element.prepend_attribute("Rate1").set_value("8"); // the first of a repeated name is the one read
+    row.FromXml(element);
+    EXPECT_EQ(row.Id, 41);
+    EXPECT_EQ(row.Att1, 0);
+    EXPECT_EQ(row.Rate1, 8);
+
+    function_open open;
+    open.Name = "kept";
+    pugi::xml_node texts = document.append_child("c");
+    texts.append_attribute("Id") = "3";
+    texts.append_attribute("Name");
+    texts.append_attribute("Tips") = "open";
+    open.FromXml(texts);
+    EXPECT_EQ(open.Id, 3);
+    EXPECT_EQ(open.Name, "");
+    EXPECT_EQ(open.Tips, "open");
+    EXPECT_EQ(open.LockedTips, "");
+
+    function_open written;
+    written.Id = 5;
+    written.Name = "n";
+    written.ResId = 100000000000ull;
+    written.Index = 7;
+    pugi::xml_node again = document.append_child("c");
+    written.ToXml(again);
+    function_open back;
+    back.FromXml(again);
+    EXPECT_EQ(back.ToString(), written.ToString());
 }
 
 TEST_F(ColumnKindsTest, EnumerationsByNameWithXmlNamesAndDefaults)
@@ -503,6 +553,16 @@ TEST_F(ColumnKindsTest, TextLineSplitRules)
     EXPECT_EQ(row.Level, 0);
     EXPECT_EQ(row.Name, "");
     EXPECT_EQ(function_open{}.ToString(), "0,(),0,0,(),(),0,0");
+
+    // Items past the columns are never read, whatever they hold.
+    EXPECT_EQ(g.FromString("4,b,(c,d"), 2);
+    EXPECT_EQ(g.Id, 4);
+    EXPECT_EQ(g.Name, "b");
+    EXPECT_EQ(g.FromString("5\r, (c\r) ,d,e"), 2);
+    EXPECT_EQ(g.Id, 5);
+    EXPECT_EQ(g.Name, "c");
+    EXPECT_EQ(g.FromString("6,(x(y),z)"), 2);
+    EXPECT_EQ(g.Name, "x(y),z");
 
     bag_pet pet;
     pet.Level = 4;

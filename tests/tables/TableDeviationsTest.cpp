@@ -189,7 +189,17 @@ TEST_F(TableDeviationsTest, BareTextLinesAndRowsWithoutKeyedForm)
     EXPECT_EQ(data.FromString("a,b,c,d,e"), 5);
     EXPECT_EQ(data.ToString(), "a,b,c,d,e");
     ClientVersionData shorter;
-    EXPECT_THROW(shorter.FromString("a,b"), std::out_of_range);
+    try
+    {
+        shorter.FromString("a,b,(c,d,e)");
+        ADD_FAILURE() << "no error";
+    }
+    catch (const std::out_of_range& error)
+    {
+        EXPECT_STREQ(error.what(), "ClientVersionData needs 5 items in its text line, not 3");
+    }
+    EXPECT_EQ(shorter.FromString("a,b,c,d,e,f,(g"), 5); // more items than columns
+    EXPECT_EQ(shorter.SoUrl, "e");
     EXPECT_THROW(shorter.ToBinaryEx(datas), std::logic_error);
 
     // In no registry: the pool exists, and no slot lists it.
