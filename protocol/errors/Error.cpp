@@ -11,16 +11,16 @@ namespace CorvaGame
 namespace
 {
 
-// The class's static state: set once, before the first definedness test or lookup, never released.
+// The class's static state: set once, before the first definedness test or lookup, never released. The
+// code type is not part of it: its registration holds every member's name, and only CodeType asks for it.
 struct ErrorStatics
 {
-    const Platform::Runtime::TypeInfo* CodeType;
     const CErrInfo* m_Info;
 };
 
 const ErrorStatics& Statics()
 {
-    static const ErrorStatics statics{&ErrCodeTable::Type(), new CErrInfo()};
+    static const ErrorStatics statics{new CErrInfo()};
     return statics;
 }
 
@@ -53,7 +53,7 @@ std::string_view TextOf(const std::optional<std::string>& desc)
 
 const Platform::Runtime::TypeInfo& Error::CodeType()
 {
-    return *Statics().CodeType;
+    return ErrCodeTable::Type();
 }
 
 bool Error::IsErrorCodeDefined(int32_t code)
