@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "framework/base/ClassState.h"
 #include "framework/base/TypeName.h"
@@ -266,12 +267,33 @@ Platform::Routine MessageModule::OnAssign()
         const size_t budget = static_cast<size_t>(std::max(Budget(), 0));
         {
             std::lock_guard guard(m_QueueLock);
-            const auto n = static_cast<std::ptrdiff_t>(std::min(m_WaitAssignQueus.size(), budget));
-            const auto taken = m_WaitAssignQueus.begin() + n;
-            m_Batch.insert(m_Batch.end(), std::make_move_iterator(m_WaitAssignQueus.begin()),
-                           std::make_move_iterator(taken));
-            m_WaitAssignQueus.erase(m_WaitAssignQueus.begin(), taken);
-            m_BatchLeft.store(static_cast<size_t>(n), std::memory_order_release);
+            const size_t waiting = m_WaitAssignQueus.size() - m_QueueHead;
+            const size_t n = std::min(waiting, budget);
+            if (n == waiting && m_QueueHead == 0 && m_Batch.empty())
+            {
+                m_Batch.swap(m_WaitAssignQueus);
+            }
+            else
+            {
+                const auto first = m_WaitAssignQueus.begin() + static_cast<std::ptrdiff_t>(m_QueueHead);
+                m_Batch.insert(m_Batch.end(), std::make_move_iterator(first),
+                               std::make_move_iterator(first + static_cast<std::ptrdiff_t>(n)));
+                m_QueueHead += n;
+                if (m_QueueHead == m_WaitAssignQueus.size())
+                {
+                    m_WaitAssignQueus.clear();
+                    m_QueueHead = 0;
+                }
+                else if (m_QueueHead * 2 >= m_WaitAssignQueus.size())
+                {
+                    // The taken front goes once it is half the vector, so a queue kept long by a small
+                    // budget moves each message a bounded number of times.
+                    m_WaitAssignQueus.erase(m_WaitAssignQueus.begin(),
+                                            m_WaitAssignQueus.begin() + static_cast<std::ptrdiff_t>(m_QueueHead));
+                    m_QueueHead = 0;
+                }
+            }
+            m_BatchLeft.store(n, std::memory_order_release);
         }
         {
             // The list of the messages' id, held across a run of that id's messages.
@@ -313,10 +335,12 @@ bool MessageModule::IsPause() const
 
 void MessageModule::ClearWaitingWork()
 {
-    std::deque<BaseMessage::Ptr> drained;
+    std::vector<BaseMessage::Ptr> drained;
+    size_t head = 0;
     {
         std::lock_guard guard(m_QueueLock);
         drained.swap(m_WaitAssignQueus);
+        head = std::exchange(m_QueueHead, 0);
     }
     // Oldest first, back to their pools: the undelivered rest of this frame's batch, then the queue.
     for (size_t i = m_BatchNext; i < m_Batch.size(); ++i)
@@ -324,16 +348,16 @@ void MessageModule::ClearWaitingWork()
         m_Batch[i].reset();
     }
     m_BatchLeft.store(0, std::memory_order_release);
-    while (!drained.empty())
+    for (size_t i = head; i < drained.size(); ++i)
     {
-        drained.pop_front();
+        drained[i].reset();
     }
 }
 
 size_t MessageModule::WaitingCount() const
 {
     std::lock_guard guard(m_QueueLock);
-    return m_WaitAssignQueus.size() + m_BatchLeft.load(std::memory_order_acquire);
+    return m_WaitAssignQueus.size() - m_QueueHead + m_BatchLeft.load(std::memory_order_acquire);
 }
 
 } // namespace CorvaFramework

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <concepts>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -120,7 +119,10 @@ private:
     // The thread that made the bus: the one that registers and delivers.
     const std::thread::id m_Owner = std::this_thread::get_id();
     mutable std::mutex m_QueueLock;
-    std::deque<BaseMessage::Ptr> m_WaitAssignQueus;
+    // The waiting messages are those from m_QueueHead on; a frame that takes them all swaps the vector
+    // with the empty batch, so neither allocates once both have grown.
+    std::vector<BaseMessage::Ptr> m_WaitAssignQueus;
+    size_t m_QueueHead = 0;
     // This frame's deliveries, taken from the queue under one lock; what is not delivered yet still
     // counts as waiting and goes with ClearWaitingWork.
     std::vector<BaseMessage::Ptr> m_Batch;

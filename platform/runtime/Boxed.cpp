@@ -308,7 +308,7 @@ bool Decimal::NumericEquals(const Decimal& other) const
 namespace
 {
 
-// The registry's built-in entries never change once it stands, so a box of a plain value finds its type
+// The registry's built-in entries never change once it stands, so a boxed text finds its type
 // in one table made on first use rather than through the registry.
 const TypeInfo& BuiltinType(TypeKind kind)
 {

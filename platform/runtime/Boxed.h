@@ -101,16 +101,17 @@ class Boxed
 public:
     Boxed() noexcept = default;
     Boxed(std::nullptr_t) noexcept {}
+    // Plain values are boxed inline, straight into their alternative: the bus boxes two per message.
     template <class T>
-    requires std::same_as<T, bool> Boxed(T value) : Boxed(TypeKind::Boolean, Storage(value)) {}
+    requires std::same_as<T, bool> Boxed(T value) : Boxed(InPlace<bool>{}, value) {}
     template <std::integral T>
     requires(!std::same_as<T, bool>) Boxed(T value)
-        : Boxed(Detail::IntegerKind<T>(), Storage(static_cast<typename Detail::Stored<T>::type>(value)))
+        : Boxed(InPlace<T>{}, static_cast<typename Detail::Stored<T>::type>(value))
     {
     }
-    Boxed(float value) : Boxed(TypeKind::Single, Storage(value)) {}
-    Boxed(double value) : Boxed(TypeKind::Double, Storage(value)) {}
-    Boxed(Decimal value) : Boxed(TypeKind::Decimal, Storage(value)) {}
+    Boxed(float value) : Boxed(InPlace<float>{}, value) {}
+    Boxed(double value) : Boxed(InPlace<double>{}, value) {}
+    Boxed(Decimal value) : Boxed(InPlace<Decimal>{}, value) {}
     Boxed(std::string value) : Boxed(TypeKind::String, Storage(std::move(value))) {}
     Boxed(std::string_view value) : Boxed(std::string(value)) {}
     Boxed(const char* value) : Boxed(std::string(value)) {}
@@ -176,6 +177,14 @@ private:
         std::variant<std::monostate, bool, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t,
                      uint64_t, char16_t, float, double, Decimal, std::string, EnumValue, Shared>;
 
+    template <class T> struct InPlace
+    {
+    };
+    template <class T>
+    Boxed(InPlace<T>, typename Detail::Stored<T>::type value)
+        : m_Type(&TypeOf<T>()), m_Value(std::in_place_type<typename Detail::Stored<T>::type>, value)
+    {
+    }
     Boxed(TypeKind builtin, Storage value);
     Boxed(const TypeInfo& type, Storage value) : m_Type(&type), m_Value(std::move(value)) {}
 

@@ -79,6 +79,31 @@ TEST_F(MessageModuleTest, DeliversQueuedMessagesInOrderWithinTheFrameBudget)
     EXPECT_EQ(bus->WaitingCount(), 0u);
 }
 
+TEST_F(MessageModuleTest, ASmallBudgetTakesTheQueueInOrderWhileSendsKeepArriving)
+{
+    MessageModule::SetBudgetSource([] { return 2; });
+    Receiver receiver;
+    bus->Register(kId, Handler(receiver));
+    int next = 0;
+    // Sends before each frame; the counts waiting after each frame, then the whole order.
+    const std::vector<int> sends{7, 0, 1, 0, 0, 3, 0, 0, 0};
+    const std::vector<size_t> waiting{5, 3, 2, 0, 0, 1, 0, 0, 0};
+    for (size_t frame = 0; frame < sends.size(); ++frame)
+    {
+        for (int i = 0; i < sends[frame]; ++i)
+        {
+            bus->Send(kId, next++);
+        }
+        Step();
+        EXPECT_EQ(bus->WaitingCount(), waiting[frame]) << "after frame " << frame;
+    }
+    ASSERT_EQ(receiver.values.size(), static_cast<size_t>(next));
+    for (int i = 0; i < next; ++i)
+    {
+        EXPECT_EQ(receiver.values[static_cast<size_t>(i)], i);
+    }
+}
+
 TEST_F(MessageModuleTest, ADeliveryUsesTheHandlerListAsItStoodWhenItBegan)
 {
     Receiver first, added, removed;
