@@ -7,6 +7,7 @@
 #include "framework/gui/UIEventType.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/EventHandlers.h"
+#include "platform/engine/ExecuteEvents.h"
 #include "platform/runtime/Boxed.h"
 #include "platform/runtime/Event.h"
 
@@ -206,26 +207,7 @@ class GUIEventTrigger final : public Platform::Engine::Behaviour,
 {
 public:
     // The engine's trigger kinds.
-    enum class EventTriggerType : int32_t
-    {
-        PointerEnter = 0,
-        PointerExit = 1,
-        PointerDown = 2,
-        PointerUp = 3,
-        PointerClick = 4,
-        Drag = 5,
-        Drop = 6,
-        Scroll = 7,
-        UpdateSelected = 8,
-        Select = 9,
-        Deselect = 10,
-        Move = 11,
-        InitializePotentialDrag = 12,
-        BeginDrag = 13,
-        EndDrag = 14,
-        Submit = 15,
-        Cancel = 16,
-    };
+    using EventTriggerType = Platform::Engine::EventTriggerType;
     using EventData = Platform::Engine::BaseEventData;
     using OnEvent = Platform::Runtime::Event<EventTriggerType, const EventData*>;
     using Token = Platform::Runtime::EventToken;

@@ -105,6 +105,7 @@ bool InterfaceWatch::IsNetworkOnline()
     // An installed reader tells of no change: it is read on each ask.
     if (m_ChangeFd < 0 || NetworkUtility::HasInterfaceReader())
     {
+        m_Asks.fetch_add(1);
         Wake();
     }
     return last != static_cast<int>(NetworkReachability::NotReachable);

@@ -41,6 +41,8 @@ public:
     std::optional<Platform::Engine::NetworkReachability> LastReading() const;
     // Readings published so far.
     uint64_t Readings() const;
+    // Checks that woke the thread for a new reading so far.
+    uint64_t Asks() const { return m_Asks.load(); }
     // Waits until at least `count` readings have been published.
     bool WaitForReadings(uint64_t count, std::chrono::milliseconds timeout) const;
     // Waits until the last published reading is `reading`.
@@ -57,6 +59,7 @@ private:
 
     std::atomic<int> m_Last{kNone};
     std::atomic<bool> m_Stop{false};
+    std::atomic<uint64_t> m_Asks{0};
     // The thread sleeps on both between readings: the wake event (asks, stop) and, where there is
     // one, the route netlink socket subscribed to link and address changes.
     int m_WakeFd = -1;

@@ -104,7 +104,13 @@ TEST_F(InterfaceWatchTest, TheMachinesInterfacesAreReadAgainOnlyOnAChangeNotChec
     {
         EXPECT_EQ(watch.IsNetworkOnline(), online);
     }
-    EXPECT_FALSE(watch.WaitForReadings(2, 50ms)) << "no interface changed, so nothing was read again";
+    EXPECT_EQ(watch.Asks(), 0u) << "no check woke the thread: it reads again only on a change";
+
+    // An installed reader tells of no change, so each check asks for a reading again.
+    NetworkUtility::SetInterfaceReader(&FakeInterfaces);
+    watch.IsNetworkOnline();
+    EXPECT_EQ(watch.Asks(), 1u);
+    ASSERT_TRUE(watch.WaitForReadings(2, 10s));
 }
 
 TEST_F(InterfaceWatchTest, ASimulatedStateAnswersAtOnceWithoutAReading)
