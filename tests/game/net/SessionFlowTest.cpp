@@ -231,6 +231,10 @@ TEST_F(SessionFlowTest, ARefusedReLoginFallsBackToTheAccountLoginOrTheServerList
         }
         const size_t connections = server.AcceptedConnections();
         LoseTheConnection();
+        if (HasFatalFailure())
+        {
+            return; // no prompt to answer
+        }
         boxes.back().answer(true);
         ASSERT_TRUE(StepUntilFrame(1, 13).has_value());
         // The refusal opens one more connection, whose key goes to the login in game.
