@@ -168,8 +168,17 @@ protected:
         // server stops answering; on a loaded machine the game can be entered before the first does.
         ASSERT_TRUE(PumpNetwork([this] { return Manager()->LastReciveKeepAliveTick() > 0; }));
         server.SetAnswerKeepAlive(false);
-        const int64_t armed = Now();
-        ASSERT_NE(SecondWhen([this] { return !boxes.empty(); }, armed + 160), -1);
+        // A return the server sent just before the switch can reach the client's receive thread while
+        // the game clock has run on for many seconds, so the limit counts from the last return the
+        // client saw, not from the switch.
+        while (boxes.empty())
+        {
+            const int64_t limit = Manager()->LastReciveKeepAliveTick() +
+                                  CorvaGame::NetManager::KEEPALIVE_DELAYTICK + 10;
+            ASSERT_LE(Now(), limit) << "no prompt " << CorvaGame::NetManager::KEEPALIVE_DELAYTICK
+                                    << " s after the last keep-alive return";
+            Step();
+        }
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{kPrompt});
         server.SetAnswerKeepAlive(true);
     }
