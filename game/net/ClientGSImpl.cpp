@@ -240,9 +240,4 @@ void ClientGSImpl::OnRecv_ClientVerNtfEx(NetworkProtocol::ClientVerNtfEx& protoc
     CDebug::Test("{0}:{1}:{2}", protocol.seed_1, protocol.seed_2, protocol.client_ver);
 }
 
-void ClientGSImpl::OnRecv_AgentKeyAck(NetworkProtocol::AgentKeyAck& protocol)
-{
-    GameDataManager::Instance().OnRecv_AgentKeyAck(protocol);
-}
-
 } // namespace CorvaGame

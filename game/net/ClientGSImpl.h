@@ -1,12 +1,13 @@
 #pragma once
 // The game server module's handler class: entering and leaving the game server, the server's kick,
 // the values kept while in game (version data, check values, the server clock offset), the keep-alive
-// answer and the agent key. The other messages keep the dispatcher's empty handlers. Main thread.
+// answer. The forwarding and own-logic handlers go through the routing (GameServerRouting), the others
+// keep the dispatcher's empty handlers. Main thread.
 
 #include <cstdint>
 #include <functional>
 
-#include "protocol/dispatch/ClientGS.h"
+#include "game/net/GameServerRoutingTable.h"
 
 namespace CorvaGame
 {
@@ -28,7 +29,7 @@ struct GameServerHooks
     static GameServerHooks& Current();
 };
 
-class ClientGSImpl : public ClientGS
+class ClientGSImpl : public ClientGSRouted
 {
 public:
     // Read and cleared by the first map entry.
@@ -42,7 +43,6 @@ public:
     void OnRecv_GSVersionEx(NetworkProtocol::GSVersionEx& protocol) override;
     void OnRecv_ClientVerReq(NetworkProtocol::ClientVerReq& protocol) override;
     void OnRecv_ClientVerNtfEx(NetworkProtocol::ClientVerNtfEx& protocol) override;
-    void OnRecv_AgentKeyAck(NetworkProtocol::AgentKeyAck& protocol) override;
 };
 
 } // namespace CorvaGame

@@ -1,10 +1,13 @@
 #include "game/net/NetServices.h"
 
 #include "framework/loading/LoadingServices.h"
+#include "game/app/GameDataManager.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
+#include "game/net/GameServerRoutingTable.h"
 #include "game/net/MessageTransferManager.h"
 #include "game/net/NetManager.h"
+#include "protocol/messages/gs_session.h"
 
 namespace CorvaGame
 {
@@ -27,6 +30,9 @@ void RegisterNetServices()
         }
     };
     ManagerFactory::Register<MessageTransferManager>("CorvaGame.MessageTransferManager");
+    GameServerRouting::Install<NetworkProtocol::AgentKeyAck::protocolid>(
+        "GameDataManager.OnRecv_AgentKeyAck",
+        [](NetworkProtocol::AgentKeyAck& message) { GameDataManager::Instance().OnRecv_AgentKeyAck(message); });
 }
 
 } // namespace CorvaGame

@@ -7,6 +7,7 @@
 #include "framework/net/ProtocolRouter.h"
 #include "game/app/GameDataManager.h"
 #include "game/net/ClientGSImpl.h"
+#include "game/net/NetServices.h"
 #include "protocol/messages/gs_keepalive.h"
 #include "protocol/messages/gs_session.h"
 #include "tests/game/net/NetManagerTestSupport.h"
@@ -211,9 +212,11 @@ TEST_F(ClientGSImplTest, TheServerClockOffsetWrapsAroundAndMayBeNegative)
     EXPECT_EQ(timeOffset, 5);
 }
 
-// The row is wired: a key frame from the server reaches the game data, which warns of an empty key.
+// The row is wired by the network layer's registration: a key frame from the server reaches the game
+// data, which warns of an empty key.
 TEST_F(ClientGSImplTest, TheAgentKeyAnswerReachesTheGameData)
 {
+    CorvaGame::RegisterNetServices();
     CorvaTest::GameServer server;
     ASSERT_TRUE(ConnectTo(server));
     ASSERT_TRUE(server.SendFrame(3, 383, CorvaTest::Bytes{0, 0}));

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""The game server routing generator: the shipped description generates its table and dispatcher, and
+descriptions whose rows do not hold are refused, naming the row."""
+
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+GEN = ROOT / "tools" / "gen_routing.py"
+SHIPPED = ROOT / "game" / "net" / "GameServerRouting.routes"
+
+
+class GenRoutingTest(unittest.TestCase):
+    def run_gen(self, text):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        path = pathlib.Path(folder.name) / "Routes.routes"
+        path.write_text(text, encoding="utf-8")
+        result = subprocess.run([sys.executable, str(GEN), "--out", folder.name, str(path)],
+                                capture_output=True, text=True)
+        return result, pathlib.Path(folder.name)
+
+    def shipped_with(self, id_, replacement):
+        lines = SHIPPED.read_text(encoding="utf-8").splitlines()
+        at = next(i for i, line in enumerate(lines) if line.split()[:1] == [str(id_)])
+        if replacement is None:
+            del lines[at]
+        else:
+            lines[at] = replacement
+        return "\n".join(lines) + "\n"
+
+    def test_the_shipped_description_generates_every_routed_handler(self):
+        result, out = self.run_gen(SHIPPED.read_text(encoding="utf-8"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        header = (out / "RoutesTable.h").read_text(encoding="utf-8")
+        source = (out / "RoutesTable.cpp").read_text(encoding="utf-8")
+        self.assertIn("using type = NetworkProtocol::PlayerQueryNtf;", header)
+        self.assertIn("void OnRecv_PlayerQueryNtf(NetworkProtocol::PlayerQueryNtf& protocol) override;", header)
+        self.assertNotIn("OnRecv_JumpGSNtf", header, "an empty row keeps the dispatcher's handler")
+        self.assertIn('{89, "PlayerQueryNtf", RouteKind::Forward, "", '
+                      '{"ChatDataManager.OnRecv_PlayerQueryNtf", "TradeP2PDataManager.OnRecv_PlayerQueryNtf"}', source)
+
+    def test_rows_that_do_not_hold_are_refused_naming_the_row(self):
+        cases = [
+            (4, None, "expected id 4, found 5"),
+            (4, "4 JumpGSNtf empty pending 60", "only 'own' and 'forward' rows can be pending"),
+            (4, "4 JumpGSNtf skipped", "expected '<id> <message> <kind> ...'"),
+            (6, "6 EnterMapNtf own", "'own' takes one folder name"),
+            (6, "6 EnterMapNtf own world pending", "'pending' takes one or 2 issue numbers"),
+            (27, "27 MainSkillUpdateNtf forward A.B C.D E.F", "'forward' takes one or 2 Manager.Operation names"),
+            (27, "27 MainSkillUpdateNtf forward A.B A.B", "an operation is named twice"),
+            (27, "27 MainSkillUpdateNtf forward Skill", "'forward' takes one or 2 Manager.Operation names"),
+            (0, "0 EnterGSReq none extra", "'none' takes nothing more"),
+        ]
+        for id_, replacement, message in cases:
+            with self.subTest(replacement=replacement):
+                result, _ = self.run_gen(self.shipped_with(id_, replacement))
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(message, result.stderr)
+
+    def test_a_description_short_of_the_last_id_is_refused(self):
+        result, _ = self.run_gen(self.shipped_with(384, None))
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("384 rows, expected one per id 0 to 384", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
