@@ -114,8 +114,8 @@ private:
 
     explicit Task(std::coroutine_handle<promise_type> handle) noexcept : m_Handle(handle) {}
     bool StepOnce();
-    void RefuseTooDeep();
-    [[noreturn]] void EndWithError();
+    [[gnu::cold]] void RefuseTooDeep();
+    [[noreturn, gnu::cold]] void EndWithError();
 
     static inline thread_local int t_Depth = 0;
 
