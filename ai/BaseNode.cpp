@@ -135,13 +135,6 @@ std::vector<BaseNode*> BaseNode::AllDescendants() const
     return walk;
 }
 
-Task BaseNode::GetNodeTask()
-{
-    Task task = NodeTask();
-    task.SetNode(this);
-    return task;
-}
-
 void BaseNode::PostProcess(BehaviorTreeSystem* system)
 {
     if (initialised)

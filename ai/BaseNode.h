@@ -58,7 +58,12 @@ public:
     virtual std::vector<BaseNode*> AllDescendants() const;
 
     // A fresh task of the node, as parents take them.
-    Task GetNodeTask();
+    Task GetNodeTask()
+    {
+        Task task = NodeTask();
+        task.SetNode(this);
+        return task;
+    }
     // Binds the node and its subtree to a runner, once.
     void PostProcess(BehaviorTreeSystem* system);
     // First among the children, then in each child's subtree; never the node itself.

@@ -109,25 +109,10 @@ std::vector<std::shared_ptr<BaseNode>> BranchNode::ActiveChildren() const
     return active;
 }
 
-std::shared_ptr<BaseNode> BranchNode::ActiveWalk::Next()
+void BranchNode::ActiveWalk::ThrowChanged() const
 {
-    for (;;)
-    {
-        if (m_Version != m_Branch->m_Version)
-        {
-            throw InvalidOperationError("the child list of " + m_Branch->ToString() +
-                                        " changed while a task walked it");
-        }
-        if (m_Position >= m_Branch->children.size())
-        {
-            return nullptr;
-        }
-        const auto& child = m_Branch->children[m_Position++];
-        if (child->enabled)
-        {
-            return child;
-        }
-    }
+    throw InvalidOperationError("the child list of " + m_Branch->ToString() +
+                                " changed while a task walked it");
 }
 
 } // namespace BehaviorTree

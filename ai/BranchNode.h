@@ -42,9 +42,29 @@ public:
     public:
         explicit ActiveWalk(const BranchNode& branch) : m_Branch(&branch), m_Version(branch.m_Version) {}
         // The next enabled child, or null at the end of the list.
-        std::shared_ptr<BaseNode> Next();
+        std::shared_ptr<BaseNode> Next()
+        {
+            for (;;)
+            {
+                if (m_Version != m_Branch->m_Version)
+                {
+                    ThrowChanged();
+                }
+                if (m_Position >= m_Branch->children.size())
+                {
+                    return nullptr;
+                }
+                const auto& child = m_Branch->children[m_Position++];
+                if (child->enabled)
+                {
+                    return child;
+                }
+            }
+        }
 
     private:
+        [[noreturn]] void ThrowChanged() const;
+
         const BranchNode* m_Branch;
         uint64_t m_Version;
         size_t m_Position = 0;

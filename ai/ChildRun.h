@@ -1,8 +1,7 @@
 #pragma once
 // One child's run inside a step of its parent node.
 
-#include <utility>
-
+#include "ai/BaseNode.h"
 #include "ai/Task.h"
 
 namespace BehaviorTree
@@ -20,11 +19,13 @@ enum class ChildOutcome
 class ChildRun
 {
 public:
-    explicit ChildRun(Task task) : m_Task(std::move(task)) {}
+    // A fresh task of `child`, made in place.
+    explicit ChildRun(BaseNode& child) : m_Task(child.GetNodeTask()) {}
 
     // Steps the child until it reports CONTINUE, a verdict or its end; a child that keeps answering
     // at once is paused after Task::MaxImmediateSteps steps, so that one step of the node always returns.
-    ChildOutcome Step()
+    // Inline in the parent's step: every level of the tree passes through it at every tick.
+    [[gnu::always_inline]] ChildOutcome Step()
     {
         while (m_Task.MoveNext())
         {

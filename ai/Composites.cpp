@@ -21,7 +21,7 @@ template <class MakeWalk> Task InTurn(MakeWalk makeWalk, NRESULT decisive)
     auto walk = makeWalk();
     while (std::shared_ptr<BaseNode> child = walk.Next())
     {
-        ChildRun run(child->GetNodeTask());
+        ChildRun run(*child);
         for (ChildOutcome outcome = run.Step(); outcome != ChildOutcome::Ended; outcome = run.Step())
         {
             if (outcome == ends)
@@ -61,7 +61,7 @@ Task RandomSelector::NodeTask()
         const int32_t index = RandomSource::Current().Range(0, count - 1);
         std::shared_ptr<BaseNode> child = untried[static_cast<size_t>(index)];
         untried.erase(untried.begin() + index);
-        ChildRun run(child->GetNodeTask());
+        ChildRun run(*child);
         for (ChildOutcome outcome = run.Step(); outcome != ChildOutcome::Ended; outcome = run.Step())
         {
             if (outcome == ChildOutcome::Success)
@@ -84,7 +84,7 @@ Task MutatingSelector::NodeTask()
     const std::vector<std::shared_ptr<BaseNode>> order = ActiveChildren();
     for (const std::shared_ptr<BaseNode>& child : order)
     {
-        ChildRun run(child->GetNodeTask());
+        ChildRun run(*child);
         for (ChildOutcome outcome = run.Step(); outcome != ChildOutcome::Ended; outcome = run.Step())
         {
             if (outcome == ChildOutcome::Success)

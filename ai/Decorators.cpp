@@ -322,7 +322,7 @@ Task CDNode::NodeTask()
         co_return;
     }
     lastRunTime = TreeClockNow();
-    ChildRun run(child->GetNodeTask());
+    ChildRun run(*child);
     for (ChildOutcome outcome = run.Step(); outcome != ChildOutcome::Ended; outcome = run.Step())
     {
         if (outcome == ChildOutcome::Running)

@@ -31,23 +31,39 @@ Task Action::NodeTask()
     co_yield NRESULT::FAILURE;
 }
 
-Task Condition::NodeTask()
+namespace
 {
+// The one step of each method leaf's task.
+NRESULT TestCondition(const BaseNode& node)
+{
+    const SerializedMethodCall& method = static_cast<const Condition&>(node).method;
     const Boxed result = method.Invoke();
     if (result.IsNull() || result.Type()->Kind() != Platform::Runtime::TypeKind::Boolean)
     {
         throw InvalidOperationError("condition " + method.Tag() + " did not give a bool");
     }
-    co_yield result.Get<bool>() ? NRESULT::SUCCESS : NRESULT::FAILURE;
+    return result.Get<bool>() ? NRESULT::SUCCESS : NRESULT::FAILURE;
 }
 
-Task Function::NodeTask()
+NRESULT CallFunction(const BaseNode& node)
 {
+    const SerializedMethodCall& method = static_cast<const Function&>(node).method;
     if (method.methodInfo != nullptr)
     {
         method.Invoke();
     }
-    co_yield NRESULT::SUCCESS;
+    return NRESULT::SUCCESS;
+}
+} // namespace
+
+Task Condition::NodeTask()
+{
+    return Task::Once(*this, &TestCondition);
+}
+
+Task Function::NodeTask()
+{
+    return Task::Once(*this, &CallFunction);
 }
 
 } // namespace BehaviorTree

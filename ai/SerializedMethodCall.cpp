@@ -1,7 +1,5 @@
 #include "ai/SerializedMethodCall.h"
 
-#include <span>
-
 #include "framework/log/CDebug.h"
 #include "platform/runtime/NumberText.h"
 
@@ -147,19 +145,6 @@ bool SerializedMethodCall::Set(const std::string& staticClass, const std::string
         (*parameterList)[i] = ConvertArgument(found->second, *declared[i].type);
     }
     return true;
-}
-
-Boxed SerializedMethodCall::Invoke() const
-{
-    if (methodInfo == nullptr)
-    {
-        return Boxed();
-    }
-    if (parameterList)
-    {
-        return methodInfo->Invoke(std::span<const Boxed>(*parameterList));
-    }
-    return methodInfo->Invoke({});
 }
 
 std::string SerializedMethodCall::Tag() const

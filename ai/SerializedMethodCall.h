@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,18 @@ public:
     // The public method of that name; of several, the one without parameters.
     const Platform::Runtime::MethodInfo* MethodInfo() const;
     // Calls the resolved method with the prepared arguments; null without a resolved method.
-    Platform::Runtime::Boxed Invoke() const;
+    Platform::Runtime::Boxed Invoke() const
+    {
+        if (methodInfo == nullptr)
+        {
+            return {};
+        }
+        if (parameterList)
+        {
+            return methodInfo->Invoke(*parameterList);
+        }
+        return methodInfo->Invoke({});
+    }
 
     // "class.method".
     std::string Tag() const;

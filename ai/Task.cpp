@@ -29,7 +29,6 @@ const char* ToString(NRESULT result)
 
 namespace
 {
-thread_local int t_Depth = 0;
 
 // Free lists of coroutine frames by size class (64-byte steps up to 1 KiB); larger frames go to the heap.
 class FramePool
@@ -94,14 +93,6 @@ FramePool& Pool()
     thread_local FramePool pool;
     return pool;
 }
-
-struct DepthGuard
-{
-    DepthGuard() noexcept { ++t_Depth; }
-    ~DepthGuard() { --t_Depth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-};
 } // namespace
 
 void* Task::promise_type::operator new(std::size_t size)
@@ -120,45 +111,19 @@ Task& Task::operator=(Task&& other) noexcept
     {
         Dispose();
         m_Handle = std::exchange(other.m_Handle, {});
+        m_Step = std::exchange(other.m_Step, nullptr);
+        m_StepNode = std::exchange(other.m_StepNode, nullptr);
         m_Current = other.m_Current;
         m_Node = other.m_Node;
     }
     return *this;
 }
 
-int Task::Depth() noexcept
+void Task::EndWithError()
 {
-    return t_Depth;
-}
-
-bool Task::MoveNext()
-{
-    if (!m_Handle || m_Handle.done())
-    {
-        return false;
-    }
-    if (t_Depth >= MaxDepth)
-    {
-        RefuseTooDeep();
-        return true;
-    }
-    {
-        DepthGuard guard;
-        m_Handle.resume();
-    }
-    promise_type& promise = m_Handle.promise();
-    if (promise.error)
-    {
-        std::exception_ptr error = std::exchange(promise.error, {});
-        Dispose();
-        std::rethrow_exception(error);
-    }
-    if (m_Handle.done())
-    {
-        return false;
-    }
-    m_Current = promise.current;
-    return true;
+    std::exception_ptr error = std::exchange(m_Handle.promise().error, {});
+    Dispose();
+    std::rethrow_exception(error);
 }
 
 void Task::RefuseTooDeep()
@@ -173,14 +138,6 @@ void Task::RefuseTooDeep()
 void Task::Reset()
 {
     throw NotSupportedError("a behaviour tree task cannot be reset");
-}
-
-void Task::Dispose() noexcept
-{
-    if (m_Handle)
-    {
-        std::exchange(m_Handle, {}).destroy();
-    }
 }
 
 } // namespace BehaviorTree

@@ -29,6 +29,14 @@ void SplitName(std::string_view fullName, std::string& name, std::string& ns)
     name = std::string(last == std::string_view::npos ? fullName : fullName.substr(last + 1));
 }
 
+// Apart, so that a call by name does not set up the frame of the message it never builds.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowArgumentCount(const std::string& method, size_t wanted,
+                                                               size_t given)
+{
+    throw std::invalid_argument("method " + method + " takes " + std::to_string(wanted) +
+                                " arguments, given " + std::to_string(given));
+}
+
 } // namespace
 
 std::string_view AssemblySimpleName(std::string_view assembly)
@@ -138,8 +146,7 @@ Boxed MethodInfo::Invoke(std::span<const Boxed> arguments) const
 {
     if (arguments.size() != m_Parameters.size())
     {
-        throw std::invalid_argument("method " + m_Name + " takes " + std::to_string(m_Parameters.size()) +
-                                    " arguments, given " + std::to_string(arguments.size()));
+        ThrowArgumentCount(m_Name, m_Parameters.size(), arguments.size());
     }
     return m_Invoke(arguments);
 }

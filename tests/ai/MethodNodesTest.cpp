@@ -154,6 +154,71 @@ TEST_F(MethodNodes, ActionFailsOnAMethodThatGivesNoTask)
     EXPECT_THROW(notBool.MoveNext(), InvalidOperationError);
 }
 
+TEST_F(MethodNodes, MethodLeafTasksKeepTheTaskContract)
+{
+    auto node = Node<Condition>("IsReady");
+    node->OnEnable();
+    // A task is lazy, moves without stepping and ends for good when disposed.
+    Task taken = node->GetNodeTask();
+    EXPECT_FALSE(taken.Ended());
+    Task moved = std::move(taken);
+    EXPECT_TRUE(taken.Ended());
+    EXPECT_FALSE(taken.MoveNext());
+    Task disposed = node->GetNodeTask();
+    disposed.Dispose();
+    EXPECT_TRUE(disposed.Ended());
+    EXPECT_FALSE(disposed.MoveNext());
+    EXPECT_TRUE(g_Calls.log.empty());
+    EXPECT_EQ(Steps(moved, 1), "S");
+    EXPECT_FALSE(moved.Ended());
+    EXPECT_EQ(Steps(moved, 2), "--");
+    EXPECT_TRUE(moved.Ended());
+    EXPECT_EQ(moved.Current(), NRESULT::SUCCESS); // an ended task keeps its last result
+    EXPECT_EQ(g_Calls.log.size(), 1u);
+
+    // A step that throws ends the task and leaves its result as it was.
+    auto count = Node<Condition>("Count");
+    count->OnEnable();
+    Task failing = count->GetNodeTask();
+    EXPECT_THROW(failing.MoveNext(), InvalidOperationError);
+    EXPECT_TRUE(failing.Ended());
+    EXPECT_EQ(failing.Current(), NRESULT::CONTINUE);
+    EXPECT_FALSE(failing.MoveNext());
+}
+
+TEST_F(MethodNodes, AMethodLeafPastTheNestingLimitFailsWithoutCalling)
+{
+    for (bool condition : {true, false})
+    {
+        log.Clear();
+        auto top = std::make_shared<Sequence>();
+        std::shared_ptr<BranchNode> at = top;
+        for (int i = 0; i < Task::MaxDepth - 1; ++i)
+        {
+            auto next = std::make_shared<InvertNode>();
+            at->Add(next);
+            at = next;
+        }
+        std::shared_ptr<MethodBaseNode> leaf;
+        if (condition)
+        {
+            leaf = Node<Condition>("IsReady");
+        }
+        else
+        {
+            leaf = Node<Function>("Pick");
+        }
+        at->Add(leaf);
+        leaf->OnEnable(); // the tree's own walk would stop above it
+        Task task = top->GetNodeTask();
+        EXPECT_TRUE(task.MoveNext());
+        EXPECT_TRUE(g_Calls.log.empty());
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("deeper than 200 tasks at " + leaf->ToString()), std::string::npos)
+            << log.Errors()[0];
+    }
+}
+
 TEST_F(MethodNodes, ArgumentsAreConvertedOnceFromTheStoredValues)
 {
     auto node = Node<Function>("Hit");
