@@ -39,10 +39,16 @@ void RoleAttribute::Set(role_attr att, int32_t value)
     {
         return;
     }
-    m_Attributes.Set(att, value);
-    if (att == role_attr::role_off_active_move)
+    const bool movementMode = att == role_attr::role_off_active_move;
+    if (movementMode)
     {
+        // Before the report: its subscribers read the new mode, and one that deletes the role leaves
+        // nothing of this element to touch afterwards.
         m_isRole_off_active_move = value != 0;
+    }
+    m_Attributes.Set(att, value);
+    if (movementMode)
+    {
         CorvaFramework::CDebug::Log("玩家移动控制方式 Role_off_active_move : {0}", value);
     }
 }

@@ -179,3 +179,43 @@ TEST_F(RoleAttributeTest, AttributeIdsFromTheWireOutsideTheEnumeration)
 
 } // namespace
 } // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+// Deletes the role it watches from inside the report, as a script reacting to a change may.
+struct Deleter
+{
+    void OnChange(role_attr, uint64_t, int32_t, int32_t newValue)
+    {
+        seen = newValue;
+        moveOff = role->Attribute()->Is_Role_off_active_move();
+        Role::Delete(role);
+    }
+    Role::Ptr role;
+    int32_t seen = -1;
+    bool moveOff = false;
+};
+
+TEST_F(RoleAttributeTest, ASubscriberMayDeleteTheRoleDuringItsReport)
+{
+    for (const role_attr att :
+         {role_attr::role_off_active_move, role_attr::role_sn, role_attr::role_move_speed})
+    {
+        Deleter deleter;
+        deleter.role = Role::Create(eRoleType::Player, 4294967299ull, false);
+        Role* kept = deleter.role.get();
+        auto keep = deleter.role;
+        deleter.role->Attribute()->RegisterNotify(att, &deleter, &Deleter::OnChange);
+        deleter.role->Attribute()->Set(att, 2);
+        EXPECT_NE(deleter.seen, -1) << static_cast<int>(att);
+        EXPECT_EQ(deleter.moveOff, att == role_attr::role_off_active_move)
+            << "the new mode is readable in the report";
+        EXPECT_TRUE(kept->Elements().empty());
+    }
+}
+
+} // namespace
+} // namespace CorvaTest
