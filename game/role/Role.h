@@ -1,0 +1,155 @@
+#pragma once
+// One figure in the scene: an identity, an ordered list of elements built by type, and the bus on which
+// the elements of this role talk to each other. The role manager creates, ticks and deletes roles.
+
+#include "game/role/RoleElement.h"
+#include "game/role/RoleTypes.h"
+#include "platform/runtime/Event.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+namespace CorvaFramework
+{
+class BaseMessage;
+}
+
+namespace CorvaGame
+{
+
+class RoleAnimation;
+class RoleAttribute;
+class RoleCamera;
+class RoleController;
+class RoleData;
+class RoleFight;
+class RoleModel;
+class RoleMoveTo;
+class RoleName;
+class RolePathfinding;
+class RoleSceneCollider;
+class RoleWeapon;
+
+class Role : public std::enable_shared_from_this<Role>
+{
+public:
+    using Ptr = std::shared_ptr<Role>;
+
+    // Framework message ids the role listens to.
+    static const std::array<int32_t, 1> RegMessageID;
+    // The shape shown when neither the template nor the avatar model table has one.
+    static constexpr uint16_t DefaultShape = 5101;
+
+    Role() = default;
+    virtual ~Role();
+    Role(const Role&) = delete;
+    Role& operator=(const Role&) = delete;
+
+    // A role in use, listening on the bus, with the elements of its type.
+    static Ptr Create(eRoleType type, uint64_t id, bool IsSelf);
+    // Clears the role, takes it out of use and empties the reference.
+    static void Delete(Ptr& role);
+
+    // Leaves the bus, deletes the elements last to first and forgets the identity and the internal bus.
+    virtual void Clear();
+
+    void SetTemplateID(uint16_t id) { m_RoleTemplateID = id; }
+
+    template <class T> T* AddElement()
+    {
+        auto element = RoleElement::Create<T>(this);
+        T* added = element.get();
+        m_Elements.push_back(std::move(element));
+        added->OnInitialization();
+        return added;
+    }
+    // The first element that is a T (a derived class matches), or null.
+    template <class T> T* Ele() const
+    {
+        for (const auto& element : m_Elements)
+        {
+            if (auto* found = dynamic_cast<T*>(element.get()))
+            {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // The first element of exactly the named class ("RoleData" or "CorvaGame.RoleData"); null for a
+    // name that is not an element class or a class the role lacks.
+    RoleElement* Ele(std::string_view name) const;
+    template <class T> void RemoveElement() { RemoveElement(typeid(T)); }
+    // Removes and deletes the first element of exactly that class; nothing when absent.
+    void RemoveElement(const std::type_info& type);
+
+    void RegisterInternalMessage(eRoleEleInternalMessage id, RoleElement* ele);
+    void UnRegisterInternalMessage(eRoleEleInternalMessage id, RoleElement* ele);
+    void SendInternalMessage(eRoleEleInternalMessage id, const std::string& data);
+
+    // Ticks every element not destroyed and not of mode Not; elements added meanwhile tick too.
+    void Update();
+
+    // The appear notices, after the role manager found or made the role.
+    void OnAppear(NetworkProtocol::PlayerAppearNtf& protocol);
+    void OnAppear(NetworkProtocol::NPCAppearNtf& protocol);
+    void OnRoleAppNtf(NetworkProtocol::RoleAppNtf& protocol);
+    // Turns the equipment item ids of the notice into model ids and checks its shape, in place.
+    void ConvertAttributeByProtocol(NetworkProtocol::PlayerAppearNtf& protocol);
+    void ConvertAttributeByProtocol(NetworkProtocol::RoleAppNtf& protocol);
+    uint16_t CheckS2CShape(uint16_t shape) const;
+    // Gives an NPC a weapon when its model is a role template and it has none yet.
+    void AddNpcWeaponElement(uint16_t template_id);
+    // A puppet takes over the template and, element by element, the looks of `role`.
+    void Copy(const Role& role);
+
+    eRoleType RoleType() const { return m_RoleType; }
+    uint64_t ID() const { return m_RoleID; }
+    uint16_t TemplateID() const { return m_RoleTemplateID; }
+    bool IsSelf() const { return m_IsSelf; }
+    bool IsTotalLoading() const { return m_IsTotalLoading; }
+    bool IsUsing() const { return m_Using; }
+    bool ModelCacheTimeLong() const;
+    bool IsCache() const { return true; }
+    const std::vector<std::unique_ptr<RoleElement>>& Elements() const { return m_Elements; }
+
+    RoleData* Data() const;
+    RoleModel* Model() const;
+    RoleAttribute* Attribute() const;
+    RoleController* Controller() const;
+    RoleAnimation* Animation() const;
+    RoleFight* Fight() const;
+    RolePathfinding* Pathfinding() const;
+    RoleCamera* Camera() const;
+    RoleMoveTo* MoveTo() const;
+    RoleSceneCollider* SceneCollider() const;
+    RoleWeapon* Weapon() const;
+    RoleName* Name() const;
+
+private:
+    using InternalHandlers = Platform::Runtime::Event<eRoleEleInternalMessage, const std::string&>;
+
+    void OnCreateElement();
+    void OnMessage(const CorvaFramework::BaseMessage& message);
+    void ListenToBus(bool listen);
+    void DeleteElement(std::unique_ptr<RoleElement> element);
+    template <class Message> void ForEachLive(void (RoleElement::*hook)(const Message&), const Message& m);
+    void ConvertEquipment(uint16_t templateId, std::array<uint16_t*, 6> slots);
+
+    uint64_t m_RoleID = 0;
+    uint16_t m_RoleTemplateID = 0;
+    eRoleType m_RoleType = eRoleType::Count;
+    bool m_IsSelf = false;
+    bool m_IsTotalLoading = false;
+    std::vector<std::unique_ptr<RoleElement>> m_Elements;
+    std::unordered_map<eRoleEleInternalMessage, InternalHandlers> m_InternalEleMessages;
+    bool m_Using = false;
+    bool m_Listening = false;
+};
+
+} // namespace CorvaGame

@@ -1,0 +1,84 @@
+#pragma once
+// The small records the role data keeps.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CorvaGame
+{
+
+struct AutoFightData
+{
+    bool auto_switch = false;
+    uint16_t skill_id = 0;
+    uint16_t pet_skill_id = 0;
+    uint16_t remain_count = 0;
+    uint16_t remain_count_time = 0;
+    bool skill_set_result = false;
+};
+
+// An owned cloth or wing; a last_time below 1 means permanent.
+struct EachClothInfo
+{
+    int32_t id = 0;
+    int32_t last_time = 0;
+};
+using EachWingInfo = EachClothInfo;
+
+struct RoleAllClothInfo
+{
+    // 0 or less: none worn.
+    int32_t dressed_id = 0;
+    std::vector<EachClothInfo> all;
+};
+
+struct RoleAllWingInfo
+{
+    int32_t dressed_id = 0;
+    int32_t level = 0;
+    int32_t grade = 0;
+    int32_t exp = 0;
+    std::vector<EachWingInfo> all;
+};
+
+struct mentor_brief
+{
+    uint64_t guid = 0;
+    uint32_t sn = 0;
+    std::string name;
+    uint8_t role = 0;
+    uint8_t job = 0;
+    uint32_t level = 0;
+    uint8_t offline_state = 0;
+    uint32_t fight_value = 0;
+};
+
+struct report_buff_info
+{
+    uint16_t buff_id = 0;
+    uint16_t remain_bout = 0;
+    // 1: shown.
+    uint16_t need_show = 0;
+};
+
+struct buff_info
+{
+    uint16_t id = 0;
+    uint32_t start_time = 0;
+    int32_t param = 0;
+    uint64_t host = 0;
+};
+
+// An owned title.
+struct RoleTitleInfo
+{
+    uint16_t id = 0;
+    uint8_t type = 0;
+    std::string name;
+
+    friend bool operator==(const RoleTitleInfo&, const RoleTitleInfo&) = default;
+};
+
+} // namespace CorvaGame

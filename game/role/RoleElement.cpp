@@ -1,0 +1,109 @@
+#include "game/role/RoleElement.h"
+
+#include "game/role/Role.h"
+#include "platform/engine/Time.h"
+
+#include <algorithm>
+
+namespace CorvaGame
+{
+
+void RoleElement::Clear()
+{
+    m_IsDestroy = true;
+    OnClear();
+    m_IsUpdateType = UpdateType::Not;
+    m_IntervalUpdateTime = DefaultIntervalUpdateTime;
+    m_IntervalElapsedTime = 0.0f;
+    m_IntervalUpdateFrame = 1;
+}
+
+void RoleElement::Release()
+{
+    Clear();
+    m_HostRole = nullptr;
+}
+
+void RoleElement::OnInternalMessage(eRoleEleInternalMessage, const std::string&) {}
+void RoleElement::OnPlayerAppear(const NetworkProtocol::PlayerAppearNtf&) {}
+void RoleElement::OnNpcAppear(const NetworkProtocol::NPCAppearNtf&) {}
+void RoleElement::OnRoleAppNtf(const NetworkProtocol::RoleAppNtf&) {}
+void RoleElement::Copy(const RoleElement&) {}
+
+void RoleElement::Tick()
+{
+    if (m_IsDestroy)
+    {
+        return;
+    }
+    switch (m_IsUpdateType)
+    {
+    case UpdateType::Normal:
+        OnUpdate();
+        break;
+    case UpdateType::Frame:
+        if (Platform::Engine::Time::FrameCount() % m_IntervalUpdateFrame == 0)
+        {
+            OnFrameUpdate();
+        }
+        break;
+    case UpdateType::Interval:
+        m_IntervalElapsedTime += Platform::Engine::Time::UnscaledDeltaTime();
+        if (m_IntervalElapsedTime > m_IntervalUpdateTime)
+        {
+            // The remainder beyond the period is dropped.
+            m_IntervalElapsedTime = 0.0f;
+            OnIntervalUpdate();
+        }
+        break;
+    case UpdateType::Not:
+        break;
+    }
+}
+
+void RoleElement::RegisterInternalMessage(eRoleEleInternalMessage id)
+{
+    if (m_HostRole != nullptr)
+    {
+        m_HostRole->RegisterInternalMessage(id, this);
+    }
+}
+
+void RoleElement::UnRegisterInternalMessage(eRoleEleInternalMessage id)
+{
+    if (m_HostRole != nullptr)
+    {
+        m_HostRole->UnRegisterInternalMessage(id, this);
+    }
+}
+
+void RoleElement::SendInternalMessage(eRoleEleInternalMessage id, const std::string& data)
+{
+    if (m_HostRole != nullptr)
+    {
+        m_HostRole->SendInternalMessage(id, data);
+    }
+}
+
+void RoleElement::SetIntervalUpdateFrame(int n)
+{
+    m_IntervalUpdateFrame = std::max(n, 1);
+}
+
+void RoleElement::Subscribe(std::initializer_list<eRoleEleInternalMessage> ids)
+{
+    for (const eRoleEleInternalMessage id : ids)
+    {
+        RegisterInternalMessage(id);
+    }
+}
+
+void RoleElement::Unsubscribe(std::initializer_list<eRoleEleInternalMessage> ids)
+{
+    for (const eRoleEleInternalMessage id : ids)
+    {
+        UnRegisterInternalMessage(id);
+    }
+}
+
+} // namespace CorvaGame
