@@ -73,7 +73,8 @@ FOLDERS = [
     ("game/archive", "corva_game", 3),  # the device archive and its archivers (it saves on leaving the game)
     ("game/login", "corva_game", 4),  # the account web service and the login states and handlers
     ("game/script", "corva_game", 5),  # the script faces "CL" and "LD"
-    ("game", "corva_game", 6),  # game/GameServices, which registers them all
+    ("game/world", "corva_game", 6),  # the scene, its logic grid and files, path search, camera
+    ("game", "corva_game", 7),  # game/GameServices, which registers them all
     # corva_update, lowest level first: the file lists and the operator list, the update flow built on
     # them, the native-library plugin that runs before it, the installation on top.
     ("update/pools", "corva_update", 1),  # the client file lists, their pools and the cipher of their copies
