@@ -141,6 +141,11 @@ void SceneData::SetDigestSource(DigestSource source)
     State().digests = std::move(source);
 }
 
+std::optional<std::string> SceneData::ListedDigest(const std::string& fileName)
+{
+    return State().digests ? State().digests(fileName) : std::nullopt;
+}
+
 SceneData::SceneData()
     : m_Self(std::make_shared<SceneData*>(this)), m_LogicData(std::make_shared<SceneLogicData>()),
       m_GuildData(std::make_shared<SceneGuildData>())
@@ -344,12 +349,7 @@ void SceneData::StartDownload(FileLoad& file, uint32_t retryCount)
             });
         return;
     }
-    std::optional<std::string> digest;
-    if (State().digests)
-    {
-        digest = State().digests(file.name);
-    }
-    auto handler = std::make_shared<DownloadHandler>(m_Self, m_Generation, std::move(digest));
+    auto handler = std::make_shared<DownloadHandler>(m_Self, m_Generation, ListedDigest(file.name));
     // Nothing is saved by the engine: only bytes that match the listed digest reach the persistent copy.
     CorvaFramework::DownloadModule::DownloadResourceByPathType(
         file.task, file.name, file.path, handler,

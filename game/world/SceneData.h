@@ -41,6 +41,7 @@ public:
     // update layer. Without one, a downloaded file is refused.
     using DigestSource = std::function<std::optional<std::string>(const std::string& fileName)>;
     static void SetDigestSource(DigestSource source);
+    static std::optional<std::string> ListedDigest(const std::string& fileName);
     static constexpr float DefaultRoleLightHeight = 8.0f;
 
     SceneData();
