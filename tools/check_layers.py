@@ -73,7 +73,7 @@ FOLDERS = [
     ("game/archive", "corva_game", 3),  # the device archive and its archivers (it saves on leaving the game)
     ("game/login", "corva_game", 4),  # the account web service and the login states and handlers
     ("game/script", "corva_game", 5),  # the script faces "CL" and "LD"
-    ("game/world", "corva_game", 6),  # the scene, its grid and path search, the camera
+    ("game/world", "corva_game", 6),  # the scene, its logic grid and files, path search, camera
     ("game/role", "corva_game", 7),  # role objects, their data and manager, the objects in sight
     ("game", "corva_game", 8),  # game/GameServices, which registers them all
     # corva_update, lowest level first: the file lists and the operator list, the update flow built on

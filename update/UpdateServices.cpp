@@ -1,10 +1,15 @@
 #include "update/UpdateServices.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "framework/config/FrameworkConfig.h"
 #include "framework/kernel/AppServices.h"
+#include "game/world/SceneData.h"
 #include "update/flow/UpdateManager.h"
 #include "update/native/SoDownload.h"
+#include "update/pools/VerFileListDataPool.h"
 
 namespace CorvaGame
 {
@@ -48,10 +53,43 @@ public:
     }
 };
 
+// The digest the file lists give a file: the list of files left for on-demand fetching first, then the
+// client's file list; "" and "0" mean the platform has no such file.
+std::optional<std::string> ListedDigest(const std::string& fileName)
+{
+    const bool ios = CorvaFramework::FrameworkConfig::PlatformName() == "iOS";
+    const auto digestOf = [ios](const VerFile& row) -> std::optional<std::string> {
+        const std::string& md5 = ios ? row.IOSMd5 : row.AndroidMd5;
+        if (md5.empty() || md5 == "0")
+        {
+            return std::nullopt;
+        }
+        return md5;
+    };
+    VerFile row;
+    if (UpdateManager::Instance().GetUnUpdateResource(fileName, row))
+    {
+        return digestOf(row);
+    }
+    const auto& list = VerFileListDataPool::Instance().Data;
+    if (list && list->Files)
+    {
+        for (const VerFile& file : *list->Files)
+        {
+            if (file.Name == fileName)
+            {
+                return digestOf(file);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void RegisterUpdateServices()
 {
+    CorvaGame::SceneData::SetDigestSource(ListedDigest);
     CorvaFramework::AppServices::Install(
         std::shared_ptr<CorvaFramework::IUpdateManager>(std::make_shared<UpdateManagerService>()));
 }

@@ -1,7 +1,30 @@
 #include "framework/utility/Tile.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace CorvaFramework
 {
+
+float Tile::Length() const
+{
+    return static_cast<float>(std::sqrt(static_cast<double>(LengthSq())));
+}
+
+std::int32_t Tile::Distance(const Tile& other) const
+{
+    const std::int64_t dx = std::llabs(static_cast<std::int64_t>(x) - other.x);
+    const std::int64_t dz = std::llabs(static_cast<std::int64_t>(z) - other.z);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::max(dx, dz), INT32_MAX));
+}
+
+float Tile::RealDistance(const Tile& other) const
+{
+    const double dx = static_cast<double>(x) - other.x;
+    const double dz = static_cast<double>(z) - other.z;
+    return static_cast<float>(std::sqrt(dx * dx + dz * dz));
+}
 
 std::string Tile::ToString() const
 {

@@ -408,7 +408,7 @@ TEST_F(ColumnKindsTest, BoolsFloatsVectorsAndNumberArrays)
     const Bytes head = Hex("01 00 00 00  01 6F  01  02 00 00 00  01 00 00 80 3F 00 00 00 40 00 00 40 40");
     ASSERT_GE(bytes.size(), head.size());
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(head.size())), head);
-    // After the quaternion (presence and four floats) and the scale: the prefab, radius, flags, zones.
+    // After the quaternion (presence and four floats) and the scale: the template key, radius, flags, zones.
     const Bytes tail = Hex("01 00 00 80 3F 00 00 80 3F 00 00 80 3F  01 20  AC C5 27 37  00  00 00 20 40"
                            "  02 00 00 00 04 00 00 00 FF FF FF FF  01 00 00 80 3F 00 00 00 40");
     ASSERT_EQ(bytes.size(), head.size() + 17 + tail.size());
@@ -416,7 +416,7 @@ TEST_F(ColumnKindsTest, BoolsFloatsVectorsAndNumberArrays)
     const auto back = FromBytes<SceneDynamicItemData>(bytes);
     EXPECT_EQ(back.m_ZoneIndex, (std::vector<int32_t>{4, -1}));
     EXPECT_EQ(back.m_Rotation, item.m_Rotation);
-    EXPECT_EQ(back.m_Prefab, " ");
+    EXPECT_EQ(back.m_TemplateKey, " ");
 
     const std::string line = item.ToString();
     EXPECT_EQ(line.substr(0, 25), "1,(o),True,2,(1,2,3),(0,0");

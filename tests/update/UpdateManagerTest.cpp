@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/kernel/AppServices.h"
 #include "framework/serialization/BinaryWriter.h"
 #include "framework/utility/GZipUtility.h"
+#include "game/world/SceneData.h"
 #include "tables/members/OEMServerList.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
@@ -378,6 +380,24 @@ TEST_F(UpdateManagerTest, TheRegisteredServiceReachesTheOrchestrator)
     service.Start([&] { ++ends; });
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(CorvaFramework::AppServices::UpdateCalls().empty());
+}
+
+TEST_F(UpdateManagerTest, SceneFilesTakeTheirDigestFromTheOnDemandListThenTheClientFileList)
+{
+    RegisterUpdateServices();
+    manager.AddUnUpdateResource("1.map", Row("1.map"));
+    auto files = std::make_shared<VerFileList>();
+    files->Files->push_back({"1.map", "ffffffffffffffffffffffffffffffff", 10, "0", 0, "Scene/1.map", 23, false});
+    files->Files->push_back({"1.logic", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", 10, "0", 0, "Scene/1.logic", 23, false});
+    files->Files->push_back({"2.logic", "0", 0, "0", 0, "Scene/2.logic", 23, false});
+    const auto kept = VerFileListDataPool::Instance().Data;
+    VerFileListDataPool::Instance().Data = files;
+    EXPECT_EQ(CorvaGame::SceneData::ListedDigest("1.map"), std::optional<std::string>("0123456789abcdef0123456789abcdef"));
+    EXPECT_EQ(CorvaGame::SceneData::ListedDigest("1.logic"), std::optional<std::string>("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"));
+    // "0": the platform has no such file; an unlisted file has no digest.
+    EXPECT_EQ(CorvaGame::SceneData::ListedDigest("2.logic"), std::nullopt);
+    EXPECT_EQ(CorvaGame::SceneData::ListedDigest("3.map"), std::nullopt);
+    VerFileListDataPool::Instance().Data = kept;
 }
 
 } // namespace
