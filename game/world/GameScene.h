@@ -9,6 +9,7 @@
 
 #include "framework/utility/Tile.h"
 #include "game/world/SceneData.h"
+#include "game/world/TaskAdapter.h"
 #include "platform/engine/math/Rect.h"
 #include "platform/engine/math/Vector2.h"
 
@@ -42,6 +43,8 @@ public:
 
     SceneData& Data() noexcept { return *m_Data; }
     const SceneData& Data() const noexcept { return *m_Data; }
+    // The map's load tasks, driven once a frame by the scene manager.
+    TaskAdapter& Adapter() noexcept { return m_Adapter; }
     void SetData(std::unique_ptr<SceneData> data);
 
     // The sizes, once the grid and the picture grid are known, and the camera rectangle for the scene
@@ -73,6 +76,7 @@ private:
     Platform::Engine::Rect m_CameraRect;
     Platform::Engine::Vector2 m_ScreenHalfPixSize;
     std::unique_ptr<SceneData> m_Data;
+    TaskAdapter m_Adapter;
 };
 
 template <class Test>
