@@ -170,6 +170,7 @@ void AStar::OnSearchThread()
         if (m_ExitSearchThread)
             return; // abandoned: its result is dropped
         m_SearchResultQueue.push_back(std::move(result));
+        m_ResultStored.notify_all();
     }
 }
 
@@ -177,6 +178,12 @@ bool AStar::ThreadSearch(const Request& request, std::vector<Tile>& path)
 {
     return SearchWith(*request.method, request.grid.get(), request.guild, request.start, request.end, path,
                       request.maxStep);
+}
+
+bool AStar::WaitForResultsForTests(size_t count, std::chrono::milliseconds deadline)
+{
+    std::unique_lock<std::mutex> lock(m_Lock);
+    return m_ResultStored.wait_for(lock, deadline, [&] { return m_SearchResultQueue.size() >= count; });
 }
 
 Platform::Routine AStar::OnUpdate()

@@ -5,6 +5,7 @@
 // searches on different threads never wait for each other.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -53,6 +54,9 @@ public:
     // The calling thread's search scratch.
     static SearchPathContext& ThreadContext();
 
+    // Waits until `count` results wait for delivery; false when the deadline passes first.
+    bool WaitForResultsForTests(size_t count, std::chrono::milliseconds deadline);
+
 private:
     struct Request
     {
@@ -77,6 +81,7 @@ private:
 
     std::mutex m_Lock;
     std::condition_variable m_ThreadEvent;
+    std::condition_variable m_ResultStored;
     bool m_Signalled = false;
     bool m_ExitSearchThread = false;
     std::atomic<bool> m_Cancel{false};

@@ -183,6 +183,9 @@ void SearchPath::OnSearchThread()
             m_SearchTaskResult.calls.swap(calls);
             m_SearchTaskResult.grid = std::move(grid);
             m_SearchTaskResult.state = 1;
+            CallHook(lock, WorkerStep::AfterStore);
+            if (m_ExitSearchThread)
+                return;
         }
         // A request waiting for the result slot wakes the worker again once OnUpdate has emptied it.
         if (!m_SearchTask.pending || m_SearchTaskResult.state == 1)

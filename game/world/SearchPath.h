@@ -106,6 +106,7 @@ public:
     {
         BeforeTake, // woken, before it looks at the request slot
         AfterTake,  // holding a request, before the search
+        AfterStore, // the result stored in its slot
     };
     void SetWorkerHookForTests(std::function<void(WorkerStep)> hook);
     int32_t WorkerSearchesForTests() const { return m_WorkerSearches.load(); }
