@@ -111,6 +111,8 @@ public:
     int32_t MapTileX() const noexcept { return m_MapTileX; }
     int32_t MapTileZ() const noexcept { return m_MapTileZ; }
     const std::vector<uint32_t>& Tiles() const noexcept { return m_Grid->m_Tiles; }
+    // The current tiles, for the main thread's own reads (not to be kept).
+    const SceneLogicGrid& Grid() const noexcept { return *m_Grid; }
     // The current snapshot; the holder may read it on any thread for as long as it keeps it.
     std::shared_ptr<const SceneLogicGrid> Snapshot() const;
 
