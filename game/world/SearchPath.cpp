@@ -6,10 +6,11 @@
 #include "framework/log/CDebug.h"
 #include "framework/net/NetModuleSupport.h"
 #include "game/world/AStar.h"
+#include "game/world/GameScene.h"
+#include "game/world/GameSceneSlot.h"
 #include "game/world/SceneGuildData.h"
 #include "game/world/SearchPathGrid.h"
 #include "game/world/SearchPathQuery.h"
-#include "game/world/SearchPathScene.h"
 
 namespace CorvaGame
 {
@@ -64,7 +65,7 @@ bool SearchPath::SearchGuildPathMethod::CanMove(const Tile& point, const Tile& n
 SearchPath::SearchPath()
 {
     if (CorvaFramework::GameApp::Exists() && CorvaFramework::GameApp::Instance().IsRuning())
-        m_Scene = SearchPathScene::Current();
+        m_Scene = GameSceneSlot::Current();
 }
 
 SearchPath::~SearchPath()
@@ -74,14 +75,15 @@ SearchPath::~SearchPath()
 
 std::shared_ptr<const SearchPathGrid> SearchPath::CurrentGrid()
 {
-    std::shared_ptr<const SceneLogicGrid> tiles = m_Scene != nullptr ? m_Scene->LogicSnapshot() : nullptr;
-    if (tiles == nullptr)
+    if (m_Scene == nullptr)
     {
         m_Grid.reset();
         return nullptr;
     }
-    if (m_Grid == nullptr || m_Grid->Source() != tiles)
-        m_Grid = SearchPathGrid::Build(std::move(tiles), m_Scene->GuildData());
+    const SceneData& data = m_Scene->Data();
+    std::shared_ptr<const SceneLogicGrid> tiles = data.LogicData().Snapshot();
+    if (m_Grid == nullptr || m_Grid->Source() != tiles || m_Grid->GuildSource() != data.GuildData())
+        m_Grid = SearchPathGrid::Build(std::move(tiles), data.GuildData());
     return m_Grid;
 }
 
@@ -216,7 +218,8 @@ void SearchPath::OnUpdate()
     }
     // A path found on tiles the scene no longer has is no path.
     const std::shared_ptr<const SearchPathGrid> current = CurrentGrid();
-    if (grid != nullptr && (current == nullptr || current->Source() != grid->Source()))
+    if (grid != nullptr &&
+        (current == nullptr || current->Source() != grid->Source() || current->GuildSource() != grid->GuildSource()))
     {
         success = false;
         path.clear();

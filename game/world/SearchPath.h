@@ -24,8 +24,8 @@
 namespace CorvaGame
 {
 
+class GameScene;
 class SearchPathGrid;
-class SearchPathScene;
 
 class SearchPath : public CorvaFramework::Singleton<SearchPath>
 {
@@ -74,8 +74,8 @@ public:
 
     // The scene whose grid is searched: the scene manager's current one when the instance is made while
     // the game runs; settable. Main thread.
-    SearchPathScene* Scene() const { return m_Scene; }
-    void SetScene(SearchPathScene* scene) { m_Scene = scene; }
+    GameScene* Scene() const { return m_Scene; }
+    void SetScene(GameScene* scene) { m_Scene = scene; }
 
     bool SearchTilePath(const Tile& start, const Tile& end, std::vector<Tile>& path, int32_t maxStep);
     // Over guild cells, without bound.
@@ -97,8 +97,8 @@ public:
     // The direction from a start cell to an end cell in a frame whose second coordinate grows downward.
     static eDirection8 GetAttackDir(int32_t sx, int32_t sy, int32_t ex, int32_t ey);
 
-    // The snapshot searches read now, made again when the scene publishes new tiles; none without a scene
-    // or scene data. Main thread.
+    // The snapshot searches read now, made again when the scene publishes new tiles or stand points; none
+    // without a scene. Main thread.
     std::shared_ptr<const SearchPathGrid> CurrentGrid();
 
     // Tests stop the worker at these points to see its steps in a known order.
@@ -133,7 +133,7 @@ private:
     void OnSearchThread();
     void CallHook(std::unique_lock<std::mutex>& lock, WorkerStep step);
 
-    SearchPathScene* m_Scene = nullptr;
+    GameScene* m_Scene = nullptr;
     SearchPathMethod m_SearchPathMethod;
     SearchGuildPathMethod m_SearchGuildPathMethod;
     std::shared_ptr<const SearchPathGrid> m_Grid;

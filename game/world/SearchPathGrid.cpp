@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/world/GameScene.h"
 #include "game/world/SceneGuildData.h"
 #include "game/world/SceneLogicData.h"
 
@@ -12,11 +13,12 @@ namespace CorvaGame
 using CorvaFramework::Tile;
 
 std::shared_ptr<const SearchPathGrid> SearchPathGrid::Build(std::shared_ptr<const SceneLogicGrid> tiles,
-                                                           const SceneGuildData* guild)
+                                                           std::shared_ptr<const SceneGuildData> guild)
 {
     std::shared_ptr<SearchPathGrid> grid(new SearchPathGrid(std::move(tiles)));
     if (guild != nullptr)
         grid->SetGuild(*guild);
+    grid->m_GuildSource = std::move(guild);
     return grid;
 }
 
@@ -62,37 +64,9 @@ void SearchPathGrid::SetGuild(const SceneGuildData& guild)
 
 Tile SearchPathGrid::FindNearestLine(Tile tile, Tile start) const
 {
-    if (m_TileX < 1)
+    if (m_Source == nullptr || m_TileX < 1)
         return Tile::invalid();
-    int32_t x = std::clamp(tile.x, 0, m_TileX - 1);
-    int32_t z = std::clamp(tile.z, 0, m_TileZ - 1);
-    // An integer line walk from the tile towards the start, the start excluded.
-    const int32_t sx = (start.x > x) - (start.x < x);
-    const int32_t sz = (start.z > z) - (start.z < z);
-    const int32_t dx = std::abs(start.x - x);
-    const int32_t dz = std::abs(start.z - z);
-    const bool xMajor = dx > dz;
-    const int32_t longer = xMajor ? dx : dz;
-    const int32_t shorter = xMajor ? dz : dx;
-    int32_t err = longer / 2;
-    for (int32_t i = 0; i < longer; ++i)
-    {
-        if (!IsForbid(x, z))
-            return {x, z};
-        err += shorter;
-        if (err < longer)
-        {
-            x += xMajor ? sx : 0;
-            z += xMajor ? 0 : sz;
-        }
-        else
-        {
-            x += sx;
-            z += sz;
-            err -= longer;
-        }
-    }
-    return Tile::invalid();
+    return GameScene::FindNearestLine(*m_Source, tile, start);
 }
 
 } // namespace CorvaGame

@@ -22,9 +22,10 @@ class SearchPathGrid
 public:
     // The search's view of a published tile snapshot and the map's stand points (none: no detour).
     static std::shared_ptr<const SearchPathGrid> Build(std::shared_ptr<const SceneLogicGrid> tiles,
-                                                       const SceneGuildData* guild);
-    // The tile snapshot it was built from.
+                                                       std::shared_ptr<const SceneGuildData> guild);
+    // The tile snapshot and the stand points it was built from.
     const std::shared_ptr<const SceneLogicGrid>& Source() const { return m_Source; }
+    const std::shared_ptr<const SceneGuildData>& GuildSource() const { return m_GuildSource; }
 
     int32_t TileX() const { return m_TileX; }
     int32_t TileZ() const { return m_TileZ; }
@@ -74,6 +75,7 @@ private:
     void SetGuild(const SceneGuildData& guild);
 
     std::shared_ptr<const SceneLogicGrid> m_Source;
+    std::shared_ptr<const SceneGuildData> m_GuildSource;
     int32_t m_TileX = 0;
     int32_t m_TileZ = 0;
     std::vector<uint8_t> m_Walk;

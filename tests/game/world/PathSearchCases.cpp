@@ -32,13 +32,24 @@ Scene::Scene(const PathSearchGrids::GridCase& c)
             writer.WriteSingle(link);
     }
     CorvaFramework::BinaryReader reader(writer.Bytes());
-    guild.Load(reader);
+    guild = std::make_shared<CorvaGame::SceneGuildData>();
+    guild->Load(reader);
+}
+
+std::unique_ptr<CorvaGame::GameScene> MakeGameScene(const PathSearchGrids::GridCase& c)
+{
+    auto scene = std::make_unique<CorvaGame::GameScene>();
+    const std::vector<uint8_t> file = c.LogicFile();
+    if (!scene->Data().LogicData().Load(file.data(), file.size()))
+        throw std::runtime_error("generated logic file refused");
+    scene->Data().SetGuildData(Scene(c).guild);
+    return scene;
 }
 
 std::shared_ptr<const CorvaGame::SearchPathGrid> ToGrid(const PathSearchGrids::GridCase& c)
 {
     Scene scene(c);
-    return CorvaGame::SearchPathGrid::Build(scene.logic.Snapshot(), &scene.guild);
+    return CorvaGame::SearchPathGrid::Build(scene.logic.Snapshot(), scene.guild);
 }
 
 std::unique_ptr<OracleScene> ToOracle(const PathSearchGrids::GridCase& c)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/world/GameScene.h"
 #include "game/world/SceneGuildData.h"
 #include "game/world/SceneLogicData.h"
 #include "game/world/SearchPathGrid.h"
@@ -19,8 +20,10 @@ struct Scene
 {
     explicit Scene(const PathSearchGrids::GridCase& c);
     CorvaGame::SceneLogicData logic;
-    CorvaGame::SceneGuildData guild;
+    std::shared_ptr<CorvaGame::SceneGuildData> guild;
 };
+// A scene holding the case: its data reads the logic file and takes the stand points.
+std::unique_ptr<CorvaGame::GameScene> MakeGameScene(const PathSearchGrids::GridCase& c);
 
 std::shared_ptr<const CorvaGame::SearchPathGrid> ToGrid(const PathSearchGrids::GridCase& c);
 

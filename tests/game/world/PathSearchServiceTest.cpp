@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,56 +17,14 @@
 #include "game/world/SearchPath.h"
 #include "game/world/SearchPathGrid.h"
 #include "game/world/SearchPathQuery.h"
-#include "game/world/SearchPathScene.h"
+#include "game/world/GameSceneSlot.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/game/world/PathSearchAllocations.h"
 #include "tests/game/world/PathSearchCases.h"
 #include "tests/game/world/PathSearchGrids.h"
 #include "tests/game/world/oracle/PathOracle.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-
-// Allocations of the thread that counts; every other allocation passes straight through.
-thread_local bool t_Counting = false;
-thread_local size_t t_Allocations = 0;
-
-void* CountedAllocate(size_t size)
-{
-    if (t_Counting)
-        ++t_Allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(size_t size)
-{
-    return CountedAllocate(size);
-}
-void* operator new[](size_t size)
-{
-    return CountedAllocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -82,25 +39,12 @@ using PathSearchCases::T;
 using PathSearchGrids::GridCase;
 using PathSearchGrids::Terrain;
 
-class TestScene : public CorvaGame::SearchPathScene
+// A map change on the same scene: its data reads another logic file and publishes new tiles.
+void LoadTiles(CorvaGame::GameScene& scene, const GridCase& c)
 {
-public:
-    explicit TestScene(const GridCase& c) : m_Data(std::make_unique<PathSearchCases::Scene>(c)) {}
-    std::shared_ptr<const CorvaGame::SceneLogicGrid> LogicSnapshot() const override
-    {
-        return m_Data->logic.Snapshot();
-    }
-    const CorvaGame::SceneGuildData* GuildData() const override { return &m_Data->guild; }
-    // A map change: the same data object reads another logic file and publishes new tiles.
-    void LoadTiles(const GridCase& c)
-    {
-        const std::vector<uint8_t> file = c.LogicFile();
-        ASSERT_TRUE(m_Data->logic.Load(file.data(), file.size()));
-    }
-
-private:
-    std::unique_ptr<PathSearchCases::Scene> m_Data;
-};
+    const std::vector<uint8_t> file = c.LogicFile();
+    ASSERT_TRUE(scene.Data().LogicData().Load(file.data(), file.size()));
+}
 
 // A gate the worker's hook waits at, and the steps it reached; every wait has a deadline.
 class WorkerGate
@@ -141,7 +85,7 @@ protected:
     void SetUp() override
     {
         m_Case = PathSearchGrids::MakeCase(Terrain::Noise, 96, 96, 11, 6);
-        m_Scene = std::make_unique<TestScene>(m_Case);
+        m_Scene = PathSearchCases::MakeGameScene(m_Case);
         SearchPath::Instance().SetScene(m_Scene.get());
     }
     void TearDown() override
@@ -162,7 +106,7 @@ protected:
     }
 
     GridCase m_Case;
-    std::unique_ptr<TestScene> m_Scene;
+    std::unique_ptr<CorvaGame::GameScene> m_Scene;
 };
 
 TEST_F(PathSearchService, SteadySearchAllocatesNothing)
@@ -172,13 +116,11 @@ TEST_F(PathSearchService, SteadySearchAllocatesNothing)
     for (int round = 0; round < 2; ++round)
         for (const auto& q : m_Case.queries)
             service.TrySearchPath(T(q.start), T(q.end), q.distance, path);
-    t_Allocations = 0;
-    t_Counting = true;
+    PathSearchAllocations::Start();
     int found = 0;
     for (const auto& q : m_Case.queries)
         found += service.TrySearchPath(T(q.start), T(q.end), q.distance, path) ? 1 : 0;
-    t_Counting = false;
-    EXPECT_EQ(t_Allocations, 0u);
+    EXPECT_EQ(PathSearchAllocations::Stop().allocations, 0u);
     EXPECT_GT(found, 0);
 }
 
@@ -231,7 +173,7 @@ TEST_F(PathSearchService, SearchInFlightAcrossSnapshotSwapDeliversFailure)
     });
     ASSERT_TRUE(gate.WaitFor(SearchPath::WorkerStep::AfterTake));
     // The map changes under the search: new tiles, every one walkable.
-    m_Scene->LoadTiles(PathSearchGrids::MakeCase(Terrain::Open, 40, 40, 12, 1));
+    LoadTiles(*m_Scene, PathSearchGrids::MakeCase(Terrain::Open, 40, 40, 12, 1));
     gate.Open();
     ASSERT_TRUE(gate.WaitFor(SearchPath::WorkerStep::AfterStore));
     service.OnUpdate();
@@ -337,7 +279,7 @@ TEST(PathSearchTurnPoints, FixedCases)
     {
         SCOPED_TRACE(c.name);
         PathSearchCases::Scene scene(Picture(c.rows));
-        const auto grid = SearchPathGrid::Build(scene.logic.Snapshot(), &scene.guild);
+        const auto grid = SearchPathGrid::Build(scene.logic.Snapshot(), scene.guild);
         CorvaGame::SearchPathContext context;
         std::vector<Tile> path;
         EXPECT_EQ(CorvaGame::SearchPathQuery::TrySearchPath(grid.get(), context, c.start, c.end, c.distance, path),
@@ -365,7 +307,7 @@ TEST(PathSearchTurnPoints, AttackDirectionsAndAroundCells)
 TEST(PathSearchTurnPoints, LineTestOfOneTileTestsThatTile)
 {
     PathSearchCases::Scene scene(Picture({"..", "#."}));
-    const auto grid = SearchPathGrid::Build(scene.logic.Snapshot(), &scene.guild);
+    const auto grid = SearchPathGrid::Build(scene.logic.Snapshot(), scene.guild);
     EXPECT_TRUE(CorvaGame::SearchPathQuery::HasBlockCrossLine(*grid, 0, 0, 0, 0));
     EXPECT_FALSE(CorvaGame::SearchPathQuery::HasBlockCrossLine(*grid, 1, 0, 1, 0));
 }
@@ -379,7 +321,7 @@ TEST(PathSearchTurnPoints, LongLinesOnAWideGridMatchTheReference)
     for (int32_t k = 0; k < 3000; k += 7)
         c.words[static_cast<size_t>((k * 13) % 3000) + static_cast<size_t>(k) * 3000] = 1;
     PathSearchCases::Scene scene(c);
-    const auto grid = SearchPathGrid::Build(scene.logic.Snapshot(), &scene.guild);
+    const auto grid = SearchPathGrid::Build(scene.logic.Snapshot(), scene.guild);
     PathOracle::OGrid reference{c.tileX, c.tileZ, c.words};
     const Tile lines[][2] = {{{0, 0}, {2999, 2998}}, {{5, 2990}, {2994, 3}}, {{2999, 100}, {3, 2900}},
                              {{10, 1}, {2990, 2999}}, {{1500, 0}, {1, 2999}}, {{0, 2999}, {2999, 1000}}};

@@ -1,4 +1,4 @@
-#include "game/world/SearchPathScene.h"
+#include "game/world/GameSceneSlot.h"
 
 #include "framework/base/ClassState.h"
 
@@ -8,9 +8,9 @@ namespace CorvaGame
 namespace
 {
 
-SearchPathScene*& CurrentSlot()
+GameScene*& Slot()
 {
-    static SearchPathScene* current = nullptr;
+    static GameScene* current = nullptr;
     static const bool registered = [] {
         CorvaFramework::ClassState::Register([] { current = nullptr; });
         return true;
@@ -21,14 +21,14 @@ SearchPathScene*& CurrentSlot()
 
 } // namespace
 
-SearchPathScene* SearchPathScene::Current()
+GameScene* GameSceneSlot::Current()
 {
-    return CurrentSlot();
+    return Slot();
 }
 
-void SearchPathScene::SetCurrent(SearchPathScene* scene)
+void GameSceneSlot::SetCurrent(GameScene* scene)
 {
-    CurrentSlot() = scene;
+    Slot() = scene;
 }
 
 } // namespace CorvaGame
