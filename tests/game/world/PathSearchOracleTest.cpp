@@ -53,6 +53,13 @@ struct CaseSpec
     uint32_t seed;
 };
 
+std::string CaseName(const ::testing::TestParamInfo<CaseSpec>& info)
+{
+    static const char* const kNames[] = {"open", "noise", "maze", "islands"};
+    return std::string(kNames[static_cast<int>(info.param.terrain)]) + std::to_string(info.param.tileX) + "x" +
+           std::to_string(info.param.tileZ);
+}
+
 class PathSearchOracle : public ::testing::TestWithParam<CaseSpec>
 {
 };
@@ -114,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Grids, PathSearchOracle,
                                            CaseSpec{Terrain::Noise, 131, 70, 3}, CaseSpec{Terrain::Maze, 97, 97, 4},
                                            CaseSpec{Terrain::Maze, 64, 130, 5},
                                            CaseSpec{Terrain::Islands, 120, 120, 6},
-                                           CaseSpec{Terrain::Islands, 150, 90, 7}));
+                                           CaseSpec{Terrain::Islands, 150, 90, 7}),
+                         CaseName);
 
 } // namespace
