@@ -116,6 +116,11 @@ TEST_F(PathSearchService, SteadySearchAllocatesNothing)
     for (int round = 0; round < 2; ++round)
         for (const auto& q : m_Case.queries)
             service.TrySearchPath(T(q.start), T(q.end), q.distance, path);
+    // The count sees an allocation at all.
+    PathSearchAllocations::Start();
+    auto probe = std::make_unique<int>(1);
+    ASSERT_GE(PathSearchAllocations::Stop().allocations, 1u);
+
     PathSearchAllocations::Start();
     int found = 0;
     for (const auto& q : m_Case.queries)
