@@ -45,6 +45,8 @@ GOALS = [
     ("BM_UiIdleStep/4800", "BM_UiIdleStep/300", 1.5),  # the idle frame grows little with the graphics
     ("BM_UiIdleStep/1200", "BM_UiIdleStep/300", None),
     ("BM_UiClick/4800", "BM_UiClick_Baseline/4800", 3.0),  # flat hit test over screen rectangles
+    ("BM_PathSearch", "BM_PathSearch_Baseline", 1.0),  # textbook binary-heap A* on the same maps and queries
+    ("BM_PathSearch", "BM_PathSearch_Oracle", None),  # the literal reference search the answers are held against
 ]
 
 
