@@ -10,6 +10,7 @@
 #include "game/app/GameDataManager.h"
 #include "game/net/GameServerHooks.h"
 #include "game/role/FightState.h"
+#include "game/role/RoleAnimation.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleServices.h"
@@ -17,6 +18,8 @@
 #include "game/world/GameSceneManager.h"
 #include "game/world/WorldServices.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tables/settings_game.h"
+#include "tables/world.h"
 #include "tests/game/net/NetManagerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +230,62 @@ TEST_F(RoleSightTest, AMapNameMustBePlainAndAnUnknownPlainNameStillLoads)
     const std::vector<std::string> loads = {"OnClearJumpPointState", "LoadScene map_unknown"};
     EXPECT_NE(std::search(SceneCalls().begin(), SceneCalls().end(), loads.begin(), loads.end()),
               SceneCalls().end());
+}
+
+TEST_F(RoleSightTest, EnteringTheLoadedMapAgainLoadsNothingAndEndsTheLoading)
+{
+    auto harbour = std::make_shared<map>();
+    harbour->Id = 1;
+    harbour->KeyName = "map_harbour";
+    mapDataPool::Instance().Add(1, harbour);
+    int loadingEnds = 0;
+    CorvaGame::ClientMapHooks::Current().OnAddLoadingEnd = [&] { ++loadingEnds; };
+    ASSERT_TRUE(Receive({Map("map_harbour"), Map("map_harbour")}));
+    EXPECT_EQ(std::count(SceneCalls().begin(), SceneCalls().end(), "LoadScene map_harbour"), 1);
+    EXPECT_EQ(loadingEnds, 2);
+    size_t reentries = 0;
+    for (const auto& line : log.Lines())
+    {
+        reentries += line.text.find("游戏中重新登陆，无需重复加载 : map_harbour") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(reentries, 1u);
+    mapDataPool::Instance().Clear();
+}
+
+TEST_F(RoleSightTest, TheNpcIdleActionIsReadUntilItsRangeParses)
+{
+    struct IdleCase
+    {
+        const char* range;
+        const char* action;
+        float from;
+        float to;
+        int played;
+    };
+    const std::vector<IdleCase> cases = {
+        {"5", "3", 0.0f, 0.0f, -1},   // one part: the range stays unset and nothing plays
+        {"4,x", "3", 0.0f, 0.0f, -1}, // a part that is no number: logged, nothing set
+        {"4,9", "3", 4.0f, 9.0f, 3},
+    };
+    uint64_t guid = kGuide;
+    for (const IdleCase& c : cases)
+    {
+        SCOPED_TRACE(c.range);
+        GameGlobalConfigDataPool::Instance().Clear();
+        for (const auto& [key, value] : {std::pair{"NPCAutoAnimationTimeRange", c.range},
+                                         std::pair{"NPCAutoAnimationID", c.action}})
+        {
+            auto row = std::make_shared<GameGlobalConfig>();
+            row->ID = key;
+            row->Value = value;
+            GameGlobalConfigDataPool::Instance().Add(row->ID, row);
+        }
+        ASSERT_TRUE(Receive({NpcNotice(++guid)}));
+        EXPECT_EQ(Roles().m_NPCAutoAnimationRangeTime[0], c.from);
+        EXPECT_EQ(Roles().m_NPCAutoAnimationRangeTime[1], c.to);
+        EXPECT_EQ(Roles().GetRole(guid, true)->Animation()->AutoActionID(), c.played);
+    }
+    GameGlobalConfigDataPool::Instance().Clear();
 }
 
 } // namespace
