@@ -22,7 +22,9 @@
 #include "game/login/LoginServices.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServices.h"
+#include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
+#include "game/world/WorldServices.h"
 #include "platform/engine/SceneObject.h"
 
 namespace CorvaGame
@@ -109,6 +111,8 @@ void RegisterGameServices()
     // The network manager registers the module handlers, the global one among them, when it starts.
     RegisterNetServices();
     RegisterScriptServices();
+    RegisterWorldServices();
+    RegisterRoleServices();
     LauncherMaskBack::InstallTemplate();
 }
 

@@ -3,7 +3,8 @@
 // then quits through the entry behaviour (which releases everything and closes the log file). Each
 // launcher step (splash, launcher states, framework and client creation, the client's start) is
 // printed as "launcher: <step>", each message box shown as "box: <text>" (BoxPlayer answers it for the
-// player), and the entry into the game as "in game: <role summary>". With --footprint, the memory at the
+// player), the entry into the game as "in game: <role summary>", and the map entered and the roles
+// coming into sight as their log lines (WorldLines). With --footprint, the memory at the
 // in-game state and the CPU time of idle in-game frames are printed too, each beside its baseline.
 //
 // Clocks: with --frames the engine runs on a fixed step of 1/30 s as fast as it can (a deterministic
@@ -32,6 +33,7 @@
 
 #include "apps/client/BoxPlayer.h"
 #include "apps/client/Footprint.h"
+#include "apps/client/WorldLines.h"
 #include "framework/app/DeviceServices.h"
 #include "framework/app/DownloadServices.h"
 #include "framework/app/KernelModules.h"
@@ -471,6 +473,7 @@ int Run(const Options& options)
         g_memoryBeforeEngine = CorvaClient::Footprint::ReadMemory();
     }
     Platform::Engine::EngineInstance engine(EngineOptionsFor(options));
+    const CorvaClient::WorldLines worldLines;
     // Deployment settings (keys and endpoints) before anything reads a table.
     CorvaFramework::DeploymentSettings::Load(Platform::Engine::Application::StreamingAssetsPath(),
                                              Platform::Engine::Application::PersistentDataPath());

@@ -10,9 +10,11 @@ namespace CorvaGame
 {
 
 class ArchiverManager;
+class GameSceneManager;
 class MessageBoxManger;
 class MessageBubbleManager;
 class NetManager;
+class RoleManager;
 
 class Managers
 {
@@ -26,6 +28,10 @@ public:
     static MessageBubbleManager* MessageBubble();
     // Defined beside the manager (game/net).
     static NetManager* Net();
+    // Defined beside the manager (game/role).
+    static RoleManager* Role();
+    // Defined beside the manager (game/world).
+    static GameSceneManager* Scene();
 
     // The framework's module kernel exists, the client is initialised and the slot's manager created.
     static bool CallCondition(ManagerType type);

@@ -28,11 +28,6 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-struct FirstEnterState
-{
-    bool value = true;
-};
-
 template <class Id, class... A> void Raise(Id id, A&&... args)
 {
     if (CorvaFramework::Kernels::Modules() != nullptr)
@@ -77,14 +72,9 @@ template <class F, class... A> void CallHook(const F& hook, A&&... args)
 
 } // namespace
 
-GameServerHooks& GameServerHooks::Current()
-{
-    return CorvaFramework::ClassStatic<GameServerHooks>();
-}
-
 bool& ClientGSImpl::FirstEnter()
 {
-    return CorvaFramework::ClassStatic<FirstEnterState>().value;
+    return GameServerHooks::FirstEnter();
 }
 
 void ClientGSImpl::OnRecv_EnterGSAck(NetworkProtocol::EnterGSAck& protocol)

@@ -4,30 +4,11 @@
 // answer. The forwarding and own-logic handlers go through the routing (GameServerRouting), the others
 // keep the dispatcher's empty handlers. Main thread.
 
-#include <cstdint>
-#include <functional>
-
+#include "game/net/GameServerHooks.h"
 #include "game/net/GameServerRoutingTable.h"
 
 namespace CorvaGame
 {
-
-// What the handlers ask of layers that arrive later; an empty hook is skipped.
-struct GameServerHooks
-{
-    // RoleManager.CreateSelf(eRoleType.Player, guid).
-    std::function<void(uint64_t guid)> CreateSelf;
-    // SDKPluginsManager.OnEnterGame, then the attribute subscriptions of the channel and guild managers.
-    std::function<void()> OnEnterGame;
-    std::function<void()> RegisterMsg;
-    // Client.OnExitGS: frees what the stay on the server preloaded.
-    std::function<void()> OnExitGS;
-    // The server clock minus the client's, in seconds (the guild manager's time offset).
-    std::function<void(int32_t offset)> SetServerTimeOffset;
-
-    // Class-wide; reset with the class-wide state.
-    static GameServerHooks& Current();
-};
 
 class ClientGSImpl : public ClientGSRouted
 {

@@ -32,6 +32,16 @@ public:
     // Transparency 0 to 255 on all renderers.
     virtual void SetRoleModelAlpha(int alpha) { (void)alpha; }
     virtual void SetScale(float scale) { (void)scale; }
+    // Places the model on a grid cell; turns it to one of the eight directions.
+    virtual void SetGrid(int x, int z)
+    {
+        m_GridX = x;
+        m_GridZ = z;
+    }
+    virtual void SetDir(int dir) { m_Dir = dir; }
+    int GridX() const { return m_GridX; }
+    int GridZ() const { return m_GridZ; }
+    int Dir() const { return m_Dir; }
 
     int ModelID() const { return m_ModelID; }
     bool IsVisable() const { return m_Visable; }
@@ -41,6 +51,9 @@ public:
 private:
     int m_ModelID = NoModel;
     bool m_Visable = false;
+    int m_GridX = -1;
+    int m_GridZ = -1;
+    int m_Dir = -1;
 };
 
 } // namespace CorvaGame

@@ -1,11 +1,13 @@
 #pragma once
 // What role elements ask of managers that are not built yet (system settings, pets, teams); an empty
-// hook answers as that manager does with nothing set: nobody shielded, no pet shown, no team.
+// hook answers as that manager does with nothing set: nobody shielded, every player on screen, no pet
+// shown, no team.
 
 #include "game/role/RoleTypes.h"
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace CorvaGame
 {
@@ -15,16 +17,22 @@ struct RoleNeighbours
     // SystemSettingManager.ShieldOtherPlayer, ShieldOtherPlayerPet.
     std::function<bool()> ShieldOtherPlayer;
     std::function<bool()> ShieldOtherPlayerPet;
+    // SystemSettingManager.IsLimitSameScreen: at most SAME_SCREEN_NUM players shown.
+    std::function<bool()> IsLimitSameScreen;
     // PetDataManager.GetPetDisplayGUID: the player's pet shown in the world, 0 none.
     std::function<uint64_t()> GetPetDisplayGUID;
     // TeamDataManager.IsMyTeamMember.
     std::function<bool(uint64_t guid)> IsMyTeamMember;
+    // TeamDataManager.GetTeamMember: the GUIDs of the player's team.
+    std::function<std::vector<uint64_t>()> GetTeamMember;
 
     // SystemSettingManager.SHIELD_ROLE_TYPE: the role type the first setting hides.
     static constexpr eRoleType ShieldRoleType = eRoleType::Player;
 
     bool ShieldsOtherPlayer() const { return ShieldOtherPlayer && ShieldOtherPlayer(); }
     bool ShieldsOtherPlayerPet() const { return ShieldOtherPlayerPet && ShieldOtherPlayerPet(); }
+    bool LimitsSameScreen() const { return IsLimitSameScreen && IsLimitSameScreen(); }
+    std::vector<uint64_t> TeamMembers() const { return GetTeamMember ? GetTeamMember() : std::vector<uint64_t>{}; }
     uint64_t PetDisplayGUID() const { return GetPetDisplayGUID ? GetPetDisplayGUID() : 0; }
     bool IsTeamMember(uint64_t guid) const { return IsMyTeamMember && IsMyTeamMember(guid); }
 

@@ -7,6 +7,7 @@
 
 #include "framework/crypto/TableCipher.h"
 #include "framework/net/WireReader.h"
+#include "protocol/messages/gs_scene.h"
 #include "protocol/messages/gs_session.h"
 #include "protocol/messages/login.h"
 #include "tests/fixtures/gameserver/ServerScript.h"
@@ -69,21 +70,33 @@ std::shared_ptr<ServerScript> RoadScript()
     return ServerScript::Load(std::string(CORVA_SOURCE_DIR) + "/tests/fixtures/gameserver/road.script");
 }
 
-// The single answer to a request, read whole by the client's reader for that message.
+// One frame of an answer, read whole by the client's reader for that message.
+template <class Message>
+typename Message::Ptr ReadFrame(const CorvaTest::WireFrame& frame, std::uint16_t moduleId, std::uint16_t protocolId)
+{
+    if (frame.moduleId != moduleId || frame.protocolId != protocolId)
+    {
+        ADD_FAILURE() << "not " << moduleId << ":" << protocolId;
+        return nullptr;
+    }
+    CorvaFramework::WireReader reader(frame.body);
+    typename Message::Ptr message = Message::FromStream(reader);
+    EXPECT_EQ(reader.Remaining(), 0u) << "bytes left after " << moduleId << ":" << protocolId;
+    return message;
+}
+
+// The single answer to a request.
 template <class Message>
 typename Message::Ptr AnswerOf(const ServerScript& script, std::uint16_t moduleId, std::uint16_t protocolId,
                                std::uint16_t answerProtocol, const CorvaTest::Bytes& request = {})
 {
     const std::vector<CorvaTest::WireFrame> frames = script.Answer(moduleId, protocolId, request);
-    if (frames.size() != 1 || frames[0].moduleId != moduleId || frames[0].protocolId != answerProtocol)
+    if (frames.size() != 1)
     {
         ADD_FAILURE() << "no single answer " << moduleId << ":" << answerProtocol;
         return nullptr;
     }
-    CorvaFramework::WireReader reader(frames[0].body);
-    typename Message::Ptr message = Message::FromStream(reader);
-    EXPECT_EQ(reader.Remaining(), 0u) << "bytes left after " << moduleId << ":" << answerProtocol;
-    return message;
+    return ReadFrame<Message>(frames[0], moduleId, answerProtocol);
 }
 
 TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
@@ -109,10 +122,37 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
 
     // The enter answer echoes the requested role: entertype 0, roleguid, fangchenmi, clienttype.
     const CorvaTest::Bytes enter{0, 0x01, 0, 0, 0, 0x01, 0, 0, 0, 0, 2};
-    const auto entered = AnswerOf<NetworkProtocol::EnterGSAck>(*script, 3, 0, 1, enter);
+    // Then the map, the own player, the guide on its npc_gen tile and a second player.
+    const std::vector<CorvaTest::WireFrame> entry = script->Answer(3, 0, enter);
+    ASSERT_EQ(entry.size(), 5u);
+    const auto entered = ReadFrame<NetworkProtocol::EnterGSAck>(entry[0], 3, 1);
     ASSERT_TRUE(entered);
     EXPECT_EQ(entered->roleguid, kGuid);
     EXPECT_EQ(entered->errcode, 0);
+    const auto map = ReadFrame<NetworkProtocol::EnterMapNtf>(entry[1], 3, 6);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->logic, "map_harbour");
+    struct Player
+    {
+        std::uint64_t guid;
+        const char* name;
+    };
+    for (const auto& [frame, player] : {std::pair{&entry[2], Player{kGuid, "Sample"}},
+                                        std::pair{&entry[4], Player{4294967298, "Wanderer"}}})
+    {
+        const auto appear = ReadFrame<NetworkProtocol::PlayerAppearNtf>(*frame, 3, 7);
+        ASSERT_TRUE(appear);
+        EXPECT_EQ(appear->player_guid, player.guid);
+        EXPECT_EQ(appear->name, player.name);
+        EXPECT_EQ(appear->role_id, 1);
+        EXPECT_EQ(appear->buff_num, 0);
+    }
+    const auto guide = ReadFrame<NetworkProtocol::NPCAppearNtf>(entry[3], 3, 9);
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide->npc_guid, 3458764513820540929ull);
+    EXPECT_EQ(guide->template_id, 1);
+    EXPECT_EQ(guide->dst_x, 20);
+    EXPECT_EQ(guide->dst_y, 14);
 
     const auto agent = AnswerOf<NetworkProtocol::AgentKeyAck>(*script, 3, 382, 383);
     ASSERT_TRUE(agent);

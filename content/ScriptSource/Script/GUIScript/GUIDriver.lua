@@ -14,6 +14,21 @@ end
 function GUIDriver.Main()
     note("Main")
     CL.RegisterMessage(GM.NetConnected, "GUIDriver", "OnNetConnected")
+    CL.RegisterMessage(GM.SelfAppear, "GUIDriver", "OnSelfAppear")
+end
+
+-- The map about to load and the own player in sight, called by the client by name.
+function WillEnterScene(mapKey)
+    GUIDriver.MapKey = mapKey
+end
+
+function OnPlayerAppear(guid)
+    GUIDriver.SelfGuid = guid
+end
+
+-- The message centre hands over the delivery; its first parameter is the role template's number.
+function GUIDriver.OnSelfAppear(message)
+    note("self appeared as role " .. tostring(message.Parameter[1]))
 end
 
 -- The login windows open while the client still connects; their answer waits for the connection

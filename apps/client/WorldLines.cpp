@@ -1,0 +1,49 @@
+#include "apps/client/WorldLines.h"
+
+#include <array>
+#include <cstdio>
+
+namespace CorvaClient
+{
+namespace
+{
+
+constexpr std::array<std::string_view, 3> kShownPrefixes = {"EnterMap=", "RoleManager: ",
+                                                            "GUIDriver: self appeared"};
+
+} // namespace
+
+WorldLines::WorldLines()
+    : m_Subscription(Platform::Engine::EngineLog::SubscribeThreaded(
+          [](const std::string& condition, const std::string&, Platform::Engine::LogType)
+          {
+              const std::string_view shown = ShownPart(condition);
+              if (!shown.empty())
+              {
+                  std::printf("%.*s\n", static_cast<int>(shown.size()), shown.data());
+                  std::fflush(stdout);
+              }
+          }))
+{
+}
+
+std::string_view WorldLines::ShownPart(std::string_view line)
+{
+    for (std::string_view prefix : kShownPrefixes)
+    {
+        const size_t at = line.find(prefix);
+        // At the start of the text, or after the log's stamp (" : ").
+        if (at != std::string_view::npos && (at == 0 || line.substr(0, at).ends_with(": ")))
+        {
+            std::string_view shown = line.substr(at);
+            while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
+            {
+                shown.remove_suffix(1);
+            }
+            return shown;
+        }
+    }
+    return {};
+}
+
+} // namespace CorvaClient

@@ -1,0 +1,27 @@
+#include "game/role/FightState.h"
+
+#include "framework/base/ClassStatic.h"
+
+namespace CorvaGame
+{
+namespace
+{
+
+struct Refreshes
+{
+    std::vector<bool> values;
+};
+
+} // namespace
+
+void FightState::RefreshFightState(bool inFight)
+{
+    CorvaFramework::ClassStatic<Refreshes>().values.push_back(inFight);
+}
+
+const std::vector<bool>& FightState::Refreshed()
+{
+    return CorvaFramework::ClassStatic<Refreshes>().values;
+}
+
+} // namespace CorvaGame

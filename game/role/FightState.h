@@ -1,0 +1,25 @@
+#pragma once
+// What the role layer asks of the fight manager until the fight session lands: never in a fight, at
+// speed 1; the fight flags the own role's appear notices hand over are kept in order for tests.
+
+#include <vector>
+
+namespace CorvaGame
+{
+
+class FightState
+{
+public:
+    // FightDataManager.IsFighting.
+    static bool IsFighting() { return false; }
+    // FightDataManager.FightSpeed.
+    static float FightSpeed() { return 1.0f; }
+    // FightDataManager.RefreshFightState: true while the server has the own role in a fight.
+    static void RefreshFightState(bool inFight);
+    // Class-wide; reset with the class-wide state.
+    static const std::vector<bool>& Refreshed();
+
+    FightState() = delete;
+};
+
+} // namespace CorvaGame

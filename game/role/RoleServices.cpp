@@ -1,0 +1,36 @@
+#include "game/role/RoleServices.h"
+
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
+#include "game/net/GameServerHooks.h"
+#include "game/net/GameServerRoutingTable.h"
+#include "game/role/RoleManager.h"
+#include "game/role/RoleSight.h"
+#include "protocol/messages/ClientGSMessages.h"
+
+namespace CorvaGame
+{
+
+RoleManager* Managers::Role()
+{
+    return Client::Exists() ? Get<RoleManager>(ManagerType::RoleManager) : nullptr;
+}
+
+void RegisterRoleServices()
+{
+    ManagerFactory::Register<RoleManager>("CorvaGame.RoleManager");
+    GameServerHooks::Current().CreateSelf = [](uint64_t guid)
+    {
+        if (RoleManager* roles = Managers::Role())
+        {
+            roles->CreateSelf(eRoleType::Player, guid);
+        }
+    };
+    using namespace NetworkProtocol;
+    GameServerRouting::Install<PlayerAppearNtf::protocolid>("role", &RoleSight::OnRecv_PlayerAppearNtf);
+    GameServerRouting::Install<ItemAppearNtf::protocolid>("role", &RoleSight::OnRecv_ItemAppearNtf);
+    GameServerRouting::Install<NPCAppearNtf::protocolid>("role", &RoleSight::OnRecv_NPCAppearNtf);
+    GameServerRouting::Install<ObjDisappearNtf::protocolid>("role", &RoleSight::OnRecv_ObjDisappearNtf);
+}
+
+} // namespace CorvaGame

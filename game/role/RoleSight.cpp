@@ -1,0 +1,220 @@
+#include "game/role/RoleSight.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/lua/LuaModule.h"
+#include "framework/message/GameMessageIds.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/Managers.h"
+#include "game/role/FightState.h"
+#include "game/role/RoleAnimation.h"
+#include "game/role/RoleData.h"
+#include "game/role/RoleManager.h"
+#include "game/role/ShareObjectUtility.h"
+#include "game/world/GameSceneManager.h"
+#include "platform/runtime/NumberText.h"
+#include "protocol/messages/ClientGSMessages.h"
+#include "tables/settings_game.h"
+
+namespace CorvaGame
+{
+
+using CorvaFramework::CDebug;
+
+namespace
+{
+
+CorvaFramework::MessageModule* Bus()
+{
+    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
+}
+
+// The own player's notices to the scripts: the window messages and the script's own function.
+void TellScriptsSelfAppeared(const NetworkProtocol::PlayerAppearNtf& protocol)
+{
+    if (CorvaFramework::MessageModule* bus = Bus())
+    {
+        bus->Send(GM::SelfAppear, std::to_string(protocol.role_id));
+    }
+    if (CorvaFramework::Kernels::Modules() != nullptr)
+    {
+        if (CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script())
+        {
+            const CorvaFramework::LuaModule::Args args{Platform::Runtime::Boxed(protocol.player_guid)};
+            script->CallFunction("OnPlayerAppear", &args);
+        }
+    }
+    if (CorvaFramework::MessageModule* bus = Bus())
+    {
+        bus->Send(GM::NormalBuffUpdata);
+    }
+}
+
+// A GUID the notice may name a role by: of a known kind and not 0.
+bool AcceptedGuid(uint64_t guid, const char* notice)
+{
+    if (guid == 0 || !ShareObjectUtility::IsKnownType(guid))
+    {
+        CDebug::LogError(std::string(notice) + ": GUID " + std::to_string(guid) + " names no object; dropped");
+        return false;
+    }
+    return true;
+}
+
+std::string ConfigValue(const char* key)
+{
+    const auto row = GameGlobalConfigDataPool::Instance().Get(key);
+    if (row == nullptr)
+    {
+        return {};
+    }
+    return row->Value;
+}
+
+int32_t IntOf(const std::string& text)
+{
+    int32_t value = 0;
+    if (!Platform::Runtime::TryParse(text, value))
+    {
+        throw std::invalid_argument(text);
+    }
+    return value;
+}
+
+// The NPCs' idle action, read while the range is still unset.
+void ReadNpcAutoAnimation(RoleManager& roles)
+{
+    try
+    {
+        const std::string range = ConfigValue("NPCAutoAnimationTimeRange");
+        if (!range.empty())
+        {
+            const size_t comma = range.find(',');
+            if (comma != std::string::npos && range.find(',', comma + 1) == std::string::npos)
+            {
+                const int32_t from = IntOf(range.substr(0, comma));
+                const int32_t to = IntOf(range.substr(comma + 1));
+                roles.m_NPCAutoAnimationRangeTime = {static_cast<float>(from), static_cast<float>(to)};
+            }
+        }
+        const std::string action = ConfigValue("NPCAutoAnimationID");
+        if (!action.empty())
+        {
+            roles.m_NPCAutoAnimationID = IntOf(action);
+        }
+    }
+    catch (const std::invalid_argument&)
+    {
+        CDebug::LogError("NPC自由播放动作配置出错！");
+    }
+}
+
+} // namespace
+
+void RoleSight::OnRecv_PlayerAppearNtf(NetworkProtocol::PlayerAppearNtf& protocol)
+{
+    RoleManager* roles = Managers::Role();
+    if (roles == nullptr || !AcceptedGuid(protocol.player_guid, "PlayerAppearNtf"))
+    {
+        return;
+    }
+    const uint64_t lastEnterRole = GameDataManager::Instance().LastEnterRole;
+    const bool own = ShareObjectUtility::IsSelf(protocol.player_guid) || protocol.player_guid == lastEnterRole;
+    Role* role = nullptr;
+    if (own)
+    {
+        role = roles->Self();
+        if (role != nullptr)
+        {
+            if (GameSceneManager* scene = Managers::Scene())
+            {
+                scene->OnPlayerSelfAppear(protocol.dst_x, protocol.dst_y);
+            }
+        }
+        else
+        {
+            role = roles->CreateSelf(eRoleType::Player, lastEnterRole);
+        }
+        if (CorvaFramework::MessageModule* bus = Bus())
+        {
+            bus->Send(NOTIFY::QueryGuildInfo);
+        }
+    }
+    else
+    {
+        role = roles->GetOrCreateRole(eRoleType::Player, protocol.player_guid);
+    }
+    if (role == nullptr)
+    {
+        CDebug::LogError("Role creation failure= {0} , {1} , {2}", protocol.name, protocol.dst_x, protocol.dst_y);
+        return;
+    }
+    role->Data()->RefillBuffs(protocol);
+    role->OnAppear(protocol);
+    if (ShareObjectUtility::IsSelf(protocol.player_guid))
+    {
+        TellScriptsSelfAppeared(protocol);
+        FightState::RefreshFightState(protocol.fight_flag != 0);
+    }
+}
+
+void RoleSight::OnRecv_ItemAppearNtf(NetworkProtocol::ItemAppearNtf& protocol)
+{
+    if (GameSceneManager* scene = Managers::Scene())
+    {
+        scene->OnRecv_ItemAppearNtf(protocol);
+    }
+}
+
+void RoleSight::OnRecv_NPCAppearNtf(NetworkProtocol::NPCAppearNtf& protocol)
+{
+    RoleManager* roles = Managers::Role();
+    if (roles == nullptr || !AcceptedGuid(protocol.npc_guid, "NPCAppearNtf"))
+    {
+        return;
+    }
+    Role* role = roles->GetOrCreateRole(eRoleType::Npc, protocol.npc_guid);
+    if (role == nullptr)
+    {
+        return;
+    }
+    role->OnAppear(protocol);
+    const auto& range = roles->m_NPCAutoAnimationRangeTime;
+    if (range[0] == 0.0f && range[1] == 0.0f)
+    {
+        ReadNpcAutoAnimation(*roles);
+    }
+    if ((range[0] != 0.0f || range[1] != 0.0f) && roles->m_NPCAutoAnimationID != -1)
+    {
+        if (RoleAnimation* animation = role->Animation())
+        {
+            animation->PlayRoleAutoAction(roles->m_NPCAutoAnimationID, range[0], range[1]);
+        }
+    }
+}
+
+void RoleSight::OnRecv_ObjDisappearNtf(NetworkProtocol::ObjDisappearNtf& protocol)
+{
+    const uint64_t guid = protocol.obj_guid;
+    if (RoleManager* roles = Managers::Role())
+    {
+        if (roles->HasRole(guid) && guid != roles->SelfID())
+        {
+            roles->DeleteRole(guid);
+        }
+    }
+    if (ShareObjectUtility::IsItem(guid))
+    {
+        if (GameSceneManager* scene = Managers::Scene())
+        {
+            scene->OnRecv_SceneItemDisappearNtf(protocol);
+        }
+    }
+}
+
+} // namespace CorvaGame

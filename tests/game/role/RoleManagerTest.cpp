@@ -1,0 +1,387 @@
+// The role manager on its own: the registry and its lookups on live and cleared roles, puppets, the
+// shown-player pass with the settings stand-in switched, and the script attribute events.
+
+#include "game/role/RoleManager.h"
+
+#include "framework/base/ClassState.h"
+#include "game/role/RoleData.h"
+#include "game/role/RoleModel.h"
+#include "game/role/RoleNeighbours.h"
+#include "tables/settings_game.h"
+#include "tables/world.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/EngineHarness.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace CorvaTest
+{
+namespace
+{
+
+using CorvaGame::eRoleType;
+using CorvaGame::Role;
+using CorvaGame::RoleManager;
+using role_attr = CorvaGame::Logic_define::role_attr;
+
+constexpr uint64_t kSelf = 4294967297ull;
+constexpr uint64_t kOther = 4294967298ull;
+constexpr uint64_t kGuide = 3458764513820540929ull;
+
+class RoleManagerTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        modules = std::make_unique<StartedKernelModules>(harness);
+        roles = std::make_unique<RoleManager>();
+        roles->Initialization();
+    }
+    void TearDown() override
+    {
+        roles->Release();
+        roles.reset();
+        CorvaGame::RoleNeighbours::Current() = {};
+        modules.reset();
+        EngineTest::TearDown();
+    }
+
+    Role* Player(uint64_t guid, const std::string& name)
+    {
+        Role* role = roles->CreateRole(eRoleType::Player, guid);
+        role->Data()->SetNickName(name);
+        return role;
+    }
+    bool LimitVisible(uint64_t guid) const { return roles->GetRole(guid, false)->Data()->IsLimitVisible(); }
+    // Runs the frame update once a second has passed, so the shown-player pass is due.
+    void RunPass()
+    {
+        Advance(1100);
+        roles->Update();
+    }
+    std::vector<std::string> LinesWith(const std::string& part) const
+    {
+        std::vector<std::string> found;
+        for (const auto& line : log.Lines())
+        {
+            if (line.text.find(part) != std::string::npos)
+            {
+                found.push_back(line.text);
+            }
+        }
+        return found;
+    }
+
+    CDebugCapture log;
+    std::unique_ptr<StartedKernelModules> modules;
+    std::unique_ptr<RoleManager> roles;
+};
+
+TEST_F(RoleManagerTest, EveryLookupFindsALiveRoleAndNoneOnceItIsCleared)
+{
+    struct Lookup
+    {
+        const char* name;
+        std::function<bool(const RoleManager&)> finds;
+    };
+    const std::vector<Lookup> lookups = {
+        {"GetRole", [](const RoleManager& m) { return m.GetRole(kGuide, true) != nullptr; }},
+        {"TryGetRole", [](const RoleManager& m) { Role* r = nullptr; return m.TryGetRole(kGuide, false, r); }},
+        {"HasRole", [](const RoleManager& m) { return m.HasRole(kGuide); }},
+        {"GetRoleByName", [](const RoleManager& m) { return m.GetRoleByName("Guide") != nullptr; }},
+        {"FindRole by type and template",
+         [](const RoleManager& m) { RoleManager::RoleList l; return m.FindRole(eRoleType::Npc, 7, l, true); }},
+        {"FindRole by type",
+         [](const RoleManager& m) { RoleManager::RoleList l; return m.FindRole(eRoleType::Npc, l, true); }},
+        {"FindRoleOnceUnSafe by type and template",
+         [](const RoleManager& m) { Role* r = nullptr; return m.FindRoleOnceUnSafe(eRoleType::Npc, 7, r, true); }},
+        {"FindRoleOnceUnSafe by type",
+         [](const RoleManager& m) { Role* r = nullptr; return m.FindRoleOnceUnSafe(eRoleType::Npc, r, true); }},
+        {"the registry seen by the elements", [](const RoleManager&)
+         { return CorvaGame::IRoleRegistry::Find(kGuide) != nullptr; }},
+    };
+    Role* guide = roles->CreateRole(eRoleType::Npc, kGuide);
+    guide->SetTemplateID(7);
+    guide->Data()->SetNickName("Guide");
+    for (const Lookup& lookup : lookups)
+    {
+        EXPECT_TRUE(lookup.finds(*roles)) << lookup.name << " on the live role";
+    }
+    // Cleared but still registered: no lookup answers it, and its GUID can be taken again.
+    guide->Clear();
+    for (const Lookup& lookup : lookups)
+    {
+        EXPECT_FALSE(lookup.finds(*roles)) << lookup.name << " on the cleared role";
+    }
+    EXPECT_EQ(roles->Roles().size(), 1u);
+    Role* again = roles->CreateRole(eRoleType::Npc, kGuide);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, guide);
+    EXPECT_EQ(roles->Roles().size(), 2u);
+}
+
+TEST_F(RoleManagerTest, ADuplicateGuidKeepsTheRegisteredRoleAndDeletesTheNewOne)
+{
+    Role* first = roles->CreateRole(eRoleType::Player, kOther);
+    first->Data()->SetNickName("Wanderer");
+    std::weak_ptr<Role> registered = roles->Roles().front();
+    EXPECT_EQ(roles->CreateRole(eRoleType::Player, kOther), first);
+    EXPECT_EQ(roles->Roles().size(), 1u);
+    EXPECT_EQ(first->Data()->NickName(), "Wanderer");
+    EXPECT_EQ(LinesWith("RoleManager: add").size(), 1u);
+    // Another type on the taken GUID: nothing, with its test line.
+    EXPECT_EQ(roles->GetOrCreateRole(eRoleType::Npc, kOther), nullptr);
+    EXPECT_EQ(roles->GetOrCreateRole(eRoleType::Player, kOther), first);
+    EXPECT_FALSE(registered.expired());
+}
+
+TEST_F(RoleManagerTest, TheOwnRoleIsFoundOnlyWhereSelfIsNotExcludedAndGoesWithItsDeletion)
+{
+    Role* self = roles->CreateSelf(eRoleType::Player, kSelf);
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(roles->Self(), self);
+    EXPECT_EQ(roles->SelfID(), kSelf);
+    EXPECT_EQ(roles->GetRole(kSelf, true), nullptr);
+    EXPECT_TRUE(roles->HasRole(kSelf));
+    Player(kOther, "Wanderer");
+    RoleManager::RoleList players;
+    ASSERT_TRUE(roles->FindRole(eRoleType::Player, players, true));
+    EXPECT_EQ(players, RoleManager::RoleList{roles->GetRole(kOther, true)});
+    ASSERT_TRUE(roles->FindRole(eRoleType::Player, players, false));
+    EXPECT_EQ(players.size(), 2u);
+
+    roles->CreateRole(eRoleType::Npc, kGuide);
+    roles->DeleteAllRole(true);
+    ASSERT_EQ(roles->Roles().size(), 1u);
+    EXPECT_EQ(roles->Roles().front().get(), self);
+    roles->DeleteRole(kSelf);
+    EXPECT_TRUE(roles->Roles().empty());
+    EXPECT_EQ(roles->SelfID(), 0u);
+    EXPECT_EQ(roles->Self(), nullptr);
+    EXPECT_EQ(LinesWith("RoleManager: add Player 4294967297").size(), 1u);
+    EXPECT_EQ(LinesWith("RoleManager: remove Npc 3458764513820540929").size(), 1u);
+    EXPECT_EQ(LinesWith("RoleManager: remove Player 4294967297").size(), 1u);
+}
+
+TEST_F(RoleManagerTest, ALookupOnAnEmptyRegistryAnswersNothing)
+{
+    RoleManager::RoleList list{nullptr};
+    EXPECT_FALSE(roles->FindRole(eRoleType::Player, list, false));
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(roles->GetRoleByName(""), nullptr);
+    Role* none = nullptr;
+    EXPECT_FALSE(roles->FindRoleOnceUnSafe(eRoleType::Npc, none, false));
+    roles->DeleteRole(kGuide);
+    roles->DelRole(nullptr);
+    EXPECT_FALSE(roles->IsRoleInChangeModelBuffState(kGuide));
+}
+
+TEST_F(RoleManagerTest, PuppetsTakeTheSmallestFreeGuidSoANewOneNeverTakesOverAnOldOne)
+{
+    EXPECT_EQ(roles->CreatePuppetRole(0, eRoleType::Player, -1, -1, -1, false), 1001u);
+    EXPECT_EQ(roles->CreatePuppetRole(0, eRoleType::Player, -1, -1, -1, false), 1002u);
+    roles->SetPuppetRoleName(1002, "Second");
+    roles->DeleteRole(1001);
+    EXPECT_EQ(roles->CreatePuppetRole(0, eRoleType::Player, 4, 5, 3, true), 1001u);
+    EXPECT_EQ(roles->GetRole(1002, true)->Data()->NickName(), "Second");
+    const Role* placed = roles->GetRole(1001, true);
+    EXPECT_EQ(placed->RoleType(), eRoleType::Puppet);
+    EXPECT_EQ(placed->Model()->GridX(), 4);
+    EXPECT_EQ(placed->Model()->GridZ(), 5);
+    EXPECT_EQ(placed->Model()->Dir(), 3);
+    EXPECT_FALSE(placed->Data()->IsShowRole());
+    EXPECT_EQ(roles->CreatePuppetRole(0, eRoleType::Player, -1, -1, -1, false), 1003u);
+    // Without an own role there is nothing to copy: no model and no name.
+    const Role* bare = roles->GetRole(1003, true);
+    EXPECT_EQ(bare->Model()->ModelID(), CorvaGame::RoleModel::NoModel);
+    EXPECT_EQ(bare->Data()->NickName(), "");
+    EXPECT_EQ(bare->Model()->GridX(), -1);
+}
+
+TEST_F(RoleManagerTest, APuppetOfATableRowTakesItsModelAndNameAndAnUnknownRowIsLogged)
+{
+    auto guide = std::make_shared<npc>();
+    guide->Id = 1;
+    guide->Model = 3001;
+    guide->Name = "Guide";
+    npcDataPool::Instance().Add(1, guide);
+    const uint64_t known = roles->CreatePuppetRole(1, eRoleType::Npc, -1, -1, -1, false);
+    EXPECT_EQ(roles->GetRole(known, true)->Model()->ModelID(), 3001);
+    EXPECT_EQ(roles->GetRole(known, true)->Data()->NickName(), "Guide");
+    const uint64_t unknown = roles->CreatePuppetRole(9, eRoleType::Npc, -1, -1, -1, false);
+    EXPECT_EQ(roles->GetRole(unknown, true)->Model()->ModelID(), CorvaGame::RoleModel::NoModel);
+    EXPECT_EQ(LinesWith("需要创建的Puppet角色非法").size(), 1u);
+    npcDataPool::Instance().Clear();
+}
+
+TEST_F(RoleManagerTest, TheCapOfShownPlayersComesFromTheSettingsThenTheConfiguration)
+{
+    EXPECT_EQ(roles->MaxRoleNum(), 40); // no row: not cached
+    auto row = std::make_shared<GameGlobalConfig>();
+    row->ID = "PlayerLimitNuM";
+    row->Value = "5";
+    GameGlobalConfigDataPool::Instance().Add(row->ID, row);
+    EXPECT_EQ(roles->MaxRoleNum(), 10); // never below the same-screen number, and cached
+    row->Value = "60";
+    EXPECT_EQ(roles->MaxRoleNum(), 10);
+    CorvaGame::RoleNeighbours::Current().IsLimitSameScreen = [] { return true; };
+    EXPECT_EQ(roles->MaxRoleNum(), 10);
+    GameGlobalConfigDataPool::Instance().Clear();
+}
+
+struct CapCase
+{
+    const char* name;
+    const char* configured; // "PlayerLimitNuM", or null for no row
+    bool limitSameScreen;
+    bool shield;
+    int expectedShown;
+};
+
+TEST_F(RoleManagerTest, ThePassShowsTheOwnRoleTeammatesThenShownPlayersUpToTheCap)
+{
+    const std::vector<CapCase> cases = {
+        {"same screen", "60", true, false, 10},
+        {"no configuration", nullptr, false, false, 40},
+        {"configured 60", "60", false, false, 60},
+        {"shield", "60", false, true, 5},
+    };
+    constexpr int kStrangers = 70;
+    const std::set<uint64_t> team = {kSelf + 100, kSelf + 101, kSelf + 102, kSelf + 103};
+    for (const CapCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        roles->Release();
+        roles = std::make_unique<RoleManager>();
+        roles->Initialization();
+        GameGlobalConfigDataPool::Instance().Clear();
+        if (c.configured != nullptr)
+        {
+            auto row = std::make_shared<GameGlobalConfig>();
+            row->ID = "PlayerLimitNuM";
+            row->Value = c.configured;
+            GameGlobalConfigDataPool::Instance().Add(row->ID, row);
+        }
+        auto& neighbours = CorvaGame::RoleNeighbours::Current();
+        neighbours.IsLimitSameScreen = [&c] { return c.limitSameScreen; };
+        neighbours.ShieldOtherPlayer = [&c] { return c.shield; };
+        neighbours.IsMyTeamMember = [&team](uint64_t guid) { return team.count(guid) != 0; };
+        // Strangers first in the registry, an earlier shown one among the last, teammates after them.
+        for (int i = 0; i < kStrangers; ++i)
+        {
+            Player(kSelf + 1000 + static_cast<uint64_t>(i), "stranger");
+        }
+        const uint64_t shownBefore = kSelf + 1000 + kStrangers - 1;
+        roles->GetRole(shownBefore, false)->Data()->SetIsLimitVisible(true);
+        for (uint64_t member : team)
+        {
+            Player(member, "mate");
+        }
+        roles->CreateSelf(eRoleType::Player, kSelf);
+        RunPass();
+
+        int shown = 0;
+        for (const Role::Ptr& role : roles->Roles())
+        {
+            shown += role->Data()->IsLimitVisible() ? 1 : 0;
+        }
+        EXPECT_EQ(shown, c.expectedShown);
+        EXPECT_TRUE(LimitVisible(kSelf));
+        for (uint64_t member : team)
+        {
+            EXPECT_TRUE(LimitVisible(member));
+        }
+        EXPECT_EQ(LimitVisible(shownBefore), !c.shield);
+        // The first stranger in the registry is shown only where the cap leaves room after the others.
+        EXPECT_EQ(LimitVisible(kSelf + 1000), !c.shield && c.expectedShown > 6);
+        // The pass is not due again within the second.
+        roles->GetRole(kSelf, false)->Data()->SetIsLimitVisible(false);
+        roles->Update();
+        EXPECT_FALSE(LimitVisible(kSelf));
+    }
+    GameGlobalConfigDataPool::Instance().Clear();
+}
+
+TEST_F(RoleManagerTest, TheSameScreenListAdmitsTenStrangersAndAnyTeammate)
+{
+    CorvaGame::RoleNeighbours::Current().IsMyTeamMember = [](uint64_t guid) { return guid == 7; };
+    for (uint64_t guid = 100; guid < 110; ++guid)
+    {
+        EXPECT_TRUE(roles->AddSameScreenPlayer(guid));
+    }
+    EXPECT_TRUE(roles->AddSameScreenPlayer(100));
+    EXPECT_FALSE(roles->AddSameScreenPlayer(200));
+    EXPECT_TRUE(roles->AddSameScreenPlayer(7));
+    EXPECT_EQ(roles->SameScreenPlayers().size(), 11u);
+    // A deleted role leaves the list, registered or not.
+    roles->DeleteRole(7);
+    roles->CreateRole(eRoleType::Player, 105);
+    roles->DeleteRole(105);
+    EXPECT_EQ(roles->SameScreenPlayers().size(), 11u - 1u); // 7 was never registered
+    EXPECT_EQ(std::count(roles->SameScreenPlayers().begin(), roles->SameScreenPlayers().end(), 105), 0);
+}
+
+TEST_F(RoleManagerTest, RoleTypesAreShownUntilSwitchedOff)
+{
+    EXPECT_TRUE(roles->GetRoleVisible(eRoleType::Pet));
+    Role* guide = roles->CreateRole(eRoleType::Npc, kGuide);
+    roles->SetRoleVisible(eRoleType::Npc, false);
+    EXPECT_FALSE(roles->GetRoleVisible(eRoleType::Npc));
+    EXPECT_FALSE(CorvaGame::IRoleRegistry::TypeVisible(eRoleType::Npc));
+    EXPECT_FALSE(guide->Data()->IsShowRole());
+    roles->Release();
+    EXPECT_TRUE(roles->GetRoleVisible(eRoleType::Npc));
+}
+
+TEST_F(RoleManagerTest, AttributeEventsQueueOncePerSubscriptionAndFollowTheOwnRolesNewName)
+{
+    Role* self = roles->CreateSelf(eRoleType::Player, kSelf);
+    self->Data()->SetNickName("A");
+    const int level = static_cast<int>(role_attr::role_level);
+    roles->RegisterAttributeEvent(level, "A", "BagUI", "OnLevel", false);
+    roles->RegisterAttributeEvent(level, "A", "BagUI", "OnLevel", false); // ignored
+    roles->RegisterAttributeEvent(level, "A", "InfoUI", "OnLevel", false);
+    roles->RegisterAttributeEvent(level, "Nobody", "InfoUI", "OnLevel", false);
+    self->Attribute()->Set(role_attr::role_level, 10);
+    EXPECT_EQ(roles->PendingAttributeEvents(), 2u);
+
+    self->Data()->SetNickName("B");
+    self->Attribute()->Set(role_attr::role_level, 12);
+    EXPECT_EQ(roles->PendingAttributeEvents(), 4u);
+
+    roles->UnRegisterAttributeEvent(level, "B", "BagUI", "OnLevel", false);
+    self->Attribute()->Set(role_attr::role_level, 13);
+    EXPECT_EQ(roles->PendingAttributeEvents(), 5u);
+    roles->UnRegisterAttributeEvent(level, "B", "InfoUI", "OnLevel", false);
+    self->Attribute()->Set(role_attr::role_level, 14);
+    EXPECT_EQ(roles->PendingAttributeEvents(), 5u);
+}
+
+TEST_F(RoleManagerTest, QueuedAttributeEventsGoOutAtMostTheLimitAFrame)
+{
+    Role* self = roles->CreateSelf(eRoleType::Player, kSelf);
+    self->Data()->SetNickName("A");
+    for (int window = 0; window < 12; ++window)
+    {
+        roles->RegisterAttributeEvent(0, "A", "Wnd" + std::to_string(window), "OnLevel", false);
+    }
+    self->Attribute()->Set(role_attr::role_level, 3);
+    std::vector<size_t> left;
+    while (roles->PendingAttributeEvents() > 0)
+    {
+        roles->DeliverAttributeEvents(5);
+        left.push_back(roles->PendingAttributeEvents());
+    }
+    EXPECT_EQ(left, (std::vector<size_t>{7, 2, 0}));
+}
+
+} // namespace
+} // namespace CorvaTest

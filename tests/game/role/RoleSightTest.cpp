@@ -1,0 +1,291 @@
+// The map entry and the objects in sight against the loopback game server: the notices create, fill,
+// find and delete roles through the role manager on its slot, the own role stays, GUIDs of no kind and
+// map names that are not plain names are dropped, and the scene manager stand-in records its calls.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/net/WireWriter.h"
+#include "game/app/GameDataManager.h"
+#include "game/net/GameServerHooks.h"
+#include "game/role/FightState.h"
+#include "game/role/RoleAnimation.h"
+#include "game/role/RoleData.h"
+#include "game/role/RoleManager.h"
+#include "game/role/RoleServices.h"
+#include "game/role/ShareObjectUtility.h"
+#include "game/world/GameSceneManager.h"
+#include "game/world/WorldServices.h"
+#include "protocol/messages/ClientGSMessages.h"
+#include "tables/settings_game.h"
+#include "tables/world.h"
+#include "tests/game/net/NetManagerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using CorvaGame::eRoleType;
+using CorvaGame::Managers;
+using CorvaGame::Role;
+
+constexpr uint64_t kSelf = 4294967297ull;
+constexpr uint64_t kOther = 4294967298ull;
+constexpr uint64_t kGuide = 3458764513820540929ull;
+constexpr uint64_t kItem = 5ull << 60 | 9;
+
+template <class Message> CorvaTest::Bytes Body(const Message& message)
+{
+    CorvaFramework::WireWriter writer;
+    Message::ToStream(writer, message);
+    return CorvaTest::Bytes(writer.Bytes().begin(), writer.Bytes().end());
+}
+
+class RoleSightTest : public NetManagerSupport::NetManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        CorvaGame::RegisterWorldServices();
+        CorvaGame::RegisterRoleServices();
+        NetManagerFixture::SetUp();
+        ASSERT_NE(Managers::Role(), nullptr);
+        ASSERT_NE(Managers::Scene(), nullptr);
+        ASSERT_TRUE(ConnectTo(server));
+    }
+    void TearDown() override
+    {
+        NetManagerFixture::TearDown();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+    }
+
+    static CorvaGame::RoleManager& Roles() { return *Managers::Role(); }
+    static const std::vector<std::string>& SceneCalls() { return Managers::Scene()->Calls(); }
+
+    struct Frame
+    {
+        uint16_t protocolId;
+        CorvaTest::Bytes body;
+    };
+
+    // Sends the frames, then one marker the test waits for: everything before it has been handled.
+    bool Receive(const std::vector<Frame>& frames)
+    {
+        bool sent = true;
+        for (const Frame& frame : frames)
+        {
+            sent = sent && server.SendFrame(3, frame.protocolId, frame.body);
+        }
+        auto marker = NetworkProtocol::JumpPointNtf::Create();
+        marker->jump_point_id = static_cast<uint16_t>(++markers);
+        marker->show = 1;
+        sent = sent && server.SendFrame(3, NetworkProtocol::JumpPointNtf::protocolid, Body(*marker));
+        const std::string done = "OnJumpPointNtf " + std::to_string(markers) + " 1";
+        return sent && PumpNetwork(
+                           [&]
+                           {
+                               const auto& calls = SceneCalls();
+                               return std::find(calls.begin(), calls.end(), done) != calls.end();
+                           });
+    }
+
+    static Frame PlayerNotice(uint64_t guid, const std::string& name)
+    {
+        auto notice = NetworkProtocol::PlayerAppearNtf::Create();
+        notice->player_guid = guid;
+        notice->name = name;
+        notice->role_id = 1;
+        notice->dst_x = 20;
+        notice->dst_y = 16;
+        notice->dye = NetworkProtocol::DYE_INFO::Create();
+        notice->title_info = NetworkProtocol::TITLE_INFO::Create();
+        notice->custom = NetworkProtocol::CUSTOM_INFO::Create();
+        return {NetworkProtocol::PlayerAppearNtf::protocolid, Body(*notice)};
+    }
+    static Frame NpcNotice(uint64_t guid)
+    {
+        auto notice = NetworkProtocol::NPCAppearNtf::Create();
+        notice->npc_guid = guid;
+        notice->template_id = 1;
+        notice->dst_x = 20;
+        notice->dst_y = 14;
+        notice->dye = NetworkProtocol::DYE_INFO::Create();
+        return {NetworkProtocol::NPCAppearNtf::protocolid, Body(*notice)};
+    }
+    static Frame Gone(uint64_t guid)
+    {
+        auto notice = NetworkProtocol::ObjDisappearNtf::Create();
+        notice->obj_guid = guid;
+        return {NetworkProtocol::ObjDisappearNtf::protocolid, Body(*notice)};
+    }
+    static Frame Map(const std::string& logic)
+    {
+        auto notice = NetworkProtocol::EnterMapNtf::Create();
+        notice->logic = logic;
+        return {NetworkProtocol::EnterMapNtf::protocolid, Body(*notice)};
+    }
+
+    CorvaTest::GameServer server;
+    int markers = 0;
+};
+
+TEST_F(RoleSightTest, NoticesCreateFillFindAndDeleteRoles)
+{
+    CorvaGame::GameDataManager::Instance().LastEnterRole = kSelf;
+    ASSERT_TRUE(Receive({PlayerNotice(kSelf, "Sample"), NpcNotice(kGuide), PlayerNotice(kOther, "Wanderer")}));
+
+    // The own role, made from the last entered role before any own role existed.
+    Role* self = Roles().Self();
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(self->ID(), kSelf);
+    EXPECT_EQ(self->TemplateID(), 1);
+    EXPECT_EQ(self->Data()->NickName(), "Sample");
+    // The own notice arrived before the own role existed: no position change for the scene.
+    EXPECT_EQ(std::count_if(SceneCalls().begin(), SceneCalls().end(),
+                            [](const std::string& call) { return call.starts_with("OnPlayerSelfAppear"); }),
+              0);
+    Role* guide = Roles().GetRole(kGuide, true);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->RoleType(), eRoleType::Npc);
+    EXPECT_EQ(guide->TemplateID(), 1);
+    Role* wanderer = Roles().GetRoleByName("Wanderer");
+    ASSERT_NE(wanderer, nullptr);
+    EXPECT_EQ(wanderer->ID(), kOther);
+    EXPECT_EQ(CorvaGame::FightState::Refreshed(), std::vector<bool>{false});
+
+    // A second own notice moves the own role; a second NPC notice finds the same role.
+    ASSERT_TRUE(Receive({PlayerNotice(kSelf, "Sample"), NpcNotice(kGuide)}));
+    EXPECT_EQ(Roles().Self(), self);
+    EXPECT_EQ(Roles().GetRole(kGuide, true), guide);
+    EXPECT_NE(std::find(SceneCalls().begin(), SceneCalls().end(), "OnPlayerSelfAppear 20 16"), SceneCalls().end());
+    EXPECT_EQ(Roles().Roles().size(), 3u);
+
+    // The own GUID leaves nothing; the others go.
+    ASSERT_TRUE(Receive({Gone(kSelf), Gone(kGuide), Gone(kOther)}));
+    EXPECT_EQ(Roles().Self(), self);
+    EXPECT_EQ(Roles().SelfID(), kSelf);
+    EXPECT_FALSE(Roles().HasRole(kGuide));
+    EXPECT_FALSE(Roles().HasRole(kOther));
+    EXPECT_EQ(Roles().Roles().size(), 1u);
+}
+
+TEST_F(RoleSightTest, TheEnteredGameServerCreatesTheOwnRoleOnItsSlot)
+{
+    auto ack = NetworkProtocol::EnterGSAck::Create();
+    ack->roleguid = kSelf;
+    ASSERT_TRUE(server.SendFrame(3, NetworkProtocol::EnterGSAck::protocolid, Body(*ack)));
+    ASSERT_TRUE(PumpNetwork([] { return Managers::Role()->Self() != nullptr; }));
+    EXPECT_EQ(Roles().SelfID(), kSelf);
+    EXPECT_TRUE(CorvaGame::ShareObjectUtility::IsSelf(kSelf));
+}
+
+TEST_F(RoleSightTest, GuidsOfNoKindMakeNoRole)
+{
+    const uint64_t noKind = 15ull << 60 | 1;
+    CorvaGame::GameDataManager::Instance().LastEnterRole = kSelf;
+    // GUID 0 would pass the own-role test while there is no own role.
+    ASSERT_TRUE(Receive({PlayerNotice(0, "Nobody"), PlayerNotice(noKind, "Nobody"), NpcNotice(noKind)}));
+    EXPECT_TRUE(Roles().Roles().empty());
+    EXPECT_EQ(Roles().Self(), nullptr);
+    size_t dropped = 0;
+    for (const auto& line : log.Lines())
+    {
+        dropped += line.text.find("names no object; dropped") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(dropped, 3u);
+}
+
+TEST_F(RoleSightTest, AnNpcOnAPlayersGuidIsNotShownAndAnItemGoesToTheScene)
+{
+    ASSERT_TRUE(Receive({PlayerNotice(kOther, "Wanderer"), NpcNotice(kOther), Gone(kItem)}));
+    EXPECT_EQ(Roles().GetRole(kOther, true)->RoleType(), eRoleType::Player);
+    EXPECT_EQ(Roles().Roles().size(), 1u);
+    EXPECT_NE(std::find(SceneCalls().begin(), SceneCalls().end(),
+                        "OnRecv_SceneItemDisappearNtf " + std::to_string(kItem)),
+              SceneCalls().end());
+}
+
+TEST_F(RoleSightTest, AMapNameMustBePlainAndAnUnknownPlainNameStillLoads)
+{
+    std::vector<std::string> loadingEnds;
+    CorvaGame::ClientMapHooks::Current().OnAddLoadingEnd = [&] { loadingEnds.push_back("end"); };
+    ASSERT_TRUE(Receive({Map("../outside"), Map(""), Map("maps/harbour")}));
+    EXPECT_EQ(std::count_if(SceneCalls().begin(), SceneCalls().end(),
+                            [](const std::string& call) { return call.starts_with("LoadScene"); }),
+              0);
+    EXPECT_TRUE(loadingEnds.empty());
+    EXPECT_TRUE(CorvaGame::GameServerHooks::FirstEnter());
+
+    // No map row names it: it loads all the same; the first entry ends its loading at once.
+    ASSERT_TRUE(Receive({Map("map_unknown")}));
+    EXPECT_EQ(Managers::Scene()->KeyName(), "map_unknown");
+    EXPECT_FALSE(CorvaGame::GameServerHooks::FirstEnter());
+    EXPECT_EQ(loadingEnds.size(), 1u);
+    ASSERT_TRUE(Receive({Map("map_other")}));
+    EXPECT_EQ(Managers::Scene()->KeyName(), "map_other");
+    EXPECT_EQ(loadingEnds.size(), 2u); // through the load's end
+    const std::vector<std::string> loads = {"OnClearJumpPointState", "LoadScene map_unknown"};
+    EXPECT_NE(std::search(SceneCalls().begin(), SceneCalls().end(), loads.begin(), loads.end()),
+              SceneCalls().end());
+}
+
+TEST_F(RoleSightTest, EnteringTheLoadedMapAgainLoadsNothingAndEndsTheLoading)
+{
+    auto harbour = std::make_shared<map>();
+    harbour->Id = 1;
+    harbour->KeyName = "map_harbour";
+    mapDataPool::Instance().Add(1, harbour);
+    int loadingEnds = 0;
+    CorvaGame::ClientMapHooks::Current().OnAddLoadingEnd = [&] { ++loadingEnds; };
+    ASSERT_TRUE(Receive({Map("map_harbour"), Map("map_harbour")}));
+    EXPECT_EQ(std::count(SceneCalls().begin(), SceneCalls().end(), "LoadScene map_harbour"), 1);
+    EXPECT_EQ(loadingEnds, 2);
+    size_t reentries = 0;
+    for (const auto& line : log.Lines())
+    {
+        reentries += line.text.find("游戏中重新登陆，无需重复加载 : map_harbour") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(reentries, 1u);
+    mapDataPool::Instance().Clear();
+}
+
+TEST_F(RoleSightTest, TheNpcIdleActionIsReadUntilItsRangeParses)
+{
+    struct IdleCase
+    {
+        const char* range;
+        const char* action;
+        float from;
+        float to;
+        int played;
+    };
+    const std::vector<IdleCase> cases = {
+        {"5", "3", 0.0f, 0.0f, -1},   // one part: the range stays unset and nothing plays
+        {"4,x", "3", 0.0f, 0.0f, -1}, // a part that is no number: logged, nothing set
+        {"4,9", "3", 4.0f, 9.0f, 3},
+    };
+    uint64_t guid = kGuide;
+    for (const IdleCase& c : cases)
+    {
+        SCOPED_TRACE(c.range);
+        GameGlobalConfigDataPool::Instance().Clear();
+        for (const auto& [key, value] : {std::pair{"NPCAutoAnimationTimeRange", c.range},
+                                         std::pair{"NPCAutoAnimationID", c.action}})
+        {
+            auto row = std::make_shared<GameGlobalConfig>();
+            row->ID = key;
+            row->Value = value;
+            GameGlobalConfigDataPool::Instance().Add(row->ID, row);
+        }
+        ASSERT_TRUE(Receive({NpcNotice(++guid)}));
+        EXPECT_EQ(Roles().m_NPCAutoAnimationRangeTime[0], c.from);
+        EXPECT_EQ(Roles().m_NPCAutoAnimationRangeTime[1], c.to);
+        EXPECT_EQ(Roles().GetRole(guid, true)->Animation()->AutoActionID(), c.played);
+    }
+    GameGlobalConfigDataPool::Instance().Clear();
+}
+
+} // namespace
