@@ -208,35 +208,35 @@ void MessageModule::Enqueue(BaseMessage::Ptr message)
 
 void MessageModule::SendImmediate(int32_t id, std::vector<Boxed> args)
 {
-    Deliver(BaseMessage::CreateByParams(id, Boxed(), std::move(args)), false);
+    DeliverImmediate(BaseMessage::CreateByParams(id, Boxed(), std::move(args)));
 }
 
-void MessageModule::Deliver(BaseMessage::Ptr message, bool queued)
+void MessageModule::DeliverImmediate(BaseMessage::Ptr message)
 {
     std::shared_ptr<const HandlerList> held;
-    Deliver(std::move(message), queued, held);
-}
-
-void MessageModule::Deliver(BaseMessage::Ptr message, bool queued, std::shared_ptr<const HandlerList>& held)
-{
     const HandlerList* handlers = Handlers(message->ID(), held);
     if (!handlers || handlers->empty())
     {
         Discard(std::move(message));
         return;
     }
+    CallHandlers(*handlers, *message, false);
+}
+
+void MessageModule::CallHandlers(const HandlerList& handlers, const BaseMessage& message, bool queued)
+{
     // A failing handler costs the rest of this message's handlers, never the caller or the next message.
-    for (const OnMessage& handler : *handlers)
+    for (const OnMessage& handler : handlers)
     {
         try
         {
-            handler(*message);
+            handler(message);
         }
         catch (const std::exception& e)
         {
             if (queued)
             {
-                LogQueuedFailure(ShortTypeName(typeid(e)), e.what(), *message);
+                LogQueuedFailure(ShortTypeName(typeid(e)), e.what(), message);
             }
             else
             {
@@ -249,13 +249,24 @@ void MessageModule::Deliver(BaseMessage::Ptr message, bool queued, std::shared_p
             const std::runtime_error unknown("unknown exception");
             if (queued)
             {
-                LogQueuedFailure("Exception", unknown.what(), *message);
+                LogQueuedFailure("Exception", unknown.what(), message);
             }
             else
             {
                 CDebug::LogException(unknown);
             }
             break;
+        }
+    }
+}
+
+void MessageModule::QueueLock::WaitWhileHeld() const noexcept
+{
+    for (int spins = 0; m_Held.load(std::memory_order_relaxed); ++spins)
+    {
+        if (spins >= 64)
+        {
+            std::this_thread::yield();
         }
     }
 }
@@ -304,7 +315,19 @@ Platform::Routine MessageModule::OnAssign()
                 m_BatchLeft.store(m_Batch.size() - m_BatchNext, std::memory_order_release);
                 if (message) // a handler may have cleared the rest of the batch
                 {
-                    Deliver(std::move(message), true, held);
+                    const int32_t id = message->ID();
+                    // A run of one id finds its list held already, unless the table changed under it.
+                    const bool sameList = id == m_CachedId && held && held == m_CachedHandlers;
+                    const HandlerList* handlers = sameList ? held.get() : Handlers(id, held);
+                    if (!handlers || handlers->empty())
+                    {
+                        Discard(std::move(message));
+                    }
+                    else
+                    {
+                        CallHandlers(*handlers, *message, true);
+                        m_Delivered.Add(std::move(message));
+                    }
                 }
                 if (held != m_CachedHandlers)
                 {
@@ -312,6 +335,7 @@ Platform::Routine MessageModule::OnAssign()
                 }
             }
         }
+        m_Delivered.Flush();
         m_Batch.clear();
         m_BatchNext = 0;
         co_await Platform::NextFrame{};

@@ -56,7 +56,7 @@ public:
     template <class... A>
     requires(BusValue<A&&>&&...) void SendImmediate(int32_t id, A&&... args)
     {
-        Deliver(BaseMessage::CreateByValues(id, std::forward<A>(args)...), false);
+        DeliverImmediate(BaseMessage::CreateByValues(id, std::forward<A>(args)...));
     }
 
     // The enumeration forms do the same with the id's number. UM ids are sent as plain numbers.
@@ -98,6 +98,26 @@ protected:
 private:
     using HandlerList = std::vector<OnMessage>;
 
+    // The queue's lock. It is held only for a push or a move of pointers, so taking it is one atomic
+    // exchange and letting go a plain store; a thread that finds it held spins briefly, then yields.
+    class QueueLock
+    {
+    public:
+        void lock() noexcept
+        {
+            while (m_Held.exchange(true, std::memory_order_acquire))
+            {
+                WaitWhileHeld();
+            }
+        }
+        void unlock() noexcept { m_Held.store(false, std::memory_order_release); }
+
+    private:
+        void WaitWhileHeld() const noexcept;
+
+        std::atomic<bool> m_Held{false};
+    };
+
     template <class E> static int32_t Number(E id) { return static_cast<int32_t>(id); }
 
     // Queues a made message, or drops it (paused with queuing off, or an id without an entry).
@@ -110,15 +130,16 @@ private:
     // The id's handlers as they stand now, kept alive by `held` (assigned only when it holds another
     // list, so a run of one id's messages shares one hold); none without an entry. Main thread only.
     const HandlerList* Handlers(int32_t id, std::shared_ptr<const HandlerList>& held);
-    // Calls the id's handlers in registration order, then releases the message. A queued delivery logs
-    // a handler's failure as two error lines, an immediate one as an exception entry.
-    void Deliver(BaseMessage::Ptr message, bool queued);
-    void Deliver(BaseMessage::Ptr message, bool queued, std::shared_ptr<const HandlerList>& held);
+    // Calls the id's handlers in registration order, then releases the message.
+    void DeliverImmediate(BaseMessage::Ptr message);
+    // Calls the handlers in order; a failing one costs the rest of them. A queued delivery logs the
+    // failure as two error lines, an immediate one as an exception entry.
+    static void CallHandlers(const HandlerList& handlers, const BaseMessage& message, bool queued);
 
     std::atomic<int32_t> m_PauseMask{1};
     // The thread that made the bus: the one that registers and delivers.
     const std::thread::id m_Owner = std::this_thread::get_id();
-    mutable std::mutex m_QueueLock;
+    mutable QueueLock m_QueueLock;
     // The waiting messages are those from m_QueueHead on; a frame that takes them all swaps the vector
     // with the empty batch, so neither allocates once both have grown.
     std::vector<BaseMessage::Ptr> m_WaitAssignQueus;
@@ -128,6 +149,8 @@ private:
     std::vector<BaseMessage::Ptr> m_Batch;
     size_t m_BatchNext = 0;
     std::atomic<size_t> m_BatchLeft{0};
+    // This frame's delivered messages, reset as each delivery ends and returned to their pools at once.
+    BaseMessage::Returns m_Delivered;
     // Written on the main thread only, read by Send on any thread. A delivery keeps the list it started
     // with, so handlers may register and unregister while it runs.
     mutable std::shared_mutex m_TableLock;

@@ -1,5 +1,6 @@
 #include "framework/message/BaseMessage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
@@ -79,6 +80,99 @@ std::vector<std::unique_ptr<BaseMessage>>& ThreadSpares()
     return spares;
 }
 
+// Returns reset messages to the pools of their ids, a run of one id's messages at a time: the pools'
+// lock is taken only when a pool may have room, and then once for every run after.
+class PoolReturn
+{
+public:
+    using Returned = BaseMessage::Returns::Returned;
+
+    // Moves what fits of the run [first, last) of one id into the id's pool, then into this thread's
+    // spares; what finds no room is destroyed.
+    void ReturnRun(Returned* first, Returned* last) noexcept
+    {
+        if (MessagePool* pool = PoolWithRoom(first->id))
+        {
+            first = MoveInto(pool->spare, pool->capacity, first, last);
+            pool->Publish();
+        }
+        first = MoveInto(ThreadSpares(), kSpareMessagesPerThread, first, last);
+        for (; first != last; ++first)
+        {
+            delete first->message;
+        }
+    }
+
+private:
+    static Returned* MoveInto(std::vector<std::unique_ptr<BaseMessage>>& into, size_t capacity,
+                              Returned* first, Returned* last)
+    {
+        const size_t room = into.size() < capacity ? capacity - into.size() : 0;
+        Returned* const end = first + std::min(room, static_cast<size_t>(last - first));
+        for (; first != end; ++first)
+        {
+            into.emplace_back(first->message);
+        }
+        return end;
+    }
+
+    // The id's pool, or none when it is not made or this thread last saw it full.
+    MessagePool* PoolWithRoom(int32_t id)
+    {
+        const MessagePool* known = KnownPool(id);
+        if (known != nullptr && known->sharedCount.load(std::memory_order_acquire) >=
+                                    known->sharedCapacity.load(std::memory_order_acquire))
+        {
+            return nullptr;
+        }
+        if (!m_Guard.owns_lock())
+        {
+            m_Guard.lock();
+        }
+        auto found = Pools().pools.find(id);
+        if (found == Pools().pools.end())
+        {
+            return nullptr;
+        }
+        RememberPool(id, found->second);
+        return &found->second;
+    }
+
+    std::unique_lock<std::mutex> m_Guard{Pools().lock, std::defer_lock};
+};
+
+// Under the pools' lock: a spare of the id's pool, which is made with the given capacity when absent.
+[[gnu::noinline]] BaseMessage* TakeFromPool(int32_t id, size_t capacityWhenNew)
+{
+    MessagePools& all = Pools();
+    std::lock_guard guard(all.lock);
+    MessagePool& pool = all.pools[id];
+    if (pool.capacity == 0)
+    {
+        pool.capacity = capacityWhenNew;
+    }
+    BaseMessage* message = nullptr;
+    if (!pool.spare.empty())
+    {
+        message = pool.spare.back().release();
+        pool.spare.pop_back();
+    }
+    pool.Publish();
+    RememberPool(id, pool);
+    return message;
+}
+
+// Out of line, so the common reset of a message without a sender stays short.
+[[gnu::noinline]] void LetGo(Boxed& value) noexcept
+{
+    value = Boxed();
+}
+
+[[gnu::noinline]] BaseMessage* NewMessage()
+{
+    return new BaseMessage();
+}
+
 // The declared ids; reset with the other class-wide state, so each declarer registers at its start.
 struct MessageIds
 {
@@ -137,47 +231,31 @@ void BaseMessage::Reset()
     m_Arguments.Clear();
     if (!m_Sender.IsNull()) // a null box holds nothing to let go
     {
-        m_Sender = Boxed();
+        LetGo(m_Sender);
     }
 }
 
 BaseMessage::Ptr BaseMessage::Take(int32_t id, size_t capacityWhenNew)
 {
-    std::unique_ptr<BaseMessage> message;
+    BaseMessage* message = nullptr;
     const MessagePool* known = KnownPool(id);
     // A made pool seen empty gives nothing: no lock needed to find that out.
     if (known == nullptr || known->sharedCapacity.load(std::memory_order_acquire) == 0 ||
         known->sharedCount.load(std::memory_order_acquire) != 0)
     {
-        MessagePools& all = Pools();
-        std::lock_guard guard(all.lock);
-        MessagePool& pool = all.pools[id];
-        if (pool.capacity == 0)
-        {
-            pool.capacity = capacityWhenNew;
-        }
-        if (!pool.spare.empty())
-        {
-            message = std::move(pool.spare.back());
-            pool.spare.pop_back();
-        }
-        pool.Publish();
-        RememberPool(id, pool);
+        message = TakeFromPool(id, capacityWhenNew);
     }
-    if (!message)
+    if (message == nullptr)
     {
         auto& spares = ThreadSpares();
-        if (!spares.empty())
+        if (spares.empty())
         {
-            message = std::move(spares.back());
-            spares.pop_back();
+            return Ptr(NewMessage());
         }
-        else
-        {
-            message = std::make_unique<BaseMessage>();
-        }
+        message = spares.back().release();
+        spares.pop_back();
     }
-    return Ptr(message.release());
+    return Ptr(message);
 }
 
 BaseMessage::Ptr BaseMessage::Create(int32_t id, MessageParams table, Boxed sender)
@@ -205,42 +283,59 @@ void BaseMessage::Release(Ptr& message)
     message.reset();
 }
 
-void BaseMessage::ReleaseRaw(BaseMessage* raw) noexcept
+void BaseMessage::ReleaseRaw(BaseMessage* message) noexcept
 {
-    std::unique_ptr<BaseMessage> message(raw);
-    if (!message)
+    if (message == nullptr)
     {
         return;
     }
-    const int32_t id = message->m_ID;
+    Returns::Returned returned{message->m_ID, message};
     message->Reset();
-    const MessagePool* known = KnownPool(id);
-    // A pool seen full or not made takes nothing: no lock needed to find that out.
-    const bool seenWithoutRoom =
-        known != nullptr && known->sharedCount.load(std::memory_order_acquire) >=
-                                known->sharedCapacity.load(std::memory_order_acquire);
-    if (!seenWithoutRoom)
+    PoolReturn().ReturnRun(&returned, &returned + 1);
+}
+
+void BaseMessage::Returns::Add(Ptr&& message)
+{
+    BaseMessage* raw = message.get();
+    if (raw == nullptr)
     {
-        MessagePools& all = Pools();
-        std::lock_guard guard(all.lock);
-        auto found = all.pools.find(id);
-        if (found != all.pools.end())
+        return;
+    }
+    if (m_Messages.size() == m_Messages.capacity())
+    {
+        Grow();
+    }
+    m_Messages.push_back({raw->m_ID, raw});
+    message.release();
+    raw->Reset();
+}
+
+void BaseMessage::Returns::Grow()
+{
+    m_Messages.reserve(std::max<size_t>(m_Messages.capacity() * 2, 64));
+}
+
+void BaseMessage::Returns::Flush() noexcept
+{
+    Returned* const end = m_Messages.data() + m_Messages.size();
+    if (m_Messages.empty())
+    {
+        return;
+    }
+    {
+        PoolReturn pools;
+        for (Returned* first = m_Messages.data(); first != end;)
         {
-            MessagePool& pool = found->second;
-            RememberPool(id, pool);
-            if (pool.spare.size() < pool.capacity)
+            Returned* last = first + 1;
+            while (last != end && last->id == first->id)
             {
-                pool.spare.push_back(std::move(message));
-                pool.Publish();
-                return;
+                ++last;
             }
+            pools.ReturnRun(first, last);
+            first = last;
         }
     }
-    auto& spares = ThreadSpares();
-    if (spares.size() < kSpareMessagesPerThread)
-    {
-        spares.push_back(std::move(message));
-    }
+    m_Messages.clear();
 }
 
 const Boxed& BaseMessage::Get(int32_t index) const

@@ -67,6 +67,33 @@ public:
     // Resets the message and returns it to the pool of the id it had; the handle is empty after.
     static void Release(Ptr& message);
 
+    // Messages their user is done with: each is reset when added, so it lets go of its values at once,
+    // and all go back to the pools of the ids they had together, under one lock, as Release would
+    // return them one by one. The bus returns a frame's deliveries this way.
+    class Returns
+    {
+    public:
+        Returns() = default;
+        Returns(const Returns&) = delete;
+        Returns& operator=(const Returns&) = delete;
+        ~Returns() { Flush(); }
+
+        void Add(Ptr&& message);
+        void Flush() noexcept;
+
+        // A message owned by the list and the id whose pool it goes back to.
+        struct Returned
+        {
+            int32_t id;
+            BaseMessage* message;
+        };
+
+    private:
+        void Grow();
+
+        std::vector<Returned> m_Messages;
+    };
+
     // The value under the int32 key index; null when absent.
     const Boxed& Get(int32_t index) const;
     // The value under index converted to T; T's default when absent, and also (logged) when the value

@@ -1,6 +1,7 @@
 #include "framework/message/MessageParams.h"
 
 #include <mutex>
+#include <span>
 #include <unordered_map>
 
 #include "platform/runtime/TypeRegistry.h"
@@ -97,7 +98,7 @@ MessageParams::MessageParams(std::initializer_list<Entry> entries)
 
 void MessageParams::Set(Boxed key, Boxed value)
 {
-    for (auto& entry : m_Entries)
+    for (auto& entry : std::span(m_Entries.data(), m_Count))
     {
         if (entry.first == key)
         {
@@ -105,12 +106,17 @@ void MessageParams::Set(Boxed key, Boxed value)
             return;
         }
     }
-    m_Entries.emplace_back(std::move(key), std::move(value));
+    Append(std::move(key), std::move(value));
+}
+
+void MessageParams::LetGo(Entry& entry) noexcept
+{
+    entry = Entry();
 }
 
 const Boxed* MessageParams::Find(const Boxed& key) const
 {
-    for (const auto& entry : m_Entries)
+    for (const auto& entry : *this)
     {
         if (entry.first == key)
         {

@@ -11,8 +11,10 @@
 // Both throw Platform::Runtime::BoxedCastError (or one of its kinds) when they fail.
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -210,6 +212,24 @@ public:
 
     MessageParams() = default;
     MessageParams(std::initializer_list<Entry> entries);
+    MessageParams(const MessageParams&) = default;
+    MessageParams& operator=(const MessageParams&) = default;
+    // A table moved from is empty.
+    MessageParams(MessageParams&& other) noexcept
+        : m_Entries(std::move(other.m_Entries)), m_Count(std::exchange(other.m_Count, 0))
+    {
+        other.m_Entries.clear();
+    }
+    MessageParams& operator=(MessageParams&& other) noexcept
+    {
+        if (this != &other)
+        {
+            m_Entries = std::move(other.m_Entries);
+            m_Count = std::exchange(other.m_Count, 0);
+            other.m_Entries.clear();
+        }
+        return *this;
+    }
 
     // Adds the key or replaces its value.
     void Set(Boxed key, Boxed value);
@@ -218,11 +238,11 @@ public:
     const Boxed* FindIndex(int32_t index) const
     {
         const auto at = static_cast<size_t>(index);
-        if (index >= 0 && at < m_Entries.size() && IsIndex(m_Entries[at].first, index))
+        if (index >= 0 && at < m_Count && IsIndex(m_Entries[at].first, index))
         {
             return &m_Entries[at].second;
         }
-        for (const Entry& entry : m_Entries)
+        for (const Entry& entry : *this)
         {
             if (IsIndex(entry.first, index))
             {
@@ -231,21 +251,35 @@ public:
         }
         return nullptr;
     }
-    size_t Count() const { return m_Entries.size(); }
-    bool Empty() const { return m_Entries.empty(); }
-    // Keeps the storage, so a pooled message fills its table again without allocating.
-    void Clear() { m_Entries.clear(); }
+    size_t Count() const { return m_Count; }
+    bool Empty() const { return m_Count == 0; }
+    // Keeps the storage, so a pooled message fills its table again without allocating. Texts and
+    // objects are let go of now; slots left with plain values are built over by the next fill.
+    void Clear() noexcept
+    {
+        for (Entry& entry : std::span(m_Entries.data(), m_Count))
+        {
+            if (entry.first.HoldsResource() || entry.second.HoldsResource())
+            {
+                LetGo(entry);
+            }
+        }
+        m_Count = 0;
+    }
     void Reserve(size_t count) { m_Entries.reserve(count); }
     // Adds the int32 key index, which the table does not hold yet (the caller knows it is new), with the
     // value Boxed makes of `value`, boxed in place.
     template <class V> void AppendIndex(int32_t index, V&& value)
     {
-        m_Entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(index),
-                               std::forward_as_tuple(std::forward<V>(value)));
+        Append(std::piecewise_construct, std::forward_as_tuple(index),
+               std::forward_as_tuple(std::forward<V>(value)));
     }
 
-    auto begin() const { return m_Entries.begin(); }
-    auto end() const { return m_Entries.end(); }
+    std::vector<Entry>::const_iterator begin() const { return m_Entries.begin(); }
+    std::vector<Entry>::const_iterator end() const
+    {
+        return m_Entries.begin() + static_cast<std::ptrdiff_t>(m_Count);
+    }
 
 private:
     static bool IsIndex(const Boxed& key, int32_t index)
@@ -254,7 +288,35 @@ private:
         return number != nullptr && *number == index;
     }
 
+    // Empties the entry, out of line: most entries hold plain values only.
+    static void LetGo(Entry& entry) noexcept;
+
+    template <class... A> void Append(A&&... args)
+    {
+        if (m_Count == m_Entries.size())
+        {
+            m_Entries.emplace_back(std::forward<A>(args)...);
+        }
+        else
+        {
+            // The slot holds plain values only, whose end needs no destructor call.
+            Entry* slot = &m_Entries[m_Count];
+            try
+            {
+                std::construct_at(slot, std::forward<A>(args)...);
+            }
+            catch (...)
+            {
+                std::construct_at(slot); // the vector still owns an entry there
+                throw;
+            }
+        }
+        ++m_Count;
+    }
+
+    // The entries are the first m_Count; the rest are slots kept from earlier fills.
     std::vector<Entry> m_Entries;
+    size_t m_Count = 0;
 };
 
 } // namespace CorvaFramework

@@ -3,6 +3,7 @@
 // they call the same method on the same receiver, so a handler built afresh for UnRegister finds the
 // one that Register stored.
 
+#include <cstring>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -24,12 +25,13 @@ public:
 
     template <class C, class R>
     requires std::is_base_of_v<R, C> OnMessage(C* receiver, void (R::*method)(const BaseMessage&))
-        : m_Call([receiver, method](const BaseMessage& message) { (receiver->*method)(message); }),
+        : m_Invoke(&CallMethod<R>), m_Target(static_cast<R*>(receiver)),
           m_Identity(Identity::Of(static_cast<const void*>(receiver), method))
     {
     }
     OnMessage(void (*function)(const BaseMessage&))
-        : m_Call(function), m_Identity(Identity::Of(nullptr, function))
+        : m_Invoke(function ? &CallFunction : nullptr), m_Call(function),
+          m_Identity(Identity::Of(nullptr, function))
     {
     }
     // Any callable on behalf of `owner`; equal to another one made by the same expression for the same
@@ -38,12 +40,20 @@ public:
     requires std::is_invocable_v<F&, const BaseMessage&> OnMessage(const void* owner, F callable)
         : m_Call(std::move(callable))
     {
+        m_Invoke = m_Call ? &CallFunction : nullptr;
         m_Identity.receiver = owner;
         m_Identity.type = &typeid(F);
     }
 
-    explicit operator bool() const { return static_cast<bool>(m_Call); }
-    void operator()(const BaseMessage& message) const { m_Call(message); }
+    explicit operator bool() const { return m_Invoke != nullptr; }
+    void operator()(const BaseMessage& message) const
+    {
+        if (m_Invoke == nullptr)
+        {
+            throw std::bad_function_call();
+        }
+        m_Invoke(*this, message);
+    }
 
     friend bool operator==(const OnMessage& a, const OnMessage& b)
     {
@@ -53,6 +63,17 @@ public:
 private:
     using Identity = Platform::Runtime::Detail::HandlerIdentity;
 
+    // A method is called straight from the pointer its identity keeps, without a function wrapper.
+    template <class R> static void CallMethod(const OnMessage& self, const BaseMessage& message)
+    {
+        void (R::*method)(const BaseMessage&);
+        std::memcpy(&method, self.m_Identity.bytes.data(), sizeof(method));
+        (static_cast<R*>(self.m_Target)->*method)(message);
+    }
+    static void CallFunction(const OnMessage& self, const BaseMessage& message) { self.m_Call(message); }
+
+    void (*m_Invoke)(const OnMessage&, const BaseMessage&) = nullptr;
+    void* m_Target = nullptr; // the receiver as the method's class
     Function m_Call;
     Identity m_Identity;
 };

@@ -147,6 +147,12 @@ public:
     {
         return std::get_if<typename Detail::Stored<T>::type>(&m_Value);
     }
+    // A text or a shared object, which the box lets go of when it is emptied; every other value is
+    // plain data.
+    bool HoldsResource() const noexcept
+    {
+        return std::holds_alternative<std::string>(m_Value) || std::holds_alternative<Shared>(m_Value);
+    }
     const std::string* AsString() const noexcept { return std::get_if<std::string>(&m_Value); }
     const std::vector<uint8_t>* AsBytes() const noexcept;
     std::shared_ptr<BoxedList> AsList() const noexcept;

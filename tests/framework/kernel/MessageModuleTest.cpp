@@ -443,6 +443,27 @@ TEST_F(MessageModuleTest, APooledMessageCarriesNoValuesOfItsLastUse)
     EXPECT_GE(BaseMessage::PooledCount(kId), 1u);
 }
 
+// Delivered messages go back to their pools with the frame's batch, but each lets go of its texts and
+// objects as its own delivery ends.
+TEST_F(MessageModuleTest, ADeliveredMessageLetsGoOfItsObjectsBeforeTheNextDelivery)
+{
+    struct Payload
+    {
+    };
+    auto payload = std::make_shared<Payload>();
+    std::weak_ptr<Payload> watched = payload;
+    std::vector<bool> alive;
+    Receiver receiver;
+    bus->Register(kId,
+                  OnMessage(&receiver, [&](const BaseMessage&) { alive.push_back(!watched.expired()); }));
+    bus->Send(kId, payload, std::string("text"));
+    payload.reset(); // only the message holds it now
+    bus->Send(kId, 1);
+    Step();
+    EXPECT_EQ(alive, (std::vector<bool>{true, false}));
+    EXPECT_EQ(BaseMessage::PooledCount(kId), 2u);
+}
+
 TEST_F(MessageModuleTest, EnumerationIdsAreTheirNumbers)
 {
     Receiver receiver;
