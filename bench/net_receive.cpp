@@ -104,11 +104,15 @@ private:
             {
                 continue;
             }
+            // Registered before the answer, so that a client that has its answer finds its connection
+            // the newest when it asks for the stream.
+            {
+                std::lock_guard<std::mutex> guard(m_Lock);
+                m_Newest = socket;
+                m_All.push_back(socket);
+            }
             const std::array<uint8_t, SCliHandPkgRet::Length> answer = {16};
             socket->SendAll(answer, 5s);
-            std::lock_guard<std::mutex> guard(m_Lock);
-            m_Newest = socket;
-            m_All.push_back(socket);
         }
     }
 
