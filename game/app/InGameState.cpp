@@ -97,6 +97,10 @@ void InGameState::OnExit()
     {
         CorvaFramework::GUIScript::CloseWnd(wnd);
     }
+    if (const auto& deleteAllRoles = InGameStateHooks::Current().DeleteAllRoles)
+    {
+        deleteAllRoles();
+    }
     if (Client::Exists())
     {
         if (LogicDataManager* logicData = Managers::LogicData())

@@ -19,6 +19,8 @@ struct InGameStateHooks
 {
     std::function<void()> OnKeepAliveRet;
     std::function<void()> SendExitGame;
+    // RoleManager.DeleteAllRole(false): every role of the scene goes, the own role included.
+    std::function<void()> DeleteAllRoles;
 
     // Class-wide; reset with the class-wide state.
     static InGameStateHooks& Current();

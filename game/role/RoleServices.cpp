@@ -1,5 +1,6 @@
 #include "game/role/RoleServices.h"
 
+#include "game/app/InGameState.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/net/GameServerHooks.h"
@@ -24,6 +25,13 @@ void RegisterRoleServices()
         if (RoleManager* roles = Managers::Role())
         {
             roles->CreateSelf(eRoleType::Player, guid);
+        }
+    };
+    InGameStateHooks::Current().DeleteAllRoles = []
+    {
+        if (RoleManager* roles = Managers::Role())
+        {
+            roles->DeleteAllRole(false);
         }
     };
     using namespace NetworkProtocol;

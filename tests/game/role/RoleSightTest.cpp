@@ -8,6 +8,7 @@
 
 #include "framework/net/WireWriter.h"
 #include "game/app/GameDataManager.h"
+#include "game/app/InGameState.h"
 #include "game/net/GameServerHooks.h"
 #include "game/role/FightState.h"
 #include "game/role/RoleAnimation.h"
@@ -170,6 +171,20 @@ TEST_F(RoleSightTest, NoticesCreateFillFindAndDeleteRoles)
     EXPECT_FALSE(Roles().HasRole(kGuide));
     EXPECT_FALSE(Roles().HasRole(kOther));
     EXPECT_EQ(Roles().Roles().size(), 1u);
+}
+
+// Leaving the in-game state deletes every role of the scene through the hook the role layer installs.
+TEST_F(RoleSightTest, LeavingTheGameDeletesEveryRoleTheOwnOneIncluded)
+{
+    CorvaGame::GameDataManager::Instance().LastEnterRole = kSelf;
+    ASSERT_TRUE(Receive({PlayerNotice(kSelf, "Sample"), NpcNotice(kGuide), PlayerNotice(kOther, "Wanderer")}));
+    ASSERT_EQ(Roles().Roles().size(), 3u);
+    const auto& deleteAll = CorvaGame::InGameStateHooks::Current().DeleteAllRoles;
+    ASSERT_TRUE(deleteAll);
+    deleteAll();
+    EXPECT_TRUE(Roles().Roles().empty());
+    EXPECT_EQ(Roles().Self(), nullptr);
+    EXPECT_EQ(Roles().SelfID(), 0u);
 }
 
 TEST_F(RoleSightTest, TheEnteredGameServerCreatesTheOwnRoleOnItsSlot)
