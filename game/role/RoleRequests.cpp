@@ -38,14 +38,20 @@ size_t Count(const BaseMessage& message)
     return message.Params().Count();
 }
 
-// The parameter's text (object.ToString()); a missing parameter fails the handler.
-std::string Text(const BaseMessage& message, size_t index)
+// The parameter at `index`; a missing parameter fails the handler.
+const Platform::Runtime::Boxed& At(const BaseMessage& message, size_t index)
 {
     if (index >= Count(message))
     {
         throw std::out_of_range("parameter " + std::to_string(index) + " is missing");
     }
-    return message.Get(static_cast<int32_t>(index)).ToString();
+    return message.Get(static_cast<int32_t>(index));
+}
+
+// The parameter's text (object.ToString()).
+std::string Text(const BaseMessage& message, size_t index)
+{
+    return At(message, index).ToString();
 }
 
 // The parameter's text as a decimal number of type T; one that does not parse fails the handler.
@@ -62,11 +68,7 @@ template <class T> bool TryNumber(const BaseMessage& message, size_t index, T& v
 // The parameter converted as a value (a number given as a number), not read from its text.
 template <class T> T Value(const BaseMessage& message, size_t index)
 {
-    if (index >= Count(message))
-    {
-        throw std::out_of_range("parameter " + std::to_string(index) + " is missing");
-    }
-    return CorvaFramework::ConvertParam<T>(message.Get(static_cast<int32_t>(index)));
+    return CorvaFramework::ConvertParam<T>(At(message, index));
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator)
@@ -158,12 +160,7 @@ void OnSubmitForm(const BaseMessage& message)
     request->num = Value<uint16_t>(message, 2);
     for (size_t i = 0; i < request->num; ++i)
     {
-        const size_t index = i + 3;
-        if (index >= Count(message))
-        {
-            throw std::out_of_range("parameter " + std::to_string(index) + " is missing");
-        }
-        const Platform::Runtime::Boxed& value = message.Get(static_cast<int32_t>(index));
+        const Platform::Runtime::Boxed& value = At(message, i + 3);
         std::string text = value.ToString();
         if (value.PlainIf<bool>() != nullptr)
         {

@@ -52,11 +52,10 @@ void TaskAdapter::AddTask(ISceneTask* ownerTask, std::shared_ptr<ISceneTask> tas
 
 void TaskAdapter::LinkTask(const std::string& key)
 {
-    if (const std::shared_ptr<ISceneTask>* task = m_Tasks.Find(key))
+    if (m_Tasks.Find(key) != nullptr)
     {
         CDebug::Log("适配器执行承接任务，Key：" + key);
-        const std::shared_ptr<ISceneTask> held = *task;
-        held->Start();
+        Start(key);
     }
 }
 
