@@ -101,6 +101,10 @@ void InGameState::OnExit()
     {
         deleteAllRoles();
     }
+    if (const auto& unloadScene = InGameStateHooks::Current().UnloadScene)
+    {
+        unloadScene();
+    }
     if (Client::Exists())
     {
         if (LogicDataManager* logicData = Managers::LogicData())

@@ -6,6 +6,7 @@
 #include "game/net/GameServerHooks.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/role/RoleManager.h"
+#include "game/role/RoleSceneHooks.h"
 #include "game/role/RoleSight.h"
 #include "protocol/messages/ClientGSMessages.h"
 
@@ -34,6 +35,7 @@ void RegisterRoleServices()
             roles->DeleteAllRole(false);
         }
     };
+    InstallSceneRoleHooks();
     using namespace NetworkProtocol;
     GameServerRouting::Install<PlayerAppearNtf::protocolid>("role", &RoleSight::OnRecv_PlayerAppearNtf);
     GameServerRouting::Install<ItemAppearNtf::protocolid>("role", &RoleSight::OnRecv_ItemAppearNtf);
