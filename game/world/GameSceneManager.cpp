@@ -1,15 +1,9 @@
 #include "game/world/GameSceneManager.h"
 
-#include "framework/base/ClassStatic.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame
 {
-
-ClientMapHooks& ClientMapHooks::Current()
-{
-    return CorvaFramework::ClassStatic<ClientMapHooks>();
-}
 
 void GameSceneManager::LoadScene(const std::string& keyName, const std::function<void()>& end)
 {

@@ -20,18 +20,6 @@ class ObjDisappearNtf;
 namespace CorvaGame
 {
 
-// The client kernel's map operations the map entry calls; an empty hook is skipped.
-struct ClientMapHooks
-{
-    // Client.OnAddLoadingEnd: the preload list, then the loading module.
-    std::function<void()> OnAddLoadingEnd;
-    // Client.OnExitMap(from, to): the NPC model clean-up between two maps.
-    std::function<void(const std::string& from, const std::string& to)> OnExitMap;
-
-    // Class-wide; reset with the class-wide state.
-    static ClientMapHooks& Current();
-};
-
 class GameSceneManager : public Manager
 {
 public:

@@ -18,6 +18,11 @@ GameSceneManager* Managers::Scene()
 void RegisterWorldServices()
 {
     ManagerFactory::Register<GameSceneManager>("CorvaGame.GameSceneManager");
+    ClientResourceHooks::Current().SceneKeyName = []
+    {
+        GameSceneManager* scene = Managers::Scene();
+        return scene != nullptr ? scene->KeyName() : std::string();
+    };
     using namespace NetworkProtocol;
     GameServerRouting::Install<EnterMapNtf::protocolid>("world", &MapEntry::OnRecv_EnterMapNtf);
     GameServerRouting::Install<NotifyMapEffect::protocolid>("world", &MapEntry::OnRecv_NotifyMapEffect);
