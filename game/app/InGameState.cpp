@@ -107,6 +107,8 @@ void InGameState::OnExit()
     }
     if (Client::Exists())
     {
+        const auto& sceneKey = ClientResourceHooks::Current().SceneKeyName;
+        Client::Instance().CleanResBySceneKeyName(sceneKey ? sceneKey() : std::string());
         if (LogicDataManager* logicData = Managers::LogicData())
         {
             logicData->Clear();

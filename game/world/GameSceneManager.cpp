@@ -98,11 +98,6 @@ bool WindowVisible(const std::string& name)
 
 } // namespace
 
-ClientMapHooks& ClientMapHooks::Current()
-{
-    return CorvaFramework::ClassStatic<ClientMapHooks>();
-}
-
 SceneRoleHooks& SceneRoleHooks::Current()
 {
     return CorvaFramework::ClassStatic<SceneRoleHooks>();

@@ -36,18 +36,6 @@ namespace CorvaGame
 
 class GameScene;
 
-// The client kernel's map operations the map entry calls; an empty hook is skipped.
-struct ClientMapHooks
-{
-    // Client.OnAddLoadingEnd: the preload list, then the loading module.
-    std::function<void()> OnAddLoadingEnd;
-    // Client.OnExitMap(from, to): the NPC model clean-up between two maps.
-    std::function<void(const std::string& from, const std::string& to)> OnExitMap;
-
-    // Class-wide; reset with the class-wide state.
-    static ClientMapHooks& Current();
-};
-
 // An item lying on the ground, as the server announced it.
 struct SceneItem
 {

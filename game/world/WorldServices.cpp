@@ -26,6 +26,11 @@ void RegisterWorldServices()
             scene->UnLoadScene();
         }
     };
+    ClientResourceHooks::Current().SceneKeyName = []
+    {
+        GameSceneManager* scene = Managers::Scene();
+        return scene != nullptr ? scene->KeyName() : std::string();
+    };
     using namespace NetworkProtocol;
     GameServerRouting::Install<EnterMapNtf::protocolid>("world", &MapEntry::OnRecv_EnterMapNtf);
     GameServerRouting::Install<NotifyMapEffect::protocolid>("world", &MapEntry::OnRecv_NotifyMapEffect);

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/loading/LoadingModule.h"
 #include "framework/net/WireWriter.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/InGameState.h"
 #include "game/net/GameServerHooks.h"
+#include "game/net/NetManager.h"
 #include "game/role/FightState.h"
 #include "game/role/RoleAnimation.h"
 #include "game/role/RoleData.h"
@@ -200,11 +202,17 @@ TEST_F(RoleSightTest, NoticesCreateFillFindAndDeleteRoles)
     EXPECT_EQ(Roles().Roles().size(), 1u);
 }
 
-// Leaving the in-game state deletes every role of the scene through the hook the role layer installs.
+// A reset of the game data keeps the own role; leaving the in-game state deletes every role of the
+// scene. Both go through hooks the role layer installs.
 TEST_F(RoleSightTest, LeavingTheGameDeletesEveryRoleTheOwnOneIncluded)
 {
     CorvaGame::GameDataManager::Instance().LastEnterRole = kSelf;
     ASSERT_TRUE(Receive({PlayerNotice(kSelf, "Sample"), NpcNotice(kGuide), PlayerNotice(kOther, "Wanderer")}));
+    ASSERT_EQ(Roles().Roles().size(), 3u);
+    Managers::Net()->OnResetGameData();
+    ASSERT_EQ(Roles().Roles().size(), 1u);
+    EXPECT_EQ(Roles().SelfID(), kSelf);
+    ASSERT_TRUE(Receive({NpcNotice(kGuide), PlayerNotice(kOther, "Wanderer")}));
     ASSERT_EQ(Roles().Roles().size(), 3u);
     const auto& deleteAll = CorvaGame::InGameStateHooks::Current().DeleteAllRoles;
     ASSERT_TRUE(deleteAll);
@@ -255,7 +263,8 @@ TEST_F(RoleSightTest, AnNpcOnAPlayersGuidIsNotShownAndAnItemGoesToTheScene)
 TEST_F(RoleSightTest, AMapNameMustBePlainAndAnUnknownPlainNameReachesTheScene)
 {
     std::vector<std::string> loadingEnds;
-    CorvaGame::ClientMapHooks::Current().OnAddLoadingEnd = [&] { loadingEnds.push_back("end"); };
+    const auto token = CorvaFramework::LoadingModule::Instance().OnExit.Add(
+        [&](int, int, const std::string&) { loadingEnds.push_back("end"); });
     ASSERT_TRUE(Receive({Map("../outside"), Map(""), Map("maps/harbour")}));
     EXPECT_EQ(Logged("配置加载异常，场景加载失败！"), 0u);
     EXPECT_TRUE(loadingEnds.empty());
@@ -271,6 +280,7 @@ TEST_F(RoleSightTest, AMapNameMustBePlainAndAnUnknownPlainNameReachesTheScene)
     ASSERT_TRUE(Receive({Map("map_other")}));
     EXPECT_EQ(Logged("map_other配置加载异常，场景加载失败！"), 1u);
     EXPECT_EQ(loadingEnds.size(), 1u);
+    CorvaFramework::LoadingModule::Instance().OnExit.Remove(token);
 }
 
 TEST_F(RoleSightTest, EnteringTheLoadedMapAgainLoadsNothingAndEndsTheLoading)
@@ -280,7 +290,8 @@ TEST_F(RoleSightTest, EnteringTheLoadedMapAgainLoadsNothingAndEndsTheLoading)
     harbour->KeyName = "map_harbour";
     mapDataPool::Instance().Add(1, harbour);
     int loadingEnds = 0;
-    CorvaGame::ClientMapHooks::Current().OnAddLoadingEnd = [&] { ++loadingEnds; };
+    const auto token =
+        CorvaFramework::LoadingModule::Instance().OnExit.Add([&](int, int, const std::string&) { ++loadingEnds; });
     ASSERT_TRUE(Receive({Map("map_harbour"), Map("map_harbour")}));
     EXPECT_EQ(Logged("开始加载场景[0]：map_harbour"), 1u);
     EXPECT_EQ(loadingEnds, 2);
@@ -290,6 +301,7 @@ TEST_F(RoleSightTest, EnteringTheLoadedMapAgainLoadsNothingAndEndsTheLoading)
         reentries += line.text.find("游戏中重新登陆，无需重复加载 : map_harbour") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(reentries, 1u);
+    CorvaFramework::LoadingModule::Instance().OnExit.Remove(token);
     mapDataPool::Instance().Clear();
 }
 
