@@ -1,7 +1,8 @@
 // The scene manager against the loopback game server and real scene files on disk: map changes during
 // an unload load only the last map and leave nothing of the others, maps that cannot load give up
 // through one path (the error box and the request for role selection), the step on a jump point sends
-// one jump request, and how many frames the task adapter takes to chain and drop tasks.
+// one jump request and the road's answer loads the field, and how many frames the task adapter takes
+// to chain and drop tasks.
 
 #include <algorithm>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "platform/engine/SceneObject.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/world.h"
+#include "tests/fixtures/gameserver/ServerScript.h"
 #include "tests/game/net/NetManagerTestSupport.h"
 #include "tests/game/world/SceneFileBuilder.h"
 
@@ -80,10 +82,14 @@ protected:
     static GameSceneManager& Scene() { return *Managers::Scene(); }
 
     // Steps until the net module has written every queued request.
-    bool FlushSends() { return harness.RunUntil([] { return Net()->SendPackageQueueCount() == 0; }, 10); }
+    bool FlushSends()
+    {
+        return harness.RunUntil([] { return Net()->SendPackageQueueCount() == 0; }, 10);
+    }
 
     // A map row whose logic name is `logic`; with `sceneName`, its two files are on the device.
-    static void AddMap(uint16_t id, const std::string& key, const std::string& logic, const std::string& sceneName)
+    static void AddMap(uint16_t id, const std::string& key, const std::string& logic,
+                       const std::string& sceneName)
     {
         auto row = std::make_shared<map>();
         row->Id = id;
@@ -93,16 +99,25 @@ protected:
         mapDataPool::Instance().Add(id, row);
         if (!sceneName.empty())
         {
-            WriteFiles(logic, sceneName, SceneFileBuilder::LogicFile(40, 30, std::vector<uint32_t>(40 * 30, 0)));
+            WriteFiles(logic, sceneName,
+                       SceneFileBuilder::LogicFile(40, 30, std::vector<uint32_t>(40 * 30, 0)));
         }
     }
-    static void WriteFiles(const std::string& logic, const std::string& sceneName, const std::vector<uint8_t>& grid)
+    static void WriteFiles(const std::string& logic, const std::string& sceneName,
+                           const std::vector<uint8_t>& grid)
     {
         const fs::path folder = CorvaFramework::FrameworkConfig::Instance().GetPersistentPath(
             CorvaFramework::PathType::SceneData);
         const std::string hash = CorvaGame::SceneData::FileNameHash(logic);
-        Write(folder / (hash + ".map"),
-              SceneFileBuilder().UInt16(2).String(sceneName).Float(0.16f).Float(4.0f).Int32(0).Int32(0).Int32(0).Bytes());
+        Write(folder / (hash + ".map"), SceneFileBuilder()
+                                            .UInt16(2)
+                                            .String(sceneName)
+                                            .Float(0.16f)
+                                            .Float(4.0f)
+                                            .Int32(0)
+                                            .Int32(0)
+                                            .Int32(0)
+                                            .Bytes());
         Write(folder / (hash + ".logic"), grid);
     }
     size_t Logged(const std::string& text) const
@@ -116,12 +131,13 @@ protected:
     }
     size_t ErrorBoxes() const
     {
-        return static_cast<size_t>(std::count_if(raisedMessages.begin(), raisedMessages.end(),
-                                                 [](const NetManagerSupport::Raised& raised) {
-                                                     return raised.id == static_cast<int32_t>(CorvaGame::NOTIFY::MessageBox) &&
-                                                            raised.args.size() >= 3 && raised.args[1] == "错误" &&
-                                                            raised.args[2] == kErrorText;
-                                                 }));
+        return static_cast<size_t>(std::count_if(
+            raisedMessages.begin(), raisedMessages.end(),
+            [](const NetManagerSupport::Raised& raised)
+            {
+                return raised.id == static_cast<int32_t>(CorvaGame::NOTIFY::MessageBox) &&
+                       raised.args.size() >= 3 && raised.args[1] == "错误" && raised.args[2] == kErrorText;
+            }));
     }
     // The exit requests that reached the server, by exit type.
     std::vector<uint8_t> ExitRequests(size_t expected)
@@ -129,7 +145,8 @@ protected:
         std::vector<uint8_t> types;
         for (size_t i = 0; i < expected; ++i)
         {
-            const auto frame = server.WaitForFrame(3, NetworkProtocol::ExitGSReq::protocolid, std::chrono::seconds(30));
+            const auto frame =
+                server.WaitForFrame(3, NetworkProtocol::ExitGSReq::protocolid, std::chrono::seconds(30));
             if (!frame)
             {
                 break;
@@ -256,7 +273,8 @@ TEST_F(GameSceneManagerTest, AStepOnAnOpenJumpPointSendsOneJumpRequest)
 
     CorvaFramework::Tile self{0, 0};
     std::vector<bool> stops;
-    CorvaGame::SceneRoleHooks::Current().SelfGrid = [&](CorvaFramework::Tile& grid) {
+    CorvaGame::SceneRoleHooks::Current().SelfGrid = [&](CorvaFramework::Tile& grid)
+    {
         grid = self;
         return true;
     };
@@ -269,12 +287,11 @@ TEST_F(GameSceneManagerTest, AStepOnAnOpenJumpPointSendsOneJumpRequest)
         bool jumps;
     };
     const std::vector<Step> steps = {
-        {12, 22, false}, // just right of the point
-        {11, 23, false}, // just below it
-        {31, 21, false}, // inside the closed point
-        {11, 22, true},
-        {11, 22, false}, // still on the same tile
-        {10, 20, true},  // the next tile of the same point
+        {12, 22, false},                  // just right of the point
+        {11, 23, false},                  // just below it
+        {31, 21, false},                  // inside the closed point
+        {11, 22, true},  {11, 22, false}, // still on the same tile
+        {10, 20, true},                   // the next tile of the same point
     };
     std::vector<std::pair<int, int>> expected;
     for (const Step& step : steps)
@@ -302,6 +319,47 @@ TEST_F(GameSceneManagerTest, AStepOnAnOpenJumpPointSendsOneJumpRequest)
     }
     EXPECT_EQ(sent, expected);
     EXPECT_EQ(stops, std::vector<bool>(expected.size(), false));
+}
+
+TEST_F(GameSceneManagerTest, AJumpGoesOverTheRoadToTheFieldWithOneRequest)
+{
+    // The road's answers replace the bare server's.
+    const auto road = CorvaTest::ServerScript::Load(std::string(CORVA_SOURCE_DIR) +
+                                                    "/tests/fixtures/gameserver/road.script");
+    road->Attach(server);
+    AddMap(1, "map_harbour", "harbour", "Harbour");
+    AddMap(2, "map_field", "field", "Field");
+    Scene().LoadScene("map_harbour", nullptr);
+    auto row = std::make_shared<jump>();
+    row->Id = 7;
+    row->FromLeft = 10;
+    row->FromTop = 20;
+    row->FromWidth = 2;
+    row->FromHeight = 3;
+    jumpDataPool::Instance().Add(7, row);
+    Scene().OnJumpPointNtf(7, true);
+    CorvaGame::SceneRoleHooks::Current().SelfGrid = [](CorvaFramework::Tile& grid)
+    {
+        grid = {11, 29 - 22};
+        return true;
+    };
+    Scene().CheckJumpPoint();
+    // Standing on, and the pause ended: the same tile asks nothing again.
+    Scene().SetIsSceneJumpDuration(false);
+    Scene().CheckJumpPoint();
+    ASSERT_TRUE(PumpNetwork(
+        [] { return Scene().KeyName() == "map_field" && Scene().State() == SceneState::LoadConfig; }));
+    EXPECT_EQ(Scene().MapID(), 2);
+    EXPECT_EQ(Scene().Scene()->Data().SceneName(), "Field");
+    std::vector<CorvaTest::Bytes> jumps;
+    for (const auto& frame : server.Frames())
+    {
+        if (frame.protocolId == NetworkProtocol::MapJumpReq::protocolid)
+        {
+            jumps.push_back(frame.body);
+        }
+    }
+    EXPECT_EQ(jumps, (std::vector<CorvaTest::Bytes>{{11, 0, 22, 0}}));
 }
 
 // Frames counted in adapter updates after the first task started; -1: never.
@@ -338,7 +396,8 @@ TEST(SceneTaskFrames, ChainingAndDroppingTakeOneUpdateEachAndAClearedTaskChainsN
         auto action = std::make_shared<EndingAction>();
         first->AddAction(action, CorvaGame::TaskRuleFactory::Instance().EmptyRule());
         auto chained = std::make_shared<CorvaGame::SceneTaskLoader>();
-        chained->AddAction(std::make_shared<EndingAction>(), CorvaGame::TaskRuleFactory::Instance().EmptyRule());
+        chained->AddAction(std::make_shared<EndingAction>(),
+                           CorvaGame::TaskRuleFactory::Instance().EmptyRule());
         adapter.AddTask(first.get(), chained, "AfterLoadTerrain");
         adapter.InitTask(first);
         int chainedStarts = -1;
@@ -358,7 +417,8 @@ TEST(SceneTaskFrames, ChainingAndDroppingTakeOneUpdateEachAndAClearedTaskChainsN
             {
                 chainedStarts = update;
             }
-            if (firstDropped < 0 && adapter.Task(std::string(CorvaGame::SceneDefine::FIRST_TASK_INNER_KEY)) == nullptr)
+            if (firstDropped < 0 &&
+                adapter.Task(std::string(CorvaGame::SceneDefine::FIRST_TASK_INNER_KEY)) == nullptr)
             {
                 firstDropped = update;
             }
