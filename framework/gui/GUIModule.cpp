@@ -128,14 +128,15 @@ void GUIModule::CreateRoot()
 
 void GUIModule::FitCameraToScreen()
 {
-    Platform::Engine::Camera* camera = Camera();
-    if (camera == nullptr)
-    {
-        return;
-    }
+    // The screen first: the camera lookup is a component search, and most frames change nothing.
     const Platform::Engine::Vector2 screen{static_cast<float>(Platform::Engine::Screen::Width()),
                                            static_cast<float>(Platform::Engine::Screen::Height())};
     if (screen == m_FittedScreen)
+    {
+        return;
+    }
+    Platform::Engine::Camera* camera = Camera();
+    if (camera == nullptr)
     {
         return;
     }

@@ -14,19 +14,21 @@ namespace Platform::Engine
 
 namespace
 {
-// Those attached to objects active when the pass begins, as FindObjectsOfType would find them.
-template <class T> void AdvanceAll(detail::ComponentKind kind, float delta)
+// Those attached to objects active when the pass begins, as FindObjectsOfType would find them. `found` is
+// scratch kept between frames, so that an idle frame allocates nothing.
+template <class T> void AdvanceAll(detail::ComponentKind kind, float delta, std::vector<Component*>& found)
 {
-    std::vector<T*> found;
+    found.clear();
     for (Component* component : detail::State().objects.Live(kind))
     {
         if (component->GetSceneObject().ActiveInHierarchy())
         {
-            found.push_back(static_cast<T*>(component));
+            found.push_back(component);
         }
     }
-    for (T* component : found)
+    for (Component* entry : found)
     {
+        auto* component = static_cast<T*>(entry);
         if (component->IsAlive() && component->IsActiveAndEnabled())
         {
             component->Advance(delta);
@@ -42,10 +44,14 @@ void AnimationAudioSystem::RunStage(FrameStage stage)
         return;
     }
     const float delta = Time::DeltaTime();
-    AdvanceAll<Animation>(detail::KindAnimation, delta);
-    AdvanceAll<ParticleSystem>(detail::KindParticleSystem, delta);
-    AdvanceAll<UITweener>(detail::KindTweener, delta);
-    AdvanceAll<AudioSource>(detail::KindAudioSource, delta);
+    // Taken out while the pass runs, so that a pass started from an advance cannot clear it under this one.
+    std::vector<Component*> found = std::move(m_Found);
+    AdvanceAll<Animation>(detail::KindAnimation, delta, found);
+    AdvanceAll<ParticleSystem>(detail::KindParticleSystem, delta, found);
+    AdvanceAll<UITweener>(detail::KindTweener, delta, found);
+    AdvanceAll<AudioSource>(detail::KindAudioSource, delta, found);
+    found.clear();
+    m_Found = std::move(found);
 }
 
 } // namespace Platform::Engine

@@ -5,6 +5,7 @@
 #include "platform/engine/detail/EngineState.h"
 #include "platform/engine/detail/TypeName.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -51,16 +52,23 @@ public:
             return first ? Posted::Full : Posted::FullAgain;
         }
         m_messages.push_back(std::move(message));
+        m_waiting.store(true, std::memory_order_release);
         return Posted::Yes;
     }
 
     std::vector<Message> Take(std::size_t most)
     {
+        // Most frames have nothing posted: they take no lock. A post made before the frame began is seen.
+        if (!m_waiting.load(std::memory_order_acquire))
+        {
+            return {};
+        }
         std::lock_guard lock(m_mutex);
         const std::size_t count = std::min(most, m_messages.size());
         std::vector<Message> taken(std::make_move_iterator(m_messages.begin()),
                                    std::make_move_iterator(m_messages.begin() + static_cast<long>(count)));
         m_messages.erase(m_messages.begin(), m_messages.begin() + static_cast<long>(count));
+        m_waiting.store(!m_messages.empty(), std::memory_order_release);
         if (count > 0)
         {
             m_fullLogged = false;
@@ -79,11 +87,14 @@ public:
         std::lock_guard lock(m_mutex);
         m_closed = true;
         m_messages.clear();
+        m_waiting.store(false, std::memory_order_release);
     }
 
 private:
     mutable std::mutex m_mutex;
     std::deque<Message> m_messages;
+    // Whether m_messages holds any; written under the lock.
+    std::atomic<bool> m_waiting{false};
     bool m_closed = false;
     bool m_fullLogged = false;
 };

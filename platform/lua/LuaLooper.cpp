@@ -216,12 +216,14 @@ void LuaLooper::CallGlobal(const char* name, int nargs, const double* args)
     }
     lua_State* L = core->L;
     const Detail::StackGuard guard(L);
-    Detail::PushTraceback(L, *core);
     lua_getglobal(L, name);
     if (!lua_isfunction(L, -1))
     {
         return;
     }
+    // The handler goes below the function only when there is one to call, as most frames have none.
+    Detail::PushTraceback(L, *core);
+    lua_insert(L, -2);
     for (int i = 0; i < nargs; ++i)
     {
         lua_pushnumber(L, args[i]);
