@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -124,8 +125,6 @@ protected:
     std::filesystem::path data = folder.Path() / "data";
     // The server's handlers point at the script, so the script goes after the server.
     std::shared_ptr<ServerScript> script;
-    // A changed road, attached over the first (whose handlers it replaces); kept as long as the server.
-    std::shared_ptr<ServerScript> dropping;
     std::unique_ptr<GameServer> server;
     std::unique_ptr<HttpPeer> peer;
 };
@@ -246,13 +245,17 @@ TEST_F(ClientRoadTest, ASecondStartLogsInQuicklyFromTheArchive)
 // then chooses the server again, and the second try reaches the game.
 TEST_F(ClientRoadTest, ALostConnectionAtLoginShowsItsBoxAndThePlayerAnswersBeforeTheNextTry)
 {
-    std::string road = ClientProcess::ReadFile(std::filesystem::path(CORVA_SOURCE_DIR) /
-                                               "tests/fixtures/gameserver/road.script");
-    const std::string login = "on 1:0\n  send 1:1 u32:${user_id} i32:${login_code} str:\"\"\n";
-    ASSERT_NE(road.find(login), std::string::npos);
-    Replace(road, login, "on 1:0\n  drop\n");
-    dropping = ServerScript::Parse(road);
-    dropping->Attach(*server);
+    // Only the first login is dropped; a later one gets the road's own answer, however soon it comes.
+    auto loginsSeen = std::make_shared<std::atomic<int>>(0);
+    server->SetReplyHandler(1, 0, [this, loginsSeen](const ClientFrame& request) -> std::vector<WireFrame>
+    {
+        if (loginsSeen->fetch_add(1) == 0)
+        {
+            server->CloseConnection();
+            return {};
+        }
+        return script->Answer(1, 0, request.body);
+    });
 
     ClientProcess client({"--frames", "3000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
                           "--data", data.string()},
@@ -260,7 +263,6 @@ TEST_F(ClientRoadTest, ALostConnectionAtLoginShowsItsBoxAndThePlayerAnswersBefor
     // The first login is dropped: its box shows the drop is done. The next login is answered again; the
     // client cannot send it before the box's answer, the update check and the tables.
     const std::optional<std::string> box = client.WaitForLine("box: ");
-    script->Attach(*server);
     ASSERT_TRUE(box.has_value()) << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
     EXPECT_THAT(*box, HasSubstr("网络连接已断开"));
     const std::optional<std::string> answered = client.WaitForLine("box answered: ");
