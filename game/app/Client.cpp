@@ -4,6 +4,8 @@
 #include <atomic>
 #include <typeinfo>
 
+#include "framework/base/ClassStatic.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/base/TypeName.h"
 #include "framework/config/GameSettingDataPoolsInfo.h"
 #include "framework/kernel/MessageModule.h"
@@ -16,11 +18,19 @@
 #include "framework/loading/LoadingYieldTask.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/model/ModelObject.h"
+#include "framework/model/ModelPool.h"
+#include "framework/resource/AnimationClipPool.h"
+#include "framework/resource/BundleModule.h"
+#include "game/app/GameDataManager.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/LauncherProgress.h"
 #include "game/app/ManagerFactory.h"
 #include "platform/runtime/Format.h"
 #include "tables/launcher.h"
+#include "tables/scenes.h"
+#include "tables/settings_game.h"
+#include "tables/world.h"
 
 namespace CorvaGame
 {
@@ -35,7 +45,108 @@ CorvaFramework::MessageModule* Bus()
 {
     return CorvaFramework::Modules::Message();
 }
+
+// The movements a role needs at once after entering a map: standing, walking, fighting, hurt and dying.
+bool IsPreloadedMovement(eRoleMovement move)
+{
+    const int value = static_cast<int>(move);
+    switch (move)
+    {
+    case eRoleMovement::STAND_W1:
+    case eRoleMovement::STAND_W2:
+    case eRoleMovement::WALK_W1:
+    case eRoleMovement::WALK_W2:
+    case eRoleMovement::ATTSTAND_W1:
+    case eRoleMovement::ATTSTAND_W2:
+    case eRoleMovement::PHYATT_W1:
+    case eRoleMovement::PHYATT_W2:
+    case eRoleMovement::MAGIC_W1:
+    case eRoleMovement::MAGIC_W2:
+        return true;
+    default:
+        return value >= static_cast<int>(eRoleMovement::HURT_W1) && value <= static_cast<int>(eRoleMovement::DIE_W2);
+    }
+}
+
+bool Contains(const std::vector<int>* list, int key)
+{
+    return list != nullptr && std::find(list->begin(), list->end(), key) != list->end();
+}
+
+RoleResourceLists RoleLists()
+{
+    const auto& hook = ClientResourceHooks::Current().RoleResources;
+    return hook ? hook() : RoleResourceLists{};
+}
+
+std::string SceneKeyName()
+{
+    const auto& hook = ClientResourceHooks::Current().SceneKeyName;
+    return hook ? hook() : std::string();
+}
+
+// The model resource key of an NPC placed on that map, or none.
+template <class F> void ForEachNpcModelOn(const std::string& keyName, F&& visit)
+{
+    for (const auto& [id, placement] : npc_genDataPool::Instance().Data())
+    {
+        if (placement == nullptr || placement->MapKeyName != keyName)
+        {
+            continue;
+        }
+        if (const auto npc = npcDataPool::Instance().Get(placement->Id))
+        {
+            visit(static_cast<int>(npc->Model));
+        }
+    }
+}
+
+void ReleaseModelPools(const std::vector<int>* keys)
+{
+    if (keys != nullptr)
+    {
+        for (int key : *keys)
+        {
+            CorvaFramework::ModelPool::ReleasePool(key);
+        }
+    }
+}
+
+void ReleaseClipPools(const std::vector<int>* keys)
+{
+    if (keys != nullptr)
+    {
+        for (int key : *keys)
+        {
+            CorvaFramework::AnimationClipPool::ReleasePool(key);
+        }
+    }
+}
+
+void ClearList(std::vector<int>* list)
+{
+    if (list != nullptr)
+    {
+        list->clear();
+    }
+}
+
+void TimedBundleCleanup()
+{
+    if (CorvaFramework::Kernels::Modules() != nullptr)
+    {
+        if (CorvaFramework::BundleModule* bundles = CorvaFramework::Modules::Bundle())
+        {
+            bundles->CleanupCachedBundle(0);
+        }
+    }
+}
 } // namespace
+
+ClientResourceHooks& ClientResourceHooks::Current()
+{
+    return CorvaFramework::ClassStatic<ClientResourceHooks>();
+}
 
 Client::Client()
     : preLoadGuardSkill{-191922294, -855489713, -470520887,  641071180,
@@ -249,6 +360,217 @@ std::string Client::GetTipType(const std::string& mapName, int process, int tota
         return "tip3";
     }
     return "tip2";
+}
+
+void Client::OnAddLoadingEnd()
+{
+    if (const auto& clearEnd = ClientResourceHooks::Current().ClearSceneEndCall)
+    {
+        clearEnd();
+    }
+    auto& loading = CorvaFramework::LoadingModule::Instance();
+    const GameDataManager::RoleBrief& brief = GameDataManager::Instance().CurrentBriefInfo();
+    if (!m_FristEntered && brief != nullptr)
+    {
+        const int job = brief->job;
+        const int roleId = brief->roleid;
+        m_PreLoadRoleSkillRes.clear();
+        if (const auto& effects = ClientResourceHooks::Current().GetRoleAllEffectIds)
+        {
+            effects(m_PreLoadRoleSkillRes, job, roleId, 0);
+        }
+        m_PreLoadRoleSkillRes.insert(m_PreLoadRoleSkillRes.end(), preLoadGuardSkill.begin(), preLoadGuardSkill.end());
+        m_FristEntered = true;
+        for (int32_t key : m_PreLoadRoleSkillRes)
+        {
+            loading.AddLoadingPreInstantiateGo(key);
+        }
+        if (const auto row = roleDataPool::Instance().GetOnce(static_cast<uint16_t>(roleId)))
+        {
+            const auto model = static_cast<int32_t>(row->Model);
+            if (const auto config = AvatarModelConfigDataPool::Instance().Get(model))
+            {
+                if (!CorvaFramework::ModelPool::Has(config->ResKey))
+                {
+                    loading.AddLoadingPreInstantiateGo(config->ResKey);
+                }
+            }
+            if (const auto anims = RoleAnimConfigDataPool::Instance().Get(model))
+            {
+                for (const auto& anim : anims->AnimData)
+                {
+                    if (anim != nullptr && IsPreloadedMovement(anim->MovementType) &&
+                        !CorvaFramework::AnimationClipPool::Has(anim->ResKey))
+                    {
+                        loading.AddLoadingPreInstantiateAnimationClip(anim->ResKey);
+                    }
+                }
+            }
+        }
+    }
+    loading.Begin();
+}
+
+void Client::OnExitMap(const std::string& from, const std::string& to)
+{
+    if (from.empty() || to.empty())
+    {
+        return;
+    }
+    // The models the map left used and the next one does not; a model both place stays pooled.
+    m_FreeNpcRecords.clear();
+    ForEachNpcModelOn(from, [this](int model) { m_FreeNpcRecords.push_back(model); });
+    ForEachNpcModelOn(to,
+                      [this](int model)
+                      {
+                          auto found = std::find(m_FreeNpcRecords.begin(), m_FreeNpcRecords.end(), model);
+                          if (found != m_FreeNpcRecords.end())
+                          {
+                              m_FreeNpcRecords.erase(found);
+                          }
+                      });
+    const RoleResourceLists lists = RoleLists();
+    for (int model : m_FreeNpcRecords)
+    {
+        if (const auto config = AvatarModelConfigDataPool::Instance().Get(model))
+        {
+            if (!Contains(lists.SelfModelRes, config->ResKey))
+            {
+                CorvaFramework::ModelPool::ReleasePool(config->ResKey);
+            }
+        }
+    }
+    m_FreeNpcRecords.clear();
+    CleanupNormalRes(false);
+}
+
+void Client::CleanupNpcResPool(const std::string& keyName)
+{
+    if (keyName.empty())
+    {
+        return;
+    }
+    const RoleResourceLists lists = RoleLists();
+    ForEachNpcModelOn(keyName,
+                      [&](int model)
+                      {
+                          if (const auto config = AvatarModelConfigDataPool::Instance().Get(model))
+                          {
+                              if (!Contains(lists.SelfModelRes, config->ResKey))
+                              {
+                                  CorvaFramework::ModelPool::ReleasePool(config->ResKey);
+                              }
+                          }
+                      });
+}
+
+void Client::CleanupNormalRes(bool bCleanSelf)
+{
+    const RoleResourceLists lists = RoleLists();
+    if (lists.NonMajorModelRes != nullptr)
+    {
+        for (int key : *lists.NonMajorModelRes)
+        {
+            if (!Contains(lists.SelfModelRes, key))
+            {
+                CorvaFramework::ModelPool::ReleasePool(key);
+            }
+        }
+        lists.NonMajorModelRes->clear();
+    }
+    if (const auto& enemyHook = ClientResourceHooks::Current().EnemyEffectRes)
+    {
+        if (std::vector<int>* enemy = enemyHook())
+        {
+            for (int key : *enemy)
+            {
+                if (!Contains(lists.SelfModelRes, key))
+                {
+                    CorvaFramework::ModelPool::ReleasePool(key);
+                }
+            }
+            enemy->clear();
+        }
+    }
+    if (!bCleanSelf)
+    {
+        return;
+    }
+    ReleaseClipPools(lists.SelfAnimationRes);
+    ReleaseModelPools(lists.SelfModelRes);
+    ReleaseClipPools(lists.TeammateAnimationRes);
+    ReleaseModelPools(lists.TeammateModelRes);
+    ClearList(lists.TeammateModelRes);
+    ClearList(lists.TeammateAnimationRes);
+    ClearList(lists.SelfModelRes);
+    ClearList(lists.SelfAnimationRes);
+}
+
+void Client::ReleaseSkillRes()
+{
+    for (int32_t key : m_PreLoadRoleSkillRes)
+    {
+        CorvaFramework::ModelPool::ReleasePool(key);
+    }
+    m_PreLoadRoleSkillRes.clear();
+}
+
+void Client::OnExitGS()
+{
+    ReleaseSkillRes();
+    CleanupNpcResPool(SceneKeyName());
+    CleanupNormalRes(true);
+    TimedBundleCleanup();
+    // The runtime's generation-0 collection has no counterpart: memory is freed as it is let go.
+}
+
+void Client::CleanResBySceneKeyName(const std::string& keyName)
+{
+    m_FristEntered = false;
+    CleanupNpcResPool(keyName);
+}
+
+void Client::ClearPreRes()
+{
+    if (!m_IsClearResAndBundleOnExit)
+    {
+        return;
+    }
+    ReleaseSkillRes();
+    CleanupNormalRes(true);
+}
+
+void Client::ClearResInMemory()
+{
+    if (!m_IsClearResAndBundleOnExit)
+    {
+        return;
+    }
+    if (CorvaFramework::CoroutineUtility* routines = CorvaFramework::CoroutineUtility::Instance())
+    {
+        routines->StartRoutine(AsynClearRes());
+    }
+}
+
+Platform::Routine Client::AsynClearRes()
+{
+    co_await Platform::NextFrame{};
+    CDebug::Log("退回选服，尝试全部清除");
+    ClearPreRes();
+    CorvaFramework::ModelObject::Clear();
+    CorvaFramework::AnimationClipPool::Clear();
+    CorvaFramework::ModelPool::Clear();
+    co_await Platform::NextFrame{};
+    CDebug::Log("等待一帧");
+    co_await Platform::NextFrame{};
+    CDebug::Log("清除缓存");
+    if (CorvaFramework::Kernels::Modules() != nullptr)
+    {
+        if (CorvaFramework::BundleModule* bundles = CorvaFramework::Modules::Bundle())
+        {
+            bundles->CleanupCachedBundle();
+        }
+    }
 }
 
 } // namespace CorvaGame

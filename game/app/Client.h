@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,34 @@
 
 namespace CorvaGame
 {
+
+// The role manager's lists of resource keys, by the name each list has there.
+struct RoleResourceLists
+{
+    std::vector<int>* NonMajorModelRes = nullptr;
+    std::vector<int>* SelfModelRes = nullptr;
+    std::vector<int>* SelfAnimationRes = nullptr;
+    std::vector<int>* TeammateModelRes = nullptr;
+    std::vector<int>* TeammateAnimationRes = nullptr;
+};
+
+// What the kernel's map operations read of the layers built above it; each layer fills its own hooks
+// from its registration function, and an empty hook reads as nothing there.
+struct ClientResourceHooks
+{
+    // GameSceneManager.KeyName.
+    std::function<std::string()> SceneKeyName;
+    // Drops the scene manager's end call of the load that has just ended.
+    std::function<void()> ClearSceneEndCall;
+    std::function<RoleResourceLists()> RoleResources;
+    // FightDataManager.EnemyEffectRes.
+    std::function<std::vector<int>*()> EnemyEffectRes;
+    // BattleManager.GetRoleAllEffectIds(list, job, roleId, flag).
+    std::function<void(std::vector<int>& list, int job, int roleId, int flag)> GetRoleAllEffectIds;
+
+    // Class-wide; reset with the class-wide state.
+    static ClientResourceHooks& Current();
+};
 
 class Client : public CorvaFramework::Singleton<Client>
 {
@@ -56,8 +85,25 @@ public:
     void OnEndLoading(int process, int total, const std::string& mapName);
     static std::string GetTipType(const std::string& mapName, int process, int total);
 
+    // The map is reached: the own role's skill effects, model and clips to create ahead, then the load.
+    void OnAddLoadingEnd();
+    // Before another map loads: the NPC models only the map left used, then the normal clean-up.
+    void OnExitMap(const std::string& from, const std::string& to);
+    // The server has let the player go: everything the stay preloaded.
+    void OnExitGS();
+    // The in-game state is left: the next entry preloads again.
+    void CleanResBySceneKeyName(const std::string& keyName);
+    void CleanupNpcResPool(const std::string& keyName);
+    void CleanupNormalRes(bool bCleanSelf);
+    void ClearPreRes();
+    void ClearResInMemory();
+    const std::vector<int32_t>& PreLoadRoleSkillRes() const { return m_PreLoadRoleSkillRes; }
+    bool FristEntered() const { return m_FristEntered; }
+
 private:
     Platform::Routine LoadBaseConfig();
+    Platform::Routine AsynClearRes();
+    void ReleaseSkillRes();
     void SendLoadingRefresh(int process, int total, const std::string& tip);
     static void SendLoadingVisible(bool visible);
 

@@ -101,8 +101,14 @@ void InGameState::OnExit()
     {
         deleteAllRoles();
     }
+    if (const auto& unloadScene = InGameStateHooks::Current().UnloadScene)
+    {
+        unloadScene();
+    }
     if (Client::Exists())
     {
+        const auto& sceneKey = ClientResourceHooks::Current().SceneKeyName;
+        Client::Instance().CleanResBySceneKeyName(sceneKey ? sceneKey() : std::string());
         if (LogicDataManager* logicData = Managers::LogicData())
         {
             logicData->Clear();

@@ -21,6 +21,8 @@ struct InGameStateHooks
     std::function<void()> SendExitGame;
     // RoleManager.DeleteAllRole(false): every role of the scene goes, the own role included.
     std::function<void()> DeleteAllRoles;
+    // GameSceneManager.UnLoadScene: the shown map unloads and no load follows.
+    std::function<void()> UnloadScene;
 
     // Class-wide; reset with the class-wide state.
     static InGameStateHooks& Current();

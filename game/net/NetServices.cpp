@@ -4,6 +4,7 @@
 #include "game/app/GameDataManager.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
+#include "game/net/GameServerHooks.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/net/MessageTransferManager.h"
 #include "game/net/NetManager.h"
@@ -30,6 +31,13 @@ void RegisterNetServices()
         }
     };
     ManagerFactory::Register<MessageTransferManager>("CorvaGame.MessageTransferManager");
+    GameServerHooks::Current().OnExitGS = []
+    {
+        if (Client::Exists())
+        {
+            Client::Instance().OnExitGS();
+        }
+    };
     GameServerRouting::Install<NetworkProtocol::AgentKeyAck::protocolid>(
         "GameDataManager.OnRecv_AgentKeyAck",
         [](NetworkProtocol::AgentKeyAck& message) { GameDataManager::Instance().OnRecv_AgentKeyAck(message); });

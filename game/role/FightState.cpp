@@ -10,6 +10,7 @@ namespace
 struct Refreshes
 {
     std::vector<bool> values;
+    std::vector<int> enemyEffectRes;
 };
 
 } // namespace
@@ -22,6 +23,11 @@ void FightState::RefreshFightState(bool inFight)
 const std::vector<bool>& FightState::Refreshed()
 {
     return CorvaFramework::ClassStatic<Refreshes>().values;
+}
+
+std::vector<int>& FightState::EnemyEffectRes()
+{
+    return CorvaFramework::ClassStatic<Refreshes>().enemyEffectRes;
 }
 
 } // namespace CorvaGame

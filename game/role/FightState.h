@@ -18,6 +18,8 @@ public:
     static void RefreshFightState(bool inFight);
     // Class-wide; reset with the class-wide state.
     static const std::vector<bool>& Refreshed();
+    // FightDataManager.EnemyEffectRes: the enemy effects loaded for fights (none before the fights land).
+    static std::vector<int>& EnemyEffectRes();
 
     FightState() = delete;
 };

@@ -5,7 +5,10 @@
 #include "game/app/Managers.h"
 #include "game/net/GameServerHooks.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/NetManager.h"
+#include "game/role/FightState.h"
 #include "game/role/RoleManager.h"
+#include "game/role/RoleSceneHooks.h"
 #include "game/role/RoleSight.h"
 #include "protocol/messages/ClientGSMessages.h"
 
@@ -34,6 +37,26 @@ void RegisterRoleServices()
             roles->DeleteAllRole(false);
         }
     };
+    InstallSceneRoleHooks();
+    NetManagerHooks::Current().DeleteOtherRoles = []
+    {
+        if (RoleManager* roles = Managers::Role())
+        {
+            roles->DeleteAllRole(true);
+        }
+    };
+    ClientResourceHooks& resources = ClientResourceHooks::Current();
+    resources.RoleResources = []
+    {
+        RoleManager* roles = Managers::Role();
+        if (roles == nullptr)
+        {
+            return RoleResourceLists{};
+        }
+        return RoleResourceLists{&roles->NonMajorModelRes, &roles->SelfModelRes, &roles->SelfAnimationRes,
+                                 &roles->TeammateModelRes, &roles->TeammateAnimationRes};
+    };
+    resources.EnemyEffectRes = [] { return &FightState::EnemyEffectRes(); };
     using namespace NetworkProtocol;
     GameServerRouting::Install<PlayerAppearNtf::protocolid>("role", &RoleSight::OnRecv_PlayerAppearNtf);
     GameServerRouting::Install<ItemAppearNtf::protocolid>("role", &RoleSight::OnRecv_ItemAppearNtf);

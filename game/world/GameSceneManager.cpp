@@ -1,49 +1,506 @@
 #include "game/world/GameSceneManager.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
 #include "framework/base/ClassStatic.h"
+#include "framework/base/CoroutineUtility.h"
+#include "framework/device/EngineUtility.h"
+#include "framework/gui/GUIPanel.h"
+#include "framework/gui/GUIScript.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/loading/LoadingModule.h"
+#include "framework/log/CDebug.h"
+#include "framework/message/BaseMessage.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/model/ParticleCGameObject.h"
+#include "framework/net/NetModule.h"
+#include "framework/net/NetworkUtility.h"
+#include "framework/resource/AudioModule.h"
+#include "framework/resource/BundleModule.h"
+#include "game/app/Managers.h"
+#include "game/gui/MessageBoxManger.h"
+#include "game/net/NetManager.h"
+#include "game/world/GameScene.h"
+#include "game/world/GameSceneSlot.h"
+#include "game/world/ISceneTask.h"
+#include "game/world/SceneLoadConfigAction.h"
+#include "game/world/SceneRoleHooks.h"
+#include "game/world/SceneUnLoadAction.h"
+#include "game/world/SearchPath.h"
+#include "game/world/AStar.h"
+#include "platform/engine/GC.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tables/items.h"
+#include "tables/settings_game.h"
+#include "tables/world.h"
 
 namespace CorvaGame
 {
 
-ClientMapHooks& ClientMapHooks::Current()
+using CorvaFramework::CDebug;
+
+namespace
 {
-    return CorvaFramework::ClassStatic<ClientMapHooks>();
+
+bool KernelUp()
+{
+    return CorvaFramework::Kernels::Modules() != nullptr;
 }
 
-void GameSceneManager::LoadScene(const std::string& keyName, const std::function<void()>& end)
+CorvaFramework::MessageModule* Bus()
 {
-    m_Calls.push_back("LoadScene " + keyName);
-    m_KeyName = keyName;
-    if (end)
+    return KernelUp() ? CorvaFramework::Modules::Message() : nullptr;
+}
+
+CorvaFramework::AudioModule* Audio()
+{
+    return KernelUp() ? CorvaFramework::Modules::Audio() : nullptr;
+}
+
+template <class Id> void Raise(Id id)
+{
+    if (CorvaFramework::MessageModule* bus = Bus())
     {
-        end();
+        bus->Send(id);
     }
 }
 
-void GameSceneManager::OnClearJumpPointState()
+std::shared_ptr<MapBGM> MusicRow(uint16_t mapId)
 {
-    m_Calls.emplace_back("OnClearJumpPointState");
+    return MapBGMDataPool::Instance().Get("MapBgm" + std::to_string(mapId));
 }
 
-void GameSceneManager::OnJumpPointNtf(uint16_t jumpPointId, bool show)
+const char* StateName(SceneDefine::SceneState state)
 {
-    m_Calls.push_back("OnJumpPointNtf " + std::to_string(jumpPointId) + (show ? " 1" : " 0"));
+    switch (state)
+    {
+    case SceneDefine::SceneState::None: return "None";
+    case SceneDefine::SceneState::LoadConfig: return "LoadConfig";
+    case SceneDefine::SceneState::LoadBaseScene: return "LoadBaseScene";
+    case SceneDefine::SceneState::LoadFirstView: return "LoadFirstView";
+    case SceneDefine::SceneState::Running: return "Running";
+    case SceneDefine::SceneState::Unload: return "Unload";
+    }
+    return "None";
 }
 
-void GameSceneManager::OnPlayerSelfAppear(int gridX, int gridY)
+bool WindowVisible(const std::string& name)
 {
-    m_Calls.push_back("OnPlayerSelfAppear " + std::to_string(gridX) + " " + std::to_string(gridY));
+    const auto panel = CorvaFramework::GUIScript::GetWnd(name);
+    return panel != nullptr && panel->Visible();
 }
 
-void GameSceneManager::OnRecv_ItemAppearNtf(NetworkProtocol::ItemAppearNtf& protocol)
+} // namespace
+
+SceneRoleHooks& SceneRoleHooks::Current()
 {
-    m_Calls.push_back("OnRecv_ItemAppearNtf " + std::to_string(protocol.item_guid));
+    return CorvaFramework::ClassStatic<SceneRoleHooks>();
 }
 
-void GameSceneManager::OnRecv_SceneItemDisappearNtf(NetworkProtocol::ObjDisappearNtf& protocol)
+GameSceneManager::GameSceneManager() = default;
+
+GameSceneManager::~GameSceneManager()
 {
-    m_Calls.push_back("OnRecv_SceneItemDisappearNtf " + std::to_string(protocol.obj_guid));
+    if (GameSceneSlot::Current() == m_Scene.get())
+    {
+        GameSceneSlot::SetCurrent(nullptr);
+    }
+}
+
+// ---- life cycle ----------------------------------------------------------------------------------------
+
+bool GameSceneManager::OnInitialization()
+{
+    EnableMono();
+    m_Scene = std::make_unique<GameScene>();
+    GameSceneSlot::SetCurrent(m_Scene.get());
+    SearchPath::Instance().SetScene(m_Scene.get());
+    m_LoadState = SceneState::None;
+    RegisterMessages(true);
+    return true;
+}
+
+void GameSceneManager::OnUpdate()
+{
+    SearchPath::Instance().OnUpdate();
+    // Before the adapter's walk, which an unload would change under it.
+    if (std::exchange(m_InterruptRequested, false))
+    {
+        OnInterruptLoading();
+    }
+    if (m_Scene)
+    {
+        m_Scene->Adapter().OnUpdate();
+    }
+}
+
+void GameSceneManager::OnRelease()
+{
+    SearchPath::Instance().Exit();
+    AStar::Instance().Exit();
+    if (Behaviour() != nullptr)
+    {
+        Behaviour()->StopAllRoutines();
+    }
+    RegisterMessages(false);
+    DestroyMarkers();
+    if (m_Scene)
+    {
+        m_Scene->Adapter().ClearTask();
+    }
+    if (GameSceneSlot::Current() == m_Scene.get())
+    {
+        GameSceneSlot::SetCurrent(nullptr);
+    }
+    if (SearchPath::Instance().Scene() == m_Scene.get())
+    {
+        SearchPath::Instance().SetScene(nullptr);
+    }
+}
+
+void GameSceneManager::RegisterMessages(bool listen)
+{
+    CorvaFramework::MessageModule* bus = Bus();
+    if (bus == nullptr)
+    {
+        return;
+    }
+    const std::pair<int32_t, CorvaFramework::OnMessage> handlers[] = {
+        {static_cast<int32_t>(GM::ExitToSelectRole), CorvaFramework::OnMessage(this, &GameSceneManager::OnExitScene)},
+        {static_cast<int32_t>(GM::ExitGame), CorvaFramework::OnMessage(this, &GameSceneManager::OnExitScene)},
+        {static_cast<int32_t>(GM::SelfSetGrid), CorvaFramework::OnMessage(this, &GameSceneManager::OnSelfSetGrid)},
+        {static_cast<int32_t>(NOTIFY::OnShowBag), CorvaFramework::OnMessage(this, &GameSceneManager::OnShowBagNtf)},
+    };
+    for (const auto& [id, handler] : handlers)
+    {
+        bus->UnRegister(id, handler);
+        if (listen)
+        {
+            bus->Register(id, handler);
+        }
+    }
+}
+
+// ---- map change ----------------------------------------------------------------------------------------
+
+void GameSceneManager::LoadScene(const std::string& keyName, const std::function<void()>& end)
+{
+    m_FinishEnterNewMap = false;
+    const auto row = mapDataPool::Instance().GetMapByKeyName(keyName);
+    if (row == nullptr)
+    {
+        CDebug::LogError(keyName + "配置加载异常，场景加载失败！");
+        OnInterruptLoading();
+        return;
+    }
+    if (end)
+    {
+        m_AddEndCall = end;
+    }
+    m_KeyName = row->KeyName;
+    if (m_LoadState == SceneState::Unload)
+    {
+        CDebug::LogWarning("异常，连续切换多次地图！！！正在卸载前一场景过程中，等待完成，当前进入地图是：" + m_KeyName);
+        return;
+    }
+    CDebug::Log("--------开始加载场景[{0}]：{1} --------", m_MapID, m_KeyName);
+    if (m_LoadState != SceneState::None)
+    {
+        CDebug::Log(std::string("<<<<<<- 但是当前场景不为空：") + StateName(m_LoadState) + ", 需先卸载！");
+        OnUnLoadScene();
+        return;
+    }
+    m_SceneRoleLoadStep = 1;
+    CorvaFramework::GUIScript::CloseWnd("NpcDialogBoxUI");
+    if (WindowVisible("NpcDialogMovieUI"))
+    {
+        CorvaFramework::GUIScript::CloseWnd("NpcDialogMovieUI");
+        CorvaFramework::GUIScript::SetCameraLayer(CorvaFramework::eLayer::UI);
+    }
+    if (CorvaFramework::AudioModule* audio = Audio())
+    {
+        audio->StopBgm();
+    }
+    UnLoadPreLoadBgm();
+    m_MapID = row->Id;
+    PreLoadBgm();
+    m_Name = row->Name;
+
+    auto first = std::make_shared<SceneTaskLoader>();
+    // Reads the map's files until the base view action, which also builds the nodes and shows the first
+    // view, joins this task in its place.
+    first->AddAction(std::make_shared<SceneLoadConfigAction>(), std::make_shared<SimpleSceneRule>(row->Logic, ""));
+    // The streaming, effect, jump point display and shelter actions, and the fight stage preload, join
+    // this task when they exist.
+    auto afterLoad = std::make_shared<SceneTaskLoader>();
+    TaskAdapter& adapter = m_Scene->Adapter();
+    adapter.AddTask(first.get(), afterLoad, "AfterLoadTerrain");
+    adapter.InitTask(first);
+}
+
+void GameSceneManager::UnLoadScene()
+{
+    m_KeyName.clear();
+    OnUnLoadScene();
+}
+
+void GameSceneManager::OnUnLoadScene()
+{
+    if (IsEmpty())
+    {
+        return;
+    }
+    m_SceneItems.clear();
+    m_JumpPointState.Clear();
+    m_JumpPointParseLst = {};
+    m_PreLoadState = m_LoadState;
+    m_LoadState = SceneState::Unload;
+    Raise(GM::ExitScene);
+    TaskAdapter& adapter = m_Scene->Adapter();
+    adapter.ClearTask();
+    auto destroyer = std::make_shared<SceneTaskDestroyer>();
+    destroyer->AddAction(std::make_shared<SceneUnLoadAction>(),
+                         std::make_shared<SimpleSceneRule>(Platform::Engine::SceneManager::ActiveSceneName(),
+                                                           m_Scene->Data().SceneName()));
+    // The fight stage's unload joins this task when it exists.
+    adapter.InitTask(destroyer);
+    adapter.SetEndFunc([this] { OnUnLoadSceneEnd(); });
+}
+
+void GameSceneManager::OnUnLoadSceneEnd()
+{
+    m_LoadState = SceneState::None;
+    HidePressScreenEffect();
+    if (!m_KeyName.empty())
+    {
+        CDebug::Log("->>>>>>>>>>> 卸载完成，继续上次场景加载：" + m_KeyName + " ->>>>>>>>>>>");
+        LoadScene(m_KeyName, nullptr);
+    }
+}
+
+void GameSceneManager::OnInterruptLoading()
+{
+    if (NetManager* net = Managers::Net())
+    {
+        net->SendExitToSelectRole();
+    }
+    if (Managers::CallCondition(ManagerType::MessageBoxManger))
+    {
+        if (MessageBoxManger* boxes = Managers::MessageBox())
+        {
+            boxes->SendMessageBox(MessageBoxType::DonotNeedSure, "错误", "场景数据异常，加载出错！", "", "", "",
+                                  MessageBoxStyle::Basic, "确定", "取消", "提示", 130, 46, "178,92,30,255", 0, "",
+                                  MessageBoxTimeDownPosition::TopLeft);
+        }
+    }
+    if (KernelUp())
+    {
+        if (CorvaFramework::LoadingModule* loading = CorvaFramework::Modules::Loading())
+        {
+            loading->OnEnd();
+        }
+    }
+    UnLoadScene();
+}
+
+void GameSceneManager::OnExitScene(const CorvaFramework::BaseMessage& message)
+{
+    CDebug::Log("收到消息，场景将被卸载：{0}", message.ID());
+    if (CorvaFramework::AudioModule* audio = Audio())
+    {
+        audio->StopBgm();
+    }
+    UnLoadScene();
+    DestroyMarkers();
+}
+
+void GameSceneManager::OnEnterSceneInvoke()
+{
+    OnEnterScene();
+}
+
+void GameSceneManager::OnEnterScene()
+{
+    // The cross-map route search re-reads the jump table when it lands.
+    if (SceneRoleHooks::Current().HasSelf())
+    {
+        SetIsSceneJumpDuration(false);
+        if (const auto& resume = SceneRoleHooks::Current().ContinueSelfCrossMapMove)
+        {
+            resume();
+        }
+    }
+    m_FinishEnterNewMap = true;
+    // The PVP manager's map entry: nothing until that manager lands.
+    CreateMarkers();
+    PlaySceneBgm();
+}
+
+void GameSceneManager::OnPlayerSelfAppear(int x, int row)
+{
+    if (SceneDefine::IS_LOAD_SCENE_ALL_TERRAIN || m_LoadState != SceneState::Running)
+    {
+        return;
+    }
+    CorvaFramework::Tile grid;
+    const auto& selfGrid = SceneRoleHooks::Current().SelfGrid;
+    if (!selfGrid || !selfGrid(grid))
+    {
+        return;
+    }
+    const int32_t gridRow = m_Scene->LogicSizeZ() - 1 - row;
+    if (std::abs(grid.x - x) < SceneDefine::ONE_HALF_SCREEN_LOGIC_SIZE &&
+        std::abs(grid.z - gridRow) < SceneDefine::ONE_HALF_SCREEN_LOGIC_SIZE)
+    {
+        return;
+    }
+    m_IsSameMapTransDelay = true;
+}
+
+void GameSceneManager::OnSelfSetGrid(const CorvaFramework::BaseMessage&)
+{
+    CDebug::Log("得到角色位置，OnSelfSetGrid ： {0}", m_SceneRoleLoadStep);
+    if (m_SceneRoleLoadStep == 1)
+    {
+        m_SceneRoleLoadStep = 2;
+    }
+}
+
+void GameSceneManager::SetCameraSize(float size)
+{
+    m_CameraSize = size;
+    if (const auto& setSize = SceneRoleHooks::Current().SetSelfCameraSize)
+    {
+        setSize(size);
+    }
+    if (m_Scene)
+    {
+        m_Scene->UpdateCamera(size);
+    }
+}
+
+void GameSceneManager::OnEnterFightScene()
+{
+    const SceneRoleHooks& hooks = SceneRoleHooks::Current();
+    if (!hooks.HasSelf())
+    {
+        return;
+    }
+    // The fight stage's load action fills this task when it exists.
+    m_Scene->Adapter().LoadFightTask(std::make_shared<SceneTaskLoader>());
+    if (hooks.PauseSelfPathfinding)
+    {
+        hooks.PauseSelfPathfinding();
+    }
+}
+
+void GameSceneManager::OnExitFightScene()
+{
+    const SceneRoleHooks& hooks = SceneRoleHooks::Current();
+    if (!hooks.HasSelf())
+    {
+        return;
+    }
+    if (hooks.SelfCameraLeaveFight)
+    {
+        hooks.SelfCameraLeaveFight();
+    }
+    PlaySceneBgm();
+    if (hooks.RestartSelfMove)
+    {
+        hooks.RestartSelfMove();
+    }
+}
+
+// ---- music ---------------------------------------------------------------------------------------------
+
+void GameSceneManager::PreLoadBgm()
+{
+    CorvaFramework::AudioModule* audio = Audio();
+    if (audio == nullptr)
+    {
+        return;
+    }
+    if (const auto row = mapDataPool::Instance().Get(m_MapID))
+    {
+        audio->PerLoad(row->FightMusic, CorvaFramework::AudioCacheType::Manual);
+    }
+    if (const auto music = MusicRow(m_MapID))
+    {
+        audio->PerLoad(music->BGM, CorvaFramework::AudioCacheType::Manual);
+    }
+}
+
+void GameSceneManager::UnLoadPreLoadBgm()
+{
+    CorvaFramework::AudioModule* audio = Audio();
+    if (audio == nullptr)
+    {
+        return;
+    }
+    if (const auto row = mapDataPool::Instance().Get(m_MapID))
+    {
+        audio->ReleasePerLoad(row->FightMusic);
+    }
+    if (const auto music = MusicRow(m_MapID))
+    {
+        audio->ReleasePerLoad(music->BGM);
+    }
+    audio->ClearTimeOutCache();
+}
+
+void GameSceneManager::PlaySceneBgm()
+{
+    CorvaFramework::AudioModule* audio = Audio();
+    if (audio == nullptr)
+    {
+        return;
+    }
+    if (const auto music = MusicRow(m_MapID))
+    {
+        audio->PlayBgm(music->BGM);
+    }
+    else
+    {
+        audio->StopBgm();
+    }
+}
+
+// ---- release of unused resources -----------------------------------------------------------------------
+
+void GameSceneManager::OnShowBagNtf(const CorvaFramework::BaseMessage&)
+{
+    const double now = Platform::Engine::Time::RealtimeSinceStartup();
+    if (m_UnloadTimeInterval >= 0.0 && now - m_UnloadTimeInterval < GC_TIME)
+    {
+        return;
+    }
+    m_UnloadTimeInterval = now;
+    if (Behaviour() != nullptr)
+    {
+        Behaviour()->StartRoutine([this] { return ReleaseUnusedResources(); });
+    }
+}
+
+Platform::Routine GameSceneManager::ReleaseUnusedResources()
+{
+    CDebug::Test("GC释放资源");
+    CorvaFramework::BundleModule* bundles = KernelUp() ? CorvaFramework::Modules::Bundle() : nullptr;
+    if (bundles != nullptr && bundles->IsStrictModel())
+    {
+        co_await Platform::NextFrame{};
+    }
+    else
+    {
+        co_await CorvaFramework::EngineUtility::UnloadUnusedAssets();
+    }
+    Platform::Engine::GC::Collect();
 }
 
 } // namespace CorvaGame

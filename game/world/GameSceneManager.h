@@ -1,15 +1,23 @@
 #pragma once
-// The scene manager on its slot, as far as the map entry and the objects in sight reach it: the loaded
-// map's key name, the scene load, the jump points' shown states, the own role's new position and the
-// items on the ground. Until the map change lands it loads nothing: a load takes the key and ends at
-// once, and every call is kept in order so tests can read what the handlers asked. Main thread.
+// The scene manager on its slot: it owns the current scene and its state, turns the server's order to
+// enter a map into chained load tasks (unloading a shown map first; a request during an unload only
+// replaces the map that follows it), plays the map's music, runs the fight stage's task, and keeps the
+// map's jump points, the items on the ground, the click and press markers and the auto-move flags.
+// Main thread.
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <stack>
 #include <string>
 #include <vector>
 
+#include "framework/utility/Tile.h"
 #include "game/app/Manager.h"
+#include "game/world/SceneDefine.h"
+#include "platform/engine/math/Vector2.h"
+#include "platform/runtime/OrderedDictionary.h"
 
 namespace NetworkProtocol
 {
@@ -17,39 +25,171 @@ class ItemAppearNtf;
 class ObjDisappearNtf;
 } // namespace NetworkProtocol
 
+namespace CorvaFramework
+{
+class BaseMessage;
+class ParticleCGameObject;
+} // namespace CorvaFramework
+
 namespace CorvaGame
 {
 
-// The client kernel's map operations the map entry calls; an empty hook is skipped.
-struct ClientMapHooks
-{
-    // Client.OnAddLoadingEnd: the preload list, then the loading module.
-    std::function<void()> OnAddLoadingEnd;
-    // Client.OnExitMap(from, to): the NPC model clean-up between two maps.
-    std::function<void(const std::string& from, const std::string& to)> OnExitMap;
+class GameScene;
 
-    // Class-wide; reset with the class-wide state.
-    static ClientMapHooks& Current();
+// An item lying on the ground, as the server announced it.
+struct SceneItem
+{
+    std::string ResKey;
+    std::string Name;
+    int32_t X = 0;
+    int32_t Y = 0;
+    uint64_t Guid = 0;
+    uint32_t ItemId = 0;
+    uint32_t SkillId = 0;
+    float Radius = 0.8f;
 };
 
 class GameSceneManager : public Manager
 {
 public:
-    const std::string& KeyName() const { return m_KeyName; }
-    // Takes the map key and calls `end` (when given) as a finished load does.
-    void LoadScene(const std::string& keyName, const std::function<void()>& end);
-    void OnClearJumpPointState();
-    void OnJumpPointNtf(uint16_t jumpPointId, bool show);
-    void OnPlayerSelfAppear(int gridX, int gridY);
-    void OnRecv_ItemAppearNtf(NetworkProtocol::ItemAppearNtf& protocol);
-    void OnRecv_SceneItemDisappearNtf(NetworkProtocol::ObjDisappearNtf& protocol);
+    using SceneState = SceneDefine::SceneState;
+    static constexpr int32_t GC_TIME = 120;
+    // Of the jump pause, milliseconds.
+    static constexpr int64_t JUMP_DURATION = 2000;
+    // Effect ids of the markers.
+    static constexpr uint64_t CLICK_FLOOR_EFFECT = 5;
+    static constexpr uint64_t CLICK_MODEL_EFFECT = 6;
+    static constexpr uint64_t PRESS_SCREEN_EFFECT = 8;
+    static constexpr int32_t MARKER_LAYER = 20;
 
-    // "LoadScene map_harbour", "OnJumpPointNtf 3 1", "OnPlayerSelfAppear 10 12", ... in call order.
-    const std::vector<std::string>& Calls() const { return m_Calls; }
+    GameSceneManager();
+    ~GameSceneManager() override;
+
+    const std::string& KeyName() const { return m_KeyName; }
+    const std::string& Name() const { return m_Name; }
+    uint16_t MapID() const { return m_MapID; }
+    GameScene* Scene() const { return m_Scene.get(); }
+    SceneState State() const { return m_LoadState; }
+    void SetState(SceneState state) { m_LoadState = state; }
+    SceneState PreState() const { return m_PreLoadState; }
+    bool IsEmpty() const { return m_LoadState == SceneState::None || m_LoadState == SceneState::Unload; }
+    bool IsSceneRunning() const { return m_LoadState == SceneState::Running; }
+    bool IsFinishEnterNewMap() const { return m_FinishEnterNewMap; }
+    int32_t SceneRoleLoadStep() const { return m_SceneRoleLoadStep; }
+    void SetSceneRoleLoadStep(int32_t step) { m_SceneRoleLoadStep = step; }
+    const std::function<void()>& AddEndCall() const { return m_AddEndCall; }
+    bool IsSameMapTransDelay() const { return m_IsSameMapTransDelay; }
+    void SetIsSameMapTransDelay(bool value) { m_IsSameMapTransDelay = value; }
+    Platform::Engine::Vector2 ScreenHalfPixSize() const { return m_ScreenHalfPixSize; }
+    void SetScreenHalfPixSize(Platform::Engine::Vector2 size) { m_ScreenHalfPixSize = size; }
+    float CameraSize() const { return m_CameraSize; }
+    // Also on the own role's camera, and the scene's camera rectangle.
+    void SetCameraSize(float size);
+
+    // ---- map change ----------------------------------------------------------------------------
+    // Starts a map change; `end` (when given) replaces the callback the base view calls when it ends.
+    void LoadScene(const std::string& keyName, const std::function<void()>& end);
+    // Unloads the current map with no load following.
+    void UnLoadScene();
+    // Gives up a map change that cannot go on: back to role selection, the error box, the loading
+    // window ended, the scene unloaded.
+    void OnInterruptLoading();
+    // The same at the start of the next frame, for load actions that find a map unusable.
+    void RequestInterruptLoading() { m_InterruptRequested = true; }
+    // The base view calls it once the new map is shown.
+    void OnEnterSceneInvoke();
+    // The own role appeared at (x, row) in server tiles on the current map.
+    void OnPlayerSelfAppear(int x, int row);
+    void OnEnterFightScene();
+    void OnExitFightScene();
+
+    // ---- music ---------------------------------------------------------------------------------
+    void PreLoadBgm();
+    void UnLoadPreLoadBgm();
+    void PlaySceneBgm();
+
+    // ---- jump points ---------------------------------------------------------------------------
+    void OnJumpPointNtf(uint16_t jumpPointId, bool show);
+    void OnClearJumpPointState();
+    bool HaveNewJumpPointInfo() const { return !m_JumpPointParseLst.empty(); }
+    // Pops the changed ids; the records of those still known, by id, each once.
+    std::vector<SceneDefine::JumpPointData> GetJumpPointParseLst();
+    // Sends the own role through the first open jump point it stands in, once per tile it steps on.
+    void CheckJumpPoint();
+    bool IsSceneJumpDuration() const;
+    void SetIsSceneJumpDuration(bool value);
+    void OnLeaveScene() { CheckDigLoading(); }
+    void CheckDigLoading();
+    const Platform::Runtime::OrderedDictionary<uint16_t, SceneDefine::JumpPointData>& JumpPoints() const
+    {
+        return m_JumpPointState;
+    }
+
+    // ---- scene items ---------------------------------------------------------------------------
+    void OnRecv_ItemAppearNtf(NetworkProtocol::ItemAppearNtf& protocol);
+    // True when the GUID was a scene item.
+    bool OnRecv_SceneItemDisappearNtf(NetworkProtocol::ObjDisappearNtf& protocol);
+    void OnClickSceneItem(uint64_t guid);
+    const std::map<uint64_t, SceneItem>& SceneItems() const { return m_SceneItems; }
+
+    // ---- markers and flags ---------------------------------------------------------------------
+    void PlayClickFloorEffect(int x, int z);
+    void PlayClickModelEffect(int x, int z);
+    void PlayPressScreenEffect(int x, int z) { PlayPressScreenEffect(static_cast<float>(x), static_cast<float>(z)); }
+    void PlayPressScreenEffect(float x, float z);
+    void HidePressScreenEffect();
+    void CancleAutoMoveFlagOnce() { m_CancleAutoMoveFlag = true; }
+    void ShowAutoMoveFlag();
+    void ShowAutoPatrolFlag();
+    void HideAutoPatrolFlag();
+    bool PreCancleAutoMoveFlag() const { return m_PreCancleAutoMoveFlag; }
+
+    // ---- framework messages --------------------------------------------------------------------
+    void OnExitScene(const CorvaFramework::BaseMessage& message);
+    void OnSelfSetGrid(const CorvaFramework::BaseMessage& message);
+    void OnShowBagNtf(const CorvaFramework::BaseMessage& message);
+
+protected:
+    bool OnInitialization() override;
+    void OnUpdate() override;
+    void OnRelease() override;
 
 private:
+    void OnUnLoadScene();
+    void OnUnLoadSceneEnd();
+    void OnEnterScene();
+    void CreateMarkers();
+    void DestroyMarkers();
+    void RegisterMessages(bool listen);
+    Platform::Routine ReleaseUnusedResources();
+
     std::string m_KeyName;
-    std::vector<std::string> m_Calls;
+    std::string m_Name;
+    uint16_t m_MapID = 0;
+    std::unique_ptr<GameScene> m_Scene;
+    SceneState m_LoadState = SceneState::None;
+    SceneState m_PreLoadState = SceneState::None;
+    float m_CameraSize = SceneDefine::CAMERA_SIZE;
+    Platform::Engine::Vector2 m_ScreenHalfPixSize;
+    Platform::Runtime::OrderedDictionary<uint16_t, SceneDefine::JumpPointData> m_JumpPointState;
+    std::stack<uint16_t> m_JumpPointParseLst;
+    bool m_FinishEnterNewMap = true;
+    std::shared_ptr<CorvaFramework::ParticleCGameObject> m_ClickFloorEffect;
+    std::shared_ptr<CorvaFramework::ParticleCGameObject> m_ClickModelEffect;
+    std::shared_ptr<CorvaFramework::ParticleCGameObject> m_PressScreenEffect;
+    bool m_CancleAutoMoveFlag = false;
+    bool m_PreCancleAutoMoveFlag = false;
+    bool m_IsShowingPatrolFlag = false;
+    std::map<uint64_t, SceneItem> m_SceneItems;
+    int64_t m_SceneJumpSecond = 0;
+    int32_t m_SceneRoleLoadStep = 0;
+    std::function<void()> m_AddEndCall;
+    bool m_IsSameMapTransDelay = false;
+    // Seconds of the last release of unused resources; none yet.
+    double m_UnloadTimeInterval = -1.0;
+    // The tile of the last jump check, so that standing on a jump point sends one request.
+    CorvaFramework::Tile m_LastJumpCheckTile = CorvaFramework::Tile::invalid();
+    bool m_InterruptRequested = false;
 };
 
 } // namespace CorvaGame

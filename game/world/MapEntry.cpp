@@ -10,6 +10,7 @@
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ParticleModule.h"
+#include "game/app/Client.h"
 #include "game/app/Managers.h"
 #include "game/net/GameServerHooks.h"
 #include "game/net/NetManager.h"
@@ -45,9 +46,9 @@ template <class Id, class... A> void Raise(Id id, A&&... args)
 
 void AddLoadingEnd()
 {
-    if (const auto& hook = ClientMapHooks::Current().OnAddLoadingEnd)
+    if (Client::Exists())
     {
-        hook();
+        Client::Instance().OnAddLoadingEnd();
     }
 }
 
@@ -77,9 +78,9 @@ void MapEntry::OnRecv_EnterMapNtf(NetworkProtocol::EnterMapNtf& protocol)
     CDebug::Log("EnterMap={0} :", logic);
     if (row != nullptr)
     {
-        if (const auto& exitMap = ClientMapHooks::Current().OnExitMap)
+        if (Client::Exists())
         {
-            exitMap(loaded, row->KeyName);
+            Client::Instance().OnExitMap(loaded, row->KeyName);
         }
     }
     std::function<void()> end;

@@ -1,5 +1,6 @@
 #include "game/world/WorldServices.h"
 
+#include "game/app/InGameState.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/net/GameServerRoutingTable.h"
@@ -18,6 +19,18 @@ GameSceneManager* Managers::Scene()
 void RegisterWorldServices()
 {
     ManagerFactory::Register<GameSceneManager>("CorvaGame.GameSceneManager");
+    InGameStateHooks::Current().UnloadScene = []
+    {
+        if (GameSceneManager* scene = Managers::Scene())
+        {
+            scene->UnLoadScene();
+        }
+    };
+    ClientResourceHooks::Current().SceneKeyName = []
+    {
+        GameSceneManager* scene = Managers::Scene();
+        return scene != nullptr ? scene->KeyName() : std::string();
+    };
     using namespace NetworkProtocol;
     GameServerRouting::Install<EnterMapNtf::protocolid>("world", &MapEntry::OnRecv_EnterMapNtf);
     GameServerRouting::Install<NotifyMapEffect::protocolid>("world", &MapEntry::OnRecv_NotifyMapEffect);

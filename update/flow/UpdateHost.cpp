@@ -55,8 +55,13 @@ public:
         }
     }
     void CloseWnd(const std::string& name) override { CorvaFramework::GUIScript::CloseWnd(name); }
-    // The client keeps no in-memory resource cache of its own yet.
-    void ClearResInMemory() override {}
+    void ClearResInMemory() override
+    {
+        if (Client::Exists())
+        {
+            Client::Instance().ClearResInMemory();
+        }
+    }
     void ReLoadGUIDataPool() override
     {
         // What GUIModule.ReLoadDataPool does: the sprite layer reads its tables again.

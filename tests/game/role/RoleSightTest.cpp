@@ -1,24 +1,29 @@
 // The map entry and the objects in sight against the loopback game server: the notices create, fill,
 // find and delete roles through the role manager on its slot, the own role stays, GUIDs of no kind and
-// map names that are not plain names are dropped, and the scene manager stand-in records its calls.
+// map names that are not plain names are dropped, and the scene manager gets the own role's moves, the
+// items on the ground and the maps to load.
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "framework/loading/LoadingModule.h"
 #include "framework/net/WireWriter.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/InGameState.h"
 #include "game/net/GameServerHooks.h"
+#include "game/net/NetManager.h"
 #include "game/role/FightState.h"
 #include "game/role/RoleAnimation.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
+#include "game/role/RoleModel.h"
 #include "game/role/RoleServices.h"
 #include "game/role/ShareObjectUtility.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/WorldServices.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tables/items.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
 #include "tests/game/net/NetManagerTestSupport.h"
@@ -36,6 +41,8 @@ constexpr uint64_t kSelf = 4294967297ull;
 constexpr uint64_t kOther = 4294967298ull;
 constexpr uint64_t kGuide = 3458764513820540929ull;
 constexpr uint64_t kItem = 5ull << 60 | 9;
+constexpr uint64_t kMarkerItems = 5ull << 60 | 1000;
+constexpr uint16_t kMarkerTemplate = 4001;
 
 template <class Message> CorvaTest::Bytes Body(const Message& message)
 {
@@ -59,12 +66,22 @@ protected:
     void TearDown() override
     {
         NetManagerFixture::TearDown();
+        itemDataPool::Instance().Clear();
         CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
         CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
     }
 
     static CorvaGame::RoleManager& Roles() { return *Managers::Role(); }
-    static const std::vector<std::string>& SceneCalls() { return Managers::Scene()->Calls(); }
+    static CorvaGame::GameSceneManager& Scene() { return *Managers::Scene(); }
+    size_t Logged(const std::string& text) const
+    {
+        size_t count = 0;
+        for (const auto& line : log.Lines())
+        {
+            count += line.text.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
 
     struct Frame
     {
@@ -80,17 +97,9 @@ protected:
         {
             sent = sent && server.SendFrame(3, frame.protocolId, frame.body);
         }
-        auto marker = NetworkProtocol::JumpPointNtf::Create();
-        marker->jump_point_id = static_cast<uint16_t>(++markers);
-        marker->show = 1;
-        sent = sent && server.SendFrame(3, NetworkProtocol::JumpPointNtf::protocolid, Body(*marker));
-        const std::string done = "OnJumpPointNtf " + std::to_string(markers) + " 1";
-        return sent && PumpNetwork(
-                           [&]
-                           {
-                               const auto& calls = SceneCalls();
-                               return std::find(calls.begin(), calls.end(), done) != calls.end();
-                           });
+        const uint64_t marker = kMarkerItems + static_cast<uint64_t>(++markers);
+        sent = sent && server.SendFrame(3, NetworkProtocol::ItemAppearNtf::protocolid, ItemNotice(marker).body);
+        return sent && PumpNetwork([&] { return Scene().SceneItems().contains(marker); });
     }
 
     static Frame PlayerNotice(uint64_t guid, const std::string& name)
@@ -122,6 +131,24 @@ protected:
         notice->obj_guid = guid;
         return {NetworkProtocol::ObjDisappearNtf::protocolid, Body(*notice)};
     }
+    // An item of the marker row, which every test has.
+    static Frame ItemNotice(uint64_t guid)
+    {
+        if (itemDataPool::Instance().Get(kMarkerTemplate) == nullptr)
+        {
+            auto row = std::make_shared<item>();
+            row->Id = kMarkerTemplate;
+            row->IconDrop = 77;
+            itemDataPool::Instance().Add(kMarkerTemplate, row);
+        }
+        auto notice = NetworkProtocol::ItemAppearNtf::Create();
+        notice->item_guid = guid;
+        notice->template_id = kMarkerTemplate;
+        notice->dst_x = 3;
+        notice->dst_y = 4;
+        notice->item_name = "Shell";
+        return {NetworkProtocol::ItemAppearNtf::protocolid, Body(*notice)};
+    }
     static Frame Map(const std::string& logic)
     {
         auto notice = NetworkProtocol::EnterMapNtf::Create();
@@ -136,6 +163,8 @@ protected:
 TEST_F(RoleSightTest, NoticesCreateFillFindAndDeleteRoles)
 {
     CorvaGame::GameDataManager::Instance().LastEnterRole = kSelf;
+    // A shown map: the scene hears of the own role's far moves.
+    Scene().SetState(CorvaGame::SceneDefine::SceneState::Running);
     ASSERT_TRUE(Receive({PlayerNotice(kSelf, "Sample"), NpcNotice(kGuide), PlayerNotice(kOther, "Wanderer")}));
 
     // The own role, made from the last entered role before any own role existed.
@@ -145,9 +174,7 @@ TEST_F(RoleSightTest, NoticesCreateFillFindAndDeleteRoles)
     EXPECT_EQ(self->TemplateID(), 1);
     EXPECT_EQ(self->Data()->NickName(), "Sample");
     // The own notice arrived before the own role existed: no position change for the scene.
-    EXPECT_EQ(std::count_if(SceneCalls().begin(), SceneCalls().end(),
-                            [](const std::string& call) { return call.starts_with("OnPlayerSelfAppear"); }),
-              0);
+    EXPECT_FALSE(Scene().IsSameMapTransDelay());
     Role* guide = Roles().GetRole(kGuide, true);
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->RoleType(), eRoleType::Npc);
@@ -157,11 +184,13 @@ TEST_F(RoleSightTest, NoticesCreateFillFindAndDeleteRoles)
     EXPECT_EQ(wanderer->ID(), kOther);
     EXPECT_EQ(CorvaGame::FightState::Refreshed(), std::vector<bool>{false});
 
-    // A second own notice moves the own role; a second NPC notice finds the same role.
+    // A second own notice moves the own role, far from where it stands; a second NPC notice finds the
+    // same role.
+    self->Model()->SetGrid(200, 200);
     ASSERT_TRUE(Receive({PlayerNotice(kSelf, "Sample"), NpcNotice(kGuide)}));
     EXPECT_EQ(Roles().Self(), self);
     EXPECT_EQ(Roles().GetRole(kGuide, true), guide);
-    EXPECT_NE(std::find(SceneCalls().begin(), SceneCalls().end(), "OnPlayerSelfAppear 20 16"), SceneCalls().end());
+    EXPECT_TRUE(Scene().IsSameMapTransDelay());
     EXPECT_EQ(Roles().Roles().size(), 3u);
 
     // The own GUID leaves nothing; the others go.
@@ -173,11 +202,17 @@ TEST_F(RoleSightTest, NoticesCreateFillFindAndDeleteRoles)
     EXPECT_EQ(Roles().Roles().size(), 1u);
 }
 
-// Leaving the in-game state deletes every role of the scene through the hook the role layer installs.
+// A reset of the game data keeps the own role; leaving the in-game state deletes every role of the
+// scene. Both go through hooks the role layer installs.
 TEST_F(RoleSightTest, LeavingTheGameDeletesEveryRoleTheOwnOneIncluded)
 {
     CorvaGame::GameDataManager::Instance().LastEnterRole = kSelf;
     ASSERT_TRUE(Receive({PlayerNotice(kSelf, "Sample"), NpcNotice(kGuide), PlayerNotice(kOther, "Wanderer")}));
+    ASSERT_EQ(Roles().Roles().size(), 3u);
+    Managers::Net()->OnResetGameData();
+    ASSERT_EQ(Roles().Roles().size(), 1u);
+    EXPECT_EQ(Roles().SelfID(), kSelf);
+    ASSERT_TRUE(Receive({NpcNotice(kGuide), PlayerNotice(kOther, "Wanderer")}));
     ASSERT_EQ(Roles().Roles().size(), 3u);
     const auto& deleteAll = CorvaGame::InGameStateHooks::Current().DeleteAllRoles;
     ASSERT_TRUE(deleteAll);
@@ -215,36 +250,37 @@ TEST_F(RoleSightTest, GuidsOfNoKindMakeNoRole)
 
 TEST_F(RoleSightTest, AnNpcOnAPlayersGuidIsNotShownAndAnItemGoesToTheScene)
 {
+    ASSERT_TRUE(Receive({ItemNotice(kItem)}));
+    ASSERT_TRUE(Scene().SceneItems().contains(kItem));
+    EXPECT_EQ(Scene().SceneItems().at(kItem).ResKey, "77");
+    EXPECT_EQ(Scene().SceneItems().at(kItem).Name, "Shell");
     ASSERT_TRUE(Receive({PlayerNotice(kOther, "Wanderer"), NpcNotice(kOther), Gone(kItem)}));
     EXPECT_EQ(Roles().GetRole(kOther, true)->RoleType(), eRoleType::Player);
     EXPECT_EQ(Roles().Roles().size(), 1u);
-    EXPECT_NE(std::find(SceneCalls().begin(), SceneCalls().end(),
-                        "OnRecv_SceneItemDisappearNtf " + std::to_string(kItem)),
-              SceneCalls().end());
+    EXPECT_FALSE(Scene().SceneItems().contains(kItem));
 }
 
-TEST_F(RoleSightTest, AMapNameMustBePlainAndAnUnknownPlainNameStillLoads)
+TEST_F(RoleSightTest, AMapNameMustBePlainAndAnUnknownPlainNameReachesTheScene)
 {
     std::vector<std::string> loadingEnds;
-    CorvaGame::ClientMapHooks::Current().OnAddLoadingEnd = [&] { loadingEnds.push_back("end"); };
+    const auto token = CorvaFramework::LoadingModule::Instance().OnExit.Add(
+        [&](int, int, const std::string&) { loadingEnds.push_back("end"); });
     ASSERT_TRUE(Receive({Map("../outside"), Map(""), Map("maps/harbour")}));
-    EXPECT_EQ(std::count_if(SceneCalls().begin(), SceneCalls().end(),
-                            [](const std::string& call) { return call.starts_with("LoadScene"); }),
-              0);
+    EXPECT_EQ(Logged("配置加载异常，场景加载失败！"), 0u);
     EXPECT_TRUE(loadingEnds.empty());
     EXPECT_TRUE(CorvaGame::GameServerHooks::FirstEnter());
 
-    // No map row names it: it loads all the same; the first entry ends its loading at once.
+    // No map row names it: the scene manager refuses it; the first entry ends its loading at once.
     ASSERT_TRUE(Receive({Map("map_unknown")}));
-    EXPECT_EQ(Managers::Scene()->KeyName(), "map_unknown");
+    EXPECT_EQ(Logged("map_unknown配置加载异常，场景加载失败！"), 1u);
+    EXPECT_EQ(Scene().KeyName(), "");
     EXPECT_FALSE(CorvaGame::GameServerHooks::FirstEnter());
     EXPECT_EQ(loadingEnds.size(), 1u);
+    // A later entry hands its end to the load, which a refused map never reaches.
     ASSERT_TRUE(Receive({Map("map_other")}));
-    EXPECT_EQ(Managers::Scene()->KeyName(), "map_other");
-    EXPECT_EQ(loadingEnds.size(), 2u); // through the load's end
-    const std::vector<std::string> loads = {"OnClearJumpPointState", "LoadScene map_unknown"};
-    EXPECT_NE(std::search(SceneCalls().begin(), SceneCalls().end(), loads.begin(), loads.end()),
-              SceneCalls().end());
+    EXPECT_EQ(Logged("map_other配置加载异常，场景加载失败！"), 1u);
+    EXPECT_EQ(loadingEnds.size(), 1u);
+    CorvaFramework::LoadingModule::Instance().OnExit.Remove(token);
 }
 
 TEST_F(RoleSightTest, EnteringTheLoadedMapAgainLoadsNothingAndEndsTheLoading)
@@ -254,9 +290,10 @@ TEST_F(RoleSightTest, EnteringTheLoadedMapAgainLoadsNothingAndEndsTheLoading)
     harbour->KeyName = "map_harbour";
     mapDataPool::Instance().Add(1, harbour);
     int loadingEnds = 0;
-    CorvaGame::ClientMapHooks::Current().OnAddLoadingEnd = [&] { ++loadingEnds; };
+    const auto token =
+        CorvaFramework::LoadingModule::Instance().OnExit.Add([&](int, int, const std::string&) { ++loadingEnds; });
     ASSERT_TRUE(Receive({Map("map_harbour"), Map("map_harbour")}));
-    EXPECT_EQ(std::count(SceneCalls().begin(), SceneCalls().end(), "LoadScene map_harbour"), 1);
+    EXPECT_EQ(Logged("开始加载场景[0]：map_harbour"), 1u);
     EXPECT_EQ(loadingEnds, 2);
     size_t reentries = 0;
     for (const auto& line : log.Lines())
@@ -264,6 +301,7 @@ TEST_F(RoleSightTest, EnteringTheLoadedMapAgainLoadsNothingAndEndsTheLoading)
         reentries += line.text.find("游戏中重新登陆，无需重复加载 : map_harbour") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(reentries, 1u);
+    CorvaFramework::LoadingModule::Instance().OnExit.Remove(token);
     mapDataPool::Instance().Clear();
 }
 

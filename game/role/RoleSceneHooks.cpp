@@ -1,0 +1,60 @@
+#include "game/role/RoleSceneHooks.h"
+
+#include "game/app/Managers.h"
+#include "game/role/FightState.h"
+#include "game/role/Role.h"
+#include "game/role/RoleAttribute.h"
+#include "game/role/RoleController.h"
+#include "game/role/RoleManager.h"
+#include "game/role/RoleModel.h"
+#include "game/world/SceneRoleHooks.h"
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+Role* Self()
+{
+    RoleManager* roles = Managers::Role();
+    return roles != nullptr ? roles->Self() : nullptr;
+}
+
+} // namespace
+
+void InstallSceneRoleHooks()
+{
+    SceneRoleHooks& hooks = SceneRoleHooks::Current();
+    hooks.SelfGrid = [](CorvaFramework::Tile& grid)
+    {
+        Role* self = Self();
+        if (self == nullptr || self->Model() == nullptr)
+        {
+            return false;
+        }
+        grid = {self->Model()->GridX(), self->Model()->GridZ()};
+        return true;
+    };
+    hooks.StopSelfMove = [](bool isServer)
+    {
+        if (Role* self = Self(); self != nullptr && self->Controller() != nullptr)
+        {
+            self->Controller()->StopMove(isServer);
+        }
+    };
+    hooks.SelfPathfindingTransfer = []() -> int64_t
+    {
+        Role* self = Self();
+        if (self == nullptr || self->Attribute() == nullptr)
+        {
+            return 0;
+        }
+        return self->Attribute()->Get(RoleAttribute::role_attr::role_pathfinding_transfer);
+    };
+    hooks.IsFighting = [] { return FightState::IsFighting(); };
+    // The path-finding pause and resume and the camera's size and fight placement are installed with
+    // the movers and the role camera.
+}
+
+} // namespace CorvaGame

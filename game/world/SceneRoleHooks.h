@@ -1,0 +1,42 @@
+#pragma once
+// What the scene manager asks of the own role and the fight, which sit above the world folder: the role
+// layer installs these at start-up. An empty hook answers "no own role" or does nothing. Main thread.
+
+#include <cstdint>
+#include <functional>
+
+#include "framework/utility/Tile.h"
+
+namespace CorvaGame
+{
+
+struct SceneRoleHooks
+{
+    // The own role's grid tile; false while there is no own role.
+    std::function<bool(CorvaFramework::Tile& grid)> SelfGrid;
+    // RoleController.StopMove on the own role.
+    std::function<void(bool isServer)> StopSelfMove;
+    // The own role's path-finding: pause for a fight, go on with a move across maps after a map change.
+    std::function<void()> PauseSelfPathfinding;
+    std::function<void()> ContinueSelfCrossMapMove;
+    // The role controller restarts the move a fight paused.
+    std::function<void()> RestartSelfMove;
+    // The own role's camera: the orthographic size, and leaving the fight placement.
+    std::function<void(float size)> SetSelfCameraSize;
+    std::function<void()> SelfCameraLeaveFight;
+    // The own role's attribute role_pathfinding_transfer (188); 0 without an own role.
+    std::function<int64_t()> SelfPathfindingTransfer;
+    // FightDataManager.IsFighting.
+    std::function<bool()> IsFighting;
+
+    bool HasSelf() const
+    {
+        CorvaFramework::Tile grid;
+        return SelfGrid && SelfGrid(grid);
+    }
+
+    // Class-wide; reset with the class-wide state.
+    static SceneRoleHooks& Current();
+};
+
+} // namespace CorvaGame

@@ -1,0 +1,101 @@
+#include "game/world/SceneUnLoadAction.h"
+
+#include <exception>
+
+#include "framework/base/CoroutineUtility.h"
+#include "framework/device/EngineUtility.h"
+#include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/resource/ResourceModule.h"
+#include "game/world/SceneEffectObjsFlag.h"
+#include "platform/engine/GC.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/runtime/NumberText.h"
+
+namespace CorvaGame
+{
+
+using CorvaFramework::CDebug;
+
+void SceneUnLoadAction::OnStart()
+{
+    m_Rule = std::dynamic_pointer_cast<SimpleSceneRule>(TaskRule());
+    m_Alive = std::make_shared<bool>(true);
+    if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
+    {
+        host->StartRoutine([this, alive = std::weak_ptr<bool>(m_Alive)] { return UnloadRoutine(alive); });
+    }
+}
+
+void SceneUnLoadAction::OnStop()
+{
+    m_Alive.reset();
+}
+
+Platform::Routine SceneUnLoadAction::UnloadRoutine(std::weak_ptr<bool> alive)
+{
+    if (!m_Rule)
+    {
+        NotifyActionEnd();
+        co_return;
+    }
+    CDebug::Log("卸载 UnLoadScene _CurScene.name ： " + Platform::Engine::SceneManager::ActiveSceneName() +
+                ", m_Rule.MapName ： " + m_Rule->MapName());
+    try
+    {
+        CleanScene();
+    }
+    catch (const std::exception& error)
+    {
+        CDebug::LogError(std::string("场景卸载Exception : ") + error.what());
+    }
+    co_await Platform::NextFrame{};
+    if (alive.expired())
+    {
+        co_return;
+    }
+    CDebug::Log("场景卸载完成");
+    NotifyActionEnd();
+    co_await Platform::NextFrame{};
+}
+
+void SceneUnLoadAction::CleanScene()
+{
+    // The terrain slices are kept for the scene change once the slice pool exists.
+    if (SceneEffectObjsFlag* flag = SceneEffectObjsFlag::Instance())
+    {
+        Platform::Engine::SceneObject* node = &flag->GetSceneObject();
+        while (node != nullptr && node->ChildCount() > 0)
+        {
+            Platform::Engine::Object::DestroyImmediate(node->Child(0));
+        }
+        CorvaFramework::ResourceModule* resources =
+            CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
+        for (const DynamicSceneObj& obj : flag->m_ObjList)
+        {
+            int32_t key = 0;
+            if (!Platform::Runtime::TryParse(obj.m_TemplateKey, key))
+            {
+                CDebug::LogError("场景卸载Exception : the template key \"" + obj.m_TemplateKey + "\" of " +
+                                 obj.m_ObjName + " is no number; its bundle stays");
+                continue;
+            }
+            if (resources != nullptr)
+            {
+                resources->DestoryBundle(key);
+            }
+        }
+        Platform::Engine::Object::DestroyImmediate(flag);
+    }
+    // The scene info overlay and the dynamic objects' node are cleared here once they exist.
+}
+
+Platform::Routine SceneUnLoadAction::ReleaseUnusedAssets()
+{
+    CDebug::Test("切换场景释放资源");
+    co_await CorvaFramework::EngineUtility::UnloadUnusedAssets();
+    Platform::Engine::GC::Collect();
+}
+
+} // namespace CorvaGame
