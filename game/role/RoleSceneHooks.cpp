@@ -53,6 +53,20 @@ void InstallSceneRoleHooks()
         return self->Attribute()->Get(RoleAttribute::role_attr::role_pathfinding_transfer);
     };
     hooks.IsFighting = [] { return FightState::IsFighting(); };
+    hooks.FindNpc = [](uint16_t templateId, CorvaFramework::Tile& grid, int32_t& dir)
+    {
+        RoleManager* roles = Managers::Role();
+        RoleManager::RoleList found;
+        if (roles == nullptr || !roles->FindRole(eRoleType::Npc, templateId, found, true) || found.empty() ||
+            found.front()->Model() == nullptr)
+        {
+            return false;
+        }
+        const RoleModel& model = *found.front()->Model();
+        grid = {model.GridX(), model.GridZ()};
+        dir = model.Dir();
+        return true;
+    };
     // The path-finding pause and resume and the camera's size and fight placement are installed with
     // the movers and the role camera.
 }
