@@ -8,6 +8,7 @@
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
 #include "game/world/SceneRoleHooks.h"
+#include "game/world/SceneTool.h"
 
 namespace CorvaGame
 {
@@ -65,6 +66,22 @@ void InstallSceneRoleHooks()
         const RoleModel& model = *found.front()->Model();
         grid = {model.GridX(), model.GridZ()};
         dir = model.Dir();
+        return true;
+    };
+    hooks.FollowedRolePosition = [](Platform::Engine::Vector3& position)
+    {
+        RoleManager* roles = Managers::Role();
+        if (roles == nullptr)
+        {
+            return false;
+        }
+        const Role* target =
+            roles->CameraFollowID != 0 ? roles->GetRole(roles->CameraFollowID, true) : roles->Self();
+        if (target == nullptr || target->Model() == nullptr)
+        {
+            return false;
+        }
+        position = SceneTool::ChangeLogicToRolePos(target->Model()->GridX(), target->Model()->GridZ());
         return true;
     };
     // The path-finding pause and resume and the camera's size and fight placement are installed with
