@@ -8,8 +8,9 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 3> kShownPrefixes = {"EnterMap=", "RoleManager: ",
-                                                            "GUIDriver: self appeared"};
+constexpr std::array<std::string_view, 5> kShownPrefixes = {
+    "EnterMap=", "RoleManager: ", "GUIDriver: self appeared", "--------开始加载场景",
+    "SceneTerrainLoadAction 首个可视区地形加载完成"};
 
 } // namespace
 

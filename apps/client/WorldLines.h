@@ -1,6 +1,7 @@
 #pragma once
 // Prints on stdout the log lines that show the world arriving: the map entered ("EnterMap=..."), each
-// role the role manager adds or removes, and the window driver's note of the own role's appearance.
+// role the role manager adds or removes, the window driver's note of the own role's appearance, the
+// start of a map load and the end of its first view.
 // Log lines come from any thread; each is printed whole.
 
 #include <string>
