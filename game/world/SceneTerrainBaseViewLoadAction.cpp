@@ -1,6 +1,7 @@
 #include "game/world/SceneTerrainBaseViewLoadAction.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/base/ClassStatic.h"
 #include "framework/base/CoroutineUtility.h"
@@ -21,6 +22,7 @@
 #include "game/world/SceneData.h"
 #include "game/world/SceneDefine.h"
 #include "game/world/SceneLoadBaseAction.h"
+#include "game/world/SceneLogicData.h"
 #include "game/world/SceneRoleHooks.h"
 #include "game/world/SceneTerrainFlag.h"
 #include "game/world/SceneTool.h"
@@ -103,6 +105,20 @@ bool IsPlainName(const std::string& name)
     const auto relative = CorvaFramework::PathConfinement::RelativeName(name);
     return relative.has_value() && *relative == name && name.find('/') == std::string::npos &&
            name.find('\\') == std::string::npos;
+}
+
+bool IsSaneMapSize(int32_t tilesX, int32_t tilesZ)
+{
+    return tilesX >= 0 && tilesZ >= 0 && tilesX <= SceneLogicData::MaxTileEdge &&
+           tilesZ <= SceneLogicData::MaxTileEdge;
+}
+
+// A map side in pixels as a whole number, within what the picture counts can hold (a scene file's tile
+// size is any positive number).
+int32_t PixelsOf(float pixels)
+{
+    constexpr float kMostPixels = 1 << 20;
+    return static_cast<int32_t>(std::clamp(std::isfinite(pixels) ? pixels : 0.0F, 0.0F, kMostPixels));
 }
 
 // Still listed for download, so not to be read from the device yet.
@@ -208,7 +224,16 @@ void SceneTerrainBaseViewLoadAction::OnLoadData(bool loaded)
         return;
     }
     SceneData& data = scene->Scene()->Data();
-    if (const auto row = SceneTerrainPicConfigDataPool::Instance().Get(data.SceneName()))
+    const auto row = SceneTerrainPicConfigDataPool::Instance().Get(data.SceneName());
+    if (row != nullptr && !IsSaneMapSize(row->MapTileX, row->MapTileZ))
+    {
+        // The picture grid and every count from it derive from this size.
+        CDebug::LogError(data.SceneName() + " terrain picture row: the map size " +
+                         std::to_string(row->MapTileX) + " x " + std::to_string(row->MapTileZ) +
+                         " is outside 0 to " + std::to_string(SceneLogicData::MaxTileEdge) +
+                         " tiles; the row's size is not used");
+    }
+    else if (row != nullptr)
     {
         data.LogicData().SetMapTileXZ(row->MapTileX, row->MapTileZ);
         if (row->MapTileX == 0 || row->MapTileZ == 0)
@@ -337,7 +362,7 @@ void SceneTerrainBaseViewLoadAction::OnStartLoadFirstView()
     }
     m_TerrainFlag = ObjectRef<SceneTerrainFlag>(SceneTerrainFlag::Instance());
     const Vector2 pixels = scene->Scene()->PixSize();
-    m_Rule->Data.InitData(static_cast<int32_t>(pixels.x), static_cast<int32_t>(pixels.y));
+    m_Rule->Data.InitData(PixelsOf(pixels.x), PixelsOf(pixels.y));
     if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
     {
         m_UpdateTerrainRoutine = host->StartRoutine([this, alive = std::weak_ptr<bool>(m_Alive)]

@@ -180,7 +180,8 @@ protected:
     }
 
     // A map of 48 by 32 tiles (3 by 2 pictures) with its files, and its terrain row naming `pictures`.
-    static void AddMap(uint16_t id, const std::string& key, const std::vector<std::string>& pictures)
+    static void AddMap(uint16_t id, const std::string& key, const std::vector<std::string>& pictures,
+                       int32_t rowTilesX = 48)
     {
         auto row = std::make_shared<map>();
         row->Id = id;
@@ -201,7 +202,7 @@ protected:
               SceneFileBuilder::LogicFile(48, 32, std::vector<uint32_t>(48 * 32, 0)));
         auto terrain = std::make_shared<SceneTerrainPicConfig>();
         terrain->SceneName = key + "_scene";
-        terrain->MapTileX = 48;
+        terrain->MapTileX = rowTilesX;
         terrain->MapTileZ = 32;
         for (const std::string& name : pictures)
         {
@@ -341,6 +342,11 @@ TEST_F(TerrainBaseViewLoadTest, UnshowablePicturesCountAsDoneAMissingOneEndsTheL
     ASSERT_TRUE(Shown("map_a"));
     EXPECT_EQ(SliceNames().size(), 4u);
     EXPECT_EQ(Scene().SlicePool().IdleCount(), 0u);
+
+    // A terrain row whose map size no grid can have is not used: the map still runs.
+    AddMap(3, "map_c", {"a_0"}, 2147483647);
+    ASSERT_TRUE(Shown("map_c"));
+    EXPECT_EQ(Logged("map_c_scene terrain picture row: the map size 2147483647 x 32"), 1u);
 }
 
 TEST_F(TerrainBaseViewLoadTest, ALoadGivenUpBeforeTheOwnRoleAppearedIgnoresWhatArrivesLater)
