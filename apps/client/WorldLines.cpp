@@ -8,9 +8,9 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 5> kShownPrefixes = {"EnterMap=", "--------开始加载场景",
-                                                            "RoleManager: ", "GUIDriver: self appeared",
-                                                            "GUIDriver: scene entered"};
+constexpr std::array<std::string_view, 6> kShownPrefixes = {
+    "EnterMap=", "RoleManager: ", "GUIDriver: self appeared", "--------开始加载场景",
+    "SceneTerrainLoadAction 首个可视区地形加载完成", "GUIDriver: scene entered"};
 
 } // namespace
 

@@ -52,9 +52,14 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/message/GameMessageIds.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/model/ModelServices.h"
 #include "framework/net/NetModule.h"
+#include "framework/utility/FileUtility.h"
+#include "game/app/Managers.h"
+#include "game/world/GameSceneManager.h"
+#include "platform/engine/SceneManager.h"
 #include "framework/resource/AnimationAudioServices.h"
 #include "framework/resource/ResourceServices.h"
 #include "framework/settings/DeploymentSettings.h"
@@ -126,6 +131,20 @@ std::string InGameSummary()
     return line;
 }
 
+// A map shown: its key name and the scene state, which the base view load has made Running.
+void OnSceneEntered(const CorvaFramework::BaseMessage&)
+{
+    const CorvaGame::GameSceneManager* scene = CorvaGame::Managers::Scene();
+    if (scene == nullptr)
+    {
+        return;
+    }
+    std::printf("scene: %s %s (frame %lld)\n", scene->KeyName().c_str(),
+                scene->IsSceneRunning() ? "Running" : "not running",
+                static_cast<long long>(Platform::Engine::Time::FrameCount()));
+    std::fflush(stdout);
+}
+
 // The game state entries drive the start-up timing; once in the game, its stages are printed.
 void OnGameStateEntered(CorvaGame::GlobalAction state)
 {
@@ -145,6 +164,12 @@ void OnGameStateEntered(CorvaGame::GlobalAction state)
     timeline.OnGameStateEntered(state);
     if (state == CorvaGame::GlobalAction::InGame)
     {
+        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
+        {
+            const int32_t entered = static_cast<int32_t>(CorvaGame::GM::EnterScene);
+            bus->UnRegister(entered, CorvaFramework::OnMessage(&OnSceneEntered));
+            bus->Register(entered, CorvaFramework::OnMessage(&OnSceneEntered));
+        }
         std::printf("%s (frame %lld)\n", InGameSummary().c_str(),
                     static_cast<long long>(Platform::Engine::Time::FrameCount()));
         std::fflush(stdout);
@@ -177,12 +202,13 @@ struct Options
     std::optional<long long> frames;
     std::string data;
     std::string content;
+    std::string sceneDump;
 };
 
 void PrintUsage(std::FILE* out)
 {
     std::fputs("usage: corva-client [--frames N] [--until-in-game] [--footprint] [--data DIR] [--content DIR]\n"
-               "                   [--help]\n"
+               "                   [--scene-dump FILE] [--help]\n"
                "  --frames N     run N frames on a fixed 1/30 s step, then quit\n"
                "  --until-in-game  quit once in the game, after printing the start to in-game time\n"
                "  --footprint    once in the game, print its memory and the CPU time of idle frames\n"
@@ -190,6 +216,7 @@ void PrintUsage(std::FILE* out)
                "  --data DIR     persistent data folder (log file, settings); default\n"
                "                 $XDG_DATA_HOME/corva-client, else ~/.local/share/corva-client\n"
                "  --content DIR  packaged content folder; default ./StreamingAssets\n"
+               "  --scene-dump FILE  on quitting, write the scene tree (as the engine dumps it) to FILE\n"
                "  --help         this text\n",
                out);
 }
@@ -215,10 +242,14 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
             g_footprint = true;
             continue;
         }
-        if ((arg == "--frames" || arg == "--data" || arg == "--content") && i + 1 < argc)
+        if ((arg == "--frames" || arg == "--data" || arg == "--content" || arg == "--scene-dump") && i + 1 < argc)
         {
             const std::string value = argv[++i];
-            if (arg == "--data")
+            if (arg == "--scene-dump")
+            {
+                options.sceneDump = value;
+            }
+            else if (arg == "--data")
             {
                 options.data = value;
             }
@@ -528,6 +559,19 @@ int Run(const Options& options)
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                 std::chrono::duration<double>(kFrameSeconds));
             std::this_thread::sleep_until(next);
+        }
+    }
+    if (!options.sceneDump.empty())
+    {
+        const std::string dump = Platform::Engine::SceneManager::Dump();
+        try
+        {
+            CorvaFramework::FileUtility::ReplaceFile(
+                options.sceneDump, std::span(reinterpret_cast<const std::uint8_t*>(dump.data()), dump.size()));
+        }
+        catch (const std::exception& error)
+        {
+            std::fprintf(stderr, "corva-client: cannot write the scene dump: %s\n", error.what());
         }
     }
     // The entry behaviour's quit hook releases the client and closes the log file.

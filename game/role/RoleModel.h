@@ -48,7 +48,17 @@ public:
     // The model object is in place.
     virtual bool IsModelComplete() const { return false; }
 
+    // The own role's server tile waits until the scene can place it (its base is loading or shown):
+    // then it becomes the model's grid tile and the scene hears of it (GM.SelfSetGrid).
+    void OnPlayerAppear(const NetworkProtocol::PlayerAppearNtf& protocol) override;
+    void OnUpdate() override;
+
 private:
+    void TryPlaceSelf();
+
+    bool m_HasServerTile = false;
+    int m_ServerX = 0;
+    int m_ServerRow = 0;
     int m_ModelID = NoModel;
     bool m_Visable = false;
     int m_GridX = -1;

@@ -10,6 +10,7 @@
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneSlot.h"
 #include "game/world/SceneRoleHooks.h"
+#include "game/world/SceneTool.h"
 
 namespace CorvaGame
 {
@@ -57,6 +58,36 @@ void InstallSceneRoleHooks()
         return self->Attribute()->Get(RoleAttribute::role_attr::role_pathfinding_transfer);
     };
     hooks.IsFighting = [] { return FightState::IsFighting(); };
+    hooks.FindNpc = [](uint16_t templateId, CorvaFramework::Tile& grid, int32_t& dir)
+    {
+        RoleManager* roles = Managers::Role();
+        RoleManager::RoleList found;
+        if (roles == nullptr || !roles->FindRole(eRoleType::Npc, templateId, found, true) || found.empty() ||
+            found.front()->Model() == nullptr)
+        {
+            return false;
+        }
+        const RoleModel& model = *found.front()->Model();
+        grid = {model.GridX(), model.GridZ()};
+        dir = model.Dir();
+        return true;
+    };
+    hooks.FollowedRolePosition = [](Platform::Engine::Vector3& position)
+    {
+        RoleManager* roles = Managers::Role();
+        if (roles == nullptr)
+        {
+            return false;
+        }
+        const Role* target =
+            roles->CameraFollowID != 0 ? roles->GetRole(roles->CameraFollowID, true) : roles->Self();
+        if (target == nullptr || target->Model() == nullptr)
+        {
+            return false;
+        }
+        position = SceneTool::ChangeLogicToRolePos(target->Model()->GridX(), target->Model()->GridZ());
+        return true;
+    };
     // The path-finding pause and resume and the camera's size and fight placement are installed with
     // the movers and the role camera.
 }

@@ -24,14 +24,14 @@
 #include "game/app/Managers.h"
 #include "game/gui/MessageBoxManger.h"
 #include "game/net/NetManager.h"
+#include "game/world/AStar.h"
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneSlot.h"
 #include "game/world/ISceneTask.h"
-#include "game/world/SceneLoadConfigAction.h"
 #include "game/world/SceneRoleHooks.h"
+#include "game/world/SceneTerrainBaseViewLoadAction.h"
 #include "game/world/SceneUnLoadAction.h"
 #include "game/world/SearchPath.h"
-#include "game/world/AStar.h"
 #include "platform/engine/GC.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -80,12 +80,18 @@ const char* StateName(SceneDefine::SceneState state)
 {
     switch (state)
     {
-    case SceneDefine::SceneState::None: return "None";
-    case SceneDefine::SceneState::LoadConfig: return "LoadConfig";
-    case SceneDefine::SceneState::LoadBaseScene: return "LoadBaseScene";
-    case SceneDefine::SceneState::LoadFirstView: return "LoadFirstView";
-    case SceneDefine::SceneState::Running: return "Running";
-    case SceneDefine::SceneState::Unload: return "Unload";
+    case SceneDefine::SceneState::None:
+        return "None";
+    case SceneDefine::SceneState::LoadConfig:
+        return "LoadConfig";
+    case SceneDefine::SceneState::LoadBaseScene:
+        return "LoadBaseScene";
+    case SceneDefine::SceneState::LoadFirstView:
+        return "LoadFirstView";
+    case SceneDefine::SceneState::Running:
+        return "Running";
+    case SceneDefine::SceneState::Unload:
+        return "Unload";
     }
     return "None";
 }
@@ -172,10 +178,13 @@ void GameSceneManager::RegisterMessages(bool listen)
         return;
     }
     const std::pair<int32_t, CorvaFramework::OnMessage> handlers[] = {
-        {static_cast<int32_t>(GM::ExitToSelectRole), CorvaFramework::OnMessage(this, &GameSceneManager::OnExitScene)},
+        {static_cast<int32_t>(GM::ExitToSelectRole),
+         CorvaFramework::OnMessage(this, &GameSceneManager::OnExitScene)},
         {static_cast<int32_t>(GM::ExitGame), CorvaFramework::OnMessage(this, &GameSceneManager::OnExitScene)},
-        {static_cast<int32_t>(GM::SelfSetGrid), CorvaFramework::OnMessage(this, &GameSceneManager::OnSelfSetGrid)},
-        {static_cast<int32_t>(NOTIFY::OnShowBag), CorvaFramework::OnMessage(this, &GameSceneManager::OnShowBagNtf)},
+        {static_cast<int32_t>(GM::SelfSetGrid),
+         CorvaFramework::OnMessage(this, &GameSceneManager::OnSelfSetGrid)},
+        {static_cast<int32_t>(NOTIFY::OnShowBag),
+         CorvaFramework::OnMessage(this, &GameSceneManager::OnShowBagNtf)},
     };
     for (const auto& [id, handler] : handlers)
     {
@@ -214,7 +223,8 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
     m_KeyName = row->KeyName;
     if (m_LoadState == SceneState::Unload)
     {
-        CDebug::LogWarning("异常，连续切换多次地图！！！正在卸载前一场景过程中，等待完成，当前进入地图是：" + m_KeyName);
+        CDebug::LogWarning("异常，连续切换多次地图！！！正在卸载前一场景过程中，等待完成，当前进入地图是：" +
+                           m_KeyName);
         return;
     }
     CDebug::Log("--------开始加载场景[{0}]：{1} --------", m_MapID, m_KeyName);
@@ -239,12 +249,11 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
     m_MapID = row->Id;
     PreLoadBgm();
     m_Name = row->Name;
-    // The slice pool's largest size is set here once the pool exists.
+    m_SlicePool.SetMaxCount(SceneDefine::SCENE_SLICE_POOL_ITEM_COUNT);
 
     auto first = std::make_shared<SceneTaskLoader>();
-    // Reads the map's files until the base view action, which also builds the nodes and shows the first
-    // view, joins this task in its place.
-    first->AddAction(std::make_shared<SceneLoadConfigAction>(), std::make_shared<SimpleSceneRule>(row->Logic, ""));
+    first->AddAction(std::make_shared<SceneTerrainBaseViewLoadAction>("TerrainBaseViewLoadAction"),
+                     std::make_shared<SimpleSceneRule>(row->Logic, ""));
     // The streaming, effect, jump point display and shelter actions, and the fight stage preload, join
     // this task when they exist.
     auto afterLoad = std::make_shared<SceneTaskLoader>();
@@ -345,9 +354,78 @@ void GameSceneManager::OnEnterScene()
     m_FinishEnterNewMap = true;
     // The PVP manager's map entry: nothing until that manager lands.
     CreateMarkers();
-    // The scene items are bound to the new scene, and the previous map's backed-up slices released,
-    // here once those exist.
+    // The scene items are bound to the new scene here once they exist.
     PlaySceneBgm();
+    ReleaseBackUpSlice();
+}
+
+// ---- terrain slices ------------------------------------------------------------------------------------
+
+SliceGO* GameSceneManager::NewSlice(bool extra)
+{
+    std::unique_ptr<SliceGO> slice = m_SlicePool.NewSlice(extra);
+    SliceGO* taken = slice.get();
+    m_SliceTrace.Set(taken->InstanceID(), std::move(slice));
+    return taken;
+}
+
+void GameSceneManager::ReleaseSlice(SliceGO*& slice)
+{
+    if (slice == nullptr)
+    {
+        return;
+    }
+    if (std::unique_ptr<SliceGO>* traced = m_SliceTrace.Find(slice->InstanceID());
+        traced != nullptr && traced->get() == slice)
+    {
+        std::unique_ptr<SliceGO> owned = std::move(*traced);
+        m_SliceTrace.Remove(slice->InstanceID());
+        m_SlicePool.ReleaseSlice(std::move(owned));
+    }
+    slice = nullptr;
+}
+
+void GameSceneManager::ReleaseAllSlice()
+{
+    for (const int64_t id : m_SliceTrace.KeysSnapshot())
+    {
+        if (std::unique_ptr<SliceGO>* traced = m_SliceTrace.Find(id))
+        {
+            m_SlicePool.ReleaseSlice(std::move(*traced));
+        }
+    }
+    m_SliceTrace.Clear();
+    m_PreSceneSliceTrace.clear();
+}
+
+void GameSceneManager::BackUpSlice()
+{
+    for (auto& [id, slice] : m_SliceTrace)
+    {
+        if (slice != nullptr)
+        {
+            m_SlicePool.DontDestroyOnLoad(*slice);
+        }
+        if (std::find(m_PreSceneSliceTrace.begin(), m_PreSceneSliceTrace.end(), id) ==
+            m_PreSceneSliceTrace.end())
+        {
+            m_PreSceneSliceTrace.push_back(id);
+        }
+    }
+}
+
+void GameSceneManager::ReleaseBackUpSlice()
+{
+    // By id through the trace, so a slice given back meanwhile is not given back twice.
+    for (const int64_t id : std::exchange(m_PreSceneSliceTrace, {}))
+    {
+        if (std::unique_ptr<SliceGO>* traced = m_SliceTrace.Find(id))
+        {
+            std::unique_ptr<SliceGO> owned = std::move(*traced);
+            m_SliceTrace.Remove(id);
+            m_SlicePool.ReleaseSlice(std::move(owned));
+        }
+    }
 }
 
 void GameSceneManager::OnPlayerSelfAppear(int x, int row)

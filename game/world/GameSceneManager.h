@@ -16,6 +16,7 @@
 #include "framework/utility/Tile.h"
 #include "game/app/Manager.h"
 #include "game/world/SceneDefine.h"
+#include "game/world/TerrainSlicePool.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/runtime/OrderedDictionary.h"
 
@@ -104,6 +105,19 @@ public:
     void OnEnterFightScene();
     void OnExitFightScene();
 
+    // ---- terrain slices ------------------------------------------------------------------------
+    // A slice from the pool, traced for the current map until given back.
+    SliceGO* NewSlice(bool extra);
+    // Gives a traced slice back to the pool and clears the caller's pointer; others are left alone.
+    void ReleaseSlice(SliceGO*& slice);
+    void ReleaseAllSlice();
+    // Keeps the traced slices over the scene change (still traced) until ReleaseBackUpSlice.
+    void BackUpSlice();
+    // Gives the backed-up slices that are still traced back to the pool.
+    void ReleaseBackUpSlice();
+    const TerrainSlicePool& SlicePool() const { return m_SlicePool; }
+    std::size_t SliceTraceCount() const { return static_cast<std::size_t>(m_SliceTrace.Count()); }
+
     // ---- music ---------------------------------------------------------------------------------
     void PreLoadBgm();
     void UnLoadPreLoadBgm();
@@ -136,7 +150,10 @@ public:
     // ---- markers and flags ---------------------------------------------------------------------
     void PlayClickFloorEffect(int x, int z);
     void PlayClickModelEffect(int x, int z);
-    void PlayPressScreenEffect(int x, int z) { PlayPressScreenEffect(static_cast<float>(x), static_cast<float>(z)); }
+    void PlayPressScreenEffect(int x, int z)
+    {
+        PlayPressScreenEffect(static_cast<float>(x), static_cast<float>(z));
+    }
     void PlayPressScreenEffect(float x, float z);
     void HidePressScreenEffect();
     void CancleAutoMoveFlagOnce() { m_CancleAutoMoveFlag = true; }
@@ -191,6 +208,10 @@ private:
     // The tile of the last jump check, so that standing on a jump point sends one request.
     CorvaFramework::Tile m_LastJumpCheckTile = CorvaFramework::Tile::invalid();
     bool m_InterruptRequested = false;
+    TerrainSlicePool m_SlicePool;
+    Platform::Runtime::OrderedDictionary<int64_t, std::unique_ptr<SliceGO>> m_SliceTrace;
+    // Instance ids of the previous map's slices, kept shown until the next map is entered.
+    std::vector<int64_t> m_PreSceneSliceTrace;
 };
 
 } // namespace CorvaGame

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "framework/utility/Tile.h"
+#include "platform/engine/math/Vector3.h"
 
 namespace CorvaGame
 {
@@ -28,6 +29,13 @@ struct SceneRoleHooks
     std::function<int64_t()> SelfPathfindingTransfer;
     // FightDataManager.IsFighting.
     std::function<bool()> IsFighting;
+    // The own role camera's scene camera local position (pixels); zero without one.
+    std::function<Platform::Engine::Vector3()> SelfCameraLocalPosition;
+    // The first NPC role of that template id, the own role excluded: its grid tile and direction.
+    std::function<bool(uint16_t templateId, CorvaFramework::Tile& grid, int32_t& dir)> FindNpc;
+    // Where the role the camera follows stands (role position): the followed role when the camera
+    // follows another one, else the own role with its model; false when there is none.
+    std::function<bool(Platform::Engine::Vector3& position)> FollowedRolePosition;
 
     bool HasSelf() const
     {

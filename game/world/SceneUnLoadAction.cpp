@@ -7,6 +7,8 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/resource/ResourceModule.h"
+#include "game/app/Managers.h"
+#include "game/world/GameSceneManager.h"
 #include "game/world/SceneEffectObjsFlag.h"
 #include "platform/engine/GC.h"
 #include "platform/engine/SceneManager.h"
@@ -63,7 +65,10 @@ Platform::Routine SceneUnLoadAction::UnloadRoutine(std::weak_ptr<bool> alive)
 
 void SceneUnLoadAction::CleanScene()
 {
-    // The terrain slices are kept for the scene change once the slice pool exists.
+    if (GameSceneManager* scene = Managers::Scene())
+    {
+        scene->BackUpSlice();
+    }
     if (SceneEffectObjsFlag* flag = SceneEffectObjsFlag::Instance())
     {
         Platform::Engine::SceneObject* node = &flag->GetSceneObject();

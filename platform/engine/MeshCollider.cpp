@@ -55,7 +55,8 @@ bool HasTriangles(const Mesh& mesh)
 
 void MeshCollider::Awake()
 {
-    if (const auto* filter = GetComponent<MeshFilter>())
+    const auto* filter = GetComponent<MeshFilter>();
+    if (!m_mesh && filter != nullptr)
     {
         m_mesh = filter->SharedMesh();
     }

@@ -12,8 +12,8 @@ class Mesh;
 // A collider shaped by a mesh's triangles (both faces of each, so a quad is met from either side), or,
 // for a mesh that holds vertices but no triangles, by the box that bounds its vertices. Added to an
 // object with a mesh filter, it takes the filter's mesh: a quad primitive gets its collider with
-// AddComponent<MeshCollider>() once its filter holds the quad mesh. Destroying it (Object::Destroy)
-// takes it out of ray casts.
+// AddComponent<MeshCollider>() once its filter holds the quad mesh (a copy keeps the original's mesh).
+// Destroying it (Object::Destroy) takes it out of ray casts.
 class MeshCollider final : public Collider
 {
 public:

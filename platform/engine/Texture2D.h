@@ -19,6 +19,20 @@ enum class TextureFormat : int
     ARGB4444 = 2,
     RGB24 = 3,
     RGBA32 = 4,
+    ETC2_RGBA1 = 46, // compressed, one bit of alpha
+};
+
+enum class TextureWrapMode : int
+{
+    Repeat = 0,
+    Clamp = 1,
+};
+
+enum class FilterMode : int
+{
+    Point = 0,
+    Bilinear = 1,
+    Trilinear = 2,
 };
 
 // A texture in memory. Its content stands for pixels: the cameras whose drawing was read into it. Pixel
@@ -43,6 +57,15 @@ public:
     bool Linear() const noexcept { return m_linear; }
     // False for an image decoded with markNonReadable: its pixels were dropped after decoding.
     bool IsReadable() const noexcept { return m_readable; }
+
+    // How the texture is sampled; kept for code and dumps, nothing is drawn. A new texture repeats,
+    // filters bilinearly and has no mip bias; decoding an image keeps these settings.
+    TextureWrapMode WrapMode() const noexcept { return m_wrapMode; }
+    void SetWrapMode(TextureWrapMode mode) noexcept { m_wrapMode = mode; }
+    FilterMode GetFilterMode() const noexcept { return m_filterMode; }
+    void SetFilterMode(FilterMode mode) noexcept { m_filterMode = mode; }
+    float MipMapBias() const noexcept { return m_mipMapBias; }
+    void SetMipMapBias(float bias) noexcept { m_mipMapBias = bias; }
 
     // Takes a PNG or JPEG file's size from its image header without decoding it (pixels read transparent
     // black); ImageConversion::LoadImage decodes the pixels. False, changing nothing, for bytes that are
@@ -85,6 +108,9 @@ private:
     bool m_applied = false;
     bool m_linear = false;
     bool m_readable = true;
+    TextureWrapMode m_wrapMode = TextureWrapMode::Repeat;
+    FilterMode m_filterMode = FilterMode::Bilinear;
+    float m_mipMapBias = 0.0F;
     std::vector<std::string> m_drawnBy;
     mutable std::vector<Color32> m_pixels;
 };

@@ -143,7 +143,12 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     // follow, one line each, the window driver's note of the own role last.
     const std::optional<std::string> selfAppeared = client.WaitForLine("GUIDriver: self appeared", 60s);
     EXPECT_EQ(selfAppeared, "GUIDriver: self appeared as role 1") << client.Seen() << Log();
+    // The map's first view is shown from its local pictures and the map runs.
+    const std::optional<std::string> running = client.WaitForLine("scene: ", 60s);
+    EXPECT_THAT(running.value_or(""), HasSubstr("scene: map_harbour Running")) << client.Seen() << Log();
     const std::string seen = client.Seen();
+    EXPECT_THAT(seen, HasSubstr("--------开始加载场景[0]：map_harbour --------\n"));
+    EXPECT_THAT(seen, HasSubstr("SceneTerrainLoadAction 首个可视区地形加载完成"));
     size_t last = 0;
     for (const char* line : {"RoleManager: add Player 4294967297\n", "EnterMap=map_harbour :\n",
                              "--------开始加载场景[0]：map_harbour --------\n",

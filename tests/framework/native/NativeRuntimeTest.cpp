@@ -8,6 +8,7 @@
 #include "platform/engine/SceneObject.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/PackedFiles.h"
 #include "tests/fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ namespace
 using namespace CorvaFramework;
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
+using CorvaTest::Deflate;
+using CorvaTest::Packed;
 
 const std::string Key = "0123456789abcdefghijklmn";
 const std::string Iv = "AAECAwQFBgcICQoLDA0ODw==";
@@ -33,25 +36,6 @@ const std::string Iv = "AAECAwQFBgcICQoLDA0ODw==";
 Bytes Of(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
-}
-
-Bytes Deflate(const Bytes& plain)
-{
-    uLongf size = compressBound(static_cast<uLong>(plain.size()));
-    Bytes out(size);
-    EXPECT_EQ(compress(out.data(), &size, plain.data(), static_cast<uLong>(plain.size())), Z_OK);
-    out.resize(size);
-    return out;
-}
-
-// The packed layout: an unused int32, the stream's byte count, the stream.
-Bytes Packed(const Bytes& stream)
-{
-    Bytes out(8);
-    const int32_t count = static_cast<int32_t>(stream.size());
-    std::memcpy(out.data() + 4, &count, 4);
-    out.insert(out.end(), stream.begin(), stream.end());
-    return out;
 }
 
 class NativeRuntimeTest : public ::testing::Test

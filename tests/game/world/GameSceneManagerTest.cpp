@@ -80,6 +80,12 @@ protected:
     }
 
     static GameSceneManager& Scene() { return *Managers::Scene(); }
+    // A map's load has begun: its files are read (at once, from disk) and it waits for the own role.
+    static bool Loading()
+    {
+        const SceneState state = Scene().State();
+        return state == SceneState::LoadConfig || state == SceneState::LoadBaseScene;
+    }
 
     // Steps until the net module has written every queued request.
     bool FlushSends()
@@ -167,7 +173,7 @@ TEST_F(GameSceneManagerTest, ChangesDuringAnUnloadLoadOnlyTheLastMapAndLeaveNoth
     AddMap(3, "map_c", "logic_c", "SceneC");
 
     Scene().LoadScene("map_a", nullptr);
-    EXPECT_EQ(Scene().State(), SceneState::LoadConfig);
+    EXPECT_TRUE(Loading());
     EXPECT_EQ(Scene().Scene()->Data().SceneName(), "SceneA");
     Step();
     // What map A's effect loading placed in the engine scene.
@@ -184,7 +190,7 @@ TEST_F(GameSceneManagerTest, ChangesDuringAnUnloadLoadOnlyTheLastMapAndLeaveNoth
     EXPECT_EQ(Scene().State(), SceneState::Unload);
     EXPECT_EQ(Scene().KeyName(), "map_c");
 
-    ASSERT_TRUE(harness.RunUntil([] { return Scene().State() == SceneState::LoadConfig; }, 10));
+    ASSERT_TRUE(harness.RunUntil([] { return Loading(); }, 10));
     // The unload's routine reports its end a frame after its clean-up.
     Step();
     EXPECT_EQ(Scene().KeyName(), "map_c");
@@ -348,7 +354,7 @@ TEST_F(GameSceneManagerTest, AJumpGoesOverTheRoadToTheFieldWithOneRequest)
     Scene().SetIsSceneJumpDuration(false);
     Scene().CheckJumpPoint();
     ASSERT_TRUE(PumpNetwork(
-        [] { return Scene().KeyName() == "map_field" && Scene().State() == SceneState::LoadConfig; }));
+        [] { return Scene().KeyName() == "map_field" && Loading(); }));
     EXPECT_EQ(Scene().MapID(), 2);
     EXPECT_EQ(Scene().Scene()->Data().SceneName(), "Field");
     std::vector<CorvaTest::Bytes> jumps;

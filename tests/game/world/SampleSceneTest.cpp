@@ -51,23 +51,23 @@ TEST(SampleSceneTest, AWallStandsBetweenTheStartTileAndTheGuide)
     CorvaGame::SceneData data;
     const std::vector<uint8_t> map = Bytes(kSceneData / (hash + ".map"));
     ASSERT_TRUE(data.Load(map.data(), map.size()));
-    EXPECT_EQ(data.SceneName(), "Harbour");
+    EXPECT_EQ(data.SceneName(), "harbour");
     EXPECT_FLOAT_EQ(data.TileSize(), 0.16f);
     const std::vector<uint8_t> logic = Bytes(kSceneData / (hash + ".logic"));
     ASSERT_TRUE(data.LogicData().Load(logic.data(), logic.size()));
     const CorvaGame::SceneLogicGrid& grid = data.LogicData().Grid();
-    ASSERT_EQ(grid.TileX(), 40);
-    ASSERT_EQ(grid.TileZ(), 30);
+    ASSERT_EQ(grid.TileX(), 48);
+    ASSERT_EQ(grid.TileZ(), 32);
     // Server rows count from the top; grid rows from the bottom.
     const auto forbid = [&](int x, int row) { return grid.IsForbid(x, grid.TileZ() - 1 - row); };
     EXPECT_FALSE(forbid(20, 16)) << "the own role's start (the road script's arrival)";
     EXPECT_FALSE(forbid(20, 14)) << "the guide (npc_gen)";
     EXPECT_FALSE(forbid(22, 16)) << "the second player";
-    for (int x = 14; x <= 26; ++x)
+    for (int x = 10; x <= 30; ++x)
     {
         EXPECT_TRUE(forbid(x, 15)) << x;
     }
-    EXPECT_FALSE(forbid(13, 15)) << "the way around the wall's end";
+    EXPECT_FALSE(forbid(9, 15)) << "the way around the wall's end";
     EXPECT_TRUE(forbid(0, 15)) << "the border";
 }
 

@@ -5,6 +5,7 @@
 #include "platform/engine/ImageConversion.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Material.h"
+#include "platform/engine/MeshCloning.h"
 #include "platform/engine/MeshCollider.h"
 #include "platform/engine/MeshFilter.h"
 #include "platform/engine/ParticleSystem.h"
@@ -100,6 +101,79 @@ TEST_F(RenderersTest, AQuadsMaterialTakesAJpegPicturesSizeScaleAndOffset)
                   "{enabled=True, sortingOrder=0, material=\"Default-Material (Instance)\"}"),
         std::string::npos)
         << dump;
+}
+
+TEST_F(RenderersTest, AClonedQuadSharesMeshAndMaterialsAndKeepsItsFlags)
+{
+    AllowMeshCloning();
+    struct Case
+    {
+        const char* name;
+        bool rendererEnabled;
+        bool keepCollider;
+        bool trigger;
+    };
+    const Case cases[] = {
+        {"shown, with its collider", true, true, false},
+        {"hidden, with a trigger", false, true, true},
+        {"collider removed", true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SceneObject* quad = CreatePrimitive(PrimitiveType::Quad);
+        auto* renderer = quad->GetComponent<MeshRenderer>();
+        renderer->SetEnabled(c.rendererEnabled);
+        renderer->SetSortingOrder(7);
+        auto* collider = quad->GetComponent<MeshCollider>();
+        auto ownMesh = std::make_shared<Mesh>("ColliderMesh");
+        collider->SetSharedMesh(ownMesh);
+        collider->SetIsTrigger(c.trigger);
+        if (!c.keepCollider)
+        {
+            Object::DestroyImmediate(collider);
+        }
+
+        SceneObject* copy = Instantiate(quad);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Name(), "Quad(Clone)");
+        const auto* filter = copy->GetComponent<MeshFilter>();
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->SharedMesh(), quad->GetComponent<MeshFilter>()->SharedMesh());
+        const auto* copyRenderer = copy->GetComponent<MeshRenderer>();
+        ASSERT_NE(copyRenderer, nullptr);
+        EXPECT_EQ(copyRenderer->Enabled(), c.rendererEnabled);
+        EXPECT_EQ(copyRenderer->SortingOrder(), 7);
+        EXPECT_EQ(copyRenderer->SharedMaterial(), renderer->SharedMaterial());
+        const auto* copyCollider = copy->GetComponent<MeshCollider>();
+        if (c.keepCollider)
+        {
+            ASSERT_NE(copyCollider, nullptr);
+            EXPECT_EQ(copyCollider->SharedMesh(), ownMesh) << "not the filter's mesh";
+            EXPECT_EQ(copyCollider->IsTrigger(), c.trigger);
+        }
+        else
+        {
+            EXPECT_EQ(copyCollider, nullptr);
+        }
+    }
+}
+
+TEST_F(RenderersTest, ATexturesSamplingSettingsSurviveDecodingAPicture)
+{
+    Texture2D texture(256, 256, TextureFormat::ETC2_RGBA1, false);
+    EXPECT_EQ(texture.WrapMode(), TextureWrapMode::Repeat);
+    EXPECT_EQ(texture.GetFilterMode(), FilterMode::Bilinear);
+    EXPECT_EQ(texture.MipMapBias(), 0.0F);
+    texture.SetWrapMode(TextureWrapMode::Clamp);
+    texture.SetFilterMode(FilterMode::Point);
+    texture.SetMipMapBias(0.5F);
+    ASSERT_TRUE(texture.LoadImage(CorvaTest::JpegFile(64, 32)));
+    EXPECT_EQ(texture.Width(), 64);
+    EXPECT_EQ(texture.Format(), TextureFormat::RGB24) << "a picture brings its own format";
+    EXPECT_EQ(texture.WrapMode(), TextureWrapMode::Clamp);
+    EXPECT_EQ(texture.GetFilterMode(), FilterMode::Point);
+    EXPECT_EQ(texture.MipMapBias(), 0.5F);
 }
 
 TEST_F(RenderersTest, JpegHeadersGiveTheSizeWithinTheImageCaps)

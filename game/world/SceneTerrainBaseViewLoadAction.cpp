@@ -1,0 +1,668 @@
+#include "game/world/SceneTerrainBaseViewLoadAction.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/base/ClassStatic.h"
+#include "framework/base/CoroutineUtility.h"
+#include "framework/config/ContentFileLookup.h"
+#include "framework/config/FrameworkConfig.h"
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/resource/ResourceModule.h"
+#include "framework/utility/FileUtility.h"
+#include "framework/utility/PathConfinement.h"
+#include "framework/utility/PathUtility.h"
+#include "game/app/Managers.h"
+#include "game/world/GameScene.h"
+#include "game/world/GameSceneManager.h"
+#include "game/world/SceneData.h"
+#include "game/world/SceneDefine.h"
+#include "game/world/SceneLoadBaseAction.h"
+#include "game/world/SceneLogicData.h"
+#include "game/world/SceneRoleHooks.h"
+#include "game/world/SceneTerrainFlag.h"
+#include "game/world/SceneTool.h"
+#include "game/world/SliceGO.h"
+#include "game/world/TaskRules.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/RenderSettings.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Shader.h"
+#include "tables/settings_game.h"
+
+namespace CorvaGame
+{
+
+using CorvaFramework::CDebug;
+using namespace Platform::Engine;
+
+namespace
+{
+
+// Class-wide: the shader outlives map changes, the zone buffer is shared by every load.
+struct BaseViewStatics
+{
+    std::shared_ptr<Shader> m_TerrainSliceShader;
+    std::vector<int32_t> m_IndexBuff = std::vector<int32_t>(SceneDefine::SLICE_INDEX_COUNT);
+};
+
+BaseViewStatics& Statics()
+{
+    return CorvaFramework::ClassStatic<BaseViewStatics>();
+}
+
+SceneObject* FindRoot(std::string_view name)
+{
+    for (SceneObject* root : SceneManager::RootObjects())
+    {
+        if (root->Name() == name)
+        {
+            return root;
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* FindChild(SceneObject& node, const std::string& name)
+{
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+    {
+        SceneObject* child = node.Child(i);
+        if (child != nullptr && child->Name() == name)
+        {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool SceneUsable(const GameSceneManager* scene)
+{
+    return scene != nullptr && scene->Scene() != nullptr && !scene->IsEmpty();
+}
+
+void SendGameMessage(GM id)
+{
+    if (CorvaFramework::Kernels::Modules() == nullptr)
+    {
+        return;
+    }
+    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
+    {
+        bus->Send(id);
+    }
+}
+
+// A picture name from a table names one file of the terrain folder: nothing with a separator or a step.
+bool IsPlainName(const std::string& name)
+{
+    const auto relative = CorvaFramework::PathConfinement::RelativeName(name);
+    return relative.has_value() && *relative == name && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
+bool IsSaneMapSize(int32_t tilesX, int32_t tilesZ)
+{
+    return tilesX >= 0 && tilesZ >= 0 && tilesX <= SceneLogicData::MaxTileEdge &&
+           tilesZ <= SceneLogicData::MaxTileEdge;
+}
+
+// A map side in pixels as a whole number, within what the picture counts can hold (a scene file's tile
+// size is any positive number).
+int32_t PixelsOf(float pixels)
+{
+    constexpr float kMostPixels = 1 << 20;
+    return static_cast<int32_t>(std::clamp(std::isfinite(pixels) ? pixels : 0.0F, 0.0F, kMostPixels));
+}
+
+// Still listed for download, so not to be read from the device yet.
+bool WaitsForDownload(const std::string& fileKey)
+{
+    using CorvaFramework::FrameworkConfig;
+    auto& update = CorvaFramework::AppServices::UpdateManager();
+    if (FrameworkConfig::IgnoreResourceDownload || FrameworkConfig::NeedCheckWhetherInZipConfig)
+    {
+        return update.IsUnupdateResourceHas(fileKey);
+    }
+    return FrameworkConfig::IgnoreResourceDownloadEx && update.ConfirmUnupdateResource(fileKey);
+}
+
+} // namespace
+
+SceneTerrainBaseViewLoadAction::SceneTerrainBaseViewLoadAction(std::string name)
+    : ISceneLoadAction(std::move(name))
+{
+}
+
+SceneTerrainBaseViewLoadAction::~SceneTerrainBaseViewLoadAction()
+{
+    StopRoutine(m_WaitSelfAppearRoutine);
+    StopRoutine(m_UpdateTerrainRoutine);
+}
+
+const std::shared_ptr<Shader>& SceneTerrainBaseViewLoadAction::TerrainSliceShader()
+{
+    return Statics().m_TerrainSliceShader;
+}
+
+std::span<const int32_t> SceneTerrainBaseViewLoadAction::PerRoleZones() const
+{
+    const std::size_t size =
+        std::min(m_PerRoleZones.size(), static_cast<std::size_t>(std::max(m_IndexSize, 0)));
+    return {m_PerRoleZones.data(), size};
+}
+
+void SceneTerrainBaseViewLoadAction::OnStart()
+{
+    m_Alive = std::make_shared<bool>(true);
+    m_LoadEnded = false;
+    m_TestTimeRecord = SceneTool::GetTickCountM();
+    OnStartLoadConfig();
+}
+
+void SceneTerrainBaseViewLoadAction::OnStop()
+{
+    m_Alive.reset();
+    RenderSettings::SetSkybox(nullptr);
+    StopRoutine(m_WaitSelfAppearRoutine);
+    StopRoutine(m_UpdateTerrainRoutine);
+    m_CurSceneName.clear();
+}
+
+void SceneTerrainBaseViewLoadAction::StopRoutine(Platform::RoutineHandle& handle)
+{
+    if (handle.IsRunning())
+    {
+        if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
+        {
+            host->StopRoutine(handle);
+        }
+    }
+    handle = {};
+}
+
+void SceneTerrainBaseViewLoadAction::OnStartLoadConfig()
+{
+    GameSceneManager* scene = Managers::Scene();
+    if (scene == nullptr || scene->Scene() == nullptr)
+    {
+        return;
+    }
+    scene->SetState(SceneDefine::SceneState::LoadConfig);
+    const std::string mapName = m_TaskRule != nullptr ? m_TaskRule->MapName() : std::string();
+    const bool started =
+        scene->Scene()->Data().LoadData(mapName,
+                                        [this, alive = std::weak_ptr<bool>(m_Alive)](bool loaded)
+                                        {
+                                            if (!alive.expired())
+                                            {
+                                                OnLoadData(loaded);
+                                            }
+                                        });
+    if (!started)
+    {
+        scene->RequestInterruptLoading();
+    }
+}
+
+void SceneTerrainBaseViewLoadAction::OnLoadData(bool loaded)
+{
+    GameSceneManager* scene = Managers::Scene();
+    if (!SceneUsable(scene))
+    {
+        return;
+    }
+    if (!loaded)
+    {
+        scene->RequestInterruptLoading();
+        return;
+    }
+    SceneData& data = scene->Scene()->Data();
+    const auto row = SceneTerrainPicConfigDataPool::Instance().Get(data.SceneName());
+    if (row != nullptr && !IsSaneMapSize(row->MapTileX, row->MapTileZ))
+    {
+        // The picture grid and every count from it derive from this size.
+        CDebug::LogError(data.SceneName() + " terrain picture row: the map size " +
+                         std::to_string(row->MapTileX) + " x " + std::to_string(row->MapTileZ) +
+                         " is outside 0 to " + std::to_string(SceneLogicData::MaxTileEdge) +
+                         " tiles; the row's size is not used");
+    }
+    else if (row != nullptr)
+    {
+        data.LogicData().SetMapTileXZ(row->MapTileX, row->MapTileZ);
+        if (row->MapTileX == 0 || row->MapTileZ == 0)
+        {
+            CDebug::LogError(data.SceneName() + " 场景打包异常：地图大小为0！");
+        }
+    }
+    scene->Scene()->InitMapData(scene->CameraSize());
+    scene->SetScreenHalfPixSize(scene->Scene()->ScreenHalfPixSize());
+    SendGameMessage(GM::SceneLoadLogic);
+    OnStartLoadBase();
+}
+
+void SceneTerrainBaseViewLoadAction::OnStartLoadBase()
+{
+    if (GameSceneManager* scene = Managers::Scene())
+    {
+        scene->SetState(SceneDefine::SceneState::LoadBaseScene);
+    }
+    StartLoadScene();
+}
+
+void SceneTerrainBaseViewLoadAction::StartLoadScene()
+{
+    GameSceneManager* scene = Managers::Scene();
+    if (scene == nullptr || scene->Scene() == nullptr)
+    {
+        return;
+    }
+    m_SceneName = scene->Scene()->Data().SceneName();
+    m_CurSceneName = m_SceneName + std::string(SceneDefine::SCENE_LOAD_EXT);
+    const std::string key = std::to_string(SceneLoadBaseAction::SceneBundleKey(m_SceneName));
+    CDebug::Log("加载场景：" + m_SceneName + ", ResKey ： " + key + ", SceneName :" + m_SceneName +
+                ", CurSceneName: " + m_CurSceneName);
+    // Without a shelter flag (its streaming is not built) the nodes are always made afresh.
+    OnBuildScene();
+    CDebug::Log("场景Bundle文件加载完成ResKey：" + key);
+    if (scene->IsEmpty())
+    {
+        CDebug::Log("场景文件加载中返回了 ResKey：" + key);
+        return;
+    }
+    CDebug::Log("LoadScene完成ResKey：" + key);
+    if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
+    {
+        m_WaitSelfAppearRoutine = host->StartRoutine([this, alive = std::weak_ptr<bool>(m_Alive)]
+                                                     { return OnWaitSelfAppear(alive); });
+    }
+}
+
+bool SceneTerrainBaseViewLoadAction::OnBuildScene()
+{
+    // No engine scene is loaded between maps here, so the previous map's nodes go with the mask rather
+    // than stay beside the new ones (the slices shown meanwhile were detached by the unload).
+    for (std::string_view name :
+         {std::string_view("Mask"), SceneDefine::TERRAIN_NAME, SceneDefine::TERRAIN_SHELTER_NAME,
+          SceneDefine::DYNAMIC_NODE_NAME, SceneDefine::EFFECT_NODE_NAME})
+    {
+        while (SceneObject* old = FindRoot(name))
+        {
+            Object::DestroyImmediate(old);
+        }
+    }
+    for (std::string_view name : {SceneDefine::TERRAIN_NAME, SceneDefine::TERRAIN_SHELTER_NAME,
+                                  SceneDefine::DYNAMIC_NODE_NAME, SceneDefine::EFFECT_NODE_NAME})
+    {
+        SceneObject::Create(std::string(name));
+    }
+    return true;
+}
+
+Platform::Routine SceneTerrainBaseViewLoadAction::OnWaitSelfAppear(std::weak_ptr<bool> alive)
+{
+    co_await Platform::NextFrame{};
+    if (alive.expired())
+    {
+        co_return;
+    }
+    SceneLoadBaseAction::OnCheckSceneKeyNode();
+    while (!alive.expired())
+    {
+        GameSceneManager* scene = Managers::Scene();
+        if (scene != nullptr && scene->SceneRoleLoadStep() == 2)
+        {
+            scene->SetSceneRoleLoadStep(0);
+            OnStartLoadFirstView();
+            co_await Platform::NextFrame{};
+            co_return;
+        }
+        co_await Platform::NextFrame{};
+    }
+}
+
+void SceneTerrainBaseViewLoadAction::OnStartLoadFirstView()
+{
+    GameSceneManager* scene = Managers::Scene();
+    if (scene == nullptr || scene->Scene() == nullptr)
+    {
+        return;
+    }
+    scene->SetState(SceneDefine::SceneState::LoadFirstView);
+    CDebug::Log("SceneTerrainLoadAction 开始加载首个可视区域地形...");
+    m_Rule = TaskRuleFactory::Instance().Create<TerrainLoadRule>(TerrainLoadRuleData{});
+    if (m_Rule == nullptr)
+    {
+        CDebug::LogError("SceneTerrainLoadAction m_Rule Is null !");
+        return;
+    }
+    if (SceneObject* terrain = FindRoot(SceneDefine::TERRAIN_NAME))
+    {
+        while (auto* old = terrain->GetComponent<SceneTerrainFlag>())
+        {
+            Object::DestroyImmediate(old);
+        }
+        auto* flag = terrain->AddComponent<SceneTerrainFlag>();
+        m_TerrainFlag = ObjectRef<SceneTerrainFlag>(flag);
+        flag->Init();
+        if (!flag->Read(m_SceneName))
+        {
+            CDebug::LogError("读取场景地表配置失败：" + m_SceneName);
+        }
+    }
+    else
+    {
+        CDebug::LogError("ERROR !!! 找到不场景节点：" + m_SceneName);
+    }
+    m_TerrainFlag = ObjectRef<SceneTerrainFlag>(SceneTerrainFlag::Instance());
+    const Vector2 pixels = scene->Scene()->PixSize();
+    m_Rule->Data.InitData(PixelsOf(pixels.x), PixelsOf(pixels.y));
+    if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
+    {
+        m_UpdateTerrainRoutine = host->StartRoutine([this, alive = std::weak_ptr<bool>(m_Alive)]
+                                                    { return DoUpdateTerrain(alive); });
+    }
+}
+
+Platform::Routine SceneTerrainBaseViewLoadAction::DoUpdateTerrain(std::weak_ptr<bool> alive)
+{
+    if (!alive.expired())
+    {
+        DoUpdateObjCount();
+        OnStartLoadTerrain();
+    }
+    co_await Platform::NextFrame{};
+}
+
+void SceneTerrainBaseViewLoadAction::DoUpdateObjCount()
+{
+    Vector3 position;
+    const auto& followed = SceneRoleHooks::Current().FollowedRolePosition;
+    if (m_Rule == nullptr || !followed || !followed(position))
+    {
+        return;
+    }
+
+    const TerrainLoadRuleData& grid = m_Rule->Data;
+    const int32_t cols = grid.MapHorLitPicNum;
+    const int32_t rows = grid.MapVerLitPicNum;
+    if (cols <= 0 || rows <= 0)
+    {
+        m_PerRoleZones.clear();
+        m_IndexSize = 0;
+        return;
+    }
+    std::vector<int32_t> zones;
+    if (SceneDefine::IS_LOAD_SCENE_ALL_TERRAIN)
+    {
+        for (int32_t i = 0; i < cols * rows; ++i)
+        {
+            zones.push_back(i);
+        }
+    }
+    else
+    {
+        std::vector<int32_t>& buffer = Statics().m_IndexBuff;
+        int32_t size = 0;
+        SceneTool::GetRoleViewZoneIndex(position, &buffer, size, true);
+        // The count is the zone query's; it never reaches past what its buffer holds.
+        size = std::clamp(size, 0, static_cast<int32_t>(buffer.size()));
+        zones.assign(buffer.begin(), buffer.begin() + size);
+    }
+    // Rows counted from the bottom become rows counted from the top; zones off the picture grid (the scene's
+    // zone grid and the picture grid come from different files) are dropped.
+    m_PerRoleZones.clear();
+    for (const int32_t zone : zones)
+    {
+        if (zone < 0 || zone >= cols * rows)
+        {
+            continue;
+        }
+        m_PerRoleZones.push_back(zone % cols + cols * (rows - zone / cols - 1));
+    }
+    m_IndexSize = static_cast<int32_t>(m_PerRoleZones.size());
+}
+
+void SceneTerrainBaseViewLoadAction::OnStartLoadTerrain()
+{
+    if (Statics().m_TerrainSliceShader != nullptr)
+    {
+        OnParseLoadTerrain();
+        return;
+    }
+    CorvaFramework::ResourceModule* resources =
+        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
+    if (resources == nullptr)
+    {
+        CDebug::LogError("SceneTerrainLoadAction 地形Shader无法加载：没有资源模块");
+        ParseLoadingEnd();
+        return;
+    }
+    resources->Load(
+        SceneDefine::TERRAIN_SHAER_RES_KEY,
+        [this, alive = std::weak_ptr<bool>(m_Alive)](int32_t, CorvaFramework::Asset& asset)
+        {
+            if (alive.expired())
+            {
+                return;
+            }
+            if (asset.Object() != nullptr)
+            {
+                Statics().m_TerrainSliceShader = Shader::FromAsset(*asset.Object());
+            }
+            OnParseLoadTerrain();
+        },
+        CacheType::Manual, {}, true);
+}
+
+void SceneTerrainBaseViewLoadAction::OnParseLoadTerrain()
+{
+    SceneTerrainFlag* flag = m_TerrainFlag.Get();
+    // Without a shader or a terrain node the map is entered without ground rather than never.
+    if (Statics().m_TerrainSliceShader == nullptr || flag == nullptr)
+    {
+        CDebug::LogError("SceneTerrainLoadAction 缺少地形Shader或地形节点，地形不显示：" + m_SceneName);
+        ParseLoadingEnd();
+        return;
+    }
+    if (!flag->TerrainPics.has_value())
+    {
+        ParseLoadingEnd();
+        return;
+    }
+    const int32_t perFile = std::max(m_Rule->Data.OneAtlasPicCount, 1);
+    m_ShowZonePicRes.clear();
+    for (const int32_t index : PerRoleZones())
+    {
+        const int32_t file = index / perFile;
+        if (std::find(m_ShowZonePicRes.begin(), m_ShowZonePicRes.end(), file) == m_ShowZonePicRes.end())
+        {
+            m_ShowZonePicRes.push_back(file);
+        }
+    }
+    SceneObject& node = flag->GetSceneObject();
+    if (auto* renderer = node.GetComponent<MeshRenderer>())
+    {
+        renderer->SetEnabled(false);
+    }
+    node.GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 0));
+    m_NeedLoadCount = static_cast<int32_t>(m_ShowZonePicRes.size());
+    if (m_NeedLoadCount < 1)
+    {
+        ParseLoadingEnd();
+        return;
+    }
+    const std::vector<int32_t> files = m_ShowZonePicRes;
+    for (const int32_t k : files)
+    {
+        if (m_LoadEnded || Stopped())
+        {
+            return;
+        }
+        OnLoadPicture(k);
+    }
+}
+
+void SceneTerrainBaseViewLoadAction::OnLoadPicture(int32_t k)
+{
+    SceneTerrainFlag* flag = m_TerrainFlag.Get();
+    if (flag == nullptr || !flag->TerrainPics.has_value())
+    {
+        ParseLoadingEnd();
+        return;
+    }
+    const std::vector<std::string>& pics = *flag->TerrainPics;
+    if (k < 0 || static_cast<std::size_t>(k) >= pics.size())
+    {
+        CountPictureDone();
+        return;
+    }
+    const std::string& name = pics[static_cast<std::size_t>(k)];
+    if (!IsPlainName(name))
+    {
+        CDebug::LogError("SceneTerrainLoadAction 地形图片名无效，已跳过：" + std::to_string(k));
+        CountPictureDone();
+        return;
+    }
+    const std::string fileName = name + std::string(SceneDefine::JPGPostFix);
+    std::string path;
+    if (CorvaFramework::ContentFileLookup::GetRealPath(fileName, path, CorvaFramework::PathType::Terrain) ==
+        CorvaFramework::ContentFileLookup::DirectoryType::UnKnow)
+    {
+        ParseLoadingEnd();
+        return;
+    }
+    if (WaitsForDownload(fileName))
+    {
+        CDebug::Log("需要去下载 ： " + fileName);
+        ParseLoadingEnd();
+        return;
+    }
+    std::span<const uint8_t> bytes;
+    if (SceneTool::LoadTerrainPic(path, bytes))
+    {
+        OnTerrainLoadEnd(name, bytes);
+    }
+    else
+    {
+        CountPictureDone();
+    }
+}
+
+void SceneTerrainBaseViewLoadAction::CountPictureDone()
+{
+    --m_NeedLoadCount;
+    if (m_NeedLoadCount <= 0)
+    {
+        ParseLoadingEnd();
+    }
+}
+
+void SceneTerrainBaseViewLoadAction::OnTerrainLoadEnd(const std::string& key, std::span<const uint8_t> bytes)
+{
+    GameSceneManager* scene = Managers::Scene();
+    SceneTerrainFlag* flag = SceneTerrainFlag::Instance();
+    if (!SceneUsable(scene) || flag == nullptr || !flag->TerrainPics.has_value() || m_Rule == nullptr)
+    {
+        return;
+    }
+    const std::vector<std::string>& pics = *flag->TerrainPics;
+    const auto found = std::find(pics.begin(), pics.end(), key);
+    if (found == pics.end())
+    {
+        return;
+    }
+    const auto a = static_cast<int32_t>(found - pics.begin());
+    if (bytes.empty())
+    {
+        CDebug::LogError(pics[static_cast<std::size_t>(a)] + " @@@ 读取失败！");
+        return;
+    }
+    const TerrainLoadRuleData& grid = m_Rule->Data;
+    const int32_t perSide = SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
+    const int32_t p = perSide * SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
+    const float cell = 100.0F * grid.LitPicPos;
+    const Vector3 offset{-0.5F * cell, 0.0F, 0.5F * cell};
+    const float s = grid.LitPicSize == SceneDefine::LIT_PIC_SIZE ? 1.0F : grid.LitPicSizePercent;
+    SceneObject& node = flag->GetSceneObject();
+    const std::span<const int32_t> zones = PerRoleZones();
+    for (int32_t j = 0; j < grid.OneAtlasPicCount; ++j)
+    {
+        const int32_t i = a * grid.OneAtlasPicCount + j;
+        if (std::find(zones.begin(), zones.end(), i) == zones.end())
+        {
+            continue;
+        }
+        const std::string sliceName = std::string(SceneDefine::TERRAIN_SLICE) + std::to_string(i);
+        if (SceneObject* shown = FindChild(node, sliceName))
+        {
+            shown->SetActive(true);
+        }
+        else
+        {
+            const int32_t c = i % grid.MapHorLitPicNum;
+            const int32_t r = i / grid.MapHorLitPicNum;
+            const Vector3 position = Vector3{cell * static_cast<float>(c + 1), 0.0F,
+                                             cell * static_cast<float>(grid.MapVerLitPicNum - r - 1)} +
+                                     offset;
+            int32_t x = 0;
+            int32_t y = 0;
+            if (p == grid.OneAtlasPicCount)
+            {
+                SceneTool::GetLitPicNumPos(j, grid.OneAtlasHVPicCount, x, y);
+            }
+            else if (p == 2 && j == 1)
+            {
+                (perSide == 2 ? x : y) = 1;
+            }
+            if (SliceGO* slice = scene->NewSlice(false))
+            {
+                slice->SetInfo(true, sliceName, &node.GetTransform(), position, Quaternion::Euler(90, 0, 0),
+                               Vector3{cell + 0.4F, cell + 0.4F, 1.0F});
+                slice->SetUV(Vector2{s, s}, Vector2{s * static_cast<float>(x), s * static_cast<float>(y)});
+                slice->SetTexture(Statics().m_TerrainSliceShader, bytes);
+            }
+        }
+        --m_NeedLoadCount;
+        if (m_NeedLoadCount <= 0)
+        {
+            ParseLoadingEnd();
+        }
+    }
+}
+
+void SceneTerrainBaseViewLoadAction::ParseLoadingEnd()
+{
+    if (m_LoadEnded || Stopped())
+    {
+        return;
+    }
+    m_LoadEnded = true;
+    GameSceneManager* scene = Managers::Scene();
+    if (scene != nullptr && scene->AddEndCall())
+    {
+        const auto endCall = scene->AddEndCall();
+        endCall();
+    }
+    if (scene != nullptr)
+    {
+        scene->SetState(SceneDefine::SceneState::Running);
+    }
+    CDebug::Log("SceneTerrainLoadAction 首个可视区地形加载完成..." +
+                std::to_string(SceneTool::GetTickCountM() - m_TestTimeRecord));
+    NotifyActionEnd();
+    SendGameMessage(GM::SceneLoadLogic);
+    SendGameMessage(GM::EnterScene);
+    if (scene != nullptr)
+    {
+        scene->OnEnterSceneInvoke();
+    }
+}
+
+} // namespace CorvaGame

@@ -1,0 +1,82 @@
+#pragma once
+// The only action of a map change's first task: it loads the map's scene data, builds the empty scene
+// nodes, waits until the server has placed the own role, shows the terrain pictures around the followed
+// role from local files in one go and declares the map running. Callbacks and routine steps that arrive
+// after a stop do nothing. Main thread.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/world/ITaskAction.h"
+#include "platform/engine/ObjectRef.h"
+#include "platform/engine/Routine.h"
+
+namespace Platform::Engine
+{
+class Shader;
+}
+
+namespace CorvaGame
+{
+
+class SceneTerrainFlag;
+class TerrainLoadRule;
+
+class SceneTerrainBaseViewLoadAction : public ISceneLoadAction
+{
+public:
+    explicit SceneTerrainBaseViewLoadAction(std::string name = "TerrainBaseViewLoadAction");
+    ~SceneTerrainBaseViewLoadAction() override;
+
+    // The slice shader, loaded once per run and kept for later map changes (class-wide).
+    static const std::shared_ptr<Platform::Engine::Shader>& TerrainSliceShader();
+
+    // What the first view asked for, for the loading trace and tests.
+    std::span<const int32_t> PerRoleZones() const;
+    const std::vector<int32_t>& ShowZonePicRes() const { return m_ShowZonePicRes; }
+    int32_t NeedLoadCount() const { return m_NeedLoadCount; }
+    const std::string& CurSceneName() const { return m_CurSceneName; }
+
+protected:
+    void OnStart() override;
+    void OnStop() override;
+
+private:
+    void OnStartLoadConfig();
+    void OnLoadData(bool loaded);
+    void OnStartLoadBase();
+    void StartLoadScene();
+    static bool OnBuildScene();
+    Platform::Routine OnWaitSelfAppear(std::weak_ptr<bool> alive);
+    void OnStartLoadFirstView();
+    Platform::Routine DoUpdateTerrain(std::weak_ptr<bool> alive);
+    void DoUpdateObjCount();
+    void OnStartLoadTerrain();
+    void OnParseLoadTerrain();
+    void OnLoadPicture(int32_t k);
+    void CountPictureDone();
+    void OnTerrainLoadEnd(const std::string& key, std::span<const uint8_t> bytes);
+    void ParseLoadingEnd();
+    void StopRoutine(Platform::RoutineHandle& handle);
+    bool Stopped() const { return m_Alive == nullptr; }
+
+    std::shared_ptr<TerrainLoadRule> m_Rule;
+    Platform::Engine::ObjectRef<SceneTerrainFlag> m_TerrainFlag;
+    std::vector<int32_t> m_PerRoleZones;
+    int32_t m_IndexSize = 0;
+    std::vector<int32_t> m_ShowZonePicRes;
+    int32_t m_NeedLoadCount = 0;
+    bool m_LoadEnded = false;
+    int64_t m_TestTimeRecord = 0;
+    Platform::RoutineHandle m_WaitSelfAppearRoutine;
+    Platform::RoutineHandle m_UpdateTerrainRoutine;
+    std::string m_SceneName;
+    std::string m_CurSceneName;
+    // Set while running; late callbacks hold it weakly.
+    std::shared_ptr<bool> m_Alive;
+};
+
+} // namespace CorvaGame
