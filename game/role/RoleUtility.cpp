@@ -1,6 +1,9 @@
 #include "game/role/RoleUtility.h"
 
+#include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/lua/LuaModule.h"
+#include "platform/runtime/NumberText.h"
 #include "tables/items.h"
 
 #include <limits>
@@ -58,6 +61,23 @@ float RoleUtility::CalculateMoveSpeed(int32_t speed)
         return 1.0f / GRID_SIZE_DISTANCE;
     }
     return (100.0f / (10000.0f / static_cast<float>(speed))) / GRID_SIZE_DISTANCE;
+}
+
+std::optional<int32_t> RoleUtility::ReadTableInt(const std::string& function, int32_t clothId)
+{
+    CorvaFramework::LuaModule* lua =
+        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Script() : nullptr;
+    if (lua == nullptr)
+    {
+        return std::nullopt;
+    }
+    const CorvaFramework::LuaModule::Args args{Platform::Runtime::Boxed(clothId)};
+    int32_t value = 0;
+    if (!Platform::Runtime::TryParse(lua->CallFunctionAndReturn<std::string>(function, &args), value))
+    {
+        return std::nullopt;
+    }
+    return value;
 }
 
 } // namespace CorvaGame

@@ -2,6 +2,8 @@
 // Role operations that need no role object.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace CorvaGame
 {
@@ -17,6 +19,9 @@ public:
     static uint16_t GetEquipModelId(uint16_t roleTemplateId, uint16_t itemId);
     // Logic tiles per second for the speed attribute.
     static float CalculateMoveSpeed(int32_t speed);
+    // The integer a table-reading script function answers for a cloth id; none without the script
+    // module or for an answer that does not parse.
+    static std::optional<int32_t> ReadTableInt(const std::string& function, int32_t clothId);
 
     RoleUtility() = delete;
 };
