@@ -48,7 +48,7 @@ uint16_t RoleUtility::GetEquipModelId(uint16_t roleTemplateId, uint16_t itemId)
     if (model > std::numeric_limits<uint16_t>::max())
     {
         // A table value the 16-bit model ids cannot hold.
-        CorvaFramework::CDebug::LogError("Equipment model {0} of item {1} is out of range", model, itemId);
+        CorvaFramework::CDebug::LogWarning("Equipment model {0} of item {1} is out of range", model, itemId);
         return 0;
     }
     return static_cast<uint16_t>(model);
