@@ -7,6 +7,7 @@
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
+#include "game/role/RoleUtility.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Time.h"
 #include "tables/settings_framework.h"
@@ -133,8 +134,10 @@ void RoleAnimation::OnInternalMessage(eRoleEleInternalMessage id, const std::str
 
 eRoleMovement RoleAnimation::MapByWeapon(eRoleMovement movement) const
 {
-    // The weapon in hand maps the movement once weapons hang on models.
-    return movement;
+    // Until weapons hang on models every weapon element holds the weapon of the first column.
+    const Role* host = Host();
+    return host != nullptr && host->Weapon() != nullptr ? RoleUtility::TransformMovement(0, movement)
+                                                        : movement;
 }
 
 bool RoleAnimation::Play(eRoleMovement movement, OnRoleMovementEnd callback)

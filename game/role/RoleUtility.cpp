@@ -5,6 +5,7 @@
 #include "framework/lua/LuaModule.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/items.h"
+#include "tables/scenes.h"
 
 #include <limits>
 
@@ -61,6 +62,29 @@ float RoleUtility::CalculateMoveSpeed(int32_t speed)
         return 1.0f / GRID_SIZE_DISTANCE;
     }
     return (100.0f / (10000.0f / static_cast<float>(speed))) / GRID_SIZE_DISTANCE;
+}
+
+eRoleMovement RoleUtility::TransformMovement(int index, eRoleMovement movement)
+{
+    if (index != 0 && index != 1)
+    {
+        return movement;
+    }
+    const RoleMovementWeaponChoiceDataPool& choices = RoleMovementWeaponChoiceDataPool::Instance();
+    for (int32_t i = 0; i < choices.Count(); ++i)
+    {
+        const auto row = choices.Get(i);
+        if (row == nullptr)
+        {
+            continue;
+        }
+        const eRoleMovement pair[2] = {row->Weapon1, row->Weapon2};
+        if (pair[1 - index] == movement)
+        {
+            return pair[index];
+        }
+    }
+    return movement;
 }
 
 std::optional<int32_t> RoleUtility::ReadTableInt(const std::string& function, int32_t clothId)

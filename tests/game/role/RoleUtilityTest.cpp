@@ -2,6 +2,7 @@
 
 #include "game/role/RoleUtility.h"
 #include "tables/items.h"
+#include "tables/scenes.h"
 #include "tests/fixtures/CDebugCapture.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ protected:
     {
         itemDataPool::Instance().Clear();
         item_equipDataPool::Instance().Clear();
+        RoleMovementWeaponChoiceDataPool::Instance().Clear();
     }
 
     static void AddEquip(uint16_t id, uint16_t role1, uint64_t model1, uint16_t role2 = 0,
@@ -72,6 +74,39 @@ TEST_F(RoleUtilityTest, AnEquipmentGivesTheModelOfItsRoleTemplateAndAnOutOfRange
         }
         EXPECT_EQ(warnings, c.warnings);
         EXPECT_TRUE(log.Errors().empty());
+    }
+}
+
+TEST_F(RoleUtilityTest, TheWeaponInHandMapsAMovementByTheFirstRowThatListsItForTheOtherWeapon)
+{
+    for (const auto& [w1, w2] : {std::pair{eRoleMovement::STAND_W1, eRoleMovement::STAND_W2},
+                                 std::pair{eRoleMovement::WALK_W1, eRoleMovement::WALK_W2},
+                                 std::pair{eRoleMovement::WAVE, eRoleMovement::STAND_W2}})
+    {
+        auto row = std::make_shared<RoleMovementWeaponChoice>();
+        row->Weapon1 = w1;
+        row->Weapon2 = w2;
+        RoleMovementWeaponChoiceDataPool::Instance().Add(row);
+    }
+    struct Case
+    {
+        int index;
+        eRoleMovement movement;
+        eRoleMovement real;
+    };
+    const Case cases[] = {
+        {1, eRoleMovement::STAND_W1, eRoleMovement::STAND_W2},
+        {1, eRoleMovement::STAND_W2, eRoleMovement::STAND_W2},
+        {0, eRoleMovement::STAND_W2, eRoleMovement::STAND_W1}, // the first row that lists it wins
+        {0, eRoleMovement::WALK_W2, eRoleMovement::WALK_W1},
+        {0, eRoleMovement::WALK_W1, eRoleMovement::WALK_W1},
+        {1, eRoleMovement::DANCE, eRoleMovement::DANCE},       // no row
+        {2, eRoleMovement::STAND_W1, eRoleMovement::STAND_W1}, // no such weapon column
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(RoleUtility::TransformMovement(c.index, c.movement), c.real)
+            << c.index << " " << static_cast<int>(c.movement);
     }
 }
 
