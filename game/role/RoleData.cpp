@@ -15,6 +15,7 @@
 #include "game/role/RoleModel.h"
 #include "game/role/RoleName.h"
 #include "game/role/RoleNeighbours.h"
+#include "game/role/RoleUtility.h"
 #include "platform/engine/Time.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/NumberText.h"
@@ -59,28 +60,6 @@ int32_t Attr(const RoleElement& element, role_attr att)
     const Role* host = element.Host();
     const RoleAttribute* attribute = host != nullptr ? host->Attribute() : nullptr;
     return attribute != nullptr ? attribute->Get(att) : 0;
-}
-
-std::optional<int32_t> ParsedInt(const std::string& text)
-{
-    int32_t value = 0;
-    if (Platform::Runtime::TryParse(text, value))
-    {
-        return value;
-    }
-    return std::nullopt;
-}
-
-std::string CallReadTable(const std::string& function, int32_t clothId)
-{
-    CorvaFramework::LuaModule* lua =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Script() : nullptr;
-    if (lua == nullptr)
-    {
-        return {};
-    }
-    const CorvaFramework::LuaModule::Args args{Platform::Runtime::Boxed(clothId)};
-    return lua->CallFunctionAndReturn<std::string>(function, &args);
 }
 
 int32_t TodayDayOfMonth()
@@ -600,10 +579,10 @@ void RoleData::ApplyLimitVisible()
         if (!IsInChangeModelBuff() && IsDressingCloth())
         {
             const int32_t cloth = m_AllClothInfo->dressed_id;
-            if (const auto type = ParsedInt(CallReadTable("ReadTableUtil.GetClothTypeByClothId", cloth));
+            if (const auto type = RoleUtility::ReadTableInt("ReadTableUtil.GetClothTypeByClothId", cloth);
                 type.has_value() && *type < 1)
             {
-                if (const auto res = ParsedInt(CallReadTable("ReadTableUtil.GetClothResIdByClothId", cloth)))
+                if (const auto res = RoleUtility::ReadTableInt("ReadTableUtil.GetClothResIdByClothId", cloth))
                 {
                     shape = *res;
                 }

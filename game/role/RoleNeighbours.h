@@ -4,6 +4,7 @@
 // shown, no team.
 
 #include "game/role/RoleTypes.h"
+#include "game/world/SceneDefine.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,15 +27,31 @@ struct RoleNeighbours
     // TeamDataManager.GetTeamMember: the GUIDs of the player's team.
     std::function<std::vector<uint64_t>()> GetTeamMember;
 
+    // GameSceneManager's scene state, the second component of the current scene's real size and its
+    // conversion of a logic z to a grid row; without a scene manager hook the scene runs, has size 0 and
+    // a row is the z.
+    std::function<SceneDefine::SceneState()> GetSceneState;
+    std::function<float()> GetSceneRealSizeZ;
+    std::function<int(int logicZ)> GetGridRowOfLogicZ;
+
     // SystemSettingManager.SHIELD_ROLE_TYPE: the role type the first setting hides.
     static constexpr eRoleType ShieldRoleType = eRoleType::Player;
 
     bool ShieldsOtherPlayer() const { return ShieldOtherPlayer && ShieldOtherPlayer(); }
     bool ShieldsOtherPlayerPet() const { return ShieldOtherPlayerPet && ShieldOtherPlayerPet(); }
     bool LimitsSameScreen() const { return IsLimitSameScreen && IsLimitSameScreen(); }
-    std::vector<uint64_t> TeamMembers() const { return GetTeamMember ? GetTeamMember() : std::vector<uint64_t>{}; }
+    std::vector<uint64_t> TeamMembers() const
+    {
+        return GetTeamMember ? GetTeamMember() : std::vector<uint64_t>{};
+    }
     uint64_t PetDisplayGUID() const { return GetPetDisplayGUID ? GetPetDisplayGUID() : 0; }
     bool IsTeamMember(uint64_t guid) const { return IsMyTeamMember && IsMyTeamMember(guid); }
+    SceneDefine::SceneState SceneState() const
+    {
+        return GetSceneState ? GetSceneState() : SceneDefine::SceneState::Running;
+    }
+    float SceneRealSizeZ() const { return GetSceneRealSizeZ ? GetSceneRealSizeZ() : 0.0f; }
+    int LogicZToGridRow(int logicZ) const { return GetGridRowOfLogicZ ? GetGridRowOfLogicZ(logicZ) : logicZ; }
 
     // Class-wide; reset with the class-wide state.
     static RoleNeighbours& Current();

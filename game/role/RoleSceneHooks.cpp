@@ -7,7 +7,9 @@
 #include "game/role/RoleController.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
+#include "game/role/RoleNeighbours.h"
 #include "game/world/GameScene.h"
+#include "game/world/GameSceneManager.h"
 #include "game/world/GameSceneSlot.h"
 #include "game/world/SceneRoleHooks.h"
 #include "game/world/SceneTool.h"
@@ -32,13 +34,12 @@ void InstallSceneRoleHooks()
     hooks.SelfGrid = [](CorvaFramework::Tile& grid)
     {
         Role* self = Self();
-        GameScene* scene = GameSceneSlot::Current();
-        if (self == nullptr || self->Model() == nullptr || scene == nullptr || self->Model()->GridX() < 0)
+        // Tile (0, 0) is the border of every map: the model is not placed yet.
+        if (self == nullptr || self->Model() == nullptr || self->Model()->LogicPos() == CorvaFramework::Tile::zero())
         {
             return false;
         }
-        // The model keeps the server's tile; grid rows count from the bottom of the map.
-        grid = {self->Model()->GridX(), scene->LogicSizeZ() - 1 - self->Model()->GridZ()};
+        grid = self->Model()->LogicPos();
         return true;
     };
     hooks.StopSelfMove = [](bool isServer)
@@ -68,8 +69,8 @@ void InstallSceneRoleHooks()
             return false;
         }
         const RoleModel& model = *found.front()->Model();
-        grid = {model.GridX(), model.GridZ()};
-        dir = model.Dir();
+        grid = model.LogicPos();
+        dir = static_cast<int32_t>(model.CurrentDirection());
         return true;
     };
     hooks.FollowedRolePosition = [](Platform::Engine::Vector3& position)
@@ -85,8 +86,24 @@ void InstallSceneRoleHooks()
         {
             return false;
         }
-        position = SceneTool::ChangeLogicToRolePos(target->Model()->GridX(), target->Model()->GridZ());
+        position = SceneTool::ChangeLogicToRolePos(target->Model()->LogicPos());
         return true;
+    };
+    RoleNeighbours& neighbours = RoleNeighbours::Current();
+    neighbours.GetSceneState = []
+    {
+        const GameSceneManager* scene = Managers::Scene();
+        return scene != nullptr ? scene->State() : SceneDefine::SceneState::Running;
+    };
+    neighbours.GetSceneRealSizeZ = []
+    {
+        const GameScene* scene = GameSceneSlot::Current();
+        return scene != nullptr ? scene->RealSize().y : 0.0f;
+    };
+    neighbours.GetGridRowOfLogicZ = [](int logicZ)
+    {
+        const GameScene* scene = GameSceneSlot::Current();
+        return scene != nullptr ? scene->LogicSizeZ() - 1 - logicZ : logicZ;
     };
     // The path-finding pause and resume and the camera's size and fight placement are installed with
     // the movers and the role camera.

@@ -146,6 +146,11 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     // The map's first view is shown from its local pictures and the map runs.
     const std::optional<std::string> running = client.WaitForLine("scene: ", 60s);
     EXPECT_THAT(running.value_or(""), HasSubstr("scene: map_harbour Running")) << client.Seen() << Log();
+    // The window driver hears the same entry; its line may come on either side of the client's.
+    if (client.Seen().find("GUIDriver: scene entered\n") == std::string::npos)
+    {
+        EXPECT_TRUE(client.WaitForLine("GUIDriver: scene entered", 60s).has_value()) << client.Seen();
+    }
     const std::string seen = client.Seen();
     EXPECT_THAT(seen, HasSubstr("--------开始加载场景[0]：map_harbour --------\n"));
     EXPECT_THAT(seen, HasSubstr("SceneTerrainLoadAction 首个可视区地形加载完成"));

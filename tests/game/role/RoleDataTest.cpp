@@ -5,6 +5,7 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
+#include "framework/model/CGameObject.h"
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleModel.h"
@@ -162,11 +163,11 @@ TEST_F(RoleTest, PlayersStartBehindTheSameScreenLimit)
     player->Data()->SetCurShapeSavedOnServer(5101);
     player->Data()->SetIsLimitVisible(true);
     EXPECT_EQ(player->Model()->ModelID(), 5101);
-    EXPECT_TRUE(player->Model()->IsVisable());
+    EXPECT_TRUE(player->Model()->Go()->Active());
     player->Attribute()->Set(CorvaGame::Logic_define::role_attr::role_is_stealth, 1);
     player->Data()->SetIsShowRole(true);
     player->Data()->SetIsLimitVisible(false);
-    EXPECT_FALSE(player->Model()->IsVisable());
+    EXPECT_FALSE(player->Model()->Go()->Active());
     registry.hidden[eRoleType::Player] = true;
     EXPECT_FALSE(player->Data()->IsVisible());
 }

@@ -194,16 +194,17 @@ TEST_F(RoleManagerTest, PuppetsTakeTheSmallestFreeGuidSoANewOneNeverTakesOverAnO
     EXPECT_EQ(roles->GetRole(1002, true)->Data()->NickName(), "Second");
     const Role* placed = roles->GetRole(1001, true);
     EXPECT_EQ(placed->RoleType(), eRoleType::Puppet);
-    EXPECT_EQ(placed->Model()->GridX(), 4);
-    EXPECT_EQ(placed->Model()->GridZ(), 5);
-    EXPECT_EQ(placed->Model()->Dir(), 3);
+    // Without a scene the grid row counts from a far edge at 0.
+    EXPECT_EQ(placed->Model()->LogicPosX(), 4);
+    EXPECT_EQ(placed->Model()->LogicPosZ(), -6);
+    EXPECT_EQ(placed->Model()->CurrentDirection(), CorvaGame::eDirection8::RightDown);
     EXPECT_FALSE(placed->Data()->IsShowRole());
     EXPECT_EQ(roles->CreatePuppetRole(0, eRoleType::Player, -1, -1, -1, false), 1003u);
     // Without an own role there is nothing to copy: no model and no name.
     const Role* bare = roles->GetRole(1003, true);
     EXPECT_EQ(bare->Model()->ModelID(), CorvaGame::RoleModel::NoModel);
     EXPECT_EQ(bare->Data()->NickName(), "");
-    EXPECT_EQ(bare->Model()->GridX(), -1);
+    EXPECT_EQ(bare->Model()->LogicPosX(), 0);
 }
 
 TEST_F(RoleManagerTest, APuppetOfATableRowTakesItsModelAndNameAndAnUnknownRowIsLogged)

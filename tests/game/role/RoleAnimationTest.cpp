@@ -1,0 +1,217 @@
+// Role animation on 1/32 s frames of the manual clock: clips through the real clip pool, cross-fades,
+// kept loop phases, load time skipped, speed windows and end callbacks on the 0.1 s checks.
+
+#include "tests/game/role/RoleModelTestSupport.h"
+
+#include "framework/resource/AnimationClipPool.h"
+#include "game/role/RoleAnimation.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/Time.h"
+#include "tables/scenes.h"
+
+#include <cmath>
+
+namespace
+{
+
+using namespace RoleModelTesting;
+using CorvaGame::eAnimationPriority;
+using CorvaGame::RoleAnimation;
+using Platform::Engine::WrapMode;
+
+constexpr float kFrame = 1.0f / 32.0f;
+
+// Clips of model 1: (movement, resource key, length in seconds).
+struct ClipRow
+{
+    eRoleMovement movement;
+    int32_t key;
+    float length;
+};
+constexpr ClipRow kClips[] = {
+    {eRoleMovement::STAND_W1, 200, 2.0f}, {eRoleMovement::WALK_W1, 202, 1.0f},
+    {eRoleMovement::WAVE, 204, 2.0f},     {eRoleMovement::SALUTE, 205, 2.0f},
+    {eRoleMovement::DANCE, 206, 2.0f},
+};
+
+class RoleAnimationTest : public RoleModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        RoleModelFixture::SetUp();
+        auto row = std::make_shared<RoleAnimConfig>();
+        row->ModelID = 1;
+        for (const ClipRow& clip : kClips)
+        {
+            const std::string name = std::to_string(clip.key);
+            AddBundle(clip.key, "Anim/A" + name, "Assets/Anim/a" + name + ".anim",
+                      {{"clip", name, "name=" + name + "\nlength=" + std::to_string(clip.length) + "\n"}});
+            auto entry = std::make_shared<RoleAnimData>();
+            entry->MovementType = clip.movement;
+            entry->ResKey = clip.key;
+            row->AnimData.push_back(entry);
+        }
+        RoleAnimConfigDataPool::Instance().Add(1, row);
+        self = AddSelf();
+        self->Model()->SetModel(1);
+        animation = self->Animation();
+        ASSERT_TRUE(FrameUntil([&] { return animation->IsMovementPlaying(eRoleMovement::STAND_W1); }));
+    }
+
+    void TearDown() override
+    {
+        CorvaFramework::AnimationClipPool::Clear();
+        RoleModelFixture::TearDown();
+    }
+
+public:
+    Platform::Engine::AnimationState* State(eRoleMovement m) const
+    {
+        return animation->animation()->GetState(std::to_string(static_cast<int>(m)));
+    }
+
+    // Loads the movement's clip through a first play, then stands again.
+    void Preload(eRoleMovement m)
+    {
+        ASSERT_TRUE(animation->Play(m));
+        ASSERT_TRUE(FrameUntil([&] { return State(m) != nullptr; }));
+        animation->Play(eRoleMovement::STAND_W1);
+    }
+
+    static float Now() { return static_cast<float>(Platform::Engine::Time::GameTime()); }
+
+protected:
+    Role* self = nullptr;
+    RoleAnimation* animation = nullptr;
+};
+
+TEST_F(RoleAnimationTest, TheModelOpensStandingInALoopAndWalkingCrossFadesOverThreeHundredths)
+{
+    EXPECT_EQ(animation->StateName(), "0");
+    EXPECT_EQ(State(eRoleMovement::STAND_W1)->EffectiveWrapMode(), WrapMode::Loop);
+    Preload(eRoleMovement::WALK_W1);
+    struct Case
+    {
+        eRoleMovement movement;
+        float speed;
+        bool fadesOverAFrame; // a fade of 0.03 s is still running inside the frame it began
+    };
+    for (const Case c :
+         {Case{eRoleMovement::WALK_W1, 1.1f, true}, Case{eRoleMovement::STAND_W1, 1.0f, false}})
+    {
+        SCOPED_TRACE(static_cast<int>(c.movement));
+        ASSERT_TRUE(animation->Play(c.movement));
+        EXPECT_FLOAT_EQ(State(c.movement)->speed, c.speed);
+        EXPECT_EQ(State(c.movement)->weight < 1.0f, c.fadesOverAFrame);
+        Step();
+        EXPECT_FLOAT_EQ(State(c.movement)->weight, 1.0f) << "0.03 s is less than one frame";
+        EXPECT_EQ(animation->animation()->IsPlaying(c.movement == eRoleMovement::WALK_W1 ? "0" : "2"), false);
+    }
+}
+
+TEST_F(RoleAnimationTest, AClipArrivingLateStartsWhereTheRequestWouldBeByNow)
+{
+    EXPECT_FALSE(animation->Play(eRoleMovement::NUM)) << "a movement without a clip";
+    resources->budget = 0;
+    module->budget = 0;
+    const float asked = Now();
+    ASSERT_TRUE(animation->Play(eRoleMovement::SALUTE, 1.0f, 0.2f, WrapMode::Once,
+                                eAnimationPriority::Default, nullptr, 0.3f, 0.0f, 1.0f, 1.0f, 0.0f));
+    EXPECT_FALSE(animation->Play(eRoleMovement::SALUTE))
+        << "a second request while the clip loads is dropped";
+    Advance(500);
+    resources->budget = 100;
+    module->budget = 100;
+    // The state's start is read when the play begins, before a frame moves it.
+    struct Listener : CorvaGame::RoleElement
+    {
+        RoleAnimationTest* test = nullptr;
+        float arrived = 0.0f;
+        float start = 0.0f;
+        void OnInternalMessage(CorvaGame::eRoleEleInternalMessage, const std::string& name) override
+        {
+            if (name == "5")
+            {
+                arrived = Now();
+                start = test->State(eRoleMovement::SALUTE)->NormalizedTime();
+            }
+        }
+    };
+    Listener* listener = self->AddElement<Listener>();
+    listener->test = this;
+    listener->RegisterInternalMessage(CorvaGame::eRoleEleInternalMessage::PlayAnimation);
+    ASSERT_TRUE(FrameUntil([&] { return listener->arrived != 0.0f; }));
+    const float arrived = listener->arrived;
+    const float start = listener->start;
+    const float late = arrived - asked;
+    EXPECT_GE(late, 0.5f);
+    // 0.5 s late on a 2 s clip asked from 0.2 starts at 0.45.
+    EXPECT_NEAR(start, 0.2f + late / 2.0f, 1e-4f);
+}
+
+TEST_F(RoleAnimationTest, ALoopAskedForAgainKeepsItsPhase)
+{
+    Step(16);
+    const float phase = State(eRoleMovement::STAND_W1)->NormalizedTime();
+    ASSERT_GT(phase, 0.2f);
+    ASSERT_TRUE(animation->Play(eRoleMovement::STAND_W1, 1.0f, 0.0f, WrapMode::Loop,
+                                eAnimationPriority::Default, nullptr, 0.3f, 0.0f, 1.0f, 1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(State(eRoleMovement::STAND_W1)->NormalizedTime(), phase);
+}
+
+TEST_F(RoleAnimationTest, ASpeedWindowAndAOnceCallbackFollowTheTenthSecondChecks)
+{
+    Preload(eRoleMovement::WAVE);
+    Preload(eRoleMovement::DANCE);
+    // A window (0.2, 0.6) at speed 3 on a 2 s clip: speed 3 from the first check at or past 20 %, back to 1
+    // from the first check at or past 60 %.
+    ASSERT_TRUE(animation->Play(eRoleMovement::WAVE, 1.0f, 0.0f, WrapMode::Once, eAnimationPriority::Default,
+                                nullptr, 0.3f, 0.2f, 0.6f, 3.0f, 0.0f));
+    Platform::Engine::AnimationState* wave = State(eRoleMovement::WAVE);
+    std::vector<std::pair<float, float>> speeds; // (normalized time, speed) at each change
+    float last = wave->speed;
+    for (int frame = 0; frame < 64 && wave->enabled; ++frame)
+    {
+        Frame();
+        if (wave->speed != last)
+        {
+            last = wave->speed;
+            speeds.emplace_back(wave->NormalizedTime(), wave->speed);
+        }
+    }
+    ASSERT_EQ(speeds.size(), 2u);
+    EXPECT_FLOAT_EQ(speeds[0].second, 3.0f);
+    EXPECT_GE(speeds[0].first, 0.2f);
+    EXPECT_LT(speeds[0].first, 0.2f + 0.125f / 2.0f) << "within one check of the window's start";
+    EXPECT_FLOAT_EQ(speeds[1].second, 1.0f);
+    EXPECT_GE(speeds[1].first, 0.6f);
+
+    // A Once play with a callback ends at the first 0.1 s check after (length - fade-out) / speed.
+    std::vector<std::string> ends;
+    const float asked = Now();
+    ASSERT_TRUE(animation->Play(
+        eRoleMovement::DANCE, 2.0f, 0.0f, WrapMode::Once, eAnimationPriority::Default,
+        [&](eRoleMovement action, eRoleMovement real, const std::string& state)
+        {
+            ends.push_back(std::to_string(static_cast<int>(action)) + "/" +
+                           std::to_string(static_cast<int>(real)) + "/" + state);
+        },
+        0.3f, 0.0f, 1.0f, 1.0f, 0.4f));
+    EXPECT_FLOAT_EQ(animation->EndTime() - asked, (2.0f - 0.4f) / 2.0f);
+    float endedAt = 0.0f;
+    ASSERT_TRUE(FrameUntil(
+        [&]
+        {
+            if (!ends.empty() && endedAt == 0.0f)
+            {
+                endedAt = Now();
+            }
+            return !ends.empty();
+        }));
+    EXPECT_EQ(ends, std::vector<std::string>{"6/6/6"});
+    EXPECT_GT(endedAt - asked, 0.8f);
+    EXPECT_LE(endedAt - asked, 0.8f + 0.125f + kFrame) << "at the first check after the end";
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// The role model over real bundles and the real model pool: the throttled creation, replacement and
+// death while a model loads, the completion sequence, transparency and scale, and the placement in
+// logic units with the logic tile and the facing.
+
+#include "game/role/RoleModel.h"
+#include "tests/game/role/RoleModelTestSupport.h"
+
+#include "platform/engine/SkinnedMeshRenderer.h"
+#include "protocol/messages/ClientGSMessages.h"
+
+#include <cmath>
+
+namespace
+{
+
+using namespace RoleModelTesting;
+
+class RoleModelTest : public RoleModelFixture
+{
+};
+
+TEST_F(RoleModelTest, TenNpcsInOneFrameStartOneModelPerFrameStepInUpdateOrder)
+{
+    for (int limit : {-999, 0, -3})
+    {
+        SCOPED_TRACE(limit);
+        if (limit != -999)
+        {
+            // A limit of none or less still lets one model start per frame.
+            auto row = std::make_shared<GameGlobalConfig>();
+            row->ID = "RoleInvokeLimitCnt";
+            row->Value = std::to_string(limit);
+            GameGlobalConfigDataPool::Instance().Add(row->ID, row);
+        }
+        roles.clear();
+        std::vector<RoleModel*> models;
+        for (uint64_t i = 0; i < 10; ++i)
+        {
+            models.push_back(Add(eRoleType::Npc, 3458764513820540929ull + i)->Model());
+            models.back()->SetModel(1);
+            EXPECT_EQ(models.back()->ModelID(), 1) << "the waiting id is the model id";
+        }
+        for (int frame = 1; frame <= 10; ++frame)
+        {
+            Frame();
+            for (int i = 0; i < 10; ++i)
+            {
+                EXPECT_EQ(Started(*models[static_cast<std::size_t>(i)]), i < frame)
+                    << "frame " << frame << " role " << i;
+            }
+        }
+        ASSERT_TRUE(FrameUntil([&] { return models.back()->ModelCompleted(); }));
+        for (auto& role : roles)
+        {
+            Role::Delete(role);
+        }
+    }
+}
+
+TEST_F(RoleModelTest, ACompletedModelIsHandledAndAnnouncedOnce)
+{
+    Role* self = AddSelf();
+    RoleModel* model = self->Model();
+    std::vector<std::string> messages;
+    struct Listener : CorvaGame::RoleElement
+    {
+        std::vector<std::string>* seen = nullptr;
+        void OnInternalMessage(eRoleEleInternalMessage id, const std::string& data) override
+        {
+            seen->push_back(std::to_string(static_cast<int>(id)) + ":" + data);
+        }
+    };
+    Listener* listener = self->AddElement<Listener>();
+    listener->seen = &messages;
+    for (auto id : {eRoleEleInternalMessage::ModelLoadCompleted, eRoleEleInternalMessage::DestroyModel,
+                    eRoleEleInternalMessage::MaterialAlphaChange})
+    {
+        listener->RegisterInternalMessage(id);
+    }
+    model->SetLocalPositionXZ(1.0f, 2.0f);
+    model->SetModel(1);
+    EXPECT_TRUE(Started(*model)) << "the own role's model starts at once";
+    ASSERT_TRUE(FrameUntil([&] { return model->ModelCompleted(); }));
+    EXPECT_EQ(messages, std::vector<std::string>{"0:"});
+    EXPECT_TRUE(log.Contains("RoleModel: 4294967297 model 1 ready"));
+    EXPECT_EQ(model->ModelObjID(), 0u);
+
+    Platform::Engine::SceneObject* go = model->Go()->Go();
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->Layer(), RoleModel::RoleLayer);
+    EXPECT_EQ(go->FindChild("Bip/Head")->Layer(), RoleModel::RoleLayer) << "the whole model";
+    EXPECT_NE(model->animation(), nullptr);
+    ASSERT_NE(model->MainSkin(), nullptr);
+    EXPECT_EQ(&model->MainSkin()->GetSceneObject(), go->FindChild("role"))
+        << "the path before the last underscore";
+    EXPECT_FLOAT_EQ(model->Go()->LocalPositionX(), 1.0f) << "the placeholder's place is kept";
+    EXPECT_FLOAT_EQ(model->Go()->LocalPositionZ(), 4.0f);
+    EXPECT_FLOAT_EQ(model->Go()->LocalScale().x, 0.7f);
+
+    model->SetRoleModelAlpha(128);
+    model->HideInSceneItem();
+    model->HideInSceneItem();
+    model->RecoverInSceneItem();
+    model->RecoverInSceneItem();
+    EXPECT_EQ(messages, (std::vector<std::string>{"0:", "3:0.5019608", "3:0.6", "3:0.6", "3:1"}));
+
+    model->SetModel(1);
+    EXPECT_TRUE(model->ModelCompleted()) << "the same id keeps the model";
+    model->SetModel(RoleModel::NoModel);
+    EXPECT_EQ(model->ModelID(), 1) << "none does not remove a model";
+
+    const std::size_t records = ModelPool::RecordCount(Key(1));
+    model->DestroyModel();
+    EXPECT_EQ(messages.back(), "4:");
+    EXPECT_EQ(model->ModelID(), RoleModel::NoModel);
+    EXPECT_FALSE(ModelPool::Has(Key(1))) << "the object is back in the pool";
+    EXPECT_EQ(ModelPool::RecordCount(Key(1)), records);
+}
+
+TEST_F(RoleModelTest, ASecondModelBeforeTheFirstArrivesReplacesItAndTheFirstGoesIdleIntoItsPool)
+{
+    Role* self = AddSelf();
+    RoleModel* model = self->Model();
+    model->SetModel(1);
+    model->SetModel(2);
+    EXPECT_EQ(model->CurrentModelRes(), Key(2));
+    ASSERT_TRUE(FrameUntil([&] { return model->ModelCompleted() && ModelPool::RecordCount(Key(1)) == 1; }));
+    EXPECT_EQ(model->ModelID(), 2);
+    EXPECT_FALSE(ModelPool::Has(Key(1))) << "the first object is idle, not handed out";
+    EXPECT_TRUE(ModelPool::Has(Key(2)));
+    EXPECT_FALSE(log.Contains("RoleModel: 4294967297 model 1 ready"));
+    EXPECT_TRUE(log.Contains("RoleModel: 4294967297 model 2 ready"));
+}
+
+TEST_F(RoleModelTest, AModelArrivingAfterItsRoleDiedGoesBackToThePool)
+{
+    Role* self = AddSelf();
+    self->Model()->SetModel(1);
+    Role::Delete(roles.back());
+    ASSERT_TRUE(FrameUntil([&] { return ModelPool::RecordCount(Key(1)) == 1; }));
+    Step(5);
+    EXPECT_EQ(ModelPool::RecordCount(Key(1)), 1u) << "one record, idle";
+    EXPECT_FALSE(ModelPool::Has(Key(1)));
+    EXPECT_FALSE(log.Contains("ready"));
+}
+
+TEST_F(RoleModelTest, LimitedRolesAndBodyEffects)
+{
+    Role* player = Add(eRoleType::Player, 4294967298ull);
+    RoleModel* model = player->Model();
+    model->SetModel(1);
+    EXPECT_EQ(model->ModelID(), RoleModel::NoModel) << "a player starts limited from view";
+    model->SetVisable(false);
+    EXPECT_FALSE(model->Go()->Active());
+    model->SetVisable(true);
+    EXPECT_FALSE(model->Go()->Active()) << "a limited role is not shown";
+
+    model->SetScale(2.0f);
+    model->SetBodyEffect("Scale=150");
+    EXPECT_FLOAT_EQ(model->ModelScale(), 0.7f * 1.5f);
+    model->SetBodyEffect("Glow=1_Scale=0");
+    EXPECT_FLOAT_EQ(model->LastSetScale(), 2.0f) << "a zero scale restores the earlier one";
+    model->SetBodyEffect("Scale=150");
+    model->SetBodyEffect("");
+    EXPECT_FLOAT_EQ(model->LastSetScale(), 2.0f);
+    model->SetBodyEffect("Scale=150_Scale=120");
+    EXPECT_FLOAT_EQ(model->LastSetScale(), 2.0f) << "a key given twice is refused";
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(RoleModelTest, PlacementInLogicUnitsTilesAndFacing)
+{
+    Role* self = AddSelf();
+    RoleModel* model = self->Model();
+    struct Case
+    {
+        float x, z;
+        int tileX, tileZ;
+    };
+    // Tiles are 6.25 per unit, halves to the even neighbour.
+    for (const Case& c : {Case{1.0f, 2.0f, 6, 12}, Case{0.08f, 0.24f, 0, 2}, Case{0.4f, 0.56f, 2, 4},
+                          Case{-0.08f, 0.0f, 0, 0}})
+    {
+        model->SetLocalPositionXZ(c.x, c.z);
+        EXPECT_EQ(model->LogicPosX(), c.tileX) << c.x;
+        EXPECT_EQ(model->LogicPosZ(), c.tileZ) << c.z;
+        EXPECT_FLOAT_EQ(model->Go()->LocalPositionZ(), c.z * 2.0f);
+        EXPECT_FLOAT_EQ(model->LocalPositionZ(), c.z);
+    }
+
+    using State = CorvaGame::SceneDefine::SceneState;
+    State state = State::LoadConfig;
+    CorvaGame::RoleNeighbours::Current().GetSceneState = [&] { return state; };
+    CorvaGame::RoleNeighbours::Current().GetSceneRealSizeZ = [] { return 16.0f; };
+    model->SetGrid(10, 20);
+    Frame();
+    EXPECT_EQ(model->ServerInitCachedGrid(), CorvaFramework::Tile(10, 20)) << "the scene cannot take it yet";
+    state = State::LoadBaseScene;
+    Frame();
+    EXPECT_EQ(model->ServerInitCachedGrid(), CorvaFramework::Tile::zero());
+    EXPECT_FLOAT_EQ(model->LocalPositionX(), 1.6f);
+    EXPECT_FLOAT_EQ(model->LocalPositionZ(), 16.0f - 0.16f * 21.0f);
+    model->SetGrid(0, 0);
+    EXPECT_FLOAT_EQ(model->LocalPositionX(), 1.6f) << "the zero tile is never applied";
+
+    model->SetDir(eDirection8::Right);
+    EXPECT_NEAR(model->Go()->Go()->GetTransform().eulerAngles().y, 90.0f, 1e-3f);
+    model->SetDir(eDirection8::None);
+    EXPECT_EQ(model->CurrentDirection(), eDirection8::None);
+    EXPECT_NEAR(model->Go()->Go()->GetTransform().eulerAngles().y, 0.0f, 1e-3f);
+    model->SetOppositeDir(eDirection8::Down);
+    EXPECT_EQ(model->CurrentDirection(), eDirection8::Up);
+
+    NetworkProtocol::NPCAppearNtf notice;
+    notice.dir = 13;
+    Role* npc = Add(eRoleType::Npc, 3458764513820540929ull);
+    npc->Model()->OnNpcAppear(notice);
+    EXPECT_EQ(npc->Model()->CurrentDirection(), eDirection8::LeftDown) << "the low three bits";
+}
+
+} // namespace

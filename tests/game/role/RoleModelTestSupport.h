@@ -1,0 +1,128 @@
+#pragma once
+// Roles over real bundles and the real model and clip pools: models 1 and 2 (resource keys 101 and 102),
+// each a skinned body "role" and a head "role_head" under a bone node, and frames that update the roles
+// in creation order before the engine's frame.
+
+#include "framework/model/CGameObject.h"
+#include "framework/model/ModelPool.h"
+#include "game/role/Role.h"
+#include "game/role/RoleData.h"
+#include "game/role/RoleModel.h"
+#include "game/role/RoleNeighbours.h"
+#include "tables/settings_game.h"
+#include "tables/world.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/framework/resource/ResourceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace RoleModelTesting
+{
+using CorvaFramework::ModelPool;
+using CorvaGame::eDirection8;
+using CorvaGame::eRoleEleInternalMessage;
+using CorvaGame::eRoleType;
+using CorvaGame::Role;
+using CorvaGame::RoleModel;
+
+constexpr int32_t Key(int model)
+{
+    return 100 + model;
+}
+
+class RoleModelFixture : public ResourceTest::ResourceFixture
+{
+protected:
+    void SetUp() override
+    {
+        ResourceFixture::SetUp();
+        for (int model : {1, 2})
+        {
+            AddModel(model);
+        }
+    }
+
+    void TearDown() override
+    {
+        for (auto& role : roles)
+        {
+            Role::Delete(role);
+        }
+        ModelPool::Clear();
+        AvatarModelConfigDataPool::Instance().Clear();
+        GameGlobalConfigDataPool::Instance().Clear();
+        npcDataPool::Instance().Clear();
+        RoleAnimConfigDataPool::Instance().Clear();
+        CorvaGame::RoleNeighbours::Current() = {};
+        ResourceFixture::TearDown();
+    }
+
+    // A model whose template has a skinned body "role" and a head "role_head" under a bone node.
+    void AddModel(int model)
+    {
+        AddBundle(Key(model), "Role/M" + std::to_string(model),
+                  "Assets/Role/role_" + std::to_string(model) + ".template",
+                  {{"template", "m",
+                    "m|Transform\nm/role|SkinnedMeshRenderer\nm/Bip/Head|Transform\nm/Bip/Head/"
+                    "role_head|SkinnedMeshRenderer"}});
+        auto config = std::make_shared<AvatarModelConfig>();
+        config->ID = model;
+        config->ResKey = Key(model);
+        AvatarModelConfigDataPool::Instance().Add(model, config);
+    }
+
+    Role* Add(eRoleType type, uint64_t guid, bool self = false)
+    {
+        roles.push_back(Role::Create(type, guid, self));
+        return roles.back().get();
+    }
+
+    void UpdateRoles()
+    {
+        for (auto& role : roles)
+        {
+            if (role != nullptr)
+            {
+                role->Update();
+            }
+        }
+    }
+
+    // One frame: every role's update in creation order, then the engine's frame.
+    void Frame()
+    {
+        UpdateRoles();
+        Step();
+    }
+
+    // Frames until the condition holds, waiting for the loads of the reader threads.
+    bool FrameUntil(const std::function<bool()>& condition)
+    {
+        return StepUntil(
+            [&]
+            {
+                UpdateRoles();
+                return condition();
+            });
+    }
+
+    // The own role, out from behind the same-screen limit as the shown-player pass leaves it.
+    Role* AddSelf()
+    {
+        Role* self = Add(eRoleType::Player, 4294967297ull, true);
+        self->Data()->SetIsLimitVisible(true);
+        return self;
+    }
+
+    static bool Started(const RoleModel& model) { return model.CurrentModelRes() != -1; }
+
+    CorvaTest::CDebugCapture log;
+    std::vector<Role::Ptr> roles;
+};
+
+} // namespace RoleModelTesting
