@@ -39,6 +39,10 @@ public:
         m_GridZ = z;
     }
     virtual void SetDir(int dir) { m_Dir = dir; }
+    // Places the role on the plane (scene units): its tile follows, and the camera when it follows this role.
+    virtual void SetLocalPositionXZ(float x, float z);
+    float LocalPositionX() const { return m_LocalPositionX; }
+    float LocalPositionZ() const { return m_LocalPositionZ; }
     int GridX() const { return m_GridX; }
     int GridZ() const { return m_GridZ; }
     int Dir() const { return m_Dir; }
@@ -54,6 +58,8 @@ private:
     int m_GridX = -1;
     int m_GridZ = -1;
     int m_Dir = -1;
+    float m_LocalPositionX = 0.0f;
+    float m_LocalPositionZ = 0.0f;
 };
 
 } // namespace CorvaGame
