@@ -8,8 +8,9 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 3> kShownPrefixes = {"EnterMap=", "RoleManager: ",
-                                                            "GUIDriver: self appeared"};
+constexpr std::array<std::string_view, 5> kShownPrefixes = {"EnterMap=", "--------开始加载场景",
+                                                            "RoleManager: ", "GUIDriver: self appeared",
+                                                            "GUIDriver: scene entered"};
 
 } // namespace
 

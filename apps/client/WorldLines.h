@@ -1,6 +1,7 @@
 #pragma once
-// Prints on stdout the log lines that show the world arriving: the map entered ("EnterMap=..."), each
-// role the role manager adds or removes, and the window driver's note of the own role's appearance.
+// Prints on stdout the log lines that show the world arriving: the map entered ("EnterMap=..."), the
+// scene manager's start of its load, each role the role manager adds or removes, and the window
+// driver's notes of the own role's appearance and of the scene entered.
 // Log lines come from any thread; each is printed whole.
 
 #include <string>

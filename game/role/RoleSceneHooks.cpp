@@ -8,6 +8,8 @@
 #include "game/role/RoleController.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
+#include "game/world/GameScene.h"
+#include "game/world/GameSceneSlot.h"
 #include "game/world/SceneRoleHooks.h"
 
 namespace CorvaGame
@@ -36,11 +38,13 @@ void InstallSceneRoleHooks()
     hooks.SelfGrid = [](CorvaFramework::Tile& grid)
     {
         Role* self = Self();
-        if (self == nullptr || self->Model() == nullptr)
+        GameScene* scene = GameSceneSlot::Current();
+        if (self == nullptr || self->Model() == nullptr || scene == nullptr || self->Model()->GridX() < 0)
         {
             return false;
         }
-        grid = {self->Model()->GridX(), self->Model()->GridZ()};
+        // The model keeps the server's tile; grid rows count from the bottom of the map.
+        grid = {self->Model()->GridX(), scene->LogicSizeZ() - 1 - self->Model()->GridZ()};
         return true;
     };
     hooks.StopSelfMove = [](bool isServer)

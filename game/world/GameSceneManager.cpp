@@ -231,6 +231,7 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
     m_MapID = row->Id;
     PreLoadBgm();
     m_Name = row->Name;
+    // The slice pool's largest size is set here once the pool exists.
 
     auto first = std::make_shared<SceneTaskLoader>();
     // Reads the map's files until the base view action, which also builds the nodes and shows the first
@@ -290,14 +291,11 @@ void GameSceneManager::OnInterruptLoading()
     {
         net->SendExitToSelectRole();
     }
-    if (Managers::CallCondition(ManagerType::MessageBoxManger))
+    // The box manager's defaults: buttons "确定" and "取消", title "提示", 130 x 46, basic, no count-down.
+    if (CorvaFramework::MessageModule* bus = Bus())
     {
-        if (MessageBoxManger* boxes = Managers::MessageBox())
-        {
-            boxes->SendMessageBox(MessageBoxType::DonotNeedSure, "错误", "场景数据异常，加载出错！", "", "", "",
-                                  MessageBoxStyle::Basic, "确定", "取消", "提示", 130, 46, "178,92,30,255", 0, "",
-                                  MessageBoxTimeDownPosition::TopLeft);
-        }
+        bus->Send(NOTIFY::MessageBox, static_cast<int32_t>(MessageBoxType::DonotNeedSure), std::string("错误"),
+                  std::string("场景数据异常，加载出错！"));
     }
     if (KernelUp())
     {
@@ -339,6 +337,8 @@ void GameSceneManager::OnEnterScene()
     m_FinishEnterNewMap = true;
     // The PVP manager's map entry: nothing until that manager lands.
     CreateMarkers();
+    // The scene items are bound to the new scene, and the previous map's backed-up slices released,
+    // here once those exist.
     PlaySceneBgm();
 }
 
@@ -359,6 +359,13 @@ void GameSceneManager::OnPlayerSelfAppear(int x, int row)
         std::abs(grid.z - gridRow) < SceneDefine::ONE_HALF_SCREEN_LOGIC_SIZE)
     {
         return;
+    }
+    if (SceneDefine::IS_SHOW_LOADING && KernelUp())
+    {
+        if (CorvaFramework::LoadingModule* loading = CorvaFramework::Modules::Loading())
+        {
+            loading->Ready();
+        }
     }
     m_IsSameMapTransDelay = true;
 }

@@ -51,11 +51,12 @@ Platform::Routine SceneUnLoadAction::UnloadRoutine(std::weak_ptr<bool> alive)
         CDebug::LogError(std::string("场景卸载Exception : ") + error.what());
     }
     co_await Platform::NextFrame{};
+    CDebug::Log("场景卸载完成");
+    // The next map's first task may have replaced this one, and the action with it.
     if (alive.expired())
     {
         co_return;
     }
-    CDebug::Log("场景卸载完成");
     NotifyActionEnd();
     co_await Platform::NextFrame{};
 }

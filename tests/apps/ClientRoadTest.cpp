@@ -140,13 +140,14 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     const std::optional<std::string> inGame = client.WaitForLine("start to in-game:");
     ASSERT_TRUE(inGame.has_value()) << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
     EXPECT_THAT(*inGame, HasSubstr("total"));
-    // The own role is made on entering; the map and what is in sight there follow, one line each, the
-    // window driver's note of the own role last.
+    // The own role is made on entering; the map, the start of its load and what is in sight there
+    // follow, one line each, the window driver's note of the own role last.
     const std::optional<std::string> selfAppeared = client.WaitForLine("GUIDriver: self appeared", 60s);
     EXPECT_EQ(selfAppeared, "GUIDriver: self appeared as role 1") << client.Seen() << Log();
     const std::string seen = client.Seen();
     size_t last = 0;
     for (const char* line : {"RoleManager: add Player 4294967297\n", "EnterMap=map_harbour :\n",
+                             "--------开始加载场景[0]：map_harbour --------\n",
                              "RoleManager: add Npc 3458764513820540929\n", "RoleManager: add Player 4294967298\n"})
     {
         const size_t at = seen.find(line);

@@ -160,6 +160,20 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     const auto plain = CorvaFramework::TableCipher::Decrypt(agent->key);
     ASSERT_TRUE(plain.has_value()) << "enciphered with the default key";
     EXPECT_EQ(std::string(plain->begin(), plain->end()), "agent-key-sample");
+
+    // A jump request (x 11, row 22) leads to the field, the own role on its arrival tile.
+    const std::vector<CorvaTest::WireFrame> jump = script->Answer(3, 267, {11, 0, 22, 0});
+    ASSERT_EQ(jump.size(), 2u);
+    const auto field = ReadFrame<NetworkProtocol::EnterMapNtf>(jump[0], 3, 6);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->logic, "map_field");
+    const auto arrived = ReadFrame<NetworkProtocol::PlayerAppearNtf>(jump[1], 3, 7);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(arrived->player_guid, kGuid);
+    EXPECT_EQ(arrived->dst_x, 12);
+    EXPECT_EQ(arrived->dst_y, 10);
+    EXPECT_TRUE(script->HasCommand("field"));
+    EXPECT_TRUE(script->HasCommand("harbour"));
 }
 
 TEST(ServerScriptTest, AnswerIsEmptyForARequestWithoutABlock)

@@ -15,6 +15,7 @@ function GUIDriver.Main()
     note("Main")
     CL.RegisterMessage(GM.NetConnected, "GUIDriver", "OnNetConnected")
     CL.RegisterMessage(GM.SelfAppear, "GUIDriver", "OnSelfAppear")
+    CL.RegisterMessage(GM.EnterScene, "GUIDriver", "OnEnterScene")
 end
 
 -- The map about to load and the own player in sight, called by the client by name.
@@ -29,6 +30,11 @@ end
 -- The message centre hands over the delivery; its first parameter is the role template's number.
 function GUIDriver.OnSelfAppear(message)
     note("self appeared as role " .. tostring(message.Parameter[1]))
+end
+
+-- The map is shown: its first view stands and the own role is on it.
+function GUIDriver.OnEnterScene()
+    note("scene entered")
 end
 
 -- The login windows open while the client still connects; their answer waits for the connection

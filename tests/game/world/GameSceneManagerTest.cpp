@@ -1,0 +1,431 @@
+// The scene manager against the loopback game server and real scene files on disk: map changes during
+// an unload load only the last map and leave nothing of the others, maps that cannot load give up
+// through one path (the error box and the request for role selection), the step on a jump point sends
+// one jump request and the road's answer loads the field, and how many frames the task adapter takes
+// to chain and drop tasks.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/config/FrameworkConfig.h"
+#include "game/gui/MessageBoxManger.h"
+#include "game/world/GameScene.h"
+#include "game/world/GameSceneManager.h"
+#include "game/world/ISceneTask.h"
+#include "game/world/SceneData.h"
+#include "game/world/SceneEffectObjsFlag.h"
+#include "game/world/SceneRoleHooks.h"
+#include "game/world/TaskAdapter.h"
+#include "game/world/WorldServices.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "protocol/messages/ClientGSMessages.h"
+#include "tables/world.h"
+#include "tests/fixtures/gameserver/ServerScript.h"
+#include "tests/game/net/NetManagerTestSupport.h"
+#include "tests/game/world/SceneFileBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using CorvaGame::GameSceneManager;
+using CorvaGame::Managers;
+using SceneState = CorvaGame::SceneDefine::SceneState;
+using CorvaTest::SceneFileBuilder;
+
+constexpr const char* kErrorText = "场景数据异常，加载出错！";
+
+void Write(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The client's managers updated once a frame, as the game's frame routine does.
+class ClientUpdater : public Platform::Engine::Behaviour
+{
+protected:
+    void Update() override { CorvaGame::Client::Instance().Update(); }
+};
+
+class GameSceneManagerTest : public NetManagerSupport::NetManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        CorvaGame::RegisterWorldServices();
+        CorvaGame::ManagerFactory::Register<CorvaGame::MessageBoxManger>("CorvaGame.MessageBoxManger");
+        NetManagerFixture::SetUp();
+        ASSERT_NE(Managers::Scene(), nullptr);
+        ASSERT_TRUE(ConnectTo(server));
+        Platform::Engine::SceneObject::Create("ClientUpdater")->AddComponent<ClientUpdater>();
+        Bus().Register(static_cast<int32_t>(CorvaGame::GM::ExitScene),
+                       CorvaFramework::OnMessage(this, &GameSceneManagerTest::OnRaised));
+    }
+    void TearDown() override
+    {
+        NetManagerFixture::TearDown();
+        mapDataPool::Instance().Clear();
+        jumpDataPool::Instance().Clear();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.MessageBoxManger");
+    }
+
+    static GameSceneManager& Scene() { return *Managers::Scene(); }
+
+    // Steps until the net module has written every queued request.
+    bool FlushSends()
+    {
+        return harness.RunUntil([] { return Net()->SendPackageQueueCount() == 0; }, 10);
+    }
+
+    // A map row whose logic name is `logic`; with `sceneName`, its two files are on the device.
+    static void AddMap(uint16_t id, const std::string& key, const std::string& logic,
+                       const std::string& sceneName)
+    {
+        auto row = std::make_shared<map>();
+        row->Id = id;
+        row->KeyName = key;
+        row->Name = key + " name";
+        row->Logic = logic;
+        mapDataPool::Instance().Add(id, row);
+        if (!sceneName.empty())
+        {
+            WriteFiles(logic, sceneName,
+                       SceneFileBuilder::LogicFile(40, 30, std::vector<uint32_t>(40 * 30, 0)));
+        }
+    }
+    static void WriteFiles(const std::string& logic, const std::string& sceneName,
+                           const std::vector<uint8_t>& grid)
+    {
+        const fs::path folder = CorvaFramework::FrameworkConfig::Instance().GetPersistentPath(
+            CorvaFramework::PathType::SceneData);
+        const std::string hash = CorvaGame::SceneData::FileNameHash(logic);
+        Write(folder / (hash + ".map"), SceneFileBuilder()
+                                            .UInt16(2)
+                                            .String(sceneName)
+                                            .Float(0.16f)
+                                            .Float(4.0f)
+                                            .Int32(0)
+                                            .Int32(0)
+                                            .Int32(0)
+                                            .Bytes());
+        Write(folder / (hash + ".logic"), grid);
+    }
+    size_t Logged(const std::string& text) const
+    {
+        size_t count = 0;
+        for (const auto& line : log.Lines())
+        {
+            count += line.text.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+    size_t ErrorBoxes() const
+    {
+        return static_cast<size_t>(std::count_if(
+            raisedMessages.begin(), raisedMessages.end(),
+            [](const NetManagerSupport::Raised& raised)
+            {
+                return raised.id == static_cast<int32_t>(CorvaGame::NOTIFY::MessageBox) &&
+                       raised.args.size() >= 3 && raised.args[1] == "错误" && raised.args[2] == kErrorText;
+            }));
+    }
+    // The exit requests that reached the server, by exit type.
+    std::vector<uint8_t> ExitRequests(size_t expected)
+    {
+        std::vector<uint8_t> types;
+        for (size_t i = 0; i < expected; ++i)
+        {
+            const auto frame =
+                server.WaitForFrame(3, NetworkProtocol::ExitGSReq::protocolid, std::chrono::seconds(30));
+            if (!frame)
+            {
+                break;
+            }
+            types.push_back(frame->body.empty() ? 0xff : frame->body[0]);
+        }
+        return types;
+    }
+
+    CorvaTest::GameServer server;
+};
+
+TEST_F(GameSceneManagerTest, ChangesDuringAnUnloadLoadOnlyTheLastMapAndLeaveNothingOfTheOthers)
+{
+    // "map_b" has no files: were it loaded, its files would be fetched and the retry question asked.
+    AddMap(1, "map_a", "logic_a", "SceneA");
+    AddMap(2, "map_b", "logic_b", "");
+    AddMap(3, "map_c", "logic_c", "SceneC");
+
+    Scene().LoadScene("map_a", nullptr);
+    EXPECT_EQ(Scene().State(), SceneState::LoadConfig);
+    EXPECT_EQ(Scene().Scene()->Data().SceneName(), "SceneA");
+    Step();
+    // What map A's effect loading placed in the engine scene.
+    Platform::Engine::SceneObject* node = Platform::Engine::SceneObject::Create("EffectObjs");
+    CorvaGame::SceneEffectObjsFlag::SetInstance(node->AddComponent<CorvaGame::SceneEffectObjsFlag>());
+    for (const char* child : {"map_a_fountain", "map_a_lamp"})
+    {
+        Platform::Engine::SceneObject::Create(child)->SetParent(node);
+    }
+
+    Scene().LoadScene("map_b", nullptr);
+    EXPECT_EQ(Scene().State(), SceneState::Unload);
+    Scene().LoadScene("map_c", nullptr);
+    EXPECT_EQ(Scene().State(), SceneState::Unload);
+    EXPECT_EQ(Scene().KeyName(), "map_c");
+
+    ASSERT_TRUE(harness.RunUntil([] { return Scene().State() == SceneState::LoadConfig; }, 10));
+    // The unload's routine reports its end a frame after its clean-up.
+    Step();
+    EXPECT_EQ(Scene().KeyName(), "map_c");
+    EXPECT_EQ(Scene().MapID(), 3);
+    EXPECT_EQ(Scene().Name(), "map_c name");
+    EXPECT_EQ(Scene().Scene()->Data().SceneName(), "SceneC");
+    EXPECT_EQ(Logged("继续上次场景加载：map_c"), 1u);
+    EXPECT_EQ(Logged("当前进入地图是：map_c"), 1u);
+    EXPECT_EQ(Logged("继续上次场景加载：map_b"), 0u);
+    EXPECT_EQ(Logged(CorvaGame::SceneData::RetryQuestion.data()), 0u);
+    EXPECT_EQ(Logged("场景卸载完成"), 1u);
+    // One unload for the three requests.
+    EXPECT_EQ(RaisedCount(static_cast<int32_t>(CorvaGame::GM::ExitScene)), 1u);
+    const std::string dump = Platform::Engine::SceneManager::Dump();
+    EXPECT_EQ(dump.find("map_a"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("map_b"), std::string::npos) << dump;
+    EXPECT_EQ(CorvaGame::SceneEffectObjsFlag::Instance(), nullptr);
+    EXPECT_EQ(ErrorBoxes(), 0u);
+}
+
+TEST_F(GameSceneManagerTest, MapsThatCannotLoadGiveUpWithTheBoxAndTheRequestForRoleSelection)
+{
+    struct Case
+    {
+        const char* name;
+        const char* key;
+        std::vector<uint8_t> grid; // empty: no row for the key
+    };
+    const std::vector<Case> cases = {
+        {"unknown key", "map_nowhere", {}},
+        {"grid cut short", "map_cut", SceneFileBuilder().Int32(40).Int32(30).UInt32(0).Bytes()},
+        {"negative grid size", "map_negative", SceneFileBuilder::LogicFile(-4, 3, {})},
+    };
+    uint16_t id = 10;
+    size_t exits = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!c.grid.empty())
+        {
+            const std::string logic = std::string("logic_") + c.key;
+            AddMap(++id, c.key, logic, "");
+            WriteFiles(logic, "SceneBad", c.grid);
+        }
+        raisedMessages.clear();
+        Scene().LoadScene(c.key, nullptr);
+        ASSERT_TRUE(harness.RunUntil([&] { return ErrorBoxes() == 1; }, 10));
+        ++exits;
+        EXPECT_EQ(ExitRequests(1), std::vector<uint8_t>{2});
+        ASSERT_TRUE(harness.RunUntil([] { return Scene().State() == SceneState::None; }, 10));
+        EXPECT_EQ(Scene().KeyName(), "");
+        // Nothing follows: a few frames later the scene is still empty and no second box came.
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            Step();
+        }
+        EXPECT_EQ(Scene().State(), SceneState::None);
+        EXPECT_EQ(ErrorBoxes(), 1u);
+    }
+    EXPECT_EQ(exits, cases.size());
+}
+
+TEST_F(GameSceneManagerTest, AStepOnAnOpenJumpPointSendsOneJumpRequest)
+{
+    AddMap(1, "map_a", "logic_a", "SceneA"); // 40 x 30 tiles
+    Scene().LoadScene("map_a", nullptr);
+    ASSERT_EQ(Scene().Scene()->LogicSizeZ(), 30);
+    for (uint16_t id : {7, 8})
+    {
+        auto row = std::make_shared<jump>();
+        row->Id = id;
+        row->FromLeft = id == 7 ? 10 : 30;
+        row->FromTop = 20;
+        row->FromWidth = 2;
+        row->FromHeight = 3;
+        jumpDataPool::Instance().Add(id, row);
+    }
+    Scene().OnJumpPointNtf(7, true);
+    Scene().OnJumpPointNtf(8, false); // closed
+    Scene().OnJumpPointNtf(7, true);
+    EXPECT_TRUE(Scene().HaveNewJumpPointInfo());
+    const auto changed = Scene().GetJumpPointParseLst();
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[0].ID, 7);
+    EXPECT_FALSE(Scene().HaveNewJumpPointInfo());
+
+    CorvaFramework::Tile self{0, 0};
+    std::vector<bool> stops;
+    CorvaGame::SceneRoleHooks::Current().SelfGrid = [&](CorvaFramework::Tile& grid)
+    {
+        grid = self;
+        return true;
+    };
+    CorvaGame::SceneRoleHooks::Current().StopSelfMove = [&](bool isServer) { stops.push_back(isServer); };
+    // Grid rows count from the bottom: server row r is grid row 29 - r.
+    struct Step
+    {
+        int x;
+        int row;
+        bool jumps;
+    };
+    const std::vector<Step> steps = {
+        {12, 22, false},                  // just right of the point
+        {11, 23, false},                  // just below it
+        {31, 21, false},                  // inside the closed point
+        {11, 22, true},  {11, 22, false}, // still on the same tile
+        {10, 20, true},                   // the next tile of the same point
+    };
+    std::vector<std::pair<int, int>> expected;
+    for (const Step& step : steps)
+    {
+        self = {step.x, 29 - step.row};
+        Scene().CheckJumpPoint();
+        if (step.jumps)
+        {
+            expected.emplace_back(step.x, step.row);
+            EXPECT_TRUE(Scene().IsSceneJumpDuration());
+            Scene().SetIsSceneJumpDuration(false);
+        }
+    }
+    // A marker request after the checks: every jump request sent before it has arrived with it.
+    Scene().OnClickSceneItem(99);
+    ASSERT_TRUE(FlushSends());
+    ASSERT_TRUE(server.WaitForFrame(3, NetworkProtocol::ItemPickUp::protocolid, std::chrono::seconds(30)));
+    std::vector<std::pair<int, int>> sent;
+    for (const auto& frame : server.Frames())
+    {
+        if (frame.protocolId == NetworkProtocol::MapJumpReq::protocolid && frame.body.size() == 4)
+        {
+            sent.emplace_back(frame.body[0] | frame.body[1] << 8, frame.body[2] | frame.body[3] << 8);
+        }
+    }
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(stops, std::vector<bool>(expected.size(), false));
+}
+
+TEST_F(GameSceneManagerTest, AJumpGoesOverTheRoadToTheFieldWithOneRequest)
+{
+    // The road's answers replace the bare server's.
+    const auto road = CorvaTest::ServerScript::Load(std::string(CORVA_SOURCE_DIR) +
+                                                    "/tests/fixtures/gameserver/road.script");
+    road->Attach(server);
+    AddMap(1, "map_harbour", "harbour", "Harbour");
+    AddMap(2, "map_field", "field", "Field");
+    Scene().LoadScene("map_harbour", nullptr);
+    auto row = std::make_shared<jump>();
+    row->Id = 7;
+    row->FromLeft = 10;
+    row->FromTop = 20;
+    row->FromWidth = 2;
+    row->FromHeight = 3;
+    jumpDataPool::Instance().Add(7, row);
+    Scene().OnJumpPointNtf(7, true);
+    CorvaGame::SceneRoleHooks::Current().SelfGrid = [](CorvaFramework::Tile& grid)
+    {
+        grid = {11, 29 - 22};
+        return true;
+    };
+    Scene().CheckJumpPoint();
+    // Standing on, and the pause ended: the same tile asks nothing again.
+    Scene().SetIsSceneJumpDuration(false);
+    Scene().CheckJumpPoint();
+    ASSERT_TRUE(PumpNetwork(
+        [] { return Scene().KeyName() == "map_field" && Scene().State() == SceneState::LoadConfig; }));
+    EXPECT_EQ(Scene().MapID(), 2);
+    EXPECT_EQ(Scene().Scene()->Data().SceneName(), "Field");
+    std::vector<CorvaTest::Bytes> jumps;
+    for (const auto& frame : server.Frames())
+    {
+        if (frame.protocolId == NetworkProtocol::MapJumpReq::protocolid)
+        {
+            jumps.push_back(frame.body);
+        }
+    }
+    EXPECT_EQ(jumps, (std::vector<CorvaTest::Bytes>{{11, 0, 22, 0}}));
+}
+
+// Frames counted in adapter updates after the first task started; -1: never.
+TEST(SceneTaskFrames, ChainingAndDroppingTakeOneUpdateEachAndAClearedTaskChainsNothing)
+{
+    class EndingAction : public CorvaGame::ISceneLoadAction
+    {
+    public:
+        EndingAction() : ISceneLoadAction("Ending") {}
+        void End() { NotifyActionEnd(); }
+
+    protected:
+        void OnStart() override {}
+    };
+    struct Case
+    {
+        const char* name;
+        int endAtUpdate;   // the action reports its end before this update
+        int clearAtUpdate; // ClearTask before this update; -1 never
+        int chainedStarts;
+        int firstDropped;
+    };
+    const std::vector<Case> cases = {
+        {"ends at once", 0, -1, 0, 1},
+        {"ends before the third update", 2, -1, 2, 3},
+        {"cleared before its end", 2, 1, -1, 1},
+        {"cleared after its end was reported", 2, 2, -1, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CorvaGame::TaskAdapter adapter;
+        auto first = std::make_shared<CorvaGame::SceneTaskLoader>();
+        auto action = std::make_shared<EndingAction>();
+        first->AddAction(action, CorvaGame::TaskRuleFactory::Instance().EmptyRule());
+        auto chained = std::make_shared<CorvaGame::SceneTaskLoader>();
+        chained->AddAction(std::make_shared<EndingAction>(),
+                           CorvaGame::TaskRuleFactory::Instance().EmptyRule());
+        adapter.AddTask(first.get(), chained, "AfterLoadTerrain");
+        adapter.InitTask(first);
+        int chainedStarts = -1;
+        int firstDropped = -1;
+        for (int update = 0; update < 6; ++update)
+        {
+            if (update == c.endAtUpdate)
+            {
+                action->End();
+            }
+            if (update == c.clearAtUpdate)
+            {
+                adapter.ClearTask();
+            }
+            adapter.OnUpdate();
+            if (chainedStarts < 0 && chained->State == CorvaGame::TaskState::TS_START)
+            {
+                chainedStarts = update;
+            }
+            if (firstDropped < 0 &&
+                adapter.Task(std::string(CorvaGame::SceneDefine::FIRST_TASK_INNER_KEY)) == nullptr)
+            {
+                firstDropped = update;
+            }
+        }
+        EXPECT_EQ(chainedStarts, c.chainedStarts);
+        EXPECT_EQ(firstDropped, c.firstDropped);
+    }
+}
+
+} // namespace
