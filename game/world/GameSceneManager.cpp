@@ -201,7 +201,15 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
         OnInterruptLoading();
         return;
     }
-    if (end)
+    // Each request's callback joins those still pending; the loading's end clears them.
+    if (end && m_AddEndCall)
+    {
+        m_AddEndCall = [earlier = std::move(m_AddEndCall), end] {
+            earlier();
+            end();
+        };
+    }
+    else if (end)
     {
         m_AddEndCall = end;
     }

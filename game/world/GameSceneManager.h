@@ -79,6 +79,7 @@ public:
     int32_t SceneRoleLoadStep() const { return m_SceneRoleLoadStep; }
     void SetSceneRoleLoadStep(int32_t step) { m_SceneRoleLoadStep = step; }
     const std::function<void()>& AddEndCall() const { return m_AddEndCall; }
+    void ClearAddEndCall() { m_AddEndCall = nullptr; }
     bool IsSameMapTransDelay() const { return m_IsSameMapTransDelay; }
     void SetIsSameMapTransDelay(bool value) { m_IsSameMapTransDelay = value; }
     Platform::Engine::Vector2 ScreenHalfPixSize() const { return m_ScreenHalfPixSize; }
@@ -88,7 +89,7 @@ public:
     void SetCameraSize(float size);
 
     // ---- map change ----------------------------------------------------------------------------
-    // Starts a map change; `end` (when given) replaces the callback the base view calls when it ends.
+    // Starts a map change; `end` (when given) joins the callbacks the base view calls when it ends.
     void LoadScene(const std::string& keyName, const std::function<void()>& end);
     // Unloads the current map with no load following.
     void UnLoadScene();

@@ -31,6 +31,13 @@ void RegisterWorldServices()
         GameSceneManager* scene = Managers::Scene();
         return scene != nullptr ? scene->KeyName() : std::string();
     };
+    ClientResourceHooks::Current().ClearSceneEndCall = []
+    {
+        if (GameSceneManager* scene = Managers::Scene())
+        {
+            scene->ClearAddEndCall();
+        }
+    };
     using namespace NetworkProtocol;
     GameServerRouting::Install<EnterMapNtf::protocolid>("world", &MapEntry::OnRecv_EnterMapNtf);
     GameServerRouting::Install<NotifyMapEffect::protocolid>("world", &MapEntry::OnRecv_NotifyMapEffect);

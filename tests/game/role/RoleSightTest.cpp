@@ -270,16 +270,18 @@ TEST_F(RoleSightTest, AMapNameMustBePlainAndAnUnknownPlainNameReachesTheScene)
     EXPECT_TRUE(loadingEnds.empty());
     EXPECT_TRUE(CorvaGame::GameServerHooks::FirstEnter());
 
-    // No map row names it: the scene manager refuses it; the first entry ends its loading at once.
+    // No map row names it: the scene manager refuses it and gives the change up, which ends the loading
+    // window; the first entry has ended its loading at once before.
     ASSERT_TRUE(Receive({Map("map_unknown")}));
     EXPECT_EQ(Logged("map_unknown配置加载异常，场景加载失败！"), 1u);
     EXPECT_EQ(Scene().KeyName(), "");
     EXPECT_FALSE(CorvaGame::GameServerHooks::FirstEnter());
-    EXPECT_EQ(loadingEnds.size(), 1u);
-    // A later entry hands its end to the load, which a refused map never reaches.
+    EXPECT_EQ(loadingEnds.size(), 2u);
+    // A later entry hands its end to the load, which a refused map never reaches: only the give-up
+    // ends the loading.
     ASSERT_TRUE(Receive({Map("map_other")}));
     EXPECT_EQ(Logged("map_other配置加载异常，场景加载失败！"), 1u);
-    EXPECT_EQ(loadingEnds.size(), 1u);
+    EXPECT_EQ(loadingEnds.size(), 3u);
     CorvaFramework::LoadingModule::Instance().OnExit.Remove(token);
 }
 

@@ -362,6 +362,22 @@ TEST_F(GameSceneManagerTest, AJumpGoesOverTheRoadToTheFieldWithOneRequest)
     EXPECT_EQ(jumps, (std::vector<CorvaTest::Bytes>{{11, 0, 22, 0}}));
 }
 
+TEST_F(GameSceneManagerTest, EndCallbacksAccumulateUntilTheLoadingsEndClearsThem)
+{
+    AddMap(1, "map_a", "logic_a", "SceneA");
+    AddMap(2, "map_b", "logic_b", "");
+    std::vector<std::string> ends;
+    Scene().LoadScene("map_a", [&] { ends.push_back("a"); });
+    Scene().LoadScene("map_b", [&] { ends.push_back("b"); });
+    Scene().LoadScene("map_a", nullptr); // keeps both
+    ASSERT_TRUE(Scene().AddEndCall());
+    Scene().AddEndCall()();
+    EXPECT_EQ(ends, (std::vector<std::string>{"a", "b"}));
+    ASSERT_TRUE(CorvaGame::ClientResourceHooks::Current().ClearSceneEndCall);
+    CorvaGame::ClientResourceHooks::Current().ClearSceneEndCall();
+    EXPECT_FALSE(Scene().AddEndCall());
+}
+
 // Frames counted in adapter updates after the first task started; -1: never.
 TEST(SceneTaskFrames, ChainingAndDroppingTakeOneUpdateEachAndAClearedTaskChainsNothing)
 {
