@@ -13,6 +13,7 @@
 #include "framework/utility/PathUtility.h"
 #include "game/app/Managers.h"
 #include "game/role/Role.h"
+#include "game/role/RoleCamera.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleNeighbours.h"
@@ -837,9 +838,10 @@ void RoleModel::SetLocalPositionXZ(float x, float z)
     {
         m_GameObj->LocalPosition({x, SceneDefine::ROLE_HEIGHT, z / SceneDefine::SCALE_Z});
     }
-    if (IsCameraFollowed())
+    // Every camera element keeps its target; only the followed one moves the cameras.
+    if (Role* host = Host(); host != nullptr && host->Camera() != nullptr)
     {
-        // The role camera takes (x, z) here once it offers to follow.
+        host->Camera()->Move(x, z, true, true);
     }
     m_LogicPos = LogicTileOf(x, z);
     m_DetectionLogicPos.SetXZ(m_LogicPos.x, m_LogicPos.z);
@@ -867,17 +869,6 @@ void RoleModel::SetPosition(Vector3 v)
         m_GameObj->Position(v);
         m_GameObj->LocalPositionY(SceneDefine::ROLE_HEIGHT);
     }
-}
-
-bool RoleModel::IsCameraFollowed() const
-{
-    const RoleManager* roles = Managers::Role();
-    if (roles == nullptr || Host() == nullptr)
-    {
-        return false;
-    }
-    const uint64_t followed = roles->CameraFollowID != 0 ? roles->CameraFollowID : roles->SelfID();
-    return followed != 0 && followed == Host()->ID();
 }
 
 void RoleModel::SetGrid(int gridX, int gridY)

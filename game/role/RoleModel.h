@@ -157,7 +157,6 @@ private:
     void ApplyCachedGrid();
     void ListenToSceneLoad(bool listen);
     bool IsLimited() const;
-    bool IsCameraFollowed() const;
     void RestoreScale();
 
     int m_ModelID = NoModel;

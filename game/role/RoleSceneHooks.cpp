@@ -4,6 +4,7 @@
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
+#include "game/role/RoleCamera.h"
 #include "game/role/RoleController.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
@@ -24,6 +25,12 @@ Role* Self()
 {
     RoleManager* roles = Managers::Role();
     return roles != nullptr ? roles->Self() : nullptr;
+}
+
+RoleCamera* SelfCamera()
+{
+    Role* self = Self();
+    return self != nullptr ? self->Camera() : nullptr;
 }
 
 } // namespace
@@ -105,8 +112,33 @@ void InstallSceneRoleHooks()
         const GameScene* scene = GameSceneSlot::Current();
         return scene != nullptr ? scene->LogicSizeZ() - 1 - logicZ : logicZ;
     };
-    // The path-finding pause and resume and the camera's size and fight placement are installed with
-    // the movers and the role camera.
+    hooks.SetSelfCameraSize = [](float size)
+    {
+        if (RoleCamera* camera = SelfCamera())
+        {
+            camera->SetSize(size);
+        }
+    };
+    hooks.SelfCameraEnterFight = []
+    {
+        if (RoleCamera* camera = SelfCamera())
+        {
+            camera->SetFightCamera(true);
+        }
+    };
+    hooks.SelfCameraLeaveFight = []
+    {
+        if (RoleCamera* camera = SelfCamera())
+        {
+            camera->SetFightCamera(false);
+        }
+    };
+    hooks.SelfCameraLocalPosition = []
+    {
+        RoleCamera* camera = SelfCamera();
+        return camera != nullptr ? camera->LocalPosition() : Platform::Engine::Vector3{};
+    };
+    // The path-finding pause and resume are installed with the movers.
 }
 
 } // namespace CorvaGame

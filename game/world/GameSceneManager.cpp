@@ -28,10 +28,12 @@
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneSlot.h"
 #include "game/world/ISceneTask.h"
+#include "game/world/SceneFightTerrainPreLoadAction.h"
 #include "game/world/SceneRoleHooks.h"
 #include "game/world/SceneTerrainBaseViewLoadAction.h"
 #include "game/world/SceneUnLoadAction.h"
 #include "game/world/SearchPath.h"
+#include "game/world/TaskRules.h"
 #include "platform/engine/GC.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -254,9 +256,10 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
     auto first = std::make_shared<SceneTaskLoader>();
     first->AddAction(std::make_shared<SceneTerrainBaseViewLoadAction>("TerrainBaseViewLoadAction"),
                      std::make_shared<SimpleSceneRule>(row->Logic, ""));
-    // The streaming, effect, jump point display and shelter actions, and the fight stage preload, join
-    // this task when they exist.
+    // The streaming, effect, jump point display and shelter actions join this task when they exist.
     auto afterLoad = std::make_shared<SceneTaskLoader>();
+    afterLoad->AddAction(std::make_shared<SceneFightTerrainPreLoadAction>(),
+                         TaskRuleFactory::Instance().EmptyRule());
     TaskAdapter& adapter = m_Scene->Adapter();
     adapter.AddTask(first.get(), afterLoad, "AfterLoadTerrain");
     adapter.InitTask(first);
@@ -286,7 +289,8 @@ void GameSceneManager::OnUnLoadScene()
     destroyer->AddAction(std::make_shared<SceneUnLoadAction>(),
                          std::make_shared<SimpleSceneRule>(Platform::Engine::SceneManager::ActiveSceneName(),
                                                            m_Scene->Data().SceneName()));
-    // The fight stage's unload joins this task when it exists.
+    destroyer->AddAction(std::make_shared<SceneFightTerrainUnloadAction>(),
+                         TaskRuleFactory::Instance().EmptyRule());
     adapter.InitTask(destroyer);
     adapter.SetEndFunc([this] { OnUnLoadSceneEnd(); });
 }
@@ -485,8 +489,9 @@ void GameSceneManager::OnEnterFightScene()
     {
         return;
     }
-    // The fight stage's load action fills this task when it exists.
-    m_Scene->Adapter().LoadFightTask(std::make_shared<SceneTaskLoader>());
+    auto fight = std::make_shared<SceneTaskLoader>();
+    fight->AddAction(std::make_shared<SceneFightTerrainLoadAction>(), TaskRuleFactory::Instance().EmptyRule());
+    m_Scene->Adapter().LoadFightTask(fight);
     if (hooks.PauseSelfPathfinding)
     {
         hooks.PauseSelfPathfinding();

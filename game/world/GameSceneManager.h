@@ -29,6 +29,7 @@ class ObjDisappearNtf;
 namespace CorvaFramework
 {
 class BaseMessage;
+class CGameObject;
 class ParticleCGameObject;
 } // namespace CorvaFramework
 
@@ -104,6 +105,12 @@ public:
     void OnPlayerSelfAppear(int x, int row);
     void OnEnterFightScene();
     void OnExitFightScene();
+    // The fight stage's quad, set and cleared by the fight terrain actions.
+    const std::shared_ptr<CorvaFramework::CGameObject>& FightScene() const { return m_FightScene; }
+    void SetFightScene(std::shared_ptr<CorvaFramework::CGameObject> fightScene)
+    {
+        m_FightScene = std::move(fightScene);
+    }
 
     // ---- terrain slices ------------------------------------------------------------------------
     // A slice from the pool, traced for the current map until given back.
@@ -185,6 +192,7 @@ private:
     std::string m_Name;
     uint16_t m_MapID = 0;
     std::unique_ptr<GameScene> m_Scene;
+    std::shared_ptr<CorvaFramework::CGameObject> m_FightScene;
     SceneState m_LoadState = SceneState::None;
     SceneState m_PreLoadState = SceneState::None;
     float m_CameraSize = SceneDefine::CAMERA_SIZE;

@@ -25,6 +25,8 @@ struct SceneRoleHooks
     // The own role's camera: the orthographic size, and leaving the fight placement.
     std::function<void(float size)> SetSelfCameraSize;
     std::function<void()> SelfCameraLeaveFight;
+    // The own role's camera takes the fight placement.
+    std::function<void()> SelfCameraEnterFight;
     // The own role's attribute role_pathfinding_transfer (188); 0 without an own role.
     std::function<int64_t()> SelfPathfindingTransfer;
     // FightDataManager.IsFighting.
