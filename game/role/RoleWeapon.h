@@ -21,6 +21,9 @@ public:
                      eRoleEleInternalMessage::MaterialAlphaChange, eRoleEleInternalMessage::DestroyModel,
                      eRoleEleInternalMessage::SystemSettingRoleVisible});
     }
+
+    // Shows or hides the weapon in hand and keeps the choice in the role's data.
+    void SetWeaponVisible(bool visible);
 };
 
 } // namespace CorvaGame
