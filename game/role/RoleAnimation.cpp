@@ -145,10 +145,10 @@ void RoleAnimation::OnInternalMessage(eRoleEleInternalMessage id, const std::str
 
 eRoleMovement RoleAnimation::MapByWeapon(eRoleMovement movement) const
 {
-    // Until weapons hang on models every weapon element holds the weapon of the first column.
     const Role* host = Host();
-    return host != nullptr && host->Weapon() != nullptr ? RoleUtility::TransformMovement(0, movement)
-                                                        : movement;
+    return host != nullptr && host->Weapon() != nullptr
+               ? RoleUtility::TransformMovement(host->Weapon()->WeaponIndex(), movement)
+               : movement;
 }
 
 bool RoleAnimation::Play(eRoleMovement movement, OnRoleMovementEnd callback)
