@@ -2,6 +2,8 @@
 
 #include "framework/base/ClassStatic.h"
 
+#include <algorithm>
+
 namespace CorvaGame
 {
 namespace
@@ -11,9 +13,20 @@ struct Refreshes
 {
     std::vector<bool> values;
     std::vector<int> enemyEffectRes;
+    float fightSpeed = 1.0f;
 };
 
 } // namespace
+
+float FightState::FightSpeed()
+{
+    return CorvaFramework::ClassStatic<Refreshes>().fightSpeed;
+}
+
+void FightState::SetFightSpeed(float speed)
+{
+    CorvaFramework::ClassStatic<Refreshes>().fightSpeed = std::max(speed, 0.1f);
+}
 
 void FightState::RefreshFightState(bool inFight)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // What the role layer asks of the fight manager until the fight session lands: never in a fight, at
-// speed 1; the fight flags the own role's appear notices hand over are kept in order for tests.
+// the speed last set (1 until then); the fight flags the own role's appear notices hand over are kept in
+// order for tests.
 
 #include <vector>
 
@@ -13,7 +14,9 @@ public:
     // FightDataManager.IsFighting.
     static bool IsFighting() { return false; }
     // FightDataManager.FightSpeed.
-    static float FightSpeed() { return 1.0f; }
+    static float FightSpeed();
+    // Never below 0.1. Class-wide; reset with the class-wide state.
+    static void SetFightSpeed(float speed);
     // FightDataManager.RefreshFightState: true while the server has the own role in a fight.
     static void RefreshFightState(bool inFight);
     // Class-wide; reset with the class-wide state.

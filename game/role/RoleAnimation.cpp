@@ -1,20 +1,28 @@
 #include "game/role/RoleAnimation.h"
 
+#include "framework/base/CoroutineUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/net/NetworkUtility.h"
 #include "framework/resource/AnimationClipPool.h"
 #include "game/app/Managers.h"
+#include "game/role/FightState.h"
+#include "game/role/IRoleRegistry.h"
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RoleUtility.h"
+#include "game/role/RoleWeapon.h"
 #include "platform/engine/Animation.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace CorvaGame
@@ -57,6 +65,7 @@ RoleAnimation::RoleAnimation() : m_Self(std::make_shared<RoleAnimation*>(this))
 RoleAnimation::~RoleAnimation()
 {
     *m_Self = nullptr;
+    StopAutoPlayRoleAction();
 }
 
 bool RoleAnimation::IsIdleMovement(eRoleMovement m)
@@ -100,9 +109,11 @@ void RoleAnimation::OnClear()
     Unsubscribe({eRoleEleInternalMessage::ModelLoadCompleted, eRoleEleInternalMessage::DestroyModel,
                  eRoleEleInternalMessage::RoleLimitVisible});
     SetUpdateMode(UpdateType::Not);
-    m_AutoActionID = -1;
-    m_AutoActionFrom = 0.0f;
-    m_AutoActionTo = 0.0f;
+    m_AutoPlayRoleAction = eRoleMovement::NUM;
+    m_AutoPlayRoleActionTimeRange = {0.0f, 0.0f};
+    m_AutoPlayRoleActionEndTime = 0;
+    StopAutoPlayRoleAction();
+    m_AniPlayer.reset();
 }
 
 void RoleAnimation::OnInternalMessage(eRoleEleInternalMessage id, const std::string&)
@@ -134,10 +145,10 @@ void RoleAnimation::OnInternalMessage(eRoleEleInternalMessage id, const std::str
 
 eRoleMovement RoleAnimation::MapByWeapon(eRoleMovement movement) const
 {
-    // Until weapons hang on models every weapon element holds the weapon of the first column.
     const Role* host = Host();
-    return host != nullptr && host->Weapon() != nullptr ? RoleUtility::TransformMovement(0, movement)
-                                                        : movement;
+    return host != nullptr && host->Weapon() != nullptr
+               ? RoleUtility::TransformMovement(host->Weapon()->WeaponIndex(), movement)
+               : movement;
 }
 
 bool RoleAnimation::Play(eRoleMovement movement, OnRoleMovementEnd callback)
@@ -640,8 +651,11 @@ void RoleAnimation::OnModelLoadCompleted()
         opening = m_DefaultMovementOnInit;
         m_DefaultMovementOnInit = eRoleMovement::NONE;
     }
-    // The fight speed joins here once fights play.
-    float speed = 1.0f;
+    float speed = fighter ? FightState::FightSpeed() : 1.0f;
+    if (opening == eRoleMovement::STAND_W1 || opening == eRoleMovement::ATTSTAND_W1)
+    {
+        speed = 1.0f;
+    }
     WrapMode wrap = WrapMode::Loop;
     float start = 0.0f;
     if (opening == eRoleMovement::DIE_W1 || opening == eRoleMovement::DIE_W2)
@@ -653,6 +667,143 @@ void RoleAnimation::OnModelLoadCompleted()
     }
     Play(opening, speed, start, wrap, eAnimationPriority::Default, nullptr, DefaultFade, 0.0f, 1.0f, 1.0f,
          0.0f);
+}
+
+// ---- idle actions ------------------------------------------------------------------------------------
+
+namespace
+{
+
+// A millisecond bound from the tables as a whole number, clamped first so no value overflows.
+int32_t MillisecondsOf(float value)
+{
+    if (!(value > 0.0f))
+    {
+        return 0;
+    }
+    constexpr float kMax = 2147483520.0f; // the largest float below 2^31
+    return static_cast<int32_t>(std::min(value, kMax));
+}
+
+} // namespace
+
+void RoleAnimation::PlayRoleAutoAction(eRoleMovement action, std::array<float, 2> range)
+{
+    m_AutoPlayRoleAction = action;
+    m_AutoPlayRoleActionTimeRange = range;
+    if (action == eRoleMovement::NUM || (range[0] == 0.0f && range[1] == 0.0f) ||
+        m_AutoPlayRoleActionLoop.IsRunning())
+    {
+        return;
+    }
+    if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
+    {
+        m_AutoPlayRoleActionLoop = host->StartRoutine([this] { return AutoPlayRoleActionLoop(); });
+    }
+}
+
+void RoleAnimation::StopAutoPlayRoleAction()
+{
+    if (!m_AutoPlayRoleActionLoop.IsRunning())
+    {
+        m_AutoPlayRoleActionLoop.Reset();
+        return;
+    }
+    if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
+    {
+        host->StopRoutine(m_AutoPlayRoleActionLoop);
+    }
+    m_AutoPlayRoleActionLoop.Reset();
+}
+
+Platform::Routine RoleAnimation::AutoPlayRoleActionLoop()
+{
+    while (!IsDestroy() && m_AutoPlayRoleAction != eRoleMovement::NUM &&
+           (m_AutoPlayRoleActionTimeRange[0] != 0.0f || m_AutoPlayRoleActionTimeRange[1] != 0.0f))
+    {
+        const int64_t now = CorvaFramework::NetworkUtility::GetTickCountM();
+        if (now > m_AutoPlayRoleActionEndTime)
+        {
+            Platform::Engine::Random::InitState(static_cast<uint32_t>(now % 2147483647));
+            m_AutoPlayRoleActionEndTime =
+                now + Platform::Engine::Random::Range(MillisecondsOf(m_AutoPlayRoleActionTimeRange[0]),
+                                                      MillisecondsOf(m_AutoPlayRoleActionTimeRange[1]));
+            if (m_AniPlayer == nullptr)
+            {
+                m_AniPlayer = std::make_unique<RoleAniPlayer>();
+            }
+            if (Host() != nullptr && IsMovementPlaying(eRoleMovement::STAND_W1))
+            {
+                const eRoleMovement back =
+                    m_CurrentMovement == eRoleMovement::NUM ? eRoleMovement::STAND_W1 : m_CurrentMovement;
+                m_AniPlayer->PlayAni(Host()->ID(), m_AutoPlayRoleAction, 1.0f, 0.0f, WrapMode::Once, back,
+                                     WrapMode::Loop, false);
+            }
+        }
+        co_await Platform::NextFrame{};
+    }
+    // The loop forgets itself; the handle reads as ended.
+}
+
+// ---- RoleAniPlayer -----------------------------------------------------------------------------------
+
+RoleAniPlayer::RoleAniPlayer(uint64_t roleGuid, eRoleMovement movement, float speed,
+                             float startNormalizedTime, WrapMode wrapMode, eRoleMovement returnMovement,
+                             WrapMode returnWrapMode, bool showWeapon)
+{
+    PlayAni(roleGuid, movement, speed, startNormalizedTime, wrapMode, returnMovement, returnWrapMode,
+            showWeapon);
+}
+
+void RoleAniPlayer::PlayAni(uint64_t roleGuid, eRoleMovement movement, float speed, float startNormalizedTime,
+                            WrapMode wrapMode, eRoleMovement returnMovement, WrapMode returnWrapMode,
+                            bool showWeapon)
+{
+    m_RoleGUID = roleGuid;
+    m_PrtAct = returnMovement;
+    m_PreWrapMode = returnWrapMode;
+    m_ShowWeaponWhileAnimation = showWeapon;
+    Role* role = IRoleRegistry::Find(roleGuid);
+    if (role == nullptr || role->Animation() == nullptr)
+    {
+        return;
+    }
+    RoleAnimation::OnRoleMovementEnd call;
+    float changeEnd = 1.0f;
+    float fadeout = 0.0f;
+    if (wrapMode == WrapMode::Once && returnMovement != eRoleMovement::NONE)
+    {
+        call = [self = m_Self](eRoleMovement, eRoleMovement, const std::string&)
+        {
+            if (*self != nullptr)
+            {
+                (*self)->OnPlayEnd();
+            }
+        };
+        changeEnd = 0.0f;
+        fadeout = 0.4f;
+    }
+    role->Animation()->Play(movement, speed, startNormalizedTime, wrapMode, eAnimationPriority::Default,
+                            std::move(call), RoleAnimation::DefaultFade, 0.0f, changeEnd, 1.0f, fadeout);
+    if (RoleWeapon* weapon = role->Weapon())
+    {
+        weapon->SetWeaponVisible(showWeapon);
+    }
+}
+
+void RoleAniPlayer::OnPlayEnd()
+{
+    Role* role = IRoleRegistry::Find(m_RoleGUID);
+    if (role == nullptr || role->Animation() == nullptr)
+    {
+        return;
+    }
+    role->Animation()->Play(m_PrtAct, 1.0f, 0.0f, m_PreWrapMode, eAnimationPriority::Default, nullptr,
+                            RoleAnimation::DefaultFade, 0.0f, 1.0f, 1.0f, 0.0f);
+    if (RoleWeapon* weapon = role->Weapon())
+    {
+        weapon->SetWeaponVisible(true);
+    }
 }
 
 } // namespace CorvaGame

@@ -6,8 +6,10 @@
 #include "game/role/RoleElement.h"
 #include "platform/engine/AnimationClip.h"
 #include "platform/engine/ObjectRef.h"
+#include "platform/engine/Routine.h"
 #include "tables/scenes.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,6 +36,8 @@ enum class eAnimationPriority : int32_t
     Higher = 5,
     Highest = 6,
 };
+
+class RoleAniPlayer;
 
 class RoleAnimation : public RoleElement
 {
@@ -88,16 +92,11 @@ public:
     void AddCallback(OnRoleMovementEnd callback) { m_CurrentCalls = std::move(callback); }
     void ResetMovementOnIdleState() { m_MovementWhenIdle = eRoleMovement::STAND_W1; }
 
-    // Starts the idle-action loop: `actionId` again after a pause drawn between the two ends, in seconds.
-    virtual void PlayRoleAutoAction(int actionId, float from, float to)
-    {
-        m_AutoActionID = actionId;
-        m_AutoActionFrom = from;
-        m_AutoActionTo = to;
-    }
-    int AutoActionID() const { return m_AutoActionID; }
-    float AutoActionFrom() const { return m_AutoActionFrom; }
-    float AutoActionTo() const { return m_AutoActionTo; }
+    // Sets the idle action and the range in milliseconds of the pause between two, and starts the loop.
+    void PlayRoleAutoAction(eRoleMovement action, std::array<float, 2> range);
+    eRoleMovement AutoPlayRoleAction() const { return m_AutoPlayRoleAction; }
+    const std::array<float, 2>& AutoPlayRoleActionTimeRange() const { return m_AutoPlayRoleActionTimeRange; }
+    bool IsAutoPlayRoleActionRunning() const { return m_AutoPlayRoleActionLoop.IsRunning(); }
 
     Platform::Engine::Animation* animation() const { return m_Animation.Get(); }
     eRoleMovement Current() const { return m_CurrentMovement; }
@@ -129,6 +128,8 @@ private:
     void OnPlayEnd();
     void ReleaseClips();
     void RecordAnimationRes(int32_t key) const;
+    Platform::Routine AutoPlayRoleActionLoop();
+    void StopAutoPlayRoleAction();
 
     Platform::Engine::ObjectRef<Platform::Engine::Animation> m_Animation;
     float m_BeginTime = 0.0f;
@@ -156,9 +157,38 @@ private:
     // Answers of the clip pool that outlive this element see it gone.
     std::shared_ptr<RoleAnimation*> m_Self;
 
-    int m_AutoActionID = -1;
-    float m_AutoActionFrom = 0.0f;
-    float m_AutoActionTo = 0.0f;
+    eRoleMovement m_AutoPlayRoleAction = eRoleMovement::NUM;
+    std::array<float, 2> m_AutoPlayRoleActionTimeRange{0.0f, 0.0f};
+    int64_t m_AutoPlayRoleActionEndTime = 0;
+    Platform::RoutineHandle m_AutoPlayRoleActionLoop;
+    std::unique_ptr<RoleAniPlayer> m_AniPlayer;
+};
+
+// Plays one movement on a role and, for a movement played once, returns to another afterwards.
+class RoleAniPlayer
+{
+public:
+    using WrapMode = Platform::Engine::WrapMode;
+
+    RoleAniPlayer() = default;
+    ~RoleAniPlayer() { *m_Self = nullptr; }
+    RoleAniPlayer(const RoleAniPlayer&) = delete;
+    RoleAniPlayer& operator=(const RoleAniPlayer&) = delete;
+    RoleAniPlayer(uint64_t roleGuid, eRoleMovement movement, float speed, float startNormalizedTime,
+                  WrapMode wrapMode, eRoleMovement returnMovement, WrapMode returnWrapMode, bool showWeapon);
+
+    void PlayAni(uint64_t roleGuid, eRoleMovement movement, float speed, float startNormalizedTime,
+                 WrapMode wrapMode, eRoleMovement returnMovement, WrapMode returnWrapMode, bool showWeapon);
+
+private:
+    void OnPlayEnd();
+
+    uint64_t m_RoleGUID = 0;
+    eRoleMovement m_PrtAct = eRoleMovement::NONE;
+    WrapMode m_PreWrapMode = WrapMode::Default;
+    bool m_ShowWeaponWhileAnimation = false;
+    // The end callback may outlive the player (a role keeps it after its element dropped the player).
+    std::shared_ptr<RoleAniPlayer*> m_Self = std::make_shared<RoleAniPlayer*>(this);
 };
 
 } // namespace CorvaGame

@@ -150,7 +150,7 @@ public:
     std::vector<int> SelfAnimationRes;
     std::vector<int> TeammateModelRes;
     std::vector<int> TeammateAnimationRes;
-    // The NPCs' idle action: the range of seconds between two and the action; read once from the
+    // The NPCs' idle action: the range of milliseconds between two and the action; read once from the
     // global configuration by the NPC appear notice.
     std::array<float, 2> m_NPCAutoAnimationRangeTime{0.0f, 0.0f};
     int m_NPCAutoAnimationID = -1;

@@ -92,19 +92,6 @@ template <class T> T* FirstBelow(SceneObject* go)
     return nullptr;
 }
 
-void SetLayerBelow(SceneObject* go, int32_t layer)
-{
-    if (go == nullptr)
-    {
-        return;
-    }
-    go->SetLayer(layer);
-    for (std::size_t i = 0; i < go->ChildCount(); ++i)
-    {
-        SetLayerBelow(go->Child(i), layer);
-    }
-}
-
 template <class T> void RemoveAll(SceneObject* go)
 {
     for (T* component : go->GetComponents<T>())
@@ -123,16 +110,6 @@ void SetAlpha(Platform::Engine::Renderer* renderer, float alpha)
     {
         material->SetFloat("_AlphaScale", alpha);
     }
-}
-
-std::string WithoutClone(std::string name)
-{
-    static constexpr std::string_view clone = "(Clone)";
-    for (auto at = name.find(clone); at != std::string::npos; at = name.find(clone))
-    {
-        name.erase(at, clone.size());
-    }
-    return name;
 }
 
 bool SceneTakesGrid()
@@ -409,7 +386,7 @@ void RoleModel::OnCreateModel(int32_t resKey, SceneObject* go, uint64_t)
 void RoleModel::ReadSkinPaths(int32_t resKey)
 {
     const auto bundle = BundleInfoDataPool::Instance().Get(resKey);
-    const std::string path = WithoutClone(
+    const std::string path = RoleUtility::WithoutClone(
         bundle != nullptr ? CorvaFramework::PathUtility::GetFileNameWithoutExtension(bundle->AssetPath)
                           : std::string());
     m_MainSkinPath = path;
@@ -423,7 +400,7 @@ void RoleModel::ReadSkinPaths(int32_t resKey)
 void RoleModel::OnModelHandle()
 {
     SceneObject* go = m_GameObj->Go();
-    SetLayerBelow(go, RoleLayer);
+    RoleUtility::SetLayerBelow(go, RoleLayer);
     m_GameObj->LocalPositionY(SceneDefine::ROLE_HEIGHT);
     SetScale(m_LastSetScale);
     SetBodyEffect(m_BodyEffect);
@@ -571,11 +548,11 @@ void RoleModel::SetSystemSettingVisible(bool v)
     {
         return;
     }
-    SetLayerBelow(m_GameObj->Go(), RoleLayer);
+    RoleUtility::SetLayerBelow(m_GameObj->Go(), RoleLayer);
     if (!v)
     {
-        SetLayerBelow(m_ShadowObj != nullptr ? m_ShadowObj->Go() : nullptr, RoleLayer);
-        SetLayerBelow(m_ColliderObj != nullptr ? m_ColliderObj->Go() : nullptr, RoleLayer);
+        RoleUtility::SetLayerBelow(m_ShadowObj != nullptr ? m_ShadowObj->Go() : nullptr, RoleLayer);
+        RoleUtility::SetLayerBelow(m_ColliderObj != nullptr ? m_ColliderObj->Go() : nullptr, RoleLayer);
     }
 }
 
@@ -692,9 +669,9 @@ void RoleModel::AttachToBone(int bone, Platform::Engine::Transform* target)
         return;
     }
     SceneObject* object = &target->GetSceneObject();
-    object->SetName(WithoutClone(object->Name()));
+    object->SetName(RoleUtility::WithoutClone(object->Name()));
     target->SetParent(&node->GetTransform(), false);
-    SetLayerBelow(object, RoleLayer);
+    RoleUtility::SetLayerBelow(object, RoleLayer);
     target->SetLocalPosition({0.0f, 0.0f, 0.0f});
     target->SetLocalRotation(Platform::Engine::Quaternion::identity());
     target->SetLocalScale({1.0f, 1.0f, 1.0f});

@@ -60,7 +60,8 @@ bool AcceptedGuid(uint64_t guid, const char* notice)
 {
     if (guid == 0 || !ShareObjectUtility::IsKnownType(guid))
     {
-        CDebug::LogError(std::string(notice) + ": GUID " + std::to_string(guid) + " names no object; dropped");
+        CDebug::LogError(std::string(notice) + ": GUID " + std::to_string(guid) +
+                         " names no object; dropped");
         return false;
     }
     return true;
@@ -124,7 +125,8 @@ void RoleSight::OnRecv_PlayerAppearNtf(NetworkProtocol::PlayerAppearNtf& protoco
         return;
     }
     const uint64_t lastEnterRole = GameDataManager::Instance().LastEnterRole;
-    const bool own = ShareObjectUtility::IsSelf(protocol.player_guid) || protocol.player_guid == lastEnterRole;
+    const bool own =
+        ShareObjectUtility::IsSelf(protocol.player_guid) || protocol.player_guid == lastEnterRole;
     Role* role = nullptr;
     if (own)
     {
@@ -151,7 +153,8 @@ void RoleSight::OnRecv_PlayerAppearNtf(NetworkProtocol::PlayerAppearNtf& protoco
     }
     if (role == nullptr)
     {
-        CDebug::LogError("Role creation failure= {0} , {1} , {2}", protocol.name, protocol.dst_x, protocol.dst_y);
+        CDebug::LogError("Role creation failure= {0} , {1} , {2}", protocol.name, protocol.dst_x,
+                         protocol.dst_y);
         return;
     }
     role->Data()->RefillBuffs(protocol);
@@ -193,7 +196,7 @@ void RoleSight::OnRecv_NPCAppearNtf(NetworkProtocol::NPCAppearNtf& protocol)
     {
         if (RoleAnimation* animation = role->Animation())
         {
-            animation->PlayRoleAutoAction(roles->m_NPCAutoAnimationID, range[0], range[1]);
+            animation->PlayRoleAutoAction(static_cast<eRoleMovement>(roles->m_NPCAutoAnimationID), range);
         }
     }
 }

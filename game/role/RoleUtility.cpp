@@ -3,10 +3,18 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaModule.h"
+#include "framework/model/CGameObject.h"
+#include "framework/model/ModelObject.h"
+#include "framework/model/ModelPool.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/items.h"
 #include "tables/scenes.h"
+#include "tables/settings_game.h"
 
+#include <cstdio>
 #include <limits>
 
 namespace CorvaGame
@@ -102,6 +110,302 @@ std::optional<int32_t> RoleUtility::ReadTableInt(const std::string& function, in
         return std::nullopt;
     }
     return value;
+}
+
+// ---- weapons ----------------------------------------------------------------------------------------
+
+namespace
+{
+
+using CorvaFramework::CGameObject;
+using Platform::Engine::Transform;
+
+constexpr int32_t kRoleLayer = 20;
+
+std::optional<int32_t> IntOf(const std::string& text)
+{
+    int32_t value = 0;
+    if (text.empty() || !Platform::Runtime::TryParse(text, value))
+    {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::vector<std::shared_ptr<Weapon>> WeaponRowsOf(uint16_t roleModelId, uint16_t weaponItemId)
+{
+    return WeaponDataPool::Instance().GetByKey1(RoleUtility::GetEquipModelId(roleModelId, weaponItemId));
+}
+
+// What the parts of one role-less weapon collect until the last arrives.
+struct PendingWeapon
+{
+    RoleUtility::WeaponList list;
+    std::size_t parts = 0;
+    std::function<void(const RoleUtility::WeaponList&)> callback;
+    std::array<Platform::Engine::ObjectRef<Platform::Engine::SceneObject>, RoleUtility::BoneCount> bones;
+};
+
+} // namespace
+
+void RoleUtility::SetLayerBelow(Platform::Engine::SceneObject* go, int32_t layer)
+{
+    if (go == nullptr)
+    {
+        return;
+    }
+    go->SetLayer(layer);
+    for (std::size_t i = 0; i < go->ChildCount(); ++i)
+    {
+        SetLayerBelow(go->Child(i), layer);
+    }
+}
+
+std::string RoleUtility::WithoutClone(std::string name)
+{
+    static constexpr std::string_view clone = "(Clone)";
+    for (auto at = name.find(clone); at != std::string::npos; at = name.find(clone))
+    {
+        name.erase(at, clone.size());
+    }
+    return name;
+}
+
+bool RoleUtility::IsMovementChildName(const std::string& name)
+{
+    const std::optional<int32_t> n = IntOf(name);
+    return n.has_value() && *n >= -1 && *n <= 90;
+}
+
+eRoleMovement RoleUtility::TransformMovement(uint16_t roleModelId, uint16_t weaponItemId,
+                                             eRoleMovement movement)
+{
+    const auto row = WeaponDataPool::Instance().GetOnce(GetEquipModelId(roleModelId, weaponItemId));
+    return row == nullptr ? movement : TransformMovement(row->Index, movement);
+}
+
+std::array<Transform*, RoleUtility::BoneCount> RoleUtility::GetBonesTranforms(const CGameObject& model,
+                                                                              int32_t roleModelId)
+{
+    std::array<Transform*, BoneCount> bones{};
+    auto row = ModelBoneConfigDataPool::Instance().Get(roleModelId);
+    if (row == nullptr)
+    {
+        row = ModelBoneConfigDataPool::Instance().Get(0);
+    }
+    if (row == nullptr)
+    {
+        return bones;
+    }
+    for (const auto& bone : row->BoneData)
+    {
+        const int type = bone != nullptr ? static_cast<int>(bone->BoneType) : -1;
+        if (type < 0 || type >= static_cast<int>(BoneCount) || bone->NodePath.empty())
+        {
+            continue;
+        }
+        if (Transform* node = model.FindChild(bone->NodePath))
+        {
+            bones[static_cast<std::size_t>(type)] = node;
+        }
+    }
+    return bones;
+}
+
+bool RoleUtility::TakeWeapon(const std::shared_ptr<CGameObject>& model, uint16_t roleModelId,
+                             uint16_t weaponItemId, std::function<void(const WeaponList&)> callback,
+                             uint64_t& id1, uint64_t& id2)
+{
+    id1 = 0;
+    id2 = 0;
+    const auto rows = WeaponRowsOf(roleModelId, weaponItemId);
+    if (rows.empty())
+    {
+        return false;
+    }
+    auto pending = std::make_shared<PendingWeapon>();
+    pending->parts = rows.size();
+    pending->callback = std::move(callback);
+    if (model != nullptr)
+    {
+        const auto bones = GetBonesTranforms(*model, roleModelId);
+        for (std::size_t i = 0; i < BoneCount; ++i)
+        {
+            pending->bones[i] = bones[i] != nullptr ? &bones[i]->GetSceneObject() : nullptr;
+        }
+    }
+    for (const auto& row : rows)
+    {
+        if (row == nullptr)
+        {
+            continue;
+        }
+        const int32_t resKey = row->ResKey;
+        const int bone = static_cast<int>(row->BoneType);
+        const uint64_t id = CorvaFramework::ModelPool::Create(
+            resKey, true,
+            [pending, resKey, bone](int32_t key, Platform::Engine::SceneObject* go, uint64_t)
+            {
+                if (key != resKey || go == nullptr)
+                {
+                    return;
+                }
+                // A model-pool object: destroying the wrapper gives it back to the pool.
+                auto wrapper = CGameObject::Create(WithoutClone(go->Name()), go, false, false, true);
+                Platform::Engine::SceneObject* node =
+                    bone >= 0 && bone < static_cast<int>(BoneCount)
+                        ? pending->bones[static_cast<std::size_t>(bone)].Get()
+                        : nullptr;
+                wrapper->SetTransformParent(node != nullptr ? &node->GetTransform() : nullptr);
+                wrapper->Layer(kRoleLayer);
+                wrapper->LocalPosition({0.0f, 0.0f, 0.0f});
+                wrapper->LocalRotation(Platform::Engine::Quaternion::identity());
+                wrapper->LocalScale({1.0f, 1.0f, 1.0f});
+                wrapper->ResKey(key);
+                pending->list.push_back(wrapper);
+                if (pending->list.size() == pending->parts && pending->callback)
+                {
+                    pending->callback(pending->list);
+                }
+            },
+            nullptr, 3, CacheType::Normal, false, 60.0f);
+        if (id1 == 0)
+        {
+            id1 = id;
+        }
+        else if (id2 == 0)
+        {
+            id2 = id;
+        }
+    }
+    return true;
+}
+
+void RoleUtility::CancelCreateWeapon(uint64_t id1, uint64_t id2)
+{
+    CorvaFramework::ModelPool::CancelCreate(id1);
+    CorvaFramework::ModelPool::CancelCreate(id2);
+}
+
+void RoleUtility::DestoryWeapon(const WeaponList* list)
+{
+    if (list == nullptr)
+    {
+        return;
+    }
+    for (const auto& wrapper : *list)
+    {
+        if (wrapper != nullptr)
+        {
+            wrapper->Destroy();
+        }
+    }
+}
+
+void RoleUtility::SetWeaponAnimation(const WeaponList& list, uint16_t roleModelId, uint16_t weaponItemId,
+                                     eRoleMovement movement)
+{
+    if (weaponItemId == 0 || list.empty())
+    {
+        return;
+    }
+    const auto rows = WeaponRowsOf(roleModelId, weaponItemId);
+    if (rows.empty() || rows.size() != list.size())
+    {
+        return;
+    }
+    const std::string clip = std::to_string(static_cast<int32_t>(movement));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        if (rows[i] != nullptr && list[i] != nullptr)
+        {
+            PlayWeaponAnimation(rows[i]->Index, clip, list[i]->GetTransform());
+            SwitchWeaponChild(clip, list[i]->GetTransform());
+        }
+    }
+}
+
+void RoleUtility::PlayWeaponAnimation(int index, const std::string& clipName, Transform* weapon)
+{
+    if (clipName.empty() || weapon == nullptr)
+    {
+        return;
+    }
+    const std::optional<int32_t> number = IntOf(clipName);
+    if (!number.has_value())
+    {
+        CorvaFramework::CDebug::Log("clipName:" + clipName + " is error");
+        return;
+    }
+    const int32_t mapped =
+        static_cast<int32_t>(TransformMovement(index, static_cast<eRoleMovement>(*number)));
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d", mapped);
+    auto* animation = weapon->GetSceneObject().GetComponent<Platform::Engine::Animation>();
+    Platform::Engine::AnimationState* state = animation != nullptr ? animation->GetState(name) : nullptr;
+    if (state == nullptr)
+    {
+        return;
+    }
+    if (mapped == 0 || mapped == 1 || mapped == 13 || mapped == 14)
+    {
+        if (state->EffectiveWrapMode() != Platform::Engine::WrapMode::Loop)
+        {
+            state->wrapMode = Platform::Engine::WrapMode::Loop;
+            CorvaFramework::CDebug::Log(std::string("Idle is not loop:") + name);
+        }
+        animation->SetClip(state->Clip());
+    }
+    state->speed = 1.1f;
+    animation->CrossFade(name, (state->speed - 1.0f) * 0.3f);
+}
+
+void RoleUtility::PlayWeaponAnimation(int index, const std::string& clipName,
+                                      const std::vector<std::shared_ptr<CorvaFramework::ModelObject>>& models)
+{
+    for (const auto& model : models)
+    {
+        if (model != nullptr)
+        {
+            PlayWeaponAnimation(index, clipName, model->transform());
+        }
+    }
+}
+
+void RoleUtility::SwitchWeaponChild(const std::string& clipName, Transform* weapon)
+{
+    if (weapon == nullptr || !IsMovementChildName(clipName))
+    {
+        return;
+    }
+    const auto has = [&](const std::string& name)
+    {
+        for (std::size_t i = 0; i < weapon->ChildCount(); ++i)
+        {
+            if (weapon->GetChild(i)->GetSceneObject().Name() == name)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::string shown = has(clipName) ? clipName : (has("-1") ? "-1" : "");
+    if (shown.empty())
+    {
+        return;
+    }
+    for (std::size_t i = 0; i < weapon->ChildCount(); ++i)
+    {
+        Platform::Engine::SceneObject& child = weapon->GetChild(i)->GetSceneObject();
+        if (child.Name() == shown)
+        {
+            child.SetActive(true);
+        }
+        else if (IntOf(child.Name()).has_value())
+        {
+            child.SetActive(false);
+        }
+    }
 }
 
 } // namespace CorvaGame

@@ -3,9 +3,25 @@
 
 #include "tables/scenes.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace CorvaFramework
+{
+class CGameObject;
+class ModelObject;
+} // namespace CorvaFramework
+
+namespace Platform::Engine
+{
+class SceneObject;
+class Transform;
+} // namespace Platform::Engine
 
 namespace CorvaGame
 {
@@ -28,6 +44,41 @@ public:
     // The integer a table-reading script function answers for a cloth id; none without the script
     // module or for an answer that does not parse.
     static std::optional<int32_t> ReadTableInt(const std::string& function, int32_t clothId);
+
+    // ---- weapons ------------------------------------------------------------------------------------
+    static constexpr std::size_t BoneCount = 17;
+    using WeaponList = std::vector<std::shared_ptr<CorvaFramework::CGameObject>>;
+
+    // The movement for the weapon an equipment item shows on a role template.
+    static eRoleMovement TransformMovement(uint16_t roleModelId, uint16_t weaponItemId,
+                                           eRoleMovement movement);
+    // The bones of a model by bone type, from its bone row (else row 0); slots whose path is missing stay
+    // empty.
+    static std::array<Platform::Engine::Transform*, BoneCount>
+    GetBonesTranforms(const CorvaFramework::CGameObject& model, int32_t roleModelId);
+    // Builds the parts of an equipment item's weapon on the bones of a role-less model; the callback gets
+    // the part wrappers once all are there. False for an item without weapon rows.
+    static bool TakeWeapon(const std::shared_ptr<CorvaFramework::CGameObject>& model, uint16_t roleModelId,
+                           uint16_t weaponItemId, std::function<void(const WeaponList&)> callback,
+                           uint64_t& id1, uint64_t& id2);
+    static void CancelCreateWeapon(uint64_t id1, uint64_t id2);
+    static void DestoryWeapon(const WeaponList* list);
+    static void SetWeaponAnimation(const WeaponList& list, uint16_t roleModelId, uint16_t weaponItemId,
+                                   eRoleMovement movement);
+    // Plays the clip name's movement, as the weapon of `index` maps it, on a part's animation.
+    static void PlayWeaponAnimation(int index, const std::string& clipName,
+                                    Platform::Engine::Transform* weapon);
+    static void PlayWeaponAnimation(int index, const std::string& clipName,
+                                    const std::vector<std::shared_ptr<CorvaFramework::ModelObject>>& models);
+    // Shows the direct child named by the clip name (else "-1") and hides the other numbered children.
+    static void SwitchWeaponChild(const std::string& clipName, Platform::Engine::Transform* weapon);
+    // A child name that numbers a movement: an integer from -1 to 90.
+    static bool IsMovementChildName(const std::string& name);
+
+    // The layer of an object and everything below it.
+    static void SetLayerBelow(Platform::Engine::SceneObject* go, int32_t layer);
+    // An object name without the engine's "(Clone)" marks.
+    static std::string WithoutClone(std::string name);
 
     RoleUtility() = delete;
 };

@@ -1,9 +1,13 @@
 // Role animation on 1/32 s frames of the manual clock: clips through the real clip pool, cross-fades,
-// kept loop phases, load time skipped, speed windows and end callbacks on the 0.1 s checks.
+// kept loop phases, load time skipped, speed windows and end callbacks on the 0.1 s checks, idle actions
+// and the fighters' opening speed.
 
 #include "tests/game/role/RoleModelTestSupport.h"
 
+#include "framework/net/NetworkUtility.h"
 #include "framework/resource/AnimationClipPool.h"
+#include "game/role/FightState.h"
+#include "game/role/IRoleRegistry.h"
 #include "game/role/RoleAnimation.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Time.h"
@@ -31,7 +35,33 @@ struct ClipRow
 constexpr ClipRow kClips[] = {
     {eRoleMovement::STAND_W1, 200, 2.0f}, {eRoleMovement::WALK_W1, 202, 1.0f},
     {eRoleMovement::WAVE, 204, 2.0f},     {eRoleMovement::SALUTE, 205, 2.0f},
-    {eRoleMovement::DANCE, 206, 2.0f},
+    {eRoleMovement::DANCE, 206, 2.0f},    {eRoleMovement::ATTSTAND_W1, 213, 2.0f},
+};
+
+// The millisecond clock on the game time, so idle pauses move with the frames.
+int64_t GameTicks()
+{
+    return static_cast<int64_t>(Platform::Engine::Time::GameTime() * 1e7) + 10'000'000'000;
+}
+
+// Finds the fixture's roles by id, as the role manager would.
+struct Registry : CorvaGame::IRoleRegistry
+{
+    std::vector<Role::Ptr>* roles = nullptr;
+    Role* FindRole(uint64_t guid) const override
+    {
+        for (const auto& role : *roles)
+        {
+            if (role != nullptr && role->ID() == guid)
+            {
+                return role.get();
+            }
+        }
+        return nullptr;
+    }
+    uint64_t SelfID() const override { return 0; }
+    bool IsRoleTypeVisible(eRoleType) const override { return true; }
+    void OnSelfNameChange(const std::string&, const std::string&) override {}
 };
 
 class RoleAnimationTest : public RoleModelFixture
@@ -212,6 +242,101 @@ TEST_F(RoleAnimationTest, ASpeedWindowAndAOnceCallbackFollowTheTenthSecondChecks
     EXPECT_EQ(ends, std::vector<std::string>{"6/6/6"});
     EXPECT_GT(endedAt - asked, 0.8f);
     EXPECT_LE(endedAt - asked, 0.8f + 0.125f + kFrame) << "at the first check after the end";
+}
+
+TEST_F(RoleAnimationTest, AStandingRolePlaysItsIdleActionAtOnceThenAfterEachPauseAndStandsAgain)
+{
+    Registry registry;
+    registry.roles = &roles;
+    CorvaGame::IRoleRegistry::Install(&registry);
+    CorvaFramework::NetworkUtility::SetUtcClock(&GameTicks);
+    Preload(eRoleMovement::WAVE);
+    Preload(eRoleMovement::WALK_W1);
+
+    std::vector<float> waves; // game time of each idle action's start
+    struct Listener : CorvaGame::RoleElement
+    {
+        std::vector<float>* waves = nullptr;
+        void OnInternalMessage(CorvaGame::eRoleEleInternalMessage, const std::string& name) override
+        {
+            if (name == "4")
+            {
+                waves->push_back(Now());
+            }
+        }
+    };
+    Listener* listener = self->AddElement<Listener>();
+    listener->waves = &waves;
+    listener->RegisterInternalMessage(CorvaGame::eRoleEleInternalMessage::PlayAnimation);
+
+    animation->PlayRoleAutoAction(eRoleMovement::WAVE, {3000.0f, 6000.0f});
+    EXPECT_TRUE(animation->IsAutoPlayRoleActionRunning());
+    EXPECT_EQ(animation->StateName(), "4") << "the first action is due at once";
+    animation->PlayRoleAutoAction(eRoleMovement::WAVE, {3000.0f, 6000.0f});
+    EXPECT_EQ(waves.size(), 1u) << "a second start runs no second loop";
+    EXPECT_FALSE(self->Data()->IsShowingWeapon()) << "the weapon is hidden while the action plays";
+
+    ASSERT_TRUE(FrameUntil([&] { return animation->IsMovementPlaying(eRoleMovement::STAND_W1); }));
+    EXPECT_EQ(State(eRoleMovement::STAND_W1)->EffectiveWrapMode(), WrapMode::Loop);
+    EXPECT_TRUE(self->Data()->IsShowingWeapon());
+
+    while (Now() < waves.front() + 20.0f)
+    {
+        Frame();
+    }
+    ASSERT_GE(waves.size(), 4u);
+    for (size_t i = 1; i < waves.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const float pause = waves[i] - waves[i - 1];
+        EXPECT_GE(pause, 3.0f);
+        EXPECT_LE(pause, 6.0f + kFrame);
+    }
+
+    // A walking role lets its due actions pass; switching the action off ends the loop. (An action's
+    // pending return would stand the role again, so it walks once standing.)
+    ASSERT_TRUE(FrameUntil(
+        [&] { return animation->IsMovementPlaying(eRoleMovement::STAND_W1) && animation->EndTime() == 0; }));
+    ASSERT_TRUE(animation->Play(eRoleMovement::WALK_W1));
+    const size_t played = waves.size();
+    for (int frame = 0; frame < 32 * 7; ++frame)
+    {
+        Frame();
+    }
+    EXPECT_EQ(waves.size(), played);
+    animation->PlayRoleAutoAction(eRoleMovement::NUM, {3000.0f, 6000.0f});
+    Frame();
+    EXPECT_FALSE(animation->IsAutoPlayRoleActionRunning());
+
+    CorvaFramework::NetworkUtility::SetUtcClock(nullptr);
+    CorvaGame::IRoleRegistry::Uninstall(&registry);
+}
+
+TEST_F(RoleAnimationTest, AFighterOpensAtTheFightSpeedExceptWhenStanding)
+{
+    CorvaGame::FightState::SetFightSpeed(2.0f);
+    struct Case
+    {
+        eRoleMovement opening; // NONE: the fighter's own
+        eRoleMovement played;
+        float speed;
+    };
+    uint64_t guid = 9000;
+    for (const Case c : {Case{eRoleMovement::NONE, eRoleMovement::ATTSTAND_W1, 1.0f},
+                         Case{eRoleMovement::DANCE, eRoleMovement::DANCE, 2.0f}})
+    {
+        SCOPED_TRACE(static_cast<int>(c.played));
+        Role* fighter = Add(eRoleType::Actor, ++guid);
+        fighter->Animation()->DefaultMovementOnInit(c.opening);
+        fighter->Model()->SetModel(1);
+        ASSERT_TRUE(FrameUntil([&] { return fighter->Animation()->IsMovementPlaying(c.played); }));
+        EXPECT_FLOAT_EQ(
+            fighter->Animation()->animation()->GetState(std::to_string(static_cast<int>(c.played)))->speed,
+            c.speed);
+    }
+    CorvaGame::FightState::SetFightSpeed(0.0f);
+    EXPECT_FLOAT_EQ(CorvaGame::FightState::FightSpeed(), 0.1f);
+    CorvaGame::FightState::SetFightSpeed(1.0f);
 }
 
 } // namespace

@@ -98,7 +98,8 @@ protected:
             sent = sent && server.SendFrame(3, frame.protocolId, frame.body);
         }
         const uint64_t marker = kMarkerItems + static_cast<uint64_t>(++markers);
-        sent = sent && server.SendFrame(3, NetworkProtocol::ItemAppearNtf::protocolid, ItemNotice(marker).body);
+        sent =
+            sent && server.SendFrame(3, NetworkProtocol::ItemAppearNtf::protocolid, ItemNotice(marker).body);
         return sent && PumpNetwork([&] { return Scene().SceneItems().contains(marker); });
     }
 
@@ -165,7 +166,8 @@ TEST_F(RoleSightTest, NoticesCreateFillFindAndDeleteRoles)
     CorvaGame::GameDataManager::Instance().LastEnterRole = kSelf;
     // A shown map: the scene hears of the own role's far moves.
     Scene().SetState(CorvaGame::SceneDefine::SceneState::Running);
-    ASSERT_TRUE(Receive({PlayerNotice(kSelf, "Sample"), NpcNotice(kGuide), PlayerNotice(kOther, "Wanderer")}));
+    ASSERT_TRUE(
+        Receive({PlayerNotice(kSelf, "Sample"), NpcNotice(kGuide), PlayerNotice(kOther, "Wanderer")}));
 
     // The own role, made from the last entered role before any own role existed.
     Role* self = Roles().Self();
@@ -207,7 +209,8 @@ TEST_F(RoleSightTest, NoticesCreateFillFindAndDeleteRoles)
 TEST_F(RoleSightTest, LeavingTheGameDeletesEveryRoleTheOwnOneIncluded)
 {
     CorvaGame::GameDataManager::Instance().LastEnterRole = kSelf;
-    ASSERT_TRUE(Receive({PlayerNotice(kSelf, "Sample"), NpcNotice(kGuide), PlayerNotice(kOther, "Wanderer")}));
+    ASSERT_TRUE(
+        Receive({PlayerNotice(kSelf, "Sample"), NpcNotice(kGuide), PlayerNotice(kOther, "Wanderer")}));
     ASSERT_EQ(Roles().Roles().size(), 3u);
     Managers::Net()->OnResetGameData();
     ASSERT_EQ(Roles().Roles().size(), 1u);
@@ -292,15 +295,16 @@ TEST_F(RoleSightTest, EnteringTheLoadedMapAgainLoadsNothingAndEndsTheLoading)
     harbour->KeyName = "map_harbour";
     mapDataPool::Instance().Add(1, harbour);
     int loadingEnds = 0;
-    const auto token =
-        CorvaFramework::LoadingModule::Instance().OnExit.Add([&](int, int, const std::string&) { ++loadingEnds; });
+    const auto token = CorvaFramework::LoadingModule::Instance().OnExit.Add([&](int, int, const std::string&)
+                                                                            { ++loadingEnds; });
     ASSERT_TRUE(Receive({Map("map_harbour"), Map("map_harbour")}));
     EXPECT_EQ(Logged("开始加载场景[0]：map_harbour"), 1u);
     EXPECT_EQ(loadingEnds, 2);
     size_t reentries = 0;
     for (const auto& line : log.Lines())
     {
-        reentries += line.text.find("游戏中重新登陆，无需重复加载 : map_harbour") != std::string::npos ? 1 : 0;
+        reentries +=
+            line.text.find("游戏中重新登陆，无需重复加载 : map_harbour") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(reentries, 1u);
     CorvaFramework::LoadingModule::Instance().OnExit.Remove(token);
@@ -315,20 +319,20 @@ TEST_F(RoleSightTest, TheNpcIdleActionIsReadUntilItsRangeParses)
         const char* action;
         float from;
         float to;
-        int played;
+        eRoleMovement played;
     };
     const std::vector<IdleCase> cases = {
-        {"5", "3", 0.0f, 0.0f, -1},   // one part: the range stays unset and nothing plays
-        {"4,x", "3", 0.0f, 0.0f, -1}, // a part that is no number: logged, nothing set
-        {"4,9", "3", 4.0f, 9.0f, 3},
+        {"5", "3", 0.0f, 0.0f, eRoleMovement::NUM},   // one part: the range stays unset and nothing plays
+        {"4,x", "3", 0.0f, 0.0f, eRoleMovement::NUM}, // a part that is no number: logged, nothing set
+        {"4,9", "3", 4.0f, 9.0f, eRoleMovement::WALK_W2},
     };
     uint64_t guid = kGuide;
     for (const IdleCase& c : cases)
     {
         SCOPED_TRACE(c.range);
         GameGlobalConfigDataPool::Instance().Clear();
-        for (const auto& [key, value] : {std::pair{"NPCAutoAnimationTimeRange", c.range},
-                                         std::pair{"NPCAutoAnimationID", c.action}})
+        for (const auto& [key, value] :
+             {std::pair{"NPCAutoAnimationTimeRange", c.range}, std::pair{"NPCAutoAnimationID", c.action}})
         {
             auto row = std::make_shared<GameGlobalConfig>();
             row->ID = key;
@@ -338,7 +342,7 @@ TEST_F(RoleSightTest, TheNpcIdleActionIsReadUntilItsRangeParses)
         ASSERT_TRUE(Receive({NpcNotice(++guid)}));
         EXPECT_EQ(Roles().m_NPCAutoAnimationRangeTime[0], c.from);
         EXPECT_EQ(Roles().m_NPCAutoAnimationRangeTime[1], c.to);
-        EXPECT_EQ(Roles().GetRole(guid, true)->Animation()->AutoActionID(), c.played);
+        EXPECT_EQ(Roles().GetRole(guid, true)->Animation()->AutoPlayRoleAction(), c.played);
     }
     GameGlobalConfigDataPool::Instance().Clear();
 }

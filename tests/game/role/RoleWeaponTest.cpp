@@ -1,0 +1,187 @@
+// Weapons on the role's bones over the real model pool: parts re-hung on a model that completes after
+// them or rebuilt while one still loads, the transparency on the parts, and the parts' clips and
+// numbered children.
+
+#include "tests/game/role/RoleModelTestSupport.h"
+
+#include "framework/resource/AnimationClipPool.h"
+#include "game/role/RoleUtility.h"
+#include "game/role/RoleWeapon.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "tables/scenes.h"
+
+namespace
+{
+
+using namespace RoleModelTesting;
+using CorvaGame::RoleUtility;
+using CorvaGame::RoleWeapon;
+
+constexpr uint16_t kWeapon = 7;
+constexpr int32_t kParts[] = {301, 302};
+
+class RoleWeaponTest : public RoleModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        RoleModelFixture::SetUp();
+        auto bones = std::make_shared<ModelBoneConfig>();
+        auto head = std::make_shared<ModelBone>();
+        head->BoneType = eModelBoneType::Head;
+        head->NodePath = "Bip/Head";
+        bones->BoneData.push_back(head);
+        ModelBoneConfigDataPool::Instance().Add(0, bones);
+        int32_t part = 0;
+        for (const int32_t key : kParts)
+        {
+            AddBundle(key, "Weapon/W" + std::to_string(key),
+                      "Assets/Weapon/w" + std::to_string(key) + ".template",
+                      {{"template", "w",
+                        "w|Animation(00=1;13=1)\nw/blade|MeshRenderer\nw/5|Transform\nw/-1|Transform\nw/"
+                        "tassel|Transform"}});
+            auto row = std::make_shared<Weapon>();
+            row->ID = kWeapon;
+            row->ID2 = ++part;
+            row->BoneType = eModelBoneType::Head;
+            row->ResKey = key;
+            WeaponDataPool::Instance().Add(kWeapon, row->ID2, row);
+        }
+        self = AddSelf();
+        weapon = self->Weapon();
+        ASSERT_NE(weapon, nullptr);
+    }
+
+    void TearDown() override
+    {
+        WeaponDataPool::Instance().Clear();
+        ModelBoneConfigDataPool::Instance().Clear();
+        CorvaFramework::ModelObject::Clear();
+        RoleModelFixture::TearDown();
+    }
+
+    bool AllPartsOnTheHead() const
+    {
+        if (weapon->Models().size() != std::size(kParts))
+        {
+            return false;
+        }
+        for (const auto& part : weapon->Models())
+        {
+            const Platform::Engine::Transform* parent = part->transform()->Parent();
+            if (parent == nullptr || parent->GetSceneObject().Name() != "Head")
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    Role* self = nullptr;
+    RoleWeapon* weapon = nullptr;
+};
+
+TEST_F(RoleWeaponTest, PartsReadyBeforeTheModelAreReHungAndAPartStillLoadingRebuildsAll)
+{
+    weapon->WeaponModelID(kWeapon);
+    ASSERT_EQ(weapon->PendingParts().size(), 2u);
+    ASSERT_TRUE(FrameUntil([&] { return weapon->Models().size() == 2; }));
+    const auto first = weapon->Models();
+    weapon->WeaponModelID(kWeapon);
+    EXPECT_EQ(weapon->Models(), first) << "the same weapon again changes nothing";
+
+    // The model completes after the parts: the same parts hang on its head bone, shown at scale 1.2.
+    self->Model()->SetModel(1);
+    ASSERT_TRUE(FrameUntil([&] { return self->Model()->ModelCompleted(); }));
+    EXPECT_EQ(weapon->Models(), first);
+    EXPECT_TRUE(AllPartsOnTheHead());
+    for (const auto& part : first)
+    {
+        EXPECT_TRUE(part->Active());
+        EXPECT_FLOAT_EQ(part->LocalScale().x, 1.2f);
+    }
+
+    // A forced re-take while a part still loads asks for every part again.
+    weapon->WeaponModelID(0);
+    EXPECT_TRUE(weapon->Models().empty()) << "0 takes the weapon away";
+    CorvaFramework::ModelObject::Clear(); // no idle part to hand out at once
+    resources->budget = 0;
+    module->budget = 0;
+    weapon->WeaponModelID(kWeapon);
+    const auto pending = weapon->PendingParts();
+    weapon->TakeWeapon(true);
+    EXPECT_NE(weapon->PendingParts(), pending);
+    EXPECT_EQ(weapon->PendingParts().size(), 2u);
+    resources->budget = 100;
+    module->budget = 100;
+    ASSERT_TRUE(FrameUntil([&] { return AllPartsOnTheHead(); }));
+}
+
+TEST_F(RoleWeaponTest, TransparencyReachesEveryPartAndATextThatIsNoNumberChangesNothing)
+{
+    self->Model()->SetModel(1);
+    ASSERT_TRUE(FrameUntil([&] { return self->Model()->ModelCompleted(); }));
+    weapon->WeaponModelID(kWeapon);
+    ASSERT_TRUE(FrameUntil([&] { return AllPartsOnTheHead(); }));
+    std::vector<Platform::Engine::MeshRenderer*> blades;
+    for (const auto& part : weapon->Models())
+    {
+        auto* blade = part->gameObject()->FindChild("blade")->GetComponent<Platform::Engine::MeshRenderer>();
+        blade->SetSharedMaterial(std::make_shared<Platform::Engine::Material>("blade"));
+        blades.push_back(blade);
+    }
+    struct Case
+    {
+        const char* text;
+        float alpha;
+    };
+    for (const Case c : {Case{"0.6", 0.6f}, Case{"half", 0.6f}, Case{"1", 1.0f}})
+    {
+        SCOPED_TRACE(c.text);
+        weapon->OnInternalMessage(eRoleEleInternalMessage::MaterialAlphaChange, c.text);
+        for (auto* blade : blades)
+        {
+            EXPECT_FLOAT_EQ(blade->GetMaterial()->GetFloat("_AlphaScale"), c.alpha);
+        }
+    }
+    EXPECT_TRUE(log.Contains("transparency \"half\" is no number"));
+}
+
+TEST_F(RoleWeaponTest, APartPlaysTheMovementsClipAndShowsTheChildOfThatNumber)
+{
+    weapon->WeaponModelID(kWeapon);
+    ASSERT_TRUE(FrameUntil([&] { return weapon->Models().size() == 2; }));
+    Platform::Engine::Transform* part = weapon->Models().front()->transform();
+    auto* animation = part->GetSceneObject().GetComponent<Platform::Engine::Animation>();
+    ASSERT_NE(animation, nullptr);
+
+    RoleUtility::PlayWeaponAnimation(0, "13", part);
+    Platform::Engine::AnimationState* state = animation->GetState("13");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->EffectiveWrapMode(), Platform::Engine::WrapMode::Loop);
+    EXPECT_EQ(animation->Clip(), state->Clip()) << "an idle clip becomes the default one";
+    EXPECT_FLOAT_EQ(state->speed, 1.1f);
+    RoleUtility::PlayWeaponAnimation(0, "x", part);
+    EXPECT_TRUE(log.Contains("clipName:x is error"));
+
+    struct Case
+    {
+        const char* clip;
+        bool five, fallback, tassel; // active afterwards
+    };
+    for (const Case c : {Case{"5", true, false, true}, Case{"7", false, true, true},
+                         Case{"91", false, true, true} /* out of range: unchanged */})
+    {
+        SCOPED_TRACE(c.clip);
+        RoleUtility::SwitchWeaponChild(c.clip, part);
+        EXPECT_EQ(part->GetSceneObject().FindChild("5")->ActiveSelf(), c.five);
+        EXPECT_EQ(part->GetSceneObject().FindChild("-1")->ActiveSelf(), c.fallback);
+        EXPECT_EQ(part->GetSceneObject().FindChild("tassel")->ActiveSelf(), c.tassel);
+    }
+}
+
+} // namespace
