@@ -3,8 +3,21 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 namespace CorvaFramework
 {
+
+namespace
+{
+// The ticks an unpaused timer still needs to be due (at least the next one).
+std::int64_t TicksLeft(const TimerModule::TimerEvent& event, std::int64_t period)
+{
+    return std::max<std::int64_t>((event.MiscTime - event.ElapseTime + period - 1) / period, 1);
+}
+} // namespace
 
 TimerModule* Modules::Timer()
 {
@@ -84,12 +97,21 @@ void TimerModule::OnRelease()
 
 void TimerModule::SetPeriod(int period)
 {
-    m_Period.store(period);
-    if (m_Ticking)
+    if (!m_Ticking)
     {
-        m_ThreadTime->Stop();
-        StartTicking();
+        m_Period.store(period);
+        return;
     }
+    Marks marks;
+    {
+        // The ticks passed so far count at the old period.
+        std::lock_guard guard(m_Mutex);
+        CatchUpLocked(marks);
+    }
+    Post(marks);
+    m_ThreadTime->Stop();
+    m_Period.store(period);
+    StartTicking();
 }
 
 bool TimerModule::AddTimer(const std::string& eventKey, CallBack eventCallBack, int miscTime,
@@ -99,15 +121,22 @@ bool TimerModule::AddTimer(const std::string& eventKey, CallBack eventCallBack, 
     {
         return false;
     }
-    std::lock_guard guard(m_Mutex);
-    if (m_Events.ContainsKey(eventKey))
+    Marks marks;
+    bool added = false;
     {
-        return false;
+        std::lock_guard guard(m_Mutex);
+        CatchUpLocked(marks);
+        if (!m_Events.ContainsKey(eventKey))
+        {
+            std::unique_ptr<TimerEvent> event = m_Pool.Issue(eventKey, std::move(eventCallBack), eventType);
+            event->MiscTime = miscTime;
+            m_Events.Add(eventKey, std::move(event));
+            ScheduleLocked();
+            added = true;
+        }
     }
-    std::unique_ptr<TimerEvent> event = m_Pool.Issue(eventKey, std::move(eventCallBack), eventType);
-    event->MiscTime = miscTime;
-    m_Events.Add(eventKey, std::move(event));
-    return true;
+    Post(marks);
+    return added;
 }
 
 void TimerModule::DelTimer(const std::string& eventKey)
@@ -116,11 +145,17 @@ void TimerModule::DelTimer(const std::string& eventKey)
     {
         return;
     }
-    std::lock_guard guard(m_Mutex);
-    if (m_Events.ContainsKey(eventKey))
+    Marks marks;
     {
-        RemoveLocked(eventKey);
+        std::lock_guard guard(m_Mutex);
+        CatchUpLocked(marks);
+        if (m_Events.ContainsKey(eventKey))
+        {
+            RemoveLocked(eventKey);
+            ScheduleLocked();
+        }
     }
+    Post(marks);
 }
 
 void TimerModule::RemoveLocked(const std::string& key)
@@ -138,40 +173,79 @@ bool TimerModule::HasTimer(const std::string& eventKey) const
 
 void TimerModule::Tick()
 {
-    std::vector<TimerMark> due;
-    std::vector<TimerMark> over;
-    const int period = m_Period.load();
+    Marks marks;
     {
         std::lock_guard guard(m_Mutex);
-        for (auto& [key, event] : m_Events)
+        CatchUpLocked(marks);
+        ScheduleLocked();
+    }
+    Post(marks);
+}
+
+void TimerModule::CatchUpLocked(Marks& marks)
+{
+    const std::int64_t ticks = m_ThreadTime->TakeTicks();
+    const std::int64_t period = m_Period.load();
+    if (ticks <= 0 || period <= 0) // a period of 0 or less never makes a timer due
+    {
+        return;
+    }
+    // Each timer made due on its tick, in table order within a tick, as ticks one at a time would.
+    std::vector<std::pair<std::int64_t, TimerMark>> due;
+    for (auto& [key, event] : m_Events)
+    {
+        if (event->Paused)
         {
-            if (event->Paused)
-            {
-                continue;
-            }
-            event->ElapseTime += period;
-            if (event->ElapseTime >= event->MiscTime)
-            {
-                event->Paused = true;
-                event->Due = true;
-                due.push_back({key, event->Serial});
-                if (event->EventType == TimerEventType::Once)
-                {
-                    over.push_back({key, event->Serial});
-                }
-            }
+            continue;
+        }
+        const std::int64_t left = TicksLeft(*event, period);
+        if (ticks < left)
+        {
+            event->ElapseTime += static_cast<int>(ticks * period);
+            continue;
+        }
+        event->ElapseTime += static_cast<int>(left * period);
+        event->Paused = true;
+        event->Due = true;
+        due.push_back({left, {key, event->Serial}});
+    }
+    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [tick, mark] : due)
+    {
+        marks.due.push_back(mark);
+        if (m_Events.Find(mark.key)->get()->EventType == TimerEventType::Once)
+        {
+            marks.over.push_back(mark);
         }
     }
+}
+
+void TimerModule::ScheduleLocked()
+{
+    const std::int64_t period = m_Period.load();
+    std::int64_t next = ITimerTickSource::NoTick;
+    for (auto& [key, event] : m_Events)
+    {
+        if (!event->Paused && period > 0)
+        {
+            next = std::min(next, TicksLeft(*event, period));
+        }
+    }
+    m_ThreadTime->WakeAfter(next);
+}
+
+void TimerModule::Post(Marks& marks)
+{
     // One lock at a time, and none while the table is held.
-    if (!due.empty())
+    if (!marks.due.empty())
     {
         std::lock_guard guard(m_MutexTimerEnd);
-        m_TimerEnd.insert(m_TimerEnd.end(), due.begin(), due.end());
+        m_TimerEnd.insert(m_TimerEnd.end(), marks.due.begin(), marks.due.end());
     }
-    if (!over.empty())
+    if (!marks.over.empty())
     {
         std::lock_guard guard(m_MutexTimerOver);
-        m_TimerOver.insert(m_TimerOver.end(), over.begin(), over.end());
+        m_TimerOver.insert(m_TimerOver.end(), marks.over.begin(), marks.over.end());
     }
 }
 
@@ -221,16 +295,22 @@ void TimerModule::FireDue()
                               due.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             throw;
         }
-        std::lock_guard guard(m_Mutex);
-        if (TimerEvent* event = Find(mark))
+        Marks marks;
         {
-            event->Due = false;
-            event->ElapseTime = 0;
-            if (event->EventType == TimerEventType::Repeat)
+            std::lock_guard guard(m_Mutex);
+            CatchUpLocked(marks);
+            if (TimerEvent* event = Find(mark))
             {
-                event->Paused = false;
+                event->Due = false;
+                event->ElapseTime = 0;
+                if (event->EventType == TimerEventType::Repeat)
+                {
+                    event->Paused = false;
+                    ScheduleLocked();
+                }
             }
         }
+        Post(marks);
     }
 }
 

@@ -69,7 +69,19 @@ protected:
     void OnUpdate() override;
 
 private:
+    // Marks made while the table is held, posted to the lists once it is let go.
+    struct Marks
+    {
+        std::vector<TimerMark> due;
+        std::vector<TimerMark> over;
+    };
+
     void Tick();
+    // Counts the ticks passed since the last take on the table: the table lock is held.
+    void CatchUpLocked(Marks& marks);
+    // Tells the tick source the next tick that can make a timer due; the table lock is held.
+    void ScheduleLocked();
+    void Post(Marks& marks);
     void FireDue();
     void DeleteFinished();
     // The registered event under the key when it is still the one the mark was made for.

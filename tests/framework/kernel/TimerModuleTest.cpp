@@ -230,6 +230,84 @@ TEST_F(TimerModuleTest, PeriodStopAndRelease)
     EXPECT_FALSE(timer->HasTimer("kept"));
 }
 
+// The tick source sleeps until the tick that can make a timer due; ticks that pass meanwhile are counted
+// before any change to the table, so each timer is due on the tick it would be with a tick every period.
+TEST_F(TimerModuleTest, TheTickSleepsUntilATimerCanBeDueAndCountsTheTicksSkipped)
+{
+    ASSERT_TRUE(timer->AddTimer("slow", Record(), 1000, TimerEventType::Repeat));
+    EXPECT_EQ(ticks->WakeTicks(), 10);
+    ticks->Pass(6);
+    // Added mid-sleep: the six ticks passed count for "slow" only.
+    ASSERT_TRUE(timer->AddTimer("quick", Record(), 300, TimerEventType::Once));
+    EXPECT_EQ(ticks->WakeTicks(), 3);
+    ticks->Tick(3);
+    timer->Update();
+    EXPECT_EQ(fired, (std::vector<std::string>{"quick"}));
+    timer->Update();
+    EXPECT_FALSE(timer->HasTimer("quick"));
+    EXPECT_EQ(ticks->WakeTicks(), 1);
+    ticks->Tick();
+    timer->Update();
+    EXPECT_EQ(fired, (std::vector<std::string>{"quick", "slow"}));
+    EXPECT_EQ(ticks->WakeTicks(), 10) << "re-armed";
+
+    // Deleted mid-sleep: the wake moves out to the timer left.
+    fired.clear();
+    ASSERT_TRUE(timer->AddTimer("soon", Record(), 500, TimerEventType::Once));
+    ticks->Pass(2);
+    timer->DelTimer("soon");
+    EXPECT_EQ(ticks->WakeTicks(), 8);
+    ticks->Tick(7);
+    timer->Update();
+    EXPECT_TRUE(fired.empty());
+    ticks->Tick();
+    timer->Update();
+    EXPECT_EQ(fired, (std::vector<std::string>{"slow"}));
+    timer->DelTimer("slow");
+    EXPECT_EQ(ticks->WakeTicks(), ITimerTickSource::NoTick);
+}
+
+TEST_F(TimerModuleTest, ARepeatingTimerReArmedAfterALongSleepCountsFromItsCallback)
+{
+    ASSERT_TRUE(timer->AddTimer("r", Record(), 300, TimerEventType::Repeat));
+    ASSERT_TRUE(timer->AddTimer("o", Record(), 1000, TimerEventType::Once));
+    ticks->Tick(3);
+    EXPECT_EQ(ticks->WakeTicks(), 7) << "only \"o\" counts while \"r\" waits for its callback";
+    ticks->Pass(4);
+    timer->Update(); // "r" fires and counts from here; "o" has 700 ms
+    EXPECT_EQ(ticks->WakeTicks(), 3);
+    ticks->Tick(3);
+    timer->Update();
+    // Due on the same tick: the newest mark, "o" (later in the table), fires first.
+    EXPECT_EQ(fired, (std::vector<std::string>{"r", "o", "r"}));
+}
+
+TEST_F(TimerModuleTest, TimersDueWithinOneBatchAreMarkedInTickOrder)
+{
+    for (const auto& [key, delay] : {std::pair{"a", 500}, std::pair{"b", 200}, std::pair{"c", 300}})
+    {
+        ASSERT_TRUE(timer->AddTimer(key, Record(), delay, TimerEventType::Once));
+    }
+    ticks->Tick(9);
+    timer->Update();
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "c", "b"})) << "newest mark first";
+}
+
+TEST_F(TimerModuleTest, APeriodChangeCountsTheTicksSkippedAtTheOldPeriod)
+{
+    ASSERT_TRUE(timer->AddTimer("p", Record(), 1000, TimerEventType::Once));
+    ticks->Pass(4); // 400 ms at 100 ms a tick
+    timer->SetPeriod(250);
+    ticks->Tick(); // the new period's first tick, at once: 650 ms
+    EXPECT_EQ(ticks->WakeTicks(), 2);
+    ticks->Tick();
+    timer->Update();
+    EXPECT_TRUE(fired.empty());
+    ticks->Tick();
+    timer->Update();
+    EXPECT_EQ(fired, (std::vector<std::string>{"p"}));
+}
+
 TEST_F(TimerModuleTest, TicksOnAnotherThreadMeetMainThreadChanges)
 {
     std::atomic<bool> done{false};

@@ -48,5 +48,40 @@ TEST(ThreadTickSourceClock, TicksWaitForTheEnginesTimerClock)
     }
 }
 
+// A tick that names no next tick sleeps until told; the ticks passed meanwhile come in one take.
+TEST(ThreadTickSourceClock, SkippedTicksComeInOneTakeWhenAWakeIsNamed)
+{
+    EngineHarness harness({.frameDelta = 1.0 / 32.0});
+    CorvaFramework::ThreadTickSource source;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::int64_t> taken;
+    source.Start(50,
+                 [&]
+                 {
+                     const std::int64_t count = source.TakeTicks();
+                     source.WakeAfter(CorvaFramework::ITimerTickSource::NoTick);
+                     std::lock_guard guard(lock);
+                     taken.push_back(count);
+                     changed.notify_all();
+                 });
+    {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return !taken.empty(); });
+    }
+    harness.Step(10); // 312 ms: six more ticks pass while the thread sleeps
+    EXPECT_EQ(source.TakeTicks(), 6) << "taken by another thread";
+    harness.Step(4); // 437 ms: two more
+    source.WakeAfter(1);
+    {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [&] { return taken.size() >= 2; });
+    }
+    source.Stop();
+    EXPECT_EQ(source.TakeTicks(), 0) << "stopped";
+    std::lock_guard guard(lock);
+    EXPECT_EQ(taken, (std::vector<std::int64_t>{1, 2}));
+}
+
 } // namespace
 } // namespace CorvaTest
