@@ -2,7 +2,7 @@
 """Writes the sample maps' scene files into content/Scene/SceneData: for each map its ".map" file
 (version 2, the engine scene name, the tile size, the role light height, no guild stand points) and its
 ".logic" file (width, height, then one little-endian word per tile, top row first), both named by the
-hash the client gives the map's logic name. The grids are drawn below, top row first: '#' is a wall,
+hash the client gives the map's logic name. The grids are built below, top row first: '#' is a wall,
 'S' the own role's start tile, 'G' the guide's tile, '.' open ground.
 
     python3 tools/sample_scene.py [CONTENT_FOLDER]
@@ -12,43 +12,21 @@ import os
 import struct
 import sys
 
+def walled_grid(width, height, walls=(), marks=()):
+    """A grid walled round its edge, top row first: `walls` are (row, first column, last column) runs,
+    `marks` (row, column, character) single tiles."""
+    rows = [["#"] * width] + [["#"] + ["."] * (width - 2) + ["#"] for _ in range(height - 2)] + [["#"] * width]
+    for row, first, last in walls:
+        rows[row][first:last + 1] = ["#"] * (last - first + 1)
+    for row, column, mark in marks:
+        rows[row][column] = mark
+    return ["".join(row) for row in rows]
+
+
 # The harbour (map row "map_harbour", logic "harbour"): 48 x 32 tiles, the size its six terrain
 # pictures cover. The own role starts on server tile (20, 16) and the guide stands on (20, 14); a wall
 # on row 15 from column 10 to 30 runs between them, so a walk to the guide goes around its end.
-HARBOUR = [
-    "################################################",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#...................G..........................#",
-    "#.........#####################................#",
-    "#...................S..........................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "#..............................................#",
-    "################################################",
-]
+HARBOUR = walled_grid(48, 32, walls=[(15, 10, 30)], marks=[(14, 20, "G"), (16, 20, "S")])
 
 MAPS = [
     # (logic name, engine scene name, grid)
