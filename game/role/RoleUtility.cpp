@@ -10,6 +10,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/runtime/NumberText.h"
+#include "protocol/messages/CustomInfoData.h"
 #include "tables/items.h"
 #include "tables/scenes.h"
 #include "tables/settings_game.h"
@@ -70,6 +71,62 @@ float RoleUtility::CalculateMoveSpeed(int32_t speed)
         return 1.0f / GRID_SIZE_DISTANCE;
     }
     return (100.0f / (10000.0f / static_cast<float>(speed))) / GRID_SIZE_DISTANCE;
+}
+
+std::optional<std::vector<std::pair<eRoleMovement, int32_t>>>
+RoleUtility::GetRoleMovementResKeyForModelEx(int32_t modelId)
+{
+    if (!AvatarModelConfigDataPool::Instance().Has(modelId))
+    {
+        return std::nullopt;
+    }
+    std::vector<std::pair<eRoleMovement, int32_t>> keys;
+    const auto collect = [&keys](int32_t id)
+    {
+        if (const auto row = RoleAnimConfigDataPool::Instance().Get(id))
+        {
+            for (const auto& anim : row->AnimData)
+            {
+                if (anim != nullptr)
+                {
+                    keys.emplace_back(anim->MovementType, anim->ResKey);
+                }
+            }
+        }
+    };
+    collect(modelId);
+    if (keys.empty())
+    {
+        collect(0);
+    }
+    return keys;
+}
+
+std::optional<std::vector<int32_t>> RoleUtility::GetRoleMovementResKeyForModel(int32_t modelId)
+{
+    auto pairs = GetRoleMovementResKeyForModelEx(modelId);
+    if (!pairs)
+    {
+        return std::nullopt;
+    }
+    std::vector<int32_t> keys;
+    keys.reserve(pairs->size());
+    for (const auto& entry : *pairs)
+    {
+        keys.push_back(entry.second);
+    }
+    return keys;
+}
+
+bool RoleUtility::ParseCustomInfo(std::span<const uint8_t> bytes, uint16_t length,
+                                  Platform::Runtime::OrderedDictionary<std::string, int32_t>& ints,
+                                  Platform::Runtime::OrderedDictionary<std::string, std::string>& texts)
+{
+    NetworkProtocol::CustomInfoData data;
+    const bool read = NetworkProtocol::CustomInfoData::Parse(bytes, length, data);
+    ints = std::move(data.Ints);
+    texts = std::move(data.Texts);
+    return read;
 }
 
 eRoleMovement RoleUtility::TransformMovement(int index, eRoleMovement movement)

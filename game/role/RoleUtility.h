@@ -1,6 +1,7 @@
 #pragma once
 // Role operations that need no role object.
 
+#include "platform/runtime/OrderedDictionary.h"
 #include "tables/scenes.h"
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,16 @@ public:
     static uint16_t GetEquipModelId(uint16_t roleTemplateId, uint16_t itemId);
     // Logic tiles per second for the speed attribute.
     static float CalculateMoveSpeed(int32_t speed);
+    // The clip keys of a model's movements (model 0's when it has none of its own); none for a model
+    // without an avatar row.
+    static std::optional<std::vector<int32_t>> GetRoleMovementResKeyForModel(int32_t modelId);
+    static std::optional<std::vector<std::pair<eRoleMovement, int32_t>>>
+    GetRoleMovementResKeyForModelEx(int32_t modelId);
+    // A role's custom-information blob: the first `length` bytes (no more than there are) as integer
+    // and text entries. False, with both maps empty, for no bytes or bytes that do not read.
+    static bool ParseCustomInfo(std::span<const uint8_t> bytes, uint16_t length,
+                                Platform::Runtime::OrderedDictionary<std::string, int32_t>& ints,
+                                Platform::Runtime::OrderedDictionary<std::string, std::string>& texts);
     // The movement played with the weapon of column `index` (0 or 1) of the movement choice table in hand:
     // the first row whose entry in the other column is `movement` gives its entry in column `index`;
     // without such a row, or for another index, the movement itself.

@@ -6,6 +6,8 @@
 #include "framework/net/WireReader.h"
 #include "framework/text/TextEncoding.h"
 
+#include <algorithm>
+
 namespace NetworkProtocol
 {
 
@@ -35,22 +37,34 @@ void UnpackInto(CorvaFramework::WireReader& reader, CustomInfoData& data)
 
 } // namespace
 
-CustomInfoData CustomInfoData::Unpack(const CUSTOM_INFO& info)
+bool CustomInfoData::Parse(std::span<const uint8_t> bytes, size_t count, CustomInfoData& out)
 {
-    CustomInfoData data;
-    if (info.buf.empty())
+    out.Ints.Clear();
+    out.Texts.Clear();
+    bytes = bytes.first(std::min(count, bytes.size()));
+    if (bytes.empty())
     {
-        return data;
+        return false;
     }
-    CorvaFramework::WireReader reader(info.buf);
+    CorvaFramework::WireReader reader(bytes);
     try
     {
-        UnpackInto(reader, data);
+        UnpackInto(reader, out);
     }
     catch (const CorvaFramework::WireReadError& error)
     {
         CorvaFramework::CDebug::LogError(std::string("CustomInfo Exception : ") + error.what());
+        out.Ints.Clear();
+        out.Texts.Clear();
+        return false;
     }
+    return true;
+}
+
+CustomInfoData CustomInfoData::Unpack(const CUSTOM_INFO& info)
+{
+    CustomInfoData data;
+    Parse(info.buf, info.num, data);
     return data;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/runtime/OrderedDictionary.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace NetworkProtocol
@@ -19,8 +20,11 @@ public:
     Platform::Runtime::OrderedDictionary<std::string, int32_t> Ints;
     Platform::Runtime::OrderedDictionary<std::string, std::string> Texts;
 
-    // Unpacks the record; bytes that end before their layout stop the unpacking there, with the
-    // entries read so far kept and the error logged.
+    // Reads the first `count` bytes (no more than there are). False for no bytes, and for bytes that
+    // end before their layout or carry a negative or overlong length: that is logged and both maps are
+    // left empty, so a torn record changes nothing.
+    static bool Parse(std::span<const uint8_t> bytes, size_t count, CustomInfoData& out);
+    // The record's bytes up to its byte count; empty maps when they do not read.
     static CustomInfoData Unpack(const CUSTOM_INFO& info);
 };
 

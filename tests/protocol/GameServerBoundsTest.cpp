@@ -209,14 +209,12 @@ TEST(GameServerBounds, CustomInfoUnpacksNamedValues)
     EXPECT_EQ(CustomInfoData::Unpack(*CUSTOM_INFO::Create()).Ints.Count(), 0);
 }
 
-TEST(GameServerBounds, CustomInfoThatEndsEarlyKeepsWhatWasRead)
+TEST(GameServerBounds, CustomInfoThatDoesNotReadGivesNothing)
 {
     struct Case
     {
         const char* name;
         CUSTOM_INFO::Ptr info;
-        int ints;
-        int texts;
     };
     CustomPacker whole;
     whole.Count(1).Int("a", 1).Count(1).Text("name").Text("value");
@@ -224,22 +222,43 @@ TEST(GameServerBounds, CustomInfoThatEndsEarlyKeepsWhatWasRead)
     negative.Count(2).Int("a", 1).Raw(-4);
     CustomPacker huge;
     huge.Count(1).Raw(0x7FFFFFFF);
+    auto shortCount = whole.Info();
+    shortCount->num = static_cast<uint16_t>(shortCount->buf.size() - 11);
     Case cases[] = {
-        {"cut in a text", whole.Info(2), 1, 0},
-        {"cut after the integers", whole.Info(whole.Info()->buf.size() - 11), 1, 0},
-        {"negative length", negative.Info(), 1, 0},
-        {"length beyond the bytes", huge.Info(), 0, 0},
+        {"cut in a text", whole.Info(2)},
+        {"cut after the integers", whole.Info(whole.Info()->buf.size() - 11)},
+        {"byte count short of the bytes", std::move(shortCount)},
+        {"negative length", negative.Info()},
+        {"length beyond the bytes", huge.Info()},
     };
     for (Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         NetTest::CapturedLog log;
         const CustomInfoData data = CustomInfoData::Unpack(*c.info);
-        EXPECT_EQ(data.Ints.Count(), c.ints);
-        EXPECT_EQ(data.Texts.Count(), c.texts);
+        EXPECT_EQ(data.Ints.Count(), 0);
+        EXPECT_EQ(data.Texts.Count(), 0);
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].second.rfind("CustomInfo Exception : ", 0), 0u);
     }
+}
+
+TEST(GameServerBounds, CustomInfoReadsNoMoreThanItsBytes)
+{
+    // A byte count beyond the array reads the array.
+    CustomPacker packer;
+    packer.Count(1).Int("k", 7).Count(0);
+    auto info = packer.Info();
+    info->num = 60000;
+    NetTest::CapturedLog log;
+    const CustomInfoData data = CustomInfoData::Unpack(*info);
+    EXPECT_EQ(data.Ints.At("k"), 7);
+    EXPECT_TRUE(log.lines.empty());
+
+    CustomInfoData out;
+    out.Ints.Set("stale", 1);
+    EXPECT_FALSE(CustomInfoData::Parse(info->buf, 0, out));
+    EXPECT_EQ(out.Ints.Count(), 0);
 }
 
 TEST(GameServerBounds, CustomInfoTextsAreWellFormedUtf8)
