@@ -8,8 +8,8 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 6> kShownPrefixes = {
-    "EnterMap=", "RoleManager: ", "GUIDriver: self appeared", "--------开始加载场景",
+constexpr std::array<std::string_view, 7> kShownPrefixes = {
+    "EnterMap=", "RoleManager: ", "RoleModel: ", "GUIDriver: self appeared", "--------开始加载场景",
     "SceneTerrainLoadAction 首个可视区地形加载完成", "GUIDriver: scene entered"};
 
 } // namespace

@@ -97,6 +97,33 @@ bool g_footprint = false;
 std::optional<CorvaClient::Footprint::Memory> g_memoryBeforeEngine;
 bool g_measureIdleFrames = false;
 std::optional<CorvaClient::Footprint::FrameCpu> g_idleFrameCpu;
+// --scene-dump: the file, and whether leaving the game world wrote it already.
+std::string g_sceneDump;
+bool g_sceneDumped = false;
+
+void WriteSceneDump()
+{
+    const std::string dump = Platform::Engine::SceneManager::Dump();
+    try
+    {
+        CorvaFramework::FileUtility::ReplaceFile(
+            g_sceneDump, std::span(reinterpret_cast<const std::uint8_t*>(dump.data()), dump.size()));
+        g_sceneDumped = true;
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "corva-client: cannot write the scene dump: %s\n", error.what());
+    }
+}
+
+// Leaving the game world: the scene as the player last saw it, its roles still standing in it.
+void OnGameStateLeft(CorvaGame::GlobalAction state)
+{
+    if (state == CorvaGame::GlobalAction::InGame && !g_sceneDump.empty())
+    {
+        WriteSceneDump();
+    }
+}
 
 // From the program's start; it outlives the bus it listens on.
 CorvaGame::StartupTimeline& Timeline()
@@ -216,7 +243,8 @@ void PrintUsage(std::FILE* out)
                "  --data DIR     persistent data folder (log file, settings); default\n"
                "                 $XDG_DATA_HOME/corva-client, else ~/.local/share/corva-client\n"
                "  --content DIR  packaged content folder; default ./StreamingAssets\n"
-               "  --scene-dump FILE  on quitting, write the scene tree (as the engine dumps it) to FILE\n"
+               "  --scene-dump FILE  on leaving the game world (else on quitting), write the scene tree\n"
+               "                 (as the engine dumps it) to FILE\n"
                "  --help         this text\n",
                out);
 }
@@ -462,6 +490,7 @@ void RegisterFrameworkClasses()
             std::fflush(stdout);
         });
     CorvaGame::GameStateBase::SetEnterListener(&OnGameStateEntered);
+    CorvaGame::GameStateBase::SetExitListener(&OnGameStateLeft);
     CorvaClient::BoxPlayer::Install();
 }
 
@@ -561,18 +590,9 @@ int Run(const Options& options)
             std::this_thread::sleep_until(next);
         }
     }
-    if (!options.sceneDump.empty())
+    if (!g_sceneDump.empty() && !g_sceneDumped)
     {
-        const std::string dump = Platform::Engine::SceneManager::Dump();
-        try
-        {
-            CorvaFramework::FileUtility::ReplaceFile(
-                options.sceneDump, std::span(reinterpret_cast<const std::uint8_t*>(dump.data()), dump.size()));
-        }
-        catch (const std::exception& error)
-        {
-            std::fprintf(stderr, "corva-client: cannot write the scene dump: %s\n", error.what());
-        }
+        WriteSceneDump();
     }
     // The entry behaviour's quit hook releases the client and closes the log file.
     engine.Shutdown();
@@ -590,6 +610,7 @@ int main(int argc, char** argv)
     {
         return *exit;
     }
+    g_sceneDump = options.sceneDump;
     if (std::optional<int> exit = SetUpDataFolder(options))
     {
         return *exit;

@@ -13,6 +13,12 @@ GameStateBase::EnterListener& Listener()
 {
     return CorvaFramework::ClassStatic<GameStateBase::EnterListener>();
 }
+struct ExitListenerTag;
+GameStateBase::ExitListener& LeaveListener()
+{
+    // Tagged: both listeners have one type.
+    return CorvaFramework::ClassStatic<GameStateBase::ExitListener, ExitListenerTag>();
+}
 } // namespace
 
 void GameStateBase::Enter(GlobalAction lastStateID)
@@ -28,6 +34,20 @@ void GameStateBase::Enter(GlobalAction lastStateID)
 void GameStateBase::SetEnterListener(EnterListener listener)
 {
     Listener() = std::move(listener);
+}
+
+void GameStateBase::Exit()
+{
+    if (ExitListener listener = LeaveListener())
+    {
+        listener(ID());
+    }
+    FSMState::Exit();
+}
+
+void GameStateBase::SetExitListener(ExitListener listener)
+{
+    LeaveListener() = std::move(listener);
 }
 
 } // namespace CorvaGame

@@ -16,6 +16,7 @@ class GameStateBase : public CorvaFramework::FSMState<GameState, GlobalAction>
 {
 public:
     using EnterListener = std::function<void(GlobalAction entered)>;
+    using ExitListener = std::function<void(GlobalAction left)>;
 
     GameState Invalid_Transition() const override { return GameState::None; }
     GlobalAction Invalid_State() const override { return GlobalAction::None; }
@@ -26,6 +27,9 @@ public:
     // One listener for every game state (the client's start-up timing); none stops the reports. Reset
     // with the class-wide state.
     static void SetEnterListener(EnterListener listener);
+    // Tells the listener before the state's own exit, while what the state holds is still there.
+    void Exit() override;
+    static void SetExitListener(ExitListener listener);
 };
 
 // A state whose work arrives later: it accepts its keys and counts its entries and exits.

@@ -52,7 +52,9 @@ TEST(GameStateEnterListenerTest, ToldBeforeEachEntryInOrderAndNotForARefusedKey)
 {
     std::vector<GlobalAction> told;
     std::vector<GlobalAction> entered;
+    std::vector<GlobalAction> left;
     GameStateBase::SetEnterListener([&](GlobalAction id) { told.push_back(id); });
+    GameStateBase::SetExitListener([&](GlobalAction id) { left.push_back(id); });
     GlobalFSM fsm;
     // The server list moves to the configuration loading, which moves on to the login from its entry.
     fsm.Types = {
@@ -72,8 +74,11 @@ TEST(GameStateEnterListenerTest, ToldBeforeEachEntryInOrderAndNotForARefusedKey)
     EXPECT_EQ(told, (std::vector{GlobalAction::SelectServer, GlobalAction::LoadConfig, GlobalAction::Login}));
     EXPECT_EQ(entered, told);
     EXPECT_EQ(fsm.CurrentStateID(), GlobalAction::Login);
+    // The exit listener has its own slot: each state left is told once, the enter listener untouched.
+    EXPECT_EQ(left, (std::vector{GlobalAction::SelectServer, GlobalAction::LoadConfig}));
 
     GameStateBase::SetEnterListener(nullptr);
+    GameStateBase::SetExitListener(nullptr);
     fsm.Transition(GameState::Login);
     EXPECT_EQ(told.size(), 3u);
 }

@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Writes the sample roles' models into the content folder: the bundles of the two body models (the
+players' model 1 and the guide's model 1001), their stand and walk clips, the role shadow's picture and
+shader, and the table rows that name them (avatar models, model bones, model ranges, role animations and
+the bundle rows, beside the bundle rows of the terrain shader and the fight background, which are packed
+by hand). Each table is also written in its packaged binary form.
+
+    python3 tools/sample_models.py [CORVA_PACK [CONTENT_FOLDER]]
+
+CORVA_PACK defaults to build/ci/corva-pack, CONTENT_FOLDER to content.
+"""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+# The skeleton every sample body shares, as paths below the model's root.
+SPINE1 = "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1"
+HEAD = SPINE1 + "/Bip001 Neck/Bip001 Head"
+R_HAND = SPINE1 + "/Bip001 R Clavicle/Bip001 R UpperArm/Bip001 R Forearm/Bip001 R Hand"
+L_HAND = SPINE1 + "/Bip001 L Clavicle/Bip001 L UpperArm/Bip001 L Forearm/Bip001 L Hand"
+SKELETON = [
+    "Bip001", "Bip001/Bip001 Pelvis", "Bip001/Bip001 Pelvis/Bip001 Spine", SPINE1, SPINE1 + "/Bip001 Neck",
+    HEAD,
+    SPINE1 + "/Bip001 R Clavicle", SPINE1 + "/Bip001 R Clavicle/Bip001 R UpperArm",
+    SPINE1 + "/Bip001 R Clavicle/Bip001 R UpperArm/Bip001 R Forearm", R_HAND, R_HAND + "/wep1",
+    SPINE1 + "/Bip001 L Clavicle", SPINE1 + "/Bip001 L Clavicle/Bip001 L UpperArm",
+    SPINE1 + "/Bip001 L Clavicle/Bip001 L UpperArm/Bip001 L Forearm", L_HAND, L_HAND + "/wep2",
+]
+BONES = [("Head", HEAD), ("Spine1", SPINE1), ("R_Hand", R_HAND), ("L_Hand", L_HAND),
+         ("wep1", R_HAND + "/wep1"), ("wep2", L_HAND + "/wep2")]
+
+# (model id, bundle key, skin name, head skin, range (centre x, y, z, size x, y, z, left and right height),
+#  clips (movement, key, seconds))
+MODELS = [
+    (1, 10001, "role_1", True, (0, 0.55, 0, 0.5, 1.1, 0.5, 1.2, 1.3),
+     [("STAND_W1", 11001, 1.0), ("WALK_W1", 11002, 0.8)]),
+    (1001, 10002, "npc_1001", False, (0, 0.6, 0, 0.5, 1.2, 0.5, 1.3, 1.4),
+     [("STAND_W1", 11011, 1.2), ("WALK_W1", 11012, 0.8)]),
+]
+
+SHADOW_TEXTURE = 2054167210
+SHADOW_SHADER = 711689959
+
+# Bundle rows packed by hand (see content/README.md): key, path, type, asset path, byte length.
+HAND_PACKED = [
+    (-1980040093, "Shader/Terrain", "Shader", "Assets/ArtResource/Shader/TerrainSlice.shader", 80),
+    (20001, "Scene/Fight_Harbour", "Picture", "Assets/ArtResource/Scene/Fight_Harbour.png", 160),
+]
+
+SETTINGS = "Config/GameSetting"
+BUNDLE_INFO = "Config/FrameworkSetting/BundleInfo.xml"
+
+
+def template(skin, head):
+    """The body's object template: the root named after its asset, the skins, then the skeleton."""
+    root = skin + "_body"
+    lines = [root + "|Transform", root + "/" + skin + "|SkinnedMeshRenderer"]
+    if head:
+        lines.append(root + "/" + skin + "_head|SkinnedMeshRenderer")
+    lines += [root + "/" + node for node in SKELETON]
+    return "\n".join(lines) + "\n"
+
+
+def shadow_png(size=16):
+    """A soft round shadow: black, its alpha falling from the centre to the rim."""
+    rows = b""
+    centre = (size - 1) / 2
+    for y in range(size):
+        row = bytearray([0])
+        for x in range(size):
+            distance = ((x - centre) ** 2 + (y - centre) ** 2) ** 0.5 / centre
+            row += bytes([0, 0, 0, max(0, min(255, int(round(160 * (1 - distance)))))])
+        rows += bytes(row)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
+def pack_bundle(pack, scratch, key, path, entries, content):
+    """Packs (kind, name, payload) entries as the bundle of `key` at the row path's file; its size."""
+    folder = os.path.join(scratch, str(key))
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "list.txt"), "w") as listing:
+        for index, (kind, name, payload) in enumerate(entries):
+            with open(os.path.join(folder, "f%d" % index), "wb") as out:
+                out.write(payload if isinstance(payload, bytes) else payload.encode())
+            listing.write("%s %s f%d\n" % (kind, name, index))
+    target = os.path.join(content, "Resource/Android", path.lower() + ".pkg")
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    subprocess.run([pack, "--settings", "/nonexistent", "bundle", str(key & 0xFFFFFFFF), folder, "list.txt", target],
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.getsize(target)
+
+
+def write_table(pack, content, relative, comment, rows, encoding="UTF-8"):
+    """A table file of rows (ASCII only, so either encoding reads them) and its packaged form."""
+    path = os.path.join(content, relative)
+    with open(path, "w", encoding="ascii") as out:
+        out.write('<?xml version="1.0" encoding="%s"?>\n<!-- %s -->\n<root>\n' % (encoding, comment))
+        out.writelines("  %s\n" % row for row in rows)
+        out.write("</root>\n")
+    subprocess.run([pack, "--settings", "/nonexistent", "table", path, os.path.dirname(path)], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def number(value):
+    return ("%g" % value) if isinstance(value, float) else str(value)
+
+
+def main():
+    pack = sys.argv[1] if len(sys.argv) > 1 else "build/ci/corva-pack"
+    content = sys.argv[2] if len(sys.argv) > 2 else "content"
+    bundles = [row for row in HAND_PACKED]
+    avatars, bones, ranges, anims = [], [], [], []
+    with tempfile.TemporaryDirectory() as scratch:
+        for model, key, skin, head, extent, clips in MODELS:
+            path = "Role/%s" % skin.capitalize()
+            size = pack_bundle(pack, scratch, key, path, [("template", skin + "_body", template(skin, head))], content)
+            bundles.append((key, path, "Model", "Assets/ArtResource/Role/%s_body.prefab" % skin, size))
+            avatars.append('<model ID="%d" ResKey="%d" AssetPath="%s_body"/>' % (model, key, skin))
+            bones.append('<bone MathModelID="%d">%s</bone>' % (
+                model, "".join('<BoneData BoneType="%s" NodePath="%s"/>' % bone for bone in BONES)))
+            names = ["CenterX", "CenterY", "CenterZ", "SizeX", "SizeY", "SizeZ", "LeftPosHeight", "RightPosHeight"]
+            ranges.append('<model id="%d" %s/>' % (
+                model, " ".join('%s="%s"' % (name, number(value)) for name, value in zip(names, extent))))
+            entries = []
+            for movement, clip_key, seconds in clips:
+                clip_path = "Anim/%s_%s" % (skin.capitalize(), movement.lower())
+                payload = "name=%d\nlength=%s\nwrapMode=2\n" % (clip_key, number(seconds))
+                size = pack_bundle(pack, scratch, clip_key, clip_path, [("clip", str(clip_key), payload)], content)
+                bundles.append((clip_key, clip_path, "AnimationClip",
+                                "Assets/ArtResource/Anim/%s_%s.anim" % (skin, movement.lower()), size))
+                entries.append('<AnimData MovementType="%s" ResKey="%d"/>' % (movement, clip_key))
+            anims.append('<content ModelID="%d">%s</content>' % (model, "".join(entries)))
+        size = pack_bundle(pack, scratch, SHADOW_TEXTURE, "Role/Shadow", [("texture", "RoleShadow", shadow_png())],
+                           content)
+        bundles.append((SHADOW_TEXTURE, "Role/Shadow", "Picture", "Assets/ArtResource/Role/RoleShadow.png", size))
+        shader = "name=Unlit/Transparent\nrenderQueue=3000\n"
+        size = pack_bundle(pack, scratch, SHADOW_SHADER, "Shader/Shadow", [("shader", "RoleShadow", shader)], content)
+        bundles.append((SHADOW_SHADER, "Shader/Shadow", "Shader", "Assets/ArtResource/Shader/RoleShadow.shader", size))
+
+    written = "Written by tools/sample_models.py."
+    write_table(pack, content, SETTINGS + "/AvatarModel.xml", written, avatars)
+    write_table(pack, content, SETTINGS + "/ModelBone.xml", written, bones)
+    write_table(pack, content, SETTINGS + "/ModelRange.xml", written, ranges, "GB2312")
+    write_table(pack, content, SETTINGS + "/RoleAnimConfig.xml", written, anims)
+    write_table(pack, content, BUNDLE_INFO, written + " The first two rows are packed by hand.",
+                ['<content Key="%d" Path="%s" Type="%s" AssetPath="%s" BytesLength="%d"/>' % row for row in bundles])
+    print("sample models written under", content)
+
+
+if __name__ == "__main__":
+    main()
