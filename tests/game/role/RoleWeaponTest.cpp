@@ -1,6 +1,6 @@
 // Weapons on the role's bones over the real model pool: parts re-hung on a model that completes after
-// them or rebuilt while one still loads, the transparency on the parts, and the parts' clips and
-// numbered children.
+// them or rebuilt while one still loads, the transparency on the parts and their enhancement effects,
+// effects replaced on their own for a new effect id, and the parts' clips and numbered children.
 
 #include "tests/game/role/RoleModelTestSupport.h"
 
@@ -9,6 +9,9 @@
 #include "game/role/RoleWeapon.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Material.h"
+#include "platform/engine/ParticleSystem.h"
+#include "protocol/messages/gs_role.h"
+#include "tables/settings_framework.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -60,6 +63,7 @@ protected:
     {
         WeaponDataPool::Instance().Clear();
         ModelBoneConfigDataPool::Instance().Clear();
+        ParticleCfgDataPool::Instance().Clear();
         CorvaFramework::ModelObject::Clear();
         RoleModelFixture::TearDown();
     }
@@ -182,6 +186,140 @@ TEST_F(RoleWeaponTest, APartPlaysTheMovementsClipAndShowsTheChildOfThatNumber)
         EXPECT_EQ(part->GetSceneObject().FindChild("-1")->ActiveSelf(), c.fallback);
         EXPECT_EQ(part->GetSceneObject().FindChild("tassel")->ActiveSelf(), c.tassel);
     }
+}
+
+// An enhancement effect: a glowing mesh, a particle system and a child named by the fight stand movement.
+class RoleWeaponEffectTest : public RoleWeaponTest
+{
+protected:
+    void AddEffect(uint64_t id, int32_t key)
+    {
+        AddBundle(key, "Effect/E" + std::to_string(key), "Assets/Effect/e" + std::to_string(key) + ".template",
+                  {{"template", "e", "e|Transform\ne/glow|MeshRenderer\ne/spark|ParticleSystem\ne/13|Transform"}});
+        auto row = std::make_shared<ParticleCfg>();
+        row->Id = id;
+        row->ResKey = key;
+        ParticleCfgDataPool::Instance().Add(id, row);
+    }
+
+    template <class T> static T* Below(Platform::Engine::SceneObject* go, const std::string& name)
+    {
+        if (go == nullptr)
+        {
+            return nullptr;
+        }
+        if (go->Name() == name)
+        {
+            return go->GetComponent<T>();
+        }
+        for (std::size_t i = 0; i < go->ChildCount(); ++i)
+        {
+            if (T* found = Below<T>(go->Child(i), name))
+            {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    // The effect of the given id under every part, loaded.
+    bool EffectsLoaded(uint64_t id) const
+    {
+        if (weapon->EffectCount() != weapon->Models().size() || weapon->Models().empty())
+        {
+            return false;
+        }
+        for (const auto& part : weapon->Models())
+        {
+            Platform::Engine::SceneObject* effect = part->gameObject()->FindChild(std::to_string(id));
+            if (effect == nullptr || Below<Platform::Engine::ParticleSystem>(effect, "spark") == nullptr)
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static NetworkProtocol::RoleAppNtf::Ptr Appearance(uint32_t weaponModel, int64_t effect)
+    {
+        auto message = NetworkProtocol::RoleAppNtf::Create();
+        message->weapon = weaponModel;
+        message->weapon_effect_id = effect;
+        return message;
+    }
+};
+
+TEST_F(RoleWeaponEffectTest, TransparencyGivesTheAlphaTableAndANewEffectIdReplacesOnlyTheEffects)
+{
+    AddEffect(9, 401);
+    AddEffect(10, 402);
+    self->Model()->SetModel(1);
+    ASSERT_TRUE(FrameUntil([&] { return self->Model()->ModelCompleted(); }));
+    weapon->WeaponEffectID(9);
+    weapon->WeaponModelID(kWeapon);
+    ASSERT_TRUE(FrameUntil([&] { return AllPartsOnTheHead() && EffectsLoaded(9); }));
+
+    std::vector<Platform::Engine::MeshRenderer*> blades, glows;
+    std::vector<Platform::Engine::ParticleSystem*> sparks;
+    for (const auto& part : weapon->Models())
+    {
+        Platform::Engine::SceneObject* go = part->gameObject();
+        auto* blade = go->FindChild("blade")->GetComponent<Platform::Engine::MeshRenderer>();
+        blade->SetSharedMaterial(std::make_shared<Platform::Engine::Material>("blade"));
+        blades.push_back(blade);
+        auto* glow = Below<Platform::Engine::MeshRenderer>(go->FindChild("9"), "glow");
+        auto material = std::make_shared<Platform::Engine::Material>("glow");
+        material->SetColor("_TintColor", Platform::Engine::Color(1, 1, 1, 1));
+        glow->SetSharedMaterial(material);
+        glows.push_back(glow);
+        sparks.push_back(Below<Platform::Engine::ParticleSystem>(go->FindChild("9"), "spark"));
+    }
+    struct Case
+    {
+        const char* text;
+        float parts, effectMeshes, particles;
+    };
+    for (const Case c : {Case{"0.6", 0.6f, 0.3f, 0.6f}, Case{"1", 1.0f, 0.5f, 1.0f}})
+    {
+        SCOPED_TRACE(c.text);
+        weapon->OnInternalMessage(eRoleEleInternalMessage::MaterialAlphaChange, c.text);
+        for (auto* blade : blades)
+        {
+            EXPECT_FLOAT_EQ(blade->GetMaterial()->GetFloat("_AlphaScale"), c.parts);
+        }
+        for (auto* glow : glows)
+        {
+            EXPECT_FLOAT_EQ(glow->GetMaterial()->GetColor("_TintColor").a, c.effectMeshes);
+        }
+        for (auto* spark : sparks)
+        {
+            EXPECT_FLOAT_EQ(spark->main().startColor.color.a, c.particles);
+        }
+    }
+
+    // The same weapon with a new effect id: the parts stay, the effects are replaced.
+    const auto parts = weapon->Models();
+    weapon->OnRoleAppNtf(*Appearance(kWeapon, 10));
+    EXPECT_EQ(weapon->Models(), parts);
+    ASSERT_TRUE(FrameUntil([&] { return EffectsLoaded(10); }));
+    for (const auto& part : parts)
+    {
+        EXPECT_EQ(part->gameObject()->FindChild("9"), nullptr) << "the old effect is gone";
+    }
+
+    // Another weapon (none): the effects go first, then the parts.
+    weapon->OnRoleAppNtf(*Appearance(0, 0));
+    EXPECT_EQ(weapon->EffectCount(), 0u);
+    EXPECT_TRUE(weapon->Models().empty());
+}
+
+TEST_F(RoleWeaponEffectTest, AnEffectIdWithoutParticleRowIsLoggedAndTheWeaponShowsWithoutIt)
+{
+    weapon->WeaponEffectID(77);
+    weapon->WeaponModelID(kWeapon);
+    ASSERT_TRUE(FrameUntil([&] { return weapon->Models().size() == 2; }));
+    EXPECT_EQ(weapon->EffectCount(), 0u);
+    EXPECT_TRUE(log.Contains("武器强化特效 资源或配置错误:77"));
 }
 
 } // namespace
