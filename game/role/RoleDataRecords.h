@@ -43,6 +43,14 @@ struct RoleAllWingInfo
     std::vector<EachWingInfo> all;
 };
 
+// The pasture pet an object is associated with.
+struct PasturePetInfo
+{
+    int64_t place_time = 0;
+    int64_t max_place_time = 0;
+    uint64_t player_guid = 0;
+};
+
 struct mentor_brief
 {
     uint64_t guid = 0;

@@ -897,3 +897,17 @@ Platform::Routine RoleManager::DeliverAttributeEventsEachFrame()
 }
 
 } // namespace CorvaGame
+
+namespace CorvaGame
+{
+
+// Objects' custom appearance data: received and decoded; the name plates, clothes and wings, effects and
+// animations that act on it are not built yet.
+void RoleManager::OnObjClothInfoUpdate(uint64_t, const RoleAllClothInfo&) {}
+void RoleManager::OnObjCustomNtf(uint64_t, const std::string&) {}
+void RoleManager::OnObjWingInfoUpdate(uint64_t, const RoleAllWingInfo&) {}
+void RoleManager::OnObjPlayAnimNtf(uint64_t, const std::string&) {}
+void RoleManager::OnObjGuardQualityEffectUpdate(uint64_t, const std::string&) {}
+void RoleManager::OnPasturePetInfoUpdate(uint64_t, const PasturePetInfo&) {}
+
+} // namespace CorvaGame

@@ -11,6 +11,7 @@
 #include "game/role/IRoleRegistry.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
+#include "game/role/RoleDataRecords.h"
 #include "platform/runtime/OrderedDictionary.h"
 
 #include <array>
@@ -24,7 +25,7 @@
 namespace CorvaGame
 {
 
-class RoleManager final : public Manager, public IRoleRegistry
+class RoleManager : public Manager, public IRoleRegistry
 {
 public:
     using RoleList = std::vector<Role*>;
@@ -106,6 +107,16 @@ public:
     size_t PendingAttributeEvents() const { return m_AttEvent.size(); }
     // Delivers at most `limit` queued events, oldest first (one step of the delivery routine).
     void DeliverAttributeEvents(size_t limit);
+
+    // ---- objects' custom appearance data ---------------------------------------------------------------
+    // What an object's custom notice carries, each for the object's GUID; the plates and role
+    // presentation act on them.
+    virtual void OnObjClothInfoUpdate(uint64_t guid, const RoleAllClothInfo& info);
+    virtual void OnObjCustomNtf(uint64_t guid, const std::string& effects);
+    virtual void OnObjWingInfoUpdate(uint64_t guid, const RoleAllWingInfo& info);
+    virtual void OnObjPlayAnimNtf(uint64_t guid, const std::string& animation);
+    virtual void OnObjGuardQualityEffectUpdate(uint64_t guid, const std::string& effect);
+    virtual void OnPasturePetInfoUpdate(uint64_t guid, const PasturePetInfo& info);
 
     // ---- what the role elements ask --------------------------------------------------------------------
     Role* FindRole(uint64_t guid) const override { return GetRole(guid, false); }

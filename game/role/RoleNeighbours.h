@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace CorvaGame
@@ -26,6 +27,9 @@ struct RoleNeighbours
     std::function<bool(uint64_t guid)> IsMyTeamMember;
     // TeamDataManager.GetTeamMember: the GUIDs of the player's team.
     std::function<std::vector<uint64_t>()> GetTeamMember;
+
+    // GameGeneralScriptUtility.SetRoleBubbleChat: a role's speech bubble (GUID as decimal text).
+    std::function<void(const std::string& guid, const std::string& text, eRoleType type)> SetRoleBubbleChat;
 
     // GameSceneManager's scene state, the second component of the current scene's real size and its
     // conversion of a logic z to a grid row; without a scene manager hook the scene runs, has size 0 and

@@ -10,6 +10,7 @@
 #include "game/role/RoleManager.h"
 #include "game/role/RoleSceneHooks.h"
 #include "game/role/RoleSight.h"
+#include "game/role/RoleUpdates.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame
@@ -62,6 +63,7 @@ void RegisterRoleServices()
     GameServerRouting::Install<ItemAppearNtf::protocolid>("role", &RoleSight::OnRecv_ItemAppearNtf);
     GameServerRouting::Install<NPCAppearNtf::protocolid>("role", &RoleSight::OnRecv_NPCAppearNtf);
     GameServerRouting::Install<ObjDisappearNtf::protocolid>("role", &RoleSight::OnRecv_ObjDisappearNtf);
+    RoleUpdates::Install();
 }
 
 } // namespace CorvaGame

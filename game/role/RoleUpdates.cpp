@@ -1,0 +1,359 @@
+#include "game/role/RoleUpdates.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/serialization/JsonSerializerUtility.h"
+#include "game/app/Managers.h"
+#include "game/net/GameServerRoutingTable.h"
+#include "game/role/FightState.h"
+#include "game/role/RoleAttribute.h"
+#include "game/role/RoleData.h"
+#include "game/role/RoleManager.h"
+#include "game/role/RoleNeighbours.h"
+#include "game/role/RoleUtility.h"
+#include "game/role/ShareObjectUtility.h"
+#include "platform/runtime/BoxedDictionary.h"
+#include "platform/runtime/BoxedList.h"
+#include "protocol/messages/ClientGSMessages.h"
+#include "tables/world.h"
+
+namespace CorvaGame
+{
+
+using CorvaFramework::CDebug;
+using Platform::Runtime::Boxed;
+using Platform::Runtime::BoxedDictionary;
+
+namespace
+{
+
+void Raise(GM id)
+{
+    if (CorvaFramework::Kernels::Modules() != nullptr)
+    {
+        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
+        {
+            bus->Send(id);
+        }
+    }
+}
+
+Role* FindRole(uint64_t guid)
+{
+    RoleManager* roles = Managers::Role();
+    return roles != nullptr ? roles->GetRole(guid, false) : nullptr;
+}
+
+Role* Self()
+{
+    RoleManager* roles = Managers::Role();
+    return roles != nullptr ? roles->Self() : nullptr;
+}
+
+// A count the server sends beside its arrays: never more entries than the arrays hold.
+template <class... Arrays> std::size_t Entries(std::size_t count, const Arrays&... arrays)
+{
+    return std::min({count, arrays.size()...});
+}
+
+// ---- custom data in JSON ------------------------------------------------------------------------------
+
+// A JSON object's member as a number of the type; a member that is missing or null reads as 0, one that
+// is no number of that range fails the value.
+template <class T> T Number(const BoxedDictionary& object, const char* name)
+{
+    const Boxed* value = object.Find(Boxed(std::string(name)));
+    return value == nullptr || value->IsNull() ? T{} : value->ConvertTo<T>();
+}
+
+std::shared_ptr<BoxedDictionary> JsonObject(const std::string& text)
+{
+    bool success = true;
+    const Boxed json = CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(text), success);
+    std::shared_ptr<BoxedDictionary> object = success ? json.AsDictionary() : nullptr;
+    if (object == nullptr)
+    {
+        throw std::runtime_error("not a JSON object");
+    }
+    return object;
+}
+
+std::vector<EachClothInfo> OwnedList(const BoxedDictionary& object)
+{
+    std::vector<EachClothInfo> owned;
+    const Boxed* all = object.Find(Boxed(std::string("all")));
+    const auto list = all != nullptr ? all->AsList() : nullptr;
+    if (list == nullptr)
+    {
+        return owned;
+    }
+    owned.reserve(list->Count());
+    for (std::size_t i = 0; i < list->Count(); ++i)
+    {
+        const auto entry = list->At(i).AsDictionary();
+        if (entry == nullptr)
+        {
+            throw std::runtime_error("an owned entry is not an object");
+        }
+        owned.push_back({Number<int32_t>(*entry, "id"), Number<int32_t>(*entry, "last_time")});
+    }
+    return owned;
+}
+
+RoleAllClothInfo ReadClothes(const std::string& text)
+{
+    RoleAllClothInfo info;
+    if (text.empty())
+    {
+        return info;
+    }
+    const auto object = JsonObject(text);
+    info.dressed_id = Number<int32_t>(*object, "dressed_id");
+    info.all = OwnedList(*object);
+    return info;
+}
+
+RoleAllWingInfo ReadWings(const std::string& text)
+{
+    RoleAllWingInfo info;
+    if (text.empty())
+    {
+        return info;
+    }
+    const auto object = JsonObject(text);
+    info.dressed_id = Number<int32_t>(*object, "dressed_id");
+    info.level = Number<int32_t>(*object, "level");
+    info.grade = Number<int32_t>(*object, "grade");
+    info.exp = Number<int32_t>(*object, "exp");
+    info.all = OwnedList(*object);
+    return info;
+}
+
+PasturePetInfo ReadPasturePet(const std::string& text)
+{
+    const auto object = JsonObject(text);
+    PasturePetInfo info;
+    info.place_time = Number<int64_t>(*object, "place_time");
+    info.max_place_time = Number<int64_t>(*object, "max_place_time");
+    info.player_guid = Number<uint64_t>(*object, "player_guid");
+    return info;
+}
+
+// Reads one key's value and hands it on; a value that does not read is logged and only its key skipped.
+template <class Read, class Act> void ActOn(const char* key, const std::string& text, Read read, Act act)
+{
+    try
+    {
+        act(read(text));
+    }
+    catch (const std::exception& error)
+    {
+        CDebug::LogError("ObjCustomNtf: \"{0}\" skipped: {1}", key, error.what());
+    }
+}
+
+// The attribute values of a role in sight, in order; an id beyond its enumeration is skipped.
+template <class Message> void SetAttributes(const char* notice, uint64_t guid, const Message& protocol, uint16_t end)
+{
+    Role* role = ShareObjectUtility::IsRole(guid) ? FindRole(guid) : nullptr;
+    RoleAttribute* attributes = role != nullptr ? role->Attribute() : nullptr;
+    if (attributes == nullptr)
+    {
+        return;
+    }
+    const std::size_t count = Entries(protocol.num, protocol.attr_name, protocol.attr_value);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const uint16_t id = protocol.attr_name[i];
+        if (id >= end)
+        {
+            CDebug::LogError("{0}: attribute {1} of {2} is no attribute", notice, id, guid);
+            continue;
+        }
+        attributes->Set(id, protocol.attr_value[i]);
+    }
+}
+
+} // namespace
+
+void RoleUpdates::OnRecv_RoleAppNtf(NetworkProtocol::RoleAppNtf& protocol)
+{
+    Role* role = FindRole(protocol.player_guid);
+    if (role == nullptr)
+    {
+        return;
+    }
+    role->OnRoleAppNtf(protocol);
+    if (ShareObjectUtility::IsSelf(protocol.player_guid))
+    {
+        FightState::RefreshFightState(protocol.fight_flag != 0);
+    }
+}
+
+void RoleUpdates::OnRecv_RoleAttrNtf(NetworkProtocol::RoleAttrNtf& protocol)
+{
+    // A guard's attributes, a pet's out of sight and the bag sizes that follow the own attributes belong
+    // to the guard, pet and item managers, which are not built yet.
+    SetAttributes("RoleAttrNtf", protocol.role_guid, protocol,
+                  static_cast<uint16_t>(RoleAttribute::role_attr::role_attr_max));
+}
+
+void RoleUpdates::OnRecv_RoleAttrExtNtf(NetworkProtocol::RoleAttrExtNtf& protocol)
+{
+    SetAttributes("RoleAttrExtNtf", protocol.player_guid, protocol,
+                  static_cast<uint16_t>(RoleAttribute::role_attr_ext::role_attr_ext_max));
+}
+
+void RoleUpdates::OnRecv_RoleSpouseInfoNtf(NetworkProtocol::RoleSpouseInfoNtf& protocol)
+{
+    if (Role* self = Self(); self != nullptr && self->Data() != nullptr)
+    {
+        self->Data()->SetSpouseName(protocol.spouse_name);
+    }
+}
+
+void RoleUpdates::OnRecv_RoleTitleInfoNtf(NetworkProtocol::RoleTitleInfoNtf& protocol)
+{
+    Role* self = Self();
+    RoleData* data = self != nullptr ? self->Data() : nullptr;
+    if (data == nullptr)
+    {
+        return;
+    }
+    data->GetTitleList().clear();
+    const std::size_t count = Entries(protocol.num, protocol.title_infos);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const auto& info = protocol.title_infos[i];
+        if (info == nullptr)
+        {
+            continue;
+        }
+        data->SetTitle(info->id, info->type, info->name);
+        auto record = std::make_shared<title>();
+        record->Id = info->id;
+        record->Type = info->type;
+        record->Name = info->name;
+        data->GetTitleList().push_back(std::move(record));
+    }
+    data->SetCurrentTitle(protocol.cur_title_id);
+}
+
+void RoleUpdates::OnRecv_BuffUpdateNtf(NetworkProtocol::BuffUpdateNtf& protocol)
+{
+    Role* role = FindRole(protocol.role_guid);
+    RoleData* data = role != nullptr ? role->Data() : nullptr;
+    if (data == nullptr)
+    {
+        return;
+    }
+    constexpr uint16_t Removal = 2;
+    const std::size_t count = Entries(protocol.buff_num, protocol.buff_list);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const auto& entry = protocol.buff_list[i];
+        if (entry == nullptr)
+        {
+            continue;
+        }
+        if (protocol.update_type == Removal)
+        {
+            data->BuffData().Remove(entry->id);
+            continue;
+        }
+        buff_info buff;
+        buff.host = entry->host;
+        buff.id = entry->id;
+        buff.start_time = entry->start_time;
+        buff.param = entry->param;
+        data->BuffData().Set(entry->id, buff);
+    }
+    if (role->IsSelf())
+    {
+        Raise(GM::NormalBuffUpdata);
+    }
+}
+
+void RoleUpdates::OnRecv_RoleTalkNtf(NetworkProtocol::RoleTalkNtf& protocol)
+{
+    const Role* role = FindRole(protocol.role_guid);
+    const auto& bubble = RoleNeighbours::Current().SetRoleBubbleChat;
+    if (role != nullptr && bubble)
+    {
+        bubble(std::to_string(protocol.role_guid), protocol.msg, role->RoleType());
+    }
+}
+
+void RoleUpdates::OnRecv_PlayerCustomAck(NetworkProtocol::PlayerCustomAck& protocol)
+{
+    if (Role* self = Self(); self != nullptr && self->Data() != nullptr)
+    {
+        self->Data()->OnRecv_PlayerCustomAck(protocol);
+    }
+}
+
+void RoleUpdates::OnRecv_ObjCustomNtf(NetworkProtocol::ObjCustomNtf& protocol)
+{
+    Platform::Runtime::OrderedDictionary<std::string, int32_t> ints;
+    Platform::Runtime::OrderedDictionary<std::string, std::string> texts;
+    if (protocol.info != nullptr)
+    {
+        RoleUtility::ParseCustomInfo(protocol.info->buf, protocol.info->num, ints, texts);
+    }
+    RoleManager* roles = Managers::Role();
+    if (roles == nullptr)
+    {
+        return;
+    }
+    const uint64_t guid = protocol.obj_guid;
+    const auto text = [&texts](const char* key) { return texts.Find(std::string(key)); };
+    if (const std::string* clothes = text("clothes"))
+    {
+        ActOn("clothes", *clothes, ReadClothes, [&](const RoleAllClothInfo& info) { roles->OnObjClothInfoUpdate(guid, info); });
+    }
+    if (const std::string* effects = text("RoleEffect"); effects != nullptr && !effects->empty())
+    {
+        roles->OnObjCustomNtf(guid, *effects);
+    }
+    if (const std::string* wings = text("wings"))
+    {
+        ActOn("wings", *wings, ReadWings, [&](const RoleAllWingInfo& info) { roles->OnObjWingInfoUpdate(guid, info); });
+    }
+    if (const std::string* animation = text("RoleAnimation"); animation != nullptr && !animation->empty())
+    {
+        roles->OnObjPlayAnimNtf(guid, *animation);
+    }
+    if (const std::string* quality = text("GuardQualityEffect"); quality != nullptr && !quality->empty())
+    {
+        roles->OnObjGuardQualityEffectUpdate(guid, *quality);
+    }
+    if (const std::string* pet = text("AssociatedPasturePet"); pet != nullptr && !pet->empty())
+    {
+        ActOn("AssociatedPasturePet", *pet, ReadPasturePet,
+              [&](const PasturePetInfo& info) { roles->OnPasturePetInfoUpdate(guid, info); });
+    }
+}
+
+void RoleUpdates::Install()
+{
+    using namespace NetworkProtocol;
+    GameServerRouting::Install<RoleAppNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleAppNtf);
+    GameServerRouting::Install<RoleAttrNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleAttrNtf);
+    GameServerRouting::Install<RoleAttrExtNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleAttrExtNtf);
+    GameServerRouting::Install<RoleSpouseInfoNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleSpouseInfoNtf);
+    GameServerRouting::Install<RoleTitleInfoNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleTitleInfoNtf);
+    GameServerRouting::Install<BuffUpdateNtf::protocolid>("role", &RoleUpdates::OnRecv_BuffUpdateNtf);
+    GameServerRouting::Install<RoleTalkNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleTalkNtf);
+    GameServerRouting::Install<PlayerCustomAck::protocolid>("role", &RoleUpdates::OnRecv_PlayerCustomAck);
+    GameServerRouting::Install<ObjCustomNtf::protocolid>("role", &RoleUpdates::OnRecv_ObjCustomNtf);
+}
+
+} // namespace CorvaGame

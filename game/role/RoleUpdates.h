@@ -1,0 +1,41 @@
+#pragma once
+// The game server's updates of roles in sight: appearance, 32- and 64-bit attributes, buffs, the
+// spouse's name, titles, speech bubbles, the own custom counters and objects' custom appearance data.
+// A notice for a role not in sight changes nothing. Main thread.
+
+namespace NetworkProtocol
+{
+class BuffUpdateNtf;
+class ObjCustomNtf;
+class PlayerCustomAck;
+class RoleAppNtf;
+class RoleAttrExtNtf;
+class RoleAttrNtf;
+class RoleSpouseInfoNtf;
+class RoleTalkNtf;
+class RoleTitleInfoNtf;
+} // namespace NetworkProtocol
+
+namespace CorvaGame
+{
+
+class RoleUpdates
+{
+public:
+    static void OnRecv_RoleAppNtf(NetworkProtocol::RoleAppNtf& protocol);
+    static void OnRecv_RoleAttrNtf(NetworkProtocol::RoleAttrNtf& protocol);
+    static void OnRecv_RoleAttrExtNtf(NetworkProtocol::RoleAttrExtNtf& protocol);
+    static void OnRecv_RoleSpouseInfoNtf(NetworkProtocol::RoleSpouseInfoNtf& protocol);
+    static void OnRecv_RoleTitleInfoNtf(NetworkProtocol::RoleTitleInfoNtf& protocol);
+    static void OnRecv_BuffUpdateNtf(NetworkProtocol::BuffUpdateNtf& protocol);
+    static void OnRecv_RoleTalkNtf(NetworkProtocol::RoleTalkNtf& protocol);
+    static void OnRecv_PlayerCustomAck(NetworkProtocol::PlayerCustomAck& protocol);
+    static void OnRecv_ObjCustomNtf(NetworkProtocol::ObjCustomNtf& protocol);
+
+    // Installs the handlers on their routing rows.
+    static void Install();
+
+    RoleUpdates() = delete;
+};
+
+} // namespace CorvaGame
