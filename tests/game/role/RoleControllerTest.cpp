@@ -10,32 +10,24 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/message/GameMessageIds.h"
-#include "game/app/Client.h"
-#include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
-#include "game/role/RoleCamera.h"
 #include "game/role/RoleController.h"
 #include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
-#include "game/role/RoleModel.h"
 #include "game/role/RolePathfinding.h"
-#include "game/role/RoleServices.h"
-#include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneDefine.h"
 #include "game/world/SceneTool.h"
-#include "game/world/WorldServices.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/testkit/InputDriver.h"
 #include "platform/testkit/UiDriver.h"
 #include "tables/settings_framework.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/gui/GuiTestSupport.h"
+#include "tests/game/role/RoleMapTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +53,6 @@ using Platform::Engine::Vector3;
 using Platform::Testkit::InputDriver;
 using role_attr = CorvaGame::Logic_define::role_attr;
 
-constexpr uint64_t kSelf = 4294967297ull;
 const Vector3 kUnplayed{-1000.0f, -1000.0f, -1000.0f};
 
 // Ticks one role a frame, as the role manager does.
@@ -119,17 +110,6 @@ protected:
     {
         CorvaTest::GuiTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(Start());
-        CorvaGame::RegisterWorldServices();
-        CorvaGame::RegisterRoleServices();
-        CorvaGame::Client::Instance().OnInitialization();
-        ASSERT_NE(Managers::Scene(), nullptr);
-        ASSERT_NE(Managers::Role(), nullptr);
-        Platform::Engine::Screen::SetResolution(1280, 720);
-        CorvaGame::GameScene& scene = *Managers::Scene()->Scene();
-        scene.Data().LogicData().SetTileXZ(1000, 1000);
-        scene.Data().LogicData().SetMapTileXZ(1000, 1000);
-        scene.InitMapData(SceneDefine::CAMERA_SIZE);
-        Managers::Scene()->SetState(SceneDefine::SceneState::Running);
         for (uint64_t id : {CorvaGame::GameSceneManager::CLICK_FLOOR_EFFECT,
                             CorvaGame::GameSceneManager::PRESS_SCREEN_EFFECT})
         {
@@ -138,11 +118,8 @@ protected:
             row->ResKey = 900 + static_cast<int32_t>(id);
             ParticleCfgDataPool::Instance().Add(row->Id, row);
         }
-        self = Managers::Role()->CreateSelf(eRoleType::Player, kSelf);
+        self = CorvaTest::RoleMap::Open();
         ASSERT_NE(self, nullptr);
-        // The camera over the middle of the map, so every screen point is a cell of it.
-        self->Model()->SetLocalPositionXZ(80.0f, 60.0f);
-        self->Camera()->OnUpdate();
         controller = self->Controller();
         ASSERT_NE(controller, nullptr);
         self->RemoveElement<RolePathfinding>();
@@ -159,10 +136,7 @@ protected:
     }
     void TearDown() override
     {
-        Managers::Role()->DeleteAllRole(false);
-        CorvaGame::Client::Instance().Release();
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+        CorvaTest::RoleMap::Close();
         ParticleCfgDataPool::Instance().Clear();
         CorvaTest::GuiTest::TearDown();
     }
