@@ -54,7 +54,6 @@ public:
     const RoleFSM& FSM() const { return m_FSM; }
     Tile ClickPos() const { return m_ClickPos; }
     bool IsPress() const { return isPress; }
-    bool CanMovePress() const { return canMove_Press; }
     bool CanPlayPressEffect() const { return canPlayPressEffect; }
 
 private:

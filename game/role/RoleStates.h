@@ -34,6 +34,15 @@ enum class eRoleAction : int32_t
     Move = 1,
 };
 
+} // namespace CorvaGame
+
+// Declared before the machine uses them, so its log lines name the members.
+template <> std::string CorvaFramework::EnumText<CorvaGame::eRoleState>::Name(CorvaGame::eRoleState value);
+template <> std::string CorvaFramework::EnumText<CorvaGame::eRoleAction>::Name(CorvaGame::eRoleAction value);
+
+namespace CorvaGame
+{
+
 class RoleFSM : public CorvaFramework::FSMSystem<eRoleState, eRoleAction>
 {
 public:
@@ -94,6 +103,3 @@ private:
 };
 
 } // namespace CorvaGame
-
-template <> std::string CorvaFramework::EnumText<CorvaGame::eRoleState>::Name(CorvaGame::eRoleState value);
-template <> std::string CorvaFramework::EnumText<CorvaGame::eRoleAction>::Name(CorvaGame::eRoleAction value);
