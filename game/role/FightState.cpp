@@ -14,9 +14,20 @@ struct Refreshes
     std::vector<bool> values;
     std::vector<int> enemyEffectRes;
     float fightSpeed = 1.0f;
+    bool fighting = false;
 };
 
 } // namespace
+
+bool FightState::IsFighting()
+{
+    return CorvaFramework::ClassStatic<Refreshes>().fighting;
+}
+
+void FightState::SetFighting(bool fighting)
+{
+    CorvaFramework::ClassStatic<Refreshes>().fighting = fighting;
+}
 
 float FightState::FightSpeed()
 {

@@ -1,5 +1,5 @@
 #pragma once
-// What the role layer asks of the fight manager until the fight session lands: never in a fight, at
+// What the role layer asks of the fight manager until the fight session lands: in a fight only when set, at
 // the speed last set (1 until then); the fight flags the own role's appear notices hand over are kept in
 // order for tests.
 
@@ -11,8 +11,10 @@ namespace CorvaGame
 class FightState
 {
 public:
-    // FightDataManager.IsFighting.
-    static bool IsFighting() { return false; }
+    // FightDataManager.IsFighting: false until a fight session says otherwise.
+    static bool IsFighting();
+    // What the fight session will report. Class-wide; reset with the class-wide state.
+    static void SetFighting(bool fighting);
     // FightDataManager.FightSpeed.
     static float FightSpeed();
     // Never below 0.1. Class-wide; reset with the class-wide state.

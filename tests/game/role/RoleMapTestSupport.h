@@ -1,0 +1,74 @@
+#pragma once
+// The client with its scene and role managers over a running map of 1000 by 1000 tiles on a 1280 by 720
+// screen, and the own role in the middle of it with its camera on it, so every screen point is a cell of
+// the map and the own view is around the role. Needs the framework started.
+
+#include "game/app/Client.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
+#include "game/role/Role.h"
+#include "game/role/RoleCamera.h"
+#include "game/role/RoleManager.h"
+#include "game/role/RoleModel.h"
+#include "game/role/RoleServices.h"
+#include "game/world/GameScene.h"
+#include "game/world/GameSceneManager.h"
+#include "game/world/SceneDefine.h"
+#include "game/world/WorldServices.h"
+#include "platform/engine/Screen.h"
+
+#include <gtest/gtest.h>
+
+namespace CorvaTest
+{
+
+class RoleMap
+{
+public:
+    static constexpr uint64_t SelfID = 4294967297ull;
+    static constexpr float SelfX = 80.0f;
+    static constexpr float SelfZ = 60.0f;
+
+    // The own role, or none (a failed assertion) when a manager is missing.
+    static CorvaGame::Role* Open()
+    {
+        using CorvaGame::Managers;
+        using CorvaGame::SceneDefine;
+        CorvaGame::RegisterWorldServices();
+        CorvaGame::RegisterRoleServices();
+        CorvaGame::Client::Instance().OnInitialization();
+        EXPECT_NE(Managers::Scene(), nullptr);
+        EXPECT_NE(Managers::Role(), nullptr);
+        if (Managers::Scene() == nullptr || Managers::Role() == nullptr)
+        {
+            return nullptr;
+        }
+        Platform::Engine::Screen::SetResolution(1280, 720);
+        CorvaGame::GameScene& scene = *Managers::Scene()->Scene();
+        scene.Data().LogicData().SetTileXZ(1000, 1000);
+        scene.Data().LogicData().SetMapTileXZ(1000, 1000);
+        scene.InitMapData(SceneDefine::CAMERA_SIZE);
+        Managers::Scene()->SetScreenHalfPixSize(scene.ScreenHalfPixSize());
+        Managers::Scene()->SetState(SceneDefine::SceneState::Running);
+        CorvaGame::Role* self = Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, SelfID);
+        if (self != nullptr)
+        {
+            self->Model()->SetLocalPositionXZ(SelfX, SelfZ);
+            self->Camera()->OnUpdate();
+        }
+        return self;
+    }
+
+    static void Close()
+    {
+        if (CorvaGame::Managers::Role() != nullptr)
+        {
+            CorvaGame::Managers::Role()->DeleteAllRole(false);
+        }
+        CorvaGame::Client::Instance().Release();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+    }
+};
+
+} // namespace CorvaTest
