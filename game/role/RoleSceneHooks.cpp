@@ -56,6 +56,14 @@ void InstallSceneRoleHooks()
             self->Controller()->StopMove(isServer);
         }
     };
+    // Back from a fight scene: a walk the fight paused goes on.
+    hooks.RestartSelfMove = []
+    {
+        if (Role* self = Self(); self != nullptr && self->Controller() != nullptr)
+        {
+            self->Controller()->ReStartMove();
+        }
+    };
     hooks.SelfPathfindingTransfer = []() -> int64_t
     {
         Role* self = Self();
