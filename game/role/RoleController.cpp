@@ -10,6 +10,7 @@
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
+#include "game/role/RoleNeighbours.h"
 #include "game/role/RolePathfinding.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneTool.h"
@@ -35,10 +36,9 @@ bool IsStoryMode()
     return false;
 }
 
-// No team manager yet: the own team never moves without a team state.
 bool IsSelfTeamMoveWithoutTeamState()
 {
-    return false;
+    return RoleNeighbours::Current().SelfTeamMovesWithoutTeamState();
 }
 
 // A screen coordinate cut toward zero; what no integer holds (NaN included) becomes the least one,

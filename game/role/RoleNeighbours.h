@@ -27,6 +27,8 @@ struct RoleNeighbours
     std::function<bool(uint64_t guid)> IsMyTeamMember;
     // TeamDataManager.GetTeamMember: the GUIDs of the player's team.
     std::function<std::vector<uint64_t>()> GetTeamMember;
+    // TeamDataManager.IsSelfTeamMoveWithoutTeamState: the own team walks together without a team state.
+    std::function<bool()> IsSelfTeamMoveWithoutTeamState;
 
     // GameGeneralScriptUtility.SetRoleBubbleChat: a role's speech bubble (GUID as decimal text).
     std::function<void(const std::string& guid, const std::string& text, eRoleType type)> SetRoleBubbleChat;
@@ -50,6 +52,10 @@ struct RoleNeighbours
     }
     uint64_t PetDisplayGUID() const { return GetPetDisplayGUID ? GetPetDisplayGUID() : 0; }
     bool IsTeamMember(uint64_t guid) const { return IsMyTeamMember && IsMyTeamMember(guid); }
+    bool SelfTeamMovesWithoutTeamState() const
+    {
+        return IsSelfTeamMoveWithoutTeamState && IsSelfTeamMoveWithoutTeamState();
+    }
     SceneDefine::SceneState SceneState() const
     {
         return GetSceneState ? GetSceneState() : SceneDefine::SceneState::Running;

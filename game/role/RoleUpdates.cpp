@@ -15,14 +15,19 @@
 #include "game/net/GameServerRoutingTable.h"
 #include "game/role/FightState.h"
 #include "game/role/RoleAttribute.h"
+#include "game/role/RoleController.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleNeighbours.h"
 #include "game/role/RoleUtility.h"
 #include "game/role/ShareObjectUtility.h"
+#include "game/world/GameScene.h"
+#include "game/world/GameSceneManager.h"
+#include "game/world/GameSceneSlot.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/BoxedList.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "protocol/messages/GridPosition.h"
 #include "tables/world.h"
 
 namespace CorvaGame
@@ -183,6 +188,53 @@ template <class Message> void SetAttributes(const char* notice, uint64_t guid, c
 }
 
 } // namespace
+
+void RoleUpdates::OnRecv_MoveNtf(NetworkProtocol::MoveNtf& protocol)
+{
+    Role* role = FindRole(protocol.guid);
+    if (role == nullptr || role->Controller() == nullptr)
+    {
+        return;
+    }
+    const RoleNeighbours& neighbours = RoleNeighbours::Current();
+    if (!role->IsSelf() && neighbours.IsTeamMember(protocol.guid))
+    {
+        // Members walking with the player follow their team mover, not these notices.
+        const RoleData* data = role->Data();
+        const Role* self = Self();
+        const RoleData* own = self != nullptr ? self->Data() : nullptr;
+        const bool present = data != nullptr && (!data->IsTempLeaveTeam() || data->IsRobotGuard());
+        const bool walkingTogether = (own != nullptr && own->IsHasTeam() && !own->IsTempLeaveTeam()) ||
+                                     neighbours.SelfTeamMovesWithoutTeamState();
+        if (present && walkingTogether)
+        {
+            return;
+        }
+    }
+    const SceneDefine::SceneState state = neighbours.SceneState();
+    if (state < SceneDefine::SceneState::LoadBaseScene || state > SceneDefine::SceneState::Running)
+    {
+        return;
+    }
+    const GameScene* scene = GameSceneSlot::Current();
+    const int32_t columns = scene != nullptr ? scene->LogicSizeX() : 0;
+    const int32_t rows = scene != nullptr ? scene->LogicSizeZ() : 0;
+    const std::optional<int32_t> row = NetworkProtocol::GridPosition::ToClientRow(protocol.dst_y, rows);
+    if (!row || !NetworkProtocol::GridPosition::IsInside(protocol.dst_x, *row, columns, rows))
+    {
+        CDebug::LogError("MoveNtf: ({0},{1}) of {2} is outside the map's {3} x {4} tiles", protocol.dst_x,
+                         protocol.dst_y, protocol.guid, columns, rows);
+        return;
+    }
+    if (role->IsSelf())
+    {
+        if (GameSceneManager* sceneManager = Managers::Scene())
+        {
+            sceneManager->CancleAutoMoveFlagOnce();
+        }
+    }
+    role->Controller()->StartAutoMove(CorvaFramework::Tile{protocol.dst_x, *row}, true);
+}
 
 void RoleUpdates::OnRecv_RoleAppNtf(NetworkProtocol::RoleAppNtf& protocol)
 {
@@ -345,6 +397,7 @@ void RoleUpdates::OnRecv_ObjCustomNtf(NetworkProtocol::ObjCustomNtf& protocol)
 void RoleUpdates::Install()
 {
     using namespace NetworkProtocol;
+    GameServerRouting::Install<MoveNtf::protocolid>("role", &RoleUpdates::OnRecv_MoveNtf);
     GameServerRouting::Install<RoleAppNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleAppNtf);
     GameServerRouting::Install<RoleAttrNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleAttrNtf);
     GameServerRouting::Install<RoleAttrExtNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleAttrExtNtf);

@@ -1,11 +1,12 @@
 #pragma once
-// The game server's updates of roles in sight: appearance, 32- and 64-bit attributes, buffs, the
+// The game server's updates of roles in sight: moves, appearance, 32- and 64-bit attributes, buffs, the
 // spouse's name, titles, speech bubbles, the own custom counters and objects' custom appearance data.
 // A notice for a role not in sight changes nothing. Main thread.
 
 namespace NetworkProtocol
 {
 class BuffUpdateNtf;
+class MoveNtf;
 class ObjCustomNtf;
 class PlayerCustomAck;
 class RoleAppNtf;
@@ -22,6 +23,8 @@ namespace CorvaGame
 class RoleUpdates
 {
 public:
+    // The server walks a role to a tile, unless it is a team member walking with the player.
+    static void OnRecv_MoveNtf(NetworkProtocol::MoveNtf& protocol);
     static void OnRecv_RoleAppNtf(NetworkProtocol::RoleAppNtf& protocol);
     static void OnRecv_RoleAttrNtf(NetworkProtocol::RoleAttrNtf& protocol);
     static void OnRecv_RoleAttrExtNtf(NetworkProtocol::RoleAttrExtNtf& protocol);

@@ -16,7 +16,10 @@
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleController.h"
 #include "game/role/RoleData.h"
+#include "game/role/RoleNeighbours.h"
 #include "game/role/RolePathfinding.h"
+#include "game/role/RoleUpdates.h"
+#include "protocol/messages/ClientGSMessages.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneDefine.h"
 #include "game/world/SceneTool.h"
@@ -478,6 +481,62 @@ TEST_F(RoleControllerTest, TheMachineRefusesFightAndStallButTheAskedStateIsKept)
     controller->Walk(2, 3);
     EXPECT_EQ(controller->FSM().CurrentStateID(), CorvaGame::eRoleAction::Move);
     EXPECT_EQ(pathfinding->Requests(), (std::vector<std::string>{"StartAutoMove(2, 3, False)"}));
+}
+
+TEST_F(RoleControllerTest, ServerMovesWalkARoleWhileTheMapIsShownUnlessItWalksWithThePlayersTeam)
+{
+    CorvaGame::Role* other = CorvaGame::Managers::Role()->CreateRole(CorvaGame::eRoleType::Player, 4294967298ull);
+    ASSERT_NE(other, nullptr);
+    other->Attribute()->Set(CorvaGame::RoleAttribute::role_attr::role_job, int32_t{1}); // job 0 is a robot guard
+    const auto move = [](uint64_t guid, uint16_t x, uint16_t y)
+    {
+        auto notice = NetworkProtocol::MoveNtf::Create();
+        notice->guid = guid;
+        notice->dst_x = x;
+        notice->dst_y = y;
+        CorvaGame::RoleUpdates::OnRecv_MoveNtf(*notice);
+    };
+    using State = SceneDefine::SceneState;
+    struct Case
+    {
+        const char* name;
+        State state;
+        uint16_t x, y;
+        std::optional<std::string> walk; // on the 1000-row map, server row y is client row 999 - y
+    };
+    const Case cases[] = {
+        {"running", State::Running, 10, 20, "StartAutoMove(10, 979, True)"},
+        {"loading the base", State::LoadBaseScene, 3, 0, "StartAutoMove(3, 999, True)"},
+        {"the first view", State::LoadFirstView, 3, 999, "StartAutoMove(3, 0, True)"},
+        {"loading the configuration", State::LoadConfig, 10, 20, std::nullopt},
+        {"unloading", State::Unload, 10, 20, std::nullopt},
+        {"a column beyond the map", State::Running, 1000, 20, std::nullopt},
+        {"a row beyond the map", State::Running, 10, 1000, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CorvaGame::Managers::Scene()->SetState(c.state);
+        pathfinding->ClearRequests();
+        move(CorvaTest::RoleMap::SelfID, c.x, c.y);
+        EXPECT_EQ(pathfinding->Requests().empty() ? std::nullopt : std::optional(pathfinding->Requests().back()),
+                  c.walk);
+    }
+    EXPECT_TRUE(log.Contains("MoveNtf: (1000,20) of 4294967297 is outside the map's 1000 x 1000 tiles"));
+
+    // A team member walking with the player follows its team mover; one on leave walks.
+    CorvaGame::Managers::Scene()->SetState(State::Running);
+    CorvaGame::RoleNeighbours& team = CorvaGame::RoleNeighbours::Current();
+    team.IsMyTeamMember = [](uint64_t guid) { return guid == 4294967298ull; };
+    team.IsSelfTeamMoveWithoutTeamState = [] { return true; };
+    move(4294967298ull, 5, 5);
+    EXPECT_TRUE(other->Pathfinding()->Requests().empty());
+    other->Data()->SetIsTempLeaveTeam(true);
+    move(4294967298ull, 5, 5);
+    other->Attribute()->Set(CorvaGame::RoleAttribute::role_attr::role_job, int32_t{0});
+    move(4294967298ull, 6, 6); // a robot guard on leave still walks with the team
+    EXPECT_EQ(other->Pathfinding()->Requests(), (std::vector<std::string>{"StartAutoMove(5, 994, True)"}));
+    team = {};
 }
 
 } // namespace
