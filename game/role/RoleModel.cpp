@@ -376,9 +376,10 @@ void RoleModel::OnCreateModel(int32_t resKey, SceneObject* go, uint64_t)
     OnModelHandle();
     LoadShadow();
     m_ModelCompleted = true;
-    // A whole-body cloth replaces this model at once and clears the flag again.
+    // A whole-body cloth replaces this model at once and clears the flag again; a replacement the pool
+    // answered inside the check has announced itself already.
     CheckCloth();
-    if (m_ModelCompleted)
+    if (m_ModelCompleted && m_GameObj != nullptr && m_GameObj->Go() == go)
     {
         SendInternalMessage(eRoleEleInternalMessage::ModelLoadCompleted, std::string());
         LoadAllEffects();

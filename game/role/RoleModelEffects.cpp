@@ -539,6 +539,11 @@ void RoleModel::LoadShadow()
 
 void RoleModel::OnShadowTexture(Asset& asset)
 {
+    if (asset.IsInvalid() || asset.Object() == nullptr)
+    {
+        // The loader has logged the failure; without a texture no quad is made.
+        return;
+    }
     SceneObject* quad = Platform::Engine::CreatePrimitive(Platform::Engine::PrimitiveType::Quad);
     if (auto* collider = quad->GetComponent<Platform::Engine::MeshCollider>())
     {

@@ -15,6 +15,8 @@
 #include "platform/engine/TrailRenderer.h"
 #include "tables/world.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -163,6 +165,24 @@ TEST_F(RoleModelDressTest, AWholeBodyClothReplacesTheModelUndyedAndUndressingRes
 
     Dress(model, 12);
     EXPECT_EQ(model->ClothID(), 0) << "a cloth without a resource changes nothing";
+
+    // The base model arriving under a dressed whole-body cloth is replaced inside its own completion;
+    // with both objects idle in their pools the replacement completes within, announced once.
+    Dress(model, 10);
+    ASSERT_TRUE(FrameUntil([] { return ModelPool::RecordCount(Key(kBase)) == 1 && !ModelPool::Has(Key(kBase)); }));
+    const auto count = [this](const std::string& line)
+    {
+        const auto texts = log.Texts();
+        return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(line) != std::string::npos; });
+    };
+    const auto readyBase = count("model 3 ready");
+    const auto readyCloth = count("model 2 ready");
+    model->DestroyModel();
+    model->SetModel(kBase);
+    ASSERT_TRUE(FrameUntil([&] { return model->ModelCompleted(); }));
+    EXPECT_EQ(model->ModelID(), 2);
+    EXPECT_EQ(count("model 3 ready"), readyBase) << "the replaced model is not announced";
+    EXPECT_EQ(count("model 2 ready"), readyCloth + 1);
 }
 
 TEST_F(RoleModelDressTest, AHeadClothOnTheShownBaseModelHangsOnTheHeadAtOnceAndComesOffAgain)
