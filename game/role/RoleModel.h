@@ -195,10 +195,22 @@ public:
     bool IsEffectLoading(uint64_t id) const;
     const std::shared_ptr<CorvaFramework::CGameObject>& HeadCloth() const { return m_NewHeadGo; }
     const std::shared_ptr<CorvaFramework::CGameObject>& WingObj() const { return m_WingObj; }
-    const std::shared_ptr<CorvaFramework::CGameObject>& WingEffectOnModel() const { return m_WingUpgradeEffectOnModel; }
-    const std::shared_ptr<CorvaFramework::CGameObject>& WingEffectOnWing1() const { return m_WingUpgradeEffectOnWing1; }
-    const std::shared_ptr<CorvaFramework::CGameObject>& WingEffectOnWing2() const { return m_WingUpgradeEffectOnWing2; }
-    const std::vector<Platform::Engine::ObjectRef<Platform::Engine::TrailRenderer>>& Trails() const { return m_Trails; }
+    const std::shared_ptr<CorvaFramework::CGameObject>& WingEffectOnModel() const
+    {
+        return m_WingUpgradeEffectOnModel;
+    }
+    const std::shared_ptr<CorvaFramework::CGameObject>& WingEffectOnWing1() const
+    {
+        return m_WingUpgradeEffectOnWing1;
+    }
+    const std::shared_ptr<CorvaFramework::CGameObject>& WingEffectOnWing2() const
+    {
+        return m_WingUpgradeEffectOnWing2;
+    }
+    const std::vector<Platform::Engine::ObjectRef<Platform::Engine::TrailRenderer>>& Trails() const
+    {
+        return m_Trails;
+    }
 
 private:
     // Effects (RoleModelEffects.cpp).
@@ -308,7 +320,8 @@ private:
     std::vector<std::pair<uint64_t, bool>> m_Effects;
     // An entry without a wrapper while its resource loads.
     Platform::Runtime::OrderedDictionary<uint64_t, std::shared_ptr<CorvaFramework::CGameObject>> m_EffectObjs;
-    Platform::Runtime::OrderedDictionary<int32_t, std::vector<std::pair<uint64_t, std::string>>> m_EffectDataCache;
+    Platform::Runtime::OrderedDictionary<int32_t, std::vector<std::pair<uint64_t, std::string>>>
+        m_EffectDataCache;
     Platform::Runtime::OrderedDictionary<std::string, bool> m_EffectSwitchData;
     // Resource answers that outlive the element see it gone.
     std::shared_ptr<RoleModel*> m_Self;

@@ -123,7 +123,8 @@ void RoleModel::CheckCloth()
     const uint32_t templateId = data->SpecialNpcTid() != 0 ? data->SpecialNpcTid() : Host()->TemplateID();
     const auto roleRow = roleDataPool::Instance().GetOnce(templateId);
     const int baseModel = roleRow != nullptr ? static_cast<int>(roleRow->Model) : 1;
-    const auto roleDye = [&] {
+    const auto roleDye = [&]
+    {
         CurModelDyeIDPlan1 = data->RoleDyeIDPlan1();
         CurModelDyeIDPlan2 = data->RoleDyeIDPlan2();
     };
@@ -188,7 +189,8 @@ void RoleModel::AttachHeadCloth(int32_t resKey)
                      }
                      model.m_HeadClothSkin = RoleModelParts::FirstBelow<SkinnedMeshRenderer>(cloth);
                      SceneObject* go = GoOf(model.m_GameObj);
-                     SceneObject* head = go != nullptr ? go->FindChild(RoleDefine::ROLE_MODEL_HEAD_PATH) : nullptr;
+                     SceneObject* head =
+                         go != nullptr ? go->FindChild(RoleDefine::ROLE_MODEL_HEAD_PATH) : nullptr;
                      if (head == nullptr)
                      {
                          return;
@@ -320,7 +322,8 @@ void RoleModel::ShowBuiltInWing(bool show)
 
 void RoleModel::AttachWingGradeOnModel()
 {
-    const int32_t key = RoleUtility::ReadTableInt("ReadTableUtil.GetWingUpgradeResId1", m_WingGradeNum).value_or(0);
+    const int32_t key =
+        RoleUtility::ReadTableInt("ReadTableUtil.GetWingUpgradeResId1", m_WingGradeNum).value_or(0);
     if (!HasBundle(key))
     {
         return;
@@ -347,7 +350,8 @@ void RoleModel::AttachWingGradeOnWing()
     {
         return;
     }
-    const int32_t key = RoleUtility::ReadTableInt("ReadTableUtil.GetWingUpgradeResId2", m_WingGradeNum).value_or(0);
+    const int32_t key =
+        RoleUtility::ReadTableInt("ReadTableUtil.GetWingUpgradeResId2", m_WingGradeNum).value_or(0);
     if (!HasBundle(key))
     {
         return;

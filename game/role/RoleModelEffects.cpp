@@ -109,8 +109,8 @@ uint64_t RoleModel::NextEffectId()
 
 void RoleModel::RecordEffect(uint64_t id, bool on)
 {
-    const auto found =
-        std::find_if(m_Effects.begin(), m_Effects.end(), [id](const auto& entry) { return entry.first == id; });
+    const auto found = std::find_if(m_Effects.begin(), m_Effects.end(),
+                                    [id](const auto& entry) { return entry.first == id; });
     if (found != m_Effects.end())
     {
         found->second = on;
@@ -204,7 +204,10 @@ uint64_t RoleModel::CreateParticleRoleEffect(int64_t _ID, bool _IsAdd)
 void RoleModel::OnRoleEffectChange(const std::vector<std::pair<int64_t, int>>& counts)
 {
     const auto wanted = [&counts](int64_t particle)
-    { return std::any_of(counts.begin(), counts.end(), [particle](const auto& c) { return c.first == particle; }); };
+    {
+        return std::any_of(counts.begin(), counts.end(),
+                           [particle](const auto& c) { return c.first == particle; });
+    };
     for (const auto& [particle, copies] : m_ParticleIDMap.Snapshot())
     {
         if (!wanted(particle))
@@ -253,7 +256,8 @@ void RoleModel::LoadNamedEffect(uint64_t id, const std::string& param)
     if (!Platform::Runtime::TryParse(param.substr(0, semicolon), key))
     {
         // Outside text: a key that is no number reads as 0, which names no resource.
-        CDebug::LogWarning("RoleModel: effect key {0} is not a number; read as 0", param.substr(0, semicolon));
+        CDebug::LogWarning("RoleModel: effect key {0} is not a number; read as 0",
+                           param.substr(0, semicolon));
         return;
     }
     LoadEffect(id, key, param.substr(semicolon + 1));
@@ -270,7 +274,8 @@ void RoleModel::LoadEffect(uint64_t id, int32_t resKey, const std::string& param
         m_EffectDataCache.Add(resKey, {{id, param}});
     }
     m_EffectObjs.Set(id, nullptr);
-    LoadForModel(resKey, [](RoleModel& model, int32_t key, Asset& asset) { model.OnEffectLoaded(key, asset); });
+    LoadForModel(resKey,
+                 [](RoleModel& model, int32_t key, Asset& asset) { model.OnEffectLoaded(key, asset); });
 }
 
 void RoleModel::OnEffectLoaded(int32_t key, Asset& asset)
@@ -458,8 +463,8 @@ void RoleModel::ShowDanceEffect()
     }
     if (m_StartDanceEffect == nullptr)
     {
-        m_StartDanceEffect =
-            CorvaFramework::ParticleCGameObject::CreateParticle("StartDanceEffect", kDanceEffectKey, m_GameObj);
+        m_StartDanceEffect = CorvaFramework::ParticleCGameObject::CreateParticle("StartDanceEffect",
+                                                                                 kDanceEffectKey, m_GameObj);
     }
     if (m_StartDanceEffect != nullptr)
     {
@@ -562,8 +567,8 @@ void RoleModel::OnShadowTexture(Asset& asset)
     m_ShadowObj->DontDestroyOnLoad();
     m_ShadowMeshRender = quad->GetComponent<Platform::Engine::MeshRenderer>();
     const CorvaFramework::EngineAsset& texture = asset.Object();
-    m_ShadowTexture = std::make_shared<Platform::Engine::Texture2D>(1, 1, Platform::Engine::TextureFormat::RGBA32,
-                                                                    false);
+    m_ShadowTexture =
+        std::make_shared<Platform::Engine::Texture2D>(1, 1, Platform::Engine::TextureFormat::RGBA32, false);
     m_ShadowTexture->SetName(texture != nullptr ? texture->Name() : std::string());
     LoadForModel(SceneDefine::SHADOW_SHADER,
                  [](RoleModel& model, int32_t, Asset& shader) { model.OnShadowShader(shader); });

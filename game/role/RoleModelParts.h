@@ -85,7 +85,8 @@ inline std::vector<std::string> SplitKeep(std::string_view text, char separator)
     while (true)
     {
         const std::size_t at = text.find(separator, start);
-        parts.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.emplace_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos)
         {
             return parts;

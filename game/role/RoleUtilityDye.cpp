@@ -28,11 +28,21 @@ DyePart PartOf(const AppearanceColor& row, int number)
 {
     switch (number)
     {
-    case 1: return {row.IsFillPart1, row.IsAddColorFirst1, row.ColorAddFirst1, row.HOffset1, row.SOffset1, row.VOffset1};
-    case 2: return {row.IsFillPart2, row.IsAddColorFirst2, row.ColorAddFirst2, row.HOffset2, row.SOffset2, row.VOffset2};
-    case 3: return {row.IsFillPart3, row.IsAddColorFirst3, row.ColorAddFirst3, row.HOffset3, row.SOffset3, row.VOffset3};
-    case 4: return {row.IsFillPart4, row.IsAddColorFirst4, row.ColorAddFirst4, row.HOffset4, row.SOffset4, row.VOffset4};
-    default: return {row.IsFillPart5, row.IsAddColorFirst5, row.ColorAddFirst5, row.HOffset5, row.SOffset5, row.VOffset5};
+    case 1:
+        return {row.IsFillPart1, row.IsAddColorFirst1, row.ColorAddFirst1,
+                row.HOffset1,    row.SOffset1,         row.VOffset1};
+    case 2:
+        return {row.IsFillPart2, row.IsAddColorFirst2, row.ColorAddFirst2,
+                row.HOffset2,    row.SOffset2,         row.VOffset2};
+    case 3:
+        return {row.IsFillPart3, row.IsAddColorFirst3, row.ColorAddFirst3,
+                row.HOffset3,    row.SOffset3,         row.VOffset3};
+    case 4:
+        return {row.IsFillPart4, row.IsAddColorFirst4, row.ColorAddFirst4,
+                row.HOffset4,    row.SOffset4,         row.VOffset4};
+    default:
+        return {row.IsFillPart5, row.IsAddColorFirst5, row.ColorAddFirst5,
+                row.HOffset5,    row.SOffset5,         row.VOffset5};
     }
 }
 
@@ -54,7 +64,8 @@ bool RoleUtility::RefreshDyeSkin(Platform::Engine::SkinnedMeshRenderer* skin, ui
     return true;
 }
 
-void RoleUtility::SetModelDyeSkinImpByPlanId(Platform::Engine::Material& material, uint32_t planId, bool overwrite)
+void RoleUtility::SetModelDyeSkinImpByPlanId(Platform::Engine::Material& material, uint32_t planId,
+                                             bool overwrite)
 {
     if (overwrite)
     {

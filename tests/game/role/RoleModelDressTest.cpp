@@ -48,7 +48,8 @@ struct ScriptModuleRegistration
 {
     ScriptModuleRegistration()
     {
-        CorvaFramework::FrameworkFactory::RegisterModule<CorvaFramework::LuaModule>("CorvaFramework.LuaModule");
+        CorvaFramework::FrameworkFactory::RegisterModule<CorvaFramework::LuaModule>(
+            "CorvaFramework.LuaModule");
     }
 };
 
@@ -75,14 +76,17 @@ protected:
         config->ID = kBase;
         config->ResKey = Key(kBase);
         AvatarModelConfigDataPool::Instance().Add(kBase, config);
-        AddBundle(kHat, "Cloth/Hat", "Assets/Cloth/hat.template", {{"template", "hat", "hat|SkinnedMeshRenderer"}});
+        AddBundle(kHat, "Cloth/Hat", "Assets/Cloth/hat.template",
+                  {{"template", "hat", "hat|SkinnedMeshRenderer"}});
         const std::string root = "w/wing_401";
         AddBundle(kWing, "Wing/W", "Assets/Wing/wing.template",
                   {{"template", "w",
                     "w|SkinnedMeshRenderer\n" + root + RoleDefine::WING_MODEL_GRADE_NODE1 + "\n" + root +
                         RoleDefine::WING_MODEL_GRADE_NODE2 + "\nw/lh\nw/rh"}});
-        AddBundle(kGradeOnModel, "Wing/G1", "Assets/Wing/g1.template", {{"template", "g", "g|TrailRenderer"}});
-        AddBundle(kGradeOnWing, "Wing/G2", "Assets/Wing/g2.template", {{"template", "t", "t|ParticleSystem"}});
+        AddBundle(kGradeOnModel, "Wing/G1", "Assets/Wing/g1.template",
+                  {{"template", "g", "g|TrailRenderer"}});
+        AddBundle(kGradeOnWing, "Wing/G2", "Assets/Wing/g2.template",
+                  {{"template", "t", "t|ParticleSystem"}});
         AddBones(0, {{eModelBoneType::Spine1, kSpine}});
 
         auto row = std::make_shared<role>();
@@ -169,11 +173,13 @@ TEST_F(RoleModelDressTest, AWholeBodyClothReplacesTheModelUndyedAndUndressingRes
     // The base model arriving under a dressed whole-body cloth is replaced inside its own completion;
     // with both objects idle in their pools the replacement completes within, announced once.
     Dress(model, 10);
-    ASSERT_TRUE(FrameUntil([] { return ModelPool::RecordCount(Key(kBase)) == 1 && !ModelPool::Has(Key(kBase)); }));
+    ASSERT_TRUE(
+        FrameUntil([] { return ModelPool::RecordCount(Key(kBase)) == 1 && !ModelPool::Has(Key(kBase)); }));
     const auto count = [this](const std::string& line)
     {
         const auto texts = log.Texts();
-        return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(line) != std::string::npos; });
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](const std::string& t) { return t.find(line) != std::string::npos; });
     };
     const auto readyBase = count("model 3 ready");
     const auto readyCloth = count("model 2 ready");
@@ -221,11 +227,13 @@ TEST_F(RoleModelDressTest, AChangeModelBuffKeepsTheModelUntilTheCheckRunsWithout
 
 TEST_F(RoleModelDressTest, AWingHangsOnTheSpineWithItsGradeEffectsAndLeftHandBeforeRightMovesOnlyTheFirst)
 {
-    AddBones(kWing, {{eModelBoneType::Head, "w"}, {eModelBoneType::L_Hand, "lh"}, {eModelBoneType::R_Hand, "rh"}});
+    AddBones(kWing,
+             {{eModelBoneType::Head, "w"}, {eModelBoneType::L_Hand, "lh"}, {eModelBoneType::R_Hand, "rh"}});
     RoleModel* model = Dressed(kBase);
     SceneObject* go = model->Go()->Go();
     Wear(model, 20, 2);
-    ASSERT_TRUE(FrameUntil([&] { return model->WingEffectOnModel() != nullptr && model->WingEffectOnWing2() != nullptr; }));
+    ASSERT_TRUE(FrameUntil(
+        [&] { return model->WingEffectOnModel() != nullptr && model->WingEffectOnWing2() != nullptr; }));
     SceneObject* wing = model->WingObj()->Go();
     EXPECT_EQ(wing->Parent(), go->FindChild(kSpine));
     EXPECT_EQ(model->WingID(), 20);
@@ -249,7 +257,8 @@ TEST_F(RoleModelDressTest, AWingWithoutASpineNodeLoadsButStaysOffTheModel)
 {
     RoleModel* model = Dressed(2);
     Wear(model, 20, 1);
-    ASSERT_TRUE(FrameUntil([&] { return model->WingEffectOnModel() != nullptr && model->WingEffectOnWing1() != nullptr; }));
+    ASSERT_TRUE(FrameUntil(
+        [&] { return model->WingEffectOnModel() != nullptr && model->WingEffectOnWing1() != nullptr; }));
     ASSERT_NE(model->WingObj(), nullptr);
     EXPECT_EQ(model->WingObj()->Go()->Parent(), nullptr);
     EXPECT_EQ(model->WingID(), 0) << "not worn, so the next check tries again";
@@ -271,7 +280,8 @@ TEST_F(RoleModelDressTest, MarriageCarsOffsetTheirPartsPerFacingFromSixteenNumbe
     }
     AddModel(5352);
     AddModel(5353);
-    AddBundle(Key(5354), "Role/M5354", "Assets/Role/car_5354.template", {{"template", "car", "car|Transform"}});
+    AddBundle(Key(5354), "Role/M5354", "Assets/Role/car_5354.template",
+              {{"template", "car", "car|Transform"}});
     auto bare = std::make_shared<AvatarModelConfig>();
     bare->ID = 5354;
     bare->ResKey = Key(5354);
@@ -279,7 +289,8 @@ TEST_F(RoleModelDressTest, MarriageCarsOffsetTheirPartsPerFacingFromSixteenNumbe
 
     RoleModel* car = Dressed(5352);
     SceneObject* go = car->Go()->Go();
-    EXPECT_EQ(&car->animation()->GetSceneObject(), go->Child(0)) << "the car's animation is on its first child";
+    EXPECT_EQ(&car->animation()->GetSceneObject(), go->Child(0))
+        << "the car's animation is on its first child";
     car->SetDir(eDirection8::RightUp);
     EXPECT_EQ(go->Child(1)->GetTransform().LocalPosition(), (Platform::Engine::Vector3{1.5f, 0.0f, -2.0f}));
     car->SetDir(eDirection8::Right);
@@ -292,7 +303,8 @@ TEST_F(RoleModelDressTest, MarriageCarsOffsetTheirPartsPerFacingFromSixteenNumbe
         << "fifteen numbers leave the row at zero";
 
     RoleModel* childless = Dressed(5354);
-    EXPECT_EQ(&childless->animation()->GetSceneObject(), childless->Go()->Go()) << "without a child, on the model";
+    EXPECT_EQ(&childless->animation()->GetSceneObject(), childless->Go()->Go())
+        << "without a child, on the model";
 }
 
 } // namespace

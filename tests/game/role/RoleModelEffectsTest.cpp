@@ -269,7 +269,8 @@ TEST_F(RoleModelEffectsTest, TheShadowKeepsItsWorldSizeAndAFightersIsLarger)
         RoleModel* model = role->Model();
         model->SetScale(c.scale);
         model->SetModel(1);
-        ASSERT_TRUE(FrameUntil([&] { return model->ModelCompleted() && model->ShadowMeshRender() != nullptr; }));
+        ASSERT_TRUE(
+            FrameUntil([&] { return model->ModelCompleted() && model->ShadowMeshRender() != nullptr; }));
         ASSERT_TRUE(FrameUntil(
             [&] { return model->ShadowMeshRender()->SharedMaterial()->ShaderName() == "Role/Shadow"; }));
         SceneObject* shadow = model->ShadowObj()->Go();

@@ -65,8 +65,9 @@ TEST_F(RoleUtilityDyeTest, PlanTwoAfterPlanOneKeepsThePartsOnlyPlanOnePrinted)
         Color colour;
         float h, s, v;
     };
-    for (const Expect& e : {Expect{1, 1, 1, {1, 0, 0, 1}, 0.25f, 0, 0}, Expect{2, 1, 0, {0, 0, 1, 1}, 0, -0.5f, 0},
-                            Expect{3, 1, 1, Color(), 0, 0, 0.75f}})
+    for (const Expect& e :
+         {Expect{1, 1, 1, {1, 0, 0, 1}, 0.25f, 0, 0}, Expect{2, 1, 0, {0, 0, 1, 1}, 0, -0.5f, 0},
+          Expect{3, 1, 1, Color(), 0, 0, 0.75f}})
     {
         const std::string n = std::to_string(e.part);
         SCOPED_TRACE(n);
