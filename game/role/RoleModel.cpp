@@ -16,11 +16,14 @@
 #include "game/role/RoleCamera.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
+#include "game/role/RoleModelParts.h"
 #include "game/role/RoleNeighbours.h"
 #include "game/role/RoleUtility.h"
 #include "game/world/SceneDefine.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/Renderer.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SkinnedMeshRenderer.h"
 #include "platform/engine/Time.h"
@@ -71,26 +74,7 @@ CorvaFramework::MessageModule* Bus()
     return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
 }
 
-// Depth first from `go`, inactive objects included.
-template <class T> T* FirstBelow(SceneObject* go)
-{
-    if (go == nullptr)
-    {
-        return nullptr;
-    }
-    if (T* own = go->GetComponent<T>())
-    {
-        return own;
-    }
-    for (std::size_t i = 0; i < go->ChildCount(); ++i)
-    {
-        if (T* found = FirstBelow<T>(go->Child(i)))
-        {
-            return found;
-        }
-    }
-    return nullptr;
-}
+using RoleModelParts::FirstBelow;
 
 template <class T> void RemoveAll(SceneObject* go)
 {
@@ -139,7 +123,7 @@ bool Contains(const std::vector<int>& list, int value)
 
 } // namespace
 
-RoleModel::RoleModel()
+RoleModel::RoleModel() : m_Self(std::make_shared<RoleModel*>(this))
 {
     SetIntervalUpdateTime(10.0f);
     SetIntervalUpdateFrame(1);
@@ -147,6 +131,7 @@ RoleModel::RoleModel()
 
 RoleModel::~RoleModel()
 {
+    *m_Self = nullptr;
     ListenToSceneLoad(false);
 }
 
@@ -213,16 +198,23 @@ void RoleModel::OnClear()
     m_IsOnSetRoleGrid = false;
     RecoverInSceneItem();
     m_IsHideInSceneItem = false;
+    m_ShadowTexture.reset();
+    m_ShadowMeshRender.Reset();
     if (m_ShadowObj != nullptr)
     {
         m_ShadowObj->SetTransformParent(nullptr);
         m_ShadowObj->Active(false);
     }
+    m_EffectSwitchData.Clear();
     m_ModelHeight = 1.0f;
     m_LastSetScale = 1.0f;
     m_ChangeModelPreSetScale = 0.0f;
     m_BodyEffect.clear();
+    DestroyLevelUpEffect();
+    DestroyDanceEffect();
     DestroyModel();
+    m_UserIDMap.Clear();
+    m_ParticleIDMap.Clear();
     for (auto* wrapper : {&m_ShadowObj, &m_ColliderObj})
     {
         if (*wrapper != nullptr)
@@ -326,9 +318,17 @@ void RoleModel::SetModelImmediate(int modelID)
     {
         return;
     }
-    // The same id, or none while nothing is shown, only re-applies the dye (with the clothes).
-    if (modelID == NoModel || modelID == m_ModelID)
+    if (modelID == NoModel)
     {
+        if (m_ModelID == NoModel)
+        {
+            RefreshDye();
+        }
+        return;
+    }
+    if (modelID == m_ModelID)
+    {
+        RefreshDye();
         return;
     }
     CancelPendingCreation();
@@ -374,13 +374,20 @@ void RoleModel::OnCreateModel(int32_t resKey, SceneObject* go, uint64_t)
     m_GameObj->Active(false);
     SetVisable(data == nullptr || data->IsVisible());
     OnModelHandle();
+    LoadShadow();
     m_ModelCompleted = true;
-    if (m_ModelCompleted)
+    // A whole-body cloth replaces this model at once and clears the flag again; a replacement the pool
+    // answered inside the check has announced itself already.
+    CheckCloth();
+    if (m_ModelCompleted && m_GameObj != nullptr && m_GameObj->Go() == go)
     {
         SendInternalMessage(eRoleEleInternalMessage::ModelLoadCompleted, std::string());
+        LoadAllEffects();
+        CheckWing();
+        ApplyStoredEffectSwitches();
+        CDebug::Log("RoleModel: {0} model {1} ready", Host() != nullptr ? Host()->ID() : 0, m_ModelID);
     }
     RecordModelRes(resKey);
-    CDebug::Log("RoleModel: {0} model {1} ready", Host() != nullptr ? Host()->ID() : 0, m_ModelID);
 }
 
 void RoleModel::ReadSkinPaths(int32_t resKey)
@@ -415,17 +422,29 @@ void RoleModel::OnModelHandle()
         RemoveAll<Platform::Engine::Animation>(host);
     }
     m_Animation = host->AddComponent<Platform::Engine::Animation>();
+    CollectTrails(go);
 
     FindSkinsAndBones();
     SetDir(m_CurrentDir);
     if (m_MainSkin)
     {
+        BuildCollider();
         SetSystemSettingVisible(true);
         if (const auto range = ModelRangeDataPool::Instance().Get(m_ModelID))
         {
+            if (m_Box)
+            {
+                m_Box->SetCenter({range->CenterX, range->CenterY, range->CenterZ});
+                m_Box->SetSize({range->SizeX, range->SizeY, range->SizeZ});
+            }
             m_ModelHeight = range->RightPosHeight;
         }
+        else if (m_Box)
+        {
+            m_ModelHeight = m_Box->Size().z;
+        }
     }
+    RefreshDye();
     ApplyCachedGrid();
 }
 
@@ -510,10 +529,27 @@ void RoleModel::DestroyModel()
         RemoveAll<Platform::Engine::Animation>(host);
     }
     m_Animation.Reset();
+    DetachShadow();
+    DetachCollider();
+    DestroyWing();
     SendInternalMessage(eRoleEleInternalMessage::DestroyModel, std::string());
     m_ModelCompleted = false;
+    if (m_Box)
+    {
+        Platform::Engine::Object::DestroyImmediate(m_Box.Get());
+        m_Box.Reset();
+    }
+    DeleteAllEffects();
+    m_Effects.clear();
+    m_EffectDataCache.Clear();
+    DestroyDanceEffect();
+    RevertHeadCloth();
+    ShowBuiltInWing(true);
+    m_Trails.clear();
     m_MainSkin.Reset();
     m_HeadSkin.Reset();
+    m_WingSkin.Reset();
+    m_HeadClothSkin.Reset();
     m_BonesSkinMesh = {};
     m_BonesTransforms = {};
     if (m_GameObj != nullptr)
@@ -556,16 +592,17 @@ void RoleModel::SetSystemSettingVisible(bool v)
     }
 }
 
-void RoleModel::SetSystemSettingEffectVisible(bool) {}
-
 void RoleModel::ApplyAlpha(float alpha)
 {
     SetAlpha(m_MainSkin.Get(), alpha);
+    SetAlpha(m_WingSkin.Get(), alpha);
     SetAlpha(m_HeadSkin.Get(), alpha);
+    SetAlpha(m_HeadClothSkin.Get(), alpha);
     for (const auto& skin : m_BonesSkinMesh)
     {
         SetAlpha(skin.Get(), alpha);
     }
+    SetAlpha(m_ShadowMeshRender.Get(), alpha);
 }
 
 void RoleModel::SetRoleModelAlpha(int alpha)
@@ -920,6 +957,7 @@ void RoleModel::SetDir(eDirection8 d)
         m_GameObj->Rotate({0.0f, Direction8::GetAngleByDirection(d), 0.0f});
     }
     m_CurrentDir = d;
+    ApplyMarryCarOffset();
 }
 
 void RoleModel::SetOppositeDir(eDirection8 d)

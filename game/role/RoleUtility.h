@@ -21,7 +21,9 @@ class ModelObject;
 
 namespace Platform::Engine
 {
+class Material;
 class SceneObject;
+class SkinnedMeshRenderer;
 class Transform;
 } // namespace Platform::Engine
 
@@ -56,6 +58,15 @@ public:
     // The integer a table-reading script function answers for a cloth id; none without the script
     // module or for an answer that does not parse.
     static std::optional<int32_t> ReadTableInt(const std::string& function, int32_t clothId);
+
+    // ---- dye ----------------------------------------------------------------------------------------
+    // The renderer's own material takes plan 1 over a cleared print, then plan 2 on top; false without a
+    // renderer or a material.
+    static bool RefreshDyeSkin(Platform::Engine::SkinnedMeshRenderer* skin, uint32_t plan1, uint32_t plan2);
+    // Prints the filled parts of a dye plan whose part texture the material has; `overwrite` clears
+    // every part's print first.
+    static void SetModelDyeSkinImpByPlanId(Platform::Engine::Material& material, uint32_t planId,
+                                           bool overwrite);
 
     // ---- weapons ------------------------------------------------------------------------------------
     static constexpr std::size_t BoneCount = 17;

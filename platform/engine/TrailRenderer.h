@@ -20,6 +20,9 @@ public:
     // Whether new points are added while the object moves.
     bool Emitting() const noexcept { return m_emitting; }
     void SetEmitting(bool emitting) noexcept { m_emitting = emitting; }
+    // Drops the trail drawn so far. No points are kept, so only the number of clears shows it.
+    void Clear() noexcept { ++m_clears; }
+    int ClearCount() const noexcept { return m_clears; }
 
     Bounds GetBounds() const override;
     void DumpState(ComponentDump& out) const override;
@@ -29,6 +32,7 @@ private:
     float m_startWidth = 1.0F;
     float m_endWidth = 1.0F;
     bool m_emitting = true;
+    int m_clears = 0;
 };
 
 } // namespace Platform::Engine

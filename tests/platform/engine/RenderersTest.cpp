@@ -317,6 +317,9 @@ TEST_F(RenderersTest, ATemplateBuildsSkinnedAndTrailRenderersAColliderAndAnAnima
     trail->SetStartWidth(0.5F);
     EXPECT_EQ(trail->GetBounds().center, (Vector3{0, 1, 0}));
     EXPECT_EQ(trail->GetBounds().extents, (Vector3{0.25F, 0.25F, 0.25F}));
+    trail->Clear();
+    EXPECT_EQ(trail->ClearCount(), 1);
+    EXPECT_TRUE(trail->Emitting()) << "clearing keeps the trail emitting";
     auto mesh = std::make_shared<Mesh>("BodyMesh");
     mesh->SetVertices({{-1, 0, 0}, {1, 2, 0}, {0, 1, 3}});
     body->GetComponent<SkinnedMeshRenderer>()->SetSharedMesh(mesh);
