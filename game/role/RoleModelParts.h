@@ -35,16 +35,27 @@ template <class T> T* FirstBelow(Platform::Engine::SceneObject* go)
     return nullptr;
 }
 
-// Every T at and below `go`, depth first.
-template <class T> void CollectBelow(Platform::Engine::SceneObject* go, std::vector<T*>& out)
+template <class Out> struct CollectedComponent;
+template <class T> struct CollectedComponent<T*>
+{
+    using type = T;
+};
+template <class T> struct CollectedComponent<Platform::Engine::ObjectRef<T>>
+{
+    using type = T;
+};
+
+// Every component of the list's kind at and below `go`, depth first; the list holds pointers or
+// references.
+template <class Out> void CollectBelow(Platform::Engine::SceneObject* go, std::vector<Out>& out)
 {
     if (go == nullptr)
     {
         return;
     }
-    for (T* component : go->GetComponents<T>())
+    for (auto* component : go->GetComponents<typename CollectedComponent<Out>::type>())
     {
-        out.push_back(component);
+        out.emplace_back(component);
     }
     for (std::size_t i = 0; i < go->ChildCount(); ++i)
     {

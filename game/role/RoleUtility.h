@@ -55,8 +55,8 @@ public:
     // the first row whose entry in the other column is `movement` gives its entry in column `index`;
     // without such a row, or for another index, the movement itself.
     static eRoleMovement TransformMovement(int index, eRoleMovement movement);
-    // The integer a table-reading script function answers for a cloth id; none without the script
-    // module or for an answer that does not parse.
+    // The integer a table-reading script function answers for a cloth id, wing id or wing grade; none
+    // without the script module or for an answer that does not parse.
     static std::optional<int32_t> ReadTableInt(const std::string& function, int32_t clothId);
 
     // ---- dye ----------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
+#include "game/role/RoleModelParts.h"
 #include "game/role/RoleUtility.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Renderer.h"
@@ -34,21 +35,7 @@ const std::initializer_list<eRoleEleInternalMessage> kMessages = {
     eRoleEleInternalMessage::MaterialAlphaChange, eRoleEleInternalMessage::DestroyModel,
     eRoleEleInternalMessage::SystemSettingRoleVisible};
 
-template <class T> void CollectBelow(SceneObject* go, std::vector<Platform::Engine::ObjectRef<T>>& out)
-{
-    if (go == nullptr)
-    {
-        return;
-    }
-    for (T* component : go->GetComponents<T>())
-    {
-        out.emplace_back(component);
-    }
-    for (std::size_t i = 0; i < go->ChildCount(); ++i)
-    {
-        CollectBelow(go->Child(i), out);
-    }
-}
+using RoleModelParts::CollectBelow;
 
 void AddMovementChildren(SceneObject* go, std::vector<Platform::Engine::ObjectRef<SceneObject>>& out)
 {
