@@ -174,6 +174,16 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     EXPECT_EQ(arrived->dst_y, 10);
     EXPECT_TRUE(script->HasCommand("field"));
     EXPECT_TRUE(script->HasCommand("harbour"));
+
+    // A move step (x 21, row 15, index 7, tick 99) is confirmed with its tile and index.
+    const std::vector<CorvaTest::WireFrame> step = script->Answer(3, 11, {21, 0, 15, 0, 7, 0, 0, 0, 99, 0, 0, 0});
+    ASSERT_EQ(step.size(), 1u);
+    const auto confirmed = ReadFrame<NetworkProtocol::MoveAck>(step[0], 3, 13);
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->ret, 0);
+    EXPECT_EQ(confirmed->dst_x, 21);
+    EXPECT_EQ(confirmed->dst_y, 15);
+    EXPECT_EQ(confirmed->idx, 7u);
 }
 
 TEST(ServerScriptTest, AnswerIsEmptyForARequestWithoutABlock)
