@@ -175,6 +175,13 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     EXPECT_TRUE(script->HasCommand("field"));
     EXPECT_TRUE(script->HasCommand("harbour"));
 
+    // Choosing the guide walks the own role beside it.
+    const auto walk = AnswerOf<NetworkProtocol::MoveNtf>(*script, 3, 95, 12);
+    ASSERT_TRUE(walk);
+    EXPECT_EQ(walk->guid, kGuid);
+    EXPECT_EQ(walk->dst_x, 21);
+    EXPECT_EQ(walk->dst_y, 14);
+
     // A move step (x 21, row 15, index 7, tick 99) is confirmed with its tile and index.
     const std::vector<CorvaTest::WireFrame> step = script->Answer(3, 11, {21, 0, 15, 0, 7, 0, 0, 0, 99, 0, 0, 0});
     ASSERT_EQ(step.size(), 1u);
