@@ -28,6 +28,7 @@
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneSlot.h"
 #include "game/world/ISceneTask.h"
+#include "game/world/MapJumpSearching.h"
 #include "game/world/SceneFightTerrainPreLoadAction.h"
 #include "game/world/SceneRoleHooks.h"
 #include "game/world/SceneTerrainBaseViewLoadAction.h"
@@ -346,7 +347,7 @@ void GameSceneManager::OnEnterSceneInvoke()
 
 void GameSceneManager::OnEnterScene()
 {
-    // The cross-map route search re-reads the jump table when it lands.
+    MapJumpSearching::Instance().OnInit();
     if (SceneRoleHooks::Current().HasSelf())
     {
         SetIsSceneJumpDuration(false);
