@@ -8,9 +8,9 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 7> kShownPrefixes = {
+constexpr std::array<std::string_view, 8> kShownPrefixes = {
     "EnterMap=", "RoleManager: ", "RoleModel: ", "GUIDriver: self appeared", "--------开始加载场景",
-    "SceneTerrainLoadAction 首个可视区地形加载完成", "GUIDriver: scene entered"};
+    "SceneTerrainLoadAction 首个可视区地形加载完成", "GUIDriver: scene entered", "NpcSelect "};
 
 } // namespace
 

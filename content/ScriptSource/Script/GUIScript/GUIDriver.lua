@@ -5,6 +5,8 @@ GUIDriver = { Windows = {}, Calls = {} }
 -- The sample account the account window "types in"; the loopback game server takes any account.
 GUIDriver.Account = "sample"
 GUIDriver.Password = "sample-password"
+-- The sample map's guide, whom the driver talks to once the map is shown.
+GUIDriver.GuideGuid = "3458764513820540929"
 
 local function note(line)
     table.insert(GUIDriver.Calls, line)
@@ -32,9 +34,10 @@ function GUIDriver.OnSelfAppear(message)
     note("self appeared as role " .. tostring(message.Parameter[1]))
 end
 
--- The map is shown: its first view stands and the own role is on it.
+-- The map is shown: its first view stands and the own role is on it. The player then chooses the guide.
 function GUIDriver.OnEnterScene()
     note("scene entered")
+    CL.SendNotify(NOTIFY.NpcTalkSelect, GUIDriver.GuideGuid)
 end
 
 -- The login windows open while the client still connects; their answer waits for the connection
