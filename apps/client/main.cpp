@@ -58,6 +58,8 @@
 #include "framework/net/NetModule.h"
 #include "framework/utility/FileUtility.h"
 #include "game/app/Managers.h"
+#include "game/role/RoleManager.h"
+#include "game/role/RoleModel.h"
 #include "game/world/GameSceneManager.h"
 #include "platform/engine/SceneManager.h"
 #include "framework/resource/AnimationAudioServices.h"
@@ -96,6 +98,9 @@ bool g_untilInGame = false;
 bool g_footprint = false;
 std::optional<CorvaClient::Footprint::Memory> g_memoryBeforeEngine;
 bool g_measureIdleFrames = false;
+// Frames left to wait for the world to settle before the idle frames are measured; -1 when not waiting.
+long long g_settleFramesLeft = -1;
+constexpr long long kMostSettleFrames = 900; // thirty seconds
 std::optional<CorvaClient::Footprint::FrameCpu> g_idleFrameCpu;
 // --scene-dump: the file, and whether leaving the game world wrote it already.
 std::string g_sceneDump;
@@ -159,6 +164,26 @@ std::string InGameSummary()
 }
 
 // A map shown: its key name and the scene state, which the base view load has made Running.
+// The map runs and every role in sight stands in it with its model: nothing of the world is loading.
+bool WorldSettled()
+{
+    const CorvaGame::GameSceneManager* scene = CorvaGame::Managers::Scene();
+    const CorvaGame::RoleManager* roles = CorvaGame::Managers::Role();
+    if (scene == nullptr || roles == nullptr || !scene->IsSceneRunning() || roles->Self() == nullptr)
+    {
+        return false;
+    }
+    for (const auto& role : roles->Roles())
+    {
+        if (CorvaGame::RoleManager::IsLive(role.get()) &&
+            (role->Model() == nullptr || !role->Model()->ModelCompleted()))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 void OnSceneEntered(const CorvaFramework::BaseMessage&)
 {
     const CorvaGame::GameSceneManager* scene = CorvaGame::Managers::Scene();
@@ -209,7 +234,9 @@ void OnGameStateEntered(CorvaGame::GlobalAction state)
             std::printf("%s\n", CorvaClient::Footprint::MemoryLine(CorvaClient::Footprint::ReadMemory(),
                                                                    g_memoryBeforeEngine)
                                     .c_str());
-            g_measureIdleFrames = true; // the run loop measures, then quits with --until-in-game
+            // The run loop measures once the map runs and every role stands in it, then quits with
+            // --until-in-game: frames that load the map are not idle.
+            g_settleFramesLeft = kMostSettleFrames;
         }
         std::fflush(stdout);
         if (g_untilInGame && !g_footprint)
@@ -566,6 +593,16 @@ int Run(const Options& options)
                 std::fprintf(stderr, "corva-client: start-up failed: %s\n", failure->c_str());
                 return 1;
             }
+        }
+        if (g_settleFramesLeft >= 0 && (WorldSettled() || g_settleFramesLeft-- == 0))
+        {
+            if (g_settleFramesLeft < 0)
+            {
+                std::printf("footprint: the world did not settle in %lld frames; measuring anyway\n",
+                            kMostSettleFrames);
+            }
+            g_settleFramesLeft = -1;
+            g_measureIdleFrames = true;
         }
         if (g_measureIdleFrames)
         {
