@@ -1,5 +1,6 @@
 #include "game/role/IMover.h"
 
+#include "framework/base/ClassStatic.h"
 #include "framework/utility/ObjectPool.h"
 #include "game/app/Managers.h"
 #include "game/role/Role.h"
@@ -19,10 +20,15 @@ namespace CorvaGame
 namespace
 {
 
+struct KeyPointStore
+{
+    CorvaFramework::ObjectPool<MoveKeyPoint> pool{IMover::MaxPooledKeyPoints};
+};
+
+// One pool for every mover.
 CorvaFramework::ObjectPool<MoveKeyPoint>& KeyPointPool()
 {
-    static CorvaFramework::ObjectPool<MoveKeyPoint> pool(IMover::MaxPooledKeyPoints);
-    return pool;
+    return CorvaFramework::ClassStatic<KeyPointStore>().pool;
 }
 
 int32_t RoundToInt(float v)

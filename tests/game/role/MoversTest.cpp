@@ -16,9 +16,11 @@
 #include "game/role/IMover.h"
 #include "game/role/Movers.h"
 #include "game/role/Role.h"
+#include "game/role/RoleController.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RolePathfinding.h"
+#include "game/role/RoleStates.h"
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneDefine.h"
@@ -524,6 +526,33 @@ TEST_F(MoversTest, AFollowerFarBehindIsPutOnTheLeaderNearerItSpeedsUpAndClosePoi
         follower.StopMove();
         EXPECT_EQ(follower.FollowRoleID(), 0u);
     }
+}
+
+TEST_F(MoversTest, AFollowerGoesIdleBetweenPointsAndEndsOnlyWhenStopped)
+{
+    Role* pet = Managers::Role()->CreateRole(CorvaGame::eRoleType::Npc, 9100);
+    ASSERT_NE(pet, nullptr);
+    ASSERT_NE(pet->Controller(), nullptr);
+    pet->Model()->SetLocalPositionXZ(80.0f - 15.0f * kTile, 60.0f);
+    FollowRoleMove follower(pet, RoleMap::SelfID);
+    Transitions seen;
+    seen.See(follower.State());
+    Wait(300);
+    for (int frame = 0; frame < 200 && follower.State() != MoveState::Finish; ++frame)
+    {
+        ASSERT_TRUE(follower.Update());
+        seen.See(follower.State());
+        Step();
+    }
+    EXPECT_EQ(seen.states, (std::vector<MoveState>{MoveState::Init, MoveState::OnMove, MoveState::WaitOnContinue,
+                                                   MoveState::Finish}));
+    EXPECT_EQ(pet->Controller()->CurrentState(), CorvaGame::eRoleState::Idle);
+    Wait(300);
+    EXPECT_TRUE(follower.Update()) << "the leader has not moved: nothing queued, still current";
+    EXPECT_EQ(follower.State(), MoveState::Finish);
+
+    follower.StopMove();
+    EXPECT_FALSE(follower.Update());
 }
 
 // ---- the transfer mover ------------------------------------------------------------------------------
