@@ -49,13 +49,23 @@ void RolePathfinding::OnStopTeamAutoMove(bool isServer)
     Record(Format("OnStopTeamAutoMove({0})", isServer));
 }
 
-void RolePathfinding::Record(std::string request)
+void RolePathfinding::SynSelfPosition(bool enforce)
 {
-    if (m_Requests.size() >= MaxRecorded)
+    Record(Format("SynSelfPosition({0})", enforce));
+}
+
+void RolePathfinding::SynSelfPositionWithThread(int x, int z)
+{
+    Record(m_PositionReports, Format("{0},{1}", x, z));
+}
+
+void RolePathfinding::Record(std::vector<std::string>& list, std::string entry)
+{
+    if (list.size() >= MaxRecorded)
     {
-        m_Requests.erase(m_Requests.begin());
+        list.erase(list.begin());
     }
-    m_Requests.push_back(std::move(request));
+    list.push_back(std::move(entry));
 }
 
 } // namespace CorvaGame

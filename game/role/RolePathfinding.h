@@ -45,7 +45,7 @@ public:
     // The requests kept at most; older ones are dropped first.
     static constexpr std::size_t MaxRecorded = 32;
 
-    // Logic tiles per second.
+    // Milliseconds to walk one pixel (a tile is 16).
     virtual void SetMoveSpeed(float speed) { m_MoveSpeed = speed; }
     float MoveSpeed() const { return m_MoveSpeed; }
 
@@ -63,15 +63,27 @@ public:
     virtual MoveState MoverState() const { return MoveState::Init; }
     virtual bool IsPauseMoveTypeNone() const { return true; }
 
+    // What the movers ask while walking: the jump point test once a frame, the final tile at once and a
+    // tile on the way, which the element may send by time and distance.
+    virtual void CheckJumpPoint() { ++m_JumpPointChecks; }
+    virtual void SynSelfPosition(bool enforce);
+    virtual void SynSelfPositionWithThread(int x, int z);
+
     // The requests in the order they came, each as "Operation(arguments)".
     const std::vector<std::string>& Requests() const { return m_Requests; }
     void ClearRequests() { m_Requests.clear(); }
+    // The tiles handed on for reports, each as "x,z", oldest dropped first as the requests are.
+    const std::vector<std::string>& PositionReports() const { return m_PositionReports; }
+    int JumpPointChecks() const { return m_JumpPointChecks; }
 
 private:
-    void Record(std::string request);
+    static void Record(std::vector<std::string>& list, std::string entry);
+    void Record(std::string request) { Record(m_Requests, std::move(request)); }
 
     float m_MoveSpeed = 0.0f;
     std::vector<std::string> m_Requests;
+    std::vector<std::string> m_PositionReports;
+    int m_JumpPointChecks = 0;
 };
 
 } // namespace CorvaGame
