@@ -18,7 +18,9 @@
 #include "game/role/RoleController.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
+#include "game/role/RoleModel.h"
 #include "game/role/RoleNeighbours.h"
+#include "game/role/RolePathfinding.h"
 #include "game/role/RoleUtility.h"
 #include "game/role/ShareObjectUtility.h"
 #include "game/world/GameScene.h"
@@ -236,6 +238,56 @@ void RoleUpdates::OnRecv_MoveNtf(NetworkProtocol::MoveNtf& protocol)
     role->Controller()->StartAutoMove(CorvaFramework::Tile{protocol.dst_x, *row}, true);
 }
 
+void RoleUpdates::OnRecv_MoveAck(NetworkProtocol::MoveAck& protocol)
+{
+    // The server stops the own role's walk for good with this code.
+    constexpr uint16_t ERR_ROLE_STOP = 20005;
+    // A refused step the walk may be resumed after.
+    constexpr uint16_t ERR_MOVEFAIL = 27;
+    Role* self = Self();
+    RolePathfinding* pathfinding = self != nullptr ? self->Pathfinding() : nullptr;
+    if (pathfinding == nullptr)
+    {
+        return;
+    }
+    const GameScene* scene = GameSceneSlot::Current();
+    const int32_t columns = scene != nullptr ? scene->LogicSizeX() : 0;
+    const int32_t rows = scene != nullptr ? scene->LogicSizeZ() : 0;
+    const std::optional<int32_t> row = NetworkProtocol::GridPosition::ToClientRow(protocol.dst_y, rows);
+    if (!row || !NetworkProtocol::GridPosition::IsInside(protocol.dst_x, *row, columns, rows))
+    {
+        CDebug::LogError("MoveAck: ({0},{1}) is outside the map's {2} x {3} tiles", protocol.dst_x,
+                         protocol.dst_y, columns, rows);
+        return;
+    }
+    if (protocol.ret == 0)
+    {
+        pathfinding->OnSynSuccess(CorvaFramework::Tile{protocol.dst_x, *row}, protocol.idx);
+        return;
+    }
+    if (RoleModel* model = self->Model())
+    {
+        model->SetGrid(protocol.dst_x, protocol.dst_y);
+    }
+    if (protocol.ret == ERR_ROLE_STOP)
+    {
+        CDebug::Log("自己被强制停止移动！");
+    }
+    else
+    {
+        CDebug::Log("自己移动失败Ret:{0},idx={1}, rstProtocol.dst_xy:{2},{3}({4})", protocol.ret, protocol.idx,
+                    protocol.dst_x, *row, rows);
+        if (protocol.ret == ERR_MOVEFAIL && pathfinding->OnParseMoveFailException())
+        {
+            return;
+        }
+    }
+    if (RoleController* controller = self->Controller())
+    {
+        controller->StopMove(true);
+    }
+}
+
 void RoleUpdates::OnRecv_RoleAppNtf(NetworkProtocol::RoleAppNtf& protocol)
 {
     Role* role = FindRole(protocol.player_guid);
@@ -398,6 +450,7 @@ void RoleUpdates::Install()
 {
     using namespace NetworkProtocol;
     GameServerRouting::Install<MoveNtf::protocolid>("role", &RoleUpdates::OnRecv_MoveNtf);
+    GameServerRouting::Install<MoveAck::protocolid>("role", &RoleUpdates::OnRecv_MoveAck);
     GameServerRouting::Install<RoleAppNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleAppNtf);
     GameServerRouting::Install<RoleAttrNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleAttrNtf);
     GameServerRouting::Install<RoleAttrExtNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleAttrExtNtf);
