@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
@@ -63,6 +64,25 @@ Role* Self()
 {
     RoleManager* roles = Managers::Role();
     return roles != nullptr ? roles->Self() : nullptr;
+}
+
+// The current map's tile columns and rows; none without a map.
+std::pair<int32_t, int32_t> MapTiles()
+{
+    const GameScene* scene = GameSceneSlot::Current();
+    return scene != nullptr ? std::pair{scene->LogicSizeX(), scene->LogicSizeZ()} : std::pair{0, 0};
+}
+
+// The client row of a server tile of the current map; none outside the grid.
+std::optional<int32_t> ClientRowOnMap(int64_t x, int64_t serverRow)
+{
+    const auto [columns, rows] = MapTiles();
+    const std::optional<int32_t> row = NetworkProtocol::GridPosition::ToClientRow(serverRow, rows);
+    if (!row || !NetworkProtocol::GridPosition::IsInside(x, *row, columns, rows))
+    {
+        return std::nullopt;
+    }
+    return row;
 }
 
 // A count the server sends beside its arrays: never more entries than the arrays hold.
@@ -218,14 +238,11 @@ void RoleUpdates::OnRecv_MoveNtf(NetworkProtocol::MoveNtf& protocol)
     {
         return;
     }
-    const GameScene* scene = GameSceneSlot::Current();
-    const int32_t columns = scene != nullptr ? scene->LogicSizeX() : 0;
-    const int32_t rows = scene != nullptr ? scene->LogicSizeZ() : 0;
-    const std::optional<int32_t> row = NetworkProtocol::GridPosition::ToClientRow(protocol.dst_y, rows);
-    if (!row || !NetworkProtocol::GridPosition::IsInside(protocol.dst_x, *row, columns, rows))
+    const std::optional<int32_t> row = ClientRowOnMap(protocol.dst_x, protocol.dst_y);
+    if (!row)
     {
         CDebug::LogError("MoveNtf: ({0},{1}) of {2} is outside the map's {3} x {4} tiles", protocol.dst_x,
-                         protocol.dst_y, protocol.guid, columns, rows);
+                         protocol.dst_y, protocol.guid, MapTiles().first, MapTiles().second);
         return;
     }
     if (role->IsSelf())
@@ -250,16 +267,13 @@ void RoleUpdates::OnRecv_MoveAck(NetworkProtocol::MoveAck& protocol)
     {
         return;
     }
-    const GameScene* scene = GameSceneSlot::Current();
-    const int32_t columns = scene != nullptr ? scene->LogicSizeX() : 0;
-    const int32_t rows = scene != nullptr ? scene->LogicSizeZ() : 0;
-    const std::optional<int32_t> row = NetworkProtocol::GridPosition::ToClientRow(protocol.dst_y, rows);
-    if (!row || !NetworkProtocol::GridPosition::IsInside(protocol.dst_x, *row, columns, rows))
+    const std::optional<int32_t> row = ClientRowOnMap(protocol.dst_x, protocol.dst_y);
+    if (!row)
     {
-        CDebug::LogError("MoveAck: ({0},{1}) is outside the map's {2} x {3} tiles", protocol.dst_x,
-                         protocol.dst_y, columns, rows);
+        CDebug::LogError("MoveAck: ({0},{1}) is outside the map", protocol.dst_x, protocol.dst_y);
         return;
     }
+    const int32_t rows = MapTiles().second;
     if (protocol.ret == 0)
     {
         pathfinding->OnSynSuccess(CorvaFramework::Tile{protocol.dst_x, *row}, protocol.idx);

@@ -2,8 +2,6 @@
 // position requests a walk sends by distance and by time, the end of a walk waiting for the server's
 // confirmation of its last position, the resumes of a refused walk and the server's forced stop.
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,6 +31,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/game/net/NetManagerTestSupport.h"
+#include "tests/game/role/RoleMapTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -57,31 +56,6 @@ template <class Message> CorvaTest::Bytes Body(const Message& message)
     Message::ToStream(writer, message);
     return CorvaTest::Bytes(writer.Bytes().begin(), writer.Bytes().end());
 }
-
-// Counts the path worker's stored results, so a test delivers a search only once it is done.
-class StoredResults
-{
-public:
-    void Reach(SearchPath::WorkerStep step)
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        if (step == SearchPath::WorkerStep::AfterStore)
-        {
-            ++m_Stored;
-            m_Changed.notify_all();
-        }
-    }
-    bool WaitFor(int count)
-    {
-        std::unique_lock<std::mutex> lock(m_Lock);
-        return m_Changed.wait_for(lock, 30s, [&] { return m_Stored >= count; });
-    }
-
-private:
-    std::mutex m_Lock;
-    std::condition_variable m_Changed;
-    int m_Stored = 0;
-};
 
 class RolePathfindingTest : public NetManagerSupport::NetManagerFixture
 {
@@ -204,7 +178,7 @@ protected:
 
     CorvaTest::GameServer server;
     CorvaTest::CDebugCapture capture;
-    StoredResults results;
+    CorvaTest::StoredSearchResults results;
     int searches = 0;
     int moveEnds = 0;
     CorvaGame::Role* self = nullptr;
