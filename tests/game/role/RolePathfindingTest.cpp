@@ -284,6 +284,28 @@ TEST_F(RolePathfindingTest, TheEndOfAWalkWaitsForTheConfirmationOfItsLastPositio
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(Pathfinding().Mover(), nullptr);
     EXPECT_EQ(Pathfinding().LastSynPosition(), (Tile{503, 375}));
+    const std::vector<std::string> texts = capture.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "RolePathfinding: 4294967297 walks to (503,375) over 2 turn points"),
+              texts.end());
+}
+
+TEST_F(RolePathfindingTest, PositionsAppliedDuringTheJumpPeriodAreNotSent)
+{
+    Managers::Scene()->SetIsSceneJumpDuration(true);
+    Walk({503, 375});
+    StepUntilArrived();
+    Frame();
+    EXPECT_EQ(Pathfinding().LastApplySynPosition(), (Tile{503, 375})) << "applied all the same";
+    EXPECT_EQ(moveEnds + Pathfinding().EndSynIdxSuc(), 0u) << "the end waits for a confirmation";
+
+    // After the period the next report sends the tile of then: it is the first request on the wire.
+    Managers::Scene()->SetIsSceneJumpDuration(false);
+    self->Model()->SetLocalPositionXZ(80.0f + 4 * CorvaGame::SceneDefine::GRID_SIZE_DISTANCE, 60.0f);
+    Pathfinding().SynSelfPosition(true);
+    Frame();
+    const std::vector<Sent> sent = MoveRequests(1, 0);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].x, 504);
 }
 
 TEST_F(RolePathfindingTest, SevenRefusalsForOneTargetResumeSixTimesThenStop)
