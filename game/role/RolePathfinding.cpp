@@ -1,11 +1,162 @@
 #include "game/role/RolePathfinding.h"
 
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/net/NetModule.h"
+#include "framework/utility/Logic_define.h"
+#include "game/app/Managers.h"
+#include "game/role/FightState.h"
+#include "game/role/IMover.h"
+#include "game/role/Movers.h"
+#include "game/role/Role.h"
+#include "game/role/RoleAttribute.h"
+#include "game/role/RoleData.h"
+#include "game/role/RoleManager.h"
+#include "game/role/RoleModel.h"
+#include "game/role/RoleName.h"
+#include "game/role/RoleNeighbours.h"
+#include "game/world/GameScene.h"
+#include "game/world/GameSceneManager.h"
+#include "game/world/SceneTool.h"
 #include "platform/runtime/Format.h"
+#include "protocol/messages/ClientGSMessages.h"
+#include "tables/world.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace CorvaGame
 {
 
+using CorvaFramework::CDebug;
 using Platform::Runtime::Format;
+
+namespace
+{
+
+int32_t SquaredDistance(const CorvaFramework::Tile& a, const CorvaFramework::Tile& b)
+{
+    const int64_t dx = a.x - b.x;
+    const int64_t dz = a.z - b.z;
+    return static_cast<int32_t>(std::min<int64_t>(dx * dx + dz * dz, INT32_MAX));
+}
+
+bool TeamMovesWithoutTeamState()
+{
+    return RoleNeighbours::Current().SelfTeamMovesWithoutTeamState();
+}
+
+bool IsForbidden(const CorvaFramework::Tile& tile)
+{
+    GameSceneManager* scenes = Managers::Scene();
+    return scenes == nullptr || scenes->Scene() == nullptr || scenes->Scene()->IsForbid(tile);
+}
+
+template <class T> void Send(T& request)
+{
+    if (CorvaFramework::Kernels::Modules() == nullptr)
+    {
+        return;
+    }
+    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
+    {
+        net->Send(request);
+    }
+}
+
+const char* KindName(AutoMoveType kind)
+{
+    switch (kind)
+    {
+    case AutoMoveType::None: return "None";
+    case AutoMoveType::SimpleMove: return "SimpleMove";
+    case AutoMoveType::AdvanvedMove: return "AdvanvedMove";
+    case AutoMoveType::DirectJumpMove: return "DirectJumpMove";
+    case AutoMoveType::DirectMoveToPoint: return "DirectMoveToPoint";
+    case AutoMoveType::TeamMove: return "TeamMove";
+    case AutoMoveType::FollowMove: return "FollowMove";
+    case AutoMoveType::PatrolMove: return "PatrolMove";
+    }
+    return "None";
+}
+
+} // namespace
+
+RolePathfinding::RolePathfinding() = default;
+RolePathfinding::~RolePathfinding() = default;
+
+bool RolePathfinding::IsSelfHost() const
+{
+    return Host() != nullptr && Host()->IsSelf();
+}
+
+template <class T, class Refresh> void RolePathfinding::Install(AutoMoveType kind, Refresh refresh)
+{
+    m_MoveType = kind;
+    std::unique_ptr<IMover>& slot = m_IMovers[kind];
+    if (slot == nullptr)
+    {
+        slot = std::make_unique<T>();
+    }
+    refresh(static_cast<T&>(*slot));
+    m_CurrentMover = slot.get();
+    m_WalkAnnounced = false;
+    if (kind == AutoMoveType::SimpleMove)
+    {
+        ClearPatrolMarks();
+    }
+    m_CurrentMover->StartAutoMove();
+    m_EndSynIdx_Req = 0;
+}
+
+void RolePathfinding::ClearPatrolMarks()
+{
+    m_bPathFindingInPatrol = false;
+    m_TrackQuestID = 0;
+    m_TrackNumID = 0;
+}
+
+void RolePathfinding::SetAutoMove(Tile target)
+{
+    Install<SimpleAutoMove>(AutoMoveType::SimpleMove,
+                            [&](SimpleAutoMove& mover) { mover.UpdateData(Host(), target); });
+}
+
+void RolePathfinding::SetDirectMove(int x, int y)
+{
+    Install<DirectPointMove>(AutoMoveType::DirectMoveToPoint,
+                             [&](DirectPointMove& mover)
+                             {
+                                 mover.SetHost(Host());
+                                 mover.AddMoveData(x, y);
+                             });
+}
+
+void RolePathfinding::SetDirectJumpMove(uint16_t mapId, Tile target, bool isPatrol)
+{
+    if (!isPatrol)
+    {
+        ClearPatrolMarks();
+    }
+    Install<DirectJumpMove>(AutoMoveType::DirectJumpMove,
+                            [&](DirectJumpMove& mover) { mover.UpdateData(Host(), mapId, target); });
+    m_MoveEndDirection = eDirection8::Max;
+}
+
+void RolePathfinding::SetFollowMove(uint64_t id)
+{
+    Record(Format("SetFollowMove({0})", id));
+    m_MoveType = AutoMoveType::FollowMove;
+    std::unique_ptr<IMover>& slot = m_IMovers[AutoMoveType::FollowMove];
+    if (slot == nullptr)
+    {
+        slot = std::make_unique<FollowRoleMove>();
+    }
+    static_cast<FollowRoleMove&>(*slot).UpdateFollowID(Host(), id);
+    m_CurrentMover = slot.get();
+}
 
 void RolePathfinding::StartAutoMove(Tile TargetPos, bool bForceMove)
 {
@@ -14,17 +165,84 @@ void RolePathfinding::StartAutoMove(Tile TargetPos, bool bForceMove)
         return;
     }
     Record(Format("StartAutoMove({0}, {1}, {2})", TargetPos.x, TargetPos.z, bForceMove));
+    Role* host = Host();
+    if (host == nullptr)
+    {
+        return;
+    }
+    if (!host->IsSelf())
+    {
+        SetDirectMove(TargetPos.x, TargetPos.z);
+    }
+    else
+    {
+        const RoleData* data = host->Data();
+        const bool inTeam = data != nullptr && data->IsHasTeam() && !data->IsTempLeaveTeam();
+        if (bForceMove || (!inTeam && !TeamMovesWithoutTeamState()))
+        {
+            SetAutoMove(TargetPos);
+        }
+        // The team walk (leader or a team moving without a team state) waits for the team mover; a member
+        // that follows its leader walks nowhere by itself.
+    }
+    m_MoveEndAction = MoveEndAction::None;
+    m_MoveEndParams.clear();
+    m_MoveEndDirection = eDirection8::Max;
 }
 
 void RolePathfinding::StartAutoMove(uint16_t NPCID)
 {
     Record(Format("StartAutoMove({0})", NPCID));
+    const auto row = NPCID != 0 ? npc_genDataPool::Instance().Get(NPCID) : nullptr;
+    if (row == nullptr)
+    {
+        return;
+    }
+    const auto map = mapDataPool::Instance().GetMapByKeyName(row->MapKeyName);
+    if (map == nullptr)
+    {
+        return;
+    }
+    const uint16_t mapId = static_cast<uint16_t>(map->Id);
+    int32_t frontX = 0;
+    int32_t frontZ = 0;
+    SceneTool::GetFrontPos(row->X, row->Y, row->Direction, frontX, frontZ);
+    Tile stand{frontX, SceneTool::ChangeLogicPosZ(frontZ, mapId)};
+    GameSceneManager* scenes = Managers::Scene();
+    const bool currentMap = scenes != nullptr && scenes->KeyName() == map->KeyName;
+    if (currentMap && IsForbidden(stand))
+    {
+        stand = {row->X, SceneTool::ChangeLogicPosZ(row->Y, mapId)};
+    }
+    StartAutoMove(mapId, stand, true, true);
+    SetMoveEndActon(MoveEndAction::SelectNpc, {std::any(NPCID)},
+                    SceneTool::GetFrontDir(static_cast<eDirection8>(row->Direction)));
 }
 
 void RolePathfinding::StartAutoMove(uint16_t MapID, Tile TargetPos, bool DirectJump, bool IsLTOriginPoint)
 {
     Record(Format("StartAutoMove({0}, {1}, {2}, {3}, {4})", MapID, TargetPos.x, TargetPos.z, DirectJump,
                   IsLTOriginPoint));
+    const auto map = mapDataPool::Instance().Get(MapID);
+    if (map == nullptr)
+    {
+        return;
+    }
+    GameSceneManager* scenes = Managers::Scene();
+    if (scenes != nullptr && scenes->KeyName() == map->KeyName)
+    {
+        StartAutoMove(TargetPos, false);
+        return;
+    }
+    Role* self = Managers::Role() != nullptr ? Managers::Role()->Self() : nullptr;
+    const bool walkOverJumps =
+        self != nullptr && self->Attribute() != nullptr &&
+        self->Attribute()->Get(Logic_define::role_attr::role_pathfinding_transfer) == 1;
+    if (!walkOverJumps && DirectJump)
+    {
+        SetDirectJumpMove(MapID, TargetPos, false);
+    }
+    // The walk over jump points waits for the cross-map mover.
 }
 
 void RolePathfinding::StartAutoPatrol(uint16_t mapId, int x, int z, int width, int height, int TrackQuest,
@@ -34,14 +252,248 @@ void RolePathfinding::StartAutoPatrol(uint16_t mapId, int x, int z, int width, i
                   TrackQuest, TrackNumID));
 }
 
+void RolePathfinding::SetMoveEndActon(MoveEndAction action, std::vector<std::any> params, eDirection8 facing)
+{
+    m_MoveEndAction = action;
+    m_MoveEndParams = std::move(params);
+    if (facing != eDirection8::None)
+    {
+        m_MoveEndDirection = facing;
+    }
+}
+
+void RolePathfinding::AddOnMoveEndCallback(AutoMoveType kind, std::function<void()> callback)
+{
+    onMoveEndCallback[kind] = std::move(callback);
+}
+
+bool RolePathfinding::IsMoving() const
+{
+    if (m_MoveType == AutoMoveType::None || m_CurrentMover == nullptr)
+    {
+        return false;
+    }
+    const MoveState state = m_CurrentMover->State();
+    return state == MoveState::ReadyMove || state == MoveState::OnMove || state == MoveState::WaitOnContinue;
+}
+
+MoveState RolePathfinding::MoverState() const
+{
+    return m_CurrentMover != nullptr ? m_CurrentMover->State() : MoveState::Init;
+}
+
+std::vector<Platform::Engine::Vector2> RolePathfinding::GetMoveKeyPoints() const
+{
+    std::vector<Platform::Engine::Vector2> points;
+    if (m_CurrentMover != nullptr)
+    {
+        for (const IMover::KeyPoint& point : m_CurrentMover->GetMoveKeyPoints())
+        {
+            points.push_back({static_cast<float>(point->LogicPos.x), static_cast<float>(point->LogicPos.z)});
+        }
+    }
+    return points;
+}
+
+void RolePathfinding::OnInitialization()
+{
+    SetUpdateMode(UpdateType::Normal);
+}
+
+void RolePathfinding::AnnounceWalk()
+{
+    if (m_WalkAnnounced || !IsSelfHost() || m_CurrentMover->State() != MoveState::OnMove ||
+        m_CurrentMover->MovePoints().empty())
+    {
+        return;
+    }
+    m_WalkAnnounced = true;
+    const Tile target = m_CurrentMover->MovePoints().back()->LogicPos;
+    CDebug::Log("RolePathfinding: {0} walks to ({1},{2}) over {3} turn points", Host()->ID(), target.x,
+                target.z, m_CurrentMover->MovePoints().size());
+}
+
+void RolePathfinding::OnUpdate()
+{
+    if (m_CurrentMover == nullptr)
+    {
+        return;
+    }
+    if (IsSelfHost())
+    {
+        m_CurrentMover->SynServerUpdate();
+    }
+    AnnounceWalk();
+    if (!m_CurrentMover->Update())
+    {
+        m_EndSynIdx_Req = static_cast<uint32_t>(m_LastSynTime);
+        OnMoveEnd();
+    }
+}
+
+void RolePathfinding::OnMoveEnd()
+{
+    if (m_EndSynIdx_Req != m_EndSynIdx_Suc || m_CurrentMover == nullptr)
+    {
+        return;
+    }
+    if (IsSelfHost())
+    {
+        CDebug::Log("OnMoveEnd");
+    }
+    if (auto found = onMoveEndCallback.find(m_MoveType); found != onMoveEndCallback.end())
+    {
+        std::function<void()> callback = std::move(found->second);
+        onMoveEndCallback.erase(found);
+        if (callback)
+        {
+            callback();
+        }
+    }
+    m_MoveType = AutoMoveType::None;
+    m_CurrentMover = nullptr;
+    if (m_PauseMoveType == AutoMoveType::None)
+    {
+        if (CorvaFramework::Kernels::Modules() != nullptr)
+        {
+            if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
+            {
+                bus->Send(GM::OnRoleMoveEnd);
+            }
+        }
+        DoEndMoveAction();
+    }
+}
+
+void RolePathfinding::DoEndMoveAction()
+{
+    if (m_MoveEndAction == MoveEndAction::SelectNpc && !m_MoveEndParams.empty())
+    {
+        Role* npc = nullptr;
+        RoleManager* roles = Managers::Role();
+        if (m_MoveEndParams.size() == 1)
+        {
+            const uint16_t* id = std::any_cast<uint16_t>(&m_MoveEndParams[0]);
+            if (roles != nullptr && id != nullptr &&
+                !roles->FindRoleOnceUnSafe(eRoleType::Npc, *id, npc, true))
+            {
+                npc = nullptr;
+            }
+            if (npc == nullptr && id != nullptr)
+            {
+                CDebug::Log("DoEndMoveAction no find npc : {0}", *id);
+            }
+        }
+        else if (const int32_t* first = std::any_cast<int32_t>(&m_MoveEndParams[0]);
+                 first != nullptr && *first == 0 && roles != nullptr)
+        {
+            if (const uint64_t* id = std::any_cast<uint64_t>(&m_MoveEndParams[1]))
+            {
+                npc = roles->GetRole(*id, false);
+            }
+        }
+        if (npc != nullptr)
+        {
+            auto request = NetworkProtocol::NpcSelect::Create();
+            request->npc_guid = npc->ID();
+            CDebug::Log("NpcSelect {0}", request->npc_guid);
+            Send(request);
+        }
+    }
+    // Shops, pick-ups and stalls wait for their managers.
+    if (m_MoveEndAction != MoveEndAction::None)
+    {
+        m_MoveEndAction = MoveEndAction::None;
+        m_MoveEndParams.clear();
+    }
+    if (m_MoveEndDirection != eDirection8::Max)
+    {
+        if (RoleModel* model = Host() != nullptr ? Host()->Model() : nullptr)
+        {
+            model->SetDir(m_MoveEndDirection);
+        }
+        m_MoveEndDirection = eDirection8::Max;
+    }
+}
+
+void RolePathfinding::PauseMove()
+{
+    Record("PauseMove()");
+    if (m_CurrentMover == nullptr)
+    {
+        if (IsSelfHost())
+        {
+            CDebug::Log("Mover is null!!!");
+        }
+        return;
+    }
+    if (m_MoveType != m_PauseMoveType)
+    {
+        m_PauseMoveType = m_MoveType;
+        if (IsSelfHost())
+        {
+            CDebug::Log("PauseMove");
+        }
+        m_CurrentMover->PauseMove();
+    }
+}
+
 void RolePathfinding::ReStartMove()
 {
     Record("ReStartMove()");
+    if (m_PauseMoveType == AutoMoveType::None)
+    {
+        if (IsSelfHost())
+        {
+            CDebug::Log("m_PauseMoveType==AutoMoveType.None");
+        }
+        return;
+    }
+    if (auto found = m_IMovers.find(m_PauseMoveType); found != m_IMovers.end() && found->second != nullptr)
+    {
+        m_MoveType = m_PauseMoveType;
+        m_CurrentMover = found->second.get();
+        m_WalkAnnounced = false;
+        m_CurrentMover->ReStartMove();
+        if (IsSelfHost())
+        {
+            const Tile target = m_CurrentMover->TargetPos();
+            CDebug::Log("ReStartMove : x:{0},z:{1}", target.x, target.z);
+        }
+    }
+    m_PauseMoveType = AutoMoveType::None;
 }
 
 void RolePathfinding::StopMove(bool isServer)
 {
     Record(Format("StopMove({0})", isServer));
+    Role* host = Host();
+    if (host != nullptr && host->IsSelf())
+    {
+        const std::string name = host->Name() != nullptr ? host->Name()->ShownName() : std::string();
+        CDebug::Log("StopMove" + name + " id:" + std::to_string(host->ID()));
+    }
+    if (IsDestroy())
+    {
+        return;
+    }
+    if (m_CurrentMover != nullptr)
+    {
+        m_CurrentMover->StopMove();
+        m_CurrentMover = nullptr;
+    }
+    if (!isServer && m_PauseMoveType != AutoMoveType::None)
+    {
+        if (auto found = m_IMovers.find(m_PauseMoveType); found != m_IMovers.end() && found->second != nullptr)
+        {
+            found->second->StopMove();
+        }
+        m_PauseMoveType = AutoMoveType::None;
+        if (IsSelfHost())
+        {
+            CDebug::Log(" m_PauseMoveType = AutoMoveType.None");
+        }
+    }
 }
 
 void RolePathfinding::OnStopTeamAutoMove(bool isServer)
@@ -49,14 +501,172 @@ void RolePathfinding::OnStopTeamAutoMove(bool isServer)
     Record(Format("OnStopTeamAutoMove({0})", isServer));
 }
 
+void RolePathfinding::OnClear()
+{
+    SetUpdateMode(UpdateType::Not);
+    StopMove(false);
+    m_MoveType = AutoMoveType::None;
+    m_PauseMoveType = AutoMoveType::None;
+    m_LastSynTime = 0;
+    m_LastSynPosition = Tile::zero();
+    m_LastApplySynPosition = Tile::zero();
+    m_CurrentMover = nullptr;
+    m_IMovers.clear();
+}
+
+void RolePathfinding::CheckJumpPoint()
+{
+    ++m_JumpPointChecks;
+    if (IsDestroy() || !IsSelfHost() || Host()->Model() == nullptr ||
+        Host()->Model()->LogicPos() == m_LastApplySynPosition)
+    {
+        return;
+    }
+    if (GameSceneManager* scenes = Managers::Scene())
+    {
+        scenes->CheckJumpPoint();
+    }
+}
+
+void RolePathfinding::SynSelfPosition(int x, int z)
+{
+    if (IsForbidden({x, z}))
+    {
+        SceneTool::OnTryModifyForbidPos(x, z);
+    }
+    m_LastApplySynPosition = {x, z};
+    m_LastSynTime = SceneTool::GetTickCountM();
+    GameSceneManager* scenes = Managers::Scene();
+    if (scenes != nullptr && scenes->IsSceneJumpDuration())
+    {
+        return;
+    }
+    auto request = NetworkProtocol::MoveReq::Create();
+    request->dst_x = static_cast<uint16_t>(x);
+    request->dst_y = static_cast<uint16_t>(SceneTool::ChangeLogicPosZ(z));
+    request->idx = static_cast<uint32_t>(m_LastSynTime);
+    Send(request);
+}
+
 void RolePathfinding::SynSelfPosition(bool enforce)
 {
     Record(Format("SynSelfPosition({0})", enforce));
+    if (IsDestroy() || !IsSelfHost() || Host()->Model() == nullptr)
+    {
+        return;
+    }
+    RoleModel* model = Host()->Model();
+    const Tile t = model->LogicPos();
+    const Tile a = m_LastApplySynPosition;
+    const bool late = SceneTool::GetTickCountM() - m_LastSynTime > CHECK_INTEV;
+    if ((enforce && t != a) || (late && t != a) || SquaredDistance(t, a) > SyncMinDistance())
+    {
+        SynSelfPosition(t.x, t.z);
+    }
+    if (model->LogicPos() != m_LastApplySynPosition)
+    {
+        if (GameSceneManager* scenes = Managers::Scene())
+        {
+            scenes->CheckJumpPoint();
+        }
+    }
 }
 
 void RolePathfinding::SynSelfPositionWithThread(int x, int z)
 {
     Record(m_PositionReports, Format("{0},{1}", x, z));
+    const Tile tile{x, z};
+    if (!IsSelfHost() || tile == m_LastApplySynPosition)
+    {
+        return;
+    }
+    if (SceneTool::GetTickCountM() - m_LastSynTime > CHECK_INTEV ||
+        SquaredDistance(tile, m_LastApplySynPosition) > SyncMinDistance())
+    {
+        SynSelfPosition(x, z);
+    }
+}
+
+int32_t RolePathfinding::SyncMinDistance() const
+{
+    constexpr int32_t floor = 2;
+    const auto global = globalDataPool::Instance().Get(1);
+    const RoleAttribute* attributes = Host() != nullptr ? Host()->Attribute() : nullptr;
+    const int32_t speed = attributes != nullptr ? attributes->Get(Logic_define::role_attr::role_move_speed) : 0;
+    if (global == nullptr || speed <= 0)
+    {
+        return floor;
+    }
+    const double half = static_cast<double>(global->MaxMoveDistance / 2);
+    const double distance = std::nearbyint(half * half * 100.0 / static_cast<double>(speed));
+    return std::max(floor, static_cast<int32_t>(std::min(distance, static_cast<double>(INT32_MAX))));
+}
+
+void RolePathfinding::ClearMoveException()
+{
+    m_MoveExceptionType = AutoMoveType::None;
+    m_MoveExceptionTarget = Tile::zero();
+    m_MoveExceptionTimes = 0;
+}
+
+void RolePathfinding::OnSynSuccess(Tile position, uint32_t idx)
+{
+    m_LastSynPosition = position;
+    if (m_MoveExceptionType != AutoMoveType::None && m_CurrentMover != nullptr &&
+        m_CurrentMover->TargetPos() != m_MoveExceptionTarget)
+    {
+        ClearMoveException();
+    }
+    m_EndSynIdx_Suc = idx;
+    OnMoveEnd();
+}
+
+bool RolePathfinding::OnParseMoveFailException()
+{
+    if (!IsSelfHost() || FightState::IsFighting() || !CanParseMoveFailException())
+    {
+        return false;
+    }
+    PauseMove();
+    ReStartMove();
+    return true;
+}
+
+bool RolePathfinding::CanParseMoveFailException()
+{
+    if (m_MoveExceptionType != AutoMoveType::None && m_MoveExceptionTimes > MaxMoveExceptionTimes)
+    {
+        CDebug::Log(std::string("当前异常中断的寻路方式：") + KindName(m_MoveExceptionType));
+        CDebug::Log("异常寻路中断后重启次数已达上限！");
+        ClearMoveException();
+        return false;
+    }
+    if (m_CurrentMover == nullptr)
+    {
+        CDebug::Log("寻路方式为空，无法重启寻路！");
+        ClearMoveException();
+        return false;
+    }
+    if (m_MoveExceptionType == AutoMoveType::None || m_MoveExceptionType != m_MoveType)
+    {
+        m_MoveExceptionType = m_MoveType;
+        m_MoveExceptionTarget = m_CurrentMover->TargetPos();
+        m_MoveExceptionTimes = 1;
+        CDebug::Log("寻路异常中断，尝试继续寻路");
+        return true;
+    }
+    if (m_CurrentMover->TargetPos() == m_MoveExceptionTarget)
+    {
+        ++m_MoveExceptionTimes;
+        CDebug::Log("寻路异常中断（相同目标），第{0}次尝试继续寻路", m_MoveExceptionTimes);
+    }
+    else
+    {
+        m_MoveExceptionTarget = m_CurrentMover->TargetPos();
+        m_MoveExceptionTimes = 1;
+        CDebug::Log("寻路异常中断（不同目标），第1次尝试继续寻路");
+    }
+    return true;
 }
 
 void RolePathfinding::Record(std::vector<std::string>& list, std::string entry)

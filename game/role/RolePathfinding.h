@@ -1,12 +1,19 @@
 #pragma once
-// The element that finds paths and moves its role along them (direct, patrol, follow and automatic
-// moves). Until the movers land it keeps the walking speed and records the moves asked of it, so the
-// controller's requests can be followed; it never moves and never holds a paused move.
+// The element that finds paths and moves its role along them: it picks and keeps one mover of each
+// kind, drives the current one once a frame, reports the own role's position to the server and runs the
+// action asked for at the end of a walk. Moves whose movers are not built yet (patrol, cross-map and
+// team walks) are only recorded. Every request is recorded too, so the controller's calls can be followed.
 
 #include "framework/utility/Tile.h"
 #include "game/role/RoleElement.h"
+#include "game/world/Direction8.h"
+#include "platform/engine/math/Vector2.h"
 
+#include <any>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +44,18 @@ enum class MoveState : int32_t
     Finish = 5,
 };
 
+// What happens when a walk ends.
+enum class MoveEndAction : int32_t
+{
+    None = 0,
+    SelectNpc = 1,
+    OpenShop = 2,
+    PickUpItem = 3,
+    OpenStall = 4,
+};
+
+class IMover;
+
 class RolePathfinding : public RoleElement
 {
 public:
@@ -44,6 +63,13 @@ public:
 
     // The requests kept at most; older ones are dropped first.
     static constexpr std::size_t MaxRecorded = 32;
+    // The longest time between two reports of a walking role, in milliseconds.
+    static constexpr int32_t CHECK_INTEV = 2000;
+    // Resumes of one refused walk to one target before it is stopped.
+    static constexpr int32_t MaxMoveExceptionTimes = 5;
+
+    RolePathfinding();
+    ~RolePathfinding() override;
 
     // Milliseconds to walk one pixel (a tile is 16).
     virtual void SetMoveSpeed(float speed) { m_MoveSpeed = speed; }
@@ -55,19 +81,49 @@ public:
     virtual void StartAutoMove(uint16_t MapID, Tile TargetPos, bool DirectJump, bool IsLTOriginPoint);
     virtual void StartAutoPatrol(uint16_t mapId, int x, int z, int width, int height, int TrackQuest,
                                  int TrackNumID);
+    virtual void SetFollowMove(uint64_t id);
+    virtual void SetMoveEndActon(MoveEndAction action, std::vector<std::any> params, eDirection8 facing);
+    void AddOnMoveEndCallback(AutoMoveType kind, std::function<void()> callback);
+    virtual void PauseMove();
     virtual void ReStartMove();
     virtual void StopMove(bool isServer);
     virtual void OnStopTeamAutoMove(bool isServer);
 
-    virtual bool IsMoving() const { return false; }
-    virtual MoveState MoverState() const { return MoveState::Init; }
-    virtual bool IsPauseMoveTypeNone() const { return true; }
+    virtual bool IsMoving() const;
+    virtual MoveState MoverState() const;
+    virtual bool IsPauseMoveTypeNone() const { return m_PauseMoveType == AutoMoveType::None; }
+    IMover* Mover() const { return m_CurrentMover; }
+    AutoMoveType MoveType() const { return m_MoveType; }
+    AutoMoveType PauseMoveType() const { return m_PauseMoveType; }
+    MoveEndAction PendingMoveEndAction() const { return m_MoveEndAction; }
+    // The key points still to walk, each as (tile x, tile z).
+    std::vector<Platform::Engine::Vector2> GetMoveKeyPoints() const;
+
+    void OnInitialization() override;
+    void OnUpdate() override;
+    void OnClear() override;
+    void OnMoveEnd();
 
     // What the movers ask while walking: the jump point test once a frame, the final tile at once and a
     // tile on the way, which the element may send by time and distance.
-    virtual void CheckJumpPoint() { ++m_JumpPointChecks; }
+    virtual void CheckJumpPoint();
     virtual void SynSelfPosition(bool enforce);
     virtual void SynSelfPositionWithThread(int x, int z);
+    // Applies one client tile for sending and sends it unless a transfer has just been asked for.
+    void SynSelfPosition(int x, int z);
+    // The squared tile distance beyond which a walking role reports early.
+    int32_t SyncMinDistance() const;
+    // The server accepted the request `idx`; `position` is its client tile.
+    void OnSynSuccess(Tile position, uint32_t idx);
+    // A refused walk that may be resumed: true when it was.
+    bool OnParseMoveFailException();
+    bool CanParseMoveFailException();
+    Tile LastSynPosition() const { return m_LastSynPosition; }
+    Tile LastApplySynPosition() const { return m_LastApplySynPosition; }
+    int64_t LastSynTime() const { return m_LastSynTime; }
+    uint32_t EndSynIdxReq() const { return m_EndSynIdx_Req; }
+    uint32_t EndSynIdxSuc() const { return m_EndSynIdx_Suc; }
+    int32_t MoveExceptionTimes() const { return m_MoveExceptionTimes; }
 
     // The requests in the order they came, each as "Operation(arguments)".
     const std::vector<std::string>& Requests() const { return m_Requests; }
@@ -80,7 +136,39 @@ private:
     static void Record(std::vector<std::string>& list, std::string entry);
     void Record(std::string request) { Record(m_Requests, std::move(request)); }
 
-    float m_MoveSpeed = 0.0f;
+    bool IsSelfHost() const;
+    // Makes or refreshes the mover of `kind` and starts it.
+    template <class T, class Refresh> void Install(AutoMoveType kind, Refresh refresh);
+    void SetAutoMove(Tile target);
+    void SetDirectMove(int x, int y);
+    void SetDirectJumpMove(uint16_t mapId, Tile target, bool isPatrol);
+    void ClearPatrolMarks();
+    void DoEndMoveAction();
+    void ClearMoveException();
+    void AnnounceWalk();
+
+    AutoMoveType m_MoveType = AutoMoveType::None;
+    IMover* m_CurrentMover = nullptr;
+    AutoMoveType m_PauseMoveType = AutoMoveType::None;
+    std::map<AutoMoveType, std::unique_ptr<IMover>> m_IMovers;
+    float m_MoveSpeed = 6.25f;
+    int64_t m_LastSynTime = 0;
+    uint32_t m_EndSynIdx_Req = 0;
+    uint32_t m_EndSynIdx_Suc = 0;
+    Tile m_LastSynPosition = Tile::zero();
+    Tile m_LastApplySynPosition = Tile::zero();
+    MoveEndAction m_MoveEndAction = MoveEndAction::None;
+    std::vector<std::any> m_MoveEndParams;
+    eDirection8 m_MoveEndDirection = eDirection8::Max;
+    AutoMoveType m_MoveExceptionType = AutoMoveType::None;
+    Tile m_MoveExceptionTarget = Tile::zero();
+    int32_t m_MoveExceptionTimes = 0;
+    bool m_bPathFindingInPatrol = false;
+    int32_t m_TrackQuestID = 0;
+    int32_t m_TrackNumID = 0;
+    std::map<AutoMoveType, std::function<void()>> onMoveEndCallback;
+    // The walk of the current mover has been announced in the log.
+    bool m_WalkAnnounced = false;
     std::vector<std::string> m_Requests;
     std::vector<std::string> m_PositionReports;
     int m_JumpPointChecks = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
@@ -18,7 +19,9 @@
 #include "game/role/RoleController.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
+#include "game/role/RoleModel.h"
 #include "game/role/RoleNeighbours.h"
+#include "game/role/RolePathfinding.h"
 #include "game/role/RoleUtility.h"
 #include "game/role/ShareObjectUtility.h"
 #include "game/world/GameScene.h"
@@ -61,6 +64,25 @@ Role* Self()
 {
     RoleManager* roles = Managers::Role();
     return roles != nullptr ? roles->Self() : nullptr;
+}
+
+// The current map's tile columns and rows; none without a map.
+std::pair<int32_t, int32_t> MapTiles()
+{
+    const GameScene* scene = GameSceneSlot::Current();
+    return scene != nullptr ? std::pair{scene->LogicSizeX(), scene->LogicSizeZ()} : std::pair{0, 0};
+}
+
+// The client row of a server tile of the current map; none outside the grid.
+std::optional<int32_t> ClientRowOnMap(int64_t x, int64_t serverRow)
+{
+    const auto [columns, rows] = MapTiles();
+    const std::optional<int32_t> row = NetworkProtocol::GridPosition::ToClientRow(serverRow, rows);
+    if (!row || !NetworkProtocol::GridPosition::IsInside(x, *row, columns, rows))
+    {
+        return std::nullopt;
+    }
+    return row;
 }
 
 // A count the server sends beside its arrays: never more entries than the arrays hold.
@@ -216,14 +238,11 @@ void RoleUpdates::OnRecv_MoveNtf(NetworkProtocol::MoveNtf& protocol)
     {
         return;
     }
-    const GameScene* scene = GameSceneSlot::Current();
-    const int32_t columns = scene != nullptr ? scene->LogicSizeX() : 0;
-    const int32_t rows = scene != nullptr ? scene->LogicSizeZ() : 0;
-    const std::optional<int32_t> row = NetworkProtocol::GridPosition::ToClientRow(protocol.dst_y, rows);
-    if (!row || !NetworkProtocol::GridPosition::IsInside(protocol.dst_x, *row, columns, rows))
+    const std::optional<int32_t> row = ClientRowOnMap(protocol.dst_x, protocol.dst_y);
+    if (!row)
     {
         CDebug::LogError("MoveNtf: ({0},{1}) of {2} is outside the map's {3} x {4} tiles", protocol.dst_x,
-                         protocol.dst_y, protocol.guid, columns, rows);
+                         protocol.dst_y, protocol.guid, MapTiles().first, MapTiles().second);
         return;
     }
     if (role->IsSelf())
@@ -234,6 +253,53 @@ void RoleUpdates::OnRecv_MoveNtf(NetworkProtocol::MoveNtf& protocol)
         }
     }
     role->Controller()->StartAutoMove(CorvaFramework::Tile{protocol.dst_x, *row}, true);
+}
+
+void RoleUpdates::OnRecv_MoveAck(NetworkProtocol::MoveAck& protocol)
+{
+    // The server stops the own role's walk for good with this code.
+    constexpr uint16_t ERR_ROLE_STOP = 20005;
+    // A refused step the walk may be resumed after.
+    constexpr uint16_t ERR_MOVEFAIL = 27;
+    Role* self = Self();
+    RolePathfinding* pathfinding = self != nullptr ? self->Pathfinding() : nullptr;
+    if (pathfinding == nullptr)
+    {
+        return;
+    }
+    const std::optional<int32_t> row = ClientRowOnMap(protocol.dst_x, protocol.dst_y);
+    if (!row)
+    {
+        CDebug::LogError("MoveAck: ({0},{1}) is outside the map", protocol.dst_x, protocol.dst_y);
+        return;
+    }
+    const int32_t rows = MapTiles().second;
+    if (protocol.ret == 0)
+    {
+        pathfinding->OnSynSuccess(CorvaFramework::Tile{protocol.dst_x, *row}, protocol.idx);
+        return;
+    }
+    if (RoleModel* model = self->Model())
+    {
+        model->SetGrid(protocol.dst_x, protocol.dst_y);
+    }
+    if (protocol.ret == ERR_ROLE_STOP)
+    {
+        CDebug::Log("自己被强制停止移动！");
+    }
+    else
+    {
+        CDebug::Log("自己移动失败Ret:{0},idx={1}, rstProtocol.dst_xy:{2},{3}({4})", protocol.ret, protocol.idx,
+                    protocol.dst_x, *row, rows);
+        if (protocol.ret == ERR_MOVEFAIL && pathfinding->OnParseMoveFailException())
+        {
+            return;
+        }
+    }
+    if (RoleController* controller = self->Controller())
+    {
+        controller->StopMove(true);
+    }
 }
 
 void RoleUpdates::OnRecv_RoleAppNtf(NetworkProtocol::RoleAppNtf& protocol)
@@ -398,6 +464,7 @@ void RoleUpdates::Install()
 {
     using namespace NetworkProtocol;
     GameServerRouting::Install<MoveNtf::protocolid>("role", &RoleUpdates::OnRecv_MoveNtf);
+    GameServerRouting::Install<MoveAck::protocolid>("role", &RoleUpdates::OnRecv_MoveAck);
     GameServerRouting::Install<RoleAppNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleAppNtf);
     GameServerRouting::Install<RoleAttrNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleAttrNtf);
     GameServerRouting::Install<RoleAttrExtNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleAttrExtNtf);

@@ -6,6 +6,7 @@
 namespace NetworkProtocol
 {
 class BuffUpdateNtf;
+class MoveAck;
 class MoveNtf;
 class ObjCustomNtf;
 class PlayerCustomAck;
@@ -25,6 +26,7 @@ class RoleUpdates
 public:
     // The server walks a role to a tile, unless it is a team member walking with the player.
     static void OnRecv_MoveNtf(NetworkProtocol::MoveNtf& protocol);
+    static void OnRecv_MoveAck(NetworkProtocol::MoveAck& protocol);
     static void OnRecv_RoleAppNtf(NetworkProtocol::RoleAppNtf& protocol);
     static void OnRecv_RoleAttrNtf(NetworkProtocol::RoleAttrNtf& protocol);
     static void OnRecv_RoleAttrExtNtf(NetworkProtocol::RoleAttrExtNtf& protocol);

@@ -627,33 +627,9 @@ TEST_F(MoversTest, TheTransferMoverWithoutARowEndsAndAFailedPathOnTheTargetMapIs
 // ---- the click walk ------------------------------------------------------------------------------------
 
 // Signals each result the worker stores; every wait has a deadline.
-class StoredResults
-{
-public:
-    void Reach(SearchPath::WorkerStep step)
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        if (step == SearchPath::WorkerStep::AfterStore)
-        {
-            ++m_Stored;
-            m_Changed.notify_all();
-        }
-    }
-    bool WaitFor(int count)
-    {
-        std::unique_lock<std::mutex> lock(m_Lock);
-        return m_Changed.wait_for(lock, 30s, [&] { return m_Stored >= count; });
-    }
-
-private:
-    std::mutex m_Lock;
-    std::condition_variable m_Changed;
-    int m_Stored = 0;
-};
-
 TEST_F(MoversTest, TheClickWalkSearchesOnTheWorkerAndWalksWhenTheResultIsDelivered)
 {
-    StoredResults results;
+    CorvaTest::StoredSearchResults results;
     SearchPath::Instance().SetWorkerHookForTests([&](SearchPath::WorkerStep step) { results.Reach(step); });
     SimpleAutoMove mover(self, {503, 378});
     Transitions seen;

@@ -451,19 +451,21 @@ TEST_F(RoleControllerTest, AStopStandsTheRoleAndGoesToTheTeamMoveOnlyForAPresent
     {
         bool team;
         bool away;
-        const char* request;
+        std::vector<std::string> requests;
     };
-    for (const Case& c : {Case{false, false, "StopMove(True)"}, Case{true, false, "OnStopTeamAutoMove(True)"},
-                          Case{true, true, "StopMove(True)"}})
+    // A stopped walk reports where it stopped.
+    const std::vector<std::string> stop{"StopMove(True)", "SynSelfPosition(True)"};
+    for (const Case& c : {Case{false, false, stop}, Case{true, false, {"OnStopTeamAutoMove(True)"}},
+                          Case{true, true, stop}})
     {
-        SCOPED_TRACE(c.request);
+        SCOPED_TRACE(c.requests.front());
         self->Attribute()->Set(role_attr::role_has_team, c.team ? 1 : 0);
         self->Data()->SetIsTempLeaveTeam(c.away);
         controller->Walk(5, 6);
         pathfinding->ClearRequests();
         controller->StopMove(true);
         EXPECT_EQ(controller->CurrentState(), eRoleState::Idle);
-        EXPECT_EQ(pathfinding->Requests(), (std::vector<std::string>{c.request}));
+        EXPECT_EQ(pathfinding->Requests(), c.requests);
     }
 }
 

@@ -12,10 +12,15 @@
 #include "game/role/RoleModel.h"
 #include "game/role/RoleServices.h"
 #include "game/world/GameScene.h"
+#include "game/world/SearchPath.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneDefine.h"
 #include "game/world/WorldServices.h"
 #include "platform/engine/Screen.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +74,31 @@ public:
         CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
         CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
     }
+};
+
+// Counts the path worker's stored results, so a test delivers a search only once it is done.
+class StoredSearchResults
+{
+public:
+    void Reach(CorvaGame::SearchPath::WorkerStep step)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (step == CorvaGame::SearchPath::WorkerStep::AfterStore)
+        {
+            ++m_Stored;
+            m_Changed.notify_all();
+        }
+    }
+    bool WaitFor(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        return m_Changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_Stored >= count; });
+    }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    int m_Stored = 0;
 };
 
 } // namespace CorvaTest

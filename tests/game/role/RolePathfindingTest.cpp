@@ -1,0 +1,360 @@
+// The own role's walks against the loopback game server on the manual clock (frames of 125 ms): the
+// position requests a walk sends by distance and by time, the end of a walk waiting for the server's
+// confirmation of its last position, the resumes of a refused walk and the server's forced stop.
+
+#include <string>
+#include <vector>
+
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/net/WireReader.h"
+#include "framework/net/WireWriter.h"
+#include "framework/utility/Logic_define.h"
+#include "game/app/ManagerFactory.h"
+#include "game/role/IMover.h"
+#include "game/role/Role.h"
+#include "game/role/RoleAttribute.h"
+#include "game/role/RoleManager.h"
+#include "game/role/RoleModel.h"
+#include "game/role/RoleNeighbours.h"
+#include "game/role/RolePathfinding.h"
+#include "game/role/RoleServices.h"
+#include "game/world/GameScene.h"
+#include "game/world/GameSceneManager.h"
+#include "game/world/SceneDefine.h"
+#include "game/world/SceneTool.h"
+#include "game/world/SearchPath.h"
+#include "game/world/WorldServices.h"
+#include "protocol/messages/ClientGSMessages.h"
+#include "tables/world.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/EngineHarness.h"
+#include "tests/game/net/NetManagerTestSupport.h"
+#include "tests/game/role/RoleMapTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+using CorvaFramework::Tile;
+using CorvaGame::AutoMoveType;
+using CorvaGame::Managers;
+using CorvaGame::RolePathfinding;
+using CorvaGame::SearchPath;
+using namespace NetworkProtocol;
+
+constexpr uint64_t kSelf = 4294967297ull;
+constexpr Tile kStart{500, 375};
+constexpr int32_t kRows = 1000;
+
+template <class Message> CorvaTest::Bytes Body(const Message& message)
+{
+    CorvaFramework::WireWriter writer;
+    Message::ToStream(writer, message);
+    return CorvaTest::Bytes(writer.Bytes().begin(), writer.Bytes().end());
+}
+
+class RolePathfindingTest : public NetManagerSupport::NetManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        CorvaGame::RegisterWorldServices();
+        CorvaGame::RegisterRoleServices();
+        NetManagerFixture::SetUp();
+        ASSERT_NE(Managers::Role(), nullptr);
+        ASSERT_NE(Managers::Scene(), nullptr);
+        ASSERT_TRUE(ConnectTo(server));
+        CorvaGame::GameScene& scene = *Managers::Scene()->Scene();
+        scene.Data().LogicData().SetTileXZ(1000, kRows);
+        scene.Data().LogicData().SetMapTileXZ(1000, kRows);
+        scene.InitMapData(CorvaGame::SceneDefine::CAMERA_SIZE);
+        Managers::Scene()->SetState(CorvaGame::SceneDefine::SceneState::Running);
+        SearchPath::Instance().SetScene(&scene);
+        SearchPath::Instance().SetWorkerHookForTests([this](SearchPath::WorkerStep step) { results.Reach(step); });
+        self = Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, kSelf);
+        ASSERT_NE(self, nullptr);
+        self->Model()->SetLocalPositionXZ(80.0f, 60.0f);
+        ASSERT_EQ(self->Model()->LogicPos(), kStart);
+        SetSyncRule(10, 100);
+        CorvaFramework::Modules::Message()->Register(
+            CorvaGame::GM::OnRoleMoveEnd, CorvaFramework::OnMessage(this, [this](const auto&) { ++moveEnds; }));
+    }
+    void TearDown() override
+    {
+        SearchPath::Instance().SetWorkerHookForTests(nullptr);
+        SearchPath::Instance().Exit();
+        SearchPath::Instance().SetScene(nullptr);
+        globalDataPool::Instance().Clear();
+        NetManagerFixture::TearDown();
+        CorvaGame::RoleNeighbours::Current() = {};
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+    }
+
+    // The report distance follows the global row's longest move and the role's speed attribute.
+    void SetSyncRule(uint16_t maxMoveDistance, int32_t speed)
+    {
+        auto row = std::make_shared<global>();
+        row->MaxMoveDistance = maxMoveDistance;
+        globalDataPool::Instance().Clear();
+        globalDataPool::Instance().Add(1, row);
+        self->Attribute()->Set(CorvaGame::Logic_define::role_attr::role_move_speed, speed);
+        Pathfinding().SetMoveSpeed(6.25f);
+    }
+
+    RolePathfinding& Pathfinding() { return *self->Pathfinding(); }
+
+    // Starts a click walk and delivers its path.
+    void Walk(Tile target)
+    {
+        Pathfinding().StartAutoMove(target, false);
+        ASSERT_TRUE(results.WaitFor(++searches));
+        SearchPath::Instance().OnUpdate();
+        ASSERT_EQ(Pathfinding().MoveType(), AutoMoveType::SimpleMove);
+    }
+
+    // Frames until the walk's mover has ended its move (the element may still wait for a confirmation).
+    void StepUntilArrived()
+    {
+        for (int i = 0; i < 400 && Pathfinding().Mover() != nullptr &&
+                        Pathfinding().Mover()->State() != CorvaGame::MoveState::Finish;
+             ++i)
+        {
+            Frame();
+        }
+    }
+
+    struct Sent
+    {
+        int64_t at;
+        int x;
+        int row;
+        uint32_t idx;
+    };
+    // The move requests that arrived so far, in order, with their times from `from` taken from idx.
+    std::vector<Sent> MoveRequests(std::size_t count, int64_t from)
+    {
+        std::vector<Sent> sent;
+        while (sent.size() < count)
+        {
+            const auto frame = server.WaitForFrame(3, MoveReq::protocolid, 10s);
+            if (!frame)
+            {
+                ADD_FAILURE() << "only " << sent.size() << " move requests";
+                break;
+            }
+            CorvaFramework::WireReader reader(frame->body);
+            const auto request = MoveReq::FromStream(reader);
+            // idx holds the low 32 bits of the time the position was applied.
+            const int64_t at = static_cast<int32_t>(request->idx - static_cast<uint32_t>(from));
+            sent.push_back({at, request->dst_x, request->dst_y, request->idx});
+        }
+        return sent;
+    }
+
+    bool Answer(uint16_t ret, const Sent& request)
+    {
+        auto ack = MoveAck::Create();
+        ack->ret = ret;
+        ack->dst_x = static_cast<uint16_t>(request.x);
+        ack->dst_y = static_cast<uint16_t>(request.row);
+        ack->idx = request.idx;
+        const std::size_t before = capture.Lines().size();
+        return server.SendFrame(3, MoveAck::protocolid, Body(*ack)) &&
+               PumpNetwork([&] { return capture.Lines().size() > before || Pathfinding().EndSynIdxSuc() == request.idx; });
+    }
+
+    static int64_t Now() { return CorvaGame::SceneTool::GetTickCountM(); }
+    // One frame with the own role ticked, as the role manager's frame does.
+    void Frame()
+    {
+        Step();
+        self->Update();
+    }
+
+    CorvaTest::GameServer server;
+    CorvaTest::CDebugCapture capture;
+    CorvaTest::StoredSearchResults results;
+    int searches = 0;
+    int moveEnds = 0;
+    CorvaGame::Role* self = nullptr;
+};
+
+class RolePathfindingRules : public CorvaTest::EngineTest
+{
+};
+
+TEST_F(RolePathfindingRules, TheReportDistanceFollowsTheLongestMoveAndTheSpeedWithAFloorOfTwo)
+{
+    struct Case
+    {
+        uint16_t maxMoveDistance;
+        int32_t speed;
+        int32_t expected;
+    };
+    const Case cases[] = {{10, 100, 25}, {2, 400, 2}, {10, 0, 2}, {10, -5, 2}, {0, 100, 2}, {100, 100, 2500}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.maxMoveDistance << " " << c.speed);
+        auto row = std::make_shared<global>();
+        row->MaxMoveDistance = c.maxMoveDistance;
+        globalDataPool::Instance().Clear();
+        globalDataPool::Instance().Add(1, row);
+        auto role = CorvaGame::Role::Create(CorvaGame::eRoleType::Player, kSelf, true);
+        role->Attribute()->Set(CorvaGame::Logic_define::role_attr::role_move_speed, c.speed);
+        EXPECT_EQ(role->Pathfinding()->SyncMinDistance(), c.expected);
+    }
+    globalDataPool::Instance().Clear();
+    EXPECT_EQ(RolePathfinding().MoveSpeed(), 6.25f) << "100 ms a tile by default";
+}
+
+TEST_F(RolePathfindingTest, AWalkReportsSixTilesOnOrEveryTwoSecondsAndOnceAtItsEnd)
+{
+    struct Case
+    {
+        const char* name;
+        uint16_t maxMoveDistance;
+        Tile target;
+        std::vector<std::pair<int64_t, int>> reports; // ms after the walk's start, tile x
+    };
+    const Case cases[] = {
+        // A threshold of 2,500 is never passed in 30 tiles: after the first frame (far from the zero
+        // tile nothing was reported from) only time and the end send.
+        {"by time", 100, {530, 375}, {{125, 501}, {2250, 522}, {3125, 530}}},
+        // 36 > 25: six tiles or more from the last report; 125 ms frames put the role 1.25 tiles on.
+        {"by distance", 10, {518, 375}, {{125, 501}, {750, 507}, {1375, 514}, {1875, 518}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetSyncRule(c.maxMoveDistance, 100);
+        Walk(c.target);
+        const int64_t start = Now();
+        StepUntilArrived();
+        Frame();
+        EXPECT_EQ(self->Model()->LogicPos(), c.target);
+        const std::vector<Sent> sent = MoveRequests(c.reports.size(), start);
+        ASSERT_EQ(sent.size(), c.reports.size());
+        for (std::size_t i = 0; i < sent.size(); ++i)
+        {
+            EXPECT_EQ(sent[i].at, c.reports[i].first) << i;
+            EXPECT_EQ(sent[i].x, c.reports[i].second) << i;
+            EXPECT_EQ(sent[i].row, kRows - 1 - 375) << "the server's row numbering";
+        }
+        ASSERT_TRUE(Answer(0, sent.back()));
+        EXPECT_EQ(Pathfinding().Mover(), nullptr);
+        // Back to the start for the next case; a standing role sends nothing.
+        self->Model()->SetLocalPositionXZ(80.0f, 60.0f);
+    }
+}
+
+TEST_F(RolePathfindingTest, TheEndOfAWalkWaitsForTheConfirmationOfItsLastPosition)
+{
+    int callbacks = 0;
+    Pathfinding().AddOnMoveEndCallback(AutoMoveType::SimpleMove, [&] { ++callbacks; });
+    Walk({503, 375});
+    Pathfinding().AddOnMoveEndCallback(AutoMoveType::SimpleMove, [&] { ++callbacks; });
+    StepUntilArrived();
+    for (int i = 0; i < 4; ++i)
+    {
+        Frame();
+    }
+    EXPECT_EQ(self->Model()->LogicPos(), (Tile{503, 375}));
+    EXPECT_EQ(moveEnds, 0) << "the last report is not confirmed";
+    EXPECT_EQ(callbacks, 0);
+    ASSERT_NE(Pathfinding().Mover(), nullptr);
+    // The first frame's position and the end's.
+    const std::vector<Sent> sent = MoveRequests(2, 0);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].x, 501);
+    EXPECT_EQ(sent[1].x, 503);
+    EXPECT_EQ(Pathfinding().EndSynIdxReq(), sent[1].idx);
+
+    // The confirmation of an earlier request does not end it.
+    ASSERT_TRUE(Answer(0, sent[0]));
+    EXPECT_EQ(moveEnds, 0);
+    ASSERT_NE(Pathfinding().Mover(), nullptr);
+    ASSERT_TRUE(Answer(0, sent[1]));
+    // The bus hands its messages on in a later frame.
+    ASSERT_TRUE(PumpNetwork([&] { return moveEnds == 1; }));
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(Pathfinding().Mover(), nullptr);
+    EXPECT_EQ(Pathfinding().LastSynPosition(), (Tile{503, 375}));
+    const std::vector<std::string> texts = capture.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "RolePathfinding: 4294967297 walks to (503,375) over 2 turn points"),
+              texts.end());
+}
+
+TEST_F(RolePathfindingTest, PositionsAppliedDuringTheJumpPeriodAreNotSent)
+{
+    Managers::Scene()->SetIsSceneJumpDuration(true);
+    Walk({503, 375});
+    StepUntilArrived();
+    Frame();
+    EXPECT_EQ(Pathfinding().LastApplySynPosition(), (Tile{503, 375})) << "applied all the same";
+    EXPECT_EQ(moveEnds + Pathfinding().EndSynIdxSuc(), 0u) << "the end waits for a confirmation";
+
+    // After the period the next report sends the tile of then: it is the first request on the wire.
+    Managers::Scene()->SetIsSceneJumpDuration(false);
+    self->Model()->SetLocalPositionXZ(80.0f + 4 * CorvaGame::SceneDefine::GRID_SIZE_DISTANCE, 60.0f);
+    Pathfinding().SynSelfPosition(true);
+    Frame();
+    const std::vector<Sent> sent = MoveRequests(1, 0);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].x, 504);
+}
+
+TEST_F(RolePathfindingTest, SevenRefusalsForOneTargetResumeSixTimesThenStop)
+{
+    Walk({530, 375});
+    Frame();
+    const Sent refused{0, 501, kRows - 1 - 375, 7};
+    for (int i = 1; i <= 7; ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(Answer(27, refused));
+        ASSERT_TRUE(PumpNetwork([&] { return i == 7 || Pathfinding().MoveExceptionTimes() == i; }));
+        if (i < 7)
+        {
+            ASSERT_NE(Pathfinding().Mover(), nullptr) << "resumed";
+            // The resumed walk searches again from where the server put the role.
+            ASSERT_TRUE(results.WaitFor(++searches));
+            SearchPath::Instance().OnUpdate();
+        }
+    }
+    EXPECT_EQ(Pathfinding().Mover(), nullptr) << "the seventh refusal stops the walk";
+    EXPECT_EQ(Pathfinding().MoveExceptionTimes(), 0);
+    EXPECT_EQ(self->Model()->LogicPos(), (Tile{501, 375})) << "put on the server's tile";
+    const std::vector<std::string> texts = capture.Texts();
+    const auto count = [&](const std::string& needle)
+    { return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(needle) != std::string::npos; }); };
+    EXPECT_EQ(count("寻路异常中断，尝试继续寻路"), 1);
+    EXPECT_EQ(count("（相同目标）"), 5);
+    EXPECT_EQ(count("异常寻路中断后重启次数已达上限！"), 1);
+    EXPECT_EQ(count("自己移动失败Ret:27,idx=7, rstProtocol.dst_xy:501,375(1000)"), 7);
+    EXPECT_EQ(moveEnds, 0);
+}
+
+TEST_F(RolePathfindingTest, AForcedStopLogsOnlyItsOwnLineAndEndsTheWalkWithoutItsEnd)
+{
+    Walk({530, 375});
+    Frame();
+    ASSERT_TRUE(Answer(20005, Sent{0, 502, kRows - 1 - 375, 1}));
+    EXPECT_EQ(Pathfinding().Mover(), nullptr);
+    EXPECT_EQ(self->Model()->LogicPos(), (Tile{502, 375}));
+    const std::vector<std::string> texts = capture.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "自己被强制停止移动！"), texts.end());
+    EXPECT_TRUE(std::none_of(texts.begin(), texts.end(),
+                             [](const std::string& t) { return t.find("自己移动失败") != std::string::npos; }));
+    EXPECT_EQ(moveEnds, 0);
+
+    // A position outside the map is refused: the role stays.
+    ASSERT_TRUE(Answer(20005, Sent{0, 502, kRows + 5, 1}));
+    EXPECT_EQ(self->Model()->LogicPos(), (Tile{502, 375}));
+}
+
+} // namespace
