@@ -60,6 +60,7 @@
 #include "game/app/Managers.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
+#include "game/role/RolePathfinding.h"
 #include "game/world/GameSceneManager.h"
 #include "platform/engine/SceneManager.h"
 #include "framework/resource/AnimationAudioServices.h"
@@ -164,12 +165,14 @@ std::string InGameSummary()
 }
 
 // A map shown: its key name and the scene state, which the base view load has made Running.
-// The map runs and every role in sight stands in it with its model: nothing of the world is loading.
+// The map runs, every role in sight stands in it with its model and the own role is not walking: nothing
+// of the world is loading or moving.
 bool WorldSettled()
 {
     const CorvaGame::GameSceneManager* scene = CorvaGame::Managers::Scene();
     const CorvaGame::RoleManager* roles = CorvaGame::Managers::Role();
-    if (scene == nullptr || roles == nullptr || !scene->IsSceneRunning() || roles->Self() == nullptr)
+    if (scene == nullptr || roles == nullptr || !scene->IsSceneRunning() || roles->Self() == nullptr ||
+        (roles->Self()->Pathfinding() != nullptr && roles->Self()->Pathfinding()->IsMoving()))
     {
         return false;
     }
