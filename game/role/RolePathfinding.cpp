@@ -326,7 +326,9 @@ void RolePathfinding::OnUpdate()
     AnnounceWalk();
     if (!m_CurrentMover->Update())
     {
-        m_EndSynIdx_Req = static_cast<uint32_t>(m_LastSynTime);
+        // Wait for the last request sent: one applied in a jump period never went out, so no answer
+        // would end the walk.
+        m_EndSynIdx_Req = m_LastSentSynIdx;
         OnMoveEnd();
     }
 }
@@ -508,6 +510,7 @@ void RolePathfinding::OnClear()
     m_MoveType = AutoMoveType::None;
     m_PauseMoveType = AutoMoveType::None;
     m_LastSynTime = 0;
+    m_LastSentSynIdx = 0;
     m_LastSynPosition = Tile::zero();
     m_LastApplySynPosition = Tile::zero();
     m_CurrentMover = nullptr;
@@ -545,6 +548,7 @@ void RolePathfinding::SynSelfPosition(int x, int z)
     request->dst_x = static_cast<uint16_t>(x);
     request->dst_y = static_cast<uint16_t>(SceneTool::ChangeLogicPosZ(z));
     request->idx = static_cast<uint32_t>(m_LastSynTime);
+    m_LastSentSynIdx = request->idx;
     Send(request);
 }
 

@@ -154,6 +154,8 @@ private:
     float m_MoveSpeed = 6.25f;
     int64_t m_LastSynTime = 0;
     uint32_t m_EndSynIdx_Req = 0;
+    // The index of the last position request that went out (positions applied in a jump period are not sent).
+    uint32_t m_LastSentSynIdx = 0;
     uint32_t m_EndSynIdx_Suc = 0;
     Tile m_LastSynPosition = Tile::zero();
     Tile m_LastApplySynPosition = Tile::zero();

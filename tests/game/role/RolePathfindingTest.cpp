@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -164,8 +166,18 @@ protected:
         ack->dst_y = static_cast<uint16_t>(request.row);
         ack->idx = request.idx;
         const std::size_t before = capture.Lines().size();
+        // Handled once it is confirmed, or once the refusal's own line ("自己...") or the refused tile's
+        // line is logged.
+        const auto refusalLogged = [&]
+        {
+            const auto lines = capture.Lines();
+            return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(before, lines.size())),
+                               lines.end(),
+                               [](const auto& line)
+                               { return line.text.rfind("自己", 0) == 0 || line.text.find("outside the map") != std::string::npos; });
+        };
         return server.SendFrame(3, MoveAck::protocolid, Body(*ack)) &&
-               PumpNetwork([&] { return capture.Lines().size() > before || Pathfinding().EndSynIdxSuc() == request.idx; });
+               PumpNetwork([&] { return refusalLogged() || Pathfinding().EndSynIdxSuc() == request.idx; });
     }
 
     static int64_t Now() { return CorvaGame::SceneTool::GetTickCountM(); }
@@ -289,14 +301,17 @@ TEST_F(RolePathfindingTest, TheEndOfAWalkWaitsForTheConfirmationOfItsLastPositio
               texts.end());
 }
 
-TEST_F(RolePathfindingTest, PositionsAppliedDuringTheJumpPeriodAreNotSent)
+TEST_F(RolePathfindingTest, PositionsAppliedDuringTheJumpPeriodAreNotSentAndAWalkEndingThenEndsAtOnce)
 {
     Managers::Scene()->SetIsSceneJumpDuration(true);
     Walk({503, 375});
     StepUntilArrived();
     Frame();
     EXPECT_EQ(Pathfinding().LastApplySynPosition(), (Tile{503, 375})) << "applied all the same";
-    EXPECT_EQ(moveEnds + Pathfinding().EndSynIdxSuc(), 0u) << "the end waits for a confirmation";
+    // Nothing went out, so the end waits for no confirmation.
+    EXPECT_EQ(Pathfinding().EndSynIdxSuc(), 0u);
+    EXPECT_EQ(Pathfinding().EndSynIdxReq(), 0u);
+    EXPECT_EQ(Pathfinding().Mover(), nullptr) << "the walk ended";
 
     // After the period the next report sends the tile of then: it is the first request on the wire.
     Managers::Scene()->SetIsSceneJumpDuration(false);
@@ -317,7 +332,9 @@ TEST_F(RolePathfindingTest, SevenRefusalsForOneTargetResumeSixTimesThenStop)
     {
         SCOPED_TRACE(i);
         ASSERT_TRUE(Answer(27, refused));
-        ASSERT_TRUE(PumpNetwork([&] { return i == 7 || Pathfinding().MoveExceptionTimes() == i; }));
+        // The seventh refusal is handled once the walk has stopped.
+        ASSERT_TRUE(PumpNetwork([&]
+                                { return i == 7 ? Pathfinding().Mover() == nullptr : Pathfinding().MoveExceptionTimes() == i; }));
         if (i < 7)
         {
             ASSERT_NE(Pathfinding().Mover(), nullptr) << "resumed";
