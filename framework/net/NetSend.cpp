@@ -147,6 +147,11 @@ void NetWriter::Run(std::string name)
             lane.pop_front();
         }
         const std::optional<Platform::Net::SocketError> error = Write(frame);
+        if (!error && m_Written)
+        {
+            // Before the bytes leave the count: a drained writer has told of every write it made.
+            m_Written();
+        }
         {
             std::lock_guard<std::mutex> guard(m_Lock);
             m_Bytes -= frame.bytes.size();
@@ -173,10 +178,6 @@ void NetWriter::Run(std::string name)
                 m_Failed(Failure{*error, frame.moudleid, frame.protocolid, frame.bytes.size()});
             }
             return;
-        }
-        if (m_Written)
-        {
-            m_Written();
         }
     }
 }

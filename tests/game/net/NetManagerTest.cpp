@@ -67,6 +67,8 @@ protected:
         CorvaGame::Client::Instance().FSM().Transition(CorvaGame::GameState::SelectServer);
         ASSERT_TRUE(server.WaitForFrame(3, 2, 10s).has_value());
         Step();
+        // The exit request's write is counted as a success before anything the test sets.
+        ASSERT_TRUE(Net()->WaitForSendDrained(10s));
     }
     // A keep-alive return now; answers its second.
     int64_t ReturnNow()
