@@ -17,6 +17,7 @@
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetworkUtility.h"
+#include "framework/net/WireWriter.h"
 #include "game/app/Client.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
@@ -59,6 +60,14 @@ struct Raised
     int32_t id;
     std::vector<std::string> args;
 };
+
+// The wire body of a message, as the game server sends it.
+template <class Message> CorvaTest::Bytes Body(const Message& message)
+{
+    CorvaFramework::WireWriter writer;
+    Message::ToStream(writer, message);
+    return CorvaTest::Bytes(writer.Bytes().begin(), writer.Bytes().end());
+}
 
 inline CorvaTest::EngineHarnessOptions EighthSecondFrames()
 {

@@ -30,7 +30,7 @@
 #include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
-#include "tests/game/net/NetManagerTestSupport.h"
+#include "tests/game/role/RoleServerTestSupport.h"
 #include "tests/game/role/RoleMapTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,24 +52,14 @@ constexpr uint64_t kSelf = 4294967297ull;
 constexpr Tile kStart{500, 375};
 constexpr int32_t kRows = 1000;
 
-template <class Message> CorvaTest::Bytes Body(const Message& message)
-{
-    CorvaFramework::WireWriter writer;
-    Message::ToStream(writer, message);
-    return CorvaTest::Bytes(writer.Bytes().begin(), writer.Bytes().end());
-}
+using NetManagerSupport::Body;
 
-class RolePathfindingTest : public NetManagerSupport::NetManagerFixture
+class RolePathfindingTest : public CorvaTest::RoleServerFixture
 {
 protected:
     void SetUp() override
     {
-        CorvaGame::RegisterWorldServices();
-        CorvaGame::RegisterRoleServices();
-        NetManagerFixture::SetUp();
-        ASSERT_NE(Managers::Role(), nullptr);
-        ASSERT_NE(Managers::Scene(), nullptr);
-        ASSERT_TRUE(ConnectTo(server));
+        ASSERT_NO_FATAL_FAILURE(RoleServerFixture::SetUp());
         CorvaGame::GameScene& scene = *Managers::Scene()->Scene();
         scene.Data().LogicData().SetTileXZ(1000, kRows);
         scene.Data().LogicData().SetMapTileXZ(1000, kRows);
@@ -91,10 +81,8 @@ protected:
         SearchPath::Instance().Exit();
         SearchPath::Instance().SetScene(nullptr);
         globalDataPool::Instance().Clear();
-        NetManagerFixture::TearDown();
+        RoleServerFixture::TearDown();
         CorvaGame::RoleNeighbours::Current() = {};
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
     }
 
     // The report distance follows the global row's longest move and the role's speed attribute.
@@ -188,7 +176,6 @@ protected:
         self->Update();
     }
 
-    CorvaTest::GameServer server;
     CorvaTest::CDebugCapture capture;
     CorvaTest::StoredSearchResults results;
     int searches = 0;

@@ -26,7 +26,7 @@
 #include "tables/items.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
-#include "tests/game/net/NetManagerTestSupport.h"
+#include "tests/game/role/RoleServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -44,34 +44,16 @@ constexpr uint64_t kItem = 5ull << 60 | 9;
 constexpr uint64_t kMarkerItems = 5ull << 60 | 1000;
 constexpr uint16_t kMarkerTemplate = 4001;
 
-template <class Message> CorvaTest::Bytes Body(const Message& message)
-{
-    CorvaFramework::WireWriter writer;
-    Message::ToStream(writer, message);
-    return CorvaTest::Bytes(writer.Bytes().begin(), writer.Bytes().end());
-}
+using NetManagerSupport::Body;
 
-class RoleSightTest : public NetManagerSupport::NetManagerFixture
+class RoleSightTest : public CorvaTest::RoleServerFixture
 {
 protected:
-    void SetUp() override
-    {
-        CorvaGame::RegisterWorldServices();
-        CorvaGame::RegisterRoleServices();
-        NetManagerFixture::SetUp();
-        ASSERT_NE(Managers::Role(), nullptr);
-        ASSERT_NE(Managers::Scene(), nullptr);
-        ASSERT_TRUE(ConnectTo(server));
-    }
     void TearDown() override
     {
-        NetManagerFixture::TearDown();
+        RoleServerFixture::TearDown();
         itemDataPool::Instance().Clear();
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
     }
-
-    static CorvaGame::RoleManager& Roles() { return *Managers::Role(); }
     static CorvaGame::GameSceneManager& Scene() { return *Managers::Scene(); }
     size_t Logged(const std::string& text) const
     {
@@ -157,7 +139,6 @@ protected:
         return {NetworkProtocol::EnterMapNtf::protocolid, Body(*notice)};
     }
 
-    CorvaTest::GameServer server;
     int markers = 0;
 };
 

@@ -21,7 +21,7 @@
 #include "game/world/WorldServices.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/world.h"
-#include "tests/game/net/NetManagerTestSupport.h"
+#include "tests/game/role/RoleServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +36,7 @@ using namespace NetworkProtocol;
 constexpr uint64_t kSelf = 4294967297ull;
 constexpr uint64_t kOther = 4294967298ull;
 
-template <class Message> CorvaTest::Bytes Body(const Message& message)
-{
-    CorvaFramework::WireWriter writer;
-    Message::ToStream(writer, message);
-    return CorvaTest::Bytes(writer.Bytes().begin(), writer.Bytes().end());
-}
+using NetManagerSupport::Body;
 
 // The role manager with the custom-data operations recorded.
 class RecordingRoleManager : public CorvaGame::RoleManager
@@ -70,18 +65,17 @@ public:
     }
 };
 
-class RoleUpdatesTest : public NetManagerSupport::NetManagerFixture
+class RoleUpdatesTest : public CorvaTest::RoleServerFixture
 {
 protected:
-    void SetUp() override
+    void RegisterManagers() override
     {
-        CorvaGame::RegisterWorldServices();
-        CorvaGame::RegisterRoleServices();
         CorvaGame::ManagerFactory::Register<RecordingRoleManager>("CorvaGame.RoleManager");
         RecordingRoleManager::heard.clear();
-        NetManagerFixture::SetUp();
-        ASSERT_NE(Managers::Role(), nullptr);
-        ASSERT_TRUE(ConnectTo(server));
+    }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RoleServerFixture::SetUp());
         self = Roles().CreateSelf(eRoleType::Player, kSelf);
         other = Roles().CreateRole(eRoleType::Player, kOther);
         ASSERT_NE(self, nullptr);
@@ -93,13 +87,9 @@ protected:
     }
     void TearDown() override
     {
-        NetManagerFixture::TearDown();
+        RoleServerFixture::TearDown();
         CorvaGame::RoleNeighbours::Current() = {};
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
-        CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
     }
-
-    static CorvaGame::RoleManager& Roles() { return *Managers::Role(); }
 
     // The bus delivers in order: once a message sent now arrives, every earlier one has.
     static constexpr int32_t kSettled = 99999999;
@@ -143,7 +133,6 @@ protected:
         return info;
     }
 
-    CorvaTest::GameServer server;
     CorvaGame::Role* self = nullptr;
     CorvaGame::Role* other = nullptr;
     std::vector<std::string> bubbles;

@@ -67,12 +67,7 @@ void Write(const fs::path& path, const std::vector<uint8_t>& bytes)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-template <class Message> CorvaTest::Bytes Body(const Message& message)
-{
-    CorvaFramework::WireWriter writer;
-    Message::ToStream(writer, message);
-    return CorvaTest::Bytes(writer.Bytes().begin(), writer.Bytes().end());
-}
+using NetManagerSupport::Body;
 
 SceneObject* Root(const std::string& name)
 {
