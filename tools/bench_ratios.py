@@ -11,7 +11,8 @@ import sys
 # matched as a whole name; a name without them stands for every argument. With arguments on both
 # sides, the pair may be any two runs, such as two arguments of the same benchmark.
 GOALS = [
-    ("BM_FrameDecode", "BM_FrameDecode_HandWritten", 1.5),  # hand-written decode into plain structs
+    # A locked pool take and return per frame, which the net module does not do: shown, without goal.
+    ("BM_FrameDecode", "BM_FrameDecode_HandWritten", None),  # hand-written decode into plain structs
     ("BM_FrameDecodeSlab", "BM_FrameDecodeSlab_HandWritten", 1.5),  # the same, beside each batch size
     ("BM_NetReceive", "BM_NetReceive_Paused", 2.0),  # half the throughput of a reader with the same pauses
     ("BM_NetReceive", "BM_NetReceive_Baseline", None),  # a reader that never pauses: the physical limit

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/base/Singleton.h"
@@ -64,7 +65,29 @@ public:
     void Release();
 
     IManager* Manager(ManagerType type) const;
-    template <class T> T* Manager(ManagerType type) const { return dynamic_cast<T*>(Manager(type)); }
+    template <class T> T* Manager(ManagerType type) const
+    {
+        // Managers are asked for many times a frame: the cast is kept for the manager object and its
+        // class, so a slot filled anew (even at the same address) is cast again.
+        struct Cast
+        {
+            const IManager* base = nullptr;
+            const std::type_info* type = nullptr;
+            T* cast = nullptr;
+        };
+        thread_local Cast kept;
+        IManager* base = Manager(type);
+        if (base == nullptr)
+        {
+            return nullptr;
+        }
+        const std::type_info* dynamicType = &typeid(*base);
+        if (kept.base != base || kept.type != dynamicType)
+        {
+            kept = {base, dynamicType, dynamic_cast<T*>(base)};
+        }
+        return kept.cast;
+    }
     GlobalFSM& FSM() { return *m_FSM; }
     bool IsInGame() const { return m_FSM->CurrentStateID() == GlobalAction::InGame; }
     bool IsInSelectRole() const { return m_FSM->CurrentStateID() == GlobalAction::SelectRole; }

@@ -24,6 +24,7 @@
 #include "tables/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace CorvaGame
@@ -114,6 +115,12 @@ void Role::Delete(Ptr& role)
     }
 }
 
+std::size_t Role::NextEleSlot()
+{
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1);
+}
+
 void Role::Clear()
 {
     ListenToBus(false);
@@ -121,6 +128,7 @@ void Role::Clear()
     {
         std::unique_ptr<RoleElement> last = std::move(m_Elements.back());
         m_Elements.pop_back();
+        m_EleCache.clear();
         DeleteElement(std::move(last));
     }
     m_RoleType = eRoleType::Count;
@@ -250,6 +258,7 @@ void Role::RemoveElement(const std::type_info& type)
     }
     std::unique_ptr<RoleElement> element = std::move(*found);
     m_Elements.erase(found);
+    m_EleCache.clear();
     DeleteElement(std::move(element));
 }
 

@@ -66,20 +66,34 @@ public:
         auto element = RoleElement::Create<T>(this);
         T* added = element.get();
         m_Elements.push_back(std::move(element));
+        m_EleCache.clear();
         added->OnInitialization();
         return added;
     }
     // The first element that is a T (a derived class matches), or null.
     template <class T> T* Ele() const
     {
+        // Elements are asked for many times a frame; the answer stands until the list changes.
+        const std::size_t slot = EleSlot<T>();
+        if (slot < m_EleCache.size() && m_EleCache[slot].known)
+        {
+            return static_cast<T*>(m_EleCache[slot].element);
+        }
+        T* answer = nullptr;
         for (const auto& element : m_Elements)
         {
             if (auto* found = dynamic_cast<T*>(element.get()))
             {
-                return found;
+                answer = found;
+                break;
             }
         }
-        return nullptr;
+        if (slot >= m_EleCache.size())
+        {
+            m_EleCache.resize(slot + 1);
+        }
+        m_EleCache[slot] = {answer, true};
+        return answer;
     }
     // The first element of exactly the named class ("RoleData" or "CorvaGame.RoleData"); null for a
     // name that is not an element class or a class the role lacks.
@@ -147,6 +161,19 @@ private:
     bool m_IsSelf = false;
     bool m_IsTotalLoading = false;
     std::vector<std::unique_ptr<RoleElement>> m_Elements;
+    // What `Ele<T>` found, by the class's slot; emptied whenever the elements change.
+    struct EleCacheEntry
+    {
+        RoleElement* element = nullptr;
+        bool known = false;
+    };
+    mutable std::vector<EleCacheEntry> m_EleCache;
+    static std::size_t NextEleSlot();
+    template <class T> static std::size_t EleSlot()
+    {
+        static const std::size_t slot = NextEleSlot();
+        return slot;
+    }
     std::unordered_map<eRoleEleInternalMessage, InternalHandlers> m_InternalEleMessages;
     bool m_Using = false;
     bool m_Listening = false;
