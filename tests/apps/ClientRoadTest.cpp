@@ -197,6 +197,42 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     EXPECT_THAT(log, Not(HasSubstr("refused an address that is not https")));
 }
 
+// Once the map runs, the window driver asks to talk to the guide; the server answers with a walk of the
+// own role from (20,16) round the end of the wall on row 15 to the tile beside the guide. The role reports
+// its positions on the way and ends its walk only after the server confirmed the last one.
+TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEndsAfterItsLastReport)
+{
+    ClientProcess client({"--frames", "3000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+                          "--data", data.string()},
+                         folder.Path() / "stderr");
+    const std::optional<std::string> talk = client.WaitForLine("NpcSelect ", 60s);
+    ASSERT_EQ(talk, "NpcSelect 3458764513820540929")
+        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
+    const std::optional<std::string> walk = client.WaitForLine("RolePathfinding: ", 60s);
+    ASSERT_TRUE(walk.has_value()) << client.Seen();
+    EXPECT_THAT(*walk, HasSubstr("RolePathfinding: 4294967297 walks to (21,17)"));
+    const auto over = walk->find(" over ");
+    ASSERT_NE(over, std::string::npos) << *walk;
+    EXPECT_GT(std::atoi(walk->c_str() + over + 6), 2) << "the path turns round the wall: " << *walk;
+    EXPECT_TRUE(client.WaitForLine("OnMoveEnd", 60s).has_value()) << client.Seen();
+    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+
+    // Every position report follows the talk request; the road script answers each, the last one before
+    // the end (which waits for it).
+    std::size_t reports = 0;
+    bool talked = false;
+    for (const ClientFrame& frame : server->Frames())
+    {
+        talked = talked || (frame.moduleId == 3 && frame.protocolId == 95);
+        if (frame.moduleId == 3 && frame.protocolId == 11)
+        {
+            ++reports;
+            EXPECT_TRUE(talked) << "a position report before the talk";
+        }
+    }
+    EXPECT_GE(reports, 2u) << "reports on the way and at the end";
+}
+
 // --footprint adds two lines once in the game, each figure beside its baseline, and the client still
 // quits on its own.
 TEST_F(ClientRoadTest, WithFootprintTheInGameMemoryAndIdleFrameCpuArePrintedBesideTheirBaselines)

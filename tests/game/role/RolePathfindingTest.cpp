@@ -288,6 +288,51 @@ TEST_F(RolePathfindingTest, TheEndOfAWalkWaitsForTheConfirmationOfItsLastPositio
               texts.end());
 }
 
+// A walk to an NPC goes to the tile in front of it, turns to face it and talks to it once the last report
+// is confirmed.
+TEST_F(RolePathfindingTest, AWalkToAnNpcEndsInFrontOfItFacingItWithATalkRequest)
+{
+    // The fixture's scene has no key name and map id 0: the map row of id 0 without a key name is it.
+    auto here = std::make_shared<map>();
+    here->Id = 0;
+    mapDataPool::Instance().Add(0, here);
+    // Facing left (6), so its front is 5 tiles to its left: (501, 375) on the grid.
+    auto npcRow = std::make_shared<npc_gen>();
+    npcRow->Id = 9;
+    npcRow->X = 506;
+    npcRow->Y = static_cast<uint16_t>(kRows - 1 - 375);
+    npcRow->Direction = 6;
+    npc_genDataPool::Instance().Add(9, npcRow);
+    constexpr uint64_t kNpc = 3458764513820540929ull;
+    CorvaGame::Role* npc = Managers::Role()->CreateRole(CorvaGame::eRoleType::Npc, kNpc);
+    ASSERT_NE(npc, nullptr);
+    npc->SetTemplateID(9);
+
+    Pathfinding().StartAutoMove(uint16_t{9});
+    ASSERT_TRUE(results.WaitFor(++searches));
+    SearchPath::Instance().OnUpdate();
+    ASSERT_EQ(Pathfinding().MoveType(), AutoMoveType::SimpleMove);
+    EXPECT_EQ(Pathfinding().PendingMoveEndAction(), CorvaGame::MoveEndAction::SelectNpc);
+    StepUntilArrived();
+    Frame();
+    EXPECT_EQ(self->Model()->LogicPos(), (Tile{501, 375}));
+    const std::vector<Sent> sent = MoveRequests(1, 0);
+    ASSERT_EQ(sent.size(), 1u);
+    const auto frames = server.Frames();
+    EXPECT_TRUE(std::none_of(frames.begin(), frames.end(), [](const auto& f) { return f.protocolId == NpcSelect::protocolid; }))
+        << "no talk before the confirmation";
+    ASSERT_TRUE(Answer(0, sent[0]));
+
+    const auto talk = server.WaitForFrame(3, NpcSelect::protocolid, 10s);
+    ASSERT_TRUE(talk.has_value());
+    CorvaFramework::WireReader reader(talk->body);
+    EXPECT_EQ(NpcSelect::FromStream(reader)->npc_guid, kNpc);
+    EXPECT_EQ(self->Model()->CurrentDirection(), CorvaGame::eDirection8::Right) << "turned to face the NPC";
+    EXPECT_EQ(Pathfinding().PendingMoveEndAction(), CorvaGame::MoveEndAction::None);
+    npc_genDataPool::Instance().Clear();
+    mapDataPool::Instance().Clear();
+}
+
 TEST_F(RolePathfindingTest, PositionsAppliedDuringTheJumpPeriodAreNotSentAndAWalkEndingThenEndsAtOnce)
 {
     Managers::Scene()->SetIsSceneJumpDuration(true);
