@@ -1,8 +1,8 @@
 #pragma once
 // The element that finds paths and moves its role along them: it picks and keeps one mover of each
 // kind, drives the current one once a frame, reports the own role's position to the server and runs the
-// action asked for at the end of a walk. Moves whose movers are not built yet (patrol, cross-map and
-// team walks) are only recorded. Every request is recorded too, so the controller's calls can be followed.
+// action asked for at the end of a walk. Moves whose movers are not built yet (patrol and cross-map
+// walks) are only recorded. Every request is recorded too, so the controller's calls can be followed.
 
 #include "framework/utility/Tile.h"
 #include "game/role/RoleElement.h"

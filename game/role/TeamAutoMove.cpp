@@ -449,8 +449,10 @@ void TeamAutoMove::OnStartSelfTeamMove(const std::vector<Tile>& path)
     OnSelfTeamMove_GotoStandPoint(standPoints);
 }
 
-void TeamAutoMove::OnSelfTeamMove_GotoStandPoint(const std::vector<Tile>& standPoints)
+void TeamAutoMove::OnSelfTeamMove_GotoStandPoint(const std::vector<Tile>& points)
 {
+    // A copy: the list may be this mover's own leader path.
+    const std::vector<Tile> standPoints = points;
     const std::vector<uint64_t> order = GetTeamOrderRoles();
     if (Self() == nullptr || standPoints.size() != order.size())
     {

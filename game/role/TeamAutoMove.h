@@ -100,7 +100,7 @@ public:
 
 private:
     void OnStartSelfTeamMove(const std::vector<Tile>& path);
-    void OnSelfTeamMove_GotoStandPoint(const std::vector<Tile>& standPoints);
+    void OnSelfTeamMove_GotoStandPoint(const std::vector<Tile>& points);
     bool OnMoveEnd(uint64_t roleId);
     void OnNotifySelfTeamMove();
     void OnSelfTeamMove();

@@ -363,6 +363,69 @@ TEST_F(TeamAutoMoveTest, AClickByAMemberStartsNothingAndByTheLeaderTheTeamWalk)
     EXPECT_EQ(Requests().size(), 1u);
 }
 
+TEST_F(TeamAutoMoveTest, AMembersRouteFollowsTheLeadersPathOrItsShortStep)
+{
+    const std::vector<Tile> line{kLeader, {496, 375}, {492, 375}};
+    struct Case
+    {
+        const char* name;
+        Tile target;
+        std::vector<Tile> second;
+        std::vector<Tile> third;
+    };
+    const Case cases[] = {
+        // Members ahead first, then the path up to the stand point's segment, then the stand point.
+        {"general", {520, 375}, {kLeader, {516, 375}}, {{496, 375}, kLeader, {512, 375}}},
+        // A step within the team's reach extends the path back over the members' tiles.
+        {"short and far", {506, 375}, {kLeader, {502, 375}}, {{496, 375}, {498, 375}}},
+        {"short and near", {502, 375}, {{498, 375}}, {{494, 375}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<Tile> stands;
+        EXPECT_EQ(TeamAutoMove::GetTeamStandPoint({kLeader, c.target}, line, 1, 3, stands), c.second);
+        EXPECT_EQ(stands.front(), c.target);
+        EXPECT_EQ(TeamAutoMove::GetTeamStandPoint({kLeader, c.target}, line, 2, 3, stands), c.third);
+    }
+    std::vector<Tile> stands{kLeader};
+    EXPECT_TRUE(TeamAutoMove::GetTeamStandPoint({kLeader}, line, 1, 3, stands).empty()) << "no path";
+    EXPECT_TRUE(stands.empty());
+}
+
+TEST_F(TeamAutoMoveTest, TeamChangesStopTheWalkAndAPausedTeamWalkRestarts)
+{
+    TeamOfThree({496, 375}, {492, 375});
+    const Tile target{560, 375};
+    self->Pathfinding()->StartAutoMove(target, false);
+    ASSERT_EQ(Requests().size(), 1u);
+
+    // A member left the map team: the others stop, the leader walks on and starts the team walk again.
+    self->Pathfinding()->OnSelfTeamAutoMoveChange(3);
+    EXPECT_EQ(Requests().size(), 2u);
+    EXPECT_EQ(R(kSecond)->Pathfinding()->GetTeamMoveState(), StateOf(State::TMMoving)) << "on the new walk";
+
+    self->Pathfinding()->PauseMove();
+    EXPECT_TRUE(Mover(RoleMap::SelfID)->IsPauseCurrentMove());
+    EXPECT_EQ(R(kSecond)->Pathfinding()->PauseMoveType(), AutoMoveType::TeamMove) << "the team pauses with it";
+    EXPECT_TRUE(Mover(RoleMap::SelfID)->LeaderPathPoints().empty());
+    self->Pathfinding()->ReStartMove();
+    EXPECT_FALSE(Mover(RoleMap::SelfID)->IsPauseCurrentMove());
+    EXPECT_EQ(Requests().size(), 3u);
+    EXPECT_EQ(Requests().back(), ServerRows({kLeader, target}));
+
+    // A relation change stops every walk; the end of the own, once confirmed, clears the target.
+    self->Pathfinding()->OnSelfTeamAutoMoveChange(1);
+    EXPECT_EQ(R(kThird)->Pathfinding()->Mover(), nullptr);
+    EXPECT_TRUE(Mover(RoleMap::SelfID)->IsFinishAutoMove());
+    EXPECT_EQ(Mover(RoleMap::SelfID)->TeamAutoMoveState(), StateOf(State::TMStopMove));
+    EXPECT_EQ(Mover(RoleMap::SelfID)->TargetPos(), target);
+    Frame();
+    self->Pathfinding()->OnSynSuccess(At(RoleMap::SelfID), self->Pathfinding()->EndSynIdxReq());
+    EXPECT_EQ(self->Pathfinding()->Mover(), nullptr);
+    EXPECT_EQ(Mover(RoleMap::SelfID)->TargetPos(), Tile::zero());
+}
+
 // ---- against the loopback game server -------------------------------------------------------------------
 
 class TeamMoveServerTest : public CorvaTest::RoleServerFixture
