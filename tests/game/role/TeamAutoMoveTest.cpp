@@ -301,6 +301,20 @@ TEST_F(TeamAutoMoveTest, TheSecondRepeatedOrderSnapsStragglersAtMostSixTiles)
     EXPECT_EQ(R(kThird)->Pathfinding()->GetTeamMoveState(), StateOf(State::TMMoving)) << "and walks on";
 }
 
+TEST_F(TeamAutoMoveTest, AMemberCloseOnTheOneAheadKeepsTheTileOfItsLastRouteFirst)
+{
+    TeamOfThree({496, 375}, {492, 375});
+    const Tile target{520, 375};
+    self->Pathfinding()->StartAutoMove(target, false);
+    ASSERT_EQ(Mover(kThird)->Data().SelfAutoMovePoints, (std::vector<Tile>{{496, 375}, kLeader, {512, 375}}));
+    // A tile behind the second: its last route's first tile goes in front of the new one.
+    R(kThird)->Model()->SetLocalPositionXZ(495 * kTile, 375 * kTile);
+    self->Pathfinding()->StartAutoMove(target, false);
+    EXPECT_EQ(Mover(kThird)->Data().SelfAutoMovePoints,
+              (std::vector<Tile>{{496, 375}, {496, 375}, kLeader, {512, 375}}));
+    EXPECT_EQ(Mover(kSecond)->Data().SelfAutoMovePoints, (std::vector<Tile>{kLeader, {516, 375}})) << "not close";
+}
+
 TEST_F(TeamAutoMoveTest, AMemberTellsTheThreeFormsApart)
 {
     // The second role leads; the own role is the second of the line.
