@@ -113,7 +113,8 @@ void RolePathfinding::SetTeamAssignMove(const std::vector<Tile>& leaderPath, int
     m_WalkAnnounced = false;
 }
 
-void RolePathfinding::OnSelfTeamMove(int count, const std::vector<uint16_t>& xs, const std::vector<uint16_t>& ys)
+void RolePathfinding::OnSelfTeamMove(int count, const std::vector<uint16_t>& xs,
+                                     const std::vector<uint16_t>& ys)
 {
     if (!TeamGate())
     {
@@ -213,8 +214,8 @@ bool RolePathfinding::StartTeamAutoPatrol(uint16_t mapId)
     {
         return false;
     }
-    const bool solo = (!data->IsHasTeam() || data->IsTempLeaveTeam()) && !data->IsRobotGuard() &&
-                      !OwnWithoutTeamWalk(host);
+    const bool solo =
+        (!data->IsHasTeam() || data->IsTempLeaveTeam()) && !data->IsRobotGuard() && !OwnWithoutTeamWalk(host);
     if (solo)
     {
         return false;

@@ -368,8 +368,10 @@ std::vector<Tile> TeamAutoMove::OnTeamAutoMoveStartModify(bool _EnForce)
         else
         {
             const Tile last = RoundEven(prev);
-            const Tile tries[] = {{last.x + 4, last.z}, {last.x - 4, last.z}, {last.x, last.z - 4}, {last.x, last.z + 4}};
-            const Tile* free = std::find_if(std::begin(tries), std::end(tries), [](const Tile& t) { return !IsForbid(t); });
+            const Tile tries[] = {
+                {last.x + 4, last.z}, {last.x - 4, last.z}, {last.x, last.z - 4}, {last.x, last.z + 4}};
+            const Tile* free =
+                std::find_if(std::begin(tries), std::end(tries), [](const Tile& t) { return !IsForbid(t); });
             if (free == std::end(tries))
             {
                 CDebug::LogError("数据异常：没有寻找到合适的站位点！");
@@ -424,7 +426,8 @@ void TeamAutoMove::StartAutoMove()
         return;
     }
     std::vector<Tile> path;
-    if (!SearchPath::Instance().TrySearchPath(LogicTile(m_Host), m_TargetMoveLogicPos, 0, path) || path.empty())
+    if (!SearchPath::Instance().TrySearchPath(LogicTile(m_Host), m_TargetMoveLogicPos, 0, path) ||
+        path.empty())
     {
         return;
     }
@@ -470,7 +473,8 @@ void TeamAutoMove::OnSelfTeamMove_GotoStandPoint(const std::vector<Tile>& points
         }
         pathfinding->UpdateTeamMoveState(static_cast<uint8_t>(State::TMGoToStandPoint));
         pathfinding->SetTeamRoleEndAutoMoveClearFlag(false);
-        pathfinding->SetTeamAssignMove({standPoints[static_cast<std::size_t>(i)]}, i, members, standPoints, true, {});
+        pathfinding->SetTeamAssignMove({standPoints[static_cast<std::size_t>(i)]}, i, members, standPoints,
+                                       true, {});
     }
 }
 
@@ -614,7 +618,8 @@ void TeamAutoMove::SetTeamRolePos(const std::vector<Tile>& _TeamPos, const std::
         const float d = Distance(_TeamRealPos[i], m_MergeTeamPos[i]);
         if (d > reach)
         {
-            m_MergeTeamPos[i] = RoundEven(Lerp(ToPoint(_TeamRealPos[i]), ToPoint(m_MergeTeamPos[i]), reach / d));
+            m_MergeTeamPos[i] =
+                RoundEven(Lerp(ToPoint(_TeamRealPos[i]), ToPoint(m_MergeTeamPos[i]), reach / d));
         }
     }
     if (ConsecutiveTooFar(m_MergeTeamPos))
@@ -701,7 +706,8 @@ void TeamAutoMove::SetTeamAssignMove(const std::vector<Tile>& _LeaderMoveInfo, i
             route = GetTeamStandPoint(_LeaderMoveInfo, data.TeamStandPoints, index, memberNum, standPoints);
             if (data.bTeamMoving)
             {
-                TeamStandPointMultiPointModify(route, data.SelfAutoMovePoints, realStandPointNow, index, memberNum);
+                TeamStandPointMultiPointModify(route, data.SelfAutoMovePoints, realStandPointNow, index,
+                                               memberNum);
             }
         }
         data.SelfAutoMovePoints = route;
@@ -747,8 +753,9 @@ std::vector<Tile> TeamAutoMove::GetTeamStandPoint(const std::vector<Tile>& _Lead
         std::vector<Tile> extended;
         for (int k = num - 1; k >= 1; --k)
         {
-            extended.push_back(static_cast<std::size_t>(k) < _StaPoint.size() ? _StaPoint[static_cast<std::size_t>(k)]
-                                                                              : Tile::zero());
+            extended.push_back(static_cast<std::size_t>(k) < _StaPoint.size()
+                                   ? _StaPoint[static_cast<std::size_t>(k)]
+                                   : Tile::zero());
         }
         extended.push_back(path[0]);
         extended.push_back(path[1]);
@@ -822,8 +829,10 @@ std::vector<Tile> TeamAutoMove::GetTeamStandPoint(const std::vector<Tile>& _Lead
     return route;
 }
 
-void TeamAutoMove::TeamStandPointMultiPointModify(std::vector<Tile>& route, const std::vector<Tile>& lastRoute,
-                                                  const std::vector<Tile>& _TeamRealPos, int index, int num) const
+void TeamAutoMove::TeamStandPointMultiPointModify(std::vector<Tile>& route,
+                                                  const std::vector<Tile>& lastRoute,
+                                                  const std::vector<Tile>& _TeamRealPos, int index,
+                                                  int num) const
 {
     const std::size_t at = static_cast<std::size_t>(index);
     if (index <= 0 || num < 3 || at >= _TeamRealPos.size())
@@ -996,7 +1005,8 @@ void TeamAutoMove::OnSelfTeamAutoMoveChange(int type)
             }
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

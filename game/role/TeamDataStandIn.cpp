@@ -71,7 +71,8 @@ std::vector<uint64_t> TeamDataStandIn::GetTeamMember() const
 
 bool TeamDataStandIn::IsOnlineTeamMember(uint64_t guid) const
 {
-    return std::any_of(Members.begin(), Members.end(), [&](const Member& m) { return m.Guid == guid && m.Online; });
+    return std::any_of(Members.begin(), Members.end(),
+                       [&](const Member& m) { return m.Guid == guid && m.Online; });
 }
 
 void TeamDataStandIn::ApplyToRoles() const

@@ -84,7 +84,8 @@ void MakeTeam(const std::vector<uint64_t>& ids, const std::vector<Tile>& tiles)
         }
         ASSERT_NE(role, nullptr);
         role->Attribute()->Set(role_attr::role_job, 1);
-        role->Model()->SetLocalPositionXZ(static_cast<float>(tiles[i].x) * kTile, static_cast<float>(tiles[i].z) * kTile);
+        role->Model()->SetLocalPositionXZ(static_cast<float>(tiles[i].x) * kTile,
+                                          static_cast<float>(tiles[i].z) * kTile);
         ASSERT_EQ(role->Model()->LogicPos(), tiles[i]);
         team.MapTeamGUIDs.Set(ids[i], static_cast<int32_t>(i + 1));
         team.Members.push_back({ids[i], true});
@@ -126,7 +127,10 @@ protected:
             t.x, t.z, static_cast<uint32_t>(CorvaGame::eTilePropType::TILE_PROP_FORBID));
     }
     // The three of the team, the own role leading.
-    void TeamOfThree(Tile second, Tile third) { MakeTeam({RoleMap::SelfID, kSecond, kThird}, {kLeader, second, third}); }
+    void TeamOfThree(Tile second, Tile third)
+    {
+        MakeTeam({RoleMap::SelfID, kSecond, kThird}, {kLeader, second, third});
+    }
     // One frame with every role ticked, as the role manager's frame does.
     void Frame()
     {
@@ -139,7 +143,10 @@ protected:
             }
         }
     }
-    static const std::vector<std::vector<Tile>>& Requests() { return TeamDataStandIn::Current().TeamMoveRequests(); }
+    static const std::vector<std::vector<Tile>>& Requests()
+    {
+        return TeamDataStandIn::Current().TeamMoveRequests();
+    }
     static std::vector<Tile> ServerRows(const std::vector<Tile>& tiles)
     {
         std::vector<Tile> rows;
@@ -169,10 +176,16 @@ TEST_F(TeamAutoMoveTest, TheLineUpCheckBunchesLinesAndStragglers)
     const Case cases[] = {
         {"bunched with free ground to the right", L, L, {}, {L, {504, 375}, {508, 375}}},
         // The fifth direction (+x, +z) is chosen by its tile 8 away, then placed by (3, 3).
-        {"bunched, the fifth direction", L, L,
-         {{508, 375}, {492, 375}, {500, 367}, {500, 383}}, {L, {503, 378}, {506, 381}}},
-        {"bunched on an island", L, L,
-         {{508, 375}, {492, 375}, {500, 367}, {500, 383}, {508, 383}, {508, 367}, {492, 367}, {492, 383}}, {}},
+        {"bunched, the fifth direction",
+         L,
+         L,
+         {{508, 375}, {492, 375}, {500, 367}, {500, 383}},
+         {L, {503, 378}, {506, 381}}},
+        {"bunched on an island",
+         L,
+         L,
+         {{508, 375}, {492, 375}, {500, 367}, {500, 383}, {508, 383}, {508, 367}, {492, 367}, {492, 383}},
+         {}},
         {"a line 4 apart needs none", {496, 375}, {492, 376}, {}, {}},
         // 4 from the leader toward the second, 4 from there toward the third.
         {"a straggler is pulled in", {496, 375}, {486, 375}, {}, {L, {496, 375}, {492, 375}}},
@@ -197,7 +210,9 @@ TEST_F(TeamAutoMoveTest, TheLineUpCheckBunchesLinesAndStragglers)
         TeamDataStandIn::Current() = {};
     }
     const std::vector<std::string> texts = capture.Texts();
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "队伍站位数据异常：发现疑似孤岛数据，没有寻找到合适的站位点！"), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                         "队伍站位数据异常：发现疑似孤岛数据，没有寻找到合适的站位点！"),
+              1);
 }
 
 TEST_F(TeamAutoMoveTest, ALineFourApartSetsOffAtOnceAndAttribute156SendsNothing)
@@ -225,7 +240,8 @@ TEST_F(TeamAutoMoveTest, ALineFourApartSetsOffAtOnceAndAttribute156SendsNothing)
             EXPECT_TRUE(R(id)->Pathfinding()->IsMoving()) << id;
         }
         EXPECT_EQ(Mover(kSecond)->Data().SelfAutoMovePoints, (std::vector<Tile>{kLeader, {516, 375}}));
-        EXPECT_EQ(Mover(kThird)->Data().SelfAutoMovePoints, (std::vector<Tile>{{496, 375}, kLeader, {512, 375}}));
+        EXPECT_EQ(Mover(kThird)->Data().SelfAutoMovePoints,
+                  (std::vector<Tile>{{496, 375}, kLeader, {512, 375}}));
         for (uint64_t id : {RoleMap::SelfID, kSecond, kThird})
         {
             R(id)->Pathfinding()->StopMove(false);
@@ -244,7 +260,8 @@ TEST_F(TeamAutoMoveTest, ATeamOfThreeLinesUpThenWalksTheLeadersPathFourTilesApar
     const Tile target{470, 375};
     self->Pathfinding()->StartAutoMove(target, false);
     ASSERT_EQ(Requests().size(), 1u);
-    EXPECT_EQ(Requests()[0], (std::vector<Tile>{Server(kLeader), Server({504, 375}), Server({508, 375}), Tile::zero()}))
+    EXPECT_EQ(Requests()[0],
+              (std::vector<Tile>{Server(kLeader), Server({504, 375}), Server({508, 375}), Tile::zero()}))
         << "the stand-point form";
     EXPECT_EQ(R(kSecond)->Pathfinding()->GetTeamMoveState(), StateOf(State::TMGoToStandPoint));
     EXPECT_EQ(R(kThird)->Pathfinding()->GetTeamMoveState(), StateOf(State::TMGoToStandPoint));
@@ -265,8 +282,12 @@ TEST_F(TeamAutoMoveTest, ATeamOfThreeLinesUpThenWalksTheLeadersPathFourTilesApar
         if (i % 25 == 0)
         {
             // Everyone walks at the same speed, so the line keeps its spacing.
-            EXPECT_NEAR(R(kSecond)->Model()->LocalPositionX() - self->Model()->LocalPositionX(), 4 * kTile, 0.5f * kTile) << i;
-            EXPECT_NEAR(R(kThird)->Model()->LocalPositionX() - R(kSecond)->Model()->LocalPositionX(), 4 * kTile, 0.5f * kTile) << i;
+            EXPECT_NEAR(R(kSecond)->Model()->LocalPositionX() - self->Model()->LocalPositionX(), 4 * kTile,
+                        0.5f * kTile)
+                << i;
+            EXPECT_NEAR(R(kThird)->Model()->LocalPositionX() - R(kSecond)->Model()->LocalPositionX(),
+                        4 * kTile, 0.5f * kTile)
+                << i;
             ++checked;
         }
     }
@@ -294,8 +315,8 @@ TEST_F(TeamAutoMoveTest, TheSecondRepeatedOrderSnapsStragglersAtMostSixTiles)
     // Its stand point (492, 375) lies 10 tiles on: it is put 6 tiles toward it.
     EXPECT_EQ(At(kSecond), (Tile{496, 375}));
     EXPECT_EQ(At(kThird), (Tile{488, 375}));
-    EXPECT_EQ(Requests()[2], (std::vector<Tile>{Tile::zero(), Server(kLeader), Server({496, 375}), Server({488, 375}),
-                                                Server(kLeader), Server(target)}))
+    EXPECT_EQ(Requests()[2], (std::vector<Tile>{Tile::zero(), Server(kLeader), Server({496, 375}),
+                                                Server({488, 375}), Server(kLeader), Server(target)}))
         << "the merged form";
     EXPECT_EQ(Mover(RoleMap::SelfID)->TeamAutoMoveMulClick(), 0u);
     EXPECT_EQ(R(kThird)->Pathfinding()->GetTeamMoveState(), StateOf(State::TMMoving)) << "and walks on";
@@ -312,7 +333,8 @@ TEST_F(TeamAutoMoveTest, AMemberCloseOnTheOneAheadKeepsTheTileOfItsLastRouteFirs
     self->Pathfinding()->StartAutoMove(target, false);
     EXPECT_EQ(Mover(kThird)->Data().SelfAutoMovePoints,
               (std::vector<Tile>{{496, 375}, {496, 375}, kLeader, {512, 375}}));
-    EXPECT_EQ(Mover(kSecond)->Data().SelfAutoMovePoints, (std::vector<Tile>{kLeader, {516, 375}})) << "not close";
+    EXPECT_EQ(Mover(kSecond)->Data().SelfAutoMovePoints, (std::vector<Tile>{kLeader, {516, 375}}))
+        << "not close";
 }
 
 TEST_F(TeamAutoMoveTest, AMemberTellsTheThreeFormsApart)
@@ -335,7 +357,8 @@ TEST_F(TeamAutoMoveTest, AMemberTellsTheThreeFormsApart)
     send({stand[0], stand[1], stand[2], Tile::zero()});
     TeamAutoMove* mover = Mover(RoleMap::SelfID);
     ASSERT_NE(mover, nullptr);
-    EXPECT_EQ(mover->LeaderPathPoints(), (std::vector<Tile>{{500, 380}, {504, 380}, {508, 380}})) << "stand points";
+    EXPECT_EQ(mover->LeaderPathPoints(), (std::vector<Tile>{{500, 380}, {504, 380}, {508, 380}}))
+        << "stand points";
     EXPECT_EQ(self->Pathfinding()->GetTeamMoveState(), StateOf(State::TMGoToStandPoint));
     EXPECT_EQ(R(kSecond)->Pathfinding()->GetTeamMoveState(), 99) << "the leader stands on its point already";
     for (uint64_t id : {kSecond, RoleMap::SelfID, kThird})
@@ -421,7 +444,8 @@ TEST_F(TeamAutoMoveTest, TeamChangesStopTheWalkAndAPausedTeamWalkRestarts)
 
     self->Pathfinding()->PauseMove();
     EXPECT_TRUE(Mover(RoleMap::SelfID)->IsPauseCurrentMove());
-    EXPECT_EQ(R(kSecond)->Pathfinding()->PauseMoveType(), AutoMoveType::TeamMove) << "the team pauses with it";
+    EXPECT_EQ(R(kSecond)->Pathfinding()->PauseMoveType(), AutoMoveType::TeamMove)
+        << "the team pauses with it";
     EXPECT_TRUE(Mover(RoleMap::SelfID)->LeaderPathPoints().empty());
     self->Pathfinding()->ReStartMove();
     EXPECT_FALSE(Mover(RoleMap::SelfID)->IsPauseCurrentMove());
@@ -488,7 +512,8 @@ TEST_F(TeamMoveServerTest, TheNoticeWalksTheOwnMemberAndIsCutToItsArrays)
     MakeTeam({kSecond, RoleMap::SelfID}, {{504, 375}, kLeader});
     auto ntf = Notice({Server({504, 375}), Server({470, 375})});
     ASSERT_TRUE(server.SendFrame(3, NetworkProtocol::TeamMoveNtf::protocolid, NetManagerSupport::Body(*ntf)));
-    ASSERT_TRUE(PumpNetwork([&] { return OwnMover() != nullptr && !OwnMover()->LeaderPathPoints().empty(); }));
+    ASSERT_TRUE(
+        PumpNetwork([&] { return OwnMover() != nullptr && !OwnMover()->LeaderPathPoints().empty(); }));
     EXPECT_EQ(OwnMover()->LeaderPathPoints(), (std::vector<Tile>{{504, 375}, {470, 375}}));
     EXPECT_EQ(self->Pathfinding()->MoveType(), AutoMoveType::TeamMove);
 
@@ -503,8 +528,10 @@ TEST_F(TeamMoveServerTest, TheNoticeWalksTheOwnMemberAndIsCutToItsArrays)
     CorvaGame::RoleUpdates::OnRecv_TeamMoveNtf(*ntf);
     EXPECT_EQ(OwnMover()->LeaderPathPoints(), (std::vector<Tile>{{504, 375}, {480, 375}}));
     const std::vector<std::string> errors = capture.Errors();
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
-                            [](const std::string& e) { return e.find("TeamMoveNtf: (470,1003) is outside the map") != std::string::npos; }));
+    EXPECT_TRUE(
+        std::any_of(errors.begin(), errors.end(),
+                    [](const std::string& e)
+                    { return e.find("TeamMoveNtf: (470,1003) is outside the map") != std::string::npos; }));
 }
 
 TEST_F(TeamMoveServerTest, WithoutATeamWhileMovingWithoutTeamStateTheNoticeDoesNothing)
@@ -521,11 +548,12 @@ TEST_F(TeamMoveServerTest, TheLeadersStartSendsTheTeamMoveRequest)
     MakeTeam({RoleMap::SelfID, kSecond}, {kLeader, {496, 375}});
     self->Pathfinding()->StartAutoMove(Tile{520, 375}, false);
     std::optional<CorvaTest::ClientFrame> frame;
-    ASSERT_TRUE(PumpNetwork([&]
-                            {
-                                frame = server.WaitForFrame(3, NetworkProtocol::TeamMoveReq::protocolid, 0ms);
-                                return frame.has_value();
-                            }));
+    ASSERT_TRUE(PumpNetwork(
+        [&]
+        {
+            frame = server.WaitForFrame(3, NetworkProtocol::TeamMoveReq::protocolid, 0ms);
+            return frame.has_value();
+        }));
     CorvaFramework::WireReader reader(frame->body);
     const auto request = NetworkProtocol::TeamMoveReq::FromStream(reader);
     ASSERT_NE(request, nullptr);
