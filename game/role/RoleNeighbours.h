@@ -1,9 +1,10 @@
 #pragma once
 // What role elements ask of managers that are not built yet (system settings, pets, teams); an empty
 // hook answers as that manager does with nothing set: nobody shielded, every player on screen, no pet
-// shown, no team.
+// shown; the team questions go to the team data stand-in.
 
 #include "game/role/RoleTypes.h"
+#include "game/role/TeamDataStandIn.h"
 #include "game/world/SceneDefine.h"
 
 #include <cstdint>
@@ -48,13 +49,17 @@ struct RoleNeighbours
     bool LimitsSameScreen() const { return IsLimitSameScreen && IsLimitSameScreen(); }
     std::vector<uint64_t> TeamMembers() const
     {
-        return GetTeamMember ? GetTeamMember() : std::vector<uint64_t>{};
+        return GetTeamMember ? GetTeamMember() : TeamDataStandIn::Current().GetTeamMember();
     }
     uint64_t PetDisplayGUID() const { return GetPetDisplayGUID ? GetPetDisplayGUID() : 0; }
-    bool IsTeamMember(uint64_t guid) const { return IsMyTeamMember && IsMyTeamMember(guid); }
+    bool IsTeamMember(uint64_t guid) const
+    {
+        return IsMyTeamMember ? IsMyTeamMember(guid) : TeamDataStandIn::Current().IsMyTeamMember(guid);
+    }
     bool SelfTeamMovesWithoutTeamState() const
     {
-        return IsSelfTeamMoveWithoutTeamState && IsSelfTeamMoveWithoutTeamState();
+        return IsSelfTeamMoveWithoutTeamState ? IsSelfTeamMoveWithoutTeamState()
+                                              : TeamDataStandIn::Current().IsSelfTeamMoveWithoutTeamState();
     }
     SceneDefine::SceneState SceneState() const
     {

@@ -182,8 +182,12 @@ void RolePathfinding::StartAutoMove(Tile TargetPos, bool bForceMove)
         {
             SetAutoMove(TargetPos);
         }
-        // The team walk (leader or a team moving without a team state) waits for the team mover; a member
-        // that follows its leader walks nowhere by itself.
+        else if ((data != nullptr && data->IsValidTeamLeader()) || TeamMovesWithoutTeamState())
+        {
+            m_bPathFindingInPatrol = false;
+            SetTeamMove(TargetPos);
+        }
+        // A member that follows its leader walks nowhere by itself.
     }
     m_MoveEndAction = MoveEndAction::None;
     m_MoveEndParams.clear();
@@ -496,11 +500,6 @@ void RolePathfinding::StopMove(bool isServer)
             CDebug::Log(" m_PauseMoveType = AutoMoveType.None");
         }
     }
-}
-
-void RolePathfinding::OnStopTeamAutoMove(bool isServer)
-{
-    Record(Format("OnStopTeamAutoMove({0})", isServer));
 }
 
 void RolePathfinding::OnClear()

@@ -1,8 +1,8 @@
 #pragma once
 // The element that finds paths and moves its role along them: it picks and keeps one mover of each
 // kind, drives the current one once a frame, reports the own role's position to the server and runs the
-// action asked for at the end of a walk. Moves whose movers are not built yet (patrol, cross-map and
-// team walks) are only recorded. Every request is recorded too, so the controller's calls can be followed.
+// action asked for at the end of a walk. Moves whose movers are not built yet (patrol and cross-map
+// walks) are only recorded. Every request is recorded too, so the controller's calls can be followed.
 
 #include "framework/utility/Tile.h"
 #include "game/role/RoleElement.h"
@@ -55,6 +55,7 @@ enum class MoveEndAction : int32_t
 };
 
 class IMover;
+class TeamAutoMove;
 
 class RolePathfinding : public RoleElement
 {
@@ -88,6 +89,32 @@ public:
     virtual void ReStartMove();
     virtual void StopMove(bool isServer);
     virtual void OnStopTeamAutoMove(bool isServer);
+
+    // ---- the team walk: what the team data and the team mover ask of the element ----
+    // A team walk to a client tile, for the leader or a team walking without a team state.
+    void SetTeamMove(Tile target);
+    void SetTeamAssignMove(const std::vector<Tile>& leaderPath, int index, int memberNum,
+                           const std::vector<Tile>& standPoints, bool direct,
+                           const std::vector<Tile>& realStandPoints);
+    void OnSelfTeamMove(int count, const std::vector<uint16_t>& xs, const std::vector<uint16_t>& ys);
+    void OnNotifySelfClientTeamMove();
+    void OnSelfTeamAutoMoveChange(int type);
+    void UpdateTeamMoveState(uint8_t state);
+    // 99 outside a team walk.
+    uint8_t GetTeamMoveState() const;
+    void SwitchOnTeamNeedModifyFlag();
+    void SetTeamRoleEndAutoMoveClearFlag(bool clear);
+    void JoinNewTeam();
+    // The team's side of a patrol: false for a solo patrol, which the patrol mover walks.
+    bool StartTeamAutoPatrol(uint16_t mapId);
+    TeamAutoMove* FindTeamMover() const;
+    // The team mover, made when missing with the host and, when asked, the zero target.
+    TeamAutoMove& TeamMover(bool withZeroTarget);
+    // Stands until the patrol step is merged.
+    Tile GetNextReachablePatrolTile();
+    bool IsPathFindingForPatrol() const;
+    void SetPathFindingForPatrol(bool value);
+    // ---- end of the team walk ----
 
     virtual bool IsMoving() const;
     virtual MoveState MoverState() const;

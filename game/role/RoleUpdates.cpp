@@ -460,6 +460,27 @@ void RoleUpdates::OnRecv_ObjCustomNtf(NetworkProtocol::ObjCustomNtf& protocol)
     }
 }
 
+void RoleUpdates::OnRecv_TeamMoveNtf(NetworkProtocol::TeamMoveNtf& protocol)
+{
+    Role* self = Self();
+    RolePathfinding* pathfinding = self != nullptr ? self->Pathfinding() : nullptr;
+    if (pathfinding == nullptr || self->Data() == nullptr ||
+        (!self->Data()->IsHasTeam() && RoleNeighbours::Current().SelfTeamMovesWithoutTeamState()))
+    {
+        return;
+    }
+    const std::size_t count = Entries(protocol.num, protocol.dst_x, protocol.dst_y);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (!ClientRowOnMap(protocol.dst_x[i], protocol.dst_y[i]))
+        {
+            CDebug::LogError("TeamMoveNtf: ({0},{1}) is outside the map", protocol.dst_x[i], protocol.dst_y[i]);
+            return;
+        }
+    }
+    pathfinding->OnSelfTeamMove(static_cast<int>(count), protocol.dst_x, protocol.dst_y);
+}
+
 void RoleUpdates::Install()
 {
     using namespace NetworkProtocol;
@@ -474,6 +495,7 @@ void RoleUpdates::Install()
     GameServerRouting::Install<RoleTalkNtf::protocolid>("role", &RoleUpdates::OnRecv_RoleTalkNtf);
     GameServerRouting::Install<PlayerCustomAck::protocolid>("role", &RoleUpdates::OnRecv_PlayerCustomAck);
     GameServerRouting::Install<ObjCustomNtf::protocolid>("role", &RoleUpdates::OnRecv_ObjCustomNtf);
+    GameServerRouting::Install<TeamMoveNtf::protocolid>("role", &RoleUpdates::OnRecv_TeamMoveNtf);
 }
 
 } // namespace CorvaGame

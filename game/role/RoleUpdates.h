@@ -1,6 +1,7 @@
 #pragma once
 // The game server's updates of roles in sight: moves, appearance, 32- and 64-bit attributes, buffs, the
-// spouse's name, titles, speech bubbles, the own custom counters and objects' custom appearance data.
+// spouse's name, titles, speech bubbles, the own custom counters, objects' custom appearance data and
+// the team's walk.
 // A notice for a role not in sight changes nothing. Main thread.
 
 namespace NetworkProtocol
@@ -16,6 +17,7 @@ class RoleAttrNtf;
 class RoleSpouseInfoNtf;
 class RoleTalkNtf;
 class RoleTitleInfoNtf;
+class TeamMoveNtf;
 } // namespace NetworkProtocol
 
 namespace CorvaGame
@@ -36,6 +38,8 @@ public:
     static void OnRecv_RoleTalkNtf(NetworkProtocol::RoleTalkNtf& protocol);
     static void OnRecv_PlayerCustomAck(NetworkProtocol::PlayerCustomAck& protocol);
     static void OnRecv_ObjCustomNtf(NetworkProtocol::ObjCustomNtf& protocol);
+    // The team's walk for the own role, unless it walks as a team without a team state.
+    static void OnRecv_TeamMoveNtf(NetworkProtocol::TeamMoveNtf& protocol);
 
     // Installs the handlers on their routing rows.
     static void Install();
