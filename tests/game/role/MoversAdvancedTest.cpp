@@ -500,6 +500,55 @@ TEST_F(MoversAdvancedTest, AWalkOverTwoJumpsWalksThreeLegsAndReachesTheTargetAsA
     }
 }
 
+TEST_F(MoversAdvancedTest, AWalkToTheFieldAndBackAsksForEachJumpOnItsPointAndGoesOnOnTheNewMap)
+{
+    // The harbour's jump point lies at map tile (520, 624), the field's way back at (480, 624); each
+    // lands the role at map tile (10, 10) of the other map.
+    AddJump(1, "map_harbour", {520, 624}, "map_field");
+    AddJump(2, "map_field", {480, 624}, "map_harbour");
+    CorvaGame::MapJumpSearching::Instance().OnInit();
+    struct Walk
+    {
+        uint16_t map;
+        uint16_t jumpPoint;
+        Tile jumpMapTile;
+        const char* arrival;
+        Tile target; // map tile on the other map
+    };
+    const Walk walks[] = {{kField, 1, {520, 624}, "map_field", {30, 12}},
+                          {kHarbour, 2, {480, 624}, "map_harbour", {12, 30}}};
+    for (const Walk& w : walks)
+    {
+        SCOPED_TRACE(w.arrival);
+        // The server shows the map's jump point.
+        Managers::Scene()->OnClearJumpPointState();
+        Managers::Scene()->OnJumpPointNtf(w.jumpPoint, true);
+        Pathfinding().StartAutoMove(w.map, w.target, false, true);
+        ASSERT_EQ(Pathfinding().MoveType(), AutoMoveType::AdvanvedMove);
+        // Stepping on the point asks for the jump and stops the walk until the map is entered.
+        for (int i = 0; i < 400 && Pathfinding().Mover() != nullptr; ++i)
+        {
+            Frame();
+        }
+        ASSERT_EQ(Pathfinding().Mover(), nullptr);
+        Step();
+        const auto frame = server.WaitForFrame(3, MapJumpReq::protocolid, 10s);
+        ASSERT_TRUE(frame);
+        CorvaFramework::WireReader reader(frame->body);
+        const auto request = MapJumpReq::FromStream(reader);
+        EXPECT_EQ((Tile{request->x, request->y}), w.jumpMapTile);
+
+        ASSERT_NO_FATAL_FAILURE(EnterMap(w.arrival, false));
+        self->Model()->SetGrid(10, 10);
+        CorvaGame::SceneRoleHooks::Current().ContinueSelfCrossMapMove();
+        ASSERT_NE(Pathfinding().Mover(), nullptr) << "current again";
+        ASSERT_TRUE(FramesUntil(MoveState::Finish));
+        EXPECT_EQ(Here(), (Tile{w.target.x, kRows - 1 - w.target.z}));
+        // Near the other map's jump point again for the way back.
+        self->Model()->SetGrid(500, 624);
+    }
+}
+
 TEST_F(MoversAdvancedTest, AnNpcJumpIsAskedForOnceItsNpcAppears)
 {
     auto npc = std::make_shared<npc_gen>();
