@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,11 +32,13 @@
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/MapJumpSearching.h"
+#include "game/world/SceneData.h"
 #include "game/world/SceneDefine.h"
 #include "game/world/SceneLogicData.h"
 #include "game/world/SceneRoleHooks.h"
 #include "game/world/SearchPath.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tables/engine/TableRegistry.h"
 #include "tables/world.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 
@@ -546,6 +551,77 @@ TEST_F(MoversAdvancedTest, AWalkToTheFieldAndBackAsksForEachJumpOnItsPointAndGoe
         EXPECT_EQ(Here(), (Tile{w.target.x, kRows - 1 - w.target.z}));
         // Near the other map's jump point again for the way back.
         self->Model()->SetGrid(500, 624);
+    }
+}
+
+// The sample content's maps, grids and jumps: from the harbour's start over its jump point in the far
+// corner to the field, round the field's wall to its jump point and back to the start.
+TEST_F(MoversAdvancedTest, TheSampleHarbourAndFieldAreWalkedThereAndBackOverTheirJumpPoints)
+{
+    const std::filesystem::path content = std::filesystem::path(CORVA_SOURCE_DIR) / "content";
+    const auto read = [](const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    CorvaTables::RegisterTables();
+    mapDataPool::Instance().Clear();
+    ASSERT_EQ(mapDataPool::Instance().FromXml(read(content / "Config/DB/map.xml"), false).value_or(""), "");
+    ASSERT_EQ(jumpDataPool::Instance().FromXml(read(content / "Config/DB/jump.xml"), false).value_or(""), "");
+    CorvaGame::MapJumpSearching::Instance().OnInit();
+    // The map and its shipped grid; the role on a server tile of it.
+    const auto enter = [&](const std::string& key, const std::string& logic, Tile at)
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterMap(key, false));
+        CorvaGame::GameScene& scene = *Managers::Scene()->Scene();
+        const std::string bytes =
+            read(content / "Scene/SceneData" / (CorvaGame::SceneData::FileNameHash(logic) + ".logic"));
+        ASSERT_TRUE(scene.Data().LogicData().Load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        scene.Data().LogicData().SetMapTileXZ(48, 32);
+        scene.InitMapData(CorvaGame::SceneDefine::CAMERA_SIZE);
+        self->Model()->SetGrid(at.x, at.z);
+        ASSERT_NE(Here(), Tile::zero());
+    };
+    struct Walk
+    {
+        const char* from;
+        const char* fromLogic;
+        Tile start;
+        uint16_t jumpPoint;
+        Tile jumpTile;
+        const char* to;
+        const char* toLogic;
+        Tile arrival;
+        uint16_t toMap;
+        Tile target;
+    };
+    const Walk walks[] = {
+        {"map_harbour", "harbour", {20, 16}, 1, {44, 28}, "map_field", "field", {12, 10}, kField, {30, 12}},
+        {"map_field", "field", {12, 10}, 2, {40, 25}, "map_harbour", "harbour", {42, 26}, kHarbour, {20, 16}},
+    };
+    for (const Walk& w : walks)
+    {
+        SCOPED_TRACE(w.to);
+        ASSERT_NO_FATAL_FAILURE(enter(w.from, w.fromLogic, w.start));
+        Managers::Scene()->OnJumpPointNtf(w.jumpPoint, true);
+        Pathfinding().StartAutoMove(w.toMap, w.target, false, true);
+        ASSERT_EQ(Pathfinding().MoveType(), AutoMoveType::AdvanvedMove);
+        for (int i = 0; i < 400 && Pathfinding().Mover() != nullptr; ++i)
+        {
+            Frame();
+        }
+        ASSERT_EQ(Pathfinding().Mover(), nullptr) << "stopped on the jump point";
+        Step();
+        const auto frame = server.WaitForFrame(3, MapJumpReq::protocolid, 10s);
+        ASSERT_TRUE(frame);
+        CorvaFramework::WireReader reader(frame->body);
+        const auto request = MapJumpReq::FromStream(reader);
+        EXPECT_EQ((Tile{request->x, request->y}), w.jumpTile);
+
+        ASSERT_NO_FATAL_FAILURE(enter(w.to, w.toLogic, w.arrival));
+        CorvaGame::SceneRoleHooks::Current().ContinueSelfCrossMapMove();
+        ASSERT_TRUE(FramesUntil(MoveState::Finish));
+        EXPECT_EQ(Here(), (Tile{w.target.x, 31 - w.target.z}));
     }
 }
 
