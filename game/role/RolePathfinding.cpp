@@ -797,13 +797,15 @@ const RolePathfinding::PatrolPoints* RolePathfinding::PatrolPointsOf(int32_t map
     return &(autrolPatrolPointsDic[mapId] = std::move(*points));
 }
 
-int32_t RolePathfinding::DrawPatrol(int32_t from, int32_t to)
+int32_t RolePathfinding::DrawPatrol(int32_t from, int32_t count)
 {
-    if (to <= from)
+    if (count <= 0)
     {
         return from;
     }
-    return std::uniform_int_distribution<int32_t>(from, to - 1)(m_PatrolRandom);
+    // Kept in 32 bits however wide the area is.
+    const int64_t last = std::min<int64_t>(static_cast<int64_t>(from) + count - 1, INT32_MAX);
+    return std::uniform_int_distribution<int32_t>(from, static_cast<int32_t>(last))(m_PatrolRandom);
 }
 
 RolePathfinding::Tile RolePathfinding::GetNextReachablePatrolTile()
@@ -819,7 +821,8 @@ RolePathfinding::Tile RolePathfinding::GetNextReachablePatrolTile()
     {
         for (int draw = 0; draw < 100; ++draw)
         {
-            const auto& point = (*points)[static_cast<std::size_t>(DrawPatrol(0, static_cast<int32_t>(points->size())))];
+            const auto& point = (*points)[static_cast<std::size_t>(
+                DrawPatrol(0, static_cast<int32_t>(std::min<std::size_t>(points->size(), INT32_MAX))))];
             const Tile tile{point.first, point.second};
             if (acceptable(tile, PatrolPointMinDistance))
             {
@@ -830,8 +833,8 @@ RolePathfinding::Tile RolePathfinding::GetNextReachablePatrolTile()
     }
     for (int draw = 0; draw < 10000; ++draw)
     {
-        const int32_t x = DrawPatrol(m_MapPatrolPosX, m_MapPatrolPosX + m_PatrolMapWidth);
-        const int32_t z = DrawPatrol(m_MapPatrolPosZ, m_MapPatrolPosZ + m_PatrolMapHeight);
+        const int32_t x = DrawPatrol(m_MapPatrolPosX, m_PatrolMapWidth);
+        const int32_t z = DrawPatrol(m_MapPatrolPosZ, m_PatrolMapHeight);
         if (acceptable({x, z}, PatrolAreaMinDistance))
         {
             return {x, z};

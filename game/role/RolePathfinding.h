@@ -162,8 +162,8 @@ private:
     void SetAdvancedMove(uint16_t mapId, Tile target, bool isMapTile);
     void SetPatrolMove(uint16_t mapId, int x, int z, int width, int height);
     IMover* KeptMover(AutoMoveType kind) const;
-    // A uniform draw in [from, to).
-    int32_t DrawPatrol(int32_t from, int32_t to);
+    // A uniform draw of one of `count` numbers from `from` on; `from` when there are none.
+    int32_t DrawPatrol(int32_t from, int32_t count);
     const PatrolPoints* PatrolPointsOf(int32_t mapId);
     int32_t m_MapPatrolPosX = 0;
     int32_t m_MapPatrolPosZ = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -393,6 +394,8 @@ TEST_F(MoversAdvancedTest, ADrawnPatrolTileIsNeitherForbiddenNorNearTheRoleAndTh
         {"rectangle, forbidden", "", {560, 600}, 2, 1, {{560, 600}}, {561, 600}},
         {"rectangle, all forbidden", "", {560, 600}, 2, 1, {{560, 600}, {561, 600}}, {560, 600}},
         {"one point is no list", "700,700", {520, 600}, 1, 1, {}, {520, 600}},
+        // Off the grid is forbidden; the area's end lies beyond the largest number.
+        {"rectangle, off the grid", "", {INT32_MAX - 5, 600}, INT32_MAX, 1, {}, {INT32_MAX - 5, 600}},
         // Squared distances 9 and 16: only more than 15 is taken.
         {"points, too near", "500,627;504,624", {1, 1}, 1, 1, {}, {504, 624}},
         {"points, all too near", "500,627;503,626", {1, 1}, 1, 1, {}, {1, 1}},
@@ -671,6 +674,26 @@ TEST_F(MoversAdvancedTest, AnNpcJumpIsAskedForOnceItsNpcAppears)
     EXPECT_FALSE(mover->DoMapNpcJump());
     Frame();
     EXPECT_TRUE(NpcJumpsSoFar().empty());
+}
+
+// ---- notices ------------------------------------------------------------------------------------------
+
+TEST_F(MoversAdvancedTest, AnAppearingNpcTakesTheMoveSpeedOfItsRow)
+{
+    auto row = std::make_shared<npc>();
+    row->Id = 41;
+    row->MoveSpeed = 200;
+    npcDataPool::Instance().Add(row->Id, row);
+    CorvaGame::Role* guide = Managers::Role()->CreateRole(CorvaGame::eRoleType::Npc, 3458764513820540930ull);
+    ASSERT_NE(guide, nullptr);
+    auto notice = NPCAppearNtf::Create();
+    notice->template_id = 42; // no row: the speed stays
+    guide->OnAppear(*notice);
+    EXPECT_FLOAT_EQ(guide->Pathfinding()->MoveSpeed(), 6.25f);
+    notice->template_id = 41;
+    guide->OnAppear(*notice);
+    EXPECT_FLOAT_EQ(guide->Pathfinding()->MoveSpeed(), 12.5f) << "the row's 200 gives 12.5 ms a pixel";
+    npcDataPool::Instance().Clear();
 }
 
 } // namespace
