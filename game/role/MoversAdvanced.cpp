@@ -252,12 +252,13 @@ void AdvancedAutoMove::TryStartAutoMove()
     {
         CorvaFramework::CDebug::Log("！！！目标地图[" + std::to_string(m_TargetMapID) + "]路径产生异常:" +
                                     m_TargetMoveLogicPos.ToString());
+        return;
     }
-    else
-    {
-        const JumpInfo& next = m_JumpInfos.top();
-        CorvaFramework::CDebug::Log("！！！目标地图[" + next.GetToMap() + "]路径产生异常:" + next.GetPos().ToString());
-    }
+    const JumpInfo& next = m_JumpInfos.top();
+    CorvaFramework::CDebug::Log("！！！目标地图[" + next.GetToMap() + "]路径产生异常:" + next.GetPos().ToString());
+    // The move ends in its next frame step: no jump is waited for, and no jump NPC asked from afar.
+    m_JumpInfos = {};
+    m_MapJumpNpcID = 0;
 }
 
 bool AdvancedAutoMove::OnEnd()

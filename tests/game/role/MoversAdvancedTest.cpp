@@ -41,6 +41,7 @@
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/world.h"
+#include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -626,6 +627,25 @@ TEST_F(MoversAdvancedTest, TheSampleHarbourAndFieldAreWalkedThereAndBackOverThei
         ASSERT_TRUE(FramesUntil(MoveState::Finish));
         EXPECT_EQ(Here(), (Tile{w.target.x, 31 - w.target.z}));
     }
+}
+
+TEST_F(MoversAdvancedTest, AJumpPointWithoutAPathIsLoggedAndTheWalkEndsWithoutWaiting)
+{
+    AddJump(1, "map_harbour", {520, 624}, "map_field");
+    CorvaGame::MapJumpSearching::Instance().OnInit();
+    for (const Tile& wall : {Tile{519, 375}, Tile{521, 375}, Tile{520, 374}, Tile{520, 376}, Tile{519, 374},
+                             Tile{521, 374}, Tile{519, 376}, Tile{521, 376}})
+    {
+        Forbid(wall);
+    }
+    CorvaTest::CDebugCapture log;
+    Pathfinding().StartAutoMove(kField, {510, 614}, false, true);
+    EXPECT_TRUE(log.Contains("！！！目标地图[map_field]路径产生异常:(520,375)"));
+    Frame();
+    // Ended: finished, or gone once the last report is confirmed.
+    EXPECT_TRUE(Pathfinding().Mover() == nullptr || Pathfinding().MoverState() == MoveState::Finish);
+    EXPECT_FALSE(Pathfinding().IsMoving()) << "no wait for a jump";
+    EXPECT_EQ(Here(), kStart);
 }
 
 TEST_F(MoversAdvancedTest, AnNpcJumpIsAskedForOnceItsNpcAppears)
