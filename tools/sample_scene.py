@@ -26,11 +26,19 @@ def walled_grid(width, height, walls=(), marks=()):
 # The harbour (map row "map_harbour", logic "harbour"): 48 x 32 tiles, the size its six terrain
 # pictures cover. The own role starts on server tile (20, 16) and the guide stands on (20, 14); a wall
 # on row 15 from column 10 to 30 runs between them, so a walk to the guide goes around its end.
+# Its jump point to the field (content/Config/DB/jump.xml) is server tile (44, 28), near the far corner,
+# away from that walk.
 HARBOUR = walled_grid(48, 32, walls=[(15, 10, 30)], marks=[(14, 20, "G"), (16, 20, "S")])
+
+# The field (map row "map_field", logic "field"): 48 x 32 tiles. The road script's jump lands the own
+# role on server tile (12, 10); the jump point back to the harbour is (40, 25), beyond a wall on
+# column 24 from row 4 to row 27.
+FIELD = walled_grid(48, 32, walls=[(row, 24, 24) for row in range(4, 28)])
 
 MAPS = [
     # (logic name, engine scene name, grid)
     ("harbour", "harbour", HARBOUR),
+    ("field", "field", FIELD),
 ]
 
 TILE_SIZE = 0.16

@@ -459,17 +459,11 @@ bool DirectJumpMove::FindNearestPoint(std::string& mapKey, int& index) const
     return true;
 }
 
-void DirectJumpMove::StartAutoMove()
+void DirectJumpMove::RequestTransfer(Role* host, const std::string& point)
 {
-    std::string mapKey;
-    int index = 0;
-    if (!FindNearestPoint(mapKey, index))
-    {
-        return;
-    }
     if (GameSceneManager* scenes = Managers::Scene())
     {
-        if (m_Host != nullptr && m_Host->IsSelf())
+        if (host != nullptr && host->IsSelf())
         {
             scenes->OnLeaveScene();
         }
@@ -481,7 +475,7 @@ void DirectJumpMove::StartAutoMove()
     request->num = 1;
     auto param = NetworkProtocol::PARAM_INFO::Create();
     param->type = 9;
-    param->value = mapKey + "," + std::to_string(index);
+    param->value = point;
     request->info.push_back(std::move(param));
     if (CorvaFramework::Kernels::Modules() != nullptr)
     {
@@ -490,6 +484,17 @@ void DirectJumpMove::StartAutoMove()
             net->Send(request);
         }
     }
+}
+
+void DirectJumpMove::StartAutoMove()
+{
+    std::string mapKey;
+    int index = 0;
+    if (!FindNearestPoint(mapKey, index))
+    {
+        return;
+    }
+    RequestTransfer(m_Host, mapKey + "," + std::to_string(index));
     m_State = MoveState::WaitOnContinue;
     m_IsFinishAutoMove = true;
     m_HaveJumped = true;

@@ -142,6 +142,9 @@ public:
 
     // The target map's key and which of its transfer row's five points lies nearest the target.
     bool FindNearestPoint(std::string& mapKey, int& index) const;
+    // Asks the server to carry `host` to a transfer point given as "<map key>,<point index>"; the scene
+    // holds position reports back until the new map is entered.
+    static void RequestTransfer(Role* host, const std::string& point);
 
 private:
     uint16_t m_MapID = 0;

@@ -2,6 +2,7 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
+#include "framework/lua/LuaModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
@@ -10,6 +11,7 @@
 #include "game/role/FightState.h"
 #include "game/role/IMover.h"
 #include "game/role/Movers.h"
+#include "game/role/MoversAdvanced.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleData.h"
@@ -17,10 +19,12 @@
 #include "game/role/RoleModel.h"
 #include "game/role/RoleName.h"
 #include "game/role/RoleNeighbours.h"
+#include "game/role/RoleUtility.h"
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneTool.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/world.h"
 
@@ -145,6 +149,21 @@ void RolePathfinding::SetDirectJumpMove(uint16_t mapId, Tile target, bool isPatr
     m_MoveEndDirection = eDirection8::Max;
 }
 
+void RolePathfinding::SetAdvancedMove(uint16_t mapId, Tile target, bool isMapTile)
+{
+    Install<AdvancedAutoMove>(AutoMoveType::AdvanvedMove, [&](AdvancedAutoMove& mover)
+                              { mover.UpdateData(Host(), mapId, target, isMapTile); });
+    m_MoveEndDirection = eDirection8::Max;
+}
+
+void RolePathfinding::SetPatrolMove(uint16_t mapId, int x, int z, int width, int height)
+{
+    m_bPathFindingInPatrol = true;
+    Install<PatrolMove>(AutoMoveType::PatrolMove,
+                        [&](PatrolMove& mover) { mover.UpdateData(Host(), mapId, x, z, width, height); });
+    m_MoveEndDirection = eDirection8::Max;
+}
+
 void RolePathfinding::SetFollowMove(uint64_t id)
 {
     Record(Format("SetFollowMove({0})", id));
@@ -245,8 +264,9 @@ void RolePathfinding::StartAutoMove(uint16_t MapID, Tile TargetPos, bool DirectJ
     if (!walkOverJumps && DirectJump)
     {
         SetDirectJumpMove(MapID, TargetPos, false);
+        return;
     }
-    // The walk over jump points waits for the cross-map mover.
+    SetAdvancedMove(MapID, TargetPos, IsLTOriginPoint);
 }
 
 void RolePathfinding::StartAutoPatrol(uint16_t mapId, int x, int z, int width, int height, int TrackQuest,
@@ -254,6 +274,23 @@ void RolePathfinding::StartAutoPatrol(uint16_t mapId, int x, int z, int width, i
 {
     Record(Format("StartAutoPatrol({0}, {1}, {2}, {3}, {4}, {5}, {6})", mapId, x, z, width, height,
                   TrackQuest, TrackNumID));
+    m_PatrolMapID = mapId;
+    m_MapPatrolPosX = x;
+    m_MapPatrolPosZ = z;
+    m_PatrolMapWidth = width;
+    m_PatrolMapHeight = height;
+    m_TrackQuestID = TrackQuest;
+    m_TrackNumID = TrackNumID;
+    const RoleData* data = Host() != nullptr ? Host()->Data() : nullptr;
+    if (data == nullptr)
+    {
+        return;
+    }
+    // The team's patrol (led by this role, or a team moving without a team state) is the team mover's.
+    if (!StartTeamAutoPatrol(mapId))
+    {
+        SetPatrolMove(mapId, x, z, width, height);
+    }
 }
 
 void RolePathfinding::SetMoveEndActon(MoveEndAction action, std::vector<std::any> params, eDirection8 facing)
@@ -670,6 +707,190 @@ bool RolePathfinding::CanParseMoveFailException()
         CDebug::Log("寻路异常中断（不同目标），第1次尝试继续寻路");
     }
     return true;
+}
+
+// ---- patrol and walks across maps ------------------------------------------------------------------------
+
+IMover* RolePathfinding::KeptMover(AutoMoveType kind) const
+{
+    const auto found = m_IMovers.find(kind);
+    return found != m_IMovers.end() ? found->second.get() : nullptr;
+}
+
+void RolePathfinding::OnJumpMapContinueMove()
+{
+    Record("OnJumpMapContinueMove()");
+    IMover* mover = KeptMover(m_MoveType);
+    switch (mover != nullptr ? m_MoveType : AutoMoveType::None)
+    {
+    case AutoMoveType::PatrolMove:
+        static_cast<PatrolMove*>(mover)->OnJumpMapContinueMove();
+        m_CurrentMover = mover;
+        break;
+    case AutoMoveType::DirectJumpMove:
+        if (IsSelfHost() && LeadsTeamWalk())
+        {
+            // The team walks on together: to the next patrol tile, or to where the transfer was headed.
+            const Tile target =
+                m_bPathFindingInPatrol ? GetNextReachablePatrolTile() : static_cast<DirectJumpMove*>(mover)->TargetPos();
+            SetTeamMove({target.x, SceneTool::ChangeLogicPosZ(target.z)});
+            break;
+        }
+        static_cast<DirectJumpMove*>(mover)->OnJumpMapContinueMove();
+        m_CurrentMover = mover;
+        break;
+    case AutoMoveType::AdvanvedMove:
+        static_cast<AdvancedAutoMove*>(mover)->OnJumpMapContinueMove();
+        m_CurrentMover = mover;
+        break;
+    default:
+        break;
+    }
+    if (FightState::IsFighting())
+    {
+        PauseMove();
+    }
+}
+
+std::optional<RolePathfinding::PatrolPoints> RolePathfinding::ParsePatrolPoints(const std::string& text)
+{
+    if (text.empty())
+    {
+        return std::nullopt;
+    }
+    PatrolPoints points;
+    std::size_t from = 0;
+    while (from <= text.size())
+    {
+        const std::size_t end = std::min(text.find(';', from), text.size());
+        const std::string point = text.substr(from, end - from);
+        const std::size_t comma = point.find(',');
+        int32_t x = 0;
+        int32_t z = 0;
+        if (comma != std::string::npos && point.find(',', comma + 1) == std::string::npos &&
+            Platform::Runtime::TryParse(point.substr(0, comma), x) &&
+            Platform::Runtime::TryParse(point.substr(comma + 1), z))
+        {
+            points.emplace_back(x, z);
+        }
+        from = end + 1;
+    }
+    return points;
+}
+
+const RolePathfinding::PatrolPoints* RolePathfinding::PatrolPointsOf(int32_t mapId)
+{
+    if (auto found = autrolPatrolPointsDic.find(mapId); found != autrolPatrolPointsDic.end())
+    {
+        return &found->second;
+    }
+    CorvaFramework::LuaModule* lua =
+        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Script() : nullptr;
+    if (lua == nullptr || lua->GetMainState() == nullptr)
+    {
+        return nullptr;
+    }
+    const CorvaFramework::LuaModule::Args args{Platform::Runtime::Boxed(mapId)};
+    std::optional<PatrolPoints> points =
+        ParsePatrolPoints(lua->CallFunctionAndReturn<std::string>("GUIDriver.GetAutoPatrolPointsByMapId", &args));
+    if (!points)
+    {
+        // Asked again next time.
+        return nullptr;
+    }
+    return &(autrolPatrolPointsDic[mapId] = std::move(*points));
+}
+
+int32_t RolePathfinding::DrawPatrol(int32_t from, int32_t count)
+{
+    if (count <= 0)
+    {
+        return from;
+    }
+    // Kept in 32 bits however wide the area is.
+    const int64_t last = std::min<int64_t>(static_cast<int64_t>(from) + count - 1, INT32_MAX);
+    return std::uniform_int_distribution<int32_t>(from, static_cast<int32_t>(last))(m_PatrolRandom);
+}
+
+RolePathfinding::Tile RolePathfinding::GetNextReachablePatrolTile()
+{
+    const RoleModel* model = Host() != nullptr ? Host()->Model() : nullptr;
+    const Tile grid = model != nullptr ? model->LogicPos() : Tile::zero();
+    const Tile role{grid.x, SceneTool::ChangeLogicPosZ(grid.z)};
+    const auto acceptable = [&](const Tile& tile, int32_t minDistance)
+    { return !IsForbidden(SceneTool::ChangeTile(tile)) && SquaredDistance(tile, role) > minDistance; };
+    const Tile corner{m_MapPatrolPosX, m_MapPatrolPosZ};
+    const PatrolPoints* points = PatrolPointsOf(m_PatrolMapID);
+    if (points != nullptr && points->size() > 1)
+    {
+        for (int draw = 0; draw < 100; ++draw)
+        {
+            const auto& point = (*points)[static_cast<std::size_t>(
+                DrawPatrol(0, static_cast<int32_t>(std::min<std::size_t>(points->size(), INT32_MAX))))];
+            const Tile tile{point.first, point.second};
+            if (acceptable(tile, PatrolPointMinDistance))
+            {
+                return tile;
+            }
+        }
+        return corner;
+    }
+    for (int draw = 0; draw < 10000; ++draw)
+    {
+        const int32_t x = DrawPatrol(m_MapPatrolPosX, m_PatrolMapWidth);
+        const int32_t z = DrawPatrol(m_MapPatrolPosZ, m_PatrolMapHeight);
+        if (acceptable({x, z}, PatrolAreaMinDistance))
+        {
+            return {x, z};
+        }
+    }
+    return corner;
+}
+
+void RolePathfinding::ClearTargetPos()
+{
+    for (const AutoMoveType kind : {m_MoveType, m_PauseMoveType})
+    {
+        if (IMover* mover = kind != AutoMoveType::None ? KeptMover(kind) : nullptr)
+        {
+            mover->SetTargetPos(Tile::zero());
+        }
+    }
+}
+
+void RolePathfinding::OnClearTrackParam()
+{
+    m_TrackQuestID = 0;
+    m_TrackNumID = 0;
+}
+
+void RolePathfinding::OnMeetTrackCount(uint32_t questId, uint32_t counterId)
+{
+    if (m_TrackQuestID < 0 || m_TrackNumID < 0 || questId != static_cast<uint32_t>(m_TrackQuestID) ||
+        counterId != static_cast<uint32_t>(m_TrackNumID))
+    {
+        return;
+    }
+    OnClearTrackParam();
+    StopMove(false);
+}
+
+void RolePathfinding::OnPlayerAppear(const NetworkProtocol::PlayerAppearNtf&)
+{
+    const RoleData* data = Host() != nullptr ? Host()->Data() : nullptr;
+    // A member's team walk gives way to the server's placement.
+    if (data != nullptr && data->IsValidTeamMember() && m_MoveType == AutoMoveType::TeamMove)
+    {
+        StopMove(false);
+    }
+}
+
+void RolePathfinding::OnNpcAppear(const NetworkProtocol::NPCAppearNtf& protocol)
+{
+    if (const auto row = npcDataPool::Instance().Get(protocol.template_id))
+    {
+        m_MoveSpeed = RoleUtility::CalculateMoveSpeed(static_cast<int32_t>(row->MoveSpeed));
+    }
 }
 
 void RolePathfinding::Record(std::vector<std::string>& list, std::string entry)

@@ -1,8 +1,8 @@
 #pragma once
 // The element that finds paths and moves its role along them: it picks and keeps one mover of each
 // kind, drives the current one once a frame, reports the own role's position to the server and runs the
-// action asked for at the end of a walk. Moves whose movers are not built yet (patrol and cross-map
-// walks) are only recorded. Every request is recorded too, so the controller's calls can be followed.
+// action asked for at the end of a walk. Every request is recorded too, so the controller's calls can
+// be followed.
 
 #include "framework/utility/Tile.h"
 #include "game/role/RoleElement.h"
@@ -14,7 +14,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CorvaGame
@@ -107,13 +110,12 @@ public:
     void JoinNewTeam();
     // The team's side of a patrol: false for a solo patrol, which the patrol mover walks.
     bool StartTeamAutoPatrol(uint16_t mapId);
+    // The host leads its team's walk: it leads its team, or is the own role walking as a team without
+    // a team state.
+    bool LeadsTeamWalk() const;
     TeamAutoMove* FindTeamMover() const;
     // The team mover, made when missing with the host and, when asked, the zero target.
     TeamAutoMove& TeamMover(bool withZeroTarget);
-    // Stands until the patrol step is merged.
-    Tile GetNextReachablePatrolTile();
-    bool IsPathFindingForPatrol() const;
-    void SetPathFindingForPatrol(bool value);
     // ---- end of the team walk ----
 
     virtual bool IsMoving() const;
@@ -158,6 +160,46 @@ public:
     // The tiles handed on for reports, each as "x,z", oldest dropped first as the requests are.
     const std::vector<std::string>& PositionReports() const { return m_PositionReports; }
     int JumpPointChecks() const { return m_JumpPointChecks; }
+
+    // ---- patrol and walks across maps ----
+    using PatrolPoints = std::vector<std::pair<int32_t, int32_t>>;
+    // Squared tile distances a drawn patrol tile must exceed from the role: patrol points, rectangle.
+    static constexpr int32_t PatrolPointMinDistance = 15;
+    static constexpr int32_t PatrolAreaMinDistance = 50;
+    // A map has been entered: the patrol, the transfer or the walk over jump points goes on.
+    virtual void OnJumpMapContinueMove();
+    // The next patrol tile, a map tile: a drawn patrol point of the map, else a drawn tile of the
+    // rectangle; its corner when every draw fails.
+    Tile GetNextReachablePatrolTile();
+    // "x,z;x,z;..." into points, skipping those that are not two integers; none for an empty text.
+    static std::optional<PatrolPoints> ParsePatrolPoints(const std::string& text);
+    const std::map<int32_t, PatrolPoints>& StoredPatrolPoints() const { return autrolPatrolPointsDic; }
+    void SeedPatrolRandom(uint32_t seed) { m_PatrolRandom.seed(seed); }
+    virtual void ClearTargetPos();
+    virtual void OnClearTrackParam();
+    virtual void OnMeetTrackCount(uint32_t questId, uint32_t counterId);
+    bool IsPathFindingForPatrol() const { return m_bPathFindingInPatrol; }
+    void SetIsPathFindingForPatrol(bool value) { m_bPathFindingInPatrol = value; }
+    int32_t TrackQuestID() const { return m_TrackQuestID; }
+    int32_t TrackNumID() const { return m_TrackNumID; }
+    void OnPlayerAppear(const NetworkProtocol::PlayerAppearNtf& protocol) override;
+    void OnNpcAppear(const NetworkProtocol::NPCAppearNtf& protocol) override;
+
+private:
+    void SetAdvancedMove(uint16_t mapId, Tile target, bool isMapTile);
+    void SetPatrolMove(uint16_t mapId, int x, int z, int width, int height);
+    IMover* KeptMover(AutoMoveType kind) const;
+    // A uniform draw of one of `count` numbers from `from` on; `from` when there are none.
+    int32_t DrawPatrol(int32_t from, int32_t count);
+    const PatrolPoints* PatrolPointsOf(int32_t mapId);
+    int32_t m_MapPatrolPosX = 0;
+    int32_t m_MapPatrolPosZ = 0;
+    int32_t m_PatrolMapWidth = 0;
+    int32_t m_PatrolMapHeight = 0;
+    int32_t m_PatrolMapID = 0;
+    std::map<int32_t, PatrolPoints> autrolPatrolPointsDic;
+    // The patrol's own draws, so they never move the shared random sequence; tests seed it.
+    std::mt19937 m_PatrolRandom{std::random_device{}()};
 
 private:
     static void Record(std::vector<std::string>& list, std::string entry);

@@ -55,6 +55,11 @@ bool LeadsWalk(const Role* host)
 
 } // namespace
 
+bool RolePathfinding::LeadsTeamWalk() const
+{
+    return LeadsWalk(Host());
+}
+
 TeamAutoMove* RolePathfinding::FindTeamMover() const
 {
     const auto found = m_IMovers.find(AutoMoveType::TeamMove);
@@ -237,24 +242,6 @@ bool RolePathfinding::StartTeamAutoPatrol(uint16_t mapId)
     const Tile next = GetNextReachablePatrolTile();
     SetTeamMove({next.x, SceneTool::ChangeLogicPosZ(next.z)});
     return true;
-}
-
-// Stands until the patrol step is merged.
-
-RolePathfinding::Tile RolePathfinding::GetNextReachablePatrolTile()
-{
-    // No patrol points yet: the zero map tile.
-    return Tile::zero();
-}
-
-bool RolePathfinding::IsPathFindingForPatrol() const
-{
-    return m_bPathFindingInPatrol;
-}
-
-void RolePathfinding::SetPathFindingForPatrol(bool value)
-{
-    m_bPathFindingInPatrol = value;
 }
 
 } // namespace CorvaGame

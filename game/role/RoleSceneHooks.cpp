@@ -9,6 +9,7 @@
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RoleNeighbours.h"
+#include "game/role/RolePathfinding.h"
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/GameSceneSlot.h"
@@ -146,7 +147,15 @@ void InstallSceneRoleHooks()
         RoleCamera* camera = SelfCamera();
         return camera != nullptr ? camera->LocalPosition() : Platform::Engine::Vector3{};
     };
-    // The path-finding pause and resume are installed with the movers.
+    // A map was entered: a patrol, transfer or walk over jump points goes on there.
+    hooks.ContinueSelfCrossMapMove = []
+    {
+        if (Role* self = Self(); self != nullptr && self->Pathfinding() != nullptr)
+        {
+            self->Pathfinding()->OnJumpMapContinueMove();
+        }
+    };
+    // The path-finding pause for a fight is not installed yet.
 }
 
 } // namespace CorvaGame

@@ -1029,7 +1029,7 @@ void TeamAutoMove::StopMove()
     {
         if (RolePathfinding* pathfinding = HostPathfinding())
         {
-            pathfinding->SetPathFindingForPatrol(false);
+            pathfinding->SetIsPathFindingForPatrol(false);
         }
     }
     IMover::StopMove();

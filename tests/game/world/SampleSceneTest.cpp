@@ -1,4 +1,4 @@
-// The sample content's harbour: its ".map" and ".logic" files are what tools/sample_scene.py writes now,
+// The sample content's harbour and field: their ".map" and ".logic" files are what tools/sample_scene.py writes now,
 // they read as the map's scene data and grid, and a wall stands between the own role's start tile and
 // the guide's, with a way around it.
 
@@ -28,20 +28,23 @@ std::vector<uint8_t> Bytes(const fs::path& file)
 
 const fs::path kSceneData = fs::path(CORVA_SOURCE_DIR) / "content/Scene/SceneData";
 
-TEST(SampleSceneTest, TheHarbourFilesAreWhatTheirGeneratorWritesNow)
+TEST(SampleSceneTest, TheHarbourAndFieldFilesAreWhatTheirGeneratorWritesNow)
 {
     CorvaTest::TempFolder scratch("corva-sample-scene");
     const std::string command = "python3 \"" + std::string(CORVA_SOURCE_DIR) + "/tools/sample_scene.py\" \"" +
                                 scratch.Path().string() + "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string hash = CorvaGame::SceneData::FileNameHash("harbour");
-    for (const char* suffix : {".map", ".logic"})
+    for (const char* logic : {"harbour", "field"})
     {
-        SCOPED_TRACE(suffix);
-        const std::vector<uint8_t> shipped = Bytes(kSceneData / (hash + suffix));
-        ASSERT_FALSE(shipped.empty());
-        EXPECT_EQ(shipped, Bytes(scratch.Path() / "Scene/SceneData" / (hash + suffix)))
-            << "run python3 tools/sample_scene.py";
+        const std::string hash = CorvaGame::SceneData::FileNameHash(logic);
+        for (const char* suffix : {".map", ".logic"})
+        {
+            SCOPED_TRACE(std::string(logic) + suffix);
+            const std::vector<uint8_t> shipped = Bytes(kSceneData / (hash + suffix));
+            ASSERT_FALSE(shipped.empty());
+            EXPECT_EQ(shipped, Bytes(scratch.Path() / "Scene/SceneData" / (hash + suffix)))
+                << "run python3 tools/sample_scene.py";
+        }
     }
 }
 
