@@ -60,16 +60,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RoleServerFixture::SetUp());
-        CorvaGame::GameScene& scene = *Managers::Scene()->Scene();
-        scene.Data().LogicData().SetTileXZ(1000, kRows);
-        scene.Data().LogicData().SetMapTileXZ(1000, kRows);
-        scene.InitMapData(CorvaGame::SceneDefine::CAMERA_SIZE);
-        Managers::Scene()->SetState(CorvaGame::SceneDefine::SceneState::Running);
-        SearchPath::Instance().SetScene(&scene);
         SearchPath::Instance().SetWorkerHookForTests([this](SearchPath::WorkerStep step) { results.Reach(step); });
-        self = Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, kSelf);
+        self = OpenMapWithSelf(kSelf);
         ASSERT_NE(self, nullptr);
-        self->Model()->SetLocalPositionXZ(80.0f, 60.0f);
         ASSERT_EQ(self->Model()->LogicPos(), kStart);
         SetSyncRule(10, 100);
         CorvaFramework::Modules::Message()->Register(

@@ -3,9 +3,14 @@
 
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
+#include "game/role/Role.h"
 #include "game/role/RoleManager.h"
+#include "game/role/RoleModel.h"
 #include "game/role/RoleServices.h"
+#include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/SceneDefine.h"
+#include "game/world/SearchPath.h"
 #include "game/world/WorldServices.h"
 #include "tests/game/net/NetManagerTestSupport.h"
 
@@ -37,6 +42,24 @@ protected:
     virtual void RegisterManagers() {}
 
     static CorvaGame::RoleManager& Roles() { return *CorvaGame::Managers::Role(); }
+
+    // A running open map of 1000 by 1000 tiles that the path search walks, and the own role made on it at
+    // (80, 60), tile (500, 375).
+    CorvaGame::Role* OpenMapWithSelf(uint64_t selfId)
+    {
+        CorvaGame::GameScene& scene = *CorvaGame::Managers::Scene()->Scene();
+        scene.Data().LogicData().SetTileXZ(1000, 1000);
+        scene.Data().LogicData().SetMapTileXZ(1000, 1000);
+        scene.InitMapData(CorvaGame::SceneDefine::CAMERA_SIZE);
+        CorvaGame::Managers::Scene()->SetState(CorvaGame::SceneDefine::SceneState::Running);
+        CorvaGame::SearchPath::Instance().SetScene(&scene);
+        CorvaGame::Role* self = Roles().CreateSelf(CorvaGame::eRoleType::Player, selfId);
+        if (self != nullptr)
+        {
+            self->Model()->SetLocalPositionXZ(80.0f, 60.0f);
+        }
+        return self;
+    }
 
     CorvaTest::GameServer server;
 };

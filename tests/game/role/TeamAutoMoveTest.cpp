@@ -29,6 +29,7 @@
 #include "game/world/SceneTool.h"
 #include "game/world/SearchPath.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
@@ -400,6 +401,46 @@ TEST_F(TeamAutoMoveTest, AClickByAMemberStartsNothingAndByTheLeaderTheTeamWalk)
     EXPECT_EQ(Requests().size(), 1u);
 }
 
+// A patrol by the leader is the team's: on the patrol map the team walks to a drawn patrol tile; on
+// another map the team is carried there first and walks on to a drawn tile once it is entered.
+TEST_F(TeamAutoMoveTest, TheLeadersPatrolIsATeamWalkToADrawnTileAndGoesOnAfterTheTransfer)
+{
+    const std::string here = Managers::Scene()->KeyName();
+    const uint16_t hereId = Managers::Scene()->MapID();
+    auto row = std::make_shared<map>();
+    row->Id = hereId;
+    row->KeyName = here;
+    mapDataPool::Instance().Add(hereId, row);
+    auto other = std::make_shared<map>();
+    other->Id = 77;
+    other->KeyName = "map_elsewhere";
+    mapDataPool::Instance().Add(77, other);
+    TeamOfThree({496, 375}, {492, 375});
+    CorvaGame::RolePathfinding& pathfinding = *self->Pathfinding();
+    pathfinding.SeedPatrolRandom(5);
+
+    // The rectangle in map rows: 20 by 20 tiles around (520, 620).
+    pathfinding.StartAutoPatrol(hereId, 510, 610, 20, 20, 0, 0);
+    EXPECT_TRUE(pathfinding.IsPathFindingForPatrol());
+    ASSERT_EQ(pathfinding.MoveType(), AutoMoveType::TeamMove);
+    const Tile target = Mover(RoleMap::SelfID)->TargetPos();
+    EXPECT_GE(target.x, 510);
+    EXPECT_LT(target.x, 530);
+    const int mapRow = kRows - 1 - target.z;
+    EXPECT_GE(mapRow, 610);
+    EXPECT_LT(mapRow, 630);
+    EXPECT_EQ(Requests().size(), 1u) << "a line 4 apart sets off at once";
+
+    // Another map: the transfer first, then the team's walk on once it is entered.
+    pathfinding.StopMove(false);
+    pathfinding.StartAutoPatrol(77, 510, 610, 20, 20, 0, 0);
+    ASSERT_EQ(pathfinding.MoveType(), AutoMoveType::DirectJumpMove);
+    pathfinding.OnJumpMapContinueMove();
+    EXPECT_EQ(pathfinding.MoveType(), AutoMoveType::TeamMove);
+    EXPECT_NE(Mover(RoleMap::SelfID)->TargetPos(), Tile::zero());
+    mapDataPool::Instance().Clear();
+}
+
 TEST_F(TeamAutoMoveTest, AMembersRouteFollowsTheLeadersPathOrItsShortStep)
 {
     const std::vector<Tile> line{kLeader, {496, 375}, {492, 375}};
@@ -472,15 +513,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RoleServerFixture::SetUp());
-        CorvaGame::GameScene& scene = *Managers::Scene()->Scene();
-        scene.Data().LogicData().SetTileXZ(1000, kRows);
-        scene.Data().LogicData().SetMapTileXZ(1000, kRows);
-        scene.InitMapData(SceneDefine::CAMERA_SIZE);
-        Managers::Scene()->SetState(SceneDefine::SceneState::Running);
-        SearchPath::Instance().SetScene(&scene);
-        self = Managers::Role()->CreateSelf(CorvaGame::eRoleType::Player, RoleMap::SelfID);
+        self = OpenMapWithSelf(RoleMap::SelfID);
         ASSERT_NE(self, nullptr);
-        self->Model()->SetLocalPositionXZ(80.0f, 60.0f);
     }
     void TearDown() override
     {
