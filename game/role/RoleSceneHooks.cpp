@@ -155,7 +155,14 @@ void InstallSceneRoleHooks()
             self->Pathfinding()->OnJumpMapContinueMove();
         }
     };
-    // The path-finding pause for a fight is not installed yet.
+    // A fight begins: the walk under way pauses, to go on after it.
+    hooks.PauseSelfPathfinding = []
+    {
+        if (Role* self = Self(); self != nullptr && self->Pathfinding() != nullptr)
+        {
+            self->Pathfinding()->PauseMove();
+        }
+    };
 }
 
 } // namespace CorvaGame

@@ -326,6 +326,16 @@ TEST_F(RolePathfindingTest, AWalkToAnNpcEndsInFrontOfItFacingItWithATalkRequest)
     mapDataPool::Instance().Clear();
 }
 
+// Entering a fight pauses the own role's walk; the pause keeps its kind for the restart after it.
+TEST_F(RolePathfindingTest, EnteringAFightPausesTheWalk)
+{
+    Walk({530, 375});
+    Frame();
+    Managers::Scene()->OnEnterFightScene();
+    EXPECT_EQ(Pathfinding().PauseMoveType(), AutoMoveType::SimpleMove);
+    EXPECT_FALSE(Pathfinding().IsPauseMoveTypeNone());
+}
+
 TEST_F(RolePathfindingTest, PositionsAppliedDuringTheJumpPeriodAreNotSentAndAWalkEndingThenEndsAtOnce)
 {
     Managers::Scene()->SetIsSceneJumpDuration(true);
