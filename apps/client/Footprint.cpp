@@ -1,5 +1,7 @@
 #include "apps/client/Footprint.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -76,15 +78,22 @@ Footprint::FrameCpu Footprint::MeasureFrames(double frameSeconds, const std::fun
     const auto pause = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(frameSeconds));
     auto next = std::chrono::steady_clock::now();
-    double start = ProcessCpuSeconds();
-    for (int i = 0; i < PacedFrames; ++i)
+    static_assert(PacedFrames % PacedWindowFrames == 0);
+    std::array<double, PacedFrames / PacedWindowFrames> windows{};
+    for (double& window : windows)
     {
-        next += pause;
-        std::this_thread::sleep_until(next);
-        step();
+        const double from = ProcessCpuSeconds();
+        for (int i = 0; i < PacedWindowFrames; ++i)
+        {
+            next += pause;
+            std::this_thread::sleep_until(next);
+            step();
+        }
+        window = (ProcessCpuSeconds() - from) * 1e6 / PacedWindowFrames;
     }
-    cpu.pacedUs = (ProcessCpuSeconds() - start) * 1e6 / PacedFrames;
-    start = ProcessCpuSeconds();
+    std::nth_element(windows.begin(), windows.begin() + windows.size() / 2, windows.end());
+    cpu.pacedUs = windows[windows.size() / 2];
+    double start = ProcessCpuSeconds();
     for (int i = 0; i < BackToBackFrames; ++i)
     {
         step();

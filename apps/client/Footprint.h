@@ -17,6 +17,9 @@ class Footprint
 public:
     // Idle frames measured in each way.
     static constexpr int PacedFrames = 150;
+    // The paced frames are timed in windows of this many; the median window is the figure, so that
+    // another process's burst on a shared machine moves it little.
+    static constexpr int PacedWindowFrames = 30;
     static constexpr int BackToBackFrames = 300;
 
     struct Memory
@@ -34,7 +37,8 @@ public:
     // The process's memory now; none where /proc/self/status cannot be read.
     static std::optional<Memory> ReadMemory();
     // Runs `step` PacedFrames times, each after the frame rate's pause, then BackToBackFrames times
-    // without pauses; answers the process CPU time per frame of each run.
+    // without pauses; answers the process CPU time per frame of each run (for the paced run, of its
+    // median window).
     static FrameCpu MeasureFrames(double frameSeconds, const std::function<void()>& step);
 
     // "in game memory: anonymous 5,368 kB (before the engine 1,234 kB), resident ..."
