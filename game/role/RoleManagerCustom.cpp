@@ -318,8 +318,8 @@ void RoleManager::OnPasturePetInfoUpdate(uint64_t guid, const PasturePetInfo& in
     {
         return;
     }
-    // The count-down line waits for the plate's top lines.
-    CDebug::Log("RoleManager: pasture {0} {1}", guid, PastureCountDownText(info, UtcSecondsNow()));
+    // The plate has no top lines yet: the count-down text is made and logged until its line lands.
+    CDebug::Test("RoleManager: pasture {0} {1}", guid, PastureCountDownText(info, UtcSecondsNow()));
 }
 
 void RoleManager::OnObjClothInfoUpdate(uint64_t guid, const RoleAllClothInfo& info)

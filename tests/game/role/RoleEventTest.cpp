@@ -110,6 +110,7 @@ protected:
     {
         CorvaGame::IRoleRegistry::Uninstall(&registry);
         CorvaGame::FightState::SetFighting(false);
+        CorvaGame::RoleEvent::Shared() = {};
         RoleModelFixture::TearDown();
         for (const char* name : {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule",
                                  "CorvaFramework.MessageModule"})
@@ -191,6 +192,28 @@ TEST_F(RoleEventTest, ARoleWithoutAJobNeverWalksAndStackedRolesAreListedInPassOr
         << heardNow.back();
     EXPECT_TRUE(CorvaGame::RoleEvent::Shared().clickHostId.empty());
     EXPECT_FALSE(CorvaGame::RoleEvent::Shared().isPassEvent);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(RoleEventTest, WhileAScriptedScenePlaysTouchesOnlyPileUpTheirIdsForTheFirstTouchAfterIt)
+{
+    Role* guide = Npc(kGuide, 3.0f, 0.0f, 1);
+    CorvaGame::RoleEvent::Shared().IsStoryMode = [] { return true; };
+    EXPECT_TRUE(Tap(*guide).empty());
+    EXPECT_TRUE(Tap(*guide).empty());
+    EXPECT_EQ(CorvaGame::RoleEvent::Shared().clickHostId, "3458764513820540929");
+    EXPECT_FALSE(Walking());
+
+    CorvaGame::RoleEvent::Shared().IsStoryMode = nullptr;
+    guide->Model()->SetLocalPositionXZ(10.0f, 0.0f);
+    Role* guard = Npc(kGuard, 1.0f, 0.0f, 0);
+    EXPECT_EQ(Tap(*guard), (std::vector<std::string>{"use 3458764513820540930 [3458764513820540929] 3",
+                                                     "use 3458764513820540930 [] 4",
+                                                     "click 3458764513820540930 [] 5"}));
 }
 
 } // namespace
