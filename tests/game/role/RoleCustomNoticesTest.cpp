@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -183,6 +184,28 @@ TEST_F(RoleCustomNoticesTest, EffectTablesAreStoredAndTheirChangeIsToldOnce)
     roles->OnObjCustomNtf(kAbsent, "1,4,9001");
     EXPECT_EQ(*roles->GetRoleEffectData(kAbsent), (RoleEffectTable{{9001, 4}}));
     EXPECT_TRUE(log.Contains("无法找到目标特效挂载对象：4294967299"));
+}
+
+TEST_F(RoleCustomNoticesTest, GuardQualityAndScriptEffectsWithoutARoleAreLoggedAndOnlyTheTableStays)
+{
+    roles->OnObjGuardQualityEffectUpdate(kAbsent, "1,1,8001");
+    ASSERT_NE(roles->GetRoleEffectData(kAbsent), nullptr);
+    EXPECT_EQ(*roles->GetRoleEffectData(kAbsent), (RoleEffectTable{{8001, 1}}));
+    EXPECT_TRUE(log.Contains("无法找到目标特效挂载对象：4294967299"));
+    roles->OnObjGuardQualityEffectUpdate(kAbsent, "");
+    roles->OnObjCustomNtf(kAbsent, "");
+    EXPECT_TRUE(log.Contains("异常！！！ OnObjCustomNtf数据为空"));
+    EXPECT_EQ(*roles->GetRoleEffectData(kAbsent), (RoleEffectTable{{8001, 1}}));
+
+    for (const char* guid : {"4294967299", "not a guid"})
+    {
+        roles->OnCreateRoleEffect(guid, "7001", true, "7001;");
+    }
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& line) { return line.text == "角色不存在，无法操作角色特效"; }),
+              2);
+    EXPECT_TRUE(Heard().empty());
 }
 
 TEST_F(RoleCustomNoticesTest, PostureAnimationDancesFacingItsDirectionAndStandsAgain)
