@@ -199,7 +199,7 @@ TEST_F(RoleEventTest, ARoleWithoutAJobNeverWalksAndStackedRolesAreListedInPassOr
 namespace
 {
 
-TEST_F(RoleEventTest, WhileAScriptedScenePlaysTouchesOnlyPileUpTheirIdsForTheFirstTouchAfterIt)
+TEST_F(RoleEventTest, ScriptedScenesPileTheIdsUpForTheFirstTouchAfterThemAndFightsTakeNoSceneRoles)
 {
     Role* guide = Npc(kGuide, 3.0f, 0.0f, 1);
     CorvaGame::RoleEvent::Shared().IsStoryMode = [] { return true; };
@@ -208,7 +208,11 @@ TEST_F(RoleEventTest, WhileAScriptedScenePlaysTouchesOnlyPileUpTheirIdsForTheFir
     EXPECT_EQ(CorvaGame::RoleEvent::Shared().clickHostId, "3458764513820540929");
     EXPECT_FALSE(Walking());
 
+    // In a fight only fighters take touches: the scene's roles neither record nor deliver.
     CorvaGame::RoleEvent::Shared().IsStoryMode = nullptr;
+    CorvaGame::FightState::SetFighting(true);
+    EXPECT_TRUE(Tap(*guide).empty());
+    CorvaGame::FightState::SetFighting(false);
     guide->Model()->SetLocalPositionXZ(10.0f, 0.0f);
     Role* guard = Npc(kGuard, 1.0f, 0.0f, 0);
     EXPECT_EQ(Tap(*guard), (std::vector<std::string>{"use 3458764513820540930 [3458764513820540929] 3",
