@@ -13,6 +13,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ModelPool.h"
+#include "game/role/RoleAnimation.h"
 #include "game/role/RoleController.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleModel.h"
@@ -895,19 +896,5 @@ Platform::Routine RoleManager::DeliverAttributeEventsEachFrame()
         co_await Platform::NextFrame{};
     }
 }
-
-} // namespace CorvaGame
-
-namespace CorvaGame
-{
-
-// Objects' custom appearance data: received and decoded; the name plates, clothes and wings, effects and
-// animations that act on it are not built yet.
-void RoleManager::OnObjClothInfoUpdate(uint64_t, const RoleAllClothInfo&) {}
-void RoleManager::OnObjCustomNtf(uint64_t, const std::string&) {}
-void RoleManager::OnObjWingInfoUpdate(uint64_t, const RoleAllWingInfo&) {}
-void RoleManager::OnObjPlayAnimNtf(uint64_t, const std::string&) {}
-void RoleManager::OnObjGuardQualityEffectUpdate(uint64_t, const std::string&) {}
-void RoleManager::OnPasturePetInfoUpdate(uint64_t, const PasturePetInfo&) {}
 
 } // namespace CorvaGame

@@ -11,6 +11,7 @@
 #include "game/role/IRoleRegistry.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
+#include "game/role/RoleCustomNotices.h"
 #include "game/role/RoleDataRecords.h"
 #include "platform/runtime/OrderedDictionary.h"
 
@@ -24,6 +25,8 @@
 
 namespace CorvaGame
 {
+
+class RoleAniPlayer;
 
 class RoleManager : public Manager, public IRoleRegistry
 {
@@ -117,6 +120,25 @@ public:
     virtual void OnObjPlayAnimNtf(uint64_t guid, const std::string& animation);
     virtual void OnObjGuardQualityEffectUpdate(uint64_t guid, const std::string& effect);
     virtual void OnPasturePetInfoUpdate(uint64_t guid, const PasturePetInfo& info);
+    // True when both tables hold the same keys with the same values.
+    static bool CompareDic(const RoleEffectTable& a, const RoleEffectTable& b);
+    // The latest effect table of an object; null when none came.
+    const RoleEffectTable* GetRoleEffectData(uint64_t guid) const;
+    // The last collections that came for a GUID without a role; null when none did.
+    const RoleAllClothInfo* GetRoleCurDressInfoByGuid(uint64_t guid) const;
+    const RoleAllWingInfo* GetRoleCurWingInfoByGuid(uint64_t guid) const;
+    // Scripts hang an effect on a role ("0" the own role).
+    void OnCreateRoleEffect(const std::string& roleGuid, const std::string& effect, bool isAdd,
+                            const std::string& param);
+    // The greeting of an NPC the own role walked up to.
+    void PlayNpcTalkAction(uint64_t guid);
+
+    // ---- the own role's lasting bonuses as buffs -------------------------------------------------------
+    // Last step of a player's appear notice: the own role's buff entries and their attribute watchers.
+    void OnRecv_PlayerAppearNtf(uint64_t guid);
+    void SetSelfDoubleTimeBuffData();
+    void OnRoleAttributeChange(RoleAttribute::role_attr attr, uint64_t guid, int32_t oldV, int32_t newV);
+    void OnRoleSelfDoubleTimeChange(RoleAttribute::role_attr attr, uint64_t guid, int32_t oldV, int32_t newV);
 
     // ---- what the role elements ask --------------------------------------------------------------------
     Role* FindRole(uint64_t guid) const override { return GetRole(guid, false); }
@@ -140,6 +162,10 @@ private:
     void ApplyBuckets();
     Platform::Routine CleanModelPool();
     Platform::Routine DeliverAttributeEventsEachFrame();
+    // Custom notices (RoleManagerCustom.cpp).
+    Role* RoleOrFighter(uint64_t guid) const;
+    void StoreEffects(uint64_t guid, RoleEffectTable table);
+    void SetSelfBuffFromAttribute(RoleAttribute::role_attr attr, uint16_t buffId);
 
     std::array<std::vector<uint64_t>, 6> sortList;
     double updateLimitVisible = 0.0;
@@ -153,6 +179,10 @@ private:
     CorvaFramework::ObjectPool<AttEvent> m_AttEventPools{AttEventPoolMax};
     std::vector<uint64_t> m_SameScreenPlayers;
     int m_maxRoleNum = -999;
+    std::map<uint64_t, RoleEffectTable> m_AllRoleEffect;
+    std::map<uint64_t, RoleAllClothInfo> m_AllRoleClothInfo;
+    std::map<uint64_t, RoleAllWingInfo> m_AllRoleWingInfo;
+    std::map<uint64_t, std::unique_ptr<RoleAniPlayer>> m_NpcTalkPlayers;
 
 public:
     std::vector<int> NonMajorAnimationRes;

@@ -164,6 +164,7 @@ void RoleSight::OnRecv_PlayerAppearNtf(NetworkProtocol::PlayerAppearNtf& protoco
         TellScriptsSelfAppeared(protocol);
         FightState::RefreshFightState(protocol.fight_flag != 0);
     }
+    roles->OnRecv_PlayerAppearNtf(protocol.player_guid);
 }
 
 void RoleSight::OnRecv_ItemAppearNtf(NetworkProtocol::ItemAppearNtf& protocol)

@@ -1,0 +1,265 @@
+// Objects' custom notices on the role manager: effect lists and their tables, the change notice, posture
+// animations, pasture count-downs and the cloth and wing collections, with the bag script in real Lua.
+
+#include "game/role/RoleCustomNotices.h"
+
+#include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/lua/LuaModule.h"
+#include "framework/message/GameMessageIds.h"
+#include "game/role/RoleAnimation.h"
+#include "game/role/RoleData.h"
+#include "game/role/RoleManager.h"
+#include "game/role/RoleModel.h"
+#include "game/role/RoleNeighbours.h"
+#include "game/role/TeamDataStandIn.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
+#include "tests/framework/lua/ScriptPackFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CorvaTest
+{
+namespace
+{
+
+using CorvaGame::eRoleType;
+using CorvaGame::GM;
+using CorvaGame::Role;
+using CorvaGame::RoleEffectTable;
+using CorvaGame::RoleManager;
+
+constexpr uint64_t kSelf = 4294967297ull;
+constexpr uint64_t kOther = 4294967298ull;
+constexpr uint64_t kAbsent = 4294967299ull;
+
+constexpr const char* kBag = R"lua(
+BagUI = { unlocked = {} }
+function BagUI.OnNewClothUnlocked(id) table.insert(BagUI.unlocked, "cloth " .. id) end
+function BagUI.OnNewWingUnlocked(id) table.insert(BagUI.unlocked, "wing " .. id) end
+function Main() end
+)lua";
+
+TEST(RoleEffectListTest, AcceptsKindOneEntriesAndDropsANoticeWithAFormatError)
+{
+    struct Case
+    {
+        std::string info;
+        bool reads;
+        RoleEffectTable table;
+        std::string archive;
+    };
+    const std::vector<Case> cases = {
+        {"1,2,7001;0,5,7002", true, {{7001, 2}}, "7001,2"},
+        {"0,5,7002;1,2,7001", true, {{7001, 2}}, ";7001,2"},
+        {"1,2,7001;;1,3,7001;1,4", true, {{7001, 3}}, "7001,2;7001,3"},
+        {"1,2,x", true, {{0, 2}}, "0,2"},
+        {"1,2,7001;x,1,2", false, {}, ""},
+        {"1,y,7001", false, {}, ""},
+        {"", true, {}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        CorvaGame::RoleEffectList list;
+        EXPECT_EQ(CorvaGame::ReadRoleEffectList(c.info, list), c.reads) << c.info;
+        if (c.reads)
+        {
+            EXPECT_EQ(list.table, c.table) << c.info;
+            EXPECT_EQ(list.archive, c.archive) << c.info;
+        }
+    }
+}
+
+TEST(RoleEffectListTest, PastureCountDownIsTheOwnerAndTheSecondsLeftAndRunsOutOnOverflow)
+{
+    CorvaGame::PasturePetInfo info;
+    info.place_time = 1'700'000'000;
+    info.max_place_time = 3600;
+    info.player_guid = kSelf;
+    EXPECT_EQ(CorvaGame::PastureCountDownText(info, 1'700'000'600), "4294967297_3000");
+    info.max_place_time = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(CorvaGame::PastureCountDownText(info, 0), "4294967297_0");
+    info.place_time = 0;
+    EXPECT_EQ(CorvaGame::PastureCountDownText(info, -10), "4294967297_0");
+}
+
+class RoleCustomNoticesTest : public ScriptPackTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptPackTest::SetUp();
+        ASSERT_EQ(Pack({{"Script/Script/Main.lua", kBag}}), 0);
+        CorvaFramework::LuaModule::RegisterFactory();
+        kernel = std::make_unique<StartedKernelModules>(harness);
+        ASSERT_NE(CorvaFramework::Modules::Script(), nullptr);
+        ASSERT_TRUE(RunUntil([] { return CorvaFramework::Modules::Script()->IsRuning(); }, 30));
+        roles = std::make_unique<RoleManager>();
+        roles->Initialization();
+        self = roles->CreateSelf(eRoleType::Player, kSelf);
+        other = roles->CreateRole(eRoleType::Player, kOther);
+        for (GM id : {GM::RoleEffectChange, GM::RoleClothChange, GM::RoleWingChange})
+        {
+            Bus().Register(id, CorvaFramework::OnMessage(this, [this, id](const CorvaFramework::BaseMessage& m)
+                                                         { heard.push_back(Name(id) + " " + m.Get<std::string>(0)); }));
+        }
+    }
+    void TearDown() override
+    {
+        roles->Release();
+        roles.reset();
+        CorvaGame::RoleNeighbours::Current() = {};
+        CorvaGame::TeamDataStandIn::Current() = {};
+        kernel.reset();
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.LuaModule");
+        ScriptPackTest::TearDown();
+    }
+
+    static std::string Name(GM id)
+    {
+        return id == GM::RoleEffectChange ? "effect" : id == GM::RoleClothChange ? "cloth" : "wing";
+    }
+    static CorvaFramework::MessageModule& Bus() { return *CorvaFramework::Modules::Message(); }
+    // What was raised once the bus delivered it.
+    std::vector<std::string> Heard()
+    {
+        Step(2);
+        return std::exchange(heard, {});
+    }
+    std::string Unlocked()
+    {
+        return CorvaFramework::Modules::Script()
+            ->LoadStringAndReturn<std::string>("return table.concat(BagUI.unlocked, '|')", "probe")
+            .value_or("<none>");
+    }
+    static CorvaGame::RoleAllClothInfo Clothes(int32_t dressed, std::vector<int32_t> ids, int32_t lastTime = 0)
+    {
+        CorvaGame::RoleAllClothInfo info;
+        info.dressed_id = dressed;
+        for (int32_t id : ids)
+        {
+            info.all.push_back({id, lastTime});
+        }
+        return info;
+    }
+
+    std::unique_ptr<StartedKernelModules> kernel;
+    std::unique_ptr<RoleManager> roles;
+    Role* self = nullptr;
+    Role* other = nullptr;
+    std::vector<std::string> heard;
+};
+
+TEST_F(RoleCustomNoticesTest, EffectTablesAreStoredAndTheirChangeIsToldOnce)
+{
+    roles->OnObjCustomNtf(kSelf, "1,2,7001;0,5,7002");
+    ASSERT_NE(roles->GetRoleEffectData(kSelf), nullptr);
+    EXPECT_EQ(*roles->GetRoleEffectData(kSelf), (RoleEffectTable{{7001, 2}}));
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"effect 0"}));
+    roles->OnObjCustomNtf(kSelf, "1,2,7001;0,5,7002");
+    EXPECT_TRUE(Heard().empty());
+
+    // A stranger outside a team is nobody's business; in the own full team, only its members are.
+    roles->OnObjCustomNtf(kOther, "1,1,9001");
+    EXPECT_TRUE(Heard().empty());
+    self->Attribute()->Set(CorvaGame::Logic_define::role_attr::role_has_team, 1);
+    CorvaGame::TeamDataStandIn::Current().Members = {{kSelf, true}, {kAbsent, true}};
+    roles->OnObjCustomNtf(kOther, "1,2,9001");
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_EQ(*roles->GetRoleEffectData(kOther), (RoleEffectTable{{9001, 2}}));
+    CorvaGame::TeamDataStandIn::Current().Members.push_back({kOther, true});
+    roles->OnObjCustomNtf(kOther, "1,3,9001");
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"effect 4294967298"}));
+
+    // A notice that does not read stores nothing.
+    roles->OnObjCustomNtf(kOther, "1,4,9001;z");
+    EXPECT_EQ(*roles->GetRoleEffectData(kOther), (RoleEffectTable{{9001, 3}}));
+    roles->OnObjCustomNtf(kAbsent, "1,4,9001");
+    EXPECT_EQ(*roles->GetRoleEffectData(kAbsent), (RoleEffectTable{{9001, 4}}));
+    EXPECT_TRUE(log.Contains("无法找到目标特效挂载对象：4294967299"));
+}
+
+TEST_F(RoleCustomNoticesTest, GuardQualityAndScriptEffectsWithoutARoleAreLoggedAndOnlyTheTableStays)
+{
+    roles->OnObjGuardQualityEffectUpdate(kAbsent, "1,1,8001");
+    ASSERT_NE(roles->GetRoleEffectData(kAbsent), nullptr);
+    EXPECT_EQ(*roles->GetRoleEffectData(kAbsent), (RoleEffectTable{{8001, 1}}));
+    EXPECT_TRUE(log.Contains("无法找到目标特效挂载对象：4294967299"));
+    roles->OnObjGuardQualityEffectUpdate(kAbsent, "");
+    roles->OnObjCustomNtf(kAbsent, "");
+    EXPECT_TRUE(log.Contains("异常！！！ OnObjCustomNtf数据为空"));
+    EXPECT_EQ(*roles->GetRoleEffectData(kAbsent), (RoleEffectTable{{8001, 1}}));
+
+    for (const char* guid : {"4294967299", "not a guid"})
+    {
+        roles->OnCreateRoleEffect(guid, "7001", true, "7001;");
+    }
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& line) { return line.text == "角色不存在，无法操作角色特效"; }),
+              2);
+    EXPECT_TRUE(Heard().empty());
+}
+
+TEST_F(RoleCustomNoticesTest, PostureAnimationDancesFacingItsDirectionAndStandsAgain)
+{
+    CorvaGame::RoleAnimation* ani = other->Animation();
+    ASSERT_NE(ani, nullptr);
+    roles->OnObjPlayAnimNtf(kOther, "6,3");
+    EXPECT_TRUE(other->Data()->IsDancing());
+    EXPECT_EQ(ani->DefaultMovementOnInit(), eRoleMovement::DANCE);
+    EXPECT_EQ(ani->MovementWhenIdle(), eRoleMovement::DANCE);
+    EXPECT_EQ(other->Model()->CurrentDirection(), CorvaGame::eDirection8::RightDown);
+
+    roles->OnObjPlayAnimNtf(kOther, "91");
+    EXPECT_TRUE(other->Data()->IsDancing());
+    roles->OnObjPlayAnimNtf(kOther, "0");
+    EXPECT_FALSE(other->Data()->IsDancing());
+    EXPECT_EQ(ani->MovementWhenIdle(), eRoleMovement::STAND_W1);
+    EXPECT_EQ(other->Model()->CurrentDirection(), CorvaGame::eDirection8::RightDown);
+}
+
+TEST_F(RoleCustomNoticesTest, ClothCollectionsTellTheBagOfTheLastNewOneAndReDressOnChange)
+{
+    roles->OnObjClothInfoUpdate(kSelf, Clothes(3, {3}));
+    EXPECT_EQ(Unlocked(), "");
+    roles->OnObjClothInfoUpdate(kSelf, Clothes(3, {3, 12, 15}));
+    EXPECT_EQ(Unlocked(), "cloth 15");
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"cloth 0", "cloth 0"}));
+
+    roles->OnObjClothInfoUpdate(kOther, Clothes(5, {5}));
+    roles->OnObjClothInfoUpdate(kOther, Clothes(5, {5}, 99));
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"cloth 4294967298"}));
+    EXPECT_EQ(other->Data()->AllClothInfo()->all.front().last_time, 99);
+    EXPECT_EQ(Unlocked(), "cloth 15");
+
+    roles->OnObjClothInfoUpdate(kAbsent, Clothes(7, {7}));
+    ASSERT_NE(roles->GetRoleCurDressInfoByGuid(kAbsent), nullptr);
+    EXPECT_EQ(roles->GetRoleCurDressInfoByGuid(kAbsent)->dressed_id, 7);
+    EXPECT_EQ(roles->GetRoleCurDressInfoByGuid(kOther), nullptr);
+    EXPECT_TRUE(Heard().empty());
+}
+
+TEST_F(RoleCustomNoticesTest, AWingGradeRaisedOnTheSameWingIsAChange)
+{
+    CorvaGame::RoleAllWingInfo wing;
+    wing.dressed_id = 4;
+    wing.grade = 1;
+    wing.all = {{4, 0}};
+    roles->OnObjWingInfoUpdate(kOther, wing);
+    roles->OnObjWingInfoUpdate(kOther, wing);
+    wing.grade = 2;
+    roles->OnObjWingInfoUpdate(kOther, wing);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"wing 4294967298", "wing 4294967298"}));
+    EXPECT_EQ(Unlocked(), "");
+}
+
+} // namespace
+} // namespace CorvaTest
