@@ -441,6 +441,10 @@ void RolePathfinding::DoEndMoveAction()
             request->npc_guid = npc->ID();
             CDebug::Log("NpcSelect {0}", request->npc_guid);
             Send(request);
+            if (roles != nullptr)
+            {
+                roles->PlayNpcTalkAction(npc->ID());
+            }
         }
     }
     // Shops, pick-ups and stalls wait for their managers.
