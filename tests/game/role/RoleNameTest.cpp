@@ -4,8 +4,10 @@
 #include "tests/game/role/RoleModelTestSupport.h"
 
 #include "framework/base/ClassState.h"
+#include "framework/gui/CanvasRef.h"
 #include "game/role/RoleName.h"
 #include "game/role/ShareObjectUtility.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
@@ -121,6 +123,63 @@ TEST_F(RoleNameTest, MissingSettingRowsAreLoggedOnceAndReadZero)
     }
     EXPECT_EQ(warnings, 4u) << "one for each of the four rows, not per plate";
     EXPECT_EQ(CorvaGame::RoleNamePlates::Current().numSizeScale, 0.0f);
+}
+
+TEST_F(RoleNameTest, OutsideTheLimitOnlyDanceAndStallWait)
+{
+    Role* player = Add(eRoleType::Player, 4294967298ull);
+    RoleName* plate = player->Name();
+    ASSERT_FALSE(player->Data()->IsLimitVisible());
+    EXPECT_EQ(plate->QueuedCount(), 0u) << "no build is queued outside the limit";
+    plate->SetName("Wanderer");
+    plate->SetTop(TopName::Team, "lead", {});
+    plate->SetTop(TopName::Stall, "1", {});
+    plate->SetTop(TopName::Dance, "#IMAGE1#", {});
+    EXPECT_EQ(plate->QueuedCount(), 2u);
+}
+
+TEST_F(RoleNameTest, ClearingPlatesGivesTheirCanvasReferencesBack)
+{
+    Role* built = Built(eRoleType::Npc, 0x3000000000000001ull, "Built");
+    Role* never = Add(eRoleType::Player, 4294967298ull);
+    auto& plates = CorvaGame::RoleNamePlates::Current();
+    const auto names = plates.m_Canvas;
+    const auto stall = plates.m_TopCanvas.at(TopName::Stall);
+    const auto team = plates.m_TopCanvas.at(TopName::Team);
+    ASSERT_EQ(names->RefCount(), 3) << "the handle's own and one per plate";
+    never->Clear();
+    EXPECT_EQ(names->RefCount(), 3) << "a plate never built gives back only its stall reference";
+    EXPECT_EQ(stall->RefCount(), 2);
+    EXPECT_EQ(team->RefCount(), 3);
+    built->Clear();
+    EXPECT_EQ(names->RefCount(), 2);
+    EXPECT_EQ(team->RefCount(), 2);
+    EXPECT_EQ(stall->RefCount(), 1);
+    EXPECT_FALSE(stall->Canvas()->Go()->GetComponent<Platform::Engine::Canvas>()->Enabled())
+        << "the last plate's release switches the canvas off";
+}
+
+TEST(RoleNameRecords, PoolKeepsAHundred)
+{
+    std::vector<std::shared_ptr<CorvaGame::RoleNameData>> taken;
+    for (int i = 0; i < 150; ++i)
+    {
+        taken.push_back(CorvaGame::RoleNameData::Create());
+    }
+    taken.front()->type = CorvaGame::RoleNameDataType::Name;
+    taken.front()->value = "kept";
+    const auto first = taken.front();
+    for (auto& record : taken)
+    {
+        CorvaGame::RoleNameData::Delete(std::move(record));
+    }
+    EXPECT_EQ(CorvaGame::RoleNameData::PooledCount(), 100);
+    EXPECT_EQ(first->type, CorvaGame::RoleNameDataType::None) << "a returned record has no type";
+    EXPECT_EQ(first->value, "kept") << "its other fields stay for the next setter to fill";
+    auto again = CorvaGame::RoleNameData::Create();
+    CorvaGame::RoleNameData::Delete(again);
+    EXPECT_THROW(CorvaGame::RoleNameData::Delete(again), std::logic_error);
+    CorvaFramework::ClassState::ResetAll();
 }
 
 TEST(RoleNameColors, PkBands)
