@@ -2,6 +2,8 @@
 
 #include "framework/base/ClassStatic.h"
 #include "framework/gui/CanvasRef.h"
+#include "framework/kernel/FrameTimerModule.h"
+#include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/model/CGameObject.h"
 #include "game/role/FightState.h"
@@ -220,6 +222,14 @@ void RoleName::OnClear()
         {
             ReleaseCanvas(stall->second);
         }
+    }
+    if (!m_CountDownTimerKey.empty())
+    {
+        if (CorvaFramework::FrameTimerModule* timer = CorvaFramework::Modules::FrameTimer())
+        {
+            timer->DelTimer(m_CountDownTimerKey);
+        }
+        m_CountDownTimerKey.clear();
     }
     Unsubscribe({eRoleEleInternalMessage::RoleLimitVisible});
 }

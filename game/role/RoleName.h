@@ -51,6 +51,8 @@ struct RoleNamePlates
     float continueTime = 0.0f;
     float numSizeScale = 0.0f;
     int32_t spaceBetween = 0;
+    // Makes the countdown timer keys unique.
+    uint64_t countDownKeys = 0;
 
     static RoleNamePlates& Current();
     // Gives the text the plates' font.
@@ -144,6 +146,7 @@ public:
     std::shared_ptr<CorvaFramework::CGameObject> TopObject(TopName type) const;
     static constexpr const char* chatTextKey = "chatTextKey";
     static constexpr float chatOff = -1.0f;
+    const std::string& CountDownTimerKey() const { return m_CountDownTimerKey; }
 
     // Applies one record now; what the frame update does with each record it takes.
     void SetData(const RoleNameData& data);
@@ -175,6 +178,10 @@ private:
     void SetChatImmediate(const std::string& value);
     std::optional<float> ChatAlpha(TopName slot) const;
     static float HalfHeight(const CorvaFramework::CGameObject& object);
+    void SetCountDown(const CorvaFramework::CGameObject& sign, const std::string& value);
+    void OnCountDownTick(const std::string& key);
+    void ShowCountDownText();
+    void SetStall(const CorvaFramework::CGameObject& sign, const std::string& value);
 
     int32_t m_fighterType = -1;
     std::vector<TopName> posSortList;
@@ -193,6 +200,12 @@ private:
     Vector3 teamOff{0.0f, 2.0f, 0.0f};
     Vector3 shadowOff{0.0f, 0.155f, -0.27f};
     Vector3 titleOff{0.0f, -0.35f, 0.0f};
+    Vector3 countDownOff{0.0f, 1.9f, 0.0f};
+    Vector3 m_stallOffset{0.0f, 2.2f, 0.0f};
+    int32_t CountDownColorId = 5;
+    int32_t MyselfCountDownColorId = 6;
+    std::string m_CountDownTimerKey;
+    int64_t m_CountDownSeconds = 0;
 
     std::string m_GivenName;
     uint16_t m_GivenTitleId = 0;

@@ -4,8 +4,12 @@
 #include "game/role/RoleName.h"
 
 #include "framework/gui/CanvasRef.h"
+#include "framework/kernel/FrameTimerModule.h"
+#include "framework/kernel/Modules.h"
 #include "framework/model/CGameObject.h"
+#include "framework/serialization/StringSplitUtility.h"
 #include "game/role/FightState.h"
+#include "game/role/IRoleRegistry.h"
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleModel.h"
@@ -15,6 +19,10 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/TextGenerator.h"
 #include "platform/engine/Transform.h"
+#include "platform/runtime/NumberText.h"
+#include "tables/presentation.h"
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -154,18 +162,78 @@ float RoleName::HalfHeight(const CGameObject& object)
 
 // ---- items ------------------------------------------------------------------------------------------
 
+namespace
+{
+
+// A UI child named `name` with a text in the plates' font.
+Text* AddTextChild(CGameObject& parent, const std::string& name, Platform::Engine::Vector2 size)
+{
+    auto child = CGameObject::Create(name, nullptr, true);
+    child->SetTransformParent(parent.GetTransform());
+    child->Go()->SetLayer(kRoleLayer);
+    child->Go()->GetRectTransform()->SetSizeDelta(size);
+    Text* text = child->AddComponent<Text>();
+    RoleNamePlates::UseFont(*text);
+    text->SetSupportRichText(true);
+    text->SetAlignment(Platform::Engine::TextAnchor::MiddleCenter);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+Text* ChildText(const CGameObject& parent, const std::string& path)
+{
+    Platform::Engine::Transform* child = parent.FindChild(path);
+    return child != nullptr ? child->GetSceneObject().GetComponent<Text>() : nullptr;
+}
+
+} // namespace
+
 void RoleName::AddTop(TopName type)
 {
-    if (!IsHeadItem(type) && !IsChat(type))
+    if (type == TopName::InFight)
     {
-        // The in-fight block, stall and countdown signs are not built by this plate yet.
+        // The in-fight block is not built by this plate yet.
         return;
     }
     const std::string nick = Host() != nullptr && Host()->Data() != nullptr ? Host()->Data()->NickName() : "";
-    auto object = CGameObject::Create(nick + "_" + TopNameText(type), nullptr, true);
+    auto object = CGameObject::Create(
+        nick + (type == TopName::Stall ? "_stall" : std::string("_") + TopNameText(type)), nullptr, true);
     object->Go()->SetLayer(kRoleLayer);
     Text* text = nullptr;
-    if (IsChat(type))
+    if (type == TopName::CountDown)
+    {
+        object->Go()->GetRectTransform()->SetSizeDelta({172.0f, 55.0f});
+        text = AddTextChild(*object, "CountDownText", {0.0f, 0.0f});
+        auto fight = CGameObject::Create("FightSprite", nullptr, true);
+        fight->SetTransformParent(object->GetTransform());
+        fight->GetTransform()->SetLocalPosition({0.0f, 70.0f, 0.0f});
+        if (m_RoleName != nullptr)
+        {
+            fight->GetTransform()->SetLocalPosition(
+                {0.0f,
+                 static_cast<float>(
+                     static_cast<int32_t>(m_RoleName->GetTransform()->LocalPosition().y + 167.0f)),
+                 0.0f});
+        }
+        Text* tip = AddTextChild(*fight, "TipText", {60.0f, 30.0f});
+        tip->SetFontSize(24);
+        tip->SetText("<color=#662F16FF>\xE5\x8D\xA0\xE9\xA2\x86</color>");
+        if (m_CountDownTimerKey.empty())
+        {
+            const uint64_t n = ++RoleNamePlates::Current().countDownKeys;
+            char hex[17] = {};
+            std::snprintf(hex, sizeof(hex), "%llx", static_cast<unsigned long long>(n));
+            m_CountDownTimerKey = std::string("CountDown_") + hex;
+        }
+    }
+    else if (type == TopName::Stall)
+    {
+        text = AddTextChild(*object, "stallNameText", {0.0f, 0.0f});
+        text->SetSupportRichText(false);
+        text->SetFontSize(24);
+        text->SetText("\xE6\x9D\x82\xE8\xB4\xA7\xE9\x93\xBA");
+    }
+    else if (IsChat(type))
     {
         object->AddComponent<Platform::Engine::CanvasGroup>()->SetBlocksRaycasts(false);
         auto child = CGameObject::Create(chatTextKey, nullptr, true);
@@ -181,7 +249,10 @@ void RoleName::AddTop(TopName type)
     text->SetSupportRichText(true);
     text->SetAlignment(Platform::Engine::TextAnchor::MiddleCenter);
     text->SetRaycastTarget(false);
-    text->SetFontSize(fontScale * 16);
+    if (type != TopName::Stall)
+    {
+        text->SetFontSize(fontScale * 16);
+    }
     RoleNamePlates& plates = RoleNamePlates::Current();
     const auto canvas = plates.m_TopCanvas.find(type);
     if (canvas != plates.m_TopCanvas.end() && canvas->second != nullptr &&
@@ -248,7 +319,109 @@ void RoleName::SetTopImmediate(TopName type, const std::string& value, const std
         }
         RoleNameManager::Instance().DoNameAlpha(object->Go()->Name());
     }
+    else if (type == TopName::Stall)
+    {
+        SetStall(*object, value);
+    }
+    else if (type == TopName::CountDown)
+    {
+        SetCountDown(*object, value);
+        return;
+    }
     OnPosChanged(ModelPosition(), ModelPosition());
+}
+
+void RoleName::SetStall(const CGameObject& sign, const std::string& value)
+{
+    Text* label = ChildText(sign, "stallNameText");
+    const auto parts = CorvaFramework::StringSplitUtility::Split(value, "_");
+    if (label == nullptr || !parts.has_value() || parts->empty())
+    {
+        return;
+    }
+    int32_t state = 0;
+    Platform::Runtime::TryParse((*parts)[0], state);
+    const std::string name = parts->size() > 2 ? (*parts)[2] : std::string();
+    if (state == 0)
+    {
+        sign.Go()->SetActive(false);
+    }
+    else if (state == 1)
+    {
+        sign.Go()->SetActive(true);
+        label->SetText("\xE5\x87\x86\xE5\xA4\x87\xE6\x91\x86\xE6\x91\x8A");
+    }
+    else if (state == 2)
+    {
+        sign.Go()->SetActive(true);
+        if (!name.empty())
+        {
+            label->SetText(EscapeRichText(name));
+        }
+    }
+}
+
+void RoleName::SetCountDown(const CGameObject& sign, const std::string& value)
+{
+    Text* text = ChildText(sign, "CountDownText");
+    if (text == nullptr || m_CountDownTimerKey.empty())
+    {
+        OnPosChanged(ModelPosition(), ModelPosition());
+        return;
+    }
+    const auto parts = CorvaFramework::StringSplitUtility::Split(value, "_");
+    uint64_t roleId = 0;
+    int64_t seconds = 0;
+    if (!parts.has_value() || parts->size() < 2 || !Platform::Runtime::TryParse((*parts)[1], seconds))
+    {
+        return;
+    }
+    Platform::Runtime::TryParse((*parts)[0], roleId);
+    m_CountDownSeconds = seconds;
+    ShowCountDownText();
+    sign.Go()->GetRectTransform()->SetSizeDelta({172.0f, 55.0f});
+    const bool own = roleId == IRoleRegistry::CurrentSelfID();
+    if (Platform::Engine::Transform* fight = sign.FindChild("FightSprite"))
+    {
+        fight->GetSceneObject().SetActive(!own);
+    }
+    const auto row = GameColorDataPool::Instance().Get(own ? MyselfCountDownColorId : CountDownColorId);
+    text->SetColor(row != nullptr ? row->ColorValue : Color{1.0f, 0.0f, 0.0f, 1.0f});
+    if (CorvaFramework::FrameTimerModule* timer = CorvaFramework::Modules::FrameTimer())
+    {
+        timer->AddTimer(
+            m_CountDownTimerKey, [this](const std::string& key) { OnCountDownTick(key); }, 1000,
+            CorvaFramework::TimerEventType::Repeat);
+    }
+    OnPosChanged(ModelPosition(), ModelPosition());
+}
+
+void RoleName::ShowCountDownText()
+{
+    const auto sign = TopObject(TopName::CountDown);
+    Text* text = sign != nullptr ? ChildText(*sign, "CountDownText") : nullptr;
+    if (text == nullptr)
+    {
+        return;
+    }
+    text->SetText(GetTimeString(m_CountDownSeconds));
+    if (auto* rect = text->GetSceneObject().GetRectTransform())
+    {
+        rect->SetSizeDelta({text->PreferredWidth(), text->PreferredHeight()});
+    }
+}
+
+void RoleName::OnCountDownTick(const std::string& key)
+{
+    --m_CountDownSeconds;
+    if (m_CountDownSeconds <= 0)
+    {
+        if (CorvaFramework::FrameTimerModule* timer = CorvaFramework::Modules::FrameTimer())
+        {
+            timer->DelTimer(key);
+        }
+    }
+    ShowCountDownText();
 }
 
 void RoleName::SetChatImmediate(const std::string& value)
@@ -298,6 +471,14 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
                                                 Vector3{0.0f, sum / SceneDefine::SCALE_Y, 0.0f});
             sum += HalfHeight(*object);
         }
+    }
+    if (const auto stall = TopObject(TopName::Stall))
+    {
+        stall->GetTransform()->SetPosition(P + m_stallOffset);
+    }
+    if (const auto countDown = TopObject(TopName::CountDown))
+    {
+        countDown->GetTransform()->SetPosition(P + countDownOff);
     }
     if (posSortList.size() < 3)
     {

@@ -330,6 +330,50 @@ TEST_F(RoleNameTest, BubbleWidthIsCappedAt276)
     EXPECT_EQ(small.bubble.y, 58.0f);
 }
 
+TEST_F(RoleNameTest, CountdownAndStallSigns)
+{
+    Role* role = Built(eRoleType::Npc, 0x3000000000000001ull, "Keeper");
+    RoleName* plate = role->Name();
+    plate->SetTop(TopName::CountDown, "4294967298_3725", {});
+    Frame();
+    const auto sign = plate->TopObject(TopName::CountDown);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_FALSE(plate->CountDownTimerKey().empty());
+    EXPECT_EQ(sign->FindChild("CountDownText")->GetSceneObject().GetComponent<Text>()->GetText(), "01:02:05");
+    EXPECT_TRUE(sign->FindChild("FightSprite")->GetSceneObject().ActiveSelf()) << "another role's countdown";
+    plate->SetTop(TopName::CountDown, "0_x", {});
+    Frame();
+    EXPECT_EQ(sign->FindChild("CountDownText")->GetSceneObject().GetComponent<Text>()->GetText(), "01:02:05")
+        << "unreadable seconds leave the text";
+
+    const struct
+    {
+        const char* value;
+        bool shown;
+        const char* label;
+    } stalls[] = {{"1", true, "\xE5\x87\x86\xE5\xA4\x87\xE6\x91\x86\xE6\x91\x8A"},
+                  {"2_1_Fine <b>goods", true,
+                   "Fine \xEF\xBC\x9C"
+                   "b\xEF\xBC\x9Egoods"},
+                  {"3_2", true,
+                   "Fine \xEF\xBC\x9C"
+                   "b\xEF\xBC\x9Egoods"},
+                  {"0", false,
+                   "Fine \xEF\xBC\x9C"
+                   "b\xEF\xBC\x9Egoods"}};
+    for (const auto& c : stalls)
+    {
+        plate->SetTop(TopName::Stall, c.value, {});
+        Frame();
+        const auto stall = plate->TopObject(TopName::Stall);
+        ASSERT_NE(stall, nullptr) << c.value;
+        EXPECT_EQ(stall->Go()->ActiveSelf(), c.shown) << c.value;
+        EXPECT_EQ(stall->FindChild("stallNameText")->GetSceneObject().GetComponent<Text>()->GetText(),
+                  c.label)
+            << c.value;
+    }
+}
+
 TEST(RoleNameItems, CountdownText)
 {
     const struct
