@@ -2,6 +2,7 @@
 // name colours and titles, chat slots and bubble sizes, the countdown text and the layout.
 
 #include "tests/game/role/RoleModelTestSupport.h"
+#include "tests/game/role/RoleTestSupport.h"
 
 #include "framework/base/ClassState.h"
 #include "framework/gui/CanvasRef.h"
@@ -341,6 +342,23 @@ TEST_F(RoleNameTest, CountdownAndStallSigns)
     EXPECT_FALSE(plate->CountDownTimerKey().empty());
     EXPECT_EQ(sign->FindChild("CountDownText")->GetSceneObject().GetComponent<Text>()->GetText(), "01:02:05");
     EXPECT_TRUE(sign->FindChild("FightSprite")->GetSceneObject().ActiveSelf()) << "another role's countdown";
+    Role* own = Add(eRoleType::Player, 4294967297ull, true);
+    own->Data()->SetIsLimitVisible(true);
+    own->Data()->SetNickName("Self");
+    own->Model()->SetModel(1);
+    ASSERT_TRUE(FrameUntil([&] { return own->Name()->IsInit() && own->Name()->QueuedCount() == 0; }));
+    CorvaTest::TestRoleRegistry registry;
+    registry.selfId = own->ID();
+    CorvaGame::IRoleRegistry::Install(&registry);
+    own->Name()->SetTop(TopName::CountDown, "4294967297_-3", {});
+    Frame();
+    CorvaGame::IRoleRegistry::Uninstall(&registry);
+    const auto ownSign = own->Name()->TopObject(TopName::CountDown);
+    ASSERT_NE(ownSign, nullptr);
+    EXPECT_FALSE(ownSign->FindChild("FightSprite")->GetSceneObject().ActiveSelf())
+        << "the own role's countdown";
+    EXPECT_EQ(ownSign->FindChild("CountDownText")->GetSceneObject().GetComponent<Text>()->GetText(),
+              "00:00:00");
     plate->SetTop(TopName::CountDown, "0_x", {});
     Frame();
     EXPECT_EQ(sign->FindChild("CountDownText")->GetSceneObject().GetComponent<Text>()->GetText(), "01:02:05")
