@@ -2,6 +2,7 @@
 
 #include "framework/base/ClassStatic.h"
 #include "framework/gui/CanvasRef.h"
+#include "framework/gui/GUISpriteManager.h"
 #include "framework/kernel/FrameTimerModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
@@ -23,6 +24,7 @@
 #include "platform/runtime/NumberText.h"
 #include "tables/presentation.h"
 #include "tables/settings_game.h"
+#include "tables/world.h"
 
 #include <string>
 #include <utility>
@@ -560,6 +562,21 @@ void RoleName::OnRoleAppNtf(const NetworkProtocol::RoleAppNtf&)
 
 void RoleName::OnNpcAppear(const NetworkProtocol::NPCAppearNtf&)
 {
+    if (Host() != nullptr)
+    {
+        if (const auto row = npcDataPool::Instance().Get(Host()->TemplateID()))
+        {
+            const std::string logo = std::to_string(row->FunctionLogo);
+            if (CorvaFramework::GUISpriteManager::Instance().SpriteDatas().count(logo) != 0)
+            {
+                SetTop(TopName::Npc, "#IMAGE" + logo + "#", {});
+            }
+            if (!row->Nickname.empty() && row->Nickname != "0")
+            {
+                SetTitleName(row->Nickname, row->Extra1);
+            }
+        }
+    }
     SetVisible(Visible());
 }
 

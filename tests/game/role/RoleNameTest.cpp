@@ -12,6 +12,7 @@
 #include "platform/engine/CanvasGroup.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
+#include "protocol/messages/ClientGSMessages.h"
 #include "tables/presentation.h"
 
 #include <algorithm>
@@ -275,6 +276,25 @@ TEST_F(RoleNameTest, TitlesByTheirRowsSite)
         EXPECT_EQ(TextOf(plate->TitleObject())->GetText(), c.foot) << c.name;
         EXPECT_EQ(plate->HasTitle(), c.hasTitle) << c.name;
     }
+}
+
+TEST_F(RoleNameTest, AnNpcTakesItsTitleFromItsRow)
+{
+    auto npc = std::make_shared<::npc>();
+    npc->Nickname = "Smith";
+    npc->Extra1 = 2;
+    npcDataPool::Instance().Add(5, npc);
+    Role* role = Add(eRoleType::Npc, 0x3000000000000001ull);
+    role->SetTemplateID(5);
+    role->Data()->SetNickName("Guide");
+    role->Model()->SetModel(1);
+    ASSERT_TRUE(FrameUntil([&] { return role->Name()->IsInit() && role->Name()->QueuedCount() == 0; }));
+    role->Name()->OnNpcAppear(*NetworkProtocol::NPCAppearNtf::Create());
+    Frame();
+    EXPECT_TRUE(role->Name()->HasTitle());
+    EXPECT_EQ(TextOf(role->Name()->TitleObject())->GetText(), "Smith");
+    EXPECT_EQ(Rgb(TextOf(role->Name()->TitleObject())->GetColor()), Color32(70, 220, 95, 255));
+    EXPECT_EQ(role->Name()->TopObject(TopName::Npc), nullptr) << "no sprite of that logo";
 }
 
 TEST_F(RoleNameTest, ChatsFillThreeSlotsThenReuseTheFaintest)
