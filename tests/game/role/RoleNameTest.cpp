@@ -184,6 +184,17 @@ TEST(RoleNameRecords, PoolKeepsAHundred)
     CorvaFramework::ClassState::ResetAll();
 }
 
+TEST(RoleNameManagerTest, WithoutAScriptTheOffsetsStayEmptyAndTheDanceMarkStays)
+{
+    CorvaGame::RoleNameManager& manager = CorvaGame::RoleNameManager::Instance();
+    float off = 7.0f;
+    EXPECT_FALSE(manager.GetRoleNameOffByModel(1, off));
+    EXPECT_EQ(off, 7.0f);
+    EXPECT_EQ(manager.GetDanceSpName(), "#IMAGE3408500000#");
+    EXPECT_EQ(manager.GetFightName(), "") << "asked again on the next call";
+    manager.Clear();
+}
+
 TEST(RoleNameColors, PkBands)
 {
     const struct
