@@ -1,44 +1,215 @@
 #pragma once
-// The name plate element: name, titles, marks, chat bubbles and floating numbers over the role.
-// Until the plate lands it keeps only the name and title it was given.
+// The name plate element: the name and title texts at the role's feet, the head marks, chat bubbles and
+// signs. Every change is queued as a pooled record and applied in the plate's frame update under a
+// budget that all plates of non-fight roles share, so a crowded scene never builds hundreds of texts in
+// one frame.
 
+#include "game/role/RoleAttribute.h"
 #include "game/role/RoleElement.h"
+#include "game/role/RoleNameManager.h"
+#include "platform/engine/math/Color.h"
+#include "platform/engine/math/Color32.h"
+#include "platform/engine/math/Vector2.h"
+#include "platform/engine/math/Vector3.h"
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+namespace CorvaFramework
+{
+class CGameObject;
+class CanvasRef;
+} // namespace CorvaFramework
+
+namespace Platform::Engine
+{
+class Font;
+class Text;
+} // namespace Platform::Engine
 
 namespace CorvaGame
 {
 
+// What all plates share: the per-frame budget, the shared canvases and the setting rows, read once.
+// Class-wide; tests reset it with the class-wide state.
+struct RoleNamePlates
+{
+    int64_t frameId = 0;
+    int roleNameInvokeCnt = 0;
+    std::shared_ptr<CorvaFramework::CanvasRef> m_Canvas;
+    std::map<TopName, std::shared_ptr<CorvaFramework::CanvasRef>> m_TopCanvas;
+    // The plates' font "system", made once.
+    std::shared_ptr<Platform::Engine::Font> font;
+    bool settingsRead = false;
+    float interval = 0.0f;
+    float continueTime = 0.0f;
+    float numSizeScale = 0.0f;
+    int32_t spaceBetween = 0;
+    // Makes the countdown timer keys unique.
+    uint64_t countDownKeys = 0;
+
+    static RoleNamePlates& Current();
+    // Gives the text the plates' font.
+    static void UseFont(Platform::Engine::Text& text);
+};
+
 class RoleName : public RoleElement
 {
 public:
-    void OnInitialization() override
-    {
-        Subscribe({eRoleEleInternalMessage::ModelLoadCompleted, eRoleEleInternalMessage::RoleVisible,
-                   eRoleEleInternalMessage::RoleLimitVisible});
-    }
-    void OnClear() override
-    {
-        Unsubscribe({eRoleEleInternalMessage::ModelLoadCompleted, eRoleEleInternalMessage::RoleVisible,
-                     eRoleEleInternalMessage::RoleLimitVisible});
-    }
+    using Vector3 = Platform::Engine::Vector3;
+    using Color = Platform::Engine::Color;
 
-    virtual void SetName(const std::string& name) { m_Name = name; }
-    virtual void SetTitleId(uint16_t id, const std::string& titleName)
-    {
-        m_TitleId = id;
-        m_TitleName = titleName;
-    }
+    // Records that plates of non-fight roles may apply in one frame, all plates together.
+    static constexpr int roleNameInvokeLimitCnt = 10;
+    static constexpr float HeightDistance = 0.6f;
+    static constexpr int fontScale = 2;
+    // Widest text of a chat bubble, in units of its font size.
+    static constexpr int ChatWidthFactor = 8;
 
-    const std::string& ShownName() const { return m_Name; }
-    uint16_t ShownTitleId() const { return m_TitleId; }
-    const std::string& ShownTitleName() const { return m_TitleName; }
+    RoleName();
+
+    void OnInternalMessage(eRoleEleInternalMessage id, const std::string& data) override;
+    void OnInitialization() override;
+    void OnClear() override;
+    void OnUpdate() override;
+    void OnPlayerAppear(const NetworkProtocol::PlayerAppearNtf& protocol) override;
+    void OnNpcAppear(const NetworkProtocol::NPCAppearNtf& protocol) override;
+    void OnRoleAppNtf(const NetworkProtocol::RoleAppNtf& protocol) override;
+
+    // Deferred setters: each queues one record.
+    void SetTitleId(uint16_t id, const std::string& titleName);
+    void SetChat(const std::string& value);
+    void SetTop(TopName type, const std::string& value, const std::string& colorStr);
+    void SetName(const std::string& name);
+    void SetNameColorByPkValue(int32_t pkValue);
+    void SetNameColorByFightType(int32_t fighterType);
+    void SetNameColorByRoleType(eRoleType roleType);
+    void SetVisible(bool IsShow);
+    void SetTitleName(const std::string& titleName, uint32_t colorIndex);
+    void ShowBuffFlag(uint16_t BuffID);
+    void CacheDataInit();
+
+    // The nickname, title id and title name last given to the setters (applied or still queued).
+    const std::string& ShownName() const { return m_GivenName; }
+    uint16_t ShownTitleId() const { return m_GivenTitleId; }
+    const std::string& ShownTitleName() const { return m_GivenTitleName; }
+
+    // Colours and texts (RoleNameColors.cpp).
+    static Color GetNameColor(int32_t pkValue);
+    static Color HexToColor(const std::string& hex);
+    static int32_t GetItemType(const std::string& link);
+    // The colour of a title colour index: 1..5 the title colours, above them the first PK colour; none
+    // for 0, which reads the title row.
+    static bool TitleColor(uint32_t index, Color& color);
+    // A colour text of the tables: hexadecimal, with or without a leading '#'.
+    static Color StringToColor(const std::string& text);
+    // A player's name or title made inert for the rich-text mark-up.
+    static std::string EscapeRichText(const std::string& text);
+
+    // Layout terms (RoleNameItems.cpp).
+    float CAM_DIS() const;
+    float CAM_SIZE() const;
+    float PlateScale() const;
+    static float GetOffY(float offZ);
+    static Vector3 GetPositionByModel(Vector3 localPosition);
+    static std::string GetTimeString(int64_t seconds);
+    static int32_t GetOffsetYByModelHeight(float offsetY) { return static_cast<int32_t>(offsetY * 100.0f); }
+    // A chat bubble's text width and height and the bubble's own size, from the text's preferred size.
+    struct ChatSize
+    {
+        float textWidth = 0.0f;
+        float textHeight = 0.0f;
+        Platform::Engine::Vector2 bubble;
+    };
+    static ChatSize ChatBubbleSize(float preferredWidth, float preferredHeight, int fontSize);
+    // Orders the chat slots: slots with a bubble first, higher group alpha first. The slot at index 2
+    // is the one the next chat takes. `alpha` answers none for a slot without a bubble.
+    static void SortChatSlots(std::vector<TopName>& slots,
+                              const std::function<std::optional<float>(TopName)>& alpha);
+
+    void OnPosChanged(Vector3 oldPos, Vector3 newPos);
+    void OnAttributeChange(RoleAttribute::role_attr attr, uint64_t guid, int32_t oldValue, int32_t newValue);
+
+    bool IsInit() const { return isInit; }
+    bool HasTitle() const { return hasTitle; }
+    size_t QueuedCount() const { return nameDataQueue.size(); }
+    const std::shared_ptr<CorvaFramework::CGameObject>& NameObject() const { return m_RoleName; }
+    const std::shared_ptr<CorvaFramework::CGameObject>& TitleObject() const { return m_TitleName; }
+    const std::vector<TopName>& ChatSlots() const { return posSortList; }
+    // The item's object; null before its first non-empty value.
+    std::shared_ptr<CorvaFramework::CGameObject> TopObject(TopName type) const;
+    static constexpr const char* chatTextKey = "chatTextKey";
+    static constexpr float chatOff = -1.0f;
+    const std::string& CountDownTimerKey() const { return m_CountDownTimerKey; }
+
+    // Applies one record now; what the frame update does with each record it takes.
+    void SetData(const RoleNameData& data);
 
 private:
-    std::string m_Name;
-    uint16_t m_TitleId = 0;
-    std::string m_TitleName;
+    void CacheData(std::shared_ptr<RoleNameData> data);
+    std::shared_ptr<RoleNameData> NewRecord(RoleNameDataType type);
+    void Init();
+    void BuildTextObject(std::shared_ptr<CorvaFramework::CGameObject>& object, const std::string& name,
+                         float width, float height);
+    void PlaceText(const std::shared_ptr<CorvaFramework::CGameObject>& object);
+    void QueueAppearMarks();
+    void PlayerAppearSteps();
+    bool IsFightActor() const;
+    bool LimitVisible() const;
+    bool Visible() const;
+    Vector3 ModelPosition() const;
+
+    void SetNameImmediate(const std::string& name);
+    void SetNameColorByRoleTypeImmediate(eRoleType roleType);
+    void SetNameColorByPkValueImmediate(int32_t pkValue);
+    void SetNameColorByFightTypeImmediate(int32_t fighterType);
+    void SetTitleIdImmediate(uint16_t id, const std::string& titleName);
+    void SetTitleNameImmediate(const std::string& titleName, uint32_t colorIndex);
+    void SetVisibleImmediate(bool show);
+    void SetNameColor(Color color);
+    void AddTop(TopName type);
+    void SetTopImmediate(TopName type, const std::string& value, const std::string& colorStr);
+    void SetChatImmediate(const std::string& value);
+    std::optional<float> ChatAlpha(TopName slot) const;
+    static float HalfHeight(const CorvaFramework::CGameObject& object);
+    void SetCountDown(const CorvaFramework::CGameObject& sign, const std::string& value);
+    void OnCountDownTick(const std::string& key);
+    void ShowCountDownText();
+    void SetStall(const CorvaFramework::CGameObject& sign, const std::string& value);
+
+    int32_t m_fighterType = -1;
+    std::vector<TopName> posSortList;
+    bool hasTitle = false;
+    bool isInit = false;
+    bool m_LoggedBuilt = false;
+    std::shared_ptr<CorvaFramework::CGameObject> m_RoleName;
+    std::shared_ptr<CorvaFramework::CGameObject> m_TitleName;
+    // Each created item's object; a chat bubble holds its text as the child chatTextKey.
+    std::map<TopName, std::shared_ptr<CorvaFramework::CGameObject>> topName;
+    std::deque<std::shared_ptr<RoleNameData>> nameDataQueue;
+    bool m_PosListening = false;
+
+    Platform::Engine::Vector2 effectDistance{2.0f, -2.0f};
+    int32_t effectColor = 3;
+    Vector3 teamOff{0.0f, 2.0f, 0.0f};
+    Vector3 shadowOff{0.0f, 0.155f, -0.27f};
+    Vector3 titleOff{0.0f, -0.35f, 0.0f};
+    Vector3 countDownOff{0.0f, 1.9f, 0.0f};
+    Vector3 m_stallOffset{0.0f, 2.2f, 0.0f};
+    int32_t CountDownColorId = 5;
+    int32_t MyselfCountDownColorId = 6;
+    std::string m_CountDownTimerKey;
+    int64_t m_CountDownSeconds = 0;
+
+    std::string m_GivenName;
+    uint16_t m_GivenTitleId = 0;
+    std::string m_GivenTitleName;
 };
 
 } // namespace CorvaGame
