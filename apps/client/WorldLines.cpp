@@ -8,10 +8,10 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 10> kShownPrefixes = {
+constexpr std::array<std::string_view, 11> kShownPrefixes = {
     "EnterMap=", "RoleManager: ", "RoleModel: ", "GUIDriver: self appeared", "--------开始加载场景",
     "SceneTerrainLoadAction 首个可视区地形加载完成", "GUIDriver: scene entered", "NpcSelect ",
-    "RolePathfinding: ", "OnMoveEnd"};
+    "RolePathfinding: ", "OnMoveEnd", "RoleName: "};
 
 } // namespace
 

@@ -216,6 +216,12 @@ TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEnd
     EXPECT_GT(std::atoi(walk->c_str() + over + 6), 2) << "the path turns round the wall: " << *walk;
     EXPECT_TRUE(client.WaitForLine("OnMoveEnd", 60s).has_value()) << client.Seen();
     EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+    // Each role in sight got its name plate once its model was in place.
+    for (const char* plate : {"RoleName: 4294967297 plate Sample\n", "RoleName: 3458764513820540929 plate Guide\n",
+                              "RoleName: 4294967298 plate Wanderer\n"})
+    {
+        EXPECT_THAT(client.Seen(), HasSubstr(plate));
+    }
 
     // Every position report follows the talk request; the road script answers each, the last one before
     // the end (which waits for it).

@@ -521,7 +521,7 @@ TEST_F(LauncherTablesTest, StartUpLoadsTheContentTablesWithTheirCounts)
 {
     EXPECT_GE(CorvaTables::LoadStartUpTables(std::string(CORVA_SOURCE_DIR) + "/content"), 8);
     for (const char* line : {"Table BootConfigDataPool: 1 rows", "Table ServerListDataPool: 1 rows",
-                             "Table GameGlobalConfigDataPool: 2 rows", "Table FrameworkLangDataPool: 2 rows",
+                             "Table GameGlobalConfigDataPool: 6 rows", "Table FrameworkLangDataPool: 2 rows",
                              "Table ClientVersionDataPool: 1 rows"})
         EXPECT_TRUE(m_log.Contains(line)) << line;
     EXPECT_TRUE(m_log.Errors().empty());
