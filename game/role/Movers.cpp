@@ -11,6 +11,7 @@
 #include "game/role/RoleController.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
+#include "game/role/RoleOutbox.h"
 #include "game/role/RoleStates.h"
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
@@ -33,14 +34,7 @@ namespace
 
 void RefreshAutoMove()
 {
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-    {
-        bus->Send(GM::OnRefreshAutoMove);
-    }
+    RoleOutbox::ToBus(GM::OnRefreshAutoMove);
 }
 
 void ChangeState(Role* host, eRoleState state)
@@ -477,13 +471,7 @@ void DirectJumpMove::RequestTransfer(Role* host, const std::string& point)
     param->type = 9;
     param->value = point;
     request->info.push_back(std::move(param));
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-        {
-            net->Send(request);
-        }
-    }
+    RoleOutbox::ToServer(request);
 }
 
 void DirectJumpMove::StartAutoMove()

@@ -11,6 +11,7 @@
 #include "game/role/RoleController.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
+#include "game/role/RoleOutbox.h"
 #include "game/role/RoleStates.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneTool.h"
@@ -230,13 +231,7 @@ void AdvancedAutoMove::TryStartAutoMove()
     {
         end = SceneTool::ChangeTile(m_TargetMoveLogicPos);
     }
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            bus->Send(GM::OnRefreshAutoMove);
-        }
-    }
+    RoleOutbox::ToBus(GM::OnRefreshAutoMove);
     std::vector<Tile> path;
     if (SearchFromHost(m_Host, end, path))
     {
@@ -303,13 +298,7 @@ bool AdvancedAutoMove::DoMapNpcJump()
     auto request = NetworkProtocol::NpcSelectEx::Create();
     request->npc_guid = npcs.front()->ID();
     request->func = *funcs[static_cast<std::size_t>(m_MapJumpNpcParam)];
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-        {
-            net->Send(request);
-        }
-    }
+    RoleOutbox::ToServer(request);
     m_MapJumpNpcID = 0;
     if (m_Host != nullptr && m_Host->IsSelf())
     {

@@ -19,6 +19,7 @@
 #include "game/role/RoleModel.h"
 #include "game/role/RoleName.h"
 #include "game/role/RoleNeighbours.h"
+#include "game/role/RoleOutbox.h"
 #include "game/role/RoleUtility.h"
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
@@ -56,18 +57,6 @@ bool IsForbidden(const CorvaFramework::Tile& tile)
 {
     GameSceneManager* scenes = Managers::Scene();
     return scenes == nullptr || scenes->Scene() == nullptr || scenes->Scene()->IsForbid(tile);
-}
-
-template <class T> void Send(T& request)
-{
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-    {
-        net->Send(request);
-    }
 }
 
 const char* KindName(AutoMoveType kind)
@@ -397,13 +386,7 @@ void RolePathfinding::OnMoveEnd()
     m_CurrentMover = nullptr;
     if (m_PauseMoveType == AutoMoveType::None)
     {
-        if (CorvaFramework::Kernels::Modules() != nullptr)
-        {
-            if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-            {
-                bus->Send(GM::OnRoleMoveEnd);
-            }
-        }
+        RoleOutbox::ToBus(GM::OnRoleMoveEnd);
         DoEndMoveAction();
     }
 }
@@ -440,7 +423,7 @@ void RolePathfinding::DoEndMoveAction()
             auto request = NetworkProtocol::NpcSelect::Create();
             request->npc_guid = npc->ID();
             CDebug::Log("NpcSelect {0}", request->npc_guid);
-            Send(request);
+            RoleOutbox::ToServer(request);
             if (roles != nullptr)
             {
                 roles->PlayNpcTalkAction(npc->ID());
@@ -589,7 +572,7 @@ void RolePathfinding::SynSelfPosition(int x, int z)
     request->dst_y = static_cast<uint16_t>(SceneTool::ChangeLogicPosZ(z));
     request->idx = static_cast<uint32_t>(m_LastSynTime);
     m_LastSentSynIdx = request->idx;
-    Send(request);
+    RoleOutbox::ToServer(request);
 }
 
 void RolePathfinding::SynSelfPosition(bool enforce)

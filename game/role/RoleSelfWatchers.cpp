@@ -9,6 +9,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleModel.h"
+#include "game/role/RoleOutbox.h"
 
 namespace CorvaGame
 {
@@ -67,13 +68,7 @@ void RoleManager::SetSelfBuffFromAttribute(role_attr attr, uint16_t buffId)
     {
         buffs.Remove(buffId);
     }
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            bus->Send(GM::NormalBuffUpdata);
-        }
-    }
+    RoleOutbox::ToBus(GM::NormalBuffUpdata);
 }
 
 void RoleManager::SetSelfDoubleTimeBuffData()

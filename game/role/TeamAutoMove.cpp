@@ -13,6 +13,7 @@
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RoleNeighbours.h"
+#include "game/role/RoleOutbox.h"
 #include "game/role/RolePathfinding.h"
 #include "game/role/TeamDataStandIn.h"
 #include "game/world/GameSceneManager.h"
@@ -413,13 +414,7 @@ void TeamAutoMove::StartAutoMove()
         {
             return;
         }
-        if (CorvaFramework::Kernels::Modules() != nullptr)
-        {
-            if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-            {
-                bus->Send(GM::OnRefreshAutoMove);
-            }
-        }
+        RoleOutbox::ToBus(GM::OnRefreshAutoMove);
     }
     else if (!IsValidLeader(m_Host))
     {

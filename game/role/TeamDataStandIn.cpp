@@ -9,6 +9,7 @@
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
+#include "game/role/RoleOutbox.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 #include <algorithm>
@@ -106,14 +107,7 @@ void TeamDataStandIn::SendTeamMoveReq(const std::vector<Tile>& entries)
         request->dst_x.push_back(static_cast<uint16_t>(entries[i].x));
         request->dst_y.push_back(static_cast<uint16_t>(entries[i].z));
     }
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-    {
-        net->Send(request);
-    }
+    RoleOutbox::ToServer(request);
 }
 
 } // namespace CorvaGame

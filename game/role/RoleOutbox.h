@@ -1,0 +1,39 @@
+#pragma once
+// Where role code sends: requests to the game server and game messages on the framework bus. Both go
+// only while the kernel runs, so elements work unchanged in a client without one (tools, tests).
+
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/net/NetModule.h"
+#include "framework/net/ProtocolObjectPool.h"
+
+#include <utility>
+
+namespace CorvaGame::RoleOutbox
+{
+
+template <class T> void ToServer(CorvaFramework::ProtocolPtr<T>& request)
+{
+    if (CorvaFramework::Kernels::Modules() == nullptr)
+    {
+        return;
+    }
+    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
+    {
+        net->Send(request);
+    }
+}
+
+template <class Id, class... Args> void ToBus(Id id, Args&&... args)
+{
+    if (CorvaFramework::Kernels::Modules() == nullptr)
+    {
+        return;
+    }
+    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
+    {
+        bus->Send(id, std::forward<Args>(args)...);
+    }
+}
+
+} // namespace CorvaGame::RoleOutbox
