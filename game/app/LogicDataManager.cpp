@@ -1,10 +1,14 @@
 #include "game/app/LogicDataManager.h"
 
+#include "framework/base/ClassStatic.h"
 #include "framework/config/PathType.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/lua/LuaModule.h"
+
+#include <algorithm>
+#include <map>
 
 namespace CorvaGame
 {
@@ -14,6 +18,16 @@ using CorvaFramework::CDebug;
 namespace
 {
 constexpr std::string_view kLuaExt = ".lua";
+
+struct Features
+{
+    std::map<std::string, LogicDataManager::Feature, std::less<>> byName;
+};
+
+Features& AllFeatures()
+{
+    return CorvaFramework::ClassStatic<Features>();
+}
 
 bool EndsWithLua(const std::string& name)
 {
@@ -32,9 +46,47 @@ bool LogicDataManager::Add(const std::string& name, IBaseDataManager& manager)
     return true;
 }
 
-// The feature managers belong to their own subsystems, which add themselves here as they land.
+const std::vector<std::string>& LogicDataManager::FeatureOrder()
+{
+    static const std::vector<std::string> order = {
+        "QuestDataManager",      "ItemDataManager",     "FightDataManager",        "PetDataManager",
+        "TeamDataManager",       "GuardDataManager",    "RoleNameManager",         "FunctionOpenDataManager",
+        "ShopDataManager",       "ChatDataManager",     "SkillDataManager",        "FactionDataManager",
+        "EnhanceDataManager",    "MailDataManager",     "ActivityDataManager",     "CommerceDataManager",
+        "MarryDataManager",      "MallDataManager",     "StallDataManager",        "ExamDataManager",
+        "SystemSettingManager",  "LadderDataManager",   "FriendDataManager",       "TradeP2PDataManager",
+        "PaymentDataManager"};
+    return order;
+}
+
+bool LogicDataManager::RegisterFeature(const std::string& name, Feature instance)
+{
+    const auto& order = FeatureOrder();
+    if (std::find(order.begin(), order.end(), name) == order.end() || !instance)
+    {
+        CDebug::LogError("LogicDataManager: {0} is not a feature manager", name);
+        return false;
+    }
+    AllFeatures().byName[name] = std::move(instance);
+    return true;
+}
+
+void LogicDataManager::UnregisterFeature(const std::string& name)
+{
+    AllFeatures().byName.erase(name);
+}
+
+// The feature managers of the subsystems that have landed, in the registry's fixed order.
 bool LogicDataManager::OnInitialization()
 {
+    const auto& features = AllFeatures().byName;
+    for (const std::string& name : FeatureOrder())
+    {
+        if (const auto found = features.find(name); found != features.end())
+        {
+            Add(name, found->second());
+        }
+    }
     return true;
 }
 

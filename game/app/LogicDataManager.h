@@ -3,6 +3,7 @@
 // companion scripts, and clears them all when the player leaves the game.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -18,6 +19,14 @@ namespace CorvaGame
 class LogicDataManager : public Manager
 {
 public:
+    using Feature = std::function<IBaseDataManager&()>;
+    // The feature managers the registry adds at start, in this order; each feature layer hands over its
+    // manager's instance by class name, since this layer includes no feature folder.
+    static const std::vector<std::string>& FeatureOrder();
+    // A name outside FeatureOrder is refused (false). A second hand-over of a name replaces the first.
+    static bool RegisterFeature(const std::string& name, Feature instance);
+    static void UnregisterFeature(const std::string& name);
+
     // Registered under the class name without namespace; false (nothing registered) for a name taken.
     template <class T> bool Add(T& manager) { return Add(CorvaFramework::ShortTypeName(typeid(T)), manager); }
     bool Add(const std::string& name, IBaseDataManager& manager);

@@ -16,6 +16,8 @@
 #include "game/role/RoleAnimation.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleModel.h"
+#include "game/role/RoleName.h"
+#include "game/role/RoleNameManager.h"
 #include "game/role/RoleNeighbours.h"
 #include "game/role/RolePathfinding.h"
 #include "game/role/RoleWeapon.h"
@@ -287,6 +289,10 @@ void RoleManager::OnObjPlayAnimNtf(uint64_t guid, const std::string& animation)
         {
             ani->DefaultMovementOnInit(played);
         }
+        if (RoleName* plate = role->Name(); plate != nullptr && role->RoleType() != eRoleType::Npc)
+        {
+            plate->SetTop(TopName::Dance, RoleNameManager::Instance().GetDanceSpName(), "");
+        }
         ani->MovementWhenIdle(played);
         if (model != nullptr && direction >= 0 && direction <= 7)
         {
@@ -301,6 +307,10 @@ void RoleManager::OnObjPlayAnimNtf(uint64_t guid, const std::string& animation)
     ani->OnPlay(eRoleMovement::STAND_W1, {}, false, 1.0f, 0.0f, Platform::Engine::WrapMode::Default,
                 eAnimationPriority::Default, 0.3f, 0.0f, 1.0f, 1.0f, 0.0f);
     ani->MovementWhenIdle(eRoleMovement::STAND_W1);
+    if (RoleName* plate = role->Name(); plate != nullptr && role->RoleType() != eRoleType::Npc)
+    {
+        plate->SetTop(TopName::Dance, "", "");
+    }
     if (RoleWeapon* weapon = role->Weapon())
     {
         weapon->SetWeaponVisible(true);
@@ -318,8 +328,7 @@ void RoleManager::OnPasturePetInfoUpdate(uint64_t guid, const PasturePetInfo& in
     {
         return;
     }
-    // The plate has no top lines yet: the count-down text is made and logged until its line lands.
-    CDebug::Test("RoleManager: pasture {0} {1}", guid, PastureCountDownText(info, UtcSecondsNow()));
+    role->Name()->SetTop(TopName::CountDown, PastureCountDownText(info, UtcSecondsNow()), "");
 }
 
 void RoleManager::OnObjClothInfoUpdate(uint64_t guid, const RoleAllClothInfo& info)

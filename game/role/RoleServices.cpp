@@ -1,6 +1,7 @@
 #include "game/role/RoleServices.h"
 
 #include "game/app/InGameState.h"
+#include "game/app/LogicDataManager.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/net/GameServerHooks.h"
@@ -8,6 +9,7 @@
 #include "game/net/NetManager.h"
 #include "game/role/FightState.h"
 #include "game/role/RoleManager.h"
+#include "game/role/RoleNameManager.h"
 #include "game/role/RoleSceneHooks.h"
 #include "game/role/RoleSight.h"
 #include "game/role/RoleUpdates.h"
@@ -24,6 +26,8 @@ RoleManager* Managers::Role()
 void RegisterRoleServices()
 {
     ManagerFactory::Register<RoleManager>("CorvaGame.RoleManager");
+    LogicDataManager::RegisterFeature("RoleNameManager",
+                                      []() -> IBaseDataManager& { return RoleNameManager::Instance(); });
     GameServerHooks::Current().CreateSelf = [](uint64_t guid)
     {
         if (RoleManager* roles = Managers::Role())

@@ -3,8 +3,8 @@
 // ("Script/GUIScript/LoginUI.lua"); a file "load.list" in it names the load order, one logical path a
 // line, and the scripts it leaves out follow in path order. Each script goes to OUT/<its folder>/
 // <hash name>.png under the script key pair; the table goes to OUT/Config/FrameworkSetting/LuaFiles.xml
-// with each stored file's digest. Window scripts are asked for by file name ("GUIDriver.lua"), so each
-// gets a row of OUT/Config/FrameworkSetting/LuaFileCorrespondence.xml giving its logical path.
+// with each stored file's digest. Window and logic scripts are asked for by file name ("GUIDriver.lua",
+// a feature manager's "RoleNameLogic.lua"), so each gets a row of OUT/Config/FrameworkSetting/LuaFileCorrespondence.xml giving its logical path.
 #include "tools/packer/ScriptPack.h"
 
 #include <algorithm>
@@ -31,6 +31,15 @@ namespace
 
 namespace fs = std::filesystem;
 using namespace CorvaFramework;
+
+void AddPlace(pugi::xml_node& root, const std::string& fileName, const std::string& logical,
+              const std::string& digest)
+{
+    pugi::xml_node place = root.append_child("content");
+    place.append_attribute("fileName") = fileName.c_str();
+    place.append_attribute("luafile") = logical.c_str();
+    place.append_attribute("MD5") = digest.c_str();
+}
 
 std::vector<std::string> LoadOrder(const fs::path& folder)
 {
@@ -84,7 +93,14 @@ void PackScripts(const std::string& in, const std::string& out)
     pugi::xml_document places;
     places.append_copy(declaration);
     pugi::xml_node placesRoot = places.append_child("root");
-    std::set<std::string> windowNames;
+    std::set<std::string> namedScripts;
+    struct Named
+    {
+        std::string fileName;
+        std::string logical;
+        std::string digest;
+    };
+    std::vector<Named> logicScripts;
     for (const std::string& logical : LoadOrder(folder))
     {
         const std::string hashName = ScriptHashName(logical);
@@ -109,17 +125,26 @@ void PackScripts(const std::string& in, const std::string& out)
         row.append_attribute("scriptType") = static_cast<int>(LuaDefine::GetScriptType(logical));
         const std::string digest = CryptoUtility::GetMD5Hex(sealed);
         row.append_attribute("MD5") = digest.c_str();
-        if (LuaDefine::GetScriptType(logical) == ScriptType::GUIScript)
+        const std::string fileName = fs::path(logical).filename().string();
+        if (const ScriptType type = LuaDefine::GetScriptType(logical); type == ScriptType::GUIScript)
         {
-            const std::string fileName = fs::path(logical).filename().string();
-            if (!windowNames.insert(fileName).second)
+            if (!namedScripts.insert(fileName).second)
             {
                 throw std::runtime_error(logical + ": another window script has the file name " + fileName);
             }
-            pugi::xml_node place = placesRoot.append_child("content");
-            place.append_attribute("fileName") = fileName.c_str();
-            place.append_attribute("luafile") = logical.c_str();
-            place.append_attribute("MD5") = digest.c_str();
+            AddPlace(placesRoot, fileName, logical, digest);
+        }
+        else if (type == ScriptType::Script)
+        {
+            logicScripts.push_back({fileName, logical, digest});
+        }
+    }
+    // A logic script is reachable by file name only where no window script took the name.
+    for (const auto& [fileName, logical, digest] : logicScripts)
+    {
+        if (namedScripts.insert(fileName).second)
+        {
+            AddPlace(placesRoot, fileName, logical, digest);
         }
     }
     const fs::path settings = fs::path(out) / "Config" / "FrameworkSetting";

@@ -134,3 +134,32 @@ TEST_F(LogicDataManagerTest, ManagersWithoutScriptsLoadNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+// Feature layers hand their managers over in any order; the registry adds them in its fixed order and
+// refuses a name that is no feature manager.
+TEST_F(LogicDataManagerTest, HandedOverFeaturesAreAddedInTheFixedOrder)
+{
+    CorvaTest::CDebugCapture log;
+    EXPECT_TRUE(LogicDataManager::RegisterFeature("ShopDataManager",
+                                                  []() -> IBaseDataManager& { return ShopDataManager::Instance(); }));
+    EXPECT_TRUE(LogicDataManager::RegisterFeature("QuestDataManager",
+                                                  []() -> IBaseDataManager& { return QuestDataManager::Instance(); }));
+    EXPECT_FALSE(LogicDataManager::RegisterFeature("NotAManager",
+                                                   []() -> IBaseDataManager& { return ShopDataManager::Instance(); }));
+    EXPECT_TRUE(log.Contains("LogicDataManager: NotAManager is not a feature manager"));
+    EXPECT_EQ(LogicDataManager::FeatureOrder().size(), 25u);
+
+    LogicDataManager registry;
+    registry.Initialization();
+    EXPECT_EQ(registry.Count(), 2);
+    EXPECT_EQ(registry.Get<QuestDataManager>(), &QuestDataManager::Instance());
+    registry.Clear();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"clear Quest", "clear Shop"}));
+    LogicDataManager::UnregisterFeature("ShopDataManager");
+    LogicDataManager::UnregisterFeature("QuestDataManager");
+}
+
+} // namespace

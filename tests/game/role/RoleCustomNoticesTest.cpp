@@ -12,6 +12,7 @@
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
+#include "game/role/RoleName.h"
 #include "game/role/RoleNeighbours.h"
 #include "game/role/TeamDataStandIn.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
@@ -212,7 +213,11 @@ TEST_F(RoleCustomNoticesTest, PostureAnimationDancesFacingItsDirectionAndStandsA
 {
     CorvaGame::RoleAnimation* ani = other->Animation();
     ASSERT_NE(ani, nullptr);
+    ASSERT_NE(other->Name(), nullptr);
+    const size_t queued = other->Name()->QueuedCount();
     roles->OnObjPlayAnimNtf(kOther, "6,3");
+    // The dance mark goes on the plate's queue, shown or not, and comes off again on standing.
+    EXPECT_EQ(other->Name()->QueuedCount(), queued + 1);
     EXPECT_TRUE(other->Data()->IsDancing());
     EXPECT_EQ(ani->DefaultMovementOnInit(), eRoleMovement::DANCE);
     EXPECT_EQ(ani->MovementWhenIdle(), eRoleMovement::DANCE);
@@ -221,9 +226,28 @@ TEST_F(RoleCustomNoticesTest, PostureAnimationDancesFacingItsDirectionAndStandsA
     roles->OnObjPlayAnimNtf(kOther, "91");
     EXPECT_TRUE(other->Data()->IsDancing());
     roles->OnObjPlayAnimNtf(kOther, "0");
+    EXPECT_EQ(other->Name()->QueuedCount(), queued + 2);
     EXPECT_FALSE(other->Data()->IsDancing());
     EXPECT_EQ(ani->MovementWhenIdle(), eRoleMovement::STAND_W1);
     EXPECT_EQ(other->Model()->CurrentDirection(), CorvaGame::eDirection8::RightDown);
+}
+
+TEST_F(RoleCustomNoticesTest, APasturePetsCountDownGoesOnItsPlateButNeverOnTheOwnRoles)
+{
+    ASSERT_NE(other->Name(), nullptr);
+    other->Data()->SetIsLimitVisible(true);
+    const size_t queued = other->Name()->QueuedCount();
+    const size_t selfQueued = self->Name()->QueuedCount();
+    CorvaGame::PasturePetInfo info;
+    info.place_time = 0;
+    info.max_place_time = std::numeric_limits<int64_t>::max();
+    info.player_guid = kSelf;
+    for (uint64_t guid : {kOther, kSelf, kAbsent})
+    {
+        roles->OnPasturePetInfoUpdate(guid, info);
+    }
+    EXPECT_EQ(other->Name()->QueuedCount(), queued + 1);
+    EXPECT_EQ(self->Name()->QueuedCount(), selfQueued);
 }
 
 TEST_F(RoleCustomNoticesTest, ClothCollectionsTellTheBagOfTheLastNewOneAndReDressOnChange)
