@@ -12,6 +12,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/role/FightState.h"
+#include "game/role/IMover.h"
 #include "game/role/IRoleRegistry.h"
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleCamera.h"
@@ -171,6 +172,29 @@ TEST_F(RoleEventTest, ATapOnAFarNpcWalksUpToItAndANearOneOnlyClicks)
                                                      "use 3458764513820540929 [] 4",
                                                      "click 3458764513820540929 [] 5"}));
     EXPECT_FALSE(Walking());
+}
+
+// The approach ends five tiles in front of the NPC, on the side it faces.
+TEST_F(RoleEventTest, TheApproachWalkHeadsForTheTileInFrontOfTheNpc)
+{
+    struct Case
+    {
+        CorvaGame::eDirection8 facing;
+        int32_t dx;
+    };
+    for (const Case& c : {Case{CorvaGame::eDirection8::Right, 5}, Case{CorvaGame::eDirection8::Left, -5}})
+    {
+        Role* guide = Npc(kGuide + static_cast<uint64_t>(c.dx + 5), 3.0f, 0.0f, 1);
+        guide->Model()->SetDir(c.facing);
+        Tap(*guide);
+        ASSERT_TRUE(Walking());
+        const CorvaGame::IMover* mover = self->Pathfinding()->Mover();
+        ASSERT_NE(mover, nullptr);
+        EXPECT_EQ(mover->TargetPos(),
+                  (CorvaFramework::Tile{guide->Model()->LogicPosX() + c.dx, guide->Model()->LogicPosZ()}));
+        self->Controller()->Idle();
+        guide->Model()->SetLocalPositionXZ(60.0f, 60.0f); // out of the next tap's way
+    }
 }
 
 TEST_F(RoleEventTest, ARoleWithoutAJobNeverWalksAndStackedRolesAreListedInPassOrder)
