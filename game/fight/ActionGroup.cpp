@@ -108,6 +108,8 @@ void ActionGroup::Update()
 
 void ActionGroup::OnActionEnd(int index)
 {
+    // The step may stop the control and so give this group back.
+    const std::shared_ptr<ActionGroup> keep = shared_from_this();
     if (std::find(m_ActionLogicCompleted.begin(), m_ActionLogicCompleted.end(), index) ==
         m_ActionLogicCompleted.end())
     {

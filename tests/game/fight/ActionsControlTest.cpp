@@ -9,6 +9,7 @@
 
 #include "game/role/Role.h"
 #include "platform/runtime/FormatException.h"
+#include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/fight/ActionTestSupport.h"
 
 namespace
@@ -312,6 +313,56 @@ TEST_F(ActionsControlTest, ParametersKeepTheirFirstTypeAndTextsConvertByTheAsked
     auto parameter = ActionParameter::Create();
     parameter->Type = eActionParameterType::INT;
     EXPECT_EQ(parameter->GetInt(), -1);
+}
+
+// Reports its completion to its group when it starts.
+class ReportingAction : public CorvaGame::CAction
+{
+public:
+    void OnStart() override
+    {
+        CAction::OnStart();
+        HostGroup()->OnActionEnd(HostGroupIndex());
+    }
+};
+
+class ThrowingAction : public CorvaGame::CAction
+{
+public:
+    void OnUpdate() override { throw std::runtime_error("broken show action"); }
+};
+
+TEST_F(ActionsControlTest, AGroupWhoseActionsAllReportTheirEndStepsTheControlAtOnce)
+{
+    auto control = ActionsControl::Create<ActionsControl>();
+    LogEnd(*control);
+    ActionGroup* group = control->AddGroup();
+    Logged<ReportingAction>(group, "a");
+    Logged<ReportingAction>(group, "b");
+    // The control is stopped by the step the last report makes.
+    control->RegEndEvent([&control] { control->Stop(); });
+    control->Start();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"a start@0", "b start@0", "control end@0"}));
+    ExpectAllIdle({});
+}
+
+TEST_F(ActionsControlTest, AnErrorInOnePassIsLoggedAndEndsOnlyThatControlsSteps)
+{
+    CorvaTest::CDebugCapture logs;
+    auto broken = ActionsControl::Create<ActionsControl>();
+    broken->AddGroup()->AddAction<ThrowingAction>();
+    auto healthy = ActionsControl::Create<ActionsControl>();
+    LogEnd(*healthy);
+    healthy->AddGroup()->AddAction<CountingAction>()->SetParameter(eParameter::LifeTime, 20);
+    broken->Start();
+    healthy->Start();
+    Frames(FrameAt(20));
+    EXPECT_EQ(logs.Errors(), (std::vector<std::string>{"broken show action"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"control end@3"}));
+    EXPECT_EQ(ActionFrameworkState::RunningControls(), 1);
+    broken.Release();
+    healthy.Release();
+    ExpectAllIdle({});
 }
 
 TEST_F(ActionsControlTest, TheHostIsAWeakReference)
