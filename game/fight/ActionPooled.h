@@ -24,8 +24,10 @@ public:
     {
         if (this != &other)
         {
+            // Taken first: giving the old object back may end whoever held `other`.
+            std::shared_ptr<T> incoming = std::move(other.m_Object);
             Release();
-            m_Object = std::move(other.m_Object);
+            m_Object = std::move(incoming);
         }
         return *this;
     }

@@ -112,7 +112,7 @@ bool CAction::ReadsTrue(eParameter key) const
     return parameter != nullptr && parameter->GetBool();
 }
 
-bool CAction::AddTimer(const std::string& key, int delay, void (CAction::*expiry)(uint64_t))
+bool CAction::AddTimer(const std::string& key, int delay, void (CAction::*expiry)())
 {
     CorvaFramework::FrameTimerModule* timers = Timers();
     if (timers == nullptr)
@@ -126,7 +126,7 @@ bool CAction::AddTimer(const std::string& key, int delay, void (CAction::*expiry
         {
             if (std::shared_ptr<CAction> self = weak.lock(); self != nullptr && self->m_Use == use)
             {
-                ((*self).*expiry)(use);
+                ((*self).*expiry)();
             }
         },
         delay, CorvaFramework::TimerEventType::Once);
@@ -152,7 +152,7 @@ void CAction::Enter()
             const int64_t total = static_cast<int64_t>(std::max(delay, 0)) + lifeTime;
             AddTimer(m_ExitTimerKey,
                      static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max() - 1)),
-                     &CAction::ExitOnTimer);
+                     &CAction::Exit);
         }
     }
     if (delay >= 1)
@@ -169,21 +169,13 @@ void CAction::Enter()
     OnStart();
 }
 
-void CAction::StartDelayed(uint64_t use)
+void CAction::StartDelayed()
 {
     if (m_State == eActionState::Idle)
     {
         m_State = eActionState::Running;
     }
-    if (m_Use == use)
-    {
-        OnStart();
-    }
-}
-
-void CAction::ExitOnTimer(uint64_t)
-{
-    Exit();
+    OnStart();
 }
 
 void CAction::OnStart()

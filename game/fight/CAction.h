@@ -136,9 +136,8 @@ private:
         return true;
     }
     bool ReadsTrue(eParameter key) const;
-    void StartDelayed(uint64_t use);
-    bool AddTimer(const std::string& key, int delay, void (CAction::*expiry)(uint64_t));
-    void ExitOnTimer(uint64_t use);
+    void StartDelayed();
+    bool AddTimer(const std::string& key, int delay, void (CAction::*expiry)());
 
     bool m_IsCompletedStillUpdate = false;
     int m_HostGroupIndex = -1;

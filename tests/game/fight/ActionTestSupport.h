@@ -39,7 +39,7 @@ struct Log
     void Add(const std::string& what) { lines.push_back(what + "@" + std::to_string(frame)); }
 };
 
-// Counts its per-frame steps into the log's owner.
+// Counts its per-frame steps.
 class CountingAction : public CorvaGame::CAction
 {
 public:
