@@ -1,0 +1,199 @@
+#include "game/fight/ActionFrameworkState.h"
+
+#include <unordered_map>
+
+#include "framework/base/ClassStatic.h"
+#include "framework/utility/ObjectPoolDynamic.h"
+#include "framework/utility/ObjectPoolEx.h"
+#include "game/fight/ActionGroup.h"
+#include "game/fight/ActionParameter.h"
+#include "game/fight/ActionsControl.h"
+#include "game/fight/CAction.h"
+
+namespace CorvaGame
+{
+namespace
+{
+
+constexpr int kPooledParametersAndGroups = 200;
+constexpr int kPooledPerClass = 100;
+
+struct State
+{
+    CorvaFramework::ObjectPoolEx<ActionParameter> parameters{
+        [] { return std::make_shared<ActionParameter>(); }, [](ActionParameter& p) { p.Reset(); },
+        kPooledParametersAndGroups};
+    CorvaFramework::ObjectPoolEx<ActionGroup> groups{[] { return std::make_shared<ActionGroup>(); },
+                                                     [](ActionGroup& g) { g.Reset(); },
+                                                     kPooledParametersAndGroups};
+    std::unordered_map<std::type_index, std::unique_ptr<CorvaFramework::ObjectPoolDynamic<CAction>>> actions;
+    std::unordered_map<std::type_index, std::unique_ptr<CorvaFramework::ObjectPoolDynamic<ActionsControl>>>
+        controls;
+    ActionFrameworkState::InUse issued;
+    ActionPoolAccess::Routines routines;
+};
+
+State& Shared()
+{
+    return CorvaFramework::ClassStatic<State>();
+}
+
+template <class Base>
+CorvaFramework::ObjectPoolDynamic<Base>&
+PoolOf(std::unordered_map<std::type_index, std::unique_ptr<CorvaFramework::ObjectPoolDynamic<Base>>>& pools,
+       std::type_index kind, std::shared_ptr<Base> (*make)())
+{
+    auto found = pools.find(kind);
+    if (found == pools.end())
+    {
+        found = pools
+                    .emplace(kind, std::make_unique<CorvaFramework::ObjectPoolDynamic<Base>>(
+                                       [make](std::type_index) { return make(); },
+                                       [](Base& object) { object.Reset(); }, kPooledPerClass))
+                    .first;
+    }
+    return *found->second;
+}
+
+// Back to the pool of the object's exact class, once; false when there is no such pool.
+template <class Base>
+bool GiveBackTo(
+    std::unordered_map<std::type_index, std::unique_ptr<CorvaFramework::ObjectPoolDynamic<Base>>>& pools,
+    const std::shared_ptr<Base>& object, bool& inPool)
+{
+    if (inPool)
+    {
+        return false;
+    }
+    const auto found = pools.find(std::type_index(typeid(*object)));
+    if (found == pools.end())
+    {
+        return false;
+    }
+    inPool = true;
+    found->second->Delete(object);
+    return true;
+}
+
+// From the single pool of parameters or groups; each object knows whether it is in its pool.
+template <class T> Pooled<T> Issue(CorvaFramework::ObjectPoolEx<T>& pool, int& issued, bool T::*inPool)
+{
+    std::shared_ptr<T> object = pool.New();
+    (*object).*inPool = false;
+    ++issued;
+    return Pooled<T>(std::move(object));
+}
+
+template <class T>
+void GiveBackTo(CorvaFramework::ObjectPoolEx<T>& pool, const std::shared_ptr<T>& object, bool& inPool,
+                int& issued)
+{
+    if (!inPool)
+    {
+        inPool = true;
+        --issued;
+        pool.Delete(object);
+    }
+}
+
+} // namespace
+
+ActionFrameworkState::InUse ActionFrameworkState::Issued()
+{
+    return Shared().issued;
+}
+
+int ActionFrameworkState::RunningControls()
+{
+    int count = 0;
+    for (const ActionPoolAccess::RunningControl& entry : Shared().routines.running)
+    {
+        const std::shared_ptr<ActionsControl> control = entry.control.lock();
+        count += control != nullptr && control->m_Use == entry.use && control->m_UpdateEnumerator ? 1 : 0;
+    }
+    return count;
+}
+
+bool ActionFrameworkState::RoutineRunning()
+{
+    return Shared().routines.routine.IsRunning();
+}
+
+Pooled<ActionParameter> ActionPoolAccess::NewParameter()
+{
+    State& state = Shared();
+    return Issue(state.parameters, state.issued.parameters, &ActionParameter::m_InPool);
+}
+
+void ActionPoolAccess::GiveBack(const std::shared_ptr<ActionParameter>& parameter)
+{
+    if (parameter != nullptr)
+    {
+        State& state = Shared();
+        GiveBackTo(state.parameters, parameter, parameter->m_InPool, state.issued.parameters);
+    }
+}
+
+Pooled<ActionGroup> ActionPoolAccess::NewGroup()
+{
+    State& state = Shared();
+    return Issue(state.groups, state.issued.groups, &ActionGroup::m_InPool);
+}
+
+void ActionPoolAccess::GiveBack(const std::shared_ptr<ActionGroup>& group)
+{
+    if (group != nullptr)
+    {
+        State& state = Shared();
+        GiveBackTo(state.groups, group, group->m_InPool, state.issued.groups);
+    }
+}
+
+CorvaFramework::ObjectPoolDynamic<CAction>& ActionPoolAccess::ActionPool(std::type_index kind,
+                                                                         std::shared_ptr<CAction> (*make)())
+{
+    return PoolOf(Shared().actions, kind, make);
+}
+
+void ActionPoolAccess::Issued(CAction& action)
+{
+    action.m_InPool = false;
+    ++Shared().issued.actions;
+}
+
+void ActionPoolAccess::GiveBack(const std::shared_ptr<CAction>& action)
+{
+    State& state = Shared();
+    if (action != nullptr && GiveBackTo(state.actions, action, action->m_InPool))
+    {
+        --state.issued.actions;
+    }
+}
+
+CorvaFramework::ObjectPoolDynamic<ActionsControl>&
+ActionPoolAccess::ControlPool(std::type_index kind, std::shared_ptr<ActionsControl> (*make)())
+{
+    return PoolOf(Shared().controls, kind, make);
+}
+
+void ActionPoolAccess::Issued(ActionsControl& control)
+{
+    control.m_InPool = false;
+    ++Shared().issued.controls;
+}
+
+void ActionPoolAccess::GiveBack(const std::shared_ptr<ActionsControl>& control)
+{
+    State& state = Shared();
+    if (control != nullptr && GiveBackTo(state.controls, control, control->m_InPool))
+    {
+        --state.issued.controls;
+    }
+}
+
+ActionPoolAccess::Routines& ActionPoolAccess::Running()
+{
+    return Shared().routines;
+}
+
+} // namespace CorvaGame

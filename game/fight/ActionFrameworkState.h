@@ -1,0 +1,83 @@
+#pragma once
+// The class-wide state of the timed action framework in one object: the pools of parameters, groups,
+// actions and controls, the controls whose per-frame routine runs and that routine. It goes back to its
+// state at start-up with the other class-wide state (CorvaFramework::ClassState), so tests begin afresh.
+
+#include <cstdint>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "game/fight/ActionPooled.h"
+#include "platform/engine/Routine.h"
+
+namespace CorvaFramework
+{
+template <class T> class ObjectPoolDynamic;
+} // namespace CorvaFramework
+
+namespace CorvaGame
+{
+
+class ActionParameter;
+class ActionGroup;
+class CAction;
+class ActionsControl;
+
+class ActionFrameworkState
+{
+public:
+    // Objects handed out by the pools and not given back yet.
+    struct InUse
+    {
+        int parameters = 0;
+        int groups = 0;
+        int actions = 0;
+        int controls = 0;
+        friend bool operator==(const InUse&, const InUse&) = default;
+    };
+
+    static InUse Issued();
+    // Controls whose per-frame routine runs (started and not reset, and not ended by an empty list).
+    static int RunningControls();
+    // The per-frame routine that steps the running controls; it ends when none runs.
+    static bool RoutineRunning();
+
+    ActionFrameworkState() = delete;
+};
+
+// What the framework's classes use of the state; not for other callers.
+struct ActionPoolAccess
+{
+    static Pooled<ActionParameter> NewParameter();
+    static void GiveBack(const std::shared_ptr<ActionParameter>& parameter);
+    static Pooled<ActionGroup> NewGroup();
+    static void GiveBack(const std::shared_ptr<ActionGroup>& group);
+
+    // The pool of one concrete class, made on first use with `make` as its constructor.
+    static CorvaFramework::ObjectPoolDynamic<CAction>& ActionPool(std::type_index kind,
+                                                                  std::shared_ptr<CAction> (*make)());
+    static void Issued(CAction& action);
+    static void GiveBack(const std::shared_ptr<CAction>& action);
+    static CorvaFramework::ObjectPoolDynamic<ActionsControl>&
+    ControlPool(std::type_index kind, std::shared_ptr<ActionsControl> (*make)());
+    static void Issued(ActionsControl& control);
+    static void GiveBack(const std::shared_ptr<ActionsControl>& control);
+
+    struct RunningControl
+    {
+        std::weak_ptr<ActionsControl> control;
+        // The control's use when it started: a reset (and a later reuse) makes the entry stale.
+        uint64_t use = 0;
+    };
+    struct Routines
+    {
+        std::vector<RunningControl> running;
+        // The entries one pass goes through; controls started during the pass wait for the next frame.
+        std::vector<RunningControl> pass;
+        Platform::RoutineHandle routine;
+    };
+    static Routines& Running();
+};
+
+} // namespace CorvaGame

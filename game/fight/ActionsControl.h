@@ -1,0 +1,105 @@
+#pragma once
+// An ordered list of action groups played one after another, with an end event raised once after the
+// last group. Every fight client command derives from it. While it runs, one per-frame pass updates its
+// running groups: the first pass inside Start, then one each frame (after the frame timers), until the
+// control is reset. Pooled per concrete class; it owns its groups and gives them back when reset.
+
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "framework/utility/ObjectPoolDynamic.h"
+#include "game/fight/ActionFrameworkState.h"
+#include "game/fight/ActionGroup.h"
+#include "game/fight/ActionPooled.h"
+#include "platform/runtime/Event.h"
+
+namespace CorvaGame
+{
+
+class ActionsControl : public std::enable_shared_from_this<ActionsControl>
+{
+public:
+    ActionsControl() = default;
+    virtual ~ActionsControl();
+    ActionsControl(const ActionsControl&) = delete;
+    ActionsControl& operator=(const ActionsControl&) = delete;
+
+    // A control of class T from the pool of T; a reused one has been reset.
+    template <std::derived_from<ActionsControl> T> static Pooled<T> Create()
+    {
+        std::shared_ptr<T> control =
+            ActionPoolAccess::ControlPool(typeid(T), &ActionsControl::Make<T>).template New<T>();
+        ActionPoolAccess::Issued(*control);
+        return Pooled<T>(std::move(control));
+    }
+    // Back to the pool of its exact class, which resets it; nothing when there is no such pool or the
+    // control is there already. Allowed from inside the control's own end event.
+    static void Destroy(const std::shared_ptr<ActionsControl>& control);
+    void Stop();
+
+    // Any callable, removed again by its token, or a receiver's method, removed by (receiver, method).
+    template <class... A> Platform::Runtime::EventToken RegEndEvent(A&&... handler)
+    {
+        return m_EndEvent.Add(std::forward<A>(handler)...);
+    }
+    void UnRegEndEvent(Platform::Runtime::EventToken token) { m_EndEvent.Remove(token); }
+    template <class C, class Method> void UnRegEndEvent(C* receiver, Method method)
+    {
+        m_EndEvent.Remove(receiver, method);
+    }
+
+    ActionGroup* AddGroup();
+    // Hosts and appends a group (an empty handle is ignored).
+    void AddGroup(Pooled<ActionGroup> group);
+    // Takes the group out; with recycle it goes back to its pool, else its handle is returned.
+    Pooled<ActionGroup> RemoveGroup(const ActionGroup* group, bool recycle);
+    Pooled<ActionGroup> RemoveGroupAt(int index, bool recycle);
+    // A new action of class T in the group at that index (no host), or null outside the list.
+    template <std::derived_from<CAction> T> T* AddActionIntoGroup(int index)
+    {
+        ActionGroup* group = GetGroupByIndex(index);
+        return group != nullptr ? group->AddAction<T>() : nullptr;
+    }
+    ActionGroup* GetGroupByIndex(int index) const;
+
+    void Start();
+    // The next group starts; past the last one the end event is raised, once.
+    void Step();
+    void OnNextGroup() { Step(); }
+    // End event emptied, per-frame pass stopped, groups given back (last first).
+    virtual void Reset();
+
+    bool IsRunning() const { return m_IsRunning; }
+    int GroupCount() const { return static_cast<int>(m_Groups.size()); }
+
+private:
+    friend struct ActionPoolAccess;
+    friend class ActionFrameworkState;
+
+    template <class T> static std::shared_ptr<ActionsControl> Make() { return std::make_shared<T>(); }
+
+    // One pass of the per-frame routine; false when the routine ends for this control.
+    bool UpdatePass();
+    // The same, with an escaping error logged and ending only this control's routine.
+    bool GuardedPass();
+    void LeaveRoutine();
+    // The pass over every running control, once a frame; false when none runs any more.
+    static bool RunPass();
+    static void EnsureRoutine();
+
+    int m_CurrentIndex = -1;
+    bool m_IsRunning = false;
+    std::vector<Pooled<ActionGroup>> m_Groups;
+    // The per-frame routine runs for this control.
+    bool m_UpdateEnumerator = false;
+    Platform::Runtime::Event<> m_EndEvent;
+    // Counts resets: a pass or an end event that finds it changed stops touching the control.
+    uint64_t m_Use = 0;
+    bool m_InPool = false;
+};
+
+} // namespace CorvaGame
