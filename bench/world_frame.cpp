@@ -74,7 +74,7 @@ public:
     bool Open()
     {
         SetUp();
-        AddClips();
+        AddClips(1, {{eRoleMovement::STAND_W1, 200}, {eRoleMovement::WALK_W1, 202}});
         bool created = false;
         CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
             [&created]() -> Platform::Routine
@@ -175,24 +175,6 @@ public:
 
 private:
     void TestBody() override {}
-
-    // The standing and walking clips of model 1.
-    void AddClips()
-    {
-        auto row = std::make_shared<RoleAnimConfig>();
-        row->ModelID = 1;
-        for (const auto& [movement, key] : {std::pair{eRoleMovement::STAND_W1, 200}, std::pair{eRoleMovement::WALK_W1, 202}})
-        {
-            const std::string name = std::to_string(key);
-            AddBundle(key, "Anim/A" + name, "Assets/Anim/a" + name + ".anim",
-                      {{"clip", name, "name=" + name + "\nlength=1\n"}});
-            auto entry = std::make_shared<RoleAnimData>();
-            entry->MovementType = movement;
-            entry->ResKey = key;
-            row->AnimData.push_back(entry);
-        }
-        RoleAnimConfigDataPool::Instance().Add(1, row);
-    }
 };
 
 void BM_WorldFrame(benchmark::State& state)

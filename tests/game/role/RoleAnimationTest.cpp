@@ -26,13 +26,7 @@ using Platform::Engine::WrapMode;
 constexpr float kFrame = 1.0f / 32.0f;
 
 // Clips of model 1: (movement, resource key, length in seconds).
-struct ClipRow
-{
-    eRoleMovement movement;
-    int32_t key;
-    float length;
-};
-constexpr ClipRow kClips[] = {
+const std::vector<ClipRow> kClips = {
     {eRoleMovement::STAND_W1, 200, 2.0f}, {eRoleMovement::WALK_W1, 202, 1.0f},
     {eRoleMovement::WAVE, 204, 2.0f},     {eRoleMovement::SALUTE, 205, 2.0f},
     {eRoleMovement::DANCE, 206, 2.0f},    {eRoleMovement::ATTSTAND_W1, 213, 2.0f},
@@ -70,19 +64,7 @@ protected:
     void SetUp() override
     {
         RoleModelFixture::SetUp();
-        auto row = std::make_shared<RoleAnimConfig>();
-        row->ModelID = 1;
-        for (const ClipRow& clip : kClips)
-        {
-            const std::string name = std::to_string(clip.key);
-            AddBundle(clip.key, "Anim/A" + name, "Assets/Anim/a" + name + ".anim",
-                      {{"clip", name, "name=" + name + "\nlength=" + std::to_string(clip.length) + "\n"}});
-            auto entry = std::make_shared<RoleAnimData>();
-            entry->MovementType = clip.movement;
-            entry->ResKey = clip.key;
-            row->AnimData.push_back(entry);
-        }
-        RoleAnimConfigDataPool::Instance().Add(1, row);
+        AddClips(1, kClips);
         self = AddSelf();
         self->Model()->SetModel(1);
         animation = self->Animation();

@@ -9,6 +9,7 @@
 #include "game/role/RoleData.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RoleNeighbours.h"
+#include "tables/scenes.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -29,6 +30,14 @@ using CorvaGame::eRoleEleInternalMessage;
 using CorvaGame::eRoleType;
 using CorvaGame::Role;
 using CorvaGame::RoleModel;
+
+// One clip of a model: its movement, its bundle's resource key and its length in seconds.
+struct ClipRow
+{
+    eRoleMovement movement;
+    int32_t key;
+    float length = 1.0f;
+};
 
 constexpr int32_t Key(int model)
 {
@@ -74,6 +83,24 @@ protected:
         config->ID = model;
         config->ResKey = Key(model);
         AvatarModelConfigDataPool::Instance().Add(model, config);
+    }
+
+    // A bundle for each clip and the model's animation row naming them.
+    void AddClips(int model, const std::vector<ClipRow>& clips)
+    {
+        auto row = std::make_shared<RoleAnimConfig>();
+        row->ModelID = model;
+        for (const ClipRow& clip : clips)
+        {
+            const std::string name = std::to_string(clip.key);
+            AddBundle(clip.key, "Anim/A" + name, "Assets/Anim/a" + name + ".anim",
+                      {{"clip", name, "name=" + name + "\nlength=" + std::to_string(clip.length) + "\n"}});
+            auto entry = std::make_shared<RoleAnimData>();
+            entry->MovementType = clip.movement;
+            entry->ResKey = clip.key;
+            row->AnimData.push_back(entry);
+        }
+        RoleAnimConfigDataPool::Instance().Add(model, row);
     }
 
     Role* Add(eRoleType type, uint64_t guid, bool self = false)

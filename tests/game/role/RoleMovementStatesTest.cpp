@@ -37,21 +37,7 @@ protected:
     void SetUp() override
     {
         RoleModelFixture::SetUp();
-        auto row = std::make_shared<RoleAnimConfig>();
-        row->ModelID = 1;
-        for (const auto& [movement, key] :
-             {std::pair{eRoleMovement::STAND_W1, 200}, std::pair{eRoleMovement::WALK_W1, 202},
-              std::pair{eRoleMovement::DANCE, 206}})
-        {
-            const std::string name = std::to_string(key);
-            AddBundle(key, "Anim/A" + name, "Assets/Anim/a" + name + ".anim",
-                      {{"clip", name, "name=" + name + "\nlength=1\n"}});
-            auto entry = std::make_shared<RoleAnimData>();
-            entry->MovementType = movement;
-            entry->ResKey = key;
-            row->AnimData.push_back(entry);
-        }
-        RoleAnimConfigDataPool::Instance().Add(1, row);
+        AddClips(1, {{eRoleMovement::STAND_W1, 200}, {eRoleMovement::WALK_W1, 202}, {eRoleMovement::DANCE, 206}});
         self = AddSelf();
         self->RemoveElement<CorvaGame::RolePathfinding>();
         pathfinding = self->AddElement<MovingPathfinding>();
