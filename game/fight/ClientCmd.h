@@ -1,0 +1,228 @@
+#pragma once
+// The fight client's commands: one per kept record of a bout's fight script, each an action control the
+// session plays. An attack (`ClientCmdDo`) is the root of a command tree and holds the results it caused as
+// child commands; a result that follows no attack is wrapped into an attack without actor. The commands
+// carry the record's values; the groups of actions that show them come with the fight presentation, so
+// until then a parsed command has no groups and ends as soon as it starts.
+
+#include "game/fight/ActionsControl.h"
+#include "protocol/messages/fight_commands.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace CorvaGame
+{
+
+class ClientCmdBase : public ActionsControl
+{
+public:
+    ECmdType CmdType = ECmdType::CMD_ACT_START;
+    int32_t FighterId = 0;
+    int32_t TargetId = 0;
+    int32_t m_ActionUnitIndex = 0;
+    bool IsParsed = false;
+
+    // Builds the command's groups; always true.
+    virtual bool Parse();
+    // The control's reset, then the base fields; CmdType keeps its value.
+    void Reset() override;
+};
+
+class ClientCmdStart final : public ClientCmdBase
+{
+};
+
+class ClientCmdEnd final : public ClientCmdBase
+{
+};
+
+class ClientCmdLastTarget final : public ClientCmdBase
+{
+};
+
+class ClientCmdHpChange final : public ClientCmdBase
+{
+public:
+    int32_t criticalTarget = 0;
+    int32_t criticalType = -1;
+    uint32_t MagicID = 0;
+    int32_t Num = 0;
+    uint16_t Target = 0;
+    int8_t UseType = 0;
+    bool IsAttackerDie = false;
+    bool IsTargetDie = false;
+    int32_t m_nBeAttackActionID = 0;
+    int32_t StartTime = -1;
+    int32_t AddTime = 0;
+
+    void Reset() override;
+};
+
+class ClientCmdDie final : public ClientCmdBase
+{
+public:
+    uint16_t BattleID = 0;
+    uint8_t DieType = 0;
+};
+
+class ClientCmdRelive final : public ClientCmdBase
+{
+public:
+    uint32_t MagicId = 0;
+    uint16_t Size = 0;
+    std::vector<int32_t> TargetIDs;
+    std::vector<int32_t> Nums;
+
+    void Reset() override;
+};
+
+class ClientCmdBuff final : public ClientCmdBase
+{
+public:
+    uint32_t BuffId = 0;
+    bool IsAdd = false;
+    uint32_t SkillId = 0;
+};
+
+class ClientCmdEscape final : public ClientCmdBase
+{
+public:
+    uint8_t Result = 0;
+    uint16_t Size = 0;
+    std::vector<int32_t> TargetIds;
+};
+
+class ClientCmdDefend final : public ClientCmdBase
+{
+public:
+    int32_t clientDefActID = 0;
+};
+
+class ClientCmdMiss final : public ClientCmdBase
+{
+};
+
+class ClientCmdDelWarrior final : public ClientCmdBase
+{
+public:
+    int32_t ActionID = 0;
+
+    void Reset() override;
+};
+
+class ClientCmdMpChange final : public ClientCmdBase
+{
+public:
+    int32_t Num = 0;
+    uint16_t Target = 0;
+    int8_t UseType = 2;
+    int32_t criticalTarget = 0;
+    int32_t criticalType = -1;
+    int32_t m_nBeAttackActionID = 0;
+    int32_t Attack = 0;
+
+    void Reset() override;
+};
+
+class ClientCmdProtect final : public ClientCmdBase
+{
+};
+
+class ClientCmdPopMessage final : public ClientCmdBase
+{
+public:
+    uint16_t Attacker = 0;
+    std::string MsgContent;
+    uint8_t MsgType = 0;
+    int32_t ActionID = 0;
+
+    void Reset() override;
+};
+
+class ClientCmdAddFighter final : public ClientCmdBase
+{
+public:
+    uint16_t ReplaceTargetID = 0;
+    uint16_t SponsorId = 0;
+    int32_t AtackPosSite = 0;
+    uint16_t TargetPosSite = 0;
+    bool Is_Do_Action = false;
+    uint16_t FighterInfoId = 0;
+
+    void Reset() override;
+};
+
+class ClientCmdCritical final : public ClientCmdBase
+{
+public:
+    uint16_t TargetID = 0;
+    uint8_t CType = 0;
+
+    void Reset() override;
+};
+
+class ClientCmdSpNumber final : public ClientCmdBase
+{
+public:
+    int32_t Num = 0;
+
+    void Reset() override;
+};
+
+class ClientCmdUseItem final : public ClientCmdBase
+{
+public:
+    uint32_t ItemID = 0;
+    uint32_t ItemType = 0;
+};
+
+class ClientCmdCatch final : public ClientCmdBase
+{
+public:
+    uint8_t Result = 0;
+};
+
+class ClientCmdActFailed final : public ClientCmdBase
+{
+};
+
+// The attack: the root of a command tree, or the wrapper around results that follow no attack.
+class ClientCmdDo final : public ClientCmdBase
+{
+public:
+    static inline float Speed = 40.0f;
+
+    bool IsCounter = false;
+    bool IsNormalAttack = false;
+    uint32_t MagicId = 0;
+    std::string Name;
+    int16_t Projection = -1;
+    uint32_t SelfMagicId = 0;
+    int32_t ActIndex = -1;
+    uint16_t Size = 0;
+    int32_t SkillId = 0;
+    int32_t ConfigSkillId = 0;
+    std::vector<uint16_t> TargetBattleSites;
+    std::vector<uint16_t> TargetIds;
+
+    // Ignores markers; a damage right after a critical mark takes the mark's target and type.
+    void AddChildCmd(Pooled<ClientCmdBase> command);
+    bool HasLastTargetCmd() const;
+    // The first last-target child's target, or 0.
+    int32_t GetLastTargetID() const;
+    // The battle ids of the children's deaths of die type 0, in child order.
+    std::vector<int32_t> GetAllDelWarrior() const;
+    const std::vector<Pooled<ClientCmdBase>>& ChildCmds() const { return m_ChildCmds; }
+
+    // Parses the children and gives them back: their actions would join the attack's timeline.
+    bool Parse() override;
+    void Reset() override;
+
+private:
+    std::vector<Pooled<ClientCmdBase>> m_ChildCmds;
+    ClientCmdBase* m_TmpLastCmd = nullptr;
+};
+
+} // namespace CorvaGame

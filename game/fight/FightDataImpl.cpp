@@ -1,0 +1,320 @@
+#include "game/fight/FightDataImpl.h"
+
+#include "protocol/dispatch/FightScript.h"
+#include "protocol/fight/FightActGrouping.h"
+#include "protocol/fight/FightCommandSelection.h"
+#include "protocol/messages/FightDataMessages.h"
+#include "protocol/messages/fight_session.h"
+
+#include <algorithm>
+
+namespace CorvaGame
+{
+
+using namespace NetworkProtocol;
+
+namespace
+{
+
+// The first `size` entries of a list the record sends with its count; never more than the list holds.
+template <class T> std::span<const T> Counted(const std::vector<T>& list, uint16_t size)
+{
+    return std::span<const T>(list.data(), std::min<size_t>(size, list.size()));
+}
+
+template <class C> Pooled<C> New(ECmdType type)
+{
+    Pooled<C> command = ActionsControl::Create<C>();
+    command->CmdType = type;
+    return command;
+}
+
+// The skill an act used: 1 for a normal attack.
+uint32_t UsedSkill(const CMD_ACT_DO& act)
+{
+    return act.normal != 0 ? 1u : act.skillId;
+}
+
+// What a kept record changes in the session before it is shown.
+void ApplyToSession(const FightCommand& command, FightDecodeHost& host)
+{
+    if (const auto* die = command.As<CMD_DIE>())
+    {
+        if (host.IsFighter(die->targetId))
+        {
+            host.SetDieType(die->targetId, die->dieType);
+        }
+    }
+    else if (const auto* relive = command.As<CMD_RELIVE>())
+    {
+        for (uint16_t target : Counted(relive->targetIds, relive->size))
+        {
+            if (host.IsFighter(target))
+            {
+                host.SetDieType(target, -1);
+            }
+        }
+    }
+    else if (const auto* buff = command.As<CMD_BUFF>())
+    {
+        host.OnBuff(buff->targetId, buff->buffId, buff->add);
+    }
+    else if (const auto* join = command.As<CMD_ADD_FIGHTER>())
+    {
+        const FIGHTER_INFO* fighter = join->fighter_info.get();
+        const std::optional<uint16_t> ownGroup = host.GroupOf(host.OwnFighter());
+        if (fighter == nullptr || !ownGroup)
+        {
+            return;
+        }
+        uint16_t site = fighter->pos;
+        if (fighter->group_index == 3)
+        {
+            site = static_cast<uint16_t>(site + 200);
+        }
+        else if (fighter->group_index != *ownGroup)
+        {
+            site = static_cast<uint16_t>(site + 100);
+        }
+        host.AddJoiningFighter(*fighter, site);
+    }
+}
+
+} // namespace
+
+void FightDataImpl::ClearData()
+{
+    CurBoutPlayerSkillId = 0;
+    CurBoutPetSkillId = 0;
+}
+
+std::vector<Pooled<ClientCmdDo>> FightDataImpl::Parse(std::span<const uint8_t> script, FightDecodeHost& host)
+{
+    const std::vector<FightCommand> commands = FightScript::Decode(script);
+    return Build(commands, host);
+}
+
+std::vector<Pooled<ClientCmdDo>> FightDataImpl::Build(std::span<const FightCommand> commands,
+                                                      FightDecodeHost& host)
+{
+    FightParty party;
+    party.ownFighter = host.OwnFighter();
+    party.ownPet = host.OwnPet();
+    party.isFighter = [&host](uint16_t id) { return host.IsFighter(id); };
+    const SelectedFightCommands selected = FightCommandSelection::Select(commands, party);
+
+    CurBoutPlayerSkillId = static_cast<int32_t>(selected.playerSkill);
+    CurBoutPetSkillId = static_cast<int32_t>(selected.petSkill);
+    if (selected.playerLastSkill)
+    {
+        host.SetRoleLastUsedSkillId(static_cast<uint16_t>(*selected.playerLastSkill));
+    }
+    if (selected.petLastSkill)
+    {
+        host.SetPetLastUsedSkillId(static_cast<uint16_t>(*selected.petLastSkill));
+    }
+    for (uint16_t fighter : selected.removeAtBoutEnd)
+    {
+        host.AddBountEndDelRole(fighter);
+    }
+    for (const FightCommand* command : selected.kept)
+    {
+        ApplyToSession(*command, host);
+    }
+
+    const auto presentation = [&host](const CMD_ACT_DO& act)
+    { return host.SkillConfigId(static_cast<uint16_t>(UsedSkill(act)), act.fighterId); };
+    std::vector<Pooled<ClientCmdDo>> trees;
+    for (const FightAct& act : FightActGrouping::Group(selected.kept, presentation))
+    {
+        Pooled<ClientCmdDo> tree = MakeAct(act.actDo, host);
+        for (const FightCommand* child : act.children)
+        {
+            tree->AddChildCmd(MakeResult(*child, host, selected.MessageUnit(child).value_or(0)));
+        }
+        trees.push_back(std::move(tree));
+    }
+    return trees;
+}
+
+Pooled<ClientCmdDo> FightDataImpl::MakeAct(const FightCommand* actDo, FightDecodeHost& host)
+{
+    Pooled<ClientCmdDo> tree = New<ClientCmdDo>(ECmdType::CMD_ACT_DO);
+    const CMD_ACT_DO* act = actDo != nullptr ? actDo->As<CMD_ACT_DO>() : nullptr;
+    if (act == nullptr)
+    {
+        return tree;
+    }
+    const uint32_t used = UsedSkill(*act);
+    tree->FighterId = act->fighterId;
+    tree->ConfigSkillId = static_cast<int32_t>(used);
+    tree->SkillId = host.SkillConfigId(static_cast<uint16_t>(used), act->fighterId);
+    tree->Name = host.SkillName(static_cast<uint16_t>(act->skillId));
+    tree->MagicId = act->magicId;
+    tree->Projection = act->projection;
+    tree->SelfMagicId = act->selfmagicId;
+    tree->ActIndex = act->actIndex;
+    tree->IsCounter = act->counter == 1;
+    tree->IsNormalAttack = act->normal == 1;
+    const std::span<const uint16_t> targets = Counted(act->targetIds, act->size);
+    tree->Size = static_cast<uint16_t>(targets.size());
+    const uint16_t ownSite = host.SiteOf(act->fighterId).value_or(0);
+    tree->TargetIds.assign(targets.begin(), targets.end());
+    tree->TargetBattleSites.assign(targets.size(), ownSite);
+    return tree;
+}
+
+Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, FightDecodeHost& host,
+                                                uint8_t messageUnit)
+{
+    const auto type = static_cast<ECmdType>(command.Id());
+    if (const auto* c = command.As<CMD_HP_CHANGE>())
+    {
+        auto hp = New<ClientCmdHpChange>(type);
+        hp->MagicID = c->magicId;
+        hp->Num = c->num;
+        hp->Target = c->targetId;
+        hp->UseType = c->type;
+        return hp;
+    }
+    if (const auto* c = command.As<CMD_DIE>())
+    {
+        auto die = New<ClientCmdDie>(type);
+        die->BattleID = c->targetId;
+        die->DieType = c->dieType;
+        return die;
+    }
+    if (const auto* c = command.As<CMD_RELIVE>())
+    {
+        auto relive = New<ClientCmdRelive>(type);
+        relive->MagicId = c->magicId;
+        const auto targets = Counted(c->targetIds, c->size);
+        const auto nums = Counted(c->nums, c->size);
+        relive->Size = static_cast<uint16_t>(std::min(targets.size(), nums.size()));
+        relive->TargetIDs.assign(targets.begin(), targets.begin() + relive->Size);
+        relive->Nums.assign(nums.begin(), nums.begin() + relive->Size);
+        return relive;
+    }
+    if (const auto* c = command.As<CMD_BUFF>())
+    {
+        auto buff = New<ClientCmdBuff>(type);
+        buff->TargetId = c->targetId;
+        buff->SkillId = c->skillId;
+        buff->BuffId = c->buffId;
+        buff->IsAdd = c->add == 1;
+        return buff;
+    }
+    if (const auto* c = command.As<CMD_ESCAPE>())
+    {
+        auto escape = New<ClientCmdEscape>(type);
+        escape->Result = c->result;
+        const auto targets = Counted(c->targetIds, c->size);
+        escape->Size = static_cast<uint16_t>(targets.size());
+        escape->TargetIds.assign(targets.begin(), targets.end());
+        return escape;
+    }
+    if (const auto* c = command.As<CMD_DEFEND>())
+    {
+        auto defend = New<ClientCmdDefend>(type);
+        defend->TargetId = c->targetId;
+        return defend;
+    }
+    if (const auto* c = command.As<CMD_MISS>())
+    {
+        auto miss = New<ClientCmdMiss>(type);
+        miss->TargetId = c->targetId;
+        return miss;
+    }
+    if (const auto* c = command.As<CMD_DEL_WARRIOR>())
+    {
+        auto leave = New<ClientCmdDelWarrior>(type);
+        leave->TargetId = c->targetId;
+        leave->ActionID = c->del_type == 1 ? 22 : 0;
+        return leave;
+    }
+    if (const auto* c = command.As<CMD_MP_CHANGE>())
+    {
+        auto mp = New<ClientCmdMpChange>(type);
+        mp->Target = c->targetId;
+        mp->Num = c->num;
+        mp->UseType = c->type;
+        return mp;
+    }
+    if (const auto* c = command.As<CMD_PROTECT>())
+    {
+        auto protect = New<ClientCmdProtect>(type);
+        protect->TargetId = c->targetId;
+        protect->FighterId = c->fighterId;
+        return protect;
+    }
+    if (const auto* c = command.As<CMD_POP_MESSAGE>())
+    {
+        auto message = New<ClientCmdPopMessage>(type);
+        message->MsgType = c->msgType;
+        message->MsgContent = c->msg;
+        message->Attacker = c->fighterId;
+        message->ActionID = messageUnit;
+        return message;
+    }
+    if (const auto* c = command.As<CMD_ADD_FIGHTER>())
+    {
+        auto join = New<ClientCmdAddFighter>(type);
+        join->SponsorId = c->sponsor_id;
+        join->ReplaceTargetID = c->replace_id;
+        join->Is_Do_Action = c->is_do_action == 1;
+        join->AtackPosSite = host.SiteOf(c->sponsor_id).value_or(0);
+        if (const FIGHTER_INFO* fighter = c->fighter_info.get())
+        {
+            join->FighterInfoId = fighter->fighter_id;
+            join->TargetPosSite = host.SiteOf(fighter->fighter_id).value_or(fighter->pos);
+        }
+        return join;
+    }
+    if (const auto* c = command.As<CMD_CRITICAL>())
+    {
+        auto critical = New<ClientCmdCritical>(type);
+        critical->TargetID = c->targetId;
+        critical->CType = c->ctype;
+        return critical;
+    }
+    if (const auto* c = command.As<CMD_SP_NUMBER>())
+    {
+        auto sp = New<ClientCmdSpNumber>(type);
+        sp->TargetId = c->targetId;
+        sp->Num = c->num;
+        return sp;
+    }
+    if (const auto* c = command.As<CMD_USE_ITEM>())
+    {
+        auto item = New<ClientCmdUseItem>(type);
+        item->ItemID = c->magicId;
+        item->FighterId = c->fighterId;
+        item->ItemType = c->iType;
+        item->TargetId = c->targetId;
+        return item;
+    }
+    if (const auto* c = command.As<CMD_LAST_TARGET>())
+    {
+        auto last = New<ClientCmdLastTarget>(type);
+        last->TargetId = c->targetId;
+        return last;
+    }
+    if (const auto* c = command.As<CMD_CATCH>())
+    {
+        auto capture = New<ClientCmdCatch>(type);
+        capture->TargetId = c->targetId;
+        capture->FighterId = c->fighterId;
+        capture->Result = c->result;
+        return capture;
+    }
+    if (const auto* c = command.As<CMD_ACT_FAILED>())
+    {
+        auto failed = New<ClientCmdActFailed>(type);
+        failed->FighterId = c->fighterId;
+        return failed;
+    }
+    // The maximum HP and MP records fill nothing that is shown; markers never reach a tree.
+    return {};
+}
+
+} // namespace CorvaGame
