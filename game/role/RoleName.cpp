@@ -7,6 +7,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/model/CGameObject.h"
+#include "framework/resource/GameObjectPool.h"
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
@@ -14,6 +15,7 @@
 #include "game/world/SceneDefine.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Font.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Shadow.h"
 #include "platform/engine/Text.h"
@@ -93,6 +95,23 @@ void ReleaseCanvas(const std::shared_ptr<CanvasRef>& canvas)
     }
 }
 
+void MakeNamePool(RoleNamePlates& plates)
+{
+    if (plates.namePool != nullptr)
+    {
+        return;
+    }
+    Platform::Engine::SceneObject* root = Platform::Engine::SceneObject::Create("RoleNamePool");
+    Platform::Engine::Object::DontDestroyOnLoad(root);
+    // The template stays bare: the text and shadow are added to each copy when it is taken, since the
+    // engine copies only whitelisted components.
+    Platform::Engine::SceneObject* prefab = Platform::Engine::SceneObject::Create("RoleNamePoolIns");
+    prefab->AddRectTransform();
+    prefab->GetTransform().SetParent(&root->GetTransform());
+    prefab->SetActive(false);
+    plates.namePool = std::make_shared<CorvaFramework::GameObjectPool>(prefab, 10, &root->GetTransform(), 100);
+}
+
 float Tilt()
 {
     return static_cast<float>(FightState::IsFighting() ? SceneDefine::FIGHT_ORIROT_X : SceneDefine::ORIROT_X);
@@ -129,6 +148,7 @@ void RoleName::OnInitialization()
 {
     m_fighterType = -1;
     isInit = false;
+    MakeNamePool(RoleNamePlates::Current());
     Subscribe({eRoleEleInternalMessage::RoleVisible, eRoleEleInternalMessage::ModelLoadCompleted});
     if (posSortList.empty())
     {
@@ -208,7 +228,17 @@ void RoleName::OnClear()
                 item->Destroy();
             }
         }
-        m_RoleName->Destroy();
+        m_RoleName->GetComponent<Text>()->SetEnabled(false);
+        m_RoleName->GetComponent<Shadow>()->SetEnabled(false);
+        if (plates.namePool != nullptr && m_RoleName->Go() != nullptr)
+        {
+            plates.namePool->Recovery(m_RoleName->Go());
+            m_RoleName->Destroy(false);
+        }
+        else
+        {
+            m_RoleName->Destroy();
+        }
         m_RoleName.reset();
         if (m_TitleName != nullptr)
         {
@@ -273,6 +303,11 @@ void RoleName::OnUpdate()
     if (frame > plates.frameId)
     {
         plates.roleNameInvokeCnt = 0;
+    }
+    if (plates.rolenamepoolCnt <= 99 && plates.roleNameInvokeCnt == 0 && plates.namePool != nullptr)
+    {
+        plates.namePool->Recovery(plates.namePool->Instantiate());
+        ++plates.rolenamepoolCnt;
     }
     const bool exempt = IsFightActor();
     while (!nameDataQueue.empty())
@@ -439,11 +474,10 @@ void RoleName::BuildTextObject(std::shared_ptr<CGameObject>& object, const std::
     if (object == nullptr)
     {
         object = CGameObject::Create(name, nullptr, true);
-        object->AddComponent<Text>();
-        object->AddComponent<Shadow>();
     }
-    Text* text = object->GetComponent<Text>();
-    Shadow* shadow = object->GetComponent<Shadow>();
+    // A pooled object keeps the components of its last plate.
+    Text* text = object->AddComponent<Text>();
+    Shadow* shadow = object->AddComponent<Shadow>();
     text->SetEnabled(true);
     shadow->SetEnabled(true);
     object->Go()->SetLayer(kRoleLayer);
@@ -482,6 +516,14 @@ void RoleName::Init()
     {
         RoleData* data = Host()->Data();
         const std::string& nick = data->NickName();
+        if (m_RoleName == nullptr && RoleNamePlates::Current().namePool != nullptr)
+        {
+            if (Platform::Engine::SceneObject* go = RoleNamePlates::Current().namePool->Instantiate())
+            {
+                m_RoleName = CGameObject::Create(nick + "_name", go, true);
+                go->SetName(nick + "_name");
+            }
+        }
         BuildTextObject(m_RoleName, nick + "_name", 200.0f, 100.0f);
         m_RoleName->GetComponent<Text>()->SetText(EscapeRichText(nick));
         SetNameColorByRoleType(Host()->RoleType());

@@ -25,6 +25,7 @@ namespace CorvaFramework
 {
 class CGameObject;
 class CanvasRef;
+class GameObjectPool;
 } // namespace CorvaFramework
 
 namespace Platform::Engine
@@ -42,6 +43,10 @@ struct RoleNamePlates
 {
     int64_t frameId = 0;
     int roleNameInvokeCnt = 0;
+    // Warm-up of the name-object pool: one take and give-back per quiet frame until it passes 99.
+    int rolenamepoolCnt = 10;
+    // Name text objects, made once and kept across scene loads.
+    std::shared_ptr<CorvaFramework::GameObjectPool> namePool;
     std::shared_ptr<CorvaFramework::CanvasRef> m_Canvas;
     std::map<TopName, std::shared_ptr<CorvaFramework::CanvasRef>> m_TopCanvas;
     // The plates' font "system", made once.

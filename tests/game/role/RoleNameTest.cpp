@@ -6,6 +6,7 @@
 
 #include "framework/base/ClassState.h"
 #include "framework/gui/CanvasRef.h"
+#include "framework/resource/GameObjectPool.h"
 #include "game/role/RoleName.h"
 #include "game/role/ShareObjectUtility.h"
 #include "platform/engine/Canvas.h"
@@ -159,6 +160,28 @@ TEST_F(RoleNameTest, ClearingPlatesGivesTheirCanvasReferencesBack)
     EXPECT_EQ(stall->RefCount(), 1);
     EXPECT_FALSE(stall->Canvas()->Go()->GetComponent<Platform::Engine::Canvas>()->Enabled())
         << "the last plate's release switches the canvas off";
+}
+
+TEST_F(RoleNameTest, TheNamePoolWarmsUpOnQuietFramesAndTakesClearedNamesBack)
+{
+    Role* role = Built(eRoleType::Npc, 0x3000000000000001ull, "Pooled");
+    auto& plates = CorvaGame::RoleNamePlates::Current();
+    ASSERT_NE(plates.namePool, nullptr);
+    Platform::Engine::SceneObject* go = role->Name()->NameObject()->Go();
+    ASSERT_TRUE(plates.namePool->Owns(*go)) << "the name object comes from the pool";
+    EXPECT_EQ(plates.namePool->Count(), 1);
+    EXPECT_EQ(plates.namePool->IdleCount(), 9u);
+    EXPECT_GT(plates.rolenamepoolCnt, 10) << "warmed up on the frames the plate was built in";
+    for (int i = 0; i < 100; ++i)
+    {
+        Frame();
+    }
+    EXPECT_EQ(plates.rolenamepoolCnt, 100) << "the warm-up stops once past 99";
+    EXPECT_EQ(plates.namePool->IdleCount(), 9u) << "a warm-up take is given back at once";
+    role->Clear();
+    EXPECT_EQ(plates.namePool->Count(), 0);
+    EXPECT_EQ(plates.namePool->IdleCount(), 10u);
+    EXPECT_FALSE(go->ActiveSelf()) << "idle under the pool's root";
 }
 
 TEST(RoleNameRecords, PoolKeepsAHundred)
