@@ -2,6 +2,7 @@
 
 #include "framework/base/ClassStatic.h"
 #include "framework/gui/CanvasRef.h"
+#include "framework/gui/GUIRichText.h"
 #include "framework/gui/GUISpriteManager.h"
 #include "framework/kernel/FrameTimerModule.h"
 #include "framework/kernel/Modules.h"
@@ -119,6 +120,11 @@ float Tilt()
 
 } // namespace
 
+RoleNameStallHooks& RoleNameStallHooks::Current()
+{
+    return CorvaFramework::ClassStatic<RoleNameStallHooks>();
+}
+
 RoleNamePlates& RoleNamePlates::Current()
 {
     return CorvaFramework::ClassStatic<RoleNamePlates>();
@@ -220,13 +226,7 @@ void RoleName::OnClear()
         for (auto& [type, canvas] : plates.m_TopCanvas)
         {
             ReleaseCanvas(canvas);
-        }
-        for (auto& [type, item] : topName)
-        {
-            if (item != nullptr)
-            {
-                item->Destroy();
-            }
+            RemoveTop(type);
         }
         m_RoleName->GetComponent<Text>()->SetEnabled(false);
         m_RoleName->GetComponent<Shadow>()->SetEnabled(false);
@@ -242,17 +242,36 @@ void RoleName::OnClear()
         m_RoleName.reset();
         if (m_TitleName != nullptr)
         {
-            m_TitleName->Destroy();
+            if (Text* text = m_TitleNameUI != nullptr ? m_TitleNameUI->Label() : nullptr)
+            {
+                text->SetEnabled(false);
+            }
+            if (Shadow* shadow = m_TitleName->GetComponent<Shadow>())
+            {
+                shadow->SetEnabled(false);
+            }
             m_TitleName.reset();
+        }
+        if (m_TitleNameUI != nullptr)
+        {
+            m_TitleNameUI->Release();
+            m_TitleNameUI->Destroy();
+            m_TitleNameUI.reset();
         }
     }
     else
     {
-        // Never built: the plate keeps only its stall canvas reference to give back.
+        // Never built: the plate keeps only its stall canvas reference and perhaps its stall sign.
         const auto stall = plates.m_TopCanvas.find(TopName::Stall);
         if (stall != plates.m_TopCanvas.end())
         {
             ReleaseCanvas(stall->second);
+            const auto sign = TopElement(TopName::Stall);
+            if (sign != nullptr && sign->Visible())
+            {
+                sign->Visible(false);
+                RemoveTop(TopName::Stall);
+            }
         }
     }
     if (!m_CountDownTimerKey.empty())
@@ -468,38 +487,82 @@ void RoleName::CacheDataInit()
 
 // ---- building ---------------------------------------------------------------------------------------
 
-void RoleName::BuildTextObject(std::shared_ptr<CGameObject>& object, const std::string& name, float width,
-                               float height)
+void RoleName::StyleShadow(Shadow& shadow) const
 {
-    if (object == nullptr)
+    if (const auto row = GameColorDataPool::Instance().Get(effectColor))
     {
-        object = CGameObject::Create(name, nullptr, true);
+        shadow.SetEffectColor(row->ColorValue);
+    }
+    shadow.SetEffectDistance(effectDistance);
+}
+
+void RoleName::BuildNameObject(const std::string& nick)
+{
+    RoleNamePlates& plates = RoleNamePlates::Current();
+    if (m_RoleName == nullptr)
+    {
+        Platform::Engine::SceneObject* go = plates.namePool != nullptr ? plates.namePool->Instantiate() : nullptr;
+        m_RoleName = CGameObject::Create(nick + "_name", go, true);
+        m_RoleName->Go()->SetName(nick + "_name");
     }
     // A pooled object keeps the components of its last plate.
-    Text* text = object->AddComponent<Text>();
-    Shadow* shadow = object->AddComponent<Shadow>();
+    Text* text = m_RoleName->AddComponent<Text>();
+    Shadow* shadow = m_RoleName->AddComponent<Shadow>();
     text->SetEnabled(true);
     shadow->SetEnabled(true);
-    object->Go()->SetLayer(kRoleLayer);
-    RoleNamePlates& plates = RoleNamePlates::Current();
+    m_RoleName->Go()->SetLayer(kRoleLayer);
     if (plates.m_Canvas != nullptr && plates.m_Canvas->Canvas() != nullptr)
     {
-        object->SetParent(plates.m_Canvas->Canvas());
+        m_RoleName->SetParent(plates.m_Canvas->Canvas());
     }
-    PlaceText(object);
-    if (auto* rect = object->Go()->GetRectTransform())
+    PlaceText(m_RoleName);
+    if (auto* rect = m_RoleName->Go()->GetRectTransform())
     {
-        rect->SetSizeDelta({width, height});
+        rect->SetSizeDelta({200.0f, 100.0f});
     }
     RoleNamePlates::UseFont(*text);
     text->SetAlignment(Platform::Engine::TextAnchor::MiddleCenter);
     text->SetRaycastTarget(false);
     text->SetFontSize(fontScale * 16);
-    if (const auto row = GameColorDataPool::Instance().Get(effectColor))
+    text->SetText(EscapeRichText(nick));
+    StyleShadow(*shadow);
+}
+
+void RoleName::BuildTitle(const std::string& titleName)
+{
+    using CorvaFramework::UIAnchor;
+    using CorvaFramework::UIAroundPivot;
+    if (m_TitleNameUI == nullptr)
     {
-        shadow->SetEffectColor(row->ColorValue);
+        m_TitleNameUI = CorvaFramework::GUIRichText::CreateRichText(titleName + "_titleName", "", 0, 0, nullptr,
+                                                                    0, 0, "system", false);
+        m_TitleName = m_TitleNameUI->MainGo();
+        m_TitleName->AddComponent<Shadow>();
+        m_TitleNameUI->Alignment(Platform::Engine::TextAnchor::MiddleCenter);
+        m_TitleNameUI->Anchor(UIAnchor::Center);
+        m_TitleNameUI->Pivot(UIAroundPivot::Center);
+        m_TitleNameUI->IsRaycastTarget(false);
     }
-    shadow->SetEffectDistance(effectDistance);
+    m_TitleName->Go()->SetActive(true);
+    if (Text* text = m_TitleNameUI->Label())
+    {
+        text->SetEnabled(true);
+    }
+    Shadow* shadow = m_TitleName->AddComponent<Shadow>();
+    shadow->SetEnabled(true);
+    m_TitleName->Go()->SetLayer(kRoleLayer);
+    RoleNamePlates& plates = RoleNamePlates::Current();
+    if (plates.m_Canvas != nullptr && plates.m_Canvas->Canvas() != nullptr)
+    {
+        m_TitleName->SetParent(plates.m_Canvas->Canvas());
+    }
+    PlaceText(m_TitleName);
+    m_TitleNameUI->Width(300);
+    m_TitleNameUI->Height(100);
+    m_TitleNameUI->Alignment(Platform::Engine::TextAnchor::MiddleCenter);
+    m_TitleNameUI->IsRaycastTarget(false);
+    m_TitleNameUI->FontSize(fontScale * 16);
+    StyleShadow(*shadow);
 }
 
 void RoleName::PlaceText(const std::shared_ptr<CGameObject>& object)
@@ -516,20 +579,9 @@ void RoleName::Init()
     {
         RoleData* data = Host()->Data();
         const std::string& nick = data->NickName();
-        if (m_RoleName == nullptr && RoleNamePlates::Current().namePool != nullptr)
-        {
-            if (Platform::Engine::SceneObject* go = RoleNamePlates::Current().namePool->Instantiate())
-            {
-                m_RoleName = CGameObject::Create(nick + "_name", go, true);
-                go->SetName(nick + "_name");
-            }
-        }
-        BuildTextObject(m_RoleName, nick + "_name", 200.0f, 100.0f);
-        m_RoleName->GetComponent<Text>()->SetText(EscapeRichText(nick));
+        BuildNameObject(nick);
         SetNameColorByRoleType(Host()->RoleType());
-        BuildTextObject(m_TitleName, data->GetTitleName() + "_titleName", 300.0f, 100.0f);
-        m_TitleName->GetComponent<Text>()->SetSupportRichText(true);
-        m_TitleName->Go()->SetActive(true);
+        BuildTitle(data->GetTitleName());
         SetTitleId(data->GetCurrentTitleId(), data->GetTitleName());
         if (RoleModel* model = Host()->Model(); model != nullptr && !m_PosListening)
         {
@@ -589,7 +641,11 @@ void RoleName::PlayerAppearSteps()
         const int32_t stall = attribute->Get(RoleAttribute::role_attr::role_stall);
         if (stall != 0)
         {
-            SetTop(TopName::Stall, std::to_string(stall) + "_0_" + Host()->Data()->StallName(), {});
+            const auto& subState = RoleNameStallHooks::Current().GetStallSubState;
+            SetTop(TopName::Stall,
+                   std::to_string(stall) + "_" + std::to_string(subState ? subState(Host()->ID()) : 0) + "_" +
+                       Host()->Data()->StallName(),
+                   {});
         }
         attribute->UnRegisterNotify(RoleAttribute::role_attr::role_stall, this, &RoleName::OnAttributeChange);
         attribute->RegisterNotify(RoleAttribute::role_attr::role_stall, this, &RoleName::OnAttributeChange);
