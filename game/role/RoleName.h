@@ -62,6 +62,9 @@ struct RoleNamePlates
     int rolenamepoolCnt = 10;
     // Name text objects, made once and kept across scene loads.
     std::shared_ptr<CorvaFramework::GameObjectPool> namePool;
+    // Spare in-fight blocks of cleared plates, at most MaxFightName.
+    static constexpr size_t MaxFightName = 25;
+    std::vector<std::shared_ptr<CorvaFramework::UIElement>> InfightNamePool2;
     std::shared_ptr<CorvaFramework::CanvasRef> m_Canvas;
     std::map<TopName, std::shared_ptr<CorvaFramework::CanvasRef>> m_TopCanvas;
     // The plates' font "system", made once.
@@ -155,6 +158,14 @@ public:
                               const std::function<std::optional<float>(TopName)>& alpha);
 
     void OnPosChanged(Vector3 oldPos, Vector3 newPos);
+    // The in-fight block sits this far above the plate anchor.
+    void SetTopUIHeightInFight(float height, float x, float z);
+    const Vector3& InFightOffset() const { return m_InFightOffset; }
+
+    // In-fight blocks (RoleNameInFight.cpp): a spare one when there is one, else a new one keyed `key`;
+    // a block handed back is kept as a spare while fewer than MaxFightName wait, else destroyed.
+    std::shared_ptr<CorvaFramework::UIElement> GetInfightName(const std::string& key) const;
+    static void RemoveInfightName(const std::shared_ptr<CorvaFramework::UIElement>& block);
     void OnAttributeChange(RoleAttribute::role_attr attr, uint64_t guid, int32_t oldValue, int32_t newValue);
 
     bool IsInit() const { return isInit; }
@@ -219,6 +230,9 @@ private:
     void OnCountDownTick(const std::string& key);
     void ShowCountDownText();
     void SetStall(CorvaFramework::UIElement& sign, const std::string& value);
+    std::shared_ptr<CorvaFramework::UIElement> MakeInfightBlock(const std::string& key) const;
+    // Hides what a block may still show from its last fight; the critical mark only when asked.
+    void ResetInfightBlock(CorvaFramework::UIElement& block, bool critical) const;
 
     int32_t m_fighterType = -1;
     std::vector<TopName> posSortList;
@@ -242,6 +256,7 @@ private:
     Vector3 titleOff{0.0f, -0.35f, 0.0f};
     Vector3 countDownOff{0.0f, 1.9f, 0.0f};
     Vector3 m_stallOffset{0.0f, 2.2f, 0.0f};
+    Vector3 m_InFightOffset{0.0f, 2.0f, 0.0f};
     int32_t CountDownColorId = 5;
     int32_t MyselfCountDownColorId = 6;
     std::string m_CountDownTimerKey;

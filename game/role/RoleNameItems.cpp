@@ -331,10 +331,15 @@ void RoleName::AddTop(TopName type)
             m_CountDownTimerKey = "CountDown_" + CorvaFramework::GUIDUtility::Generate_String_16();
         }
     }
-    else
+    else if (type == TopName::InFight)
     {
-        // The in-fight block is not built by this plate yet.
-        return;
+        if (!IsFightActor())
+        {
+            return;
+        }
+        element = GetInfightName(key);
+        element->Visible(true);
+        ResetInfightBlock(*element, true);
     }
     if (element == nullptr)
     {
@@ -369,7 +374,12 @@ void RoleName::RemoveTop(TopName type)
     }
     const std::shared_ptr<UIElement> element = found->second;
     topNameUI.erase(found);
-    if (element != nullptr)
+    if (element != nullptr && type == TopName::InFight)
+    {
+        element->Visible(false);
+        RemoveInfightName(element);
+    }
+    else if (element != nullptr)
     {
         element->Release();
         element->Destroy();
@@ -404,6 +414,10 @@ void RoleName::SetTopImmediate(TopName type, const std::string& value, const std
     else if (IsChat(type))
     {
         SetChatBubble(*element, value);
+    }
+    else if (type == TopName::InFight)
+    {
+        ResetInfightBlock(*element, false);
     }
     else if (type == TopName::Stall)
     {
@@ -621,6 +635,12 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
                                                 Vector3{0.0f, sum / SceneDefine::SCALE_Y, 0.0f});
             sum += HalfHeight(*object);
         }
+    }
+    if (const auto block = TopObject(TopName::InFight); block != nullptr && block->Go() != nullptr &&
+                                                          block->Go()->ActiveSelf() &&
+                                                          TopElement(TopName::InFight) != nullptr)
+    {
+        block->GetTransform()->SetPosition(P + m_InFightOffset);
     }
     if (const auto stall = TopObject(TopName::Stall); stall != nullptr && TopElement(TopName::Stall) != nullptr)
     {

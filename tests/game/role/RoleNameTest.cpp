@@ -6,6 +6,7 @@
 
 #include "framework/base/ClassState.h"
 #include "framework/gui/CanvasRef.h"
+#include "framework/gui/GUILabel.h"
 #include "framework/gui/GUIRichText.h"
 #include "framework/gui/GUITextElementServices.h"
 #include "framework/gui/controls/GUIButton.h"
@@ -588,6 +589,77 @@ TEST_F(RoleNameTest, AStallClickReachesTheStallManagerWithTheRolesId)
     EXPECT_EQ(sign->GetButtonSpriteName().value_or(""), "1800201222") << "the sub-state comes from the stall manager";
     sign->ButtonComponent()->onClick.Invoke();
     EXPECT_EQ(clicked, (std::vector<uint64_t>{4294967298ull}));
+}
+
+TEST_F(RoleNameTest, AFightActorsBlockIsReusedFromTheSparesAndOtherRolesGetNone)
+{
+    Role* npc = Built(eRoleType::Npc, 0x3000000000000001ull, "Guide");
+    npc->Name()->SetTop(TopName::InFight, "Infight", {});
+    Frame();
+    EXPECT_EQ(npc->Name()->TopElement(TopName::InFight), nullptr) << "only fight actors have the block";
+
+    Role* first = Built(eRoleType::Actor, 9001, "A1");
+    first->Name()->SetTop(TopName::InFight, "Infight", {});
+    Frame();
+    const auto block = first->Name()->TopElement(TopName::InFight);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->Key(), "A1_InFight");
+    EXPECT_TRUE(block->Visible());
+    for (const char* child : {"bloodBg", "bloodSlider", "inPrepare", "skillNameBg", "skillName", "criticalSp",
+                              "damageTextParent", "cureTextParent", "magicTextParent", "commandSprite",
+                              "commandText"})
+    {
+        EXPECT_NE(block->FindChild(child, true), nullptr) << child;
+    }
+    EXPECT_EQ(block->FindChild("damageTextParent", false)->GetChildCount(), 4) << "four digit places";
+    const auto slider =
+        std::dynamic_pointer_cast<CorvaFramework::GUISprite>(block->FindChild("bloodSlider", true));
+    EXPECT_EQ(slider->ImageType(), CorvaFramework::SpriteType::Filled);
+    EXPECT_EQ(slider->ImageFillAmount(), 1.0f);
+    const auto command = block->FindChild("commandSprite", true);
+    EXPECT_FALSE(command->Visible());
+    EXPECT_EQ(command->Y(), -205) << "(2 + 0.05) x 100, kept by the elements in scene orientation";
+
+    // What the last fight left in the block.
+    command->Visible(true);
+    std::dynamic_pointer_cast<CorvaFramework::GUILabel>(block->FindChild("commandText", true))->TextString("Attack");
+    block->FindChild("criticalSp", true)->Visible(true);
+    first->Clear();
+    auto& spares = CorvaGame::RoleNamePlates::Current().InfightNamePool2;
+    ASSERT_EQ(spares.size(), 1u);
+    EXPECT_FALSE(block->IsDestroy()) << "kept as a spare";
+
+    Role* second = Built(eRoleType::Actor, 9002, "A2");
+    second->Name()->SetTopUIHeightInFight(3.0f, 0.5f, 0.0f);
+    second->Name()->SetTop(TopName::InFight, "Infight", {});
+    Frame();
+    EXPECT_EQ(second->Name()->TopElement(TopName::InFight), block) << "the spare is taken again";
+    EXPECT_TRUE(spares.empty());
+    EXPECT_FALSE(command->Visible());
+    EXPECT_EQ(command->Y(), -315) << "placed for the new height";
+    EXPECT_EQ(std::dynamic_pointer_cast<CorvaFramework::GUILabel>(block->FindChild("commandText", true))->TextString(),
+              "");
+    EXPECT_FALSE(block->FindChild("criticalSp", true)->Visible());
+    const Vector3 P = RoleName::GetPositionByModel(second->Model()->LocalPosition());
+    const Vector3 at = block->MainGo()->GetTransform()->Position();
+    EXPECT_NEAR(at.x, P.x + 0.5f, 1e-4f);
+    EXPECT_NEAR(at.y, P.y + 3.1f, 1e-4f);
+    EXPECT_NEAR(at.z, P.z, 1e-4f);
+}
+
+TEST_F(RoleNameTest, ABlockHandedBackToTwentyFiveSparesIsDestroyed)
+{
+    std::vector<std::shared_ptr<UIElement>> spares;
+    for (int i = 0; i < 25; ++i)
+    {
+        spares.push_back(UIElement::Create<UIElement>("spare" + std::to_string(i), nullptr, 0, 0, 0, 0, false));
+        RoleName::RemoveInfightName(spares.back());
+    }
+    const auto last = UIElement::Create<UIElement>("last", nullptr, 0, 0, 0, 0, false);
+    RoleName::RemoveInfightName(last);
+    EXPECT_EQ(CorvaGame::RoleNamePlates::Current().InfightNamePool2.size(), 25u);
+    EXPECT_FALSE(spares.back()->IsDestroy());
+    EXPECT_TRUE(last->IsDestroy());
 }
 
 TEST(RoleNameItems, CountdownText)
