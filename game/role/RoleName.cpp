@@ -110,7 +110,8 @@ void MakeNamePool(RoleNamePlates& plates)
     prefab->AddRectTransform();
     prefab->GetTransform().SetParent(&root->GetTransform());
     prefab->SetActive(false);
-    plates.namePool = std::make_shared<CorvaFramework::GameObjectPool>(prefab, 10, &root->GetTransform(), 100);
+    plates.namePool =
+        std::make_shared<CorvaFramework::GameObjectPool>(prefab, 10, &root->GetTransform(), 100);
 }
 
 float Tilt()
@@ -501,7 +502,8 @@ void RoleName::BuildNameObject(const std::string& nick)
     RoleNamePlates& plates = RoleNamePlates::Current();
     if (m_RoleName == nullptr)
     {
-        Platform::Engine::SceneObject* go = plates.namePool != nullptr ? plates.namePool->Instantiate() : nullptr;
+        Platform::Engine::SceneObject* go =
+            plates.namePool != nullptr ? plates.namePool->Instantiate() : nullptr;
         m_RoleName = CGameObject::Create(nick + "_name", go, true);
         m_RoleName->Go()->SetName(nick + "_name");
     }
@@ -534,8 +536,8 @@ void RoleName::BuildTitle(const std::string& titleName)
     using CorvaFramework::UIAroundPivot;
     if (m_TitleNameUI == nullptr)
     {
-        m_TitleNameUI = CorvaFramework::GUIRichText::CreateRichText(titleName + "_titleName", "", 0, 0, nullptr,
-                                                                    0, 0, "system", false);
+        m_TitleNameUI = CorvaFramework::GUIRichText::CreateRichText(titleName + "_titleName", "", 0, 0,
+                                                                    nullptr, 0, 0, "system", false);
         m_TitleName = m_TitleNameUI->MainGo();
         m_TitleName->AddComponent<Shadow>();
         m_TitleNameUI->Alignment(Platform::Engine::TextAnchor::MiddleCenter);

@@ -160,7 +160,6 @@ public:
     void OnPosChanged(Vector3 oldPos, Vector3 newPos);
     // The in-fight block sits this far above the plate anchor.
     void SetTopUIHeightInFight(float height, float x, float z);
-    const Vector3& InFightOffset() const { return m_InFightOffset; }
 
     // In-fight blocks (RoleNameInFight.cpp): a spare one when there is one, else a new one keyed `key`;
     // a block handed back is kept as a spare while fewer than MaxFightName wait, else destroyed.

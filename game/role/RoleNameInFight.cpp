@@ -32,7 +32,8 @@ std::shared_ptr<GUILabel> Label(const std::string& key, const std::shared_ptr<UI
 }
 
 std::shared_ptr<GUISprite> Sprite(const std::string& key, const std::string& sprite,
-                                  const std::shared_ptr<UIElement>& parent, int32_t y, int32_t w = 0, int32_t h = 0)
+                                  const std::shared_ptr<UIElement>& parent, int32_t y, int32_t w = 0,
+                                  int32_t h = 0)
 {
     auto element = GUISprite::CreateSprite(key, sprite, 0, y, parent, w == 0 && h == 0, w, h, false);
     Centre(*element);
@@ -75,8 +76,8 @@ std::shared_ptr<UIElement> RoleName::MakeInfightBlock(const std::string& key) co
         group->Scale({plates.numSizeScale, plates.numSizeScale, plates.numSizeScale});
         for (int i = 0; i < 4; ++i)
         {
-            auto digit = CorvaFramework::GUISpriteFrame::CreateSpriteFrame("Flytext" + std::to_string(i), "190051", 0,
-                                                                           0, group, false, 0, 0);
+            auto digit = CorvaFramework::GUISpriteFrame::CreateSpriteFrame(
+                "Flytext" + std::to_string(i), "190051", 0, 0, group, false, 0, 0);
             Centre(*digit);
             digit->Visible(false);
         }

@@ -228,8 +228,8 @@ std::shared_ptr<UIElement> RoleName::MakeChatBubble(const std::string& key) cons
 std::shared_ptr<UIElement> RoleName::MakeStallSign(const std::string& key) const
 {
     PrepareStallCanvas();
-    auto sign = GUIButton::CreateButton(key, m_stallTypeBg[1], 0, 0, nullptr, GUIButton::eTransition::ColorTint,
-                                        "", 0, 0, true, false);
+    auto sign = GUIButton::CreateButton(key, m_stallTypeBg[1], 0, 0, nullptr,
+                                        GUIButton::eTransition::ColorTint, "", 0, 0, true, false);
     sign->IsRaycastTarget(true);
     const uint64_t roleId = Host() != nullptr ? Host()->ID() : 0;
     sign->AddButtonOnClickEvent(
@@ -240,8 +240,8 @@ std::shared_ptr<UIElement> RoleName::MakeStallSign(const std::string& key) const
                 click(roleId);
             }
         });
-    auto label = GUILabel::CreateText("stallNameText", "\xE6\x9D\x82\xE8\xB4\xA7\xE9\x93\xBA", 0, 0, sign, 0, 0,
-                                      "system", false, false, true);
+    auto label = GUILabel::CreateText("stallNameText", "\xE6\x9D\x82\xE8\xB4\xA7\xE9\x93\xBA", 0, 0, sign, 0,
+                                      0, "system", false, false, true);
     Centre(*label);
     label->Alignment(Platform::Engine::TextAnchor::MiddleCenter);
     label->FontSize(24);
@@ -282,8 +282,8 @@ std::shared_ptr<UIElement> RoleName::MakeCountDownSign(const std::string& key) c
     GUIRichText::CreateRichText("CountDownText", "", 0, 0, sign, 0, 0, "system", false);
     auto fight = GUISprite::CreateSprite("FightSprite", "1801402080", 0, 70, sign, true, 0, 0, false);
     fight->IsRaycastTarget(false);
-    auto tip = GUIRichText::CreateRichText("TipText", "<color=#662F16FF>\xE5\x8D\xA0\xE9\xA2\x86</color>", 0, 0,
-                                           fight, 60, 30, "system", false);
+    auto tip = GUIRichText::CreateRichText("TipText", "<color=#662F16FF>\xE5\x8D\xA0\xE9\xA2\x86</color>", 0,
+                                           0, fight, 60, 30, "system", false);
     tip->FontSize(24);
     tip->Alignment(Platform::Engine::TextAnchor::MiddleCenter);
     tip->IsRaycastTarget(false);
@@ -316,7 +316,8 @@ void RoleName::AddTop(TopName type)
         {
             element = MakeCountDownSign(key);
         }
-        if (const auto fight = element->FindChild("FightSprite", true); fight != nullptr && m_RoleName != nullptr)
+        if (const auto fight = element->FindChild("FightSprite", true);
+            fight != nullptr && m_RoleName != nullptr)
         {
             fight->Y(static_cast<int32_t>(m_RoleName->GetTransform()->LocalPosition().y + 167.0f));
         }
@@ -345,12 +346,14 @@ void RoleName::AddTop(TopName type)
     {
         return;
     }
-    if (const std::shared_ptr<CGameObject> object = element->MainGo(); object != nullptr && object->Go() != nullptr)
+    if (const std::shared_ptr<CGameObject> object = element->MainGo();
+        object != nullptr && object->Go() != nullptr)
     {
         element->Layer(CorvaFramework::eLayer::Role);
         RoleNamePlates& plates = RoleNamePlates::Current();
         const auto canvas = plates.m_TopCanvas.find(type);
-        if (canvas != plates.m_TopCanvas.end() && canvas->second != nullptr && canvas->second->Canvas() != nullptr)
+        if (canvas != plates.m_TopCanvas.end() && canvas->second != nullptr &&
+            canvas->second->Canvas() != nullptr)
         {
             object->SetParent(canvas->second->Canvas());
         }
@@ -637,12 +640,13 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
         }
     }
     if (const auto block = TopObject(TopName::InFight); block != nullptr && block->Go() != nullptr &&
-                                                          block->Go()->ActiveSelf() &&
-                                                          TopElement(TopName::InFight) != nullptr)
+                                                        block->Go()->ActiveSelf() &&
+                                                        TopElement(TopName::InFight) != nullptr)
     {
         block->GetTransform()->SetPosition(P + m_InFightOffset);
     }
-    if (const auto stall = TopObject(TopName::Stall); stall != nullptr && TopElement(TopName::Stall) != nullptr)
+    if (const auto stall = TopObject(TopName::Stall);
+        stall != nullptr && TopElement(TopName::Stall) != nullptr)
     {
         stall->GetTransform()->SetPosition(P + m_stallOffset);
     }

@@ -15,8 +15,8 @@
 #include "game/role/RoleName.h"
 #include "game/role/ShareObjectUtility.h"
 #include "platform/engine/Canvas.h"
-#include "platform/engine/CanvasRaycaster.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/CanvasRaycaster.h"
 #include "platform/engine/Font.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
@@ -447,12 +447,14 @@ TEST_F(RoleNameTest, ABubbleIsASpriteWithATailAndALinkColouredText)
     const std::string item = std::to_string((static_cast<uint64_t>(EObjType::E_OBJ_ITEM) << 60) | 7u);
     plate->SetChat("look #ITEMLINK<STR:Sword,<ITEMGRADE:3>ITEMGUID:" + item + ",1># here");
     Frame();
-    const auto bubble = std::dynamic_pointer_cast<CorvaFramework::GUISprite>(plate->TopElement(plate->ChatSlots()[2]));
+    const auto bubble =
+        std::dynamic_pointer_cast<CorvaFramework::GUISprite>(plate->TopElement(plate->ChatSlots()[2]));
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->SpriteName(), "1800201070");
     EXPECT_FALSE(bubble->IsRaycastTarget());
     EXPECT_FALSE(bubble->MainGo()->Go()->GetComponent<Platform::Engine::CanvasGroup>()->BlocksRaycasts());
-    const auto tail = std::dynamic_pointer_cast<CorvaFramework::GUISprite>(bubble->FindChild(RoleName::chatSpKey, false));
+    const auto tail =
+        std::dynamic_pointer_cast<CorvaFramework::GUISprite>(bubble->FindChild(RoleName::chatSpKey, false));
     ASSERT_NE(tail, nullptr);
     EXPECT_EQ(tail->SpriteName(), "1800201080");
     EXPECT_EQ(tail->Anchor(), CorvaFramework::UIAnchor::Bottom);
@@ -489,7 +491,8 @@ TEST_F(RoleNameTest, CountdownSigns)
     RoleName* plate = role->Name();
     plate->SetTop(TopName::CountDown, "4294967298_3725", {});
     Frame();
-    const auto sign = std::dynamic_pointer_cast<CorvaFramework::GUISprite>(plate->TopElement(TopName::CountDown));
+    const auto sign =
+        std::dynamic_pointer_cast<CorvaFramework::GUISprite>(plate->TopElement(TopName::CountDown));
     ASSERT_NE(sign, nullptr);
     EXPECT_FALSE(plate->CountDownTimerKey().empty());
     EXPECT_EQ(plate->CountDownTimerKey().rfind("CountDown_", 0), 0u);
@@ -500,7 +503,8 @@ TEST_F(RoleNameTest, CountdownSigns)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->TextString(), "01:02:05");
     EXPECT_EQ(Color32(text->Color()), Color32(255, 0, 0, 255)) << "red without the colour row";
-    const auto fight = std::dynamic_pointer_cast<CorvaFramework::GUISprite>(sign->FindChild("FightSprite", true));
+    const auto fight =
+        std::dynamic_pointer_cast<CorvaFramework::GUISprite>(sign->FindChild("FightSprite", true));
     ASSERT_NE(fight, nullptr);
     EXPECT_EQ(fight->SpriteName(), "1801402080");
     EXPECT_TRUE(fight->Visible()) << "another role's countdown";
@@ -553,7 +557,8 @@ TEST_F(RoleNameTest, StallSigns)
     {
         plate->SetTop(TopName::Stall, c.value, {});
         Frame();
-        const auto sign = std::dynamic_pointer_cast<CorvaFramework::GUIButton>(plate->TopElement(TopName::Stall));
+        const auto sign =
+            std::dynamic_pointer_cast<CorvaFramework::GUIButton>(plate->TopElement(TopName::Stall));
         ASSERT_NE(sign, nullptr) << c.value;
         EXPECT_EQ(sign->Key(), "Keeper_stall");
         EXPECT_EQ(sign->Visible(), c.shown) << c.value;
@@ -576,7 +581,8 @@ TEST_F(RoleNameTest, StallSigns)
 TEST_F(RoleNameTest, AStallClickReachesTheStallManagerWithTheRolesId)
 {
     std::vector<uint64_t> clicked;
-    CorvaGame::RoleNameStallHooks::Current().OnStallClick = [&clicked](uint64_t id) { clicked.push_back(id); };
+    CorvaGame::RoleNameStallHooks::Current().OnStallClick = [&clicked](uint64_t id)
+    { clicked.push_back(id); };
     CorvaGame::RoleNameStallHooks::Current().GetStallSubState = [](uint64_t) { return 1; };
     Role* role = Add(eRoleType::Player, 4294967298ull);
     role->Attribute()->Set(CorvaGame::RoleAttribute::role_attr::role_stall, 2);
@@ -584,9 +590,11 @@ TEST_F(RoleNameTest, AStallClickReachesTheStallManagerWithTheRolesId)
     role->Data()->SetNickName("Seller");
     role->Model()->SetModel(1);
     ASSERT_TRUE(FrameUntil([&] { return role->Name()->IsInit() && role->Name()->QueuedCount() == 0; }));
-    const auto sign = std::dynamic_pointer_cast<CorvaFramework::GUIButton>(role->Name()->TopElement(TopName::Stall));
+    const auto sign =
+        std::dynamic_pointer_cast<CorvaFramework::GUIButton>(role->Name()->TopElement(TopName::Stall));
     ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(sign->GetButtonSpriteName().value_or(""), "1800201222") << "the sub-state comes from the stall manager";
+    EXPECT_EQ(sign->GetButtonSpriteName().value_or(""), "1800201222")
+        << "the sub-state comes from the stall manager";
     sign->ButtonComponent()->onClick.Invoke();
     EXPECT_EQ(clicked, (std::vector<uint64_t>{4294967298ull}));
 }
@@ -605,9 +613,9 @@ TEST_F(RoleNameTest, AFightActorsBlockIsReusedFromTheSparesAndOtherRolesGetNone)
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->Key(), "A1_InFight");
     EXPECT_TRUE(block->Visible());
-    for (const char* child : {"bloodBg", "bloodSlider", "inPrepare", "skillNameBg", "skillName", "criticalSp",
-                              "damageTextParent", "cureTextParent", "magicTextParent", "commandSprite",
-                              "commandText"})
+    for (const char* child :
+         {"bloodBg", "bloodSlider", "inPrepare", "skillNameBg", "skillName", "criticalSp", "damageTextParent",
+          "cureTextParent", "magicTextParent", "commandSprite", "commandText"})
     {
         EXPECT_NE(block->FindChild(child, true), nullptr) << child;
     }
@@ -622,7 +630,8 @@ TEST_F(RoleNameTest, AFightActorsBlockIsReusedFromTheSparesAndOtherRolesGetNone)
 
     // What the last fight left in the block.
     command->Visible(true);
-    std::dynamic_pointer_cast<CorvaFramework::GUILabel>(block->FindChild("commandText", true))->TextString("Attack");
+    std::dynamic_pointer_cast<CorvaFramework::GUILabel>(block->FindChild("commandText", true))
+        ->TextString("Attack");
     block->FindChild("criticalSp", true)->Visible(true);
     first->Clear();
     auto& spares = CorvaGame::RoleNamePlates::Current().InfightNamePool2;
@@ -637,7 +646,8 @@ TEST_F(RoleNameTest, AFightActorsBlockIsReusedFromTheSparesAndOtherRolesGetNone)
     EXPECT_TRUE(spares.empty());
     EXPECT_FALSE(command->Visible());
     EXPECT_EQ(command->Y(), -315) << "placed for the new height";
-    EXPECT_EQ(std::dynamic_pointer_cast<CorvaFramework::GUILabel>(block->FindChild("commandText", true))->TextString(),
+    EXPECT_EQ(std::dynamic_pointer_cast<CorvaFramework::GUILabel>(block->FindChild("commandText", true))
+                  ->TextString(),
               "");
     EXPECT_FALSE(block->FindChild("criticalSp", true)->Visible());
     const Vector3 P = RoleName::GetPositionByModel(second->Model()->LocalPosition());
@@ -652,7 +662,8 @@ TEST_F(RoleNameTest, ABlockHandedBackToTwentyFiveSparesIsDestroyed)
     std::vector<std::shared_ptr<UIElement>> spares;
     for (int i = 0; i < 25; ++i)
     {
-        spares.push_back(UIElement::Create<UIElement>("spare" + std::to_string(i), nullptr, 0, 0, 0, 0, false));
+        spares.push_back(
+            UIElement::Create<UIElement>("spare" + std::to_string(i), nullptr, 0, 0, 0, 0, false));
         RoleName::RemoveInfightName(spares.back());
     }
     const auto last = UIElement::Create<UIElement>("last", nullptr, 0, 0, 0, 0, false);
@@ -660,6 +671,22 @@ TEST_F(RoleNameTest, ABlockHandedBackToTwentyFiveSparesIsDestroyed)
     EXPECT_EQ(CorvaGame::RoleNamePlates::Current().InfightNamePool2.size(), 25u);
     EXPECT_FALSE(spares.back()->IsDestroy());
     EXPECT_TRUE(last->IsDestroy());
+}
+
+TEST_F(RoleNameTest, HiddenHeadItemsTakeNoRoomInTheStack)
+{
+    Role* role = Built(eRoleType::Npc, 0x3000000000000001ull, "Stacked");
+    RoleName* plate = role->Name();
+    plate->SetTop(TopName::Team, "lead", {});
+    plate->SetTop(TopName::Dance, "dance", {});
+    Frame();
+    const auto y = [&](TopName type) { return plate->TopObject(type)->GetTransform()->Position().y; };
+    const float base = y(TopName::Team);
+    EXPECT_GT(y(TopName::Dance), base) << "stacked above the team mark";
+    plate->SetTop(TopName::Team, "", {});
+    Frame();
+    EXPECT_FALSE(plate->TopElement(TopName::Team)->Visible());
+    EXPECT_FLOAT_EQ(y(TopName::Dance), base) << "the hidden mark leaves its place";
 }
 
 TEST(RoleNameItems, CountdownText)
