@@ -267,8 +267,8 @@ void RoleName::OnClear()
         if (stall != plates.m_TopCanvas.end())
         {
             ReleaseCanvas(stall->second);
-            const auto sign = TopElement(TopName::Stall);
-            if (sign != nullptr && sign->Visible())
+            // A hidden sign goes too: nothing would release it after this plate.
+            if (const auto sign = TopElement(TopName::Stall))
             {
                 sign->Visible(false);
                 RemoveTop(TopName::Stall);

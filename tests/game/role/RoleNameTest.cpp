@@ -212,7 +212,17 @@ TEST_F(RoleNameTest, ClearingPlatesGivesTheirCanvasReferencesBack)
     const auto stall = plates.m_TopCanvas.at(TopName::Stall);
     const auto team = plates.m_TopCanvas.at(TopName::Team);
     ASSERT_EQ(names->RefCount(), 3) << "the handle's own and one per plate";
+    auto closed = CorvaGame::RoleNameData::Create();
+    closed->type = CorvaGame::RoleNameDataType::Top;
+    closed->topName = TopName::Stall;
+    closed->value = "0";
+    never->Name()->SetData(*closed);
+    CorvaGame::RoleNameData::Delete(std::move(closed));
+    const auto sign = never->Name()->TopElement(TopName::Stall);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_FALSE(sign->Visible());
     never->Clear();
+    EXPECT_TRUE(sign->IsDestroy()) << "even a hidden sign of a plate never built is released";
     EXPECT_EQ(names->RefCount(), 3) << "a plate never built gives back only its stall reference";
     EXPECT_EQ(stall->RefCount(), 2);
     EXPECT_EQ(team->RefCount(), 3);
