@@ -2,11 +2,13 @@
 
 #include "framework/base/ClassStatic.h"
 #include "framework/gui/CanvasRef.h"
+#include "framework/gui/GUIRichText.h"
 #include "framework/gui/GUISpriteManager.h"
 #include "framework/kernel/FrameTimerModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/model/CGameObject.h"
+#include "framework/resource/GameObjectPool.h"
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
@@ -14,6 +16,7 @@
 #include "game/world/SceneDefine.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Font.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Shadow.h"
 #include "platform/engine/Text.h"
@@ -93,12 +96,35 @@ void ReleaseCanvas(const std::shared_ptr<CanvasRef>& canvas)
     }
 }
 
+void MakeNamePool(RoleNamePlates& plates)
+{
+    if (plates.namePool != nullptr)
+    {
+        return;
+    }
+    Platform::Engine::SceneObject* root = Platform::Engine::SceneObject::Create("RoleNamePool");
+    Platform::Engine::Object::DontDestroyOnLoad(root);
+    // The template stays bare: the text and shadow are added to each copy when it is taken, since the
+    // engine copies only whitelisted components.
+    Platform::Engine::SceneObject* prefab = Platform::Engine::SceneObject::Create("RoleNamePoolIns");
+    prefab->AddRectTransform();
+    prefab->GetTransform().SetParent(&root->GetTransform());
+    prefab->SetActive(false);
+    plates.namePool =
+        std::make_shared<CorvaFramework::GameObjectPool>(prefab, 10, &root->GetTransform(), 100);
+}
+
 float Tilt()
 {
     return static_cast<float>(FightState::IsFighting() ? SceneDefine::FIGHT_ORIROT_X : SceneDefine::ORIROT_X);
 }
 
 } // namespace
+
+RoleNameStallHooks& RoleNameStallHooks::Current()
+{
+    return CorvaFramework::ClassStatic<RoleNameStallHooks>();
+}
 
 RoleNamePlates& RoleNamePlates::Current()
 {
@@ -129,6 +155,7 @@ void RoleName::OnInitialization()
 {
     m_fighterType = -1;
     isInit = false;
+    MakeNamePool(RoleNamePlates::Current());
     Subscribe({eRoleEleInternalMessage::RoleVisible, eRoleEleInternalMessage::ModelLoadCompleted});
     if (posSortList.empty())
     {
@@ -200,29 +227,52 @@ void RoleName::OnClear()
         for (auto& [type, canvas] : plates.m_TopCanvas)
         {
             ReleaseCanvas(canvas);
+            RemoveTop(type);
         }
-        for (auto& [type, item] : topName)
+        m_RoleName->GetComponent<Text>()->SetEnabled(false);
+        m_RoleName->GetComponent<Shadow>()->SetEnabled(false);
+        if (plates.namePool != nullptr && m_RoleName->Go() != nullptr)
         {
-            if (item != nullptr)
-            {
-                item->Destroy();
-            }
+            plates.namePool->Recovery(m_RoleName->Go());
+            m_RoleName->Destroy(false);
         }
-        m_RoleName->Destroy();
+        else
+        {
+            m_RoleName->Destroy();
+        }
         m_RoleName.reset();
         if (m_TitleName != nullptr)
         {
-            m_TitleName->Destroy();
+            if (Text* text = m_TitleNameUI != nullptr ? m_TitleNameUI->Label() : nullptr)
+            {
+                text->SetEnabled(false);
+            }
+            if (Shadow* shadow = m_TitleName->GetComponent<Shadow>())
+            {
+                shadow->SetEnabled(false);
+            }
             m_TitleName.reset();
+        }
+        if (m_TitleNameUI != nullptr)
+        {
+            m_TitleNameUI->Release();
+            m_TitleNameUI->Destroy();
+            m_TitleNameUI.reset();
         }
     }
     else
     {
-        // Never built: the plate keeps only its stall canvas reference to give back.
+        // Never built: the plate keeps only its stall canvas reference and perhaps its stall sign.
         const auto stall = plates.m_TopCanvas.find(TopName::Stall);
         if (stall != plates.m_TopCanvas.end())
         {
             ReleaseCanvas(stall->second);
+            // A hidden sign goes too: nothing would release it after this plate.
+            if (const auto sign = TopElement(TopName::Stall))
+            {
+                sign->Visible(false);
+                RemoveTop(TopName::Stall);
+            }
         }
     }
     if (!m_CountDownTimerKey.empty())
@@ -273,6 +323,11 @@ void RoleName::OnUpdate()
     if (frame > plates.frameId)
     {
         plates.roleNameInvokeCnt = 0;
+    }
+    if (plates.rolenamepoolCnt <= 99 && plates.roleNameInvokeCnt == 0 && plates.namePool != nullptr)
+    {
+        plates.namePool->Recovery(plates.namePool->Instantiate());
+        ++plates.rolenamepoolCnt;
     }
     const bool exempt = IsFightActor();
     while (!nameDataQueue.empty())
@@ -433,39 +488,83 @@ void RoleName::CacheDataInit()
 
 // ---- building ---------------------------------------------------------------------------------------
 
-void RoleName::BuildTextObject(std::shared_ptr<CGameObject>& object, const std::string& name, float width,
-                               float height)
+void RoleName::StyleShadow(Shadow& shadow) const
 {
-    if (object == nullptr)
+    if (const auto row = GameColorDataPool::Instance().Get(effectColor))
     {
-        object = CGameObject::Create(name, nullptr, true);
-        object->AddComponent<Text>();
-        object->AddComponent<Shadow>();
+        shadow.SetEffectColor(row->ColorValue);
     }
-    Text* text = object->GetComponent<Text>();
-    Shadow* shadow = object->GetComponent<Shadow>();
+    shadow.SetEffectDistance(effectDistance);
+}
+
+void RoleName::BuildNameObject(const std::string& nick)
+{
+    RoleNamePlates& plates = RoleNamePlates::Current();
+    if (m_RoleName == nullptr)
+    {
+        Platform::Engine::SceneObject* go =
+            plates.namePool != nullptr ? plates.namePool->Instantiate() : nullptr;
+        m_RoleName = CGameObject::Create(nick + "_name", go, true);
+        m_RoleName->Go()->SetName(nick + "_name");
+    }
+    // A pooled object keeps the components of its last plate.
+    Text* text = m_RoleName->AddComponent<Text>();
+    Shadow* shadow = m_RoleName->AddComponent<Shadow>();
     text->SetEnabled(true);
     shadow->SetEnabled(true);
-    object->Go()->SetLayer(kRoleLayer);
-    RoleNamePlates& plates = RoleNamePlates::Current();
+    m_RoleName->Go()->SetLayer(kRoleLayer);
     if (plates.m_Canvas != nullptr && plates.m_Canvas->Canvas() != nullptr)
     {
-        object->SetParent(plates.m_Canvas->Canvas());
+        m_RoleName->SetParent(plates.m_Canvas->Canvas());
     }
-    PlaceText(object);
-    if (auto* rect = object->Go()->GetRectTransform())
+    PlaceText(m_RoleName);
+    if (auto* rect = m_RoleName->Go()->GetRectTransform())
     {
-        rect->SetSizeDelta({width, height});
+        rect->SetSizeDelta({200.0f, 100.0f});
     }
     RoleNamePlates::UseFont(*text);
     text->SetAlignment(Platform::Engine::TextAnchor::MiddleCenter);
     text->SetRaycastTarget(false);
     text->SetFontSize(fontScale * 16);
-    if (const auto row = GameColorDataPool::Instance().Get(effectColor))
+    text->SetText(EscapeRichText(nick));
+    StyleShadow(*shadow);
+}
+
+void RoleName::BuildTitle(const std::string& titleName)
+{
+    using CorvaFramework::UIAnchor;
+    using CorvaFramework::UIAroundPivot;
+    if (m_TitleNameUI == nullptr)
     {
-        shadow->SetEffectColor(row->ColorValue);
+        m_TitleNameUI = CorvaFramework::GUIRichText::CreateRichText(titleName + "_titleName", "", 0, 0,
+                                                                    nullptr, 0, 0, "system", false);
+        m_TitleName = m_TitleNameUI->MainGo();
+        m_TitleName->AddComponent<Shadow>();
+        m_TitleNameUI->Alignment(Platform::Engine::TextAnchor::MiddleCenter);
+        m_TitleNameUI->Anchor(UIAnchor::Center);
+        m_TitleNameUI->Pivot(UIAroundPivot::Center);
+        m_TitleNameUI->IsRaycastTarget(false);
     }
-    shadow->SetEffectDistance(effectDistance);
+    m_TitleName->Go()->SetActive(true);
+    if (Text* text = m_TitleNameUI->Label())
+    {
+        text->SetEnabled(true);
+    }
+    Shadow* shadow = m_TitleName->AddComponent<Shadow>();
+    shadow->SetEnabled(true);
+    m_TitleName->Go()->SetLayer(kRoleLayer);
+    RoleNamePlates& plates = RoleNamePlates::Current();
+    if (plates.m_Canvas != nullptr && plates.m_Canvas->Canvas() != nullptr)
+    {
+        m_TitleName->SetParent(plates.m_Canvas->Canvas());
+    }
+    PlaceText(m_TitleName);
+    m_TitleNameUI->Width(300);
+    m_TitleNameUI->Height(100);
+    m_TitleNameUI->Alignment(Platform::Engine::TextAnchor::MiddleCenter);
+    m_TitleNameUI->IsRaycastTarget(false);
+    m_TitleNameUI->FontSize(fontScale * 16);
+    StyleShadow(*shadow);
 }
 
 void RoleName::PlaceText(const std::shared_ptr<CGameObject>& object)
@@ -482,12 +581,9 @@ void RoleName::Init()
     {
         RoleData* data = Host()->Data();
         const std::string& nick = data->NickName();
-        BuildTextObject(m_RoleName, nick + "_name", 200.0f, 100.0f);
-        m_RoleName->GetComponent<Text>()->SetText(EscapeRichText(nick));
+        BuildNameObject(nick);
         SetNameColorByRoleType(Host()->RoleType());
-        BuildTextObject(m_TitleName, data->GetTitleName() + "_titleName", 300.0f, 100.0f);
-        m_TitleName->GetComponent<Text>()->SetSupportRichText(true);
-        m_TitleName->Go()->SetActive(true);
+        BuildTitle(data->GetTitleName());
         SetTitleId(data->GetCurrentTitleId(), data->GetTitleName());
         if (RoleModel* model = Host()->Model(); model != nullptr && !m_PosListening)
         {
@@ -547,7 +643,11 @@ void RoleName::PlayerAppearSteps()
         const int32_t stall = attribute->Get(RoleAttribute::role_attr::role_stall);
         if (stall != 0)
         {
-            SetTop(TopName::Stall, std::to_string(stall) + "_0_" + Host()->Data()->StallName(), {});
+            const auto& subState = RoleNameStallHooks::Current().GetStallSubState;
+            SetTop(TopName::Stall,
+                   std::to_string(stall) + "_" + std::to_string(subState ? subState(Host()->ID()) : 0) + "_" +
+                       Host()->Data()->StallName(),
+                   {});
         }
         attribute->UnRegisterNotify(RoleAttribute::role_attr::role_stall, this, &RoleName::OnAttributeChange);
         attribute->RegisterNotify(RoleAttribute::role_attr::role_stall, this, &RoleName::OnAttributeChange);

@@ -25,16 +25,32 @@ namespace CorvaFramework
 {
 class CGameObject;
 class CanvasRef;
+class GameObjectPool;
+class GUIRichText;
+class UIElement;
 } // namespace CorvaFramework
 
 namespace Platform::Engine
 {
 class Font;
+class Shadow;
 class Text;
 } // namespace Platform::Engine
 
 namespace CorvaGame
 {
+
+// What the plates need of the stall manager until it lands: the sub-state of a role's stall (0 ordinary, 1
+// clicked before, 2 in the special-focus list) and a click on a role's stall sign. The stall manager
+// installs both; without them every stall is ordinary and a click does nothing. Class-wide; reset with the
+// class-wide state.
+struct RoleNameStallHooks
+{
+    std::function<int32_t(uint64_t roleId)> GetStallSubState;
+    std::function<void(uint64_t roleId)> OnStallClick;
+
+    static RoleNameStallHooks& Current();
+};
 
 // What all plates share: the per-frame budget, the shared canvases and the setting rows, read once.
 // Class-wide; tests reset it with the class-wide state.
@@ -42,6 +58,13 @@ struct RoleNamePlates
 {
     int64_t frameId = 0;
     int roleNameInvokeCnt = 0;
+    // Warm-up of the name-object pool: one take and give-back per quiet frame until it passes 99.
+    int rolenamepoolCnt = 10;
+    // Name text objects, made once and kept across scene loads.
+    std::shared_ptr<CorvaFramework::GameObjectPool> namePool;
+    // Spare in-fight blocks of cleared plates, at most MaxFightName.
+    static constexpr size_t MaxFightName = 25;
+    std::vector<std::shared_ptr<CorvaFramework::UIElement>> InfightNamePool2;
     std::shared_ptr<CorvaFramework::CanvasRef> m_Canvas;
     std::map<TopName, std::shared_ptr<CorvaFramework::CanvasRef>> m_TopCanvas;
     // The plates' font "system", made once.
@@ -51,8 +74,6 @@ struct RoleNamePlates
     float continueTime = 0.0f;
     float numSizeScale = 0.0f;
     int32_t spaceBetween = 0;
-    // Makes the countdown timer keys unique.
-    uint64_t countDownKeys = 0;
 
     static RoleNamePlates& Current();
     // Gives the text the plates' font.
@@ -112,6 +133,9 @@ public:
     // A player's name or title made inert for the rich-text mark-up.
     static std::string EscapeRichText(const std::string& text);
 
+    // Colours the grade links of a chat text.
+    static void SetUrlColor(const std::shared_ptr<CorvaFramework::GUIRichText>& text);
+
     // Layout terms (RoleNameItems.cpp).
     float CAM_DIS() const;
     float CAM_SIZE() const;
@@ -134,6 +158,13 @@ public:
                               const std::function<std::optional<float>(TopName)>& alpha);
 
     void OnPosChanged(Vector3 oldPos, Vector3 newPos);
+    // The in-fight block sits this far above the plate anchor.
+    void SetTopUIHeightInFight(float height, float x, float z);
+
+    // In-fight blocks (RoleNameInFight.cpp): a spare one when there is one, else a new one keyed `key`;
+    // a block handed back is kept as a spare while fewer than MaxFightName wait, else destroyed.
+    std::shared_ptr<CorvaFramework::UIElement> GetInfightName(const std::string& key) const;
+    static void RemoveInfightName(const std::shared_ptr<CorvaFramework::UIElement>& block);
     void OnAttributeChange(RoleAttribute::role_attr attr, uint64_t guid, int32_t oldValue, int32_t newValue);
 
     bool IsInit() const { return isInit; }
@@ -141,10 +172,13 @@ public:
     size_t QueuedCount() const { return nameDataQueue.size(); }
     const std::shared_ptr<CorvaFramework::CGameObject>& NameObject() const { return m_RoleName; }
     const std::shared_ptr<CorvaFramework::CGameObject>& TitleObject() const { return m_TitleName; }
+    const std::shared_ptr<CorvaFramework::GUIRichText>& TitleElement() const { return m_TitleNameUI; }
     const std::vector<TopName>& ChatSlots() const { return posSortList; }
     // The item's object; null before its first non-empty value.
     std::shared_ptr<CorvaFramework::CGameObject> TopObject(TopName type) const;
+    std::shared_ptr<CorvaFramework::UIElement> TopElement(TopName type) const;
     static constexpr const char* chatTextKey = "chatTextKey";
+    static constexpr const char* chatSpKey = "chatSpKey";
     static constexpr float chatOff = -1.0f;
     const std::string& CountDownTimerKey() const { return m_CountDownTimerKey; }
 
@@ -155,8 +189,9 @@ private:
     void CacheData(std::shared_ptr<RoleNameData> data);
     std::shared_ptr<RoleNameData> NewRecord(RoleNameDataType type);
     void Init();
-    void BuildTextObject(std::shared_ptr<CorvaFramework::CGameObject>& object, const std::string& name,
-                         float width, float height);
+    void BuildNameObject(const std::string& nick);
+    void BuildTitle(const std::string& titleName);
+    void StyleShadow(Platform::Engine::Shadow& shadow) const;
     void PlaceText(const std::shared_ptr<CorvaFramework::CGameObject>& object);
     void QueueAppearMarks();
     void PlayerAppearSteps();
@@ -178,10 +213,25 @@ private:
     void SetChatImmediate(const std::string& value);
     std::optional<float> ChatAlpha(TopName slot) const;
     static float HalfHeight(const CorvaFramework::CGameObject& object);
-    void SetCountDown(const CorvaFramework::CGameObject& sign, const std::string& value);
+    // Whether the layout places the item: it exists, its object is active or its element still waits
+    // for its resources, and its element is visible.
+    bool Placed(TopName type) const;
+    // Releases and destroys the item's element (the in-fight block goes back to the spares).
+    void RemoveTop(TopName type);
+    std::shared_ptr<CorvaFramework::UIElement> MakeHeadItem(const std::string& key) const;
+    std::shared_ptr<CorvaFramework::UIElement> MakeChatBubble(const std::string& key) const;
+    std::shared_ptr<CorvaFramework::UIElement> MakeStallSign(const std::string& key) const;
+    std::shared_ptr<CorvaFramework::UIElement> MakeCountDownSign(const std::string& key) const;
+    void PrepareStallCanvas() const;
+    void SetHeadItem(CorvaFramework::UIElement& element, const std::string& value);
+    void SetChatBubble(CorvaFramework::UIElement& bubble, const std::string& value);
+    void SetCountDown(CorvaFramework::UIElement& sign, const std::string& value);
     void OnCountDownTick(const std::string& key);
     void ShowCountDownText();
-    void SetStall(const CorvaFramework::CGameObject& sign, const std::string& value);
+    void SetStall(CorvaFramework::UIElement& sign, const std::string& value);
+    std::shared_ptr<CorvaFramework::UIElement> MakeInfightBlock(const std::string& key) const;
+    // Hides what a block may still show from its last fight; the critical mark only when asked.
+    void ResetInfightBlock(CorvaFramework::UIElement& block, bool critical) const;
 
     int32_t m_fighterType = -1;
     std::vector<TopName> posSortList;
@@ -189,8 +239,11 @@ private:
     bool isInit = false;
     bool m_LoggedBuilt = false;
     std::shared_ptr<CorvaFramework::CGameObject> m_RoleName;
+    std::shared_ptr<CorvaFramework::GUIRichText> m_TitleNameUI;
     std::shared_ptr<CorvaFramework::CGameObject> m_TitleName;
-    // Each created item's object; a chat bubble holds its text as the child chatTextKey.
+    // Each created item's element and its main object; a chat bubble holds its text as the child
+    // chatTextKey and its tail as chatSpKey.
+    std::map<TopName, std::shared_ptr<CorvaFramework::UIElement>> topNameUI;
     std::map<TopName, std::shared_ptr<CorvaFramework::CGameObject>> topName;
     std::deque<std::shared_ptr<RoleNameData>> nameDataQueue;
     bool m_PosListening = false;
@@ -202,6 +255,7 @@ private:
     Vector3 titleOff{0.0f, -0.35f, 0.0f};
     Vector3 countDownOff{0.0f, 1.9f, 0.0f};
     Vector3 m_stallOffset{0.0f, 2.2f, 0.0f};
+    Vector3 m_InFightOffset{0.0f, 2.0f, 0.0f};
     int32_t CountDownColorId = 5;
     int32_t MyselfCountDownColorId = 6;
     std::string m_CountDownTimerKey;

@@ -3,11 +3,13 @@
 
 #include "game/role/RoleName.h"
 
+#include "framework/gui/GUIRichText.h"
 #include "framework/model/CGameObject.h"
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
 #include "game/role/ShareObjectUtility.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Shadow.h"
 #include "platform/engine/Text.h"
 #include "platform/runtime/HexDigit.h"
 #include "platform/runtime/NumberText.h"
@@ -42,6 +44,12 @@ constexpr std::array<Color32, 15> NameColor = {{{0, 255, 0, 255},
 
 constexpr std::array<Color32, 5> colors = {
     {{255, 255, 255, 255}, {70, 220, 95, 255}, {66, 177, 240, 255}, {232, 85, 255, 255}, {255, 127, 1, 255}}};
+
+// Link colours by grade: items 1..5, pets 1..4.
+constexpr std::array<Color32, 5> urlItemColorArr = {
+    {{255, 255, 255, 255}, {70, 220, 95, 255}, {66, 177, 240, 255}, {232, 85, 255, 255}, {255, 127, 1, 255}}};
+constexpr std::array<Color32, 4> urlPetColorArr = {
+    {{255, 255, 255, 255}, {66, 177, 240, 255}, {232, 85, 255, 255}, {255, 127, 1, 255}}};
 
 // The second non-empty part of the text split at `marker`; none when there is no second part.
 std::optional<std::string_view> PartAfter(std::string_view text, std::string_view marker)
@@ -219,34 +227,40 @@ void RoleName::SetTitleIdImmediate(uint16_t id, const std::string& titleName)
 
 void RoleName::SetTitleNameImmediate(const std::string& titleName, uint32_t colorIndex)
 {
-    if (!isInit || m_TitleName == nullptr)
+    if (!isInit || m_TitleName == nullptr || m_TitleNameUI == nullptr)
     {
         return;
     }
     hasTitle = !titleName.empty();
-    auto* text = m_TitleName->GetComponent<Platform::Engine::Text>();
     // Sprite codes the plate made itself stay mark-up; a player's title text does not.
     const bool sprite = titleName.rfind("#IMAGE", 0) == 0 && titleName.size() > 7 &&
                         titleName.back() == '#' &&
                         titleName.find_first_not_of("0123456789", 6) == titleName.size() - 1;
-    text->SetText(sprite ? titleName : EscapeRichText(titleName));
+    m_TitleNameUI->TextString(sprite ? titleName : EscapeRichText(titleName));
     if (hasTitle)
     {
         if (m_TitleName->Go()->ActiveSelf() != Visible())
         {
             m_TitleName->Go()->SetActive(Visible());
         }
-        text->SetEnabled(true);
+        if (auto* text = m_TitleNameUI->Label())
+        {
+            text->SetEnabled(true);
+        }
+        if (auto* shadow = m_TitleName->GetComponent<Platform::Engine::Shadow>())
+        {
+            shadow->SetEnabled(true);
+        }
         Color color;
         if (TitleColor(colorIndex, color))
         {
-            text->SetColor(color);
+            m_TitleNameUI->Color(color);
         }
         else if (Host() != nullptr && Host()->Data() != nullptr)
         {
             if (const auto row = titleDataPool::Instance().Get(Host()->Data()->GetCurrentTitleId()))
             {
-                text->SetColor(StringToColor(row->Color));
+                m_TitleNameUI->Color(StringToColor(row->Color));
             }
         }
     }
@@ -255,6 +269,32 @@ void RoleName::SetTitleNameImmediate(const std::string& titleName, uint32_t colo
         m_TitleName->Go()->SetActive(false);
     }
     OnPosChanged(ModelPosition(), ModelPosition());
+}
+
+void RoleName::SetUrlColor(const std::shared_ptr<CorvaFramework::GUIRichText>& text)
+{
+    if (text == nullptr)
+    {
+        return;
+    }
+    const std::vector<std::string> links = text->GetUrlInfo();
+    for (size_t i = 0; i < links.size(); ++i)
+    {
+        const int32_t grade = GetItemType(links[i]);
+        const Color32* colour = nullptr;
+        if (grade >= 1 && grade <= 5)
+        {
+            colour = &urlItemColorArr[static_cast<size_t>(grade - 1)];
+        }
+        else if (grade >= 21 && grade <= 24)
+        {
+            colour = &urlPetColorArr[static_cast<size_t>(grade - 21)];
+        }
+        if (colour != nullptr)
+        {
+            text->SetUrlColor(static_cast<int32_t>(i), colour->r, colour->g, colour->b, 255);
+        }
+    }
 }
 
 RoleName::Color RoleName::StringToColor(const std::string& text)

@@ -4,17 +4,25 @@
 #include "game/role/RoleName.h"
 
 #include "framework/gui/CanvasRef.h"
+#include "framework/gui/GUILabel.h"
+#include "framework/gui/GUIRichText.h"
+#include "framework/gui/controls/GUIButton.h"
+#include "framework/gui/controls/GUISprite.h"
 #include "framework/kernel/FrameTimerModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/model/CGameObject.h"
 #include "framework/serialization/StringSplitUtility.h"
+#include "framework/utility/GUIDUtility.h"
 #include "game/role/FightState.h"
 #include "game/role/IRoleRegistry.h"
 #include "game/role/Role.h"
+#include "game/role/RoleCamera.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleModel.h"
 #include "game/world/SceneDefine.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/CanvasRaycaster.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/TextGenerator.h"
@@ -22,9 +30,8 @@
 #include "platform/runtime/NumberText.h"
 #include "tables/presentation.h"
 
-#include <cstdio>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace CorvaGame
@@ -52,17 +59,6 @@ bool IsHeadItem(TopName type)
 bool IsChat(TopName type)
 {
     return type >= TopName::Chat1 && type <= TopName::Chat3;
-}
-
-bool Shows(const std::shared_ptr<CGameObject>& object)
-{
-    return object != nullptr && object->Go() != nullptr && object->Go()->ActiveSelf();
-}
-
-Text* ChatText(const CGameObject& bubble)
-{
-    Platform::Engine::Transform* child = bubble.FindChild(RoleName::chatTextKey);
-    return child != nullptr ? child->GetSceneObject().GetComponent<Text>() : nullptr;
 }
 
 } // namespace
@@ -144,13 +140,23 @@ std::shared_ptr<CGameObject> RoleName::TopObject(TopName type) const
 
 std::optional<float> RoleName::ChatAlpha(TopName slot) const
 {
-    const auto bubble = TopObject(slot);
-    if (bubble == nullptr || bubble->Go() == nullptr)
+    const auto bubble = TopElement(slot);
+    if (bubble == nullptr)
     {
         return std::nullopt;
     }
-    const auto* group = bubble->Go()->GetComponent<Platform::Engine::CanvasGroup>();
-    return group != nullptr ? group->Alpha() : 1.0f;
+    return bubble->GroupAlpha();
+}
+
+bool RoleName::Placed(TopName type) const
+{
+    const auto element = TopElement(type);
+    const auto object = TopObject(type);
+    if (element == nullptr || object == nullptr || object->Go() == nullptr)
+    {
+        return false;
+    }
+    return (object->Go()->ActiveSelf() || !element->IsInitialize()) && element->Visible();
 }
 
 float RoleName::HalfHeight(const CGameObject& object)
@@ -165,105 +171,222 @@ float RoleName::HalfHeight(const CGameObject& object)
 namespace
 {
 
-// A UI child named `name` with a text in the plates' font.
-Text* AddTextChild(CGameObject& parent, const std::string& name, Platform::Engine::Vector2 size)
+using CorvaFramework::GUIButton;
+using CorvaFramework::GUILabel;
+using CorvaFramework::GUIRichText;
+using CorvaFramework::GUISprite;
+using CorvaFramework::UIAnchor;
+using CorvaFramework::UIAroundPivot;
+using CorvaFramework::UIElement;
+
+// Stall sign sprites: preparing, then by sub-state ordinary, clicked before, special focus.
+const std::array<const char*, 4> m_stallTypeBg = {"1800201223", "1800201220", "1800201222", "1800201221"};
+
+std::shared_ptr<GUIRichText> RichChild(const UIElement& parent, const std::string& key)
 {
-    auto child = CGameObject::Create(name, nullptr, true);
-    child->SetTransformParent(parent.GetTransform());
-    child->Go()->SetLayer(kRoleLayer);
-    child->Go()->GetRectTransform()->SetSizeDelta(size);
-    Text* text = child->AddComponent<Text>();
-    RoleNamePlates::UseFont(*text);
-    text->SetSupportRichText(true);
-    text->SetAlignment(Platform::Engine::TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
-    return text;
+    return std::dynamic_pointer_cast<GUIRichText>(parent.FindChild(key, true));
 }
 
-Text* ChildText(const CGameObject& parent, const std::string& path)
+void Centre(UIElement& element)
 {
-    Platform::Engine::Transform* child = parent.FindChild(path);
-    return child != nullptr ? child->GetSceneObject().GetComponent<Text>() : nullptr;
+    element.Anchor(UIAnchor::Center);
+    element.Pivot(UIAroundPivot::Center);
 }
 
 } // namespace
 
+std::shared_ptr<UIElement> RoleName::TopElement(TopName type) const
+{
+    const auto found = topNameUI.find(type);
+    return found != topNameUI.end() ? found->second : nullptr;
+}
+
+std::shared_ptr<UIElement> RoleName::MakeHeadItem(const std::string& key) const
+{
+    auto rich = GUIRichText::CreateRichText(key, "", 0, 0, nullptr, 0, 0, "system", false);
+    rich->Alignment(Platform::Engine::TextAnchor::MiddleCenter);
+    rich->IsRaycastTarget(false);
+    rich->FontSize(fontScale * 16);
+    return rich;
+}
+
+std::shared_ptr<UIElement> RoleName::MakeChatBubble(const std::string& key) const
+{
+    auto bubble = GUISprite::CreateSprite(key, "1800201070", 0, 0, nullptr, false, 0, 0, false);
+    // The bubble never takes a touch meant for the world below it.
+    bubble->MainGo()->Go()->GetOrAddComponent<Platform::Engine::CanvasGroup>()->SetBlocksRaycasts(false);
+    auto tail = GUISprite::CreateSprite(chatSpKey, "1800201080", 0, 0, bubble, true, 0, 0, false);
+    auto text = GUIRichText::CreateRichText(chatTextKey, "", 0, 0, bubble, 0, 0, "system", false);
+    bubble->IsRaycastTarget(false);
+    tail->Anchor(UIAnchor::Bottom);
+    tail->Y(-2);
+    text->FontSize(fontScale * 16);
+    Centre(*text);
+    return bubble;
+}
+
+std::shared_ptr<UIElement> RoleName::MakeStallSign(const std::string& key) const
+{
+    PrepareStallCanvas();
+    auto sign = GUIButton::CreateButton(key, m_stallTypeBg[1], 0, 0, nullptr,
+                                        GUIButton::eTransition::ColorTint, "", 0, 0, true, false);
+    sign->IsRaycastTarget(true);
+    const uint64_t roleId = Host() != nullptr ? Host()->ID() : 0;
+    sign->AddButtonOnClickEvent(
+        [roleId]
+        {
+            if (const auto& click = RoleNameStallHooks::Current().OnStallClick)
+            {
+                click(roleId);
+            }
+        });
+    auto label = GUILabel::CreateText("stallNameText", "\xE6\x9D\x82\xE8\xB4\xA7\xE9\x93\xBA", 0, 0, sign, 0,
+                                      0, "system", false, false, true);
+    Centre(*label);
+    label->Alignment(Platform::Engine::TextAnchor::MiddleCenter);
+    label->FontSize(24);
+    return sign;
+}
+
+void RoleName::PrepareStallCanvas() const
+{
+    const auto& canvases = RoleNamePlates::Current().m_TopCanvas;
+    const auto found = canvases.find(TopName::Stall);
+    if (found == canvases.end() || found->second == nullptr || found->second->Canvas() == nullptr)
+    {
+        return;
+    }
+    const std::shared_ptr<CGameObject>& object = found->second->Canvas();
+    object->AddComponent<Platform::Engine::CanvasRaycaster>();
+    auto* canvas = object->GetComponent<Platform::Engine::Canvas>();
+    if (canvas == nullptr)
+    {
+        return;
+    }
+    canvas->SetSortingOrder(2);
+    if (canvas->WorldCamera() == nullptr)
+    {
+        Role* self = IRoleRegistry::Find(IRoleRegistry::CurrentSelfID());
+        RoleCamera* camera = self != nullptr ? self->Camera() : nullptr;
+        if (camera != nullptr && camera->RoleCam() != nullptr)
+        {
+            canvas->SetWorldCamera(camera->RoleCam());
+        }
+    }
+}
+
+std::shared_ptr<UIElement> RoleName::MakeCountDownSign(const std::string& key) const
+{
+    auto sign = GUISprite::CreateSprite(key, "1801201240", 130, 0, nullptr, false, 172, 55, false);
+    Centre(*sign);
+    GUIRichText::CreateRichText("CountDownText", "", 0, 0, sign, 0, 0, "system", false);
+    auto fight = GUISprite::CreateSprite("FightSprite", "1801402080", 0, 70, sign, true, 0, 0, false);
+    fight->IsRaycastTarget(false);
+    auto tip = GUIRichText::CreateRichText("TipText", "<color=#662F16FF>\xE5\x8D\xA0\xE9\xA2\x86</color>", 0,
+                                           0, fight, 60, 30, "system", false);
+    tip->FontSize(24);
+    tip->Alignment(Platform::Engine::TextAnchor::MiddleCenter);
+    tip->IsRaycastTarget(false);
+    return sign;
+}
+
 void RoleName::AddTop(TopName type)
 {
-    if (type == TopName::InFight)
+    if (type < TopName::Start || type >= TopName::Total)
     {
-        // The in-fight block is not built by this plate yet.
         return;
     }
     const std::string nick = Host() != nullptr && Host()->Data() != nullptr ? Host()->Data()->NickName() : "";
-    auto object = CGameObject::Create(
-        nick + (type == TopName::Stall ? "_stall" : std::string("_") + TopNameText(type)), nullptr, true);
-    object->Go()->SetLayer(kRoleLayer);
-    Text* text = nullptr;
-    if (type == TopName::CountDown)
+    const std::string key = nick + "_" + TopNameText(type);
+    std::shared_ptr<UIElement> element = TopElement(type);
+    if (IsHeadItem(type) || IsChat(type))
     {
-        object->Go()->GetRectTransform()->SetSizeDelta({172.0f, 55.0f});
-        text = AddTextChild(*object, "CountDownText", {0.0f, 0.0f});
-        auto fight = CGameObject::Create("FightSprite", nullptr, true);
-        fight->SetTransformParent(object->GetTransform());
-        fight->GetTransform()->SetLocalPosition({0.0f, 70.0f, 0.0f});
-        if (m_RoleName != nullptr)
+        if (element == nullptr)
         {
-            fight->GetTransform()->SetLocalPosition(
-                {0.0f,
-                 static_cast<float>(
-                     static_cast<int32_t>(m_RoleName->GetTransform()->LocalPosition().y + 167.0f)),
-                 0.0f});
-        }
-        Text* tip = AddTextChild(*fight, "TipText", {60.0f, 30.0f});
-        tip->SetFontSize(24);
-        tip->SetText("<color=#662F16FF>\xE5\x8D\xA0\xE9\xA2\x86</color>");
-        if (m_CountDownTimerKey.empty())
-        {
-            const uint64_t n = ++RoleNamePlates::Current().countDownKeys;
-            char hex[17] = {};
-            std::snprintf(hex, sizeof(hex), "%llx", static_cast<unsigned long long>(n));
-            m_CountDownTimerKey = std::string("CountDown_") + hex;
+            element = IsHeadItem(type) ? MakeHeadItem(key) : MakeChatBubble(key);
         }
     }
     else if (type == TopName::Stall)
     {
-        text = AddTextChild(*object, "stallNameText", {0.0f, 0.0f});
-        text->SetSupportRichText(false);
-        text->SetFontSize(24);
-        text->SetText("\xE6\x9D\x82\xE8\xB4\xA7\xE9\x93\xBA");
+        element = MakeStallSign(nick + "_stall");
     }
-    else if (IsChat(type))
+    else if (type == TopName::CountDown)
     {
-        object->AddComponent<Platform::Engine::CanvasGroup>()->SetBlocksRaycasts(false);
-        auto child = CGameObject::Create(chatTextKey, nullptr, true);
-        child->SetTransformParent(object->GetTransform());
-        text = child->AddComponent<Text>();
-        child->Go()->SetLayer(kRoleLayer);
+        if (element == nullptr)
+        {
+            element = MakeCountDownSign(key);
+        }
+        if (const auto fight = element->FindChild("FightSprite", true);
+            fight != nullptr && m_RoleName != nullptr)
+        {
+            fight->Y(static_cast<int32_t>(m_RoleName->GetTransform()->LocalPosition().y + 167.0f));
+        }
+        if (const auto text = RichChild(*element, "CountDownText"))
+        {
+            text->Alignment(Platform::Engine::TextAnchor::MiddleCenter);
+            text->IsRaycastTarget(false);
+            text->FontSize(fontScale * 16);
+        }
+        if (m_CountDownTimerKey.empty())
+        {
+            m_CountDownTimerKey = "CountDown_" + CorvaFramework::GUIDUtility::Generate_String_16();
+        }
     }
-    else
+    else if (type == TopName::InFight)
     {
-        text = object->AddComponent<Text>();
+        if (!IsFightActor())
+        {
+            return;
+        }
+        element = GetInfightName(key);
+        element->Visible(true);
+        ResetInfightBlock(*element, true);
     }
-    RoleNamePlates::UseFont(*text);
-    text->SetSupportRichText(true);
-    text->SetAlignment(Platform::Engine::TextAnchor::MiddleCenter);
-    text->SetRaycastTarget(false);
-    if (type != TopName::Stall)
+    if (element == nullptr)
     {
-        text->SetFontSize(fontScale * 16);
+        return;
     }
-    RoleNamePlates& plates = RoleNamePlates::Current();
-    const auto canvas = plates.m_TopCanvas.find(type);
-    if (canvas != plates.m_TopCanvas.end() && canvas->second != nullptr &&
-        canvas->second->Canvas() != nullptr)
+    if (const std::shared_ptr<CGameObject> object = element->MainGo();
+        object != nullptr && object->Go() != nullptr)
     {
-        object->SetParent(canvas->second->Canvas());
+        element->Layer(CorvaFramework::eLayer::Role);
+        RoleNamePlates& plates = RoleNamePlates::Current();
+        const auto canvas = plates.m_TopCanvas.find(type);
+        if (canvas != plates.m_TopCanvas.end() && canvas->second != nullptr &&
+            canvas->second->Canvas() != nullptr)
+        {
+            object->SetParent(canvas->second->Canvas());
+        }
+        Centre(*element);
+        PlaceText(object);
     }
-    PlaceText(object);
-    object->Go()->SetActive(false);
-    topName.emplace(type, object);
+    element->Anchor(UIAnchor::Center);
+    element->Visible(false);
+    element->Depth(100);
+    topNameUI.emplace(type, element);
+    topName.emplace(type, element->MainGo());
     OnPosChanged(ModelPosition(), ModelPosition());
+}
+
+void RoleName::RemoveTop(TopName type)
+{
+    const auto found = topNameUI.find(type);
+    if (found == topNameUI.end())
+    {
+        return;
+    }
+    const std::shared_ptr<UIElement> element = found->second;
+    topNameUI.erase(found);
+    if (element != nullptr && type == TopName::InFight)
+    {
+        element->Visible(false);
+        RemoveInfightName(element);
+    }
+    else if (element != nullptr)
+    {
+        element->Release();
+        element->Destroy();
+    }
 }
 
 void RoleName::SetTopImmediate(TopName type, const std::string& value, const std::string& colorStr)
@@ -272,7 +395,7 @@ void RoleName::SetTopImmediate(TopName type, const std::string& value, const std
     {
         return;
     }
-    if (TopObject(type) == nullptr)
+    if (TopElement(type) == nullptr)
     {
         if (value.empty())
         {
@@ -280,90 +403,134 @@ void RoleName::SetTopImmediate(TopName type, const std::string& value, const std
         }
         AddTop(type);
     }
-    const auto object = TopObject(type);
-    if (object == nullptr || object->Go() == nullptr)
+    const std::shared_ptr<UIElement> element = TopElement(type);
+    if (element == nullptr)
     {
         return;
     }
-    object->Go()->SetActive(!value.empty());
-    const Color color = colorStr.empty() ? Color{1.0f, 1.0f, 1.0f, 1.0f} : StringToColor(colorStr);
-    const float widest = static_cast<float>(ChatWidthFactor * fontScale * 16);
+    element->Visible(!value.empty());
+    element->Color(colorStr.empty() ? Color{1.0f, 1.0f, 1.0f, 1.0f} : StringToColor(colorStr));
     if (IsHeadItem(type))
     {
-        Text* text = object->GetComponent<Text>();
-        text->SetColor(color);
-        text->SetText(value);
-        if (auto* rect = object->Go()->GetRectTransform())
-        {
-            rect->SetSizeDelta({std::min(widest, text->PreferredWidth()), text->PreferredHeight()});
-        }
+        SetHeadItem(*element, value);
     }
     else if (IsChat(type))
     {
-        Text* text = ChatText(*object);
-        if (text == nullptr)
-        {
-            return;
-        }
-        text->SetColor(color);
-        text->SetText(value);
-        const ChatSize size =
-            ChatBubbleSize(text->PreferredWidth(), text->PreferredHeight(), text->FontSize());
-        if (auto* rect = text->GetSceneObject().GetRectTransform())
-        {
-            rect->SetSizeDelta({size.textWidth, size.textHeight});
-        }
-        if (auto* rect = object->Go()->GetRectTransform())
-        {
-            rect->SetSizeDelta(size.bubble);
-        }
-        RoleNameManager::Instance().DoNameAlpha(object->Go()->Name());
+        SetChatBubble(*element, value);
+    }
+    else if (type == TopName::InFight)
+    {
+        ResetInfightBlock(*element, false);
     }
     else if (type == TopName::Stall)
     {
-        SetStall(*object, value);
+        SetStall(*element, value);
     }
     else if (type == TopName::CountDown)
     {
-        SetCountDown(*object, value);
+        SetCountDown(*element, value);
         return;
     }
     OnPosChanged(ModelPosition(), ModelPosition());
 }
 
-void RoleName::SetStall(const CGameObject& sign, const std::string& value)
+void RoleName::SetHeadItem(UIElement& element, const std::string& value)
 {
-    Text* label = ChildText(sign, "stallNameText");
+    auto* rich = dynamic_cast<GUIRichText*>(&element);
+    if (rich == nullptr)
+    {
+        return;
+    }
+    const int32_t widest = ChatWidthFactor * rich->FontSize();
+    rich->Width(widest);
+    rich->Height(rich->FontSize() + 6);
+    rich->TextString(value);
+    if (rich->PreferredWidth() < widest)
+    {
+        rich->Width(rich->PreferredWidth());
+    }
+    rich->Height(rich->PreferredHeight());
+}
+
+void RoleName::SetChatBubble(UIElement& bubble, const std::string& value)
+{
+    const auto text = RichChild(bubble, chatTextKey);
+    if (text == nullptr)
+    {
+        return;
+    }
+    const int32_t fontSize = text->FontSize();
+    text->Width(ChatWidthFactor * fontSize);
+    text->Height(fontSize + 6);
+    text->TextString(value);
+    const ChatSize size = ChatBubbleSize(static_cast<float>(text->PreferredWidth()),
+                                         static_cast<float>(text->PreferredHeight()), fontSize);
+    text->Width(static_cast<int32_t>(size.textWidth));
+    text->Height(static_cast<int32_t>(size.textHeight));
+    bubble.Width(static_cast<int32_t>(size.bubble.x));
+    bubble.Height(static_cast<int32_t>(size.bubble.y));
+    text->Alignment(Platform::Engine::TextAnchor::MiddleCenter);
+    SetUrlColor(text);
+    RoleNameManager::Instance().DoNameAlpha(bubble.GetGuid());
+}
+
+void RoleName::SetStall(UIElement& element, const std::string& value)
+{
+    PrepareStallCanvas();
+    auto* sign = dynamic_cast<GUIButton*>(&element);
+    const auto label = std::dynamic_pointer_cast<GUILabel>(element.FindChild("stallNameText", true));
     const auto parts = CorvaFramework::StringSplitUtility::Split(value, "_");
-    if (label == nullptr || !parts.has_value() || parts->empty())
+    if (sign == nullptr || label == nullptr || !parts.has_value() || parts->empty())
     {
         return;
     }
     int32_t state = 0;
+    int32_t subState = 0;
     Platform::Runtime::TryParse((*parts)[0], state);
+    if (parts->size() > 1)
+    {
+        Platform::Runtime::TryParse((*parts)[1], subState);
+    }
     const std::string name = parts->size() > 2 ? (*parts)[2] : std::string();
     if (state == 0)
     {
-        sign.Go()->SetActive(false);
+        sign->Visible(false);
+        return;
     }
-    else if (state == 1)
+    if (state == 1)
     {
-        sign.Go()->SetActive(true);
-        label->SetText("\xE5\x87\x86\xE5\xA4\x87\xE6\x91\x86\xE6\x91\x8A");
+        sign->Visible(true);
+        sign->SetButtonSpriteName(m_stallTypeBg[0]);
+        label->TextString("\xE5\x87\x86\xE5\xA4\x87\xE6\x91\x86\xE6\x91\x8A");
+        return;
     }
-    else if (state == 2)
+    if (state != 2 && state != 3)
     {
-        sign.Go()->SetActive(true);
+        return;
+    }
+    if (state == 2)
+    {
+        sign->Visible(true);
         if (!name.empty())
         {
-            label->SetText(EscapeRichText(name));
+            label->TextString(EscapeRichText(name));
         }
+    }
+    if (subState >= 0 && subState <= 2)
+    {
+        sign->SetButtonSpriteName(m_stallTypeBg[static_cast<size_t>(subState) + 1]);
     }
 }
 
-void RoleName::SetCountDown(const CGameObject& sign, const std::string& value)
+void RoleName::SetCountDown(UIElement& element, const std::string& value)
 {
-    Text* text = ChildText(sign, "CountDownText");
+    auto* sign = dynamic_cast<GUISprite*>(&element);
+    if (sign == nullptr)
+    {
+        return;
+    }
+    const auto text = RichChild(element, "CountDownText");
+    const auto fight = element.FindChild("FightSprite", true);
     if (text == nullptr || m_CountDownTimerKey.empty())
     {
         OnPosChanged(ModelPosition(), ModelPosition());
@@ -379,14 +546,16 @@ void RoleName::SetCountDown(const CGameObject& sign, const std::string& value)
     Platform::Runtime::TryParse((*parts)[0], roleId);
     m_CountDownSeconds = seconds;
     ShowCountDownText();
-    sign.Go()->GetRectTransform()->SetSizeDelta({172.0f, 55.0f});
+    sign->Width(172);
+    sign->Height(55);
     const bool own = roleId == IRoleRegistry::CurrentSelfID();
-    if (Platform::Engine::Transform* fight = sign.FindChild("FightSprite"))
+    if (fight != nullptr)
     {
-        fight->GetSceneObject().SetActive(!own);
+        fight->Visible(!own);
     }
+    sign->SpriteName(own ? "1801400080" : "1801400070");
     const auto row = GameColorDataPool::Instance().Get(own ? MyselfCountDownColorId : CountDownColorId);
-    text->SetColor(row != nullptr ? row->ColorValue : Color{1.0f, 0.0f, 0.0f, 1.0f});
+    text->Color(row != nullptr ? row->ColorValue : Color{1.0f, 0.0f, 0.0f, 1.0f});
     if (CorvaFramework::FrameTimerModule* timer = CorvaFramework::Modules::FrameTimer())
     {
         timer->AddTimer(
@@ -398,17 +567,15 @@ void RoleName::SetCountDown(const CGameObject& sign, const std::string& value)
 
 void RoleName::ShowCountDownText()
 {
-    const auto sign = TopObject(TopName::CountDown);
-    Text* text = sign != nullptr ? ChildText(*sign, "CountDownText") : nullptr;
+    const auto sign = TopElement(TopName::CountDown);
+    const auto text = sign != nullptr ? RichChild(*sign, "CountDownText") : nullptr;
     if (text == nullptr)
     {
         return;
     }
-    text->SetText(GetTimeString(m_CountDownSeconds));
-    if (auto* rect = text->GetSceneObject().GetRectTransform())
-    {
-        rect->SetSizeDelta({text->PreferredWidth(), text->PreferredHeight()});
-    }
+    text->TextString(GetTimeString(m_CountDownSeconds));
+    text->Width(text->PreferredWidth());
+    text->Height(text->PreferredHeight());
 }
 
 void RoleName::OnCountDownTick(const std::string& key)
@@ -465,18 +632,26 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
     for (int32_t i = static_cast<int32_t>(TopName::Buff); i <= static_cast<int32_t>(TopName::Npc); ++i)
     {
         const auto object = TopObject(static_cast<TopName>(i));
-        if (Shows(object))
+        if (Placed(static_cast<TopName>(i)))
         {
             object->GetTransform()->SetPosition(P + shadowOff + teamOff +
                                                 Vector3{0.0f, sum / SceneDefine::SCALE_Y, 0.0f});
             sum += HalfHeight(*object);
         }
     }
-    if (const auto stall = TopObject(TopName::Stall))
+    if (const auto block = TopObject(TopName::InFight); block != nullptr && block->Go() != nullptr &&
+                                                        block->Go()->ActiveSelf() &&
+                                                        TopElement(TopName::InFight) != nullptr)
+    {
+        block->GetTransform()->SetPosition(P + m_InFightOffset);
+    }
+    if (const auto stall = TopObject(TopName::Stall);
+        stall != nullptr && TopElement(TopName::Stall) != nullptr)
     {
         stall->GetTransform()->SetPosition(P + m_stallOffset);
     }
-    if (const auto countDown = TopObject(TopName::CountDown))
+    if (const auto countDown = TopObject(TopName::CountDown);
+        countDown != nullptr && TopElement(TopName::CountDown) != nullptr)
     {
         countDown->GetTransform()->SetPosition(P + countDownOff);
     }
@@ -491,14 +666,14 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
         object->GetTransform()->SetPosition(P + shadowOff + teamOff +
                                             Vector3{0.0f, offY + c / SceneDefine::SCALE_Y, chatOff});
     };
-    if (const auto newest = TopObject(posSortList[2]); Shows(newest))
+    if (const auto newest = TopObject(posSortList[2]); Placed(posSortList[2]))
     {
         c = HalfHeight(*newest) + (FightState::IsFighting() ? 0.4f : 0.0f);
         place(newest);
     }
     for (size_t i = 0; i < 2; ++i)
     {
-        if (const auto older = TopObject(posSortList[i]); Shows(older))
+        if (const auto older = TopObject(posSortList[i]); Placed(posSortList[i]))
         {
             c += HalfHeight(*older) * 2.0f;
             place(older);

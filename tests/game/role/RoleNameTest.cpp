@@ -6,14 +6,23 @@
 
 #include "framework/base/ClassState.h"
 #include "framework/gui/CanvasRef.h"
+#include "framework/gui/GUILabel.h"
+#include "framework/gui/GUIRichText.h"
+#include "framework/gui/GUITextElementServices.h"
+#include "framework/gui/controls/GUIButton.h"
+#include "framework/gui/controls/GUISprite.h"
+#include "framework/resource/GameObjectPool.h"
 #include "game/role/RoleName.h"
 #include "game/role/ShareObjectUtility.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/CanvasGroup.h"
+#include "platform/engine/CanvasRaycaster.h"
+#include "platform/engine/Font.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Transform.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/presentation.h"
+#include "tables/settings_framework.h"
 
 #include <algorithm>
 
@@ -29,15 +38,69 @@ using Platform::Engine::Color32;
 using Platform::Engine::Text;
 using Platform::Engine::Vector3;
 
+using CorvaFramework::GUIRichText;
+using CorvaFramework::UIElement;
+
+// Fonts answer at once, as a loaded font does; the plates' texts then measure and show.
+class InstantFonts final : public CorvaFramework::ITextElementServices
+{
+public:
+    void LoadResoure(UIElement& element, const std::string& name) override
+    {
+        if (auto* label = dynamic_cast<CorvaFramework::GUILabel*>(&element))
+        {
+            CorvaFramework::TextElementResource resource;
+            resource.font = font;
+            label->OnResoure(name, resource);
+        }
+    }
+    void UnLoadResource(UIElement&, const CorvaFramework::TextElementResource&) override {}
+    void RegisterEvent(UIElement&, CorvaFramework::UCE) override {}
+    void UnRegisterEvent(UIElement&, CorvaFramework::UCE) override {}
+
+    std::shared_ptr<Platform::Engine::Font> font = std::make_shared<Platform::Engine::Font>("system");
+};
+
 class RoleNameTest : public RoleModelFixture
 {
 protected:
+    void SetUp() override
+    {
+        RoleModelFixture::SetUp();
+        auto font = std::make_shared<FontFile>();
+        font->font = "system";
+        font->ResKey = 9001;
+        FontFileDataPool::Instance().Add(font->font, font);
+        auto bundle = std::make_shared<BundleInfo>();
+        bundle->Key = 9001;
+        bundle->Type = CorvaFramework::AssetType::Font;
+        BundleInfoDataPool::Instance().Add(bundle->Key, bundle);
+        CorvaFramework::SetTextElementServices(&fonts);
+    }
+
     void TearDown() override
     {
         titleDataPool::Instance().Clear();
         GameColorDataPool::Instance().Clear();
         RoleModelFixture::TearDown();
+        CorvaFramework::SetTextElementServices(nullptr);
+        FontFileDataPool::Instance().Clear();
     }
+
+    static std::shared_ptr<GUIRichText> Rich(const std::shared_ptr<UIElement>& element)
+    {
+        return std::dynamic_pointer_cast<GUIRichText>(element);
+    }
+
+    // A chat bubble's text.
+    static std::string ChatText(const RoleName& plate, TopName slot)
+    {
+        const auto bubble = plate.TopElement(slot);
+        const auto text = bubble != nullptr ? Rich(bubble->FindChild(RoleName::chatTextKey, true)) : nullptr;
+        return text != nullptr ? text->TextString() : "<none>";
+    }
+
+    InstantFonts fonts;
 
     // A role with a loaded model whose plate has applied everything it queued.
     Role* Built(eRoleType type, uint64_t guid, const std::string& nick)
@@ -149,16 +212,64 @@ TEST_F(RoleNameTest, ClearingPlatesGivesTheirCanvasReferencesBack)
     const auto stall = plates.m_TopCanvas.at(TopName::Stall);
     const auto team = plates.m_TopCanvas.at(TopName::Team);
     ASSERT_EQ(names->RefCount(), 3) << "the handle's own and one per plate";
+    auto closed = CorvaGame::RoleNameData::Create();
+    closed->type = CorvaGame::RoleNameDataType::Top;
+    closed->topName = TopName::Stall;
+    closed->value = "0";
+    never->Name()->SetData(*closed);
+    CorvaGame::RoleNameData::Delete(std::move(closed));
+    const auto sign = never->Name()->TopElement(TopName::Stall);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_FALSE(sign->Visible());
     never->Clear();
+    EXPECT_TRUE(sign->IsDestroy()) << "even a hidden sign of a plate never built is released";
     EXPECT_EQ(names->RefCount(), 3) << "a plate never built gives back only its stall reference";
     EXPECT_EQ(stall->RefCount(), 2);
     EXPECT_EQ(team->RefCount(), 3);
+    built->Name()->SetTop(TopName::Team, "lead", {});
+    built->Name()->SetChat("hello");
+    Frame();
+    const std::vector<std::shared_ptr<UIElement>> elements = {built->Name()->TitleElement(),
+                                                              built->Name()->TopElement(TopName::Team),
+                                                              built->Name()->TopElement(TopName::Chat3)};
+    for (const auto& element : elements)
+    {
+        ASSERT_NE(element, nullptr);
+        ASSERT_EQ(UIElement::Elements().count(element->Guid()), 1u);
+    }
     built->Clear();
+    for (const auto& element : elements)
+    {
+        EXPECT_TRUE(element->IsDestroy()) << element->Key();
+        EXPECT_EQ(UIElement::Elements().count(element->Guid()), 0u) << element->Key();
+    }
     EXPECT_EQ(names->RefCount(), 2);
     EXPECT_EQ(team->RefCount(), 2);
     EXPECT_EQ(stall->RefCount(), 1);
     EXPECT_FALSE(stall->Canvas()->Go()->GetComponent<Platform::Engine::Canvas>()->Enabled())
         << "the last plate's release switches the canvas off";
+}
+
+TEST_F(RoleNameTest, TheNamePoolWarmsUpOnQuietFramesAndTakesClearedNamesBack)
+{
+    Role* role = Built(eRoleType::Npc, 0x3000000000000001ull, "Pooled");
+    auto& plates = CorvaGame::RoleNamePlates::Current();
+    ASSERT_NE(plates.namePool, nullptr);
+    Platform::Engine::SceneObject* go = role->Name()->NameObject()->Go();
+    ASSERT_TRUE(plates.namePool->Owns(*go)) << "the name object comes from the pool";
+    EXPECT_EQ(plates.namePool->Count(), 1);
+    EXPECT_EQ(plates.namePool->IdleCount(), 9u);
+    EXPECT_GT(plates.rolenamepoolCnt, 10) << "warmed up on the frames the plate was built in";
+    for (int i = 0; i < 100; ++i)
+    {
+        Frame();
+    }
+    EXPECT_EQ(plates.rolenamepoolCnt, 100) << "the warm-up stops once past 99";
+    EXPECT_EQ(plates.namePool->IdleCount(), 9u) << "a warm-up take is given back at once";
+    role->Clear();
+    EXPECT_EQ(plates.namePool->Count(), 0);
+    EXPECT_EQ(plates.namePool->IdleCount(), 10u);
+    EXPECT_FALSE(go->ActiveSelf()) << "idle under the pool's root";
 }
 
 TEST(RoleNameRecords, PoolKeepsAHundred)
@@ -279,12 +390,13 @@ TEST_F(RoleNameTest, TitlesByTheirRowsSite)
     {
         plate->SetTitleId(c.id, "Hero");
         Frame();
-        const auto head = plate->TopObject(TopName::HeadTitle);
+        const auto head = Rich(plate->TopElement(TopName::HeadTitle));
         ASSERT_NE(head, nullptr) << c.name;
-        EXPECT_EQ(head->Go()->ActiveSelf(), c.headShown) << c.name;
-        EXPECT_EQ(TextOf(head)->GetText(), c.head) << c.name;
-        EXPECT_EQ(Color32(TextOf(head)->GetColor()), c.headColour) << c.name;
-        EXPECT_EQ(TextOf(plate->TitleObject())->GetText(), c.foot) << c.name;
+        EXPECT_EQ(head->Visible(), c.headShown) << c.name;
+        EXPECT_EQ(head->MainGo()->Go()->ActiveSelf(), c.headShown) << c.name;
+        EXPECT_EQ(head->TextString(), c.head) << c.name;
+        EXPECT_EQ(Color32(head->Color()), c.headColour) << c.name;
+        EXPECT_EQ(plate->TitleElement()->TextString(), c.foot) << c.name;
         EXPECT_EQ(plate->HasTitle(), c.hasTitle) << c.name;
     }
 }
@@ -303,8 +415,9 @@ TEST_F(RoleNameTest, AnNpcTakesItsTitleFromItsRow)
     role->Name()->OnNpcAppear(*NetworkProtocol::NPCAppearNtf::Create());
     Frame();
     EXPECT_TRUE(role->Name()->HasTitle());
-    EXPECT_EQ(TextOf(role->Name()->TitleObject())->GetText(), "Smith");
-    EXPECT_EQ(Rgb(TextOf(role->Name()->TitleObject())->GetColor()), Color32(70, 220, 95, 255));
+    EXPECT_EQ(role->Name()->TitleElement()->TextString(), "Smith");
+    EXPECT_EQ(Rgb(role->Name()->TitleElement()->Color()), Color32(70, 220, 95, 255));
+    EXPECT_EQ(role->Name()->TitleObject(), role->Name()->TitleElement()->MainGo());
     EXPECT_EQ(role->Name()->TopObject(TopName::Npc), nullptr) << "no sprite of that logo";
 }
 
@@ -320,10 +433,7 @@ TEST_F(RoleNameTest, ChatsFillThreeSlotsThenReuseTheFaintest)
     std::vector<std::string> texts;
     for (TopName slot : {TopName::Chat1, TopName::Chat2, TopName::Chat3})
     {
-        const auto bubble = plate->TopObject(slot);
-        ASSERT_NE(bubble, nullptr);
-        texts.push_back(
-            bubble->FindChild(RoleName::chatTextKey)->GetSceneObject().GetComponent<Text>()->GetText());
+        texts.push_back(ChatText(*plate, slot));
     }
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"one", "three", "two"}));
@@ -331,20 +441,42 @@ TEST_F(RoleNameTest, ChatsFillThreeSlotsThenReuseTheFaintest)
     const float alphas[] = {0.9f, 0.2f, 0.5f};
     for (int i = 0; i < 3; ++i)
     {
-        plate->TopObject(static_cast<TopName>(static_cast<int>(TopName::Chat1) + i))
-            ->Go()
-            ->GetComponent<Platform::Engine::CanvasGroup>()
-            ->SetAlpha(alphas[i]);
+        plate->TopElement(static_cast<TopName>(static_cast<int>(TopName::Chat1) + i))->GroupAlpha(alphas[i]);
     }
     plate->SetChat("four");
     Frame();
-    EXPECT_EQ(plate->TopObject(TopName::Chat2)
-                  ->FindChild(RoleName::chatTextKey)
-                  ->GetSceneObject()
-                  .GetComponent<Text>()
-                  ->GetText(),
-              "four");
+    EXPECT_EQ(ChatText(*plate, TopName::Chat2), "four");
     EXPECT_EQ(plate->ChatSlots()[2], TopName::Chat2);
+}
+
+TEST_F(RoleNameTest, ABubbleIsASpriteWithATailAndALinkColouredText)
+{
+    Role* role = Built(eRoleType::Npc, 0x3000000000000001ull, "Talker");
+    RoleName* plate = role->Name();
+    using EObjType = CorvaGame::ShareObjectUtility::EObjType;
+    const std::string item = std::to_string((static_cast<uint64_t>(EObjType::E_OBJ_ITEM) << 60) | 7u);
+    plate->SetChat("look #ITEMLINK<STR:Sword,<ITEMGRADE:3>ITEMGUID:" + item + ",1># here");
+    Frame();
+    const auto bubble =
+        std::dynamic_pointer_cast<CorvaFramework::GUISprite>(plate->TopElement(plate->ChatSlots()[2]));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->SpriteName(), "1800201070");
+    EXPECT_FALSE(bubble->IsRaycastTarget());
+    EXPECT_FALSE(bubble->MainGo()->Go()->GetComponent<Platform::Engine::CanvasGroup>()->BlocksRaycasts());
+    const auto tail =
+        std::dynamic_pointer_cast<CorvaFramework::GUISprite>(bubble->FindChild(RoleName::chatSpKey, false));
+    ASSERT_NE(tail, nullptr);
+    EXPECT_EQ(tail->SpriteName(), "1800201080");
+    EXPECT_EQ(tail->Anchor(), CorvaFramework::UIAnchor::Bottom);
+    const auto text = Rich(bubble->FindChild(RoleName::chatTextKey, false));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->FontSize(), 32);
+    EXPECT_EQ(bubble->Width(), text->Width() + 20);
+    EXPECT_EQ(bubble->Height(), text->Height() + 20);
+    const auto& links = text->mRichText()->Model().GetAllUrlInfo();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_TRUE(links[0].useMyLinkColor);
+    EXPECT_EQ(Color32(links[0].r, links[0].g, links[0].b, links[0].a), Color32(66, 177, 240, 255));
 }
 
 TEST_F(RoleNameTest, BubbleWidthIsCappedAt276)
@@ -352,9 +484,10 @@ TEST_F(RoleNameTest, BubbleWidthIsCappedAt276)
     Role* role = Built(eRoleType::Npc, 0x3000000000000001ull, "Talker");
     role->Name()->SetChat(std::string(200, 'w'));
     Frame();
-    const auto bubble = role->Name()->TopObject(role->Name()->ChatSlots()[2]);
+    const auto bubble = role->Name()->TopElement(role->Name()->ChatSlots()[2]);
     ASSERT_NE(bubble, nullptr);
-    EXPECT_EQ(bubble->Go()->GetRectTransform()->SizeDelta().x, 276.0f);
+    EXPECT_EQ(bubble->Width(), 276);
+    EXPECT_EQ(bubble->MainGo()->Go()->GetRectTransform()->SizeDelta().x, 276.0f);
 
     const RoleName::ChatSize small = RoleName::ChatBubbleSize(40.0f, 38.0f, 32);
     EXPECT_EQ(small.textWidth, 40.0f);
@@ -362,17 +495,34 @@ TEST_F(RoleNameTest, BubbleWidthIsCappedAt276)
     EXPECT_EQ(small.bubble.y, 58.0f);
 }
 
-TEST_F(RoleNameTest, CountdownAndStallSigns)
+TEST_F(RoleNameTest, CountdownSigns)
 {
     Role* role = Built(eRoleType::Npc, 0x3000000000000001ull, "Keeper");
     RoleName* plate = role->Name();
     plate->SetTop(TopName::CountDown, "4294967298_3725", {});
     Frame();
-    const auto sign = plate->TopObject(TopName::CountDown);
+    const auto sign =
+        std::dynamic_pointer_cast<CorvaFramework::GUISprite>(plate->TopElement(TopName::CountDown));
     ASSERT_NE(sign, nullptr);
     EXPECT_FALSE(plate->CountDownTimerKey().empty());
-    EXPECT_EQ(sign->FindChild("CountDownText")->GetSceneObject().GetComponent<Text>()->GetText(), "01:02:05");
-    EXPECT_TRUE(sign->FindChild("FightSprite")->GetSceneObject().ActiveSelf()) << "another role's countdown";
+    EXPECT_EQ(plate->CountDownTimerKey().rfind("CountDown_", 0), 0u);
+    EXPECT_EQ(sign->Width(), 172);
+    EXPECT_EQ(sign->Height(), 55);
+    EXPECT_EQ(sign->SpriteName(), "1801400070") << "another role's sign";
+    const auto text = Rich(sign->FindChild("CountDownText", true));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->TextString(), "01:02:05");
+    EXPECT_EQ(Color32(text->Color()), Color32(255, 0, 0, 255)) << "red without the colour row";
+    const auto fight =
+        std::dynamic_pointer_cast<CorvaFramework::GUISprite>(sign->FindChild("FightSprite", true));
+    ASSERT_NE(fight, nullptr);
+    EXPECT_EQ(fight->SpriteName(), "1801402080");
+    EXPECT_TRUE(fight->Visible()) << "another role's countdown";
+    const auto tip = Rich(fight->FindChild("TipText", true));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->TextString(), "<color=#662F16FF>\xE5\x8D\xA0\xE9\xA2\x86</color>");
+    EXPECT_EQ(tip->FontSize(), 24);
+
     Role* own = Add(eRoleType::Player, 4294967297ull, true);
     own->Data()->SetIsLimitVisible(true);
     own->Data()->SetNickName("Self");
@@ -384,43 +534,169 @@ TEST_F(RoleNameTest, CountdownAndStallSigns)
     own->Name()->SetTop(TopName::CountDown, "4294967297_-3", {});
     Frame();
     CorvaGame::IRoleRegistry::Uninstall(&registry);
-    const auto ownSign = own->Name()->TopObject(TopName::CountDown);
+    const auto ownSign =
+        std::dynamic_pointer_cast<CorvaFramework::GUISprite>(own->Name()->TopElement(TopName::CountDown));
     ASSERT_NE(ownSign, nullptr);
-    EXPECT_FALSE(ownSign->FindChild("FightSprite")->GetSceneObject().ActiveSelf())
-        << "the own role's countdown";
-    EXPECT_EQ(ownSign->FindChild("CountDownText")->GetSceneObject().GetComponent<Text>()->GetText(),
-              "00:00:00");
+    EXPECT_FALSE(ownSign->FindChild("FightSprite", true)->Visible()) << "the own role's countdown";
+    EXPECT_EQ(ownSign->SpriteName(), "1801400080") << "the own role's sprite";
+    EXPECT_EQ(Rich(ownSign->FindChild("CountDownText", true))->TextString(), "00:00:00");
     plate->SetTop(TopName::CountDown, "0_x", {});
     Frame();
-    EXPECT_EQ(sign->FindChild("CountDownText")->GetSceneObject().GetComponent<Text>()->GetText(), "01:02:05")
-        << "unreadable seconds leave the text";
+    EXPECT_EQ(text->TextString(), "01:02:05") << "unreadable seconds leave the text";
+}
 
+TEST_F(RoleNameTest, StallSigns)
+{
+    Role* role = Built(eRoleType::Npc, 0x3000000000000001ull, "Keeper");
+    RoleName* plate = role->Name();
+    const std::string preparing = "\xE5\x87\x86\xE5\xA4\x87\xE6\x91\x86\xE6\x91\x8A";
+    const std::string shop = "Fine \xEF\xBC\x9C"
+                             "b\xEF\xBC\x9Egoods";
     const struct
     {
         const char* value;
         bool shown;
-        const char* label;
-    } stalls[] = {{"1", true, "\xE5\x87\x86\xE5\xA4\x87\xE6\x91\x86\xE6\x91\x8A"},
-                  {"2_1_Fine <b>goods", true,
-                   "Fine \xEF\xBC\x9C"
-                   "b\xEF\xBC\x9Egoods"},
-                  {"3_2", true,
-                   "Fine \xEF\xBC\x9C"
-                   "b\xEF\xBC\x9Egoods"},
-                  {"0", false,
-                   "Fine \xEF\xBC\x9C"
-                   "b\xEF\xBC\x9Egoods"}};
+        const char* sprite;
+        std::string label;
+    } stalls[] = {{"1", true, "1800201223", preparing},
+                  {"2_1_Fine <b>goods", true, "1800201222", shop},
+                  {"3_2", true, "1800201221", shop},
+                  {"2_7", true, "1800201221", shop},
+                  {"0", false, "1800201221", shop}};
     for (const auto& c : stalls)
     {
         plate->SetTop(TopName::Stall, c.value, {});
         Frame();
-        const auto stall = plate->TopObject(TopName::Stall);
-        ASSERT_NE(stall, nullptr) << c.value;
-        EXPECT_EQ(stall->Go()->ActiveSelf(), c.shown) << c.value;
-        EXPECT_EQ(stall->FindChild("stallNameText")->GetSceneObject().GetComponent<Text>()->GetText(),
-                  c.label)
-            << c.value;
+        const auto sign =
+            std::dynamic_pointer_cast<CorvaFramework::GUIButton>(plate->TopElement(TopName::Stall));
+        ASSERT_NE(sign, nullptr) << c.value;
+        EXPECT_EQ(sign->Key(), "Keeper_stall");
+        EXPECT_EQ(sign->Visible(), c.shown) << c.value;
+        EXPECT_EQ(sign->GetButtonSpriteName().value_or("<none>"), c.sprite) << c.value;
+        const auto label =
+            std::dynamic_pointer_cast<CorvaFramework::GUILabel>(sign->FindChild("stallNameText", true));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->TextString(), c.label) << c.value;
+        EXPECT_EQ(label->FontSize(), 24);
     }
+    auto* canvas = CorvaGame::RoleNamePlates::Current()
+                       .m_TopCanvas.at(TopName::Stall)
+                       ->Canvas()
+                       ->Go()
+                       ->GetComponent<Platform::Engine::Canvas>();
+    EXPECT_EQ(canvas->SortingOrder(), 2);
+    EXPECT_NE(canvas->GetSceneObject().GetComponent<Platform::Engine::CanvasRaycaster>(), nullptr);
+}
+
+TEST_F(RoleNameTest, AStallClickReachesTheStallManagerWithTheRolesId)
+{
+    std::vector<uint64_t> clicked;
+    CorvaGame::RoleNameStallHooks::Current().OnStallClick = [&clicked](uint64_t id)
+    { clicked.push_back(id); };
+    CorvaGame::RoleNameStallHooks::Current().GetStallSubState = [](uint64_t) { return 1; };
+    Role* role = Add(eRoleType::Player, 4294967298ull);
+    role->Attribute()->Set(CorvaGame::RoleAttribute::role_attr::role_stall, 2);
+    role->Data()->SetIsLimitVisible(true);
+    role->Data()->SetNickName("Seller");
+    role->Model()->SetModel(1);
+    ASSERT_TRUE(FrameUntil([&] { return role->Name()->IsInit() && role->Name()->QueuedCount() == 0; }));
+    const auto sign =
+        std::dynamic_pointer_cast<CorvaFramework::GUIButton>(role->Name()->TopElement(TopName::Stall));
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->GetButtonSpriteName().value_or(""), "1800201222")
+        << "the sub-state comes from the stall manager";
+    sign->ButtonComponent()->onClick.Invoke();
+    EXPECT_EQ(clicked, (std::vector<uint64_t>{4294967298ull}));
+}
+
+TEST_F(RoleNameTest, AFightActorsBlockIsReusedFromTheSparesAndOtherRolesGetNone)
+{
+    Role* npc = Built(eRoleType::Npc, 0x3000000000000001ull, "Guide");
+    npc->Name()->SetTop(TopName::InFight, "Infight", {});
+    Frame();
+    EXPECT_EQ(npc->Name()->TopElement(TopName::InFight), nullptr) << "only fight actors have the block";
+
+    Role* first = Built(eRoleType::Actor, 9001, "A1");
+    first->Name()->SetTop(TopName::InFight, "Infight", {});
+    Frame();
+    const auto block = first->Name()->TopElement(TopName::InFight);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->Key(), "A1_InFight");
+    EXPECT_TRUE(block->Visible());
+    for (const char* child :
+         {"bloodBg", "bloodSlider", "inPrepare", "skillNameBg", "skillName", "criticalSp", "damageTextParent",
+          "cureTextParent", "magicTextParent", "commandSprite", "commandText"})
+    {
+        EXPECT_NE(block->FindChild(child, true), nullptr) << child;
+    }
+    EXPECT_EQ(block->FindChild("damageTextParent", false)->GetChildCount(), 4) << "four digit places";
+    const auto slider =
+        std::dynamic_pointer_cast<CorvaFramework::GUISprite>(block->FindChild("bloodSlider", true));
+    EXPECT_EQ(slider->ImageType(), CorvaFramework::SpriteType::Filled);
+    EXPECT_EQ(slider->ImageFillAmount(), 1.0f);
+    const auto command = block->FindChild("commandSprite", true);
+    EXPECT_FALSE(command->Visible());
+    EXPECT_EQ(command->Y(), -205) << "(2 + 0.05) x 100, kept by the elements in scene orientation";
+
+    // What the last fight left in the block.
+    command->Visible(true);
+    std::dynamic_pointer_cast<CorvaFramework::GUILabel>(block->FindChild("commandText", true))
+        ->TextString("Attack");
+    block->FindChild("criticalSp", true)->Visible(true);
+    first->Clear();
+    auto& spares = CorvaGame::RoleNamePlates::Current().InfightNamePool2;
+    ASSERT_EQ(spares.size(), 1u);
+    EXPECT_FALSE(block->IsDestroy()) << "kept as a spare";
+
+    Role* second = Built(eRoleType::Actor, 9002, "A2");
+    second->Name()->SetTopUIHeightInFight(3.0f, 0.5f, 0.0f);
+    second->Name()->SetTop(TopName::InFight, "Infight", {});
+    Frame();
+    EXPECT_EQ(second->Name()->TopElement(TopName::InFight), block) << "the spare is taken again";
+    EXPECT_TRUE(spares.empty());
+    EXPECT_FALSE(command->Visible());
+    EXPECT_EQ(command->Y(), -315) << "placed for the new height";
+    EXPECT_EQ(std::dynamic_pointer_cast<CorvaFramework::GUILabel>(block->FindChild("commandText", true))
+                  ->TextString(),
+              "");
+    EXPECT_FALSE(block->FindChild("criticalSp", true)->Visible());
+    const Vector3 P = RoleName::GetPositionByModel(second->Model()->LocalPosition());
+    const Vector3 at = block->MainGo()->GetTransform()->Position();
+    EXPECT_NEAR(at.x, P.x + 0.5f, 1e-4f);
+    EXPECT_NEAR(at.y, P.y + 3.1f, 1e-4f);
+    EXPECT_NEAR(at.z, P.z, 1e-4f);
+}
+
+TEST_F(RoleNameTest, ABlockHandedBackToTwentyFiveSparesIsDestroyed)
+{
+    std::vector<std::shared_ptr<UIElement>> spares;
+    for (int i = 0; i < 25; ++i)
+    {
+        spares.push_back(
+            UIElement::Create<UIElement>("spare" + std::to_string(i), nullptr, 0, 0, 0, 0, false));
+        RoleName::RemoveInfightName(spares.back());
+    }
+    const auto last = UIElement::Create<UIElement>("last", nullptr, 0, 0, 0, 0, false);
+    RoleName::RemoveInfightName(last);
+    EXPECT_EQ(CorvaGame::RoleNamePlates::Current().InfightNamePool2.size(), 25u);
+    EXPECT_FALSE(spares.back()->IsDestroy());
+    EXPECT_TRUE(last->IsDestroy());
+}
+
+TEST_F(RoleNameTest, HiddenHeadItemsTakeNoRoomInTheStack)
+{
+    Role* role = Built(eRoleType::Npc, 0x3000000000000001ull, "Stacked");
+    RoleName* plate = role->Name();
+    plate->SetTop(TopName::Team, "lead", {});
+    plate->SetTop(TopName::Dance, "dance", {});
+    Frame();
+    const auto y = [&](TopName type) { return plate->TopObject(type)->GetTransform()->Position().y; };
+    const float base = y(TopName::Team);
+    EXPECT_GT(y(TopName::Dance), base) << "stacked above the team mark";
+    plate->SetTop(TopName::Team, "", {});
+    Frame();
+    EXPECT_FALSE(plate->TopElement(TopName::Team)->Visible());
+    EXPECT_FLOAT_EQ(y(TopName::Dance), base) << "the hidden mark leaves its place";
 }
 
 TEST(RoleNameItems, CountdownText)
