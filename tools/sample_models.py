@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample roles' models into the content folder: the bundles of the two body models (the
 players' model 1 and the guide's model 1001), their stand and walk clips, the role shadow's picture and
-shader, and the table rows that name them (avatar models, model bones, model ranges, role animations and
+shader, the font "system", and the table rows that name them (avatar models, model bones, model ranges, role animations, the font row and
 the bundle rows, beside the bundle rows of the terrain shader and the fight background, which are packed
 by hand). Each table is also written in its packaged binary form.
 
@@ -44,6 +44,8 @@ MODELS = [
 
 SHADOW_TEXTURE = 2054167210
 SHADOW_SHADER = 711689959
+# The font "system" that the name plates and the windows' texts use.
+SYSTEM_FONT = 30001
 
 # Bundle rows packed by hand (see content/README.md): key, path, type, asset path, byte length.
 HAND_PACKED = [
@@ -52,6 +54,7 @@ HAND_PACKED = [
 ]
 
 SETTINGS = "Config/GameSetting"
+FONT_FILES = "Config/FrameworkSetting/FontFiles.xml"
 BUNDLE_INFO = "Config/FrameworkSetting/BundleInfo.xml"
 
 
@@ -145,12 +148,15 @@ def main():
         shader = "name=Unlit/Transparent\nrenderQueue=3000\n"
         size = pack_bundle(pack, scratch, SHADOW_SHADER, "Shader/Shadow", [("shader", "RoleShadow", shader)], content)
         bundles.append((SHADOW_SHADER, "Shader/Shadow", "Shader", "Assets/ArtResource/Shader/RoleShadow.shader", size))
+        size = pack_bundle(pack, scratch, SYSTEM_FONT, "Font/System", [("font", "system", "font=system\n")], content)
+        bundles.append((SYSTEM_FONT, "Font/System", "Font", "Assets/ArtResource/Font/system.ttf", size))
 
     written = "Written by tools/sample_models.py."
     write_table(pack, content, SETTINGS + "/AvatarModel.xml", written, avatars)
     write_table(pack, content, SETTINGS + "/ModelBone.xml", written, bones)
     write_table(pack, content, SETTINGS + "/ModelRange.xml", written, ranges, "GB2312")
     write_table(pack, content, SETTINGS + "/RoleAnimConfig.xml", written, anims)
+    write_table(pack, content, FONT_FILES, written, ['<content font="system" ResKey="%d"/>' % SYSTEM_FONT])
     write_table(pack, content, BUNDLE_INFO, written + " The first two rows are packed by hand.",
                 ['<content Key="%d" Path="%s" Type="%s" AssetPath="%s" BytesLength="%d"/>' % row for row in bundles])
     print("sample models written under", content)
