@@ -49,6 +49,7 @@ GOALS = [
     ("BM_PathSearch", "BM_PathSearch_Baseline", 1.0),  # textbook binary-heap A* on the same maps and queries
     ("BM_PathSearch", "BM_PathSearch_Oracle", None),  # the literal reference search the answers are held against
     ("BM_WorldFrame", "BM_WorldFrame_Baseline", 2.0),  # the same per-frame writes in a plain loop, same engine frame
+    ("BM_FightScriptDecode", "BM_FightScriptDecode_Baseline", 1.5),  # a hand decode into plain structs
 ]
 
 

@@ -1,6 +1,6 @@
 #include "game/fight/ActionFrameworkState.h"
 
-#include <unordered_map>
+#include <vector>
 
 #include "framework/base/ClassStatic.h"
 #include "framework/utility/ObjectPoolDynamic.h"
@@ -26,9 +26,9 @@ struct State
     CorvaFramework::ObjectPoolEx<ActionGroup> groups{[] { return std::make_shared<ActionGroup>(); },
                                                      [](ActionGroup& g) { g.Reset(); },
                                                      kPooledParametersAndGroups};
-    std::unordered_map<std::type_index, std::unique_ptr<CorvaFramework::ObjectPoolDynamic<CAction>>> actions;
-    std::unordered_map<std::type_index, std::unique_ptr<CorvaFramework::ObjectPoolDynamic<ActionsControl>>>
-        controls;
+    // By class slot.
+    std::vector<std::unique_ptr<CorvaFramework::ObjectPoolDynamic<CAction>>> actions;
+    std::vector<std::unique_ptr<CorvaFramework::ObjectPoolDynamic<ActionsControl>>> controls;
     ActionFrameworkState::InUse issued;
     ActionPoolAccess::Routines routines;
 };
@@ -40,38 +40,32 @@ State& Shared()
 
 template <class Base>
 CorvaFramework::ObjectPoolDynamic<Base>&
-PoolOf(std::unordered_map<std::type_index, std::unique_ptr<CorvaFramework::ObjectPoolDynamic<Base>>>& pools,
-       std::type_index kind, std::shared_ptr<Base> (*make)())
+PoolOf(std::vector<std::unique_ptr<CorvaFramework::ObjectPoolDynamic<Base>>>& pools, size_t slot,
+       std::shared_ptr<Base> (*make)())
 {
-    auto found = pools.find(kind);
-    if (found == pools.end())
+    if (slot >= pools.size())
     {
-        found = pools
-                    .emplace(kind, std::make_unique<CorvaFramework::ObjectPoolDynamic<Base>>(
-                                       [make](std::type_index) { return make(); },
-                                       [](Base& object) { object.Reset(); }, kPooledPerClass))
-                    .first;
+        pools.resize(slot + 1);
     }
-    return *found->second;
+    if (pools[slot] == nullptr)
+    {
+        pools[slot] = std::make_unique<CorvaFramework::ObjectPoolDynamic<Base>>(
+            [make](std::type_index) { return make(); }, [](Base& object) { object.Reset(); }, kPooledPerClass);
+    }
+    return *pools[slot];
 }
 
 // Back to the pool of the object's exact class, once; false when there is no such pool.
 template <class Base>
-bool GiveBackTo(
-    std::unordered_map<std::type_index, std::unique_ptr<CorvaFramework::ObjectPoolDynamic<Base>>>& pools,
-    const std::shared_ptr<Base>& object, bool& inPool)
+bool GiveBackTo(std::vector<std::unique_ptr<CorvaFramework::ObjectPoolDynamic<Base>>>& pools,
+                const std::shared_ptr<Base>& object, size_t slot, bool& inPool)
 {
-    if (inPool)
-    {
-        return false;
-    }
-    const auto found = pools.find(std::type_index(typeid(*object)));
-    if (found == pools.end())
+    if (inPool || slot >= pools.size() || pools[slot] == nullptr)
     {
         return false;
     }
     inPool = true;
-    found->second->Delete(object);
+    pools[slot]->Delete(object);
     return true;
 }
 
@@ -149,10 +143,10 @@ void ActionPoolAccess::GiveBack(const std::shared_ptr<ActionGroup>& group)
     }
 }
 
-CorvaFramework::ObjectPoolDynamic<CAction>& ActionPoolAccess::ActionPool(std::type_index kind,
+CorvaFramework::ObjectPoolDynamic<CAction>& ActionPoolAccess::ActionPool(size_t slot,
                                                                          std::shared_ptr<CAction> (*make)())
 {
-    return PoolOf(Shared().actions, kind, make);
+    return PoolOf(Shared().actions, slot, make);
 }
 
 void ActionPoolAccess::Issued(CAction& action)
@@ -164,16 +158,22 @@ void ActionPoolAccess::Issued(CAction& action)
 void ActionPoolAccess::GiveBack(const std::shared_ptr<CAction>& action)
 {
     State& state = Shared();
-    if (action != nullptr && GiveBackTo(state.actions, action, action->m_InPool))
+    if (action != nullptr && GiveBackTo(state.actions, action, action->m_PoolSlot, action->m_InPool))
     {
         --state.issued.actions;
     }
 }
 
 CorvaFramework::ObjectPoolDynamic<ActionsControl>&
-ActionPoolAccess::ControlPool(std::type_index kind, std::shared_ptr<ActionsControl> (*make)())
+ActionPoolAccess::ControlPool(size_t slot, std::shared_ptr<ActionsControl> (*make)())
 {
-    return PoolOf(Shared().controls, kind, make);
+    return PoolOf(Shared().controls, slot, make);
+}
+
+size_t ActionPoolAccess::NextClassSlot()
+{
+    static size_t next = 0;
+    return next++;
 }
 
 void ActionPoolAccess::Issued(ActionsControl& control)
@@ -185,7 +185,7 @@ void ActionPoolAccess::Issued(ActionsControl& control)
 void ActionPoolAccess::GiveBack(const std::shared_ptr<ActionsControl>& control)
 {
     State& state = Shared();
-    if (control != nullptr && GiveBackTo(state.controls, control, control->m_InPool))
+    if (control != nullptr && GiveBackTo(state.controls, control, control->m_PoolSlot, control->m_InPool))
     {
         --state.issued.controls;
     }

@@ -54,13 +54,21 @@ struct ActionPoolAccess
     static Pooled<ActionGroup> NewGroup();
     static void GiveBack(const std::shared_ptr<ActionGroup>& group);
 
+    // A number per concrete class, given on first use, so a pool is found by index rather than by hashing
+    // the class's name on every take and give-back.
+    template <class T> static size_t ClassSlot()
+    {
+        static const size_t slot = NextClassSlot();
+        return slot;
+    }
+    static size_t NextClassSlot();
+
     // The pool of one concrete class, made on first use with `make` as its constructor.
-    static CorvaFramework::ObjectPoolDynamic<CAction>& ActionPool(std::type_index kind,
-                                                                  std::shared_ptr<CAction> (*make)());
+    static CorvaFramework::ObjectPoolDynamic<CAction>& ActionPool(size_t slot, std::shared_ptr<CAction> (*make)());
     static void Issued(CAction& action);
     static void GiveBack(const std::shared_ptr<CAction>& action);
     static CorvaFramework::ObjectPoolDynamic<ActionsControl>&
-    ControlPool(std::type_index kind, std::shared_ptr<ActionsControl> (*make)());
+    ControlPool(size_t slot, std::shared_ptr<ActionsControl> (*make)());
     static void Issued(ActionsControl& control);
     static void GiveBack(const std::shared_ptr<ActionsControl>& control);
 

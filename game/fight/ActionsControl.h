@@ -32,7 +32,7 @@ public:
     template <std::derived_from<ActionsControl> T> static Pooled<T> Create()
     {
         std::shared_ptr<T> control =
-            ActionPoolAccess::ControlPool(typeid(T), &ActionsControl::Make<T>).template New<T>();
+            ActionPoolAccess::ControlPool(ActionPoolAccess::ClassSlot<T>(), &ActionsControl::Make<T>).template New<T>();
         ActionPoolAccess::Issued(*control);
         return Pooled<T>(std::move(control));
     }
@@ -80,7 +80,12 @@ private:
     friend struct ActionPoolAccess;
     friend class ActionFrameworkState;
 
-    template <class T> static std::shared_ptr<ActionsControl> Make() { return std::make_shared<T>(); }
+    template <class T> static std::shared_ptr<ActionsControl> Make()
+    {
+        std::shared_ptr<ActionsControl> control = std::make_shared<T>();
+        control->m_PoolSlot = ActionPoolAccess::ClassSlot<T>();
+        return control;
+    }
 
     // One pass of the per-frame routine; false when the routine ends for this control.
     bool UpdatePass();
@@ -100,6 +105,8 @@ private:
     // Counts resets: a pass or an end event that finds it changed stops touching the control.
     uint64_t m_Use = 0;
     bool m_InPool = false;
+    // The slot of the pool that made it; none for a control made elsewhere.
+    size_t m_PoolSlot = static_cast<size_t>(-1);
 };
 
 } // namespace CorvaGame

@@ -120,6 +120,7 @@ private:
     template <class T> static std::shared_ptr<CAction> Make()
     {
         std::shared_ptr<CAction> action = std::make_shared<T>();
+        action->m_PoolSlot = ActionPoolAccess::ClassSlot<T>();
         action->GiveKeys();
         return action;
     }
@@ -154,11 +155,13 @@ private:
     // Counts resets, so a timer set for an earlier use does nothing.
     uint64_t m_Use = 0;
     bool m_InPool = false;
+    // The slot of the pool that made it; none for an action made elsewhere.
+    size_t m_PoolSlot = static_cast<size_t>(-1);
 };
 
 template <std::derived_from<CAction> T> Pooled<T> CAction::Create(ActionGroup* hostGroup, int index)
 {
-    std::shared_ptr<T> action = ActionPoolAccess::ActionPool(typeid(T), &CAction::Make<T>).template New<T>();
+    std::shared_ptr<T> action = ActionPoolAccess::ActionPool(ActionPoolAccess::ClassSlot<T>(), &CAction::Make<T>).template New<T>();
     ActionPoolAccess::Issued(*action);
     action->SetHostGroup(hostGroup, index);
     return Pooled<T>(std::move(action));

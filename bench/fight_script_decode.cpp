@@ -1,0 +1,232 @@
+// One bout's fight script through the session's decoder: the records decoded, those the client plays
+// selected and grouped into acts, and each act made a tree of pooled client commands, given back after.
+// The bout: twelve acts of three targets each (a critical mark and a damage per target, a death, a buff and
+// the last target), between start and end markers; 122 records.
+//
+// The baseline decodes the same records by hand into plain structs, one act with its results a struct,
+// grouped the same way (an act takes the results after it up to its last target).
+#include "framework/net/WireReader.h"
+#include "framework/net/WireWriter.h"
+#include "game/fight/FightDataImpl.h"
+#include "protocol/messages/FightDataMessages.h"
+#include "protocol/messages/fight_session.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace NetworkProtocol;
+using CorvaFramework::WireReader;
+using CorvaFramework::WireWriter;
+
+constexpr int kActs = 12;
+constexpr int kTargets = 3;
+
+template <class C> void Put(WireWriter& writer, const C& command)
+{
+    writer.Write<uint16_t>(C::moudleid);
+    writer.Write<uint16_t>(C::protocolid);
+    command.WriteBody(writer);
+}
+
+std::vector<uint8_t> Bout()
+{
+    WireWriter writer;
+    Put(writer, *CMD_ACT_START::Create());
+    for (int act = 0; act < kActs; ++act)
+    {
+        const uint16_t actor = static_cast<uint16_t>(1 + act % 5);
+        auto doing = CMD_ACT_DO::Create();
+        doing->fighterId = actor;
+        doing->skillId = 1001;
+        doing->size = kTargets;
+        for (int t = 0; t < kTargets; ++t)
+        {
+            doing->targetIds.push_back(static_cast<uint16_t>(101 + (act + t) % 5));
+        }
+        Put(writer, *doing);
+        for (uint16_t target : doing->targetIds)
+        {
+            auto critical = CMD_CRITICAL::Create();
+            critical->targetId = target;
+            critical->ctype = 1;
+            Put(writer, *critical);
+            auto damage = CMD_HP_CHANGE::Create();
+            damage->targetId = target;
+            damage->num = 120;
+            damage->type = 2;
+            Put(writer, *damage);
+        }
+        auto die = CMD_DIE::Create();
+        die->targetId = doing->targetIds.front();
+        Put(writer, *die);
+        auto buff = CMD_BUFF::Create();
+        buff->targetId = actor;
+        buff->buffId = 900;
+        buff->add = 1;
+        Put(writer, *buff);
+        auto last = CMD_LAST_TARGET::Create();
+        last->targetId = doing->targetIds.back();
+        Put(writer, *last);
+    }
+    Put(writer, *CMD_ACT_END::Create());
+    return {writer.Bytes().begin(), writer.Bytes().end()};
+}
+
+// Fighters 1 to 5 on our side, 101 to 105 on theirs.
+class Session final : public CorvaGame::FightDecodeHost
+{
+public:
+    uint16_t OwnFighter() const override { return 1; }
+    uint16_t OwnPet() const override { return 2; }
+    uint16_t PlayerSelfFighter() const override { return 1; }
+    bool IsFighter(uint16_t id) const override { return (id >= 1 && id <= 5) || (id >= 101 && id <= 105); }
+    std::optional<uint16_t> SiteOf(uint16_t id) const override { return id; }
+    std::optional<uint16_t> GroupOf(uint16_t id) const override { return id > 100 ? 2 : 1; }
+    void SetDieType(uint16_t, int32_t) override {}
+    void AddBountEndDelRole(uint16_t) override {}
+    void AddJoiningFighter(const FIGHTER_INFO&, uint16_t) override {}
+    void OnBuff(uint16_t, uint32_t, uint8_t) override {}
+    void SetRoleLastUsedSkillId(uint16_t) override {}
+    void SetPetLastUsedSkillId(uint16_t) override {}
+    int32_t SkillConfigId(uint16_t skill, uint16_t) const override { return skill; }
+    std::string SkillName(uint16_t) const override { return {}; }
+};
+
+void BM_FightScriptDecode(benchmark::State& state)
+{
+    const std::vector<uint8_t> script = Bout();
+    Session session;
+    CorvaGame::FightDataImpl decoder;
+    size_t trees = 0;
+    for (auto _ : state)
+    {
+        decoder.ClearData();
+        auto bout = decoder.Parse(script, session);
+        trees = bout.size();
+        benchmark::DoNotOptimize(bout.data());
+    }
+    if (trees != kActs)
+    {
+        state.SkipWithError("the bout did not give one tree per act");
+    }
+    state.counters["records"] = static_cast<double>(2 + kActs * (4 + 2 * kTargets));
+}
+BENCHMARK(BM_FightScriptDecode);
+
+struct PlainResult
+{
+    uint16_t kind = 0;
+    uint16_t target = 0;
+    int32_t num = 0;
+    uint32_t value = 0;
+    uint8_t flag = 0;
+};
+
+struct PlainAct
+{
+    uint16_t fighter = 0;
+    uint32_t skill = 0;
+    uint32_t magic = 0;
+    std::vector<uint16_t> targets;
+    std::vector<PlainResult> results;
+};
+
+std::vector<PlainAct> HandDecode(std::span<const uint8_t> script)
+{
+    std::vector<PlainAct> acts;
+    WireReader reader(script);
+    PlainAct* open = nullptr;
+    while (reader.Remaining() > 0)
+    {
+        reader.Read<uint16_t>();
+        const uint16_t id = reader.Read<uint16_t>();
+        PlainResult result;
+        result.kind = id;
+        switch (id)
+        {
+        case CMD_ACT_START::protocolid:
+        case CMD_ACT_END::protocolid:
+            continue;
+        case CMD_ACT_DO::protocolid:
+        {
+            PlainAct& act = acts.emplace_back();
+            act.fighter = reader.Read<uint16_t>();
+            act.skill = reader.Read<uint32_t>();
+            act.magic = reader.Read<uint32_t>();
+            reader.Read<uint8_t>();
+            reader.Read<uint32_t>();
+            reader.Read<uint8_t>();
+            reader.Read<uint8_t>();
+            reader.Read<uint8_t>();
+            const uint16_t size = reader.Read<uint16_t>();
+            act.targets.reserve(size);
+            for (uint16_t i = 0; i < size; ++i)
+            {
+                act.targets.push_back(reader.Read<uint16_t>());
+            }
+            open = &act;
+            continue;
+        }
+        case CMD_HP_CHANGE::protocolid:
+            result.value = reader.Read<uint32_t>();
+            result.target = reader.Read<uint16_t>();
+            result.num = reader.Read<int32_t>();
+            result.flag = static_cast<uint8_t>(reader.Read<int8_t>());
+            break;
+        case CMD_DIE::protocolid:
+            result.target = reader.Read<uint16_t>();
+            result.flag = reader.Read<uint8_t>();
+            break;
+        case CMD_BUFF::protocolid:
+            result.target = reader.Read<uint16_t>();
+            reader.Read<uint32_t>();
+            result.value = reader.Read<uint32_t>();
+            result.flag = reader.Read<uint8_t>();
+            break;
+        case CMD_CRITICAL::protocolid:
+            result.target = reader.Read<uint16_t>();
+            result.flag = reader.Read<uint8_t>();
+            break;
+        case CMD_LAST_TARGET::protocolid:
+            result.target = reader.Read<uint16_t>();
+            break;
+        default:
+            return acts;
+        }
+        if (open == nullptr)
+        {
+            open = &acts.emplace_back();
+        }
+        open->results.push_back(result);
+        if (id == CMD_LAST_TARGET::protocolid)
+        {
+            open = nullptr;
+        }
+    }
+    return acts;
+}
+
+void BM_FightScriptDecode_Baseline(benchmark::State& state)
+{
+    const std::vector<uint8_t> script = Bout();
+    size_t acts = 0;
+    for (auto _ : state)
+    {
+        auto bout = HandDecode(script);
+        acts = bout.size();
+        benchmark::DoNotOptimize(bout.data());
+    }
+    if (acts != kActs)
+    {
+        state.SkipWithError("the bout did not give one act per act record");
+    }
+}
+BENCHMARK(BM_FightScriptDecode_Baseline);
+
+} // namespace
