@@ -7,6 +7,9 @@
 
 #include "framework/crypto/TableCipher.h"
 #include "framework/net/WireReader.h"
+#include "protocol/dispatch/FightScript.h"
+#include "protocol/messages/FightDataMessages.h"
+#include "protocol/messages/fight_session.h"
 #include "protocol/messages/gs_scene.h"
 #include "protocol/messages/gs_session.h"
 #include "protocol/messages/login.h"
@@ -191,6 +194,55 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     EXPECT_EQ(confirmed->dst_x, 21);
     EXPECT_EQ(confirmed->dst_y, 15);
     EXPECT_EQ(confirmed->idx, 7u);
+}
+
+TEST(ServerScriptTest, TheRoadsFightReadsAsTheClientsMessagesAndItsScriptDecodes)
+{
+    const auto script = RoadScript();
+    const std::vector<CorvaTest::WireFrame> begin = script->Answer(3, 271, {});
+    ASSERT_EQ(begin.size(), 3u);
+    const auto started = ReadFrame<NetworkProtocol::FightBeginNtf>(begin[0], 3, 241);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->fighter_id, 1);
+    EXPECT_EQ(started->fighter_pos, 1);
+    EXPECT_EQ(started->bout, 1);
+    const auto fighters = ReadFrame<NetworkProtocol::FightFighterNtf>(begin[1], 3, 242);
+    ASSERT_TRUE(fighters);
+    ASSERT_EQ(fighters->fighters.size(), 2u);
+    EXPECT_EQ(fighters->fighters[0]->guid, 4294967297ull);
+    EXPECT_EQ(fighters->fighters[0]->fighter_id, 1);
+    EXPECT_EQ(fighters->fighters[1]->guid, 4294967298ull);
+    EXPECT_EQ(fighters->fighters[1]->fighter_id, 101);
+    EXPECT_EQ(fighters->fighters[1]->pos, 101);
+    EXPECT_EQ(fighters->fighters[1]->name, "Wanderer");
+    const auto bout = ReadFrame<NetworkProtocol::FightBoutNtf>(begin[2], 3, 243);
+    ASSERT_TRUE(bout);
+    EXPECT_EQ(bout->count_down, 30);
+
+    const std::vector<CorvaTest::WireFrame> chosen = script->Answer(3, 244, {});
+    ASSERT_EQ(chosen.size(), 2u);
+    const auto state = ReadFrame<NetworkProtocol::FightCmdStateNtf>(chosen[0], 3, 254);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->fighter_id, 1);
+    const auto data = ReadFrame<NetworkProtocol::FightDataNtf>(chosen[1], 3, 246);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->buf.size(), static_cast<size_t>(data->size));
+    const auto commands = FightScript::Decode(data->buf);
+    std::vector<uint16_t> ids;
+    for (const auto& command : commands)
+    {
+        ids.push_back(command.Id());
+    }
+    EXPECT_EQ(ids, (std::vector<uint16_t>{0, 2, 3, 4, 22, 1})) << "start, attack, HP, death, last target, end";
+    const auto* attack = commands[1].As<NetworkProtocol::CMD_ACT_DO>();
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->fighterId, 1);
+    EXPECT_EQ(attack->targetIds, std::vector<uint16_t>{101});
+    EXPECT_EQ(commands[2].As<NetworkProtocol::CMD_HP_CHANGE>()->num, 100);
+
+    const auto end = AnswerOf<NetworkProtocol::FightEndNtf>(*script, 3, 247, 248);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->result, 1);
 }
 
 TEST(ServerScriptTest, AnswerIsEmptyForARequestWithoutABlock)
