@@ -3,6 +3,7 @@
 // and event services, a sprite table of two atlases, the link-name key row, and elements on a canvas so
 // that the layout stage lays their texts out.
 
+#include "tests/framework/gui/FontTestSupport.h"
 #include "framework/gui/GUIRichText.h"
 #include "framework/gui/GUIUrlText.h"
 #include "framework/model/CGameObject.h"
@@ -110,14 +111,7 @@ protected:
 
     void SetUp() override
     {
-        auto font = std::make_shared<FontFile>();
-        font->font = kFontName;
-        font->ResKey = 9001;
-        FontFileDataPool::Instance().Add(font->font, font);
-        auto bundle = std::make_shared<BundleInfo>();
-        bundle->Key = 9001;
-        bundle->Type = CorvaFramework::AssetType::Font;
-        BundleInfoDataPool::Instance().Add(bundle->Key, bundle);
+        CorvaTest::AddFontRows(kFontName);
         CorvaFramework::SetTextElementServices(&services);
         CorvaFramework::GUIRichText::SetSpriteSource(&sprites);
         auto& config = FrameworkGlobalConfigDataPool::Instance();
@@ -130,8 +124,7 @@ protected:
     }
     void TearDown() override
     {
-        FontFileDataPool::Instance().Clear();
-        BundleInfoDataPool::Instance().Clear();
+        CorvaTest::ClearFontRows();
         FrameworkGlobalConfigDataPool::Instance().Clear();
         CorvaFramework::GUIRichText::SetSpriteSource(nullptr);
         CorvaFramework::SetTextElementServices(nullptr);

@@ -3,6 +3,7 @@
 
 #include "tests/game/role/RoleModelTestSupport.h"
 #include "tests/game/role/RoleTestSupport.h"
+#include "tests/framework/gui/FontTestSupport.h"
 
 #include "framework/base/ClassState.h"
 #include "framework/gui/CanvasRef.h"
@@ -41,25 +42,6 @@ using Platform::Engine::Vector3;
 using CorvaFramework::GUIRichText;
 using CorvaFramework::UIElement;
 
-// Fonts answer at once, as a loaded font does; the plates' texts then measure and show.
-class InstantFonts final : public CorvaFramework::ITextElementServices
-{
-public:
-    void LoadResoure(UIElement& element, const std::string& name) override
-    {
-        if (auto* label = dynamic_cast<CorvaFramework::GUILabel*>(&element))
-        {
-            CorvaFramework::TextElementResource resource;
-            resource.font = font;
-            label->OnResoure(name, resource);
-        }
-    }
-    void UnLoadResource(UIElement&, const CorvaFramework::TextElementResource&) override {}
-    void RegisterEvent(UIElement&, CorvaFramework::UCE) override {}
-    void UnRegisterEvent(UIElement&, CorvaFramework::UCE) override {}
-
-    std::shared_ptr<Platform::Engine::Font> font = std::make_shared<Platform::Engine::Font>("system");
-};
 
 class RoleNameTest : public RoleModelFixture
 {
@@ -67,14 +49,8 @@ protected:
     void SetUp() override
     {
         RoleModelFixture::SetUp();
-        auto font = std::make_shared<FontFile>();
-        font->font = "system";
-        font->ResKey = 9001;
-        FontFileDataPool::Instance().Add(font->font, font);
-        auto bundle = std::make_shared<BundleInfo>();
-        bundle->Key = 9001;
-        bundle->Type = CorvaFramework::AssetType::Font;
-        BundleInfoDataPool::Instance().Add(bundle->Key, bundle);
+        // Fonts answer at once, as a loaded font does; the plates' texts then measure and show.
+        CorvaTest::AddFontRows();
         CorvaFramework::SetTextElementServices(&fonts);
     }
 
@@ -84,7 +60,7 @@ protected:
         GameColorDataPool::Instance().Clear();
         RoleModelFixture::TearDown();
         CorvaFramework::SetTextElementServices(nullptr);
-        FontFileDataPool::Instance().Clear();
+        CorvaTest::ClearFontRows();
     }
 
     static std::shared_ptr<GUIRichText> Rich(const std::shared_ptr<UIElement>& element)
@@ -100,7 +76,7 @@ protected:
         return text != nullptr ? text->TextString() : "<none>";
     }
 
-    InstantFonts fonts;
+    CorvaTest::InstantFonts fonts;
 
     // A role with a loaded model whose plate has applied everything it queued.
     Role* Built(eRoleType type, uint64_t guid, const std::string& nick)

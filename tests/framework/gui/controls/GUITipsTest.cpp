@@ -1,3 +1,4 @@
+#include "tests/framework/gui/FontTestSupport.h"
 #include "framework/gui/controls/GUITips.h"
 #include "framework/gui/GUITextElementServices.h"
 #include "framework/gui/controls/GUIScrollRect.h"
@@ -33,45 +34,20 @@ std::shared_ptr<Platform::Engine::Sprite> BorderedSprite(float border)
                                             {border, border, border, border});
 }
 
-// Answers each font load at once, as the built-in "system" font is there from the start.
-class InstantFonts final : public ITextElementServices
-{
-public:
-    void LoadResoure(UIElement& element, const std::string& name) override
-    {
-        if (auto* label = dynamic_cast<GUILabel*>(&element))
-        {
-            TextElementResource font;
-            font.font = std::make_shared<Platform::Engine::Font>(name);
-            label->OnResoure(name, font);
-        }
-    }
-    void UnLoadResource(UIElement&, const TextElementResource&) override {}
-    void RegisterEvent(UIElement&, UCE) override {}
-    void UnRegisterEvent(UIElement&, UCE) override {}
-};
 
 class GUITipsTest : public UIElementTest
 {
 protected:
     void SetUp() override
     {
-        // The labels name the font "system": its font-table row and the bundle row listing it as a font.
-        auto font = std::make_shared<FontFile>();
-        font->font = "system";
-        font->ResKey = 9001;
-        FontFileDataPool::Instance().Add(font->font, font);
-        auto bundle = std::make_shared<BundleInfo>();
-        bundle->Key = 9001;
-        bundle->Type = CorvaFramework::AssetType::Font;
-        BundleInfoDataPool::Instance().Add(bundle->Key, bundle);
+        // The labels name the font "system", answered at once.
+        CorvaTest::AddFontRows();
         SetTextElementServices(&fonts);
         CDebug::IsTestState = true;
     }
     void TearDown() override
     {
-        FontFileDataPool::Instance().Clear();
-        BundleInfoDataPool::Instance().Clear();
+        CorvaTest::ClearFontRows();
         CDebug::IsTestState = false;
         SetTextElementServices(nullptr);
         GUITips::tipsQueue().clear();
@@ -86,7 +62,7 @@ protected:
                                    nullptr, nullptr, false);
     }
 
-    InstantFonts fonts;
+    CorvaTest::InstantFonts fonts;
 };
 
 TEST_F(GUITipsTest, CreationSizesTheTipFromTheExtraHeightAndQueuesIt)

@@ -3,6 +3,7 @@
 // lists' cells come from a plain cell maker bound into the script state, so that the lists are shown on
 // their own (the item icon button's tests use it as a cell).
 #include "tests/framework/gui/GUIScriptTestSupport.h"
+#include "tests/framework/gui/FontTestSupport.h"
 
 #include "framework/gui/GUITextElementServices.h"
 #include "framework/gui/controls/GUIList.h"
@@ -75,23 +76,6 @@ public:
     }
 };
 
-// Answers each font load at once, as the built-in font is there from the start.
-class InstantFonts final : public ITextElementServices
-{
-public:
-    void LoadResoure(UIElement& element, const std::string& name) override
-    {
-        if (auto* label = dynamic_cast<GUILabel*>(&element))
-        {
-            TextElementResource font;
-            font.font = std::make_shared<Platform::Engine::Font>(name);
-            label->OnResoure(name, font);
-        }
-    }
-    void UnLoadResource(UIElement&, const TextElementResource&) override {}
-    void RegisterEvent(UIElement&, UCE) override {}
-    void UnRegisterEvent(UIElement&, UCE) override {}
-};
 
 // The shelf window: its loop list fills each cell through ShelfUI.Fill and counts the drags it hears.
 constexpr const char* kShelfUI = R"lua(ShelfUI = {}
@@ -174,7 +158,7 @@ protected:
     }
 
     int made = 0;
-    InstantFonts fonts;
+    CorvaTest::InstantFonts fonts;
     ITextElementServices* m_GuiFonts = nullptr;
 };
 
@@ -426,14 +410,7 @@ TEST_F(GUIScriptAPIListsTest, TipsBuiltByAScriptTakeTheDefaultsAndANilTipIsAScri
 {
     ASSERT_NO_FATAL_FAILURE(OpenShelf());
     // The labels' font "system" answers at once, as the built-in font does.
-    auto font = std::make_shared<FontFile>();
-    font->font = "system";
-    font->ResKey = 9001;
-    FontFileDataPool::Instance().Add(font->font, font);
-    auto bundle = std::make_shared<BundleInfo>();
-    bundle->Key = 9001;
-    bundle->Type = AssetType::Font;
-    BundleInfoDataPool::Instance().Add(bundle->Key, bundle);
+    CorvaTest::AddFontRows();
     m_GuiFonts = TextElementServices();
     SetTextElementServices(&fonts);
 
