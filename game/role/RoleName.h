@@ -176,6 +176,10 @@ public:
     const std::vector<TopName>& ChatSlots() const { return posSortList; }
     // The item's object; null before its first non-empty value.
     std::shared_ptr<CorvaFramework::CGameObject> TopObject(TopName type) const;
+    // The team-leader mark's object: reading it before the mark exists throws std::out_of_range; writing
+    // replaces or adds it.
+    const std::shared_ptr<CorvaFramework::CGameObject>& m_TeamName() const { return topName.at(TopName::Team); }
+    void m_TeamName(std::shared_ptr<CorvaFramework::CGameObject> object) { topName[TopName::Team] = std::move(object); }
     std::shared_ptr<CorvaFramework::UIElement> TopElement(TopName type) const;
     static constexpr const char* chatTextKey = "chatTextKey";
     static constexpr const char* chatSpKey = "chatSpKey";

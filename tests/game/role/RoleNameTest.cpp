@@ -26,6 +26,7 @@
 #include "tables/settings_framework.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace RoleModelTesting
 {
@@ -663,9 +664,11 @@ TEST_F(RoleNameTest, HiddenHeadItemsTakeNoRoomInTheStack)
 {
     Role* role = Built(eRoleType::Npc, 0x3000000000000001ull, "Stacked");
     RoleName* plate = role->Name();
+    EXPECT_THROW(plate->m_TeamName(), std::out_of_range) << "no team mark yet";
     plate->SetTop(TopName::Team, "lead", {});
     plate->SetTop(TopName::Dance, "dance", {});
     Frame();
+    EXPECT_EQ(plate->m_TeamName(), plate->TopObject(TopName::Team));
     const auto y = [&](TopName type) { return plate->TopObject(type)->GetTransform()->Position().y; };
     const float base = y(TopName::Team);
     EXPECT_GT(y(TopName::Dance), base) << "stacked above the team mark";
