@@ -5,12 +5,18 @@
 #include "protocol/dispatch/FightData.h"
 #include "protocol/dispatch/ProtocolCatalog.h"
 
+#include <algorithm>
+#include <array>
+
 using CorvaFramework::CDebug;
 using CorvaFramework::WireReader;
 using CorvaFramework::WireReadError;
 
 namespace
 {
+
+// Protocol ids of the fight-script commands run from 0 to 43.
+constexpr uint16_t kFightCommandIds = 44;
 
 // Reads heads and lets takeBody decode each body; returns the number of records taken.
 template <class TakeBody> int ReadRecords(std::span<const uint8_t> script, TakeBody takeBody)
@@ -57,13 +63,24 @@ int FightScript::Run(FightData& parser, std::span<const uint8_t> script)
 
 std::vector<NetworkProtocol::FightCommand> FightScript::Decode(std::span<const uint8_t> script)
 {
+    // The catalog entries of the fight commands by protocol id, looked up once.
+    static const std::array<const NetworkProtocol::ProtocolEntry*, kFightCommandIds> entries = []
+    {
+        std::array<const NetworkProtocol::ProtocolEntry*, kFightCommandIds> table{};
+        for (uint16_t id = 0; id < kFightCommandIds; ++id)
+        {
+            table[id] = NetworkProtocol::ProtocolCatalog::Find(FightData::ModuleId, id);
+        }
+        return table;
+    }();
     std::vector<NetworkProtocol::FightCommand> commands;
+    // A record takes at least its four head bytes.
+    commands.reserve(std::min<size_t>(script.size() / 4, 4096));
     ReadRecords(script,
                 [&commands](uint16_t moudleid, uint16_t protocolid, WireReader& reader)
                 {
-                    const auto* entry = moudleid == FightData::ModuleId
-                                            ? NetworkProtocol::ProtocolCatalog::Find(moudleid, protocolid)
-                                            : nullptr;
+                    const auto* entry =
+                        moudleid == FightData::ModuleId && protocolid < kFightCommandIds ? entries[protocolid] : nullptr;
                     if (entry == nullptr)
                     {
                         return false;
