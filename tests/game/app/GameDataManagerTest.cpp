@@ -39,7 +39,8 @@ using CorvaFramework::CDebug;
 
 constexpr const char* kSecret = "op-Secret-42";
 
-// Every CDebug line, from any thread, with a wait for one that contains a text.
+// Every CDebug line, from any thread. The lines live as long as the console that writes them: a worker
+// may still be inside a console call it took before the reset at the end of the case.
 class LogLines
 {
 public:
@@ -48,33 +49,17 @@ public:
         CDebug::ResetForTests();
         CDebug::IsEditorUse = true;
         CDebug::SetConsole(
-            [this](CorvaFramework::LogKind, const std::string& line)
+            [lines = m_Lines](CorvaFramework::LogKind, const std::string& line)
             {
-                std::lock_guard guard(m_Lock);
-                m_Lines.push_back(line);
+                std::lock_guard guard(lines->lock);
+                lines->all.push_back(line);
             });
     }
     ~LogLines() { CDebug::ResetForTests(); }
     bool Contains(const std::string& text) const
     {
-        std::lock_guard guard(m_Lock);
-        return Find(text);
-    }
-    std::string All() const
-    {
-        std::lock_guard guard(m_Lock);
-        std::string all;
-        for (const auto& line : m_Lines)
-        {
-            all += line + "\n";
-        }
-        return all;
-    }
-
-private:
-    bool Find(const std::string& text) const
-    {
-        for (const auto& line : m_Lines)
+        std::lock_guard guard(m_Lines->lock);
+        for (const auto& line : m_Lines->all)
         {
             if (line.find(text) != std::string::npos)
             {
@@ -83,9 +68,24 @@ private:
         }
         return false;
     }
+    std::string All() const
+    {
+        std::lock_guard guard(m_Lines->lock);
+        std::string all;
+        for (const auto& line : m_Lines->all)
+        {
+            all += line + "\n";
+        }
+        return all;
+    }
 
-    mutable std::mutex m_Lock;
-    std::vector<std::string> m_Lines;
+private:
+    struct Lines
+    {
+        std::mutex lock;
+        std::vector<std::string> all;
+    };
+    std::shared_ptr<Lines> m_Lines = std::make_shared<Lines>();
 };
 
 NetworkProtocol::AgentKeyAck AckOf(const std::vector<uint8_t>& cipher, size_t size, size_t extra = 0)
