@@ -23,6 +23,7 @@
 #include "tables/launcher.h"
 #include "tables/settings_framework.h"
 #include "tables/world.h"
+#include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
@@ -39,53 +40,19 @@ using CorvaFramework::CDebug;
 
 constexpr const char* kSecret = "op-Secret-42";
 
-// Every CDebug line, from any thread. The lines live as long as the console that writes them: a worker
-// may still be inside a console call it took before the reset at the end of the case.
-class LogLines
+// Every CDebug line, from any thread.
+class LogLines : public CorvaTest::CDebugCapture
 {
 public:
-    LogLines()
-    {
-        CDebug::ResetForTests();
-        CDebug::IsEditorUse = true;
-        CDebug::SetConsole(
-            [lines = m_Lines](CorvaFramework::LogKind, const std::string& line)
-            {
-                std::lock_guard guard(lines->lock);
-                lines->all.push_back(line);
-            });
-    }
-    ~LogLines() { CDebug::ResetForTests(); }
-    bool Contains(const std::string& text) const
-    {
-        std::lock_guard guard(m_Lines->lock);
-        for (const auto& line : m_Lines->all)
-        {
-            if (line.find(text) != std::string::npos)
-            {
-                return true;
-            }
-        }
-        return false;
-    }
     std::string All() const
     {
-        std::lock_guard guard(m_Lines->lock);
         std::string all;
-        for (const auto& line : m_Lines->all)
+        for (const std::string& line : Texts())
         {
             all += line + "\n";
         }
         return all;
     }
-
-private:
-    struct Lines
-    {
-        std::mutex lock;
-        std::vector<std::string> all;
-    };
-    std::shared_ptr<Lines> m_Lines = std::make_shared<Lines>();
 };
 
 NetworkProtocol::AgentKeyAck AckOf(const std::vector<uint8_t>& cipher, size_t size, size_t extra = 0)
