@@ -105,6 +105,7 @@ protected:
     void TearDown() override
     {
         Session().Clear();
+        LineupDataPool::Instance().Clear();
         RoleServerFixture::TearDown();
     }
 
@@ -428,6 +429,77 @@ TEST_F(FightSessionTest, FighterListsAreClampedToTheirArraysAndTheCapAndForeignI
     Session().ExitFight();
     EXPECT_EQ(Roles().GetRole(7, true)->RoleType(), eRoleType::Npc);
     EXPECT_EQ(Actors(), 0u);
+}
+
+TEST_F(FightSessionTest, ViewersSitAboveTheViewerSiteAndTheLookupsReadTheFighterTable)
+{
+    ASSERT_TRUE(Enter());
+    auto viewer = FightViewerEnterNtf::Create();
+    viewer->viewer_info = Fighter(4294967299ull, 300, 5, "Watcher");
+    viewer->viewer_info->group_index = 3;
+    Session().OnRecv_FightViewerEnterNtf(*viewer);
+    ASSERT_NE(Session().TryGetFightInfo(300), nullptr);
+    EXPECT_EQ(Session().TryGetFightInfo(300)->pos, 205);
+    EXPECT_NE(CorvaGame::BattleManager::Instance().GetRoleByBattleID(300), nullptr);
+
+    EXPECT_TRUE(Session().CheckIsFriend("1"));
+    EXPECT_FALSE(Session().CheckIsFriend("101"));
+    EXPECT_FALSE(Session().CheckIsFriend("abc"));
+    EXPECT_FALSE(Session().CheckIsFightPlayer(300));
+    EXPECT_TRUE(Session().CheckIsFightPlayer(101));
+    EXPECT_TRUE(Session().CheckIsFightPlayer(999));
+    EXPECT_EQ(Session().GetFighterIdByName("Wanderer"), 101u);
+    EXPECT_EQ(Session().GetFighterIdByName("wanderer"), 0u);
+
+    auto gone = FightViewerExitNtf::Create();
+    gone->viewer_id = 300;
+    Session().OnRecv_FightViewerExitNtf(*gone);
+    EXPECT_EQ(Session().TryGetFightInfo(300), nullptr);
+    EXPECT_EQ(Roles().GetRole(300, true), nullptr);
+    EXPECT_EQ(Actors(), 2u);
+}
+
+TEST_F(FightSessionTest, CommandStatesMarkFightersAndTheOwnChoiceEndsTheCountDown)
+{
+    ASSERT_TRUE(Enter());
+    ASSERT_TRUE(Bout(1, 30));
+    const auto state = [](uint16_t fighter, uint8_t value)
+    {
+        auto notice = FightCmdStateNtf::Create();
+        notice->fighter_id = fighter;
+        notice->state = value;
+        Session().OnRecv_FightCmdStateNtf(*notice);
+    };
+    CorvaGame::RoleFight* wanderer = CorvaGame::BattleManager::Instance().GetRoleByBattleID(101)->Fight();
+    state(101, 2);
+    EXPECT_TRUE(wanderer->isReady);
+    state(101, 1);
+    EXPECT_FALSE(wanderer->isReady);
+    state(101, 0);
+    EXPECT_TRUE(wanderer->isReady);
+    EXPECT_FALSE(Session().IsWaitForPerforming) << "another fighter's choice";
+    EXPECT_EQ(Session().CountDown, 30);
+    state(1, 0);
+    EXPECT_TRUE(Session().IsWaitForPerforming);
+    EXPECT_EQ(Session().CountDown, -1);
+    Step();
+    EXPECT_EQ(HeardOf(GM::TimeCountDown).back(), "1 1");
+    EXPECT_EQ(HeardOf(GM::OperateFinish), (std::vector<std::string>{"True"}));
+}
+
+TEST_F(FightSessionTest, TheServerHavingTheOwnRoleOutOfTheFightEndsIt)
+{
+    ASSERT_TRUE(Enter());
+    CorvaGame::FightState::RefreshFightState(true);
+    EXPECT_TRUE(Session().IsFighting());
+    CorvaGame::FightState::RefreshFightState(false);
+    EXPECT_FALSE(Session().IsFighting());
+    EXPECT_EQ(Actors(), 0u);
+    Step();
+    EXPECT_EQ(HeardOf(GM::InFight), (std::vector<std::string>{"True", "False 0"}));
+    CorvaGame::FightState::RefreshFightState(false);
+    Step();
+    EXPECT_EQ(HeardOf(GM::InFight).size(), 2u);
 }
 
 TEST(FightSpeedText, EmptyOrNoNumberGivesOneAndZeroOrLessGivesATenth)
