@@ -1,7 +1,14 @@
 #include "game/role/RoleFight.h"
 
 #include "framework/base/ClassStatic.h"
+#include "framework/model/CGameObject.h"
 #include "framework/utility/ObjectPool.h"
+#include "game/role/FightState.h"
+#include "game/role/Role.h"
+#include "game/role/RoleAnimation.h"
+#include "game/role/RoleModel.h"
+#include "game/world/SceneDefine.h"
+#include "tables/settings_game.h"
 
 namespace CorvaGame
 {
@@ -107,7 +114,68 @@ void RoleFight::OnInternalMessage(eRoleEleInternalMessage id, const std::string&
     (void)data;
     if (id == eRoleEleInternalMessage::ModelLoadCompleted)
     {
-        m_IsModelCompleted = true;
+        OnModelArrived();
+    }
+}
+
+void RoleFight::OnModelArrived()
+{
+    m_IsModelCompleted = true;
+    // A model that arrives before the record: the record's steps wait for the next model.
+    if (m_FighterInfo == nullptr || Host() == nullptr)
+    {
+        return;
+    }
+    const uint16_t pos = m_FighterInfo->pos;
+    if (RoleModel* model = Host()->Model())
+    {
+        const auto range = ModelRangeDataPool::Instance().Get(model->ModelID());
+        const bool ours = pos >= OUR_SITE_INDEX_MIN && pos <= OUR_SITE_INDEX_MAX;
+        const bool enemy = pos >= ENEMY_SITE_INDEX_MIN && pos <= ENEMY_SITE_INDEX_MAX;
+        if (ours || enemy)
+        {
+            if (model->Go() != nullptr)
+            {
+                model->Go()->EulerAngles(ours ? SceneDefine::OUR_ROTATION : SceneDefine::ENEMY_ROTATION);
+            }
+            if (range != nullptr)
+            {
+                model->ModelHeight(ours ? range->RightPosHeight : range->LeftPosHeight);
+            }
+        }
+        else
+        {
+            model->SetDir(eDirection8::LeftDown);
+        }
+    }
+    if (RoleAnimation* animation = Host()->Animation())
+    {
+        if (m_FighterInfo->hp != 0)
+        {
+            animation->Play(CurrentAction(), FightState::FightSpeed(), 0.0f, RoleAnimation::WrapMode::Default,
+                            eAnimationPriority::Default, {}, 0.3f, 0.0f, 1.0f, 1.0f, 0.0f);
+        }
+        else
+        {
+            animation->DefaultMovementOnInit(eRoleMovement::DIE_W1);
+            animation->Play(eRoleMovement::DIE_W1, 1.0f, 0.9f, RoleAnimation::WrapMode::Once,
+                            eAnimationPriority::Default, {}, 0.3f, 0.0f, 1.0f, 1.0f, 0.0f);
+        }
+    }
+    ScaleModel();
+}
+
+void RoleFight::ScaleModel()
+{
+    // Players carry their scale in percent; the other kinds' scales come from their level rows.
+    constexpr uint8_t FighterTypePlayer = 0;
+    if (m_FighterInfo->type != FighterTypePlayer || m_FighterInfo->scale == 0)
+    {
+        return;
+    }
+    if (RoleModel* model = Host()->Model())
+    {
+        model->SetScale(static_cast<float>(m_FighterInfo->scale) / 100.0f);
     }
 }
 

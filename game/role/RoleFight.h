@@ -85,6 +85,9 @@ public:
 
 private:
     void ResetFightState();
+    // Facing and height by side, the stance or the death pose, and the scale.
+    void OnModelArrived();
+    void ScaleModel();
 
     std::shared_ptr<FighterInfo> m_FighterInfo;
     eRoleMovement m_CurrentAction = eRoleMovement::ATTSTAND_W1;

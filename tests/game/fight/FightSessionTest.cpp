@@ -502,6 +502,28 @@ TEST_F(FightSessionTest, TheServerHavingTheOwnRoleOutOfTheFightEndsIt)
     EXPECT_EQ(HeardOf(GM::InFight).size(), 2u);
 }
 
+TEST_F(FightSessionTest, AFighterWithoutHpStandsInItsDeathPoseAndAPlayerFighterTakesItsScaleWhenItsModelArrives)
+{
+    ASSERT_TRUE(Enter());
+    auto fallen = Fighter(0, 102, 102, "Fallen");
+    fallen->hp = 0;
+    fallen->name_color = 250;
+    Session().AddFighter(*fallen);
+    Session().AddFighterToScene(*fallen);
+    CorvaGame::Role* role = CorvaGame::BattleManager::Instance().GetRoleByBattleID(102);
+    ASSERT_NE(role, nullptr);
+    role->Fight()->SetCurrentAction(eRoleMovement::ATTSTAND_W2);
+    EXPECT_EQ(role->Fight()->CurrentAction(), eRoleMovement::DIE_W1) << "no hp left";
+    role->SendInternalMessage(CorvaGame::eRoleEleInternalMessage::ModelLoadCompleted, "");
+    EXPECT_TRUE(role->Fight()->IsModelCompleted());
+    EXPECT_FLOAT_EQ(role->Model()->LastSetScale(), 2.5f);
+
+    CorvaGame::Role* own = CorvaGame::BattleManager::Instance().GetRoleByBattleID(1);
+    own->SendInternalMessage(CorvaGame::eRoleEleInternalMessage::ModelLoadCompleted, "");
+    EXPECT_EQ(own->Fight()->CurrentAction(), eRoleMovement::ATTSTAND_W1);
+    EXPECT_FLOAT_EQ(own->Model()->LastSetScale(), 1.0f) << "scale 0 keeps the model's";
+}
+
 TEST(FightSpeedText, EmptyOrNoNumberGivesOneAndZeroOrLessGivesATenth)
 {
     const std::pair<const char*, float> cases[] = {{"", 1.0f},  {"0", 0.1f},   {"-2", 0.1f},
