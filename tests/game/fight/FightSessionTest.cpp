@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <memory>
 #include <stdexcept>
@@ -337,6 +338,15 @@ TEST_F(FightSessionTest, EachBoutEndsWithOneRoundEndReqAfterItsTrees)
         }
         EXPECT_FALSE(Session().IsPerforming);
         EXPECT_EQ(SentSettled(247), before + 1);
+        // The server counts the bouts itself: the request's bout stays 0.
+        EXPECT_EQ(server.Frames().back().protocolId, 337);
+        for (const CorvaTest::ClientFrame& frame : server.Frames())
+        {
+            if (frame.protocolId == 247)
+            {
+                EXPECT_EQ(frame.body, (CorvaTest::Bytes{0, 0}));
+            }
+        }
         EXPECT_TRUE(Session().ActionCtrls().empty());
         EXPECT_EQ(Session().ActionCtrlIndex(), 0);
         EXPECT_TRUE(log.Contains("FightDataManager: bout " + std::to_string(c.bout) + " shown, " +
@@ -533,6 +543,12 @@ TEST(FightSpeedText, EmptyOrNoNumberGivesOneAndZeroOrLessGivesATenth)
     {
         EXPECT_EQ(FightDataManager::FightSpeedOf(text), speed) << text;
     }
+    // Whoever sets the speed, the role layer never reads one that is not a finite number.
+    CorvaGame::FightState::SetFightSpeed(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(FightDataManager::FightSpeed(), 1.0f);
+    FightDataManager::SetFightSpeed(-2.0f);
+    EXPECT_EQ(FightDataManager::FightSpeed(), 0.1f);
+    FightDataManager::SetFightSpeed(1.0f);
 }
 
 } // namespace
