@@ -534,6 +534,45 @@ TEST_F(FightSessionTest, AFighterWithoutHpStandsInItsDeathPoseAndAPlayerFighterT
     EXPECT_FLOAT_EQ(own->Model()->LastSetScale(), 1.0f) << "scale 0 keeps the model's";
 }
 
+TEST_F(FightSessionTest, AWorldBossFightKeepsItsFirstEnemyAsTheBossAndTheOtherSideTakesTheVictimLineup)
+{
+    auto begin = FightBeginNtf::Create();
+    begin->fighter_pos = 101;
+    begin->fighter_id = 101;
+    begin->attlineup = 1;
+    begin->viclineup = 2;
+    begin->attlineuplv = 3;
+    begin->viclineuplv = 4;
+    begin->fighttype = 8;
+    Session().OnEnterFight(*begin);
+    EXPECT_EQ(Session().OurLineupID, 2);
+    EXPECT_EQ(Session().OurLineupLv, 4);
+    EXPECT_EQ(Session().EnemyLineupID, 1);
+    EXPECT_TRUE(Session().IsWorldBossFight());
+
+    auto fighters = FightFighterNtf::Create();
+    fighters->fighters.push_back(Fighter(0, 1, 1, "Ours"));
+    fighters->fighters.push_back(Fighter(0, 120, 120, "Boss"));
+    fighters->fighters.push_back(Fighter(0, 121, 121, "Guard"));
+    fighters->fighters[1]->template_id = 900;
+    fighters->size = 3;
+    Session().OnEnterFightMember(*fighters);
+    EXPECT_EQ(Session().BossFighterID(), 120u);
+    EXPECT_EQ(Session().BossTemplateID(), 900u);
+
+    // A later notice of the boss refreshes its record.
+    auto again = FightFighterNtf::Create();
+    again->fighters.push_back(Fighter(0, 120, 120, "Boss"));
+    again->fighters[0]->template_id = 900;
+    again->fighters[0]->hp = 40;
+    again->size = 1;
+    Session().OnEnterFightMember(*again);
+    EXPECT_EQ(Session().TryGetFightInfo(120)->hp, 40u);
+    EXPECT_EQ(Session().BossFighterID(), 120u);
+    Session().ExitFight();
+    EXPECT_EQ(Session().BossFighterID(), 0u);
+}
+
 TEST(FightSpeedText, EmptyOrNoNumberGivesOneAndZeroOrLessGivesATenth)
 {
     const std::pair<const char*, float> cases[] = {{"", 1.0f},  {"0", 0.1f},   {"-2", 0.1f},
