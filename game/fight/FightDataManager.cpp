@@ -328,7 +328,8 @@ void FightDataManager::OnRecv_FightViewerEnterNtf(const NetworkProtocol::FightVi
     NetworkProtocol::FIGHTER_INFO& viewer = *notice.viewer_info;
     if (viewer.group_index == 3)
     {
-        viewer.pos = static_cast<uint16_t>(viewer.pos + RoleLineupManager::VIEWER_SITE_INDEX_MIN);
+        // Never wrapped round onto a side's sites.
+        viewer.pos = static_cast<uint16_t>(std::min<int>(viewer.pos + RoleLineupManager::VIEWER_SITE_INDEX_MIN, UINT16_MAX));
     }
     AddFighter(viewer);
     AddFighterToScene(viewer);

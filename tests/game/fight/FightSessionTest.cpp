@@ -138,6 +138,7 @@ protected:
     // The trees of the bout's script: its first byte picks the bout's row in `bouts`.
     FightTrees Trees(std::span<const uint8_t> script)
     {
+        scriptSizes.push_back(script.size());
         if (script.empty() || script[0] >= bouts.size())
         {
             return {};
@@ -226,6 +227,7 @@ protected:
     static constexpr uint8_t kThrowing = 9;
     std::vector<std::vector<TreeSpec>> bouts;
     std::vector<std::string> heard;
+    std::vector<size_t> scriptSizes;
     CorvaGame::Role* self = nullptr;
 };
 
@@ -372,6 +374,18 @@ TEST_F(FightSessionTest, AScriptThatFailsOrATreeThatNeverEndsStillEndsTheBoutOnc
     EXPECT_EQ(SentSettled(247), before + 1);
     EXPECT_TRUE(log.Contains("the fight script does not decode: bad record"));
 
+    // A count beyond the bytes, or below 0, takes the bytes there are.
+    for (const int32_t size : {1000, -5})
+    {
+        before = SentSettled(247);
+        auto notice = FightDataNtf::Create();
+        notice->buf = {1, 0, 0, 0};
+        notice->size = size;
+        Session().OnBoutData(*notice);
+        EXPECT_EQ(scriptSizes.back(), size < 0 ? 0u : 4u);
+        EXPECT_EQ(SentSettled(247), before + 1);
+    }
+
     // A tree that never ends: the watchdog closes the bout once, after its time.
     before = SentSettled(247);
     ASSERT_TRUE(Bout(2, 30));
@@ -448,6 +462,12 @@ TEST_F(FightSessionTest, ViewersSitAboveTheViewerSiteAndTheLookupsReadTheFighter
     viewer->viewer_info = Fighter(4294967299ull, 300, 5, "Watcher");
     viewer->viewer_info->group_index = 3;
     Session().OnRecv_FightViewerEnterNtf(*viewer);
+    auto far = FightViewerEnterNtf::Create();
+    far->viewer_info = Fighter(4294967300ull, 301, 65500, "Far");
+    far->viewer_info->group_index = 3;
+    Session().OnRecv_FightViewerEnterNtf(*far);
+    EXPECT_EQ(Session().TryGetFightInfo(301)->pos, 65535) << "not wrapped onto the own side";
+    EXPECT_FALSE(Session().CheckIsFriend("301"));
     ASSERT_NE(Session().TryGetFightInfo(300), nullptr);
     EXPECT_EQ(Session().TryGetFightInfo(300)->pos, 205);
     EXPECT_NE(CorvaGame::BattleManager::Instance().GetRoleByBattleID(300), nullptr);
@@ -466,7 +486,7 @@ TEST_F(FightSessionTest, ViewersSitAboveTheViewerSiteAndTheLookupsReadTheFighter
     Session().OnRecv_FightViewerExitNtf(*gone);
     EXPECT_EQ(Session().TryGetFightInfo(300), nullptr);
     EXPECT_EQ(Roles().GetRole(300, true), nullptr);
-    EXPECT_EQ(Actors(), 2u);
+    EXPECT_EQ(Actors(), 3u);
 }
 
 TEST_F(FightSessionTest, CommandStatesMarkFightersAndTheOwnChoiceEndsTheCountDown)
