@@ -22,6 +22,7 @@
 #include "game/login/LoginServices.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServices.h"
+#include "game/fight/FightServices.h"
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
 #include "game/world/WorldServices.h"
@@ -113,6 +114,7 @@ void RegisterGameServices()
     RegisterScriptServices();
     RegisterWorldServices();
     RegisterRoleServices();
+    RegisterFightServices();
     LauncherMaskBack::InstallTemplate();
 }
 

@@ -3,6 +3,7 @@
 #include "framework/base/ClassStatic.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace CorvaGame
 {
@@ -13,6 +14,7 @@ struct Refreshes
 {
     std::vector<bool> values;
     std::vector<int> enemyEffectRes;
+    std::function<void(bool)> refresh;
     float fightSpeed = 1.0f;
     bool fighting = false;
 };
@@ -36,12 +38,24 @@ float FightState::FightSpeed()
 
 void FightState::SetFightSpeed(float speed)
 {
-    CorvaFramework::ClassStatic<Refreshes>().fightSpeed = std::max(speed, 0.1f);
+    CorvaFramework::ClassStatic<Refreshes>().fightSpeed = std::isfinite(speed) ? std::max(speed, 0.1f) : 1.0f;
 }
 
 void FightState::RefreshFightState(bool inFight)
 {
-    CorvaFramework::ClassStatic<Refreshes>().values.push_back(inFight);
+    Refreshes& state = CorvaFramework::ClassStatic<Refreshes>();
+    state.values.push_back(inFight);
+    if (state.refresh)
+    {
+        // A copy: the handler may replace itself.
+        const std::function<void(bool)> handler = state.refresh;
+        handler(inFight);
+    }
+}
+
+void FightState::SetRefreshHandler(std::function<void(bool)> handler)
+{
+    CorvaFramework::ClassStatic<Refreshes>().refresh = std::move(handler);
 }
 
 const std::vector<bool>& FightState::Refreshed()

@@ -1,8 +1,9 @@
 #pragma once
-// What the role layer asks of the fight manager until the fight session lands: in a fight only when set, at
-// the speed last set (1 until then); the fight flags the own role's appear notices hand over are kept in
-// order for tests.
+// What the role layer asks of the fight session, kept here so that the roles need not see the fight layer:
+// in a fight only while the session says so, at the speed it last set (1 until then). The fight flags the
+// own role's appear notices hand over go to the session's handler, and are kept in order for tests.
 
+#include <functional>
 #include <vector>
 
 namespace CorvaGame
@@ -13,14 +14,17 @@ class FightState
 public:
     // FightDataManager.IsFighting: false until a fight session says otherwise.
     static bool IsFighting();
-    // What the fight session will report. Class-wide; reset with the class-wide state.
+    // What the fight session reports. Class-wide; reset with the class-wide state.
     static void SetFighting(bool fighting);
     // FightDataManager.FightSpeed.
     static float FightSpeed();
-    // Never below 0.1. Class-wide; reset with the class-wide state.
+    // Never below 0.1; a value that is not a finite number gives 1. Class-wide; reset with the class-wide
+    // state.
     static void SetFightSpeed(float speed);
     // FightDataManager.RefreshFightState: true while the server has the own role in a fight.
     static void RefreshFightState(bool inFight);
+    // Where RefreshFightState goes: the fight session installs it. Class-wide.
+    static void SetRefreshHandler(std::function<void(bool)> handler);
     // Class-wide; reset with the class-wide state.
     static const std::vector<bool>& Refreshed();
     // FightDataManager.EnemyEffectRes: the enemy effects loaded for fights (none before the fights land).

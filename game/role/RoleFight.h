@@ -1,44 +1,97 @@
 #pragma once
-// The fight view of a fighter role: its fighter record, stance, target marker and effects. Until the
-// fight layer lands it keeps only the fighter's site.
+// The fight view of a fighter role: the fighter's pooled record, the stance it returns to, whether its
+// command is in, and the fight state that show actions read; and the pooled fighter record itself, which
+// the fight session keeps in its fighter table and each fight role's element points to.
 
 #include "game/role/RoleElement.h"
+#include "protocol/messages/ClientGSMessages.h"
+#include "tables/scenes.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace CorvaGame
 {
 
+class FighterInfo
+{
+public:
+    static constexpr int PoolMax = 50;
+
+    uint64_t guid = 0;
+    uint16_t pos = 0;
+    uint16_t fighter_id = 0;
+    uint16_t group_index = 0;
+    uint8_t needcommand = 0;
+    uint8_t type = 0;
+    uint16_t template_id = 0;
+    uint32_t shape = 0;
+    // The record's name colour.
+    uint32_t scale = 0;
+    std::string name;
+    uint32_t hp = 0;
+    uint32_t hp_max = 0;
+    uint32_t mp = 0;
+    uint32_t mp_max = 0;
+    uint16_t weapon = 0;
+    std::string weapon_effect;
+    int32_t pk_value = 0;
+    // -1 while alive.
+    int32_t die_type = -1;
+    // Taken from the pool and not given back.
+    bool is_using = false;
+
+    // A record from the pool filled from the server's.
+    static std::shared_ptr<FighterInfo> Create(const NetworkProtocol::FIGHTER_INFO& info);
+    void SetInfo(const NetworkProtocol::FIGHTER_INFO* info);
+    // Back to the pool once; a record given back already is left alone.
+    static void Destroy(const std::shared_ptr<FighterInfo>& info);
+    void Reset();
+    // Records idle in the pool (class-wide; reset with the class-wide state).
+    static int IdleCount();
+};
+
 class RoleFight : public RoleElement
 {
 public:
-    void OnInitialization() override
-    {
-        Subscribe({eRoleEleInternalMessage::ModelLoadCompleted, eRoleEleInternalMessage::DestroyModel});
-    }
-    void OnClear() override
-    {
-        Unsubscribe({eRoleEleInternalMessage::ModelLoadCompleted, eRoleEleInternalMessage::DestroyModel});
-    }
-
-    // The own side's sites.
+    // The own side's sites, the other side's and the first viewer site.
     static constexpr uint16_t OUR_SITE_INDEX_MIN = 1;
     static constexpr uint16_t OUR_SITE_INDEX_MAX = 55;
+    static constexpr uint16_t ENEMY_SITE_INDEX_MIN = 101;
+    static constexpr uint16_t ENEMY_SITE_INDEX_MAX = 155;
+    static constexpr uint16_t VIEWER_SITE_INDEX_MIN = 200;
 
-    void SetFighterSite(uint16_t pos)
-    {
-        m_HasFighter = true;
-        m_FighterPos = pos;
-    }
+    void OnInitialization() override;
+    void OnClear() override;
+    void OnInternalMessage(eRoleEleInternalMessage id, const std::string& data) override;
+
+    const std::shared_ptr<FighterInfo>& GetFighterInfo() const { return m_FighterInfo; }
+    void SetFighterInfo(std::shared_ptr<FighterInfo> info) { m_FighterInfo = std::move(info); }
+
+    // DIE_W1 for a record with no hp left, else the stance last set.
+    eRoleMovement CurrentAction() const;
+    void SetCurrentAction(eRoleMovement movement) { m_CurrentAction = movement; }
     // A fighter record exists and its site lies on the own side.
-    bool IsOurLineUp() const
-    {
-        return m_HasFighter && m_FighterPos >= OUR_SITE_INDEX_MIN && m_FighterPos <= OUR_SITE_INDEX_MAX;
-    }
+    bool IsOurLineUp() const;
+
+    bool IsShowHP = true;
+    int32_t DieType = -1;
+    uint32_t LineupId = 0;
+    uint32_t BattleSite = 0;
+    // The fighter has its command for the bout.
+    bool isReady = false;
+    bool IsModelCompleted() const { return m_IsModelCompleted; }
 
 private:
-    bool m_HasFighter = false;
-    uint16_t m_FighterPos = 0;
+    void ResetFightState();
+    // Facing and height by side, the stance or the death pose, and the scale.
+    void OnModelArrived();
+    void ScaleModel();
+
+    std::shared_ptr<FighterInfo> m_FighterInfo;
+    eRoleMovement m_CurrentAction = eRoleMovement::ATTSTAND_W1;
+    bool m_IsModelCompleted = false;
 };
 
 } // namespace CorvaGame

@@ -215,7 +215,9 @@ TEST_F(RoleTest, ActorKeepsModelsLongOnlyOnTheOwnSide)
     EXPECT_FALSE(actor->ModelCacheTimeLong()) << "no fighter record";
     for (const auto& [site, ours] : {std::pair{1, true}, {55, true}, {56, false}, {101, false}, {0, false}})
     {
-        actor->Fight()->SetFighterSite(static_cast<uint16_t>(site));
+        auto record = std::make_shared<CorvaGame::FighterInfo>();
+        record->pos = static_cast<uint16_t>(site);
+        actor->Fight()->SetFighterInfo(record);
         EXPECT_EQ(actor->ModelCacheTimeLong(), ours) << site;
     }
     for (Role::Ptr* role : {&self, &actor, &npc})

@@ -1,0 +1,791 @@
+#include "game/fight/FightDataManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "framework/kernel/FrameTimerModule.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/lua/LuaModule.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/message/MessageIds.h"
+#include "framework/settings/DeploymentSettings.h"
+#include "game/app/GameStateSupport.h"
+#include "game/app/Managers.h"
+#include "game/fight/ActionsControl.h"
+#include "game/fight/BattleManager.h"
+#include "game/fight/RoleLineupManager.h"
+#include "game/role/FightState.h"
+#include "game/role/Role.h"
+#include "game/role/RoleAttribute.h"
+#include "game/role/RoleController.h"
+#include "game/role/RoleData.h"
+#include "game/role/RoleManager.h"
+#include "game/role/RoleOutbox.h"
+#include "game/role/RolePathfinding.h"
+#include "game/role/RoleUtility.h"
+#include "game/world/GameSceneManager.h"
+#include "platform/runtime/NumberText.h"
+
+namespace CorvaGame
+{
+
+using CorvaFramework::CDebug;
+using CorvaFramework::FM;
+namespace
+{
+
+using CorvaFramework::Boxed;
+
+CorvaFramework::MessageModule* Bus()
+{
+    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
+}
+
+CorvaFramework::FrameTimerModule* Timers()
+{
+    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::FrameTimer() : nullptr;
+}
+
+template <class Id, class... Args> void Raise(Id id, Args&&... args)
+{
+    RoleOutbox::ToBus(id, std::vector<Boxed>{Boxed(std::forward<Args>(args))...});
+}
+
+template <class T> void Send(CorvaFramework::ProtocolPtr<T> request)
+{
+    RoleOutbox::ToServer(request);
+}
+
+Role* Self()
+{
+    RoleManager* roles = Managers::Role();
+    return roles != nullptr ? roles->Self() : nullptr;
+}
+
+std::string FightSpeedText()
+{
+    if (CorvaFramework::Kernels::Modules() != nullptr)
+    {
+        if (CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script())
+        {
+            return lua->CallFunctionAndReturn<std::string>("GlobalUtils.GetFightSpeed", nullptr);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+FightDataManager::FightDataManager()
+{
+    SetIsFighting(false);
+    for (const SelectMark mark :
+         {SelectMark::TARGET, SelectMark::SKILL, SelectMark::SUMMON, SelectMark::ITEM, SelectMark::FABAO})
+    {
+        m_ParamData[mark] = 0;
+    }
+}
+
+FightDataManager::~FightDataManager()
+{
+    Listen(false);
+    if (CorvaFramework::FrameTimerModule* timers = Timers())
+    {
+        timers->DelTimer(TREE_WATCHDOG_TIMER);
+    }
+}
+
+void FightDataManager::Initialization()
+{
+    Listen(true);
+    BattleManager::Instance().OnInitialization();
+}
+
+void FightDataManager::Listen(bool listen)
+{
+    CorvaFramework::MessageModule* bus = Bus();
+    if (bus == nullptr || (!listen && !m_Listening))
+    {
+        m_Listening = m_Listening && bus != nullptr;
+        return;
+    }
+    const auto disconnected = CorvaFramework::OnMessage(this, &FightDataManager::OnDisconnected);
+    const auto instruction = CorvaFramework::OnMessage(this, &FightDataManager::OnInstructionEditFinish);
+    bus->UnRegister(FM::Disconnected, disconnected);
+    bus->UnRegister(NOTIFY::InstructionEditFinish, instruction);
+    if (listen)
+    {
+        bus->Register(FM::Disconnected, disconnected);
+        bus->Register(NOTIFY::InstructionEditFinish, instruction);
+    }
+    m_Listening = listen;
+}
+
+void FightDataManager::Clear()
+{
+    ExitFight();
+    if (CorvaFramework::FrameTimerModule* timers = Timers())
+    {
+        timers->DelTimer(COUNT_DOWN_TIMER);
+    }
+}
+
+float FightDataManager::FightSpeedOf(const std::string& text)
+{
+    if (text.empty())
+    {
+        return 1.0f;
+    }
+    float speed = 0;
+    if (!Platform::Runtime::TryParse(text, speed) || !std::isfinite(speed))
+    {
+        CDebug::LogError("FightDataManager: fight speed \"{0}\" is no number, 1 is used", text);
+        return 1.0f;
+    }
+    return speed <= 0.0f ? 0.1f : speed;
+}
+
+float FightDataManager::FightSpeed()
+{
+    return FightState::FightSpeed();
+}
+
+void FightDataManager::SetFightSpeed(float speed)
+{
+    FightState::SetFightSpeed(speed <= 0.0f ? 0.1f : speed);
+}
+
+bool FightDataManager::IsFighting() const
+{
+    return FightState::IsFighting();
+}
+
+void FightDataManager::SetIsFighting(bool fighting)
+{
+    FightState::SetFighting(fighting);
+}
+
+std::vector<int>& FightDataManager::EnemyEffectRes()
+{
+    return FightState::EnemyEffectRes();
+}
+
+// ---- entering -------------------------------------------------------------------------------------------
+
+void FightDataManager::OnEnterFight(const NetworkProtocol::FightBeginNtf& notice)
+{
+    CDebug::Log("------------------------进入战斗------------------------------");
+    FightEndResult = 0;
+    SetIsFighting(true);
+    m_CurrentSelectIndex = 0;
+    FightType = notice.fighttype;
+    m_FightersMax = CorvaFramework::DeploymentSettings::GetPositive(FightersMaxSetting, DefaultFightersMax, 65536);
+    SetFightSpeed(FightSpeedOf(FightSpeedText()));
+    if (GameSceneManager* scene = Managers::Scene())
+    {
+        scene->OnEnterFightScene();
+    }
+    Role* self = Self();
+    if (self != nullptr && self->Attribute() != nullptr)
+    {
+        SelfOriginalSp = self->Attribute()->Get(RoleAttribute::role_attr::role_sp);
+    }
+    FighterPos = notice.fighter_pos;
+    FighterID = notice.fighter_id;
+    ViewerPos = notice.viewer_pos;
+    ViewerID = notice.viewer_id;
+    SelfPetID = notice.selfpetid;
+    Bout = notice.bout;
+    const bool attacker = notice.fighter_pos < RoleLineupManager::ENEMY_SITE_INDEX_MIN;
+    OurLineupID = attacker ? notice.attlineup : notice.viclineup;
+    OurLineupLv = static_cast<uint16_t>(attacker ? notice.attlineuplv : notice.viclineuplv);
+    EnemyLineupID = attacker ? notice.viclineup : notice.attlineup;
+    EnemyLineupLv = static_cast<uint16_t>(attacker ? notice.viclineuplv : notice.attlineuplv);
+
+    Raise(NOTIFY::ScriptRefresh, std::string("MainUI"), true);
+    if (self != nullptr && self->Data() != nullptr)
+    {
+        self->Data()->SetIsFight(true);
+    }
+    GameStateSupport::OpenWnd("FightUI");
+    GameStateSupport::OpenWnd("TimeDownUI");
+    Raise(NOTIFY::ScriptRefresh, std::string("TimeDownUI"), true);
+    Raise(GM::InFight, true);
+    Raise(GM::SeatIdChange, std::to_string(OurLineupID), std::to_string(EnemyLineupID), std::to_string(OurLineupLv),
+          std::to_string(EnemyLineupLv));
+    // A timer left running by a disconnect goes on: no second one.
+    if (CorvaFramework::FrameTimerModule* timers = Timers(); timers != nullptr && !timers->HasTimer(COUNT_DOWN_TIMER))
+    {
+        timers->AddTimer(
+            COUNT_DOWN_TIMER, [](const std::string&) { FightDataManager::Instance().OnCountDownTimer(); }, 1000,
+            CorvaFramework::TimerEventType::Repeat);
+    }
+}
+
+// ---- fighters -------------------------------------------------------------------------------------------
+
+bool FightDataManager::HasRoomFor(uint16_t fighterId)
+{
+    if (m_FightersData.ContainsKey(fighterId) || m_FightersData.Count() < m_FightersMax)
+    {
+        return true;
+    }
+    CDebug::LogError("FightDataManager: fighter {0} dropped, the fight holds {1} fighters already", fighterId,
+                     m_FightersData.Count());
+    return false;
+}
+
+void FightDataManager::OnEnterFightMember(const NetworkProtocol::FightFighterNtf& notice)
+{
+    const size_t count = std::min<size_t>(notice.size, notice.fighters.size());
+    for (size_t i = 0; i < count; ++i)
+    {
+        const NetworkProtocol::FIGHTER_INFO* entry = notice.fighters[i].get();
+        if (entry == nullptr)
+        {
+            continue;
+        }
+        if (m_BossInfo != nullptr && entry->fighter_id == m_BossInfo->fighter_id &&
+            entry->template_id == m_BossInfo->template_id)
+        {
+            m_BossInfo->SetInfo(entry);
+            continue;
+        }
+        if (!HasRoomFor(entry->fighter_id))
+        {
+            continue;
+        }
+        if (entry->fighter_id == FighterID)
+        {
+            Raise(GM::PlayerNeedCommand, entry->needcommand != 0);
+        }
+        AddFighter(*entry);
+        AddFighterToScene(*entry);
+    }
+}
+
+void FightDataManager::AddFighter(const NetworkProtocol::FIGHTER_INFO& info)
+{
+    std::shared_ptr<FighterInfo> record = FighterInfo::Create(info);
+    if (std::shared_ptr<FighterInfo>* earlier = m_FightersData.Find(info.fighter_id))
+    {
+        if (*earlier != m_BossInfo)
+        {
+            FighterInfo::Destroy(*earlier);
+        }
+    }
+    m_FightersData.Set(info.fighter_id, record);
+    if (IsWorldBossFight() && !IsOurSitePos(info.pos) &&
+        (m_BossInfo == nullptr || m_BossInfo->fighter_id == info.fighter_id))
+    {
+        m_BossInfo = record;
+        Raise(GM::WorldBossHPChange, static_cast<int32_t>(record->template_id), record->hp, record->hp_max);
+    }
+}
+
+void FightDataManager::AddFighterToScene(const NetworkProtocol::FIGHTER_INFO& info)
+{
+    BattleManager::Instance().PushRole(info, RoleUtility::GetEquipModelId(info.template_id, info.weapon));
+}
+
+void FightDataManager::DelFighter(uint32_t fighterId, Role* role)
+{
+    BattleManager& battle = BattleManager::Instance();
+    if (role == nullptr)
+    {
+        role = battle.GetRoleByBattleID(fighterId);
+    }
+    if (role != nullptr)
+    {
+        battle.DelRole(role);
+    }
+    if (std::shared_ptr<FighterInfo>* record = m_FightersData.Find(fighterId))
+    {
+        FighterInfo::Destroy(*record);
+        if (*record == m_BossInfo)
+        {
+            m_BossInfo.reset();
+        }
+        m_FightersData.Remove(fighterId);
+    }
+}
+
+std::shared_ptr<FighterInfo> FightDataManager::TryGetFightInfo(uint32_t fighterId) const
+{
+    const std::shared_ptr<FighterInfo>* record = m_FightersData.Find(fighterId);
+    return record != nullptr ? *record : nullptr;
+}
+
+void FightDataManager::OnRecv_FightViewerEnterNtf(const NetworkProtocol::FightViewerEnterNtf& notice)
+{
+    if (notice.viewer_info == nullptr || !HasRoomFor(notice.viewer_info->fighter_id))
+    {
+        return;
+    }
+    NetworkProtocol::FIGHTER_INFO& viewer = *notice.viewer_info;
+    if (viewer.group_index == 3)
+    {
+        // Never wrapped round onto a side's sites.
+        viewer.pos = static_cast<uint16_t>(std::min<int>(viewer.pos + RoleLineupManager::VIEWER_SITE_INDEX_MIN, UINT16_MAX));
+    }
+    AddFighter(viewer);
+    AddFighterToScene(viewer);
+}
+
+void FightDataManager::OnRecv_FightViewerExitNtf(const NetworkProtocol::FightViewerExitNtf& notice)
+{
+    DelFighter(notice.viewer_id, nullptr);
+}
+
+void FightDataManager::SendRequestFightView(uint8_t view_type, uint64_t target_guid)
+{
+    auto request = NetworkProtocol::FightViewerReq::Create();
+    request->view_type = view_type;
+    request->target_guid = target_guid;
+    Send(std::move(request));
+}
+
+// ---- bouts and the count-down -----------------------------------------------------------------------------
+
+void FightDataManager::EndSelectWithNothing()
+{
+    // Nothing to choose: the selection ends with the command that sends nothing.
+    m_ReadySelectCmd = 10;
+    ++m_CurrentSelectIndex;
+}
+
+void FightDataManager::OnBoutReady(const NetworkProtocol::FightBoutNtf& notice)
+{
+    Bout = notice.bout;
+    SetCountDown(true, notice.count_down);
+    Raise(GM::TurnRefresh, static_cast<int32_t>(Bout));
+    IsPerforming = false;
+    Raise(GM::IsInActor, false);
+    if (const std::shared_ptr<FighterInfo> own = TryGetFightInfo(FighterID);
+        own != nullptr && own->needcommand == 0 && IsFighting())
+    {
+        EndSelectWithNothing();
+    }
+    judgeCmdType = 0;
+    judgeParam = 0;
+}
+
+void FightDataManager::SetCountDown(bool show, int32_t time)
+{
+    CountDown = show ? time : -1;
+    Raise(GM::TimeCountDown, 0, show ? time : 0);
+}
+
+void FightDataManager::OnCountDownTimer()
+{
+    if (CountDown < 0)
+    {
+        return;
+    }
+    --CountDown;
+    if (CountDown < 0)
+    {
+        Raise(GM::TimeCountDown, 1, 1);
+        Raise(GM::OperateFinish, true);
+    }
+    else
+    {
+        Raise(GM::TimeCountDown, 0, CountDown);
+    }
+}
+
+void FightDataManager::OnRecv_FightCmdAck(const NetworkProtocol::FightCmdAck& ack)
+{
+    (void)BattleManager::Instance().GetRoleByBattleID(ack.fighter_id);
+}
+
+void FightDataManager::OnRecv_FightCmdStateNtf(const NetworkProtocol::FightCmdStateNtf& notice)
+{
+    Role* role = BattleManager::Instance().GetRoleByBattleID(notice.fighter_id);
+    if (role == nullptr || role->Name() == nullptr || role->Fight() == nullptr)
+    {
+        return;
+    }
+    role->Fight()->isReady = (notice.state & ~2) == 0;
+    if (notice.state != 0)
+    {
+        return;
+    }
+    bool complete = false;
+    if (notice.fighter_id == SelfPetID)
+    {
+        complete = true;
+    }
+    else if (notice.fighter_id == FighterID)
+    {
+        const std::shared_ptr<FighterInfo> pet = TryGetFightInfo(SelfPetID);
+        if (pet == nullptr || !pet->is_using)
+        {
+            complete = true;
+        }
+        else if (pet->hp != 0)
+        {
+            const Role* petRole = BattleManager::Instance().GetRoleByBattleID(SelfPetID);
+            complete = petRole != nullptr && petRole->Fight() != nullptr && petRole->Fight()->isReady;
+        }
+        else
+        {
+            complete = pet->die_type == 0;
+        }
+    }
+    if (complete)
+    {
+        CountDown = -1;
+        IsWaitForPerforming = true;
+        Raise(GM::TimeCountDown, 1, 1);
+        Raise(GM::OperateFinish, true);
+    }
+}
+
+// ---- playback ---------------------------------------------------------------------------------------------
+
+void FightDataManager::AddClientCmd(Pooled<ActionsControl> tree)
+{
+    if (tree)
+    {
+        m_ActionCtrls.push_back(std::move(tree));
+    }
+}
+
+void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
+{
+    Send(NetworkProtocol::FightBuffReportReq::Create());
+    ClearActionControl();
+    m_CurrentSelectIndex = 0;
+    for (auto& [mark, value] : m_ParamData)
+    {
+        value = 0;
+    }
+    IsPetAction = false;
+    IsWaitForPerforming = false;
+
+    const size_t length = std::min(static_cast<size_t>(std::max(notice.size, 0)), notice.buf.size());
+    FightTrees trees;
+    try
+    {
+        trees = FightBoutScript::Decode(std::span<const uint8_t>(notice.buf.data(), length));
+    }
+    catch (const std::exception& e)
+    {
+        CDebug::LogError("FightDataManager: bout {0}: the fight script does not decode: {1}", Bout, e.what());
+        trees.clear();
+    }
+    for (Pooled<ActionsControl>& tree : trees)
+    {
+        AddClientCmd(std::move(tree));
+    }
+
+    if (m_ActionCtrls.empty())
+    {
+        IsPerforming = false;
+        Raise(GM::IsInActor, false);
+        if (const std::shared_ptr<FighterInfo> own = TryGetFightInfo(FighterID);
+            own != nullptr && own->needcommand == 0 && IsFighting())
+        {
+            EndSelectWithNothing();
+        }
+        SendBoutEnd();
+        return;
+    }
+    // Set before the trees start: a tree may end, and the bout with it, inside its start.
+    IsPerforming = true;
+    Raise(GM::IsInActor, true);
+    judgeCmdType = 0;
+    judgeParam = 0;
+    SetCountDown(false, -1);
+    if (Bout != 0)
+    {
+        const bool running = std::any_of(m_ActionCtrls.begin(), m_ActionCtrls.end(),
+                                          [](const Pooled<ActionsControl>& tree) { return tree->IsRunning(); });
+        if (running)
+        {
+            // Not started here; the watchdog still ends the bout.
+            ArmWatchdog();
+            return;
+        }
+        StartSequential();
+    }
+    else
+    {
+        StartParallel();
+    }
+}
+
+void FightDataManager::StartSequential()
+{
+    m_Starting = true;
+    while (m_ActionCtrlIndex < static_cast<int>(m_ActionCtrls.size()))
+    {
+        m_StartedNext = false;
+        const std::shared_ptr<ActionsControl> tree = m_ActionCtrls[static_cast<size_t>(m_ActionCtrlIndex)].Shared();
+        tree->RegEndEvent(this, &FightDataManager::OnActionControlEnd);
+        ArmWatchdog();
+        tree->Start();
+        if (!m_StartedNext)
+        {
+            break;
+        }
+    }
+    m_Starting = false;
+}
+
+void FightDataManager::OnActionControlEnd()
+{
+    if (m_ActionCtrlIndex >= static_cast<int>(m_ActionCtrls.size()))
+    {
+        return;
+    }
+    m_ActionCtrls[static_cast<size_t>(m_ActionCtrlIndex)]->UnRegEndEvent(this, &FightDataManager::OnActionControlEnd);
+    ++m_ActionCtrlIndex;
+    if (m_ActionCtrlIndex < static_cast<int>(m_ActionCtrls.size()))
+    {
+        if (m_Starting)
+        {
+            // The starting loop goes on with the next tree, so that trees ending at once nest no calls.
+            m_StartedNext = true;
+            return;
+        }
+        StartSequential();
+        return;
+    }
+    SendBoutEnd();
+    ClearActionControl();
+}
+
+void FightDataManager::StartParallel()
+{
+    ArmWatchdog();
+    for (size_t i = 0; i < m_ActionCtrls.size(); ++i)
+    {
+        m_ActionCtrls[i]->RegEndEvent(this, &FightDataManager::OnActionSpecialBoutEnd);
+    }
+    // The trees are kept alive by the queue; a bout that ends inside a start empties it.
+    for (size_t i = 0; i < m_ActionCtrls.size(); ++i)
+    {
+        const std::shared_ptr<ActionsControl> tree = m_ActionCtrls[i].Shared();
+        tree->Start();
+    }
+}
+
+void FightDataManager::OnActionSpecialBoutEnd()
+{
+    ++m_SpecialBoutActionCount;
+    if (m_SpecialBoutActionCount < static_cast<int>(m_ActionCtrls.size()))
+    {
+        return;
+    }
+    for (const Pooled<ActionsControl>& tree : m_ActionCtrls)
+    {
+        tree->UnRegEndEvent(this, &FightDataManager::OnActionSpecialBoutEnd);
+    }
+    SendBoutEnd();
+    ClearActionControl();
+    m_SpecialBoutActionCount = 0;
+}
+
+void FightDataManager::ClearActionControl()
+{
+    m_ActionCtrlIndex = 0;
+    m_SpecialBoutActionCount = 0;
+    DisarmWatchdog();
+    // Taken out first: a stopped tree may not call back into the queue.
+    std::vector<Pooled<ActionsControl>> trees = std::move(m_ActionCtrls);
+    m_ActionCtrls.clear();
+    ReleaseAll(trees);
+}
+
+void FightDataManager::SendBoutEnd()
+{
+    DisarmWatchdog();
+    Send(NetworkProtocol::FightBuffReportReq::Create());
+    std::vector<uint32_t> gone = std::move(m_BountEndDelRoles);
+    m_BountEndDelRoles.clear();
+    for (const uint32_t id : gone)
+    {
+        DelFighter(id, nullptr);
+    }
+    IsPerforming = false;
+    CDebug::Log("FightDataManager: bout {0} shown, {1} trees", Bout, m_ActionCtrls.size());
+    // The server takes the bout from its own count.
+    Send(NetworkProtocol::RoundEndReq::Create());
+}
+
+void FightDataManager::ArmWatchdog()
+{
+    CorvaFramework::FrameTimerModule* timers = Timers();
+    if (timers == nullptr)
+    {
+        return;
+    }
+    const int64_t ms =
+        CorvaFramework::DeploymentSettings::GetPositive(TreeWatchdogSetting, DefaultTreeWatchdogMs, INT32_MAX - 1);
+    timers->DelTimer(TREE_WATCHDOG_TIMER);
+    timers->AddTimer(
+        TREE_WATCHDOG_TIMER, [](const std::string&) { FightDataManager::Instance().OnWatchdog(); },
+        static_cast<int>(ms), CorvaFramework::TimerEventType::Once);
+}
+
+void FightDataManager::DisarmWatchdog()
+{
+    if (CorvaFramework::FrameTimerModule* timers = Timers())
+    {
+        timers->DelTimer(TREE_WATCHDOG_TIMER);
+    }
+}
+
+void FightDataManager::OnWatchdog()
+{
+    if (m_ActionCtrls.empty())
+    {
+        return;
+    }
+    CDebug::LogError("FightDataManager: bout {0}: a command tree did not end in time, the bout ends", Bout);
+    SendBoutEnd();
+    ClearActionControl();
+}
+
+// ---- leaving ----------------------------------------------------------------------------------------------
+
+void FightDataManager::OnExitFight(const NetworkProtocol::FightEndNtf& notice)
+{
+    CDebug::Log("------------------------退出战斗------------------------------ : " + std::to_string(notice.result));
+    FightEndResult = notice.result;
+    OnExitFightHandle(notice.result);
+}
+
+void FightDataManager::OnExitFightHandle(int32_t result)
+{
+    if (result == 2 || result == 4)
+    {
+        if (Role* self = Self())
+        {
+            if (RolePathfinding* pathfinding = self->Pathfinding())
+            {
+                pathfinding->StopMove(false);
+            }
+            if (RoleController* controller = self->Controller())
+            {
+                controller->StopMove(false);
+            }
+        }
+    }
+    if (IsFighting())
+    {
+        ExitFight();
+    }
+    Raise(GM::InFight, false, FightEndResult);
+    Raise(NOTIFY::ScriptRefresh, std::string("FightUI"), false);
+    Raise(NOTIFY::CloseWnd, std::string("TimeDownUI"));
+    Raise(NOTIFY::ScriptRefresh, std::string("MainUI"), false);
+    if (CorvaFramework::FrameTimerModule* timers = Timers())
+    {
+        timers->DelTimer(COUNT_DOWN_TIMER);
+    }
+    FightEndResult = 0;
+}
+
+void FightDataManager::ExitFight()
+{
+    IsPerforming = false;
+    SetIsFighting(false);
+    FightType = 0;
+    m_SpecialBoutActionCount = 0;
+    if (GameSceneManager* scene = Managers::Scene())
+    {
+        scene->OnExitFightScene();
+    }
+    ClearActionControl();
+    m_BountEndDelRoles.clear();
+    judgeCmdType = 0;
+    judgeParam = 0;
+    RoleLastUsedSkillId = 0;
+    PetLastUsedSkillId = 0;
+    ViewerID = 0;
+    BattleManager& battle = BattleManager::Instance();
+    battle.DelAllRole();
+    battle.PlayerSelfId = 0;
+    battle.RoleSelectedId = 0;
+    for (const auto& [id, record] : m_FightersData)
+    {
+        FighterInfo::Destroy(record);
+    }
+    FighterInfo::Destroy(m_BossInfo);
+    m_BossInfo.reset();
+    m_FightersData.Clear();
+}
+
+void FightDataManager::RefreshFightState(bool isInFight)
+{
+    if (!isInFight && IsFighting())
+    {
+        OnExitFightHandle(0);
+    }
+}
+
+void FightDataManager::OnDisconnected(const CorvaFramework::BaseMessage&)
+{
+    ExitFight();
+}
+
+void FightDataManager::OnInstructionEditFinish(const CorvaFramework::BaseMessage&)
+{
+    if (IsFighting())
+    {
+        Raise(GM::InstructionEditFinish);
+    }
+}
+
+// ---- sites ------------------------------------------------------------------------------------------------
+
+Platform::Engine::Vector3 FightDataManager::GetPositionBySitePos(int pos) const
+{
+    int lineup = ViewerLineupId;
+    if (pos >= RoleLineupManager::OUR_SITE_INDEX_MIN && pos <= RoleLineupManager::OUR_SITE_INDEX_MAX)
+    {
+        lineup = OurLineupID;
+    }
+    else if (pos >= RoleLineupManager::ENEMY_SITE_INDEX_MIN && pos <= RoleLineupManager::ENEMY_SITE_INDEX_MAX)
+    {
+        lineup = EnemyLineupID;
+    }
+    return RoleLineupManager::Instance().GetPosById(lineup, pos);
+}
+
+bool FightDataManager::CheckIsFriend(const std::string& fightId) const
+{
+    uint32_t id = 0;
+    if (!Platform::Runtime::TryParse(fightId, id))
+    {
+        return false;
+    }
+    const std::shared_ptr<FighterInfo> record = TryGetFightInfo(id);
+    return record != nullptr && IsOurSitePos(record->pos);
+}
+
+bool FightDataManager::CheckIsFightPlayer(int fightId) const
+{
+    const std::shared_ptr<FighterInfo> record = fightId >= 0 ? TryGetFightInfo(static_cast<uint32_t>(fightId)) : nullptr;
+    return record == nullptr || record->pos < RoleLineupManager::VIEWER_SITE_INDEX_MIN;
+}
+
+uint32_t FightDataManager::GetFighterIdByName(const std::string& name) const
+{
+    for (const auto& [id, record] : m_FightersData)
+    {
+        if (record != nullptr && record->name == name)
+        {
+            return record->fighter_id;
+        }
+    }
+    return 0;
+}
+
+} // namespace CorvaGame

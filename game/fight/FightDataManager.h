@@ -1,0 +1,180 @@
+#pragma once
+// The fight session: from the server's begin notice to its end notice it holds the fight's type, the own
+// fighter and pet, the lineups, the fighter table, the bout and its count-down, and the queue of command
+// trees of the bout being shown; it plays the trees one after another (all at once in the opening bout)
+// and tells the server when the bout has been shown. Main thread.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/app/BaseDataManager.h"
+#include "game/fight/FightBoutScript.h"
+#include "game/role/RoleFight.h"
+#include "platform/engine/math/Vector3.h"
+#include "platform/runtime/OrderedDictionary.h"
+#include "protocol/messages/ClientGSMessages.h"
+
+namespace CorvaFramework
+{
+class BaseMessage;
+} // namespace CorvaFramework
+
+namespace CorvaGame
+{
+
+class Role;
+
+class FightDataManager : public BaseDataManager<FightDataManager>
+{
+public:
+    enum class SelectMark : int32_t
+    {
+        Start = 0,
+        TARGET = 1,
+        SKILL = 2,
+        SUMMON = 3,
+        ITEM = 4,
+        FABAO = 5,
+        End = 6,
+    };
+
+    static constexpr const char* COUNT_DOWN_TIMER = "CountDownTimer";
+    // Closes a bout whose current tree does not end in time.
+    static constexpr const char* TREE_WATCHDOG_TIMER = "FightTreeWatchdog";
+    static constexpr int ViewerLineupId = 100;
+    static constexpr Platform::Engine::Vector3 DisappearPos{2000.0f, 0.0f, 2000.0f};
+    // Settings: the most fighters one fight holds, and how long one tree may play.
+    static constexpr const char* FightersMaxSetting = "fight.fighters.max";
+    static constexpr int64_t DefaultFightersMax = 256;
+    static constexpr const char* TreeWatchdogSetting = "fight.tree.watchdog.ms";
+    static constexpr int64_t DefaultTreeWatchdogMs = 30'000;
+
+    FightDataManager();
+    ~FightDataManager() override;
+
+    // Listens to the disconnect, game exit and instruction messages (again on a repeated call, never twice).
+    void Initialization() override;
+    // ExitFight and the count-down timer gone.
+    void Clear() override;
+
+    // ---- server messages ----------------------------------------------------------------------------
+    void OnEnterFight(const NetworkProtocol::FightBeginNtf& notice);
+    void OnEnterFightMember(const NetworkProtocol::FightFighterNtf& notice);
+    void OnBoutReady(const NetworkProtocol::FightBoutNtf& notice);
+    void OnRecv_FightCmdAck(const NetworkProtocol::FightCmdAck& ack);
+    void OnBoutData(const NetworkProtocol::FightDataNtf& notice);
+    void OnExitFight(const NetworkProtocol::FightEndNtf& notice);
+    void OnRecv_FightCmdStateNtf(const NetworkProtocol::FightCmdStateNtf& notice);
+    void OnRecv_FightViewerEnterNtf(const NetworkProtocol::FightViewerEnterNtf& notice);
+    void OnRecv_FightViewerExitNtf(const NetworkProtocol::FightViewerExitNtf& notice);
+    // The own player's appear notices: leaves the fight when the server has the player out of it.
+    void RefreshFightState(bool isInFight);
+
+    void OnExitFightHandle(int32_t result);
+    void ExitFight();
+
+    // ---- the bout's trees and fighters --------------------------------------------------------------
+    void AddClientCmd(Pooled<ActionsControl> tree);
+    void AddBountEndDelRole(uint32_t fighterId) { m_BountEndDelRoles.push_back(fighterId); }
+    void AddFighter(const NetworkProtocol::FIGHTER_INFO& info);
+    void AddFighterToScene(const NetworkProtocol::FIGHTER_INFO& info);
+    void DelFighter(uint32_t fighterId, Role* role);
+    // The fighter's record, or null.
+    std::shared_ptr<FighterInfo> TryGetFightInfo(uint32_t fighterId) const;
+    const Platform::Runtime::OrderedDictionary<uint32_t, std::shared_ptr<FighterInfo>>& FightersData() const
+    {
+        return m_FightersData;
+    }
+    const std::vector<Pooled<ActionsControl>>& ActionCtrls() const { return m_ActionCtrls; }
+    int ActionCtrlIndex() const { return m_ActionCtrlIndex; }
+    void ClearActionControl();
+
+    // ---- count-down -----------------------------------------------------------------------------------
+    void SetCountDown(bool show, int32_t time);
+    void OnCountDownTimer();
+
+    // ---- values -------------------------------------------------------------------------------------
+    static float FightSpeed();
+    // At or below 0 gives 0.1.
+    static void SetFightSpeed(float speed);
+    // The speed a script's text gives: empty, or no finite number (logged), gives 1.
+    static float FightSpeedOf(const std::string& text);
+    bool IsFighting() const;
+    void SetIsFighting(bool fighting);
+    bool IsWorldBossFight() const { return FightType == 8; }
+    bool IsViewing() const { return ViewerID != 0; }
+    uint32_t BossFighterID() const { return m_BossInfo != nullptr ? m_BossInfo->fighter_id : 0; }
+    uint32_t BossTemplateID() const { return m_BossInfo != nullptr ? m_BossInfo->template_id : 0; }
+    std::vector<int>& SelfEffectRes() { return m_SelfEffectRes; }
+    std::vector<int>& EnemyEffectRes();
+    void SendRequestFightView(uint8_t view_type, uint64_t target_guid);
+    void ClearPlayerStatus() {}
+
+    // ---- sites --------------------------------------------------------------------------------------
+    static bool IsOurSitePos(uint16_t pos) { return pos >= 1 && pos <= 55; }
+    Platform::Engine::Vector3 GetPositionBySitePos(int pos) const;
+    bool CheckIsFriend(const std::string& fightId) const;
+    bool CheckIsFightPlayer(int fightId) const;
+    uint32_t GetFighterIdByName(const std::string& name) const;
+
+    uint16_t FighterPos = 0;
+    uint16_t FighterID = 0;
+    uint16_t ViewerPos = 0;
+    uint16_t ViewerID = 0;
+    uint16_t SelfPetID = 0;
+    uint16_t OurLineupID = 0;
+    uint16_t OurLineupLv = 0;
+    uint16_t EnemyLineupID = 0;
+    uint16_t EnemyLineupLv = 0;
+    uint16_t Bout = 0;
+    uint8_t FightType = 0;
+    uint16_t RoleLastUsedSkillId = 0;
+    uint16_t PetLastUsedSkillId = 0;
+    int32_t SelfOriginalSp = 0;
+    int32_t FightEndResult = 0;
+    bool IsPerforming = false;
+    bool IsPetAction = false;
+    bool IsWaitForPerforming = false;
+    int16_t m_CurrentSelectIndex = 0;
+    uint16_t m_ReadySelectCmd = 0;
+    uint16_t judgeCmdType = 0;
+    uint64_t judgeParam = 0;
+    std::map<SelectMark, uint64_t> m_ParamData;
+    int32_t CountDown = 30;
+
+private:
+    void OnDisconnected(const CorvaFramework::BaseMessage& message);
+    void OnInstructionEditFinish(const CorvaFramework::BaseMessage& message);
+    void Listen(bool listen);
+
+    void OnActionControlEnd();
+    void OnActionSpecialBoutEnd();
+    // Starts the trees from the current index while each ends inside its own start.
+    void StartSequential();
+    void StartParallel();
+    void SendBoutEnd();
+    void ArmWatchdog();
+    void DisarmWatchdog();
+    void OnWatchdog();
+    // Room for one more fighter (a fighter id already in the table always has it).
+    bool HasRoomFor(uint16_t fighterId);
+    void EndSelectWithNothing();
+
+    std::vector<Pooled<ActionsControl>> m_ActionCtrls;
+    int m_ActionCtrlIndex = 0;
+    int m_SpecialBoutActionCount = 0;
+    // A tree ended inside the start call that StartSequential makes.
+    bool m_Starting = false;
+    bool m_StartedNext = false;
+    Platform::Runtime::OrderedDictionary<uint32_t, std::shared_ptr<FighterInfo>> m_FightersData;
+    std::shared_ptr<FighterInfo> m_BossInfo;
+    std::vector<uint32_t> m_BountEndDelRoles;
+    std::vector<int> m_SelfEffectRes;
+    int64_t m_FightersMax = DefaultFightersMax;
+    bool m_Listening = false;
+};
+
+} // namespace CorvaGame

@@ -1,0 +1,81 @@
+#include "game/fight/FightServices.h"
+
+#include "framework/log/CDebug.h"
+#include "framework/message/GameMessageIds.h"
+#include "game/app/LogicDataManager.h"
+#include "game/app/Managers.h"
+#include "game/fight/FightDataManager.h"
+#include "game/net/GameServerRoutingTable.h"
+#include "game/role/FightState.h"
+#include "game/role/Role.h"
+#include "game/role/RoleData.h"
+#include "game/role/RoleManager.h"
+#include "game/role/RoleOutbox.h"
+#include "protocol/messages/ClientGSMessages.h"
+
+namespace CorvaGame
+{
+
+using CorvaFramework::CDebug;
+namespace
+{
+
+using namespace NetworkProtocol;
+
+template <uint16_t Id, class Message>
+void Forward(std::string_view slot, void (FightDataManager::*operation)(const Message&))
+{
+    GameServerRouting::Install<Id>(slot, [operation](Message& message)
+                                   { (FightDataManager::Instance().*operation)(message); });
+}
+
+void OnQuickFightPVPAck(QuickFightPVPAck& ack)
+{
+    RoleOutbox::ToBus(GM::WhetherCanAttackNtf,
+                      std::vector<CorvaFramework::Boxed>{CorvaFramework::Boxed(std::to_string(ack.target_guid)),
+                                                         CorvaFramework::Boxed(ack.result == 1)});
+}
+
+void OnAutoFightConfigNtf(AutoFightConfigNtf& notice)
+{
+    CDebug::Test("[{0}] OnAutoFightConfigNtf skill_set_result = {1} IsAuto_switch = %d", std::string("玩家名字"),
+                 static_cast<int>(notice.skill_set_result));
+    RoleManager* roles = Managers::Role();
+    Role* self = roles != nullptr ? roles->Self() : nullptr;
+    RoleData* data = self != nullptr ? self->Data() : nullptr;
+    if (data == nullptr)
+    {
+        return;
+    }
+    data->SetAutoFightData_Switch(notice.auto_switch == 1);
+    data->SetAutoFightData_SkillID(notice.skill_id);
+    data->SetAutoFightData_PetSkillID(notice.pet_skill_id);
+    data->SetAutoFightData_RemainCount(notice.remain_count);
+    data->SetAutoFightData_RemainCountTime(notice.remain_count_time);
+    data->SetAutoFightData_SkillSetResult(notice.skill_set_result == 1);
+}
+
+} // namespace
+
+void RegisterFightServices()
+{
+    LogicDataManager::RegisterFeature("FightDataManager",
+                                      []() -> IBaseDataManager& { return FightDataManager::Instance(); });
+    FightState::SetRefreshHandler([](bool inFight) { FightDataManager::Instance().RefreshFightState(inFight); });
+    Forward<FightBeginNtf::protocolid>("FightDataManager.OnEnterFight", &FightDataManager::OnEnterFight);
+    Forward<FightFighterNtf::protocolid>("FightDataManager.OnEnterFightMember", &FightDataManager::OnEnterFightMember);
+    Forward<FightBoutNtf::protocolid>("FightDataManager.OnBoutReady", &FightDataManager::OnBoutReady);
+    Forward<FightCmdAck::protocolid>("FightDataManager.OnRecv_FightCmdAck", &FightDataManager::OnRecv_FightCmdAck);
+    Forward<FightDataNtf::protocolid>("FightDataManager.OnBoutData", &FightDataManager::OnBoutData);
+    Forward<FightEndNtf::protocolid>("FightDataManager.OnExitFight", &FightDataManager::OnExitFight);
+    Forward<FightCmdStateNtf::protocolid>("FightDataManager.OnRecv_FightCmdStateNtf",
+                                          &FightDataManager::OnRecv_FightCmdStateNtf);
+    Forward<FightViewerEnterNtf::protocolid>("FightDataManager.OnRecv_FightViewerEnterNtf",
+                                             &FightDataManager::OnRecv_FightViewerEnterNtf);
+    Forward<FightViewerExitNtf::protocolid>("FightDataManager.OnRecv_FightViewerExitNtf",
+                                            &FightDataManager::OnRecv_FightViewerExitNtf);
+    GameServerRouting::Install<QuickFightPVPAck::protocolid>("fight", &OnQuickFightPVPAck);
+    GameServerRouting::Install<AutoFightConfigNtf::protocolid>("fight", &OnAutoFightConfigNtf);
+}
+
+} // namespace CorvaGame
