@@ -90,7 +90,7 @@ public:
     std::optional<uint16_t> GroupOf(uint16_t id) const override { return id > 100 ? 2 : 1; }
     void SetDieType(uint16_t, int32_t) override {}
     void AddBountEndDelRole(uint16_t) override {}
-    void AddJoiningFighter(const FIGHTER_INFO&, uint16_t) override {}
+    void AddJoiningFighter(const FIGHTER_INFO&) override {}
     void OnBuff(uint16_t, uint32_t, uint8_t) override {}
     void SetRoleLastUsedSkillId(uint16_t) override {}
     void SetPetLastUsedSkillId(uint16_t) override {}

@@ -4,22 +4,9 @@
 
 #include <cstdint>
 
-// The kind code every show action holds.
-enum ShowActionType : int32_t
-{
-    eSAT_DEFAULT = 0,
-    eSAT_PLAY = 1,
-    eSAT_MOVE = 2,
-    eSAT_MAGIC = 3,
-    eSAT_UI = 4,
-    eSAT_SOUND = 5,
-    eSAT_LIGHT = 6,
-    eSAT_CAMERA = 7,
-    eSAT_TRANSLUCENT = 8,
-    eSAT_TIMESCALE = 9,
-    eSAT_CAMERA_PATH = 10,
-    eSAT_ADD_FIGHTER = 11,
-};
+#include "tables/settings_game.h"
+
+// The kind code every show action holds (`ShowActionType`) is the action tables' own.
 
 namespace CorvaGame
 {

@@ -112,7 +112,7 @@ public:
     void RemoveExitTimer();
 
 protected:
-    explicit CAction(ShowActionType type = eSAT_DEFAULT) : m_EType(type) {}
+    explicit CAction(ShowActionType type = ShowActionType::eSAT_DEFAULT) : m_EType(type) {}
 
 private:
     friend struct ActionPoolAccess;
@@ -151,7 +151,7 @@ private:
     std::string m_ExitTimerKey;
     Callbacks m_OnStartAction;
     Callbacks m_OnEndAction;
-    ShowActionType m_EType = eSAT_DEFAULT;
+    ShowActionType m_EType = ShowActionType::eSAT_DEFAULT;
     // Counts resets, so a timer set for an earlier use does nothing.
     uint64_t m_Use = 0;
     bool m_InPool = false;

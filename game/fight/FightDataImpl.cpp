@@ -61,22 +61,16 @@ void ApplyToSession(const FightCommand& command, FightDecodeHost& host)
     }
     else if (const auto* join = command.As<CMD_ADD_FIGHTER>())
     {
-        const FIGHTER_INFO* fighter = join->fighter_info.get();
+        // The record's site moves to its side in place, as the command reads it later.
+        FIGHTER_INFO* fighter = join->fighter_info.get();
         const std::optional<uint16_t> ownGroup = host.GroupOf(host.OwnFighter());
         if (fighter == nullptr || !ownGroup)
         {
             return;
         }
-        uint16_t site = fighter->pos;
-        if (fighter->group_index == 3)
-        {
-            site = static_cast<uint16_t>(site + 200);
-        }
-        else if (fighter->group_index != *ownGroup)
-        {
-            site = static_cast<uint16_t>(site + 100);
-        }
-        host.AddJoiningFighter(*fighter, site);
+        const int shift = fighter->group_index == 3 ? 200 : fighter->group_index != *ownGroup ? 100 : 0;
+        fighter->pos = static_cast<uint16_t>(std::min<int>(fighter->pos + shift, UINT16_MAX));
+        host.AddJoiningFighter(*fighter);
     }
 }
 
@@ -266,7 +260,7 @@ Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, Fig
         if (const FIGHTER_INFO* fighter = c->fighter_info.get())
         {
             join->FighterInfoId = fighter->fighter_id;
-            join->TargetPosSite = host.SiteOf(fighter->fighter_id).value_or(fighter->pos);
+            join->TargetPosSite = fighter->pos;
         }
         return join;
     }

@@ -37,9 +37,9 @@ public:
     virtual std::optional<uint16_t> GroupOf(uint16_t fighterId) const = 0;
     virtual void SetDieType(uint16_t fighterId, int32_t dieType) = 0;
     virtual void AddBountEndDelRole(uint16_t fighterId) = 0;
-    // The fighter joins at `site` (its record's site moved to its side); its fight role is made at once and
+    // The fighter joins, its record's site already moved to its side; its fight role is made at once and
     // parked out of sight until the command shows it.
-    virtual void AddJoiningFighter(const NetworkProtocol::FIGHTER_INFO& fighter, uint16_t site) = 0;
+    virtual void AddJoiningFighter(const NetworkProtocol::FIGHTER_INFO& fighter) = 0;
     // A buff record for a role the role manager knows (not the own role): GM.BuffAdd.
     virtual void OnBuff(uint16_t targetId, uint32_t buffId, uint8_t add) = 0;
     virtual void SetRoleLastUsedSkillId(uint16_t skill) = 0;

@@ -12,6 +12,7 @@
 
 #include "game/app/BaseDataManager.h"
 #include "game/fight/FightBoutScript.h"
+#include "game/fight/FightDataImpl.h"
 #include "game/role/RoleFight.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/runtime/OrderedDictionary.h"
@@ -144,6 +145,8 @@ public:
     uint64_t judgeParam = 0;
     std::map<SelectMark, uint64_t> m_ParamData;
     int32_t CountDown = 30;
+    // The bout scripts' decoder, made once with the session.
+    FightDataImpl FightDataParser;
 
 private:
     void OnDisconnected(const CorvaFramework::BaseMessage& message);

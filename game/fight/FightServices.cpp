@@ -5,6 +5,7 @@
 #include "game/app/LogicDataManager.h"
 #include "game/app/Managers.h"
 #include "game/fight/FightDataManager.h"
+#include "game/fight/FightSessionDecoder.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
@@ -61,6 +62,7 @@ void RegisterFightServices()
 {
     LogicDataManager::RegisterFeature("FightDataManager",
                                       []() -> IBaseDataManager& { return FightDataManager::Instance(); });
+    InstallFightSessionDecoder();
     FightState::SetRefreshHandler([](bool inFight) { FightDataManager::Instance().RefreshFightState(inFight); });
     Forward<FightBeginNtf::protocolid>("FightDataManager.OnEnterFight", &FightDataManager::OnEnterFight);
     Forward<FightFighterNtf::protocolid>("FightDataManager.OnEnterFightMember", &FightDataManager::OnEnterFightMember);

@@ -55,7 +55,7 @@ public:
 class OtherAction : public CorvaGame::CAction
 {
 public:
-    OtherAction() : CAction(eSAT_MOVE) {}
+    OtherAction() : CAction(ShowActionType::eSAT_MOVE) {}
 };
 
 // Updates the framework's modules (the frame timers among them) once a frame, as the application does.

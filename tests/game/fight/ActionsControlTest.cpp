@@ -197,7 +197,7 @@ TEST_F(ActionsControlTest, GroupsAndActionsMoveBetweenOwnersAndOutOfRangeIndexes
     ActionGroup* group = control->AddGroup();
     group->AddAction<CountingAction>();
     OtherAction* other = group->AddAction<OtherAction>();
-    EXPECT_EQ(other->eType(), eSAT_MOVE);
+    EXPECT_EQ(other->eType(), ShowActionType::eSAT_MOVE);
     EXPECT_EQ(other->HostGroupIndex(), 1);
     EXPECT_EQ(other->HostGroup().get(), group);
     EXPECT_EQ(group->GetActionByIndex<OtherAction>(1), other);

@@ -46,10 +46,10 @@ public:
         heard.push_back("die " + std::to_string(id) + " " + std::to_string(dieType));
     }
     void AddBountEndDelRole(uint16_t id) override { heard.push_back("leave at end " + std::to_string(id)); }
-    void AddJoiningFighter(const FIGHTER_INFO& fighter, uint16_t site) override
+    void AddJoiningFighter(const FIGHTER_INFO& fighter) override
     {
-        sites[fighter.fighter_id] = site;
-        heard.push_back("join " + std::to_string(fighter.fighter_id) + " at " + std::to_string(site));
+        sites[fighter.fighter_id] = fighter.pos;
+        heard.push_back("join " + std::to_string(fighter.fighter_id) + " at " + std::to_string(fighter.pos));
     }
     void OnBuff(uint16_t target, uint32_t buff, uint8_t add) override
     {

@@ -26,6 +26,7 @@
 #include "game/fight/FightBoutScript.h"
 #include "game/fight/FightDataManager.h"
 #include "game/fight/FightServices.h"
+#include "game/fight/FightSessionDecoder.h"
 #include "game/fight/RoleLineupManager.h"
 #include "game/role/FightState.h"
 #include "game/role/RoleData.h"
@@ -356,6 +357,53 @@ TEST_F(FightSessionTest, EachBoutEndsWithOneRoundEndReqAfterItsTrees)
         Step(2);
         EXPECT_EQ(ActionFrameworkState::Issued(), ActionFrameworkState::InUse{});
     }
+}
+
+// The session's own decoder: the road's bout (fighter 1 attacks 101, which loses 100 HP and dies) is one tree
+// and marks 101 dead; a cut script, an unknown record and an empty script still end their bout once.
+TEST_F(FightSessionTest, TheSessionsDecoderMakesTheBoutsTreeAndEveryScriptEndsItsBoutOnce)
+{
+    CorvaGame::InstallFightSessionDecoder();
+    const std::vector<uint8_t> road = {
+        0x10, 0x00, 0x00, 0x00,                                                                         // start
+        0x10, 0x00, 0x02, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,   // act
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x65, 0x00,                           // ...
+        0x10, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x65, 0x00, 0x64, 0x00, 0x00, 0x00, 0x02,   // HP
+        0x10, 0x00, 0x04, 0x00, 0x65, 0x00, 0x00,                                                   // death
+        0x10, 0x00, 0x16, 0x00, 0x65, 0x00,                                                         // last target
+        0x10, 0x00, 0x01, 0x00};                                                                    // end
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> script;
+        size_t trees;
+    };
+    const std::vector<Case> cases = {
+        {"the road's bout", road, 1},
+        {"cut inside the act", std::vector<uint8_t>(road.begin(), road.begin() + 12), 0},
+        {"an unknown record", {0x10, 0x00, 0x63, 0x00, 0x01}, 0},
+        {"empty", {}, 0},
+    };
+    ASSERT_TRUE(Enter());
+    uint16_t bout = 1;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const size_t before = SentSettled(247);
+        ASSERT_TRUE(Bout(bout, 30));
+        auto notice = FightDataNtf::Create();
+        notice->buf = c.script;
+        notice->size = static_cast<int32_t>(c.script.size());
+        ASSERT_TRUE(Receive(*notice, [this, before] { return Sent(247) > before; }));
+        EXPECT_EQ(SentSettled(247), before + 1);
+        EXPECT_TRUE(log.Contains("FightDataManager: bout " + std::to_string(bout) + " shown, " +
+                                 std::to_string(c.trees) + " trees"));
+        Step(2);
+        EXPECT_EQ(ActionFrameworkState::Issued(), ActionFrameworkState::InUse{});
+        ++bout;
+    }
+    ASSERT_NE(Session().TryGetFightInfo(101), nullptr);
+    EXPECT_EQ(Session().TryGetFightInfo(101)->die_type, 0) << "the road's death";
 }
 
 TEST_F(FightSessionTest, AScriptThatFailsOrATreeThatNeverEndsStillEndsTheBoutOnce)
