@@ -114,12 +114,15 @@ void FightDataManager::Listen(bool listen)
     }
     const auto disconnected = CorvaFramework::OnMessage(this, &FightDataManager::OnDisconnected);
     const auto instruction = CorvaFramework::OnMessage(this, &FightDataManager::OnInstructionEditFinish);
+    const auto command = CorvaFramework::OnMessage(this, &FightDataManager::OnFightCmd);
     bus->UnRegister(FM::Disconnected, disconnected);
     bus->UnRegister(NOTIFY::InstructionEditFinish, instruction);
+    bus->UnRegister(NOTIFY::FightCmd, command);
     if (listen)
     {
         bus->Register(FM::Disconnected, disconnected);
         bus->Register(NOTIFY::InstructionEditFinish, instruction);
+        bus->Register(NOTIFY::FightCmd, command);
     }
     m_Listening = listen;
 }
@@ -352,9 +355,8 @@ void FightDataManager::SendRequestFightView(uint8_t view_type, uint64_t target_g
 
 void FightDataManager::EndSelectWithNothing()
 {
-    // Nothing to choose: the selection ends with the command that sends nothing.
-    m_ReadySelectCmd = 10;
-    ++m_CurrentSelectIndex;
+    // Nothing to choose: the selection ends with the command that sends nothing, and the pet's turn follows.
+    SetSelectReadyCmd(10);
 }
 
 void FightDataManager::OnBoutReady(const NetworkProtocol::FightBoutNtf& notice)
@@ -786,6 +788,259 @@ uint32_t FightDataManager::GetFighterIdByName(const std::string& name) const
         }
     }
     return 0;
+}
+
+// ---- the player's commands ------------------------------------------------------------------------------
+
+namespace
+{
+
+// A GUID or id the window sends as decimal text; none (logged) when it is not one.
+std::optional<uint64_t> DecimalParameter(const CorvaFramework::BaseMessage& message, int32_t index)
+{
+    const std::string text = message.Get<std::string>(index);
+    uint64_t value = 0;
+    if (!Platform::Runtime::TryParse(text, value))
+    {
+        CDebug::LogError("FightDataManager: fight command parameter {0} is not a number: {1}", index, text);
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+void FightDataManager::OnFightCmd(const CorvaFramework::BaseMessage& message)
+{
+    if (!IsFighting() || message.Get(0).IsNull())
+    {
+        return;
+    }
+    const auto code = message.Get<uint16_t>(0);
+    const auto target = [&message] { return static_cast<uint64_t>(message.Get<uint16_t>(1)); };
+    switch (code)
+    {
+    case 0:
+    case 6:
+    case 7:
+        m_ParamData[SelectMark::TARGET] = target();
+        break;
+    case 1:
+    case 2:
+        m_ParamData[SelectMark::TARGET] = 0;
+        break;
+    case 3:
+        m_ParamData[SelectMark::TARGET] = target();
+        m_ParamData[SelectMark::SKILL] = message.Get<uint16_t>(2);
+        break;
+    case 4:
+    case 8:
+    {
+        const std::optional<uint64_t> value = DecimalParameter(message, 2);
+        if (!value)
+        {
+            return;
+        }
+        m_ParamData[SelectMark::TARGET] = target();
+        m_ParamData[code == 4 ? SelectMark::ITEM : SelectMark::FABAO] = *value;
+        break;
+    }
+    case 5:
+    {
+        const std::optional<uint64_t> value = DecimalParameter(message, 1);
+        if (!value)
+        {
+            return;
+        }
+        m_ParamData[SelectMark::SUMMON] = *value;
+        break;
+    }
+    default:
+        break;
+    }
+    SetSelectReadyCmd(code);
+}
+
+void FightDataManager::SetSelectReadyCmd(uint16_t cmd)
+{
+    if (!IsFighting())
+    {
+        return;
+    }
+    m_ReadySelectCmd = cmd;
+    EndSelect();
+}
+
+void FightDataManager::EndSelect()
+{
+    switch (m_ReadySelectCmd)
+    {
+    case 0: SendRequestAttack(); break;
+    case 1: SendRequestDefense(); break;
+    case 2: SendRequestEscape(); break;
+    case 3: SendRequestSpellSkill(); break;
+    case 4: SendRequestUseItem(); break;
+    case 5: SendRequestSummon(); break;
+    case 6: SendRequestCatch(); break;
+    case 7: SendRequestProtect(); break;
+    case 8: SendRequestUseFabao(); break;
+    case 9:
+        SendRequestAuto(1);
+        ++m_CurrentSelectIndex;
+        break;
+    default: break;
+    }
+    const int16_t chosen = m_CurrentSelectIndex++;
+    if (m_ReadySelectCmd == 9 || chosen != 0)
+    {
+        return;
+    }
+    // The first choice of the bout: the own pet chooses next when it can act (-1 is alive; a death stores
+    // its die type).
+    const std::shared_ptr<FighterInfo> pet = TryGetFightInfo(SelfPetID);
+    if (pet != nullptr && pet->is_using && pet->die_type != 0)
+    {
+        Raise(GM::IsPetOperator, true);
+        IsPetAction = true;
+        judgeCmdType = 0;
+        judgeParam = 0;
+    }
+    else
+    {
+        Raise(GM::IsPetOperator, false);
+        IsPetAction = false;
+    }
+}
+
+void FightDataManager::SendReadyEndCmd(uint16_t cmd, uint16_t target, uint64_t guid)
+{
+    if (!IsFighting())
+    {
+        return;
+    }
+    CDebug::Test("[{0}] : FightCmdReq  ord= {1}  cmd={2}  target={3}  guid={4}\n", std::string("玩家名称"),
+                 std::string("操作者"), cmd, target, guid);
+    auto request = NetworkProtocol::FightCmdReq::Create();
+    request->cmd = static_cast<uint8_t>(cmd);
+    request->target_id = target;
+    request->fighter_id = IsPetAction ? SelfPetID : static_cast<uint16_t>(BattleManager::Instance().PlayerSelfId);
+    request->param = guid;
+    Send(std::move(request));
+}
+
+void FightDataManager::SendRequestAttack()
+{
+    BattleManager& battle = BattleManager::Instance();
+    const Role* selected = battle.RoleSelectedId != 0 && battle.RoleSelectedId != battle.PlayerSelfId
+                               ? battle.GetRoleByBattleID(static_cast<uint32_t>(battle.RoleSelectedId))
+                               : nullptr;
+    if (!IsFighting() || IsPerforming || selected == nullptr ||
+        TryGetFightInfo(static_cast<uint32_t>(battle.RoleSelectedId)) == nullptr)
+    {
+        return;
+    }
+    SendReadyEndCmd(0, static_cast<uint16_t>(m_ParamData[SelectMark::TARGET]), 0);
+}
+
+void FightDataManager::SendRequestDefense()
+{
+    SendReadyEndCmd(1, 0, 0);
+}
+
+void FightDataManager::SendRequestEscape()
+{
+    SendReadyEndCmd(2, 0, 0);
+}
+
+void FightDataManager::SendRequestSpellSkill()
+{
+    SendReadyEndCmd(3, static_cast<uint16_t>(m_ParamData[SelectMark::TARGET]),
+                    static_cast<uint16_t>(m_ParamData[SelectMark::SKILL]));
+}
+
+void FightDataManager::SendRequestUseItem()
+{
+    SendReadyEndCmd(4, static_cast<uint16_t>(m_ParamData[SelectMark::TARGET]), m_ParamData[SelectMark::ITEM]);
+}
+
+void FightDataManager::SendRequestSummon()
+{
+    SendReadyEndCmd(5, 0, m_ParamData[SelectMark::SUMMON]);
+}
+
+void FightDataManager::SendRequestCatch()
+{
+    SendReadyEndCmd(6, static_cast<uint16_t>(m_ParamData[SelectMark::TARGET]), 0);
+}
+
+void FightDataManager::SendRequestProtect()
+{
+    SendReadyEndCmd(7, static_cast<uint16_t>(m_ParamData[SelectMark::TARGET]), 0);
+}
+
+void FightDataManager::SendRequestUseFabao()
+{
+    SendReadyEndCmd(8, static_cast<uint16_t>(m_ParamData[SelectMark::TARGET]),
+                    static_cast<uint16_t>(m_ParamData[SelectMark::FABAO]));
+}
+
+void FightDataManager::SendRequestAuto(uint8_t openSwitch)
+{
+    if (IsPerforming || IsWaitForPerforming)
+    {
+        OnSetAutoFightSwitch(openSwitch);
+        return;
+    }
+    SendReadyEndCmd(9, 0, 0);
+}
+
+namespace
+{
+
+void SendAutoFightSkills(uint8_t openSwitch, uint16_t skill, uint16_t petSkill)
+{
+    auto request = NetworkProtocol::AutoFightSkillSetReq::Create();
+    request->open_switch = openSwitch;
+    request->skill_id = skill;
+    request->pet_skill_id = petSkill;
+    Send(std::move(request));
+}
+
+} // namespace
+
+void FightDataManager::OnSetAutoFightSwitch(uint8_t open_switch)
+{
+    const Role* self = Self();
+    const std::shared_ptr<AutoFightData> record =
+        self != nullptr && self->Data() != nullptr ? self->Data()->GetAutoFightDate() : nullptr;
+    if (self == nullptr)
+    {
+        return;
+    }
+    SendAutoFightSkills(open_switch, record != nullptr ? record->skill_id : 0,
+                        record != nullptr ? record->pet_skill_id : 0);
+}
+
+void FightDataManager::OnSetAutoFightSkill(uint16_t skillID, bool isPet)
+{
+    const Role* self = Self();
+    if (self == nullptr)
+    {
+        return;
+    }
+    try
+    {
+        const std::shared_ptr<AutoFightData> record =
+            self->Data() != nullptr ? self->Data()->GetAutoFightDate() : nullptr;
+        const AutoFightData stored = record != nullptr ? *record : AutoFightData{};
+        SendAutoFightSkills(stored.auto_switch ? 1 : 0, isPet ? stored.skill_id : skillID,
+                            isPet ? skillID : stored.pet_skill_id);
+    }
+    catch (const std::exception& e)
+    {
+        CDebug::Test("设置自动战斗技能失败，因为:{0} , on skillID: {1} , isPet : {2} ", std::string(e.what()), skillID,
+                     isPet);
+    }
 }
 
 } // namespace CorvaGame

@@ -97,6 +97,26 @@ public:
     void SetCountDown(bool show, int32_t time);
     void OnCountDownTimer();
 
+    // ---- the player's commands -----------------------------------------------------------------------
+    // NOTIFY.FightCmd: the command code, then its parameters (targets as numbers, GUIDs and ids as text).
+    void OnFightCmd(const CorvaFramework::BaseMessage& message);
+    void SetSelectReadyCmd(uint16_t cmd);
+    // Sends the command chosen last and moves the turn on: the player's first, then the own pet's.
+    void EndSelect();
+    void SendReadyEndCmd(uint16_t cmd, uint16_t target, uint64_t guid);
+    void SendRequestAttack();
+    void SendRequestDefense();
+    void SendRequestEscape();
+    void SendRequestSpellSkill();
+    void SendRequestUseItem();
+    void SendRequestSummon();
+    void SendRequestCatch();
+    void SendRequestProtect();
+    void SendRequestUseFabao();
+    void SendRequestAuto(uint8_t openSwitch);
+    void OnSetAutoFightSwitch(uint8_t open_switch);
+    void OnSetAutoFightSkill(uint16_t skillID, bool isPet);
+
     // ---- values -------------------------------------------------------------------------------------
     static float FightSpeed();
     // At or below 0 gives 0.1.

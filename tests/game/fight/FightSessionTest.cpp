@@ -18,6 +18,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/MessageIds.h"
+#include "framework/net/WireReader.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/fight/ActionFrameworkState.h"
 #include "game/fight/ActionsControl.h"
@@ -404,6 +405,53 @@ TEST_F(FightSessionTest, TheSessionsDecoderMakesTheBoutsTreeAndEveryScriptEndsIt
     }
     ASSERT_NE(Session().TryGetFightInfo(101), nullptr);
     EXPECT_EQ(Session().TryGetFightInfo(101)->die_type, 0) << "the road's death";
+}
+
+// The player's commands as the window sends them, and the requests they make: an attack only on a clicked
+// fight role, 16-bit skill and fabao ids, 64-bit item GUIDs, the auto command, and a GUID text that is no
+// number sending nothing.
+TEST_F(FightSessionTest, ThePlayersCommandsBecomeFightCmdReqs)
+{
+    ASSERT_TRUE(Enter());
+    ASSERT_TRUE(Bout(1, 30));
+    Bus().Register(GM::IsPetOperator, CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& m)
+                                                                { Heard(m); }));
+    const auto requests = [this]
+    {
+        std::vector<std::string> sent;
+        for (const CorvaTest::ClientFrame& frame : server.Frames())
+        {
+            if (frame.moduleId == 3 && frame.protocolId == FightCmdReq::protocolid)
+            {
+                CorvaFramework::WireReader reader(frame.body);
+                const auto request = FightCmdReq::FromStream(reader);
+                sent.push_back(std::to_string(request->fighter_id) + " " + std::to_string(request->cmd) + " " +
+                               std::to_string(request->target_id) + " " + std::to_string(request->param));
+            }
+        }
+        return sent;
+    };
+    const auto choose = [this](std::vector<CorvaFramework::Boxed> parameters)
+    {
+        Bus().Send(CorvaGame::NOTIFY::FightCmd, parameters);
+        Step(2);
+        SentSettled(FightCmdReq::protocolid);
+    };
+    using CorvaFramework::Boxed;
+    choose({Boxed(uint16_t{0}), Boxed(uint16_t{101})});
+    EXPECT_TRUE(requests().empty()) << "no fight role was clicked";
+    EXPECT_EQ(HeardOf(GM::IsPetOperator), std::vector<std::string>{"False"}) << "no pet to choose for";
+
+    CorvaGame::BattleManager::Instance().RoleSelectedId = 101;
+    choose({Boxed(uint16_t{0}), Boxed(uint16_t{101})});
+    choose({Boxed(uint16_t{8}), Boxed(uint16_t{101}), Boxed(std::string("70000"))});
+    choose({Boxed(uint16_t{4}), Boxed(uint16_t{1}), Boxed(std::string("18446744073709551615"))});
+    choose({Boxed(uint16_t{3}), Boxed(uint16_t{101}), Boxed(uint16_t{1001})});
+    choose({Boxed(uint16_t{5}), Boxed(std::string("not a guid"))});
+    choose({Boxed(uint16_t{9})});
+    EXPECT_EQ(requests(), (std::vector<std::string>{"1 0 101 0", "1 8 101 4464", "1 4 1 18446744073709551615",
+                                                    "1 3 101 1001", "1 9 0 0"}));
+    EXPECT_TRUE(log.Contains("FightDataManager: fight command parameter 1 is not a number: not a guid"));
 }
 
 TEST_F(FightSessionTest, AScriptThatFailsOrATreeThatNeverEndsStillEndsTheBoutOnce)
