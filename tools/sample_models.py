@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample roles' models into the content folder: the bundles of the two body models (the
 players' model 1 and the guide's model 1001), their stand and walk clips, the role shadow's picture and
-shader, the font "system", and the table rows that name them (avatar models, model bones, model ranges, role animations, the font row and
+shader, the font "system", the sprites' grey material, the fight's digit strip, and the table rows that name them (avatar models, model bones, model ranges, role animations, the font row and
 the bundle rows, beside the bundle rows of the terrain shader and the fight background, which are packed
 by hand). Each table is also written in its packaged binary form.
 
@@ -46,6 +46,10 @@ SHADOW_TEXTURE = 2054167210
 SHADOW_SHADER = 711689959
 # The font "system" that the name plates and the windows' texts use.
 SYSTEM_FONT = 30001
+# The grey material of sprites shown disabled (the setting row "GrayMat" names it), and the strip of the
+# fight's floating digits ("190051", the texture the plates' number groups name).
+GRAY_MATERIAL = 30002
+FLY_DIGITS = 190051
 
 # Bundle rows packed by hand (see content/README.md): key, path, type, asset path, byte length.
 HAND_PACKED = [
@@ -150,6 +154,11 @@ def main():
         bundles.append((SHADOW_SHADER, "Shader/Shadow", "Shader", "Assets/ArtResource/Shader/RoleShadow.shader", size))
         size = pack_bundle(pack, scratch, SYSTEM_FONT, "Font/System", [("font", "system", "font=system\n")], content)
         bundles.append((SYSTEM_FONT, "Font/System", "Font", "Assets/ArtResource/Font/system.ttf", size))
+        size = pack_bundle(pack, scratch, GRAY_MATERIAL, "Material/Gray",
+                           [("material", "UIGray", "shader=UI/Gray\n")], content)
+        bundles.append((GRAY_MATERIAL, "Material/Gray", "Material", "Assets/ArtResource/Material/UIGray.mat", size))
+        size = pack_bundle(pack, scratch, FLY_DIGITS, "UI/Flytext", [("texture", "190051", shadow_png())], content)
+        bundles.append((FLY_DIGITS, "UI/Flytext", "Picture", "Assets/ArtResource/UI/190051.png", size))
 
     written = "Written by tools/sample_models.py."
     write_table(pack, content, SETTINGS + "/AvatarModel.xml", written, avatars)

@@ -17,6 +17,7 @@
 #include "game/role/RoleController.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleModel.h"
+#include "game/role/RoleName.h"
 #include "game/role/RoleNeighbours.h"
 #include "game/role/RoleRequests.h"
 #include "platform/engine/Time.h"
@@ -134,6 +135,7 @@ void RoleManager::OnRelease()
     m_PlayerSelfID = 0;
     m_FastPK = false;
     m_RoleShowState.clear();
+    RoleNamePlates::ReleaseSpares();
     RoleRequests::UnRegister();
     RoleRequestHooks::Current() = {};
     if (CorvaFramework::MessageModule* bus = Bus())

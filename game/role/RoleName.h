@@ -76,6 +76,9 @@ struct RoleNamePlates
     int32_t spaceBetween = 0;
 
     static RoleNamePlates& Current();
+    // Destroys the spare in-fight blocks; the role manager calls it when it is released, as blocks kept to
+    // the end of the process would hold their GUI objects past the engine.
+    static void ReleaseSpares();
     // Gives the text the plates' font.
     static void UseFont(Platform::Engine::Text& text);
 };

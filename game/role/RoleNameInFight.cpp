@@ -108,6 +108,17 @@ std::shared_ptr<UIElement> RoleName::GetInfightName(const std::string& key) cons
     return MakeInfightBlock(key);
 }
 
+void RoleNamePlates::ReleaseSpares()
+{
+    auto spares = std::move(Current().InfightNamePool2);
+    Current().InfightNamePool2.clear();
+    for (const std::shared_ptr<UIElement>& block : spares)
+    {
+        block->Release();
+        block->Destroy();
+    }
+}
+
 void RoleName::RemoveInfightName(const std::shared_ptr<UIElement>& block)
 {
     if (block == nullptr)

@@ -222,6 +222,15 @@ TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEnd
     {
         EXPECT_THAT(client.Seen(), HasSubstr(plate));
     }
+    // The driver then challenged the second player: one bout with one tree, won, and back on the map.
+    const std::string seen = client.Seen();
+    const size_t entered = seen.find("------------------------进入战斗------------------------------\n");
+    const size_t shown = seen.find("FightDataManager: bout 1 shown, 1 trees\n");
+    const size_t left = seen.find("------------------------退出战斗------------------------------ : 1\n");
+    ASSERT_NE(entered, std::string::npos) << seen;
+    EXPECT_LT(entered, shown);
+    EXPECT_LT(shown, left);
+    EXPECT_THAT(seen.substr(left), HasSubstr("GUIDriver: fight over\n"));
 
     // Every position report follows the talk request; the road script answers each, the last one before
     // the end (which waits for it).

@@ -644,7 +644,7 @@ TEST_F(RoleNameTest, AFightActorsBlockIsReusedFromTheSparesAndOtherRolesGetNone)
     EXPECT_NEAR(at.z, P.z, 1e-4f);
 }
 
-TEST_F(RoleNameTest, ABlockHandedBackToTwentyFiveSparesIsDestroyed)
+TEST_F(RoleNameTest, ABlockHandedBackToTwentyFiveSparesIsDestroyedAndTheSparesGoWithTheRoleManager)
 {
     std::vector<std::shared_ptr<UIElement>> spares;
     for (int i = 0; i < 25; ++i)
@@ -658,6 +658,11 @@ TEST_F(RoleNameTest, ABlockHandedBackToTwentyFiveSparesIsDestroyed)
     EXPECT_EQ(CorvaGame::RoleNamePlates::Current().InfightNamePool2.size(), 25u);
     EXPECT_FALSE(spares.back()->IsDestroy());
     EXPECT_TRUE(last->IsDestroy());
+
+    // Released with the role manager: no spare outlives the engine.
+    CorvaGame::RoleNamePlates::ReleaseSpares();
+    EXPECT_TRUE(CorvaGame::RoleNamePlates::Current().InfightNamePool2.empty());
+    EXPECT_TRUE(spares.front()->IsDestroy());
 }
 
 TEST_F(RoleNameTest, HiddenHeadItemsTakeNoRoomInTheStack)

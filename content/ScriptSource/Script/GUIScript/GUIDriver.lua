@@ -7,6 +7,9 @@ GUIDriver.Account = "sample"
 GUIDriver.Password = "sample-password"
 -- The sample map's guide, whom the driver talks to once the map is shown.
 GUIDriver.GuideGuid = "3458764513820540929"
+-- The second player, whom the driver then challenges, and its fighter id in that fight.
+GUIDriver.RivalGuid = "4294967298"
+GUIDriver.RivalFighter = 101
 
 local function note(line)
     table.insert(GUIDriver.Calls, line)
@@ -18,6 +21,8 @@ function GUIDriver.Main()
     CL.RegisterMessage(GM.NetConnected, "GUIDriver", "OnNetConnected")
     CL.RegisterMessage(GM.SelfAppear, "GUIDriver", "OnSelfAppear")
     CL.RegisterMessage(GM.EnterScene, "GUIDriver", "OnEnterScene")
+    CL.RegisterMessage(GM.TimeCountDown, "GUIDriver", "OnTimeCountDown")
+    CL.RegisterMessage(GM.InFight, "GUIDriver", "OnInFight")
 end
 
 -- The map about to load and the own player in sight, called by the client by name.
@@ -37,7 +42,31 @@ end
 -- The map is shown: its first view stands and the own role is on it. The player then chooses the guide.
 function GUIDriver.OnEnterScene()
     note("scene entered")
+    if GUIDriver.Fought then
+        return
+    end
     CL.SendNotify(NOTIFY.NpcTalkSelect, GUIDriver.GuideGuid)
+    -- Then the second player is challenged, once.
+    GUIDriver.Fought = true
+    CL.SendNotify(NOTIFY.FightPVPReq, GUIDriver.RivalGuid)
+end
+
+-- A bout's count-down: at its first second the player picks the bout's command, a skill (1, the plain
+-- attack's) on the rival. A headless player clicks no fighter, which the attack command needs.
+function GUIDriver.OnTimeCountDown(message)
+    local flag, seconds = message.Parameter[1], message.Parameter[2]
+    if flag == 0 and seconds > 0 and not GUIDriver.Chosen then
+        GUIDriver.Chosen = true
+        note("fight command: skill 1 on fighter " .. GUIDriver.RivalFighter)
+        CL.SendNotify(NOTIFY.FightCmd, 3, GUIDriver.RivalFighter, 1)
+    end
+end
+
+function GUIDriver.OnInFight(message)
+    if not message.Parameter[1] then
+        GUIDriver.Chosen = false
+        note("fight over")
+    end
 end
 
 -- The login windows open while the client still connects; their answer waits for the connection

@@ -1,6 +1,14 @@
 -- The first script the client runs; Main is called once the state is built.
 local greeting = require "greeting"
 
+-- Helpers the client asks for by name.
+GlobalUtils = {}
+
+-- The fight playback speed, as text; the sample plays fights at normal speed.
+function GlobalUtils.GetFightSpeed()
+    return "1"
+end
+
 function Main()
     print(greeting.Line("Main"))
 end
