@@ -84,7 +84,6 @@ class Session final : public CorvaGame::FightDecodeHost
 public:
     uint16_t OwnFighter() const override { return 1; }
     uint16_t OwnPet() const override { return 2; }
-    uint16_t PlayerSelfFighter() const override { return 1; }
     bool IsFighter(uint16_t id) const override { return (id >= 1 && id <= 5) || (id >= 101 && id <= 105); }
     std::optional<uint16_t> SiteOf(uint16_t id) const override { return id; }
     std::optional<uint16_t> GroupOf(uint16_t id) const override { return id > 100 ? 2 : 1; }

@@ -166,19 +166,24 @@ bool ClientCmdDo::Parse()
     {
         child->Parse();
     }
-    // The children's actions now belong to the attack; the children go back, last first.
+    // The children's actions now belong to the attack.
+    ReleaseChildren();
+    return true;
+}
+
+void ClientCmdDo::ReleaseChildren()
+{
+    // Last first, as they were attached.
     while (!m_ChildCmds.empty())
     {
         m_ChildCmds.pop_back();
     }
     m_TmpLastCmd = nullptr;
-    return true;
 }
 
 void ClientCmdDo::Reset()
 {
     ClientCmdBase::Reset();
-    m_TmpLastCmd = nullptr;
     SkillId = 0;
     MagicId = 0;
     SelfMagicId = 0;
@@ -192,10 +197,7 @@ void ClientCmdDo::Reset()
     TargetBattleSites.clear();
     TargetIds.clear();
     // A tree given back unparsed (a bout cut short) gives its children back with it.
-    while (!m_ChildCmds.empty())
-    {
-        m_ChildCmds.pop_back();
-    }
+    ReleaseChildren();
 }
 
 } // namespace CorvaGame

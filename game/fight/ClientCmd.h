@@ -221,6 +221,8 @@ public:
     void Reset() override;
 
 private:
+    void ReleaseChildren();
+
     std::vector<Pooled<ClientCmdBase>> m_ChildCmds;
     ClientCmdBase* m_TmpLastCmd = nullptr;
 };

@@ -29,8 +29,6 @@ public:
 
     virtual uint16_t OwnFighter() const = 0;
     virtual uint16_t OwnPet() const = 0;
-    // The fighter id of the own player's role (the battle manager's own id); 0 when none.
-    virtual uint16_t PlayerSelfFighter() const = 0;
     virtual bool IsFighter(uint16_t fighterId) const = 0;
     // The fighter's site and side (group index); none without a record.
     virtual std::optional<uint16_t> SiteOf(uint16_t fighterId) const = 0;

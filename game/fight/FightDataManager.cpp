@@ -1011,12 +1011,11 @@ void SendAutoFightSkills(uint8_t openSwitch, uint16_t skill, uint16_t petSkill)
 void FightDataManager::OnSetAutoFightSwitch(uint8_t open_switch)
 {
     const Role* self = Self();
-    const std::shared_ptr<AutoFightData> record =
-        self != nullptr && self->Data() != nullptr ? self->Data()->GetAutoFightDate() : nullptr;
     if (self == nullptr)
     {
         return;
     }
+    const std::shared_ptr<AutoFightData> record = self->Data() != nullptr ? self->Data()->GetAutoFightDate() : nullptr;
     SendAutoFightSkills(open_switch, record != nullptr ? record->skill_id : 0,
                         record != nullptr ? record->pet_skill_id : 0);
 }

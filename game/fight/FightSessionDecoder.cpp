@@ -27,10 +27,6 @@ public:
 
     uint16_t OwnFighter() const override { return m_Session.FighterID; }
     uint16_t OwnPet() const override { return m_Session.SelfPetID; }
-    uint16_t PlayerSelfFighter() const override
-    {
-        return static_cast<uint16_t>(BattleManager::Instance().PlayerSelfId);
-    }
     bool IsFighter(uint16_t fighterId) const override { return m_Session.TryGetFightInfo(fighterId) != nullptr; }
     std::optional<uint16_t> SiteOf(uint16_t fighterId) const override
     {

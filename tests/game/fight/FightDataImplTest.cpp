@@ -29,7 +29,6 @@ class Session final : public FightDecodeHost
 public:
     uint16_t OwnFighter() const override { return 3; }
     uint16_t OwnPet() const override { return 4; }
-    uint16_t PlayerSelfFighter() const override { return 3; }
     bool IsFighter(uint16_t id) const override { return sites.contains(id); }
     std::optional<uint16_t> SiteOf(uint16_t id) const override
     {
