@@ -13,9 +13,10 @@ struct Resets
     std::mutex lock;
     std::vector<std::function<void()>> functions;
 };
+// Never destroyed: a singleton first made by a destructor at exit still registers.
 Resets& All()
 {
-    static Resets resets;
+    static Resets& resets = *new Resets;
     return resets;
 }
 } // namespace

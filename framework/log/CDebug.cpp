@@ -166,10 +166,16 @@ void CDebug::Write(LogKind kind, std::string_view message, std::string_view stac
     // lock is released: the console is the engine log, whose subscribers (the application's log hook)
     // log back into here from other threads. Each thread's lines keep their order in both places.
     // The thread's reusable copy, unless a console that logs again is still using it further up.
-    thread_local std::string reusable;
+    // A line logged by a static object's destructor comes after the thread's own objects are gone.
+    thread_local bool reusableGone = false;
+    thread_local struct Reusable
+    {
+        std::string text;
+        ~Reusable() { reusableGone = true; }
+    } reusable;
     thread_local int depth = 0;
     std::string nested;
-    std::string& line = depth == 0 ? reusable : nested;
+    std::string& line = depth == 0 && !reusableGone ? reusable.text : nested;
     struct Depth
     {
         int& value;

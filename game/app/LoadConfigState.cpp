@@ -30,7 +30,11 @@ using CorvaFramework::CDebug;
 
 LoadConfigState::~LoadConfigState()
 {
-    CorvaFramework::LoadingModule::Instance().OnExit.Remove(this, &LoadConfigState::OnLoadDone);
+    // At exit the loading module may be gone already, or never have been made.
+    if (CorvaFramework::LoadingModule::Exists())
+    {
+        CorvaFramework::LoadingModule::Instance().OnExit.Remove(this, &LoadConfigState::OnLoadDone);
+    }
 }
 
 void LoadConfigState::OnInitialization()
@@ -105,7 +109,11 @@ void LoadConfigState::OnLoadDone(int /*process*/, int /*totalProcess*/, const st
 
 void LoadConfigState::Next()
 {
-    CorvaFramework::LoadingModule::Instance().OnExit.Remove(this, &LoadConfigState::OnLoadDone);
+    // At exit the loading module may be gone already, or never have been made.
+    if (CorvaFramework::LoadingModule::Exists())
+    {
+        CorvaFramework::LoadingModule::Instance().OnExit.Remove(this, &LoadConfigState::OnLoadDone);
+    }
     CDebug::Log("LoadConfig完成，开始连接服务器........");
     if (CorvaFramework::ConfigFileManager* configs = CorvaFramework::ConfigFileManager::Instance())
     {

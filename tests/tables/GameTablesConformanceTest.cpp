@@ -11,6 +11,7 @@
 #include "framework/config/DBDataPoolsInfo.h"
 #include "tables/activities.h"
 #include "tables/items.h"
+#include "tables/skills.h"
 #include "tables/world.h"
 #include "tests/tables/TableFacts.h"
 #include "tests/tables/TablesTest.h"
@@ -217,7 +218,7 @@ TEST_F(GameTablesConformanceTest, EveryDbTableLoadsWhatItsWritersWrite)
 TEST_F(GameTablesConformanceTest, SampleContentLoads)
 {
     const std::filesystem::path folder = std::filesystem::path(CORVA_SOURCE_DIR) / "content/Config/DB";
-    // Every game table has a file; eleven of them have rows.
+    // Every game table has a file; twelve of them have rows.
     size_t withRows = 0;
     for (CorvaFramework::IDataPool* pool : CorvaGame::DBDataPoolsInfo::GetDataPools())
     {
@@ -229,7 +230,7 @@ TEST_F(GameTablesConformanceTest, SampleContentLoads)
         EXPECT_EQ(pool->FromXml(xml, false).value_or(""), "");
         withRows += pool->Count() > 0 ? 1 : 0;
     }
-    EXPECT_EQ(withRows, 11u);
+    EXPECT_EQ(withRows, 12u);
     const auto& birth = *bornDataPool::Instance().Get(1);
     EXPECT_TRUE(itemDataPool::Instance().Get(birth.Equip1));
     EXPECT_TRUE(item_equipDataPool::Instance().Get(birth.Equip1));
@@ -238,6 +239,9 @@ TEST_F(GameTablesConformanceTest, SampleContentLoads)
     EXPECT_TRUE(npcDataPool::Instance().Get(placement.Id));
     EXPECT_EQ(mapDataPool::Instance().Get(1)->KeyName, placement.MapKeyName);
     EXPECT_TRUE(roleDataPool::Instance().Get(1, 1));
+    // The skill the sample fight's bout uses, aimed at the other side.
+    ASSERT_TRUE(skillDataPool::Instance().Get(1));
+    EXPECT_EQ(skillDataPool::Instance().Get(1)->ClientChoose, 1);
     // The two jumps join maps of the map table, there and back.
     ASSERT_EQ(jumpDataPool::Instance().Count(), 2u);
     for (const auto& [from, to] : {std::pair{1, 2}, std::pair{2, 1}})

@@ -157,6 +157,24 @@ TEST_F(CDebugTest, AConsoleThatLogsAgainKeepsItsLine)
     EXPECT_NE(Drain().find("outer\n"), std::string::npos);
 }
 
+// A thread's own object made before its first line, and destroyed after the log's per-thread buffer,
+// still logs (as static objects do at exit).
+TEST_F(CDebugTest, AnObjectDestroyedAfterTheThreadsBufferStillLogs)
+{
+    std::thread([]
+                {
+                    thread_local struct LateLogger
+                    {
+                        ~LateLogger() { CDebug::Log("late {0}", std::string(100, 'x')); }
+                    } late;
+                    (void)&late;
+                    CDebug::Log("first");
+                })
+        .join();
+    ASSERT_EQ(console.size(), 2u);
+    EXPECT_NE(console[1].second.find("late " + std::string(100, 'x')), std::string::npos);
+}
+
 TEST_F(CDebugTest, StackTextsAreDemangled)
 {
     CorvaTest::LogErrorFromANamedFrame(3);

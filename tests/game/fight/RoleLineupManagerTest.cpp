@@ -1,13 +1,20 @@
 // Lineup sites on the fight field: the layout pixels widened to the screen's aspect, the exact places of the
 // lineup-position table, and the origin for what the tables do not hold.
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/base/ClassState.h"
 #include "game/fight/RoleLineupManager.h"
 #include "platform/engine/Screen.h"
+#include "tables/engine/TableRegistry.h"
 #include "tables/scenes.h"
 #include "tests/fixtures/EngineHarness.h"
 
@@ -131,6 +138,34 @@ TEST_F(RoleLineupManagerTest, WithoutLineupRowsEveryQueryGivesTheOriginOrNothing
     const Platform::Engine::Vector3 fight = RoleLineupManager::ConvertToFightPos(250, 100);
     EXPECT_FLOAT_EQ(fight.x, -997.5f);
     EXPECT_FLOAT_EQ(fight.z, -998.0f);
+}
+
+// The sample fight's lineup: each side's five sites apart from each other, the own side right of and below
+// the other on the screen.
+TEST_F(RoleLineupManagerTest, TheSampleLineupPutsTheTwoSidesOppositeEachOther)
+{
+    std::ifstream in(std::filesystem::path(CORVA_SOURCE_DIR) / "content/Config/GameSetting/battle_field_site.xml",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CorvaTables::RegisterTables();
+    ASSERT_EQ(LineupDataPool::Instance().FromXml(xml, false).value_or(""), "");
+    Platform::Engine::Screen::SetResolution(1280, 720);
+    RoleLineupManager::Instance().Clear();
+    std::set<std::pair<float, float>> places;
+    for (int site = 1; site <= 5; ++site)
+    {
+        SCOPED_TRACE(site);
+        const Platform::Engine::Vector3 ours = RoleLineupManager::Instance().GetPosById(1, site);
+        const Platform::Engine::Vector3 theirs = RoleLineupManager::Instance().GetPosById(1, site + 100);
+        EXPECT_GT(ours.x, theirs.x);
+        EXPECT_LT(ours.z, theirs.z);
+        EXPECT_NE(ours.x, 0.0f);
+        places.insert({ours.x, ours.z});
+        places.insert({theirs.x, theirs.z});
+    }
+    EXPECT_EQ(places.size(), 10u);
+    ASSERT_NE(RoleLineupManager::Instance().GetLineupInfoById(100), nullptr);
 }
 
 } // namespace
