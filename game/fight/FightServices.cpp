@@ -4,6 +4,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "game/app/LogicDataManager.h"
 #include "game/app/Managers.h"
+#include "game/fight/BattleManager.h"
 #include "game/fight/FightDataManager.h"
 #include "game/fight/FightSessionDecoder.h"
 #include "game/net/GameServerRoutingTable.h"
@@ -16,6 +17,35 @@
 
 namespace CorvaGame
 {
+
+// ---- the fighters the role layer reaches ---------------------------------------------------------------
+namespace
+{
+
+std::optional<uint16_t> FighterIdOf(uint64_t guid)
+{
+    for (const auto& [fighterId, record] : FightDataManager::Instance().FightersData())
+    {
+        if (record != nullptr && record->guid == guid)
+        {
+            return record->fighter_id;
+        }
+    }
+    return std::nullopt;
+}
+
+void InstallFighterHandlers()
+{
+    FightState::SetFighterHandlers(
+        {.FighterIdOf = &FighterIdOf,
+         .CachePetEffect = [](uint64_t guid, const FightState::FighterEffects& table)
+         { BattleManager::Instance().PetEffectCache[guid] = table; },
+         .CacheGuardQualityEffect = [](uint64_t guid, const FightState::FighterEffects& table)
+         { BattleManager::Instance().GuardQualityEffectCache[guid] = table; }});
+}
+
+} // namespace
+// ---- end of the fighters -------------------------------------------------------------------------------
 
 using CorvaFramework::CDebug;
 namespace
@@ -64,6 +94,7 @@ void RegisterFightServices()
                                       []() -> IBaseDataManager& { return FightDataManager::Instance(); });
     InstallFightSessionDecoder();
     FightState::SetRefreshHandler([](bool inFight) { FightDataManager::Instance().RefreshFightState(inFight); });
+    InstallFighterHandlers();
     Forward<FightBeginNtf::protocolid>("FightDataManager.OnEnterFight", &FightDataManager::OnEnterFight);
     Forward<FightFighterNtf::protocolid>("FightDataManager.OnEnterFightMember", &FightDataManager::OnEnterFightMember);
     Forward<FightBoutNtf::protocolid>("FightDataManager.OnBoutReady", &FightDataManager::OnBoutReady);

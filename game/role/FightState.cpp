@@ -7,6 +7,38 @@
 
 namespace CorvaGame
 {
+
+// ---- the fighters --------------------------------------------------------------------------------------
+void FightState::SetFighterHandlers(FighterHandlers handlers)
+{
+    CorvaFramework::ClassStatic<FighterHandlers>() = std::move(handlers);
+}
+
+std::optional<uint16_t> FightState::FighterIdOf(uint64_t guid)
+{
+    const FighterHandlers& handlers = CorvaFramework::ClassStatic<FighterHandlers>();
+    return IsFighting() && handlers.FighterIdOf ? handlers.FighterIdOf(guid) : std::nullopt;
+}
+
+void FightState::CachePetEffect(uint64_t guid, const FighterEffects& table)
+{
+    const FighterHandlers& handlers = CorvaFramework::ClassStatic<FighterHandlers>();
+    if (IsFighting() && handlers.CachePetEffect)
+    {
+        handlers.CachePetEffect(guid, table);
+    }
+}
+
+void FightState::CacheGuardQualityEffect(uint64_t guid, const FighterEffects& table)
+{
+    const FighterHandlers& handlers = CorvaFramework::ClassStatic<FighterHandlers>();
+    if (IsFighting() && handlers.CacheGuardQualityEffect)
+    {
+        handlers.CacheGuardQualityEffect(guid, table);
+    }
+}
+// ---- end of the fighters -------------------------------------------------------------------------------
+
 namespace
 {
 

@@ -3,7 +3,10 @@
 // in a fight only while the session says so, at the speed it last set (1 until then). The fight flags the
 // own role's appear notices hand over go to the session's handler, and are kept in order for tests.
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace CorvaGame
@@ -12,6 +15,25 @@ namespace CorvaGame
 class FightState
 {
 public:
+    // ---- the fighters, as the fight session has them ------------------------------------------------
+    using FighterEffects = std::map<int64_t, int32_t>;
+    struct FighterHandlers
+    {
+        // The fighter id of the first fighter of the fight data with this GUID.
+        std::function<std::optional<uint16_t>(uint64_t guid)> FighterIdOf;
+        // BattleManager.PetEffectCache and GuardQualityEffectCache: the table of a GUID, replaced.
+        std::function<void(uint64_t guid, const FighterEffects& table)> CachePetEffect;
+        std::function<void(uint64_t guid, const FighterEffects& table)> CacheGuardQualityEffect;
+    };
+    // The fight session installs them. Class-wide.
+    static void SetFighterHandlers(FighterHandlers handlers);
+    // None outside a fight or without the session.
+    static std::optional<uint16_t> FighterIdOf(uint64_t guid);
+    // Nothing outside a fight or without the session.
+    static void CachePetEffect(uint64_t guid, const FighterEffects& table);
+    static void CacheGuardQualityEffect(uint64_t guid, const FighterEffects& table);
+    // ---- end of the fighters -------------------------------------------------------------------------
+
     // FightDataManager.IsFighting: false until a fight session says otherwise.
     static bool IsFighting();
     // What the fight session reports. Class-wide; reset with the class-wide state.

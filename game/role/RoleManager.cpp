@@ -13,6 +13,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ModelPool.h"
+#include "game/role/FightState.h"
 #include "game/role/RoleAnimation.h"
 #include "game/role/RoleController.h"
 #include "game/role/RoleData.h"
@@ -114,7 +115,7 @@ Platform::Routine RoleManager::OnStart()
     RoleRequests::Register();
     RoleRequestHooks& hooks = RoleRequestHooks::Current();
     hooks.SelfExists = [] { return IRoleRegistry::Find(IRoleRegistry::CurrentSelfID()) != nullptr; };
-    hooks.IsFighting = [] { return false; };
+    hooks.IsFighting = [] { return FightState::IsFighting(); };
     hooks.SelfFollowsLeader = [] { return false; };
     if (CorvaFramework::MessageModule* bus = Bus())
     {

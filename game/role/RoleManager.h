@@ -163,6 +163,9 @@ private:
     Platform::Routine CleanModelPool();
     Platform::Routine DeliverAttributeEventsEachFrame();
     // Custom notices (RoleManagerCustom.cpp).
+    // The fight role of the first fighter with this GUID; none outside a fight.
+    Role* FighterRole(uint64_t guid) const;
+    // The registered role, else in a fight the fighter's role.
     Role* RoleOrFighter(uint64_t guid) const;
     void StoreEffects(uint64_t guid, RoleEffectTable table);
     void SetSelfBuffFromAttribute(RoleAttribute::role_attr attr, uint16_t buffId);

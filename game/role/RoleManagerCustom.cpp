@@ -135,10 +135,19 @@ const RoleAllWingInfo* RoleManager::GetRoleCurWingInfoByGuid(uint64_t guid) cons
     return found != m_AllRoleWingInfo.end() ? &found->second : nullptr;
 }
 
-// The fight's fighter records are not kept on this side yet: in a fight only the registered role counts.
+Role* RoleManager::FighterRole(uint64_t guid) const
+{
+    const std::optional<uint16_t> fighterId = FightState::FighterIdOf(guid);
+    return fighterId ? GetRole(*fighterId, false) : nullptr;
+}
+
 Role* RoleManager::RoleOrFighter(uint64_t guid) const
 {
-    return GetRole(guid, false);
+    if (Role* role = GetRole(guid, false))
+    {
+        return role;
+    }
+    return FighterRole(guid);
 }
 
 void RoleManager::StoreEffects(uint64_t guid, RoleEffectTable table)
@@ -171,6 +180,20 @@ void RoleManager::OnObjCustomNtf(uint64_t guid, const std::string& effects)
         return;
     }
     std::vector<Role*> shown;
+    if (FightState::IsFighting())
+    {
+        Role* fighter = FighterRole(guid);
+        if (fighter != nullptr)
+        {
+            shown.push_back(fighter);
+        }
+        // Kept for the pet's or NPC's fight role, which may be made after this notice.
+        const bool cached = ShareObjectUtility::IsNpc(guid) || (fighter == nullptr && ShareObjectUtility::IsPet(guid));
+        if (const std::optional<RoleEffectEntry> entry = ReadLoneEffectEntry(list); entry && cached)
+        {
+            FightState::CachePetEffect(guid, {{entry->key, entry->value}});
+        }
+    }
     if (Role* role = GetRole(guid, false))
     {
         shown.push_back(role);
@@ -228,17 +251,23 @@ void RoleManager::OnObjGuardQualityEffectUpdate(uint64_t guid, const std::string
         CDebug::LogError("GuardQualityEffect of {0} dropped: \"{1}\" does not read", guid, effect);
         return;
     }
-    Role* role = RoleOrFighter(guid);
+    const bool fighting = FightState::IsFighting();
+    Role* role = fighting ? FighterRole(guid) : GetRole(guid, false);
+    const std::string first =
+        list.entries.size() == 1 ? list.entries[0].substr(0, list.entries[0].find(',')) : std::string();
+    int64_t key = 0;
+    const bool lone = list.entries.size() == 1 && Platform::Runtime::TryParse(first, key);
     if (role == nullptr)
     {
+        if (fighting && lone && ShareObjectUtility::IsGuard(guid))
+        {
+            FightState::CacheGuardQualityEffect(guid, {{key, 1}});
+        }
         CDebug::Log(std::string(NoMountRole) + std::to_string(guid));
     }
-    else if (list.entries.size() == 1)
+    else if (lone)
     {
-        const std::string first = list.entries[0].substr(0, list.entries[0].find(','));
-        int64_t key = 0;
-        RoleModel* model = role->Model();
-        if (model != nullptr && Platform::Runtime::TryParse(first, key))
+        if (RoleModel* model = role->Model())
         {
             const std::string node =
                 RoleCustomHooks::Current().GuardEffectNodePath(role->Data()->CurShapeSavedOnServer());

@@ -32,12 +32,10 @@
 #include "game/role/FightState.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleFight.h"
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/scenes.h"
-#include "tests/game/role/RoleServerTestSupport.h"
+#include "tests/game/fight/FightSessionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,20 +49,14 @@ using CorvaGame::FightDataManager;
 using CorvaGame::FightTrees;
 using CorvaGame::GM;
 using namespace NetworkProtocol;
-using NetManagerSupport::Body;
+using FightSessionTesting::Fighter;
 
-constexpr uint64_t kSelf = 4294967297ull;
+constexpr uint64_t kSelf = FightSessionTesting::SelfGuid;
 constexpr uint64_t kWanderer = 4294967298ull;
 
 // An action of no kind of its own.
 class PlainAction : public CorvaGame::CAction
 {
-};
-
-class FrameworkDriver : public Platform::Engine::Behaviour
-{
-protected:
-    void Update() override { CorvaFramework::Framework::Instance().Update(); }
 };
 
 // One tree of a bout: how long its one action lives (none: it never ends; 0: no group, it ends in Start).
@@ -73,31 +65,12 @@ struct TreeSpec
     std::optional<int> lifeMs;
 };
 
-FIGHTER_INFO::Ptr Fighter(uint64_t guid, uint16_t id, uint16_t pos, const std::string& name)
-{
-    auto fighter = FIGHTER_INFO::Create();
-    fighter->guid = guid;
-    fighter->fighter_id = id;
-    fighter->pos = pos;
-    fighter->name = name;
-    fighter->needcommand = 1;
-    fighter->hp = 100;
-    fighter->hp_max = 100;
-    fighter->dye = DYE_INFO::Create();
-    return fighter;
-}
-
-class FightSessionTest : public CorvaTest::RoleServerFixture
+class FightSessionTest : public FightSessionTesting::FightSessionFixture
 {
 protected:
     void SetUp() override
     {
-        CorvaGame::RegisterFightServices();
-        ASSERT_NO_FATAL_FAILURE(RoleServerFixture::SetUp());
-        Platform::Engine::SceneObject::Create("framework driver")->AddComponent<FrameworkDriver>();
-        Session().Initialization();
-        self = OpenMapWithSelf(kSelf);
-        ASSERT_NE(self, nullptr);
+        ASSERT_NO_FATAL_FAILURE(FightSessionFixture::SetUp());
         for (const GM id : {GM::TimeCountDown, GM::OperateFinish, GM::IsInActor, GM::InFight})
         {
             Bus().Register(id, CorvaFramework::OnMessage(this, &FightSessionTest::Heard));
@@ -105,15 +78,6 @@ protected:
         CorvaGame::FightBoutScript::SetDecoder([this](std::span<const uint8_t> script)
                                                { return Trees(script); });
     }
-    void TearDown() override
-    {
-        Session().Clear();
-        LineupDataPool::Instance().Clear();
-        RoleServerFixture::TearDown();
-    }
-
-    static FightDataManager& Session() { return FightDataManager::Instance(); }
-
     void Heard(const CorvaFramework::BaseMessage& message)
     {
         std::string line = std::to_string(message.ID());
@@ -166,23 +130,13 @@ protected:
         return trees;
     }
 
-    template <class Message> bool Receive(const Message& message, const std::function<bool()>& until)
-    {
-        return server.SendFrame(3, Message::protocolid, Body(message)) && PumpNetwork(until);
-    }
     bool Enter(uint16_t bout = 1)
     {
-        auto begin = FightBeginNtf::Create();
-        begin->fighter_pos = 1;
-        begin->fighter_id = 1;
-        begin->attlineup = 1;
-        begin->viclineup = 2;
-        begin->bout = bout;
         auto fighters = FightFighterNtf::Create();
         fighters->fighters.push_back(Fighter(kSelf, 1, 1, "Self"));
         fighters->fighters.push_back(Fighter(kWanderer, 101, 101, "Wanderer"));
         fighters->size = 2;
-        return Receive(*begin, [] { return Session().IsFighting(); }) &&
+        return Begin(bout) &&
                Receive(*fighters, [] { return Session().FightersData().Count() == 2; });
     }
     bool Bout(uint16_t bout, uint16_t countDown)
@@ -201,23 +155,6 @@ protected:
         const size_t before = Sent(247);
         return Receive(*notice, [this, before] { return Session().IsPerforming || Sent(247) > before; });
     }
-    size_t Sent(uint16_t protocolId) const
-    {
-        size_t count = 0;
-        for (const CorvaTest::ClientFrame& frame : server.Frames())
-        {
-            count += frame.moduleId == 3 && frame.protocolId == protocolId ? 1 : 0;
-        }
-        return count;
-    }
-    // Every request sent so far has reached the server: a viewer request sent now has arrived.
-    size_t SentSettled(uint16_t protocolId)
-    {
-        const size_t marks = Sent(337) + 1;
-        Session().SendRequestFightView(0, 0);
-        EXPECT_TRUE(PumpNetwork([&] { return Sent(337) == marks; }));
-        return Sent(protocolId);
-    }
     static size_t Actors()
     {
         CorvaGame::RoleManager::RoleList actors;
@@ -230,7 +167,6 @@ protected:
     std::vector<std::vector<TreeSpec>> bouts;
     std::vector<std::string> heard;
     std::vector<size_t> scriptSizes;
-    CorvaGame::Role* self = nullptr;
 };
 
 TEST_F(FightSessionTest, FightersAppearAsFightRolesOnTheirSitesAndTheExitLeavesNothingBehind)

@@ -8,6 +8,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/role/FightState.h"
 #include "game/role/RoleAnimation.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
@@ -22,7 +23,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +121,8 @@ protected:
         roles.reset();
         CorvaGame::RoleNeighbours::Current() = {};
         CorvaGame::TeamDataStandIn::Current() = {};
+        CorvaGame::FightState::SetFighting(false);
+        CorvaGame::FightState::SetFighterHandlers({});
         kernel.reset();
         CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.LuaModule");
         ScriptPackTest::TearDown();
@@ -207,6 +212,55 @@ TEST_F(RoleCustomNoticesTest, GuardQualityAndScriptEffectsWithoutARoleAreLoggedA
                             [](const auto& line) { return line.text == "角色不存在，无法操作角色特效"; }),
               2);
     EXPECT_TRUE(Heard().empty());
+}
+
+// The fight session's side set by hand: the fighter of the other player's GUID is role 7.
+TEST_F(RoleCustomNoticesTest, InAFightTheFightersRoleTakesTheNoticesAndOutsideOneTheFightIsNotAsked)
+{
+    using Effects = CorvaGame::FightState::FighterEffects;
+    constexpr uint64_t kNpc = (3ull << 60) | 1;
+    constexpr uint64_t kGuard = (4ull << 60) | 1;
+    std::vector<uint64_t> asked;
+    std::map<uint64_t, Effects> pets;
+    std::map<uint64_t, Effects> guards;
+    CorvaGame::FightState::SetFighterHandlers(
+        {.FighterIdOf = [&](uint64_t guid) -> std::optional<uint16_t>
+         {
+             asked.push_back(guid);
+             return guid == kOther ? std::optional<uint16_t>(7) : std::nullopt;
+         },
+         .CachePetEffect = [&](uint64_t guid, const Effects& table) { pets[guid] = table; },
+         .CacheGuardQualityEffect = [&](uint64_t guid, const Effects& table) { guards[guid] = table; }});
+    Role* fighter = roles->CreateRole(eRoleType::Actor, 7);
+    ASSERT_NE(fighter, nullptr);
+    const auto copies = [](const Role& role, int64_t particle)
+    {
+        const auto* list = role.Model()->ParticleIDMap().Find(particle);
+        return list != nullptr ? list->size() : 0u;
+    };
+
+    roles->OnObjCustomNtf(kOther, "1,2,7001");
+    roles->OnObjCustomNtf(kNpc, "1,1,9004");
+    roles->OnObjGuardQualityEffectUpdate(kGuard, "7101");
+    roles->OnObjClothInfoUpdate(kAbsent, Clothes(12, {12}));
+    EXPECT_EQ(copies(*other, 7001), 2u);
+    EXPECT_EQ(copies(*fighter, 7001), 0u);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(pets.empty());
+    EXPECT_TRUE(guards.empty());
+
+    CorvaGame::FightState::SetFighting(true);
+    roles->OnObjCustomNtf(kOther, "1,3,7001");
+    roles->OnObjCustomNtf(kNpc, "1,1,9004");
+    roles->OnObjGuardQualityEffectUpdate(kGuard, "7101");
+    roles->OnObjClothInfoUpdate(kOther, Clothes(15, {15}));
+    CorvaGame::FightState::SetFighting(false);
+    EXPECT_EQ(copies(*other, 7001), 3u) << "the scene role keeps its notices";
+    EXPECT_EQ(copies(*fighter, 7001), 3u);
+    EXPECT_EQ(pets, (std::map<uint64_t, Effects>{{kNpc, {{9004, 1}}}}));
+    EXPECT_EQ(guards, (std::map<uint64_t, Effects>{{kGuard, {{7101, 1}}}}));
+    EXPECT_EQ(other->Data()->AllClothInfo()->dressed_id, 15) << "the scene role comes before the fighter";
+    EXPECT_EQ(fighter->Data()->AllClothInfo(), nullptr);
 }
 
 TEST_F(RoleCustomNoticesTest, PostureAnimationDancesFacingItsDirectionAndStandsAgain)

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,37 @@ TEST_F(RoleEventTest, ScriptedScenesPileTheIdsUpForTheFirstTouchAfterThemAndFigh
     EXPECT_EQ(Tap(*guard), (std::vector<std::string>{"use 3458764513820540930 [3458764513820540929] 3",
                                                      "use 3458764513820540930 [] 4",
                                                      "click 3458764513820540930 [] 5"}));
+}
+
+} // namespace
+
+namespace
+{
+
+// Fighters stand at small ids; the two lower ones right behind the top one, seen from the role camera.
+TEST_F(RoleEventTest, InAFightATapOnStackedFightersGivesTheTopOneWithTheLowerOnesAndNeverWalks)
+{
+    const Platform::Engine::Vector3 ahead = self->Camera()->RoleCam()->GetSceneObject().GetTransform().forward();
+    const float length = std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z);
+    ASSERT_GT(length, 0.0f);
+    const auto fighter = [&](uint64_t id, float behind)
+    {
+        Role* role = Add(eRoleType::Actor, id);
+        role->Attribute()->Set(role_attr::role_job, 1);
+        role->Data()->SetIsLimitVisible(true);
+        return Place(role, 3.0f + behind * ahead.x / length, behind * ahead.z / length);
+    };
+    Role* top = fighter(101, 0.0f);
+    fighter(102, 0.2f);
+    fighter(103, 0.4f);
+    ASSERT_GT(top->Model()->LocalPosition().x - self->Model()->LocalPosition().x, 1.6f);
+
+    EXPECT_TRUE(Tap(*top).empty()) << "outside a fight fighters take no touches";
+    CorvaGame::FightState::SetFighting(true);
+    EXPECT_EQ(Tap(*top), (std::vector<std::string>{"use 101 [102,103] 3", "use 101 [102,103] 4",
+                                                   "click 101 [102,103] 5"}));
+    EXPECT_FALSE(Walking());
+    EXPECT_TRUE(CorvaGame::RoleEvent::Shared().clickHostId.empty());
 }
 
 } // namespace

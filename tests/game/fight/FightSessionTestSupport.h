@@ -1,0 +1,108 @@
+#pragma once
+// The fight session against the loopback game server: the framework updated each engine frame, fighter
+// records, server notices pumped until the session shows them, and the client's frames counted.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "framework/kernel/Framework.h"
+#include "game/fight/FightDataManager.h"
+#include "game/fight/FightServices.h"
+#include "game/fight/RoleLineupManager.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/SceneObject.h"
+#include "protocol/messages/ClientGSMessages.h"
+#include "tables/scenes.h"
+#include "tests/game/role/RoleServerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace FightSessionTesting
+{
+
+// The own role's GUID.
+inline constexpr uint64_t SelfGuid = 4294967297ull;
+
+class FrameworkDriver : public Platform::Engine::Behaviour
+{
+protected:
+    void Update() override { CorvaFramework::Framework::Instance().Update(); }
+};
+
+inline NetworkProtocol::FIGHTER_INFO::Ptr Fighter(uint64_t guid, uint16_t id, uint16_t pos,
+                                                  const std::string& name)
+{
+    auto fighter = NetworkProtocol::FIGHTER_INFO::Create();
+    fighter->guid = guid;
+    fighter->fighter_id = id;
+    fighter->pos = pos;
+    fighter->name = name;
+    fighter->needcommand = 1;
+    fighter->hp = 100;
+    fighter->hp_max = 100;
+    fighter->dye = NetworkProtocol::DYE_INFO::Create();
+    return fighter;
+}
+
+class FightSessionFixture : public CorvaTest::RoleServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        CorvaGame::RegisterFightServices();
+        ASSERT_NO_FATAL_FAILURE(RoleServerFixture::SetUp());
+        Platform::Engine::SceneObject::Create("framework driver")->AddComponent<FrameworkDriver>();
+        Session().Initialization();
+        self = OpenMapWithSelf(SelfGuid);
+        ASSERT_NE(self, nullptr);
+    }
+    void TearDown() override
+    {
+        Session().Clear();
+        LineupDataPool::Instance().Clear();
+        RoleServerFixture::TearDown();
+    }
+
+    static CorvaGame::FightDataManager& Session() { return CorvaGame::FightDataManager::Instance(); }
+
+    template <class Message> bool Receive(const Message& message, const std::function<bool()>& until)
+    {
+        return server.SendFrame(3, Message::protocolid, NetManagerSupport::Body(message)) &&
+               PumpNetwork(until);
+    }
+    // The fight begins: the own fighter 1 at site 1, the lineups 1 and 2.
+    bool Begin(uint16_t bout)
+    {
+        auto begin = NetworkProtocol::FightBeginNtf::Create();
+        begin->fighter_pos = 1;
+        begin->fighter_id = 1;
+        begin->attlineup = 1;
+        begin->viclineup = 2;
+        begin->bout = bout;
+        return Receive(*begin, [] { return Session().IsFighting(); });
+    }
+    size_t Sent(uint16_t protocolId) const
+    {
+        size_t count = 0;
+        for (const CorvaTest::ClientFrame& frame : server.Frames())
+        {
+            count += frame.moduleId == 3 && frame.protocolId == protocolId ? 1 : 0;
+        }
+        return count;
+    }
+    // Every request sent so far has reached the server: a viewer request sent now has arrived.
+    size_t SentSettled(uint16_t protocolId)
+    {
+        const size_t marks = Sent(337) + 1;
+        Session().SendRequestFightView(0, 0);
+        EXPECT_TRUE(PumpNetwork([&] { return Sent(337) == marks; }));
+        return Sent(protocolId);
+    }
+
+    // The own role on an open map.
+    CorvaGame::Role* self = nullptr;
+};
+
+} // namespace FightSessionTesting
