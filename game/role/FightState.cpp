@@ -68,4 +68,51 @@ std::vector<int>& FightState::EnemyEffectRes()
     return CorvaFramework::ClassStatic<Refreshes>().enemyEffectRes;
 }
 
+// ---- the session's values for the fight view ----
+
+namespace
+{
+
+template <class T> T Read(const std::function<T()>& value)
+{
+    return value ? value() : T{};
+}
+
+FightState::SessionValues& Values()
+{
+    return CorvaFramework::ClassStatic<FightState::SessionValues>();
+}
+
+} // namespace
+
+void FightState::SetSessionValues(SessionValues values)
+{
+    Values() = std::move(values);
+}
+
+bool FightState::IsPerforming()
+{
+    return Read(Values().IsPerforming);
+}
+
+uint64_t FightState::PlayerSelfId()
+{
+    return Read(Values().PlayerSelfId);
+}
+
+uint8_t FightState::FightType()
+{
+    return Read(Values().FightType);
+}
+
+bool FightState::IsWorldBossFight()
+{
+    return Read(Values().IsWorldBossFight);
+}
+
+uint32_t FightState::BossFighterID()
+{
+    return Read(Values().BossFighterID);
+}
+
 } // namespace CorvaGame

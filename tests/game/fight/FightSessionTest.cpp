@@ -37,6 +37,7 @@
 #include "platform/engine/Screen.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/scenes.h"
+#include "tests/game/fight/FightTestSupport.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,19 +54,12 @@ using CorvaGame::GM;
 using namespace NetworkProtocol;
 using NetManagerSupport::Body;
 
-constexpr uint64_t kSelf = 4294967297ull;
+constexpr uint64_t kSelf = CorvaTest::FightSessionFixture::kSelf;
 constexpr uint64_t kWanderer = 4294967298ull;
 
-// An action of no kind of its own.
-class PlainAction : public CorvaGame::CAction
-{
-};
-
-class FrameworkDriver : public Platform::Engine::Behaviour
-{
-protected:
-    void Update() override { CorvaFramework::Framework::Instance().Update(); }
-};
+using CorvaTest::Fighter;
+using CorvaTest::FrameworkDriver;
+using CorvaTest::PlainAction;
 
 // One tree of a bout: how long its one action lives (none: it never ends; 0: no group, it ends in Start).
 struct TreeSpec
@@ -73,31 +67,12 @@ struct TreeSpec
     std::optional<int> lifeMs;
 };
 
-FIGHTER_INFO::Ptr Fighter(uint64_t guid, uint16_t id, uint16_t pos, const std::string& name)
-{
-    auto fighter = FIGHTER_INFO::Create();
-    fighter->guid = guid;
-    fighter->fighter_id = id;
-    fighter->pos = pos;
-    fighter->name = name;
-    fighter->needcommand = 1;
-    fighter->hp = 100;
-    fighter->hp_max = 100;
-    fighter->dye = DYE_INFO::Create();
-    return fighter;
-}
-
-class FightSessionTest : public CorvaTest::RoleServerFixture
+class FightSessionTest : public CorvaTest::FightSessionFixture
 {
 protected:
     void SetUp() override
     {
-        CorvaGame::RegisterFightServices();
-        ASSERT_NO_FATAL_FAILURE(RoleServerFixture::SetUp());
-        Platform::Engine::SceneObject::Create("framework driver")->AddComponent<FrameworkDriver>();
-        Session().Initialization();
-        self = OpenMapWithSelf(kSelf);
-        ASSERT_NE(self, nullptr);
+        ASSERT_NO_FATAL_FAILURE(FightSessionFixture::SetUp());
         for (const GM id : {GM::TimeCountDown, GM::OperateFinish, GM::IsInActor, GM::InFight})
         {
             Bus().Register(id, CorvaFramework::OnMessage(this, &FightSessionTest::Heard));
@@ -107,12 +82,9 @@ protected:
     }
     void TearDown() override
     {
-        Session().Clear();
         LineupDataPool::Instance().Clear();
-        RoleServerFixture::TearDown();
+        FightSessionFixture::TearDown();
     }
-
-    static FightDataManager& Session() { return FightDataManager::Instance(); }
 
     void Heard(const CorvaFramework::BaseMessage& message)
     {
@@ -230,7 +202,6 @@ protected:
     std::vector<std::vector<TreeSpec>> bouts;
     std::vector<std::string> heard;
     std::vector<size_t> scriptSizes;
-    CorvaGame::Role* self = nullptr;
 };
 
 TEST_F(FightSessionTest, FightersAppearAsFightRolesOnTheirSitesAndTheExitLeavesNothingBehind)
