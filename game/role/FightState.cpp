@@ -73,12 +73,12 @@ std::vector<int>& FightState::EnemyEffectRes()
 namespace
 {
 
-template <class T> T Read(const std::function<T()>& value)
+template <class T> T ReadSessionValue(const std::function<T()>& value)
 {
     return value ? value() : T{};
 }
 
-FightState::SessionValues& Values()
+FightState::SessionValues& SessionValueHooks()
 {
     return CorvaFramework::ClassStatic<FightState::SessionValues>();
 }
@@ -87,32 +87,32 @@ FightState::SessionValues& Values()
 
 void FightState::SetSessionValues(SessionValues values)
 {
-    Values() = std::move(values);
+    SessionValueHooks() = std::move(values);
 }
 
 bool FightState::IsPerforming()
 {
-    return Read(Values().IsPerforming);
+    return ReadSessionValue(SessionValueHooks().IsPerforming);
 }
 
 uint64_t FightState::PlayerSelfId()
 {
-    return Read(Values().PlayerSelfId);
+    return ReadSessionValue(SessionValueHooks().PlayerSelfId);
 }
 
 uint8_t FightState::FightType()
 {
-    return Read(Values().FightType);
+    return ReadSessionValue(SessionValueHooks().FightType);
 }
 
 bool FightState::IsWorldBossFight()
 {
-    return Read(Values().IsWorldBossFight);
+    return ReadSessionValue(SessionValueHooks().IsWorldBossFight);
 }
 
 uint32_t FightState::BossFighterID()
 {
-    return Read(Values().BossFighterID);
+    return ReadSessionValue(SessionValueHooks().BossFighterID);
 }
 
 } // namespace CorvaGame
