@@ -8,6 +8,7 @@
 #include "game/fight/FightDataManager.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
+#include "game/role/RoleCustomNotices.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleFight.h"
 #include "game/role/RoleManager.h"
@@ -56,6 +57,31 @@ int ModelIdOf(const NetworkProtocol::FIGHTER_INFO& info, RoleManager& roles, Rol
         }
     }
     return modelId;
+}
+
+// A cached pet or guard effect table on the fight role's model, under the node its model carries them on.
+void ApplyCachedEffects(RoleModel& model, const std::map<int64_t, int32_t>& effects, const std::string& node)
+{
+    for (const auto& [key, value] : effects)
+    {
+        model.SetEffectVisible(node, value < 1);
+        model.CreateRoleEffect(std::to_string(key), value > 0, std::to_string(key) + ";" + node);
+    }
+}
+
+// The world's dressed cloth and wing go to the fight role's own records, when it keeps them.
+void CopyDress(const NetworkProtocol::FIGHTER_INFO& info, RoleManager& roles, RoleData& data)
+{
+    if (const RoleAllClothInfo* cloth = roles.GetRoleCurDressInfoByGuid(info.guid);
+        cloth != nullptr && data.AllClothInfo() != nullptr)
+    {
+        data.AllClothInfo()->dressed_id = cloth->dressed_id;
+    }
+    if (const RoleAllWingInfo* wing = roles.GetRoleCurWingInfoByGuid(info.guid);
+        wing != nullptr && data.AllWingInfo() != nullptr)
+    {
+        data.AllWingInfo()->dressed_id = wing->dressed_id;
+    }
 }
 
 } // namespace
@@ -143,13 +169,31 @@ void BattleManager::PushRole(const NetworkProtocol::FIGHTER_INFO& info, uint16_t
     if (RoleModel* model = role->Model())
     {
         model->SetDyePlan(plan1, plan2);
-        model->SetModel(ModelIdOf(info, *roles, *model));
+        const int modelId = ModelIdOf(info, *roles, *model);
+        if (RoleData* data = role->Data())
+        {
+            CopyDress(info, *roles, *data);
+        }
+        model->SetModel(modelId);
+        if (const RoleEffectTable* effects = roles->GetRoleEffectData(info.guid))
+        {
+            model->OnRoleEffectChange(*effects);
+        }
+        if (const auto pet = PetEffectCache.find(info.guid); pet != PetEffectCache.end())
+        {
+            ApplyCachedEffects(*model, pet->second, RoleCustomHooks::Current().PetEffectMountNode(modelId));
+        }
+        if (const auto guard = GuardQualityEffectCache.find(info.guid); guard != GuardQualityEffectCache.end())
+        {
+            ApplyCachedEffects(*model, guard->second, RoleCustomHooks::Current().GuardEffectNodePath(modelId));
+        }
         const Platform::Engine::Vector3 place = session.GetPositionBySitePos(info.pos);
         model->SetLocalPositionXZ(place.x, place.z);
     }
     if (RoleName* name = role->Name())
     {
         name->SetTop(TopName::InFight, "Infight", "");
+        name->ShowHp(static_cast<int32_t>(info.hp), static_cast<int32_t>(info.hp_max));
     }
     if (id == session.SelfPetID && id != PlayerSelfId)
     {
@@ -243,6 +287,7 @@ void BattleManager::OnRoleClickMessage(const CorvaFramework::BaseMessage& messag
     const RoleData* data = role->Data();
     CDebug::Log("点击人物：{0}, ID：{1}", data != nullptr ? data->NickName() : std::string(), role->ID());
     RoleSelectedId = role->ID();
+    FightDataManager::Instance().OnSelectRole(static_cast<uint16_t>(role->ID()));
 }
 
 } // namespace CorvaGame

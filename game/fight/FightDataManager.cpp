@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "framework/kernel/FrameTimerModule.h"
+#include "framework/kernel/LayerModule.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/model/ParticleCGameObject.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/MessageIds.h"
@@ -23,11 +26,16 @@
 #include "game/role/RoleController.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
+#include "game/role/RoleModel.h"
+#include "game/role/RoleName.h"
 #include "game/role/RoleOutbox.h"
 #include "game/role/RolePathfinding.h"
 #include "game/role/RoleUtility.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/SceneDefine.h"
 #include "platform/runtime/NumberText.h"
+#include "tables/items.h"
+#include "tables/skills.h"
 
 namespace CorvaGame
 {
@@ -102,6 +110,13 @@ void FightDataManager::Initialization()
 {
     Listen(true);
     BattleManager::Instance().OnInitialization();
+    FightState::SetSessionValues({
+        [] { return FightDataManager::Instance().IsPerforming; },
+        [] { return BattleManager::Instance().PlayerSelfId; },
+        [] { return FightDataManager::Instance().FightType; },
+        [] { return FightDataManager::Instance().IsWorldBossFight(); },
+        [] { return FightDataManager::Instance().BossFighterID(); },
+    });
 }
 
 void FightDataManager::Listen(bool listen)
@@ -115,14 +130,20 @@ void FightDataManager::Listen(bool listen)
     const auto disconnected = CorvaFramework::OnMessage(this, &FightDataManager::OnDisconnected);
     const auto instruction = CorvaFramework::OnMessage(this, &FightDataManager::OnInstructionEditFinish);
     const auto command = CorvaFramework::OnMessage(this, &FightDataManager::OnFightCmd);
+    const auto selectable = CorvaFramework::OnMessage(this, &FightDataManager::OnSetKezhiVisible);
+    const auto exitGame = CorvaFramework::OnMessage(this, &FightDataManager::OnExitGame);
     bus->UnRegister(FM::Disconnected, disconnected);
     bus->UnRegister(NOTIFY::InstructionEditFinish, instruction);
     bus->UnRegister(NOTIFY::FightCmd, command);
+    bus->UnRegister(NOTIFY::SetCanSelectEffect, selectable);
+    bus->UnRegister(GM::ExitGame, exitGame);
     if (listen)
     {
         bus->Register(FM::Disconnected, disconnected);
         bus->Register(NOTIFY::InstructionEditFinish, instruction);
         bus->Register(NOTIFY::FightCmd, command);
+        bus->Register(NOTIFY::SetCanSelectEffect, selectable);
+        bus->Register(GM::ExitGame, exitGame);
     }
     m_Listening = listen;
 }
@@ -130,6 +151,8 @@ void FightDataManager::Listen(bool listen)
 void FightDataManager::Clear()
 {
     ExitFight();
+    // The marker's scene object would outlive the scene it was made in.
+    OnExitGame(CorvaFramework::BaseMessage());
     if (CorvaFramework::FrameTimerModule* timers = Timers())
     {
         timers->DelTimer(COUNT_DOWN_TIMER);
@@ -219,6 +242,7 @@ void FightDataManager::OnEnterFight(const NetworkProtocol::FightBeginNtf& notice
     Raise(GM::InFight, true);
     Raise(GM::SeatIdChange, std::to_string(OurLineupID), std::to_string(EnemyLineupID), std::to_string(OurLineupLv),
           std::to_string(EnemyLineupLv));
+    CreateSelectEffect();
     // A timer left running by a disconnect goes on: no second one.
     if (CorvaFramework::FrameTimerModule* timers = Timers(); timers != nullptr && !timers->HasTimer(COUNT_DOWN_TIMER))
     {
@@ -255,6 +279,11 @@ void FightDataManager::OnEnterFightMember(const NetworkProtocol::FightFighterNtf
             entry->template_id == m_BossInfo->template_id)
         {
             m_BossInfo->SetInfo(entry);
+            if (Role* boss = BattleManager::Instance().GetRoleByBattleID(m_BossInfo->fighter_id);
+                boss != nullptr && boss->Name() != nullptr)
+            {
+                boss->Name()->ShowHp(static_cast<int32_t>(m_BossInfo->hp), static_cast<int32_t>(m_BossInfo->hp_max));
+            }
             continue;
         }
         if (!HasRoomFor(entry->fighter_id))
@@ -373,6 +402,7 @@ void FightDataManager::OnBoutReady(const NetworkProtocol::FightBoutNtf& notice)
     }
     judgeCmdType = 0;
     judgeParam = 0;
+    SetCanSelectEffectVisibable(false);
 }
 
 void FightDataManager::SetCountDown(bool show, int32_t time)
@@ -412,9 +442,12 @@ void FightDataManager::OnRecv_FightCmdStateNtf(const NetworkProtocol::FightCmdSt
         return;
     }
     role->Fight()->isReady = (notice.state & ~2) == 0;
-    if (notice.state != 0)
+    switch (notice.state)
     {
-        return;
+    case 0: role->Name()->ShowTipsInfo(eTipsType::Finish); break;
+    case 1: role->Name()->ShowTipsInfo(eTipsType::IN_PREPARE); return;
+    case 2: role->Name()->ShowTipsInfo(eTipsType::OffLine); return;
+    default: return;
     }
     bool complete = false;
     if (notice.fighter_id == SelfPetID)
@@ -461,6 +494,7 @@ void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
 {
     Send(NetworkProtocol::FightBuffReportReq::Create());
     ClearActionControl();
+    ClearAllCmdState();
     m_CurrentSelectIndex = 0;
     for (auto& [mark, value] : m_ParamData)
     {
@@ -502,6 +536,7 @@ void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
     Raise(GM::IsInActor, true);
     judgeCmdType = 0;
     judgeParam = 0;
+    SetCanSelectEffectVisibable(true);
     SetCountDown(false, -1);
     if (Bout != 0)
     {
@@ -904,6 +939,7 @@ void FightDataManager::EndSelect()
         IsPetAction = true;
         judgeCmdType = 0;
         judgeParam = 0;
+        SetCanSelectEffectVisibable(false);
     }
     else
     {
@@ -1040,6 +1076,193 @@ void FightDataManager::OnSetAutoFightSkill(uint16_t skillID, bool isPet)
         CDebug::Test("设置自动战斗技能失败，因为:{0} , on skillID: {1} , isPet : {2} ", std::string(e.what()), skillID,
                      isPet);
     }
+}
+
+// ---- selectable marks, the selection marker and the command tips -------------------------------------
+
+void FightDataManager::OnSetKezhiVisible(const CorvaFramework::BaseMessage& message)
+{
+    if (message.Get(0).IsNull())
+    {
+        return;
+    }
+    judgeCmdType = message.Get<uint16_t>(0);
+    judgeParam = message.Get<uint64_t>(1);
+    SetCanSelectEffectVisibable(false);
+}
+
+void FightDataManager::SetCanSelectEffectVisibable(bool forceCannotVisible)
+{
+    const Role* self = Self();
+    const std::shared_ptr<AutoFightData> automatic =
+        self != nullptr && self->Data() != nullptr ? self->Data()->GetAutoFightDate() : nullptr;
+    const bool mayShow = self != nullptr && (automatic == nullptr || !automatic->auto_switch) && !forceCannotVisible;
+    const BattleManager& battle = BattleManager::Instance();
+    for (const auto& [id, record] : m_FightersData)
+    {
+        const Role* role = battle.GetRoleByBattleID(id);
+        RoleFight* fight = role != nullptr ? role->Fight() : nullptr;
+        if (fight != nullptr && fight->keZhiEffect != nullptr)
+        {
+            fight->SetKeZhiEffectVisible(mayShow && CheckSelectableFighter(static_cast<uint16_t>(id)));
+        }
+    }
+}
+
+bool FightDataManager::ShowsToChooser(uint16_t id) const
+{
+    return IsPetAction ? id == SelfPetID : id == BattleManager::Instance().PlayerSelfId;
+}
+
+namespace
+{
+
+// What skills and items share: 0 anyone, 1 the other side, 2 the own side; none for their other rules.
+std::optional<bool> SideRule(uint8_t rule, bool ours)
+{
+    switch (rule)
+    {
+    case 0: return true;
+    case 1: return !ours;
+    case 2: return ours;
+    default: return std::nullopt;
+    }
+}
+
+// The fighter bears the own spouse's name; "未婚" names nobody.
+bool IsOwnSpouse(uint16_t id)
+{
+    RoleManager* roles = Managers::Role();
+    const Role* role = roles != nullptr ? roles->GetRole(id, true) : nullptr;
+    const std::string nickname = role != nullptr && role->Data() != nullptr ? role->Data()->NickName() : std::string();
+    const Role* self = Self();
+    return !nickname.empty() && nickname != FightDataManager::NoSpouse && self != nullptr && self->Data() != nullptr &&
+           nickname == self->Data()->SpouseName();
+}
+
+} // namespace
+
+bool FightDataManager::CheckSelectableFighter(uint16_t id) const
+{
+    const bool ours = CheckIsFriend(std::to_string(id));
+    switch (judgeCmdType)
+    {
+    case 0: return !ShowsToChooser(id);
+    case 3:
+    case 8:
+    {
+        const auto row = skillDataPool::Instance().Get(static_cast<uint16_t>(judgeParam));
+        if (row == nullptr)
+        {
+            return false;
+        }
+        if (const std::optional<bool> side = SideRule(row->ClientChoose, ours))
+        {
+            return *side;
+        }
+        switch (row->ClientChoose)
+        {
+        case 3: return ShowsToChooser(id);
+        case 4: return IsOwnSpouse(id);
+        case 5:
+        {
+            const Role* role = BattleManager::Instance().GetRoleByBattleID(id);
+            return ours && role != nullptr && role->RoleType() != eRoleType::Pet;
+        }
+        default: return false;
+        }
+    }
+    case 4:
+    {
+        const auto row = item_consumableDataPool::Instance().Get(static_cast<uint16_t>(judgeParam));
+        if (row == nullptr)
+        {
+            return false;
+        }
+        if (const std::optional<bool> side = SideRule(row->Target, ours))
+        {
+            return *side;
+        }
+        return row->Target == 3 && id == BattleManager::Instance().PlayerSelfId;
+    }
+    case 6: return !ours;
+    case 7: return ours && !ShowsToChooser(id);
+    default: return false;
+    }
+}
+
+void FightDataManager::CreateSelectEffect()
+{
+    if (m_SelectEffect != nullptr)
+    {
+        return;
+    }
+    m_SelectEffect = CorvaFramework::ParticleCGameObject::CreateParticle(SelectEffectName, SelectEffectId, nullptr);
+    if (m_SelectEffect != nullptr)
+    {
+        m_SelectEffect->Layer(static_cast<int32_t>(CorvaFramework::eLayer::Role));
+        m_SelectEffect->DontDestroyOnLoad();
+    }
+}
+
+void FightDataManager::OnSelectRole(uint16_t fightID)
+{
+    const Role* role = BattleManager::Instance().GetRoleByBattleID(fightID);
+    const RoleModel* model = role != nullptr ? role->Model() : nullptr;
+    if (model == nullptr || m_SelectEffect == nullptr)
+    {
+        return;
+    }
+    Platform::Engine::Vector3 place = model->LocalPosition();
+    place.z /= SceneDefine::SCALE_Z;
+    m_SelectEffect->LocalPosition(place);
+    m_SelectEffect->Play();
+}
+
+void FightDataManager::OnExitGame(const CorvaFramework::BaseMessage&)
+{
+    if (std::shared_ptr<CorvaFramework::ParticleCGameObject> marker = std::move(m_SelectEffect))
+    {
+        marker->Destroy();
+    }
+}
+
+void FightDataManager::ClearAllCmdState()
+{
+    const BattleManager& battle = BattleManager::Instance();
+    for (const auto& [id, record] : m_FightersData)
+    {
+        if (Role* role = battle.GetRoleByBattleID(id); role != nullptr && role->Name() != nullptr)
+        {
+            role->Name()->ShowTipsInfo(eTipsType::Finish);
+        }
+    }
+}
+
+bool FightDataManager::ShowWait() const
+{
+    const Role* self = Self();
+    if (self == nullptr || self->Data() == nullptr || !self->Data()->IsHasTeam())
+    {
+        return false;
+    }
+    const BattleManager& battle = BattleManager::Instance();
+    for (const auto& [id, record] : m_FightersData)
+    {
+        if (id == SelfPetID || id == battle.PlayerSelfId || !CheckIsFriend(std::to_string(id)))
+        {
+            continue;
+        }
+        const Role* role = battle.GetRoleByBattleID(id);
+        const RoleFight* fight = role != nullptr ? role->Fight() : nullptr;
+        // Fighters of type 3 never wait for a choice.
+        if (fight != nullptr && fight->GetFighterInfo() != nullptr && fight->GetFighterInfo()->type != 3 &&
+            !fight->isReady)
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace CorvaGame

@@ -21,6 +21,7 @@
 namespace CorvaFramework
 {
 class BaseMessage;
+class ParticleCGameObject;
 } // namespace CorvaFramework
 
 namespace CorvaGame
@@ -117,6 +118,24 @@ public:
     void OnSetAutoFightSwitch(uint8_t open_switch);
     void OnSetAutoFightSkill(uint16_t skillID, bool isPet);
 
+    // ---- selectable marks, the selection marker and the command tips ----------------------------------
+    // NOTIFY.SetCanSelectEffect: the command being picked and its skill or item.
+    void OnSetKezhiVisible(const CorvaFramework::BaseMessage& message);
+    // Shows each fight role's mark when it is a target of the command being picked; forced, hides all.
+    void SetCanSelectEffectVisibable(bool forceCannotVisible);
+    bool CheckSelectableFighter(uint16_t id) const;
+    // Moves the selection marker under the fighter's model and plays it.
+    void OnSelectRole(uint16_t fightID);
+    const std::shared_ptr<CorvaFramework::ParticleCGameObject>& SelectEffect() const { return m_SelectEffect; }
+    // Every fight role's plate shows that its choice is done.
+    void ClearAllCmdState();
+    // With a team: whether a team mate on the own side has still to choose.
+    bool ShowWait() const;
+    static constexpr const char* SelectEffectName = "SelectEffect";
+    static constexpr uint64_t SelectEffectId = 3;
+    // A spouse name that names nobody.
+    static constexpr const char* NoSpouse = "未婚";
+
     // ---- values -------------------------------------------------------------------------------------
     static float FightSpeed();
     // At or below 0 gives 0.1.
@@ -171,6 +190,9 @@ public:
 private:
     void OnDisconnected(const CorvaFramework::BaseMessage& message);
     void OnInstructionEditFinish(const CorvaFramework::BaseMessage& message);
+    void OnExitGame(const CorvaFramework::BaseMessage& message);
+    void CreateSelectEffect();
+    bool ShowsToChooser(uint16_t id) const;
     void Listen(bool listen);
 
     void OnActionControlEnd();
@@ -198,6 +220,8 @@ private:
     std::vector<int> m_SelfEffectRes;
     int64_t m_FightersMax = DefaultFightersMax;
     bool m_Listening = false;
+    // Made on the first fight; kept until the game exits.
+    std::shared_ptr<CorvaFramework::ParticleCGameObject> m_SelectEffect;
 };
 
 } // namespace CorvaGame

@@ -100,4 +100,51 @@ std::vector<int>& FightState::EnemyEffectRes()
     return CorvaFramework::ClassStatic<Refreshes>().enemyEffectRes;
 }
 
+// ---- the session's values for the fight view ----
+
+namespace
+{
+
+template <class T> T ReadSessionValue(const std::function<T()>& value)
+{
+    return value ? value() : T{};
+}
+
+FightState::SessionValues& SessionValueHooks()
+{
+    return CorvaFramework::ClassStatic<FightState::SessionValues>();
+}
+
+} // namespace
+
+void FightState::SetSessionValues(SessionValues values)
+{
+    SessionValueHooks() = std::move(values);
+}
+
+bool FightState::IsPerforming()
+{
+    return ReadSessionValue(SessionValueHooks().IsPerforming);
+}
+
+uint64_t FightState::PlayerSelfId()
+{
+    return ReadSessionValue(SessionValueHooks().PlayerSelfId);
+}
+
+uint8_t FightState::FightType()
+{
+    return ReadSessionValue(SessionValueHooks().FightType);
+}
+
+bool FightState::IsWorldBossFight()
+{
+    return ReadSessionValue(SessionValueHooks().IsWorldBossFight);
+}
+
+uint32_t FightState::BossFighterID()
+{
+    return ReadSessionValue(SessionValueHooks().BossFighterID);
+}
+
 } // namespace CorvaGame

@@ -53,6 +53,24 @@ public:
     static std::vector<int>& EnemyEffectRes();
 
     FightState() = delete;
+
+    // ---- what the fight view of a role reads of the session and the battle manager ----
+    struct SessionValues
+    {
+        std::function<bool()> IsPerforming;
+        std::function<uint64_t()> PlayerSelfId;
+        std::function<uint8_t()> FightType;
+        std::function<bool()> IsWorldBossFight;
+        std::function<uint32_t()> BossFighterID;
+    };
+    // The fight session installs them. Class-wide; reset with the class-wide state.
+    static void SetSessionValues(SessionValues values);
+    // Each reads false or 0 until the session installs it.
+    static bool IsPerforming();
+    static uint64_t PlayerSelfId();
+    static uint8_t FightType();
+    static bool IsWorldBossFight();
+    static uint32_t BossFighterID();
 };
 
 } // namespace CorvaGame

@@ -2,18 +2,50 @@
 
 #include "framework/base/ClassStatic.h"
 #include "framework/model/CGameObject.h"
+#include "framework/model/ParticleCGameObject.h"
 #include "framework/utility/ObjectPool.h"
 #include "game/role/FightState.h"
+#include "game/role/IRoleRegistry.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAnimation.h"
+#include "game/role/RoleData.h"
 #include "game/role/RoleModel.h"
+#include "game/role/RoleName.h"
 #include "game/world/SceneDefine.h"
 #include "tables/settings_game.h"
+#include "tables/skills.h"
+#include "tables/world.h"
 
 namespace CorvaGame
 {
 namespace
 {
+
+constexpr uint8_t FIGHTER_TYPE_PLAYER = 0;
+constexpr uint8_t FIGHTER_TYPE_PET = 1;
+constexpr uint8_t FIGHTER_TYPE_MONSTER = 2;
+constexpr uint8_t FIGHTER_TYPE_GUARD = 3;
+
+// The first level row above level 1 gives the kind's scale in percent; 0 without one.
+template <class Pool> float LevelRowScale(const Pool& pool, uint16_t templateId)
+{
+    for (const auto& row : pool.GetByKey1(templateId))
+    {
+        if (row != nullptr && row->Level > 1)
+        {
+            return static_cast<float>(row->MScale) / 100.0f;
+        }
+    }
+    return 0.0f;
+}
+
+bool OwnAutoFightOn()
+{
+    const Role* self = IRoleRegistry::Find(IRoleRegistry::CurrentSelfID());
+    const RoleData* data = self != nullptr ? self->Data() : nullptr;
+    const auto record = data != nullptr ? data->GetAutoFightDate() : nullptr;
+    return record != nullptr && record->auto_switch;
+}
 
 struct FighterInfoPool
 {
@@ -102,6 +134,7 @@ void RoleFight::OnClear()
     ResetFightState();
     isReady = false;
     Unsubscribe({eRoleEleInternalMessage::ModelLoadCompleted, eRoleEleInternalMessage::DestroyModel});
+    DestroyKeZhiEffect();
     // The session's table may still name the record; it is given back once, by whoever lets go first.
     if (std::shared_ptr<FighterInfo> info = std::move(m_FighterInfo))
     {
@@ -115,6 +148,10 @@ void RoleFight::OnInternalMessage(eRoleEleInternalMessage id, const std::string&
     if (id == eRoleEleInternalMessage::ModelLoadCompleted)
     {
         OnModelArrived();
+    }
+    else if (id == eRoleEleInternalMessage::DestroyModel)
+    {
+        DestroyKeZhiEffect();
     }
 }
 
@@ -162,20 +199,133 @@ void RoleFight::OnModelArrived()
                             eAnimationPriority::Default, {}, 0.3f, 0.0f, 1.0f, 1.0f, 0.0f);
         }
     }
-    ScaleModel();
+    CreateKeZhiEffect();
+    ScaleModel(*Host(), m_FighterInfo->template_id, m_FighterInfo->type);
+    SetBloodVisible(*Host());
 }
 
-void RoleFight::ScaleModel()
+void RoleFight::CreateKeZhiEffect()
 {
-    // Players carry their scale in percent; the other kinds' scales come from their level rows.
-    constexpr uint8_t FighterTypePlayer = 0;
-    if (m_FighterInfo->type != FighterTypePlayer || m_FighterInfo->scale == 0)
+    RoleModel* model = Host() != nullptr ? Host()->Model() : nullptr;
+    if (m_FighterInfo == nullptr || m_FighterInfo->group_index == NoMarkerGroup || model == nullptr ||
+        model->Go() == nullptr)
     {
         return;
     }
-    if (RoleModel* model = Host()->Model())
+    // A model that arrives again replaces its marker.
+    DestroyKeZhiEffect();
+    const RoleData* data = Host()->Data();
+    const std::string name = (data != nullptr ? data->NickName() : std::string()) + "CanSelect";
+    keZhiEffect = CorvaFramework::ParticleCGameObject::CreateParticle(name, KeZhiEffectId, model->Go());
+    if (keZhiEffect == nullptr)
     {
-        model->SetScale(static_cast<float>(m_FighterInfo->scale) / 100.0f);
+        return;
+    }
+    keZhiEffect->LocalPosition({});
+    if (const auto shown = keZhiEffect->MainGO())
+    {
+        shown->LocalPosition({});
+    }
+    if (Platform::Engine::Transform* child = keZhiEffect->FindChild(name))
+    {
+        child->SetLocalPosition({});
+    }
+    const bool ownFighter = m_FighterInfo->fighter_id == FightState::PlayerSelfId();
+    if (FightState::IsPerforming() || ownFighter || OwnAutoFightOn())
+    {
+        keZhiEffect->Active(false);
+    }
+}
+
+void RoleFight::SetKeZhiEffectVisible(bool visible)
+{
+    if (keZhiEffect != nullptr)
+    {
+        keZhiEffect->Active(visible);
+    }
+}
+
+void RoleFight::DestroyKeZhiEffect()
+{
+    if (std::shared_ptr<CorvaFramework::ParticleCGameObject> marker = std::move(keZhiEffect))
+    {
+        marker->Destroy();
+    }
+}
+
+void RoleFight::ScaleModel(Role& role, uint16_t templateId, uint8_t fighterType)
+{
+    float s = 0.0f;
+    switch (fighterType)
+    {
+    case FIGHTER_TYPE_PLAYER:
+        s = m_FighterInfo != nullptr ? static_cast<float>(m_FighterInfo->scale) / 100.0f : 0.0f;
+        break;
+    case FIGHTER_TYPE_PET:
+        s = LevelRowScale(petDataPool::Instance(), templateId);
+        break;
+    case FIGHTER_TYPE_MONSTER:
+        s = LevelRowScale(monsterDataPool::Instance(), templateId);
+        break;
+    case FIGHTER_TYPE_GUARD:
+        s = LevelRowScale(guardDataPool::Instance(), templateId);
+        break;
+    default:
+        break;
+    }
+    RoleModel* model = role.Model();
+    if (s > 0.0f && model != nullptr)
+    {
+        model->SetScale(s);
+    }
+    RoleName* name = role.Name();
+    if (name == nullptr)
+    {
+        return;
+    }
+    const float h = model != nullptr ? model->ModelHeight() : 0.0f;
+    if (s >= 2.0f)
+    {
+        name->SetTopUIHeightInFight(h + 1.2f, 0.0f, -2.2f);
+    }
+    else
+    {
+        name->SetTopUIHeightInFight(s > 1.0f ? s * h : h, 0.0f, 0.0f);
+    }
+    name->SetTop(TopName::InFight, "Infight", "");
+    if (m_FighterInfo != nullptr)
+    {
+        name->SetNameColorByPkValue(m_FighterInfo->pk_value);
+        name->SetNameColorByFightType(m_FighterInfo->type);
+    }
+}
+
+void RoleFight::SetBloodVisible(Role& role)
+{
+    if (m_FighterInfo == nullptr)
+    {
+        return;
+    }
+    const uint8_t fightType = FightState::FightType();
+    const uint16_t pos = m_FighterInfo->pos;
+    bool canSee = true;
+    if (fightType < 12 && ((EnemyBloodFightTypes >> fightType) & 1u) != 0)
+    {
+        const bool enemy = pos >= ENEMY_SITE_INDEX_MIN && pos <= ENEMY_SITE_INDEX_MAX;
+        if (enemy || pos > VIEWER_SITE_INDEX_MIN)
+        {
+            // Without the row the bars show.
+            const auto row = GameGlobalConfigDataPool::Instance().Get("EnemyBloodVisible");
+            canSee = row == nullptr || row->Value != "0";
+        }
+    }
+    else if (FightState::IsWorldBossFight() && m_FighterInfo->fighter_id == FightState::BossFighterID())
+    {
+        canSee = false;
+    }
+    if (RoleName* name = role.Name())
+    {
+        name->SetBloodVisible(canSee);
     }
 }
 

@@ -11,8 +11,15 @@
 #include <memory>
 #include <string>
 
+namespace CorvaFramework
+{
+class ParticleCGameObject;
+} // namespace CorvaFramework
+
 namespace CorvaGame
 {
+
+class Role;
 
 class FighterInfo
 {
@@ -75,6 +82,19 @@ public:
     // A fighter record exists and its site lies on the own side.
     bool IsOurLineUp() const;
 
+    // The selection marker over the fighter: made under the model, hidden at once while a bout is shown,
+    // over the own fighter or with the own auto-fight on; none for group 3.
+    void CreateKeZhiEffect();
+    void SetKeZhiEffectVisible(bool visible);
+    // The model's scale by fighter kind, the plate's fight offset, its in-fight block and name colours.
+    void ScaleModel(Role& role, uint16_t templateId, uint8_t fighterType);
+    // Whether the plate shows the fighter's blood bar, by fight type and side.
+    void SetBloodVisible(Role& role);
+    // The fight types (bits over 0..11) in which the other side's bars follow "EnemyBloodVisible".
+    static constexpr uint32_t EnemyBloodFightTypes = 0xE6E;
+    static constexpr uint16_t NoMarkerGroup = 3;
+    static constexpr uint64_t KeZhiEffectId = 2;
+
     bool IsShowHP = true;
     int32_t DieType = -1;
     uint32_t LineupId = 0;
@@ -82,12 +102,13 @@ public:
     // The fighter has its command for the bout.
     bool isReady = false;
     bool IsModelCompleted() const { return m_IsModelCompleted; }
+    std::shared_ptr<CorvaFramework::ParticleCGameObject> keZhiEffect;
 
 private:
     void ResetFightState();
     // Facing and height by side, the stance or the death pose, and the scale.
     void OnModelArrived();
-    void ScaleModel();
+    void DestroyKeZhiEffect();
 
     std::shared_ptr<FighterInfo> m_FighterInfo;
     eRoleMovement m_CurrentAction = eRoleMovement::ATTSTAND_W1;

@@ -395,8 +395,17 @@ void RoleName::SetData(const RoleNameData& data)
     case RoleNameDataType::Init:
         Init();
         break;
+    case RoleNameDataType::BloodVisible:
+        SetBloodVisibleImmediate(data.IsShow);
+        break;
+    case RoleNameDataType::Hp:
+        ShowHpImmediate(data.currentHp, data.maxHp);
+        break;
+    case RoleNameDataType::TipsInfo:
+        ShowTipsInfoImmediate(data.tipstype, false);
+        break;
     default:
-        // The in-fight block and floating numbers are not shown by this plate yet.
+        // Floating numbers, commands and skill names are not shown by this plate yet.
         break;
     }
 }
@@ -410,6 +419,28 @@ void RoleName::SetTitleId(uint16_t id, const std::string& titleName)
     auto record = NewRecord(RoleNameDataType::TitleId);
     record->titleid = id;
     record->value = titleName;
+    CacheData(std::move(record));
+}
+
+void RoleName::SetBloodVisible(bool canSee)
+{
+    auto record = NewRecord(RoleNameDataType::BloodVisible);
+    record->IsShow = canSee;
+    CacheData(std::move(record));
+}
+
+void RoleName::ShowHp(int32_t currentHp, int32_t MaxHp)
+{
+    auto record = NewRecord(RoleNameDataType::Hp);
+    record->currentHp = currentHp;
+    record->maxHp = MaxHp;
+    CacheData(std::move(record));
+}
+
+void RoleName::ShowTipsInfo(eTipsType type)
+{
+    auto record = NewRecord(RoleNameDataType::TipsInfo);
+    record->tipstype = type;
     CacheData(std::move(record));
 }
 

@@ -118,6 +118,10 @@ public:
     void SetTitleName(const std::string& titleName, uint32_t colorIndex);
     void ShowBuffFlag(uint16_t BuffID);
     void CacheDataInit();
+    // The in-fight block's HP bar, its visibility and its tip (RoleNameInFight.cpp applies them).
+    void SetBloodVisible(bool canSee);
+    void ShowHp(int32_t currentHp, int32_t MaxHp);
+    void ShowTipsInfo(eTipsType type);
 
     // The nickname, title id and title name last given to the setters (applied or still queued).
     const std::string& ShownName() const { return m_GivenName; }
@@ -163,6 +167,7 @@ public:
     void OnPosChanged(Vector3 oldPos, Vector3 newPos);
     // The in-fight block sits this far above the plate anchor.
     void SetTopUIHeightInFight(float height, float x, float z);
+    const Vector3& InFightOffset() const { return m_InFightOffset; }
 
     // In-fight blocks (RoleNameInFight.cpp): a spare one when there is one, else a new one keyed `key`;
     // a block handed back is kept as a spare while fewer than MaxFightName wait, else destroyed.
@@ -239,6 +244,11 @@ private:
     std::shared_ptr<CorvaFramework::UIElement> MakeInfightBlock(const std::string& key) const;
     // Hides what a block may still show from its last fight; the critical mark only when asked.
     void ResetInfightBlock(CorvaFramework::UIElement& block, bool critical) const;
+    void SetBloodVisibleImmediate(bool canSee);
+    void ShowHpImmediate(int32_t currentHp, int32_t MaxHp);
+    void ShowTipsInfoImmediate(eTipsType type, bool openState);
+    // The in-fight block's child of that key; null before the block is there.
+    std::shared_ptr<CorvaFramework::UIElement> InfightChild(const char* key) const;
 
     int32_t m_fighterType = -1;
     std::vector<TopName> posSortList;

@@ -158,6 +158,62 @@ void RoleName::ResetInfightBlock(UIElement& block, bool critical) const
     }
 }
 
+std::shared_ptr<UIElement> RoleName::InfightChild(const char* key) const
+{
+    const auto block = isInit ? TopElement(TopName::InFight) : nullptr;
+    return block != nullptr ? block->FindChild(key, true) : nullptr;
+}
+
+void RoleName::SetBloodVisibleImmediate(bool canSee)
+{
+    if (const auto blood = InfightChild("bloodBg"))
+    {
+        blood->Visible(canSee);
+    }
+}
+
+void RoleName::ShowHpImmediate(int32_t currentHp, int32_t MaxHp)
+{
+    const auto slider = std::dynamic_pointer_cast<GUISprite>(InfightChild("bloodSlider"));
+    if (slider == nullptr)
+    {
+        return;
+    }
+    // No maximum shows an empty bar rather than an undefined one.
+    slider->ImageFillAmount(MaxHp != 0 ? static_cast<float>(currentHp) / static_cast<float>(MaxHp) : 0.0f);
+}
+
+void RoleName::ShowTipsInfoImmediate(eTipsType type, bool openState)
+{
+    (void)openState;
+    const auto tip = std::dynamic_pointer_cast<GUISprite>(InfightChild("inPrepare"));
+    if (tip == nullptr)
+    {
+        return;
+    }
+    if (type == eTipsType::Finish)
+    {
+        tip->Visible(false);
+        return;
+    }
+    switch (type)
+    {
+    case eTipsType::MISS:
+        tip->SpriteName("1800304020");
+        break;
+    case eTipsType::IN_PREPARE:
+        tip->SpriteName("1800304010");
+        break;
+    case eTipsType::OffLine:
+        tip->SpriteName("1800304030");
+        break;
+    default:
+        tip->SpriteName("1800307040");
+        break;
+    }
+    tip->Visible(true);
+}
+
 void RoleName::SetTopUIHeightInFight(float height, float x, float z)
 {
     m_InFightOffset = {x, height + 0.1f, z};

@@ -62,6 +62,16 @@ enum class RoleNameDataType : int32_t
     Init = 17,
 };
 
+// The tips of a fight actor's in-fight block.
+enum class eTipsType : int32_t
+{
+    ACT_FAILED = 1,
+    MISS = 2,
+    IN_PREPARE = 3,
+    OffLine = 4,
+    Finish = 5,
+};
+
 // One deferred plate change. A record from the pool keeps the other fields of its last use; each setter
 // fills the fields its type reads.
 class RoleNameData
@@ -81,6 +91,7 @@ public:
     uint32_t titlecolorStr = 0;
     int32_t currentHp = 0;
     int32_t maxHp = 0;
+    eTipsType tipstype = eTipsType{};
     uint16_t BuffID = 0;
 
     static std::shared_ptr<RoleNameData> Create();

@@ -50,14 +50,10 @@ using CorvaGame::FightTrees;
 using CorvaGame::GM;
 using namespace NetworkProtocol;
 using FightSessionTesting::Fighter;
+using FightSessionTesting::PlainAction;
 
 constexpr uint64_t kSelf = FightSessionTesting::SelfGuid;
 constexpr uint64_t kWanderer = 4294967298ull;
-
-// An action of no kind of its own.
-class PlainAction : public CorvaGame::CAction
-{
-};
 
 // One tree of a bout: how long its one action lives (none: it never ends; 0: no group, it ends in Start).
 struct TreeSpec

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/kernel/Framework.h"
+#include "game/fight/CAction.h"
 #include "game/fight/FightDataManager.h"
 #include "game/fight/FightServices.h"
 #include "game/fight/RoleLineupManager.h"
@@ -24,6 +25,11 @@ namespace FightSessionTesting
 
 // The own role's GUID.
 inline constexpr uint64_t SelfGuid = 4294967297ull;
+
+// An action of no kind of its own.
+class PlainAction : public CorvaGame::CAction
+{
+};
 
 class FrameworkDriver : public Platform::Engine::Behaviour
 {
