@@ -231,6 +231,8 @@ TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEnd
     EXPECT_LT(entered, shown);
     EXPECT_LT(shown, left);
     EXPECT_THAT(seen.substr(left), HasSubstr("GUIDriver: fight over\n"));
+    // The plates' sprites, the fight's blocks among them, share the grey material and give it back.
+    EXPECT_THAT(seen + ClientProcess::ReadFile(folder.Path() / "stderr"), Not(HasSubstr("Resoure leak")));
 
     // Every position report follows the talk request; the road script answers each, the last one before
     // the end (which waits for it).

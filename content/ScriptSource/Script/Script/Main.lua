@@ -10,6 +10,11 @@ function GlobalUtils.GetFightSpeed()
 end
 
 function Main()
+    -- Every sprite shares one grey material (the setting row "GrayMat" names it) instead of loading its own;
+    -- a host without windows has no GUI table.
+    if GUI then
+        GUI.AddStaticResKey("30002")
+    end
     print(greeting.Line("Main"))
 end
 
