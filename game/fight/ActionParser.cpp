@@ -29,20 +29,18 @@ struct RoleChoice
     uint32_t skill::*withWeapon;
 };
 
-constexpr RoleChoice kRoleChoices[] = {
-    {&skill::Role1, &skill::Role1Effect1, &skill::Role1Effect2},
-    {&skill::Role2, &skill::Role2Effect1, &skill::Role2Effect2},
-    {&skill::Role3, &skill::Role3Effect1, &skill::Role3Effect2},
-    {&skill::Role4, &skill::Role4Effect1, &skill::Role4Effect2},
-    {&skill::Role5, &skill::Role5Effect1, &skill::Role5Effect2},
-    {&skill::Role6, &skill::Role6Effect1, &skill::Role6Effect2},
-    {&skill::Role7, &skill::Role7Effect1, &skill::Role7Effect2},
-    {&skill::Role8, &skill::Role8Effect1, &skill::Role8Effect2},
-    {&skill::Role9, &skill::Role9Effect1, &skill::Role9Effect2},
-    {&skill::Role10, &skill::Role10Effect1, &skill::Role10Effect2},
-    {&skill::Role11, &skill::Role11Effect1, &skill::Role11Effect2},
-    {&skill::Role12, &skill::Role12Effect1, &skill::Role12Effect2}
-};
+constexpr RoleChoice kRoleChoices[] = {{&skill::Role1, &skill::Role1Effect1, &skill::Role1Effect2},
+                                       {&skill::Role2, &skill::Role2Effect1, &skill::Role2Effect2},
+                                       {&skill::Role3, &skill::Role3Effect1, &skill::Role3Effect2},
+                                       {&skill::Role4, &skill::Role4Effect1, &skill::Role4Effect2},
+                                       {&skill::Role5, &skill::Role5Effect1, &skill::Role5Effect2},
+                                       {&skill::Role6, &skill::Role6Effect1, &skill::Role6Effect2},
+                                       {&skill::Role7, &skill::Role7Effect1, &skill::Role7Effect2},
+                                       {&skill::Role8, &skill::Role8Effect1, &skill::Role8Effect2},
+                                       {&skill::Role9, &skill::Role9Effect1, &skill::Role9Effect2},
+                                       {&skill::Role10, &skill::Role10Effect1, &skill::Role10Effect2},
+                                       {&skill::Role11, &skill::Role11Effect1, &skill::Role11Effect2},
+                                       {&skill::Role12, &skill::Role12Effect1, &skill::Role12Effect2}};
 
 // The tables name the same keys and kinds as the actions.
 eParameter KeyOf(::eParameter prop)
@@ -150,7 +148,9 @@ void SetMoveDestination(CAction& action, Role& host, uint32_t targetId, bool isB
         if (coord == 1)
         {
             ActionParser::SetInt(action, eParameter::EndToDirection,
-                                 IsOurSite(hostSite) ? 7 : IsEnemySite(hostSite) ? 3 : 0);
+                                 IsOurSite(hostSite)     ? 7
+                                 : IsEnemySite(hostSite) ? 3
+                                                         : 0);
         }
     }
     else if (coord != 0)
@@ -243,12 +243,21 @@ CAction* ActionParser::SetActionConfig(CAction* action, const ActionBehavior* be
         const eActionParameterType kind = key == eParameter::ActionId || key == eParameter::EndToActionID
                                               ? eActionParameterType::ENUM_ROLE_MOVEMENT
                                               : KindOf(param->Type);
+        // The framework times every action by these two as whole milliseconds: another kind would stop it.
+        if ((key == eParameter::StartTime || key == eParameter::LifeTime) &&
+            kind != eActionParameterType::INT)
+        {
+            CDebug::LogError("ActionParser: parameter {0} of kind {1} is no INT; left out",
+                             static_cast<int32_t>(key), static_cast<int32_t>(kind));
+            continue;
+        }
         SetParamLogged(*action, key, kind, param->Value);
     }
     return action;
 }
 
-void ActionParser::SetActionData(CAction* action, uint32_t fighterId, uint32_t targetId, bool isBack, int delayTime)
+void ActionParser::SetActionData(CAction* action, uint32_t fighterId, uint32_t targetId, bool isBack,
+                                 int delayTime)
 {
     if (action == nullptr)
     {
@@ -281,8 +290,8 @@ void ActionParser::SetActionData(CAction* action, uint32_t fighterId, uint32_t t
     }
 }
 
-void ActionParser::SetActionControlParam(ActionsControl* ctrl, eParameter type, eActionParameterType valueType,
-                                         const std::string& val)
+void ActionParser::SetActionControlParam(ActionsControl* ctrl, eParameter type,
+                                         eActionParameterType valueType, const std::string& val)
 {
     if (ctrl == nullptr)
     {

@@ -34,7 +34,8 @@ public:
     // kind is logged and left out.
     static CAction* SetActionConfig(CAction* action, const ActionBehavior* behavCfg);
     // Host and target by fighter id; for walks and plays the facing by side, for walks the destination.
-    static void SetActionData(CAction* action, uint32_t fighterId, uint32_t targetId, bool isBack, int delayTime);
+    static void SetActionData(CAction* action, uint32_t fighterId, uint32_t targetId, bool isBack,
+                              int delayTime);
     static void SetActionControlParam(ActionsControl* ctrl, eParameter type, eActionParameterType valueType,
                                       const std::string& val);
     static void SetActionGroupParam(ActionGroup* group, eParameter type, eActionParameterType valueType,

@@ -106,8 +106,8 @@ void CSkillCL::AddSkillAction(ActionGroup& group, const ActionBehavior& behaviou
     {
         return;
     }
-    ActionParser::SetActionData(action, static_cast<uint32_t>(m_nUserID), static_cast<uint32_t>(target), false,
-                                500);
+    ActionParser::SetActionData(action, static_cast<uint32_t>(m_nUserID), static_cast<uint32_t>(target),
+                                false, 500);
     if (Role* attacker = BattleManager::Instance().GetRoleByBattleID(static_cast<uint32_t>(m_nUserID)))
     {
         action->SetHost(attacker);
@@ -166,8 +166,9 @@ bool CSkillCL::GenerationActions(ActionsControl* control)
             {
                 continue;
             }
-            if (GetUseLastGroupMuTargets() || (behaviour->Type == ShowActionType::eSAT_MAGIC &&
-                                               ActionParser::BehaviourIntIs(*behaviour, eParameter::CoordType, 0)))
+            if (GetUseLastGroupMuTargets() ||
+                (behaviour->Type == ShowActionType::eSAT_MAGIC &&
+                 ActionParser::BehaviourIntIs(*behaviour, eParameter::CoordType, 0)))
             {
                 AddSkillAction(*group, *behaviour, m_Targets[i]);
             }

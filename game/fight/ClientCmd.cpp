@@ -6,8 +6,8 @@
 #include <set>
 
 #include "framework/log/CDebug.h"
-#include "game/fight/ClientCmdSupport.h"
 #include "game/fight/CSkillCL.h"
+#include "game/fight/ClientCmdSupport.h"
 
 namespace CorvaGame
 {
@@ -20,7 +20,8 @@ bool ClientCmdBase::Parse()
     {
         return true;
     }
-    const std::shared_ptr<ActionUnit> unit = ActionParser::GetActionUnit(static_cast<int>(CmdType), m_ActionUnitIndex);
+    const std::shared_ptr<ActionUnit> unit =
+        ActionParser::GetActionUnit(static_cast<int>(CmdType), m_ActionUnitIndex);
     AddUnitGroups(*this, unit.get(), FighterId, TargetId);
     IsParsed = true;
     return true;
@@ -148,7 +149,8 @@ void ClientCmdDo::AddChildCmd(Pooled<ClientCmdBase> command)
 bool ClientCmdDo::HasLastTargetCmd() const
 {
     return std::any_of(m_ChildCmds.begin(), m_ChildCmds.end(),
-                       [](const Pooled<ClientCmdBase>& c) { return c->CmdType == ECmdType::CMD_LAST_TARGET; });
+                       [](const Pooled<ClientCmdBase>& c)
+                       { return c->CmdType == ECmdType::CMD_LAST_TARGET; });
 }
 
 int32_t ClientCmdDo::GetLastTargetID() const
@@ -182,7 +184,8 @@ std::vector<int32_t> ClientCmdDo::GetAllDelWarrior() const
 
 int ClientCmdDo::GetAttackDelayTime(int attackedDelayTime, int attackId, int& dieDelayTime)
 {
-    const std::shared_ptr<ActionUnit> unit = attackId != 0 ? ActionParser::GetActionUnitById(attackId) : nullptr;
+    const std::shared_ptr<ActionUnit> unit =
+        attackId != 0 ? ActionParser::GetActionUnitById(attackId) : nullptr;
     if (unit == nullptr)
     {
         return attackedDelayTime;
@@ -191,8 +194,8 @@ int ClientCmdDo::GetAttackDelayTime(int attackedDelayTime, int attackId, int& di
     int ignorable = 540;
     for (const std::shared_ptr<ActionBehaviorGroup>& group : unit->BehaviorGroups)
     {
-        for (const std::shared_ptr<ActionBehavior>& behaviour : group != nullptr ? group->ActionBehaviors
-                                                                                 : std::vector<std::shared_ptr<ActionBehavior>>{})
+        for (const std::shared_ptr<ActionBehavior>& behaviour :
+             group != nullptr ? group->ActionBehaviors : std::vector<std::shared_ptr<ActionBehavior>>{})
         {
             if (behaviour == nullptr)
             {
@@ -215,7 +218,8 @@ int ClientCmdDo::GetAttackDelayTime(int attackedDelayTime, int attackId, int& di
 
 int ClientCmdDo::GetActionUnitLifeTime(int cmdType, int index)
 {
-    const std::shared_ptr<ActionUnit> unit = cmdType != 0 ? ActionParser::GetActionUnit(cmdType, index) : nullptr;
+    const std::shared_ptr<ActionUnit> unit =
+        cmdType != 0 ? ActionParser::GetActionUnit(cmdType, index) : nullptr;
     if (unit == nullptr)
     {
         return 0;
@@ -223,15 +227,17 @@ int ClientCmdDo::GetActionUnitLifeTime(int cmdType, int index)
     int latest = 0;
     for (const std::shared_ptr<ActionBehaviorGroup>& group : unit->BehaviorGroups)
     {
-        for (const std::shared_ptr<ActionBehavior>& behaviour : group != nullptr ? group->ActionBehaviors
-                                                                                 : std::vector<std::shared_ptr<ActionBehavior>>{})
+        for (const std::shared_ptr<ActionBehavior>& behaviour :
+             group != nullptr ? group->ActionBehaviors : std::vector<std::shared_ptr<ActionBehavior>>{})
         {
-            if (behaviour == nullptr || ActionParser::BehaviourReadsTrue(*behaviour, eParameter::CanBeIgnored))
+            if (behaviour == nullptr ||
+                ActionParser::BehaviourReadsTrue(*behaviour, eParameter::CanBeIgnored))
             {
                 continue;
             }
-            latest = std::max(latest, ActionParser::BehaviourInt(*behaviour, eParameter::StartTime).value_or(0) +
-                                          ActionParser::BehaviourInt(*behaviour, eParameter::LifeTime).value_or(0));
+            latest = std::max(latest,
+                              ActionParser::BehaviourInt(*behaviour, eParameter::StartTime).value_or(0) +
+                                  ActionParser::BehaviourInt(*behaviour, eParameter::LifeTime).value_or(0));
         }
     }
     return latest;
@@ -251,8 +257,8 @@ namespace
 
 bool IsNumberKind(ECmdType type)
 {
-    return type == ECmdType::CMD_HP_CHANGE || type == ECmdType::CMD_MP_CHANGE || type == ECmdType::CMD_SP_NUMBER ||
-           type == ECmdType::CMD_MISS;
+    return type == ECmdType::CMD_HP_CHANGE || type == ECmdType::CMD_MP_CHANGE ||
+           type == ECmdType::CMD_SP_NUMBER || type == ECmdType::CMD_MISS;
 }
 
 // Moves every action of the child's groups, last first in each group, into the target group.
@@ -289,7 +295,8 @@ void ClientCmdDo::PrepareChildAction(const ClientCmdBase& child, CAction& action
     }
     if (child.CmdType == ECmdType::CMD_HP_CHANGE && IsKind(action, ShowActionType::eSAT_UI))
     {
-        action.SetParameter(eParameter::MsgType, static_cast<const ClientCmdHpChange&>(child).criticalType >= 0);
+        action.SetParameter(eParameter::MsgType,
+                            static_cast<const ClientCmdHpChange&>(child).criticalType >= 0);
     }
 }
 
@@ -305,8 +312,8 @@ bool ClientCmdDo::Parse()
     {
         {
             CSkillCL::Handle skill = CSkillCL::Create();
-            if (skill->SetSkill(SkillId, FighterId, static_cast<int>(MagicId), ActIndex, static_cast<int>(SelfMagicId),
-                                IsNormalAttack))
+            if (skill->SetSkill(SkillId, FighterId, static_cast<int>(MagicId), ActIndex,
+                                static_cast<int>(SelfMagicId), IsNormalAttack))
             {
                 ParseSkill(*skill);
             }
@@ -335,8 +342,8 @@ void ClientCmdDo::LogPlayed() const
     {
         actions += GetGroupByIndex(i)->ActionCount();
     }
-    CorvaFramework::CDebug::Log("ClientCmdDo: fighter {0} skill {1} played {2} actions", FighterId, ConfigSkillId,
-                                actions);
+    CorvaFramework::CDebug::Log("ClientCmdDo: fighter {0} skill {1} played {2} actions", FighterId,
+                                ConfigSkillId, actions);
 }
 
 void ClientCmdDo::ParseLoneLastTarget()
@@ -348,7 +355,8 @@ void ClientCmdDo::ParseLoneLastTarget()
 
 void ClientCmdDo::ParseSkill(CSkillCL& skill)
 {
-    for (int i = 0; i < Size && i < static_cast<int>(TargetIds.size()) && i < static_cast<int>(TargetBattleSites.size());
+    for (int i = 0;
+         i < Size && i < static_cast<int>(TargetIds.size()) && i < static_cast<int>(TargetBattleSites.size());
          ++i)
     {
         skill.AddTarget(TargetIds[static_cast<size_t>(i)], TargetBattleSites[static_cast<size_t>(i)]);
@@ -356,7 +364,8 @@ void ClientCmdDo::ParseSkill(CSkillCL& skill)
     if (!IsNormalAttack && ActIndex <= 1)
     {
         auto* name = AddSetUp<ShowActionUI>(*AddGroup(), FighterId, TargetId);
-        name->SetParameter(eParameter::CoordType, static_cast<int>(ShowActionUI::UIChangeType::eUI_SHOW_SKILL_NAME));
+        name->SetParameter(eParameter::CoordType,
+                           static_cast<int>(ShowActionUI::UIChangeType::eUI_SHOW_SKILL_NAME));
         name->SetParameter(eParameter::MsgContent, Name);
         name->SetParameter(eParameter::Value, ConfigSkillId);
     }
@@ -397,10 +406,12 @@ void ClientCmdDo::ParseSkill(CSkillCL& skill)
         }
         else
         {
-            AddGoBack(*merge.mergeGroup, FighterId, toward, skill.GetGoBackDelayTime(), skill.GetGoBackSpeed());
+            AddGoBack(*merge.mergeGroup, FighterId, toward, skill.GetGoBackDelayTime(),
+                      skill.GetGoBackSpeed());
         }
     }
-    const bool dropSpare = skill.GetGoBack() ? IsCounter && spare->ActionCount() == 0 : spare->ActionCount() == 0;
+    const bool dropSpare =
+        skill.GetGoBack() ? IsCounter && spare->ActionCount() == 0 : spare->ActionCount() == 0;
     if (dropSpare)
     {
         RemoveGroup(spare, true);
@@ -504,12 +515,14 @@ void ClientCmdDo::MergeChildren(Merge& merge)
                         case ECmdType::CMD_MISS:
                         case ECmdType::CMD_MP_CHANGE:
                             action.SetParameter(eParameter::StartTime,
-                                                ActionParser::IntOr(action, eParameter::StartTime, 0) + merge.hitDelay);
+                                                ActionParser::IntOr(action, eParameter::StartTime, 0) +
+                                                    merge.hitDelay);
                             break;
                         case ECmdType::CMD_DIE:
                         {
                             const bool liesDown = ActionParser::IntOr(action, eParameter::DieType, -1) == 1;
-                            action.SetParameter(eParameter::StartTime, defenceSpan + merge.hitDelay + merge.dieDelay +
+                            action.SetParameter(eParameter::StartTime, defenceSpan + merge.hitDelay +
+                                                                           merge.dieDelay +
                                                                            (liesDown ? stagger : 0));
                             if (protectPending && protector &&
                                 ActionParser::IntOr(action, eParameter::Target, 0) == *protector)
@@ -521,7 +534,8 @@ void ClientCmdDo::MergeChildren(Merge& merge)
                         case ECmdType::CMD_DEL_FIGHTER:
                             action.SetParameter(eParameter::StartTime,
                                                 defenceSpan + merge.hitDelay +
-                                                    ActionParser::IntOr(action, eParameter::StartTime, 0) + merge.dieDelay);
+                                                    ActionParser::IntOr(action, eParameter::StartTime, 0) +
+                                                    merge.dieDelay);
                             break;
                         default:
                             break;

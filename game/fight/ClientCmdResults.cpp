@@ -66,7 +66,8 @@ void NoteOwnEffect(std::optional<int> magicId)
 
 int EndOf(const CAction& action)
 {
-    return ActionParser::IntOr(action, eParameter::StartTime, 0) + ActionParser::IntOr(action, eParameter::LifeTime, 0);
+    return ActionParser::IntOr(action, eParameter::StartTime, 0) +
+           ActionParser::IntOr(action, eParameter::LifeTime, 0);
 }
 
 } // namespace
@@ -117,7 +118,8 @@ bool ClientCmdHpChange::Parse()
                 }
                 if (!react)
                 {
-                    if (const std::optional<int> at = ActionParser::BehaviourInt(*behaviour, eParameter::StartTime))
+                    if (const std::optional<int> at =
+                            ActionParser::BehaviourInt(*behaviour, eParameter::StartTime))
                     {
                         earliest(*at);
                     }
@@ -266,9 +268,11 @@ bool ClientCmdDelWarrior::Parse()
     for (const std::shared_ptr<ActionBehaviorGroup>& behaviours : unit->BehaviorGroups)
     {
         for (const std::shared_ptr<ActionBehavior>& behaviour :
-             behaviours != nullptr ? behaviours->ActionBehaviors : std::vector<std::shared_ptr<ActionBehavior>>{})
+             behaviours != nullptr ? behaviours->ActionBehaviors
+                                   : std::vector<std::shared_ptr<ActionBehavior>>{})
         {
-            CAction* action = behaviour != nullptr ? AddSetUp(*group, *behaviour, FighterId, TargetId) : nullptr;
+            CAction* action =
+                behaviour != nullptr ? AddSetUp(*group, *behaviour, FighterId, TargetId) : nullptr;
             if (action == nullptr)
             {
                 continue;
@@ -296,7 +300,8 @@ bool ClientCmdDelWarrior::Parse()
 
 bool ClientCmdProtect::Parse()
 {
-    AddUnitGroups(*this, UnitOf(ECmdType::CMD_PROTECT, m_ActionUnitIndex).get(), FighterId, TargetId, true, 0);
+    AddUnitGroups(*this, UnitOf(ECmdType::CMD_PROTECT, m_ActionUnitIndex).get(), FighterId, TargetId, true,
+                  0);
     IsParsed = true;
     return true;
 }
@@ -315,7 +320,8 @@ bool ClientCmdPopMessage::Parse()
         for (const std::shared_ptr<ActionBehaviorGroup>& behaviours : unit->BehaviorGroups)
         {
             for (const std::shared_ptr<ActionBehavior>& behaviour :
-                 behaviours != nullptr ? behaviours->ActionBehaviors : std::vector<std::shared_ptr<ActionBehavior>>{})
+                 behaviours != nullptr ? behaviours->ActionBehaviors
+                                       : std::vector<std::shared_ptr<ActionBehavior>>{})
             {
                 if (behaviour != nullptr)
                 {
@@ -386,7 +392,8 @@ bool ClientCmdBuff::Parse()
                 addGroup(*AddGroup(), behaviours.get(), true);
             }
         }
-        CorvaFramework::CDebug::Test("当前Buff找不到表现配置! BuffID为:{0},  ActionUnitID为:{1}", BuffId, row->Act);
+        CorvaFramework::CDebug::Test("当前Buff找不到表现配置! BuffID为:{0},  ActionUnitID为:{1}", BuffId,
+                                     row->Act);
     }
     IsParsed = true;
     return true;
@@ -405,7 +412,8 @@ bool ClientCmdRelive::Parse()
     {
         ActionGroup* group = AddGroup();
         for (const std::shared_ptr<ActionBehavior>& behaviour :
-             behaviours != nullptr ? behaviours->ActionBehaviors : std::vector<std::shared_ptr<ActionBehavior>>{})
+             behaviours != nullptr ? behaviours->ActionBehaviors
+                                   : std::vector<std::shared_ptr<ActionBehavior>>{})
         {
             for (size_t i = 0; behaviour != nullptr && i < revived; ++i)
             {
@@ -510,7 +518,8 @@ bool ClientCmdCatch::Parse()
         bool hasMove = false;
         for (const std::shared_ptr<ActionBehavior>& behaviour : behaviours->ActionBehaviors)
         {
-            CAction* action = behaviour != nullptr ? AddSetUp(*group, *behaviour, FighterId, FighterId, true, 0) : nullptr;
+            CAction* action =
+                behaviour != nullptr ? AddSetUp(*group, *behaviour, FighterId, FighterId, true, 0) : nullptr;
             if (action != nullptr && IsKind(*action, ShowActionType::eSAT_MOVE))
             {
                 hasMove = true;
@@ -552,8 +561,8 @@ bool ClientCmdAddFighter::Parse()
     if (SponsorId != 0)
     {
         m_ActionUnitIndex = Is_Do_Action ? 0 : 1;
-        AddUnitGroups(*this, UnitOf(ECmdType::CMD_ADD_FIGHTER, m_ActionUnitIndex).get(), SponsorId, FighterInfoId,
-                      false, 500,
+        AddUnitGroups(*this, UnitOf(ECmdType::CMD_ADD_FIGHTER, m_ActionUnitIndex).get(), SponsorId,
+                      FighterInfoId, false, 500,
                       [&](CAction& action, const ActionBehavior&)
                       {
                           if (!IsKind(action, ShowActionType::eSAT_MAGIC))

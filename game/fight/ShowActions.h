@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "game/fight/CAction.h"
-#include "platform/engine/math/Vector3.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/math/Vector3.h"
 
 namespace CorvaGame
 {

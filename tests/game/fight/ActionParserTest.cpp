@@ -104,11 +104,11 @@ TEST_F(ActionParserTest, EachKindMakesItsClassAndOthersMakeNone)
 TEST_F(ActionParserTest, ParametersAreReadByKindMovementsByNameAndABadTextIsLeftOut)
 {
     const auto behaviour = Behaviour(ShowActionType::eSAT_PLAY, {{P::ActionId, K::INT, "ATTSTAND_W1"},
-                                                                  {P::EndToActionID, K::STRING, "DIE_W1"},
-                                                                  {P::StartTime, K::INT, "many"},
-                                                                  {P::LifeTime, K::INT, "500"},
-                                                                  {P::Speed, K::FLOAT, "1.5"},
-                                                                  {P::IsAdd, K::BOOL, "True"}});
+                                                                 {P::EndToActionID, K::STRING, "DIE_W1"},
+                                                                 {P::StartTime, K::INT, "many"},
+                                                                 {P::LifeTime, K::INT, "500"},
+                                                                 {P::Speed, K::FLOAT, "1.5"},
+                                                                 {P::IsAdd, K::BOOL, "True"}});
     CAction* action = ActionParser::AddActionByType(control->AddGroup(), behaviour.get());
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->GetParameter(Key::ActionId)->GetMovement(), eRoleMovement::ATTSTAND_W1);
@@ -117,6 +117,12 @@ TEST_F(ActionParserTest, ParametersAreReadByKindMovementsByNameAndABadTextIsLeft
     EXPECT_EQ(action->GetParameter(Key::LifeTime)->GetInt(), 500);
     EXPECT_FLOAT_EQ(action->GetParameter(Key::Speed)->GetFloat(), 1.5f);
     EXPECT_TRUE(action->GetParameter(Key::IsAdd)->GetBool());
+    // The framework times actions by whole milliseconds: timing of another kind is left out.
+    const auto floating = Behaviour(ShowActionType::eSAT_LIGHT,
+                                    {{P::LifeTime, K::FLOAT, "700"}, {P::StartTime, K::STRING, "1"}});
+    CAction* light = ActionParser::AddActionByType(control->AddGroup(), floating.get());
+    EXPECT_FALSE(light->HasParameter(Key::LifeTime));
+    EXPECT_FALSE(light->HasParameter(Key::StartTime));
     // The reader of another kind sees none.
     EXPECT_EQ(ActionParser::ReadInt(*action, Key::Speed), std::nullopt);
     EXPECT_EQ(ActionParser::ReadNumber(*action, Key::LifeTime), 500.0f);
@@ -131,15 +137,18 @@ TEST_F(ActionParserTest, AControlOrGroupParameterReachesEveryActionOfIt)
         ActionParser::AddActionByType(group, behaviour.get());
         ActionParser::AddActionByType(group, behaviour.get());
     }
-    ActionParser::SetActionControlParam(control.get(), Key::SoundPath, CorvaGame::eActionParameterType::STRING, "hit");
-    ActionParser::SetActionGroupParam(control->GetGroupByIndex(1), Key::Value, CorvaGame::eActionParameterType::INT, "4");
+    ActionParser::SetActionControlParam(control.get(), Key::SoundPath,
+                                        CorvaGame::eActionParameterType::STRING, "hit");
+    ActionParser::SetActionGroupParam(control->GetGroupByIndex(1), Key::Value,
+                                      CorvaGame::eActionParameterType::INT, "4");
     ActionParser::SetActionGroupParam(nullptr, Key::Value, CorvaGame::eActionParameterType::INT, "4");
     for (CAction* action : AllActions(*control))
     {
         EXPECT_EQ(action->GetParameter(Key::SoundPath)->GetString(), "hit");
     }
     EXPECT_FALSE(control->GetGroupByIndex(0)->GetActionByIndex<CAction>(0)->HasParameter(Key::Value));
-    EXPECT_EQ(control->GetGroupByIndex(1)->GetActionByIndex<CAction>(1)->GetParameter(Key::Value)->GetInt(), 4);
+    EXPECT_EQ(control->GetGroupByIndex(1)->GetActionByIndex<CAction>(1)->GetParameter(Key::Value)->GetInt(),
+              4);
 }
 
 // A skill of a walk, then a last stage of one aimed magic, one unaimed magic and a sound.

@@ -89,10 +89,7 @@ protected:
         ClearRows();
         ActionFixture::TearDown();
     }
-    template <class... C> void Attack(C... children)
-    {
-        AttackWith(kSkill, std::move(children)...);
-    }
+    template <class... C> void Attack(C... children) { AttackWith(kSkill, std::move(children)...); }
     template <class... C> void AttackWith(int skillId, C... children)
     {
         std::vector<Pooled<ClientCmdBase>> list;
@@ -179,7 +176,8 @@ TEST_F(ClientCmdParseTest, ChildActionsJoinTheSkillsLastGroupAndASpareGroupFollo
     Attack(Damage(12, 30));
     tree->Parse();
     const auto groups = Actions(*tree);
-    ASSERT_EQ(groups.size(), 2u) << "the skill's group and the spare one, kept empty while the attacker goes back";
+    ASSERT_EQ(groups.size(), 2u)
+        << "the skill's group and the spare one, kept empty while the attacker goes back";
     // The skill's three, the hurt reaction and the number.
     EXPECT_EQ(groups[0].size(), 5u);
     EXPECT_TRUE(groups[1].empty());
@@ -215,7 +213,8 @@ TEST_F(ClientCmdParseTest, InACounterEveryMoveAndMagicActsFromWhereItStandsAndTh
     {
         const bool moveOrMagic =
             action->eType() == ShowActionType::eSAT_MOVE || action->eType() == ShowActionType::eSAT_MAGIC;
-        EXPECT_EQ(action->HasParameter(Key::IsUseCurrentPos), moveOrMagic) << static_cast<int>(action->eType());
+        EXPECT_EQ(action->HasParameter(Key::IsUseCurrentPos), moveOrMagic)
+            << static_cast<int>(action->eType());
     }
     ASSERT_EQ(groups[1].size(), 1u);
     EXPECT_EQ(ActionParser::ReadNumber(*groups[1][0], Key::Speed), 7.0f);
@@ -285,7 +284,8 @@ TEST_F(ClientCmdParseTest, WithoutPresentationTheChildrenPlayAsOneGroupOrInSeque
     AttackWith(0, Damage(12, 30), Damage(13, 40));
     tree->Parse();
     ASSERT_EQ(tree->GroupCount(), 1);
-    EXPECT_EQ(Numbers(), (std::vector<std::pair<int, int>>{{30, -1}, {40, -1}})) << "no hit delay without a skill";
+    EXPECT_EQ(Numbers(), (std::vector<std::pair<int, int>>{{30, -1}, {40, -1}}))
+        << "no hit delay without a skill";
     EXPECT_TRUE(WalksAt(ClientCmdDo::Speed).empty());
 
     AttackWith(0, Protect(4, 12), Damage(12, 30));
@@ -321,9 +321,10 @@ TEST_F(ClientCmdParseTest, APlayedTreeGivesEveryPooledObjectBack)
 
 TEST_F(ClientCmdParseTest, TheTimingQueriesReadTheUnitsBehaviours)
 {
-    AddUnit(80, {{Behaviour(ShowActionType::eSAT_PLAY, {Int(P::StartTime, 200), Int(P::LifeTime, 300)}),
-                  Behaviour(ShowActionType::eSAT_MAGIC, {Int(P::StartTime, 900), Bool(P::CanBeIgnored, true)})},
-                 {Behaviour(ShowActionType::eSAT_SOUND, {Int(P::StartTime, 450)})}});
+    AddUnit(80,
+            {{Behaviour(ShowActionType::eSAT_PLAY, {Int(P::StartTime, 200), Int(P::LifeTime, 300)}),
+              Behaviour(ShowActionType::eSAT_MAGIC, {Int(P::StartTime, 900), Bool(P::CanBeIgnored, true)})},
+             {Behaviour(ShowActionType::eSAT_SOUND, {Int(P::StartTime, 450)})}});
     AddCommand(ECmdType::CMD_DEFENSE, {80});
     int die = 540;
     EXPECT_EQ(ClientCmdDo::GetAttackDelayTime(100, 80, die), 450);

@@ -56,8 +56,11 @@ protected:
         }
         RoleLineupManager::Instance().Clear();
         auto fighters = FightFighterNtf::Create();
-        for (const auto& [guid, id] : std::vector<std::pair<uint64_t, uint16_t>>{
-                 {FightSessionTesting::SelfGuid, 1}, {4294967298ull, 2}, {4294967299ull, 101}, {4294967300ull, 102}})
+        for (const auto& [guid, id] :
+             std::vector<std::pair<uint64_t, uint16_t>>{{FightSessionTesting::SelfGuid, 1},
+                                                        {4294967298ull, 2},
+                                                        {4294967299ull, 101},
+                                                        {4294967300ull, 102}})
         {
             fighters->fighters.push_back(FightSessionTesting::Fighter(guid, id, id, ""));
         }
@@ -99,7 +102,15 @@ TEST_F(ClientCmdWalkTest, AWalkGoesToItsSiteFacingTheOtherSideWithTheEnemysOffse
         {"an enemy walks out to ours", 101, 1, false, 0, 3, 5, {-10, 10}, Place(1, 1)},
         {"an enemy walks back to its own site", 101, 101, true, 0, 3, 5, {10, 5}, Place(2, 101)},
         {"ours walks back to a friend's site", 1, 2, true, 0, 7, 1, {10, 5}, Place(1, 2)},
-        {"an enemy goes to its own site, offsets mirrored", 102, 1, false, 3, -99999, 5, {-10, 10}, Place(2, 102)},
+        {"an enemy goes to its own site, offsets mirrored",
+         102,
+         1,
+         false,
+         3,
+         -99999,
+         5,
+         {-10, 10},
+         Place(2, 102)},
         {"an enemy goes to its own site and faces ours", 102, 1, false, 1, 3, 5, {10, 5}, Place(2, 102)},
     };
     Pooled<ActionsControl> control = ActionsControl::Create<ActionsControl>();
@@ -187,7 +198,8 @@ TEST_F(ClientCmdWalkTest, AProtectorThatDiesInTheAttackStaysAndThePlayedTreeIsCo
             Step();
         }
         EXPECT_TRUE(ended);
-        EXPECT_TRUE(log.Contains("ClientCmdDo: fighter 101 skill 1 played " + std::to_string(actions) + " actions"));
+        EXPECT_TRUE(
+            log.Contains("ClientCmdDo: fighter 101 skill 1 played " + std::to_string(actions) + " actions"));
     }
 }
 

@@ -207,7 +207,8 @@ TEST_F(FightResultCommandsTest, ARemovalHidesAfterItsEffectsOrAfterOneSecondWith
 TEST_F(FightResultCommandsTest, AFailedCapturePullsTheTargetAndSendsItBackAndASuccessfulOneHidesIt)
 {
     AddUnit(30, {{Behaviour(ShowActionType::eSAT_PLAY)}});
-    AddUnit(31, {{Behaviour(ShowActionType::eSAT_MOVE, {{P::Speed, ::eActionParameterType::FLOAT, "12.7"}})}});
+    AddUnit(31,
+            {{Behaviour(ShowActionType::eSAT_MOVE, {{P::Speed, ::eActionParameterType::FLOAT, "12.7"}})}});
     AddCommand(ECmdType::CMD_CATCH, {30, 31});
     for (uint8_t result : {uint8_t{0}, uint8_t{1}})
     {
@@ -286,7 +287,8 @@ TEST_F(FightResultCommandsTest, TheNumberKindsAndTextsGoIntoTheirDisplayAction)
         int coord;
         int value;
     };
-    for (const Case& c : std::vector<Case>{{*mp, 1, 15}, {*sp, 2, 4}, {*message, 4, -99999}, {*miss, 6, -99999}})
+    for (const Case& c :
+         std::vector<Case>{{*mp, 1, 15}, {*sp, 2, 4}, {*message, 4, -99999}, {*miss, 6, -99999}})
     {
         const auto numbers = OfKind(c.command, ShowActionType::eSAT_UI);
         ASSERT_EQ(numbers.size(), 1u) << c.coord;
@@ -295,7 +297,8 @@ TEST_F(FightResultCommandsTest, TheNumberKindsAndTextsGoIntoTheirDisplayAction)
     }
     EXPECT_EQ(IntOf(*OfKind(*mp, ShowActionType::eSAT_UI)[0], Key::MsgType), 2) << "the wire's use type";
     const CAction& text = *OfKind(*message, ShowActionType::eSAT_UI)[0];
-    EXPECT_EQ(text.GetParameter(Key::MsgContent)->GetString(), "<color=red>ha</color>") << "passed on as sent";
+    EXPECT_EQ(text.GetParameter(Key::MsgContent)->GetString(), "<color=red>ha</color>")
+        << "passed on as sent";
     EXPECT_EQ(IntOf(text, Key::LifeTime), 1000);
     EXPECT_EQ(miss->FighterId, 12);
     auto maximum = Command<ClientCmdUpdateMaxHp>(ECmdType::CMD_UPDATE_MAX_HP);
