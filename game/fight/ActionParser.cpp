@@ -1,5 +1,7 @@
 #include "game/fight/ActionParser.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "framework/log/CDebug.h"
@@ -383,7 +385,9 @@ void ActionParser::SetNumber(CAction& action, eParameter key, float value)
     const ActionParameter* parameter = action.GetParameter(key);
     if (parameter != nullptr && parameter->Type == eActionParameterType::INT)
     {
-        action.SetParameter(key, static_cast<int>(value));
+        // Kept inside the range of int, which the conversion needs.
+        const float whole = std::isfinite(value) ? std::clamp(value, -2147483648.0f, 2147483520.0f) : 0.0f;
+        action.SetParameter(key, static_cast<int>(whole));
         return;
     }
     action.SetParameter(key, value);

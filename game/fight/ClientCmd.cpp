@@ -212,7 +212,7 @@ int ClientCmdDo::GetAttackDelayTime(int attackedDelayTime, int attackId, int& di
             }
         }
     }
-    dieDelayTime = std::abs(ignorable - result);
+    dieDelayTime = Sum({std::abs(static_cast<int64_t>(ignorable) - result)});
     return result;
 }
 
@@ -235,9 +235,8 @@ int ClientCmdDo::GetActionUnitLifeTime(int cmdType, int index)
             {
                 continue;
             }
-            latest = std::max(latest,
-                              ActionParser::BehaviourInt(*behaviour, eParameter::StartTime).value_or(0) +
-                                  ActionParser::BehaviourInt(*behaviour, eParameter::LifeTime).value_or(0));
+            latest = std::max(latest, Sum({ActionParser::BehaviourInt(*behaviour, eParameter::StartTime).value_or(0),
+                                           ActionParser::BehaviourInt(*behaviour, eParameter::LifeTime).value_or(0)}));
         }
     }
     return latest;
@@ -494,7 +493,7 @@ void ClientCmdDo::MergeChildren(Merge& merge)
                 hp.m_nBeAttackActionID = merge.attackId;
                 merge.selfHeal = merge.selfHeal || (hp.Target == FighterId && hp.UseType == 2);
             }
-            hp.StartTime = merge.hitDelay + stagger;
+            hp.StartTime = Sum({merge.hitDelay, stagger});
             hp.AddTime = stagger;
             stagger += 100;
         }
@@ -514,16 +513,16 @@ void ClientCmdDo::MergeChildren(Merge& merge)
                             [[fallthrough]];
                         case ECmdType::CMD_MISS:
                         case ECmdType::CMD_MP_CHANGE:
-                            action.SetParameter(eParameter::StartTime,
-                                                ActionParser::IntOr(action, eParameter::StartTime, 0) +
-                                                    merge.hitDelay);
+                            action.SetParameter(
+                                eParameter::StartTime,
+                                Sum({ActionParser::IntOr(action, eParameter::StartTime, 0), merge.hitDelay}));
                             break;
                         case ECmdType::CMD_DIE:
                         {
                             const bool liesDown = ActionParser::IntOr(action, eParameter::DieType, -1) == 1;
-                            action.SetParameter(eParameter::StartTime, defenceSpan + merge.hitDelay +
-                                                                           merge.dieDelay +
-                                                                           (liesDown ? stagger : 0));
+                            action.SetParameter(eParameter::StartTime,
+                                                Sum({defenceSpan, merge.hitDelay, merge.dieDelay,
+                                                     liesDown ? stagger : 0}));
                             if (protectPending && protector &&
                                 ActionParser::IntOr(action, eParameter::Target, 0) == *protector)
                             {
@@ -532,10 +531,10 @@ void ClientCmdDo::MergeChildren(Merge& merge)
                             break;
                         }
                         case ECmdType::CMD_DEL_FIGHTER:
-                            action.SetParameter(eParameter::StartTime,
-                                                defenceSpan + merge.hitDelay +
-                                                    ActionParser::IntOr(action, eParameter::StartTime, 0) +
-                                                    merge.dieDelay);
+                            action.SetParameter(
+                                eParameter::StartTime,
+                                Sum({defenceSpan, merge.hitDelay,
+                                     ActionParser::IntOr(action, eParameter::StartTime, 0), merge.dieDelay}));
                             break;
                         default:
                             break;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <set>
 
 #include "framework/log/CDebug.h"
@@ -66,8 +67,8 @@ void NoteOwnEffect(std::optional<int> magicId)
 
 int EndOf(const CAction& action)
 {
-    return ActionParser::IntOr(action, eParameter::StartTime, 0) +
-           ActionParser::IntOr(action, eParameter::LifeTime, 0);
+    return Sum({ActionParser::IntOr(action, eParameter::StartTime, 0),
+                ActionParser::IntOr(action, eParameter::LifeTime, 0)});
 }
 
 } // namespace
@@ -150,7 +151,7 @@ bool ClientCmdHpChange::Parse()
                       {
                           start = std::max(start, *own);
                       }
-                      action.SetParameter(eParameter::StartTime, start + AddTime);
+                      action.SetParameter(eParameter::StartTime, Sum({start, AddTime}));
                   });
     IsParsed = true;
     return true;
@@ -523,7 +524,8 @@ bool ClientCmdCatch::Parse()
             if (action != nullptr && IsKind(*action, ShowActionType::eSAT_MOVE))
             {
                 hasMove = true;
-                if (const std::optional<float> own = ActionParser::ReadNumber(*action, eParameter::Speed))
+                if (const std::optional<float> own = ActionParser::ReadNumber(*action, eParameter::Speed);
+                    own && std::isfinite(*own))
                 {
                     speed = static_cast<int>(std::clamp(*own, -2147483520.0f, 2147483520.0f));
                 }

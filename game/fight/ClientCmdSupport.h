@@ -2,8 +2,11 @@
 // What the client commands share while they build their groups: actions of table behaviours and of
 // fixed classes set up with host and target, the unit's groups copied behaviour by behaviour.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <limits>
 
 #include "game/fight/ActionGroup.h"
 #include "game/fight/ActionParser.h"
@@ -63,6 +66,18 @@ inline void AddUnitGroups(ActionsControl& control, const ActionUnit* unit, int h
             }
         }
     }
+}
+
+// Times from tables added up without leaving the range of int.
+inline int Sum(std::initializer_list<int64_t> parts)
+{
+    int64_t total = 0;
+    for (int64_t part : parts)
+    {
+        total += part;
+    }
+    return static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(),
+                                                std::numeric_limits<int32_t>::max()));
 }
 
 inline bool IsKind(const CAction& action, ShowActionType kind)

@@ -336,4 +336,19 @@ TEST_F(ClientCmdParseTest, TheTimingQueriesReadTheUnitsBehaviours)
     EXPECT_EQ(ClientCmdDo::GetActionUnitLifeTime(0, 0), 0);
 }
 
+TEST_F(ClientCmdParseTest, TableTimesAtTheEndOfTheRangeStayThere)
+{
+    AddUnit(73, {{Behaviour(ShowActionType::eSAT_PLAY, {Int(P::StartTime, 2147483647)})}});
+    config->HitActionID = 73;
+    Attack(Damage(12, 30), Death(12, 1));
+    tree->Parse();
+    for (CAction* action : AllActions(*tree))
+    {
+        if (dynamic_cast<ShowActionDie*>(action) != nullptr)
+        {
+            EXPECT_EQ(IntOf(*action, Key::StartTime), 2147483647);
+        }
+    }
+}
+
 } // namespace
