@@ -3,6 +3,8 @@
 
 #include "game/fight/ClientCmd.h"
 
+#include "framework/kernel/MessageModule.h"
+#include "framework/message/GameMessageIds.h"
 #include "game/fight/FightDataManager.h"
 #include "game/fight/ShowActions.h"
 #include "tests/game/fight/ActionRowsTestSupport.h"
@@ -326,6 +328,38 @@ TEST_F(FightResultCommandsTest, ASummonAppearsWhenItsFirstTimedEffectStarts)
     EXPECT_EQ(IntOf(appear, Key::Target), 14);
     EXPECT_EQ(IntOf(appear, Key::StartTime), 450);
     EXPECT_EQ(IntOf(appear, Key::ResID), 5);
+}
+
+TEST_F(FightResultCommandsTest, OurPetToldItIsBackWhenRevivedAndAwayWhenItsEscapeEnds)
+{
+    std::vector<std::string> heard;
+    CorvaFramework::Modules::Message()->Register(
+        GM::PetEscape, CorvaFramework::OnMessage(this, [&heard](const CorvaFramework::BaseMessage& message)
+                                                 { heard.push_back(message.Get<std::string>(0)); }));
+    FightDataManager::Instance().SelfPetID = 12;
+    AddUnit(20, {{Behaviour(ShowActionType::eSAT_UI), Behaviour(ShowActionType::eSAT_MAGIC)}});
+    AddCommand(ECmdType::CMD_RELIVE, {20});
+    AddUnit(52, {{Behaviour(ShowActionType::eSAT_MAGIC, {Int(P::LifeTime, 300)})}});
+    AddCommand(ECmdType::CMD_ESCAPE, {52});
+    auto relive = Command<ClientCmdRelive>(ECmdType::CMD_RELIVE);
+    relive->Size = 2;
+    relive->TargetIDs = {13, 12};
+    relive->Nums = {40, 50};
+    relive->Parse();
+    // Per behaviour both roles; each role's first effect brings a snap back to its site.
+    EXPECT_EQ(Kinds(*relive), (std::vector<int>{4, 4, 3, 2, 3, 2}));
+    auto escape = Command<ClientCmdEscape>(ECmdType::CMD_ESCAPE);
+    escape->Result = 1;
+    escape->Size = 1;
+    escape->TargetIds = {12};
+    escape->Parse();
+    relive->Start();
+    Frames(1);
+    EXPECT_EQ(heard, std::vector<std::string>{"False"});
+    escape->Start();
+    Frames(ActionTesting::FrameAt(300) + 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"False", "True"}));
+    FightDataManager::Instance().SelfPetID = 0;
 }
 
 } // namespace
