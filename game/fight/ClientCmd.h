@@ -1,19 +1,22 @@
 #pragma once
 // The fight client's commands: one per kept record of a bout's fight script, each an action control the
 // session plays. An attack (`ClientCmdDo`) is the root of a command tree and holds the results it caused as
-// child commands; a result that follows no attack is wrapped into an attack without actor. The commands
-// carry the record's values; the groups of actions that show them come with the fight presentation, so
-// until then a parsed command has no groups and ends as soon as it starts.
+// child commands; a result that follows no attack is wrapped into an attack without actor. Parsing fills a
+// command with groups of show actions from the action tables; the attack merges its children's actions
+// into its own timeline.
 
 #include "game/fight/ActionsControl.h"
 #include "protocol/messages/fight_commands.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace CorvaGame
 {
+
+class CSkillCL;
 
 class ClientCmdBase : public ActionsControl
 {
@@ -24,7 +27,8 @@ public:
     int32_t m_ActionUnitIndex = 0;
     bool IsParsed = false;
 
-    // Builds the command's groups; always true.
+    // Builds the command's groups: without its own presentation, one group per behaviour group of its
+    // kind's action unit, with the fighter as host. False when a result built nothing it had to.
     virtual bool Parse();
     // The control's reset, then the base fields; CmdType keeps its value.
     void Reset() override;
@@ -57,6 +61,7 @@ public:
     int32_t StartTime = -1;
     int32_t AddTime = 0;
 
+    bool Parse() override;
     void Reset() override;
 };
 
@@ -65,6 +70,8 @@ class ClientCmdDie final : public ClientCmdBase
 public:
     uint16_t BattleID = 0;
     uint8_t DieType = 0;
+
+    bool Parse() override;
 };
 
 class ClientCmdRelive final : public ClientCmdBase
@@ -75,6 +82,7 @@ public:
     std::vector<int32_t> TargetIDs;
     std::vector<int32_t> Nums;
 
+    bool Parse() override;
     void Reset() override;
 };
 
@@ -84,6 +92,8 @@ public:
     uint32_t BuffId = 0;
     bool IsAdd = false;
     uint32_t SkillId = 0;
+
+    bool Parse() override;
 };
 
 class ClientCmdEscape final : public ClientCmdBase
@@ -92,16 +102,22 @@ public:
     uint8_t Result = 0;
     uint16_t Size = 0;
     std::vector<int32_t> TargetIds;
+
+    bool Parse() override;
 };
 
 class ClientCmdDefend final : public ClientCmdBase
 {
 public:
     int32_t clientDefActID = 0;
+
+    bool Parse() override;
 };
 
 class ClientCmdMiss final : public ClientCmdBase
 {
+public:
+    bool Parse() override;
 };
 
 class ClientCmdDelWarrior final : public ClientCmdBase
@@ -109,6 +125,7 @@ class ClientCmdDelWarrior final : public ClientCmdBase
 public:
     int32_t ActionID = 0;
 
+    bool Parse() override;
     void Reset() override;
 };
 
@@ -123,11 +140,14 @@ public:
     int32_t m_nBeAttackActionID = 0;
     int32_t Attack = 0;
 
+    bool Parse() override;
     void Reset() override;
 };
 
 class ClientCmdProtect final : public ClientCmdBase
 {
+public:
+    bool Parse() override;
 };
 
 class ClientCmdPopMessage final : public ClientCmdBase
@@ -138,6 +158,7 @@ public:
     uint8_t MsgType = 0;
     int32_t ActionID = 0;
 
+    bool Parse() override;
     void Reset() override;
 };
 
@@ -151,6 +172,7 @@ public:
     bool Is_Do_Action = false;
     uint16_t FighterInfoId = 0;
 
+    bool Parse() override;
     void Reset() override;
 };
 
@@ -168,6 +190,7 @@ class ClientCmdSpNumber final : public ClientCmdBase
 public:
     int32_t Num = 0;
 
+    bool Parse() override;
     void Reset() override;
 };
 
@@ -178,14 +201,38 @@ public:
     uint32_t ItemType = 0;
 };
 
+class ClientCmdUpdateMaxHp final : public ClientCmdBase
+{
+public:
+    int32_t Max_Hp = 0;
+    int32_t Hp = 0;
+
+    bool Parse() override;
+    void Reset() override;
+};
+
+class ClientCmdUpdateMaxMp final : public ClientCmdBase
+{
+public:
+    int32_t Max_Mp = 0;
+    int32_t Mp = 0;
+
+    bool Parse() override;
+    void Reset() override;
+};
+
 class ClientCmdCatch final : public ClientCmdBase
 {
 public:
     uint8_t Result = 0;
+
+    bool Parse() override;
 };
 
 class ClientCmdActFailed final : public ClientCmdBase
 {
+public:
+    bool Parse() override;
 };
 
 // The attack: the root of a command tree, or the wrapper around results that follow no attack.
@@ -194,6 +241,7 @@ class ClientCmdDo final : public ClientCmdBase
 public:
     static inline float Speed = 40.0f;
 
+    ECmdType cmdFinder_Target = ECmdType::CMD_COUNT;
     bool IsCounter = false;
     bool IsNormalAttack = false;
     uint32_t MagicId = 0;
@@ -215,16 +263,39 @@ public:
     // The battle ids of the children's deaths of die type 0, in child order.
     std::vector<int32_t> GetAllDelWarrior() const;
     const std::vector<Pooled<ClientCmdBase>>& ChildCmds() const { return m_ChildCmds; }
+    bool cmdFinder(const ClientCmdBase* command) const
+    {
+        return command != nullptr && command->CmdType == cmdFinder_Target;
+    }
+    // The latest start over the unit's behaviours that cannot be ignored (at least attackedDelayTime), and
+    // in dieDelayTime how far the ignorable start lies from it; attackedDelayTime alone without the unit.
+    static int GetAttackDelayTime(int attackedDelayTime, int attackId, int& dieDelayTime);
+    // The latest end over the unit's behaviours that cannot be ignored; 0 without the unit.
+    static int GetActionUnitLifeTime(int cmdType, int index);
 
-    // Parses the children and gives them back: their actions would join the attack's timeline.
+    // The skill's groups (walk out, skill name, effects), then the children's actions merged in by their
+    // start times, then the walks back; the children go back to their pools.
     bool Parse() override;
     void Reset() override;
 
 private:
+    struct Merge;
+
+    // A walk back of a fighter to the site of `toward` on its own side.
+    static void AddGoBack(ActionGroup& group, int fighter, int toward, int delay, float speed);
+    void ParseLoneLastTarget();
+    void ParseSkill(CSkillCL& skill);
+    void MergeChildren(Merge& merge);
+    void ParseChildrenOnly();
+    // Counter and critical rules on a child's action before it moves to the attack's group.
+    void PrepareChildAction(const ClientCmdBase& child, CAction& action) const;
     void ReleaseChildren();
+    void LogPlayed() const;
 
     std::vector<Pooled<ClientCmdBase>> m_ChildCmds;
     ClientCmdBase* m_TmpLastCmd = nullptr;
+    // The merge table of damage and heal numbers while parsing: target (negative for heals) to number.
+    std::map<int32_t, ClientCmdHpChange*> m_TargetHpChange;
 };
 
 } // namespace CorvaGame

@@ -3,6 +3,7 @@
 #include "framework/base/ClassStatic.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/Managers.h"
+#include "game/fight/ActionParser.h"
 #include "game/fight/BattleManager.h"
 #include "game/fight/FightBoutScript.h"
 #include "game/fight/FightDataImpl.h"
@@ -11,6 +12,7 @@
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RoleOutbox.h"
+#include "game/role/RoleWeapon.h"
 #include "protocol/messages/fight_session.h"
 #include "tables/skills.h"
 
@@ -66,8 +68,14 @@ public:
     }
     void SetRoleLastUsedSkillId(uint16_t skill) override { m_Session.RoleLastUsedSkillId = skill; }
     void SetPetLastUsedSkillId(uint16_t skill) override { m_Session.PetLastUsedSkillId = skill; }
-    // The skills' presentation configs come with the fight presentation: until then no act has one.
-    int32_t SkillConfigId(uint16_t, uint16_t) const override { return 0; }
+    // By the template of the actor's fight role and the index of its weapon; 0 for a missing one.
+    int32_t SkillConfigId(uint16_t skill, uint16_t actor) const override
+    {
+        const Role* role = BattleManager::Instance().GetRoleByBattleID(actor);
+        const RoleWeapon* weapon = role != nullptr ? role->Weapon() : nullptr;
+        return ActionParser::GetSkillConfigId(skill, role != nullptr ? role->TemplateID() : 0,
+                                              weapon != nullptr ? weapon->WeaponIndex() : 0);
+    }
     std::string SkillName(uint16_t skill) const override
     {
         const auto row = skillDataPool::Instance().Get(skill);

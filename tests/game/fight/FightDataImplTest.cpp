@@ -218,17 +218,19 @@ TEST_F(FightDataImplTest, PlayedTreesParseTheirChildrenAndGiveEveryCommandBack)
     {
         auto trees = Decode("D3 C12 H12 X12 L12 H13 M13 D4 L4");
         ASSERT_EQ(Shape(trees), "3[17 3 4 22] -[3 9] 4[22]");
+        int ended = 0;
         for (auto& tree : trees)
         {
-            bool ended = false;
-            tree->RegEndEvent([&ended] { ended = true; });
+            tree->RegEndEvent([&ended] { ++ended; });
             EXPECT_TRUE(tree->Parse());
             EXPECT_TRUE(tree->IsParsed);
             tree->Start();
-            EXPECT_TRUE(ended) << "a tree without groups ends as it starts";
         }
         EXPECT_TRUE(trees[0]->ChildCmds().empty());
         EXPECT_EQ(trees[2]->ChildCmds().size(), 1u) << "a lone last target stays for the walk back";
+        // The death shows from 800 ms for 100 ms.
+        Frames(ActionTesting::FrameAt(900) + 1);
+        EXPECT_EQ(ended, 3);
     }
     Frames(2);
     EXPECT_EQ(ActionTesting::ActionFixture::Idle(), ActionFrameworkState::Issued());

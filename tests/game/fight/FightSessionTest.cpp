@@ -327,7 +327,13 @@ TEST_F(FightSessionTest, TheSessionsDecoderMakesTheBoutsTreeAndEveryScriptEndsIt
         auto notice = FightDataNtf::Create();
         notice->buf = c.script;
         notice->size = static_cast<int32_t>(c.script.size());
-        ASSERT_TRUE(Receive(*notice, [this, before] { return Sent(247) > before; }));
+        // The clock stands while the notice is pumped in; the bout's actions then play over frames.
+        ASSERT_TRUE(Receive(*notice, [this, before] { return Session().IsPerforming || Sent(247) > before; }));
+        for (int i = 0; i < 600 && Session().IsPerforming; ++i)
+        {
+            Step();
+        }
+        ASSERT_TRUE(PumpNetwork([this, before] { return Sent(247) > before; }));
         EXPECT_EQ(SentSettled(247), before + 1);
         EXPECT_TRUE(log.Contains("FightDataManager: bout " + std::to_string(bout) + " shown, " +
                                  std::to_string(c.trees) + " trees"));
