@@ -1,0 +1,88 @@
+#pragma once
+// Roles over the real model and clip pools (RoleModelTestSupport.h) with the kernel's modules started and
+// updated once a frame, so that frame timers run, on the 1/32 s frames of the manual clock.
+
+#include "framework/app/KernelModules.h"
+#include "framework/base/CoroutineUtility.h"
+#include "framework/kernel/FrameTimerModule.h"
+#include "framework/kernel/Framework.h"
+#include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/Modules.h"
+#include "framework/resource/AnimationClipPool.h"
+#include "game/role/FightState.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
+#include "tests/game/role/RoleModelTestSupport.h"
+
+namespace RoleActionTesting
+{
+
+using namespace RoleModelTesting;
+
+// The kernel's modules are made with the resource module of the fixture below.
+struct KernelModulesFirst
+{
+    KernelModulesFirst() { CorvaFramework::RegisterKernelModules(); }
+};
+
+// Updates the framework's modules (the frame timers among them) once a frame, as the application does.
+class FrameworkDriver : public Platform::Engine::Behaviour
+{
+protected:
+    void Update() override { CorvaFramework::Framework::Instance().Update(); }
+};
+
+class RoleActionFixture : private KernelModulesFirst, public RoleModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RoleModelFixture::SetUp());
+        bool created = false;
+        CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
+            [&created]() -> Platform::Routine
+            {
+                co_await CorvaFramework::Framework::Instance().OnCreate();
+                created = true;
+            });
+        ASSERT_TRUE(harness.RunUntil([&] { return created; }, 20));
+        ASSERT_NE(CorvaFramework::Modules::FrameTimer(), nullptr);
+        Platform::Engine::SceneObject::Create("framework driver")->AddComponent<FrameworkDriver>();
+    }
+
+    void TearDown() override
+    {
+        CorvaGame::FightState::SetFightSpeed(1.0f);
+        CorvaFramework::AnimationClipPool::Clear();
+        RoleModelFixture::TearDown();
+        for (const char* name : {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule",
+                                 "CorvaFramework.MessageModule"})
+        {
+            CorvaFramework::FrameworkFactory::UnregisterModule(name);
+        }
+    }
+
+    // A role of the type with model 1 in place.
+    Role* Loaded(eRoleType type, uint64_t guid, int model = 1)
+    {
+        Role* role = Add(type, guid);
+        role->Data()->SetIsLimitVisible(true);
+        role->Model()->SetModel(model);
+        EXPECT_TRUE(FrameUntil([&] { return role->Model()->ModelCompleted(); }));
+        return role;
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            Frame();
+        }
+    }
+
+    static bool HasTimer(const std::string& key) { return CorvaFramework::Modules::FrameTimer()->HasTimer(key); }
+    static float Now() { return static_cast<float>(Platform::Engine::Time::GameTime()); }
+};
+
+} // namespace RoleActionTesting
