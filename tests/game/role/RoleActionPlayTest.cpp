@@ -27,33 +27,20 @@ using CorvaGame::SceneDefine;
 using Platform::Engine::Vector3;
 using Platform::Engine::WrapMode;
 
-const std::vector<ClipRow> kClips = {
-    {eRoleMovement::STAND_W1, 200, 2.0f},    {eRoleMovement::WALK_W1, 202, 1.0f},
-    {eRoleMovement::ATTSTAND_W1, 213, 2.0f}, {eRoleMovement::PHYATT_W1, 218, 1.0f},
-    {eRoleMovement::HURT_W1, 234, 0.5f},
-};
-
 class RoleActionPlayTest : public RoleActionFixture
 {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RoleActionFixture::SetUp());
-        AddClips(1, kClips);
-        role = Loaded(eRoleType::Actor, 7);
+        role = Fighter(7);
         animation = role->Animation();
-        for (const ClipRow& clip : kClips)
-        {
-            ASSERT_TRUE(animation->Play(clip.movement));
-            ASSERT_TRUE(FrameUntil([&] { return State(clip.movement) != nullptr; }));
-        }
-        animation->Play(eRoleMovement::ATTSTAND_W1);
         play = role->AddElement<RoleActionPlay>();
     }
 
     Platform::Engine::AnimationState* State(eRoleMovement m) const
     {
-        return animation->animation()->GetState(std::to_string(static_cast<int>(m)));
+        return animation->animation()->GetState(Clip(m));
     }
 
     // A callback that writes its name into the calls.

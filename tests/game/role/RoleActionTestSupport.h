@@ -10,10 +10,15 @@
 #include "framework/kernel/Modules.h"
 #include "framework/resource/AnimationClipPool.h"
 #include "game/role/FightState.h"
+#include "game/role/RoleAnimation.h"
+#include "platform/engine/Animation.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "tests/game/role/RoleModelTestSupport.h"
+
+#include <string>
+#include <vector>
 
 namespace RoleActionTesting
 {
@@ -62,6 +67,31 @@ protected:
             CorvaFramework::FrameworkFactory::UnregisterModule(name);
         }
     }
+
+    // A fighter of model 1 in place with the fighter clips, each loaded once; it stands for the fight.
+    Role* Fighter(uint64_t guid)
+    {
+        AddClips(1, FighterClips());
+        Role* role = Loaded(eRoleType::Actor, guid);
+        CorvaGame::RoleAnimation* animation = role->Animation();
+        for (const ClipRow& clip : FighterClips())
+        {
+            EXPECT_TRUE(animation->Play(clip.movement));
+            EXPECT_TRUE(FrameUntil([&] { return animation->animation()->GetState(Clip(clip.movement)) != nullptr; }));
+        }
+        animation->Play(eRoleMovement::ATTSTAND_W1);
+        return role;
+    }
+    static const std::vector<ClipRow>& FighterClips()
+    {
+        static const std::vector<ClipRow> clips = {
+            {eRoleMovement::STAND_W1, 200, 2.0f},    {eRoleMovement::WALK_W1, 202, 1.0f},
+            {eRoleMovement::ATTSTAND_W1, 213, 2.0f}, {eRoleMovement::PHYATT_W1, 218, 1.0f},
+            {eRoleMovement::HURT_W1, 234, 0.5f},
+        };
+        return clips;
+    }
+    static std::string Clip(eRoleMovement m) { return std::to_string(static_cast<int>(m)); }
 
     // A role of the type with model 1 in place.
     Role* Loaded(eRoleType type, uint64_t guid, int model = 1)

@@ -26,20 +26,13 @@ using CorvaGame::RoleMoveTo;
 using CorvaGame::SceneDefine;
 using Platform::Engine::Vector3;
 
-const std::vector<ClipRow> kClips = {
-    {eRoleMovement::STAND_W1, 200, 2.0f},
-    {eRoleMovement::WALK_W1, 202, 1.0f},
-    {eRoleMovement::ATTSTAND_W1, 213, 2.0f},
-};
-
 class RoleMoveToTest : public RoleActionFixture
 {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RoleActionFixture::SetUp());
-        AddClips(1, kClips);
-        role = Loaded(eRoleType::Actor, 9);
+        role = Fighter(9);
         role->Model()->SetLocalPosition({});
         moveTo = role->AddElement<RoleMoveTo>();
         ASSERT_EQ(role->MoveTo(), moveTo);
