@@ -90,7 +90,13 @@ void RoleActionPlay::Stop()
 void RoleActionPlay::Execute(OnActionPlayEnd call, float animationSpeed)
 {
     IsRunning = true;
+    // A callback may remove this element.
+    const std::weak_ptr<RoleActionPlay*> alive = m_Self;
     CallBack();
+    if (alive.expired())
+    {
+        return;
+    }
     if (call)
     {
         m_CurrentCalls = std::move(call);
@@ -110,14 +116,13 @@ void RoleActionPlay::Execute(OnActionPlayEnd call, float animationSpeed)
     const bool stand = IsAttackStand(ActionId);
     const float speed = stand ? 1.0f : fightSpeed * animationSpeed;
     const WrapMode wrap = stand || LoopsInPlay(ActionId) ? WrapMode::Loop : WrapMode::Once;
-    std::weak_ptr<RoleActionPlay*> self = m_Self;
     const bool playing = animation->Play(
         ActionId, speed, 0.0f, wrap, eAnimationPriority::Default,
-        [self](eRoleMovement action, eRoleMovement real, const std::string& state)
+        [self = alive](eRoleMovement action, eRoleMovement real, const std::string& state)
         {
-            if (auto alive = self.lock(); alive != nullptr && *alive != nullptr)
+            if (auto held = self.lock(); held != nullptr && *held != nullptr)
             {
-                (*alive)->OnPlayEnd(action, real, state);
+                (*held)->OnPlayEnd(action, real, state);
             }
         },
         0.0f, ChangeStartTime, ChangeEndTime, ActionSetSpeed * fightSpeed, 0.0f);
@@ -128,8 +133,11 @@ void RoleActionPlay::Execute(OnActionPlayEnd call, float animationSpeed)
     else
     {
         Stop();
+        if (alive.expired())
+        {
+            return;
+        }
     }
-    // The element may have been cleared by the callback of a refused play.
     if (Host() != nullptr && Host()->Fight() != nullptr)
     {
         Host()->Fight()->SetCurrentAction(ActionId);

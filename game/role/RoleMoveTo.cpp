@@ -41,6 +41,13 @@ WrapMode WrapOf(eRoleMovement m)
 
 } // namespace
 
+RoleMoveTo::RoleMoveTo() : m_Self(std::make_shared<RoleMoveTo*>(this)) {}
+
+RoleMoveTo::~RoleMoveTo()
+{
+    *m_Self = nullptr;
+}
+
 void RoleMoveTo::OnInitialization()
 {
     m_IsRunning = false;
@@ -90,8 +97,17 @@ void RoleMoveTo::CallBack()
 
 void RoleMoveTo::AddCallback(OnMoveToArrial call)
 {
+    const std::weak_ptr<RoleMoveTo*> alive = m_Self;
     CallBack();
-    m_CurrentCalls = std::move(call);
+    if (!alive.expired())
+    {
+        m_CurrentCalls = std::move(call);
+    }
+    else if (call)
+    {
+        // The held callback removed this element: the new one ends at once, as a clear would end it.
+        call(nullptr);
+    }
 }
 
 void RoleMoveTo::Start()
@@ -142,7 +158,12 @@ void RoleMoveTo::PlayAnimation(eRoleMovement movement, bool moving) const
 
 void RoleMoveTo::MoveToBySpeed(Vector3 toPos, bool isLocal, OnMoveToArrial call)
 {
+    const std::weak_ptr<RoleMoveTo*> alive = m_Self;
     AddCallback(std::move(call));
+    if (alive.expired())
+    {
+        return;
+    }
     Role* role = Host();
     RoleModel* model = role != nullptr ? role->Model() : nullptr;
     if (model == nullptr)

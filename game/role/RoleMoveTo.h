@@ -11,6 +11,7 @@
 #include "tables/scenes.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace CorvaGame
 {
@@ -40,6 +41,9 @@ public:
     bool NeedReturn = false;
     // Degrees about the up axis every frame, when above 0.
     float RotateSpeed = 0.0f;
+
+    RoleMoveTo();
+    ~RoleMoveTo() override;
 
     void OnInitialization() override;
     void OnClear() override;
@@ -79,6 +83,8 @@ private:
     float m_StartTime = 0.0f;
     float m_TotalTime = 0.0f;
     eDirection8 m_RoleDir = eDirection8::None;
+    // A callback may remove this element; what runs after one checks it is still there.
+    std::shared_ptr<RoleMoveTo*> m_Self;
 };
 
 } // namespace CorvaGame

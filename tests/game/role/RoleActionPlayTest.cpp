@@ -155,6 +155,17 @@ TEST_F(RoleActionPlayTest, APendingCallbackIsCalledOnceByTheNextPlayAndDroppedWh
     EXPECT_FALSE(play->IsRunning);
 }
 
+TEST_F(RoleActionPlayTest, ACallbackMayRemoveTheElementThatCallsIt)
+{
+    play->ActionId = eRoleMovement::PHYATT_W1;
+    play->Execute(OnActionPlayEnd([this](CorvaGame::RoleElement*) { role->RemoveElement<RoleActionPlay>(); }), 1.0f);
+    play->Execute(Named("never"), 1.0f);
+    EXPECT_EQ(role->Ele<RoleActionPlay>(), nullptr);
+    EXPECT_TRUE(calls.empty()) << "the second play went with its element";
+    Frames(48);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(RoleActionPlayTest, WithoutAnAnimationTheCallbackWaitsAndAClearDropsIt)
 {
     role->RemoveElement<RoleAnimation>();

@@ -186,6 +186,18 @@ TEST_F(RoleMoveToTest, EveryWayOutCallsTheHeldCallbackOnce)
     EXPECT_EQ(calls.size(), 4u);
 }
 
+TEST_F(RoleMoveToTest, ACallbackMayRemoveTheElementThatCallsIt)
+{
+    moveTo->Speed(4.0f);
+    moveTo->MoveToBySpeed({1, 0, 0}, true,
+                          OnMoveToArrial([this](CorvaGame::RoleElement*) { role->RemoveElement<RoleMoveTo>(); }));
+    moveTo->MoveToBySpeed({0, 0, 1}, true, Named("gone"));
+    EXPECT_EQ(role->MoveTo(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"gone from another"})) << "ends at once, without its element";
+    Frames(16);
+    EXPECT_EQ(calls.size(), 1u);
+}
+
 TEST_F(RoleMoveToTest, ClearEndsTheMoveWithItsCallbackAndRestoresTheDefaults)
 {
     CorvaGame::FightState::SetFightSpeed(2.0f);
