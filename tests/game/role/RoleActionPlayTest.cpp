@@ -155,6 +155,30 @@ TEST_F(RoleActionPlayTest, APendingCallbackIsCalledOnceByTheNextPlayAndDroppedWh
     EXPECT_FALSE(play->IsRunning);
 }
 
+TEST_F(RoleActionPlayTest, AStartedPlayAsksTheScriptsForItsSoundByMovementAndModel)
+{
+    struct Case
+    {
+        std::string probability;
+        eRoleMovement movement;
+        std::string asked;
+    };
+    const std::vector<Case> cases = {
+        {"1", eRoleMovement::PHYATT_W1, "p PHYATT_W1 1;s PHYATT_W1 1;"},
+        {"0", eRoleMovement::HURT_W1, "p HURT_W1 1;"},
+        {"often", eRoleMovement::PHYATT_W1, "p PHYATT_W1 1;"},
+        {"1", eRoleMovement::NUM, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.probability);
+        ASSERT_NO_FATAL_FAILURE(StartSoundScript(c.probability));
+        play->ActionId = c.movement;
+        play->Execute(nullptr, 1.0f);
+        EXPECT_EQ(Asked(), c.asked) << "a refused play asks nothing";
+    }
+}
+
 TEST_F(RoleActionPlayTest, ACallbackMayRemoveTheElementThatCallsIt)
 {
     play->ActionId = eRoleMovement::PHYATT_W1;

@@ -8,6 +8,7 @@
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/Modules.h"
+#include "framework/lua/LuaModule.h"
 #include "framework/resource/AnimationClipPool.h"
 #include "game/role/FightState.h"
 #include "game/role/RoleAnimation.h"
@@ -25,10 +26,14 @@ namespace RoleActionTesting
 
 using namespace RoleModelTesting;
 
-// The kernel's modules are made with the resource module of the fixture below.
+// The kernel's modules and the script module are made with the resource module of the fixture below.
 struct KernelModulesFirst
 {
-    KernelModulesFirst() { CorvaFramework::RegisterKernelModules(); }
+    KernelModulesFirst()
+    {
+        CorvaFramework::RegisterKernelModules();
+        CorvaFramework::FrameworkFactory::RegisterModule<CorvaFramework::LuaModule>("CorvaFramework.LuaModule");
+    }
 };
 
 // Updates the framework's modules (the frame timers among them) once a frame, as the application does.
@@ -62,7 +67,7 @@ protected:
         CorvaFramework::AnimationClipPool::Clear();
         RoleModelFixture::TearDown();
         for (const char* name : {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule",
-                                 "CorvaFramework.MessageModule"})
+                                 "CorvaFramework.MessageModule", "CorvaFramework.LuaModule"})
         {
             CorvaFramework::FrameworkFactory::UnregisterModule(name);
         }
@@ -109,6 +114,33 @@ protected:
         {
             Frame();
         }
+    }
+
+    // Starts the script module (unless the framework's start did) and runs `chunk` in it.
+    void StartScript(const std::string& chunk)
+    {
+        CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
+        ASSERT_NE(lua, nullptr);
+        if (lua->GetMainState() == nullptr)
+        {
+            CorvaFramework::CoroutineUtility::Instance()->StartRoutine([lua]() -> Platform::Routine
+                                                                       { co_await lua->Start(); });
+        }
+        ASSERT_TRUE(harness.RunUntil([lua] { return lua->GetMainState() != nullptr; }, 20));
+        ASSERT_TRUE(lua->LoadString(chunk, "test"));
+    }
+    // The sound script: every call as "<function> <movement> <model>;", probability and sound id as set.
+    void StartSoundScript(const std::string& probability)
+    {
+        StartScript("ReadTableUtil = {} ASKED = ''\n"
+                    "function ReadTableUtil.GetAnimationProbability(m, id) ASKED = ASKED .. 'p ' .. m .. ' ' .. id .. ';' "
+                    "return '" + probability + "' end\n"
+                    "function ReadTableUtil.GetAnimationSoundID(m, id) ASKED = ASKED .. 's ' .. m .. ' ' .. id .. ';' "
+                    "return '77' end");
+    }
+    static std::string Asked()
+    {
+        return CorvaFramework::Modules::Script()->LoadStringAndReturn<std::string>("return ASKED", "asked").value_or("?");
     }
 
     static bool HasTimer(const std::string& key) { return CorvaFramework::Modules::FrameTimer()->HasTimer(key); }

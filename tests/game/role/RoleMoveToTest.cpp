@@ -186,6 +186,18 @@ TEST_F(RoleMoveToTest, EveryWayOutCallsTheHeldCallbackOnce)
     EXPECT_EQ(calls.size(), 4u);
 }
 
+TEST_F(RoleMoveToTest, OnlyAWalkThatStartsPlayingAsksForItsSound)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSoundScript("1"));
+    moveTo->Speed(1.0f);
+    moveTo->MoveToBySpeed({2, 0, 0}, true, nullptr);
+    EXPECT_EQ(Asked(), "p WALK_W1 1;s WALK_W1 1;");
+    ASSERT_TRUE(FrameUntil([&] { return role->Animation()->IsMovementPlaying(eRoleMovement::WALK_W1); }));
+    moveTo->MoveToBySpeed({0, 0, 2}, true, nullptr);
+    EXPECT_EQ(Asked(), "p WALK_W1 1;s WALK_W1 1;") << "the walk plays already";
+    moveTo->Stop();
+}
+
 TEST_F(RoleMoveToTest, ACallbackMayRemoveTheElementThatCallsIt)
 {
     moveTo->Speed(4.0f);
