@@ -4,6 +4,9 @@
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/role/IRoleRegistry.h"
+#include "game/role/RoleActionKinds.h"
+#include "game/role/RoleActionMagic.h"
+#include "game/role/RoleActionPlay.h"
 #include "game/role/RoleAnimation.h"
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleCamera.h"
@@ -55,6 +58,13 @@ const ElementClass kElementClasses[] = {
     {"RoleWeapon", typeid(RoleWeapon)},
     {"RoleCamera", typeid(RoleCamera)},
     {"RoleMoveTo", typeid(RoleMoveTo)},
+    {"RoleActionMagic", typeid(RoleActionMagic)},
+    {"RoleActionPlay", typeid(RoleActionPlay)},
+    {"RoleActionCamera", typeid(RoleActionCamera)},
+    {"RoleActionSound", typeid(RoleActionSound)},
+    {"RoleActionUI", typeid(RoleActionUI)},
+    {"RoleActionLight", typeid(RoleActionLight)},
+    {"RoleActionTranslucent", typeid(RoleActionTranslucent)},
 };
 
 const std::type_info* ElementClassNamed(std::string_view name)
