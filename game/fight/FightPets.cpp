@@ -110,12 +110,23 @@ void FightDataManager::SetInFightPetInfo(RoleAttribute::role_attr attribute, int
     ClientPetInfo& copy = *found->second;
     switch (attribute)
     {
-    case attr::role_hp: copy.role_hp = value; break;
-    case attr::role_max_hp: copy.role_max_hp = value; break;
-    case attr::role_mp: copy.role_mp = value; break;
-    case attr::role_max_mp: copy.role_max_mp = value; break;
-    case attr::role_fight_status: copy.role_fight_status = value; break;
-    default: break;
+    case attr::role_hp:
+        copy.role_hp = value;
+        break;
+    case attr::role_max_hp:
+        copy.role_max_hp = value;
+        break;
+    case attr::role_mp:
+        copy.role_mp = value;
+        break;
+    case attr::role_max_mp:
+        copy.role_max_mp = value;
+        break;
+    case attr::role_fight_status:
+        copy.role_fight_status = value;
+        break;
+    default:
+        break;
     }
 }
 
@@ -130,7 +141,8 @@ std::shared_ptr<ClientPetInfo> FightDataManager::GetCurrentFightPetInfo() const
 void FightDataManager::OnRecv_FightAlreadyPetNtf(const NetworkProtocol::FightAlreadyPetNtf& notice)
 {
     const size_t count = std::min<size_t>(notice.num, notice.pet_guids.size());
-    m_AlreadyInfightPet.assign(notice.pet_guids.begin(), notice.pet_guids.begin() + static_cast<std::ptrdiff_t>(count));
+    m_AlreadyInfightPet.assign(notice.pet_guids.begin(),
+                               notice.pet_guids.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 bool FightDataManager::CheckIsPetAlreadyFight(const std::string& petGuid) const
@@ -140,7 +152,8 @@ bool FightDataManager::CheckIsPetAlreadyFight(const std::string& petGuid) const
     {
         return false;
     }
-    return std::find(m_AlreadyInfightPet.begin(), m_AlreadyInfightPet.end(), guid) != m_AlreadyInfightPet.end();
+    return std::find(m_AlreadyInfightPet.begin(), m_AlreadyInfightPet.end(), guid) !=
+           m_AlreadyInfightPet.end();
 }
 
 void FightDataManager::ClearInFightPets()
@@ -164,7 +177,8 @@ void FightDataManager::OnRecv_FightBuffReportAck(const NetworkProtocol::FightBuf
     RoleOutbox::ToBus(GM::BuffReportNtf, std::vector<CorvaFramework::Boxed>{});
 }
 
-std::optional<std::vector<report_buff_info>> FightDataManager::GetBuffReportReqById(const std::string& roleId) const
+std::optional<std::vector<report_buff_info>>
+FightDataManager::GetBuffReportReqById(const std::string& roleId) const
 {
     uint32_t fighterId = 0;
     if (!Platform::Runtime::TryParse(roleId, fighterId))

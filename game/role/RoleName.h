@@ -278,6 +278,8 @@ private:
     void HideLater(const std::shared_ptr<CorvaFramework::UIElement>& element, Platform::RoutineHandle& handle,
                    float seconds);
     static void StopRoutine(Platform::RoutineHandle& handle);
+    // What the plate's routines hold weakly; it goes when the plate is cleared.
+    std::weak_ptr<bool> RoutineLife();
     // Stops every floating-number and hide routine; their routines end at once.
     void StopFlyTextRoutines();
 

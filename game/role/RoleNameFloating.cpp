@@ -38,8 +38,8 @@ struct FlyKind
 
 // The kinds a plate shows; the others are left out.
 constexpr FlyKind kFlyKinds[] = {
-    {eFlyText::DEMAGE, 3, "damageTextParent"},   {eFlyText::DEMAGE_CR, 1, "damageTextParent"},
-    {eFlyText::ADD_HP_NUM, 2, "cureTextParent"}, {eFlyText::ADD_HP_NUM_CR, 5, "cureTextParent"},
+    {eFlyText::DEMAGE, 3, "damageTextParent"},    {eFlyText::DEMAGE_CR, 1, "damageTextParent"},
+    {eFlyText::ADD_HP_NUM, 2, "cureTextParent"},  {eFlyText::ADD_HP_NUM_CR, 5, "cureTextParent"},
     {eFlyText::ADD_MP_NUM, 4, "magicTextParent"}, {eFlyText::DEMAGE_MP, 4, "magicTextParent"},
 };
 
@@ -123,6 +123,15 @@ int32_t RoleName::FlyTextCount(eFlyText type) const
     return this->*FlyTextCounter(kind->style);
 }
 
+std::weak_ptr<bool> RoleName::RoutineLife()
+{
+    if (!m_FlyTextLife)
+    {
+        m_FlyTextLife = std::make_shared<bool>(true);
+    }
+    return m_FlyTextLife;
+}
+
 void RoleName::StopRoutine(Platform::RoutineHandle& handle)
 {
     if (handle.IsRunning())
@@ -144,7 +153,8 @@ void RoleName::ShowCommandImmediate(const std::string& command)
     {
         return;
     }
-    if (const auto text = std::dynamic_pointer_cast<CorvaFramework::GUILabel>(banner->FindChild("commandText", true)))
+    if (const auto text =
+            std::dynamic_pointer_cast<CorvaFramework::GUILabel>(banner->FindChild("commandText", true)))
     {
         text->TextString(Bounded(command));
     }
@@ -158,7 +168,8 @@ void RoleName::ShowSkillNameImmediate(const std::string& skillName)
     {
         return;
     }
-    if (const auto text = std::dynamic_pointer_cast<CorvaFramework::GUILabel>(banner->FindChild("skillName", true)))
+    if (const auto text =
+            std::dynamic_pointer_cast<CorvaFramework::GUILabel>(banner->FindChild("skillName", true)))
     {
         text->TextString(Bounded(skillName));
     }
@@ -166,15 +177,12 @@ void RoleName::ShowSkillNameImmediate(const std::string& skillName)
     HideLater(banner, m_SkillNameHide, SkillNameSeconds);
 }
 
-void RoleName::HideLater(const std::shared_ptr<UIElement>& element, Platform::RoutineHandle& handle, float seconds)
+void RoleName::HideLater(const std::shared_ptr<UIElement>& element, Platform::RoutineHandle& handle,
+                         float seconds)
 {
     // A newer banner or tip keeps its full time: the hide of the one it replaces goes.
     StopRoutine(handle);
-    if (!m_FlyTextLife)
-    {
-        m_FlyTextLife = std::make_shared<bool>(true);
-    }
-    std::weak_ptr<bool> life = m_FlyTextLife;
+    std::weak_ptr<bool> life = RoutineLife();
     std::weak_ptr<UIElement> target = element;
     handle = Start([&] { return DelayToSetVisiable(life, target, false, seconds); });
 }
@@ -235,12 +243,8 @@ void RoleName::FlyTextImmediate(const std::string& value, eFlyText type)
     }
     ++(this->*FlyTextCounter(kind->style));
     m_CurrentIndex = m_CurrentIndex == 0 ? 1 : 2;
-    if (!m_FlyTextLife)
-    {
-        m_FlyTextLife = std::make_shared<bool>(true);
-    }
     // The digits of the number read, so a padded text cannot build a row of places.
-    std::weak_ptr<bool> life = m_FlyTextLife;
+    std::weak_ptr<bool> life = RoutineLife();
     std::string digits = std::to_string(number);
     const int32_t style = kind->style;
     std::string group = kind->group;
@@ -341,8 +345,8 @@ Platform::Routine RoleName::StartFlyText(std::weak_ptr<bool> life, std::string v
         if (digit == nullptr)
         {
             // Places beyond the built ones are made when a longer number needs them and stay.
-            digit = CorvaFramework::GUISpriteFrame::CreateSpriteFrame("Flytext" + std::to_string(i), "190051", 0,
-                                                                      0, parent, false, 0, 0);
+            digit = CorvaFramework::GUISpriteFrame::CreateSpriteFrame("Flytext" + std::to_string(i), "190051",
+                                                                      0, 0, parent, false, 0, 0);
             digit->Anchor(CorvaFramework::UIAnchor::Center);
             digit->Pivot(CorvaFramework::UIAroundPivot::Center);
         }
@@ -368,8 +372,8 @@ Platform::Routine RoleName::StartFlyText(std::weak_ptr<bool> life, std::string v
     }
 }
 
-Platform::Routine RoleName::DestroyFlyText(std::weak_ptr<bool> life, std::weak_ptr<UIElement> group, float seconds,
-                                           int32_t style)
+Platform::Routine RoleName::DestroyFlyText(std::weak_ptr<bool> life, std::weak_ptr<UIElement> group,
+                                           float seconds, int32_t style)
 {
     if (life.expired() || IsDestroy() || group.expired())
     {

@@ -31,9 +31,9 @@ using CorvaGame::BattleManager;
 using CorvaGame::ClientPetInfo;
 using CorvaGame::FightPetSource;
 using CorvaGame::GM;
+using CorvaGame::report_buff_info;
 using CorvaGame::Role;
 using CorvaGame::TopName;
-using CorvaGame::report_buff_info;
 using attr = CorvaGame::RoleAttribute::role_attr;
 using namespace NetworkProtocol;
 
@@ -62,8 +62,9 @@ protected:
         }
         pets[7] = nullptr;
         FightPetSource::Current() = {[this] { return pets; }, [this] { return currentPet; }};
-        Bus().Register(GM::BuffReportNtf,
-                       CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage&) { ++reports; }));
+        Bus().Register(
+            GM::BuffReportNtf,
+            CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage&) { ++reports; }));
     }
     void TearDown() override
     {
@@ -101,7 +102,8 @@ protected:
         {
             return "<no block>";
         }
-        const auto text = std::dynamic_pointer_cast<CorvaFramework::GUILabel>(banner->FindChild("commandText", true));
+        const auto text =
+            std::dynamic_pointer_cast<CorvaFramework::GUILabel>(banner->FindChild("commandText", true));
         return banner->Visible() ? text->TextString() : "";
     }
     static std::string Table(uint16_t id)
@@ -125,7 +127,8 @@ protected:
             list.push_back(std::move(buff));
         }
     }
-    static REPORT_FIGHTER_INFO::Ptr Entry(uint16_t fighter, uint16_t pet, const Buffs& buffs, const Buffs& petBuffs)
+    static REPORT_FIGHTER_INFO::Ptr Entry(uint16_t fighter, uint16_t pet, const Buffs& buffs,
+                                          const Buffs& petBuffs)
     {
         auto entry = REPORT_FIGHTER_INFO::Create();
         entry->fight_id = fighter;
@@ -177,9 +180,11 @@ TEST_F(FightPetsTest, TheFightChangesItsCopiesOfThePetsAndThePetManagersRecordsS
         const int32_t before = S().GetPetData().at(kFightingPet).get()->*c.field;
         const int32_t otherBefore = S().GetPetData().at(kOtherPet).get()->*c.field;
         S().SetInFightPetInfo(c.attribute, c.value, c.guid);
-        EXPECT_EQ(S().GetPetData().at(kFightingPet).get()->*c.field, c.written == kFightingPet ? c.value : before)
+        EXPECT_EQ(S().GetPetData().at(kFightingPet).get()->*c.field,
+                  c.written == kFightingPet ? c.value : before)
             << static_cast<int>(c.attribute);
-        EXPECT_EQ(S().GetPetData().at(kOtherPet).get()->*c.field, c.written == kOtherPet ? c.value : otherBefore)
+        EXPECT_EQ(S().GetPetData().at(kOtherPet).get()->*c.field,
+                  c.written == kOtherPet ? c.value : otherBefore)
             << static_cast<int>(c.attribute);
     }
     EXPECT_EQ(pets[kFightingPet]->role_hp, 50) << "the pet manager's record stays";
@@ -206,9 +211,13 @@ TEST_F(FightPetsTest, TheAlreadyFoughtPetsComeFromTheirNoticeAndGoWithTheFight)
         const char* text;
         bool fought;
     };
-    const Case cases[] = {{"9007199254740993", true}, {"9007199254740992", false},
-                          {"18446744073709551615", true}, {"18446744073709551616", false},
-                          {"abc", false}, {"-1", false}, {"", false}};
+    const Case cases[] = {{"9007199254740993", true},
+                          {"9007199254740992", false},
+                          {"18446744073709551615", true},
+                          {"18446744073709551616", false},
+                          {"abc", false},
+                          {"-1", false},
+                          {"", false}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(S().CheckIsPetAlreadyFight(c.text), c.fought) << c.text;
@@ -246,8 +255,12 @@ TEST_F(FightPetsTest, ABuffReportMergesIntoTheFightRolesTablesAndKeepsWhatItNoLo
         const char* id;
         std::optional<size_t> entries;
     };
-    const Case cases[] = {{"1", 3},   {"2", 1},      {"555", std::nullopt}, {"4294967297", std::nullopt},
-                          {"abc", std::nullopt}, {"-1", std::nullopt}};
+    const Case cases[] = {{"1", 3},
+                          {"2", 1},
+                          {"555", std::nullopt},
+                          {"4294967297", std::nullopt},
+                          {"abc", std::nullopt},
+                          {"-1", std::nullopt}};
     for (const Case& c : cases)
     {
         const auto buffs = S().GetBuffReportReqById(c.id);
@@ -285,7 +298,8 @@ TEST_F(FightPetsTest, ACommandNoticeClearsEveryMarkThenShowsItsOwn)
     notice->command_list.push_back(mark(1, 3, "Guard"));
     notice->command_list.push_back(mark(1, 999, "Nobody"));
     notice->command_num = 3;
-    ASSERT_TRUE(Receive(*notice, [this]
+    ASSERT_TRUE(Receive(*notice,
+                        [this]
                         {
                             Frame();
                             return Mark(3) == "Guard";
@@ -297,7 +311,8 @@ TEST_F(FightPetsTest, ACommandNoticeClearsEveryMarkThenShowsItsOwn)
     notice->command_list.clear();
     notice->command_list.push_back(mark(3, 2, "Heal"));
     notice->command_num = 1;
-    ASSERT_TRUE(Receive(*notice, [this]
+    ASSERT_TRUE(Receive(*notice,
+                        [this]
                         {
                             Frame();
                             return Mark(2) == "Heal";
@@ -307,7 +322,8 @@ TEST_F(FightPetsTest, ACommandNoticeClearsEveryMarkThenShowsItsOwn)
 
     notice->command_list.clear();
     notice->command_num = 0;
-    ASSERT_TRUE(Receive(*notice, [this]
+    ASSERT_TRUE(Receive(*notice,
+                        [this]
                         {
                             Frame();
                             return Mark(2).empty();
@@ -330,8 +346,8 @@ TEST_F(FightPetsTest, AMarkRequestGoesOutUnlessViewing)
             {
                 CorvaFramework::WireReader reader(frame.body);
                 const auto request = FightCommandReq::FromStream(reader);
-                sent.push_back(std::to_string(request->opr_type) + " " + std::to_string(request->target_id) + " " +
-                               request->command);
+                sent.push_back(std::to_string(request->opr_type) + " " + std::to_string(request->target_id) +
+                               " " + request->command);
             }
         }
         return sent;

@@ -211,7 +211,8 @@ TEST_F(RoleNameInFightTest, TheSkillBannerShowsABoundedNameForItsOwnTimeAndTheCo
     Frame();
     const auto banner = Child("skillNameBg");
     EXPECT_TRUE(banner->Visible());
-    EXPECT_EQ(CorvaFramework::Utf16::Length(LabelText("skillName")), CorvaFramework::RichText::MaxPlayerTextLength);
+    EXPECT_EQ(CorvaFramework::Utf16::Length(LabelText("skillName")),
+              CorvaFramework::RichText::MaxPlayerTextLength);
     EXPECT_EQ(LabelText("skillName").substr(0, 6), "\xE7\x81\xAB\xE7\x90\x83");
     Frames(36);
     EXPECT_TRUE(banner->Visible()) << "at 1.16 s";
@@ -415,8 +416,8 @@ TEST_F(RoleNameInFightTest, TheHeadBuffIconShowsTheBuffsBodyIcon)
         bool logged;
     };
     const std::vector<Case> cases = {
-        {1, nullptr, "#IMAGE3401#", false}, {0, nullptr, "", false},  {2, nullptr, "", false},
-        {3, nullptr, "#IMAGE3402#", true},  {9, nullptr, "", false},  {1, "5", "#IMAGE3401#", true},
+        {1, nullptr, "#IMAGE3401#", false}, {0, nullptr, "", false}, {2, nullptr, "", false},
+        {3, nullptr, "#IMAGE3402#", true},  {9, nullptr, "", false}, {1, "5", "#IMAGE3401#", true},
         {1, "6", "#IMAGE3401#", false},     {2, "abc", "", true},
     };
     for (const Case& c : cases)
@@ -429,7 +430,8 @@ TEST_F(RoleNameInFightTest, TheHeadBuffIconShowsTheBuffsBodyIcon)
         log.Clear();
         Plate().ShowBuffFlag(c.id);
         Frame();
-        const auto icon = std::dynamic_pointer_cast<CorvaFramework::GUIRichText>(Plate().TopElement(TopName::Buff));
+        const auto icon =
+            std::dynamic_pointer_cast<CorvaFramework::GUIRichText>(Plate().TopElement(TopName::Buff));
         if (c.text.empty())
         {
             EXPECT_TRUE(icon == nullptr || !icon->Visible()) << c.id;
@@ -440,7 +442,8 @@ TEST_F(RoleNameInFightTest, TheHeadBuffIconShowsTheBuffsBodyIcon)
             EXPECT_TRUE(icon->Visible()) << c.id;
             EXPECT_EQ(icon->TextString(), c.text);
         }
-        EXPECT_EQ(log.Contains("此Buff标识需要单独显示"), c.logged) << c.id << " " << (c.showAlone ? c.showAlone : "-");
+        EXPECT_EQ(log.Contains("此Buff标识需要单独显示"), c.logged)
+            << c.id << " " << (c.showAlone ? c.showAlone : "-");
     }
 }
 
