@@ -230,6 +230,7 @@ void FightDataManager::OnEnterFight(const NetworkProtocol::FightBeginNtf& notice
     OurLineupLv = static_cast<uint16_t>(attacker ? notice.attlineuplv : notice.viclineuplv);
     EnemyLineupID = attacker ? notice.viclineup : notice.attlineup;
     EnemyLineupLv = static_cast<uint16_t>(attacker ? notice.viclineuplv : notice.attlineuplv);
+    InitInFightPetInfo();
 
     Raise(NOTIFY::ScriptRefresh, std::string("MainUI"), true);
     if (self != nullptr && self->Data() != nullptr)
@@ -741,6 +742,7 @@ void FightDataManager::ExitFight()
     }
     ClearActionControl();
     m_BountEndDelRoles.clear();
+    ClearInFightPets();
     judgeCmdType = 0;
     judgeParam = 0;
     RoleLastUsedSkillId = 0;

@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/app/BaseDataManager.h"
+#include "game/fight/ClientPetInfo.h"
 #include "game/fight/FightBoutScript.h"
 #include "game/fight/FightDataImpl.h"
+#include "game/role/RoleAttribute.h"
+#include "game/role/RoleDataRecords.h"
 #include "game/role/RoleFight.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/runtime/OrderedDictionary.h"
@@ -186,6 +190,36 @@ public:
     int32_t CountDown = 30;
     // The bout scripts' decoder, made once with the session.
     FightDataImpl FightDataParser;
+
+    // ---- fight pets, buff reports and commander marks (FightPets.cpp) --------------------------------
+    // The own pets as this fight has them: copies the show actions change, so the pet manager's records
+    // stay as the server last sent them.
+    void InitInFightPetInfo();
+    static std::shared_ptr<ClientPetInfo> CopyClientPetInfo(const ClientPetInfo& info);
+    // A guid of 0 names the current fighting pet; HP, MP, their maxima and the fight status are written.
+    void SetInFightPetInfo(RoleAttribute::role_attr attribute, int32_t value, uint64_t guid);
+    std::shared_ptr<ClientPetInfo> GetCurrentFightPetInfo() const;
+    const std::map<uint64_t, std::shared_ptr<ClientPetInfo>>& GetPetData() const { return m_InFightPetInfo; }
+    int32_t GetPetCount() const { return static_cast<int32_t>(m_InFightPetInfo.size()); }
+    void OnRecv_FightAlreadyPetNtf(const NetworkProtocol::FightAlreadyPetNtf& notice);
+    // False for a text that is not an unsigned 64-bit decimal.
+    bool CheckIsPetAlreadyFight(const std::string& petGuid) const;
+    void SendFightBuffReportReq();
+    // Merges each fighter's and pet's buffs into its fight role's buff table, then tells the windows.
+    void OnRecv_FightBuffReportAck(const NetworkProtocol::FightBuffReportAck& ack);
+    void OnRecv_FightBuffReportReq(const NetworkProtocol::FightBuffReportReq&) {}
+    // None for a text that is not an unsigned 32-bit decimal or a fighter without a fight role.
+    std::optional<std::vector<report_buff_info>> GetBuffReportReqById(const std::string& roleId) const;
+    // Not sent while viewing.
+    void SendFightCommandReq(int32_t opt_type, int32_t target_id, const std::string& command);
+    // Clears every fighter's mark, then shows the bout's marks.
+    void OnRecv_FightCommandNtf(const NetworkProtocol::FightCommandNtf& notice);
+    void OnRecv_FightCommandSetReq(const NetworkProtocol::FightCommandSetReq&) {}
+    // Emptied when the fight is left.
+    void ClearInFightPets();
+
+    std::map<uint64_t, std::shared_ptr<ClientPetInfo>> m_InFightPetInfo;
+    std::vector<uint64_t> m_AlreadyInfightPet;
 
 private:
     void OnDisconnected(const CorvaFramework::BaseMessage& message);

@@ -107,6 +107,12 @@ void RegisterFightServices()
                                              &FightDataManager::OnRecv_FightViewerEnterNtf);
     Forward<FightViewerExitNtf::protocolid>("FightDataManager.OnRecv_FightViewerExitNtf",
                                             &FightDataManager::OnRecv_FightViewerExitNtf);
+    Forward<FightCommandNtf::protocolid>("FightDataManager.OnRecv_FightCommandNtf",
+                                         &FightDataManager::OnRecv_FightCommandNtf);
+    Forward<FightBuffReportAck::protocolid>("FightDataManager.OnRecv_FightBuffReportAck",
+                                            &FightDataManager::OnRecv_FightBuffReportAck);
+    Forward<FightAlreadyPetNtf::protocolid>("FightDataManager.OnRecv_FightAlreadyPetNtf",
+                                            &FightDataManager::OnRecv_FightAlreadyPetNtf);
     GameServerRouting::Install<QuickFightPVPAck::protocolid>("fight", &OnQuickFightPVPAck);
     GameServerRouting::Install<AutoFightConfigNtf::protocolid>("fight", &OnAutoFightConfigNtf);
 }

@@ -283,6 +283,7 @@ void RoleName::OnClear()
         }
         m_CountDownTimerKey.clear();
     }
+    StopFlyTextRoutines();
     Unsubscribe({eRoleEleInternalMessage::RoleLimitVisible});
 }
 
@@ -404,8 +405,19 @@ void RoleName::SetData(const RoleNameData& data)
     case RoleNameDataType::TipsInfo:
         ShowTipsInfoImmediate(data.tipstype, false);
         break;
+    case RoleNameDataType::FlyText:
+        FlyTextImmediate(data.value, data.eFlyTextType);
+        break;
+    case RoleNameDataType::Command:
+        ShowCommandImmediate(data.value);
+        break;
+    case RoleNameDataType::SkillName:
+        ShowSkillNameImmediate(data.value);
+        break;
+    case RoleNameDataType::Buff:
+        ShowBuffFlagImmediate(data.BuffID);
+        break;
     default:
-        // Floating numbers, commands and skill names are not shown by this plate yet.
         break;
     }
 }

@@ -7,6 +7,7 @@
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleElement.h"
 #include "game/role/RoleNameManager.h"
+#include "platform/engine/Routine.h"
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/Color32.h"
 #include "platform/engine/math/Vector2.h"
@@ -122,6 +123,13 @@ public:
     void SetBloodVisible(bool canSee);
     void ShowHp(int32_t currentHp, int32_t MaxHp);
     void ShowTipsInfo(eTipsType type);
+    // The block's command banner, skill-name banner and floating numbers (RoleNameFloating.cpp).
+    void ShowCommand(const std::string& command);
+    void ShowSkillName(const std::string& skillName);
+    void FlyText(const std::string& value, eFlyText type);
+    // The row the next floating number takes (0: none showing) and each kind's numbers still showing.
+    int32_t CurrentFlyTextIndex() const { return m_CurrentIndex; }
+    int32_t FlyTextCount(eFlyText type) const;
 
     // The nickname, title id and title name last given to the setters (applied or still queued).
     const std::string& ShownName() const { return m_GivenName; }
@@ -249,6 +257,31 @@ private:
     void ShowTipsInfoImmediate(eTipsType type, bool openState);
     // The in-fight block's child of that key; null before the block is there.
     std::shared_ptr<CorvaFramework::UIElement> InfightChild(const char* key) const;
+    void ShowCommandImmediate(const std::string& command);
+    void ShowSkillNameImmediate(const std::string& skillName);
+    void ShowBuffFlagImmediate(uint16_t BuffID);
+    void FlyTextImmediate(const std::string& value, eFlyText type);
+    // Floating-number routines on the shared routine host; each ends once the plate is cleared.
+    Platform::Routine ShowFlyText(std::weak_ptr<bool> life, std::string value, int32_t style, std::string group,
+                                  int32_t row);
+    Platform::Routine StartFlyText(std::weak_ptr<bool> life, std::string value, int32_t style, std::string group,
+                                   int32_t row);
+    Platform::Routine DestroyFlyText(std::weak_ptr<bool> life, std::weak_ptr<CorvaFramework::UIElement> group,
+                                     float seconds, int32_t style);
+    static Platform::Routine DelayToSetVisiable(std::weak_ptr<bool> life,
+                                                std::weak_ptr<CorvaFramework::UIElement> element, bool visible,
+                                                float seconds);
+    void ResetFlytextIndex(int32_t style);
+    // The counter of a style's digit group; null for other styles.
+    static int32_t RoleName::*FlyTextCounter(int32_t style);
+    // Hides `element` after `seconds`, replacing the hide that `handle` still waits on.
+    void HideLater(const std::shared_ptr<CorvaFramework::UIElement>& element, Platform::RoutineHandle& handle,
+                   float seconds);
+    static void StopRoutine(Platform::RoutineHandle& handle);
+    // What the plate's routines hold weakly; it goes when the plate is cleared.
+    std::weak_ptr<bool> RoutineLife();
+    // Stops every floating-number and hide routine; their routines end at once.
+    void StopFlyTextRoutines();
 
     int32_t m_fighterType = -1;
     std::vector<TopName> posSortList;
@@ -277,6 +310,18 @@ private:
     int32_t MyselfCountDownColorId = 6;
     std::string m_CountDownTimerKey;
     int64_t m_CountDownSeconds = 0;
+
+    // Floating numbers: the counters per digit group, the row index and the running hide routines, keyed
+    // by plain style. m_FlyTextLife lives while the plate does; routines hold it weakly.
+    int32_t damageNumber = 0;
+    int32_t cureNumber = 0;
+    int32_t magicNumber = 0;
+    int32_t m_CurrentIndex = 0;
+    std::shared_ptr<bool> m_FlyTextLife;
+    Platform::RoutineHandle m_CriticalSpCoroutine;
+    std::map<int32_t, Platform::RoutineHandle> m_FlyTextParentCoroutines;
+    Platform::RoutineHandle m_SkillNameHide;
+    Platform::RoutineHandle m_TipsHide;
 
     std::string m_GivenName;
     uint16_t m_GivenTitleId = 0;

@@ -48,6 +48,9 @@ void Hide(const UIElement& block, const char* key)
     }
 }
 
+// A failed act or a miss shows this long; the other tips stay until replaced.
+constexpr float TipsSeconds = 0.8f;
+
 constexpr const char* kDigitGroups[] = {"damageTextParent", "cureTextParent", "magicTextParent"};
 
 } // namespace
@@ -191,6 +194,8 @@ void RoleName::ShowTipsInfoImmediate(eTipsType type, bool openState)
     {
         return;
     }
+    // A tip replaces the one before it, and with it that tip's pending hide.
+    StopRoutine(m_TipsHide);
     if (type == eTipsType::Finish)
     {
         tip->Visible(false);
@@ -212,6 +217,10 @@ void RoleName::ShowTipsInfoImmediate(eTipsType type, bool openState)
         break;
     }
     tip->Visible(true);
+    if (type == eTipsType::ACT_FAILED || type == eTipsType::MISS)
+    {
+        HideLater(tip, m_TipsHide, TipsSeconds);
+    }
 }
 
 void RoleName::SetTopUIHeightInFight(float height, float x, float z)

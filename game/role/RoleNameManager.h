@@ -72,6 +72,22 @@ enum class eTipsType : int32_t
     Finish = 5,
 };
 
+// The floating numbers fight presentation asks a plate for; only some kinds are shown.
+enum class eFlyText : int32_t
+{
+    DEMAGE = 0,
+    DEMAGE_CR = 1,
+    DRUG_NUM = 2,
+    DRUG_NUM_CR = 3,
+    ADD_HP_NUM = 4,
+    ADD_HP_NUM_CR = 5,
+    ADD_MP_NUM = 6,
+    ADD_MP_NUM_CR = 7,
+    DEMAGE_MP = 8,
+    DEMAGE_MP_CR = 9,
+    Count = 10,
+};
+
 // One deferred plate change. A record from the pool keeps the other fields of its last use; each setter
 // fills the fields its type reads.
 class RoleNameData
@@ -92,6 +108,7 @@ public:
     int32_t currentHp = 0;
     int32_t maxHp = 0;
     eTipsType tipstype = eTipsType{};
+    eFlyText eFlyTextType = eFlyText::Count;
     uint16_t BuffID = 0;
 
     static std::shared_ptr<RoleNameData> Create();

@@ -1,0 +1,71 @@
+#pragma once
+// The player's pet record as the pet manager keeps it, and what the fight asks of the pet manager: its pet
+// table and its current fighting pet. The pet manager installs the source; without it the player has no
+// pets in a fight. Class-wide; tests reset it with FightPetSource::Current() = {}.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace CorvaGame
+{
+
+struct ClientPetInfo
+{
+    uint64_t guid = 0;
+    uint32_t id = 0;
+    int32_t level = 0;
+    std::string name;
+    int32_t type = 0;
+    uint64_t showing_guid = 0;
+    // The owner.
+    uint64_t role = 0;
+    uint32_t fight_value = 0;
+    int64_t role_exp = 0;
+    int64_t role_up_exp = 0;
+    int32_t role_hp = 0;
+    int32_t role_max_hp = 0;
+    int32_t role_mp = 0;
+    int32_t role_max_mp = 0;
+    int32_t role_point = 0;
+    int32_t role_pet_life = 0;
+    int32_t role_pet_closepoint = 0;
+    int32_t role_str = 0;
+    int32_t role_int = 0;
+    int32_t role_vit = 0;
+    int32_t role_end = 0;
+    int32_t role_agi = 0;
+    int32_t role_phy_atk = 0;
+    int32_t role_phy_def = 0;
+    int32_t role_mag_atk = 0;
+    int32_t role_mag_def = 0;
+    int32_t role_speed = 0;
+    int32_t role_pet_savvy = 0;
+    int32_t role_growthrate = 0;
+    std::array<int32_t, 5> role_talents{};
+    int32_t role_bind_status = 0;
+    int32_t role_fight_status = 0;
+    int32_t role_hit = 0;
+    int32_t role_miss = 0;
+    int32_t carry_level = 0;
+    uint8_t container_type = 0;
+    uint32_t life_time = 0;
+    int32_t dye = 0;
+    int32_t role_auto_add_point = 0;
+    std::array<int32_t, 5> role_auto_points{};
+};
+
+struct FightPetSource
+{
+    // The pet table: pet GUID -> record (records may be null).
+    std::function<std::map<uint64_t, std::shared_ptr<ClientPetInfo>>()> GetPetData;
+    // The GUID of the current fighting pet; 0 none.
+    std::function<uint64_t()> GetCurFightPet;
+
+    static FightPetSource& Current();
+};
+
+} // namespace CorvaGame
