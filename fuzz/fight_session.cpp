@@ -32,8 +32,10 @@
 #include "game/world/SceneDefine.h"
 #include "game/world/SearchPath.h"
 #include "game/world/WorldServices.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 #include <cstdint>
@@ -70,6 +72,13 @@ FightDataManager& Session()
 {
     return FightDataManager::Instance();
 }
+
+// The kernel's modules (timers, bus) step once an engine frame, as the client's own driver steps them.
+class FrameworkDriver : public Platform::Engine::Behaviour
+{
+protected:
+    void Update() override { CorvaFramework::Framework::Instance().Update(); }
+};
 
 // One client for the whole run: inputs follow each other in it, each a fight from entry to exit.
 class Client
@@ -109,6 +118,7 @@ public:
         {
             Fail("the kernel does not start");
         }
+        Platform::Engine::SceneObject::Create("framework driver")->AddComponent<FrameworkDriver>();
         CorvaGame::RegisterWorldServices();
         CorvaGame::RegisterRoleServices();
         CorvaGame::RegisterFightServices();

@@ -7,10 +7,12 @@
 #include "game/role/FightState.h"
 #include "game/role/IRoleRegistry.h"
 #include "game/role/Role.h"
+#include "game/role/RoleActionMagic.h"
 #include "game/role/RoleAnimation.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RoleName.h"
+#include "game/world/CameraPathGo.h"
 #include "game/world/SceneDefine.h"
 #include "tables/settings_game.h"
 #include "tables/skills.h"
@@ -135,6 +137,11 @@ void RoleFight::OnClear()
     isReady = false;
     Unsubscribe({eRoleEleInternalMessage::ModelLoadCompleted, eRoleEleInternalMessage::DestroyModel});
     DestroyKeZhiEffect();
+    if (std::shared_ptr<CameraPathGo> path = std::move(CameraPath))
+    {
+        path->Destroy();
+    }
+    m_EffectKeys.clear();
     // The session's table may still name the record; it is given back once, by whoever lets go first.
     if (std::shared_ptr<FighterInfo> info = std::move(m_FighterInfo))
     {
@@ -155,9 +162,35 @@ void RoleFight::OnInternalMessage(eRoleEleInternalMessage id, const std::string&
     }
 }
 
+void RoleFight::AddEffect(const std::string& key, std::shared_ptr<CorvaFramework::ParticleCGameObject> effect,
+                          Platform::Engine::Vector3 offset, int lifeTime, bool addHeight)
+{
+    RoleActionMagic* magic = Host() != nullptr ? Host()->Ele<RoleActionMagic>() : nullptr;
+    if (magic == nullptr)
+    {
+        return;
+    }
+    RoleModel* model = Host()->Model();
+    const std::string full = magic->FollowTarget(key, std::move(effect), model != nullptr ? model->Go() : nullptr,
+                                                 offset, lifeTime, addHeight, true);
+    if (!m_IsModelCompleted)
+    {
+        m_EffectKeys.push_back(full);
+    }
+}
+
 void RoleFight::OnModelArrived()
 {
     m_IsModelCompleted = true;
+    // Effects added while the model was on its way follow the model now.
+    if (RoleActionMagic* magic = Host() != nullptr ? Host()->Ele<RoleActionMagic>() : nullptr)
+    {
+        for (const std::string& key : m_EffectKeys)
+        {
+            magic->SetFollowTarget(key);
+        }
+        m_EffectKeys.clear();
+    }
     // A model that arrives before the record: the record's steps wait for the next model.
     if (m_FighterInfo == nullptr || Host() == nullptr)
     {

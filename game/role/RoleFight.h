@@ -4,12 +4,14 @@
 // the fight session keeps in its fighter table and each fight role's element points to.
 
 #include "game/role/RoleElement.h"
+#include "platform/engine/math/Vector3.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/scenes.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace CorvaFramework
 {
@@ -59,6 +61,8 @@ public:
     static int IdleCount();
 };
 
+class CameraPathGo;
+
 class RoleFight : public RoleElement
 {
 public:
@@ -82,6 +86,11 @@ public:
     // A fighter record exists and its site lies on the own side.
     bool IsOurLineUp() const;
 
+    // Makes the effect follow the model's object (position only) through the role's effect element; one
+    // added before the model arrived is attached again when it does. Nothing without the element.
+    void AddEffect(const std::string& key, std::shared_ptr<CorvaFramework::ParticleCGameObject> effect,
+                   Platform::Engine::Vector3 offset, int lifeTime, bool addHeight);
+
     // The selection marker over the fighter: made under the model, hidden at once while a bout is shown,
     // over the own fighter or with the own auto-fight on; none for group 3.
     void CreateKeZhiEffect();
@@ -103,6 +112,8 @@ public:
     bool isReady = false;
     bool IsModelCompleted() const { return m_IsModelCompleted; }
     std::shared_ptr<CorvaFramework::ParticleCGameObject> keZhiEffect;
+    // Set by the camera-path show action; destroyed on clear.
+    std::shared_ptr<CameraPathGo> CameraPath;
 
 private:
     void ResetFightState();
@@ -113,6 +124,7 @@ private:
     std::shared_ptr<FighterInfo> m_FighterInfo;
     eRoleMovement m_CurrentAction = eRoleMovement::ATTSTAND_W1;
     bool m_IsModelCompleted = false;
+    std::vector<std::string> m_EffectKeys;
 };
 
 } // namespace CorvaGame

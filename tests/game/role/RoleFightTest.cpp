@@ -11,13 +11,16 @@
 #include "framework/model/ParticleCGameObject.h"
 #include "game/role/FightState.h"
 #include "game/role/IRoleRegistry.h"
+#include "game/role/RoleActionMagic.h"
 #include "game/role/RoleFight.h"
 #include "game/role/RoleName.h"
+#include "game/world/CameraPathGo.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/settings_framework.h"
 #include "tables/skills.h"
 #include "tables/world.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -182,6 +185,39 @@ TEST_F(RoleFightTest, TheMarkerIsMadeUnderTheModelAndHiddenAtOnceWhenNobodyMayPi
         fight.SetKeZhiEffectVisible(!c.shown);
         EXPECT_EQ(fight.keZhiEffect->Active(), !c.shown) << c.what;
     }
+}
+
+TEST_F(RoleFightTest, AnEffectAddedBeforeTheModelFollowsItOnceItArrivesAndTheCameraPathGoesWithTheElement)
+{
+    Role* role = Add(eRoleType::Actor, 9100);
+    role->Data()->SetNickName("Foe");
+    auto* magic = role->AddElement<CorvaGame::RoleActionMagic>();
+    ASSERT_NE(magic, nullptr);
+    role->Fight()->SetFighterInfo(Record(5, 101));
+    auto fx = CorvaFramework::ParticleCGameObject::CreateParticle("hit", "", nullptr);
+    fx->LocalPosition({9, 9, 9});
+    role->Fight()->AddEffect("hit", fx, {0, 1, 0}, -1, false);
+    ASSERT_EQ(magic->UpdateEffects().Count(), 1);
+    role->Model()->SetModel(1);
+    ASSERT_TRUE(FrameUntil([&] { return role->Fight()->IsModelCompleted(); }));
+    role->Model()->SetLocalPosition({3, 0, 1});
+    Frame();
+    const Platform::Engine::Vector3 at = role->Model()->Go()->LocalPosition();
+    EXPECT_NEAR(fx->LocalPosition().x, at.x, 1e-4);
+    EXPECT_NEAR(fx->LocalPosition().y, at.y + 1.0f, 1e-4);
+    EXPECT_NEAR(fx->LocalPosition().z, at.z, 1e-4);
+
+    // An effect added once the model is there follows at once and needs no second attachment.
+    auto later = CorvaFramework::ParticleCGameObject::CreateParticle("aura", "", nullptr);
+    role->Fight()->AddEffect("aura", later, {}, -1, false);
+    Frame();
+    EXPECT_NEAR(later->LocalPosition().x, at.x, 1e-4);
+
+    const int idle = CorvaGame::CameraPathGo::IdleCount();
+    role->Fight()->CameraPath = CorvaGame::CameraPathGo::Create(0, nullptr);
+    role->Fight()->OnClear();
+    EXPECT_EQ(role->Fight()->CameraPath, nullptr);
+    EXPECT_EQ(CorvaGame::CameraPathGo::IdleCount(), std::max(idle, 1)) << "the path went back to its pool";
 }
 
 TEST_F(RoleFightTest, TheMarkerGoesWithTheModelAndWithTheElement)
