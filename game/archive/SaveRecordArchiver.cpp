@@ -1,9 +1,6 @@
 #include "game/archive/SaveRecordArchiver.h"
 
 #include <algorithm>
-#include <charconv>
-#include <limits>
-#include <span>
 
 #include "framework/log/CDebug.h"
 #include "framework/serialization/BinaryReader.h"
@@ -11,6 +8,7 @@
 #include "game/app/UserArchiveHooks.h"
 #include "game/archive/ArchiveSection.h"
 #include "game/archive/ArchiverHooks.h"
+#include "platform/runtime/NumberText.h"
 
 namespace CorvaGame
 {
@@ -155,29 +153,28 @@ const std::string& CurrentServer()
     return GameDataManager::Instance().ServerName;
 }
 
-// A decimal number of the row's width; anything else stops the load.
+// A decimal number of the row's width, read as the runtime reads it; anything else stops the load.
 int32_t ParseValue(const std::string& text, Width width, const char* name)
 {
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value);
-    int64_t low = 0;
-    int64_t high = 255;
-    if (width == Width::Int32)
+    bool read = false;
+    int32_t value = 0;
+    if (width == Width::Byte || width == Width::PairTens)
     {
-        low = std::numeric_limits<int32_t>::min();
-        high = std::numeric_limits<int32_t>::max();
+        uint8_t byte = 0;
+        read = Platform::Runtime::TryParse(text, byte);
+        value = byte;
     }
-    else if (width == Width::PairOnes)
+    else
     {
-        high = MaxPairValue;
+        read = Platform::Runtime::TryParse(text, value) &&
+               (width == Width::Int32 || (value >= 0 && value <= MaxPairValue));
     }
-    if (text.empty() || error != std::errc() || last != end || value < low || value > high)
+    if (!read)
     {
         throw CorvaFramework::InvalidDataError(std::string("setting ") + name + " is not a number: \"" + text +
                                                "\"");
     }
-    return static_cast<int32_t>(value);
+    return value;
 }
 
 std::optional<int32_t> ReadValue(BinaryReader& reader, Width width, const char* name)
@@ -397,7 +394,7 @@ void SaveRecordArchiver::GetArchiver(BinaryWriter& writer)
                     {
                         value += 10 * static_cast<int64_t>(m_Device[slot + 1]);
                     }
-                    ArchiveSection::WriteCounted(writer, std::to_string(value));
+                    ArchiveSection::WriteCounted(writer, Platform::Runtime::ToString(value));
                 });
     writer.WriteInt32(m_SaveSystemOption.Count());
     for (const auto& [role, option] : m_SaveSystemOption)
@@ -405,7 +402,7 @@ void SaveRecordArchiver::GetArchiver(BinaryWriter& writer)
         writer.WriteString(role);
         for (int32_t field : option.fields)
         {
-            ArchiveSection::WriteCounted(writer, std::to_string(field));
+            ArchiveSection::WriteCounted(writer, Platform::Runtime::ToString(field));
         }
     }
 }
