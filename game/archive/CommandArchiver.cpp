@@ -40,16 +40,12 @@ void CommandArchiver::SetData(const std::string& key, const Boxed& value)
     {
         return;
     }
-    Commands* commands = m_Commands.Find(key);
-    if (commands == nullptr)
+    m_Commands.TryAdd(key, Commands{});
+    Commands& commands = *m_Commands.Find(key);
+    commands.push_back(value.ToString());
+    if (commands.size() > m_MemoryMax)
     {
-        m_Commands.Set(key, Commands{});
-        commands = m_Commands.Find(key);
-    }
-    commands->push_back(value.ToString());
-    if (commands->size() > m_MemoryMax)
-    {
-        commands->erase(commands->begin());
+        commands.erase(commands.begin());
     }
 }
 
@@ -90,16 +86,12 @@ void CommandArchiver::SetArchiver(BinaryReader& reader)
         for (int32_t i = 0; i < count; ++i)
         {
             std::string command = ArchiveSection::ReadLine(reader);
-            Commands* commands = m_Commands.Find(nickName);
-            if (commands == nullptr)
-            {
-                m_Commands.Set(nickName, Commands{});
-                commands = m_Commands.Find(nickName);
-            }
+            m_Commands.TryAdd(nickName, Commands{});
+            Commands& commands = *m_Commands.Find(nickName);
             // The archive holds the first commands; more than it can hold are read past.
-            if (static_cast<int32_t>(commands->size()) < commandLimit)
+            if (static_cast<int32_t>(commands.size()) < commandLimit)
             {
-                commands->push_back(std::move(command));
+                commands.push_back(std::move(command));
             }
         }
     }

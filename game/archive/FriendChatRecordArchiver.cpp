@@ -77,15 +77,20 @@ std::string FriendChatRecordArchiver::ChatKey(uint64_t guid)
 
 void FriendChatRecordArchiver::AddChatRecord(uint64_t guid, const ClientContactMsg& msg)
 {
-    const std::string key = ChatKey(guid);
+    Messages& list = ListOf(ChatKey(guid));
+    list.push_back(msg);
+    KeepNewest(list, m_MemoryMax);
+}
+
+FriendChatRecordArchiver::Messages& FriendChatRecordArchiver::ListOf(const std::string& key)
+{
     MessageList* list = m_ChatRecord.Find(key);
     if (list == nullptr || *list == nullptr)
     {
         m_ChatRecord.Set(key, std::make_shared<Messages>());
         list = m_ChatRecord.Find(key);
     }
-    (*list)->push_back(msg);
-    KeepNewest(**list, m_MemoryMax);
+    return **list;
 }
 
 void FriendChatRecordArchiver::ClearChatRecord(uint64_t guid)
@@ -169,14 +174,9 @@ void FriendChatRecordArchiver::SetArchiver(BinaryReader& reader)
         for (int32_t i = 0; i < count; ++i)
         {
             ClientContactMsg msg = ReadMessage(reader);
-            MessageList* list = m_ChatRecord.Find(key);
-            if (list == nullptr || *list == nullptr)
-            {
-                m_ChatRecord.Set(key, std::make_shared<Messages>());
-                list = m_ChatRecord.Find(key);
-            }
-            (*list)->push_back(std::move(msg));
-            KeepNewest(**list, MAX_RECORD_NUM);
+            Messages& list = ListOf(key);
+            list.push_back(std::move(msg));
+            KeepNewest(list, MAX_RECORD_NUM);
         }
     }
     m_AutoReplyContent = reader.ReadString();

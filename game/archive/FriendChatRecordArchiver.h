@@ -65,6 +65,9 @@ public:
     const std::string& AutoReplyContent() const { return m_AutoReplyContent; }
 
 private:
+    // The key's list, made when it is absent or null.
+    Messages& ListOf(const std::string& key);
+
     Platform::Runtime::OrderedDictionary<std::string, MessageList> m_ChatRecord;
     std::string m_AutoReplyContent;
     size_t m_MemoryMax;

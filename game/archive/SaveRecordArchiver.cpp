@@ -328,12 +328,8 @@ void SaveRecordArchiver::RecordChatLine(const std::string& line)
         m_ChatHistory.Set(role, std::move(created));
         return;
     }
+    servers->TryAdd(server, Lines{});
     Lines* lines = servers->Find(server);
-    if (lines == nullptr)
-    {
-        servers->Set(server, Lines{});
-        lines = servers->Find(server);
-    }
     if (std::find(lines->begin(), lines->end(), line) != lines->end())
     {
         return;
@@ -427,14 +423,9 @@ void SaveRecordArchiver::ReadChatHistory(BinaryReader& reader)
                     lines.erase(lines.begin());
                 }
             }
-            ServerLines* map = m_ChatHistory.Find(role);
-            if (map == nullptr)
-            {
-                m_ChatHistory.Set(role, ServerLines{});
-                map = m_ChatHistory.Find(role);
-            }
+            m_ChatHistory.TryAdd(role, ServerLines{});
             // A server already read keeps its lines.
-            map->TryAdd(std::move(server), std::move(lines));
+            m_ChatHistory.Find(role)->TryAdd(std::move(server), std::move(lines));
         }
     }
 }
