@@ -60,4 +60,32 @@ std::vector<uint8_t> ReadExact(CorvaFramework::BinaryReader& reader, int32_t cou
     return {bytes.begin(), bytes.end()};
 }
 
+void WriteLine(CorvaFramework::BinaryWriter& writer, std::string_view text)
+{
+    writer.WriteInt32(static_cast<int32_t>(CorvaFramework::Utf16::Length(text)));
+    writer.WriteString(text);
+}
+
+std::string ReadLine(CorvaFramework::BinaryReader& reader)
+{
+    (void)reader.ReadInt32();
+    return reader.ReadString();
+}
+
+int32_t ReadCount(CorvaFramework::BinaryReader& reader, size_t entryBytes, std::string_view what)
+{
+    const int32_t count = reader.ReadInt32();
+    if (count <= 0)
+    {
+        return 0;
+    }
+    if (entryBytes > 0 && static_cast<size_t>(count) > reader.Remaining() / entryBytes)
+    {
+        throw CorvaFramework::InvalidDataError(std::string(what) + " count " + std::to_string(count) +
+                                               " does not fit in the " + std::to_string(reader.Remaining()) +
+                                               " bytes left at " + std::to_string(reader.Position()));
+    }
+    return count;
+}
+
 } // namespace CorvaGame::ArchiveSection

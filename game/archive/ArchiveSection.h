@@ -26,4 +26,12 @@ std::optional<std::vector<uint8_t>> ReadBlock(CorvaFramework::BinaryReader& read
 // Exactly `count` bytes, or EndOfStreamError before anything is copied.
 std::vector<uint8_t> ReadExact(CorvaFramework::BinaryReader& reader, int32_t count);
 
+// A list line: its int32 UTF-16 length, then the string, present even when empty.
+void WriteLine(CorvaFramework::BinaryWriter& writer, std::string_view text);
+// The length is not trusted; the string's own prefix is.
+std::string ReadLine(CorvaFramework::BinaryReader& reader);
+// An int32 count of entries of at least `entryBytes` bytes each; below 0 reads as 0, and more than the
+// bytes left could hold throws InvalidDataError naming `what`, before anything is made for them.
+int32_t ReadCount(CorvaFramework::BinaryReader& reader, size_t entryBytes, std::string_view what);
+
 } // namespace CorvaGame::ArchiveSection

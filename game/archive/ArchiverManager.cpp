@@ -11,7 +11,10 @@
 #include "framework/utility/DirectoryUtility.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/GZipUtility.h"
-#include "game/archive/KeptSectionArchiver.h"
+#include "game/archive/ChannelDataArchiver.h"
+#include "game/archive/CommandArchiver.h"
+#include "game/archive/FriendChatRecordArchiver.h"
+#include "game/archive/SaveRecordArchiver.h"
 #include "game/archive/UserArchiver.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/Format.h"
@@ -86,11 +89,11 @@ bool ArchiverManager::RegisterArchivers()
     auto local = std::make_unique<LocalArchiver>();
     LocalArchiver* localData = local.get();
     bool added = Add(std::make_unique<UserArchiver>());
-    added = AddNamed("SaveRecordArchiver", KeptSectionArchiver::SaveRecord()) && added;
-    added = AddNamed("CommandArchiver", KeptSectionArchiver::Command()) && added;
-    added = AddNamed("FriendChatRecordArchiver", KeptSectionArchiver::FriendChatRecord()) && added;
+    added = Add(std::make_unique<SaveRecordArchiver>()) && added;
+    added = Add(std::make_unique<CommandArchiver>()) && added;
+    added = Add(std::make_unique<FriendChatRecordArchiver>()) && added;
     added = Add(std::move(local)) && added;
-    added = AddNamed("ChannelDataArchiver", KeptSectionArchiver::ChannelData()) && added;
+    added = Add(std::make_unique<ChannelDataArchiver>()) && added;
     m_LocalData = localData;
     return added;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Stands in for an archiver whose data the client does not use yet (chat history and settings,
-// commands, friend chat, channel data). The archive has no section lengths, so it knows only the
-// section's shape, enough to find where it ends; it keeps the bytes as read and writes them back
-// unchanged, so the data survives until its own archiver reads it. Before any load it writes the
+// Keeps a section as its bytes, knowing only its shape (chat history and settings, commands, friend
+// chat, channel data): the archive has no section lengths, so the shape is enough to find where it
+// ends; it writes the bytes back unchanged. The manager stood these in for the archivers before they
+// were built, so archives of that time hold exactly what they read. Before any load it writes the
 // section's empty form, whose fields all read as their defaults.
 
 #include <cstdint>

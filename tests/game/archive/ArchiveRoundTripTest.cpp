@@ -15,7 +15,10 @@
 #include "framework/serialization/BinaryWriter.h"
 #include "game/archive/ArchiveSection.h"
 #include "game/archive/ArchiverManager.h"
-#include "game/archive/KeptSectionArchiver.h"
+#include "game/archive/ChannelDataArchiver.h"
+#include "game/archive/CommandArchiver.h"
+#include "game/archive/FriendChatRecordArchiver.h"
+#include "game/archive/SaveRecordArchiver.h"
 #include "game/archive/LocalArchiver.h"
 #include "game/archive/UserArchiver.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -39,11 +42,11 @@ Archivers Fresh()
 {
     Archivers archivers;
     archivers.push_back(std::make_unique<UserArchiver>());
-    archivers.push_back(KeptSectionArchiver::SaveRecord());
-    archivers.push_back(KeptSectionArchiver::Command());
-    archivers.push_back(KeptSectionArchiver::FriendChatRecord());
+    archivers.push_back(std::make_unique<SaveRecordArchiver>());
+    archivers.push_back(std::make_unique<CommandArchiver>());
+    archivers.push_back(std::make_unique<FriendChatRecordArchiver>());
     archivers.push_back(std::make_unique<LocalArchiver>());
-    archivers.push_back(KeptSectionArchiver::ChannelData());
+    archivers.push_back(std::make_unique<ChannelDataArchiver>());
     return archivers;
 }
 

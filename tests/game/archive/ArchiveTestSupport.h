@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,21 @@ inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A manager with its archivers registered, and one that has loaded the archive file.
+inline std::unique_ptr<CorvaGame::ArchiverManager> FreshManager()
+{
+    auto manager = std::make_unique<CorvaGame::ArchiverManager>();
+    manager->Initialization();
+    return manager;
+}
+
+inline std::unique_ptr<CorvaGame::ArchiverManager> LoadedManager()
+{
+    auto manager = FreshManager();
+    manager->Load();
+    return manager;
 }
 
 inline std::filesystem::path ArchivePath()

@@ -1,4 +1,4 @@
-// The device archive: round trips, the version head, the sections kept for archivers not built yet,
+// The device archive: round trips, the version head, the sections kept by the stand-ins of earlier runs,
 // unreadable files set aside, and the text-keyed access the scripts use.
 
 #include <filesystem>
@@ -7,9 +7,16 @@
 #include <vector>
 
 #include "framework/serialization/BinaryWriter.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/UserArchiveHooks.h"
 #include "game/archive/ArchiveSection.h"
+#include "game/archive/ArchiverHooks.h"
 #include "game/archive/ArchiverManager.h"
+#include "game/archive/ChannelDataArchiver.h"
+#include "game/archive/CommandArchiver.h"
+#include "game/archive/FriendChatRecordArchiver.h"
 #include "game/archive/KeptSectionArchiver.h"
+#include "game/archive/SaveRecordArchiver.h"
 #include "game/archive/LocalArchiver.h"
 #include "game/archive/UserArchiver.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -29,18 +36,8 @@ namespace fs = std::filesystem;
 class ArchiverManagerTest : public CorvaTest::EngineTest
 {
 protected:
-    static std::unique_ptr<ArchiverManager> Fresh()
-    {
-        auto manager = std::make_unique<ArchiverManager>();
-        manager->Initialization();
-        return manager;
-    }
-    static std::unique_ptr<ArchiverManager> Loaded()
-    {
-        auto manager = Fresh();
-        manager->Load();
-        return manager;
-    }
+    static std::unique_ptr<ArchiverManager> Fresh() { return FreshManager(); }
+    static std::unique_ptr<ArchiverManager> Loaded() { return LoadedManager(); }
     static std::vector<fs::path> ArchiveFolder()
     {
         std::vector<fs::path> names;
@@ -131,10 +128,13 @@ TEST_F(ArchiverManagerTest, VersionHeadDecidesWhetherSectionsAreRead)
     }
 }
 
-// Sections of archivers that are not built yet come back byte for byte, and the local archive after
-// them is still found.
-TEST_F(ArchiverManagerTest, SectionsTheClientCannotReadYetAreWrittenBackUnchanged)
+// Sections the stand-ins of an earlier run kept read into their archivers and come back byte for byte,
+// and the local archive after them is still found.
+TEST_F(ArchiverManagerTest, SectionsAnEarlierRunKeptReadIntoTheirArchiversAndWriteBackUnchanged)
 {
+    UserArchiveHooks::Current().GetRoleName = [] { return std::string("Alia"); };
+    ArchiverHooks::Current().SelfNickName = [] { return std::string("Alia"); };
+    GameDataManager::Instance().ServerName = "East 1";
     BinaryWriter plain;
     plain.WriteInt32(6);
     UserArchiver().GetArchiver(plain);
@@ -188,12 +188,29 @@ TEST_F(ArchiverManagerTest, SectionsTheClientCannotReadYetAreWrittenBackUnchange
     auto manager = Loaded();
     EXPECT_EQ(manager->LocalData()->GetString("digest"), "abc");
     EXPECT_EQ(manager->Get<KeptSectionArchiver>(), nullptr); // not a class the scripts name
+    EXPECT_EQ(manager->GetData("SaveRecordArchiver", "chatHistory").Get<std::vector<std::string>>(),
+              (std::vector<std::string>{"hello", "再见"}));
+    // The shield pair was written "10": the player shield 0, the pet shield 1.
+    auto* settings = manager->Get<SaveRecordArchiver>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetSystemSetting(0, 3), 3);
+    EXPECT_EQ(settings->GetSystemSetting(0, 12), 0);
+    EXPECT_EQ(settings->GetSystemSetting(0, 13), 1);
+    EXPECT_EQ(settings->GetSystemSetting(1, 5), 11);
+    EXPECT_EQ(settings->GetSystemSetting(1, 0), 1);
+    EXPECT_EQ(manager->GetData("CommandArchiver", "Alia").Get<std::vector<std::string>>(),
+              std::vector<std::string>{"/who"});
+    EXPECT_EQ(manager->GetData("FriendChatRecordArchiver", "autoReply").ToString(), "away");
+    const auto chat = manager->Get<FriendChatRecordArchiver>()->ChatRecord("East 1,Alia,99");
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->front().send_message, "hi there");
+    EXPECT_EQ(manager->Get<ChannelDataArchiver>()->GetAggregatorApproiveid(), "provider-2");
     manager->Save();
     EXPECT_EQ(Unpack(ReadFile(ArchivePath())), original);
 }
 
-// A fresh archive's stand-in sections are well formed: a second load reads every section.
-TEST_F(ArchiverManagerTest, FreshStandInSectionsReadBack)
+// A fresh archive's sections are well formed: a second load reads every section.
+TEST_F(ArchiverManagerTest, FreshSectionsReadBack)
 {
     {
         auto manager = Fresh();

@@ -1,0 +1,185 @@
+#include "game/archive/FriendChatRecordArchiver.h"
+
+#include <algorithm>
+
+#include "framework/serialization/BinaryReader.h"
+#include "framework/settings/DeploymentSettings.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/UserArchiveHooks.h"
+#include "game/archive/ArchiveSection.h"
+#include "game/archive/ArchiverHooks.h"
+#include "platform/runtime/Format.h"
+
+namespace CorvaGame
+{
+
+using CorvaFramework::BinaryReader;
+using CorvaFramework::BinaryWriter;
+
+namespace
+{
+// The fixed fields of a message and the length bytes of its three strings.
+constexpr size_t MessageBytes = 8 + 1 + 1 + 8 + 1 + 1 + 4 + 1 + 1;
+// A key (at least its length byte) and an int32 count.
+constexpr size_t KeyBytes = 1 + 4;
+constexpr int64_t LargestMemoryMax = 1'000'000;
+
+void WriteMessage(BinaryWriter& writer, const ClientContactMsg& msg)
+{
+    writer.WriteUInt64(msg.sender_guid);
+    writer.WriteString(msg.sender_name);
+    writer.WriteByte(msg.sender_role);
+    writer.WriteUInt64(msg.receiver_guid);
+    writer.WriteString(msg.receiver_name);
+    writer.WriteString(msg.send_message);
+    writer.WriteUInt32(msg.send_time);
+    writer.WriteByte(msg.auto_reply);
+    writer.WriteBoolean(msg.is_show);
+}
+
+ClientContactMsg ReadMessage(BinaryReader& reader)
+{
+    ClientContactMsg msg;
+    msg.sender_guid = reader.ReadUInt64();
+    msg.sender_name = reader.ReadString();
+    msg.sender_role = reader.ReadByte();
+    msg.receiver_guid = reader.ReadUInt64();
+    msg.receiver_name = reader.ReadString();
+    msg.send_message = reader.ReadString();
+    msg.send_time = reader.ReadUInt32();
+    msg.auto_reply = reader.ReadByte();
+    msg.is_show = reader.ReadBoolean();
+    return msg;
+}
+
+// Drops the oldest messages beyond `cap`.
+void KeepNewest(FriendChatRecordArchiver::Messages& messages, size_t cap)
+{
+    if (messages.size() > cap)
+    {
+        messages.erase(messages.begin(), messages.end() - static_cast<std::ptrdiff_t>(cap));
+    }
+}
+} // namespace
+
+FriendChatRecordArchiver::FriendChatRecordArchiver()
+    : m_MemoryMax(static_cast<size_t>(
+          CorvaFramework::DeploymentSettings::GetPositive(MemoryMaxSetting, DefaultMemoryMax, LargestMemoryMax)))
+{
+}
+
+std::string FriendChatRecordArchiver::ChatKey(uint64_t guid)
+{
+    const auto& role = UserArchiveHooks::Current().GetRoleName;
+    return Platform::Runtime::Format("{0},{1},{2}", GameDataManager::Instance().ServerName,
+                                     role ? role() : std::string("nil"), std::to_string(guid));
+}
+
+void FriendChatRecordArchiver::AddChatRecord(uint64_t guid, const ClientContactMsg& msg)
+{
+    Messages& list = ListOf(ChatKey(guid));
+    list.push_back(msg);
+    KeepNewest(list, m_MemoryMax);
+}
+
+FriendChatRecordArchiver::Messages& FriendChatRecordArchiver::ListOf(const std::string& key)
+{
+    MessageList* list = m_ChatRecord.Find(key);
+    if (list == nullptr || *list == nullptr)
+    {
+        m_ChatRecord.Set(key, std::make_shared<Messages>());
+        list = m_ChatRecord.Find(key);
+    }
+    return **list;
+}
+
+void FriendChatRecordArchiver::ClearChatRecord(uint64_t guid)
+{
+    if (guid == 0)
+    {
+        m_ChatRecord.Clear();
+        return;
+    }
+    m_ChatRecord.Remove(ChatKey(guid));
+}
+
+FriendChatRecordArchiver::MessageList FriendChatRecordArchiver::ChatRecord(const std::string& key) const
+{
+    const MessageList* list = m_ChatRecord.Find(key);
+    return list != nullptr ? *list : nullptr;
+}
+
+void FriendChatRecordArchiver::SetChatRecord(const std::string& key, MessageList list)
+{
+    m_ChatRecord.Set(key, std::move(list));
+}
+
+void FriendChatRecordArchiver::SetData(const std::string& key, const Boxed& value)
+{
+    const std::string* text = value.AsString();
+    if (key != AutoReplyKey || text == nullptr)
+    {
+        return;
+    }
+    m_AutoReplyContent = *text;
+    if (const auto& hand = ArchiverHooks::Current().SetAutoReply)
+    {
+        hand(*text);
+    }
+}
+
+Archiver::Boxed FriendChatRecordArchiver::GetData(const std::string& key)
+{
+    if (key != AutoReplyKey)
+    {
+        return {};
+    }
+    const auto& current = ArchiverHooks::Current().GetAutoReply;
+    return Boxed(current ? current() : m_AutoReplyContent);
+}
+
+void FriendChatRecordArchiver::UnRemindPwd(const std::string& /*key*/)
+{
+    m_ChatRecord.Clear();
+}
+
+void FriendChatRecordArchiver::GetArchiver(BinaryWriter& writer)
+{
+    writer.WriteInt32(m_ChatRecord.Count());
+    for (const auto& [key, list] : m_ChatRecord)
+    {
+        writer.WriteString(key);
+        if (list == nullptr)
+        {
+            writer.WriteInt32(0);
+            continue;
+        }
+        const size_t kept = std::min(list->size(), static_cast<size_t>(MAX_RECORD_NUM));
+        writer.WriteInt32(static_cast<int32_t>(kept));
+        for (size_t i = list->size() - kept; i < list->size(); ++i)
+        {
+            WriteMessage(writer, (*list)[i]);
+        }
+    }
+    writer.WriteString(m_AutoReplyContent);
+}
+
+void FriendChatRecordArchiver::SetArchiver(BinaryReader& reader)
+{
+    const int32_t keys = ArchiveSection::ReadCount(reader, KeyBytes, "friend chat key");
+    for (int32_t k = 0; k < keys; ++k)
+    {
+        std::string key = reader.ReadString();
+        const int32_t count = ArchiveSection::ReadCount(reader, MessageBytes, "friend chat message");
+        for (int32_t i = 0; i < count; ++i)
+        {
+            ClientContactMsg msg = ReadMessage(reader);
+            Messages& list = ListOf(key);
+            list.push_back(std::move(msg));
+            KeepNewest(list, MAX_RECORD_NUM);
+        }
+    }
+    m_AutoReplyContent = reader.ReadString();
+}
+
+} // namespace CorvaGame

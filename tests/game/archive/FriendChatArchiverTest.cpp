@@ -1,0 +1,236 @@
+// The friend chat, command and channel archivers as the friend manager, the chat input and the channel
+// plugin use them: per-friend histories keyed by server and role, the auto-reply handed to the friend
+// manager, commands of the own role only, the in-memory caps, and the "nil" channel fields.
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "framework/serialization/BinaryReader.h"
+#include "framework/serialization/BinaryWriter.h"
+#include "framework/settings/DeploymentSettings.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/UserArchiveHooks.h"
+#include "game/archive/ArchiveSection.h"
+#include "game/archive/ArchiverHooks.h"
+#include "game/archive/ChannelDataArchiver.h"
+#include "game/archive/CommandArchiver.h"
+#include "game/archive/FriendChatRecordArchiver.h"
+#include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace CorvaGame;
+using CorvaFramework::BinaryReader;
+using CorvaFramework::BinaryWriter;
+
+class FriendChatArchiverTest : public CorvaTest::EngineTest
+{
+protected:
+    void SetUp() override { PlayAs("Alia", "East 1"); }
+
+    void PlayAs(const std::string& role, const std::string& server)
+    {
+        UserArchiveHooks::Current().GetRoleName = [role] { return role; };
+        ArchiverHooks::Current().SelfNickName = [role] { return role; };
+        GameDataManager::Instance().ServerName = server;
+    }
+
+    static ClientContactMsg Said(const std::string& text)
+    {
+        ClientContactMsg msg;
+        msg.send_message = text;
+        return msg;
+    }
+
+    static std::vector<std::string> Texts(const FriendChatRecordArchiver::MessageList& list)
+    {
+        std::vector<std::string> texts;
+        for (const ClientContactMsg& msg : list ? *list : FriendChatRecordArchiver::Messages{})
+        {
+            texts.push_back(msg.send_message);
+        }
+        return texts;
+    }
+};
+
+TEST_F(FriendChatArchiverTest, HistoriesAreKeptPerServerRoleAndFriendAndClearedOneByOneOrAll)
+{
+    FriendChatRecordArchiver chat;
+    chat.AddChatRecord(99, Said("east alia bo"));
+    chat.AddChatRecord(98, Said("east alia cy"));
+    PlayAs("Dan", "East 1");
+    chat.AddChatRecord(99, Said("east dan bo"));
+    PlayAs("Alia", "West 2");
+    chat.AddChatRecord(99, Said("west alia bo"));
+
+    EXPECT_EQ(Texts(chat.ChatRecord("East 1,Alia,99")), std::vector<std::string>{"east alia bo"});
+    EXPECT_EQ(Texts(chat.ChatRecord("East 1,Dan,99")), std::vector<std::string>{"east dan bo"});
+    EXPECT_EQ(Texts(chat.ChatRecord("West 2,Alia,99")), std::vector<std::string>{"west alia bo"});
+
+    // Only the friend's key of the current server and role goes.
+    PlayAs("Alia", "East 1");
+    chat.ClearChatRecord(99);
+    EXPECT_EQ(chat.ChatRecord("East 1,Alia,99"), nullptr);
+    EXPECT_NE(chat.ChatRecord("East 1,Alia,98"), nullptr);
+    EXPECT_NE(chat.ChatRecord("East 1,Dan,99"), nullptr);
+    EXPECT_NE(chat.ChatRecord("West 2,Alia,99"), nullptr);
+
+    chat.ClearChatRecord(0);
+    for (const char* key : {"East 1,Alia,98", "East 1,Dan,99", "West 2,Alia,99"})
+    {
+        EXPECT_EQ(chat.ChatRecord(key), nullptr) << key;
+    }
+
+    chat.AddChatRecord(99, Said("again"));
+    chat.UnRemindPwd("anything");
+    EXPECT_EQ(chat.ChatRecord("East 1,Alia,99"), nullptr);
+}
+
+TEST_F(FriendChatArchiverTest, ASetListIsSharedAndANullListIsWrittenEmpty)
+{
+    FriendChatRecordArchiver chat;
+    auto list = std::make_shared<FriendChatRecordArchiver::Messages>();
+    chat.SetChatRecord("k", list);
+    list->push_back(Said("later"));
+    EXPECT_EQ(Texts(chat.ChatRecord("k")), std::vector<std::string>{"later"});
+
+    chat.SetChatRecord("none", nullptr);
+    BinaryWriter writer;
+    chat.GetArchiver(writer);
+    FriendChatRecordArchiver again;
+    BinaryReader reader(writer.Bytes());
+    again.SetArchiver(reader);
+    EXPECT_EQ(reader.Remaining(), 0U);
+    EXPECT_EQ(Texts(again.ChatRecord("k")), std::vector<std::string>{"later"});
+    EXPECT_EQ(again.ChatRecord("none"), nullptr);
+}
+
+TEST_F(FriendChatArchiverTest, TheAutoReplyGoesToTheFriendManagerAndComesFromIt)
+{
+    FriendChatRecordArchiver chat;
+    EXPECT_EQ(chat.GetData("autoReply").ToString(), "");
+    chat.SetData("autoReply", "away");
+    EXPECT_EQ(chat.GetData("autoReply").ToString(), "away");
+
+    std::vector<std::string> handed;
+    std::string managerText = "busy";
+    ArchiverHooks::Current().SetAutoReply = [&](const std::string& text) { handed.push_back(text); };
+    ArchiverHooks::Current().GetAutoReply = [&] { return managerText; };
+    chat.SetData("autoReply", "back soon");
+    chat.SetData("autoReply", 5);
+    chat.SetData("other", "x");
+    EXPECT_EQ(handed, std::vector<std::string>{"back soon"});
+    EXPECT_EQ(chat.AutoReplyContent(), "back soon");
+    EXPECT_EQ(chat.GetData("autoReply").ToString(), "busy");
+    EXPECT_TRUE(chat.GetData("other").IsNull());
+
+    // Read from the archive, the text is not handed on.
+    BinaryWriter writer;
+    chat.GetArchiver(writer);
+    FriendChatRecordArchiver again;
+    BinaryReader reader(writer.Bytes());
+    again.SetArchiver(reader);
+    EXPECT_EQ(again.AutoReplyContent(), "back soon");
+    EXPECT_EQ(handed.size(), 1U);
+}
+
+TEST_F(FriendChatArchiverTest, CommandsAreKeptOnlyForTheOwnRole)
+{
+    CommandArchiver commands;
+    commands.SetData("Bo", "/who");
+    EXPECT_EQ(commands.Find("Bo"), nullptr);
+    commands.SetData("Alia", "/who");
+    commands.SetData("Alia", "/roll");
+    EXPECT_EQ(commands.GetData("Alia").Get<std::vector<std::string>>(), (std::vector<std::string>{"/who", "/roll"}));
+    EXPECT_EQ(commands.roleNickName, "Alia");
+
+    PlayAs("Bo", "East 1");
+    EXPECT_TRUE(commands.GetData("Alia").IsNull());
+    EXPECT_EQ(commands.roleNickName, "Bo");
+    EXPECT_TRUE(commands.GetData("Bo").IsNull());
+
+    commands.UnRemindPwd("Alia");
+    EXPECT_EQ(commands.Find("Alia"), nullptr);
+
+    // Without an own role nothing is kept.
+    ArchiverHooks::Current().SelfNickName = nullptr;
+    commands.SetData("", "/x");
+    EXPECT_EQ(commands.Find(""), nullptr);
+}
+
+// Other players fill a friend's history and the player the command list; in memory both keep the newest
+// up to their setting.
+TEST_F(FriendChatArchiverTest, InMemoryListsKeepTheNewestUpToTheirSetting)
+{
+    CorvaTest::TempFolder folder;
+    {
+        std::ofstream(folder.Path() / "deployment.settings")
+            << "archive.friendchat.memory.max = 3\narchive.command.memory.max = 4\n";
+    }
+    CorvaFramework::DeploymentSettings::Load(folder.Path().string(), "");
+    FriendChatRecordArchiver chat;
+    CommandArchiver commands;
+    for (int i = 1; i <= 6; ++i)
+    {
+        chat.AddChatRecord(99, Said("m" + std::to_string(i)));
+        commands.SetData("Alia", "/c" + std::to_string(i));
+    }
+    CorvaFramework::DeploymentSettings::Load("", "");
+    EXPECT_EQ(Texts(chat.ChatRecord(FriendChatRecordArchiver::ChatKey(99))),
+              (std::vector<std::string>{"m4", "m5", "m6"}));
+    EXPECT_EQ(*commands.Find("Alia"), (std::vector<std::string>{"/c3", "/c4", "/c5", "/c6"}));
+
+    // The built-in caps.
+    FriendChatRecordArchiver defaultChat;
+    for (int i = 1; i <= 1001; ++i)
+    {
+        defaultChat.AddChatRecord(7, Said(std::to_string(i)));
+    }
+    const auto list = defaultChat.ChatRecord(FriendChatRecordArchiver::ChatKey(7));
+    ASSERT_EQ(list->size(), 1000U);
+    EXPECT_EQ(list->front().send_message, "2");
+}
+
+TEST_F(FriendChatArchiverTest, ChannelFieldsAnswerNilForNothingStored)
+{
+    struct Case
+    {
+        const char* name;
+        Archiver::Boxed value;
+        const char* getter;
+        const char* data;
+    };
+    const std::vector<Case> cases = {
+        {"a text", Archiver::Boxed("uid-9"), "uid-9", "uid-9"},
+        {"no text", Archiver::Boxed(42), "nil", "nil"},
+        {"null", Archiver::Boxed(), "nil", "nil"},
+        {"an empty text", Archiver::Boxed(""), "nil", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ChannelDataArchiver channel;
+        EXPECT_EQ(channel.GetAggregatorUserId(), "nil");
+        EXPECT_EQ(channel.GetAggregatorApproiveid(), "nil");
+        channel.SetData("aggregatorUserUid", c.value);
+        channel.SetData("aggregatorAppproviderid", c.value);
+        EXPECT_EQ(channel.GetAggregatorUserId(), c.getter);
+        EXPECT_EQ(channel.GetAggregatorApproiveid(), c.getter);
+        EXPECT_EQ(channel.GetData("aggregatorUserUid").ToString(), c.data);
+
+        BinaryWriter writer;
+        channel.GetArchiver(writer);
+        ChannelDataArchiver again;
+        BinaryReader reader(writer.Bytes());
+        again.SetArchiver(reader);
+        EXPECT_EQ(again.GetAggregatorUserId(), c.getter);
+        EXPECT_EQ(again.GetData("aggregatorAppproviderid").ToString(), c.getter);
+    }
+}
+
+} // namespace

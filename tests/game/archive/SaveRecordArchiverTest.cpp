@@ -1,0 +1,592 @@
+// The settings, chat history, command, friend chat and channel sections of the device archive: a
+// hand-built six-section archive reads into the archivers and saves back byte for byte, also after a
+// run whose stand-ins kept it; what the player stores survives a save and a start; settings outside the
+// table answer 255; counts that the bytes left cannot hold are refused before anything is made, the
+// file set aside unchanged.
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "framework/log/CDebug.h"
+#include "framework/serialization/BinaryWriter.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/UserArchiveHooks.h"
+#include "game/archive/ArchiveSection.h"
+#include "game/archive/ArchiverHooks.h"
+#include "game/archive/ArchiverManager.h"
+#include "game/archive/ChannelDataArchiver.h"
+#include "game/archive/CommandArchiver.h"
+#include "game/archive/FriendChatRecordArchiver.h"
+#include "game/archive/KeptSectionArchiver.h"
+#include "game/archive/LocalArchiver.h"
+#include "game/archive/SaveRecordArchiver.h"
+#include "game/archive/UserArchiver.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/EngineHarness.h"
+#include "tests/game/archive/ArchiveTestSupport.h"
+#include "tests/game/archive/SettingsArchiveFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace CorvaGame;
+using namespace ArchiveTest;
+using CorvaFramework::BinaryReader;
+using Bytes = std::vector<uint8_t>;
+using Applied = std::tuple<int32_t, int32_t, int32_t>;
+namespace fs = std::filesystem;
+
+constexpr int32_t Basic = 0;
+constexpr int32_t Game = 1;
+constexpr int32_t Chat = 2;
+
+// The archive file's plain bytes: the version head and the six sections, the small ones hand-built.
+Bytes SixSections()
+{
+    BinaryWriter w;
+    w.WriteInt32(ArchiverManager::ArchiverVersion);
+    UserArchiver user;
+    user.SetData("roleName", "Alia");
+    user.GetArchiver(w);
+    SettingsSection(w);
+    CommandSection(w);
+    FriendChatSection(w);
+    LocalArchiver local;
+    local.SetString("digest", "abc");
+    local.GetArchiver(w);
+    ChannelSection(w);
+    return w.TakeBytes();
+}
+
+// What an earlier run saved of the plain bytes when its manager kept the four small sections as bytes.
+Bytes SavedByStandIns(const Bytes& plain)
+{
+    std::vector<std::unique_ptr<Archiver>> archivers;
+    archivers.push_back(std::make_unique<UserArchiver>());
+    archivers.push_back(KeptSectionArchiver::SaveRecord());
+    archivers.push_back(KeptSectionArchiver::Command());
+    archivers.push_back(KeptSectionArchiver::FriendChatRecord());
+    archivers.push_back(std::make_unique<LocalArchiver>());
+    archivers.push_back(KeptSectionArchiver::ChannelData());
+    BinaryReader reader(plain);
+    BinaryWriter writer;
+    writer.WriteInt32(reader.ReadInt32());
+    for (auto& archiver : archivers)
+    {
+        archiver->SetArchiver(reader);
+    }
+    EXPECT_EQ(reader.Remaining(), 0U);
+    for (auto& archiver : archivers)
+    {
+        archiver->GetArchiver(writer);
+    }
+    return writer.TakeBytes();
+}
+
+class SaveRecordArchiverTest : public CorvaTest::EngineTest
+{
+public:
+    void SetUp() override
+    {
+        PlayAs("nil", "East 1");
+        ArchiverHooks& hooks = ArchiverHooks::Current();
+        hooks.ApplySetting = [this](int32_t sysSet, int32_t type, uint8_t value)
+        { applied.emplace_back(sysSet, type, value); };
+        hooks.SelfNickName = [this] { return nickName; };
+        UserArchiveHooks::Current().SaveArchives = [this] { ++saves; };
+    }
+
+    void PlayAs(const std::string& role, const std::string& server)
+    {
+        UserArchiveHooks::Current().GetRoleName = [role] { return role; };
+        GameDataManager::Instance().ServerName = server;
+        nickName = role;
+    }
+
+    static std::unique_ptr<ArchiverManager> Fresh() { return FreshManager(); }
+    static std::unique_ptr<ArchiverManager> Loaded() { return LoadedManager(); }
+    static SaveRecordArchiver& Settings(ArchiverManager& manager) { return *manager.Get<SaveRecordArchiver>(); }
+    static std::vector<std::string> Lines(ArchiverManager& manager)
+    {
+        return manager.GetData("SaveRecordArchiver", "chatHistory").Get<std::vector<std::string>>();
+    }
+
+    std::vector<Applied> applied;
+    std::string nickName;
+    int saves = 0;
+};
+
+const std::vector<Applied> FixtureAppliedOnStart = {{Basic, 8, 1}, {Basic, 9, 0}, {Basic, 10, 1}, {Basic, 11, 1},
+                                                    {Game, 5, 0}};
+
+TEST_F(SaveRecordArchiverTest, TheHandBuiltArchiveReadsIntoEveryArchiverAndSavesBackByteForByte)
+{
+    const Bytes plain = SixSections();
+    struct Case
+    {
+        const char* name;
+        Bytes file;
+    };
+    const std::vector<Case> cases = {
+        {"written by the archivers", plain},
+        {"kept by the stand-ins of an earlier run", SavedByStandIns(plain)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        applied.clear();
+        PlayAs("Alia", "East 1");
+        WriteFile(ArchivePath(), Pack(c.file));
+        CorvaTest::CDebugCapture log;
+        auto manager = Loaded();
+        EXPECT_TRUE(log.Errors().empty());
+        EXPECT_EQ(applied, FixtureAppliedOnStart);
+
+        SaveRecordArchiver& settings = Settings(*manager);
+        const std::vector<std::tuple<int32_t, int32_t, int32_t>> values = {
+            {Basic, 2, 0},  {Basic, 3, 255}, {Basic, 5, 80}, {Basic, 9, 0}, {Basic, 12, 1}, {Basic, 13, 1},
+            {Basic, 7, 255}, {Game, 0, 0},   {Game, 1, 1},   {Game, 5, 0},  {Chat, 8, 1},   {Chat, 2, 1},
+            {Chat, 6, 0},   {Chat, 13, 1},
+        };
+        for (const auto& [group, type, value] : values)
+        {
+            EXPECT_EQ(settings.GetSystemSetting(group, type), value) << group << ":" << type;
+        }
+        EXPECT_EQ(Lines(*manager), (std::vector<std::string>{"/w Bo hi"}));
+        EXPECT_EQ(manager->GetData("CommandArchiver", "Alia").Get<std::vector<std::string>>(),
+                  (std::vector<std::string>{"/who", "/roll"}));
+        const auto chat = manager->Get<FriendChatRecordArchiver>()->ChatRecord(FriendChatRecordArchiver::ChatKey(99));
+        ASSERT_NE(chat, nullptr);
+        ASSERT_EQ(chat->size(), 2U);
+        EXPECT_EQ(chat->back().send_message, "你好");
+        EXPECT_EQ(chat->front().send_time, 1000U);
+        EXPECT_EQ(manager->GetData("FriendChatRecordArchiver", "autoReply").ToString(), "away");
+        EXPECT_EQ(manager->Get<ChannelDataArchiver>()->GetAggregatorUserId(), "uid-1");
+        EXPECT_EQ(manager->Get<ChannelDataArchiver>()->GetAggregatorApproiveid(), "nil");
+        EXPECT_EQ(manager->LocalData()->GetString("digest"), "abc");
+        PlayAs("nil", "East 1");
+        EXPECT_EQ(settings.GetSystemSetting(Game, 0), 1);
+        EXPECT_EQ(Lines(*manager), (std::vector<std::string>{"hello", "再见"}));
+
+        manager->Save();
+        EXPECT_EQ(Unpack(ReadFile(ArchivePath())), plain);
+    }
+}
+
+// What the player changes survives a save and the next start.
+TEST_F(SaveRecordArchiverTest, WhatIsStoredComesBackAfterSaveAndLoad)
+{
+    using Step = std::function<void(SaveRecordArchiverTest&, ArchiverManager&)>;
+    struct Case
+    {
+        const char* name;
+        Step change;
+        Step check;
+    };
+    // The shield pair as the settings section writes it (no chat lines: the 26 values follow the count).
+    const auto writtenPair = [](ArchiverManager& manager)
+    {
+        BinaryWriter writer;
+        manager.Get<SaveRecordArchiver>()->GetArchiver(writer);
+        BinaryReader reader(writer.Bytes());
+        EXPECT_EQ(reader.ReadInt32(), 0);
+        std::string pair;
+        for (int i = 0; i <= 10; ++i)
+        {
+            pair = ArchiveSection::ReadCounted(reader).value_or("(none)");
+        }
+        return pair;
+    };
+    const auto sentAt = [](uint32_t time)
+    {
+        ClientContactMsg msg;
+        msg.send_time = time;
+        return msg;
+    };
+    const std::vector<Case> cases = {
+        {"before any role the role settings are held by \"nil\"",
+         [](auto&, ArchiverManager& m) { Settings(m).SaveSyatemSetting(Game, 0, 0, false); },
+         [](SaveRecordArchiverTest& t, ArchiverManager& m)
+         {
+             EXPECT_EQ(Settings(m).GetSystemSetting(Game, 0), 0);
+             t.PlayAs("Alia", "East 1");
+             EXPECT_EQ(Settings(m).GetSystemSetting(Game, 0), 1);
+         }},
+        {"two roles keep their own trade switch and share the music volume",
+         [](SaveRecordArchiverTest& t, ArchiverManager& m)
+         {
+             t.PlayAs("Alia", "East 1");
+             Settings(m).SaveSyatemSetting(Game, 0, 0, false);
+             Settings(m).SaveSyatemSetting(Basic, 3, 30, false);
+             t.PlayAs("Bo", "East 1");
+             Settings(m).SaveSyatemSetting(Game, 0, 1, false);
+         },
+         [](SaveRecordArchiverTest& t, ArchiverManager& m)
+         {
+             t.PlayAs("Alia", "East 1");
+             EXPECT_EQ(Settings(m).GetSystemSetting(Game, 0), 0);
+             EXPECT_EQ(Settings(m).GetSystemSetting(Basic, 3), 30);
+             t.PlayAs("Bo", "East 1");
+             EXPECT_EQ(Settings(m).GetSystemSetting(Game, 0), 1);
+             EXPECT_EQ(Settings(m).GetSystemSetting(Basic, 3), 30);
+         }},
+        {"the player shield alone is written \"1\"",
+         [&](auto&, ArchiverManager& m)
+         {
+             Settings(m).SaveSyatemSetting(Basic, 12, 1, false);
+             EXPECT_EQ(writtenPair(m), "1");
+         },
+         [](auto&, ArchiverManager& m)
+         {
+             EXPECT_EQ(Settings(m).GetSystemSetting(Basic, 12), 1);
+             EXPECT_EQ(Settings(m).GetSystemSetting(Basic, 13), 0);
+         }},
+        {"both shields are written \"11\"",
+         [&](auto&, ArchiverManager& m)
+         {
+             Settings(m).SaveSyatemSetting(Basic, 12, 1, false);
+             Settings(m).SaveSyatemSetting(Basic, 13, 1, false);
+             EXPECT_EQ(writtenPair(m), "11");
+         },
+         [](auto&, ArchiverManager& m)
+         {
+             EXPECT_EQ(Settings(m).GetSystemSetting(Basic, 12), 1);
+             EXPECT_EQ(Settings(m).GetSystemSetting(Basic, 13), 1);
+         }},
+        {"a volume of 255",
+         [](auto&, ArchiverManager& m)
+         {
+             Settings(m).SaveSyatemSetting(Basic, 1, 255, false);
+             Settings(m).SaveSyatemSetting(Basic, 7, 255, false);
+         },
+         [](auto&, ArchiverManager& m)
+         {
+             EXPECT_EQ(Settings(m).GetSystemSetting(Basic, 1), 255);
+             EXPECT_EQ(Settings(m).GetSystemSetting(Basic, 7), 255);
+         }},
+        {"the thirteenth chat line drops the first, a repeated one changes nothing",
+         [](auto&, ArchiverManager& m)
+         {
+             for (int i = 1; i <= 13; ++i)
+             {
+                 m.SetData("SaveRecordArchiver", "chatHistory", "line " + std::to_string(i));
+             }
+             m.SetData("SaveRecordArchiver", "chatHistory", "line 5");
+             m.SetData("SaveRecordArchiver", "chatHistory", "");
+             m.SetData("SaveRecordArchiver", "chatHistory", 7);
+         },
+         [](auto&, ArchiverManager& m)
+         {
+             const std::vector<std::string> lines = Lines(m);
+             ASSERT_EQ(lines.size(), 12U);
+             EXPECT_EQ(lines.front(), "line 2");
+             EXPECT_EQ(lines.back(), "line 13");
+         }},
+        {"15 friend messages keep the ten newest",
+         [&](auto&, ArchiverManager& m)
+         {
+             for (uint32_t i = 1; i <= 15; ++i)
+             {
+                 m.Get<FriendChatRecordArchiver>()->AddChatRecord(99, sentAt(i));
+             }
+             EXPECT_EQ(m.Get<FriendChatRecordArchiver>()->ChatRecord(FriendChatRecordArchiver::ChatKey(99))->size(),
+                       15U);
+         },
+         [](auto&, ArchiverManager& m)
+         {
+             const auto list = m.Get<FriendChatRecordArchiver>()->ChatRecord(FriendChatRecordArchiver::ChatKey(99));
+             ASSERT_NE(list, nullptr);
+             ASSERT_EQ(list->size(), 10U);
+             EXPECT_EQ(list->front().send_time, 6U);
+             EXPECT_EQ(list->back().send_time, 15U);
+         }},
+        {"the 21st command stays until the end and is not restored",
+         [](auto&, ArchiverManager& m)
+         {
+             for (int i = 1; i <= 21; ++i)
+             {
+                 m.SetData("CommandArchiver", "nil", "/c" + std::to_string(i));
+             }
+             EXPECT_EQ(m.GetData("CommandArchiver", "nil").Get<std::vector<std::string>>().size(), 21U);
+         },
+         [](auto&, ArchiverManager& m)
+         {
+             const auto commands = m.GetData("CommandArchiver", "nil").Get<std::vector<std::string>>();
+             ASSERT_EQ(commands.size(), 20U);
+             EXPECT_EQ(commands.front(), "/c1");
+             EXPECT_EQ(commands.back(), "/c20");
+         }},
+        {"channel fields are \"nil\" until a text is stored",
+         [](auto&, ArchiverManager& m)
+         {
+             EXPECT_EQ(m.Get<ChannelDataArchiver>()->GetAggregatorUserId(), "nil");
+             m.SetData("ChannelDataArchiver", "aggregatorUserUid", "uid-7");
+             m.SetData("ChannelDataArchiver", "aggregatorAppproviderid", 12);
+         },
+         [](auto&, ArchiverManager& m)
+         {
+             EXPECT_EQ(m.Get<ChannelDataArchiver>()->GetAggregatorUserId(), "uid-7");
+             EXPECT_EQ(m.Get<ChannelDataArchiver>()->GetAggregatorApproiveid(), "nil");
+             EXPECT_EQ(m.GetData("ChannelDataArchiver", "aggregatorAppproviderid").ToString(), "nil");
+             EXPECT_TRUE(m.GetData("ChannelDataArchiver", "other").IsNull());
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove(ArchivePath());
+        PlayAs("nil", "East 1");
+        {
+            auto manager = Fresh();
+            c.change(*this, *manager);
+            manager->Save();
+        }
+        PlayAs("nil", "East 1");
+        CorvaTest::CDebugCapture log;
+        auto manager = Loaded();
+        EXPECT_TRUE(log.Errors().empty());
+        c.check(*this, *manager);
+    }
+}
+
+TEST_F(SaveRecordArchiverTest, SettingsOutsideTheTableAnswer255AndAreLogged)
+{
+    struct Case
+    {
+        int32_t sysSet;
+        int32_t type;
+        const char* readLine; // "" when the read is in the table
+        const char* storeLine; // "" when nothing is logged
+    };
+    const std::vector<Case> cases = {
+        {Game, 4, "不存在的系统设置-游戏设置保存类型:4", "不存在的保存枚举类型，请检查游戏设置:4"},
+        {Game, 9, "不存在的系统设置-游戏设置保存类型:9", "不存在的保存枚举类型，请检查游戏设置:9"},
+        {Game, 11, "不存在的系统设置-游戏设置保存类型:11", "不存在的保存枚举类型，请检查游戏设置:11"},
+        {Basic, 14, "不存在的系统设置-基础设置保存类型:14", "不存在的保存枚举类型，请检查基础设置:14"},
+        {Basic, -1, "不存在的系统设置-基础设置保存类型:-1", "不存在的保存枚举类型，请检查基础设置:-1"},
+        {Chat, 14, "不存在的系统设置-聊天设置保存类型:14", ""},
+        {3, 0, "不存在的系统设置保存类型:3", "不存在的保存枚举类型，请检查系统设置:3"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.sysSet) + ":" + std::to_string(c.type));
+        SaveRecordArchiver settings;
+        CorvaTest::CDebugCapture log;
+        // Reading creates the role's settings, storing stores nothing.
+        EXPECT_EQ(settings.GetSystemSetting(c.sysSet, c.type), 255);
+        EXPECT_EQ(log.Errors().size(), 1U);
+        EXPECT_TRUE(log.Contains(c.readLine));
+        BinaryWriter before;
+        settings.GetArchiver(before);
+        CorvaTest::CDebugCapture storeLog;
+        applied.clear();
+        saves = 0;
+        settings.SaveSyatemSetting(c.sysSet, c.type, 1, true);
+        EXPECT_EQ(storeLog.Errors().size(), std::string(c.storeLine).empty() ? 0U : 1U);
+        if (!std::string(c.storeLine).empty())
+        {
+            EXPECT_TRUE(storeLog.Contains(c.storeLine));
+        }
+        // Nothing stored, but the change is still applied and the archive saved.
+        BinaryWriter after;
+        settings.GetArchiver(after);
+        EXPECT_EQ(after.Bytes(), before.Bytes());
+        EXPECT_EQ(applied, (std::vector<Applied>{{c.sysSet, c.type, 1}}));
+        EXPECT_EQ(saves, 1);
+    }
+    // A server value is only stored.
+    SaveRecordArchiver settings;
+    settings.SaveSyatemSetting(Basic, 0, 0, false);
+    EXPECT_EQ(settings.GetSystemSetting(Basic, 0), 0);
+    EXPECT_TRUE(applied.size() == 1 && saves == 1);
+}
+
+TEST_F(SaveRecordArchiverTest, AChatLineWithoutAServerIsNotKept)
+{
+    PlayAs("Alia", "");
+    CorvaTest::CDebugCapture log;
+    CorvaFramework::CDebug::IsTestState = true;
+    SaveRecordArchiver settings;
+    settings.SetData("chatHistory", "hi");
+    EXPECT_EQ(settings.ChatHistory(), nullptr);
+    EXPECT_TRUE(settings.GetData("chatHistory").IsNull());
+    EXPECT_TRUE(log.Contains("serverName == null 无法保存"));
+    CorvaFramework::CDebug::IsTestState = false;
+}
+
+// Counts and lengths beyond the bytes left, and values that are no numbers, stop the load with one error
+// naming the section; the file is set aside unchanged and the client starts with the defaults.
+TEST_F(SaveRecordArchiverTest, CountsBeyondTheBytesLeftAreRefusedAndTheFileIsKept)
+{
+    const auto withSections = [](const std::function<void(BinaryWriter&)>& settings,
+                                 const std::function<void(BinaryWriter&)>& commands,
+                                 const std::function<void(BinaryWriter&)>& friends)
+    {
+        BinaryWriter w;
+        w.WriteInt32(ArchiverManager::ArchiverVersion);
+        UserArchiver user;
+        user.SetData("roleName", "Alia");
+        user.GetArchiver(w);
+        settings(w);
+        commands(w);
+        friends(w);
+        LocalArchiver().GetArchiver(w);
+        ChannelSection(w);
+        return w.TakeBytes();
+    };
+    const auto huge = [](int32_t count) { return [count](BinaryWriter& w) { w.WriteInt32(count); }; };
+    struct Case
+    {
+        const char* name;
+        Bytes plain;
+        const char* section;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"chat history roles", withSections(huge(0x7FFFFFFF), CommandSection, FriendChatSection), "SaveRecordArchiver",
+         "does not fit"},
+        {"chat history lines",
+         withSections(
+             [](BinaryWriter& w)
+             {
+                 w.WriteInt32(1);
+                 w.WriteString("Alia");
+                 w.WriteInt32(1);
+                 w.WriteString("East 1");
+                 w.WriteInt32(100000000);
+             },
+             CommandSection, FriendChatSection),
+         "SaveRecordArchiver", "does not fit"},
+        {"a value that is no number",
+         withSections(
+             [](BinaryWriter& w)
+             {
+                 w.WriteInt32(0);
+                 Counted(w, "1x");
+             },
+             CommandSection, FriendChatSection),
+         "SaveRecordArchiver", "not a number"},
+        {"a byte setting above 255",
+         withSections(
+             [](BinaryWriter& w)
+             {
+                 w.WriteInt32(0);
+                 Counted(w, "256");
+             },
+             CommandSection, FriendChatSection),
+         "SaveRecordArchiver", "not a number"},
+        {"commands", withSections(SettingsSection, huge(1000000), FriendChatSection), "CommandArchiver",
+         "does not fit"},
+        {"friend chat messages",
+         withSections(SettingsSection, CommandSection,
+                      [](BinaryWriter& w)
+                      {
+                          w.WriteInt32(1);
+                          w.WriteString("East 1,Alia,99");
+                          w.WriteInt32(3);
+                          FriendChatMessage(w, 99, "Bo", 5, "Alia", "hi", 1);
+                      }),
+         "FriendChatRecordArchiver", "does not fit"},
+        {"a text longer than the bytes",
+         withSections(SettingsSection, CommandSection,
+                      [](BinaryWriter& w)
+                      {
+                          w.WriteInt32(0);
+                          w.WriteBytes(std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F});
+                      }),
+         "FriendChatRecordArchiver", ""},
+    };
+    int setAside = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Bytes file = Pack(c.plain);
+        WriteFile(ArchivePath(), file);
+        CorvaTest::CDebugCapture log;
+        auto manager = Loaded();
+        int naming = 0;
+        for (const std::string& line : log.Errors())
+        {
+            naming += line.find(std::string("section ") + c.section) != std::string::npos &&
+                              line.find(c.reason) != std::string::npos
+                          ? 1
+                          : 0;
+        }
+        EXPECT_EQ(naming, 1);
+        const fs::path aside = ArchivePath().string() + ArchiverManager::SetAsideSuffix +
+                               (setAside > 0 ? std::to_string(setAside) : "");
+        ++setAside;
+        EXPECT_EQ(ReadFile(aside), file);
+        EXPECT_EQ(manager->Get<UserArchiver>()->GetRoleName(), "nil");
+        EXPECT_EQ(Settings(*manager).GetSystemSetting(Basic, 3), 100);
+    }
+}
+
+// A hostile or old list longer than its archive cap keeps the cap's worth when read.
+TEST_F(SaveRecordArchiverTest, ListsLongerThanTheirCapKeepTheCapWhenRead)
+{
+    BinaryWriter w;
+    w.WriteInt32(1);
+    w.WriteString("nil");
+    w.WriteInt32(1);
+    w.WriteString("East 1");
+    w.WriteInt32(14);
+    for (int i = 1; i <= 14; ++i)
+    {
+        Counted(w, "line " + std::to_string(i));
+    }
+    // Every device setting absent, no role settings.
+    for (int i = 0; i < 27; ++i)
+    {
+        w.WriteInt32(0);
+    }
+    w.WriteInt32(1);
+    w.WriteString("nil");
+    w.WriteInt32(22);
+    for (int i = 1; i <= 22; ++i)
+    {
+        Counted(w, "/c" + std::to_string(i));
+    }
+    w.WriteInt32(1);
+    w.WriteString("k");
+    w.WriteInt32(12);
+    for (uint32_t i = 1; i <= 12; ++i)
+    {
+        FriendChatMessage(w, 1, "a", 2, "b", "m", i);
+    }
+    w.WriteString("");
+    BinaryReader reader(w.Bytes());
+    SaveRecordArchiver settings;
+    CommandArchiver commands;
+    FriendChatRecordArchiver friends;
+    settings.SetArchiver(reader);
+    commands.SetArchiver(reader);
+    friends.SetArchiver(reader);
+    EXPECT_EQ(reader.Remaining(), 0U);
+    ASSERT_NE(settings.ChatHistory(), nullptr);
+    EXPECT_EQ(settings.ChatHistory()->size(), 12U);
+    EXPECT_EQ(settings.ChatHistory()->front(), "line 3");
+    ASSERT_NE(commands.Find("nil"), nullptr);
+    EXPECT_EQ(commands.Find("nil")->size(), 20U);
+    EXPECT_EQ(commands.Find("nil")->back(), "/c20");
+    ASSERT_NE(friends.ChatRecord("k"), nullptr);
+    EXPECT_EQ(friends.ChatRecord("k")->size(), 10U);
+    EXPECT_EQ(friends.ChatRecord("k")->front().send_time, 3U);
+}
+
+TEST_F(SaveRecordArchiverTest, TheFuzzSeedIsTheFixture)
+{
+    std::ifstream in(fs::path(CORVA_SOURCE_DIR) / "fuzz/corpus/archive_settings/fixture.bin", std::ios::binary);
+    const Bytes seed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(seed, SmallSections());
+}
+
+} // namespace
