@@ -1,6 +1,7 @@
 #include "game/role/RoleServices.h"
 
 #include "game/app/InGameState.h"
+#include "game/archive/ArchiverHooks.h"
 #include "game/app/LogicDataManager.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
@@ -8,6 +9,8 @@
 #include "game/net/GameServerRoutingTable.h"
 #include "game/net/NetManager.h"
 #include "game/role/FightState.h"
+#include "game/role/Role.h"
+#include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleNameManager.h"
 #include "game/role/RoleSceneHooks.h"
@@ -43,6 +46,13 @@ void RegisterRoleServices()
         }
     };
     InstallSceneRoleHooks();
+    // The archivers keep chat commands and names per own role.
+    ArchiverHooks::Current().SelfNickName = []
+    {
+        RoleManager* roles = Managers::Role();
+        const Role* self = roles != nullptr ? roles->Self() : nullptr;
+        return self != nullptr && self->Data() != nullptr ? self->Data()->NickName() : std::string();
+    };
     NetManagerHooks::Current().DeleteOtherRoles = []
     {
         if (RoleManager* roles = Managers::Role())
