@@ -3,6 +3,7 @@
 // another later, exactly one RoundEndReq per bout whatever the script gives, and nothing left after the
 // exit or a disconnect.
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <limits>
@@ -67,7 +68,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(FightSessionFixture::SetUp());
-        for (const GM id : {GM::TimeCountDown, GM::OperateFinish, GM::IsInActor, GM::InFight})
+        for (const GM id : {GM::TimeCountDown, GM::OperateFinish, GM::IsInActor, GM::InFight, GM::TurnRefresh})
         {
             Bus().Register(id, CorvaFramework::OnMessage(this, &FightSessionTest::Heard));
         }
@@ -140,7 +141,9 @@ protected:
         auto notice = FightBoutNtf::Create();
         notice->bout = bout;
         notice->count_down = countDown;
-        return Receive(*notice, [bout, countDown] { return Session().Bout == bout && Session().CountDown == countDown; });
+        // Taken once its turn notice is out: the count-down may tick in the frame that takes it.
+        const size_t before = HeardOf(GM::TurnRefresh).size();
+        return Receive(*notice, [this, before] { return HeardOf(GM::TurnRefresh).size() > before; });
     }
     // The bout's script names its row in `bouts`; the bout has been taken once the queue or the flags say so.
     bool Data(uint8_t row)
@@ -221,15 +224,21 @@ TEST_F(FightSessionTest, FightersAppearAsFightRolesOnTheirSitesAndTheExitLeavesN
 TEST_F(FightSessionTest, TheCountDownShowsEachSecondAndTimeIsUpOnceOnTheThirtyFirstTick)
 {
     ASSERT_TRUE(Enter());
+    // The count-down runs from the fight's entry: ticks while the bout notice is on its way come first.
+    StepSeconds(2);
     ASSERT_TRUE(Bout(1, 30));
     StepSeconds(33);
+    std::vector<std::string> shown = HeardOf(GM::TimeCountDown);
+    const auto bout = std::find(shown.rbegin(), shown.rend(), "0 30");
+    ASSERT_NE(bout, shown.rend());
+    shown.erase(shown.begin(), bout.base() - 1);
     std::vector<std::string> expected;
     for (int second = 30; second >= 0; --second)
     {
         expected.push_back("0 " + std::to_string(second));
     }
     expected.push_back("1 1");
-    EXPECT_EQ(HeardOf(GM::TimeCountDown), expected);
+    EXPECT_EQ(shown, expected);
     EXPECT_EQ(HeardOf(GM::OperateFinish), (std::vector<std::string>{"True"}));
     EXPECT_EQ(Session().CountDown, -1);
 }
