@@ -13,6 +13,7 @@
 #include "game/fight/BattleManager.h"
 #include "game/fight/ShowActions.h"
 #include "game/role/Role.h"
+#include "game/role/RoleActionPlay.h"
 #include "game/role/RoleController.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RoleMoveTo.h"
@@ -179,6 +180,85 @@ TEST_F(ShowActionsFightersTest, AKnockedAwayBodyLeavesTheFightAndTheResetSkipsTh
         control = {};
         EXPECT_EQ(Fighter(id), nullptr);
     }
+}
+
+TEST_F(ShowActionsFightersTest, APlayWithALifeEndsByItAndAWrongKindOrAStillWalkEndsAtOnce)
+{
+    ASSERT_TRUE(Enter());
+    struct Case
+    {
+        const char* what;
+        float speed;
+        int lifeTime;
+        int frames;
+    };
+    // Frames are 1/8 s; the life is divided by the fight speed.
+    for (const Case& c : std::vector<Case>{{"500 ms at speed 1", 1.0f, 500, 4},
+                                           {"500 ms at speed 2", 2.0f, 500, 2},
+                                           {"1000 ms at speed 2", 2.0f, 1000, 4}})
+    {
+        SCOPED_TRACE(c.what);
+        FightDataManager::SetFightSpeed(c.speed);
+        Pooled<ActionsControl> control = ActionsControl::Create<ActionsControl>();
+        ActionGroup* group = control->AddGroup();
+        CAction* play = Add<ShowActionPlay>(*group, 1);
+        play->SetParameter(Key::ActionId, eRoleMovement::PHYATT_W1);
+        play->SetParameter(Key::LifeTime, c.lifeTime);
+        control->Start();
+        EXPECT_EQ(Fighter(1)->Ele<RoleController>(), nullptr) << "the play element drives the model";
+        ASSERT_NE(Fighter(1)->Ele<RoleActionPlay>(), nullptr);
+        EXPECT_EQ(Fighter(1)->Ele<RoleActionPlay>()->ActionId, eRoleMovement::PHYATT_W1);
+        EXPECT_EQ(FramesToEnd(*play), c.frames);
+        control->Stop();
+    }
+    Pooled<ActionsControl> control = ActionsControl::Create<ActionsControl>();
+    ActionGroup* group = control->AddGroup();
+    CAction* wrong = Add<ShowActionPlay>(*group, 1);
+    wrong->SetParameter(Key::ActionId, 5);
+    wrong->SetParameter(Key::LifeTime, 5000);
+    CAction* still = Add<ShowActionMove>(*group, 101);
+    still->SetParameter(Key::CoordType, 3);
+    still->SetParameter(Key::Speed, 0);
+    control->Start();
+    EXPECT_EQ(wrong->State(), eActionState::Completed) << "a wrong kind does not hold the bout";
+    EXPECT_TRUE(log.Contains("is no movement"));
+    EXPECT_NE(still->State(), eActionState::Running);
+    EXPECT_TRUE(log.Contains("ShowActionMove: walk speed 0 is not above 0, walking at 1"));
+    control->Stop();
+}
+
+TEST_F(ShowActionsFightersTest, AJoiningFighterTakesItsSiteAndTheReplacedOneLeaves)
+{
+    ASSERT_TRUE(Enter());
+    Fighter(101)->Model()->SetLocalPosition(FightDataManager::DisappearPos);
+    Pooled<ActionsControl> control = ActionsControl::Create<ActionsControl>();
+    ActionGroup* group = control->AddGroup();
+    CAction* join = group->AddAction<ShowActionAddFighterToScene>();
+    join->SetParameter(Key::Target, 101);
+    join->SetParameter(Key::ResID, 2);
+    CAction* none = group->AddAction<ShowActionAddFighterToScene>();
+    control->Start();
+    EXPECT_EQ(join->State(), eActionState::Completed);
+    EXPECT_EQ(none->State(), eActionState::Completed);
+    EXPECT_EQ(Fighter(101)->Model()->LocalPosition(), Session().GetPositionBySitePos(101));
+    EXPECT_EQ(Fighter(2), nullptr);
+    EXPECT_NE(Fighter(1), nullptr);
+    control->Stop();
+}
+
+TEST_F(ShowActionsFightersTest, ALyingDeathEndsAtOnceAndKeepsTheFighter)
+{
+    ASSERT_TRUE(Enter());
+    Pooled<ActionsControl> control = ActionsControl::Create<ActionsControl>();
+    ActionGroup* group = control->AddGroup();
+    auto* die = Add<ShowActionDie>(*group, 2);
+    die->SetParameter(Key::DieType, 1);
+    control->Start();
+    EXPECT_EQ(die->State(), eActionState::CompletedStillUpdate);
+    EXPECT_FALSE(die->IsRolling());
+    control->Stop();
+    control = {};
+    EXPECT_NE(Fighter(2), nullptr) << "a body lying down stays";
 }
 
 } // namespace
