@@ -25,16 +25,6 @@ void StartAndEnd(CAction& action)
 
 } // namespace
 
-void ShowActionPlay::OnStart()
-{
-    StartAndEnd(*this);
-}
-
-void ShowActionMove::OnStart()
-{
-    StartAndEnd(*this);
-}
-
 void ShowActionMagic::OnStart()
 {
     StartAndEnd(*this);
@@ -60,32 +50,12 @@ void ShowActionCamera::OnStart()
     StartAndEnd(*this);
 }
 
-void ShowActionTranslucent::OnStart()
-{
-    StartAndEnd(*this);
-}
-
 void ShowActionTimeScale::OnStart()
 {
     StartAndEnd(*this);
 }
 
 void ShowActionCameraPath::OnStart()
-{
-    StartAndEnd(*this);
-}
-
-void ShowActionAddFighterToScene::OnStart()
-{
-    StartAndEnd(*this);
-}
-
-void ShowActionDie::OnStart()
-{
-    StartAndEnd(*this);
-}
-
-void ShowActionHide::OnStart()
 {
     StartAndEnd(*this);
 }

@@ -5,6 +5,7 @@
 // when it has none.
 
 #include <cstdint>
+#include <memory>
 
 #include "game/fight/CAction.h"
 #include "platform/engine/Routine.h"
@@ -14,12 +15,17 @@ namespace CorvaGame
 {
 
 class ActionGroup;
+class Role;
+class RoleElement;
 
 class ShowActionPlay : public CAction
 {
 public:
     ShowActionPlay() : CAction(ShowActionType::eSAT_PLAY) {}
     void OnStart() override;
+    void OnUpdate() override {}
+    void OnPlayEnd(RoleElement* sender);
+    void ActionEnd();
 };
 
 class ShowActionMove : public CAction
@@ -35,6 +41,7 @@ public:
 
     ShowActionMove() : CAction(ShowActionType::eSAT_MOVE) {}
     void OnStart() override;
+    void OnMoveToArrial(RoleElement* sender);
 };
 
 class ShowActionMagic : public CAction
@@ -109,6 +116,8 @@ class ShowActionTranslucent : public CAction
 public:
     ShowActionTranslucent() : CAction(ShowActionType::eSAT_TRANSLUCENT) {}
     void OnStart() override;
+    void Exit() override;
+    void OnUpdate() override {}
 };
 
 class ShowActionTimeScale : public CAction
@@ -154,7 +163,19 @@ public:
     static constexpr Platform::Engine::Vector3 ROLL_MOVE_SPEED{-15.0f, 0.0f, 0.0f};
 
     ShowActionDie() : CAction(ShowActionType::eSAT_DEFAULT) {}
+    void Enter() override;
     void OnStart() override;
+    void Reset() override;
+    void OnUpdate() override;
+    void OnPlayEnd(RoleElement* sender);
+    void CheckSendPetMsg() const;
+    bool IsRolling() const { return m_IsRolling; }
+    int RollCount() const { return m_RollCount; }
+
+protected:
+    // The host while it is still the fight's role for m_FighterId; null once that fighter is gone.
+    std::shared_ptr<Role> LiveHost() const;
+    void RemoveFighter();
 
 protected:
     bool m_IsRolling = false;
