@@ -145,7 +145,8 @@ TEST_F(ClientCmdWalkTest, AWalkGoesToItsSiteFacingTheOtherSideWithTheEnemysOffse
 TEST_F(ClientCmdWalkTest, AProtectorThatDiesInTheAttackStaysAndThePlayedTreeIsCounted)
 {
     ASSERT_TRUE(Enter());
-    AddUnit(72, {{Behaviour(ShowActionType::eSAT_MOVE)}});
+    // The protector's step out lasts a tenth of a second; the walks back end on arrival.
+    AddUnit(72, {{Behaviour(ShowActionType::eSAT_MOVE, {{::eParameter::LifeTime, ::eActionParameterType::INT, "100"}})}});
     AddCommand(ECmdType::CMD_PROTECT, {72});
     AddSkillConfig(60, {{Behaviour(ShowActionType::eSAT_SOUND)}});
     struct Case
@@ -196,6 +197,13 @@ TEST_F(ClientCmdWalkTest, AProtectorThatDiesInTheAttackStaysAndThePlayedTreeIsCo
         for (int i = 0; i < 200 && !ended; ++i)
         {
             Step();
+            // The role manager updates its roles each frame in the client; here the fight roles are stepped.
+            CorvaGame::RoleManager::RoleList actors;
+            Roles().FindRole(CorvaGame::eRoleType::Actor, actors, true);
+            for (CorvaGame::Role* actor : actors)
+            {
+                actor->Update();
+            }
         }
         EXPECT_TRUE(ended);
         EXPECT_TRUE(
