@@ -45,27 +45,12 @@ void ShowActionUI::OnStart()
     StartAndEnd(*this);
 }
 
-void ShowActionSound::OnStart()
-{
-    StartAndEnd(*this);
-}
-
-void ShowActionLight::OnStart()
-{
-    StartAndEnd(*this);
-}
-
 void ShowActionCamera::OnStart()
 {
     StartAndEnd(*this);
 }
 
 void ShowActionTranslucent::OnStart()
-{
-    StartAndEnd(*this);
-}
-
-void ShowActionTimeScale::OnStart()
 {
     StartAndEnd(*this);
 }

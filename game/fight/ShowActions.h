@@ -115,7 +115,11 @@ class ShowActionTimeScale : public CAction
 {
 public:
     ShowActionTimeScale() : CAction(ShowActionType::eSAT_TIMESCALE) {}
+    void Enter() override;
     void OnStart() override;
+    void Exit() override;
+    void Reset() override;
+    void OnUpdate() override;
 
 protected:
     // This action has changed the engine's time scale.
