@@ -40,11 +40,6 @@ void ShowActionMagic::OnStart()
     StartAndEnd(*this);
 }
 
-void ShowActionUI::OnStart()
-{
-    StartAndEnd(*this);
-}
-
 void ShowActionCamera::OnStart()
 {
     StartAndEnd(*this);

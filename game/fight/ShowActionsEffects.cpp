@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -6,6 +9,10 @@
 #include "framework/resource/AudioModule.h"
 #include "game/fight/ActionParser.h"
 #include "game/fight/ShowActions.h"
+#include "game/role/Role.h"
+#include "game/role/RoleFight.h"
+#include "game/role/RoleName.h"
+#include "game/role/RoleNameManager.h"
 #include "game/role/FightState.h"
 #include "platform/engine/Time.h"
 
@@ -44,7 +51,82 @@ CorvaFramework::AudioModule* Audio()
     return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Audio() : nullptr;
 }
 
+// The new value of a record's pair: `absolute` (from `ResID`) sets the maximum and the value, else the
+// value drops by `change`; then it is kept inside 0 to the maximum.
+void ApplyChange(uint32_t& current, uint32_t& maximum, int64_t change, std::optional<int> absolute)
+{
+    int64_t value = static_cast<int64_t>(current) - change;
+    if (absolute)
+    {
+        maximum = static_cast<uint32_t>(std::max(*absolute, 0));
+        value = change;
+    }
+    current = static_cast<uint32_t>(std::max<int64_t>(std::min<int64_t>(value, maximum), 0));
+}
+
 } // namespace
+
+void ShowActionUI::OnStart()
+{
+    CAction::OnStart();
+    const std::shared_ptr<Role> host = Host();
+    RoleName* plate = host != nullptr ? host->Name() : nullptr;
+    if (plate == nullptr)
+    {
+        LogMissingHost("ShowActionUI");
+        EndNow(*this);
+        return;
+    }
+    const std::optional<float> number = ActionParser::ReadNumber(*this, eParameter::Value);
+    const int64_t v = number ? static_cast<int64_t>(*number) : 1;
+    const std::optional<int> kind = ActionParser::ReadInt(*this, eParameter::CoordType);
+    const std::optional<int> absolute = ActionParser::ReadInt(*this, eParameter::ResID);
+    RoleFight* fight = host->Fight();
+    const std::shared_ptr<FighterInfo> record = fight != nullptr ? fight->GetFighterInfo() : nullptr;
+    const ActionParameter* message = GetParameter(eParameter::MsgContent);
+    const std::string text =
+        message != nullptr && message->Type == eActionParameterType::STRING ? message->GetString() : std::string();
+    switch (static_cast<UIChangeType>(kind.value_or(0)))
+    {
+    case UIChangeType::eUI_HP_CHANGE:
+    {
+        if (record != nullptr)
+        {
+            ApplyChange(record->hp, record->hp_max, v, absolute);
+            plate->ShowHp(static_cast<int32_t>(record->hp), static_cast<int32_t>(record->hp_max));
+        }
+        const ActionParameter* shown = GetParameter(eParameter::ActionId);
+        if (shown != nullptr && shown->Type == eActionParameterType::ENUM_ROLE_MOVEMENT &&
+            static_cast<int>(shown->GetMovement()) == 2)
+        {
+            const bool critical = ActionParser::ReadsTrue(*this, eParameter::MsgType);
+            const eFlyText type = v < 1 ? (critical ? eFlyText::ADD_HP_NUM_CR : eFlyText::ADD_HP_NUM)
+                                        : (critical ? eFlyText::DEMAGE_CR : eFlyText::DEMAGE);
+            plate->FlyText(std::to_string(std::llabs(v)), type);
+        }
+        break;
+    }
+    case UIChangeType::eUI_MP_CHANGE:
+        if (record != nullptr)
+        {
+            ApplyChange(record->mp, record->mp_max, v, absolute);
+        }
+        if (ActionParser::ReadInt(*this, eParameter::MsgType) == 2)
+        {
+            plate->FlyText(std::to_string(std::llabs(v)), v < 1 ? eFlyText::ADD_MP_NUM : eFlyText::DEMAGE_MP);
+        }
+        break;
+    case UIChangeType::eUI_SHOW_SKILL_NAME:
+        plate->ShowSkillName(text);
+        break;
+    case UIChangeType::eUI_MISS:
+        plate->ShowTipsInfo(eTipsType::MISS);
+        break;
+    default:
+        break;
+    }
+    EndNow(*this);
+}
 
 void ShowActionSound::OnStart()
 {

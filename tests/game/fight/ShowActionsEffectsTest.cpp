@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "game/fight/ShowActions.h"
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
+#include "game/role/RoleFight.h"
+#include "game/role/RoleName.h"
 #include "platform/engine/Time.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/fight/ActionTestSupport.h"
@@ -127,6 +130,40 @@ TEST_F(ShowActionsEffectsTest, WithoutHostOrWithAWrongKindTheTimeScaleActionEnds
     EXPECT_TRUE(hostLine);
     EXPECT_EQ(logs.Errors().size(), 1u);
     CorvaFramework::CDebug::IsTestState = false;
+}
+
+TEST_F(ShowActionsEffectsTest, AnHpChangeKeepsTheRecordInsideZeroAndItsMaximum)
+{
+    struct Case
+    {
+        uint32_t hp, maxHp;
+        float value;
+        std::optional<int> resId;
+        uint32_t wantHp, wantMax;
+    };
+    role->AddElement<CorvaGame::RoleName>();
+    auto* fight = role->AddElement<CorvaGame::RoleFight>();
+    auto record = std::make_shared<CorvaGame::FighterInfo>();
+    fight->SetFighterInfo(record);
+    for (const Case& c : {Case{20, 100, 30.0f, {}, 0, 100}, Case{80, 100, -50.0f, {}, 100, 100},
+                          Case{50, 100, 90.0f, 120, 90, 120}, Case{50, 100, 90.0f, 0, 0, 0}})
+    {
+        SCOPED_TRACE(std::to_string(c.value) + " on " + std::to_string(c.hp));
+        record->hp = c.hp;
+        record->hp_max = c.maxHp;
+        auto control = ActionsControl::Create<ActionsControl>();
+        auto* action = control->AddGroup()->AddAction<CorvaGame::ShowActionUI>(role.get());
+        action->SetParameter(eParameter::Value, c.value);
+        if (c.resId)
+        {
+            action->SetParameter(eParameter::ResID, *c.resId);
+        }
+        control->Start();
+        EXPECT_EQ(action->State(), CorvaGame::eActionState::Completed);
+        EXPECT_EQ(record->hp, c.wantHp);
+        EXPECT_EQ(record->hp_max, c.wantMax);
+        control.Release();
+    }
 }
 
 TEST_F(ShowActionsEffectsTest, LightMarksItsLifeAndSoundEndsAtOnce)
