@@ -40,11 +40,6 @@ void ShowActionMagic::OnStart()
     StartAndEnd(*this);
 }
 
-void ShowActionCamera::OnStart()
-{
-    StartAndEnd(*this);
-}
-
 void ShowActionTranslucent::OnStart()
 {
     StartAndEnd(*this);

@@ -9,8 +9,11 @@
 #include "framework/resource/AudioModule.h"
 #include "game/fight/ActionParser.h"
 #include "game/fight/ShowActions.h"
+#include "game/app/Managers.h"
 #include "game/role/Role.h"
+#include "game/role/RoleCamera.h"
 #include "game/role/RoleFight.h"
+#include "game/role/RoleManager.h"
 #include "game/role/RoleName.h"
 #include "game/role/RoleNameManager.h"
 #include "game/role/FightState.h"
@@ -64,7 +67,38 @@ void ApplyChange(uint32_t& current, uint32_t& maximum, int64_t change, std::opti
     current = static_cast<uint32_t>(std::max<int64_t>(std::min<int64_t>(value, maximum), 0));
 }
 
+RoleCamera* SelfCamera()
+{
+    RoleManager* roles = Managers::Role();
+    Role* self = roles != nullptr ? roles->Self() : nullptr;
+    return self != nullptr ? self->Camera() : nullptr;
+}
+
 } // namespace
+
+void ShowActionCamera::OnStart()
+{
+    CAction::OnStart();
+    if (Host() == nullptr)
+    {
+        CDebug::Test("没有设置宿主");
+        EndNow(*this);
+        return;
+    }
+    if (RoleCamera* camera = SelfCamera())
+    {
+        const auto number = [this](eParameter key, float fallback) {
+            return ActionParser::ReadNumber(*this, key).value_or(fallback);
+        };
+        const float seconds = number(eParameter::LifeTime, 0) / 1000.0f /
+                              CAction::EffectiveFightSpeed(FightState::FightSpeed());
+        m_ShakeCoroutine = camera->ShakeCamera(number(eParameter::PosX, 0), number(eParameter::OffsetX, 0),
+                                               number(eParameter::PosY, 0), number(eParameter::OffsetY, 0),
+                                               number(eParameter::PlayCount, 60), seconds);
+    }
+    // The shake runs out by itself; without a life the action would wait for nothing.
+    EndUnlessTimed(*this);
+}
 
 void ShowActionUI::OnStart()
 {

@@ -166,7 +166,7 @@ TEST_F(ShowActionsEffectsTest, AnHpChangeKeepsTheRecordInsideZeroAndItsMaximum)
     }
 }
 
-TEST_F(ShowActionsEffectsTest, LightMarksItsLifeAndSoundEndsAtOnce)
+TEST_F(ShowActionsEffectsTest, LightAndShakeMarkTheirLifeAndSoundEndsAtOnce)
 {
     auto control = ActionsControl::Create<ActionsControl>();
     auto* group = control->AddGroup();
@@ -175,12 +175,18 @@ TEST_F(ShowActionsEffectsTest, LightMarksItsLifeAndSoundEndsAtOnce)
     auto* sound = Logged<CorvaGame::ShowActionSound>(group, "sound");
     sound->SetHost(role.get());
     sound->SetParameter(eParameter::SoundPath, std::string("hit"));
-    auto* bare = Logged<CorvaGame::ShowActionLight>(group, "bare light");
-    (void)bare;
+    Logged<CorvaGame::ShowActionLight>(group, "bare light");
+    auto* shake = Logged<CorvaGame::ShowActionCamera>(group, "shake");
+    shake->SetHost(role.get());
+    shake->SetParameter(eParameter::LifeTime, 50);
+    Logged<CorvaGame::ShowActionCamera>(group, "no host shake")->SetParameter(eParameter::LifeTime, 50);
     control->Start();
     Frames(FrameAt(100));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"light start@0", "sound start@0", "sound end@0", "bare light start@0",
-                                                   "bare light end@0", "light end@" + std::to_string(FrameAt(100))}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"light start@0", "sound start@0", "sound end@0", "bare light start@0",
+                                        "bare light end@0", "shake start@0", "no host shake start@0",
+                                        "no host shake end@0", "shake end@" + std::to_string(FrameAt(50)),
+                                        "light end@" + std::to_string(FrameAt(100))}));
     control.Release();
 }
 
