@@ -45,11 +45,6 @@ void ShowActionTranslucent::OnStart()
     StartAndEnd(*this);
 }
 
-void ShowActionCameraPath::OnStart()
-{
-    StartAndEnd(*this);
-}
-
 void ShowActionAddFighterToScene::OnStart()
 {
     StartAndEnd(*this);

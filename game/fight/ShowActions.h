@@ -5,6 +5,7 @@
 // when it has none.
 
 #include <cstdint>
+#include <memory>
 
 #include "game/fight/CAction.h"
 #include "platform/engine/Routine.h"
@@ -14,6 +15,7 @@ namespace CorvaGame
 {
 
 class ActionGroup;
+class CameraPathGo;
 
 class ShowActionPlay : public CAction
 {
@@ -134,10 +136,17 @@ class ShowActionCameraPath : public CAction
 public:
     ShowActionCameraPath() : CAction(ShowActionType::eSAT_CAMERA_PATH) {}
     void OnStart() override;
+    void Exit() override;
+    void Reset() override;
 
 protected:
+    // Gives the view back to the own camera and the path object back to its pool.
+    void Recover();
+
     // The own camera is switched off for the path.
     bool m_IsChange = false;
+    // The path object this action gave its host's fight view; a later action's is not touched.
+    std::weak_ptr<CameraPathGo> m_Path;
 };
 
 class ShowActionAddFighterToScene : public CAction

@@ -14,6 +14,9 @@
 #include "game/role/RoleCamera.h"
 #include "game/role/RoleFight.h"
 #include "game/role/RoleManager.h"
+#include "game/world/CameraPathGo.h"
+#include "game/world/SceneDefine.h"
+#include "platform/engine/Camera.h"
 #include "game/role/RoleName.h"
 #include "game/role/RoleNameManager.h"
 #include "game/role/FightState.h"
@@ -98,6 +101,81 @@ void ShowActionCamera::OnStart()
     }
     // The shake runs out by itself; without a life the action would wait for nothing.
     EndUnlessTimed(*this);
+}
+
+void ShowActionCameraPath::OnStart()
+{
+    CAction::OnStart();
+    const std::shared_ptr<Role> host = Host();
+    RoleFight* fight = host != nullptr ? host->Fight() : nullptr;
+    if (fight == nullptr)
+    {
+        LogMissingHost("ShowActionCameraPath");
+        EndNow(*this);
+        return;
+    }
+    const std::optional<int> resId = ActionParser::ReadInt(*this, eParameter::ResID);
+    if (!resId && HasParameter(eParameter::ResID))
+    {
+        EndNow(*this);
+        return;
+    }
+    std::weak_ptr<CAction> self = weak_from_this();
+    std::weak_ptr<Role> weakHost = host;
+    auto path = std::make_shared<std::weak_ptr<CameraPathGo>>();
+    fight->CameraPath = CameraPathGo::Create(resId.value_or(312716436), [self, weakHost, path](int) {
+        // A path loaded after its action ended, or for another use of it, is not taken.
+        const auto action = std::static_pointer_cast<ShowActionCameraPath>(self.lock());
+        const std::shared_ptr<Role> role = weakHost.lock();
+        RoleFight* view = role != nullptr ? role->Fight() : nullptr;
+        if (action == nullptr || action->State() != eActionState::Running || view == nullptr ||
+            view->CameraPath == nullptr || view->CameraPath != path->lock())
+        {
+            return;
+        }
+        action->m_IsChange = true;
+        if (RoleCamera* camera = SelfCamera(); camera != nullptr && camera->RoleCam() != nullptr)
+        {
+            camera->RoleCam()->SetEnabled(false);
+        }
+        view->CameraPath->SetCameraPathGo(
+            {static_cast<float>(SceneDefine::FIGHT_ORIGIN_X), 0.0f, static_cast<float>(SceneDefine::FIGHT_ORIGIN_Z)},
+            {0.0f, 0.0f, 0.0f});
+    });
+    *path = fight->CameraPath;
+    m_Path = fight->CameraPath;
+}
+
+void ShowActionCameraPath::Recover()
+{
+    if (m_IsChange)
+    {
+        if (RoleCamera* camera = SelfCamera(); camera != nullptr && camera->RoleCam() != nullptr)
+        {
+            camera->RoleCam()->SetEnabled(true);
+        }
+        m_IsChange = false;
+    }
+    const std::shared_ptr<Role> host = Host();
+    if (RoleFight* fight = host != nullptr ? host->Fight() : nullptr; fight != nullptr && fight->CameraPath != nullptr &&
+        fight->CameraPath == m_Path.lock())
+    {
+        fight->CameraPath->Destroy();
+        fight->CameraPath = nullptr;
+    }
+}
+
+void ShowActionCameraPath::Exit()
+{
+    Recover();
+    CAction::Exit();
+}
+
+void ShowActionCameraPath::Reset()
+{
+    Recover();
+    m_Path.reset();
+    CAction::Reset();
 }
 
 void ShowActionUI::OnStart()

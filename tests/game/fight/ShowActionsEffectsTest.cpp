@@ -15,6 +15,7 @@
 #include "game/role/Role.h"
 #include "game/role/RoleFight.h"
 #include "game/role/RoleName.h"
+#include "game/world/CameraPathGo.h"
 #include "platform/engine/Time.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/fight/ActionTestSupport.h"
@@ -164,6 +165,37 @@ TEST_F(ShowActionsEffectsTest, AnHpChangeKeepsTheRecordInsideZeroAndItsMaximum)
         EXPECT_EQ(record->hp_max, c.wantMax);
         control.Release();
     }
+}
+
+TEST_F(ShowActionsEffectsTest, TheCameraPathIsTheFightViewsForTheActionsLifeAndGoesBackToItsPool)
+{
+    auto* fight = role->AddElement<CorvaGame::RoleFight>();
+    auto control = ActionsControl::Create<ActionsControl>();
+    auto* group = control->AddGroup();
+    auto* path = Logged<CorvaGame::ShowActionCameraPath>(group, "path");
+    path->SetHost(role.get());
+    path->SetParameter(eParameter::LifeTime, 100);
+    Logged<CorvaGame::ShowActionCameraPath>(group, "no host path");
+    control->Start();
+    ASSERT_NE(fight->CameraPath, nullptr);
+    const int idle = CorvaGame::CameraPathGo::IdleCount();
+    Frames(FrameAt(100));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"path start@0", "no host path start@0", "no host path end@0",
+                                                   "path end@" + std::to_string(FrameAt(100))}));
+    EXPECT_EQ(fight->CameraPath, nullptr);
+    EXPECT_EQ(CorvaGame::CameraPathGo::IdleCount(), idle + 1);
+
+    // A reset of a running path action gives the path back as well.
+    control->Reset();
+    control.Release();
+    auto again = ActionsControl::Create<ActionsControl>();
+    auto* second = again->AddGroup()->AddAction<CorvaGame::ShowActionCameraPath>(role.get());
+    second->SetParameter(eParameter::LifeTime, 1000);
+    again->Start();
+    ASSERT_NE(fight->CameraPath, nullptr);
+    again->Reset();
+    EXPECT_EQ(fight->CameraPath, nullptr);
+    again.Release();
 }
 
 TEST_F(ShowActionsEffectsTest, LightAndShakeMarkTheirLifeAndSoundEndsAtOnce)
