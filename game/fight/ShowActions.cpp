@@ -30,36 +30,6 @@ void ShowActionMagic::OnStart()
     StartAndEnd(*this);
 }
 
-void ShowActionUI::OnStart()
-{
-    StartAndEnd(*this);
-}
-
-void ShowActionSound::OnStart()
-{
-    StartAndEnd(*this);
-}
-
-void ShowActionLight::OnStart()
-{
-    StartAndEnd(*this);
-}
-
-void ShowActionCamera::OnStart()
-{
-    StartAndEnd(*this);
-}
-
-void ShowActionTimeScale::OnStart()
-{
-    StartAndEnd(*this);
-}
-
-void ShowActionCameraPath::OnStart()
-{
-    StartAndEnd(*this);
-}
-
 CAction* AddShowAction(ActionGroup& group, ShowActionType type)
 {
     switch (type)

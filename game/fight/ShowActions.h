@@ -15,6 +15,7 @@ namespace CorvaGame
 {
 
 class ActionGroup;
+class CameraPathGo;
 class Role;
 class RoleElement;
 
@@ -124,7 +125,11 @@ class ShowActionTimeScale : public CAction
 {
 public:
     ShowActionTimeScale() : CAction(ShowActionType::eSAT_TIMESCALE) {}
+    void Enter() override;
     void OnStart() override;
+    void Exit() override;
+    void Reset() override;
+    void OnUpdate() override;
 
 protected:
     // This action has changed the engine's time scale.
@@ -139,10 +144,17 @@ class ShowActionCameraPath : public CAction
 public:
     ShowActionCameraPath() : CAction(ShowActionType::eSAT_CAMERA_PATH) {}
     void OnStart() override;
+    void Exit() override;
+    void Reset() override;
 
 protected:
+    // Gives the view back to the own camera and the path object back to its pool.
+    void Recover();
+
     // The own camera is switched off for the path.
     bool m_IsChange = false;
+    // The path object this action gave its host's fight view; a later action's is not touched.
+    std::weak_ptr<CameraPathGo> m_Path;
 };
 
 class ShowActionAddFighterToScene : public CAction

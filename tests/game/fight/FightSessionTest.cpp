@@ -350,8 +350,9 @@ TEST_F(FightSessionTest, TheSessionsDecoderMakesTheBoutsTreeAndEveryScriptEndsIt
         EXPECT_EQ(ActionFrameworkState::Issued(), ActionFrameworkState::InUse{});
         ++bout;
     }
-    ASSERT_NE(Session().TryGetFightInfo(101), nullptr);
-    EXPECT_EQ(Session().TryGetFightInfo(101)->die_type, 0) << "the road's death";
+    // The road's death (die type 0) knocks the wanderer out of the fight.
+    EXPECT_EQ(Session().TryGetFightInfo(101), nullptr);
+    EXPECT_EQ(CorvaGame::BattleManager::Instance().GetRoleByBattleID(101), nullptr);
 }
 
 // The player's commands as the window sends them, and the requests they make: an attack only on a clicked
