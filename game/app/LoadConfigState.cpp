@@ -30,6 +30,11 @@ using CorvaFramework::CDebug;
 
 LoadConfigState::~LoadConfigState()
 {
+    StopListening();
+}
+
+void LoadConfigState::StopListening()
+{
     // At exit the loading module may be gone already, or never have been made.
     if (CorvaFramework::LoadingModule::Exists())
     {
@@ -109,11 +114,7 @@ void LoadConfigState::OnLoadDone(int /*process*/, int /*totalProcess*/, const st
 
 void LoadConfigState::Next()
 {
-    // At exit the loading module may be gone already, or never have been made.
-    if (CorvaFramework::LoadingModule::Exists())
-    {
-        CorvaFramework::LoadingModule::Instance().OnExit.Remove(this, &LoadConfigState::OnLoadDone);
-    }
+    StopListening();
     CDebug::Log("LoadConfig完成，开始连接服务器........");
     if (CorvaFramework::ConfigFileManager* configs = CorvaFramework::ConfigFileManager::Instance())
     {

@@ -27,6 +27,8 @@ public:
 
     void OnLoadDone(int process, int totalProcess, const std::string& currentMapName);
     void Next();
+    // No more loading-progress calls.
+    void StopListening();
     void AddConfigPool(const std::vector<CorvaFramework::IDataPool*>* pools, bool checkHas);
     void LoadNotPreloadScript();
     void OnConnectServer();

@@ -94,17 +94,6 @@ template <class A> std::weak_ptr<CAction> Weak(A& action)
     return action.weak_from_this();
 }
 
-bool IsStand(eRoleMovement m)
-{
-    return m == eRoleMovement::ATTSTAND_W1 || m == eRoleMovement::ATTSTAND_W2;
-}
-
-bool Loops(eRoleMovement m)
-{
-    return IsStand(m) || m == eRoleMovement::STAND_W1 || m == eRoleMovement::STAND_W2 ||
-           m == eRoleMovement::WALK_W1 || m == eRoleMovement::WALK_W2;
-}
-
 void RemoveFromFight(Role& role)
 {
     FightDataManager::Instance().DelFighter(static_cast<uint32_t>(role.ID()), &role);
@@ -201,18 +190,7 @@ void ShowActionPlay::ActionEnd()
     {
         return;
     }
-    RoleAnimation* animation = host->Animation();
-    if (animation == nullptr)
-    {
-        return;
-    }
-    animation->Play(*end, IsStand(*end) ? 1.0f : FightDataManager::FightSpeed(), 0.0f,
-                    Loops(*end) ? WrapMode::Loop : WrapMode::Once, eAnimationPriority::Default, nullptr, 0.0f,
-                    0.0f, 1.0f, 1.0f, 0.0f);
-    if (host->Fight() != nullptr)
-    {
-        host->Fight()->SetCurrentAction(*end);
-    }
+    RoleActionPlay::PlayFollowUp(*host, *end);
 }
 
 // ---- walk ---------------------------------------------------------------------------------------------

@@ -170,19 +170,28 @@ void RoleActionPlay::OnPlayEnd(eRoleMovement, eRoleMovement, const std::string&)
         return;
     }
     FaceAtEnd(*role, EndToDirection);
-    RoleAnimation* animation = role->Animation();
-    if (animation != nullptr && EndToActionId != eRoleMovement::NONE)
+    if (EndToActionId != eRoleMovement::NONE)
     {
-        const bool stand = IsAttackStand(EndToActionId);
-        const WrapMode wrap = stand || LoopsInPlay(EndToActionId) ? WrapMode::Loop : WrapMode::Once;
-        animation->Play(EndToActionId, stand ? 1.0f : FightState::FightSpeed(), 0.0f, wrap,
-                        eAnimationPriority::Default, nullptr, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f);
-        if (role->Fight() != nullptr)
-        {
-            role->Fight()->SetCurrentAction(EndToActionId);
-        }
+        PlayFollowUp(*role, EndToActionId);
     }
     Stop();
+}
+
+void RoleActionPlay::PlayFollowUp(Role& role, eRoleMovement movement)
+{
+    RoleAnimation* animation = role.Animation();
+    if (animation == nullptr)
+    {
+        return;
+    }
+    const bool stand = IsAttackStand(movement);
+    const WrapMode wrap = stand || LoopsInPlay(movement) ? WrapMode::Loop : WrapMode::Once;
+    animation->Play(movement, stand ? 1.0f : FightState::FightSpeed(), 0.0f, wrap, eAnimationPriority::Default,
+                    nullptr, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f);
+    if (role.Fight() != nullptr)
+    {
+        role.Fight()->SetCurrentAction(movement);
+    }
 }
 
 void RoleActionPlay::PlayMovementSound(eRoleMovement movement, int modelId)

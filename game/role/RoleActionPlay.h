@@ -48,6 +48,9 @@ public:
     static void PlayMovementSound(eRoleMovement movement, int modelId);
     // Turns the model as an end facing says: 7 and 3 the fight rotations of the sides, -1 nothing.
     static void FaceAtEnd(Role& role, int32_t endToDirection);
+    // Plays the movement that follows a played one (attack stances at speed 1 and looping, standing and
+    // walking looping, the rest once at fight speed) and makes it the fight role's stance.
+    static void PlayFollowUp(Role& role, eRoleMovement movement);
 
 private:
     void OnPlayEnd(eRoleMovement action, eRoleMovement real, const std::string& state);
