@@ -20,6 +20,11 @@ void FightBoutScript::SetDecoder(Decoder decoder)
     CorvaFramework::ClassStatic<Installed>().decoder = std::move(decoder);
 }
 
+FightBoutScript::Decoder FightBoutScript::GetDecoder()
+{
+    return CorvaFramework::ClassStatic<Installed>().decoder;
+}
+
 FightTrees FightBoutScript::Decode(std::span<const uint8_t> script)
 {
     // A copy: the decoder may install another one.

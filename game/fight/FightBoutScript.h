@@ -25,6 +25,8 @@ public:
     using Decoder = std::function<FightTrees(std::span<const uint8_t> script)>;
 
     static void SetDecoder(Decoder decoder);
+    // The installed decoder, so a caller can wrap it; empty when none is.
+    static Decoder GetDecoder();
     static FightTrees Decode(std::span<const uint8_t> script);
 
     FightBoutScript() = delete;

@@ -40,19 +40,12 @@ protected:
     {
         for (int32_t id : {1, 2})
         {
-            auto lineup = std::make_shared<Lineup>();
-            lineup->ID = id;
-            auto sites = std::make_shared<SiteData>();
-            for (int32_t siteId : {1, 2, 101, 102})
+            std::vector<FightSessionTesting::SitePlace> places;
+            for (int32_t site : {1, 2, 101, 102})
             {
-                auto site = std::make_shared<Site>();
-                site->SiteId = siteId;
-                site->X = 100 * id + siteId;
-                site->Y = 50 * id + siteId;
-                sites->Sites.push_back(site);
+                places.push_back({site, 100 * id + site, 50 * id + site});
             }
-            lineup->Sites.push_back(sites);
-            LineupDataPool::Instance().Add(id, lineup);
+            FightSessionTesting::AddLineup(id, places);
         }
         RoleLineupManager::Instance().Clear();
         auto fighters = FightFighterNtf::Create();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/kernel/Framework.h"
 #include "game/fight/CAction.h"
@@ -50,6 +51,31 @@ inline NetworkProtocol::FIGHTER_INFO::Ptr Fighter(uint64_t guid, uint16_t id, ui
     fighter->hp_max = 100;
     fighter->dye = NetworkProtocol::DYE_INFO::Create();
     return fighter;
+}
+
+struct SitePlace
+{
+    int32_t site;
+    int32_t x;
+    int32_t y;
+};
+
+// A lineup row with one site group holding the given sites at their table places.
+inline void AddLineup(int32_t id, const std::vector<SitePlace>& places)
+{
+    auto lineup = std::make_shared<Lineup>();
+    lineup->ID = id;
+    auto sites = std::make_shared<SiteData>();
+    for (const SitePlace& place : places)
+    {
+        auto site = std::make_shared<Site>();
+        site->SiteId = place.site;
+        site->X = place.x;
+        site->Y = place.y;
+        sites->Sites.push_back(site);
+    }
+    lineup->Sites.push_back(sites);
+    LineupDataPool::Instance().Add(id, lineup);
 }
 
 class FightSessionFixture : public CorvaTest::RoleServerFixture
