@@ -28,6 +28,7 @@
 #include "tests/game/fight/ActionRowsTestSupport.h"
 #include "tests/game/fight/FightScriptBuilder.h"
 #include "tests/game/fight/FightSessionTestSupport.h"
+#include "tests/game/fight/WholeFightSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +42,8 @@ using NetworkProtocol::FightDataNtf;
 using NetworkProtocol::FightEndNtf;
 using NetworkProtocol::FightFighterNtf;
 
-constexpr double kFrame = 1.0 / 32.0;
-
-// Updates the roles after the framework, before the routines, as the client's frame does.
-class RoleDriver : public Platform::Engine::Behaviour
-{
-protected:
-    void Update() override { Managers::Role()->Update(); }
-};
+using WholeFightTesting::kFrame;
+using WholeFightTesting::SmallBoutRows;
 
 // What one action did: its kind and host, and the frames of its start and end callbacks.
 struct Played
@@ -62,20 +57,12 @@ struct Played
     std::string exitKey;
 };
 
-class WholeFightTest : public FightSessionTesting::FightSessionFixture
+class WholeFightTest : public WholeFightTesting::WholeFightFixture
 {
 protected:
     void SetUp() override
     {
-        // The loopback server never starts the login road: its connection is not watched for it while
-        // whole fights run on the game clock.
-        std::ofstream(harness.PersistentDataPath() / "deployment.settings") << "login.answer.timeout.ms = 600000\n";
-        CorvaFramework::DeploymentSettings::Load("", harness.PersistentDataPath().string());
-        ASSERT_NO_FATAL_FAILURE(FightSessionFixture::SetUp());
-        harness.Clock().SetFrameDelta(kFrame);
-        Platform::Engine::Random::InitState(7);
-        Platform::Engine::SceneObject::Create("role driver")->AddComponent<RoleDriver>();
-        InstallFightSessionDecoder();
+        ASSERT_NO_FATAL_FAILURE(WholeFightFixture::SetUp());
         // Every action of every tree the session gets reports its start and end frames.
         FightBoutScript::Decoder decode = FightBoutScript::GetDecoder();
         FightBoutScript::SetDecoder([this, decode](std::span<const uint8_t> script) {
@@ -87,16 +74,6 @@ protected:
             return trees;
         });
     }
-    void TearDown() override
-    {
-        SetFightSpeed(1.0f);
-        ClearRows();
-        RoleLineupManager::Instance().Clear();
-        FightSessionFixture::TearDown();
-        CorvaFramework::DeploymentSettings::Load("", "");
-    }
-    static void SetFightSpeed(float speed) { FightDataManager::SetFightSpeed(speed); }
-
     void Watch(ActionsControl& tree)
     {
         for (int g = 0; g < tree.GroupCount(); ++g)
@@ -114,35 +91,6 @@ protected:
         }
     }
 
-    // Lineup 1 (ours) and 2 (theirs), each with sites 1 and 101, all four places apart.
-    void Lineups()
-    {
-        for (int32_t id : {1, 2})
-        {
-            std::vector<FightSessionTesting::SitePlace> places;
-            for (int32_t site : {1, 2, 101, 102})
-            {
-                places.push_back({site, 300 * id + 2 * site, 120 * id + site});
-            }
-            FightSessionTesting::AddLineup(id, places);
-        }
-        RoleLineupManager::Instance().Clear();
-    }
-    bool Enter(const std::vector<std::pair<uint64_t, uint16_t>>& fighters)
-    {
-        if (LineupDataPool::Instance().Get(1) == nullptr)
-        {
-            Lineups();
-        }
-        auto notice = FightFighterNtf::Create();
-        for (const auto& [guid, id] : fighters)
-        {
-            notice->fighters.push_back(FightSessionTesting::Fighter(guid, id, id, "F" + std::to_string(id)));
-        }
-        notice->size = static_cast<uint16_t>(notice->fighters.size());
-        const size_t count = fighters.size();
-        return Begin(1) && Receive(*notice, [count] { return static_cast<size_t>(Session().FightersData().Count()) == count; });
-    }
     // The bout's script arrives; frame 0 is the frame that takes it (and starts its trees).
     bool Play(uint16_t bout, const std::string& text)
     {
@@ -177,10 +125,6 @@ protected:
             }
         }
         return !Session().IsPerforming && PumpNetwork([this, before] { return Sent(247) > before; });
-    }
-    static Platform::Engine::Vector3 Place(int lineup, int site)
-    {
-        return RoleLineupManager::Instance().GetPosById(lineup, site);
     }
     // Frames a walk of `distance` at `speed` units a second takes: it arrives in the first role update
     // whose time since its start reaches distance / speed.
@@ -234,35 +178,6 @@ protected:
 
 constexpr uint64_t kSelf = FightSessionTesting::SelfGuid;
 constexpr uint64_t kEnemy = 4294967299ull;
-
-// The rows of the small bout. The plain attack (skill 1) plays presentation 10: it walks out to the target (speed 7.3), attacks for 500 ms and marks
-// 250..500 ms; its hit reaction (unit 50) starts at 250 ms and lasts 250 ms, so the hit delay is 250; the
-// damage number (unit 60) has no start of its own. The attacker walks back 500 ms into the skill's last
-// group at speed 5.1.
-void SmallBoutRows()
-{
-    auto skillRow = std::make_shared<skill>();
-    skillRow->Id = 1;
-    skillRow->Role1Effect1 = 10;
-    skillDataPool::Instance().Add(1, skillRow);
-    const std::shared_ptr<SkillConfig> config = AddSkillConfig(
-        10,
-        {{Behaviour(ShowActionType::eSAT_MOVE, {Int(::eParameter::CoordType, 0),
-                                                {::eParameter::Speed, ::eActionParameterType::FLOAT, "7.3"}})},
-         {Behaviour(ShowActionType::eSAT_PLAY,
-                    {{::eParameter::ActionId, ::eActionParameterType::ENUM_ROLE_MOVEMENT, "PHYATT_W1"},
-                     Int(::eParameter::LifeTime, 500)}),
-          Behaviour(ShowActionType::eSAT_LIGHT, {Int(::eParameter::StartTime, 250), Int(::eParameter::LifeTime, 250)})}},
-        50);
-    config->IsBack = true;
-    config->DelayBackTime = 500;
-    config->BackSpeed = 5.1f;
-    AddUnit(50, {{Behaviour(ShowActionType::eSAT_PLAY,
-                            {{::eParameter::ActionId, ::eActionParameterType::ENUM_ROLE_MOVEMENT, "HURT_W1"},
-                             Int(::eParameter::StartTime, 250), Int(::eParameter::LifeTime, 250)})}});
-    AddUnit(60, {{Behaviour(ShowActionType::eSAT_UI)}});
-    AddCommand(ECmdType::CMD_HP_CHANGE, {60});
-}
 
 TEST_F(WholeFightTest, ASmallBoutPlaysEveryActionOnItsFrameAtSpeedsOneAndTwo)
 {
