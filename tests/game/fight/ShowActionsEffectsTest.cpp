@@ -2,6 +2,7 @@
 // every way out, the sound and marking actions, and the missing-host line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -681,6 +682,30 @@ TEST_F(ShowActionUITest, ASpokenTextGoesToTheBubbleAndToChatWithTheSpeakersNameI
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "<color='#19c800'>[Foe\xEF\xBC\x9C/color\xEF\xBC\x9E\xEF\xBC\x9Csize=90\xEF\xBC\x9E]</color>" +
                             std::string(CorvaFramework::RichText::MaxPlayerTextLength, 'a') + "|\xE7\xB3\xBB\xE7\xBB\x9F|1");
+}
+
+TEST_F(ShowActionUITest, AValueOfAnotherKindChangesNothingAndAWholeNumberStaysExact)
+{
+    Enter();
+    CorvaTest::CDebugCapture logs;
+    Record(kOther)->hp = 100;
+    Record(kOther)->hp_max = 100;
+    Show(kOther, [](ShowActionUI& action) { action.SetParameter(eParameter::Value, std::string("thirty")); });
+    EXPECT_EQ(Record(kOther)->hp, 100u);
+    const std::vector<std::string> errors = logs.Errors();
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) { return e.find("parameter 20 is no INT") != std::string::npos; }),
+              1);
+
+    // Past 2^24, where a float would round the number.
+    Show(kOther,
+         [](ShowActionUI& action)
+         {
+             action.SetParameter(eParameter::Value, 16777217);
+             action.SetParameter(eParameter::ResID, 20000000);
+         });
+    EXPECT_EQ(Record(kOther)->hp, 16777217u);
+    EXPECT_EQ(Record(kOther)->hp_max, 20000000u);
 }
 
 } // namespace
