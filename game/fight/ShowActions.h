@@ -85,6 +85,7 @@ public:
 
     ShowActionUI() : CAction(ShowActionType::eSAT_UI) {}
     void OnStart() override;
+    void OnUpdate() override {}
 };
 
 class ShowActionSound : public CAction

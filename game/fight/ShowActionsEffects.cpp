@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
@@ -21,6 +24,14 @@
 #include "game/role/RoleNameManager.h"
 #include "game/role/FightState.h"
 #include "platform/engine/Time.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/richtext/RichText.h"
+#include "framework/text/Utf16.h"
+#include "game/fight/BattleManager.h"
+#include "game/fight/FightChatHooks.h"
+#include "game/fight/FightDataManager.h"
+#include "game/role/RoleAttribute.h"
+#include "game/role/RoleOutbox.h"
 
 namespace CorvaGame
 {
@@ -178,6 +189,219 @@ void ShowActionCameraPath::Reset()
     CAction::Reset();
 }
 
+namespace
+{
+
+using UIKind = ShowActionUI::UIChangeType;
+
+// `Value` as the whole number the commands give; a table row's FLOAT is taken toward zero when it is a
+// finite number in the int range. None, with a log line, for another kind.
+std::optional<int64_t> ReadAmount(const CAction& action)
+{
+    const ActionParameter* parameter = action.GetParameter(eParameter::Value);
+    if (parameter == nullptr)
+    {
+        return 1;
+    }
+    if (parameter->Type == eActionParameterType::INT)
+    {
+        return parameter->GetInt();
+    }
+    if (parameter->Type == eActionParameterType::FLOAT)
+    {
+        const double number = parameter->GetFloat();
+        if (std::isfinite(number) && number > std::numeric_limits<int32_t>::min() - 1.0 &&
+            number < std::numeric_limits<int32_t>::max() + 1.0)
+        {
+            return static_cast<int64_t>(number);
+        }
+    }
+    CDebug::LogError("{0}: parameter {1} is no INT", ActionParameter::ERROR, static_cast<int32_t>(eParameter::Value));
+    return std::nullopt;
+}
+
+// An INT parameter into `value` (left alone when absent); false, with a log line, for another kind.
+bool ReadIntInto(const CAction& action, eParameter key, std::optional<int>& value)
+{
+    value = ActionParser::ReadInt(action, key);
+    return value.has_value() || !action.HasParameter(key);
+}
+
+// The text parameter, empty when absent; none, with a log line, for another kind.
+std::optional<std::string> ReadText(const CAction& action, eParameter key)
+{
+    const ActionParameter* parameter = action.GetParameter(key);
+    if (parameter == nullptr)
+    {
+        return std::string();
+    }
+    if (parameter->Type != eActionParameterType::STRING)
+    {
+        CDebug::LogError("{0}: parameter {1} is no STRING", ActionParameter::ERROR, static_cast<int32_t>(key));
+        return std::nullopt;
+    }
+    return parameter->GetString();
+}
+
+// Texts of fight commands keep the length that other players' texts have in rich text.
+std::string BoundedText(const std::string& text)
+{
+    if (CorvaFramework::Utf16::Length(text) <= CorvaFramework::RichText::MaxPlayerTextLength)
+    {
+        return text;
+    }
+    return CorvaFramework::Utf16::Substring(text, 0, CorvaFramework::RichText::MaxPlayerTextLength);
+}
+
+template <class Id, class... Args> void Notify(Id id, Args&&... args)
+{
+    RoleOutbox::ToBus(id, std::vector<CorvaFramework::Boxed>{CorvaFramework::Boxed(std::forward<Args>(args))...});
+}
+
+// GM.InFightRoleAttrChange: its listeners read the own role, so only while it exists.
+void NotifyOwnRoleChanged()
+{
+    RoleManager* roles = Managers::Role();
+    if (roles != nullptr && roles->Self() != nullptr)
+    {
+        Notify(GM::InFightRoleAttrChange);
+    }
+}
+
+// Whose the host is, read from the session when the action starts.
+struct HostSide
+{
+    bool ownFighter = false;
+    bool ownPet = false;
+    bool viewing = false;
+};
+
+HostSide SideOf(uint64_t roleId)
+{
+    const FightDataManager& session = FightDataManager::Instance();
+    const uint64_t self = BattleManager::Instance().PlayerSelfId;
+    return {self != 0 && roleId == self, session.SelfPetID != 0 && roleId == session.SelfPetID,
+            session.IsViewing()};
+}
+
+void ShowHpChange(const CAction& action, RoleName& plate, FighterInfo* record, const HostSide& side, int64_t v,
+                  std::optional<int> absolute)
+{
+    FightDataManager& session = FightDataManager::Instance();
+    if (record != nullptr)
+    {
+        ApplyChange(record->hp, record->hp_max, v, absolute);
+        plate.ShowHp(static_cast<int32_t>(record->hp), static_cast<int32_t>(record->hp_max));
+        if (!side.viewing && side.ownFighter)
+        {
+            NotifyOwnRoleChanged();
+        }
+        else if (!side.viewing && side.ownPet)
+        {
+            session.SetInFightPetInfo(RoleAttribute::role_attr::role_hp, static_cast<int32_t>(record->hp),
+                                      record->guid);
+            Notify(GM::InFightPetAttrChange);
+        }
+        if (session.IsWorldBossFight() && session.BossFighterID() != 0 &&
+            record->fighter_id == session.BossFighterID())
+        {
+            Notify(GM::WorldBossHPChange, static_cast<int32_t>(session.BossTemplateID()),
+                   static_cast<int32_t>(record->hp), static_cast<int32_t>(record->hp_max));
+        }
+    }
+    // The commands give ActionId as a number here: 2 shows the change, other values only move the bar.
+    if (ActionParser::ReadInt(action, eParameter::ActionId) != 2)
+    {
+        return;
+    }
+    const ActionParameter* critical = action.GetParameter(eParameter::MsgType);
+    if (critical != nullptr && critical->Type != eActionParameterType::BOOL)
+    {
+        (void)ActionParser::ReadsTrue(action, eParameter::MsgType);
+        return;
+    }
+    const bool isCritical = critical != nullptr && critical->GetBool();
+    const eFlyText type = v < 1 ? (isCritical ? eFlyText::ADD_HP_NUM_CR : eFlyText::ADD_HP_NUM)
+                                : (isCritical ? eFlyText::DEMAGE_CR : eFlyText::DEMAGE);
+    plate.FlyText(std::to_string(v < 0 ? -v : v), type);
+}
+
+void ShowMpChange(const CAction& action, RoleName& plate, FighterInfo* record, const HostSide& side, int64_t v,
+                  std::optional<int> absolute)
+{
+    FightDataManager& session = FightDataManager::Instance();
+    if (record != nullptr)
+    {
+        ApplyChange(record->mp, record->mp_max, v, absolute);
+        const uint64_t self = BattleManager::Instance().PlayerSelfId;
+        if (record->fighter_id != self)
+        {
+            if (!side.viewing && session.SelfPetID != 0 && record->fighter_id == session.SelfPetID)
+            {
+                session.SetInFightPetInfo(RoleAttribute::role_attr::role_mp, static_cast<int32_t>(record->mp),
+                                          record->guid);
+                session.SetInFightPetInfo(RoleAttribute::role_attr::role_max_mp,
+                                          static_cast<int32_t>(record->mp_max), record->guid);
+                Notify(GM::InFightPetAttrChange);
+            }
+        }
+        else
+        {
+            NotifyOwnRoleChanged();
+        }
+    }
+    if (ActionParser::ReadInt(action, eParameter::MsgType) == 2)
+    {
+        plate.FlyText(std::to_string(v < 0 ? -v : v), v < 1 ? eFlyText::ADD_MP_NUM : eFlyText::DEMAGE_MP);
+    }
+}
+
+void ShowSpChange(uint64_t roleId, int64_t v)
+{
+    FightDataManager& session = FightDataManager::Instance();
+    RoleManager* roles = Managers::Role();
+    Role* self = roles != nullptr ? roles->Self() : nullptr;
+    // Without the own role its SP cap is unknown, and the listeners would read nothing.
+    if (session.FighterID == 0 || roleId != session.FighterID || self == nullptr || self->Attribute() == nullptr)
+    {
+        return;
+    }
+    const int64_t cap = self->Attribute()->Get(RoleAttribute::role_attr::role_max_sp);
+    const int64_t sp = std::min(cap, static_cast<int64_t>(session.SelfOriginalSp) - v);
+    session.SelfOriginalSp = static_cast<int32_t>(std::max<int64_t>(sp, std::numeric_limits<int32_t>::min()));
+    Notify(GM::InFightRoleAttrChange);
+}
+
+void ShowSpokenText(RoleName& plate, const FighterInfo* record, const HostSide& side, std::optional<int> kind,
+                    const std::string& content)
+{
+    const int msgType = kind.value_or(0);
+    if (msgType == 0)
+    {
+        if (side.ownFighter || side.ownPet)
+        {
+            Notify(NOTIFY::ShowMessageBubble, BoundedText(content));
+        }
+        return;
+    }
+    if (msgType != 1 || content.empty())
+    {
+        return;
+    }
+    const FightChatHooks& chat = FightChatHooks::Current();
+    const std::string bounded = BoundedText(content);
+    const std::string text = chat.ExchangeEmoij ? chat.ExchangeEmoij(bounded) : bounded;
+    plate.SetChat(text);
+    if (chat.AddSysMsg)
+    {
+        // The name sits inside a colour tag, so its own mark-up must open nothing.
+        const std::string name = record != nullptr ? RoleName::EscapeRichText(BoundedText(record->name)) : "";
+        chat.AddSysMsg("<color='#19c800'>[" + name + "]</color>" + text, "系统", 1);
+    }
+}
+
+} // namespace
+
 void ShowActionUI::OnStart()
 {
     CAction::OnStart();
@@ -189,49 +413,59 @@ void ShowActionUI::OnStart()
         EndNow(*this);
         return;
     }
-    const std::optional<float> number = ActionParser::ReadNumber(*this, eParameter::Value);
-    const int64_t v = number ? static_cast<int64_t>(*number) : 1;
-    const std::optional<int> kind = ActionParser::ReadInt(*this, eParameter::CoordType);
-    const std::optional<int> absolute = ActionParser::ReadInt(*this, eParameter::ResID);
+    // A parameter of the wrong kind has its log line from the reader; the action then only ends.
+    const std::optional<int64_t> v = ReadAmount(*this);
+    std::optional<int> kind;
+    if (!v || !ReadIntInto(*this, eParameter::CoordType, kind))
+    {
+        EndNow(*this);
+        return;
+    }
     RoleFight* fight = host->Fight();
     const std::shared_ptr<FighterInfo> record = fight != nullptr ? fight->GetFighterInfo() : nullptr;
-    const ActionParameter* message = GetParameter(eParameter::MsgContent);
-    const std::string text =
-        message != nullptr && message->Type == eActionParameterType::STRING ? message->GetString() : std::string();
-    switch (static_cast<UIChangeType>(kind.value_or(0)))
+    const HostSide side = SideOf(host->ID());
+    std::optional<int> number;
+    switch (static_cast<UIKind>(kind.value_or(0)))
     {
-    case UIChangeType::eUI_HP_CHANGE:
-    {
-        if (record != nullptr)
+    case UIKind::eUI_HP_CHANGE:
+        if (ReadIntInto(*this, eParameter::ResID, number))
         {
-            ApplyChange(record->hp, record->hp_max, v, absolute);
-            plate->ShowHp(static_cast<int32_t>(record->hp), static_cast<int32_t>(record->hp_max));
-        }
-        const ActionParameter* shown = GetParameter(eParameter::ActionId);
-        if (shown != nullptr && shown->Type == eActionParameterType::ENUM_ROLE_MOVEMENT &&
-            static_cast<int>(shown->GetMovement()) == 2)
-        {
-            const bool critical = ActionParser::ReadsTrue(*this, eParameter::MsgType);
-            const eFlyText type = v < 1 ? (critical ? eFlyText::ADD_HP_NUM_CR : eFlyText::ADD_HP_NUM)
-                                        : (critical ? eFlyText::DEMAGE_CR : eFlyText::DEMAGE);
-            plate->FlyText(std::to_string(std::llabs(v)), type);
+            ShowHpChange(*this, *plate, record.get(), side, *v, number);
         }
         break;
-    }
-    case UIChangeType::eUI_MP_CHANGE:
-        if (record != nullptr)
+    case UIKind::eUI_MP_CHANGE:
+        if (ReadIntInto(*this, eParameter::ResID, number))
         {
-            ApplyChange(record->mp, record->mp_max, v, absolute);
-        }
-        if (ActionParser::ReadInt(*this, eParameter::MsgType) == 2)
-        {
-            plate->FlyText(std::to_string(std::llabs(v)), v < 1 ? eFlyText::ADD_MP_NUM : eFlyText::DEMAGE_MP);
+            ShowMpChange(*this, *plate, record.get(), side, *v, number);
         }
         break;
-    case UIChangeType::eUI_SHOW_SKILL_NAME:
-        plate->ShowSkillName(text);
+    case UIKind::eUI_SP_CHANGE:
+        ShowSpChange(host->ID(), *v);
         break;
-    case UIChangeType::eUI_MISS:
+    case UIKind::eUI_SHOW_SKILL_NAME:
+        if (const std::optional<std::string> name = ReadText(*this, eParameter::MsgContent))
+        {
+            if (!side.viewing && (side.ownPet || side.ownFighter))
+            {
+                Notify(GM::InFightSkillShow, side.ownFighter, static_cast<int32_t>(*v), true);
+            }
+            plate->ShowSkillName(*name);
+        }
+        break;
+    case UIKind::eUI_POP_MSG:
+        if (const std::optional<std::string> content = ReadText(*this, eParameter::MsgContent);
+            content && ReadIntInto(*this, eParameter::MsgType, number))
+        {
+            ShowSpokenText(*plate, record.get(), side, number, *content);
+        }
+        break;
+    case UIKind::eUI_ACT_FAIL:
+        if (side.ownPet || side.ownFighter)
+        {
+            plate->ShowTipsInfo(eTipsType::ACT_FAILED);
+        }
+        break;
+    case UIKind::eUI_MISS:
         plate->ShowTipsInfo(eTipsType::MISS);
         break;
     default:

@@ -1,0 +1,12 @@
+#include "game/fight/FightChatHooks.h"
+
+namespace CorvaGame
+{
+
+FightChatHooks& FightChatHooks::Current()
+{
+    static FightChatHooks hooks;
+    return hooks;
+}
+
+} // namespace CorvaGame
