@@ -40,7 +40,8 @@ std::optional<std::vector<int>> BattleManager::GetAllEffectIdsByTemplateId(int t
             {
                 continue;
             }
-            const std::shared_ptr<ActionParam> param = behaviour->GetActionParam(static_cast<::eParameter>(eParameter::MagicId));
+            const std::shared_ptr<ActionParam> param =
+                behaviour->GetActionParam(static_cast<::eParameter>(eParameter::MagicId));
             if (param == nullptr)
             {
                 continue;
@@ -48,8 +49,8 @@ std::optional<std::vector<int>> BattleManager::GetAllEffectIdsByTemplateId(int t
             int id = 0;
             if (!Platform::Runtime::TryParse(param->Value, id))
             {
-                CorvaFramework::CDebug::LogError("BattleManager: skill presentation {0} has MagicId '{1}'", configId,
-                                                 param->Value);
+                CorvaFramework::CDebug::LogError("BattleManager: skill presentation {0} has MagicId '{1}'",
+                                                 configId, param->Value);
                 continue;
             }
             if (id != 0)

@@ -112,8 +112,8 @@ bool IsOurSide(const Role& host)
 {
     const std::shared_ptr<FighterInfo> record =
         FightDataManager::Instance().TryGetFightInfo(static_cast<uint32_t>(host.ID()));
-    return record == nullptr ||
-           (record->pos >= RoleLineupManager::OUR_SITE_INDEX_MIN && record->pos <= RoleLineupManager::OUR_SITE_INDEX_MAX);
+    return record == nullptr || (record->pos >= RoleLineupManager::OUR_SITE_INDEX_MIN &&
+                                 record->pos <= RoleLineupManager::OUR_SITE_INDEX_MAX);
 }
 
 RoleActionMagic& MagicElement(Role& host)
@@ -206,15 +206,15 @@ Platform::Engine::Camera* SelfCamera()
 }
 
 // Hangs the effect on the host's camera path once it has loaded, else on the own role's camera.
-void FollowCamera(Role& host, RoleFight& fight, const std::string& key, const std::shared_ptr<ParticleCGameObject>& effect,
-                  Vector3 offset, int life)
+void FollowCamera(Role& host, RoleFight& fight, const std::string& key,
+                  const std::shared_ptr<ParticleCGameObject>& effect, Vector3 offset, int life)
 {
     if (fight.CameraPath == nullptr)
     {
         if (Platform::Engine::Camera* camera = SelfCamera())
         {
-            MagicElement(host).FollowTargetGameObject(key, effect, &camera->GetSceneObject(), offset, life, false,
-                                                      false);
+            MagicElement(host).FollowTargetGameObject(key, effect, &camera->GetSceneObject(), offset, life,
+                                                      false, false);
         }
         return;
     }
@@ -222,20 +222,23 @@ void FollowCamera(Role& host, RoleFight& fight, const std::string& key, const st
     const std::weak_ptr<Role> weakHost = host.shared_from_this();
     const std::weak_ptr<CameraPathGo> weakPath = fight.CameraPath;
     const std::weak_ptr<ParticleCGameObject> weakEffect = effect;
-    fight.CameraPath->AddLoadedEvent([weakHost, weakPath, weakEffect, key, offset, life](int) {
-        const std::shared_ptr<Role> role = weakHost.lock();
-        const std::shared_ptr<CameraPathGo> path = weakPath.lock();
-        const std::shared_ptr<ParticleCGameObject> shown = weakEffect.lock();
-        RoleActionMagic* magic = role != nullptr ? role->Ele<RoleActionMagic>() : nullptr;
-        if (magic == nullptr || path == nullptr || shown == nullptr)
+    fight.CameraPath->AddLoadedEvent(
+        [weakHost, weakPath, weakEffect, key, offset, life](int)
         {
-            return;
-        }
-        if (Platform::Engine::Camera* camera = FindCamera(path->PathGo()))
-        {
-            magic->FollowTargetGameObject(key, shown, &camera->GetSceneObject(), offset, life, false, false);
-        }
-    });
+            const std::shared_ptr<Role> role = weakHost.lock();
+            const std::shared_ptr<CameraPathGo> path = weakPath.lock();
+            const std::shared_ptr<ParticleCGameObject> shown = weakEffect.lock();
+            RoleActionMagic* magic = role != nullptr ? role->Ele<RoleActionMagic>() : nullptr;
+            if (magic == nullptr || path == nullptr || shown == nullptr)
+            {
+                return;
+            }
+            if (Platform::Engine::Camera* camera = FindCamera(path->PathGo()))
+            {
+                magic->FollowTargetGameObject(key, shown, &camera->GetSceneObject(), offset, life, false,
+                                              false);
+            }
+        });
 }
 
 } // namespace
@@ -292,6 +295,8 @@ void ShowActionMagic::OnStart()
     Vector3 offset{s * p.offsetX, p.offsetH, s * p.offsetY};
     NoteEffectRes(ourSide, p.magicId);
     const std::string id = std::to_string(p.magicId);
+    // Asked before the creation, which gives the key a pool of its own.
+    const bool roleLayer = p.buffId != 0 || CorvaFramework::ModelPool::HasCache(p.magicId);
     const std::shared_ptr<ParticleCGameObject> effect = ParticleCGameObject::CreateParticle(id, id, nullptr);
     if (effect == nullptr)
     {
@@ -301,8 +306,8 @@ void ShowActionMagic::OnStart()
     }
     m_EffectGo = effect;
     effect->DontDestroyOnLoad();
-    const bool roleLayer = p.buffId != 0 || CorvaFramework::ModelPool::HasCache(p.magicId);
-    effect->Layer(static_cast<int32_t>(roleLayer ? CorvaFramework::eLayer::Role : CorvaFramework::eLayer::Scene));
+    effect->Layer(
+        static_cast<int32_t>(roleLayer ? CorvaFramework::eLayer::Role : CorvaFramework::eLayer::Scene));
 
     switch (coord)
     {
