@@ -96,8 +96,8 @@ protected:
     bool BeginWithThreeFighters()
     {
         auto fighters = NetworkProtocol::FightFighterNtf::Create();
-        for (const auto& [guid, id] :
-             std::vector<std::pair<uint64_t, uint16_t>>{{SelfGuid, 1}, {4294967298ull, 2}, {4294967299ull, 101}})
+        for (const auto& [guid, id] : std::vector<std::pair<uint64_t, uint16_t>>{
+                 {SelfGuid, 1}, {4294967298ull, 2}, {4294967299ull, 101}})
         {
             fighters->fighters.push_back(Fighter(guid, id, id, ""));
         }

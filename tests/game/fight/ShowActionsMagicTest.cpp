@@ -31,6 +31,7 @@
 #include "platform/engine/Camera.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/fight/FightSessionTestSupport.h"
+#include "tests/game/role/RoleModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -477,6 +478,54 @@ TEST_F(ShowActionsMagicTest, AMissingHostViewOrTargetOrAWrongKindShowsNothingOrK
           {I(Key::MagicId, 501), I(Key::CoordType, static_cast<int>(Coord::eMC_BULLET)), I(Key::Target, 77)});
     EXPECT_EQ(Magic(1)->UpdateEffects().Count(), 0);
     EXPECT_EQ(Magic(1)->Effects().Count(), 1);
+}
+
+// Over real bundles: a camera path whose object holds a camera below its root.
+class ShowActionsMagicPathTest : public RoleModelTesting::RoleModelFixture
+{
+protected:
+    static constexpr int kPath = 900;
+
+    void SetUp() override
+    {
+        RoleModelFixture::SetUp();
+        AddBundle(kPath, "Camera/P900", "Assets/Camera/path_900.template",
+                  {{"template", "p", "p|Transform\np/rig|Transform\np/rig/cam|Camera"}});
+    }
+    void TearDown() override
+    {
+        for (auto& role : roles)
+        {
+            Role::Delete(role);
+        }
+        roles.clear();
+        RoleModelFixture::TearDown();
+    }
+};
+
+TEST_F(ShowActionsMagicPathTest, AFollowCameraEffectHangsAtOnceOnTheCameraBelowALoadedPath)
+{
+    // Templates make no cameras: one is put on a loaded object, which the model pool hands out again.
+    const auto first = CameraPathGo::Create(kPath, nullptr);
+    ASSERT_TRUE(FrameUntil([&] { return first->PathGo() != nullptr; }));
+    first->PathGo()->FindChild("rig/cam")->AddComponent<Platform::Engine::Camera>();
+    first->Destroy();
+
+    Role* role = Add(eRoleType::Actor, 9100);
+    ASSERT_NE(role->Fight(), nullptr);
+    role->Fight()->CameraPath = CameraPathGo::Create(kPath, nullptr);
+    ASSERT_NE(role->Fight()->CameraPath->PathGo(), nullptr) << "the pool answers at once";
+    Pooled<ActionsControl> control = ActionsControl::Create<ActionsControl>();
+    auto* action = control->AddGroup()->AddAction<ShowActionMagic>();
+    action->SetHost(role);
+    action->SetParameter(Key::MagicId, 501);
+    action->SetParameter(Key::CoordType, static_cast<int>(Coord::eMC_FOLLOW_CAMERA));
+    control->Start();
+    RoleActionMagic* magic = role->Ele<RoleActionMagic>();
+    ASSERT_NE(magic, nullptr);
+    EXPECT_EQ(magic->UpdateEffects().Count(), 1);
+    EXPECT_EQ(magic->Effects().Count(), 1);
+    control->Stop();
 }
 
 } // namespace
