@@ -4,7 +4,10 @@
 // effect tables of pets and guards to re-apply to their fight roles. Main thread.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "framework/base/Singleton.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -38,8 +41,20 @@ public:
     void DelAllRole();
     void OnRoleClickMessage(const CorvaFramework::BaseMessage& message);
 
+    // The effect ids of a skill's presentation for a role template, for preloading; none without a
+    // configuration, its row or its groups. Ids may repeat in every list.
+    static std::optional<std::vector<int>> GetAllEffectIdsByTemplateId(int templateId, uint16_t skillId, int weaponId);
+    // Appends the skill's ids; nothing for no list or skill 0. The weapon is not used.
+    static void AddEffectIds(std::vector<int>* effects, int id, uint16_t skillId, int weaponId);
+    // The ids of every skill-spell row of the job (or of every job).
+    static void GetRoleAllEffectIds(std::vector<int>* effects, int job, uint16_t roleId, int weaponId);
+    static std::optional<std::vector<int>> GetGuardAllEffectIds(uint16_t guardId);
+    static std::optional<std::vector<int>> GetPetAllEffectIds(uint16_t petId);
+
     std::map<uint64_t, std::map<int64_t, int32_t>> PetEffectCache;
     std::map<uint64_t, std::map<int64_t, int32_t>> GuardQualityEffectCache;
+    // The pet manager's skill ids of a pet template, installed by the pet manager; none without a list.
+    std::function<std::optional<std::vector<uint16_t>>(uint16_t petId)> GetPetSkillsByPetId;
     uint64_t PlayerSelfId = 0;
     uint64_t RoleSelectedId = 0;
 

@@ -2,6 +2,7 @@
 
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/app/Client.h"
 #include "game/app/LogicDataManager.h"
 #include "game/app/Managers.h"
 #include "game/fight/BattleManager.h"
@@ -95,6 +96,8 @@ void RegisterFightServices()
     InstallFightSessionDecoder();
     FightState::SetRefreshHandler([](bool inFight) { FightDataManager::Instance().RefreshFightState(inFight); });
     InstallFighterHandlers();
+    ClientResourceHooks::Current().GetRoleAllEffectIds = [](std::vector<int>& list, int job, int roleId, int weapon)
+    { BattleManager::GetRoleAllEffectIds(&list, job, static_cast<uint16_t>(roleId), weapon); };
     Forward<FightBeginNtf::protocolid>("FightDataManager.OnEnterFight", &FightDataManager::OnEnterFight);
     Forward<FightFighterNtf::protocolid>("FightDataManager.OnEnterFightMember", &FightDataManager::OnEnterFightMember);
     Forward<FightBoutNtf::protocolid>("FightDataManager.OnBoutReady", &FightDataManager::OnBoutReady);

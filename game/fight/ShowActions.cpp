@@ -1,34 +1,9 @@
 #include "game/fight/ShowActions.h"
 
 #include "game/fight/ActionGroup.h"
-#include "game/role/FightState.h"
 
 namespace CorvaGame
 {
-namespace
-{
-
-// The base start step; then the action ends at once unless its life time, scaled by the fight speed,
-// lasts a millisecond or more, which the exit timer ends.
-void StartAndEnd(CAction& action)
-{
-    action.CAction::OnStart();
-    const ActionParameter* life = action.GetParameter(eParameter::LifeTime);
-    if (life != nullptr && life->Type == eActionParameterType::INT &&
-        CAction::ScaleByFightSpeed(life->GetInt(), FightState::FightSpeed()) >= 1)
-    {
-        return;
-    }
-    action.RemoveExitTimer();
-    action.Exit();
-}
-
-} // namespace
-
-void ShowActionMagic::OnStart()
-{
-    StartAndEnd(*this);
-}
 
 CAction* AddShowAction(ActionGroup& group, ShowActionType type)
 {

@@ -11,6 +11,11 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/math/Vector3.h"
 
+namespace CorvaFramework
+{
+class ParticleCGameObject;
+} // namespace CorvaFramework
+
 namespace CorvaGame
 {
 
@@ -67,6 +72,12 @@ public:
 
     ShowActionMagic() : CAction(ShowActionType::eSAT_MAGIC) {}
     void OnStart() override;
+    // The effect made by the last start step; null once its holder has let it go.
+    std::shared_ptr<CorvaFramework::ParticleCGameObject> EffectGo() const { return m_EffectGo.lock(); }
+
+protected:
+    // The host's effect element or the icon row owns the effect; the pooled action only looks at it.
+    std::weak_ptr<CorvaFramework::ParticleCGameObject> m_EffectGo;
 };
 
 class ShowActionUI : public CAction

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/kernel/Framework.h"
@@ -114,6 +115,19 @@ protected:
         begin->viclineup = 2;
         begin->bout = bout;
         return Receive(*begin, [] { return Session().IsFighting(); });
+    }
+    // The fight begins with the own fighter 1 at site 1, its side's fighter 2 at site 2 and the enemy 101
+    // at site 101.
+    bool BeginWithThreeFighters()
+    {
+        auto fighters = NetworkProtocol::FightFighterNtf::Create();
+        for (const auto& [guid, id] : std::vector<std::pair<uint64_t, uint16_t>>{
+                 {SelfGuid, 1}, {4294967298ull, 2}, {4294967299ull, 101}})
+        {
+            fighters->fighters.push_back(Fighter(guid, id, id, ""));
+        }
+        fighters->size = static_cast<uint16_t>(fighters->fighters.size());
+        return Begin(1) && Receive(*fighters, [] { return Session().FightersData().Count() == 3; });
     }
     size_t Sent(uint16_t protocolId) const
     {

@@ -28,7 +28,6 @@ namespace
 using namespace CorvaGame;
 using Key = CorvaGame::eParameter;
 using CorvaFramework::CDebug;
-using NetworkProtocol::FightFighterNtf;
 
 class ShowActionsFightersTest : public FightSessionTesting::FightSessionFixture
 {
@@ -38,17 +37,7 @@ protected:
         FightDataManager::SetFightSpeed(1.0f);
         FightSessionFixture::TearDown();
     }
-    bool Enter()
-    {
-        auto fighters = FightFighterNtf::Create();
-        for (const auto& [guid, id] : std::vector<std::pair<uint64_t, uint16_t>>{
-                 {FightSessionTesting::SelfGuid, 1}, {4294967298ull, 2}, {4294967299ull, 101}})
-        {
-            fighters->fighters.push_back(FightSessionTesting::Fighter(guid, id, id, ""));
-        }
-        fighters->size = static_cast<uint16_t>(fighters->fighters.size());
-        return Begin(1) && Receive(*fighters, [] { return Session().FightersData().Count() == 3; });
-    }
+    bool Enter() { return BeginWithThreeFighters(); }
     static Role* Fighter(uint32_t id) { return BattleManager::Instance().GetRoleByBattleID(id); }
     // Frames stepped until the action has ended; -1 when it has not within `limit`.
     int FramesToEnd(const CAction& action, int limit = 200)
