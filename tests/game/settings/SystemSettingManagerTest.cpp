@@ -4,6 +4,7 @@
 // notices, and the shield and same-screen answers the roles get.
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,23 +80,7 @@ protected:
         ManagerFactory::Unregister("CorvaGame.ArchiverManager");
     }
 
-    // The next switch the server takes, skipping other messages (keep-alives).
-    std::optional<Bytes> NextSwitch()
-    {
-        for (;;)
-        {
-            const size_t before = seen;
-            if (!PumpNetwork([&] { return server.Frames().size() > before; }))
-            {
-                return std::nullopt;
-            }
-            const CorvaTest::ClientFrame frame = server.Frames()[seen++];
-            if (frame.moduleId == 3 && frame.protocolId == 84)
-            {
-                return frame.body;
-            }
-        }
-    }
+    std::optional<Bytes> NextSwitch() { return NextBodyOf(3, 84, seen); }
 
     Role& Self()
     {
@@ -221,10 +206,69 @@ TEST_F(SystemSettingServerTest, TheOwnRolesSwitchesAreStoredWithoutAWordBackAndF
     Settings().RefuseCompetition(false);
     EXPECT_EQ(NextSwitch(), std::optional<Bytes>(Bytes{8, 1}));
 
-    // Leaving the game ends the watch and hides nothing but shows the loading window.
+    // Leaving the game ends the watch.
     Settings().OnExitGame(*CorvaFramework::BaseMessage::CreateByValues(0));
     attributes.Set(role_attr::role_trade_switch, 0);
     EXPECT_EQ(Stored().GetSystemSetting(Game, 0), 1);
+}
+
+TEST_F(SystemSettingServerTest, StrangerMessagesAskForTheContactSwitchesAndLeavingShowsTheLoadingWindow)
+{
+    std::vector<std::vector<std::string>> notices;
+    const auto record = [&notices](const CorvaFramework::BaseMessage& message)
+    {
+        std::vector<std::string> args{std::to_string(message.ID())};
+        for (int32_t i = 0; !message.Get(i).IsNull(); ++i)
+        {
+            args.push_back(message.Get<std::string>(i));
+        }
+        notices.push_back(args);
+    };
+    for (NOTIFY id : {NOTIFY::RequestContactConfig, NOTIFY::WndVisable, NOTIFY::ScriptRefresh})
+    {
+        Bus().Register(id, CorvaFramework::OnMessage(this, record));
+    }
+    const std::string contact = std::to_string(static_cast<int32_t>(NOTIFY::RequestContactConfig));
+    struct Case
+    {
+        const char* name;
+        bool friendSwitches;
+        bool refuse;
+        std::vector<std::string> notice;
+    };
+    const std::vector<Case> cases = {
+        {"no friend manager: five off, strangers refused", false, true, {contact, "0", "1", "0", "0", "0"}},
+        {"the friend manager's switches, strangers refused", true, true, {contact, "1", "1", "1", "0", "1"}},
+        {"the friend manager's switches, strangers let in", true, false, {contact, "1", "0", "1", "0", "1"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SystemSettingHooks::Current().GetFriendChatSystemConfig = nullptr;
+        if (c.friendSwitches)
+        {
+            SystemSettingHooks::Current().GetFriendChatSystemConfig = [] {
+                return std::array<bool, 5>{true, false, true, false, true};
+            };
+        }
+        notices.clear();
+        Settings().RefuseStrangerMsg(c.refuse);
+        Step();
+        EXPECT_EQ(notices, std::vector<std::vector<std::string>>{c.notice});
+    }
+
+    // Leaving without an own role does nothing; with one the loading window is shown and refreshed.
+    notices.clear();
+    Settings().OnExitGame(*CorvaFramework::BaseMessage::CreateByValues(0));
+    Step();
+    EXPECT_TRUE(notices.empty());
+    Self();
+    Settings().OnExitGame(*CorvaFramework::BaseMessage::CreateByValues(0));
+    Step();
+    EXPECT_EQ(notices,
+              (std::vector<std::vector<std::string>>{
+                  {std::to_string(static_cast<int32_t>(NOTIFY::WndVisable)), "Loading", "True"},
+                  {std::to_string(static_cast<int32_t>(NOTIFY::ScriptRefresh)), "Loading", "2,100,100,"}}));
 }
 
 TEST_F(SystemSettingServerTest, TheRolesAskTheStoredShieldAndSameScreenSettings)
