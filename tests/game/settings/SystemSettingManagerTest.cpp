@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/android/AndroidToolkit.h"
@@ -16,6 +17,7 @@
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/app/GameDataManager.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/archive/ArchiveServices.h"
@@ -29,6 +31,7 @@
 #include "platform/android/MainActivity.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/QualitySettings.h"
+#include "protocol/messages/ClientGSMessages.h"
 #include "tables/settings_game.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
@@ -210,6 +213,39 @@ TEST_F(SystemSettingServerTest, TheOwnRolesSwitchesAreStoredWithoutAWordBackAndF
     Settings().OnExitGame(*CorvaFramework::BaseMessage::CreateByValues(0));
     attributes.Set(role_attr::role_trade_switch, 0);
     EXPECT_EQ(Stored().GetSystemSetting(Game, 0), 1);
+}
+
+TEST_F(SystemSettingServerTest, TheServersNoticeOfTheOwnRoleReachesTheSettings)
+{
+    GameDataManager::Instance().LastEnterRole = SelfId;
+    Managers::Scene()->SetState(SceneDefine::SceneState::Running);
+    const auto notice = [](uint64_t guid, uint8_t trade, uint8_t team)
+    {
+        auto message = NetworkProtocol::PlayerAppearNtf::Create();
+        message->player_guid = guid;
+        message->name = "Sample";
+        message->role_id = 1;
+        message->dye = NetworkProtocol::DYE_INFO::Create();
+        message->title_info = NetworkProtocol::TITLE_INFO::Create();
+        message->custom = NetworkProtocol::CUSTOM_INFO::Create();
+        message->trade_switch = trade;
+        message->team_switch = team;
+        message->athletics_switch = 1;
+        message->friend_switch = 1;
+        message->query_switch = 1;
+        return NetManagerSupport::Body(*message);
+    };
+    // The own role, then another player with other switches, then a third whose role the test waits for.
+    for (const auto& [guid, trade, team] :
+         {std::tuple<uint64_t, uint8_t, uint8_t>{SelfId, 0, 1}, {SelfId + 1, 1, 0}, {SelfId + 2, 1, 0}})
+    {
+        ASSERT_TRUE(
+            server.SendFrame(3, NetworkProtocol::PlayerAppearNtf::protocolid, notice(guid, trade, team)));
+    }
+    ASSERT_TRUE(PumpNetwork([this] { return Roles().GetRole(SelfId + 2, true) != nullptr; }));
+    EXPECT_EQ(Stored().GetSystemSetting(Game, 0), 0);
+    EXPECT_EQ(Stored().GetSystemSetting(Game, 1), 1);
+    EXPECT_EQ(Stored().GetSystemSetting(Game, 2), 1);
 }
 
 TEST_F(SystemSettingServerTest, StrangerMessagesAskForTheContactSwitchesAndLeavingShowsTheLoadingWindow)
