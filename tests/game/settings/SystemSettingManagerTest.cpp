@@ -115,6 +115,11 @@ TEST_F(SystemSettingServerTest, FrameRateAndQualityFollowTheirSettingsAndTheStar
         EXPECT_EQ(Platform::Engine::QualitySettings::GetQualityLevel(), c.quality);
     }
 
+    // A setting changed elsewhere goes back to the stored one.
+    Platform::Engine::Application::SetTargetFrameRate(60);
+    Settings().RevertSetting(SystemSetting::BasicSetting, 10);
+    EXPECT_EQ(Platform::Engine::Application::TargetFrameRate(), 40);
+
     // At the start the stored choices are applied again: frame rate off, quality on.
     Stored().SaveSyatemSetting(Basic, 10, 0, false);
     Platform::Engine::Application::SetTargetFrameRate(-1);
