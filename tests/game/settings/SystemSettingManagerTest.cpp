@@ -13,11 +13,13 @@
 
 #include "framework/android/AndroidToolkit.h"
 #include "framework/app/DeviceServices.h"
+#include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/GameDataManager.h"
+#include "game/app/LogicDataManager.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/archive/ArchiveServices.h"
@@ -381,6 +383,25 @@ protected:
     std::unique_ptr<CorvaTest::StartedKernelModules> kernel;
     std::vector<bool> locks;
 };
+
+TEST_F(SystemSettingPowerTest, TheManagersStartAppliesTheSettingsAndSaysSo)
+{
+    LogicDataManager registry;
+    registry.Initialization();
+    EXPECT_EQ(registry.Get<SystemSettingManager>(), &Settings());
+    Platform::Engine::Application::SetTargetFrameRate(-1);
+    CorvaTest::CDebugCapture log;
+    bool started = false;
+    CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
+        [&]() -> Platform::Routine
+        {
+            co_await registry.Start();
+            started = true;
+        });
+    ASSERT_TRUE(RunUntil([&] { return started; }, 10));
+    EXPECT_EQ(Platform::Engine::Application::TargetFrameRate(), 40);
+    EXPECT_TRUE(log.Contains("system settings applied: frame rate 40, quality level 2"));
+}
 
 TEST_F(SystemSettingPowerTest, TheGlobalIdleMinutesSetThePowerSavingTime)
 {
