@@ -155,6 +155,11 @@ void SystemSettingManager::Initialization()
     {
         settings->ResetOnStart();
     }
+    LogApplied();
+}
+
+void SystemSettingManager::LogApplied()
+{
     CDebug::Log("system settings applied: frame rate {0}, quality level {1}",
                 Platform::Engine::Application::TargetFrameRate(),
                 Platform::Engine::QualitySettings::GetQualityLevel());
@@ -278,6 +283,8 @@ void SystemSettingManager::OnRoleAttributeChange(role_attr attr, uint64_t guid, 
 
 void SystemSettingManager::OnEnterGame(const BaseMessage&)
 {
+    // The managers start before the log shows more than errors; the archive's settings are in force now.
+    LogApplied();
     m_IsSavePowerMode = Stored(SystemSetting::GameSetting, 5) == 1;
     if (const std::optional<double> minutes = LowPowerMinutes())
     {

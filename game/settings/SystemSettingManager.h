@@ -100,6 +100,8 @@ private:
     static void StoreFromServer(int32_t type, int32_t value);
     static void SendPlayerSwitch(uint8_t id, int32_t value);
     void SetStrangerMessages(int32_t value);
+    // "system settings applied: frame rate N, quality level M".
+    static void LogApplied();
 };
 
 } // namespace CorvaGame

@@ -439,6 +439,8 @@ TEST_F(SystemSettingPowerTest, TheGlobalIdleMinutesSetThePowerSavingTime)
             warnings += line.kind == CorvaFramework::LogKind::Warning ? 1 : 0;
         }
         EXPECT_EQ(warnings, c.warnings);
+        // Entering the game tells what is in force, for a log that shows more than errors by now.
+        EXPECT_TRUE(log.Contains("system settings applied: frame rate 40, quality level 2"));
 
         locks.clear();
         CorvaFramework::ProfilerModule::Instance().Init();
