@@ -11,6 +11,7 @@
 #include "ai/Leaves.h"
 #include "ai/MethodBaseNode.h"
 #include "ai/RootNode.h"
+#include "ai/TestNode.h"
 #include "ai/Variables.h"
 #include "platform/runtime/TypeRegistryBuilder.h"
 
@@ -173,6 +174,9 @@ void RegisterAll()
     DefineClass<Variables>("BehaviorTree.Variables")
         .Attribute(std::make_shared<const BehaviorTreeIconAttribute>("variables"))
         .Register();
+
+    // The game's own action, listed through its base after the library's nodes.
+    DefineClass<TestNode>("TestNode").Base<Action>().Register();
 }
 } // namespace
 

@@ -25,6 +25,7 @@
 #include "game/fight/FightServices.h"
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
+#include "game/settings/SettingsServices.h"
 #include "game/world/WorldServices.h"
 #include "platform/engine/SceneObject.h"
 
@@ -115,6 +116,7 @@ void RegisterGameServices()
     RegisterWorldServices();
     RegisterRoleServices();
     RegisterFightServices();
+    RegisterSettingsServices();
     LauncherMaskBack::InstallTemplate();
 }
 

@@ -22,6 +22,9 @@ struct RoleNeighbours
     std::function<bool()> ShieldOtherPlayerPet;
     // SystemSettingManager.IsLimitSameScreen: at most SAME_SCREEN_NUM players shown.
     std::function<bool()> IsLimitSameScreen;
+    // SystemSettingManager.OnRecv_PlayerAppearNtf: told of every player that appears, after the role
+    // manager.
+    std::function<void(uint64_t guid)> OnPlayerAppear;
     // PetDataManager.GetPetDisplayGUID: the player's pet shown in the world, 0 none.
     std::function<uint64_t()> GetPetDisplayGUID;
     // TeamDataManager.IsMyTeamMember.

@@ -15,6 +15,7 @@
 #include "game/role/RoleAnimation.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
+#include "game/role/RoleNeighbours.h"
 #include "game/role/ShareObjectUtility.h"
 #include "game/world/GameSceneManager.h"
 #include "platform/runtime/NumberText.h"
@@ -165,6 +166,10 @@ void RoleSight::OnRecv_PlayerAppearNtf(NetworkProtocol::PlayerAppearNtf& protoco
         FightState::RefreshFightState(protocol.fight_flag != 0);
     }
     roles->OnRecv_PlayerAppearNtf(protocol.player_guid);
+    if (const auto& appeared = RoleNeighbours::Current().OnPlayerAppear)
+    {
+        appeared(protocol.player_guid);
+    }
 }
 
 void RoleSight::OnRecv_ItemAppearNtf(NetworkProtocol::ItemAppearNtf& protocol)

@@ -18,10 +18,8 @@ namespace
 using namespace BehaviorTree;
 using Platform::Runtime::TypeInfo;
 
-// A game's subclass of a listed node, a hidden node and a listed subclass of the hidden one.
-class TestNode : public Action
-{
-};
+// A hidden node and a listed subclass of the hidden one; the game's TestNode is a subclass of a listed
+// node.
 class HiddenNode : public LeafNode
 {
 };
@@ -40,7 +38,6 @@ void RegisterGameNodes()
         []
         {
             RegisterBehaviorTreeTypes();
-            Platform::Runtime::DefineClass<TestNode>("TestNode").Base<Action>().Register();
             Platform::Runtime::DefineClass<HiddenNode>("Game.HiddenNode")
                 .Base<LeafNode>()
                 .Attribute(std::make_shared<BehaviorTreeNodeAttribute>(false))

@@ -4,6 +4,7 @@
 #include "ai/Leaves.h"
 #include "ai/NamedRoutines.h"
 #include "ai/RandomSource.h"
+#include "ai/TestNode.h"
 #include "tests/ai/ScriptedNode.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
@@ -42,12 +43,22 @@ TEST(LeafNodes, LabelsAndImmediateResults)
         {std::make_shared<Fail>(), "F-"},
         {std::make_shared<Bubble>(), "S-"},
         {std::make_shared<SendMessage>(), "S-"},
+        {std::make_shared<TestNode>(), "S-"},
     };
     for (const Case& c : cases)
     {
         Task task = c.node->GetNodeTask();
         EXPECT_EQ(Steps(task, 2), c.letters) << c.node->ToString();
     }
+}
+
+TEST(LeafNodes, TheTestActionStaysEnabledWithoutAMethod)
+{
+    CorvaTest::CDebugCapture log;
+    TestNode node;
+    node.OnEnable();
+    EXPECT_TRUE(node.enabled);
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST(LeafNodes, ConsoleMessageLogsOncePerStart)

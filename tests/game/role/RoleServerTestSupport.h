@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace CorvaTest
 {
 
@@ -59,6 +61,25 @@ protected:
             self->Model()->SetLocalPositionXZ(80.0f, 60.0f);
         }
         return self;
+    }
+
+    // The body of the next message of that id the server takes after the first `seen` frames, skipping
+    // others (keep-alives); `seen` moves past it. None when none comes.
+    std::optional<CorvaTest::Bytes> NextBodyOf(uint16_t moduleId, uint16_t protocolId, size_t& seen)
+    {
+        for (;;)
+        {
+            const size_t before = seen;
+            if (!PumpNetwork([&] { return server.Frames().size() > before; }))
+            {
+                return std::nullopt;
+            }
+            const CorvaTest::ClientFrame frame = server.Frames()[seen++];
+            if (frame.moduleId == moduleId && frame.protocolId == protocolId)
+            {
+                return frame.body;
+            }
+        }
     }
 
     CorvaTest::GameServer server;
