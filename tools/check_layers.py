@@ -76,6 +76,7 @@ FOLDERS = [
     ("game/world", "corva_game", 6),  # the scene, its logic grid and files, path search, camera
     ("game/role", "corva_game", 7),  # role objects, their data and manager, the objects in sight
     ("game/fight", "corva_game", 8),  # the fight layer: timed actions, built on the roles
+    ("game/report", "corva_game", 8),  # problem reports, the feedback mail and the log report upload
     ("game", "corva_game", 9),  # game/GameServices, which registers them all
     # corva_update, lowest level first: the file lists and the operator list, the update flow built on
     # them, the native-library plugin that runs before it, the installation on top.
