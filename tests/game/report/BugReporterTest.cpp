@@ -394,4 +394,33 @@ TEST_F(BugReporterTest, SecondSenderEscapesItsHtmlAndSkipsAMissingAttachment)
     EXPECT_EQ(mails[0].find("multipart"), std::string::npos);
 }
 
+// Exit ends a send that is still waiting on the server and forgets the worker; the next mail starts a new one.
+TEST_F(BugReporterTest, SecondSenderExitStopsAWaitingSend)
+{
+    SilentListener silent;
+    DownloadTest::Settings settings{MailSettings(silent.Port())};
+    CorvaFramework::NetworkMailUtility::Send("note", "text", "");
+    EXPECT_TRUE(CorvaFramework::NetworkMailUtility::IsRunning());
+    // Ignored while the first is being sent.
+    CorvaFramework::NetworkMailUtility::Send("other", "text", "");
+    CorvaFramework::NetworkMailUtility::Exit();
+    EXPECT_FALSE(CorvaFramework::NetworkMailUtility::IsRunning());
+
+    CorvaTest::SmtpPeer peer{{kAccount, kPassword, true}};
+    DownloadTest::Settings moved{MailSettings(peer.Port())};
+    CorvaFramework::NetworkMailUtility::Send("after exit", "text", "");
+    ASSERT_TRUE(CorvaTest::PollUntil([] { return !CorvaFramework::NetworkMailUtility::IsRunning(); }));
+    ASSERT_EQ(peer.Mails().size(), 1u);
+}
+
+// An unhandled exception is collected and files a crash report.
+TEST_F(BugReporterTest, UnhandledExceptionFilesACrashReport)
+{
+    const std::runtime_error failure("bad table row");
+    BugReporter::Instance().OnUnhandledException(&failure, "TableLoader", "at TableLoader.Read");
+    const auto path = harness.PersistentDataPath() / "Log" / "crash_2024_01_01_00_00_00.log";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_NE(ReadText(path).find("[Exception--0-0-0] : TableLoader \n at TableLoader.Read\n"), std::string::npos);
+}
+
 } // namespace
