@@ -15,12 +15,22 @@ namespace CorvaFramework
 namespace
 {
 
+void JoinWorker(struct FeedbackState& state);
+
 struct FeedbackState
 {
     std::atomic<bool> m_isSend{false};
     float m_LaseFeedbackTime = 0.0f;
     std::mutex workerLock;
     std::thread worker;
+    // Ends a running send soon (the reset and the process's end never wait out a slow server).
+    std::atomic<bool> stop{false};
+
+    ~FeedbackState()
+    {
+        stop = true;
+        JoinWorker(*this);
+    }
 };
 
 void JoinWorker(FeedbackState& state)
@@ -38,7 +48,9 @@ void JoinWorker(FeedbackState& state)
 
 void ResetFeedback(FeedbackState& state)
 {
+    state.stop = true;
     JoinWorker(state);
+    state.stop = false;
     state.m_isSend = false;
     state.m_LaseFeedbackTime = 0.0f;
 }
@@ -79,8 +91,8 @@ void FeedbackNetworkMailUtility::Send(const std::string& subject, const std::str
         state.m_isSend = true;
         {
             std::lock_guard<std::mutex> guard(state.workerLock);
-            state.worker = std::thread([mail = std::move(mail), settings] {
-                SendCompletedEventHandler(SmtpMailTransport::Send(mail, settings));
+            state.worker = std::thread([mail = std::move(mail), settings, &state] {
+                SendCompletedEventHandler(SmtpMailTransport::Send(mail, settings, &state.stop));
             });
         }
         state.m_LaseFeedbackTime = now;

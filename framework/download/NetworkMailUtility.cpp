@@ -15,8 +15,12 @@ namespace CorvaFramework
 namespace
 {
 
+void StopWorker(struct MailState& state);
+
 struct MailState
 {
+    ~MailState() { StopWorker(*this); }
+
     std::mutex lock;
     std::condition_variable wake;
     std::thread m_Thread;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "framework/download/WebRequestModule.h"
+#include "framework/kernel/AppServices.h"
+#include "game/app/GameDataManager.h"
 #include "framework/kernel/LoomUtility.h"
 #include "game/report/MsgReportManager.h"
 #include "platform/engine/SystemInfo.h"
@@ -189,6 +191,34 @@ TEST_F(MsgReportManagerTest, BaseInfoListsTheOperatorSettingsButNoKeys)
     EXPECT_EQ(MsgReportManager::GetAgent(), "12");
     EXPECT_TRUE(MsgReportManager::IsLeftOutOemKey("config_wxappid"));
     EXPECT_FALSE(MsgReportManager::IsLeftOutOemKey("config_agentid"));
+}
+
+// In the game the text ends with the current server, its address and the account.
+TEST_F(MsgReportManagerTest, BaseInfoInTheGameNamesTheServerAndTheAccount)
+{
+    struct InGame final : CorvaFramework::IGameClient
+    {
+        void Update() override {}
+        void Start() override {}
+        void Release() override {}
+        void ExitClient() override {}
+        bool IsInGame() const override { return true; }
+    };
+    CorvaFramework::AppServices::Install(std::make_shared<InGame>());
+    auto group = std::make_shared<ServerList>();
+    group->GroupID = 3;
+    group->GroupName = "North";
+    ServerListDataPool::Instance().Add(3, group);
+    GameDataManager& data = GameDataManager::Instance();
+    data.GroupID = 3;
+    data.ServerName = "One";
+    data.LoginUserID = 4000000001u;
+    const std::string info = Manager().GetBaseInfo();
+    const std::string end = "\n\n当前服务器[North-One]连接IP： :0 \n当前已经登陆的账号：nil，对应账号ID：4000000001\n";
+    ASSERT_GE(info.size(), end.size());
+    EXPECT_EQ(info.substr(info.size() - end.size()), end) << info;
+    CorvaFramework::AppServices::Install(std::shared_ptr<CorvaFramework::IGameClient>());
+    ServerListDataPool::Instance().Clear();
 }
 
 // The sign is the MD5 of the plain main fields; the JSON has the 16 members in order.
