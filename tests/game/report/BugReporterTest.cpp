@@ -22,7 +22,15 @@
 #include "framework/download/NetworkMailUtility.h"
 #include "framework/download/SmtpMail.h"
 #include "framework/log/CDebug.h"
+#include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
+#include "game/app/Managers.h"
+#include "game/archive/ArchiveServices.h"
+#include "game/archive/ArchiverManager.h"
+#include "game/archive/UserArchiver.h"
+#include "game/report/MsgReportManager.h"
+#include "tables/engine/TableRegistry.h"
+#include "tables/launcher.h"
 #include "game/report/BugReporter.h"
 #include "platform/engine/Time.h"
 #include "tests/fixtures/CDebugCapture.h"
@@ -206,6 +214,27 @@ TEST_F(BugReporterTest, ReportHoldsTheProfileHeaderEntriesAndLogInOrder)
                                  "=========================LOG End=========================\n\n";
         EXPECT_EQ(report.substr(report.size() - tail.size()), tail) << "no entries, no run copy";
     }
+}
+
+// With the user archive the account line is there: "nil" before an account is selected, then the
+// account; the log report names the same account.
+TEST_F(BugReporterTest, UserArchiveGivesTheAccountLine)
+{
+    CorvaTables::RegisterTables();
+    BootConfigDataPool::Instance().Clear();
+    BootConfigDataPool::Instance().GetBoot(0, true);
+    RegisterArchiveServices();
+    Client::Instance().OnInitialization();
+    ASSERT_NE(Managers::Archiver(), nullptr);
+    UserArchiver* user = Managers::Archiver()->Get<UserArchiver>();
+    ASSERT_NE(user, nullptr);
+    GameDataManager::Instance().CurrentEnterPlayer = "";
+    const std::string start = "=========================PROFILE START=========================\n\n\n\n\n";
+    EXPECT_EQ(BugReporter::Instance().BuildReport().rfind(start + "Account : nil\n\n\n\n", 0), 0u);
+    user->SetData("account", Platform::Runtime::Boxed(std::string("hero01")));
+    user->SetData("current", Platform::Runtime::Boxed(std::string("hero01")));
+    EXPECT_EQ(BugReporter::Instance().BuildReport().rfind(start + "Account : hero01\n\n\n\n", 0), 0u);
+    EXPECT_EQ(MsgReportManager::GetUserName(), "hero01");
 }
 
 // Only errors, asserts and exceptions are collected, each once; they fill the stack-trace section.
