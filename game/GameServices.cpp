@@ -22,6 +22,7 @@
 #include "game/login/LoginServices.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServices.h"
+#include "game/report/BugReporter.h"
 #include "game/fight/FightServices.h"
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
@@ -117,6 +118,7 @@ void RegisterGameServices()
     RegisterRoleServices();
     RegisterFightServices();
     RegisterSettingsServices();
+    RegisterBugReporter();
     LauncherMaskBack::InstallTemplate();
 }
 

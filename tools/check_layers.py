@@ -76,6 +76,7 @@ FOLDERS = [
     ("game/world", "corva_game", 6),  # the scene, its logic grid and files, path search, camera
     ("game/role", "corva_game", 7),  # role objects, their data and manager, the objects in sight
     ("game/fight", "corva_game", 8),  # the fight layer: timed actions, built on the roles
+    ("game/report", "corva_game", 8),  # problem reports, the feedback mail and the log report upload
     ("game/settings", "corva_game", 9),  # the system settings manager, built on the archive and the roles
     ("game/debug", "corva_game", 9),  # the device-test behaviours
     ("game", "corva_game", 10),  # game/GameServices, which registers them all
