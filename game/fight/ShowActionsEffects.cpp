@@ -11,6 +11,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/resource/AudioModule.h"
 #include "game/fight/ActionParser.h"
+#include "game/fight/ShowActionSupport.h"
 #include "game/fight/ShowActions.h"
 #include "game/app/Managers.h"
 #include "game/role/Role.h"
@@ -39,29 +40,9 @@ namespace
 {
 
 using CorvaFramework::CDebug;
-
-void LogMissingHost(const char* className)
-{
-    CDebug::Test("Host is null!  Action: {0}", std::string("CorvaGame.") + className);
-}
-
-// Ends the action now, its exit timer deleted first.
-void EndNow(CAction& action)
-{
-    action.RemoveExitTimer();
-    action.Exit();
-}
-
-// Ends the action at once when no life time of a millisecond or more holds it for the exit timer.
-void EndUnlessTimed(CAction& action)
-{
-    const std::optional<int> life = ActionParser::ReadInt(action, eParameter::LifeTime);
-    if (life && CAction::ScaleByFightSpeed(*life, FightState::FightSpeed()) >= 1)
-    {
-        return;
-    }
-    EndNow(action);
-}
+using ShowActionSupport::EndNow;
+using ShowActionSupport::EndUnlessTimed;
+using ShowActionSupport::LogMissingHost;
 
 CorvaFramework::AudioModule* Audio()
 {

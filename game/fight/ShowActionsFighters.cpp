@@ -12,6 +12,7 @@
 #include "game/fight/BattleManager.h"
 #include "game/fight/ClientPetInfo.h"
 #include "game/fight/FightDataManager.h"
+#include "game/fight/ShowActionSupport.h"
 #include "game/fight/ShowActions.h"
 #include "game/role/Role.h"
 #include "game/role/RoleActionPlay.h"
@@ -35,17 +36,8 @@ namespace
 using CorvaFramework::CDebug;
 using Platform::Engine::Vector3;
 using Platform::Engine::WrapMode;
-
-void LogNoHost(const char* className)
-{
-    CDebug::Test(std::string("Host is null!  Action: CorvaGame.") + className);
-}
-
-void ExitNow(CAction& action)
-{
-    action.RemoveExitTimer();
-    action.Exit();
-}
+using ShowActionSupport::EndNow;
+using ShowActionSupport::LogMissingHost;
 
 // True when the life time does not last a frame timer's millisecond, so the action's own callback ends it.
 bool EndsByCallback(const CAction& action)
@@ -123,14 +115,14 @@ void ShowActionPlay::OnStart()
     const std::shared_ptr<Role> host = Host();
     if (host == nullptr)
     {
-        LogNoHost("ShowActionPlay");
-        ExitNow(*this);
+        LogMissingHost("ShowActionPlay");
+        EndNow(*this);
         return;
     }
     std::optional<eRoleMovement> movement;
     if (!ReadMovement(*this, eParameter::ActionId, movement))
     {
-        ExitNow(*this);
+        EndNow(*this);
         return;
     }
     RoleActionPlay& play = PlayElement(*host);
@@ -201,8 +193,8 @@ void ShowActionMove::OnStart()
     const std::shared_ptr<Role> host = Host();
     if (host == nullptr || host->Model() == nullptr)
     {
-        LogNoHost("ShowActionMove");
-        ExitNow(*this);
+        LogMissingHost("ShowActionMove");
+        EndNow(*this);
         return;
     }
     SetIsCompletedStillUpdate(true);
@@ -210,7 +202,7 @@ void ShowActionMove::OnStart()
     std::optional<eRoleMovement> end;
     if (!ReadMovement(*this, eParameter::ActionId, walk) || !ReadMovement(*this, eParameter::EndToActionID, end))
     {
-        ExitNow(*this);
+        EndNow(*this);
         return;
     }
     float speed = NumberOr(*this, eParameter::Speed, 1.0f);
@@ -297,8 +289,8 @@ void ShowActionTranslucent::OnStart()
     const std::shared_ptr<Role> host = Host();
     if (host == nullptr)
     {
-        LogNoHost("ShowActionTranslucent");
-        ExitNow(*this);
+        LogMissingHost("ShowActionTranslucent");
+        EndNow(*this);
         return;
     }
     if (host->Model() != nullptr)
@@ -337,7 +329,7 @@ void ShowActionHide::OnStart()
             host->Model()->SetLocalPosition(FightDataManager::DisappearPos);
         }
     }
-    ExitNow(*this);
+    EndNow(*this);
 }
 
 void ShowActionAddFighterToScene::OnStart()
@@ -346,7 +338,7 @@ void ShowActionAddFighterToScene::OnStart()
     const int target = ActionParser::IntOr(*this, eParameter::Target, 0);
     if (target <= 0)
     {
-        ExitNow(*this);
+        EndNow(*this);
         return;
     }
     FightDataManager& session = FightDataManager::Instance();
@@ -377,7 +369,7 @@ void ShowActionAddFighterToScene::OnStart()
             RoleOutbox::ToBus(GM::PetEscape, false);
         }
     }
-    ExitNow(*this);
+    EndNow(*this);
 }
 
 // ---- death --------------------------------------------------------------------------------------------
@@ -423,8 +415,8 @@ void ShowActionDie::OnStart()
     const std::shared_ptr<Role> host = Host();
     if (host == nullptr)
     {
-        LogNoHost("ShowActionDie");
-        ExitNow(*this);
+        LogMissingHost("ShowActionDie");
+        EndNow(*this);
         return;
     }
     m_FighterId = host->ID();
