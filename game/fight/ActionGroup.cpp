@@ -87,17 +87,22 @@ void ActionGroup::Update()
     bool allDone = true;
     for (size_t i = 0; i < m_Actions.size(); ++i)
     {
-        const std::shared_ptr<CAction> action = m_Actions[i].Shared();
+        CAction* action = m_Actions[i].get();
         if (action->State() == eActionState::Running || action->State() == eActionState::CompletedStillUpdate)
         {
-            action->OnUpdate();
+            // Held only while its step runs: the step may take it out of the group. Waiting and completed
+            // actions are read without touching the count.
+            const std::shared_ptr<CAction> stepped = m_Actions[i].Shared();
+            stepped->OnUpdate();
             if (m_Use != use)
             {
                 return;
             }
+            allDone = allDone && (stepped->State() == eActionState::Completed ||
+                                  stepped->State() == eActionState::CompletedStillUpdate);
+            continue;
         }
-        allDone = allDone && (action->State() == eActionState::Completed ||
-                              action->State() == eActionState::CompletedStillUpdate);
+        allDone = allDone && action->State() == eActionState::Completed;
     }
     if (allDone && !m_IsLogicFinish)
     {

@@ -122,10 +122,10 @@ bool ActionsControl::UpdatePass()
     // The list is read afresh at each index: a group started by an earlier group's step is updated too.
     for (size_t i = 0; i < m_Groups.size(); ++i)
     {
-        const std::shared_ptr<ActionGroup> group = m_Groups[i].Shared();
-        if (group->IsRunning())
+        if (m_Groups[i]->IsRunning())
         {
-            group->Update();
+            // The group holds itself while it updates.
+            m_Groups[i]->Update();
             if (m_Use != use)
             {
                 return false;
