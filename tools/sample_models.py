@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the sample roles' models into the content folder: the bundles of the two body models (the
 players' model 1 and the guide's model 1001), their stand and walk clips, the role shadow's picture and
-shader, the font "system", the sprites' grey material, the fight's digit strip, and the table rows that name them (avatar models, model bones, model ranges, role animations, the font row and
-the bundle rows, beside the bundle rows of the terrain shader and the fight background, which are packed
+shader, the font "system", the sprites' grey material, the fight's digit strip and the atlases of the
+in-fight plates, and the table rows that name them (avatar models, model bones, model ranges, role
+animations, the font row, the atlas rows and the bundle rows, beside the bundle rows of the terrain shader and the fight background, which are packed
 by hand). Each table is also written in its packaged binary form.
 
     python3 tools/sample_models.py [CORVA_PACK [CONTENT_FOLDER]]
@@ -50,6 +51,21 @@ SYSTEM_FONT = 30001
 # fight's floating digits ("190051", the texture the plates' number groups name).
 GRAY_MATERIAL = 30002
 FLY_DIGITS = 190051
+# The digits of the floating numbers: "19005050<style><digit>", styles 1 to 5, in one row of ten per style.
+DIGIT_SIZE = (24, 32)
+DIGITS = [("19005050%d%d" % (style, digit), digit * DIGIT_SIZE[0], (style - 1) * DIGIT_SIZE[1]) + DIGIT_SIZE
+          for style in range(1, 6) for digit in range(10)]
+
+# The atlases of the in-fight plate block (key, bundle path, width, height, sprites (name, x, y, w, h)):
+# the HP bar and its fill, the round tips, the skill banner's back and the critical mark, then the
+# command banner.
+FIGHT_ATLASES = [
+    (180030, "UI/Fight", 256, 256, [
+        ("1800307010", 0, 0, 80, 10), ("1800307011", 0, 12, 76, 6), ("1800304010", 0, 20, 64, 24),
+        ("1800304020", 64, 20, 64, 24), ("1800304030", 128, 20, 64, 24), ("1800307040", 192, 20, 64, 24),
+        ("1800300120", 0, 48, 64, 32), ("1800307070", 0, 80, 142, 64)]),
+    (180120, "UI/FightCommand", 128, 64, [("1801200020", 0, 0, 88, 33)]),
+]
 
 # Bundle rows packed by hand (see content/README.md): key, path, type, asset path, byte length.
 HAND_PACKED = [
@@ -59,6 +75,7 @@ HAND_PACKED = [
 
 SETTINGS = "Config/GameSetting"
 FONT_FILES = "Config/FrameworkSetting/FontFiles.xml"
+GUI_ATLAS = "Config/FrameworkSetting/GUIAtlas.xml"
 BUNDLE_INFO = "Config/FrameworkSetting/BundleInfo.xml"
 
 
@@ -88,6 +105,14 @@ def shadow_png(size=16):
 
     header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
+def atlas_row(key, path, width, height, sprites):
+    """An atlas row and its sprites, each centred on its pivot and without border."""
+    cut = "".join('<Sprites atlasKey="%d" alignment="0" border="(0.0, 0.0, 0.0, 0.0)" name="%s" pivot="(0.5, 0.5)" '
+                  'rect="(%d,%d,%d,%d)"/>' % ((key, name) + tuple(rect)) for name, *rect in sprites)
+    return ('<content Key="%d" Extension=".png" Version="1" Type="Picture" TypeName="Texture2D" AssetPath="%s" '
+            'W="%d" H="%d">%s</content>' % (key, path, width, height, cut))
 
 
 def pack_bundle(pack, scratch, key, path, entries, content):
@@ -159,6 +184,13 @@ def main():
         bundles.append((GRAY_MATERIAL, "Material/Gray", "Material", "Assets/ArtResource/Material/UIGray.mat", size))
         size = pack_bundle(pack, scratch, FLY_DIGITS, "UI/Flytext", [("texture", "190051", shadow_png())], content)
         bundles.append((FLY_DIGITS, "UI/Flytext", "Picture", "Assets/ArtResource/UI/190051.png", size))
+        atlases = [atlas_row(FLY_DIGITS, "UI/190051", DIGIT_SIZE[0] * 10, DIGIT_SIZE[1] * 5, DIGITS)]
+        # Bundles of the atlas folder hold one sprite entry per sprite, asked for by its name.
+        for key, path, width, height, sprites in FIGHT_ATLASES:
+            entries = [("sprite", name, shadow_png()) for name, *_ in sprites]
+            size = pack_bundle(pack, scratch, key, path, entries, content)
+            bundles.append((key, path, "Picture", "Assets/ArtResource/UIAtlas/%d.png" % key, size))
+            atlases.append(atlas_row(key, "UIAtlas/%d" % key, width, height, sprites))
 
     written = "Written by tools/sample_models.py."
     write_table(pack, content, SETTINGS + "/AvatarModel.xml", written, avatars)
@@ -166,6 +198,7 @@ def main():
     write_table(pack, content, SETTINGS + "/ModelRange.xml", written, ranges, "GB2312")
     write_table(pack, content, SETTINGS + "/RoleAnimConfig.xml", written, anims)
     write_table(pack, content, FONT_FILES, written, ['<content font="system" ResKey="%d"/>' % SYSTEM_FONT])
+    write_table(pack, content, GUI_ATLAS, written, atlases)
     write_table(pack, content, BUNDLE_INFO, written + " The first two rows are packed by hand.",
                 ['<content Key="%d" Path="%s" Type="%s" AssetPath="%s" BytesLength="%d"/>' % row for row in bundles])
     print("sample models written under", content)

@@ -47,9 +47,9 @@ TEST(SampleModelsTest, TheModelBundlesAndTheirRowsAreWhatTheirGeneratorWritesNow
         EXPECT_EQ(shipped, Bytes(entry.path())) << "run python3 tools/sample_models.py";
         ++files;
     }
-    // Two bodies, four clips, the shadow's picture and shader, the font, the grey material and the digit
-    // strip; six tables in both forms.
-    EXPECT_EQ(files, 11u + 12u);
+    // Two bodies, four clips, the shadow's picture and shader, the font, the grey material, the digit
+    // strip and the two atlases of the in-fight plates; seven tables in both forms.
+    EXPECT_EQ(files, 13u + 14u);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 -- The first script the client runs; Main is called once the state is built.
 local greeting = require "greeting"
+-- The table readings the client calls by name (movement sounds).
+require "ReadTableUtil"
 
 -- Helpers the client asks for by name.
 GlobalUtils = {}
