@@ -6,7 +6,9 @@
 #include "tests/game/role/RoleServerTestSupport.h"
 #include "tests/fixtures/CDebugCapture.h"
 
+#include "framework/kernel/FrameworkFactory.h"
 #include "framework/log/CDebug.h"
+#include "framework/resource/AnimationAudioServices.h"
 #include "framework/net/WireReader.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/SaveRecordArchiver.h"
@@ -234,6 +236,7 @@ TEST_F(AccountsScriptTest, SystemSettingFormsAgree)
         {"CL.SaveSyatemSetting(SystemSetting.ChatSetting, SystemSetting_BasicSetting.openSceneEffect, 1)", "CL.GetSystemSetting(2, 8)", "1"},
         {"", "CL.GetSystemSetting(7, 0)", "255"},
     };
+    EXPECT_NE(Lua("return Try(CL.GetSystemSetting, 0/0, 3)"), "ok");
     for (const Case& c : cases)
     {
         EXPECT_EQ(Lua(std::string(c.save) + " return tostring(" + c.get + ")"), c.expected) << c.save;
@@ -269,6 +272,38 @@ TEST_F(NoArchiveScriptTest, MissingArchivesAnswerDefaults)
     CorvaFramework::CDebug::IsTestState = false;
     const std::vector<std::string> lines = logs.Texts();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "SaveRecordArchiver 未创建！！！"), 8) << ::testing::PrintToString(lines);
+}
+
+class SoundScriptTest : public ChunkTest
+{
+protected:
+    void SetUp() override
+    {
+        ChunkTest::SetUp();
+        CorvaFramework::InstallAnimationAudioServices();
+        ASSERT_NO_FATAL_FAILURE(StartBoxes());
+        Lua(kHelpers);
+    }
+    void TearDown() override
+    {
+        ChunkTest::TearDown();
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.AudioModule");
+    }
+};
+
+// The volume factor reaches its channel; an unknown audio row plays nothing and raises nothing.
+TEST_F(SoundScriptTest, SoundReachesTheAudioModule)
+{
+    CorvaFramework::AudioModule* audio = CorvaFramework::Modules::Audio();
+    ASSERT_NE(audio, nullptr);
+    Lua("CL.SetVolume(AudioType.EFFECT, 0.25) CL.SetVolume(AudioType.FIGHT_BGM, 0.5)");
+    EXPECT_FLOAT_EQ(audio->EffectVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(audio->FightBgmVolume(), 0.5f);
+    EXPECT_EQ(Lua("return Try(function() CL.PlayBgm('no-such-row') CL.PlayFightBgm('no-such-row') "
+                  "CL.PlayEffect('no-such-row') end)"),
+              "ok");
+    EXPECT_EQ(audio->WaitCount(), 0u);
+    EXPECT_NE(Lua("return Try(CL.SetVolume, 2, 0.5)"), "ok") << "a channel is an AudioType value";
 }
 
 class RandNamesScriptTest : public AccountsScriptTest
