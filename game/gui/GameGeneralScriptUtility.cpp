@@ -3,7 +3,6 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "game/app/Managers.h"
-#include "game/app/UserArchiveHooks.h"
 #include "game/gui/MessageBubbleManager.h"
 
 namespace CorvaGame
@@ -86,28 +85,6 @@ void GameGeneralScriptUtility::ReleaseBubbleByIndex(int32_t index)
     {
         bubbles->ReleaseBubbleByIndex(index);
     }
-}
-
-void GameGeneralScriptUtility::SetArchiver(const std::string& name, const std::string& key, const Boxed& obj)
-{
-    const auto& set = UserArchiveHooks::Current().SetArchiver;
-    if (key.empty() || name != "UserArchiver" || !set)
-    {
-        return;
-    }
-    const std::string* text = obj.AsString();
-    set(key, text != nullptr ? *text : obj.ToString());
-}
-
-std::optional<std::string> GameGeneralScriptUtility::GetAccount()
-{
-    const auto& stored = UserArchiveHooks::Current().StoredLogin;
-    const std::string account = stored ? stored().first : std::string();
-    if (account.empty() || account == "nil")
-    {
-        return std::nullopt;
-    }
-    return account;
 }
 
 } // namespace CorvaGame

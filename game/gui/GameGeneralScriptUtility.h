@@ -42,14 +42,6 @@ public:
 
     static void ReleaseBubbleByIndex(int32_t index);
 
-    // Hands key and value to the archiver named; only "UserArchiver" is reached (through the user
-    // archive hook, the value as text). Nothing when the key is empty, the name is another or the
-    // hook is missing.
-    static void SetArchiver(const std::string& name, const std::string& key, const Boxed& obj);
-    // The selected account of the user archive; none when no account is selected or the hook is
-    // missing.
-    static std::optional<std::string> GetAccount();
-
     GameGeneralScriptUtility() = delete;
 
     // ---- script messaging (GameGeneralScriptUtilityMessaging.cpp) ----------------------------------

@@ -137,16 +137,6 @@ void GameScriptAPI::ReleaseBubbleByIndex(int32_t index)
     Utility::ReleaseBubbleByIndex(index);
 }
 
-void GameScriptAPI::SetArchiver(const std::string& name, const std::string& key, const Boxed& obj)
-{
-    Utility::SetArchiver(name, key, obj);
-}
-
-std::optional<std::string> GameScriptAPI::GetAccount()
-{
-    return Utility::GetAccount();
-}
-
 std::string GameScriptAPI::GString(int32_t id)
 {
     return GameText::String(id);

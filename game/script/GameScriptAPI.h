@@ -4,14 +4,23 @@
 // service named) and returns its result; it keeps nothing. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/MessageIds.h"
+#include "framework/resource/AudioModule.h"
+#include "game/archive/SaveRecordArchiver.h"
 #include "game/gui/MessageBoxManger.h"
+#include "game/script/SystemSettingEnums.h"
 #include "platform/runtime/Boxed.h"
+
+namespace CorvaFramework
+{
+class GUIInputField;
+}
 
 namespace CorvaGame
 {
@@ -52,9 +61,55 @@ public:
     static void MessageBoxReSend(const std::string& info);
     static void ReleaseBubbleByIndex(int32_t index);
 
-    // ---- archives -------------------------------------------------------------------------------
+    // ---- archives, accounts and servers (AccountsScriptAPI.cpp) -----------------------------------
+    // Archivers by their class names; nothing (or null) for an empty key or an unknown name, and
+    // without the archive manager. The user archive's results read none without the manager.
     static void SetArchiver(const std::string& name, const std::string& key, const Boxed& obj);
+    static Boxed GetArchiver(const std::string& name, const std::string& key);
+    static void UnRemindPwd(const std::string& name, const std::string& key);
+    // The remembered account names, a new list whatever the arguments; none when there is none.
+    static std::optional<std::vector<std::string>> GetAccounts(int32_t gender_type, int32_t count);
+    static int32_t GetAccountsCount();
     static std::optional<std::string> GetAccount();
+    // A secret: callers never log it.
+    static std::optional<std::string> GetPassword();
+    static void SetAccountPassword(const std::shared_ptr<CorvaFramework::GUIInputField>& ele);
+    // "0" when the archive holds none.
+    static std::optional<std::string> GetLoginType();
+    static bool GetIsBindPhone();
+    // "true" without the user archive.
+    static std::optional<std::string> GetToggle();
+    static std::optional<std::string> GetGroupID();
+    // The recently used servers, newest first: "group_server" joined with ",".
+    static std::optional<std::string> GetServerName();
+    static std::optional<std::string> GetServerInfo();
+    static std::optional<std::string> GetRoleName();
+    static std::optional<std::string> GetRoleSchool();
+    static void ClearRoleInfo();
+
+    // ---- system settings: every form passes (group, number) on as two numbers ----------------------
+    // Without the record archive they log "SaveRecordArchiver 未创建！！！"; reads then answer -1
+    // (plain and basic forms) or 0 (game and chat forms).
+    static void SaveSyatemSetting(int32_t sysSet, int32_t type, uint8_t value);
+    static void SaveSyatemSetting(SystemSetting sysSet, SystemSetting_BasicSetting type, uint8_t value);
+    static void SaveSyatemSetting(SystemSetting sysSet, SystemSetting_GameSetting type, uint8_t value);
+    static void SaveSyatemSetting(SystemSetting sysSet, SystemSetting_ChatSetting type, uint8_t value);
+    static int32_t GetSystemSetting(int32_t sysSet, int32_t type);
+    static int32_t GetSystemSetting(SystemSetting sysSet, SystemSetting_BasicSetting type);
+    static int32_t GetSystemSetting(SystemSetting sysSet, SystemSetting_GameSetting type);
+    static int32_t GetSystemSetting(SystemSetting sysSet, SystemSetting_ChatSetting type);
+
+    // ---- role names, sound, seven-day activity ------------------------------------------------------
+    // At most RandNamesCap names from the name table, drawn from its own source (seeded from the
+    // engine's clock); none for a count of 0 or less.
+    static constexpr int32_t RandNamesCap = 100;
+    static std::optional<std::vector<std::string>> GetRandNames(int32_t gender_type, int32_t count);
+    static void PlayBgm(const std::string& id);
+    static void PlayFightBgm(const std::string& id);
+    static void PlayEffect(const std::string& id);
+    static void SetVolume(CorvaFramework::AudioType type, float volume);
+    // The form submit "SevenDaysForm"/"Main" without values, to the game server.
+    static void RequestActivity7Day();
 
     // ---- texts ----------------------------------------------------------------------------------
     // The game language row's text, filled with the values ({0} is the first); the id in decimal

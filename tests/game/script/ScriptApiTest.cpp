@@ -10,7 +10,6 @@
 #include "framework/message/MessageIds.h"
 #include "framework/net/NetModule.h"
 #include "game/app/GameDataManager.h"
-#include "game/app/UserArchiveHooks.h"
 #include "game/launcher/LauncherPreLoad.h"
 #include "tables/launcher.h"
 #include "tables/settings_game.h"
@@ -251,38 +250,6 @@ TEST_F(ScriptApiTest, LauncherPreloadKeysAreListedOnce)
     Lua("CL.AddLauncherPreLoadKey(41) CL.AddLauncherPreLoadSprite(41) CL.AddLauncherPreLoadSprite(0) "
         "CL.AddLauncherPreLoadSprite(42)");
     EXPECT_EQ(CorvaGame::LauncherPreLoad::Instance().Preloads(), (std::vector<int32_t>{41, 42}));
-}
-
-// Only the user archive is reached, with the value as text; an empty key or another name stores nothing.
-// The selected account reads as nil when the archive holds none.
-TEST_F(ScriptApiTest, SetArchiverAndGetAccountReachTheUserArchive)
-{
-    std::vector<std::pair<std::string, std::string>> stored;
-    auto& hooks = CorvaGame::UserArchiveHooks::Current();
-    const auto kept = hooks.SetArchiver;
-    hooks.SetArchiver = [&](const std::string& key, const std::string& value)
-    { stored.emplace_back(key, value); };
-    Lua(R"lua(
-CL.SetArchiver("UserArchiver", "account", "sample")
-CL.SetArchiver("UserArchiver", "loginType", 0)
-CL.SetArchiver("UserArchiver", "", "lost")
-CL.SetArchiver("LocalArchiver", "account", "lost")
-)lua");
-    hooks.SetArchiver = nullptr;
-    EXPECT_EQ(Lua("return Try(CL.SetArchiver, 'UserArchiver', 'pwd', 'x')"), "ok") << "no hook, no call";
-    hooks.SetArchiver = kept;
-
-    const auto keptLogin = hooks.StoredLogin;
-    std::string account = "nil";
-    hooks.StoredLogin = [&] { return std::make_pair(account, std::string("secret")); };
-    EXPECT_EQ(Lua("return tostring(CL.GetAccount())"), "nil") << "the archive's text for none";
-    account = "sample";
-    EXPECT_EQ(Lua("return tostring(CL.GetAccount())"), "sample");
-    hooks.StoredLogin = nullptr;
-    EXPECT_EQ(Lua("return tostring(CL.GetAccount())"), "nil");
-    hooks.StoredLogin = keptLogin;
-    using Stored = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(stored, (Stored{{"account", "sample"}, {"loginType", "0"}}));
 }
 
 // Each setter stores its value for the getter, 64-bit role ids included; the area also becomes the
