@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <cstdint>
 #include <string>
 
 #include "platform/lua/LuaBinder.h"
@@ -147,6 +148,9 @@ protected:
             .Function("Negate", &Api::Negate)
             .Function("Flip", &Api::Flip)
             .Function("Fail", [](const std::string& why) -> int { throw LuaException(why); })
+            .Function("Byte", [](std::uint8_t value) { return static_cast<int>(value); })
+            .Function("Short", [](std::int16_t value) { return static_cast<int>(value); })
+            .Function("Word", [](std::uint32_t value) { return static_cast<double>(value); })
             .Function("FailStandard", &Api::FailStandard)
             .Function("Join", &Api::Join)
             .Function("OnDone", &Api::OnDone)
@@ -363,6 +367,22 @@ TEST_F(LuaBinderTest, SixtyFourBitValuesAreUserdataWithArithmetic)
     // C++ reads the exact value back.
     EXPECT_EQ(Eval<std::uint64_t>("uint64.new('18446744073709551615')"), 18446744073709551615ull);
     EXPECT_EQ(Eval<std::int64_t>("int64.new('-9223372036854775808')"), INT64_MIN);
+}
+
+// A number that fits the parameter's width in either signedness is taken (fractions cut off, -1 naming an
+// unsigned all-ones); a wider one is refused, not wrapped.
+TEST_F(LuaBinderTest, SmallIntegerParametersRefuseNumbersWiderThanTheirWidth)
+{
+    const std::pair<const char*, double> taken[] = {
+        {"Api.Byte(255)", 255}, {"Api.Byte(-1)", 255}, {"Api.Byte(-128)", 128}, {"Api.Byte(7.9)", 7},
+        {"Api.Short(-32768)", -32768}, {"Api.Short(65535)", -1}, {"Api.Word(4294967295)", 4294967295.0},
+        {"Api.Word(-1)", 4294967295.0},
+    };
+    for (const auto& [expression, value] : taken)
+        EXPECT_EQ(Eval<double>(expression), value) << expression;
+    for (const char* call : {"return Api.Byte(256)", "return Api.Byte(300)", "return Api.Byte(-129)",
+                             "return Api.Short(65536)", "return Api.Word(4294967296)", "return Api.Word(-2147483649)"})
+        EXPECT_NE(ErrorOf(call).find("number out of range"), std::string::npos) << call;
 }
 
 TEST_F(LuaBinderTest, EnumerationsAreTypedValuesThatCompareWithEquals)
