@@ -9,6 +9,7 @@
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
 #include "platform/lua/LuaException.h"
+#include "tables/world.h"
 
 #include <algorithm>
 #include <charconv>
@@ -494,6 +495,37 @@ std::string RoleQueriesScriptAPI::GetMainRoleClothesExpireTimeById(int32_t cloth
 std::string RoleQueriesScriptAPI::GetMainRoleWingsExpireTimeById(int32_t wingid)
 {
     return ExpiryOf(&RoleData::AllWingExpireData, wingid);
+}
+
+// ---- tables ------------------------------------------------------------------------------------
+
+std::string RoleQueriesScriptAPI::GetRoleHead(uint32_t id)
+{
+    // Template ids are 16-bit: a wider number names no row.
+    const std::vector<std::shared_ptr<role>> rows =
+        id <= UINT16_MAX ? roleDataPool::Instance().GetByKey1(static_cast<uint16_t>(id)) : std::vector<std::shared_ptr<role>>{};
+    return rows.empty() || rows.front() == nullptr ? "1900300010" : std::to_string(rows.front()->Head);
+}
+
+std::string RoleQueriesScriptAPI::GetPointDateConfig()
+{
+    const Role* self = SelfRole();
+    if (self == nullptr || self->Attribute() == nullptr)
+    {
+        return {};
+    }
+    const auto job = static_cast<uint16_t>(self->Attribute()->Get(role_attr::role_job));
+    const std::shared_ptr<point> row = pointDataPool::Instance().Get(job);
+    if (row == nullptr)
+    {
+        return {};
+    }
+    std::string text;
+    for (const uint8_t value : {row->Str, row->Int, row->Vit, row->End, row->Agi})
+    {
+        text += (text.empty() ? "" : "_") + std::to_string(value);
+    }
+    return text;
 }
 
 // ---- fast PK -------------------------------------------------------------------------------------

@@ -91,6 +91,12 @@ public:
     static std::string GetMainRoleClothesExpireTimeById(int32_t clothId);
     static std::string GetMainRoleWingsExpireTimeById(int32_t wingid);
 
+    // ---- tables --------------------------------------------------------------------------------
+    // The Head column of the template's first role row as decimal text; "1900300010" without one.
+    static std::string GetRoleHead(uint32_t id);
+    // The point row of the own profession as "Str_Int_Vit_End_Agi"; empty without own role or row.
+    static std::string GetPointDateConfig();
+
     // ---- fast PK ---------------------------------------------------------------------------------
     static bool GetRoleFastPKState();
     static void SetRoleFastPKState(bool state);

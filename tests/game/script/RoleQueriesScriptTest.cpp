@@ -15,6 +15,7 @@
 #include "game/script/RoleQueriesScriptAPI.h"
 #include "game/world/SceneDefine.h"
 #include "game/world/WorldServices.h"
+#include "tables/world.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,37 @@ return Show(CL.GetRoleTitleName("0"), CL.GetRoleCurrentTitleId("0"), CL.GetRoleT
   CL.GetRoleCurDressWingId("888"), CL.GetRoleCurWingLvl("888"), CL.GetRoleCurWingGrade("888"),
   CL.GetRoleCurWingExp("888"), CL.GetMainRoleWingsExpireTimeById(501), CL.GetMainRoleWingsExpireTimeById(7)))lua"),
               "301 301 401 0 0 1060 0 501 3 2 77 601 4 5 6 1030 0");
+}
+
+// The role table's head picture of a template and the suggested points of the own profession.
+TEST_F(RoleQueriesScriptTest, TableQueriesReadTheRoleAndPointRows)
+{
+    EXPECT_EQ(Eval("return Show(CL.GetRoleHead(3), CL.GetPointDateConfig() == '')"), "1900300010 true");
+    auto first = std::make_shared<::role>();
+    first->Head = 4000000001u;
+    auto second = std::make_shared<::role>();
+    second->Head = 17;
+    roleDataPool::Instance().Add(3, 1, first);
+    roleDataPool::Instance().Add(3, 2, second);
+    auto points = std::make_shared<::point>();
+    points->Id = 4;
+    points->Str = 3;
+    points->Int = 1;
+    points->Vit = 2;
+    points->End = 2;
+    points->Agi = 255;
+    pointDataPool::Instance().Add(4, points);
+    MakeRoles();
+    EXPECT_EQ(Eval("return Show(CL.GetRoleHead(3), CL.GetRoleHead(65539), CL.GetRoleHead(4), "
+                   "CL.GetPointDateConfig() == '')"),
+              "4000000001 1900300010 1900300010 true");
+    // The profession is read as a 16-bit key: 65540 is 4.
+    self->Attribute()->Set(role_attr::role_job, 65540);
+    EXPECT_EQ(Eval("return CL.GetPointDateConfig()"), "3_1_2_2_255");
+    self->Attribute()->Set(role_attr::role_job, 5);
+    EXPECT_EQ(Eval("return CL.GetPointDateConfig() == ''"), "true");
+    roleDataPool::Instance().Clear();
+    pointDataPool::Instance().Clear();
 }
 
 TEST_F(RoleQueriesScriptTest, TheFastPkFlagIsTheRoleManagers)
