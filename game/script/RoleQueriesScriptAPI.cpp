@@ -335,6 +335,22 @@ int32_t RoleQueriesScriptAPI::GetRoleModelID(uint64_t guid)
     return role != nullptr && role->Model() != nullptr ? role->Model()->ModelID() : 0;
 }
 
+std::optional<std::vector<std::shared_ptr<buff_info>>> RoleQueriesScriptAPI::GetRoleNormalBuffByGuid(
+    const std::string& guid)
+{
+    RoleData* data = DataOf(Lookup::OwnZero, guid);
+    if (data == nullptr)
+    {
+        return std::nullopt;
+    }
+    std::vector<std::shared_ptr<buff_info>> buffs;
+    for (const auto& [id, buff] : data->BuffData())
+    {
+        buffs.push_back(std::make_shared<buff_info>(buff));
+    }
+    return buffs;
+}
+
 uint32_t RoleQueriesScriptAPI::GetRoleColorPlan1(const std::optional<std::string>& guid)
 {
     return ColorPlan(guid, &RoleModel::CurModelDyeIDPlan1);

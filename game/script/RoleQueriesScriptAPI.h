@@ -5,12 +5,15 @@
 // each query's own default. Only the NPC queries change anything: they make an empty NPC role for an
 // id no role has. Main thread only.
 
+#include "game/role/RoleDataRecords.h"
 #include "game/role/RoleTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace CorvaGame
 {
@@ -60,6 +63,8 @@ public:
     static bool IsPlayerSelf(const std::string& guid);
     static bool HasRole(const std::string& roleGuid);
     static int32_t GetRoleModelID(uint64_t guid);
+    // A new list of copies of the role's buffs, in the role's order; none when no role is found.
+    static std::optional<std::vector<std::shared_ptr<buff_info>>> GetRoleNormalBuffByGuid(const std::string& guid);
     // A nil or empty text answers 0; a text that is not an id is a script error.
     static uint32_t GetRoleColorPlan1(const std::optional<std::string>& guid);
     static uint32_t GetRoleColorPlan2(const std::optional<std::string>& guid);

@@ -281,6 +281,23 @@ return Show(CL.GetRoleTitleName("0"), CL.GetRoleCurrentTitleId("0"), CL.GetRoleT
               "301 301 401 0 0 1060 0 501 3 2 77 601 4 5 6 1030 0");
 }
 
+// A role's buffs come as a new list of copies in the role's order, the 64-bit host as userdata.
+TEST_F(RoleQueriesScriptTest, BuffListsAreNewCopiesInTheRolesOrder)
+{
+    MakeRoles();
+    other->Data()->BuffData().Set(9, {9, 4000000000u, -3, kOther});
+    other->Data()->BuffData().Set(2, {2, 5, 7, 0});
+    EXPECT_EQ(Eval(R"lua(local id = CL.GetRoleGuidByNickName("Alia")
+local buffs = CL.GetRoleNormalBuffByGuid(id)
+local b = buffs[1]
+return Show(#buffs, b.id, string.format("%d", b.start_time), b.param, tostring(b.host), buffs[2].id,
+  #CL.GetRoleNormalBuffByGuid("0"), CL.GetRoleNormalBuffByGuid("12"), CL.GetRoleNormalBuffByGuid("x"),
+  Try(function() b.id = 1 end)))lua"),
+              "2 9 4000000000 -3 9007199254740993 2 0 nil nil error");
+    other->Data()->BuffData().Clear();
+    EXPECT_EQ(Eval("return #CL.GetRoleNormalBuffByGuid('9007199254740993')"), "0");
+}
+
 // The role table's head picture of a template and the suggested points of the own profession.
 TEST_F(RoleQueriesScriptTest, TableQueriesReadTheRoleAndPointRows)
 {
