@@ -72,14 +72,14 @@ FOLDERS = [
     ("game/net", "corva_game", 2),  # the network manager and the game server module's handler
     ("game/archive", "corva_game", 3),  # the device archive and its archivers (it saves on leaving the game)
     ("game/login", "corva_game", 4),  # the account web service and the login states and handlers
-    ("game/script", "corva_game", 5),  # the script faces "CL" and "LD"
     ("game/world", "corva_game", 6),  # the scene, its logic grid and files, path search, camera
     ("game/role", "corva_game", 7),  # role objects, their data and manager, the objects in sight
     ("game/fight", "corva_game", 8),  # the fight layer: timed actions, built on the roles
     ("game/report", "corva_game", 8),  # problem reports, the feedback mail and the log report upload
     ("game/settings", "corva_game", 9),  # the system settings manager, built on the archive and the roles
     ("game/debug", "corva_game", 9),  # the device-test behaviours
-    ("game", "corva_game", 10),  # game/GameServices, which registers them all
+    ("game/script", "corva_game", 10),  # the script faces "CL" and "LD", over every subsystem above
+    ("game", "corva_game", 11),  # game/GameServices, which registers them all
     # corva_update, lowest level first: the file lists and the operator list, the update flow built on
     # them, the native-library plugin that runs before it, the installation on top.
     ("update/pools", "corva_update", 1),  # the client file lists, their pools and the cipher of their copies
