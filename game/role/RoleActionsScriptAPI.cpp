@@ -7,6 +7,7 @@
 #include "framework/base/ClassState.h"
 #include "game/app/Managers.h"
 #include "game/role/Role.h"
+#include "game/role/RoleAnimation.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
@@ -188,6 +189,28 @@ void RoleActionsScriptAPI::RoleTurnOppositeDirByGUID(const std::string& strGuid,
     TurnTo(Plain(strGuid), dir, true);
 }
 
+void RoleActionsScriptAPI::RoleTurnOppositeToWho(const std::string& nickName, const std::string& oppositeNickName)
+{
+    RoleManager* roles = Managers::Role();
+    Role* opposite = oppositeNickName.empty() ? (roles != nullptr ? Live(roles->Self()) : nullptr)
+                                              : ByNickName(oppositeNickName);
+    if (Turnable(opposite) != nullptr)
+    {
+        TurnTo(ByNickName(nickName), DirectionOf(opposite), true);
+    }
+}
+
+void RoleActionsScriptAPI::RoleTurnOppositeDirToWhoByGUID(const std::string& strGuid,
+                                                          const std::string& strOpposite_guid)
+{
+    RoleManager* roles = Managers::Role();
+    Role* opposite = roles != nullptr ? OwnZero(*roles, ParseGuid(strOpposite_guid)) : nullptr;
+    if (Turnable(opposite) != nullptr)
+    {
+        TurnTo(Plain(strGuid), DirectionOf(opposite), true);
+    }
+}
+
 eDirection8 RoleActionsScriptAPI::GetRoleTurnDir(const std::string& nickName)
 {
     return DirectionOf(ByNickName(nickName));
@@ -196,6 +219,71 @@ eDirection8 RoleActionsScriptAPI::GetRoleTurnDir(const std::string& nickName)
 eDirection8 RoleActionsScriptAPI::GetRoleTurnDirByGUID(const std::string& strGuid, int32_t /*dir*/)
 {
     return DirectionOf(Plain(strGuid));
+}
+
+namespace
+{
+
+// Plays eAct on the role find() gives; at its end eEndAct on the role find() then gives, if any.
+bool PlayWithEnd(const std::function<Role*()>& find, eRoleMovement eAct, eRoleMovement eEndAct)
+{
+    Role* role = eAct != eRoleMovement::NONE ? find() : nullptr;
+    RoleAnimation* animation = role != nullptr ? role->Animation() : nullptr;
+    if (animation == nullptr)
+    {
+        return false;
+    }
+    return animation->Play(eAct,
+                           [find, eEndAct](eRoleMovement, eRoleMovement, const std::string&)
+                           {
+                               Role* again = eEndAct != eRoleMovement::NONE ? find() : nullptr;
+                               if (RoleAnimation* next = again != nullptr ? again->Animation() : nullptr)
+                               {
+                                   next->Play(eEndAct);
+                               }
+                           });
+}
+
+bool IsPlaying(Role* role, eRoleMovement eAct)
+{
+    const RoleAnimation* animation = role != nullptr ? role->Animation() : nullptr;
+    return eAct != eRoleMovement::NONE && animation != nullptr && animation->IsMovementPlaying(eAct);
+}
+
+} // namespace
+
+bool RoleActionsScriptAPI::PlayRoleAnimation(const std::string& nickName, eRoleMovement eAct, eRoleMovement eEndAct)
+{
+    return PlayWithEnd([nickName] { return ByNickName(nickName); }, eAct, eEndAct);
+}
+
+bool RoleActionsScriptAPI::PlayRoleAnimationByGUID(const std::string& strGuid, eRoleMovement eAct,
+                                                   eRoleMovement eEndAct)
+{
+    return PlayWithEnd([strGuid] { return Plain(strGuid); }, eAct, eEndAct);
+}
+
+bool RoleActionsScriptAPI::IsPlayRoleAnimation(const std::string& nickName, eRoleMovement eAct)
+{
+    return IsPlaying(ByNickName(nickName), eAct);
+}
+
+bool RoleActionsScriptAPI::IsPlayRoleAnimationByGUID(const std::string& strGuid, eRoleMovement eAct)
+{
+    return IsPlaying(Plain(strGuid), eAct);
+}
+
+void RoleActionsScriptAPI::CreateRoleEffect(const std::string& _StrRoleGUID, const std::string& _EffectID,
+                                            int32_t _IsAddorDel, const std::string& _Param)
+{
+    if (_StrRoleGUID != "0" && !ParseGuid(_StrRoleGUID))
+    {
+        throw std::invalid_argument("CreateRoleEffect: the role id is no number: " + _StrRoleGUID);
+    }
+    if (RoleManager* roles = Managers::Role())
+    {
+        roles->OnCreateRoleEffect(_StrRoleGUID, _EffectID, _IsAddorDel == 1, _Param);
+    }
 }
 
 std::string RoleActionsScriptAPI::GetRoleEffectData(const std::string& _StrGUID)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/role/RoleTypes.h"
+#include "tables/scenes.h"
 #include "game/world/Direction8.h"
 
 namespace CorvaGame
@@ -34,10 +35,27 @@ public:
     static void RoleTurnDirByGUID(const std::string& strGuid, eDirection8 dir);
     static void RoleTurnOppositeDir(const std::string& nickName, eDirection8 dir);
     static void RoleTurnOppositeDirByGUID(const std::string& strGuid, eDirection8 dir);
+    // The first turns opposite to the second's facing; an empty second nickname is the own role.
+    static void RoleTurnOppositeToWho(const std::string& nickName, const std::string& oppositeNickName);
+    // Plain rule for the first, own-zero rule for the second.
+    static void RoleTurnOppositeDirToWhoByGUID(const std::string& strGuid, const std::string& strOpposite_guid);
     // Max without a usable role.
     static eDirection8 GetRoleTurnDir(const std::string& nickName);
     static eDirection8 GetRoleTurnDirByGUID(const std::string& strGuid, int32_t dir = 0);
 
+    // Plays eAct, then eEndAct (unless NONE) when eAct ends and the role is still there; false for NONE
+    // or without a usable role.
+    static bool PlayRoleAnimation(const std::string& nickName, eRoleMovement eAct,
+                                  eRoleMovement eEndAct = eRoleMovement::NONE);
+    static bool PlayRoleAnimationByGUID(const std::string& strGuid, eRoleMovement eAct,
+                                        eRoleMovement eEndAct = eRoleMovement::NONE);
+    static bool IsPlayRoleAnimation(const std::string& nickName, eRoleMovement eAct);
+    static bool IsPlayRoleAnimationByGUID(const std::string& strGuid, eRoleMovement eAct);
+
+    // Adds the effect when _IsAddorDel is 1, else removes it; "0" is the own role. A text that is no
+    // number is an error.
+    static void CreateRoleEffect(const std::string& _StrRoleGUID, const std::string& _EffectID, int32_t _IsAddorDel,
+                                 const std::string& _Param);
     // The role's effect record as "key,value;key,value"; "" without one. "0" is the own role.
     static std::string GetRoleEffectData(const std::string& _StrGUID);
 

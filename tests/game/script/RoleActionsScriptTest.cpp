@@ -114,6 +114,39 @@ TEST_F(RoleActionsScriptTest, TurningByNickNameAndById)
               "4,8,8,2,2,8");
 }
 
+// The first turns away from the second's facing; an empty second name is the own role, "0" the own
+// role by id; a text that is no number does nothing.
+TEST_F(RoleActionsScriptTest, TurningOppositeToAnotherRole)
+{
+    self->Model()->SetDir(eDirection8::Right);
+    other->Model()->SetDir(eDirection8::Up);
+    Lua("CL.RoleTurnOppositeToWho('Bren', '')");
+    EXPECT_EQ(DirOf(other), eDirection8::Left);
+    Lua("CL.RoleTurnOppositeToWho('Alia', 'Bren')");
+    EXPECT_EQ(DirOf(self), eDirection8::Right);
+    Lua("CL.RoleTurnOppositeToWho('Alia', 'Nobody')");
+    EXPECT_EQ(DirOf(self), eDirection8::Right);
+    self->Model()->SetDir(eDirection8::Down);
+    Lua("CL.RoleTurnOppositeDirToWhoByGUID('5001', '0')");
+    EXPECT_EQ(DirOf(other), eDirection8::Up);
+    Lua("CL.RoleTurnOppositeDirToWhoByGUID('5001', 'zero') CL.RoleTurnOppositeDirToWhoByGUID('x', '0')");
+    EXPECT_EQ(DirOf(other), eDirection8::Up);
+}
+
+// NONE and a missing role refuse; a role effect id that is no number is a script error.
+TEST_F(RoleActionsScriptTest, MovementsAndRoleEffectsRefuseWhatTheyCannotDo)
+{
+    EXPECT_EQ(Lua("return table.concat({tostring(CL.PlayRoleAnimation('Bren', eRoleMovement.NONE)), "
+                  "tostring(CL.PlayRoleAnimation('Nobody', eRoleMovement.WAVE)), "
+                  "tostring(CL.PlayRoleAnimationByGUID('0', eRoleMovement.WAVE, eRoleMovement.STAND_W1)), "
+                  "tostring(CL.IsPlayRoleAnimation('Bren', eRoleMovement.NONE)), "
+                  "tostring(CL.IsPlayRoleAnimationByGUID('77', eRoleMovement.WAVE))}, ',')"),
+              "false,false,false,false,false");
+    EXPECT_EQ(Lua("return Try(CL.CreateRoleEffect, '0', '12', 1, '')"), "ok");
+    EXPECT_EQ(Lua("return Try(CL.CreateRoleEffect, '424242', '12', 2, '')"), "ok") << "logged only";
+    EXPECT_NE(Lua("return Try(CL.CreateRoleEffect, 'self', '12', 1, '')").find("no number"), std::string::npos);
+}
+
 // The bubble shows the text through the emoji replacement once one is set; the server's speech hook
 // reaches the same function.
 TEST_F(RoleActionsScriptTest, BubbleChatShowsTheTextAndAnswersWhetherARoleWasFound)
