@@ -8,11 +8,13 @@
 #include "game/app/Managers.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAnimation.h"
+#include "game/role/RoleCamera.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RoleName.h"
 #include "game/role/RoleNeighbours.h"
+#include "game/world/SceneDefine.h"
 
 namespace CorvaGame
 {
@@ -354,6 +356,17 @@ void RoleActionsScriptAPI::SetPuppetRoleName(uint64_t guid, const std::string& n
     if (RoleManager* roles = Managers::Role())
     {
         roles->SetPuppetRoleName(guid, nickName);
+    }
+}
+
+void RoleActionsScriptAPI::SetCameraPos(int32_t x, int32_t z, bool limitInScene, bool isCameraSmoothMove)
+{
+    RoleManager* roles = Managers::Role();
+    const Role* self = roles != nullptr ? roles->Self() : nullptr;
+    if (RoleCamera* camera = self != nullptr ? self->Camera() : nullptr)
+    {
+        camera->Move(static_cast<float>(x) * SceneDefine::GRID_SIZE_DISTANCE,
+                     static_cast<float>(z) * SceneDefine::GRID_SIZE_DISTANCE, limitInScene, isCameraSmoothMove);
     }
 }
 

@@ -67,6 +67,9 @@ public:
     static void SetPuppetRoleDir(uint64_t guid, int32_t dir);
     static void SetPuppetRoleName(uint64_t guid, const std::string& nickName);
 
+    // The own role's camera moves to the logic position (x, z); nothing without an own role.
+    static void SetCameraPos(int32_t x, int32_t z, bool limitInScene = true, bool isCameraSmoothMove = true);
+
     static void RegisterAttributeEvent(int32_t id, const std::string& nickName, const std::string& script,
                                        const std::string& method, bool bExAtt);
     static void UnRegisterAttributeEvent(int32_t id, const std::string& nickName, const std::string& script,

@@ -6,12 +6,14 @@
 
 #include "game/app/Managers.h"
 #include "game/role/Role.h"
+#include "game/role/RoleActionsScriptAPI.h"
+#include "game/role/RoleCamera.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RoleName.h"
 #include "game/role/RoleNeighbours.h"
-#include "game/role/RoleActionsScriptAPI.h"
+#include "game/world/SceneDefine.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +204,18 @@ TEST_F(RoleActionsScriptTest, PuppetsAreMadeNamedTurnedAndDeleted)
     Lua("CL.DeleteRole(1001) CL.DeleteRole(424242)");
     EXPECT_FALSE(CorvaGame::RoleManager::IsLive(roles->GetRole(guid, true)));
     EXPECT_NE(Lua("return Try(CL.CreatePuppetRole, 70000)"), "ok");
+}
+
+// Logic tiles become scene units; outside a scene nothing clamps the target.
+TEST_F(RoleActionsScriptTest, CameraMovesToALogicPositionOfTheOwnRole)
+{
+    CorvaGame::RoleCamera* camera = self->Camera();
+    ASSERT_NE(camera, nullptr);
+    Lua("CL.SetCameraPos(10, 4, false)");
+    EXPECT_FLOAT_EQ(camera->TargetMovePos().x, 10 * CorvaGame::SceneDefine::GRID_SIZE_DISTANCE);
+    EXPECT_FLOAT_EQ(camera->TargetMovePos().y, 4 * CorvaGame::SceneDefine::GRID_SIZE_DISTANCE);
+    roles->DelRole(self);
+    EXPECT_EQ(Lua("return Try(CL.SetCameraPos, 1, 1)"), "ok") << "no own role, nothing";
 }
 
 TEST_F(RoleActionsScriptTest, AttributeEventsNeedTheNamedRole)
