@@ -42,6 +42,11 @@ public:
 
     static void ReleaseBubbleByIndex(int32_t index);
 
+    // The longest head of the text within display width len: 2 for a character outside ASCII and for
+    // "?", 1 for any other. A character outside the basic plane counts as one "?" and is never split;
+    // a byte that is no UTF-8 counts as one such character.
+    static std::string GetStringByLength(const std::string& str, int32_t len);
+
     GameGeneralScriptUtility() = delete;
 
     // ---- script messaging (GameGeneralScriptUtilityMessaging.cpp) ----------------------------------

@@ -1,5 +1,6 @@
 #include "game/script/GameScriptAPI.h"
 
+#include "framework/kernel/FrameworkText.h"
 #include "game/app/GameText.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/launcher/LauncherPreLoad.h"
@@ -52,6 +53,17 @@ Platform::Runtime::FormatArg FormatArgOf(const Platform::Runtime::Boxed& value)
         return *text;
     }
     return value.ToString();
+}
+
+std::vector<Platform::Runtime::FormatArg> FormatArgsOf(const std::vector<Platform::Runtime::Boxed>& args)
+{
+    std::vector<Platform::Runtime::FormatArg> formatArgs;
+    formatArgs.reserve(args.size());
+    for (const Platform::Runtime::Boxed& arg : args)
+    {
+        formatArgs.push_back(FormatArgOf(arg));
+    }
+    return formatArgs;
 }
 
 } // namespace
@@ -144,13 +156,17 @@ std::string GameScriptAPI::GString(int32_t id)
 
 std::string GameScriptAPI::GString(int32_t id, const std::vector<Boxed>& args)
 {
-    GameText::Args formatArgs;
-    formatArgs.reserve(args.size());
-    for (const Boxed& arg : args)
-    {
-        formatArgs.push_back(FormatArgOf(arg));
-    }
-    return GameText::String(id, formatArgs);
+    return GameText::String(id, FormatArgsOf(args));
+}
+
+std::string GameScriptAPI::FString(int32_t id)
+{
+    return CorvaFramework::FrameworkText::String(id);
+}
+
+std::string GameScriptAPI::FString(int32_t id, const std::vector<Boxed>& args)
+{
+    return CorvaFramework::FrameworkText::String(id, FormatArgsOf(args));
 }
 
 void GameScriptAPI::AddLauncherPreLoadKey(int32_t key)

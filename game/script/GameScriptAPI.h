@@ -121,6 +121,23 @@ public:
     static void AddLauncherPreLoadKey(int32_t key);
     static void AddLauncherPreLoadSprite(int32_t key);
 
+    // ---- loading and texts (LoadingScriptAPI.cpp) ---------------------------------------------------
+    // The framework language row's text, filled with the values; the id in decimal when there is no row.
+    static std::string FString(int32_t id);
+    static std::string FString(int32_t id, const std::vector<Boxed>& args);
+    // Tasks of the loading batch, one step each.
+    static void AddLoadingRes(int32_t key);
+    static void AddLoadingUICreate(const std::string& wndName, const Boxed& par = {});
+    static void AddLoadingUICreateEx(const std::string& wndName, bool isVisable = true, const Boxed& par = {},
+                                     bool isTop = true);
+    static void AddLoadingPreInstantiateGo(int32_t resKey);
+    static void AddLoadingPreInstantiateAnimationClip(int32_t resKey);
+    static int32_t GetNowFPS();
+    // The script state's memory in bytes; 0 without the script module.
+    static int64_t GetTotalGCMemory();
+    // A nil text is an error.
+    static std::string GetStringByLength(const std::optional<std::string>& str, int32_t len);
+
     GameScriptAPI() = delete;
 };
 

@@ -28,6 +28,11 @@ class MessageBoxTest : public WindowScriptFixture
 protected:
     static constexpr const char* kBoxMain = R"lua(LOG = {}
 function Log(text) table.insert(LOG, text) end
+-- Runs f and answers the error text, or "ok".
+function Try(f, ...)
+  local ok, err = pcall(f, ...)
+  return ok and "ok" or tostring(err)
+end
 function Main() end
 function OnLevelWasLoaded() end
 GM_MessageBox = 10000052

@@ -44,11 +44,6 @@ end
 function ShopLogic.A(...) note("A", ...) end
 function ShopLogic.B(...) note("B", ...) end
 function ShopLogic.Bag(...) note("Bag", ...) end
--- Runs f and answers the error text, or "ok".
-function Try(f, ...)
-  local ok, err = pcall(f, ...)
-  return ok and "ok" or tostring(err)
-end
 )lua";
 
 class ScriptApiTest : public MessageBoxTest

@@ -1,0 +1,81 @@
+#pragma once
+// The role actions scripts call through "CL": speech bubbles, turning, visibility, effect records,
+// puppets and attribute events, done by the role manager and the role parts. A role that is not found
+// does nothing (or gives the stated value). Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "game/role/RoleTypes.h"
+#include "tables/scenes.h"
+#include "game/world/Direction8.h"
+
+namespace CorvaGame
+{
+
+class RoleActionsScriptAPI
+{
+public:
+    // The chat manager's emoji replacement for speech bubbles; without one the text is shown as it is.
+    static void SetEmojiReplacer(std::function<std::string(const std::string&)> replacer);
+    // Makes the role updates' speech notices show through SetRoleBubbleChat.
+    static void InstallHooks();
+
+    // Template rule. False when no role is found.
+    static bool SetRoleBubbleChat(const std::string& RoleGUID, const std::string& ChatInfo,
+                                  eRoleType RoleType = eRoleType::Player);
+    static bool SetRoleDir(const std::string& RoleGUID, int32_t Dir, eRoleType RoleType = eRoleType::Player);
+    static void SetRoleVisible(const std::string& RoleGUID, bool visible, eRoleType RoleType = eRoleType::Player);
+    // The flag of a role type, for its live roles and those that come later.
+    static void SetRoleVisible(eRoleType type, bool visible);
+
+    // Nickname rule (no GUID) or plain rule (ByGUID).
+    static void RoleTurnDir(const std::string& nickName, eDirection8 dir);
+    static void RoleTurnDirByGUID(const std::string& strGuid, eDirection8 dir);
+    static void RoleTurnOppositeDir(const std::string& nickName, eDirection8 dir);
+    static void RoleTurnOppositeDirByGUID(const std::string& strGuid, eDirection8 dir);
+    // The first turns opposite to the second's facing; an empty second nickname is the own role.
+    static void RoleTurnOppositeToWho(const std::string& nickName, const std::string& oppositeNickName);
+    // Plain rule for the first, own-zero rule for the second.
+    static void RoleTurnOppositeDirToWhoByGUID(const std::string& strGuid, const std::string& strOpposite_guid);
+    // Max without a usable role.
+    static eDirection8 GetRoleTurnDir(const std::string& nickName);
+    static eDirection8 GetRoleTurnDirByGUID(const std::string& strGuid, int32_t dir = 0);
+
+    // Plays eAct, then eEndAct (unless NONE) when eAct ends and the role is still there; false for NONE
+    // or without a usable role.
+    static bool PlayRoleAnimation(const std::string& nickName, eRoleMovement eAct,
+                                  eRoleMovement eEndAct = eRoleMovement::NONE);
+    static bool PlayRoleAnimationByGUID(const std::string& strGuid, eRoleMovement eAct,
+                                        eRoleMovement eEndAct = eRoleMovement::NONE);
+    static bool IsPlayRoleAnimation(const std::string& nickName, eRoleMovement eAct);
+    static bool IsPlayRoleAnimationByGUID(const std::string& strGuid, eRoleMovement eAct);
+
+    // Adds the effect when _IsAddorDel is 1, else removes it; "0" is the own role. A text that is no
+    // number is an error.
+    static void CreateRoleEffect(const std::string& _StrRoleGUID, const std::string& _EffectID, int32_t _IsAddorDel,
+                                 const std::string& _Param);
+    // The role's effect record as "key,value;key,value"; "" without one. "0" is the own role.
+    static std::string GetRoleEffectData(const std::string& _StrGUID);
+
+    // id is a 16-bit template id: a larger one is an error.
+    static uint64_t CreatePuppetRole(uint32_t id = 0, eRoleType type = eRoleType::Player, int32_t x = -1,
+                                     int32_t z = -1, int32_t dir = -1, bool isHide = false);
+    static void DeleteRole(uint64_t guid);
+    static void SetPuppetRoleAutoMove(uint64_t guid, int32_t x, int32_t z);
+    static void SetPuppetRoleDir(uint64_t guid, int32_t dir);
+    static void SetPuppetRoleName(uint64_t guid, const std::string& nickName);
+
+    // The own role's camera moves to the logic position (x, z); nothing without an own role.
+    static void SetCameraPos(int32_t x, int32_t z, bool limitInScene = true, bool isCameraSmoothMove = true);
+
+    static void RegisterAttributeEvent(int32_t id, const std::string& nickName, const std::string& script,
+                                       const std::string& method, bool bExAtt);
+    static void UnRegisterAttributeEvent(int32_t id, const std::string& nickName, const std::string& script,
+                                         const std::string& method, bool bExAtt);
+
+    RoleActionsScriptAPI() = delete;
+};
+
+} // namespace CorvaGame

@@ -1,0 +1,65 @@
+// The loading batch, the profiler values and the display width, as "CL" hands them to scripts.
+
+#include "game/script/GameScriptAPI.h"
+
+#include "framework/kernel/Modules.h"
+#include "framework/kernel/ProfilerModule.h"
+#include "framework/loading/LoadingModule.h"
+#include "framework/lua/LuaModule.h"
+#include "game/gui/GameGeneralScriptUtility.h"
+#include "platform/lua/LuaState.h"
+
+#include <stdexcept>
+
+namespace CorvaGame
+{
+
+using CorvaFramework::LoadingModule;
+
+void GameScriptAPI::AddLoadingRes(int32_t key)
+{
+    LoadingModule::Instance().AddLoadingRes(key);
+}
+
+void GameScriptAPI::AddLoadingUICreate(const std::string& wndName, const Boxed& par)
+{
+    LoadingModule::Instance().AddLoadingUICreate(wndName, par);
+}
+
+void GameScriptAPI::AddLoadingUICreateEx(const std::string& wndName, bool isVisable, const Boxed& par, bool isTop)
+{
+    LoadingModule::Instance().AddLoadingUICreateEx(wndName, isVisable, par, isTop);
+}
+
+void GameScriptAPI::AddLoadingPreInstantiateGo(int32_t resKey)
+{
+    LoadingModule::Instance().AddLoadingPreInstantiateGo(resKey);
+}
+
+void GameScriptAPI::AddLoadingPreInstantiateAnimationClip(int32_t resKey)
+{
+    LoadingModule::Instance().AddLoadingPreInstantiateAnimationClip(resKey);
+}
+
+int32_t GameScriptAPI::GetNowFPS()
+{
+    return CorvaFramework::ProfilerModule::Instance().NowFPS();
+}
+
+int64_t GameScriptAPI::GetTotalGCMemory()
+{
+    const CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script();
+    const Platform::Lua::LuaState* state = script != nullptr ? script->GetMainState() : nullptr;
+    return state != nullptr ? int64_t{state->MemoryKilobytes()} * 1024 : 0;
+}
+
+std::string GameScriptAPI::GetStringByLength(const std::optional<std::string>& str, int32_t len)
+{
+    if (!str)
+    {
+        throw std::invalid_argument("GetStringByLength: the text is nil");
+    }
+    return GameGeneralScriptUtility::GetStringByLength(*str, len);
+}
+
+} // namespace CorvaGame

@@ -1,0 +1,161 @@
+// The "TOOLKIT" face and the loading and text functions of "CL" against real LuaJIT, installed by the
+// game layer's registration.
+
+#include "tests/game/gui/MessageBoxTestSupport.h"
+
+#include "framework/device/DeviceUtility.h"
+#include "framework/kernel/ProfilerModule.h"
+#include "framework/loading/LoadingModule.h"
+#include "platform/engine/QualitySettings.h"
+#include "platform/engine/SystemInfo.h"
+#include "tables/engine/SettingLookups.h"
+#include "tables/settings_framework.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace CorvaTest
+{
+namespace
+{
+
+class ToolkitScriptTest : public MessageBoxTest
+{
+protected:
+    void SetUp() override
+    {
+        MessageBoxTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartBoxes());
+    }
+    void TearDown() override
+    {
+        CorvaFramework::DeviceUtility::SetAndroidSide({});
+        MessageBoxTest::TearDown();
+    }
+};
+
+using LoadingTextScriptTest = ToolkitScriptTest;
+
+TEST_F(ToolkitScriptTest, ObjectToStringGivesTheTextForm)
+{
+    EXPECT_EQ(Lua("return table.concat({TOOLKIT.ObjectToString(nil), TOOLKIT.ObjectToString(12), "
+                  "TOOLKIT.ObjectToString('abc'), TOOLKIT.ObjectToString(true)}, '|')"),
+              "|12|abc|True");
+}
+
+TEST_F(ToolkitScriptTest, ClipboardAnswersWhetherThePlatformCallWasMade)
+{
+    EXPECT_EQ(Lua("return tostring(TOOLKIT.CopyTextToClipboard('abc'))"), "false") << "no activity";
+    std::string copied;
+    CorvaFramework::DeviceUtility::AndroidSide side;
+    side.copyTextToClipboard = [&copied](const std::string& text)
+    {
+        copied = text;
+        return true;
+    };
+    CorvaFramework::DeviceUtility::SetAndroidSide(side);
+    EXPECT_EQ(Lua("return tostring(TOOLKIT.CopyTextToClipboard('abc'))"), "true");
+    EXPECT_EQ(copied, "abc");
+}
+
+// Simple round-trips, an engine level without a member reads UNKnow, UNKnow changes nothing.
+TEST_F(ToolkitScriptTest, QualityLevelsCrossAsTheirMembers)
+{
+    Lua("TOOLKIT.SetQualityLevel(DeviceUtility.QualityLv.Simple)");
+    EXPECT_EQ(Platform::Engine::QualitySettings::GetQualityLevel(), 2);
+    EXPECT_EQ(Lua("return tostring(TOOLKIT.GetQualityLevel() == DeviceUtility.QualityLv.Simple)"), "true");
+    Lua("TOOLKIT.SetQualityLevel(DeviceUtility.QualityLv.UNKnow)");
+    EXPECT_EQ(Platform::Engine::QualitySettings::GetQualityLevel(), 2);
+    Platform::Engine::QualitySettings::SetQualityLevel(1, false);
+    EXPECT_EQ(Lua("return tostring(TOOLKIT.GetQualityLevel():ToInt())"), "-1");
+    EXPECT_EQ(Lua("return Try(TOOLKIT.SetQualityLevel, 2)").find("invalid arguments"), 0u)
+        << "a number is no member";
+}
+
+TEST_F(ToolkitScriptTest, DeviceValuesAreTheDeviceUtilitys)
+{
+    using CorvaFramework::DeviceUtility;
+    EXPECT_EQ(Lua("return table.concat({TOOLKIT.GetPersistentDataPath(), TOOLKIT.GetPlatformName(), "
+                  "TOOLKIT.GetBatteryState(), tostring(TOOLKIT.GetBatteryLevel())}, '|')"),
+              DeviceUtility::GetPersistentDataPath() + "|" + DeviceUtility::GetPlatformName() + "|" +
+                  std::to_string(DeviceUtility::GetBatteryState()) + "|" +
+                  Lua("return tostring(" + std::to_string(DeviceUtility::GetBatteryLevel()) + ")"));
+    const std::string year = Lua("return TOOLKIT.GetNowTime('yyyy')");
+    EXPECT_EQ(year.size(), 4u) << year;
+    EXPECT_EQ(year, DeviceUtility::GetNowTime("yyyy"));
+}
+
+// A missing row gives its id, values or not; the values fill the placeholders in order.
+TEST_F(LoadingTextScriptTest, FrameworkTextsAreFilledWithTheValues)
+{
+    CorvaTables::InstallSettingLookups();
+    auto& lang = FrameworkLangDataPool::Instance();
+    lang.Clear();
+    ASSERT_EQ(lang.FromXml("<root><content ID=\"5\" Text=\"{0} waits {1} s\"/>"
+                           "<content ID=\"6\" Text=\"plain\"/></root>",
+                           false)
+                  .value_or(""),
+              "");
+    EXPECT_EQ(Lua("return table.concat({CL.FString(777), CL.FString(777, 'x'), CL.FString(5), "
+                  "CL.FString(5, 'Alia', 30), CL.FString(6, 'unused')}, '|')"),
+              "777|777|{0} waits {1} s|Alia waits 30 s|plain");
+    lang.Clear();
+}
+
+// Widths: 2 for a character outside ASCII and for "?", 1 otherwise; a character outside the basic plane
+// is one "?" that is never split.
+TEST_F(LoadingTextScriptTest, StringByLengthCutsAtTheDisplayWidth)
+{
+    struct Case
+    {
+        const char* text;
+        int len;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", 5, ""},
+        {"abc", 0, ""},
+        {"abc", -3, ""},
+        {"中文字", 5, "中文"},
+        {"中文字", 6, "中文字"},
+        {"a?b", 3, "a?"},
+        {"a\xF0\x9F\x98\x80" "b", 2, "a"},
+        {"a\xF0\x9F\x98\x80" "b", 3, "a\xF0\x9F\x98\x80"},
+        {"a\xF0\x9F\x98\x80" "b", 4, "a\xF0\x9F\x98\x80" "b"},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 3, "\xF0\x9F\x98\x80"},
+        {"a\xFF" "b", 3, "a\xFF"},
+    };
+    for (const Case& c : cases)
+    {
+        script->GetMainState()->SetGlobal("Text", std::string(c.text));
+        EXPECT_EQ(Lua("return CL.GetStringByLength(Text, " + std::to_string(c.len) + ")"), c.expected)
+            << c.text << " " << c.len;
+    }
+    EXPECT_NE(Lua("return Try(CL.GetStringByLength, nil, 3)"), "ok");
+}
+
+TEST_F(LoadingTextScriptTest, LoadingTasksJoinTheBatch)
+{
+    auto& loading = CorvaFramework::LoadingModule::Instance();
+    loading.Clear();
+    Lua("CL.AddLoadingRes(7) CL.AddLoadingUICreate('BagUI') CL.AddLoadingUICreate('BagUI', 3) "
+        "CL.AddLoadingUICreateEx('ShopUI') CL.AddLoadingUICreateEx('ShopUI', false, nil, false) "
+        "CL.AddLoadingPreInstantiateGo(8) CL.AddLoadingPreInstantiateAnimationClip(9)");
+    EXPECT_EQ(loading.Count(), 7);
+    loading.Clear();
+}
+
+TEST_F(LoadingTextScriptTest, ProfilerValuesAreTheFrameRateAndTheScriptMemory)
+{
+    EXPECT_EQ(Lua("return tostring(CL.GetNowFPS())"),
+              std::to_string(CorvaFramework::ProfilerModule::Instance().NowFPS()));
+    // The state's own count, taken in the same call; the 64-bit result reads as its decimal text.
+    EXPECT_EQ(Lua("return Try(function() local bytes = tonumber(tostring(CL.GetTotalGCMemory())) "
+                  "local kilobytes = collectgarbage('count') "
+                  "assert(bytes > 0 and math.abs(bytes - kilobytes * 1024) < 64 * 1024, bytes .. ' ' .. kilobytes) end)"),
+              "ok");
+}
+
+} // namespace
+} // namespace CorvaTest
