@@ -10,6 +10,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -171,7 +172,8 @@ template <> struct Stack<bool>
     }
 };
 
-// Integers up to 32 bits: Lua numbers, fractions cut off.
+// Integers up to 32 bits: Lua numbers, fractions cut off. A number outside the width is an error, not
+// a wrapped key that would find another row.
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 4) struct Stack<T>
 {
@@ -179,7 +181,11 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 4) st
     static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
     static T Get(lua_State* L, int index)
     {
-        return static_cast<T>(Detail::NumberToInt64(Detail::ToNumber(L, index)));
+        const std::int64_t value = Detail::NumberToInt64(Detail::ToNumber(L, index));
+        if (value < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+            value > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+            throw LuaException("number out of range");
+        return static_cast<T>(value);
     }
 };
 

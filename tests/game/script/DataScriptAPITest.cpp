@@ -37,6 +37,7 @@ void ClearPools()
     GUIAtlasDataPool::Instance().Clear();
     GUIAtlasDataPool::Instance().ClearExtData();
     WeaponDataPool::Instance().Clear();
+    RoleAnimConfigDataPool::Instance().Clear();
 }
 
 class DataScriptAPITest : public ::testing::Test
@@ -87,6 +88,37 @@ TEST_F(DataScriptAPITest, OneKeyFamilyAnswersPoolLookups)
     {
         EXPECT_EQ(Run(chunk), expected) << chunk;
     }
+}
+
+// A key that does not fit the key's width would wrap onto another row (65543 onto 7): it is an error.
+TEST_F(DataScriptAPITest, KeysOutsideTheirWidthOrNotFiniteAreScriptErrors)
+{
+    itemDataPool::Instance().Add(7, Make<item>([](item& r) { r.Id = 7; }));
+    for (const std::string call : {"DB.Has_item, 65543", "DB.Get_item, -65529", "DB.Has_item, 0/0",
+                                   "DB.Has_item, math.huge", "CFG.Get_Website, 2^31"})
+    {
+        EXPECT_NE(Run("return Try(" + call + ")").find("number out of range"), std::string::npos) << call;
+    }
+    EXPECT_EQ(Run("return Show(DB.Has_item(7.9))"), "true");
+}
+
+TEST_F(DataScriptAPITest, RoleActionResourceFallsBackToModelZeroThenZero)
+{
+    auto anim = [](eRoleMovement movement, int32_t key) {
+        return Make<RoleAnimData>([&](RoleAnimData& d) { d.MovementType = movement; d.ResKey = key; });
+    };
+    auto& configs = RoleAnimConfigDataPool::Instance();
+    configs.Add(0, Make<RoleAnimConfig>([&](RoleAnimConfig& r) { r.AnimData = {anim(eRoleMovement::WAVE, 90)}; }));
+    configs.Add(5, Make<RoleAnimConfig>([&](RoleAnimConfig& r) {
+        r.ModelID = 5;
+        r.AnimData = {anim(eRoleMovement::WALK_W1, 51), anim(eRoleMovement::WALK_W1, 52)};
+    }));
+
+    EXPECT_EQ(Run("return Show(CFG.Get_RoleActionResByAnimConfig(5, eRoleMovement.WALK_W1), "
+                  "CFG.Get_RoleActionResByAnimConfig(5, eRoleMovement.WAVE), "
+                  "CFG.Get_RoleActionResByAnimConfig(7, eRoleMovement.WAVE), "
+                  "CFG.Get_RoleActionResByAnimConfig(5, eRoleMovement.DANCE))"),
+              "51,90,90,0");
 }
 
 TEST_F(DataScriptAPITest, TwoKeyFamilyCountsFirstKeysAndPicksTheFormByArgumentCount)
