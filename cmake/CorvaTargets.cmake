@@ -32,14 +32,15 @@ endfunction()
 # compiles the sources it writes into `target`, which builds after them (so do the targets including
 # the generated headers). The outputs are listed at configure time, again whenever an input or the
 # script changes; a generator error stops the configuration with its message. NAME names the step's
-# target (default: <target>_generated), for a library fed by more than one generator.
+# target (default: <target>_generated), for a library fed by more than one generator. DEPENDS: further
+# files the generator reads (modules it imports), which rerun it when they change.
 function(corva_generate_sources target)
-  cmake_parse_arguments(A "" "SCRIPT;OUT;COMMENT;NAME" "INPUTS" ${ARGN})
+  cmake_parse_arguments(A "" "SCRIPT;OUT;COMMENT;NAME" "INPUTS;DEPENDS" ${ARGN})
   if(NOT A_NAME)
     set(A_NAME ${target}_generated)
   endif()
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${A_SCRIPT} ${A_INPUTS})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${A_SCRIPT} ${A_INPUTS} ${A_DEPENDS})
   execute_process(
     COMMAND ${Python3_EXECUTABLE} ${A_SCRIPT} --out ${A_OUT} --list-outputs ${A_INPUTS}
     OUTPUT_VARIABLE outputs
@@ -53,7 +54,7 @@ function(corva_generate_sources target)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND ${Python3_EXECUTABLE} ${A_SCRIPT} --out ${A_OUT} ${A_INPUTS}
-    DEPENDS ${A_SCRIPT} ${A_INPUTS}
+    DEPENDS ${A_SCRIPT} ${A_INPUTS} ${A_DEPENDS}
     COMMENT "${A_COMMENT}"
     VERBATIM)
   add_custom_target(${A_NAME} DEPENDS ${outputs})

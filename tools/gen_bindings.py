@@ -282,6 +282,9 @@ def generate(desc, rel):
         if block.what == "class":
             base = f", {block.base}" if block.base else ""
             create = f'binder.Class<{block.cpp}{base}>("{block.name}")'
+        elif block.cpp:
+            # Error texts name the table's C++ class ("CorvaGame.DataScriptAPI.Has_guard").
+            create = f'binder.Static("{block.name}", "{block.cpp.replace("::", ".")}")'
         else:
             create = f'binder.Static("{block.name}")'
         if not block.rows:

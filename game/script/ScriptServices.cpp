@@ -3,6 +3,7 @@
 #include "framework/lua/LuaModule.h"
 #include "game/script/GameBindings.h"
 #include "game/script/GameScriptEnums.h"
+#include "game/script/TableScriptsBindings.h"
 
 namespace CorvaGame
 {
@@ -14,6 +15,7 @@ void RegisterScriptServices()
     {
         CorvaFramework::LuaModule::AddBinder(&BindGameScriptEnums);
         CorvaFramework::LuaModule::AddBinder(&BindGameDescription);
+        CorvaFramework::LuaModule::AddBinder(&BindTableDescription);
         return true;
     }();
     (void)bound;

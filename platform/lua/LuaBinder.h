@@ -619,8 +619,12 @@ template <class R, class... P> auto Rest(R (*function)(P...))
 class LuaTableBinder
 {
 public:
-    // key: the class's registry key, or null for a static table named name.
-    LuaTableBinder(LuaState& state, const void* key, std::string name) : m_State(state), m_Key(key), m_Name(std::move(name)) {}
+    // key: the class's registry key, or null for a static table named name. global: a static table's
+    // global name when error texts show another (name); empty when they are the same.
+    LuaTableBinder(LuaState& state, const void* key, std::string name, std::string global = {})
+        : m_State(state), m_Key(key), m_Name(std::move(name)), m_Global(std::move(global))
+    {
+    }
 
     template <class... F> LuaTableBinder& Function(const char* name, F&&... forms)
     {
@@ -708,12 +712,13 @@ private:
         if (m_Key != nullptr)
             Detail::PushClassTable(m_State.L(), m_Key, which);
         else
-            Detail::PushStaticTable(m_State.L(), m_Name, which);
+            Detail::PushStaticTable(m_State.L(), m_Global.empty() ? m_Name : m_Global, which);
     }
 
     LuaState& m_State;
     const void* m_Key;
     std::string m_Name;
+    std::string m_Global;
 };
 
 class LuaBinder
@@ -749,6 +754,12 @@ public:
     {
         Detail::NewStaticTable(m_State.L(), name);
         return LuaTableBinder(m_State, nullptr, name);
+    }
+    // The same, with error texts naming the functions shown.Name ("CorvaGame.DataScriptAPI.Has_guard").
+    LuaTableBinder Static(const std::string& name, const std::string& shown)
+    {
+        Detail::NewStaticTable(m_State.L(), name);
+        return LuaTableBinder(m_State, nullptr, shown, name);
     }
 
     // An enumeration: a global table of its typed values plus IntToEnum(n).

@@ -10,6 +10,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -171,19 +172,18 @@ template <> struct Stack<bool>
     }
 };
 
-// Integers up to 32 bits: Lua numbers, fractions cut off. A number that does not fit the width (as either
-// signedness, so -1 still names an unsigned all-ones) is refused rather than wrapped.
+// Integers up to 32 bits: Lua numbers, fractions cut off. A number outside the width is an error, not
+// a wrapped key that would find another row.
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 4) struct Stack<T>
 {
-    static constexpr std::int64_t kLowest = -(std::int64_t{1} << (sizeof(T) * 8 - 1));
-    static constexpr std::int64_t kHighest = (std::int64_t{1} << (sizeof(T) * 8)) - 1;
     static void Push(lua_State* L, T value) { lua_pushnumber(L, static_cast<lua_Number>(value)); }
     static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER; }
     static T Get(lua_State* L, int index)
     {
         const std::int64_t value = Detail::NumberToInt64(Detail::ToNumber(L, index));
-        if (value < kLowest || value > kHighest)
+        if (value < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+            value > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
             throw LuaException("number out of range");
         return static_cast<T>(value);
     }

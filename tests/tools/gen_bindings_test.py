@@ -30,6 +30,8 @@ table Api
     function Where(Unit, Side side = Game::Side::Left) -> Vec = Game::Unit::Where nil = Math::Vec(1, 2)
     function Stop(Unit) = Game::Unit::Stop nil
     constant Limit = 20
+table DB = Game::DataApi
+    function Count() -> int = Game::DataApi::Count
 """
 
 
@@ -65,6 +67,8 @@ class GenBindingsTest(unittest.TestCase):
             '&Game::Unit::Where), Math::Vec(1, 2)), Game::Side::Left)',
             'Lua::NilGuard<void, Game::Unit>(Lua::Pick<void>::Of(&Game::Unit::Stop))',
             't.Constant("Limit", 20);',
+            # A table named after its C++ class shows that name in its error texts.
+            'Lua::LuaTableBinder t = binder.Static("DB", "Game.DataApi");',
             '#include "game/Sample.h"',
         ]:
             self.assertIn(expected, source)

@@ -369,19 +369,18 @@ TEST_F(LuaBinderTest, SixtyFourBitValuesAreUserdataWithArithmetic)
     EXPECT_EQ(Eval<std::int64_t>("int64.new('-9223372036854775808')"), INT64_MIN);
 }
 
-// A number that fits the parameter's width in either signedness is taken (fractions cut off, -1 naming an
-// unsigned all-ones); a wider one is refused, not wrapped.
-TEST_F(LuaBinderTest, SmallIntegerParametersRefuseNumbersWiderThanTheirWidth)
+// A number inside the parameter's range is taken (fractions cut off); one outside is refused, not wrapped.
+TEST_F(LuaBinderTest, SmallIntegerParametersRefuseNumbersOutsideTheirRange)
 {
     const std::pair<const char*, double> taken[] = {
-        {"Api.Byte(255)", 255}, {"Api.Byte(-1)", 255}, {"Api.Byte(-128)", 128}, {"Api.Byte(7.9)", 7},
-        {"Api.Short(-32768)", -32768}, {"Api.Short(65535)", -1}, {"Api.Word(4294967295)", 4294967295.0},
-        {"Api.Word(-1)", 4294967295.0},
+        {"Api.Byte(255)", 255}, {"Api.Byte(0)", 0}, {"Api.Byte(7.9)", 7}, {"Api.Short(-32768)", -32768},
+        {"Api.Short(32767)", 32767}, {"Api.Word(4294967295)", 4294967295.0},
     };
     for (const auto& [expression, value] : taken)
         EXPECT_EQ(Eval<double>(expression), value) << expression;
-    for (const char* call : {"return Api.Byte(256)", "return Api.Byte(300)", "return Api.Byte(-129)",
-                             "return Api.Short(65536)", "return Api.Word(4294967296)", "return Api.Word(-2147483649)"})
+    for (const char* call : {"return Api.Byte(256)", "return Api.Byte(300)", "return Api.Byte(-1)",
+                             "return Api.Short(32768)", "return Api.Short(-32769)", "return Api.Word(4294967296)",
+                             "return Api.Word(-1)"})
         EXPECT_NE(ErrorOf(call).find("number out of range"), std::string::npos) << call;
 }
 

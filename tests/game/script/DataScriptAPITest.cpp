@@ -1,0 +1,257 @@
+// The table faces "DB" and "CFG" against real LuaJIT: the generated families over filled pools, the
+// overload choice by argument count, list and extension pools, 64-bit keys, and rows and key lists a
+// script keeps across a reload.
+
+#include "game/script/DataScriptAPI.h"
+#include "game/script/GameConfigScriptAPI.h"
+#include "game/script/TableScriptsBindings.h"
+#include "platform/lua/LuaState.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CorvaTest
+{
+namespace
+{
+
+template <class Row> std::shared_ptr<Row> Make(auto fill)
+{
+    auto row = std::make_shared<Row>();
+    fill(*row);
+    return row;
+}
+
+void ClearPools()
+{
+    itemDataPool::Instance().Clear();
+    guardDataPool::Instance().Clear();
+    npcDataPool::Instance().Clear();
+    effectDataPool::Instance().Clear();
+    WebsiteDataPool::Instance().Clear();
+    BootConfigDataPool::Instance().Clear();
+    GUIAtlasDataPool::Instance().Clear();
+    GUIAtlasDataPool::Instance().ClearExtData();
+    WeaponDataPool::Instance().Clear();
+    RoleAnimConfigDataPool::Instance().Clear();
+}
+
+class DataScriptAPITest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearPools();
+        CorvaGame::BindTableDescription(state);
+        ASSERT_TRUE(state.DoString(R"lua(
+            function Try(f, ...)
+              local ok, err = pcall(f, ...)
+              return ok and "ok" or tostring(err)
+            end
+            function Show(...)
+              local parts = {}
+              for i = 1, select("#", ...) do parts[#parts + 1] = tostring((select(i, ...))) end
+              return table.concat(parts, ",")
+            end)lua", "helpers"));
+    }
+    void TearDown() override { ClearPools(); }
+
+    std::string Run(const std::string& chunk)
+    {
+        const auto result = state.DoStringAndReturn<std::string>(chunk, "case");
+        return result.value_or("<error>");
+    }
+
+    Platform::Lua::LuaState state;
+};
+
+TEST_F(DataScriptAPITest, OneKeyFamilyAnswersPoolLookups)
+{
+    auto& items = itemDataPool::Instance();
+    items.Add(7, Make<item>([](item& r) { r.Id = 7; r.Name = "sword"; }));
+    items.Add(3, Make<item>([](item& r) { r.Id = 3; r.Name = "shield"; }));
+
+    const std::map<std::string, std::string> cases = {
+        {"return Show(DB.Get_item(7).Name, DB.Has_item(7), DB.GetTotalCount_item())", "sword,true,2"},
+        {"return Show(DB.Get_item(9), DB.Has_item(9))", "nil,false"},
+        {"return Show(DB.TryGetValue_item(9))", "false,nil"},
+        {"local ok, row = DB.TryGetValue_item(3) return Show(ok, row.Name)", "true,shield"},
+        {"local k = DB.GetitemAllKeys() return Show(#k, k[1], k[2])", "2,7,3"},
+        {"return Try(function() DB.Get_item(7).Name = 'x' end) == 'ok' and 'written' or DB.Get_item(7).Name",
+         "sword"},
+    };
+    for (const auto& [chunk, expected] : cases)
+    {
+        EXPECT_EQ(Run(chunk), expected) << chunk;
+    }
+}
+
+// A key that does not fit the key's width would wrap onto another row (65543 onto 7): it is an error.
+TEST_F(DataScriptAPITest, KeysOutsideTheirWidthOrNotFiniteAreScriptErrors)
+{
+    itemDataPool::Instance().Add(7, Make<item>([](item& r) { r.Id = 7; }));
+    for (const std::string call : {"DB.Has_item, 65543", "DB.Get_item, -65529", "DB.Has_item, 0/0",
+                                   "DB.Has_item, math.huge", "CFG.Get_Website, 2^31"})
+    {
+        EXPECT_NE(Run("return Try(" + call + ")").find("number out of range"), std::string::npos) << call;
+    }
+    EXPECT_EQ(Run("return Show(DB.Has_item(7.9))"), "true");
+}
+
+TEST_F(DataScriptAPITest, RoleActionResourceFallsBackToModelZeroThenZero)
+{
+    auto anim = [](eRoleMovement movement, int32_t key) {
+        return Make<RoleAnimData>([&](RoleAnimData& d) { d.MovementType = movement; d.ResKey = key; });
+    };
+    auto& configs = RoleAnimConfigDataPool::Instance();
+    configs.Add(0, Make<RoleAnimConfig>([&](RoleAnimConfig& r) { r.AnimData = {anim(eRoleMovement::WAVE, 90)}; }));
+    configs.Add(5, Make<RoleAnimConfig>([&](RoleAnimConfig& r) {
+        r.ModelID = 5;
+        r.AnimData = {anim(eRoleMovement::WALK_W1, 51), anim(eRoleMovement::WALK_W1, 52)};
+    }));
+
+    EXPECT_EQ(Run("return Show(CFG.Get_RoleActionResByAnimConfig(5, eRoleMovement.WALK_W1), "
+                  "CFG.Get_RoleActionResByAnimConfig(5, eRoleMovement.WAVE), "
+                  "CFG.Get_RoleActionResByAnimConfig(7, eRoleMovement.WAVE), "
+                  "CFG.Get_RoleActionResByAnimConfig(5, eRoleMovement.DANCE))"),
+              "51,90,90,0");
+}
+
+TEST_F(DataScriptAPITest, TwoKeyFamilyCountsFirstKeysAndPicksTheFormByArgumentCount)
+{
+    auto& guards = guardDataPool::Instance();
+    for (uint16_t id : {10, 20, 30})
+    {
+        // Levels load 5, 1, 2, ... so the group's first row is level 5.
+        for (uint32_t level : {5u, 1u, 2u, 3u, 4u, 6u, 7u, 8u, 9u, 10u})
+        {
+            guards.Add(id, level, Make<guard>([&](guard& r) { r.Id = id; r.Level = level; }));
+        }
+    }
+
+    const std::map<std::string, std::string> cases = {
+        {"return Show(DB.GetTotalCount_guard(), #DB.GetguardAllKey1s(), #DB.GetguardAllKey2s())", "3,3,30"},
+        {"local n = 0 for _, l in ipairs(DB.GetguardAllKey2s()) do if l == 5 then n = n + 1 end end return Show(n)",
+         "3"},
+        {"return Show(DB.Has_guard(10), DB.Has_guard(10, 11), DB.Has_guard(11, 1), DB.Has_guard(10, 3))",
+         "true,false,false,true"},
+        {"return Show(DB.TryGetValue_guard(10, 11))", "false,nil"},
+        {"local g = DB.Get_guard(20) local n = 0 for _ in pairs(g) do n = n + 1 end return Show(n, g[7].Level)",
+         "10,7"},
+        {"return Show(DB.Get_guard(40), DB.TryGetValues_guard(40))", "nil,false,nil"},
+        {"local ok, g = DB.TryGetValues_guard(30) return Show(ok, g[2].Id)", "true,30"},
+        {"return Show(DB.GetOnce_guard(20).Level, DB.GetOnce_guard(40))", "5,nil"},
+        {"return Show(DB.Get_guard(30, 9).Level)", "9"},
+        {"return Try(DB.Has_guard, 10, 1, 2)", "invalid arguments to method: CorvaGame.DataScriptAPI.Has_guard"},
+        {"return Try(DB.Has_guard)", "invalid arguments to method: CorvaGame.DataScriptAPI.Has_guard"},
+        {"return Try(CFG.Get_Weapon, 1, 2, 3)", "invalid arguments to method: CorvaGame.GameConfigScriptAPI.Get_Weapon"},
+    };
+    for (const auto& [chunk, expected] : cases)
+    {
+        EXPECT_NE(Run(chunk).find(expected), std::string::npos) << chunk << " -> " << Run(chunk);
+    }
+}
+
+TEST_F(DataScriptAPITest, ListFamilyIndexesByPositionAndMatchesRowsByIdentity)
+{
+    auto& sites = WebsiteDataPool::Instance();
+    sites.Add(Make<Website>([](Website& r) { r.AreaID = 1; }));
+    sites.Add(Make<Website>([](Website& r) { r.AreaID = 2; }));
+    auto& boots = BootConfigDataPool::Instance();
+    boots.Add(std::make_shared<BootConfig>());
+    state.SetGlobal("equal", std::make_shared<BootConfig>());
+
+    const std::map<std::string, std::string> cases = {
+        {"return Show(CFG.Get_Website(-1), CFG.Get_Website(CFG.GetTotalCount_Website()), CFG.Get_Website(0).AreaID)",
+         "nil,nil,1"},
+        {"return Show(CFG.Has_BootConfig(CFG.Get_BootConfig(0)), CFG.Has_BootConfig(equal))", "true,false"},
+        {"return Try(CFG.Has_BootConfig, CFG.Get_Website(0))",
+         "invalid arguments to method: CorvaGame.GameConfigScriptAPI.Has_BootConfig"},
+    };
+    for (const auto& [chunk, expected] : cases)
+    {
+        EXPECT_NE(Run(chunk).find(expected), std::string::npos) << chunk << " -> " << Run(chunk);
+    }
+}
+
+TEST_F(DataScriptAPITest, ExtensionRowsHideTableRowsButAreNotCounted)
+{
+    auto& atlases = GUIAtlasDataPool::Instance();
+    atlases.Add(1, Make<GUIAtlas>([](GUIAtlas& r) { r.Key = 1; r.AssetPath = "table"; }));
+    atlases.AddExtData(1, Make<GUIAtlas>([](GUIAtlas& r) { r.Key = 1; r.AssetPath = "extension"; }));
+    atlases.AddExtData(2, Make<GUIAtlas>([](GUIAtlas& r) { r.Key = 2; r.AssetPath = "only"; }));
+
+    EXPECT_EQ(Run("return Show(CFG.Get_GUIAtlas(1).AssetPath, CFG.Has_GUIAtlas(2), CFG.GetTotalCount_GUIAtlas(), "
+                  "#CFG.GetGUIAtlasAllKeys(), CFG.GetGUIAtlasAllKeys()[1])"),
+              "extension,true,1,1,1");
+}
+
+TEST_F(DataScriptAPITest, SixtyFourBitKeysRoundTripAboveTwoToTheFiftyThird)
+{
+    constexpr uint64_t kBig = (uint64_t{1} << 53) + 1;
+    effectDataPool::Instance().Add(kBig, Make<effect>([](effect& r) { r.Id = kBig; r.X = 4; }));
+    state.SetGlobal("big", kBig);
+
+    EXPECT_EQ(Run("local k = DB.GeteffectAllKeys()[1] return Show(k, DB.Get_effect(k).Id, DB.Has_effect(big), "
+                  "DB.Get_effect(big).X, DB.Has_effect(big - 1))"),
+              "9007199254740993,9007199254740993,true,4,false");
+}
+
+TEST_F(DataScriptAPITest, HeldRowsAndKeyListsKeepTheirValuesAcrossAReload)
+{
+    auto& items = itemDataPool::Instance();
+    items.Add(1, Make<item>([](item& r) { r.Id = 1; r.Name = "old"; }));
+    ASSERT_TRUE(state.DoString("held = DB.Get_item(1) keys = DB.GetitemAllKeys()", "hold"));
+
+    items.Clear();
+    items.Add(2, Make<item>([](item& r) { r.Id = 2; r.Name = "new"; }));
+
+    EXPECT_EQ(Run("return Show(held.Name, held.Id, #keys, keys[1], DB.Get_item(1), DB.Get_item(2).Name)"),
+              "old,1,1,1,nil,new");
+}
+
+TEST_F(DataScriptAPITest, NpcByKeyNameIsExactAndFirstLoadedWins)
+{
+    auto& npcs = npcDataPool::Instance();
+    npcs.Add(1, Make<npc>([](npc& r) { r.Id = 1; r.KeyName = "smith"; }));
+    npcs.Add(2, Make<npc>([](npc& r) { r.Id = 2; r.KeyName = "smith"; }));
+
+    EXPECT_EQ(Run("return Show(DB.Get_npc_keyname('smith').Id, DB.Get_npc_keyname('Smith'), DB.Get_npc_keyname(''))"),
+              "1,nil,nil");
+}
+
+// Each pool kind has its family: five names for a keyed pool, eight (ten functions, two of them with
+// two forms) for a two-key pool, three for a list pool; plus the one hand-written lookup per face.
+TEST(DataScriptAPINamesTest, EachPoolKindHasItsFamily)
+{
+    std::map<std::string, int> perFace;
+    for (const auto& [owner, name] : CorvaGame::BindTableDescriptionNames())
+    {
+        if (*name != '\0')
+        {
+            ++perFace[owner];
+        }
+    }
+    EXPECT_EQ(perFace["DB"], 79 * 5 + 6 * 8 + 1);
+    EXPECT_EQ(perFace["CFG"], 36 * 5 + 1 * 8 + 8 * 3 + 1);
+
+    Platform::Lua::LuaState state;
+    CorvaGame::BindTableDescription(state);
+    const auto present = state.DoStringAndReturn<std::string>(R"lua(
+        local names = {"Has_activity", "GetactivityAllKeys", "GetOnce_guard", "TryGetValues_guard",
+                       "GetguardAllKey1s", "GetguardAllKey2s", "Get_Website", "Has_Weapon", "GetWeaponAllKey2s"}
+        local missing = {}
+        for _, n in ipairs(names) do if (DB[n] or CFG[n]) == nil then missing[#missing + 1] = n end end
+        local absent = {"GetguardAllKeys", "TryGetValue_Website", "GetWebsiteAllKeys"}
+        for _, n in ipairs(absent) do if (DB[n] or CFG[n]) ~= nil then missing[#missing + 1] = "+" .. n end end
+        return table.concat(missing, ",")
+    )lua", "names");
+    EXPECT_EQ(present.value_or("<error>"), "");
+}
+
+} // namespace
+} // namespace CorvaTest
