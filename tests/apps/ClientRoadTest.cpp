@@ -143,6 +143,10 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     // follow, one line each, the window driver's note of the own role last.
     const std::optional<std::string> selfAppeared = client.WaitForLine("GUIDriver: self appeared", 60s);
     EXPECT_EQ(selfAppeared, "GUIDriver: self appeared as role 1") << client.Seen() << Log();
+    // The driver reads the own role back through the script faces, and the item table's rows.
+    EXPECT_EQ(client.WaitForLine("GUIDriver: in the world as", 60s),
+              "GUIDriver: in the world as Sample, level 1, 2 items in DB")
+        << client.Seen() << Log();
     // The map's first view is shown from its local pictures and the map runs.
     const std::optional<std::string> running = client.WaitForLine("scene: ", 60s);
     EXPECT_THAT(running.value_or(""), HasSubstr("scene: map_harbour Running")) << client.Seen() << Log();

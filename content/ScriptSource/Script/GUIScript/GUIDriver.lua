@@ -37,6 +37,9 @@ end
 -- The message centre hands over the delivery; its first parameter is the role template's number.
 function GUIDriver.OnSelfAppear(message)
     note("self appeared as role " .. tostring(message.Parameter[1]))
+    -- Attribute 0 is the role's level.
+    note("in the world as " .. CL.GetINickName() .. ", level " .. CL.GetIAttr(0) .. ", "
+        .. DB.GetTotalCount_item() .. " items in DB")
 end
 
 -- The map is shown: its first view stands and the own role is on it. The player then chooses the guide.
