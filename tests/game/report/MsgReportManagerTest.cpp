@@ -26,6 +26,7 @@
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/framework/download/DownloadTestSupport.h"
+#include "tests/game/app/InGameClient.h"
 
 #include <gtest/gtest.h>
 
@@ -196,15 +197,7 @@ TEST_F(MsgReportManagerTest, BaseInfoListsTheOperatorSettingsButNoKeys)
 // In the game the text ends with the current server, its address and the account.
 TEST_F(MsgReportManagerTest, BaseInfoInTheGameNamesTheServerAndTheAccount)
 {
-    struct InGame final : CorvaFramework::IGameClient
-    {
-        void Update() override {}
-        void Start() override {}
-        void Release() override {}
-        void ExitClient() override {}
-        bool IsInGame() const override { return true; }
-    };
-    CorvaFramework::AppServices::Install(std::make_shared<InGame>());
+    CorvaFramework::AppServices::Install(std::make_shared<CorvaTest::InGameClient>());
     auto group = std::make_shared<ServerList>();
     group->GroupID = 3;
     group->GroupName = "North";

@@ -38,6 +38,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/game/role/RoleServerTestSupport.h"
+#include "tests/game/app/InGameClient.h"
 
 #include <gtest/gtest.h>
 
@@ -330,15 +331,6 @@ TEST_F(SystemSettingServerTest, TheRolesAskTheStoredShieldAndSameScreenSettings)
 }
 
 // In the game, with its bus and archive, but no network.
-struct InGame final : CorvaFramework::IGameClient
-{
-    void Update() override {}
-    void Start() override {}
-    void Release() override {}
-    void ExitClient() override {}
-    bool IsInGame() const override { return true; }
-};
-
 class SystemSettingPowerTest : public CorvaTest::EngineTest
 {
 protected:
@@ -346,7 +338,7 @@ protected:
     {
         kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
         CorvaFramework::AppServices::Install(
-            std::shared_ptr<CorvaFramework::IGameClient>(std::make_shared<InGame>()));
+            std::shared_ptr<CorvaFramework::IGameClient>(std::make_shared<CorvaTest::InGameClient>()));
         RegisterArchiveServices();
         RegisterSettingsServices();
         Client::Instance().OnInitialization();
