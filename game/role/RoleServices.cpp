@@ -9,7 +9,6 @@
 #include "game/net/GameServerRoutingTable.h"
 #include "game/net/NetManager.h"
 #include "game/role/FightState.h"
-#include "game/role/RoleActionsScriptAPI.h"
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
@@ -47,7 +46,6 @@ void RegisterRoleServices()
         }
     };
     InstallSceneRoleHooks();
-    RoleActionsScriptAPI::InstallHooks();
     // The archivers keep chat commands and names per own role.
     ArchiverHooks::Current().SelfNickName = []
     {

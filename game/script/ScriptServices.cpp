@@ -3,6 +3,7 @@
 #include "framework/lua/LuaModule.h"
 #include "game/script/GameBindings.h"
 #include "game/script/GameScriptEnums.h"
+#include "game/script/RoleActionsScriptAPI.h"
 #include "game/script/TableScriptsBindings.h"
 
 namespace CorvaGame
@@ -19,6 +20,8 @@ void RegisterScriptServices()
         return true;
     }();
     (void)bound;
+    // The roles' speech notice shows its text through the scripts' bubble call.
+    RoleActionsScriptAPI::InstallHooks();
 }
 
 } // namespace CorvaGame

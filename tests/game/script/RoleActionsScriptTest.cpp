@@ -6,7 +6,7 @@
 
 #include "game/app/Managers.h"
 #include "game/role/Role.h"
-#include "game/role/RoleActionsScriptAPI.h"
+#include "game/script/RoleActionsScriptAPI.h"
 #include "game/role/RoleCamera.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"

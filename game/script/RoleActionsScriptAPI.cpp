@@ -1,4 +1,4 @@
-#include "game/role/RoleActionsScriptAPI.h"
+#include "game/script/RoleActionsScriptAPI.h"
 
 #include <charconv>
 #include <optional>
