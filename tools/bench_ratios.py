@@ -51,6 +51,7 @@ GOALS = [
     ("BM_WorldFrame", "BM_WorldFrame_Baseline", 2.0),  # the same per-frame writes in a plain loop, same engine frame
     ("BM_FightScriptDecode", "BM_FightScriptDecode_Baseline", 1.5),  # a hand decode into plain structs
     ("BM_FightPlayback", "BM_FightPlayback_Baseline", 2.0),  # the same fight idle for as many frames
+    ("BM_DbGetItemFromLua", "BM_DbGetItemFromLua_HandCFunction", 1.3),  # the same pool lookup by a hand C API function
 ]
 
 

@@ -145,7 +145,7 @@ template <class R> int PushResult(lua_State* L, R&& result)
     using Plain = std::decay_t<R>;
     static_assert(!std::is_pointer_v<Plain> || std::is_same_v<Plain, const char*>,
                   "objects reach scripts as std::shared_ptr, never as raw pointers");
-    Stack<Plain>::Push(L, result);
+    Stack<Plain>::Push(L, std::forward<R>(result));
     return 1;
 }
 

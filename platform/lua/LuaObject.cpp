@@ -47,9 +47,10 @@ std::mutex& DynamicClassesLock()
 
 ObjectBox* ObjectAt(lua_State* L, int index)
 {
-    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(ObjectBox))
-        return nullptr;
+    // A light userdata has no length, so the size check turns it away too.
     auto* box = static_cast<ObjectBox*>(lua_touserdata(L, index));
+    if (box == nullptr || lua_objlen(L, index) != sizeof(ObjectBox))
+        return nullptr;
     return box->magic == kObjectMagic ? box : nullptr;
 }
 
@@ -160,16 +161,18 @@ bool HasClass(lua_State* L, const ClassInfo* info)
 
 void PushObject(lua_State* L, std::shared_ptr<void> object, const ClassInfo* info)
 {
+    auto* box = static_cast<ObjectBox*>(lua_newuserdata(L, sizeof(ObjectBox)));
+    new (box) ObjectBox{kObjectMagic, info, std::move(object)};
     PushTypeMetatable(L, info);
-    if (lua_isnil(L, -1))
+    if (lua_isnil(L, -1)) [[unlikely]]
     {
-        lua_pop(L, 1);
+        // The box has no metatable, so no collector would release its share.
+        box->~ObjectBox();
+        box->magic = 0;
+        lua_pop(L, 2);
         throw LuaException("class " + (info->name.empty() ? std::string("?") : info->name) +
                            " is not registered with this state");
     }
-    auto* box = static_cast<ObjectBox*>(lua_newuserdata(L, sizeof(ObjectBox)));
-    new (box) ObjectBox{kObjectMagic, info, std::move(object)};
-    lua_insert(L, -2);
     lua_setmetatable(L, -2);
 }
 

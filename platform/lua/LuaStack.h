@@ -324,7 +324,8 @@ template <class T>
 requires std::is_class_v<T> struct Stack<std::shared_ptr<T>>
 {
     using Plain = std::remove_const_t<T>;
-    static void Push(lua_State* L, const std::shared_ptr<T>& value)
+    // By value: a result handed over as a temporary moves its share into the script's box.
+    static void Push(lua_State* L, std::shared_ptr<T> value)
     {
         if (!value)
         {
@@ -334,15 +335,22 @@ requires std::is_class_v<T> struct Stack<std::shared_ptr<T>>
         Plain* object = const_cast<Plain*>(value.get());
         if constexpr (std::is_polymorphic_v<Plain>)
         {
-            const Detail::ClassInfo* dynamic = Detail::DynamicClass(typeid(*object));
-            // Its own class when this state knows it, else the class it was declared as.
-            if (dynamic != nullptr && dynamic != &Detail::ClassOf<Plain>() && Detail::HasClass(L, dynamic))
+            // Most objects are of exactly their declared class; only others need the lookup by type.
+            const std::type_info& type = typeid(*object);
+            if (type != typeid(Plain))
             {
-                Detail::PushObject(L, std::shared_ptr<void>(value, dynamic_cast<void*>(object)), dynamic);
-                return;
+                const Detail::ClassInfo* dynamic = Detail::DynamicClass(type);
+                // Its own class when this state knows it, else the class it was declared as.
+                if (dynamic != nullptr && dynamic != &Detail::ClassOf<Plain>() && Detail::HasClass(L, dynamic))
+                {
+                    void* most = dynamic_cast<void*>(object);
+                    Detail::PushObject(L, std::shared_ptr<void>(std::move(value), most), dynamic);
+                    return;
+                }
             }
         }
-        Detail::PushObject(L, std::shared_ptr<void>(value, static_cast<void*>(object)), &Detail::ClassOf<Plain>());
+        Detail::PushObject(L, std::shared_ptr<void>(std::move(value), static_cast<void*>(object)),
+                           &Detail::ClassOf<Plain>());
     }
     static bool Is(lua_State* L, int index)
     {
