@@ -1,6 +1,12 @@
-// The loading batch, the profiler values and the display width, as "CL" hands them to scripts.
+// The loading batch (with the table pools scripts hold), the profiler values and the display width, as
+// "CL" hands them to scripts.
 
 #include "game/script/GameScriptAPI.h"
+#include "game/script/LoadingScriptAPI.h"
+
+#include "framework/config/DBDataPoolsInfo.h"
+#include "framework/config/FrameworkSettingDataPoolsInfo.h"
+#include "framework/config/GameSettingDataPoolsInfo.h"
 
 #include "framework/kernel/Modules.h"
 #include "framework/kernel/ProfilerModule.h"
@@ -19,6 +25,46 @@ using CorvaFramework::LoadingModule;
 void GameScriptAPI::AddLoadingRes(int32_t key)
 {
     LoadingModule::Instance().AddLoadingRes(key);
+}
+
+namespace
+{
+
+CorvaFramework::IDataPool* PoolNamed(const std::string& name)
+{
+    for (auto* pools :
+         {&DBDataPoolsInfo::GetDataPools(), &CorvaFramework::FrameworkSettingDataPoolsInfo::GetDataPools(),
+          &GameSettingDataPoolsInfo::GetDataPools()})
+    {
+        for (CorvaFramework::IDataPool* pool : *pools)
+        {
+            if (pool != nullptr && pool->ClassName() == name)
+            {
+                return pool;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<ScriptDataPool> ScriptDataPool::Find(const std::string& name)
+{
+    return PoolNamed(name) != nullptr ? std::make_shared<ScriptDataPool>(name) : nullptr;
+}
+
+CorvaFramework::IDataPool* ScriptDataPool::Pool() const
+{
+    return PoolNamed(m_Name);
+}
+
+void LoadingScriptAPI::AddLoadingConfig(const std::shared_ptr<ScriptDataPool>& pool)
+{
+    if (CorvaFramework::IDataPool* found = pool != nullptr ? pool->Pool() : nullptr)
+    {
+        LoadingModule::Instance().AddLoadingConfig(found);
+    }
 }
 
 void GameScriptAPI::AddLoadingUICreate(const std::string& wndName, const Boxed& par)

@@ -1,11 +1,14 @@
 #include "game/script/RoleActionsScriptAPI.h"
 
 #include <charconv>
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "framework/base/ClassState.h"
 #include "game/app/Managers.h"
+#include "game/role/IRoleRegistry.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAnimation.h"
 #include "game/role/RoleCamera.h"
@@ -113,6 +116,48 @@ eDirection8 DirectionOf(Role* role)
     return model != nullptr ? model->CurrentDirection() : eDirection8::Max;
 }
 
+// Turns the role toward the tile; on the tile itself it keeps its facing.
+void LookAt(Role* role, CorvaFramework::Tile target)
+{
+    RoleModel* model = Turnable(role);
+    if (model != nullptr && target != model->LogicPos())
+    {
+        model->SetDir(Direction8::GetDirectionByOffset(target - model->LogicPos()));
+    }
+}
+
+// The players of the staged movements, one per role id; a player outlives the call until its
+// movement ends.
+std::map<uint64_t, std::unique_ptr<RoleAniPlayer>>& StagedPlayers()
+{
+    static auto* players = []
+    {
+        static std::map<uint64_t, std::unique_ptr<RoleAniPlayer>> p;
+        CorvaFramework::ClassState::Register([] { p.clear(); });
+        return &p;
+    }();
+    return *players;
+}
+
+void PlayStaged(uint64_t guid, eRoleMovement act, float speed, float startNormalizedTime,
+                RoleActionsScriptAPI::WrapMode wrapMode, eRoleMovement preAct,
+                RoleActionsScriptAPI::WrapMode preWrapMode)
+{
+    if (guid == IRoleRegistry::CurrentSelfID() || IRoleRegistry::Find(guid) == nullptr)
+    {
+        return;
+    }
+    auto& players = StagedPlayers();
+    // Players of roles that left have nothing more to do.
+    std::erase_if(players, [](const auto& entry) { return IRoleRegistry::Find(entry.first) == nullptr; });
+    std::unique_ptr<RoleAniPlayer>& player = players[guid];
+    if (player == nullptr)
+    {
+        player = std::make_unique<RoleAniPlayer>();
+    }
+    player->PlayAni(guid, act, speed, startNormalizedTime, wrapMode, preAct, preWrapMode, false);
+}
+
 } // namespace
 
 void RoleActionsScriptAPI::SetEmojiReplacer(std::function<std::string(const std::string&)> replacer)
@@ -211,6 +256,19 @@ void RoleActionsScriptAPI::RoleTurnOppositeDirToWhoByGUID(const std::string& str
     {
         TurnTo(Plain(strGuid), DirectionOf(opposite), true);
     }
+}
+
+void RoleActionsScriptAPI::RoleSetLookAtByGUID(const std::string& strGuid, const std::string& strOpposite_guid)
+{
+    RoleManager* roles = Managers::Role();
+    Role* first = Plain(strGuid);
+    Role* second = roles != nullptr ? OwnZero(*roles, ParseGuid(strOpposite_guid)) : nullptr;
+    if (Turnable(first) == nullptr || Turnable(second) == nullptr)
+    {
+        return;
+    }
+    LookAt(first, second->Model()->LogicPos());
+    LookAt(second, first->Model()->LogicPos());
 }
 
 eDirection8 RoleActionsScriptAPI::GetRoleTurnDir(const std::string& nickName)
@@ -356,6 +414,29 @@ void RoleActionsScriptAPI::SetPuppetRoleName(uint64_t guid, const std::string& n
     if (RoleManager* roles = Managers::Role())
     {
         roles->SetPuppetRoleName(guid, nickName);
+    }
+}
+
+void RoleActionsScriptAPI::SetPuppetRoleAction(uint64_t guid, eRoleMovement act, float speed,
+                                               float startNormalizedTime, WrapMode wrapMode, eRoleMovement preAct,
+                                               WrapMode preWrapMode)
+{
+    PlayStaged(guid, act, speed, startNormalizedTime, wrapMode, preAct, preWrapMode);
+}
+
+void RoleActionsScriptAPI::SetRoleAction(uint32_t id, eRoleType type, eRoleMovement act, float speed,
+                                         float startNormalizedTime, WrapMode wrapMode, eRoleMovement preAct,
+                                         WrapMode preWrapMode)
+{
+    if (id > UINT16_MAX)
+    {
+        throw std::out_of_range("SetRoleAction: the id does not fit 16 bits");
+    }
+    const RoleManager* roles = Managers::Role();
+    Role* role = nullptr;
+    if (roles != nullptr && roles->FindRoleOnceUnSafe(type, static_cast<int>(id), role, false) && Live(role) != nullptr)
+    {
+        PlayStaged(role->ID(), act, speed, startNormalizedTime, wrapMode, preAct, preWrapMode);
     }
 }
 

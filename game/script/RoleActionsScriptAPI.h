@@ -1,7 +1,7 @@
 #pragma once
 // The role actions scripts call through "CL": speech bubbles, turning, visibility, effect records,
-// puppets and attribute events, done by the role manager and the role parts. A role that is not found
-// does nothing (or gives the stated value). Main thread only.
+// puppets, staged movements and attribute events, done by the role manager and the role parts. A role
+// that is not found does nothing (or gives the stated value). Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +10,7 @@
 #include "game/role/RoleTypes.h"
 #include "tables/scenes.h"
 #include "game/world/Direction8.h"
+#include "platform/engine/AnimationClip.h"
 
 namespace CorvaGame
 {
@@ -17,6 +18,8 @@ namespace CorvaGame
 class RoleActionsScriptAPI
 {
 public:
+    using WrapMode = Platform::Engine::WrapMode;
+
     // The chat manager's emoji replacement for speech bubbles; without one the text is shown as it is.
     static void SetEmojiReplacer(std::function<std::string(const std::string&)> replacer);
     // Makes the role updates' speech notices show through SetRoleBubbleChat.
@@ -66,6 +69,22 @@ public:
     static void SetPuppetRoleAutoMove(uint64_t guid, int32_t x, int32_t z);
     static void SetPuppetRoleDir(uint64_t guid, int32_t dir);
     static void SetPuppetRoleName(uint64_t guid, const std::string& nickName);
+
+    // Plain rule for the first, own-zero rule for the second: each turns toward the other's logic
+    // position, the first first; nothing unless both are usable.
+    static void RoleSetLookAtByGUID(const std::string& strGuid, const std::string& strOpposite_guid);
+
+    // A staged movement on the role with that id, never the own role: act plays with the weapon hidden;
+    // a movement played Once fades out over 0.4 s at its end into preAct (unless NONE), played with
+    // preWrapMode and the weapon shown again.
+    static void SetPuppetRoleAction(uint64_t guid, eRoleMovement act, float speed = 1.0f,
+                                    float startNormalizedTime = 0.0f, WrapMode wrapMode = WrapMode::Once,
+                                    eRoleMovement preAct = eRoleMovement::NONE, WrapMode preWrapMode = WrapMode::Loop);
+    // The same on the first live role of the type with the 16-bit template id (a larger one is an
+    // error); nothing when that role is the own one.
+    static void SetRoleAction(uint32_t id, eRoleType type, eRoleMovement act, float speed = 1.0f,
+                              float startNormalizedTime = 0.0f, WrapMode wrapMode = WrapMode::Once,
+                              eRoleMovement preAct = eRoleMovement::NONE, WrapMode preWrapMode = WrapMode::Loop);
 
     // The own role's camera moves to the logic position (x, z); nothing without an own role.
     static void SetCameraPos(int32_t x, int32_t z, bool limitInScene = true, bool isCameraSmoothMove = true);

@@ -13,6 +13,15 @@ ToolkitScriptAPI::Boxed ToolkitScriptAPI::IntToEnum(const Boxed& enumObj, int32_
     return ConvertUtility::IntToEnum(enumObj, value);
 }
 
+Platform::Lua::AnyEnum ToolkitScriptAPI::IntToEnum(const Platform::Lua::AnyEnum& enumObj, int32_t value)
+{
+    if (!enumObj)
+    {
+        return {};
+    }
+    return {enumObj.key, value};
+}
+
 std::string ToolkitScriptAPI::ObjectToString(const Boxed& obj)
 {
     return obj.ToString();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/device/DeviceUtility.h"
+#include "platform/lua/LuaStack.h"
 #include "platform/runtime/Boxed.h"
 
 namespace CorvaGame
@@ -19,8 +20,9 @@ public:
     using QualityLv = CorvaFramework::DeviceUtility::QualityLv;
 
     // A value of enumObj's enumeration carrying value, member or not; null for any other enumObj.
-    // Not bound yet: a boxed value from a script does not keep its enumeration type.
     static Boxed IntToEnum(const Boxed& enumObj, int32_t value);
+    // The same for a script's value, which keeps its enumeration type only outside a box.
+    static Platform::Lua::AnyEnum IntToEnum(const Platform::Lua::AnyEnum& enumObj, int32_t value);
     // The object's own text; "" for null.
     static std::string ObjectToString(const Boxed& obj);
     static bool CopyTextToClipboard(const std::string& copyStr);

@@ -367,12 +367,12 @@ std::vector<std::pair<std::string, std::string>> ListBoundNames(LuaState& state)
             lua_pushnil(L);
             while (lua_next(L, -2) != 0)
             {
+                // The binder's own: an enumeration's IntToEnum (a table's function of that name counts).
+                bool seen = lua_tocfunction(L, -1) == &Detail::EnumFromInt;
                 lua_pop(L, 1);
                 if (lua_type(L, -1) != LUA_TSTRING)
                     continue;
                 std::string name = lua_tostring(L, -1);
-                // The binder's own: an enumeration's IntToEnum.
-                bool seen = name == "IntToEnum";
                 for (size_t i = first; i < names.size() && !seen; ++i)
                     seen = names[i].second == name;
                 if (!seen)

@@ -238,9 +238,16 @@ bool ToEnum(lua_State* L, int index, const void* key, std::int64_t& value)
 
 bool ToAnyEnum(lua_State* L, int index, std::int64_t& value)
 {
+    const void* key = nullptr;
+    return ToAnyEnum(L, index, key, value);
+}
+
+bool ToAnyEnum(lua_State* L, int index, const void*& key, std::int64_t& value)
+{
     EnumBox* box = EnumAt(L, index);
     if (box == nullptr)
         return false;
+    key = box->key;
     value = box->value;
     return true;
 }

@@ -58,6 +58,8 @@ void PushEnum(lua_State* L, const void* key, std::int64_t value);
 bool ToEnum(lua_State* L, int index, const void* key, std::int64_t& value);
 // The value of an enumeration value of any registered enumeration.
 bool ToAnyEnum(lua_State* L, int index, std::int64_t& value);
+// The same with the enumeration's key.
+bool ToAnyEnum(lua_State* L, int index, const void*& key, std::int64_t& value);
 
 // Classes scripts can hold: a static description per C++ type, linked to its registered base.
 struct ClassInfo
@@ -316,6 +318,35 @@ requires std::is_enum_v<E> struct Stack<E>
         if (!Detail::ToEnum(L, index, Detail::EnumKey<E>(), value))
             Detail::ThrowExpected(L, index, "enum value");
         return static_cast<E>(value);
+    }
+};
+
+// A script value that may be a value of any registered enumeration, read with its type: for a
+// parameter of any value whose answer is an enumeration value of the same type. Every other script
+// value reads as an empty one; an empty one reaches scripts as nil.
+struct AnyEnum
+{
+    const void* key = nullptr; // the enumeration's key; null for no enumeration value
+    std::int64_t value = 0;
+    explicit operator bool() const { return key != nullptr; }
+};
+
+template <> struct Stack<AnyEnum>
+{
+    static void Push(lua_State* L, const AnyEnum& value)
+    {
+        if (value)
+            Detail::PushEnum(L, value.key, value.value);
+        else
+            lua_pushnil(L);
+    }
+    static bool Is(lua_State*, int) { return true; }
+    static AnyEnum Get(lua_State* L, int index)
+    {
+        AnyEnum read;
+        if (!Detail::ToAnyEnum(L, index, read.key, read.value))
+            read = {};
+        return read;
     }
 };
 

@@ -231,5 +231,74 @@ TEST_F(RoleActionsScriptTest, AttributeEventsNeedTheNamedRole)
     EXPECT_EQ(roles->PendingAttributeEvents(), 0u);
 }
 
+// Each turns toward the other's tile, whichever way the other faces; "0" is the own role only as the
+// second; on the same tile a role keeps its facing; without both roles nothing turns.
+TEST_F(RoleActionsScriptTest, LookingAtEachOtherTurnsBothTowardTheOthersTile)
+{
+    struct Case
+    {
+        const char* call;
+        float otherX, otherZ; // scene units: 1.6 is ten tiles
+        eDirection8 selfDir, otherDir;
+    };
+    const Case cases[] = {
+        {"CL.RoleSetLookAtByGUID('5001', '0')", 1.6f, 0.0f, eDirection8::Right, eDirection8::Left},
+        {"CL.RoleSetLookAtByGUID('5000', '5001')", 0.0f, 1.6f, eDirection8::Up, eDirection8::Down},
+        {"CL.RoleSetLookAtByGUID('5001', '5000')", -1.6f, -1.6f, eDirection8::LeftDown, eDirection8::RightUp},
+        {"CL.RoleSetLookAtByGUID('5001', '0')", 0.0f, 0.0f, eDirection8::Max, eDirection8::Max},
+        {"CL.RoleSetLookAtByGUID('0', '5001')", 1.6f, 0.0f, eDirection8::Max, eDirection8::Max},
+        {"CL.RoleSetLookAtByGUID('5001', '777')", 1.6f, 0.0f, eDirection8::Max, eDirection8::Max},
+        {"CL.RoleSetLookAtByGUID('5001', 'x')", 1.6f, 0.0f, eDirection8::Max, eDirection8::Max},
+    };
+    self->Model()->SetLocalPositionXZ(0.0f, 0.0f);
+    for (const Case& c : cases)
+    {
+        self->Model()->SetDir(eDirection8::Down);
+        other->Model()->SetDir(eDirection8::Right);
+        other->Model()->SetLocalPositionXZ(c.otherX, c.otherZ);
+        Lua(c.call);
+        // Max: nothing turned.
+        EXPECT_EQ(DirOf(self), c.selfDir == eDirection8::Max ? eDirection8::Down : c.selfDir) << c.call;
+        EXPECT_EQ(DirOf(other), c.otherDir == eDirection8::Max ? eDirection8::Right : c.otherDir) << c.call;
+    }
+}
+
+// The first live role of the type with that template id takes the staged movement (its weapon hidden
+// while it plays); when that first one is the own role nothing plays, on it or on a later one.
+TEST_F(RoleActionsScriptTest, StagedMovementFindsTheRoleByTemplateAndTypeButNeverTheOwnRole)
+{
+    struct Case
+    {
+        const char* call;
+        bool selfShows, otherShows, npcShows;
+    };
+    const Case cases[] = {
+        {"CL.SetRoleAction(321, eRoleType.Player, eRoleMovement.WAVE)", true, true, true},
+        {"CL.SetRoleAction(77, eRoleType.Player, eRoleMovement.WAVE)", true, true, true},
+        {"CL.SetPuppetRoleAction(5000, eRoleMovement.WAVE)", true, true, true},
+        {"CL.SetPuppetRoleAction(9000000001, eRoleMovement.WAVE, 1, 0, WrapMode.Loop)", true, true, false},
+        {"CL.SetRoleAction(321, eRoleType.Npc, eRoleMovement.WAVE, 2, 0.5, WrapMode.Loop)", true, true, false},
+        {"CL.SetRoleAction(88, eRoleType.Player, eRoleMovement.DANCE)", true, false, true},
+    };
+    self->SetTemplateID(77);
+    other->SetTemplateID(77);
+    for (const Case& c : cases)
+    {
+        for (Role* role : {self, other, npc})
+        {
+            role->Data()->SetIsShowingWeapon(true);
+        }
+        if (std::string(c.call).find("88") != std::string::npos)
+        {
+            other->SetTemplateID(88);
+        }
+        Lua(c.call);
+        EXPECT_EQ(self->Data()->IsShowingWeapon(), c.selfShows) << c.call;
+        EXPECT_EQ(other->Data()->IsShowingWeapon(), c.otherShows) << c.call;
+        EXPECT_EQ(npc->Data()->IsShowingWeapon(), c.npcShows) << c.call;
+    }
+    EXPECT_NE(Lua("return Try(CL.SetRoleAction, 70000, eRoleType.Npc, eRoleMovement.WAVE)"), "ok");
+}
+
 } // namespace
 } // namespace CorvaTest

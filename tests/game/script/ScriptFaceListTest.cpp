@@ -98,11 +98,6 @@ const std::map<Name, std::string>& Pending()
         {{"CL", "GetRoleAllClothesInfo"}, "shared lists of the role data"},
         {{"CL", "GetRoleAllWingInfo"}, "shared lists of the role data"},
         {{"CL", "GetLevelExperience"}, "the level table's row class"},
-        {{"CL", "AddLoadingConfig"}, "table pools held by scripts"},
-        {{"CL", "RoleSetLookAtByGUID"}, "the model's turn toward a place"},
-        {{"CL", "SetPuppetRoleAction"}, "the staged-movement player"},
-        {{"CL", "SetRoleAction"}, "the staged-movement player"},
-        {{"TOOLKIT", "IntToEnum"}, "enumeration values that keep their type across the boundary"},
     };
     return pending;
 }

@@ -6,9 +6,11 @@
 #include "framework/device/DeviceUtility.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/loading/LoadingModule.h"
+#include "framework/loading/LoadingServices.h"
 #include "platform/engine/QualitySettings.h"
 #include "platform/engine/SystemInfo.h"
 #include "tables/engine/SettingLookups.h"
+#include "tables/items.h"
 #include "tables/settings_framework.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,38 @@ TEST_F(ToolkitScriptTest, QualityLevelsCrossAsTheirMembers)
         << "a number is no member";
 }
 
+// Only an enumeration value gives a value, of its own type, also for a number no member has; what the
+// call answers is a value the typed parameters take.
+TEST_F(ToolkitScriptTest, IntToEnumGivesAValueOfTheSamplesEnumeration)
+{
+    struct Case
+    {
+        const char* call;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"TOOLKIT.IntToEnum(nil, 1) == nil", "true"},
+        {"TOOLKIT.IntToEnum(3, 1) == nil", "true"},
+        {"TOOLKIT.IntToEnum('Npc', 1) == nil", "true"},
+        {"TOOLKIT.IntToEnum({eRoleType.Npc}, 1) == nil", "true"},
+        {"TOOLKIT.IntToEnum(CameraData.New(), 1) == nil", "true"},
+        {"TOOLKIT.IntToEnum(eRoleType.Player, 4) == eRoleType.Puppet", "true"},
+        {"TOOLKIT.IntToEnum(eRoleType.Player, 2) == eDirection8.Right", "false"},
+        {"tostring(TOOLKIT.IntToEnum(DeviceUtility.QualityLv.Fast, 1))", "1"},
+        {"TOOLKIT.IntToEnum(DeviceUtility.QualityLv.Fast, 1):ToInt()", "1"},
+        {"TOOLKIT.IntToEnum(DeviceUtility.QualityLv.Fast, -1) == DeviceUtility.QualityLv.UNKnow", "true"},
+        {"TOOLKIT.IntToEnum(eDirection8.Up, 2 ^ 40) == nil", "error"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string chunk = std::string("return (function() local ok, v = pcall(function() return ") + c.call +
+                                  " end) return ok and tostring(v) or 'error' end)()";
+        EXPECT_EQ(Lua(chunk), c.result) << c.call;
+    }
+    Lua("TOOLKIT.SetQualityLevel(TOOLKIT.IntToEnum(DeviceUtility.QualityLv.Fast, 2))");
+    EXPECT_EQ(Platform::Engine::QualitySettings::GetQualityLevel(), 2);
+}
+
 TEST_F(ToolkitScriptTest, DeviceValuesAreTheDeviceUtilitys)
 {
     using CorvaFramework::DeviceUtility;
@@ -105,6 +139,31 @@ TEST_F(LoadingTextScriptTest, FrameworkTextsAreFilledWithTheValues)
 
 // Widths: 2 for a character outside ASCII and for "?", 1 otherwise; a character outside the basic plane
 // is one "?" that is never split.
+// A script holds a pool by its class name; adding it makes one task, which reads that pool when the
+// batch runs. Nil and a name no registry lists add nothing.
+TEST_F(LoadingTextScriptTest, AddLoadingConfigAddsOneTaskThatLoadsTheHeldPool)
+{
+    auto& loading = CorvaFramework::LoadingModule::Instance();
+    auto& services = CorvaFramework::LoadingServices::Current();
+    const auto keep = services.LoadConfigAsyn;
+    std::vector<CorvaFramework::IDataPool*> read;
+    services.LoadConfigAsyn = [&read](CorvaFramework::IDataPool* pool, std::function<void()> end)
+    {
+        read.push_back(pool);
+        end();
+    };
+    loading.Clear();
+    EXPECT_EQ(Lua("POOL = IDataPool.Find('itemDataPool') return POOL.Name .. ',' .. "
+                  "tostring(IDataPool.Find('nothingDataPool')) .. ',' .. tostring(IDataPool.Find('../item'))"),
+              "itemDataPool,nil,nil");
+    Lua("CL.AddLoadingConfig(POOL) CL.AddLoadingConfig(nil)");
+    EXPECT_EQ(loading.Count(), 1);
+    loading.Begin();
+    EXPECT_EQ(read, (std::vector<CorvaFramework::IDataPool*>{&itemDataPool::Instance()}));
+    loading.Clear();
+    services.LoadConfigAsyn = keep;
+}
+
 TEST_F(LoadingTextScriptTest, StringByLengthCutsAtTheDisplayWidth)
 {
     struct Case

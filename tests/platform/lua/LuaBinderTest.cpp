@@ -320,7 +320,7 @@ TEST_F(LuaBinderTest, PickNamesOneFunctionOfAnOverloadSet)
 TEST_F(LuaBinderTest, TheBoundNamesOfAStateListEveryOwnerAndItsOwnNames)
 {
     // A second registration under a table's name adds to that table.
-    LuaBinder(*test.state).Static("Api").Function("Later", [] { return 1; });
+    LuaBinder(*test.state).Static("Api").Function("Later", [] { return 1; }).Function("IntToEnum", [] { return 2; });
     EXPECT_EQ(Eval<int>("Api.Later() + #Api.Join(',', 'a')"), 2);
 
     auto listed = ListBoundNames(*test.state);
@@ -329,9 +329,11 @@ TEST_F(LuaBinderTest, TheBoundNamesOfAStateListEveryOwnerAndItsOwnNames)
     for (const auto& name : std::vector<std::pair<std::string, std::string>>{
              {"Api", ""}, {"Api", "Find"}, {"Api", "Later"}, {"Api", "Level"}, {"Api", "Version"}, {"Api", "Limit"},
              {"Element", ""}, {"Element", "Kind"}, {"Element", "Width"}, {"Element", "Name"}, {"Button", "Click"},
-             {"Button", "Clicks"}, {"Anchor", ""}, {"Anchor", "Center"}, {"Other", "A"}, {"PlainDerived", ""}})
+             {"Button", "Clicks"}, {"Anchor", ""}, {"Anchor", "Center"}, {"Other", "A"}, {"PlainDerived", ""},
+             {"Api", "IntToEnum"}})
         EXPECT_TRUE(names.count(name)) << name.first << "." << name.second;
-    // Inherited members belong to the base only; an enumeration's IntToEnum is the binder's own.
+    // Inherited members belong to the base only; an enumeration's IntToEnum is the binder's own, a
+    // table's function of that name is not.
     EXPECT_FALSE(names.count({"Button", "Kind"}));
     EXPECT_FALSE(names.count({"Anchor", "IntToEnum"}));
     EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const auto& n) { return n.first == "Other"; }), 2);
