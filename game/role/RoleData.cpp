@@ -85,7 +85,27 @@ template <class Entries> void RebuildExpiry(RoleData::ExpireMap& expiry, const E
 
 } // namespace
 
-RoleData::RoleData() : m_TitleInfos(kTitlePoolCount), m_AutoFightData(kTitlePoolCount) {}
+RoleData::RoleData() : m_TitleInfos(kTitlePoolCount), m_AutoFightData(kTitlePoolCount)
+{
+    SetTitleList({});
+    SetMasterInfo({});
+    SetApprenticeInfo({});
+}
+
+void RoleData::SetTitleList(TitleRows list)
+{
+    m_TitleList = std::make_shared<const TitleRows>(std::move(list));
+}
+
+void RoleData::SetMasterInfo(std::vector<mentor_brief> list)
+{
+    m_MasterInfo = std::make_shared<const std::vector<mentor_brief>>(std::move(list));
+}
+
+void RoleData::SetApprenticeInfo(std::vector<mentor_brief> list)
+{
+    m_ApprenticeInfo = std::make_shared<const std::vector<mentor_brief>>(std::move(list));
+}
 
 bool RoleData::IsSelfRole() const
 {
@@ -665,13 +685,13 @@ void RoleData::OnRoleAppNtf(const NetworkProtocol::RoleAppNtf& p)
 void RoleData::OnClear()
 {
     m_TitleInfos.Clear();
-    TitleList.clear();
+    SetTitleList({});
     m_CurrentTitleID = 0;
     m_AutoFightData.Clear();
     m_Buffdata.Clear();
     m_BuffInfoInFight.Clear();
-    m_MasterInfo.clear();
-    m_ApprenticeInfo.clear();
+    SetMasterInfo({});
+    SetApprenticeInfo({});
     m_LogicScale = 1.0f;
     m_NickName.clear();
     m_SpouseName.clear();
@@ -704,7 +724,7 @@ void RoleData::Copy(const RoleElement& source)
 {
     const auto& other = static_cast<const RoleData&>(source);
     m_TitleInfos.Copy(other.m_TitleInfos);
-    TitleList = other.TitleList;
+    m_TitleList = other.m_TitleList;
     m_CurrentTitleID = other.m_CurrentTitleID;
     m_AutoFightData.Copy(other.m_AutoFightData);
     m_LogicScale = other.m_LogicScale;

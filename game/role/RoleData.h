@@ -33,6 +33,10 @@ public:
     using TitleMap = CorvaFramework::DataChangeDetection<uint16_t, std::shared_ptr<RoleTitleInfo>>;
     using AutoFightValue = CorvaFramework::DataChangeDetectionValue<std::shared_ptr<AutoFightData>>;
     using ExpireMap = Platform::Runtime::OrderedDictionary<int32_t, int64_t>;
+    // A list the role data replaces whole and never changes in place, so whoever holds it (a script) keeps
+    // the entries it had when the server sends new ones.
+    template <class T> using SharedList = std::shared_ptr<const std::vector<T>>;
+    using TitleRows = std::vector<std::shared_ptr<const title>>;
     // How many masters the group lookup follows before it gives up on a chain.
     static constexpr int MaxMasterChainDepth = 16;
 
@@ -113,8 +117,12 @@ public:
     {
         return m_BuffInfoInFight;
     }
-    std::vector<mentor_brief>& MasterInfo() { return m_MasterInfo; }
-    std::vector<mentor_brief>& ApprenticeInfo() { return m_ApprenticeInfo; }
+    const std::vector<mentor_brief>& MasterInfo() const { return *m_MasterInfo; }
+    const std::vector<mentor_brief>& ApprenticeInfo() const { return *m_ApprenticeInfo; }
+    const SharedList<mentor_brief>& SharedMasterInfo() const { return m_MasterInfo; }
+    const SharedList<mentor_brief>& SharedApprenticeInfo() const { return m_ApprenticeInfo; }
+    void SetMasterInfo(std::vector<mentor_brief> list);
+    void SetApprenticeInfo(std::vector<mentor_brief> list);
     const std::shared_ptr<RoleAllClothInfo>& AllClothInfo() const { return m_AllClothInfo; }
     void SetAllClothInfo(std::shared_ptr<RoleAllClothInfo> value) { m_AllClothInfo = std::move(value); }
     const std::shared_ptr<RoleAllWingInfo>& AllWingInfo() const { return m_AllWingInfo; }
@@ -135,7 +143,9 @@ public:
     std::string GetTitleName(uint16_t id) const;
     std::string GetTitleName() const { return GetTitleName(m_CurrentTitleID); }
     uint16_t GetCurrentTitleId() const { return m_CurrentTitleID; }
-    std::vector<std::shared_ptr<title>>& GetTitleList() { return TitleList; }
+    const TitleRows& GetTitleList() const { return *m_TitleList; }
+    const SharedList<std::shared_ptr<const title>>& SharedTitleList() const { return m_TitleList; }
+    void SetTitleList(TitleRows list);
     void SetCurrentTitle(uint16_t id);
     TitleMap& Titles() { return m_TitleInfos; }
     void SetNotifyDelayed(int millisecond) { m_TitleInfos.SetDelayed(millisecond); }
@@ -169,8 +179,6 @@ public:
     void OnRoleAppNtf(const NetworkProtocol::RoleAppNtf& protocol) override;
     void Copy(const RoleElement& source) override;
 
-    std::vector<std::shared_ptr<title>> TitleList;
-
 private:
     bool IsSelfRole() const;
     // Stores a name linked to the role; the own role announces it as "nickname_name".
@@ -182,6 +190,7 @@ private:
 
     uint16_t m_CurrentTitleID = 0;
     TitleMap m_TitleInfos;
+    SharedList<std::shared_ptr<const title>> m_TitleList;
     AutoFightValue m_AutoFightData;
     std::string m_NickName;
     std::string m_SpouseName;
@@ -206,8 +215,8 @@ private:
     uint64_t m_TeamGuid = 0;
     Platform::Runtime::OrderedDictionary<uint16_t, buff_info> m_Buffdata;
     Platform::Runtime::OrderedDictionary<int32_t, report_buff_info> m_BuffInfoInFight;
-    std::vector<mentor_brief> m_MasterInfo;
-    std::vector<mentor_brief> m_ApprenticeInfo;
+    SharedList<mentor_brief> m_MasterInfo;
+    SharedList<mentor_brief> m_ApprenticeInfo;
     bool m_IsLocalClientShowRole = true;
     bool m_SystemSettingRoleVisible = true;
     Platform::Runtime::OrderedDictionary<std::string, int32_t> m_CustomInfoINT;

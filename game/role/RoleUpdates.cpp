@@ -346,7 +346,7 @@ void RoleUpdates::OnRecv_RoleTitleInfoNtf(NetworkProtocol::RoleTitleInfoNtf& pro
     {
         return;
     }
-    data->GetTitleList().clear();
+    RoleData::TitleRows list;
     const std::size_t count = Entries(protocol.num, protocol.title_infos);
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -360,8 +360,9 @@ void RoleUpdates::OnRecv_RoleTitleInfoNtf(NetworkProtocol::RoleTitleInfoNtf& pro
         record->Id = info->id;
         record->Type = info->type;
         record->Name = info->name;
-        data->GetTitleList().push_back(std::move(record));
+        list.push_back(std::move(record));
     }
+    data->SetTitleList(std::move(list));
     data->SetCurrentTitle(protocol.cur_title_id);
 }
 

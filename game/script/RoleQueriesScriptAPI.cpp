@@ -9,6 +9,7 @@
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
 #include "platform/lua/LuaException.h"
+#include "tables/items.h"
 #include "tables/world.h"
 
 #include <algorithm>
@@ -152,6 +153,30 @@ uint32_t ColorPlan(const std::optional<std::string>& guid, uint32_t RoleModel::*
     Role* role = RoleQueriesScriptAPI::FindRole(Lookup::OthersOnly, *guid);
     const RoleModel* model = role != nullptr ? role->Model() : nullptr;
     return model != nullptr ? model->*plan : 0;
+}
+
+// New shared copies of owned clothes or wings: the kept records are the role manager's own values.
+std::vector<std::shared_ptr<const EachClothInfo>> CopiesOf(const std::vector<EachClothInfo>& all)
+{
+    std::vector<std::shared_ptr<const EachClothInfo>> copies;
+    copies.reserve(all.size());
+    for (const EachClothInfo& entry : all)
+    {
+        copies.push_back(std::make_shared<const EachClothInfo>(entry));
+    }
+    return copies;
+}
+
+// Entries that share the ownership of their immutable list: a script holding one keeps the whole list.
+std::vector<std::shared_ptr<const mentor_brief>> EntriesOf(const RoleData::SharedList<mentor_brief>& list)
+{
+    std::vector<std::shared_ptr<const mentor_brief>> entries;
+    entries.reserve(list->size());
+    for (const mentor_brief& entry : *list)
+    {
+        entries.emplace_back(list, &entry);
+    }
+    return entries;
 }
 
 } // namespace
@@ -448,7 +473,7 @@ uint32_t RoleQueriesScriptAPI::GetRoleCurrentTitleId(const std::string& guid)
 int32_t RoleQueriesScriptAPI::GetRoleTitleCount(const std::string& guid)
 {
     const RoleData* data = DataOf(Lookup::OwnZero, guid);
-    return data != nullptr ? static_cast<int32_t>(data->TitleList.size()) : 0;
+    return data != nullptr ? static_cast<int32_t>(data->GetTitleList().size()) : 0;
 }
 
 std::string RoleQueriesScriptAPI::GetRoleSpouseName(const std::string& guid)
@@ -542,6 +567,85 @@ std::string RoleQueriesScriptAPI::GetPointDateConfig()
         text += (text.empty() ? "" : "_") + std::to_string(value);
     }
     return text;
+}
+
+// ---- lists and level rows -----------------------------------------------------------------------
+
+std::string RoleQueriesScriptAPI::GetActivity7TodayTimestamp()
+{
+    const RoleData* data = SelfData();
+    return std::to_string(data != nullptr ? data->Activity7TodayTimestamp() : 0);
+}
+
+std::optional<std::vector<std::shared_ptr<const title>>> RoleQueriesScriptAPI::GetTitleList(const std::string& roleGuid)
+{
+    const RoleData* data = roleGuid == "0" ? SelfData() : nullptr;
+    if (data == nullptr)
+    {
+        data = DataOf(Lookup::OthersOnly, roleGuid);
+    }
+    if (data == nullptr)
+    {
+        return std::nullopt;
+    }
+    return data->GetTitleList();
+}
+
+std::optional<std::vector<std::shared_ptr<const mentor_brief>>> RoleQueriesScriptAPI::GetMenorBriefInfo(bool isMaster)
+{
+    const RoleData* data = SelfData();
+    if (data == nullptr)
+    {
+        return std::nullopt;
+    }
+    return EntriesOf(isMaster ? data->SharedMasterInfo() : data->SharedApprenticeInfo());
+}
+
+std::optional<std::vector<std::shared_ptr<const EachClothInfo>>> RoleQueriesScriptAPI::GetRoleAllClothesInfo(
+    const std::string& roleGuid)
+{
+    const RoleAllClothInfo* cloth = ClothOf(roleGuid);
+    return cloth != nullptr ? std::optional(CopiesOf(cloth->all)) : std::nullopt;
+}
+
+std::optional<std::vector<std::shared_ptr<const EachWingInfo>>> RoleQueriesScriptAPI::GetRoleAllWingInfo(
+    const std::string& roleGuid)
+{
+    const RoleAllWingInfo* wing = WingOf(roleGuid);
+    return wing != nullptr ? std::optional(CopiesOf(wing->all)) : std::nullopt;
+}
+
+std::optional<std::vector<uint64_t>> RoleQueriesScriptAPI::GetWeaponList(uint16_t roleId, int32_t level, uint8_t grade)
+{
+    if (!roleDataPool::Instance().Has(roleId, 1))
+    {
+        CorvaFramework::CDebug::Test("role == null");
+        return std::nullopt;
+    }
+    const itemDataPool& items = itemDataPool::Instance();
+    const item_equipDataPool& equips = item_equipDataPool::Instance();
+    std::vector<uint64_t> weapons;
+    for (const uint16_t key : items.GetAllKeys())
+    {
+        const std::shared_ptr<item> row = items.Get(key);
+        if (row == nullptr || row->Type != 1 || row->Level != level || row->Sex != 0 || row->User != 1 ||
+            row->Grade != grade || row->BindType != 1)
+        {
+            continue;
+        }
+        const std::shared_ptr<item_equip> equip = equips.Get(key);
+        if (equip != nullptr && equip->Type == 1 &&
+            (equip->Role1 == roleId || equip->Role2 == roleId || equip->Role3 == roleId))
+        {
+            weapons.push_back(equip->Id);
+        }
+    }
+    return weapons;
+}
+
+std::shared_ptr<role_extra> RoleQueriesScriptAPI::GetLevelExperience(uint32_t level)
+{
+    return SelfRole() != nullptr ? role_extraDataPool::Get_role_extra(level) : nullptr;
 }
 
 // ---- fast PK -------------------------------------------------------------------------------------

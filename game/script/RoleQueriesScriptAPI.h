@@ -1,9 +1,10 @@
 #pragma once
 // What window scripts ask about the roles in the scene (described in Game.bind under "CL"): names, ids,
 // types, attributes, custom data, dye plans, distances, titles, relation names, worn clothes and wings,
-// and the fast-PK flag. Roles are found by one of the id-text rules of FindRole; nothing found answers
-// each query's own default. Only the NPC queries change anything: they make an empty NPC role for an
-// id no role has. Main thread only.
+// the role's lists, weapon lists, movement keys, level rows and the fast-PK flag. Lists come as shared
+// read-only entries that outlive the role data's replacing them. Roles are found by one of the id-text
+// rules of FindRole; nothing found answers each query's own default. Only the NPC queries change
+// anything: they make an empty NPC role for an id no role has. Main thread only.
 
 #include "game/role/RoleDataRecords.h"
 #include "game/role/RoleTypes.h"
@@ -14,6 +15,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+class role_extra;
+class title;
 
 namespace CorvaGame
 {
@@ -101,6 +105,25 @@ public:
     static std::string GetRoleHead(uint32_t id);
     // The point row of the own profession as "Str_Int_Vit_End_Agi"; empty without own role or row.
     static std::string GetPointDateConfig();
+
+    // ---- lists and level rows: shared with the script, read only -------------------------------------
+    // The own role's seven-day stamp as decimal text; "0" without own role.
+    static std::string GetActivity7TodayTimestamp();
+    // The role's title rows: the own role for "0", else any other role by its id; none when not found.
+    static std::optional<std::vector<std::shared_ptr<const title>>> GetTitleList(const std::string& roleGuid);
+    // The own role's masters or apprentices; each entry keeps the list it came from alive.
+    static std::optional<std::vector<std::shared_ptr<const mentor_brief>>> GetMenorBriefInfo(bool isMaster);
+    // Copies of the owned clothes or wings of the record the id names (as the worn-cloth queries find it).
+    static std::optional<std::vector<std::shared_ptr<const EachClothInfo>>> GetRoleAllClothesInfo(
+        const std::string& roleGuid);
+    static std::optional<std::vector<std::shared_ptr<const EachWingInfo>>> GetRoleAllWingInfo(
+        const std::string& roleGuid);
+    // The equipment ids of weapons for that role template, level and grade, each once, in the item
+    // table's key order; none when the role table has no row for the template at level 1.
+    static std::optional<std::vector<uint64_t>> GetWeaponList(uint16_t roleId, int32_t level, uint8_t grade);
+    // The level's row of the level table, or a new row halfway between its neighbours; none without
+    // own role or a neighbour.
+    static std::shared_ptr<role_extra> GetLevelExperience(uint32_t level);
 
     // ---- fast PK ---------------------------------------------------------------------------------
     static bool GetRoleFastPKState();

@@ -15,6 +15,9 @@
 #include "game/script/RoleQueriesScriptAPI.h"
 #include "game/world/SceneDefine.h"
 #include "game/world/WorldServices.h"
+#include "protocol/messages/ClientGSMessages.h"
+#include "tables/items.h"
+#include "tables/settings_game.h"
 #include "tables/world.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +75,12 @@ protected:
             roles->DeleteAllRole(false);
         }
         MessageBoxTest::TearDown();
+        roleDataPool::Instance().Clear();
+        itemDataPool::Instance().Clear();
+        item_equipDataPool::Instance().Clear();
+        role_extraDataPool::Instance().Clear();
+        AvatarModelConfigDataPool::Instance().Clear();
+        RoleAnimConfigDataPool::Instance().Clear();
         CorvaGame::ManagerFactory::Unregister("CorvaGame.RoleManager");
         CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
     }
@@ -336,6 +345,232 @@ TEST_F(RoleQueriesScriptTest, TheFastPkFlagIsTheRoleManagers)
               "false true");
     EXPECT_TRUE(Roles().FastPK());
     EXPECT_EQ(Lua("CL.SetRoleFastPKState(false) return Show(CL.GetRoleFastPKState())"), "false");
+}
+
+TEST_F(RoleQueriesScriptTest, WithoutTheirRoleTheListsAndLevelRowsAreNil)
+{
+    auto row = std::make_shared<::role_extra>();
+    row->Level = 5;
+    role_extraDataPool::Instance().Add(5, row);
+    EXPECT_EQ(Eval(R"lua(return Show(CL.GetActivity7TodayTimestamp(), CL.GetTitleList("0"), CL.GetTitleList("7"),
+  CL.GetMenorBriefInfo(true), CL.GetMenorBriefInfo(false), CL.GetRoleAllClothesInfo("0"),
+  CL.GetRoleAllWingInfo("0"), CL.GetLevelExperience(5)))lua"),
+              "0 nil nil nil nil nil nil nil");
+    MakeRoles();
+    EXPECT_EQ(Eval(R"lua(return Show(CL.GetActivity7TodayTimestamp(), #CL.GetTitleList("0"), CL.GetTitleList("7"),
+  CL.GetTitleList("12"), CL.GetTitleList("x"), #CL.GetMenorBriefInfo(true), #CL.GetMenorBriefInfo(false),
+  CL.GetRoleAllClothesInfo("0"), CL.GetRoleAllWingInfo("42"), CL.GetRoleAllClothesInfo("x")))lua"),
+              "0 0 nil nil nil 0 0 nil nil nil");
+}
+
+TEST_F(RoleQueriesScriptTest, TheSevenDayStampIsTheOwnRolesAsText)
+{
+    MakeRoles();
+    // One integer entry "sevenday_today" = 2 and no text entries, little-endian.
+    const std::string name = "sevenday_today";
+    std::vector<uint8_t> bytes = {1, 0, static_cast<uint8_t>(name.size()), 0, 0, 0};
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    bytes.insert(bytes.end(), {2, 0, 0, 0, 0, 0});
+    auto ack = NetworkProtocol::PlayerCustomAck::Create();
+    ack->info = NetworkProtocol::CUSTOM_INFO::Create();
+    ack->info->num = static_cast<uint16_t>(bytes.size());
+    ack->info->buf = bytes;
+    self->Data()->OnRecv_PlayerCustomAck(*ack);
+    ASSERT_NE(self->Data()->Activity7TodayTimestamp(), 0);
+    EXPECT_EQ(Lua("return CL.GetActivity7TodayTimestamp()"), std::to_string(self->Data()->Activity7TodayTimestamp()));
+}
+
+// Titles: the own role only through "0", other roles by their id; the rows are the game's, read only.
+TEST_F(RoleQueriesScriptTest, TitleListsAreTheRolesOwnRows)
+{
+    MakeRoles();
+    const auto titled = [](uint16_t id, const std::string& name, uint64_t pic)
+    {
+        auto row = std::make_shared<::title>();
+        row->Id = id;
+        row->Name = name;
+        row->Pic = pic;
+        return std::shared_ptr<const ::title>(row);
+    };
+    self->Data()->SetTitleList({titled(9, "Hero", kOther), titled(3, "Scout", 0)});
+    other->Data()->SetTitleList({titled(4, "Owl", 1)});
+    EXPECT_EQ(Eval(R"lua(local own = CL.GetTitleList("0")
+local id = CL.GetRoleGuidByNickName("Alia")
+local theirs = CL.GetTitleList(id)
+return Show(#own, own[1].Id, own[1].Name, tostring(own[1].Pic), own[2].Name, CL.GetTitleList("7"), #theirs,
+  theirs[1].Name, CL.GetRoleTitleCount("0"), Try(function() own[1].Name = "Zero" end), own[1].Name))lua"),
+              "2 9 Hero 9007199254740993 Scout nil 1 Owl 2 error Hero");
+}
+
+// A list a script holds keeps the entries it had when the role data replaces or clears its lists, and
+// when the role itself is gone.
+TEST_F(RoleQueriesScriptTest, AListHeldByAScriptKeepsItsOldEntries)
+{
+    MakeRoles();
+    self->Data()->SetMasterInfo({{kOther, 4000000000u, "Sage", 1, 2, 90, 1, 12345}});
+    self->Data()->SetApprenticeInfo({{5, 1, "Kid", 2, 3, 10, 0, 7}, {6, 2, "Pip", 1, 1, 11, 1, 8}});
+    auto first = std::make_shared<::title>();
+    first->Id = 9;
+    first->Name = "Hero";
+    self->Data()->SetTitleList({first});
+    auto cloth = std::make_shared<CorvaGame::RoleAllClothInfo>();
+    *cloth = {301, {{301, 0}, {302, 60}}};
+    self->Data()->SetAllClothInfo(cloth);
+    EXPECT_EQ(Eval(R"lua(HeldMasters = CL.GetMenorBriefInfo(true)
+HeldKids = CL.GetMenorBriefInfo(false)
+HeldTitles = CL.GetTitleList("0")
+HeldClothes = CL.GetRoleAllClothesInfo("0")
+local m = HeldMasters[1]
+return Show(#HeldMasters, tostring(m.guid), string.format("%d", m.sn), m.name, m.role, m.job, m.level,
+  m.offline_state, m.fight_value, #HeldKids, HeldKids[2].name, Try(function() m.level = 1 end)))lua"),
+              "1 9007199254740993 4000000000 Sage 1 2 90 1 12345 2 Pip error");
+
+    self->Data()->SetMasterInfo({{1, 1, "New", 0, 0, 1, 0, 0}});
+    self->Data()->SetApprenticeInfo({});
+    self->Data()->SetTitleList({});
+    auto newer = std::make_shared<CorvaGame::RoleAllClothInfo>();
+    *newer = {0, {}};
+    self->Data()->SetAllClothInfo(newer);
+    cloth.reset();
+    first.reset();
+    const std::string read = R"lua(collectgarbage() return Show(HeldMasters[1].name, HeldMasters[1].level,
+  HeldKids[1].name, HeldKids[2].fight_value, HeldTitles[1].Name, HeldClothes[2].id, HeldClothes[2].last_time))lua";
+    EXPECT_EQ(Eval(read), "Sage 90 Kid 8 Hero 302 60");
+    EXPECT_EQ(Eval(R"lua(return Show(CL.GetMenorBriefInfo(true)[1].name, #CL.GetMenorBriefInfo(false),
+  #CL.GetTitleList("0"), #CL.GetRoleAllClothesInfo("0")))lua"),
+              "New 0 0 0");
+
+    Roles().DeleteAllRole(false);
+    EXPECT_EQ(Eval(read), "Sage 90 Kid 8 Hero 302 60");
+    EXPECT_EQ(Eval("return Show(CL.GetMenorBriefInfo(true), CL.GetTitleList('0'))"), "nil nil");
+}
+
+// Clothes and wings are found as the worn-cloth queries find their records.
+TEST_F(RoleQueriesScriptTest, OwnedClothesAndWingsComeFromTheRecordTheIdNames)
+{
+    MakeRoles();
+    auto wing = std::make_shared<CorvaGame::RoleAllWingInfo>();
+    *wing = {501, 3, 2, 77, {{501, 30}, {502, -1}}};
+    other->Data()->SetAllWingInfo(wing);
+    Roles().OnObjClothInfoUpdate(888, {401, {{401, 5}}});
+    Roles().OnObjWingInfoUpdate(888, {601, 4, 5, 6, {}});
+    EXPECT_EQ(Eval(R"lua(local id = CL.GetRoleGuidByNickName("Alia")
+local wings = CL.GetRoleAllWingInfo(id)
+local kept = CL.GetRoleAllClothesInfo("888")
+return Show(#wings, wings[1].id, wings[1].last_time, wings[2].id, wings[2].last_time, CL.GetRoleAllClothesInfo(id),
+  #kept, kept[1].id, kept[1].last_time, #CL.GetRoleAllWingInfo("888"), CL.GetRoleAllWingInfo("889"),
+  Try(function() kept[1].id = 0 end)))lua"),
+              "2 501 30 502 -1 nil 1 401 5 0 nil error");
+}
+
+// Weapons for a template, level and grade: every condition of the item and equipment rows, one id per
+// item however many role columns match, in the item table's key order.
+TEST_F(RoleQueriesScriptTest, WeaponListsHoldEachMatchingEquipmentIdOnce)
+{
+    EXPECT_EQ(Eval("return Show(CL.GetWeaponList(3, 20, 2))"), "nil");
+    roleDataPool::Instance().Add(3, 1, std::make_shared<::role>());
+    roleDataPool::Instance().Add(4, 2, std::make_shared<::role>());
+    struct Item
+    {
+        uint16_t id;
+        uint8_t type, sex, user, grade, bind;
+        uint16_t level;
+        // The equipment row: none when its type is 0.
+        uint8_t equipType;
+        uint16_t role1, role2, role3;
+    };
+    const std::vector<Item> rows = {
+        {60000, 1, 0, 1, 2, 1, 20, 1, 0, 3, 3}, // Role2 and Role3 both match: once
+        {14, 1, 0, 1, 2, 1, 20, 1, 3, 0, 0},
+        {15, 2, 0, 1, 2, 1, 20, 1, 3, 0, 0},    // not a weapon item
+        {16, 1, 1, 1, 2, 1, 20, 1, 3, 0, 0},    // for one sex only
+        {17, 1, 0, 2, 2, 1, 20, 1, 3, 0, 0},    // another user
+        {18, 1, 0, 1, 3, 1, 20, 1, 3, 0, 0},    // another grade
+        {19, 1, 0, 1, 2, 0, 20, 1, 3, 0, 0},    // not bound
+        {20, 1, 0, 1, 2, 1, 21, 1, 3, 0, 0},    // another level
+        {21, 1, 0, 1, 2, 1, 20, 2, 3, 0, 0},    // equipment of another type
+        {22, 1, 0, 1, 2, 1, 20, 0, 0, 0, 0},    // no equipment row
+        {23, 1, 0, 1, 2, 1, 20, 1, 5, 6, 7},    // for other roles
+        {24, 1, 0, 1, 2, 1, 20, 1, 0, 0, 3},
+    };
+    for (const Item& r : rows)
+    {
+        auto row = std::make_shared<::item>();
+        row->Id = r.id;
+        row->Type = r.type;
+        row->Sex = r.sex;
+        row->User = r.user;
+        row->Grade = r.grade;
+        row->BindType = r.bind;
+        row->Level = r.level;
+        itemDataPool::Instance().Add(r.id, row);
+        if (r.equipType != 0)
+        {
+            auto equip = std::make_shared<::item_equip>();
+            equip->Id = r.id;
+            equip->Type = r.equipType;
+            equip->Role1 = r.role1;
+            equip->Role2 = r.role2;
+            equip->Role3 = r.role3;
+            item_equipDataPool::Instance().Add(r.id, equip);
+        }
+    }
+    EXPECT_EQ(Eval(R"lua(local list = CL.GetWeaponList(3, 20, 2)
+local ids = {}
+for i, id in ipairs(list) do ids[i] = tostring(id) .. ":" .. type(id) end
+return Show(table.concat(ids, ","), #CL.GetWeaponList(3, 21, 9), CL.GetWeaponList(4, 20, 2),
+  Try(CL.GetWeaponList, 65539, 20, 2), Try(CL.GetWeaponList, 3, 20, 258)))lua"),
+              "60000:userdata,14:userdata,24:userdata 0 nil error error");
+}
+
+TEST_F(RoleQueriesScriptTest, MovementKeysOfAModelFallBackToModelZero)
+{
+    for (int32_t id : {1, 2})
+    {
+        auto avatar = std::make_shared<::AvatarModelConfig>();
+        avatar->ID = id;
+        AvatarModelConfigDataPool::Instance().Add(id, avatar);
+    }
+    const auto anims = [](int32_t model, std::vector<int32_t> keys)
+    {
+        auto row = std::make_shared<::RoleAnimConfig>();
+        row->ModelID = model;
+        for (const int32_t key : keys)
+        {
+            auto anim = std::make_shared<::RoleAnimData>();
+            anim->ResKey = key;
+            row->AnimData.push_back(anim);
+        }
+        RoleAnimConfigDataPool::Instance().Add(model, row);
+    };
+    anims(0, {10, 11});
+    anims(1, {-21, 20});
+    anims(9, {90});
+    EXPECT_EQ(Eval(R"lua(return Show(table.concat(CL.GetRoleMovementResKeyForModel(1), ","),
+  table.concat(CL.GetRoleMovementResKeyForModel(2), ","), CL.GetRoleMovementResKeyForModel(9)))lua"),
+              "-21,20 10,11 nil");
+}
+
+// Level rows: the stored row, a new row halfway between two stored neighbours, nil past either end.
+TEST_F(RoleQueriesScriptTest, LevelRowsAreStoredOrHalfwayBetweenTheirNeighbours)
+{
+    MakeRoles();
+    for (const auto& [level, exp] : {std::pair<uint32_t, uint64_t>{10, 100}, {20, 301}, {30, 9007199254740993ull}})
+    {
+        auto row = std::make_shared<::role_extra>();
+        row->Level = level;
+        row->Exp = exp;
+        role_extraDataPool::Instance().Add(level, row);
+    }
+    harness.Logs().Clear();
+    EXPECT_EQ(Eval(R"lua(local stored = CL.GetLevelExperience(20)
+local half = CL.GetLevelExperience(15)
+return Show(stored.Level, tostring(stored.Exp), half.Level, tostring(half.Exp), type(half.Exp),
+  tostring(CL.GetLevelExperience(30).Exp), CL.GetLevelExperience(20) == stored, Try(function() stored.Exp = 1 end)))lua"),
+              "20 301 15 200 userdata 9007199254740993 true error");
+    EXPECT_EQ(harness.Logs().Count(Platform::Engine::LogType::Log, "找不到等级经验数据"), 0u);
+    EXPECT_EQ(Eval("return Show(CL.GetLevelExperience(31), CL.GetLevelExperience(9))"), "nil nil");
+    EXPECT_EQ(harness.Logs().Count(Platform::Engine::LogType::Log, "找不到等级经验数据"), 2u) << harness.Logs().Text();
 }
 
 } // namespace

@@ -89,15 +89,6 @@ const std::map<Name, std::string>& Pending()
         {{"CL", "GetSkillInfo_ByGuid"}, "the growth layer"},
         {{"CL", "GetDifferenceTime"}, "the guild layer, which keeps the server clock's offset"},
         {{"CL", "CreateEffect"}, "the staging manager's layer"},
-        // Still to come in this layer.
-        {{"CL", "GetActivity7TodayTimestamp"}, "the own role's seven-day stamp, once the face reaches the roles"},
-        {{"CL", "GetWeaponList"}, "the role weapons' list face"},
-        {{"CL", "GetRoleMovementResKeyForModel"}, "the role weapons' list face"},
-        {{"CL", "GetTitleList"}, "shared lists of the role data"},
-        {{"CL", "GetMenorBriefInfo"}, "shared lists of the role data"},
-        {{"CL", "GetRoleAllClothesInfo"}, "shared lists of the role data"},
-        {{"CL", "GetRoleAllWingInfo"}, "shared lists of the role data"},
-        {{"CL", "GetLevelExperience"}, "the level table's row class"},
     };
     return pending;
 }
