@@ -4,7 +4,9 @@
 // the last target), between start and end markers; 122 records.
 //
 // The baseline decodes the same records by hand into plain structs, one act with its results a struct,
-// grouped the same way (an act takes the results after it up to its last target).
+// grouped the same way (an act takes the results after it up to its last target), and does the same
+// session work: the same queries of the session (fighters, sites, skill presentation and name) and the same
+// updates (death types, buffs, last used skills), and a damage after a critical mark takes the mark.
 #include "framework/net/WireReader.h"
 #include "framework/net/WireWriter.h"
 #include "game/fight/FightDataImpl.h"
@@ -14,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,29 +122,52 @@ void BM_FightScriptDecode(benchmark::State& state)
 }
 BENCHMARK(BM_FightScriptDecode);
 
+// One result of an act, the fields its client command gets.
 struct PlainResult
 {
     uint16_t kind = 0;
     uint16_t target = 0;
     int32_t num = 0;
+    uint32_t magic = 0;
+    uint32_t skill = 0;
     uint32_t value = 0;
     uint8_t flag = 0;
+    // A damage right after a critical mark takes the mark's target and type.
+    int32_t criticalTarget = 0;
+    int32_t criticalType = -1;
 };
 
+// One act as its tree's root gets it: the skill's presentation and name from the session, the targets
+// with the actor's site beside each.
 struct PlainAct
 {
     uint16_t fighter = 0;
-    uint32_t skill = 0;
+    int32_t configSkill = 0;
+    int32_t skill = 0;
+    std::string name;
     uint32_t magic = 0;
+    int16_t projection = -1;
+    uint32_t selfMagic = 0;
+    int32_t actIndex = -1;
+    bool counter = false;
+    bool normal = false;
     std::vector<uint16_t> targets;
+    std::vector<uint16_t> sites;
     std::vector<PlainResult> results;
 };
 
-std::vector<PlainAct> HandDecode(std::span<const uint8_t> script)
+// The same session queries and updates as the production decode: acts only of known fighters, the own
+// fighter's and pet's skills, death types and buffs handed to the session. The bout holds no bare
+// follow-up act, no message and no joining fighter, so their rules are left out.
+std::vector<PlainAct> HandDecode(std::span<const uint8_t> script, CorvaGame::FightDecodeHost& host)
 {
     std::vector<PlainAct> acts;
     WireReader reader(script);
     PlainAct* open = nullptr;
+    const uint16_t ownFighter = host.OwnFighter();
+    const uint16_t ownPet = host.OwnPet();
+    std::optional<uint32_t> playerLast;
+    std::optional<uint32_t> petLast;
     while (reader.Remaining() > 0)
     {
         reader.Read<uint16_t>();
@@ -151,29 +178,55 @@ std::vector<PlainAct> HandDecode(std::span<const uint8_t> script)
         {
         case CMD_ACT_START::protocolid:
         case CMD_ACT_END::protocolid:
+            if (open != nullptr && open->fighter != 0)
+            {
+                open = nullptr;
+            }
             continue;
         case CMD_ACT_DO::protocolid:
         {
-            PlainAct& act = acts.emplace_back();
-            act.fighter = reader.Read<uint16_t>();
-            act.skill = reader.Read<uint32_t>();
-            act.magic = reader.Read<uint32_t>();
-            reader.Read<uint8_t>();
-            reader.Read<uint32_t>();
-            reader.Read<uint8_t>();
-            reader.Read<uint8_t>();
-            reader.Read<uint8_t>();
+            const uint16_t fighter = reader.Read<uint16_t>();
+            const uint32_t skill = reader.Read<uint32_t>();
+            const uint32_t magic = reader.Read<uint32_t>();
+            const uint8_t projection = reader.Read<uint8_t>();
+            const uint32_t selfMagic = reader.Read<uint32_t>();
+            const uint8_t actIndex = reader.Read<uint8_t>();
+            const uint8_t normal = reader.Read<uint8_t>();
+            const uint8_t counter = reader.Read<uint8_t>();
             const uint16_t size = reader.Read<uint16_t>();
-            act.targets.reserve(size);
+            std::vector<uint16_t> targets;
+            targets.reserve(size);
             for (uint16_t i = 0; i < size; ++i)
             {
-                act.targets.push_back(reader.Read<uint16_t>());
+                targets.push_back(reader.Read<uint16_t>());
             }
+            if (fighter == 0 || !host.IsFighter(fighter))
+            {
+                continue;
+            }
+            const uint32_t used = normal != 0 ? 1u : skill;
+            if (fighter != 0 && (fighter == ownFighter || fighter == ownPet) && normal == 0 && skill >= 3)
+            {
+                (fighter == ownFighter ? playerLast : petLast) = skill;
+            }
+            PlainAct& act = acts.emplace_back();
+            act.fighter = fighter;
+            act.configSkill = static_cast<int32_t>(used);
+            act.skill = host.SkillConfigId(static_cast<uint16_t>(used), fighter);
+            act.name = host.SkillName(static_cast<uint16_t>(skill));
+            act.magic = magic;
+            act.projection = projection;
+            act.selfMagic = selfMagic;
+            act.actIndex = actIndex;
+            act.counter = counter == 1;
+            act.normal = normal == 1;
+            act.sites.assign(targets.size(), host.SiteOf(fighter).value_or(0));
+            act.targets = std::move(targets);
             open = &act;
             continue;
         }
         case CMD_HP_CHANGE::protocolid:
-            result.value = reader.Read<uint32_t>();
+            result.magic = reader.Read<uint32_t>();
             result.target = reader.Read<uint16_t>();
             result.num = reader.Read<int32_t>();
             result.flag = static_cast<uint8_t>(reader.Read<int8_t>());
@@ -181,12 +234,17 @@ std::vector<PlainAct> HandDecode(std::span<const uint8_t> script)
         case CMD_DIE::protocolid:
             result.target = reader.Read<uint16_t>();
             result.flag = reader.Read<uint8_t>();
+            if (host.IsFighter(result.target))
+            {
+                host.SetDieType(result.target, result.flag);
+            }
             break;
         case CMD_BUFF::protocolid:
             result.target = reader.Read<uint16_t>();
-            reader.Read<uint32_t>();
+            result.skill = reader.Read<uint32_t>();
             result.value = reader.Read<uint32_t>();
             result.flag = reader.Read<uint8_t>();
+            host.OnBuff(result.target, result.value, result.flag);
             break;
         case CMD_CRITICAL::protocolid:
             result.target = reader.Read<uint16_t>();
@@ -202,11 +260,25 @@ std::vector<PlainAct> HandDecode(std::span<const uint8_t> script)
         {
             open = &acts.emplace_back();
         }
+        if (id == CMD_HP_CHANGE::protocolid && !open->results.empty() &&
+            open->results.back().kind == CMD_CRITICAL::protocolid)
+        {
+            result.criticalTarget = open->results.back().target;
+            result.criticalType = open->results.back().flag;
+        }
         open->results.push_back(result);
         if (id == CMD_LAST_TARGET::protocolid)
         {
             open = nullptr;
         }
+    }
+    if (playerLast)
+    {
+        host.SetRoleLastUsedSkillId(static_cast<uint16_t>(*playerLast));
+    }
+    if (petLast)
+    {
+        host.SetPetLastUsedSkillId(static_cast<uint16_t>(*petLast));
     }
     return acts;
 }
@@ -214,10 +286,11 @@ std::vector<PlainAct> HandDecode(std::span<const uint8_t> script)
 void BM_FightScriptDecode_Baseline(benchmark::State& state)
 {
     const std::vector<uint8_t> script = Bout();
+    Session session;
     size_t acts = 0;
     for (auto _ : state)
     {
-        auto bout = HandDecode(script);
+        auto bout = HandDecode(script, session);
         acts = bout.size();
         benchmark::DoNotOptimize(bout.data());
     }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/base/ClassStatic.h"
-#include "framework/utility/ObjectPoolDynamic.h"
+#include "framework/utility/PoolStore.h"
 #include "framework/utility/ObjectPoolEx.h"
 #include "game/fight/ActionGroup.h"
 #include "game/fight/ActionParameter.h"
@@ -18,6 +18,15 @@ namespace
 constexpr int kPooledParametersAndGroups = 200;
 constexpr int kPooledPerClass = 100;
 
+// The idle objects of one concrete class, the one given back last handed out first. The class slot fixes
+// the class, so a stack needs no type checks; its objects were reset when given back, and are reset once
+// more when handed out again.
+template <class Base> struct SlotPool
+{
+    bool made = false;
+    std::vector<std::shared_ptr<Base>> idle;
+};
+
 struct State
 {
     CorvaFramework::ObjectPoolEx<ActionParameter> parameters{
@@ -27,8 +36,8 @@ struct State
                                                      [](ActionGroup& g) { g.Reset(); },
                                                      kPooledParametersAndGroups};
     // By class slot.
-    std::vector<std::unique_ptr<CorvaFramework::ObjectPoolDynamic<CAction>>> actions;
-    std::vector<std::unique_ptr<CorvaFramework::ObjectPoolDynamic<ActionsControl>>> controls;
+    std::vector<SlotPool<CAction>> actions;
+    std::vector<SlotPool<ActionsControl>> controls;
     ActionFrameworkState::InUse issued;
     ActionPoolAccess::Routines routines;
 };
@@ -38,34 +47,53 @@ State& Shared()
     return CorvaFramework::ClassStatic<State>();
 }
 
+// Counted as issued, and marked out of the pool.
 template <class Base>
-CorvaFramework::ObjectPoolDynamic<Base>&
-PoolOf(std::vector<std::unique_ptr<CorvaFramework::ObjectPoolDynamic<Base>>>& pools, size_t slot,
-       std::shared_ptr<Base> (*make)())
+std::shared_ptr<Base> TakeFrom(std::vector<SlotPool<Base>>& pools, size_t slot, std::shared_ptr<Base> (*make)(),
+                               int& issued, bool Base::*inPool)
 {
     if (slot >= pools.size())
     {
         pools.resize(slot + 1);
     }
-    if (pools[slot] == nullptr)
+    SlotPool<Base>& pool = pools[slot];
+    if (!pool.made)
     {
-        pools[slot] = std::make_unique<CorvaFramework::ObjectPoolDynamic<Base>>(
-            [make](std::type_index) { return make(); }, [](Base& object) { object.Reset(); }, kPooledPerClass);
+        pool.made = true;
+        pool.idle.reserve(kPooledPerClass);
     }
-    return *pools[slot];
+    CorvaFramework::PoolStore::DropShared(pool.idle);
+    std::shared_ptr<Base> object;
+    if (pool.idle.empty())
+    {
+        object = make();
+    }
+    else
+    {
+        object = std::move(pool.idle.back());
+        pool.idle.pop_back();
+        object->Reset();
+    }
+    (*object).*inPool = false;
+    ++issued;
+    return object;
 }
 
 // Back to the pool of the object's exact class, once; false when there is no such pool.
 template <class Base>
-bool GiveBackTo(std::vector<std::unique_ptr<CorvaFramework::ObjectPoolDynamic<Base>>>& pools,
-                const std::shared_ptr<Base>& object, size_t slot, bool& inPool)
+bool GiveBackTo(std::vector<SlotPool<Base>>& pools, const std::shared_ptr<Base>& object, size_t slot, bool& inPool)
 {
-    if (inPool || slot >= pools.size() || pools[slot] == nullptr)
+    if (inPool || slot >= pools.size() || !pools[slot].made)
     {
         return false;
     }
     inPool = true;
-    pools[slot]->Delete(object);
+    object->Reset();
+    std::vector<std::shared_ptr<Base>>& idle = pools[slot].idle;
+    if (idle.size() < static_cast<size_t>(kPooledPerClass))
+    {
+        idle.push_back(object);
+    }
     return true;
 }
 
@@ -143,16 +171,10 @@ void ActionPoolAccess::GiveBack(const std::shared_ptr<ActionGroup>& group)
     }
 }
 
-CorvaFramework::ObjectPoolDynamic<CAction>& ActionPoolAccess::ActionPool(size_t slot,
-                                                                         std::shared_ptr<CAction> (*make)())
+std::shared_ptr<CAction> ActionPoolAccess::TakeAction(size_t slot, std::shared_ptr<CAction> (*make)())
 {
-    return PoolOf(Shared().actions, slot, make);
-}
-
-void ActionPoolAccess::Issued(CAction& action)
-{
-    action.m_InPool = false;
-    ++Shared().issued.actions;
+    State& state = Shared();
+    return TakeFrom(state.actions, slot, make, state.issued.actions, &CAction::m_InPool);
 }
 
 void ActionPoolAccess::GiveBack(const std::shared_ptr<CAction>& action)
@@ -164,22 +186,16 @@ void ActionPoolAccess::GiveBack(const std::shared_ptr<CAction>& action)
     }
 }
 
-CorvaFramework::ObjectPoolDynamic<ActionsControl>&
-ActionPoolAccess::ControlPool(size_t slot, std::shared_ptr<ActionsControl> (*make)())
+std::shared_ptr<ActionsControl> ActionPoolAccess::TakeControl(size_t slot, std::shared_ptr<ActionsControl> (*make)())
 {
-    return PoolOf(Shared().controls, slot, make);
+    State& state = Shared();
+    return TakeFrom(state.controls, slot, make, state.issued.controls, &ActionsControl::m_InPool);
 }
 
 size_t ActionPoolAccess::NextClassSlot()
 {
     static size_t next = 0;
     return next++;
-}
-
-void ActionPoolAccess::Issued(ActionsControl& control)
-{
-    control.m_InPool = false;
-    ++Shared().issued.controls;
 }
 
 void ActionPoolAccess::GiveBack(const std::shared_ptr<ActionsControl>& control)

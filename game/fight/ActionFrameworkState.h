@@ -11,11 +11,6 @@
 #include "game/fight/ActionPooled.h"
 #include "platform/engine/Routine.h"
 
-namespace CorvaFramework
-{
-template <class T> class ObjectPoolDynamic;
-} // namespace CorvaFramework
-
 namespace CorvaGame
 {
 
@@ -63,13 +58,11 @@ struct ActionPoolAccess
     }
     static size_t NextClassSlot();
 
-    // The pool of one concrete class, made on first use with `make` as its constructor.
-    static CorvaFramework::ObjectPoolDynamic<CAction>& ActionPool(size_t slot, std::shared_ptr<CAction> (*make)());
-    static void Issued(CAction& action);
+    // An object of the concrete class in that slot, counted as issued: the idle one given back last, reset
+    // again, or a new one from `make`. The class's pool is made on first use.
+    static std::shared_ptr<CAction> TakeAction(size_t slot, std::shared_ptr<CAction> (*make)());
     static void GiveBack(const std::shared_ptr<CAction>& action);
-    static CorvaFramework::ObjectPoolDynamic<ActionsControl>&
-    ControlPool(size_t slot, std::shared_ptr<ActionsControl> (*make)());
-    static void Issued(ActionsControl& control);
+    static std::shared_ptr<ActionsControl> TakeControl(size_t slot, std::shared_ptr<ActionsControl> (*make)());
     static void GiveBack(const std::shared_ptr<ActionsControl>& control);
 
     struct RunningControl

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "framework/utility/ObjectPoolDynamic.h"
 #include "game/fight/ActionFrameworkState.h"
 #include "game/fight/ActionGroup.h"
 #include "game/fight/ActionPooled.h"
@@ -31,10 +30,8 @@ public:
     // A control of class T from the pool of T; a reused one has been reset.
     template <std::derived_from<ActionsControl> T> static Pooled<T> Create()
     {
-        std::shared_ptr<T> control =
-            ActionPoolAccess::ControlPool(ActionPoolAccess::ClassSlot<T>(), &ActionsControl::Make<T>).template New<T>();
-        ActionPoolAccess::Issued(*control);
-        return Pooled<T>(std::move(control));
+        return Pooled<T>(std::static_pointer_cast<T>(
+            ActionPoolAccess::TakeControl(ActionPoolAccess::ClassSlot<T>(), &ActionsControl::Make<T>)));
     }
     // Back to the pool of its exact class, which resets it; nothing when there is no such pool or the
     // control is there already. Allowed from inside the control's own end event.

@@ -13,7 +13,6 @@
 #include <typeinfo>
 #include <utility>
 
-#include "framework/utility/ObjectPoolDynamic.h"
 #include "game/fight/ActionDefine.h"
 #include "game/fight/ActionFrameworkState.h"
 #include "game/fight/ActionParameter.h"
@@ -161,8 +160,8 @@ private:
 
 template <std::derived_from<CAction> T> Pooled<T> CAction::Create(ActionGroup* hostGroup, int index)
 {
-    std::shared_ptr<T> action = ActionPoolAccess::ActionPool(ActionPoolAccess::ClassSlot<T>(), &CAction::Make<T>).template New<T>();
-    ActionPoolAccess::Issued(*action);
+    std::shared_ptr<T> action =
+        std::static_pointer_cast<T>(ActionPoolAccess::TakeAction(ActionPoolAccess::ClassSlot<T>(), &CAction::Make<T>));
     action->SetHostGroup(hostGroup, index);
     return Pooled<T>(std::move(action));
 }

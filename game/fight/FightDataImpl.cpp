@@ -118,13 +118,17 @@ std::vector<Pooled<ClientCmdDo>> FightDataImpl::Build(std::span<const FightComma
 
     const auto presentation = [&host](const CMD_ACT_DO& act)
     { return host.SkillConfigId(static_cast<uint16_t>(UsedSkill(act)), act.fighterId); };
+    const std::vector<FightAct> acts = FightActGrouping::Group(selected.kept, presentation);
     std::vector<Pooled<ClientCmdDo>> trees;
-    for (const FightAct& act : FightActGrouping::Group(selected.kept, presentation))
+    trees.reserve(acts.size());
+    for (const FightAct& act : acts)
     {
         Pooled<ClientCmdDo> tree = MakeAct(act.actDo, host);
         for (const FightCommand* child : act.children)
         {
-            tree->AddChildCmd(MakeResult(*child, host, selected.MessageUnit(child).value_or(0)));
+            // Only messages have a presentation unit.
+            const uint8_t unit = child->Is<CMD_POP_MESSAGE>() ? selected.MessageUnit(child).value_or(0) : 0;
+            tree->AddChildCmd(MakeResult(*child, host, unit));
         }
         trees.push_back(std::move(tree));
     }

@@ -4,7 +4,6 @@
 #include "protocol/messages/fight_commands.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace NetworkProtocol
 {
@@ -26,81 +25,114 @@ bool EndsBareAct(const FightCommand* next)
            next->Type() == ECmdType::CMD_ACT_DO;
 }
 
+// The children an act opened before kept[first] takes at most: the commands up to the first CMD_LAST_TARGET,
+// before the next CMD_ACT_DO (and, for an act with actor, the next separator).
+size_t ChildrenAhead(std::span<const FightCommand* const> kept, size_t first, bool withActor)
+{
+    size_t count = 0;
+    for (size_t i = first; i < kept.size(); ++i)
+    {
+        const FightCommand& command = *kept[i];
+        if (command.Type() == ECmdType::CMD_ACT_DO || (withActor && IsSeparator(command)))
+        {
+            break;
+        }
+        if (IsSeparator(command))
+        {
+            continue;
+        }
+        ++count;
+        if (command.Type() == ECmdType::CMD_LAST_TARGET)
+        {
+            break;
+        }
+    }
+    return count;
+}
+
+// The open act is the last of the list, so acts are built in place. Each act's children are sized
+// once, ahead, as a bout's script has many acts of a few children.
 class Grouper
 {
 public:
-    explicit Grouper(const FightActGrouping::PresentationId& presentation) : m_Presentation(presentation) {}
-
-    void Take(const FightCommand& command, const FightCommand* next)
+    Grouper(std::span<const FightCommand* const> kept, const FightActGrouping::PresentationId& presentation)
+        : m_Kept(kept), m_Presentation(presentation)
     {
+        size_t acts = 1;
+        for (const FightCommand* command : kept)
+        {
+            acts += command->Type() == ECmdType::CMD_ACT_DO || command->Type() == ECmdType::CMD_LAST_TARGET ? 1 : 0;
+        }
+        m_Acts.reserve(std::min(acts, kept.size()));
+    }
+
+    void Take(size_t index)
+    {
+        const FightCommand& command = *m_Kept[index];
         if (command.Type() == ECmdType::CMD_ACT_DO)
         {
-            Close();
-            m_Current = FightAct{&command, {}};
+            Open(&command, index + 1);
             return;
         }
         if (IsSeparator(command))
         {
-            if (m_Current && m_Current->actDo != nullptr)
+            if (m_Open && m_Acts.back().actDo != nullptr)
             {
-                Close();
+                m_Open = false;
             }
             return;
         }
-        if (!m_Current)
+        if (!m_Open)
         {
-            m_Current = FightAct{};
+            Open(nullptr, index);
         }
-        m_Current->children.push_back(&command);
+        m_Acts.back().children.push_back(&command);
         if (command.Type() == ECmdType::CMD_LAST_TARGET)
         {
-            if (!MergeBare(next))
-            {
-                Close();
-            }
+            const FightCommand* next = index + 1 < m_Kept.size() ? m_Kept[index + 1] : nullptr;
+            MergeBare(next);
+            m_Open = false;
         }
     }
 
-    std::vector<FightAct> Finish()
-    {
-        Close();
-        return std::move(m_Acts);
-    }
+    std::vector<FightAct> Finish() { return std::move(m_Acts); }
 
 private:
-    void Close()
+    void Open(const FightCommand* actDo, size_t firstChild)
     {
-        if (m_Current)
-        {
-            m_Acts.push_back(std::move(*m_Current));
-            m_Current.reset();
-        }
+        FightAct& act = m_Acts.emplace_back();
+        act.actDo = actDo;
+        act.children.reserve(ChildrenAhead(m_Kept, firstChild, actDo != nullptr));
+        m_Open = true;
     }
 
-    // Gives the current act's CMD_LAST_TARGET to the act before it when the current act is a
-    // bare follow-up of the same actor.
-    bool MergeBare(const FightCommand* next)
+    // Gives the open act's CMD_LAST_TARGET to the act before it when the open act is a bare follow-up of
+    // the same actor; the open act goes.
+    void MergeBare(const FightCommand* next)
     {
-        if (m_Current->actDo == nullptr || m_Current->children.size() != 1 || m_Acts.empty() ||
-            m_Acts.back().actDo == nullptr || !EndsBareAct(next))
+        FightAct& current = m_Acts.back();
+        if (current.actDo == nullptr || current.children.size() != 1 || m_Acts.size() < 2 ||
+            m_Acts[m_Acts.size() - 2].actDo == nullptr || !EndsBareAct(next))
         {
-            return false;
+            return;
         }
-        const auto& bare = *m_Current->actDo->As<CMD_ACT_DO>();
-        const auto& before = *m_Acts.back().actDo->As<CMD_ACT_DO>();
-        if (before.fighterId != bare.fighterId || FightCommandValues::IsSet(before.counter) ||
+        FightAct& before = m_Acts[m_Acts.size() - 2];
+        const auto& bare = *current.actDo->As<CMD_ACT_DO>();
+        const auto& beforeDo = *before.actDo->As<CMD_ACT_DO>();
+        if (beforeDo.fighterId != bare.fighterId || FightCommandValues::IsSet(beforeDo.counter) ||
             !m_Presentation || m_Presentation(bare) != 0)
         {
-            return false;
+            return;
         }
-        m_Acts.back().children.push_back(m_Current->children.front());
-        m_Current.reset();
-        return true;
+        before.children.push_back(current.children.front());
+        m_Acts.pop_back();
     }
 
+    std::span<const FightCommand* const> m_Kept;
     const FightActGrouping::PresentationId& m_Presentation;
     std::vector<FightAct> m_Acts;
-    std::optional<FightAct> m_Current;
+    // The last act of the list still takes children.
+    bool m_Open = false;
 };
 
 } // namespace
@@ -108,10 +140,10 @@ private:
 std::vector<FightAct> FightActGrouping::Group(std::span<const FightCommand* const> kept,
                                               const PresentationId& presentation)
 {
-    Grouper grouper(presentation);
+    Grouper grouper(kept, presentation);
     for (size_t i = 0; i < kept.size(); ++i)
     {
-        grouper.Take(*kept[i], i + 1 < kept.size() ? kept[i + 1] : nullptr);
+        grouper.Take(i);
     }
     return grouper.Finish();
 }

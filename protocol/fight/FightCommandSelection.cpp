@@ -167,6 +167,8 @@ SelectedFightCommands FightCommandSelection::Select(std::span<const FightCommand
                                                     const FightParty& party)
 {
     SelectedFightCommands selected;
+    // Most commands of a script are kept.
+    selected.kept.reserve(commands.size());
     Selector selector(party, selected);
     for (const FightCommand& command : commands)
     {
