@@ -38,6 +38,7 @@ void ClearPools()
     GUIAtlasDataPool::Instance().ClearExtData();
     WeaponDataPool::Instance().Clear();
     RoleAnimConfigDataPool::Instance().Clear();
+    GameColorDataPool::Instance().Clear();
 }
 
 class DataScriptAPITest : public ::testing::Test
@@ -119,6 +120,34 @@ TEST_F(DataScriptAPITest, RoleActionResourceFallsBackToModelZeroThenZero)
                   "CFG.Get_RoleActionResByAnimConfig(7, eRoleMovement.WAVE), "
                   "CFG.Get_RoleActionResByAnimConfig(5, eRoleMovement.DANCE))"),
               "51,90,90,0");
+}
+
+// An enumeration column reads as a value of its enumeration, a colour column as the engine's colour table.
+TEST_F(DataScriptAPITest, EnumerationAndColourColumnsReadAsTheirValues)
+{
+    WeaponDataPool::Instance().Add(1, 2, Make<Weapon>([](Weapon& r) {
+        r.ID = 1;
+        r.ID2 = 2;
+        r.BoneType = eModelBoneType::R_Hand;
+    }));
+    GameColorDataPool::Instance().Add(4, Make<GameColor>([](GameColor& r) {
+        r.ID = 4;
+        r.ColorValue = Platform::Engine::Color(1.0f, 0.5f, 0.25f, 0.75f);
+    }));
+
+    const std::map<std::string, std::string> cases = {
+        {"return Show(CFG.Get_Weapon(1, 2).BoneType == eModelBoneType.R_Hand)", "true"},
+        {"return Show(CFG.Get_Weapon(1, 2).BoneType == eModelBoneType.L_Hand)", "false"},
+        {"return Show(CFG.Get_Weapon(1, 2).BoneType:ToInt())", "3"},
+        {"local c = CFG.Get_GameColor(4).ColorValue return Show(c.r, c.g, c.b, c.a)", "1,0.5,0.25,0.75"},
+        {"return Try(function() CFG.Get_GameColor(4).ColorValue = {r = 0, g = 0, b = 0} end) == 'ok' and 'written' "
+         "or Show(CFG.Get_GameColor(4).ColorValue.g)",
+         "0.5"},
+    };
+    for (const auto& [chunk, expected] : cases)
+    {
+        EXPECT_EQ(Run(chunk), expected) << chunk;
+    }
 }
 
 TEST_F(DataScriptAPITest, TwoKeyFamilyCountsFirstKeysAndPicksTheFormByArgumentCount)
