@@ -148,6 +148,17 @@ std::optional<float> RoleName::ChatAlpha(TopName slot) const
     return bubble->GroupAlpha();
 }
 
+CGameObject* RoleName::ItemObject(TopName type) const
+{
+    const auto object = topName.find(type);
+    if (object == topName.end() || object->second == nullptr)
+    {
+        return nullptr;
+    }
+    const auto element = topNameUI.find(type);
+    return element != topNameUI.end() && element->second != nullptr ? object->second.get() : nullptr;
+}
+
 CGameObject* RoleName::PlacedObject(TopName type) const
 {
     // Raw lookups: this runs for every item of every plate whenever a role moves.
@@ -642,19 +653,16 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
             sum += HalfHeight(*object);
         }
     }
-    if (const auto block = TopObject(TopName::InFight); block != nullptr && block->Go() != nullptr &&
-                                                        block->Go()->ActiveSelf() &&
-                                                        TopElement(TopName::InFight) != nullptr)
+    if (CGameObject* block = ItemObject(TopName::InFight);
+        block != nullptr && block->Go() != nullptr && block->Go()->ActiveSelf())
     {
         block->GetTransform()->SetPosition(P + m_InFightOffset);
     }
-    if (const auto stall = TopObject(TopName::Stall);
-        stall != nullptr && TopElement(TopName::Stall) != nullptr)
+    if (CGameObject* stall = ItemObject(TopName::Stall))
     {
         stall->GetTransform()->SetPosition(P + m_stallOffset);
     }
-    if (const auto countDown = TopObject(TopName::CountDown);
-        countDown != nullptr && TopElement(TopName::CountDown) != nullptr)
+    if (CGameObject* countDown = ItemObject(TopName::CountDown))
     {
         countDown->GetTransform()->SetPosition(P + countDownOff);
     }
