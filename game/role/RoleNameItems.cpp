@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace CorvaGame
 {
@@ -670,12 +671,17 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
     {
         return;
     }
-    const float offY = GetOffY(chatOff);
+    // Worked out only when a bubble is placed: most plates carry none.
+    std::optional<float> offY;
     float c = 0.0f;
     auto place = [&](CGameObject& object)
     {
+        if (!offY.has_value())
+        {
+            offY = GetOffY(chatOff);
+        }
         object.GetTransform()->SetPosition(P + shadowOff + teamOff +
-                                           Vector3{0.0f, offY + c / SceneDefine::SCALE_Y, chatOff});
+                                           Vector3{0.0f, *offY + c / SceneDefine::SCALE_Y, chatOff});
     };
     if (CGameObject* newest = PlacedObject(posSortList[2]))
     {
