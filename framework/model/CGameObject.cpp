@@ -190,9 +190,9 @@ void CGameObject::SetMember(int32_t key, SValue value)
     }
     else if (!nil)
     {
-        m_Values.emplace(key, value);
+        found = m_Values.emplace(key, value).first;
     }
-    OnSetMember(key, value);
+    OnSetMember(key, value, found != m_Values.end() ? found->second : SValue::Nil);
     if (nil)
     {
         m_Values.erase(key);
@@ -321,7 +321,7 @@ bool CGameObject::OnSetChildMember(int32_t, const SValue&)
 
 void CGameObject::OnChangedMember(int32_t, const SValue&) {}
 
-void CGameObject::OnSetMember(int32_t key, const SValue& value)
+void CGameObject::OnSetMember(int32_t key, const SValue& value, const SValue& stored)
 {
     SceneObject* go = Go();
     Transform* transform = GetTransform();
@@ -329,7 +329,6 @@ void CGameObject::OnSetMember(int32_t key, const SValue& value)
     {
         return;
     }
-    const SValue& stored = GetMember(key);
     SValue changed = value;
     switch (static_cast<eMember>(key))
     {

@@ -241,7 +241,8 @@ protected:
     void IsDestroy(bool value) { m_IsDestroy = value; }
     RectTransform* UITransform() const;
 
-    virtual void OnSetMember(int32_t key, const SValue& value);
+    // `stored` is what the bag holds for `key` after the set (none when it holds nothing).
+    virtual void OnSetMember(int32_t key, const SValue& value, const SValue& stored);
     virtual SValue GetOriginalMember(int32_t key) const;
     virtual bool OnSetChildMember(int32_t key, const SValue& value);
     virtual void OnChangedMember(int32_t key, const SValue& value);

@@ -13,6 +13,7 @@
 #include "platform/engine/Random.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace CorvaGame
 {
@@ -108,7 +109,8 @@ bool IMover::NearTarget(const Vector2& p, const Vector2& target)
 bool IMover::IsStandOnTargetPos()
 {
     RoleModel* model = m_Host != nullptr ? m_Host->Model() : nullptr;
-    if (m_TargetMoveLogicPos == Tile::zero() || (model != nullptr && model->LogicPos() == m_TargetMoveLogicPos))
+    if (m_TargetMoveLogicPos == Tile::zero() ||
+        (model != nullptr && model->LogicPos() == m_TargetMoveLogicPos))
     {
         m_IsFinishAutoMove = true;
         m_State = MoveState::Finish;
@@ -249,13 +251,26 @@ IMover::Vector2 IMover::GetPos(float cost)
                 m_LastSynKeyIndex = index;
                 m_FrameKeyPos = true;
             }
-            m_eRoleDir = Direction8::GetDirectionByOffset(to.PixPos.x - from.PixPos.x, to.PixPos.y - from.PixPos.y);
+            m_eRoleDir = HeadingOf(to.PixPos.x - from.PixPos.x, to.PixPos.y - from.PixPos.y);
             m_LastIndex = index;
             break;
         }
         sum += from.Cost;
     }
     return m_CurPos;
+}
+
+eDirection8 IMover::HeadingOf(float x, float z)
+{
+    // Bit for bit: -0 and +0 give different headings.
+    const Vector2 offset{x, z};
+    if (!m_HasHeading || std::memcmp(&offset, &m_HeadingOffset, sizeof offset) != 0)
+    {
+        m_Heading = Direction8::GetDirectionByOffset(x, z);
+        m_HeadingOffset = offset;
+        m_HasHeading = true;
+    }
+    return m_Heading;
 }
 
 void IMover::StopMove()

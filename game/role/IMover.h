@@ -121,6 +121,13 @@ protected:
     int32_t m_LogicSynPosZ = 0;
     eDirection8 m_eRoleDir = eDirection8::Up;
     std::vector<KeyPoint> m_MovePoints;
+
+private:
+    // The heading of the segment walked last, asked again every frame along the same segment.
+    eDirection8 HeadingOf(float x, float z);
+    bool m_HasHeading = false;
+    Vector2 m_HeadingOffset;
+    eDirection8 m_Heading = eDirection8::Up;
 };
 
 } // namespace CorvaGame

@@ -36,7 +36,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -951,13 +953,79 @@ void RoleModel::OnSelfTileChanged(Tile, Tile newValue)
 
 void RoleModel::SetDir(eDirection8 d)
 {
-    if (m_GameObj != nullptr)
+    if (m_GameObj != nullptr && !(m_Facing.confirmed && FacingStands(d)))
     {
-        m_GameObj->EulerAngles(ORIROT);
-        m_GameObj->Rotate({0.0f, Direction8::GetAngleByDirection(d), 0.0f});
+        TurnTo(d);
     }
     m_CurrentDir = d;
     ApplyMarryCarOffset();
+}
+
+namespace
+{
+
+template <class T> bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The reset angles the holder keeps; none when it holds no angles.
+std::optional<Platform::Engine::Vector3> HeldAngles(const CorvaFramework::CGameObject& object)
+{
+    const CorvaFramework::SValue& held = object.GetMember(CorvaFramework::CGameObject::eMember::eulerAngles);
+    if (held.type != CorvaFramework::SValue::Type::Vector3)
+    {
+        return std::nullopt;
+    }
+    return held.ToVector3();
+}
+
+} // namespace
+
+bool RoleModel::FacingStands(eDirection8 d) const
+{
+    const Platform::Engine::Transform* transform = m_GameObj->GetTransform();
+    if (transform == nullptr || transform != m_Facing.transform || d != m_Facing.dir ||
+        !SameBits(transform->LocalRotation(), m_Facing.local))
+    {
+        return false;
+    }
+    const Platform::Engine::Transform* parent = transform->Parent();
+    if ((parent != nullptr) != m_Facing.hasParent ||
+        (parent != nullptr && !SameBits(parent->Rotation(), m_Facing.parent)))
+    {
+        return false;
+    }
+    const std::optional<Vector3> held = HeldAngles(*m_GameObj);
+    return held.has_value() && SameBits(*held, m_Facing.held);
+}
+
+void RoleModel::TurnTo(eDirection8 d)
+{
+    const bool again = FacingStands(d);
+    m_GameObj->EulerAngles(ORIROT);
+    m_GameObj->Rotate({0.0f, Direction8::GetAngleByDirection(d), 0.0f});
+    const Platform::Engine::Transform* transform = m_GameObj->GetTransform();
+    const std::optional<Vector3> held = HeldAngles(*m_GameObj);
+    if (transform == nullptr || !held.has_value())
+    {
+        m_Facing = {};
+        return;
+    }
+    if (again)
+    {
+        m_Facing.confirmed =
+            SameBits(transform->LocalRotation(), m_Facing.local) && SameBits(*held, m_Facing.held);
+        return;
+    }
+    const Platform::Engine::Transform* parent = transform->Parent();
+    m_Facing = {transform,
+                d,
+                parent != nullptr,
+                false,
+                parent != nullptr ? parent->Rotation() : Platform::Engine::Quaternion{},
+                transform->LocalRotation(),
+                *held};
 }
 
 void RoleModel::SetOppositeDir(eDirection8 d)

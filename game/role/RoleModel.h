@@ -11,6 +11,7 @@
 #include "game/role/RoleElement.h"
 #include "game/world/Direction8.h"
 #include "platform/engine/ObjectRef.h"
+#include "platform/engine/math/Quaternion.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/runtime/OrderedDictionary.h"
 
@@ -286,6 +287,22 @@ private:
     CorvaFramework::DataChangeDetectionTile m_DetectionLogicPos{100};
     float m_ModelHeight = 1.0f;
     eDirection8 m_CurrentDir = eDirection8::Down;
+    // What a full turn to `dir` left: the rotation of `transform` under a parent turned `parent`, and the
+    // angles held for the reset. Once a second full turn from that state gave it back bit for bit, the
+    // same turn on the untouched state is skipped: it would only write the same values again.
+    struct Facing
+    {
+        const Platform::Engine::Transform* transform = nullptr;
+        eDirection8 dir = eDirection8::None;
+        bool hasParent = false;
+        bool confirmed = false;
+        Platform::Engine::Quaternion parent;
+        Platform::Engine::Quaternion local;
+        Vector3 held;
+    };
+    Facing m_Facing;
+    bool FacingStands(eDirection8 d) const;
+    void TurnTo(eDirection8 d);
     float m_ModelScale = 1.0f;
     float m_LastSetScale = 1.0f;
     float m_ChangeModelPreSetScale = 0.0f;

@@ -233,9 +233,11 @@ private:
     void SetChatImmediate(const std::string& value);
     std::optional<float> ChatAlpha(TopName slot) const;
     static float HalfHeight(const CorvaFramework::CGameObject& object);
-    // Whether the layout places the item: it exists, its object is active or its element still waits
-    // for its resources, and its element is visible.
-    bool Placed(TopName type) const;
+    // The item's object when the layout places the item: it exists, its object is active or its element
+    // still waits for its resources, and its element is visible; else null.
+    CorvaFramework::CGameObject* PlacedObject(TopName type) const;
+    // The item's object when both it and its element exist, else null.
+    CorvaFramework::CGameObject* ItemObject(TopName type) const;
     // Releases and destroys the item's element (the in-fight block goes back to the spares).
     void RemoveTop(TopName type);
     std::shared_ptr<CorvaFramework::UIElement> MakeHeadItem(const std::string& key) const;

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace CorvaGame
 {
@@ -148,15 +149,30 @@ std::optional<float> RoleName::ChatAlpha(TopName slot) const
     return bubble->GroupAlpha();
 }
 
-bool RoleName::Placed(TopName type) const
+CGameObject* RoleName::ItemObject(TopName type) const
 {
-    const auto element = TopElement(type);
-    const auto object = TopObject(type);
-    if (element == nullptr || object == nullptr || object->Go() == nullptr)
+    const auto object = topName.find(type);
+    if (object == topName.end() || object->second == nullptr)
     {
-        return false;
+        return nullptr;
     }
-    return (object->Go()->ActiveSelf() || !element->IsInitialize()) && element->Visible();
+    const auto element = topNameUI.find(type);
+    return element != topNameUI.end() && element->second != nullptr ? object->second.get() : nullptr;
+}
+
+CGameObject* RoleName::PlacedObject(TopName type) const
+{
+    // Raw lookups: this runs for every item of every plate whenever a role moves.
+    const auto element = topNameUI.find(type);
+    const auto object = topName.find(type);
+    if (element == topNameUI.end() || element->second == nullptr || object == topName.end() ||
+        object->second == nullptr || object->second->Go() == nullptr)
+    {
+        return nullptr;
+    }
+    const bool placed = (object->second->Go()->ActiveSelf() || !element->second->IsInitialize()) &&
+                        element->second->Visible();
+    return placed ? object->second.get() : nullptr;
 }
 
 float RoleName::HalfHeight(const CGameObject& object)
@@ -631,27 +647,23 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
     float sum = 0.0f;
     for (int32_t i = static_cast<int32_t>(TopName::Buff); i <= static_cast<int32_t>(TopName::Npc); ++i)
     {
-        const auto object = TopObject(static_cast<TopName>(i));
-        if (Placed(static_cast<TopName>(i)))
+        if (CGameObject* object = PlacedObject(static_cast<TopName>(i)))
         {
             object->GetTransform()->SetPosition(P + shadowOff + teamOff +
                                                 Vector3{0.0f, sum / SceneDefine::SCALE_Y, 0.0f});
             sum += HalfHeight(*object);
         }
     }
-    if (const auto block = TopObject(TopName::InFight); block != nullptr && block->Go() != nullptr &&
-                                                        block->Go()->ActiveSelf() &&
-                                                        TopElement(TopName::InFight) != nullptr)
+    if (CGameObject* block = ItemObject(TopName::InFight);
+        block != nullptr && block->Go() != nullptr && block->Go()->ActiveSelf())
     {
         block->GetTransform()->SetPosition(P + m_InFightOffset);
     }
-    if (const auto stall = TopObject(TopName::Stall);
-        stall != nullptr && TopElement(TopName::Stall) != nullptr)
+    if (CGameObject* stall = ItemObject(TopName::Stall))
     {
         stall->GetTransform()->SetPosition(P + m_stallOffset);
     }
-    if (const auto countDown = TopObject(TopName::CountDown);
-        countDown != nullptr && TopElement(TopName::CountDown) != nullptr)
+    if (CGameObject* countDown = ItemObject(TopName::CountDown))
     {
         countDown->GetTransform()->SetPosition(P + countDownOff);
     }
@@ -659,24 +671,29 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
     {
         return;
     }
-    const float offY = GetOffY(chatOff);
+    // Worked out only when a bubble is placed: most plates carry none.
+    std::optional<float> offY;
     float c = 0.0f;
-    auto place = [&](const std::shared_ptr<CGameObject>& object)
+    auto place = [&](CGameObject& object)
     {
-        object->GetTransform()->SetPosition(P + shadowOff + teamOff +
-                                            Vector3{0.0f, offY + c / SceneDefine::SCALE_Y, chatOff});
+        if (!offY.has_value())
+        {
+            offY = GetOffY(chatOff);
+        }
+        object.GetTransform()->SetPosition(P + shadowOff + teamOff +
+                                           Vector3{0.0f, *offY + c / SceneDefine::SCALE_Y, chatOff});
     };
-    if (const auto newest = TopObject(posSortList[2]); Placed(posSortList[2]))
+    if (CGameObject* newest = PlacedObject(posSortList[2]))
     {
         c = HalfHeight(*newest) + (FightState::IsFighting() ? 0.4f : 0.0f);
-        place(newest);
+        place(*newest);
     }
     for (size_t i = 0; i < 2; ++i)
     {
-        if (const auto older = TopObject(posSortList[i]); Placed(posSortList[i]))
+        if (CGameObject* older = PlacedObject(posSortList[i]))
         {
             c += HalfHeight(*older) * 2.0f;
-            place(older);
+            place(*older);
         }
     }
 }

@@ -6,9 +6,11 @@
 #include "tests/game/role/RoleModelTestSupport.h"
 
 #include "platform/engine/SkinnedMeshRenderer.h"
+#include "platform/engine/Transform.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -205,6 +207,21 @@ TEST_F(RoleModelTest, PlacementInLogicUnitsTilesAndFacing)
 
     model->SetDir(eDirection8::Right);
     EXPECT_NEAR(model->Go()->Go()->GetTransform().eulerAngles().y, 90.0f, 1e-3f);
+    // Facing the same way frame after frame keeps the turn, and a rotation changed from outside meanwhile
+    // is turned back.
+    Platform::Engine::Transform& turned = model->Go()->Go()->GetTransform();
+    const Platform::Engine::Quaternion once = turned.LocalRotation();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        model->SetDir(eDirection8::Right);
+        const Platform::Engine::Quaternion now = turned.LocalRotation();
+        EXPECT_EQ(std::memcmp(&once, &now, sizeof once), 0) << frame;
+    }
+    turned.SetLocalRotation(Platform::Engine::Quaternion::Euler({0.0f, 30.0f, 0.0f}));
+    model->SetDir(eDirection8::Right);
+    EXPECT_NEAR(turned.eulerAngles().y, 90.0f, 1e-3f);
+    model->SetDir(eDirection8::Left);
+    EXPECT_NEAR(turned.eulerAngles().y, 270.0f, 1e-3f);
     model->SetDir(eDirection8::None);
     EXPECT_EQ(model->CurrentDirection(), eDirection8::None);
     EXPECT_NEAR(model->Go()->Go()->GetTransform().eulerAngles().y, 0.0f, 1e-3f);
