@@ -219,6 +219,12 @@ TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEnd
     ASSERT_NE(over, std::string::npos) << *walk;
     EXPECT_GT(std::atoi(walk->c_str() + over + 6), 2) << "the path turns round the wall: " << *walk;
     EXPECT_TRUE(client.WaitForLine("OnMoveEnd", 60s).has_value()) << client.Seen();
+    // The fight runs beside the walk and may end after it: stopping before its end would race the
+    // client's own pace.
+    if (client.Seen().find("GUIDriver: fight over\n") == std::string::npos)
+    {
+        EXPECT_TRUE(client.WaitForLine("GUIDriver: fight over", 60s).has_value()) << client.Seen();
+    }
     EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
     // Each role in sight got its name plate once its model was in place.
     for (const char* plate : {"RoleName: 4294967297 plate Sample\n", "RoleName: 3458764513820540929 plate Guide\n",
