@@ -118,21 +118,21 @@ void GameLogin()
     AdTracker::OnLogin(account);
 }
 
-void GameCreateRole(const UpRoleInfo_Aggregator& info, int64_t addSnNum)
+void GameCreateRole(const UpRoleInfo_Aggregator& info, const std::string& accountId)
 {
     const std::string account = AnalyticsSavedAccount();
     if (account.empty())
     {
         return;
     }
-    GameAnalyticsSdk::SetAccount(AccountIdBySn(info.roleId, addSnNum));
+    GameAnalyticsSdk::SetAccount(accountId);
     GameAnalyticsSdk::SetLevel(1);
     GameAnalyticsSdk::SetAccountName(account);
     GameAnalyticsSdk::SetGameServer(GameDataManager::Instance().ServerName);
     AdTracker::OnCreateRole(info.roleName.value_or(std::string()));
 }
 
-void GameEnterGame(const UpRoleInfo_Aggregator& info, int64_t addSnNum)
+void GameEnterGame(const UpRoleInfo_Aggregator& info, const std::string& accountId)
 {
     const std::string account = AnalyticsSavedAccount();
     const std::optional<int32_t> level = Level(info);
@@ -140,20 +140,20 @@ void GameEnterGame(const UpRoleInfo_Aggregator& info, int64_t addSnNum)
     {
         return;
     }
-    GameAnalyticsSdk::SetAccount(AccountIdBySn(info.roleId, addSnNum));
+    GameAnalyticsSdk::SetAccount(accountId);
     GameAnalyticsSdk::SetAccountName(account);
     GameAnalyticsSdk::SetLevel(*level);
     GameAnalyticsSdk::SetGameServer(GameDataManager::Instance().ServerName);
 }
 
-void GameLevelUp(const UpRoleInfo_Aggregator& info, int64_t addSnNum)
+void GameLevelUp(const UpRoleInfo_Aggregator& info, const std::string& accountId)
 {
     const std::optional<int32_t> level = Level(info);
     if (AnalyticsSavedAccount().empty() || !level)
     {
         return;
     }
-    GameAnalyticsSdk::SetAccount(AccountIdBySn(info.roleId, addSnNum));
+    GameAnalyticsSdk::SetAccount(accountId);
     GameAnalyticsSdk::SetLevel(*level);
 }
 
@@ -251,14 +251,29 @@ GameAnalyticsSdkPlugin::~GameAnalyticsSdkPlugin()
 void GameAnalyticsSdkPlugin::InitializationPlugin()
 {
     m_Listener = MakeListener("GameAnalyticsSdkPlugin");
-    tmpChannelName = ChannelName(channelPreFix);
+    tmpChannelName = GetChannelName();
     GameAnalyticsSdk::Init(m_GameAnalyticsAppKey, tmpChannelName);
     AdTracker::Init(m_AdTrackKey, tmpChannelName);
     MakeTools(m_AnalyticsTools, "CorvaGame.GameAnalyticsTools");
-    // The share SDK rides on the usage SDK's common part.
-    UsageAnalyticsSdk::Start(m_UsageAppKey, tmpChannelName, UsageAnalyticsSdk::Mode::Common);
-    MakeShareTools(m_ShareTools, m_ShareParas);
+    InitShareSdk(tmpChannelName);
     Attach<Platform::Sdk::GameAnalyticsLifecycle>(m_Listener);
+}
+
+std::string GameAnalyticsSdkPlugin::GetChannelName() const
+{
+    return ChannelName(channelPreFix);
+}
+
+void GameAnalyticsSdkPlugin::InitShareSdk(const std::string& channelId)
+{
+    // The share SDK rides on the usage SDK's common part.
+    UsageAnalyticsSdk::Start(m_UsageAppKey, channelId, UsageAnalyticsSdk::Mode::Common);
+    MakeShareTools(m_ShareTools, m_ShareParas);
+}
+
+std::string GameAnalyticsSdkPlugin::GetAccountIdBySn(uint32_t sn) const
+{
+    return AccountIdBySn(sn, addSnNum);
 }
 
 void GameAnalyticsSdkPlugin::OnRegisterAccountSuccess(const std::string& account)
@@ -281,7 +296,7 @@ void GameAnalyticsSdkPlugin::UpRoleInfo_CreateRole(const UpRoleInfo_Aggregator& 
 {
     if (!tmpChannelName.empty())
     {
-        GameCreateRole(info, addSnNum);
+        GameCreateRole(info, GetAccountIdBySn(info.roleId));
     }
 }
 
@@ -289,7 +304,7 @@ void GameAnalyticsSdkPlugin::UpRoleInfo_EnterGame(const UpRoleInfo_Aggregator& i
 {
     if (!tmpChannelName.empty())
     {
-        GameEnterGame(info, addSnNum);
+        GameEnterGame(info, GetAccountIdBySn(info.roleId));
     }
 }
 
@@ -297,7 +312,7 @@ void GameAnalyticsSdkPlugin::UpRoleInfo_LevelUp(const UpRoleInfo_Aggregator& inf
 {
     if (!tmpChannelName.empty())
     {
-        GameLevelUp(info, addSnNum);
+        GameLevelUp(info, GetAccountIdBySn(info.roleId));
     }
 }
 
@@ -311,13 +326,28 @@ DualAnalyticsSdkPlugin::~DualAnalyticsSdkPlugin()
 void DualAnalyticsSdkPlugin::InitializationPlugin()
 {
     m_Listener = MakeListener("DualAnalyticsSdkPlugin");
-    tmpChannelName = ChannelName(channelPreFix);
+    tmpChannelName = GetChannelName();
     GameAnalyticsSdk::Init(m_GameAnalyticsAppKey, tmpChannelName);
     AdTracker::Init(m_AdTrackKey, tmpChannelName);
     MakeTools(m_AnalyticsTools, "CorvaGame.DualAnalyticsTools");
-    UsageAnalyticsSdk::Start(m_UsageAppKey, tmpChannelName, UsageAnalyticsSdk::Mode::Full);
-    MakeShareTools(m_ShareTools, m_ShareParas);
+    InitShareSdk(tmpChannelName);
     Attach<DualAnalyticsLifeCircle>(m_Listener);
+}
+
+std::string DualAnalyticsSdkPlugin::GetChannelName() const
+{
+    return ChannelName(channelPreFix);
+}
+
+void DualAnalyticsSdkPlugin::InitShareSdk(const std::string& channelId)
+{
+    UsageAnalyticsSdk::Start(m_UsageAppKey, channelId, UsageAnalyticsSdk::Mode::Full);
+    MakeShareTools(m_ShareTools, m_ShareParas);
+}
+
+std::string DualAnalyticsSdkPlugin::GetAccountIdBySn(uint32_t sn) const
+{
+    return AccountIdBySn(sn, addSnNum);
 }
 
 void DualAnalyticsSdkPlugin::OnBackServer(bool)
@@ -351,7 +381,7 @@ void DualAnalyticsSdkPlugin::UpRoleInfo_CreateRole(const UpRoleInfo_Aggregator& 
     if (!tmpChannelName.empty())
     {
         OnUsageCreateRole(info);
-        GameCreateRole(info, addSnNum);
+        GameCreateRole(info, GetAccountIdBySn(info.roleId));
     }
 }
 
@@ -359,7 +389,7 @@ void DualAnalyticsSdkPlugin::UpRoleInfo_EnterGame(const UpRoleInfo_Aggregator& i
 {
     if (!tmpChannelName.empty())
     {
-        GameEnterGame(info, addSnNum);
+        GameEnterGame(info, GetAccountIdBySn(info.roleId));
         OnUsageEnterGame();
     }
 }
@@ -368,7 +398,7 @@ void DualAnalyticsSdkPlugin::UpRoleInfo_LevelUp(const UpRoleInfo_Aggregator& inf
 {
     if (!tmpChannelName.empty())
     {
-        GameLevelUp(info, addSnNum);
+        GameLevelUp(info, GetAccountIdBySn(info.roleId));
         OnUsageLevelUp(info);
     }
 }
@@ -409,10 +439,15 @@ void UsageAnalyticsSdkPlugin::InitializationPlugin()
 {
     m_Listener = MakeListener("UsageAnalyticsSdkPlugin");
     Attach<Platform::Sdk::UsageAnalyticsLifecycle>(m_Listener);
-    tmpChannelName = ChannelName(channelPreFix);
+    tmpChannelName = GetChannelName();
     UsageAnalyticsSdk::Start(m_UsageAppKey, tmpChannelName, UsageAnalyticsSdk::Mode::Full);
     MakeTools(m_AnalyticsTools, "CorvaGame.UsageAnalyticsTools");
     MakeShareTools(m_ShareTools, m_ShareParas);
+}
+
+std::string UsageAnalyticsSdkPlugin::GetChannelName() const
+{
+    return ChannelName(channelPreFix);
 }
 
 void UsageAnalyticsSdkPlugin::OnBackServer(bool)

@@ -62,6 +62,12 @@ public:
     void UpRoleInfo_LevelUp(const UpRoleInfo_Aggregator& info) override;
 
 private:
+    std::string GetChannelName() const;
+    // Starts the usage SDK's common part, which the share SDK needs, and makes the share tools.
+    void InitShareSdk(const std::string& channelId);
+    // "{serial + addSnNum}_{area id now}".
+    std::string GetAccountIdBySn(uint32_t sn) const;
+
     Platform::Engine::ObjectRef<Platform::Engine::SceneObject> m_Listener;
     std::string channelPreFix = "channel_";
     std::string tmpChannelName;
@@ -87,6 +93,10 @@ public:
     void UpRoleInfo_LevelUp(const UpRoleInfo_Aggregator& info) override;
 
 private:
+    std::string GetChannelName() const;
+    // Starts the whole usage SDK and makes the share tools.
+    void InitShareSdk(const std::string& channelId);
+    std::string GetAccountIdBySn(uint32_t sn) const;
     void OnUsageEnterGame();
     void OnUsageCreateRole(const UpRoleInfo_Aggregator& info);
     void OnUsageLevelUp(const UpRoleInfo_Aggregator& info);
@@ -117,6 +127,8 @@ public:
     void UpRoleInfo_LevelUp(const UpRoleInfo_Aggregator& info) override;
 
 private:
+    std::string GetChannelName() const;
+
     Platform::Engine::ObjectRef<Platform::Engine::SceneObject> m_Listener;
     std::string channelPreFix = "channel_";
     std::string tmpChannelName;
