@@ -195,11 +195,12 @@ void UsageLevelUp(const UpRoleInfo_Aggregator& info)
 
 std::shared_ptr<AnalyticsPluginTools> CreateAnalyticsTools(const std::string& fullName)
 {
-    static const std::map<std::string, std::function<std::shared_ptr<AnalyticsPluginTools>()>, std::less<>> kTools{
-        {"CorvaGame.GameAnalyticsTools", [] { return std::make_shared<GameAnalyticsTools>(); }},
-        {"CorvaGame.UsageAnalyticsTools", [] { return std::make_shared<UsageAnalyticsTools>(); }},
-        {"CorvaGame.DualAnalyticsTools", [] { return std::make_shared<DualAnalyticsTools>(); }},
-    };
+    static const std::map<std::string, std::function<std::shared_ptr<AnalyticsPluginTools>()>, std::less<>>
+        kTools{
+            {"CorvaGame.GameAnalyticsTools", [] { return std::make_shared<GameAnalyticsTools>(); }},
+            {"CorvaGame.UsageAnalyticsTools", [] { return std::make_shared<UsageAnalyticsTools>(); }},
+            {"CorvaGame.DualAnalyticsTools", [] { return std::make_shared<DualAnalyticsTools>(); }},
+        };
     const auto found = kTools.find(fullName);
     return found != kTools.end() ? found->second() : nullptr;
 }
@@ -212,9 +213,12 @@ std::shared_ptr<SharePluginTools> CreateShareTools(const std::string& fullName)
 void RegisterAnalyticsPlugins()
 {
     SDKPluginRegistry& registry = SDKPluginRegistry::Instance();
-    registry.Register("CorvaGame.UsageAnalyticsSdkPlugin", [] { return std::make_unique<UsageAnalyticsSdkPlugin>(); });
-    registry.Register("CorvaGame.GameAnalyticsSdkPlugin", [] { return std::make_unique<GameAnalyticsSdkPlugin>(); });
-    registry.Register("CorvaGame.DualAnalyticsSdkPlugin", [] { return std::make_unique<DualAnalyticsSdkPlugin>(); });
+    registry.Register("CorvaGame.UsageAnalyticsSdkPlugin",
+                      [] { return std::make_unique<UsageAnalyticsSdkPlugin>(); });
+    registry.Register("CorvaGame.GameAnalyticsSdkPlugin",
+                      [] { return std::make_unique<GameAnalyticsSdkPlugin>(); });
+    registry.Register("CorvaGame.DualAnalyticsSdkPlugin",
+                      [] { return std::make_unique<DualAnalyticsSdkPlugin>(); });
 }
 
 // ---- DualAnalyticsLifeCircle ------------------------------------------------------------------------

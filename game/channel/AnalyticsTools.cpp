@@ -98,8 +98,9 @@ void UsagePay(double cash, PayType type, double coin)
 void FinishPayment(const std::string& userId, const std::string& orderId, const std::string& itemName,
                    const std::string& amount)
 {
-    UsageAnalyticsSdk::Event("__finish_payment",
-                             {{"userid", userId}, {"orderid", orderId}, {"item", itemName}, {"amount", amount}});
+    UsageAnalyticsSdk::Event(
+        "__finish_payment",
+        {{"userid", userId}, {"orderid", orderId}, {"item", itemName}, {"amount", amount}});
 }
 
 void UsagePay(const std::string& userId, const std::string& orderId, const std::string& itemName,
@@ -165,8 +166,8 @@ std::string AnalyticsSavedAccount()
 std::string AnalyticsTimeStamp()
 {
     const Platform::Engine::LocalDateTime now = Platform::Engine::Time::LocalNow();
-    return Platform::Runtime::Format("{0:D4}{1:D2}{2:D2}{3:D2}{4:D2}{5:D2}", now.year, now.month, now.day, now.hour,
-                                     now.minute, now.second);
+    return Platform::Runtime::Format("{0:D4}{1:D2}{2:D2}{3:D2}{4:D2}{5:D2}", now.year, now.month, now.day,
+                                     now.hour, now.minute, now.second);
 }
 
 // ---- GameAnalyticsTools ------------------------------------------------------------------------------
@@ -210,14 +211,15 @@ void UsageAnalyticsTools::Pay(double cash, PayType type, double coin)
     UsagePay(cash, type, coin);
 }
 
-void UsageAnalyticsTools::Pay(const std::string& userId, const std::string& orderId, const std::string& itemName,
-                              const std::string& amount, int32_t)
+void UsageAnalyticsTools::Pay(const std::string& userId, const std::string& orderId,
+                              const std::string& itemName, const std::string& amount, int32_t)
 {
     UsagePay(userId, orderId, itemName, amount);
 }
 
-void UsageAnalyticsTools::Pay(const std::string& userId, const std::string& orderId, const std::string& itemName,
-                              const std::string& amount, int32_t coin, PayType type)
+void UsageAnalyticsTools::Pay(const std::string& userId, const std::string& orderId,
+                              const std::string& itemName, const std::string& amount, int32_t coin,
+                              PayType type)
 {
     UsagePay(*this, userId, orderId, itemName, amount, coin, type);
 }
@@ -256,15 +258,16 @@ void DualAnalyticsTools::Pay(double cash, PayType type, double coin)
     OnUsagePay(cash, type, coin);
 }
 
-void DualAnalyticsTools::Pay(const std::string& userId, const std::string& orderId, const std::string& itemName,
-                             const std::string& amount, int32_t coin)
+void DualAnalyticsTools::Pay(const std::string& userId, const std::string& orderId,
+                             const std::string& itemName, const std::string& amount, int32_t coin)
 {
     GamePay(itemName, amount, coin);
     OnUsagePay(userId, orderId, itemName, amount, coin);
 }
 
-void DualAnalyticsTools::Pay(const std::string& userId, const std::string& orderId, const std::string& itemName,
-                             const std::string& amount, int32_t coin, PayType type)
+void DualAnalyticsTools::Pay(const std::string& userId, const std::string& orderId,
+                             const std::string& itemName, const std::string& amount, int32_t coin,
+                             PayType type)
 {
     GamePay(orderId, itemName, amount, coin, type);
     OnUsagePay(userId, orderId, itemName, amount, coin, type);

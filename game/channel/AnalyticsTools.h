@@ -38,7 +38,8 @@ public:
              const std::string& amount, int32_t coin) override;
     void Pay(const std::string& userId, const std::string& orderId, const std::string& itemName,
              const std::string& amount, int32_t coin, PayType type) override;
-    void PayAndBuyItem(double cash, PayType type, const std::string& item, int32_t amount, double price) override;
+    void PayAndBuyItem(double cash, PayType type, const std::string& item, int32_t amount,
+                       double price) override;
     void OnBuy(const std::string& itemId, double price, int32_t count) override;
     void Use(const std::string& item, int32_t amount, double price) override;
     void GetItem(GetBonusType type, const std::string& itemId, int32_t amount, double price) override;
@@ -55,7 +56,8 @@ public:
              const std::string& amount, int32_t coin) override;
     void Pay(const std::string& userId, const std::string& orderId, const std::string& itemName,
              const std::string& amount, int32_t coin, PayType type) override;
-    void PayAndBuyItem(double cash, PayType type, const std::string& item, int32_t amount, double price) override;
+    void PayAndBuyItem(double cash, PayType type, const std::string& item, int32_t amount,
+                       double price) override;
     void OnBuy(const std::string& itemId, double price, int32_t count) override;
     void Use(const std::string& item, int32_t amount, double price) override;
     void GetItem(GetBonusType type, const std::string& itemId, int32_t amount, double price) override;

@@ -31,7 +31,8 @@ std::string LinkToShare(const std::string& imagePath, const std::string& targetU
 
 // The result callback holds the tools weakly: a result after they are gone is dropped.
 ShareSdk::Callback ResultCallback(std::weak_ptr<SocialShareTools> tools,
-                                  void (SocialShareTools::*callback)(SharePlatform, int32_t, const std::string&))
+                                  void (SocialShareTools::*callback)(SharePlatform, int32_t,
+                                                                     const std::string&))
 {
     return [tools = std::move(tools), callback](int32_t platform, int32_t status, const std::string& message)
     {
@@ -52,19 +53,21 @@ void ShowBubble(const std::string& text)
 std::string SharePlatformName(SharePlatform platform)
 {
     static constexpr const char* kNames[] = {
-        "QQ",        "SINA",      "WEIXIN",   "WEIXIN_CIRCLE", "QZONE",    "EMAIL",   "SMS",
-        "FACEBOOK",  "TWITTER",   "WEIXIN_FAVORITE", "GOOGLEPLUS", "RENREN", "TENCENT", "DOUBAN",
-        "FACEBOOK_MESSAGER", "YIXIN", "YIXIN_CIRCLE", "INSTAGRAM", "PINTEREST", "EVERNOTE", "POCKET",
-        "LINKEDIN",  "FOURSQUARE", "YNOTE",   "WHATSAPP",      "LINE",     "FLICKR",  "TUMBLR",
-        "ALIPAY",    "KAKAO",     "DROPBOX",  "VKONTAKTE",     "DINGTALK", "MORE",    "Count"};
+        "QQ",         "SINA",         "WEIXIN",     "WEIXIN_CIRCLE", "QZONE",
+        "EMAIL",      "SMS",          "FACEBOOK",   "TWITTER",       "WEIXIN_FAVORITE",
+        "GOOGLEPLUS", "RENREN",       "TENCENT",    "DOUBAN",        "FACEBOOK_MESSAGER",
+        "YIXIN",      "YIXIN_CIRCLE", "INSTAGRAM",  "PINTEREST",     "EVERNOTE",
+        "POCKET",     "LINKEDIN",     "FOURSQUARE", "YNOTE",         "WHATSAPP",
+        "LINE",       "FLICKR",       "TUMBLR",     "ALIPAY",        "KAKAO",
+        "DROPBOX",    "VKONTAKTE",    "DINGTALK",   "MORE",          "Count"};
     const auto index = static_cast<int32_t>(platform);
     constexpr auto count = static_cast<int32_t>(std::size(kNames));
     return index >= 0 && index < count ? kNames[index] : std::to_string(index);
 }
 
-void SocialShareTools::ShareWithImgAndBoard(const std::vector<SharePlatform>& platforms, const std::string& text,
-                                            const std::string& imagePath, const std::string& title,
-                                            const std::string& targetUrl)
+void SocialShareTools::ShareWithImgAndBoard(const std::vector<SharePlatform>& platforms,
+                                            const std::string& text, const std::string& imagePath,
+                                            const std::string& title, const std::string& targetUrl)
 {
     const std::string link = LinkToShare(imagePath, targetUrl);
     std::vector<int32_t> numbers;
@@ -86,12 +89,14 @@ void SocialShareTools::ShareWithImgNoBoard(SharePlatform platform, const std::st
                           ResultCallback(weak_from_this(), &SocialShareTools::ShareNoBoardCallBack));
 }
 
-void SocialShareTools::ShareWithBoardCallBack(SharePlatform platform, int32_t stCode, const std::string& errorMsg)
+void SocialShareTools::ShareWithBoardCallBack(SharePlatform platform, int32_t stCode,
+                                              const std::string& errorMsg)
 {
     OnShareCallBack(platform, stCode, errorMsg);
 }
 
-void SocialShareTools::ShareNoBoardCallBack(SharePlatform platform, int32_t stCode, const std::string& errorMsg)
+void SocialShareTools::ShareNoBoardCallBack(SharePlatform platform, int32_t stCode,
+                                            const std::string& errorMsg)
 {
     OnShareCallBack(platform, stCode, errorMsg);
 }
@@ -103,7 +108,8 @@ void SocialShareTools::OnShareCallBack(SharePlatform platform, int32_t stCode, c
         ShowBubble("分享成功!");
         return;
     }
-    ShowBubble(stCode == kNotInstalled ? "应用未安装:" + SharePlatformName(platform) : std::string("分享失败!"));
+    ShowBubble(stCode == kNotInstalled ? "应用未安装:" + SharePlatformName(platform)
+                                       : std::string("分享失败!"));
     CDebug::Log("分享失败:{0}", errorMsg);
 }
 

@@ -27,7 +27,8 @@ public:
     void ShareWithImgNoBoard(SharePlatform platform, const std::string& text, const std::string& imagePath,
                              const std::string& title, const std::string& targetUrl) override;
 
-    void AuthorizeCallBack(SharePlatform platform, int32_t stCode, const std::map<std::string, std::string>& message)
+    void AuthorizeCallBack(SharePlatform platform, int32_t stCode,
+                           const std::map<std::string, std::string>& message)
     {
         (void)platform, (void)stCode, (void)message;
     }

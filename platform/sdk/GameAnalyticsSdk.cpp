@@ -41,7 +41,8 @@ void GameAnalyticsSdk::SetGameServer(const std::string& server)
 }
 
 void GameAnalyticsSdk::OnChargeRequest(const std::string& orderId, const std::string& iapId, double amount,
-                                       const std::string& currency, double coin, const std::string& paymentType)
+                                       const std::string& currency, double coin,
+                                       const std::string& paymentType)
 {
     Record("OnChargeRequest", {orderId, iapId, SdkArg(amount), currency, SdkArg(coin), paymentType});
 }

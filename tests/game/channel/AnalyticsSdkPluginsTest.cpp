@@ -27,8 +27,9 @@ using CorvaGame::SDKPluginControl;
 using CorvaGame::UpRoleInfo_Aggregator;
 using Lines = std::vector<std::string>;
 
-const std::vector<std::string> kParams = {"CorvaGame.X",   "GameAnalyticsAppKey", "gk", "AdTrackAppKey", "tk",
-                                          "UsageAppKey", "uk",                  "ShareParas", "sp"};
+const std::vector<std::string> kParams = {"CorvaGame.X", "GameAnalyticsAppKey", "gk", "AdTrackAppKey",
+                                          "tk",          "UsageAppKey",         "uk", "ShareParas",
+                                          "sp"};
 
 UpRoleInfo_Aggregator Role(const std::optional<std::string>& level)
 {
@@ -83,12 +84,15 @@ TEST_F(AnalyticsSdkPluginsTest, EachKindStartsItsSdksAndMakesItsTools)
     };
     const std::vector<Case> cases = {
         {"GameAnalyticsSdkPlugin",
-         {"GameAnalytics.Init(gk,channel_0)", "AdTracker.Init(tk,channel_0)", "Usage.Start(uk,channel_0,Common)"},
+         {"GameAnalytics.Init(gk,channel_0)", "AdTracker.Init(tk,channel_0)",
+          "Usage.Start(uk,channel_0,Common)"},
          [](auto* t) { return dynamic_cast<const CorvaGame::GameAnalyticsTools*>(t) != nullptr; }},
         {"DualAnalyticsSdkPlugin",
-         {"GameAnalytics.Init(gk,channel_0)", "AdTracker.Init(tk,channel_0)", "Usage.Start(uk,channel_0,Full)"},
+         {"GameAnalytics.Init(gk,channel_0)", "AdTracker.Init(tk,channel_0)",
+          "Usage.Start(uk,channel_0,Full)"},
          [](auto* t) { return dynamic_cast<const CorvaGame::DualAnalyticsTools*>(t) != nullptr; }},
-        {"UsageAnalyticsSdkPlugin", {"Usage.Start(uk,channel_0,Full)"},
+        {"UsageAnalyticsSdkPlugin",
+         {"Usage.Start(uk,channel_0,Full)"},
          [](auto* t) { return dynamic_cast<const CorvaGame::UsageAnalyticsTools*>(t) != nullptr; }},
     };
     for (const Case& c : cases)
@@ -106,7 +110,8 @@ TEST_F(AnalyticsSdkPluginsTest, EachKindStartsItsSdksAndMakesItsTools)
         // The game-analytics SDK ends with the plugin's scene object.
         plugin.reset();
         Step();
-        EXPECT_EQ(Calls(), c.kind == "UsageAnalyticsSdkPlugin" ? Lines{} : Lines{"GameAnalytics.OnEnd()"}) << c.kind;
+        EXPECT_EQ(Calls(), c.kind == "UsageAnalyticsSdkPlugin" ? Lines{} : Lines{"GameAnalytics.OnEnd()"})
+            << c.kind;
     }
 }
 
@@ -127,8 +132,8 @@ TEST_F(AnalyticsSdkPluginsTest, TheChannelNameIsTheBuildsAgentIdOrZero)
         std::optional<std::string> agent;
         std::string channel;
     };
-    for (const Case& c : {Case{std::nullopt, "channel_0"}, Case{"#AgentID#", "channel_0"}, Case{"", "channel_0"},
-                          Case{"77", "channel_77"}})
+    for (const Case& c : {Case{std::nullopt, "channel_0"}, Case{"#AgentID#", "channel_0"},
+                          Case{"", "channel_0"}, Case{"77", "channel_77"}})
     {
         ClientVersionDataPool::Instance().Clear();
         if (c.agent)
@@ -163,25 +168,48 @@ TEST_F(AnalyticsSdkPluginsTest, AccountAndRoleEventsReachTheirSdksInOrder)
         return a;
     };
     const std::vector<Case> cases = {
-        {"register", [](auto& p) { p.OnRegisterAccountSuccess("new"); }, {"AdTracker.OnRegister(new)"},
+        {"register",
+         [](auto& p) { p.OnRegisterAccountSuccess("new"); },
+         {"AdTracker.OnRegister(new)"},
          {"Usage.Event(__register,userid=new)"},
          {"Usage.Event(__register,userid=new)", "AdTracker.OnRegister(new)"}},
-        {"login", [](auto& p) { p.OnLoginSucessed(); }, {"AdTracker.OnLogin(acct)"},
-         {"Usage.Event(__login,userid=acct)"}, {"Usage.Event(__login,userid=acct)", "AdTracker.OnLogin(acct)"}},
-        {"create role", [](auto& p) { p.UpRoleInfo_CreateRole(Role("1")); }, created,
-         {"Usage.Event(__create_role,role=Cy)"}, join({"Usage.Event(__create_role,role=Cy)"}, created)},
-        {"enter", [](auto& p) { p.UpRoleInfo_EnterGame(Role("12")); }, entered, {"Usage.ProfileSignIn(4321)"},
+        {"login",
+         [](auto& p) { p.OnLoginSucessed(); },
+         {"AdTracker.OnLogin(acct)"},
+         {"Usage.Event(__login,userid=acct)"},
+         {"Usage.Event(__login,userid=acct)", "AdTracker.OnLogin(acct)"}},
+        {"create role",
+         [](auto& p) { p.UpRoleInfo_CreateRole(Role("1")); },
+         created,
+         {"Usage.Event(__create_role,role=Cy)"},
+         join({"Usage.Event(__create_role,role=Cy)"}, created)},
+        {"enter",
+         [](auto& p) { p.UpRoleInfo_EnterGame(Role("12")); },
+         entered,
+         {"Usage.ProfileSignIn(4321)"},
          join(entered, {"Usage.ProfileSignIn(4321)"})},
-        {"enter, level no number", [](auto& p) { p.UpRoleInfo_EnterGame(Role("x")); }, {},
-         {"Usage.ProfileSignIn(4321)"}, {"Usage.ProfileSignIn(4321)"}},
-        {"level up", [](auto& p) { p.UpRoleInfo_LevelUp(Role("13")); }, levelled, {"Usage.SetUserLevel(13)"},
+        {"enter, level no number",
+         [](auto& p) { p.UpRoleInfo_EnterGame(Role("x")); },
+         {},
+         {"Usage.ProfileSignIn(4321)"},
+         {"Usage.ProfileSignIn(4321)"}},
+        {"level up",
+         [](auto& p) { p.UpRoleInfo_LevelUp(Role("13")); },
+         levelled,
+         {"Usage.SetUserLevel(13)"},
          join(levelled, {"Usage.SetUserLevel(13)"})},
         {"level up abc", [](auto& p) { p.UpRoleInfo_LevelUp(Role("abc")); }, {}, {}, {}},
         {"level up, no level", [](auto& p) { p.UpRoleInfo_LevelUp(Role(std::nullopt)); }, {}, {}, {}},
-        {"back to servers", [](auto& p) { p.OnBackServer(true); }, {}, {"Usage.ProfileSignOff()"},
+        {"back to servers",
+         [](auto& p) { p.OnBackServer(true); },
+         {},
+         {"Usage.ProfileSignOff()"},
          {"Usage.ProfileSignOff()"}},
-        {"logout and quit", [](auto& p) { p.OnLogoutAccount(), p.OnApplicationQuit(), p.OnConnectServerSuccess(); },
-         {}, {}, {}},
+        {"logout and quit",
+         [](auto& p) { p.OnLogoutAccount(), p.OnApplicationQuit(), p.OnConnectServerSuccess(); },
+         {},
+         {},
+         {}},
     };
     SaveAccount("acct");
     std::unique_ptr<SDKPluginControl> game = Started("GameAnalyticsSdkPlugin");
@@ -265,7 +293,8 @@ TEST(AnalyticsPluginRegistration, TheGameServicesRegisterTheThreePlugins)
     CorvaGame::RegisterGameServices();
     for (const char* kind : {"UsageAnalyticsSdkPlugin", "GameAnalyticsSdkPlugin", "DualAnalyticsSdkPlugin"})
     {
-        EXPECT_NE(CorvaGame::SDKPluginRegistry::Instance().Create(std::string("CorvaGame.") + kind), nullptr) << kind;
+        EXPECT_NE(CorvaGame::SDKPluginRegistry::Instance().Create(std::string("CorvaGame.") + kind), nullptr)
+            << kind;
     }
 }
 

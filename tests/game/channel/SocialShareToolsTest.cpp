@@ -135,9 +135,10 @@ TEST_F(SocialShareToolsTest, ALinkWithoutAPictureIsSharedWithoutTheLink)
     tools->ShareWithImgAndBoard({SharePlatform::SMS}, "t", "shots/b.png", "title", "https://x/y");
     tools->ShareWithImgNoBoard(SharePlatform::QQ, "t", "", "title", "https://x/y");
     tools->ShareWithImgNoBoard(SharePlatform::QQ, "t", "", "title", "");
-    EXPECT_EQ(SdkCallLog::Lines(), (Lines{"Share.OpenShareBoard([2 0],t,,title,)",
-                                          "Share.OpenShareBoard([6],t,shots/b.png,title,https://x/y)",
-                                          "Share.DirectShare(0,t,,title,)", "Share.DirectShare(0,t,,title,)"}));
+    EXPECT_EQ(SdkCallLog::Lines(),
+              (Lines{"Share.OpenShareBoard([2 0],t,,title,)",
+                     "Share.OpenShareBoard([6],t,shots/b.png,title,https://x/y)",
+                     "Share.DirectShare(0,t,,title,)", "Share.DirectShare(0,t,,title,)"}));
     // The board answers with the platform the player chose.
     ASSERT_TRUE(ShareSdk::Answer(2, 2008, "missing"));
     EXPECT_EQ(Bubbles(), Lines{"应用未安装:WEIXIN"});
