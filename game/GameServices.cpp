@@ -15,6 +15,7 @@
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/archive/ArchiveServices.h"
+#include "game/channel/SDKPluginsManager.h"
 #include "game/gui/MessageBoxServices.h"
 #include "game/launcher/LauncherFSM.h"
 #include "game/launcher/LauncherPreLoad.h"
@@ -118,6 +119,7 @@ void RegisterGameServices()
     RegisterRoleServices();
     RegisterFightServices();
     RegisterSettingsServices();
+    RegisterChannelServices();
     RegisterBugReporter();
     LauncherMaskBack::InstallTemplate();
 }
