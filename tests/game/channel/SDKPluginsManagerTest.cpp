@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/kernel/AppServices.h"
 #include "framework/native/NativeRuntime.h"
+#include "game/app/GameStateHooks.h"
+#include "game/app/ManagerFactory.h"
+#include "game/net/GameServerHooks.h"
 #include "game/app/GameDataManager.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
@@ -293,6 +297,25 @@ TEST(SDKPluginsManager, AnalyticsCallsReachThePluginsTools)
     };
     EXPECT_EQ(channel.calls.log, expected);
     ClearTables();
+}
+
+TEST(SDKPluginsManager, RegistrationMakesTheManagerAndFillsTheFlowsHooks)
+{
+    RegisterChannelServices();
+    EXPECT_NE(ManagerFactory::Create("CorvaGame.SDKPluginsManager"), nullptr);
+    // Without a client the channel is the official one.
+    EXPECT_EQ(CorvaFramework::AppServices::ChannelSDK().ChannelPlatform(), 0);
+    const GameStateHooks& states = GameStateHooks::Current();
+    EXPECT_TRUE(states.ConfirmSDKPlatform && states.RequestLogin && states.BackServer && states.GetPlatformName &&
+                states.UpdateRoleInfo_CreateRole && states.OnLoginSucessed);
+    EXPECT_EQ(states.GetPlatformName(), "");
+    EXPECT_TRUE(GameServerHooks::Current().OnEnterGame && GameServerHooks::Current().RegisterMsg);
+    GameServerHooks::Current().OnEnterGame();
+    ManagerFactory::Unregister("CorvaGame.SDKPluginsManager");
+    CorvaFramework::AppServices::Install(std::shared_ptr<CorvaFramework::IChannelSDK>());
+    GameStateHooks::Current() = {};
+    GameServerHooks::Current().OnEnterGame = nullptr;
+    GameServerHooks::Current().RegisterMsg = nullptr;
 }
 
 // The own role in play on a running engine, watched by a manager with a channel plugin.
