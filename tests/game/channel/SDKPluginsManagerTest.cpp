@@ -318,6 +318,54 @@ TEST(SDKPluginsManager, RegistrationMakesTheManagerAndFillsTheFlowsHooks)
     GameServerHooks::Current().RegisterMsg = nullptr;
 }
 
+// The window list and script module the quit question goes through.
+struct QuitPeers : CorvaFramework::IGUIWindows, CorvaFramework::NoScriptModule
+{
+    bool questionVisible = false;
+    std::vector<std::string> calls;
+
+    bool IsWndVisible(const std::string& name) const override
+    {
+        return questionVisible && name == "MessageBoxUIOpposite";
+    }
+    void CloseWnd(const std::string& name) override { calls.push_back("close " + name); }
+    bool CallFunction(const std::string& name, const std::vector<std::string>& arguments) override
+    {
+        calls.push_back("call " + name + "(" + (arguments.empty() ? "" : arguments.front()) + ")");
+        return true;
+    }
+    using CorvaFramework::NoScriptModule::CallFunction;
+};
+
+TEST(SDKPluginsManager, ExitGoesToThePluginElseClosesOrAsksTheQuitQuestion)
+{
+    auto peers = std::make_shared<QuitPeers>();
+    CorvaFramework::AppServices::Install(std::static_pointer_cast<CorvaFramework::IGUIWindows>(peers));
+    CorvaFramework::AppServices::Install(std::static_pointer_cast<CorvaFramework::IScriptModule>(peers));
+    ChannelTables("0", 0, "0", "");
+    ChannelRegistry official;
+    SDKPluginsManager manager(official.registry);
+    manager.ConfirmSDKPlatform();
+    manager.RequestExit();
+    peers->questionVisible = true;
+    manager.RequestExit();
+    EXPECT_EQ(peers->calls, (std::vector<std::string>{"call GUIDriver.OnApplicationQuit(您确定退出吗？)",
+                                                      "close MessageBoxUIOpposite"}));
+
+    ChannelTables("3", 3, "1", "CorvaGame.SYSSDKPlugin");
+    ChannelRegistry channel;
+    SDKPluginsManager withPlugin(channel.registry);
+    withPlugin.ConfirmSDKPlatform();
+    channel.calls.log.clear();
+    peers->calls.clear();
+    withPlugin.RequestExit();
+    EXPECT_EQ(channel.calls.log, std::vector<std::string>{"OnApplicationQuit"});
+    EXPECT_TRUE(peers->calls.empty());
+    CorvaFramework::AppServices::Install(std::shared_ptr<CorvaFramework::IGUIWindows>());
+    CorvaFramework::AppServices::Install(std::shared_ptr<CorvaFramework::IScriptModule>());
+    ClearTables();
+}
+
 // The own role in play on a running engine, watched by a manager with a channel plugin.
 class SDKPluginsManagerRoleTest : public EngineTest
 {
