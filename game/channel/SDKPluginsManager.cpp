@@ -154,8 +154,9 @@ void SDKPluginsManager::ConfirmSDKPlatform()
     }
     if (!m_CurrentChannelConfig)
     {
-        CDebug::LogError("Cannot match the correct channel id, switching to official channels! [Channel: {0}]",
-                         channelIndex);
+        CDebug::LogError(
+            "Cannot match the correct channel id, switching to official channels! [Channel: {0}]",
+            channelIndex);
         m_ChannelPlatform = 0;
         return;
     }
@@ -198,8 +199,9 @@ std::unique_ptr<SDKPluginControl> SDKPluginsManager::CreatePlugin(const std::str
     std::unique_ptr<SDKPluginControl> plugin =
         m_Registry.HasScript(script) ? m_Registry.CreateScriptPlugin(script) : nullptr;
     if (!plugin)
-        CDebug::LogError("Channel plugin {0} is no plugin class nor SDK script, switching to official channels!",
-                         firstPiece);
+        CDebug::LogError(
+            "Channel plugin {0} is no plugin class nor SDK script, switching to official channels!",
+            firstPiece);
     return plugin;
 }
 
@@ -215,7 +217,8 @@ std::string SDKPluginsManager::GetPlatformName() const
 
 std::string SDKPluginsManager::GetUerName() const
 {
-    return m_CurrentChannelPlugin ? m_CurrentChannelPlugin->GetUserName().value_or(std::string()) : std::string();
+    return m_CurrentChannelPlugin ? m_CurrentChannelPlugin->GetUserName().value_or(std::string())
+                                  : std::string();
 }
 
 void SDKPluginsManager::RequestLogin()
@@ -259,8 +262,8 @@ void SDKPluginsManager::OnRegisterAccountSuccess(const std::string& userId)
         m_CurrentChannelPlugin->OnRegisterAccountSuccess(userId);
 }
 
-void SDKPluginsManager::RequestPay(const std::string& id, const std::string& name, double amount, int32_t count,
-                                   const std::string& param)
+void SDKPluginsManager::RequestPay(const std::string& id, const std::string& name, double amount,
+                                   int32_t count, const std::string& param)
 {
     if (m_CurrentChannelPlugin)
         m_CurrentChannelPlugin->RequestPay(id, name, amount, count, param);
@@ -379,7 +382,8 @@ void SDKPluginsManager::WatchSelf(Role* self, bool watch)
         attribute->UnRegisterExtNotify(role_attr_ext::role_ingot, this, &SDKPluginsManager::OnAttrExChange);
 }
 
-void SDKPluginsManager::OnRoleAttChanged(role_attr att, uint64_t /*guid*/, int32_t /*oldValue*/, int32_t newValue)
+void SDKPluginsManager::OnRoleAttChanged(role_attr att, uint64_t /*guid*/, int32_t /*oldValue*/,
+                                         int32_t newValue)
 {
     if (!enterGameRoleInfo || !m_CurrentChannelPlugin)
         return;
@@ -433,9 +437,11 @@ void SDKPluginsManager::UploadLevelUp()
     m_CurrentChannelPlugin->UpRoleInfo_LevelUp(info);
 }
 
-void SDKPluginsManager::OnAttrExChange(role_attr_ext att, uint64_t /*guid*/, int64_t /*oldValue*/, int64_t newValue)
+void SDKPluginsManager::OnAttrExChange(role_attr_ext att, uint64_t /*guid*/, int64_t /*oldValue*/,
+                                       int64_t newValue)
 {
-    if (static_cast<UpRoleAttEx>(att) != UpRoleAttEx::role_ignot || !enterGameRoleInfo || !m_CurrentChannelPlugin)
+    if (static_cast<UpRoleAttEx>(att) != UpRoleAttEx::role_ignot || !enterGameRoleInfo ||
+        !m_CurrentChannelPlugin)
         return;
     enterGameRoleInfo->roleBalance = std::to_string(newValue);
     if (firstUpRoleIgnort)
@@ -519,8 +525,8 @@ std::string SDKPluginsManager::GetImgPath(const std::string& imgName) const
     // The name comes from scripts and may come from the server: it only ever names a file below the
     // persistent data folder.
     std::string why;
-    const std::optional<std::string> stored =
-        CorvaFramework::PathConfinement::Confine(CorvaFramework::NativeRuntime::persistentDataPath(), imgName, &why);
+    const std::optional<std::string> stored = CorvaFramework::PathConfinement::Confine(
+        CorvaFramework::NativeRuntime::persistentDataPath(), imgName, &why);
     if (!stored)
     {
         CDebug::LogError("Share picture {0} refused: {1}", imgName, why);
@@ -589,8 +595,8 @@ void SDKPluginsManager::OnPaySuccess(const std::string& userId, const std::strin
         tools->Pay(userId, orderId, itemName, std::to_string(amount), coin, type);
 }
 
-void SDKPluginsManager::OnRequestPay_Analytice(double cash, const std::string& itemName, const std::string& orderId,
-                                               double coin, PayType type)
+void SDKPluginsManager::OnRequestPay_Analytice(double cash, const std::string& itemName,
+                                               const std::string& orderId, double coin, PayType type)
 {
     if (AnalyticsPluginTools* tools = Analytics())
         tools->OnRequestPay_Analytics(cash, itemName, orderId, coin, type, "CNY");
@@ -606,7 +612,8 @@ void RegisterChannelServices()
     states.ConfirmSDKPlatform = [] { WithManager([](SDKPluginsManager& m) { m.ConfirmSDKPlatform(); }); };
     states.BackServer = [] { WithManager([](SDKPluginsManager& m) { m.BackServer(); }); };
     states.RequestLogin = [] { WithManager([](SDKPluginsManager& m) { m.RequestLogin(); }); };
-    states.SetChangeAccount = [](bool change) { WithManager([&](SDKPluginsManager& m) { m.m_ChangeAccount = change; }); };
+    states.SetChangeAccount = [](bool change)
+    { WithManager([&](SDKPluginsManager& m) { m.m_ChangeAccount = change; }); };
     states.GetPlatformName = []
     {
         const SDKPluginsManager* manager = Managers::ChannelSDK();
@@ -629,7 +636,8 @@ void RegisterChannelServices()
                 m.UpdateRoleInfo_CreateRole(info);
             });
     };
-    states.OnConnectServerSuccess = [] { WithManager([](SDKPluginsManager& m) { m.OnReqLoginAccountServer(); }); };
+    states.OnConnectServerSuccess = []
+    { WithManager([](SDKPluginsManager& m) { m.OnReqLoginAccountServer(); }); };
     states.OnLoginSucessed = [] { WithManager([](SDKPluginsManager& m) { m.OnLoginAccountSuccess(); }); };
     states.OnLoginFailed = [] { WithManager([](SDKPluginsManager& m) { m.OnLoginAccountFailed(); }); };
 

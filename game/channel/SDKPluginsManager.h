@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/utility/Logic_define.h"
 #include "game/app/Manager.h"
 #include "game/channel/AnalyticsPluginTools.h"
 #include "game/channel/SDKPluginControl.h"
 #include "game/channel/SharePluginTools.h"
-#include "framework/utility/Logic_define.h"
 
 class ChannelConfig;
 
@@ -98,11 +98,14 @@ public:
                       int32_t amount);
     void OnPaySuccess(const std::string& userId, const std::string& orderId, const std::string& itemName,
                       int32_t amount, int32_t coin, PayType type);
-    void OnRequestPay_Analytice(double cash, const std::string& itemName, const std::string& orderId, double coin,
-                                PayType type);
+    void OnRequestPay_Analytice(double cash, const std::string& itemName, const std::string& orderId,
+                                double coin, PayType type);
 
     SDKPluginControl* CurrentChannelPlugin() const { return m_CurrentChannelPlugin.get(); }
-    const std::shared_ptr<const ChannelConfig>& CurrentChannelConfig() const { return m_CurrentChannelConfig; }
+    const std::shared_ptr<const ChannelConfig>& CurrentChannelConfig() const
+    {
+        return m_CurrentChannelConfig;
+    }
     const std::optional<UpRoleInfo_Aggregator>& EnterGameRoleInfo() const { return enterGameRoleInfo; }
 
     // The next channel login changes the account; plugins and the channel login state write it.
@@ -136,8 +139,6 @@ private:
     std::unique_ptr<SDKPluginControl> m_CurrentChannelPlugin;
     std::optional<UpRoleInfo_Aggregator> enterGameRoleInfo;
     std::optional<std::string> roleCreateTime;
-    // The role whose attributes are watched, so that they can be given up again.
-    Role* m_WatchedSelf = nullptr;
 };
 
 // The manager's factory, the channel service of the application, and the game flow's hooks.

@@ -12,10 +12,10 @@
 
 #include "framework/kernel/AppServices.h"
 #include "framework/native/NativeRuntime.h"
+#include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/ManagerFactory.h"
 #include "game/net/GameServerHooks.h"
-#include "game/app/GameDataManager.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleData.h"
@@ -58,23 +58,24 @@ public:
     void Pay(const std::string& userId, const std::string& orderId, const std::string& itemName,
              const std::string& amount, int32_t coin) override
     {
-        m_Log.push_back("Pay " + userId + " " + orderId + " " + itemName + " " + amount + " " + std::to_string(coin));
+        m_Log.push_back("Pay " + userId + " " + orderId + " " + itemName + " " + amount + " " +
+                        std::to_string(coin));
     }
     void Pay(const std::string& userId, const std::string& orderId, const std::string& itemName,
              const std::string& amount, int32_t coin, PayType type) override
     {
-        m_Log.push_back("Pay " + userId + " " + orderId + " " + itemName + " " + amount + " " + std::to_string(coin) +
-                        " " + PayTypeName(type));
+        m_Log.push_back("Pay " + userId + " " + orderId + " " + itemName + " " + amount + " " +
+                        std::to_string(coin) + " " + PayTypeName(type));
     }
     void OnBuy(const std::string& itemId, double price, int32_t count) override
     {
         m_Log.push_back("OnBuy " + itemId + " " + std::to_string(price) + " " + std::to_string(count));
     }
-    void OnRequestPay_Analytics(double cash, const std::string& itemName, const std::string& orderId, double coin,
-                                PayType type, const std::string& moneyType) override
+    void OnRequestPay_Analytics(double cash, const std::string& itemName, const std::string& orderId,
+                                double coin, PayType type, const std::string& moneyType) override
     {
-        m_Log.push_back("OnRequestPay_Analytics " + std::to_string(cash) + " " + itemName + " " + orderId + " " +
-                        std::to_string(coin) + " " + PayTypeName(type) + " " + moneyType);
+        m_Log.push_back("OnRequestPay_Analytics " + std::to_string(cash) + " " + itemName + " " + orderId +
+                        " " + std::to_string(coin) + " " + PayTypeName(type) + " " + moneyType);
     }
 
 private:
@@ -88,8 +89,8 @@ public:
     void ShareWithImgNoBoard(SharePlatform platform, const std::string& text, const std::string& imagePath,
                              const std::string& title, const std::string& targetUrl) override
     {
-        m_Log.push_back("Share " + std::to_string(static_cast<int>(platform)) + " " + text + " [" + imagePath +
-                        "] " + title + " " + targetUrl);
+        m_Log.push_back("Share " + std::to_string(static_cast<int>(platform)) + " " + text + " [" +
+                        imagePath + "] " + title + " " + targetUrl);
     }
 
 private:
@@ -118,7 +119,10 @@ public:
         m_ShareTools = std::make_shared<RecordingShare>(m_Calls.log);
     }
     void OnApplicationQuit() override { m_Calls.log.push_back("OnApplicationQuit"); }
-    void UpRoleInfo_EnterGame(const UpRoleInfo_Aggregator& info) override { m_Calls.enterGame.push_back(info); }
+    void UpRoleInfo_EnterGame(const UpRoleInfo_Aggregator& info) override
+    {
+        m_Calls.enterGame.push_back(info);
+    }
     void UpRoleInfo_LevelUp(const UpRoleInfo_Aggregator& info) override { m_Calls.levelUp.push_back(info); }
     std::optional<std::string> GetUserName() override { return std::nullopt; }
 
@@ -134,7 +138,8 @@ public:
     {
         for (int kind = 0; kind < static_cast<int>(SDKPluginType::Count); ++kind)
         {
-            const std::string name = "CorvaGame." + std::string(SDKPluginTypeName(static_cast<SDKPluginType>(kind)));
+            const std::string name =
+                "CorvaGame." + std::string(SDKPluginTypeName(static_cast<SDKPluginType>(kind)));
             registry.Register(name, [this, name] { return Made(name); });
         }
         registry.RegisterScriptPlugin([](const std::string& script) { return script == "MySdk.lua"; },
@@ -194,20 +199,49 @@ TEST(SDKPluginsManager, TheChannelRowPicksThePluginOrTheOfficialChannel)
     std::vector<Case> cases;
     for (int kind = 0; kind < static_cast<int>(SDKPluginType::Count); ++kind)
     {
-        const std::string full = "CorvaGame." + std::string(SDKPluginTypeName(static_cast<SDKPluginType>(kind)));
-        cases.push_back({"each kind", "3", 3, "1001", full + "#platform#p", full, 1001,
-                         {"SetChannelID 1001", "SetParams", "InitializationPlugin"}, 0});
+        const std::string full =
+            "CorvaGame." + std::string(SDKPluginTypeName(static_cast<SDKPluginType>(kind)));
+        cases.push_back({"each kind",
+                         "3",
+                         3,
+                         "1001",
+                         full + "#platform#p",
+                         full,
+                         1001,
+                         {"SetChannelID 1001", "SetParams", "InitializationPlugin"},
+                         0});
     }
-    cases.push_back({"script name", "4", 4, "77", "MySdk#k#v", "script MySdk.lua", 77,
-                     {"SetChannelID 77", "SetParams", "InitializationPlugin"}, 0});
-    cases.push_back({"script name with its end", "4", 4, "77", "MySdk.lua", "script MySdk.lua", 77,
-                     {"SetChannelID 77", "SetParams", "InitializationPlugin"}, 0});
+    cases.push_back({"script name",
+                     "4",
+                     4,
+                     "77",
+                     "MySdk#k#v",
+                     "script MySdk.lua",
+                     77,
+                     {"SetChannelID 77", "SetParams", "InitializationPlugin"},
+                     0});
+    cases.push_back({"script name with its end",
+                     "4",
+                     4,
+                     "77",
+                     "MySdk.lua",
+                     "script MySdk.lua",
+                     77,
+                     {"SetChannelID 77", "SetParams", "InitializationPlugin"},
+                     0});
     cases.push_back({"unknown name", "4", 4, "77", "Nobody#platform#p", "", 0, {}, 1});
     cases.push_back({"kind named, class not registered", "4", 4, "77", "Other.SYSSDKPlugin", "", 0, {}, 1});
     cases.push_back({"channel 0", "0", 0, "5", "CorvaGame.SYSSDKPlugin", "", 0, {}, 0});
     cases.push_back({"boot channel no number", "x", 0, "5", "CorvaGame.SYSSDKPlugin", "", 0, {}, 0});
-    cases.push_back({"channel id no number", "3", 3, "12ab", "CorvaGame.SYSSDKPlugin", "CorvaGame.SYSSDKPlugin", 0,
-                     {"SetParams", "InitializationPlugin"}, 0});
+    cases.push_back({"channel id no number",
+                     "3",
+                     3,
+                     "12ab",
+                     "CorvaGame.SYSSDKPlugin",
+                     "CorvaGame.SYSSDKPlugin",
+                     0,
+                     {"SetParams", "InitializationPlugin"},
+                     0});
     cases.push_back({"no matching row", "5", 3, "5", "CorvaGame.SYSSDKPlugin", "", 0, {}, 1});
     cases.push_back({"only comments", "3", 3, "5", "//CorvaGame.SYSSDKPlugin", "", 0, {}, 0});
     for (const Case& c : cases)
@@ -288,12 +322,9 @@ TEST(SDKPluginsManager, AnalyticsCallsReachThePluginsTools)
     manager.OnPaySuccess("u", "o", "gem", 6, 60, PayType::AliPay);
     manager.OnRequestPay_Analytice(6.0, "gem", "o", 60.0, PayType::QQPay);
     const std::vector<std::string> expected = {
-        "OnBuy sword 2.500000 3",
-        "Pay 6.000000 WeChat 60.000000",
-        "Pay u o gem 6 0",
-        "Pay u o gem 6 60",
-        "Pay u o gem 6 60 AliPay",
-        "OnRequestPay_Analytics 6.000000 gem o 60.000000 QQPay CNY",
+        "OnBuy sword 2.500000 3",  "Pay 6.000000 WeChat 60.000000",
+        "Pay u o gem 6 0",         "Pay u o gem 6 60",
+        "Pay u o gem 6 60 AliPay", "OnRequestPay_Analytics 6.000000 gem o 60.000000 QQPay CNY",
     };
     EXPECT_EQ(channel.calls.log, expected);
     ClearTables();
@@ -306,8 +337,8 @@ TEST(SDKPluginsManager, RegistrationMakesTheManagerAndFillsTheFlowsHooks)
     // Without a client the channel is the official one.
     EXPECT_EQ(CorvaFramework::AppServices::ChannelSDK().ChannelPlatform(), 0);
     const GameStateHooks& states = GameStateHooks::Current();
-    EXPECT_TRUE(states.ConfirmSDKPlatform && states.RequestLogin && states.BackServer && states.GetPlatformName &&
-                states.UpdateRoleInfo_CreateRole && states.OnLoginSucessed);
+    EXPECT_TRUE(states.ConfirmSDKPlatform && states.RequestLogin && states.BackServer &&
+                states.GetPlatformName && states.UpdateRoleInfo_CreateRole && states.OnLoginSucessed);
     EXPECT_EQ(states.GetPlatformName(), "");
     EXPECT_TRUE(GameServerHooks::Current().OnEnterGame && GameServerHooks::Current().RegisterMsg);
     GameServerHooks::Current().OnEnterGame();
@@ -521,7 +552,8 @@ TEST_F(SDKPluginsManagerRoleTest, TheSharePictureIsStoredTheLauncherOnesOrTheDef
 
     EXPECT_EQ(manager->GetImgPath(""), "");
     EXPECT_EQ(manager->GetImgPath("https://x/y.png"), "https://x/y.png");
-    EXPECT_EQ(std::filesystem::path(manager->GetImgPath("stored.png")), std::filesystem::canonical(persistent) / "stored.png");
+    EXPECT_EQ(std::filesystem::path(manager->GetImgPath("stored.png")),
+              std::filesystem::canonical(persistent) / "stored.png");
 
     const std::filesystem::path copied = manager->GetImgPath("launch.png");
     EXPECT_EQ(copied, std::filesystem::canonical(persistent) / "launch.png");
