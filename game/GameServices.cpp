@@ -16,6 +16,7 @@
 #include "game/app/Managers.h"
 #include "game/archive/ArchiveServices.h"
 #include "game/channel/AnalyticsSdkPlugins.h"
+#include "game/channel/SDKPluginsManager.h"
 #include "game/gui/MessageBoxServices.h"
 #include "game/launcher/LauncherFSM.h"
 #include "game/launcher/LauncherPreLoad.h"
@@ -120,6 +121,7 @@ void RegisterGameServices()
     RegisterFightServices();
     RegisterSettingsServices();
     RegisterAnalyticsPlugins();
+    RegisterChannelServices();
     RegisterBugReporter();
     LauncherMaskBack::InstallTemplate();
 }

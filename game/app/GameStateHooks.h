@@ -18,7 +18,8 @@ struct GameStateHooks
     // NetManager.RequestEnterGame.
     std::function<void(uint64_t guid)> RequestEnterGame;
 
-    // The channel SDK manager.
+    // The channel SDK manager: picks the build's channel plugin once the config tables are loaded.
+    std::function<void()> ConfirmSDKPlatform;
     std::function<void()> BackServer;
     std::function<void()> RequestLogin;
     std::function<void(bool)> SetChangeAccount;

@@ -17,6 +17,7 @@
 #include "framework/net/NetModule.h"
 #include "framework/net/NetworkUtility.h"
 #include "game/app/GameDataManager.h"
+#include "game/app/GameStateHooks.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/Managers.h"
 #include "game/app/UserArchiveHooks.h"
@@ -120,8 +121,12 @@ void LoadConfigState::Next()
     {
         configs->ClearCache();
     }
-    // The channel SDK settles its platform from the boot entry when it is installed.
-    if (CorvaFramework::AppServices::ChannelSDK().ChannelPlatform() != 0)
+    if (const auto& confirm = GameStateHooks::Current().ConfirmSDKPlatform)
+    {
+        confirm();
+    }
+    const int channelPlatform = CorvaFramework::AppServices::ChannelSDK().ChannelPlatform();
+    if (channelPlatform != 0)
     {
         if (FSM() != nullptr)
         {
@@ -129,6 +134,7 @@ void LoadConfigState::Next()
         }
         return;
     }
+    CDebug::Log("channel platform {0}: official login", channelPlatform);
     OnConnectServer();
     SwitchPanel();
 }

@@ -15,6 +15,7 @@ class MessageBoxManger;
 class MessageBubbleManager;
 class NetManager;
 class RoleManager;
+class SDKPluginsManager;
 
 class Managers
 {
@@ -32,6 +33,8 @@ public:
     static RoleManager* Role();
     // Defined beside the manager (game/world).
     static GameSceneManager* Scene();
+    // Defined beside the manager (game/channel).
+    static SDKPluginsManager* ChannelSDK();
 
     // The framework's module kernel exists, the client is initialised and the slot's manager created.
     static bool CallCondition(ManagerType type);

@@ -13,6 +13,7 @@
 #include "framework/loading/LoadingModule.h"
 #include "framework/net/NetModule.h"
 #include "game/app/GameDataManager.h"
+#include "game/app/GameStateHooks.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/GlobalStates.h"
 #include "platform/engine/SystemInfo.h"
@@ -22,6 +23,7 @@
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
+#include "tests/fixtures/CDebugCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,27 @@ TEST_F(LoadConfigConnectTest, UnknownServerConnectsNowhereAndStillGoesToTheLogin
     State().Next();
     EXPECT_EQ(fsm.CurrentStateID(), GlobalAction::Login);
     EXPECT_FALSE(CorvaFramework::Modules::Net()->IsConnecting());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LoadConfigConnectTest, TheChannelIsSettledFirstAndTheOfficialOneSaysSo)
+{
+    GameDataManager::Instance().GroupID = 3;
+    GameDataManager::Instance().ServerName = "North";
+    int confirmed = 0;
+    GameStateHooks::Current().ConfirmSDKPlatform = [&] { ++confirmed; };
+    fsm.Transition(GameState::LoadConfig);
+    CorvaFramework::LoadingModule::Instance().Clear();
+    CorvaTest::CDebugCapture log;
+    State().Next();
+    GameStateHooks::Current().ConfirmSDKPlatform = nullptr;
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_TRUE(log.Contains("channel platform 0: official login"));
+    EXPECT_EQ(fsm.CurrentStateID(), GlobalAction::Login);
 }
 
 } // namespace
