@@ -23,6 +23,7 @@
 #include "game/net/NetManager.h"
 #include "game/net/NetServices.h"
 #include "game/report/BugReporter.h"
+#include "game/channel/SYSSDKPlugin.h"
 #include "game/fight/FightServices.h"
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
@@ -119,6 +120,7 @@ void RegisterGameServices()
     RegisterFightServices();
     RegisterSettingsServices();
     RegisterBugReporter();
+    RegisterChannelBridgePlugins();
     LauncherMaskBack::InstallTemplate();
 }
 
