@@ -8,10 +8,10 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/serialization/JsonSerializerUtility.h"
 #include "game/app/Client.h"
 #include "game/app/SdkLoginState.h"
 #include "game/login/LoginSupport.h"
-#include "framework/serialization/JsonSerializerUtility.h"
 #include "platform/android/MainActivity.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/ObjectMessages.h"
@@ -189,7 +189,8 @@ std::optional<UserInfo> ReadUserInfo(std::string_view text)
     try
     {
         bool success = true;
-        const Boxed json = CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(text), success);
+        const Boxed json =
+            CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(text), success);
         object = success ? json.AsDictionary() : nullptr;
     }
     catch (const std::exception&)
@@ -216,8 +217,9 @@ std::optional<UserInfo> ReadUserInfo(std::string_view text)
 const std::vector<std::string>& ChannelSDKListener::ReceiverNames()
 {
     static const std::vector<std::string> names = {
-        "onInitSuccess", "onInitFailed", "onLoginSuccess", "onSwitchAccountSuccess", "onLoginFailed",
-        "onLogoutSuccess", "onPaySuccess", "onPayFailed", "onPayCancel", "onExitSuccess"};
+        "onInitSuccess", "onInitFailed",    "onLoginSuccess", "onSwitchAccountSuccess",
+        "onLoginFailed", "onLogoutSuccess", "onPaySuccess",   "onPayFailed",
+        "onPayCancel",   "onExitSuccess"};
     return names;
 }
 
@@ -225,8 +227,8 @@ void ChannelSDKListener::Awake()
 {
     for (const std::string& name : ReceiverNames())
     {
-        Platform::Engine::ObjectMessages::RegisterMethod(*this, name,
-                                                         [this, name](const std::string& text) { Receive(name, text); });
+        Platform::Engine::ObjectMessages::RegisterMethod(
+            *this, name, [this, name](const std::string& text) { Receive(name, text); });
     }
 }
 
@@ -273,19 +275,46 @@ template <class F, class... A> void CallIfSet(const F& call, const A&... args)
 }
 } // namespace
 
-void ChannelSDKListenerPlugin::onInitSuccess() { CallIfSet(Call_InitSuccess); }
-void ChannelSDKListenerPlugin::onInitFailed(const ErrorMsg& msg) { CallIfSet(Call_InitFailed, msg); }
-void ChannelSDKListenerPlugin::onLoginSuccess(const UserInfo& user) { CallIfSet(Call_LoginSuccess, user); }
+void ChannelSDKListenerPlugin::onInitSuccess()
+{
+    CallIfSet(Call_InitSuccess);
+}
+void ChannelSDKListenerPlugin::onInitFailed(const ErrorMsg& msg)
+{
+    CallIfSet(Call_InitFailed, msg);
+}
+void ChannelSDKListenerPlugin::onLoginSuccess(const UserInfo& user)
+{
+    CallIfSet(Call_LoginSuccess, user);
+}
 void ChannelSDKListenerPlugin::onSwitchAccountSuccess(const UserInfo& user)
 {
     CallIfSet(Call_SwitchAccountSuccess, user);
 }
-void ChannelSDKListenerPlugin::onLoginFailed(const ErrorMsg& msg) { CallIfSet(Call_LoginFailed, msg); }
-void ChannelSDKListenerPlugin::onLogoutSuccess() { CallIfSet(Call_LogoutSuccess); }
-void ChannelSDKListenerPlugin::onPaySuccess(const PayResult& result) { CallIfSet(Call_PaySuccess, result); }
-void ChannelSDKListenerPlugin::onPayFailed(const PayResult& result) { CallIfSet(Call_PayFailed, result); }
-void ChannelSDKListenerPlugin::onPayCancel(const PayResult& result) { CallIfSet(Call_PayCancel, result); }
-void ChannelSDKListenerPlugin::onExitSuccess() { CallIfSet(Call_ExitSuccess); }
+void ChannelSDKListenerPlugin::onLoginFailed(const ErrorMsg& msg)
+{
+    CallIfSet(Call_LoginFailed, msg);
+}
+void ChannelSDKListenerPlugin::onLogoutSuccess()
+{
+    CallIfSet(Call_LogoutSuccess);
+}
+void ChannelSDKListenerPlugin::onPaySuccess(const PayResult& result)
+{
+    CallIfSet(Call_PaySuccess, result);
+}
+void ChannelSDKListenerPlugin::onPayFailed(const PayResult& result)
+{
+    CallIfSet(Call_PayFailed, result);
+}
+void ChannelSDKListenerPlugin::onPayCancel(const PayResult& result)
+{
+    CallIfSet(Call_PayCancel, result);
+}
+void ChannelSDKListenerPlugin::onExitSuccess()
+{
+    CallIfSet(Call_ExitSuccess);
+}
 
 // ---- The Android side -------------------------------------------------------------------------------
 
@@ -321,14 +350,38 @@ void ChannelSupportAndroid::setListener(const std::string* objectName)
     Call("setReceiverObjectName", {*objectName});
 }
 
-void ChannelSupportAndroid::init(const std::string& appkey) { Call("doInit", {appkey}); }
-void ChannelSupportAndroid::login() { Call("requestLogin", {}); }
-void ChannelSupportAndroid::logout() { Call("requestLogout", {}); }
-void ChannelSupportAndroid::exit() { Call("requestExit", {}); }
-void ChannelSupportAndroid::exitGame() { Call("exitGame", {}); }
-std::string ChannelSupportAndroid::channelName() { return Call("getChannelName", {}).value_or(""); }
-std::string ChannelSupportAndroid::channelVersion() { return Call("getChannelVersion", {}).value_or(""); }
-std::string ChannelSupportAndroid::SDKVersion() { return Call("getSDKVersion", {}).value_or(""); }
+void ChannelSupportAndroid::init(const std::string& appkey)
+{
+    Call("doInit", {appkey});
+}
+void ChannelSupportAndroid::login()
+{
+    Call("requestLogin", {});
+}
+void ChannelSupportAndroid::logout()
+{
+    Call("requestLogout", {});
+}
+void ChannelSupportAndroid::exit()
+{
+    Call("requestExit", {});
+}
+void ChannelSupportAndroid::exitGame()
+{
+    Call("exitGame", {});
+}
+std::string ChannelSupportAndroid::channelName()
+{
+    return Call("getChannelName", {}).value_or("");
+}
+std::string ChannelSupportAndroid::channelVersion()
+{
+    return Call("getChannelVersion", {}).value_or("");
+}
+std::string ChannelSupportAndroid::SDKVersion()
+{
+    return Call("getSDKVersion", {}).value_or("");
+}
 
 int32_t ChannelSupportAndroid::channelType()
 {
@@ -355,11 +408,16 @@ void ChannelSupportAndroid::pay(const OrderInfo* order, const GameRoleInfo* role
     const GameRoleInfo none;
     const GameRoleInfo& r = role != nullptr ? *role : none;
     auto text = [](const std::optional<std::string>& value) { return value.value_or(""); };
-    Call("requestPay", {order->goodsID, order->goodsName, order->goodsDesc, order->quantifier, order->cpOrderID,
-                        order->callbackUrl, order->extrasParams, Platform::Runtime::ToString(order->price),
-                        order->amount, std::to_string(order->count), text(r.serverName), text(r.serverID),
-                        text(r.gameRoleName), text(r.gameRoleID), text(r.gameRoleBalance), text(r.vipLevel),
-                        text(r.gameRoleLevel), text(r.partyName), text(r.roleCreateTime), order->sign});
+    Call("requestPay", {order->goodsID,          order->goodsName,
+                        order->goodsDesc,        order->quantifier,
+                        order->cpOrderID,        order->callbackUrl,
+                        order->extrasParams,     Platform::Runtime::ToString(order->price),
+                        order->amount,           std::to_string(order->count),
+                        text(r.serverName),      text(r.serverID),
+                        text(r.gameRoleName),    text(r.gameRoleID),
+                        text(r.gameRoleBalance), text(r.vipLevel),
+                        text(r.gameRoleLevel),   text(r.partyName),
+                        text(r.roleCreateTime),  order->sign});
 }
 
 void ChannelSupportAndroid::SDKCall(const std::string& method, const std::string& json)

@@ -23,10 +23,10 @@
 namespace CorvaGame
 {
 
+using ChannelSdk::Flow::BackToSelectServer;
 using CorvaFramework::CDebug;
 using CorvaFramework::OnMessage;
 using Platform::Runtime::Boxed;
-using ChannelSdk::Flow::BackToSelectServer;
 
 namespace
 {
@@ -71,8 +71,8 @@ void LuaSDKListener::Awake()
     for (const auto& [name, slot] : Slots())
     {
         const std::string receiver = name;
-        Platform::Engine::ObjectMessages::RegisterMethod(*this, receiver,
-                                                         [this, receiver](const std::string& text) { Receive(receiver, text); });
+        Platform::Engine::ObjectMessages::RegisterMethod(
+            *this, receiver, [this, receiver](const std::string& text) { Receive(receiver, text); });
     }
 }
 
@@ -140,7 +140,8 @@ void LuaSDKPlugin::InitializationPlugin()
     listener->Call_PayCancel = [this](const std::string& text) { OnSDKPayCancel(text); };
     listener->Call_PayFailed = [this](const std::string& text) { OnSDKPayFailed(text); };
     listener->Call_PaySuccess = [this](const std::string& text) { OnSDKPaySuccess(text); };
-    listener->Call_SwitchAccountSuccess = [this](const std::string& text) { OnSDKSwitchAccountSuccess(text); };
+    listener->Call_SwitchAccountSuccess = [this](const std::string& text)
+    { OnSDKSwitchAccountSuccess(text); };
     m_Listener = Platform::Engine::ObjectRef<LuaSDKListener>(listener);
     GetAgentId();
 
@@ -179,14 +180,16 @@ bool LuaSDKPlugin::CallLuaFunction(const std::string& name, const std::vector<Bo
     return lua != nullptr && lua->CallFunction(_sdkName + "." + name, &args);
 }
 
-template <class T> T LuaSDKPlugin::CallFunctionAndReturn(const std::string& name, const std::vector<Boxed>& args)
+template <class T>
+T LuaSDKPlugin::CallFunctionAndReturn(const std::string& name, const std::vector<Boxed>& args)
 {
     CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
     return lua != nullptr ? lua->CallFunctionAndReturn<T>(_sdkName + "." + name, &args) : T{};
 }
 
 template bool LuaSDKPlugin::CallFunctionAndReturn<bool>(const std::string&, const std::vector<Boxed>&);
-template std::string LuaSDKPlugin::CallFunctionAndReturn<std::string>(const std::string&, const std::vector<Boxed>&);
+template std::string LuaSDKPlugin::CallFunctionAndReturn<std::string>(const std::string&,
+                                                                      const std::vector<Boxed>&);
 
 // ---- Login ------------------------------------------------------------------------------------------
 
@@ -237,7 +240,8 @@ void LuaSDKPlugin::OnLuaSDKCall(const CorvaFramework::BaseMessage& msg)
             CDebug::Log("LoginServer 参数错误");
             return;
         }
-        LoginServer(msg.Get<std::string>(1), msg.Get<std::string>(2), msg.Get<std::string>(3), msg.Get<uint32_t>(4));
+        LoginServer(msg.Get<std::string>(1), msg.Get<std::string>(2), msg.Get<std::string>(3),
+                    msg.Get<uint32_t>(4));
         return;
     }
     ChannelSdk::ChannelSDKImp::getInstance().SDKCall(method, msg.Get<std::string>(1));
@@ -346,7 +350,8 @@ void LuaSDKPlugin::RequestPay(const std::string& id, const std::string& name, do
         return;
     }
     CDebug::Log("RequestPay");
-    if (CallFunctionAndReturn<bool>("RequestPay", {Boxed(id), Boxed(name), Boxed(amount), Boxed(count), Boxed(parms)}))
+    if (CallFunctionAndReturn<bool>("RequestPay",
+                                    {Boxed(id), Boxed(name), Boxed(amount), Boxed(count), Boxed(parms)}))
         return;
     SendWebRequest("GetPayWebRequestUrl", "GetPayWebRequestParam", &LuaSDKPlugin::PayWebRequestCallBack);
 }
@@ -382,7 +387,8 @@ void LuaSDKPlugin::OnSDKLoginSuccess(const std::string& text)
         LoginSuccess();
         return;
     }
-    SendWebRequest("GetLoginWebRequestUrl", "GetLoginWebRequestParam", &LuaSDKPlugin::LoginWebRequestCallBack);
+    SendWebRequest("GetLoginWebRequestUrl", "GetLoginWebRequestParam",
+                   &LuaSDKPlugin::LoginWebRequestCallBack);
 }
 
 void LuaSDKPlugin::OnSDKLoginFailed(const std::string& text)

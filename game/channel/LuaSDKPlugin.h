@@ -61,12 +61,13 @@ public:
     std::optional<std::string> GetUserName() override;
 
     void OnLuaSDKCall(const CorvaFramework::BaseMessage& msg);
-    void LoginServer(const std::string& userName, const std::string& loginToken, const std::string& platformName,
-                     uint32_t loginIp);
+    void LoginServer(const std::string& userName, const std::string& loginToken,
+                     const std::string& platformName, uint32_t loginIp);
     void LoginSuccess();
     // Calls `_sdkName`.name; false when the function is missing.
     bool CallLuaFunction(const std::string& name, const std::vector<Platform::Runtime::Boxed>& args = {});
-    template <class T> T CallFunctionAndReturn(const std::string& name, const std::vector<Platform::Runtime::Boxed>& args = {});
+    template <class T>
+    T CallFunctionAndReturn(const std::string& name, const std::vector<Platform::Runtime::Boxed>& args = {});
     void LoginWebRequestCallBack(const std::string& reply);
     void PayWebRequestCallBack(const std::string& reply);
 
@@ -89,7 +90,8 @@ private:
     void OnScriptLoaded(const std::string& script, const std::string& error);
     // Sends the request whose address and parameters the two script functions give; the reply goes to
     // `reply` on the main thread while this plugin lives.
-    void SendWebRequest(const char* urlFunction, const char* paramFunction, void (LuaSDKPlugin::*reply)(const std::string&));
+    void SendWebRequest(const char* urlFunction, const char* paramFunction,
+                        void (LuaSDKPlugin::*reply)(const std::string&));
 
     std::vector<std::string> _params;
     std::string _sdkName;

@@ -8,11 +8,11 @@
 #include "framework/device/DeviceUtility.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/log/CDebug.h"
+#include "framework/message/BaseMessage.h"
+#include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "game/app/GameDataManager.h"
-#include "framework/message/BaseMessage.h"
-#include "framework/message/GameMessageIds.h"
 #include "game/app/Managers.h"
 #include "game/channel/LuaSDKPlugin.h"
 #include "game/login/LoginSupport.h"
@@ -46,8 +46,9 @@ class JsonObject
 {
 public:
     JsonObject()
-        : m_Members(BoxedDictionary::Create(TypeRegistry::Instance().DictionaryOf(
-              TypeRegistry::Instance().Builtin(TypeKind::String), TypeRegistry::Instance().Builtin(TypeKind::Object))))
+        : m_Members(BoxedDictionary::Create(
+              TypeRegistry::Instance().DictionaryOf(TypeRegistry::Instance().Builtin(TypeKind::String),
+                                                    TypeRegistry::Instance().Builtin(TypeKind::Object))))
     {
     }
     JsonObject& Add(const char* key, Boxed value)
@@ -317,8 +318,8 @@ float SYSSDKPlugin::RoundPrice(double amount)
     return static_cast<float>(std::nearbyint(amount * 100.0) / 100.0);
 }
 
-std::string SYSSDKPlugin::PayJson(const std::string& id, const std::string& name, double amount, int32_t count,
-                                  const std::string& parms) const
+std::string SYSSDKPlugin::PayJson(const std::string& id, const std::string& name, double amount,
+                                  int32_t count, const std::string& parms) const
 {
     const GameDataManager& game = GameDataManager::Instance();
     const std::string area = std::to_string(game.AreaID());
@@ -341,8 +342,8 @@ std::string SYSSDKPlugin::PayJson(const std::string& id, const std::string& name
         .Add("serverId", Boxed(area))
         .Add("serverName", Boxed(game.ServerName))
         .Add("vip", Boxed(std::string("1")))
-        .Add("extension", Boxed(user + "^" + area + "^" + m_Appid + "^" + m_agentId + "^" + m_PlatformName + "^" +
-                                parms))
+        .Add("extension",
+             Boxed(user + "^" + area + "^" + m_Appid + "^" + m_agentId + "^" + m_PlatformName + "^" + parms))
         .Text();
 }
 
@@ -428,11 +429,13 @@ void SYSSDKPlugin::UpRoleInfo_LevelUp(const UpRoleInfo_Aggregator& info)
 
 void RegisterChannelBridgePlugins()
 {
-    SDKPluginRegistry::Instance().Register("CorvaGame.SYSSDKPlugin", [] { return std::make_unique<SYSSDKPlugin>(); });
-    SDKPluginRegistry::Instance().RegisterScriptPlugin(&LuaSDKPlugin::HasLuaSDKScript,
-                                                       [](const std::string&) { return std::make_unique<LuaSDKPlugin>(); });
+    SDKPluginRegistry::Instance().Register("CorvaGame.SYSSDKPlugin",
+                                           [] { return std::make_unique<SYSSDKPlugin>(); });
+    SDKPluginRegistry::Instance().RegisterScriptPlugin(&LuaSDKPlugin::HasLuaSDKScript, [](const std::string&)
+                                                       { return std::make_unique<LuaSDKPlugin>(); });
     // A script's game-server login carries the channel token.
-    CorvaFramework::BaseMessage::RegisterId(NOTIFY::LuaSDKCall, CorvaFramework::MessageIdOptions{.secret = true});
+    CorvaFramework::BaseMessage::RegisterId(NOTIFY::LuaSDKCall,
+                                            CorvaFramework::MessageIdOptions{.secret = true});
 }
 
 } // namespace CorvaGame

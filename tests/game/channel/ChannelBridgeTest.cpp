@@ -127,8 +127,8 @@ TEST_F(ChannelBridgeTest, PayPassesTwentyTextsAndANullOrderCallsNothing)
             pays.push_back(call);
     }
     ASSERT_EQ(pays.size(), 2u);
-    EXPECT_EQ(pays[0].args, (std::vector<std::string>{"g1", "", "", "", "", "", "", "6.5", "", "2", "S1", "", "",
-                                                      "", "", "", "", "", "", "s"}));
+    EXPECT_EQ(pays[0].args, (std::vector<std::string>{"g1", "", "", "", "", "", "", "6.5", "", "2",
+                                                      "S1", "", "", "", "", "", "", "",    "", "s"}));
     EXPECT_EQ(pays[1].args[7], "6");
     EXPECT_EQ(pays[1].args[10], "");
     EXPECT_EQ(harness.Logs().Count(LogType::Error, "call pay error, orderInfo is null"), 1u);

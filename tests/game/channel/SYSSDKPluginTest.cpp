@@ -61,10 +61,11 @@ TEST_F(SYSSDKPluginTest, PayJsonKeepsItsMemberOrderAndRoundsThePriceToCentsTiesT
     plugin.RequestPay("p1", "Gold", 6.499, 2, "x");
     const auto pays = CallsOf("pay");
     ASSERT_EQ(pays.size(), 1u);
-    EXPECT_EQ(pays[0].args.at(0),
-              R"({"buyNum":2,"coinNum":0,"price":6.5,"productId":"p1","productName":"Gold","productDesc":"Gold",)"
-              R"("roleId":"0","roleName":"","roleLevel":"0","serverId":"12","serverName":"S12","vip":"1",)"
-              R"("extension":"^12^A42^0^sysplat^x"})");
+    EXPECT_EQ(
+        pays[0].args.at(0),
+        R"({"buyNum":2,"coinNum":0,"price":6.5,"productId":"p1","productName":"Gold","productDesc":"Gold",)"
+        R"("roleId":"0","roleName":"","roleLevel":"0","serverId":"12","serverName":"S12","vip":"1",)"
+        R"("extension":"^12^A42^0^sysplat^x"})");
 
     struct Case
     {
@@ -103,9 +104,10 @@ TEST_F(SYSSDKPluginTest, RoleUploadsCarryTheirTypeAndTheLevelUpTimeOnlyForALevel
     plugin.UpRoleInfo_LevelUp(info);
     const auto uploads = CallsOf("submitExtraData");
     ASSERT_EQ(uploads.size(), 2u);
-    EXPECT_EQ(uploads[0].args.at(0),
-              R"({"dataType":3,"serverID":"12","serverName":"S12","roleID":"1000005","roleName":"Ann",)"
-              R"("roleLevel":"30","moneyNum":"0","roleCreateTime":1700000000,"roleLevelUpTime":0,"vip":"1"})");
+    EXPECT_EQ(
+        uploads[0].args.at(0),
+        R"({"dataType":3,"serverID":"12","serverName":"S12","roleID":"1000005","roleName":"Ann",)"
+        R"("roleLevel":"30","moneyNum":"0","roleCreateTime":1700000000,"roleLevelUpTime":0,"vip":"1"})");
     const std::string levelUp = uploads[1].args.at(0);
     EXPECT_EQ(levelUp.rfind(R"({"dataType":4,)", 0), 0u) << levelUp;
     EXPECT_NE(levelUp.find(R"("roleCreateTime":0,)"), std::string::npos) << levelUp;
