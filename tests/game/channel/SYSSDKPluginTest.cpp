@@ -3,10 +3,13 @@
 
 #include "game/channel/SYSSDKPlugin.h"
 
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
 #include "game/app/GameDataManager.h"
 #include "platform/android/MainActivity.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/game/gui/MessageBoxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,80 @@ TEST_F(SYSSDKPluginTest, ThePluginGoingFirstLeavesItsListenerHarmless)
     activity->Answer("onPayFailed", "o");
     Step();
     SUCCEED();
+}
+
+// The plugin in the running game flow: the channel login state, the bus and the state changes its answers
+// cause.
+class SYSSDKPluginFlowTest : public MessageBoxTest
+{
+protected:
+    void SetUp() override
+    {
+        MessageBoxTest::SetUp();
+        MainActivity::SetInFront(activity);
+        StartBoxes();
+        ASSERT_FALSE(HasFatalFailure());
+        CorvaFramework::Modules::Message()->Register(
+            CorvaGame::GM::SdkLoginSuccess,
+            CorvaFramework::OnMessage(this, [this](const auto&) { ++sdkLoginSuccesses; }));
+        plugin.InitializationPlugin();
+        EnterSdkLogin();
+    }
+    void TearDown() override
+    {
+        MainActivity::SetInFront(nullptr);
+        MessageBoxTest::TearDown();
+    }
+
+    void EnterSdkLogin()
+    {
+        CorvaGame::Client::Instance().FSM().Transition(CorvaGame::GameState::SdkLogin);
+        ASSERT_EQ(State(), CorvaGame::GlobalAction::SdkLogin);
+    }
+    static CorvaGame::GlobalAction State() { return CorvaGame::Client::Instance().FSM().CurrentStateID(); }
+    size_t LoginCalls() const
+    {
+        size_t count = 0;
+        for (const MainActivity::Call& call : activity->Calls())
+            count += call.method == "requestLogin" ? 1 : 0;
+        return count;
+    }
+
+    std::shared_ptr<MainActivity> activity = std::make_shared<MainActivity>("com.corva.MainActivity");
+    SYSSDKPlugin plugin;
+    int sdkLoginSuccesses = 0;
+};
+
+TEST_F(SYSSDKPluginFlowTest, ALogoutAnswerWhileALoginRunsChangesNothing)
+{
+    plugin.RequestLogin();
+    EXPECT_EQ(LoginCalls(), 1u);
+    EXPECT_TRUE(plugin.IsLogining());
+    activity->Answer("onLogoutSuccess", "");
+    Step(3);
+    EXPECT_TRUE(plugin.IsLogining());
+    EXPECT_EQ(State(), CorvaGame::GlobalAction::SdkLogin);
+
+    activity->Answer("onLoginSuccess", R"({"userId":"U1","userToken":"t"})");
+    ASSERT_TRUE(RunUntil([this] { return sdkLoginSuccesses > 0; }, 10));
+    EXPECT_FALSE(plugin.IsLogining());
+    EXPECT_EQ(State(), CorvaGame::GlobalAction::SdkLogin);
+}
+
+TEST_F(SYSSDKPluginFlowTest, AfterASwitchTheNextLoginRequestSendsNoChannelLogin)
+{
+    activity->Answer("onSwitchAccountSuccess", R"({"userId":"U2","userToken":"t2"})");
+    // The switch goes back to the server list.
+    ASSERT_TRUE(RunUntil([] { return State() == CorvaGame::GlobalAction::SelectServer; }, 10));
+    EXPECT_TRUE(plugin.IsSwitchAccountSuccess());
+    EnterSdkLogin();
+    const size_t before = LoginCalls();
+    sdkLoginSuccesses = 0;
+    plugin.RequestLogin();
+    EXPECT_EQ(LoginCalls(), before);
+    EXPECT_FALSE(plugin.IsSwitchAccountSuccess());
+    ASSERT_TRUE(RunUntil([this] { return sdkLoginSuccesses > 0; }, 10));
+    EXPECT_EQ(plugin.GetUserName(), "u2");
 }
 
 } // namespace
