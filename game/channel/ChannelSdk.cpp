@@ -9,6 +9,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/serialization/JsonSerializerUtility.h"
+#include "framework/text/Utf16.h"
 #include "game/app/Client.h"
 #include "game/app/SdkLoginState.h"
 #include "game/login/LoginSupport.h"
@@ -165,6 +166,26 @@ void SendSdkLoginSuccess()
 }
 
 } // namespace Flow
+
+bool PayArgumentsValid(std::string_view caller, double amount, int32_t count, std::string_view extra)
+{
+    const char* problem = nullptr;
+    if (!std::isfinite(amount) || amount <= 0)
+        problem = "the amount is not a number above 0";
+    else if (count < 1)
+        problem = "the count is below 1";
+    else
+    {
+        const size_t length = CorvaFramework::Utf16::Length(extra);
+        const bool separators = extra.find_first_of("^_ \t\r\n\v\f") != std::string_view::npos;
+        if (length < 1 || length > 30 || separators)
+            problem = "the extra text is not 1 to 30 characters without '^', '_' or blanks";
+    }
+    if (problem == nullptr)
+        return true;
+    CDebug::LogError(std::string(caller) + " refused: " + problem);
+    return false;
+}
 
 bool AnswerFits(std::string_view receiver, std::string_view text)
 {

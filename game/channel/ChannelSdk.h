@@ -90,6 +90,11 @@ void Bubble(const std::string& text);
 void SendSdkLoginSuccess();
 } // namespace Flow
 
+// A payment's amount is finite and above 0, its count at least 1, and its extra text 1 to 30
+// characters without "^", "_" or blanks (it is joined into "^"-separated order texts). False with one
+// error line naming the caller otherwise.
+bool PayArgumentsValid(std::string_view caller, double amount, int32_t count, std::string_view extra);
+
 // Longest answer text read; nesting deeper than MaxAnswerDepth drops the answer too.
 constexpr std::size_t MaxAnswerBytes = 64 * 1024;
 constexpr int MaxAnswerDepth = 8;

@@ -344,11 +344,8 @@ std::optional<std::string> LuaSDKPlugin::GetUserName()
 void LuaSDKPlugin::RequestPay(const std::string& id, const std::string& name, double amount, int32_t count,
                               const std::string& parms)
 {
-    if (!std::isfinite(amount) || amount <= 0 || count < 1)
-    {
-        CDebug::LogError("RequestPay refused: the amount or the count is out of range");
+    if (!ChannelSdk::PayArgumentsValid("RequestPay", amount, count, parms))
         return;
-    }
     CDebug::Log("RequestPay");
     if (CallFunctionAndReturn<bool>("RequestPay",
                                     {Boxed(id), Boxed(name), Boxed(amount), Boxed(count), Boxed(parms)}))

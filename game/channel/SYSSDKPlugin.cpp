@@ -350,11 +350,8 @@ std::string SYSSDKPlugin::PayJson(const std::string& id, const std::string& name
 void SYSSDKPlugin::RequestPay(const std::string& id, const std::string& name, double amount, int32_t count,
                               const std::string& parms)
 {
-    if (!std::isfinite(amount) || amount <= 0 || count < 1)
-    {
-        CDebug::LogError("SYS RequestPay refused: the amount or the count is out of range");
+    if (!ChannelSdk::PayArgumentsValid("SYS RequestPay", amount, count, parms))
         return;
-    }
     const std::string json = PayJson(id, name, amount, count, parms);
     CDebug::Log("SYS RequestPay:" + json);
     ChannelSDKImp::getInstance().SDKCall("pay", json);

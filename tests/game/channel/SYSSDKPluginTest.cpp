@@ -84,13 +84,25 @@ TEST_F(SYSSDKPluginTest, PayJsonKeepsItsMemberOrderAndRoundsThePriceToCentsTiesT
 
 TEST_F(SYSSDKPluginTest, PaymentsOutsideTheRulesAreRefusedWithOneLine)
 {
+    plugin.RequestPay("p1", "Gold", 6, 1, std::string(30, 'e'));
+    plugin.RequestPay("p1", "Gold", 6, 1, "元宝");
+    ASSERT_EQ(CallsOf("pay").size(), 2u);
+    activity->ClearCalls();
     for (const auto& [amount, count] : {std::pair{0.0, 1}, std::pair{-1.0, 1}, std::pair{6.0, 0},
                                         std::pair{std::numeric_limits<double>::quiet_NaN(), 1},
                                         std::pair{std::numeric_limits<double>::infinity(), 1}})
     {
         log.Clear();
-        plugin.RequestPay("p1", "Gold", amount, count, "");
+        plugin.RequestPay("p1", "Gold", amount, count, "x");
         EXPECT_EQ(log.Errors().size(), 1u) << amount << " x" << count;
+    }
+    // The extra text is joined into "^"-separated order texts.
+    for (const std::string& extra :
+         std::vector<std::string>{"", "a^b", "a_b", "a b", "a\tb", std::string(31, 'e')})
+    {
+        log.Clear();
+        plugin.RequestPay("p1", "Gold", 6, 1, extra);
+        EXPECT_EQ(log.Errors().size(), 1u) << extra;
     }
     EXPECT_TRUE(CallsOf("pay").empty());
 }
