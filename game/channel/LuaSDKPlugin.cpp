@@ -104,6 +104,7 @@ LuaSDKPlugin::~LuaSDKPlugin()
     {
         for (const auto& [name, slot] : Slots())
             listener->*slot = nullptr;
+        Platform::Engine::Object::Destroy(&listener->GetSceneObject());
     }
 }
 

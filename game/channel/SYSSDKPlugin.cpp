@@ -89,7 +89,7 @@ int64_t SelfIngots()
 
 SYSSDKPlugin::~SYSSDKPlugin()
 {
-    // The listener object outlives the plugin; its delegates must not reach it.
+    // Until the listener object goes, its delegates must not reach this plugin.
     if (ChannelSDKListenerPlugin* listener = m_Listener.Get())
     {
         listener->Call_ExitSuccess = nullptr;
@@ -102,6 +102,8 @@ SYSSDKPlugin::~SYSSDKPlugin()
         listener->Call_PayFailed = nullptr;
         listener->Call_PaySuccess = nullptr;
         listener->Call_SwitchAccountSuccess = nullptr;
+        // A later plugin's listener object of the same name takes the answers.
+        Platform::Engine::Object::Destroy(&listener->GetSceneObject());
     }
 }
 

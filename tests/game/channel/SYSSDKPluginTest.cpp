@@ -163,7 +163,7 @@ TEST_F(SYSSDKPluginTest, TheChannelLoginAnswerReachesThePluginAndItsTokenIsNever
     EXPECT_EQ(harness.Logs().Text().find("SECRET-TOKEN"), std::string::npos);
 }
 
-TEST_F(SYSSDKPluginTest, ThePluginGoingFirstLeavesItsListenerHarmless)
+TEST_F(SYSSDKPluginTest, APluginThatGoesLeavesItsListenerHarmlessAndTheNextOneTakesTheAnswers)
 {
     auto first = std::make_unique<SYSSDKPlugin>();
     first->InitializationPlugin();
@@ -171,7 +171,10 @@ TEST_F(SYSSDKPluginTest, ThePluginGoingFirstLeavesItsListenerHarmless)
     activity->Answer("onLoginSuccess", R"({"userId":"u"})");
     activity->Answer("onPayFailed", "o");
     Step();
-    SUCCEED();
+    plugin.InitializationPlugin();
+    activity->Answer("onLoginSuccess", R"({"userId":"second"})");
+    Step();
+    EXPECT_EQ(plugin.GetUserName(), "second");
 }
 
 // The plugin in the running game flow: the channel login state, the bus and the state changes its answers
