@@ -114,6 +114,16 @@ TEST_F(LuaSDKPluginTest, TheScriptIsListedAndALoginRequestedEarlyRunsOnceItsInit
     EXPECT_TRUE(log.Contains("RequestLogin"));
 }
 
+TEST_F(LuaSDKPluginTest, AScriptThatDoesNotLoadLeavesThePluginUninitialised)
+{
+    plugin->SetParams({"NoSuchSdk"});
+    plugin->InitializationPlugin();
+    ASSERT_TRUE(RunUntil([this] { return log.Contains("the SDK script NoSuchSdk did not load"); }, 20));
+    EXPECT_FALSE(plugin->Initialized());
+    plugin->RequestLogin();
+    EXPECT_TRUE(plugin->RequestLoginWaits());
+}
+
 TEST_F(LuaSDKPluginTest, EachOperationIsRelayedAndAMissingFunctionIsALoggedError)
 {
     StartPlugin();

@@ -7,6 +7,7 @@
 #include "framework/kernel/Modules.h"
 #include "game/app/GameDataManager.h"
 #include "platform/android/MainActivity.h"
+#include "platform/engine/Application.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/game/gui/MessageBoxTestSupport.h"
@@ -177,6 +178,20 @@ TEST_F(SYSSDKPluginTest, APluginThatGoesLeavesItsListenerHarmlessAndTheNextOneTa
     EXPECT_EQ(plugin.GetUserName(), "second");
 }
 
+TEST_F(SYSSDKPluginTest, LeavingUsesTheChannelsExitDialogWhenItHasOneAndItsExitAnswerQuits)
+{
+    activity->SetAnswer("isChannelHasExitDialog", "true");
+    plugin.OnApplicationQuit();
+    EXPECT_EQ(CallsOf("requestExit").size(), 1u);
+    EXPECT_TRUE(log.Contains("SYSSDK Plugin OnApplicationQuit"));
+
+    plugin.InitializationPlugin();
+    EXPECT_FALSE(Platform::Engine::Application::IsQuitRequested());
+    activity->Answer("onExitSuccess", "");
+    Step();
+    EXPECT_TRUE(Platform::Engine::Application::IsQuitRequested());
+}
+
 // The plugin in the running game flow: the channel login state, the bus and the state changes its answers
 // cause.
 class SYSSDKPluginFlowTest : public MessageBoxTest
@@ -233,6 +248,15 @@ TEST_F(SYSSDKPluginFlowTest, ALogoutAnswerWhileALoginRunsChangesNothing)
     ASSERT_TRUE(RunUntil([this] { return sdkLoginSuccesses > 0; }, 10));
     EXPECT_FALSE(plugin.IsLogining());
     EXPECT_EQ(State(), CorvaGame::GlobalAction::SdkLogin);
+}
+
+TEST_F(SYSSDKPluginFlowTest, AFailedChannelLoginGoesBackToTheServerList)
+{
+    plugin.RequestLogin();
+    activity->Answer("onLoginFailed", "denied");
+    ASSERT_TRUE(RunUntil([] { return State() == CorvaGame::GlobalAction::SelectServer; }, 10));
+    EXPECT_FALSE(plugin.IsLogining());
+    EXPECT_EQ(sdkLoginSuccesses, 0);
 }
 
 TEST_F(SYSSDKPluginFlowTest, AfterASwitchTheNextLoginRequestSendsNoChannelLogin)
