@@ -9,6 +9,7 @@
 #include "framework/gui/script/GUIServices.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/channel/ChannelSdk.h"
 #include "game/channel/SYSSDKPlugin.h"
 #include "game/login/LoginSupport.h"
 #include "platform/android/MainActivity.h"
@@ -46,6 +47,8 @@ function TestSdk.RequestPay(id, name, amount, count, extra)
 end
 function TestSdk.UpRoleInfo_EnterGame(created) note("UpRoleInfo_EnterGame(" .. tostring(created) .. ")") end
 function TestSdk.OnSDKLoginSuccess(text) note("OnSDKLoginSuccess") return true end
+function TestSdk.LoginWebRequestCallBack(reply) note("LoginWebRequestCallBack(" .. reply .. ")") return false end
+function TestSdk.PayWebRequestCallBack(reply) note("PayWebRequestCallBack(" .. reply .. ")") end
 function TestSdk.OnSDKPaySuccess(text) note("OnSDKPaySuccess(" .. text .. ")") end
 )lua";
 
@@ -140,6 +143,16 @@ TEST_F(LuaSDKPluginTest, EachOperationIsRelayedAndAMissingFunctionIsALoggedError
     EXPECT_EQ(plugin->GetUserName(), "luauser");
     EXPECT_EQ(SdkLog(), "OnConnectServerSuccess OnLoginSucessed OnLogoutAccount OnBackServer(true) "
                         "OnApplicationQuit RequestPay(p1,Gold,6.5,2,x) UpRoleInfo_EnterGame(1700000000)");
+
+    // Verification replies reach the script as they are; a refused one asks for a new account.
+    bool changeAccount = false;
+    CorvaGame::ChannelSdk::ManagerHooks::Current().SetChangeAccount = [&](bool value)
+    { changeAccount = value; };
+    Lua("SDKLOG = {}");
+    plugin->LoginWebRequestCallBack("");
+    plugin->PayWebRequestCallBack("paid");
+    EXPECT_EQ(SdkLog(), "LoginWebRequestCallBack() PayWebRequestCallBack(paid)");
+    EXPECT_TRUE(changeAccount);
 
     log.Clear();
     plugin->OnLoginFailed();
