@@ -25,6 +25,7 @@
 #include "game/net/NetManager.h"
 #include "game/net/NetServices.h"
 #include "game/report/BugReporter.h"
+#include "game/channel/SYSSDKPlugin.h"
 #include "game/fight/FightServices.h"
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
@@ -123,6 +124,7 @@ void RegisterGameServices()
     RegisterAnalyticsPlugins();
     RegisterChannelServices();
     RegisterBugReporter();
+    RegisterChannelBridgePlugins();
     LauncherMaskBack::InstallTemplate();
 }
 

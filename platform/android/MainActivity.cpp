@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/engine/ObjectMessages.h"
+
 namespace Platform::Android
 {
 
@@ -108,12 +110,28 @@ std::optional<std::string> MainActivity::CallMethod(const std::string& method,
 {
     Record(method, args);
     std::lock_guard guard(m_lock);
+    if (method == "setReceiverObjectName" && !args.empty())
+    {
+        m_receiverObject = args.front();
+    }
     const auto answer = m_answers.find(method);
     if (answer == m_answers.end())
     {
         return std::nullopt;
     }
     return answer->second;
+}
+
+std::string MainActivity::ReceiverObjectName() const
+{
+    std::lock_guard guard(m_lock);
+    return m_receiverObject;
+}
+
+bool MainActivity::Answer(const std::string& receiver, const std::string& text)
+{
+    const std::string object = ReceiverObjectName();
+    return !object.empty() && Platform::Engine::ObjectMessages::SendToObject(object, receiver, text);
 }
 
 std::string MainActivity::getAssets()

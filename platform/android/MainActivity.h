@@ -58,6 +58,7 @@ public:
     void CallExternalMethod_Wechatpay(const std::string& orderData);
     std::string getMacAddress();
     // Channel bridge methods and any other method by name; the answer set for the method, or none.
+    // "setReceiverObjectName" keeps its argument: the scene object the activity answers to.
     std::optional<std::string> CallMethod(const std::string& method, const std::vector<std::string>& args);
 
     // Standard operations.
@@ -75,6 +76,12 @@ public:
     void SetAnswer(const std::string& method, std::string answer);
     void SetRefusal(const std::string& method, std::string message);
     void SetAssets(std::string assetRoot);
+    // The last object name given to "setReceiverObjectName", empty before one.
+    std::string ReceiverObjectName() const;
+    // Sends an answer as the channel SDK does: the receiver method with one text, to the receiver
+    // object through the engine's object messages (delivered in the next frame). False when no
+    // receiver was named or the engine refused the message.
+    bool Answer(const std::string& receiver, const std::string& text);
     void SetFilesDir(std::string path);
     // Runs the posted UI work in order; answers how much ran.
     int RunUiThread();
@@ -91,6 +98,7 @@ private:
     std::vector<std::function<void()>> m_uiWork;
     std::string m_assets;
     std::string m_filesDir;
+    std::string m_receiverObject;
     float m_brightness = -1.0f;
     bool m_restart = false;
 };
