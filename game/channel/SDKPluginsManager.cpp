@@ -15,6 +15,7 @@
 #include "game/app/GameStateHooks.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
+#include "game/channel/ChannelSdk.h"
 #include "game/net/GameServerHooks.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
@@ -640,6 +641,16 @@ void RegisterChannelServices()
     { WithManager([](SDKPluginsManager& m) { m.OnReqLoginAccountServer(); }); };
     states.OnLoginSucessed = [] { WithManager([](SDKPluginsManager& m) { m.OnLoginAccountSuccess(); }); };
     states.OnLoginFailed = [] { WithManager([](SDKPluginsManager& m) { m.OnLoginAccountFailed(); }); };
+
+    // The channel plugins read and set the manager's account-change flag through the bridge's hooks.
+    ChannelSdk::ManagerHooks& plugins = ChannelSdk::ManagerHooks::Current();
+    plugins.GetChangeAccount = []
+    {
+        const SDKPluginsManager* manager = Managers::ChannelSDK();
+        return manager != nullptr && manager->m_ChangeAccount;
+    };
+    plugins.SetChangeAccount = [](bool change)
+    { WithManager([&](SDKPluginsManager& m) { m.m_ChangeAccount = change; }); };
 
     GameServerHooks& server = GameServerHooks::Current();
     server.OnEnterGame = [previous = server.OnEnterGame]

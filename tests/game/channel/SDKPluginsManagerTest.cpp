@@ -3,6 +3,7 @@
 // calls passed on to the plugin's tools.
 
 #include "game/channel/SDKPluginsManager.h"
+#include "game/channel/ChannelSdk.h"
 
 #include <filesystem>
 #include <fstream>
@@ -342,6 +343,12 @@ TEST(SDKPluginsManager, RegistrationMakesTheManagerAndFillsTheFlowsHooks)
     EXPECT_EQ(states.GetPlatformName(), "");
     EXPECT_TRUE(GameServerHooks::Current().OnEnterGame && GameServerHooks::Current().RegisterMsg);
     GameServerHooks::Current().OnEnterGame();
+    // The channel plugins reach the account-change flag through the bridge's hooks.
+    auto& plugins = ChannelSdk::ManagerHooks::Current();
+    EXPECT_TRUE(plugins.GetChangeAccount && plugins.SetChangeAccount);
+    ChannelSdk::ManagerHooks::ChangeAccount(true);
+    EXPECT_FALSE(ChannelSdk::ManagerHooks::ChangeAccount()) << "no manager without a client";
+    plugins = {};
     ManagerFactory::Unregister("CorvaGame.SDKPluginsManager");
     CorvaFramework::AppServices::Install(std::shared_ptr<CorvaFramework::IChannelSDK>());
     GameStateHooks::Current() = {};
