@@ -50,12 +50,19 @@ public:
     {
         (void)userId, (void)orderId, (void)itemName, (void)amount, (void)coin, (void)type;
     }
-    virtual void PayAndBuyItem(double cash, PayType type, const std::string& item, int32_t amount, double price)
+    virtual void PayAndBuyItem(double cash, PayType type, const std::string& item, int32_t amount,
+                               double price)
     {
         (void)cash, (void)type, (void)item, (void)amount, (void)price;
     }
-    virtual void OnBuy(const std::string& itemId, double price, int32_t count) { (void)itemId, (void)price, (void)count; }
-    virtual void Use(const std::string& item, int32_t amount, double price) { (void)item, (void)amount, (void)price; }
+    virtual void OnBuy(const std::string& itemId, double price, int32_t count)
+    {
+        (void)itemId, (void)price, (void)count;
+    }
+    virtual void Use(const std::string& item, int32_t amount, double price)
+    {
+        (void)item, (void)amount, (void)price;
+    }
     virtual void GetItem(GetBonusType type, const std::string& itemId, int32_t amount, double price)
     {
         (void)type, (void)itemId, (void)amount, (void)price;

@@ -71,7 +71,8 @@ void SDKPluginControl::GetAgentId()
         m_agentId = *value;
 }
 
-void SDKPluginControl::ParseOutString(const std::vector<std::string>& paras, size_t& index, std::string& target)
+void SDKPluginControl::ParseOutString(const std::vector<std::string>& paras, size_t& index,
+                                      std::string& target)
 {
     ++index;
     if (index < paras.size())

@@ -62,8 +62,9 @@ public:
     {
         (void)platforms, (void)text, (void)imagePath, (void)title, (void)targetUrl;
     }
-    virtual void ShareWithImgNoBoard(SharePlatform platform, const std::string& text, const std::string& imagePath,
-                                     const std::string& title, const std::string& targetUrl)
+    virtual void ShareWithImgNoBoard(SharePlatform platform, const std::string& text,
+                                     const std::string& imagePath, const std::string& title,
+                                     const std::string& targetUrl)
     {
         (void)platform, (void)text, (void)imagePath, (void)title, (void)targetUrl;
     }

@@ -120,7 +120,8 @@ TEST(SDKPluginRegistry, OnlyRegisteredClassesAndListedScriptsAreMade)
 
 TEST(SDKPluginType, NamesAreTheClassNames)
 {
-    EXPECT_EQ(CorvaGame::SDKPluginTypeName(CorvaGame::SDKPluginType::AggregatorSDKPlugin), "AggregatorSDKPlugin");
+    EXPECT_EQ(CorvaGame::SDKPluginTypeName(CorvaGame::SDKPluginType::AggregatorSDKPlugin),
+              "AggregatorSDKPlugin");
     EXPECT_EQ(CorvaGame::SDKPluginTypeName(CorvaGame::SDKPluginType::DualAnalyticsSdkPlugin),
               "DualAnalyticsSdkPlugin");
     EXPECT_EQ(CorvaGame::SDKPluginTypeName(CorvaGame::SDKPluginType::Count), "");
