@@ -25,6 +25,9 @@
 #include "game/app/UserArchiveHooks.h"
 #include "game/channel/SDKPluginsManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
+#include "game/role/Role.h"
+#include "game/role/RoleAttribute.h"
+#include "game/role/RoleData.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "protocol/messages/ClientDBMessages.h"
@@ -189,24 +192,28 @@ SmallSevenHost SmallSevenHost::Defaults()
             net->Send(request);
     };
     host.PayRole = [] {
+        using role_attr = Logic_define::role_attr;
         SmallSevenRoleInfo role;
         const GameDataManager& data = GameDataManager::Instance();
         role.serverName = data.ServerName;
         role.serverID = std::to_string(data.AreaID());
-        role.gameRoleName = data.CurrentEnterPlayer;
         role.partyName = "无";
-        if (SDKPluginsManager* manager = Client::Exists() ? Managers::ChannelSDK() : nullptr)
+        SDKPluginsManager* manager = Client::Exists() ? Managers::ChannelSDK() : nullptr;
+        if (manager == nullptr)
+            return role;
+        Role* self = manager->SelfRole ? manager->SelfRole() : nullptr;
+        const RoleAttribute* attribute = self != nullptr ? self->Attribute() : nullptr;
+        if (self != nullptr && self->Data() != nullptr)
+            role.gameRoleName = self->Data()->NickName();
+        if (attribute != nullptr)
         {
-            if (const auto& info = manager->EnterGameRoleInfo())
-            {
-                role.gameRoleName = info->roleName.value_or(role.gameRoleName);
-                role.gameRoleID = std::to_string(info->roleId);
-                role.gameRoleLevel = info->roleLevel.value_or("");
-                role.gameRoleBalance = info->roleBalance.value_or("");
-                role.partyName = info->rolePartyName.value_or("无");
-            }
-            role.roleCreateTime = manager->GetRoleCreateTime();
+            role.gameRoleID = std::to_string(attribute->Get(role_attr::role_sn));
+            role.gameRoleLevel = std::to_string(attribute->Get(role_attr::role_level));
+            role.gameRoleBalance = std::to_string(attribute->Get(Logic_define::role_attr_ext::role_ingot));
+            if (attribute->Get(role_attr::role_has_guild_id) != 0)
+                role.partyName = (manager->SelfGuildName ? manager->SelfGuildName() : std::nullopt).value_or("无");
         }
+        role.roleCreateTime = manager->GetRoleCreateTime();
         return role;
     };
     host.AgentKey = [] { return GameDataManager::Instance().ServerSecretKey; };
