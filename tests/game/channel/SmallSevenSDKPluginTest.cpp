@@ -349,6 +349,27 @@ TEST_F(SmallSevenSDKPluginTest, LogNeverHoldsTokensKeysOrSigns)
     }
 }
 
+// The SDK's callbacks: a failed channel login and a logout return to the server list, a failed payment
+// shows only the short bubble; the plugin is made by its full class name.
+TEST_F(SmallSevenSDKPluginTest, CallbacksAndRegistration)
+{
+    Make();
+    plugin->OnSDKLoginFailed("cancelled");
+    EXPECT_TRUE(game.changeAccount);
+    EXPECT_EQ(game.bubbles, std::vector<std::string>{"cancelled"});
+    plugin->OnSDKLogoutSuccess();
+    EXPECT_FALSE(game.changeAccount);
+    EXPECT_EQ(game.fired, (std::vector<GameState>{GameState::SelectServer, GameState::SelectServer}));
+    game.bubbles.clear();
+    plugin->OnSDKPayFailed("detail");
+    EXPECT_EQ(game.bubbles, std::vector<std::string>{"支付失败"});
+    EXPECT_EQ(plugin->GetUserName(), "");
+
+    RegisterSmallSevenPlugin();
+    const auto made = SDKPluginRegistry::Instance().Create("CorvaGame.SmallSevenSDKPlugin");
+    EXPECT_NE(dynamic_cast<SmallSevenSDKPlugin*>(made.get()), nullptr);
+}
+
 // The reader's limits and member types, without a peer.
 TEST(SmallSevenReplyTest, ReaderChecksMemberTypes)
 {
