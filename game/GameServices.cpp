@@ -17,6 +17,7 @@
 #include "game/archive/ArchiveServices.h"
 #include "game/channel/AnalyticsSdkPlugins.h"
 #include "game/channel/SDKPluginsManager.h"
+#include "game/channel/SmallSevenSDKPlugin.h"
 #include "game/gui/MessageBoxServices.h"
 #include "game/launcher/LauncherFSM.h"
 #include "game/launcher/LauncherPreLoad.h"
@@ -122,6 +123,7 @@ void RegisterGameServices()
     RegisterFightServices();
     RegisterSettingsServices();
     RegisterAnalyticsPlugins();
+    RegisterSmallSevenPlugin();
     RegisterChannelServices();
     RegisterBugReporter();
     RegisterChannelBridgePlugins();
