@@ -17,6 +17,7 @@
 #include "game/archive/ArchiveServices.h"
 #include "game/channel/AnalyticsSdkPlugins.h"
 #include "game/channel/SDKPluginsManager.h"
+#include "game/channel/SmallSevenBridge.h"
 #include "game/channel/SmallSevenSDKPlugin.h"
 #include "game/gui/MessageBoxServices.h"
 #include "game/launcher/LauncherFSM.h"
@@ -124,6 +125,7 @@ void RegisterGameServices()
     RegisterSettingsServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();
+    InstallSmallSevenBridge();
     RegisterChannelServices();
     RegisterBugReporter();
     RegisterChannelBridgePlugins();

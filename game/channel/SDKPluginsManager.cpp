@@ -56,7 +56,7 @@ std::string LoggedParams(const std::vector<std::string>& pieces)
         if (!text.empty())
             text += '#';
         text += maskNext ? std::string("***") : piece;
-        maskNext = !maskNext && (piece == "Md5_Key" || piece == "Callback_Key");
+        maskNext = !maskNext && (piece == "Md5_Key" || piece == "Callback_Key" || piece == "AppKey");
     }
     return text;
 }

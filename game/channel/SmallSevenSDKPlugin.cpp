@@ -292,6 +292,12 @@ void SmallSevenSDKPlugin::SetParams(const std::vector<std::string>& paras)
     }
 }
 
+SmallSevenSDKPlugin::~SmallSevenSDKPlugin()
+{
+    if (m_Channel)
+        m_Channel->setListener(nullptr);
+}
+
 void SmallSevenSDKPlugin::InitializationPlugin()
 {
     GetAgentId();

@@ -146,6 +146,8 @@ public:
     };
 
     SmallSevenSDKPlugin(std::shared_ptr<SmallSevenChannel> channel, SmallSevenHost host = SmallSevenHost::Defaults());
+    // The SDK side drops its listener, so no answer reaches a plugin that is gone.
+    ~SmallSevenSDKPlugin() override;
 
     void SetParams(const std::vector<std::string>& paras) override;
     void InitializationPlugin() override;

@@ -272,7 +272,7 @@ TEST(SDKPluginsManager, TheChannelRowPicksThePluginOrTheOfficialChannel)
 
 TEST(SDKPluginsManager, TheSigningKeysNeverReachTheLog)
 {
-    ChannelTables("3", 3, "1", "CorvaGame.SYSSDKPlugin#Md5_Key#s3cr3t#Callback_Key#4242#platform#p");
+    ChannelTables("3", 3, "1", "CorvaGame.SYSSDKPlugin#Md5_Key#s3cr3t#Callback_Key#4242#AppKey#k3y#platform#p");
     ChannelRegistry channel;
     CDebugCapture log;
     SDKPluginsManager manager(channel.registry);
@@ -281,6 +281,7 @@ TEST(SDKPluginsManager, TheSigningKeysNeverReachTheLog)
     EXPECT_EQ(manager.GetPlatformName(), "p");
     EXPECT_FALSE(log.Contains("s3cr3t"));
     EXPECT_FALSE(log.Contains("4242"));
+    EXPECT_FALSE(log.Contains("k3y"));
     EXPECT_TRUE(log.Contains("channelIndex = 3"));
     ClearTables();
 }

@@ -1,0 +1,62 @@
+// The second channel over the channel bridge: the activity answers the listener object the plugin
+// names, one frame later, and a plugin that is gone hears nothing.
+
+#include "game/channel/SmallSevenBridge.h"
+
+#include "game/channel/SDKPluginControl.h"
+#include "game/channel/SmallSevenSDKPlugin.h"
+#include "platform/android/MainActivity.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace CorvaTest
+{
+namespace
+{
+
+using Platform::Android::MainActivity;
+
+class SmallSevenBridgeTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        MainActivity::SetInFront(activity);
+        CorvaGame::RegisterSmallSevenPlugin();
+        CorvaGame::InstallSmallSevenBridge();
+    }
+    void TearDown() override
+    {
+        CorvaGame::SetSmallSevenChannel(nullptr);
+        MainActivity::SetInFront(nullptr);
+        EngineTest::TearDown();
+    }
+
+    CDebugCapture log;
+    std::shared_ptr<MainActivity> activity = std::make_shared<MainActivity>("com.corva.MainActivity");
+};
+
+TEST_F(SmallSevenBridgeTest, AnswersReachThePluginThroughItsListenerObjectUntilThePluginGoes)
+{
+    auto plugin = CorvaGame::SDKPluginRegistry::Instance().Create("CorvaGame.SmallSevenSDKPlugin");
+    ASSERT_NE(plugin, nullptr);
+    plugin->InitializationPlugin();
+    EXPECT_EQ(activity->ReceiverObjectName(), "SmallSevenSDKPlugin");
+
+    ASSERT_TRUE(activity->Answer("onPaySuccess", "order 9"));
+    EXPECT_FALSE(log.Contains("支付成功-------------:order 9")) << "never inside the call";
+    Step();
+    EXPECT_TRUE(log.Contains("支付成功-------------:order 9"));
+
+    plugin.reset();
+    activity->Answer("onPaySuccess", "order 10");
+    Step();
+    EXPECT_FALSE(log.Contains("order 10"));
+}
+
+} // namespace
+} // namespace CorvaTest
