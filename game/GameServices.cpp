@@ -15,6 +15,7 @@
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/archive/ArchiveServices.h"
+#include "game/channel/AggregatorSDKPlugin.h"
 #include "game/channel/AnalyticsSdkPlugins.h"
 #include "game/channel/SDKPluginsManager.h"
 #include "game/gui/MessageBoxServices.h"
@@ -121,6 +122,7 @@ void RegisterGameServices()
     RegisterFightServices();
     RegisterSettingsServices();
     RegisterAnalyticsPlugins();
+    RegisterAggregatorSDKPlugin();
     RegisterChannelServices();
     RegisterBugReporter();
     LauncherMaskBack::InstallTemplate();
