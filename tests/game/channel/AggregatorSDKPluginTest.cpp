@@ -9,9 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/Modules.h"
+#include "framework/net/NetModule.h"
+#include "framework/net/WireReader.h"
 #include "game/archive/ChannelDataArchiver.h"
 #include "platform/sdk/AggregatorSdk.h"
 #include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/gameserver/GameServer.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
+#include "tests/framework/net/NetModuleTestSupport.h"
 #include "tests/game/channel/AnalyticsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +33,7 @@ using Platform::Sdk::AggregatorSdk;
 using Platform::Sdk::AggregatorUser;
 
 constexpr const char* kToken = "tok-5ecret-77";
+using namespace std::chrono_literals;
 
 class AggregatorSDKPluginTest : public AnalyticsTest
 {
@@ -234,6 +242,85 @@ TEST(AggregatorSDKPluginRegistry, TheClassIsMadeByItsFullName)
     RegisterAggregatorSDKPlugin();
     auto plugin = SDKPluginRegistry::Instance().Create("CorvaGame.AggregatorSDKPlugin");
     EXPECT_NE(dynamic_cast<AggregatorSDKPlugin*>(plugin.get()), nullptr);
+}
+
+} // namespace
+} // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+// The login road on a real connection: the loopback game server receives the outside-account login.
+class AggregatorLoginRoadTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        CorvaFramework::NetModule::RegisterFactory();
+        modules = std::make_unique<StartedKernelModules>(harness);
+        CorvaFramework::CDebug::IsTestState = true;
+        AggregatorSdk::Reset();
+    }
+
+    void TearDown() override
+    {
+        AggregatorSdk::Reset();
+        modules.reset();
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.NetModule");
+        EngineTest::TearDown();
+    }
+
+    void ConnectToServer()
+    {
+        CorvaFramework::NetModule* net = CorvaFramework::Modules::Net();
+        ASSERT_TRUE(net->Connect("127.0.0.1", server_.Port()));
+        clock.Advance(1001);
+        ASSERT_TRUE(NetModuleTest::PumpUntil(harness, waitLog, [&] { return net->IsConnected(); }));
+    }
+
+    template <class M> typename M::Ptr Received()
+    {
+        std::optional<ClientFrame> frame;
+        EXPECT_TRUE(NetModuleTest::PumpUntil(
+            harness, waitLog,
+            [&] { return (frame = server_.WaitForFrame(M::moudleid, M::protocolid, 0ms)).has_value(); }));
+        if (!frame)
+            return nullptr;
+        CorvaFramework::WireReader reader(frame->body);
+        return M::FromStream(reader);
+    }
+
+    NetModuleTest::WaitingLog waitLog;
+    NetModuleTest::FrozenUtcClock clock;
+    GameServer server_;
+    std::unique_ptr<StartedKernelModules> modules;
+};
+
+TEST_F(AggregatorLoginRoadTest, TheServerReceivesTheTokenTextAndItsByteCountAndTheLogNoToken)
+{
+    CDebugCapture log;
+    CorvaGame::AggregatorSDKPlugin plugin;
+    plugin.SetParams({"CorvaGame.AggregatorSDKPlugin", "ProductCode", "码9", "platform", "agg"});
+    plugin.InitializationPlugin();
+    AggregatorSdk::SetChannelType(0);
+    plugin.RequestLogin();
+    const AggregatorUser user{"u42", "Player", kToken, ""};
+    AggregatorSdk::Listener()->onLoginSuccess(&user);
+    ConnectToServer();
+    plugin.OnConnectServerSuccess();
+
+    auto request = Received<NetworkProtocol::LoginReq3rd>();
+    ASSERT_TRUE(request);
+    const std::string token = std::string(kToken) + "^码9^0^8^0";
+    EXPECT_EQ(request->user_name, "C15_u42");
+    EXPECT_EQ(std::string(request->token.begin(), request->token.end()), token);
+    // Bytes, not characters: the code's one character is three UTF-8 bytes.
+    EXPECT_EQ(request->token_len, token.size());
+    EXPECT_EQ(request->platform, "agg");
+    for (const std::string& line : log.Texts())
+        EXPECT_EQ(line.find("5ecret"), std::string::npos) << line;
 }
 
 } // namespace
