@@ -17,6 +17,7 @@
 #include "platform/sdk/AggregatorSdk.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/gameserver/GameServer.h"
+#include "tests/fixtures/gameserver/ServerScript.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
 #include "tests/game/channel/AnalyticsTestSupport.h"
@@ -321,6 +322,35 @@ TEST_F(AggregatorLoginRoadTest, TheServerReceivesTheTokenTextAndItsByteCountAndT
     EXPECT_EQ(request->platform, "agg");
     for (const std::string& line : log.Texts())
         EXPECT_EQ(line.find("5ecret"), std::string::npos) << line;
+}
+
+} // namespace
+} // namespace CorvaTest
+
+namespace CorvaTest
+{
+namespace
+{
+
+// The loopback server's login and road scripts answer the outside-account login as the account login.
+TEST(AggregatorLoginScripts, TheOutsideAccountLoginIsAnsweredLikeTheAccountLogin)
+{
+    for (const char* name : {"login.script", "road.script"})
+    {
+        const auto script =
+            ServerScript::Load(std::string(CORVA_SOURCE_DIR) + "/tests/fixtures/gameserver/" + name);
+        ASSERT_TRUE(script) << name;
+        const std::vector<WireFrame> outside = script->Answer(1, 17, {});
+        const std::vector<WireFrame> account = script->Answer(1, 0, {});
+        ASSERT_EQ(outside.size(), 1u) << name;
+        ASSERT_EQ(account.size(), 1u) << name;
+        EXPECT_EQ(outside[0].protocolId, 1) << name;
+        EXPECT_EQ(outside[0].body, account[0].body) << name;
+        CorvaFramework::WireReader reader(outside[0].body);
+        const auto ack = NetworkProtocol::LoginAck::FromStream(reader);
+        ASSERT_TRUE(ack) << name;
+        EXPECT_EQ(ack->errcode, 0) << name;
+    }
 }
 
 } // namespace
