@@ -238,6 +238,29 @@ TEST_F(AggregatorSDKPluginTest, APlainHttpProviderAddressIsNeverAsked)
     EXPECT_EQ(plain.Appproviderid(), "");
 }
 
+TEST_F(AggregatorSDKPluginTest, TheSdksOtherCallbacksReachThePlugin)
+{
+    LogIn();
+    plugin.OnLoginSucessed();
+    const AggregatorUser other{"u7", "Other", "tok-2", ""};
+    AggregatorSdk::Listener()->onSwitchAccountSuccess(&other);
+    ASSERT_TRUE(plugin.Info());
+    EXPECT_EQ(plugin.Info()->uid, "u7");
+    EXPECT_EQ(user->GetLoginType(), "0") << "the saved channel login is forgotten";
+
+    CDebugCapture log;
+    const Platform::Sdk::AggregatorPayResult result{"o1", "1", "extra-9"};
+    AggregatorSdk::Listener()->onPayCancel(&result);
+    AggregatorSdk::Listener()->onPayFailed(nullptr);
+    EXPECT_TRUE(log.Contains("支付取消------------:extra-9"));
+    EXPECT_TRUE(log.Contains("支付失败------------:"));
+
+    Calls();
+    AggregatorSdk::SetExitDialog(true);
+    plugin.OnApplicationQuit();
+    EXPECT_EQ(Calls(), std::vector<std::string>{"AggregatorSdk.Exit()"});
+}
+
 TEST(AggregatorSDKPluginRegistry, TheClassIsMadeByItsFullName)
 {
     RegisterAggregatorSDKPlugin();
