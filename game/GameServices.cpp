@@ -15,6 +15,7 @@
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/archive/ArchiveServices.h"
+#include "game/channel/AggregatorSDKPlugin.h"
 #include "game/channel/AnalyticsSdkPlugins.h"
 #include "game/channel/SDKPluginsManager.h"
 #include "game/channel/SmallSevenBridge.h"
@@ -126,6 +127,7 @@ void RegisterGameServices()
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();
     InstallSmallSevenBridge();
+    RegisterAggregatorSDKPlugin();
     RegisterChannelServices();
     RegisterBugReporter();
     RegisterChannelBridgePlugins();

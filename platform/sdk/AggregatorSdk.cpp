@@ -1,0 +1,147 @@
+#include "platform/sdk/AggregatorSdk.h"
+
+#include <mutex>
+
+#include "platform/sdk/SdkCallLog.h"
+
+namespace Platform::Sdk
+{
+
+namespace
+{
+
+constexpr const char* kSdk = "AggregatorSdk";
+
+struct State
+{
+    std::mutex lock;
+    AggregatorListener* listener = nullptr;
+    int32_t channelType = 0;
+    bool exitDialog = false;
+    std::optional<AggregatorOrder> order;
+    std::optional<AggregatorRole> role;
+};
+
+State& Shared()
+{
+    static State state;
+    return state;
+}
+
+void RecordRole(const char* method, const AggregatorRole& role)
+{
+    {
+        std::lock_guard guard(Shared().lock);
+        Shared().role = role;
+    }
+    SdkCallLog::Record(
+        kSdk, method,
+        {role.serverID, role.gameRoleID, role.gameRoleName, role.gameRoleLevel, role.partyName});
+}
+
+} // namespace
+
+void AggregatorSdk::SetListener(AggregatorListener* listener)
+{
+    {
+        std::lock_guard guard(Shared().lock);
+        Shared().listener = listener;
+    }
+    SdkCallLog::Record(kSdk, "SetListener", {listener != nullptr ? "listener" : "none"});
+}
+
+int32_t AggregatorSdk::ChannelType()
+{
+    std::lock_guard guard(Shared().lock);
+    return Shared().channelType;
+}
+
+void AggregatorSdk::Login()
+{
+    SdkCallLog::Record(kSdk, "Login");
+}
+
+void AggregatorSdk::Logout()
+{
+    SdkCallLog::Record(kSdk, "Logout");
+}
+
+bool AggregatorSdk::IsExitDialog()
+{
+    std::lock_guard guard(Shared().lock);
+    return Shared().exitDialog;
+}
+
+void AggregatorSdk::Exit()
+{
+    SdkCallLog::Record(kSdk, "Exit");
+}
+
+void AggregatorSdk::Pay(const AggregatorOrder& order, const AggregatorRole& role)
+{
+    {
+        std::lock_guard guard(Shared().lock);
+        Shared().order = order;
+        Shared().role = role;
+    }
+    SdkCallLog::Record(kSdk, "Pay",
+                       {order.goodsID, order.goodsName, SdkArg(order.amount), SdkArg(order.count),
+                        order.extrasParams, role.gameRoleID});
+}
+
+void AggregatorSdk::CreateRole(const AggregatorRole& role)
+{
+    RecordRole("CreateRole", role);
+}
+
+void AggregatorSdk::EnterGame(const AggregatorRole& role)
+{
+    RecordRole("EnterGame", role);
+}
+
+void AggregatorSdk::UpdateRole(const AggregatorRole& role)
+{
+    RecordRole("UpdateRole", role);
+}
+
+AggregatorListener* AggregatorSdk::Listener()
+{
+    std::lock_guard guard(Shared().lock);
+    return Shared().listener;
+}
+
+void AggregatorSdk::SetChannelType(int32_t type)
+{
+    std::lock_guard guard(Shared().lock);
+    Shared().channelType = type;
+}
+
+void AggregatorSdk::SetExitDialog(bool shown)
+{
+    std::lock_guard guard(Shared().lock);
+    Shared().exitDialog = shown;
+}
+
+std::optional<AggregatorOrder> AggregatorSdk::LastOrder()
+{
+    std::lock_guard guard(Shared().lock);
+    return Shared().order;
+}
+
+std::optional<AggregatorRole> AggregatorSdk::LastRole()
+{
+    std::lock_guard guard(Shared().lock);
+    return Shared().role;
+}
+
+void AggregatorSdk::Reset()
+{
+    std::lock_guard guard(Shared().lock);
+    Shared().listener = nullptr;
+    Shared().channelType = 0;
+    Shared().exitDialog = false;
+    Shared().order.reset();
+    Shared().role.reset();
+}
+
+} // namespace Platform::Sdk
