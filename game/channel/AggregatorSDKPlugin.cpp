@@ -21,6 +21,7 @@
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/ChannelDataArchiver.h"
 #include "game/archive/UserArchiver.h"
+#include "game/channel/ChannelSdk.h"
 #include "game/channel/SDKPluginsManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/login/LoginSupport.h"
@@ -46,22 +47,6 @@ constexpr const char* NoneText = "无";
 constexpr const char* QuitQuestionWindow = "MessageBoxUIOpposite";
 constexpr const char* UserArchiverName = "UserArchiver";
 constexpr const char* ChannelArchiverName = "ChannelDataArchiver";
-
-// The extra text travels inside "^"-joined pay parameters: printable, no separator, bounded.
-constexpr size_t MaxExtraBytes = 256;
-
-bool ExtraTextFits(const std::string& text)
-{
-    if (text.size() > MaxExtraBytes)
-        return false;
-    for (const char c : text)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == '^')
-            return false;
-    }
-    return true;
-}
 
 GlobalAction CurrentState()
 {
@@ -580,12 +565,8 @@ void AggregatorSDKPlugin::OnApplicationQuit()
 void AggregatorSDKPlugin::RequestPay(const std::string& id, const std::string& name, double amount,
                                      int32_t count, const std::string& parms)
 {
-    if (!std::isfinite(amount) || amount <= 0 || count < 1 || !ExtraTextFits(parms))
-    {
-        CDebug::LogError("Channel payment refused: goods {0}, amount, count {1} or extra text out of range",
-                         id, count);
+    if (!ChannelSdk::PayArgumentsValid("AggregatorSDKPlugin.RequestPay", amount, count, parms))
         return;
-    }
     Platform::Sdk::AggregatorOrder order;
     order.goodsID = id;
     order.goodsName = name;

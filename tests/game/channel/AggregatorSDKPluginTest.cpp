@@ -147,7 +147,9 @@ TEST_F(AggregatorSDKPluginTest, PaymentsOutOfRangeOrBeforeAChannelLoginReachNoSd
                                            {6, 0, "x"},
                                            {6, 1, "a^b"},
                                            {6, 1, "a\nb"},
-                                           {6, 1, std::string(300, 'a')}})
+                                           {6, 1, "a_b"},
+                                           {6, 1, ""},
+                                           {6, 1, std::string(31, 'a')}})
     {
         CDebugCapture log;
         plugin.RequestPay("g1", "Gold", c.amount, c.count, c.extra);
@@ -169,11 +171,12 @@ TEST_F(AggregatorSDKPluginTest, ChannelType761PaysWholeAmounts)
     plugin.RequestLogin();
     Channel()->SetData(ChannelDataArchiver::ProviderIdKey, ChannelDataArchiver::Boxed(std::string("P7")));
     SaveAccount("u42");
-    plugin.RequestPay("g1", "Gold", 6.9, 1, "");
+    // "0" is the callers' text for no extra.
+    plugin.RequestPay("g1", "Gold", 6.9, 1, "0");
     const auto order = AggregatorSdk::LastOrder();
     ASSERT_TRUE(order);
     EXPECT_DOUBLE_EQ(order->amount, 6.0);
-    EXPECT_EQ(order->extrasParams, "P7_u42^3^8^0^agg^");
+    EXPECT_EQ(order->extrasParams, "P7_u42^3^8^0^agg^0");
 }
 
 TEST_F(AggregatorSDKPluginTest, RoleUploadsReachTheSdkWithTheOffsetRoleId)
