@@ -114,6 +114,14 @@ protected:
     GlobalAction State() { return CorvaGame::Client::Instance().FSM().CurrentStateID(); }
 
     bool Pump(const std::function<bool()>& condition) { return PumpNetwork(condition); }
+    // The log so far, for a failure's message.
+    std::string LogText() const
+    {
+        std::string text;
+        for (const auto& line : log.Lines())
+            text += line.text + "\n";
+        return text;
+    }
     // Queued requests go out in a frame's send routine, so frames run while waiting.
     std::optional<CorvaTest::ClientFrame> StepUntilFrame(uint16_t moduleId, uint16_t protocolId)
     {
@@ -135,7 +143,11 @@ protected:
         fsm.Transition(GameState::SelectRole);
         ASSERT_EQ(State(), GlobalAction::SelectRole);
         ASSERT_TRUE(ConnectTo(server));
-        ASSERT_TRUE(Pump([] { return NetManagerSupport::LoginRoadClientDB::NormalLogins() == 1; }));
+        ASSERT_TRUE(Pump([] { return NetManagerSupport::LoginRoadClientDB::NormalLogins() == 1; }))
+            << "normal logins " << NetManagerSupport::LoginRoadClientDB::NormalLogins() << ", random key of "
+            << CorvaGame::GameDataManager::Instance().RandKey.size() << " bytes, connections accepted "
+            << server.AcceptedConnections() << ", closed " << server.ClosedConnections() << "\n"
+            << LogText();
         EXPECT_EQ(CorvaGame::GameDataManager::Instance().RandKey, Bytes(kKey.begin(), kKey.end()));
 
         Manager()->RequestEnterGame(kRoleGuid);
