@@ -48,10 +48,7 @@ constexpr const char* QuitQuestionWindow = "MessageBoxUIOpposite";
 constexpr const char* UserArchiverName = "UserArchiver";
 constexpr const char* ChannelArchiverName = "ChannelDataArchiver";
 
-GlobalAction CurrentState()
-{
-    return Client::Exists() ? Client::Instance().FSM().CurrentStateID() : GlobalAction::None;
-}
+using ChannelSdk::Flow::CurrentState;
 
 std::string StateName(GlobalAction state)
 {

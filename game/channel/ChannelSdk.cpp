@@ -296,6 +296,20 @@ template <class F, class... A> void CallIfSet(const F& call, const A&... args)
 }
 } // namespace
 
+void ChannelSDKListenerPlugin::ClearCalls()
+{
+    Call_ExitSuccess = nullptr;
+    Call_InitFailed = nullptr;
+    Call_InitSuccess = nullptr;
+    Call_LoginFailed = nullptr;
+    Call_LoginSuccess = nullptr;
+    Call_LogoutSuccess = nullptr;
+    Call_PayCancel = nullptr;
+    Call_PayFailed = nullptr;
+    Call_PaySuccess = nullptr;
+    Call_SwitchAccountSuccess = nullptr;
+}
+
 void ChannelSDKListenerPlugin::onInitSuccess()
 {
     CallIfSet(Call_InitSuccess);

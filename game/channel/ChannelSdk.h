@@ -146,6 +146,9 @@ public:
     std::function<void(const PayResult&)> Call_PaySuccess;
     std::function<void(const UserInfo&)> Call_SwitchAccountSuccess;
 
+    // Every delegate unset, so no answer reaches the plugin that set them.
+    void ClearCalls();
+
     void onInitSuccess() override;
     void onInitFailed(const ErrorMsg& msg) override;
     void onLoginSuccess(const UserInfo& user) override;

@@ -92,16 +92,7 @@ SYSSDKPlugin::~SYSSDKPlugin()
     // Until the listener object goes, its delegates must not reach this plugin.
     if (ChannelSDKListenerPlugin* listener = m_Listener.Get())
     {
-        listener->Call_ExitSuccess = nullptr;
-        listener->Call_InitFailed = nullptr;
-        listener->Call_InitSuccess = nullptr;
-        listener->Call_LoginFailed = nullptr;
-        listener->Call_LoginSuccess = nullptr;
-        listener->Call_LogoutSuccess = nullptr;
-        listener->Call_PayCancel = nullptr;
-        listener->Call_PayFailed = nullptr;
-        listener->Call_PaySuccess = nullptr;
-        listener->Call_SwitchAccountSuccess = nullptr;
+        listener->ClearCalls();
         // A later plugin's listener object of the same name takes the answers.
         Platform::Engine::Object::Destroy(&listener->GetSceneObject());
     }

@@ -93,16 +93,7 @@ private:
         ChannelSDKListenerPlugin* listener = m_Listener.Get();
         if (listener == nullptr)
             return;
-        listener->Call_InitSuccess = nullptr;
-        listener->Call_InitFailed = nullptr;
-        listener->Call_LoginSuccess = nullptr;
-        listener->Call_LoginFailed = nullptr;
-        listener->Call_LogoutSuccess = nullptr;
-        listener->Call_SwitchAccountSuccess = nullptr;
-        listener->Call_PaySuccess = nullptr;
-        listener->Call_PayFailed = nullptr;
-        listener->Call_PayCancel = nullptr;
-        listener->Call_ExitSuccess = nullptr;
+        listener->ClearCalls();
         Platform::Engine::Object::Destroy(&listener->GetSceneObject());
         m_Listener = {};
     }

@@ -23,6 +23,7 @@
 #include "game/app/Managers.h"
 #include "game/app/SdkLoginState.h"
 #include "game/app/UserArchiveHooks.h"
+#include "game/channel/ChannelSdk.h"
 #include "game/channel/SDKPluginsManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/role/Role.h"
@@ -147,17 +148,12 @@ int64_t NowMs()
         .count();
 }
 
-GlobalAction ClientState()
-{
-    return Client::Exists() ? Client::Instance().FSM().CurrentStateID() : GlobalAction::None;
-}
-
 } // namespace
 
 SmallSevenHost SmallSevenHost::Defaults()
 {
     SmallSevenHost host;
-    host.CurrentState = ClientState;
+    host.CurrentState = ChannelSdk::Flow::CurrentState;
     host.Fire = [](GameState key) {
         if (Client::Exists())
             Client::Instance().FSM().Transition(key);

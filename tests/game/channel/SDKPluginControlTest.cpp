@@ -65,6 +65,19 @@ TEST(SDKPluginControl, ParametersAreKeyAndValuePairsAfterTheClassName)
     }
 }
 
+// An operator list whose config element holds `config`.
+std::string OemDocument(const std::string& config)
+{
+    return R"(<?xml version="1.0" encoding="GB2312"?>
+<root>
+  <config>)" +
+           config + R"(</config>
+  <groups><group id="1" expand="True" fcolor="ff0000" hcolor="ff000080">North</group></groups>
+  <ips><ip id="a">10.0.0.1:9000</ip></ips>
+  <serverlistv2><server id="101" groupid="1" ip="a">text</server></serverlistv2>
+</root>)";
+}
+
 TEST(SDKPluginControl, TheAgentIdIsTheOemListsOrZero)
 {
     CorvaTables::RegisterTables();
@@ -75,26 +88,12 @@ TEST(SDKPluginControl, TheAgentIdIsTheOemListsOrZero)
     without.InitializationPlugin();
     EXPECT_EQ(without.AgentId(), "0");
 
-    ASSERT_EQ(oem.FromDocument(R"(<?xml version="1.0" encoding="GB2312"?>
-<root>
-  <config><groupid>7</groupid></config>
-  <groups><group id="1" expand="True" fcolor="ff0000" hcolor="ff000080">North</group></groups>
-  <ips><ip id="a">10.0.0.1:9000</ip></ips>
-  <serverlistv2><server id="101" groupid="1" ip="a">text</server></serverlistv2>
-</root>)"),
-              "");
+    ASSERT_EQ(oem.FromDocument(OemDocument("<groupid>7</groupid>")), "");
     Plugin noAgent;
     noAgent.InitializationPlugin();
     EXPECT_EQ(noAgent.AgentId(), "0");
 
-    ASSERT_EQ(oem.FromDocument(R"(<?xml version="1.0" encoding="GB2312"?>
-<root>
-  <config><agentid>12</agentid></config>
-  <groups><group id="1" expand="True" fcolor="ff0000" hcolor="ff000080">North</group></groups>
-  <ips><ip id="a">10.0.0.1:9000</ip></ips>
-  <serverlistv2><server id="101" groupid="1" ip="a">text</server></serverlistv2>
-</root>)"),
-              "");
+    ASSERT_EQ(oem.FromDocument(OemDocument("<agentid>12</agentid>")), "");
     Plugin agent;
     agent.InitializationPlugin();
     EXPECT_EQ(agent.AgentId(), "12");
