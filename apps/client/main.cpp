@@ -78,6 +78,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
+#include "platform/sdk/AggregatorSdk.h"
 #include "protocol/dispatch/ProtocolEnums.h"
 #include "tables/engine/SettingLookups.h"
 #include "tables/engine/TableRegistry.h"
@@ -260,12 +261,13 @@ struct Options
     std::string data;
     std::string content;
     std::string sceneDump;
+    std::optional<Platform::Sdk::AggregatorUser> sdkLogin;
 };
 
 void PrintUsage(std::FILE* out)
 {
     std::fputs("usage: corva-client [--frames N] [--until-in-game] [--footprint] [--data DIR] [--content DIR]\n"
-               "                   [--scene-dump FILE] [--help]\n"
+               "                   [--scene-dump FILE] [--sdk-login UID,NAME,TOKEN] [--help]\n"
                "  --frames N     run N frames on a fixed 1/30 s step, then quit\n"
                "  --until-in-game  quit once in the game, after printing the start to in-game time\n"
                "  --footprint    once in the game, print its memory and the CPU time of idle frames\n"
@@ -275,6 +277,8 @@ void PrintUsage(std::FILE* out)
                "  --content DIR  packaged content folder; default ./StreamingAssets\n"
                "  --scene-dump FILE  on leaving the game world (else on quitting), write the scene tree\n"
                "                 (as the engine dumps it) to FILE\n"
+               "  --sdk-login UID,NAME,TOKEN  the aggregation SDK stand-in answers a channel build's\n"
+               "                 login as this user (its own login screen is not on this machine)\n"
                "  --help         this text\n",
                out);
 }
@@ -298,6 +302,20 @@ std::optional<int> Parse(int argc, char** argv, Options& options)
         if (arg == "--footprint")
         {
             g_footprint = true;
+            continue;
+        }
+        if (arg == "--sdk-login" && i + 1 < argc)
+        {
+            const std::string value = argv[++i];
+            const std::size_t first = value.find(',');
+            const std::size_t second = first == std::string::npos ? first : value.find(',', first + 1);
+            if (second == std::string::npos || first == 0)
+            {
+                std::fputs("corva-client: --sdk-login needs UID,NAME,TOKEN\n", stderr);
+                return 2;
+            }
+            options.sdkLogin = Platform::Sdk::AggregatorUser{
+                value.substr(0, first), value.substr(first + 1, second - first - 1), value.substr(second + 1), ""};
             continue;
         }
         if ((arg == "--frames" || arg == "--data" || arg == "--content" || arg == "--scene-dump") && i + 1 < argc)
@@ -651,6 +669,7 @@ int main(int argc, char** argv)
         return *exit;
     }
     g_sceneDump = options.sceneDump;
+    Platform::Sdk::AggregatorSdk::SetLoginAnswer(options.sdkLogin);
     if (std::optional<int> exit = SetUpDataFolder(options))
     {
         return *exit;

@@ -128,6 +128,9 @@ void LoadConfigState::Next()
     const int channelPlatform = CorvaFramework::AppServices::ChannelSDK().ChannelPlatform();
     if (channelPlatform != 0)
     {
+        const auto& platformName = GameStateHooks::Current().GetPlatformName;
+        CDebug::Log("channel platform {0}: {1} login", channelPlatform,
+                    platformName ? platformName() : std::string("channel"));
         if (FSM() != nullptr)
         {
             FSM()->Transition(GameState::SdkLogin);

@@ -10,7 +10,9 @@
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/serialization/JsonSerializerUtility.h"
@@ -235,7 +237,16 @@ void AggregatorSDKPlugin::SetChangeAccount(bool value) const
 
 uint8_t AggregatorSDKPlugin::AskQuickLoginType() const
 {
-    const std::string answer = QuickLoginType ? QuickLoginType(ChangeAccount(), m_ChannelID) : std::string();
+    std::string answer;
+    if (QuickLoginType)
+    {
+        answer = QuickLoginType(ChangeAccount(), m_ChannelID);
+    }
+    else if (CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script())
+    {
+        const CorvaFramework::LuaModule::Args args{Boxed(ChangeAccount()), Boxed(m_ChannelID)};
+        answer = lua->CallFunctionAndReturn<std::string>("SdkLoginUI.GetQuickLoginType", &args);
+    }
     uint8_t type = 0;
     const auto [end, error] = std::from_chars(answer.data(), answer.data() + answer.size(), type);
     if (error != std::errc() || end != answer.data() + answer.size())

@@ -101,8 +101,8 @@ public:
     const std::optional<Platform::Sdk::AggregatorUser>& Info() const { return m_Info; }
     AggregatorSDKListenerPlugin* Listener() const { return m_Listener.get(); }
 
-    // What "SdkLoginUI.GetQuickLoginType" answers for (change account, channel id); the script layer
-    // (or a test) sets it. Unset: no answer, read as login type 0.
+    // What the login window answers for (change account, channel id); unset, the script function
+    // "SdkLoginUI.GetQuickLoginType" is asked. No number is read as login type 0.
     std::function<std::string(bool changeAccount, int64_t channelId)> QuickLoginType;
 
 private:

@@ -1,7 +1,11 @@
 #include "platform/sdk/AggregatorSdk.h"
 
+#include <memory>
 #include <mutex>
+#include <utility>
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineSystem.h"
 #include "platform/sdk/SdkCallLog.h"
 
 namespace Platform::Sdk
@@ -20,6 +24,10 @@ struct State
     bool exitDialog = false;
     std::optional<AggregatorOrder> order;
     std::optional<AggregatorRole> role;
+    std::optional<AggregatorUser> loginAnswer;
+    // Logins answered in the coming frame, and the engine whose frames answer them.
+    int pendingLogins = 0;
+    Engine::EngineInstance* answeringEngine = nullptr;
 };
 
 State& Shared()
@@ -38,6 +46,33 @@ void RecordRole(const char* method, const AggregatorRole& role)
         kSdk, method,
         {role.serverID, role.gameRoleID, role.gameRoleName, role.gameRoleLevel, role.partyName});
 }
+
+// Answers the logins made before the frame began, at the frame's event stage, as the SDK's login
+// screen would once the player has logged in there.
+class LoginAnswers final : public Engine::EngineSystem
+{
+public:
+    void RunStage(Engine::FrameStage) override
+    {
+        AggregatorListener* listener = nullptr;
+        std::optional<AggregatorUser> user;
+        int logins = 0;
+        {
+            std::lock_guard guard(Shared().lock);
+            logins = std::exchange(Shared().pendingLogins, 0);
+            listener = Shared().listener;
+            user = Shared().loginAnswer;
+        }
+        for (; logins > 0 && listener != nullptr && user; --logins)
+            listener->onLoginSuccess(&*user);
+    }
+    void Shutdown() override
+    {
+        std::lock_guard guard(Shared().lock);
+        Shared().answeringEngine = nullptr;
+        Shared().pendingLogins = 0;
+    }
+};
 
 } // namespace
 
@@ -59,6 +94,19 @@ int32_t AggregatorSdk::ChannelType()
 void AggregatorSdk::Login()
 {
     SdkCallLog::Record(kSdk, "Login");
+    Engine::EngineInstance* engine = Engine::EngineInstance::Current();
+    bool addAnswers = false;
+    {
+        std::lock_guard guard(Shared().lock);
+        if (!Shared().loginAnswer || engine == nullptr)
+            return;
+        ++Shared().pendingLogins;
+        addAnswers = Shared().answeringEngine != engine;
+        Shared().answeringEngine = engine;
+    }
+    // A system added now starts with the next frame.
+    if (addAnswers)
+        engine->AddSystem(std::make_unique<LoginAnswers>(), {Engine::FrameStage::EventSystem});
 }
 
 void AggregatorSdk::Logout()
@@ -110,6 +158,12 @@ AggregatorListener* AggregatorSdk::Listener()
     return Shared().listener;
 }
 
+void AggregatorSdk::SetLoginAnswer(std::optional<AggregatorUser> user)
+{
+    std::lock_guard guard(Shared().lock);
+    Shared().loginAnswer = std::move(user);
+}
+
 void AggregatorSdk::SetChannelType(int32_t type)
 {
     std::lock_guard guard(Shared().lock);
@@ -142,6 +196,8 @@ void AggregatorSdk::Reset()
     Shared().exitDialog = false;
     Shared().order.reset();
     Shared().role.reset();
+    Shared().loginAnswer.reset();
+    Shared().pendingLogins = 0;
 }
 
 } // namespace Platform::Sdk

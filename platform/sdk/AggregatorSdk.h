@@ -1,7 +1,8 @@
 #pragma once
 // A recording stand-in for the aggregation channel SDK: its ten operations land in SdkCallLog under
-// "AggregatorSdk" (never a token), and tests answer its callbacks through the registered listener.
-// Main thread.
+// "AggregatorSdk" (never a token), and tests answer its callbacks through the registered listener. Like
+// the SDK's own login screen, it can answer Login() itself with a given user: in the first frame of the
+// running engine after the call, never inside it. Main thread.
 
 #include <cstdint>
 #include <optional>
@@ -98,6 +99,8 @@ public:
 
     // Tests: the registered listener, the answers of the two queries, the last order and role passed.
     static AggregatorListener* Listener();
+    // The user every later Login() is answered with (onLoginSuccess); none: Login() waits for a test.
+    static void SetLoginAnswer(std::optional<AggregatorUser> user);
     static void SetChannelType(int32_t type);
     static void SetExitDialog(bool shown);
     static std::optional<AggregatorOrder> LastOrder();

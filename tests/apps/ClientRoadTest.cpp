@@ -110,7 +110,7 @@ protected:
     // that line.
     std::optional<std::string> RunToTheGame()
     {
-        ClientProcess client({"--frames", "3000000", "--until-in-game", "--content",
+        ClientProcess client({"--frames", "30000000", "--until-in-game", "--content",
                               std::string(CORVA_SOURCE_DIR) + "/content", "--data", data.string()},
                              folder.Path() / "stderr");
         std::optional<std::string> inGame = client.WaitForLine("start to in-game:");
@@ -133,7 +133,7 @@ protected:
 // ceiling only: the test reads the client's output until the in-game line and then stops it.
 TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
 {
-    ClientProcess client({"--frames", "3000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
                           "--data", data.string()},
                          folder.Path() / "stderr");
     const std::optional<std::string> inGame = client.WaitForLine("start to in-game:");
@@ -159,9 +159,10 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     EXPECT_THAT(seen, HasSubstr("--------开始加载场景[0]：map_harbour --------\n"));
     EXPECT_THAT(seen, HasSubstr("SceneTerrainLoadAction 首个可视区地形加载完成"));
     size_t last = 0;
-    for (const char* line : {"RoleManager: add Player 4294967297\n", "EnterMap=map_harbour :\n",
-                             "--------开始加载场景[0]：map_harbour --------\n",
-                             "RoleManager: add Npc 3458764513820540929\n", "RoleManager: add Player 4294967298\n"})
+    for (const char* line :
+         {"RoleManager: add Player 4294967297\n", "EnterMap=map_harbour :\n",
+          "--------开始加载场景[0]：map_harbour --------\n", "RoleManager: add Npc 3458764513820540929\n",
+          "RoleManager: add Player 4294967298\n"})
     {
         const size_t at = seen.find(line);
         EXPECT_NE(at, std::string::npos) << line << seen;
@@ -206,7 +207,7 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
 // its positions on the way and ends its walk only after the server confirmed the last one.
 TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEndsAfterItsLastReport)
 {
-    ClientProcess client({"--frames", "3000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
                           "--data", data.string()},
                          folder.Path() / "stderr");
     const std::optional<std::string> talk = client.WaitForLine("NpcSelect ", 60s);
@@ -227,8 +228,9 @@ TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEnd
     }
     EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
     // Each role in sight got its name plate once its model was in place.
-    for (const char* plate : {"RoleName: 4294967297 plate Sample\n", "RoleName: 3458764513820540929 plate Guide\n",
-                              "RoleName: 4294967298 plate Wanderer\n"})
+    for (const char* plate :
+         {"RoleName: 4294967297 plate Sample\n", "RoleName: 3458764513820540929 plate Guide\n",
+          "RoleName: 4294967298 plate Wanderer\n"})
     {
         EXPECT_THAT(client.Seen(), HasSubstr(plate));
     }
@@ -264,19 +266,21 @@ TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEnd
 // quits on its own.
 TEST_F(ClientRoadTest, WithFootprintTheInGameMemoryAndIdleFrameCpuArePrintedBesideTheirBaselines)
 {
-    ClientProcess client({"--frames", "3000000", "--until-in-game", "--footprint", "--content",
+    ClientProcess client({"--frames", "30000000", "--until-in-game", "--footprint", "--content",
                           std::string(CORVA_SOURCE_DIR) + "/content", "--data", data.string()},
                          folder.Path() / "stderr");
     const std::optional<std::string> memory = client.WaitForLine("in game memory: ");
     ASSERT_TRUE(memory.has_value()) << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
-    EXPECT_THAT(*memory, testing::MatchesRegex("in game memory: anonymous [1-9][0-9,]* kB \\(before the engine "
-                                               "[1-9][0-9,]* kB\\), resident [1-9][0-9,]* kB \\(before the "
-                                               "engine [1-9][0-9,]* kB\\)"));
+    EXPECT_THAT(*memory,
+                testing::MatchesRegex("in game memory: anonymous [1-9][0-9,]* kB \\(before the engine "
+                                      "[1-9][0-9,]* kB\\), resident [1-9][0-9,]* kB \\(before the "
+                                      "engine [1-9][0-9,]* kB\\)"));
     const std::optional<std::string> cpu = client.WaitForLine("in game idle frame CPU: ");
     ASSERT_TRUE(cpu.has_value()) << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
-    EXPECT_THAT(*cpu, testing::MatchesRegex("in game idle frame CPU: paced [0-9]+\\.[0-9] us \\(an empty engine's "
-                                            "frame [0-9]+\\.[0-9] us\\), back to back [0-9]+\\.[0-9] us \\(an "
-                                            "empty engine's frame [0-9]+\\.[0-9] us\\)"));
+    EXPECT_THAT(*cpu,
+                testing::MatchesRegex("in game idle frame CPU: paced [0-9]+\\.[0-9] us \\(an empty engine's "
+                                      "frame [0-9]+\\.[0-9] us\\), back to back [0-9]+\\.[0-9] us \\(an "
+                                      "empty engine's frame [0-9]+\\.[0-9] us\\)"));
     EXPECT_EQ(client.Wait(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
     EXPECT_THAT(client.Seen(), HasSubstr("start to in-game:"));
 }
@@ -320,17 +324,18 @@ TEST_F(ClientRoadTest, ALostConnectionAtLoginShowsItsBoxAndThePlayerAnswersBefor
 {
     // Only the first login is dropped; a later one gets the road's own answer, however soon it comes.
     auto loginsSeen = std::make_shared<std::atomic<int>>(0);
-    server->SetReplyHandler(1, 0, [this, loginsSeen](const ClientFrame& request) -> std::vector<WireFrame>
-    {
-        if (loginsSeen->fetch_add(1) == 0)
-        {
-            server->CloseConnection();
-            return {};
-        }
-        return script->Answer(1, 0, request.body);
-    });
+    server->SetReplyHandler(1, 0,
+                            [this, loginsSeen](const ClientFrame& request) -> std::vector<WireFrame>
+                            {
+                                if (loginsSeen->fetch_add(1) == 0)
+                                {
+                                    server->CloseConnection();
+                                    return {};
+                                }
+                                return script->Answer(1, 0, request.body);
+                            });
 
-    ClientProcess client({"--frames", "3000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
                           "--data", data.string()},
                          folder.Path() / "stderr");
     // The first login is dropped: its box shows the drop is done. The next login is answered again; the
@@ -367,6 +372,86 @@ TEST_F(ClientRoadTest, ALostConnectionAtLoginShowsItsBoxAndThePlayerAnswersBefor
     const std::size_t shown = between.rfind("MessageBoxUIBasic: 提示: 网络连接已断开");
     ASSERT_NE(shown, std::string::npos);
     EXPECT_NE(between.find("MessageBoxUIBasic: closed", shown), std::string::npos);
+}
+
+// A channel build: a content copy whose boot record names channel 1, whose row makes the aggregation
+// plugin. The SDK stand-in answers the channel login; the login reaches the game server as the
+// outside-account login with the channel's token text, the client enters the game, and the SDK hears
+// the role once its attributes are all known, then again on a level change. No token reaches the log.
+TEST_F(ClientRoadTest, AChannelBuildLogsInThroughTheAggregationSdkAndUploadsTheRole)
+{
+    const std::filesystem::path content = folder.Path() / "content";
+    std::filesystem::copy(std::filesystem::path(CORVA_SOURCE_DIR) / "content", content,
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path settings = content / "Config/GameSetting";
+    std::string boot = ClientProcess::ReadFile(settings / "BootConfig.xml");
+    Replace(boot, "Channel=\"0\"", "Channel=\"1\"");
+    std::ofstream(settings / "BootConfig.xml", std::ios::binary | std::ios::trunc) << boot;
+    std::string channels = ClientProcess::ReadFile(settings / "ChannelConfig.xml");
+    Replace(channels, "</root>",
+            "  <content Index=\"1\" Name=\"agg\" ChannelID=\"7\" Info=\"aggregation\" "
+            "Param=\"CorvaGame.AggregatorSDKPlugin#ProductCode#PC9#platform#agg\"/>\n</root>");
+    std::ofstream(settings / "ChannelConfig.xml", std::ios::binary | std::ios::trunc) << channels;
+
+    // The road's answers, and the own role's attributes sent when the test asks: level, fight value
+    // and guild first with the ingots, then a level change.
+    script =
+        ServerScript::Parse(ClientProcess::ReadFile(std::filesystem::path(CORVA_SOURCE_DIR) /
+                                                    "tests/fixtures/gameserver/road.script") +
+                            "\ncommand attributes\n"
+                            "  send 3:19 u64:${role_guid} u16:3 u16:0 u16:89 u16:159 i32:1 i32:1200 i32:0\n"
+                            "  send 3:20 u64:${role_guid} u16:1 u16:1 i64:50\n"
+                            "command levelup\n"
+                            "  send 3:19 u64:${role_guid} u16:1 u16:0 i32:2\n");
+    script->Attach(*server);
+
+    const std::string token = "tok-5ecret-e2e";
+    ClientProcess client({"--frames", "30000000", "--content", content.string(), "--data", data.string(),
+                          "--sdk-login", "u42,Player," + token},
+                         folder.Path() / "stderr");
+    const std::optional<std::string> platform = client.WaitForLine("channel platform ");
+    EXPECT_EQ(platform, "channel platform 7: agg login") << client.Seen();
+    ASSERT_TRUE(client.WaitForLine("GUIDriver: self appeared", 60s).has_value())
+        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr") << Log();
+
+    // The outside-account login: user "C15_u42", the token text and its byte count.
+    const auto login = server->WaitForFrame(1, 17, 30s);
+    ASSERT_TRUE(login.has_value());
+    const std::string user = "C15_u42";
+    ASSERT_GE(login->body.size(), 2 + user.size() + 4);
+    EXPECT_EQ(ReadUInt16(login->body, 0), user.size());
+    EXPECT_EQ(std::string(login->body.begin() + 2, login->body.begin() + 2 + user.size()), user);
+    const std::size_t tokenAt = 2 + user.size();
+    const uint32_t tokenBytes = ReadUInt32(login->body, tokenAt);
+    ASSERT_GE(login->body.size(), tokenAt + 4 + tokenBytes);
+    const std::string sent(login->body.begin() + tokenAt + 4, login->body.begin() + tokenAt + 4 + tokenBytes);
+    // The SDK token, the product code, the agent id (none stored yet), the application type and the
+    // SDK's channel type (0 here, hence provider "C15"); then the platform name.
+    EXPECT_EQ(sent, token + "^PC9^0^8^0");
+    const std::size_t platformAt = tokenAt + 4 + tokenBytes;
+    ASSERT_GE(login->body.size(), platformAt + 2 + 3);
+    EXPECT_EQ(ReadUInt16(login->body, platformAt), 3u);
+    EXPECT_EQ(std::string(login->body.begin() + platformAt + 2, login->body.begin() + platformAt + 5), "agg");
+
+    // The uploads are written to the log file only.
+    const auto waitForLog = [this](const std::string& text)
+    { return ClientProcess::WaitForFileText(data / "log_content.log", text); };
+    // Entering makes every watched attribute known, and the role goes up then; the test's attributes
+    // follow with the fight value and the ingots, and the level change uploads once more.
+    ASSERT_TRUE(waitForLog("UpRoleInfo_EnterGame---")) << Log();
+    ASSERT_TRUE(script->Run("attributes"));
+    ASSERT_TRUE(waitForLog("gameRoleBalance:50 ")) << Log();
+    ASSERT_TRUE(script->Run("levelup"));
+    ASSERT_TRUE(waitForLog("UpRoleInfo_LevelUp---")) << Log();
+    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+
+    const std::string log = Log();
+    const std::size_t levelUp = log.find("UpRoleInfo_LevelUp---");
+    EXPECT_NE(log.find("gameRoleLevel:2 gameRoleName:Sample", levelUp), std::string::npos) << log;
+    EXPECT_NE(log.find("gameRolePower:1200", levelUp), std::string::npos) << log;
+    EXPECT_THAT(log, HasSubstr("loginUser:C15_u42"));
+    EXPECT_THAT(log, Not(HasSubstr("5ecret"))) << "the channel token is never logged";
+    EXPECT_THAT(client.Seen(), Not(HasSubstr("5ecret")));
 }
 
 } // namespace

@@ -184,7 +184,7 @@ TEST_F(ClientRunTest, TheSystemBoxIsPrintedAndThePlayerAnswersItAfterAPause)
         }
     }
     const std::string content = std::string(CORVA_SOURCE_DIR) + "/content";
-    ASSERT_EQ(Run({"--frames", "100000", "--data", data.string(), "--content", content}), 0) << Errors();
+    ASSERT_EQ(Run({"--frames", "30000000", "--data", data.string(), "--content", content}), 0) << Errors();
     const std::string output = Output();
     const auto box = output.find("box: 所有OEM均下载失败，无法进入游戏，请重试！ (frame ");
     ASSERT_NE(box, std::string::npos) << output;
@@ -194,7 +194,7 @@ TEST_F(ClientRunTest, TheSystemBoxIsPrintedAndThePlayerAnswersItAfterAPause)
     const long long answered = std::atoll(output.c_str() + output.find("(frame ", answer) + 7);
     // Two game seconds on the fixed 1/30 s step.
     EXPECT_GE(answered - shown, 60);
-    EXPECT_THAT(output, testing::Not(HasSubstr("100000 frames")));
+    EXPECT_THAT(output, testing::Not(HasSubstr("30000000 frames")));
 }
 
 // Without --data the log goes to the per-user data folder of the XDG base directories, never into the

@@ -271,6 +271,26 @@ TEST(AggregatorSDKPluginRegistry, TheClassIsMadeByItsFullName)
     EXPECT_NE(dynamic_cast<AggregatorSDKPlugin*>(plugin.get()), nullptr);
 }
 
+// Given a user, the SDK answers a login the way its login screen would: in the next frame, never inside
+// the call.
+TEST_F(AggregatorSDKPluginTest, TheSdkAnswersALoginWithItsGivenUserInTheNextFrame)
+{
+    AggregatorSdk::SetLoginAnswer(AggregatorUser{"u42", "Player", kToken, ""});
+    AggregatorSdk::Login();
+    EXPECT_EQ(plugin.GetUserName(), std::optional<std::string>("")) << "no answer inside Login()";
+    Step();
+    EXPECT_EQ(plugin.GetUserName(), std::optional<std::string>("C15_u42"));
+
+    // Without a given user a login waits for its answer.
+    AggregatorSdk::SetLoginAnswer(std::nullopt);
+    AggregatorSDKPlugin second;
+    second.SetParams({"CorvaGame.AggregatorSDKPlugin", "ProductCode", "PC9"});
+    second.InitializationPlugin();
+    AggregatorSdk::Login();
+    Step();
+    EXPECT_EQ(second.GetUserName(), std::optional<std::string>(""));
+}
+
 } // namespace
 } // namespace CorvaTest
 
@@ -349,7 +369,6 @@ TEST_F(AggregatorLoginRoadTest, TheServerReceivesTheTokenTextAndItsByteCountAndT
     for (const std::string& line : log.Texts())
         EXPECT_EQ(line.find("5ecret"), std::string::npos) << line;
 }
-
 } // namespace
 } // namespace CorvaTest
 
@@ -378,6 +397,5 @@ TEST(AggregatorLoginScripts, TheOutsideAccountLoginIsAnsweredLikeTheAccountLogin
         EXPECT_EQ(ack->errcode, 0) << name;
     }
 }
-
 } // namespace
 } // namespace CorvaTest
