@@ -64,9 +64,10 @@ void RouteHandlers::Install(uint16_t moudleid, const GameServerRoute* route, std
     const int index = SlotIndex(route, slot);
     if (index < 0)
     {
-        throw std::invalid_argument("routing of module " + std::to_string(moudleid) + ": " +
-                                    (route != nullptr ? "id " + std::to_string(route->id) : std::string("an id")) +
-                                    " has no handler named " + std::string(slot));
+        throw std::invalid_argument(
+            "routing of module " + std::to_string(moudleid) + ": " +
+            (route != nullptr ? "id " + std::to_string(route->id) : std::string("an id")) +
+            " has no handler named " + std::string(slot));
     }
     std::vector<Slots>& handlers = Handlers()[moudleid];
     if (handlers.size() <= route->id)

@@ -100,9 +100,9 @@ TEST_F(MainUICallbacksTest, EachBoxsAnswersCallTheWindowScriptsFunctionsWithItsK
     {
         const std::string closed = std::string("(") + box.key + ") MessageBoxUIBasic.Close";
         const std::string end = *box.countdownEnd != '\0' ? box.countdownEnd : box.cancel;
-        for (const auto& [press, expected] : {std::pair{kConfirm, box.confirm + closed},
-                                              std::pair{kCancel, box.cancel + closed},
-                                              std::pair{kCountdownEnd, end + closed}})
+        for (const auto& [press, expected] :
+             {std::pair{kConfirm, box.confirm + closed}, std::pair{kCancel, box.cancel + closed},
+              std::pair{kCountdownEnd, end + closed}})
         {
             EXPECT_EQ(Answer(box, press, expected), expected) << box.key << " " << press;
         }

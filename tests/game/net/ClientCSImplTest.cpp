@@ -48,7 +48,8 @@ protected:
     // Through the router, as the network module hands every received package on.
     static bool Dispatch(uint16_t moudleid, uint16_t protocolid, const CorvaTest::Bytes& body)
     {
-        CorvaFramework::ProtocolPackage package(moudleid, protocolid, std::vector<uint8_t>(body.begin(), body.end()));
+        CorvaFramework::ProtocolPackage package(moudleid, protocolid,
+                                                std::vector<uint8_t>(body.begin(), body.end()));
         return CorvaFramework::ProtocolRouter::Instance().Dispatch(&package);
     }
 
@@ -70,10 +71,10 @@ TEST_F(ClientCSImplTest, TheNetManagerRegistersTheHandlerClassForModuleTwo)
     query.name = "Lu";
     const std::vector<Case> cases = {
         {2, 3, line, true},
-        {2, 73, line, false},                                 // past the last id: refused, nothing read
-        {2, 56, {}, true},                                    // without a body, for a message of no field
-        {2, 65, {}, true},                                    // an empty row, without a body
-        {2, 71, NetManagerSupport::Body(query), true},        // the dispatcher's own empty handler
+        {2, 73, line, false},                          // past the last id: refused, nothing read
+        {2, 56, {}, true},                             // without a body, for a message of no field
+        {2, 65, {}, true},                             // an empty row, without a body
+        {2, 71, NetManagerSupport::Body(query), true}, // the dispatcher's own empty handler
     };
     for (const Case& c : cases)
     {

@@ -110,7 +110,8 @@ TEST_F(ClientCSRoutingTest, EveryIdHasOneRowNamingTheProtocolsMessage)
 {
     const auto routes = ClientCSRouting::Routes();
     ASSERT_EQ(routes.size(), ClientCSRouting::IdCount);
-    EXPECT_EQ(NetworkProtocol::ProtocolCatalog::Name(2, ClientCSRouting::IdCount), nullptr) << "no id past 72";
+    EXPECT_EQ(NetworkProtocol::ProtocolCatalog::Name(2, ClientCSRouting::IdCount), nullptr)
+        << "no id past 72";
     for (uint16_t id = 0; id < routes.size(); ++id)
     {
         EXPECT_EQ(routes[id].id, id);
@@ -159,7 +160,8 @@ TEST_F(ClientCSRoutingTest, TheGamesRegistrationsInstallEveryLandedRowAndNoPendi
         {
             EXPECT_EQ(ClientCSRouting::IsInstalled(route.id, slot), !route.IsPending())
                 << route.id << " " << route.message << " " << slot
-                << (route.IsPending() ? ": installed, so its pending mark goes" : ": landed but not installed");
+                << (route.IsPending() ? ": installed, so its pending mark goes"
+                                      : ": landed but not installed");
         }
     }
 }
@@ -219,8 +221,7 @@ TEST_F(ClientCSRoutingTest, ReceivedMessagesReachTheirRowsHandlersInRowOrder)
                                     [&](NetworkProtocol::EmojiBagInfoNtf& message)
                                     { calls.push_back("chat emoji " + std::to_string(message.num)); });
     ClientCSRouting::Install<3>("ChatDataManager.OnRecvRelationChatAc_CliensCS",
-                                [&](NetworkProtocol::RelationChatAck& message)
-                                {
+                                [&](NetworkProtocol::RelationChatAck& message) {
                                     calls.push_back("chat own line " + std::to_string(message.type) + " " +
                                                     message.chat_message->message);
                                 });
