@@ -1,5 +1,6 @@
 #include "game/net/GameServerRouting.h"
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,21 +17,22 @@ namespace
 using Handler = std::shared_ptr<const std::function<void(void*)>>;
 using Slots = std::array<Handler, 2>;
 
-// Class-wide; the registrations install again after a reset.
+// Class-wide; the registrations install again after a reset. By module id, then protocol id.
 struct Installed
 {
-    std::vector<Slots> byId;
+    std::map<uint16_t, std::vector<Slots>> byModule;
 };
 
-std::vector<Slots>& Handlers()
+std::map<uint16_t, std::vector<Slots>>& Handlers()
 {
-    return CorvaFramework::ClassStatic<Installed>().byId;
+    return CorvaFramework::ClassStatic<Installed>().byModule;
 }
 
-// The slot's index in its row; -1 when the row has none of that name.
-int SlotIndex(const GameServerRoute& route, std::string_view slot)
+// The slot's index in its row; -1 when there is no row or it has no slot of that name.
+int SlotIndex(const GameServerRoute* route, std::string_view slot)
 {
-    const std::span<const std::string_view> slots = route.Slots();
+    const std::span<const std::string_view> slots =
+        route != nullptr ? route->Slots() : std::span<const std::string_view>{};
     for (size_t i = 0; i < slots.size(); ++i)
     {
         if (slots[i] == slot)
@@ -56,42 +58,49 @@ std::span<const std::string_view> GameServerRoute::Slots() const
     }
 }
 
-const GameServerRoute* GameServerRouting::Find(uint16_t id)
+void RouteHandlers::Install(uint16_t moudleid, const GameServerRoute* route, std::string_view slot,
+                            std::function<void(void*)> handler)
 {
-    return id < IdCount ? &Routes()[id] : nullptr;
-}
-
-void GameServerRouting::InstallErased(uint16_t id, std::string_view slot, std::function<void(void*)> handler)
-{
-    const GameServerRoute* route = Find(id);
-    const int index = route != nullptr ? SlotIndex(*route, slot) : -1;
+    const int index = SlotIndex(route, slot);
     if (index < 0)
     {
-        throw std::invalid_argument("GameServerRouting: id " + std::to_string(id) + " has no handler named " +
-                                    std::string(slot));
+        throw std::invalid_argument(
+            "routing of module " + std::to_string(moudleid) + ": " +
+            (route != nullptr ? "id " + std::to_string(route->id) : std::string("an id")) +
+            " has no handler named " + std::string(slot));
     }
-    std::vector<Slots>& handlers = Handlers();
-    handlers.resize(IdCount);
-    handlers[id][static_cast<size_t>(index)] = std::make_shared<const std::function<void(void*)>>(std::move(handler));
+    std::vector<Slots>& handlers = Handlers()[moudleid];
+    if (handlers.size() <= route->id)
+    {
+        handlers.resize(route->id + size_t{1});
+    }
+    handlers[route->id][static_cast<size_t>(index)] =
+        std::make_shared<const std::function<void(void*)>>(std::move(handler));
 }
 
-bool GameServerRouting::IsInstalled(uint16_t id, std::string_view slot)
+bool RouteHandlers::IsInstalled(uint16_t moudleid, const GameServerRoute* route, std::string_view slot)
 {
-    const GameServerRoute* route = Find(id);
-    const int index = route != nullptr ? SlotIndex(*route, slot) : -1;
-    const std::vector<Slots>& handlers = Handlers();
-    return index >= 0 && id < handlers.size() && handlers[id][static_cast<size_t>(index)] != nullptr;
+    const int index = SlotIndex(route, slot);
+    if (index < 0)
+    {
+        return false;
+    }
+    const auto& byModule = Handlers();
+    const auto found = byModule.find(moudleid);
+    return found != byModule.end() && route->id < found->second.size() &&
+           found->second[route->id][static_cast<size_t>(index)] != nullptr;
 }
 
-void GameServerRouting::Call(uint16_t id, void* message)
+void RouteHandlers::Call(uint16_t moudleid, uint16_t id, void* message)
 {
-    const std::vector<Slots>& handlers = Handlers();
-    if (id >= handlers.size())
+    const auto& byModule = Handlers();
+    const auto found = byModule.find(moudleid);
+    if (found == byModule.end() || id >= found->second.size())
     {
         return;
     }
     // Held, so that a handler that installs again does not destroy the one running.
-    const Slots slots = handlers[id];
+    const Slots slots = found->second[id];
     for (const Handler& handler : slots)
     {
         if (handler)

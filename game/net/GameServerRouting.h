@@ -1,6 +1,7 @@
 #pragma once
 // Who acts on each received game server message: the rows of game/net/GameServerRouting.routes, and
-// the handlers that the game's folders install for its forwarding and own-logic rows. The handler
+// the handlers that the game's folders install for its forwarding and own-logic rows (the chat and
+// social module's routing, ClientCSRouting, has the same shape). The handler
 // class hands those messages here and includes no feature folder; a folder installs its handlers from
 // its registration function. A message of a row with nothing installed is decoded and reaches nobody,
 // as an empty handler's would. Main thread.
@@ -37,39 +38,54 @@ struct GameServerRoute
     std::span<const std::string_view> Slots() const;
 };
 
-// The message type of a routed id (generated).
-template <uint16_t Id> struct GameServerMessage;
-
-class GameServerRouting
+// The installed handlers of every routed module. Class-wide; the registrations install again after a reset.
+class RouteHandlers
 {
 public:
-    static constexpr uint16_t IdCount = 385;
+    // Throws std::invalid_argument when the row has no slot of that name.
+    static void Install(uint16_t moudleid, const GameServerRoute* route, std::string_view slot,
+                        std::function<void(void*)> handler);
+    static bool IsInstalled(uint16_t moudleid, const GameServerRoute* route, std::string_view slot);
+    static void Call(uint16_t moudleid, uint16_t id, void* message);
+};
 
-    // Every row, by id.
+// The routing of one wire module; `MessageOf<Id>::type` is the message of a routed id (generated).
+template <uint16_t ModuleId, uint16_t Ids, template <uint16_t> class MessageOf> class ModuleRouting
+{
+public:
+    static constexpr uint16_t IdCount = Ids;
+
+    // Every row, by id (generated).
     static std::span<const GameServerRoute> Routes();
     // The row of an id; null beyond the table.
-    static const GameServerRoute* Find(uint16_t id);
+    static const GameServerRoute* Find(uint16_t id) { return id < IdCount ? &Routes()[id] : nullptr; }
 
     // Installs the handler of one slot of a forwarding or own-logic row, replacing an earlier one;
     // throws std::invalid_argument when the row has no slot of that name.
     template <uint16_t Id>
-    static void Install(std::string_view slot, std::function<void(typename GameServerMessage<Id>::type&)> handler)
+    static void Install(std::string_view slot, std::function<void(typename MessageOf<Id>::type&)> handler)
     {
-        using Message = typename GameServerMessage<Id>::type;
-        InstallErased(Id, slot,
-                      [handler = std::move(handler)](void* message) { handler(*static_cast<Message*>(message)); });
+        using Message = typename MessageOf<Id>::type;
+        RouteHandlers::Install(ModuleId, Find(Id), slot,
+                               [handler = std::move(handler)](void* message)
+                               { handler(*static_cast<Message*>(message)); });
     }
-    static bool IsInstalled(uint16_t id, std::string_view slot);
+    static bool IsInstalled(uint16_t id, std::string_view slot)
+    {
+        return RouteHandlers::IsInstalled(ModuleId, Find(id), slot);
+    }
 
     // Calls the row's installed handlers in slot order.
-    template <uint16_t Id> static void Route(typename GameServerMessage<Id>::type& message)
+    template <uint16_t Id> static void Route(typename MessageOf<Id>::type& message)
     {
-        Call(Id, &message);
+        RouteHandlers::Call(ModuleId, Id, &message);
     }
-
-private:
-    static void InstallErased(uint16_t id, std::string_view slot, std::function<void(void*)> handler);
-    static void Call(uint16_t id, void* message);
 };
+
+// The message type of a routed id of the game server module (generated).
+template <uint16_t Id> struct GameServerMessage;
+
+using GameServerRouting = ModuleRouting<3, 385, GameServerMessage>;
+template <> std::span<const GameServerRoute> GameServerRouting::Routes();
 
 } // namespace CorvaGame

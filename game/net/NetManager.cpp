@@ -25,9 +25,9 @@
 #include "game/app/InGameState.h"
 #include "game/app/Managers.h"
 #include "game/app/UserArchiveHooks.h"
+#include "game/net/ClientCSImpl.h"
 #include "game/net/ClientGSImpl.h"
 #include "platform/runtime/Format.h"
-#include "protocol/dispatch/ClientCS.h"
 #include "protocol/dispatch/ClientDB.h"
 #include "protocol/dispatch/ClientGS.h"
 #include "protocol/dispatch/ProtocolVerification.h"
@@ -53,7 +53,7 @@ namespace
 struct Handlers
 {
     std::unique_ptr<ClientDB> clientDB;
-    std::unique_ptr<ClientCS> clientCS;
+    std::unique_ptr<ClientCSImpl> clientCS;
     std::unique_ptr<ClientGSImpl> clientGS;
 };
 

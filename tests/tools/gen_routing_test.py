@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The game server routing generator: the shipped description generates its table and dispatcher, and
+"""The routing generator: the shipped descriptions generate their tables and dispatchers, and
 descriptions whose rows do not hold are refused, naming the row."""
 
 import pathlib
@@ -11,6 +11,7 @@ import unittest
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 GEN = ROOT / "tools" / "gen_routing.py"
 SHIPPED = ROOT / "game" / "net" / "GameServerRouting.routes"
+SHIPPED_CS = ROOT / "game" / "net" / "ClientCSRouting.routes"
 
 
 class GenRoutingTest(unittest.TestCase):
@@ -23,8 +24,8 @@ class GenRoutingTest(unittest.TestCase):
                                 capture_output=True, text=True)
         return result, pathlib.Path(folder.name)
 
-    def shipped_with(self, id_, replacement):
-        lines = SHIPPED.read_text(encoding="utf-8").splitlines()
+    def shipped_with(self, id_, replacement, shipped=SHIPPED):
+        lines = shipped.read_text(encoding="utf-8").splitlines()
         at = next(i for i, line in enumerate(lines) if line.split()[:1] == [str(id_)])
         if replacement is None:
             del lines[at]
@@ -42,6 +43,32 @@ class GenRoutingTest(unittest.TestCase):
         self.assertNotIn("OnRecv_JumpGSNtf", header, "an empty row keeps the dispatcher's handler")
         self.assertIn('{89, "PlayerQueryNtf", RouteKind::Forward, "", '
                       '{"ChatDataManager.OnRecv_PlayerQueryNtf", "TradeP2PDataManager.OnRecv_PlayerQueryNtf"}', source)
+
+    def test_the_chat_modules_description_generates_its_own_dispatcher(self):
+        result, out = self.run_gen(SHIPPED_CS.read_text(encoding="utf-8"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        header = (out / "RoutesTable.h").read_text(encoding="utf-8")
+        source = (out / "RoutesTable.cpp").read_text(encoding="utf-8")
+        self.assertIn('#include "game/net/ClientCSRouting.h"', header)
+        self.assertIn("template <> struct ClientCSMessage<3>", header)
+        self.assertIn("class ClientCSRouted : public ClientCS", header)
+        self.assertNotIn("OnRecv_RoleBaseInfoQueryReq", header, "a row left alone keeps the dispatcher's handler")
+        self.assertIn("ClientCSRouting::Route<3>(protocol);", source)
+        self.assertIn("std::span<const GameServerRoute> ClientCSRouting::Routes()", source)
+
+    def test_the_module_line_comes_first_and_names_a_known_dispatcher(self):
+        rows = SHIPPED_CS.read_text(encoding="utf-8").replace("module ClientCS\n", "")
+        cases = [
+            (rows, "expected 'module <ClientGS|ClientCS>' first"),
+            ("module ClientXY\n" + rows, "expected 'module <ClientGS|ClientCS>' first"),
+            ("# nothing but a comment\n", "no 'module <dispatcher>' line"),
+            (self.shipped_with(72, None, SHIPPED_CS), "72 rows, expected one per id 0 to 72"),
+        ]
+        for text, message in cases:
+            with self.subTest(message=message):
+                result, _ = self.run_gen(text)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(message, result.stderr)
 
     def test_rows_that_do_not_hold_are_refused_naming_the_row(self):
         cases = [

@@ -1,0 +1,273 @@
+// The routing description of the chat and social module against the protocol's table and the managers'
+// operations, the chat rows of the game server module, and a message's road through the handler class
+// to the handlers installed for its row.
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/base/ClassState.h"
+#include "framework/net/WireReader.h"
+#include "framework/net/WireWriter.h"
+#include "game/GameServices.h"
+#include "game/net/ClientCSImpl.h"
+#include "game/net/ClientCSRouting.h"
+#include "game/net/ClientGSImpl.h"
+#include "protocol/dispatch/ProtocolCatalog.h"
+#include "protocol/messages/ClientCSMessages.h"
+#include "protocol/messages/ClientGSMessages.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using CorvaGame::ClientCSRouting;
+using CorvaGame::GameServerRoute;
+using CorvaGame::GameServerRouting;
+using CorvaGame::RouteKind;
+
+// Issues that bring the managers of the rows not routed yet.
+constexpr uint16_t kChatIssue = 67;
+constexpr uint16_t kTeamIssue = 68;
+constexpr uint16_t kActivitiesIssue = 77;
+constexpr uint16_t kFriendsAndMailIssue = 78;
+constexpr uint16_t kGuildIssue = 79;
+
+struct Forward
+{
+    uint16_t id;
+    std::string operation;
+    uint16_t pending;
+};
+
+// Every module-2 message a manager acts on; every other id but 71 is an empty override.
+const std::vector<Forward> kForwards = {
+    {1, "ChatDataManager.OnRecvPrivateChatNtf", kChatIssue},
+    {3, "ChatDataManager.OnRecvRelationChatAc_CliensCS", kChatIssue},
+    {4, "ChatDataManager.OnRecvCSSysMsgNtf_ClientCS", kChatIssue},
+    {59, "ChatDataManager.OnRecvSpeakerMsgNtf_ClientCS", kChatIssue},
+    {61, "ChatDataManager.OnRecvWorldMsgNtf_ClientCS", kChatIssue},
+    {5, "TeamDataManager.OnRecv_TeamLeaveNtf", kTeamIssue},
+    {6, "TeamDataManager.OnRecv_TeamLeaderNtf", kTeamIssue},
+    {7, "TeamDataManager.OnRecv_TeamNtf", kTeamIssue},
+    {8, "TeamDataManager.OnRecv_TeamMemberNtf", kTeamIssue},
+    {9, "TeamDataManager.OnRecv_TeamLeaderPosNtf", kTeamIssue},
+    {10, "TeamDataManager.OnRecv_TeamPlatformNtf", kTeamIssue},
+    {11, "TeamDataManager.OnRecv_TeamApplyListNtf", kTeamIssue},
+    {12, "TeamDataManager.OnRecv_TeamAppliedListNtf", kTeamIssue},
+    {13, "TeamDataManager.OnRecv_TeamRelationNtf", kTeamIssue},
+    {14, "TeamDataManager.OnRecv_TeamMatchingNtf", kTeamIssue},
+    {15, "FriendDataManager.OnRecv_ContactLoginNtf", kFriendsAndMailIssue},
+    {16, "FriendDataManager.OnRecv_ContactOperateNtf", kFriendsAndMailIssue},
+    {18, "FriendDataManager.OnRecv_ContactMessageNtf", kFriendsAndMailIssue},
+    {20, "FactionDataManager.OnRecv_GUILDInfo", kGuildIssue},
+    {22, "FactionDataManager.OnRecvGuildListAck", kGuildIssue},
+    {23, "FactionDataManager.OnRecv_GuildMemberListntf", kGuildIssue},
+    {25, "FactionDataManager.OnRecv_GuildMemberListAck", kGuildIssue},
+    {26, "FactionDataManager.OnRecv_ApplicationListNtf", kGuildIssue},
+    {28, "FactionDataManager.OnRecv_ApplicationListAck", kGuildIssue},
+    {35, "FactionDataManager.OnRecvGuildOneKeyJoinNtf", kGuildIssue},
+    {36, "FactionDataManager.OnRecv_InviteJoinFaction", kGuildIssue},
+    {38, "FactionDataManager.OnRecv_InviteJoinNtf", kGuildIssue},
+    {41, "FactionDataManager.OnRecvGuildOperateAck", kGuildIssue},
+    {43, "FactionDataManager.OnRecvGuildApplicantGuildListNtf", kGuildIssue},
+    {45, "RankDataManager.OnRecv_RankListAck", kActivitiesIssue},
+    {47, "RankDataManager.OnRecv_RankListDetailAck", kActivitiesIssue},
+    {49, "MailDataManager.OnRecv_MaillistAck", kFriendsAndMailIssue},
+    {51, "MailDataManager.OnRecv_MailOpenAck", kFriendsAndMailIssue},
+    {53, "MailDataManager.OnRecv_MailAttachmentGetAck", kFriendsAndMailIssue},
+    {55, "MailDataManager.OnRecv_MailDeleteAck", kFriendsAndMailIssue},
+    {56, "MailDataManager.OnRecv_NewMailNtf", kFriendsAndMailIssue},
+    {57, "MailDataManager.OnRecv_FullMailNtf", kFriendsAndMailIssue},
+    {72, "MailDataManager.OnRecv_RoleBaseInfoQueryAck", kFriendsAndMailIssue},
+    {66, "LadderDataManager.OnRecv_LadderChallengeResNtf", kActivitiesIssue},
+    {68, "LadderDataManager.OnRecv_LadderBeatPlayersNtf", kActivitiesIssue},
+    {69, "LadderDataManager.OnRecv_LadderRecordNtf", kActivitiesIssue},
+    {70, "LadderDataManager.OnRecv_LadderChallengeCntNtf", kActivitiesIssue},
+};
+constexpr uint16_t kNotOverridden = 71;
+
+class ClientCSRoutingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CorvaFramework::ClassState::ResetAll(); }
+    void TearDown() override { CorvaFramework::ClassState::ResetAll(); }
+
+    // Encodes the message and hands its body to the module's handler class, as the network module does.
+    template <class Handlers, class Message> static void Receive(const Message& message)
+    {
+        CorvaFramework::WireWriter writer;
+        Message::ToStream(writer, message);
+        CorvaFramework::WireReader reader(writer.Bytes());
+        Handlers handlers;
+        ASSERT_TRUE(handlers.DispatchProtocol(Message::protocolid, reader));
+    }
+};
+
+TEST_F(ClientCSRoutingTest, EveryIdHasOneRowNamingTheProtocolsMessage)
+{
+    const auto routes = ClientCSRouting::Routes();
+    ASSERT_EQ(routes.size(), ClientCSRouting::IdCount);
+    EXPECT_EQ(NetworkProtocol::ProtocolCatalog::Name(2, ClientCSRouting::IdCount), nullptr)
+        << "no id past 72";
+    for (uint16_t id = 0; id < routes.size(); ++id)
+    {
+        EXPECT_EQ(routes[id].id, id);
+        const char* name = NetworkProtocol::ProtocolCatalog::Name(2, id);
+        ASSERT_NE(name, nullptr) << id;
+        EXPECT_EQ(routes[id].message, name) << id;
+    }
+    EXPECT_EQ(ClientCSRouting::Find(ClientCSRouting::IdCount), nullptr);
+}
+
+TEST_F(ClientCSRoutingTest, EachRowForwardsToItsManagerOrIsEmpty)
+{
+    std::map<uint16_t, const Forward*> forwards;
+    for (const Forward& forward : kForwards)
+    {
+        forwards[forward.id] = &forward;
+    }
+    ASSERT_EQ(forwards.size(), kForwards.size());
+    for (const GameServerRoute& route : ClientCSRouting::Routes())
+    {
+        const auto found = forwards.find(route.id);
+        if (found == forwards.end())
+        {
+            EXPECT_EQ(route.kind, route.id == kNotOverridden ? RouteKind::None : RouteKind::Empty)
+                << route.id << " " << route.message;
+            EXPECT_FALSE(route.IsPending()) << route.id;
+            continue;
+        }
+        const Forward& forward = *found->second;
+        EXPECT_EQ(route.kind, RouteKind::Forward) << route.id;
+        ASSERT_EQ(route.Slots().size(), 1u) << route.id;
+        EXPECT_EQ(route.Slots()[0], forward.operation) << route.id;
+        EXPECT_EQ(route.pending[0], forward.pending) << route.id << " " << forward.operation;
+        EXPECT_EQ(route.pending[1], 0) << route.id;
+    }
+}
+
+// The game's registrations install every landed row of the module and no pending one: an issue that
+// installs a row's handler removes its pending mark.
+TEST_F(ClientCSRoutingTest, TheGamesRegistrationsInstallEveryLandedRowAndNoPendingOne)
+{
+    CorvaGame::RegisterGameServices();
+    for (const GameServerRoute& route : ClientCSRouting::Routes())
+    {
+        for (const std::string_view slot : route.Slots())
+        {
+            EXPECT_EQ(ClientCSRouting::IsInstalled(route.id, slot), !route.IsPending())
+                << route.id << " " << route.message << " " << slot
+                << (route.IsPending() ? ": installed, so its pending mark goes"
+                                      : ": landed but not installed");
+        }
+    }
+}
+
+TEST_F(ClientCSRoutingTest, TheGameServersChatRowsCallTheChatManagerFirst)
+{
+    struct Row
+    {
+        uint16_t id;
+        std::vector<std::string> operations;
+        std::vector<uint16_t> pending;
+    };
+    const std::vector<Row> rows = {
+        {89,
+         {"ChatDataManager.OnRecv_PlayerQueryNtf", "TradeP2PDataManager.OnRecv_PlayerQueryNtf"},
+         {kChatIssue, 74}},
+        {93, {"ChatDataManager.OnRecvCSSysMsgNtf_ClientGS"}, {kChatIssue}},
+        {94, {"ChatDataManager.OnRecvRelationChatNtf_ClientGS"}, {kChatIssue}},
+        {367, {"ChatDataManager.OnRecv_EmojiBagInfoNtf"}, {kChatIssue}},
+    };
+    for (const Row& row : rows)
+    {
+        const GameServerRoute* route = GameServerRouting::Find(row.id);
+        ASSERT_NE(route, nullptr);
+        EXPECT_EQ(route->kind, RouteKind::Forward) << row.id;
+        EXPECT_EQ(std::vector<std::string>(route->Slots().begin(), route->Slots().end()), row.operations)
+            << row.id;
+        std::vector<uint16_t> pending;
+        for (uint16_t issue : route->pending)
+        {
+            if (issue != 0)
+            {
+                pending.push_back(issue);
+            }
+        }
+        EXPECT_EQ(pending, row.pending) << row.id;
+    }
+}
+
+TEST_F(ClientCSRoutingTest, ReceivedMessagesReachTheirRowsHandlersInRowOrder)
+{
+    std::vector<std::string> calls;
+    // The trade hook installed first: the row's order decides.
+    GameServerRouting::Install<89>("TradeP2PDataManager.OnRecv_PlayerQueryNtf",
+                                   [&](NetworkProtocol::PlayerQueryNtf& message)
+                                   { calls.push_back("trade query " + message.name); });
+    GameServerRouting::Install<89>("ChatDataManager.OnRecv_PlayerQueryNtf",
+                                   [&](NetworkProtocol::PlayerQueryNtf& message)
+                                   { calls.push_back("chat query " + message.name); });
+    GameServerRouting::Install<93>("ChatDataManager.OnRecvCSSysMsgNtf_ClientGS",
+                                   [&](NetworkProtocol::SysMsgNtf& message)
+                                   { calls.push_back("chat system " + message.msg); });
+    GameServerRouting::Install<94>("ChatDataManager.OnRecvRelationChatNtf_ClientGS",
+                                   [&](NetworkProtocol::RelationChatNtf& message)
+                                   { calls.push_back("chat line " + message.chat_message->message); });
+    GameServerRouting::Install<367>("ChatDataManager.OnRecv_EmojiBagInfoNtf",
+                                    [&](NetworkProtocol::EmojiBagInfoNtf& message)
+                                    { calls.push_back("chat emoji " + std::to_string(message.num)); });
+    ClientCSRouting::Install<3>("ChatDataManager.OnRecvRelationChatAc_CliensCS",
+                                [&](NetworkProtocol::RelationChatAck& message) {
+                                    calls.push_back("chat own line " + std::to_string(message.type) + " " +
+                                                    message.chat_message->message);
+                                });
+
+    NetworkProtocol::PlayerQueryNtf query;
+    query.name = "Wanderer";
+    Receive<CorvaGame::ClientGSImpl>(query);
+    NetworkProtocol::SysMsgNtf system;
+    system.msg = "maintenance";
+    Receive<CorvaGame::ClientGSImpl>(system);
+    NetworkProtocol::RelationChatNtf line;
+    line.chat_message = NetworkProtocol::CHAT_MSG::Create();
+    line.chat_message->message = "hello";
+    Receive<CorvaGame::ClientGSImpl>(line);
+    NetworkProtocol::EmojiBagInfoNtf emoji;
+    emoji.num = 0;
+    Receive<CorvaGame::ClientGSImpl>(emoji);
+    NetworkProtocol::RelationChatAck own;
+    own.type = 10;
+    own.chat_message = NetworkProtocol::CHAT_MSG::Create();
+    own.chat_message->message = "mine";
+    Receive<CorvaGame::ClientCSImpl>(own);
+    // Rows whose slots nobody filled take the message and drop it.
+    NetworkProtocol::CSSysMsgNtf system2;
+    system2.msg = "unheard";
+    Receive<CorvaGame::ClientCSImpl>(system2);
+    Receive<CorvaGame::ClientCSImpl>(NetworkProtocol::NewMailNtf{});
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"chat query Wanderer", "trade query Wanderer",
+                                               "chat system maintenance", "chat line hello", "chat emoji 0",
+                                               "chat own line 10 mine"}));
+}
+
+TEST_F(ClientCSRoutingTest, AHandlerIsInstalledOnlyUnderANameItsRowGives)
+{
+    EXPECT_THROW(ClientCSRouting::Install<3>("ChatDataManager.OnRecvRelationChatNtf_ClientGS", [](auto&) {}),
+                 std::invalid_argument)
+        << "the game server row's name is not the chat module's";
+    EXPECT_THROW(ClientCSRouting::Install<7>("ChatDataManager.OnRecv_TeamNtf", [](auto&) {}),
+                 std::invalid_argument);
+    ClientCSRouting::Install<7>("TeamDataManager.OnRecv_TeamNtf", [](auto&) {});
+    EXPECT_TRUE(ClientCSRouting::IsInstalled(7, "TeamDataManager.OnRecv_TeamNtf"));
+    EXPECT_FALSE(GameServerRouting::IsInstalled(7, "TeamDataManager.OnRecv_TeamNtf"))
+        << "the modules keep their handlers apart";
+    EXPECT_FALSE(ClientCSRouting::IsInstalled(0, "")) << "an empty row has no slot";
+    EXPECT_FALSE(ClientCSRouting::IsInstalled(ClientCSRouting::IdCount, "TeamDataManager.OnRecv_TeamNtf"));
+}
+
+} // namespace
