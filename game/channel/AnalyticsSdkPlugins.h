@@ -35,11 +35,8 @@ void RegisterAnalyticsPlugins();
 // SDK ends with the behaviour.
 class DualAnalyticsLifeCircle : public Platform::Engine::Behaviour
 {
-public:
-    // The engine stand-in sends no pause yet; whoever learns of one calls this.
-    void OnApplicationPause(bool paused);
-
 protected:
+    void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
 };

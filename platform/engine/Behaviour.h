@@ -49,6 +49,7 @@ template <class F> struct RoutineFactoryOf final : RoutineFactory
 //                        finds it active and enabled, before that frame's updates
 //   Update / LateUpdate  every frame while active and enabled, once started
 //   OnApplicationFocus   EngineInstance::SetApplicationFocus, to behaviours that are active and enabled
+//   OnApplicationPause   EngineInstance::SetApplicationPause, to behaviours that are active and enabled
 //   OnApplicationQuit    at shut-down, to every behaviour (enabled or not), before anything is destroyed
 //   OnDestroy            when the behaviour or its object is destroyed
 //   OnTransformParentChanged, OnTransformChildrenChanged, OnRectTransformDimensionsChange
@@ -96,6 +97,7 @@ protected:
     // Each immediate-mode drawing pass of the frame (stage 9), after LateUpdate.
     virtual void OnGUI() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}

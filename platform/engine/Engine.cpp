@@ -203,6 +203,11 @@ void EngineInstance::SetApplicationFocus(bool focused)
     m_state->objects.SendApplicationFocus(focused);
 }
 
+void EngineInstance::SetApplicationPause(bool paused)
+{
+    m_state->objects.SendApplicationPause(paused);
+}
+
 void EngineInstance::Shutdown()
 {
     auto& s = *m_state;

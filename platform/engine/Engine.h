@@ -89,6 +89,9 @@ public:
     void RunStage(FrameStage stage);
     // Sends OnApplicationFocus to the behaviours that are active and enabled.
     void SetApplicationFocus(bool focused);
+    // Sends OnApplicationPause to the behaviours that are active and enabled (the device pausing the
+    // application, or resuming it).
+    void SetApplicationPause(bool paused);
     // OnApplicationQuit to every behaviour, then every object is destroyed (disable and destroy hooks),
     // every routine and invocation stopped, then the systems shut down; IsPlaying becomes false. Runs
     // once; refused (std::logic_error) from inside a frame or a hook.

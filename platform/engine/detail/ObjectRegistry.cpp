@@ -428,6 +428,13 @@ void ObjectRegistry::SendApplicationFocus(bool focused)
         [focused](Behaviour& b) { b.OnApplicationFocus(focused); });
 }
 
+void ObjectRegistry::SendApplicationPause(bool paused)
+{
+    SendToBehaviours(
+        m_behaviours, "OnApplicationPause", [](const Behaviour& b) { return b.m_enableNotified; },
+        [paused](Behaviour& b) { b.OnApplicationPause(paused); });
+}
+
 void ObjectRegistry::SendApplicationQuit()
 {
     SendToBehaviours(

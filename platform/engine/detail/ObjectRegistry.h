@@ -73,6 +73,7 @@ public:
     void RunLateUpdate();
     void RunOnGUI();
     void SendApplicationFocus(bool focused);
+    void SendApplicationPause(bool paused);
     void SendApplicationQuit();
 
     void ProcessDeferredDestroys();

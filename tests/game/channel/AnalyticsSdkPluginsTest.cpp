@@ -279,9 +279,9 @@ TEST_F(AnalyticsSdkPluginsTest, NothingIsReportedBeforeInitialisation)
 TEST_F(AnalyticsSdkPluginsTest, TheDualLifecycleTellsTheUsageSdkOfPausesAndTheQuit)
 {
     Platform::Engine::SceneObject* object = Platform::Engine::SceneObject::Create("hook");
-    auto* hook = object->AddComponent<CorvaGame::DualAnalyticsLifeCircle>();
-    hook->OnApplicationPause(true);
-    hook->OnApplicationPause(false);
+    object->AddComponent<CorvaGame::DualAnalyticsLifeCircle>();
+    harness.Engine().SetApplicationPause(true);
+    harness.Engine().SetApplicationPause(false);
     EXPECT_EQ(Calls(), (Lines{"Usage.OnPause()", "Usage.OnResume()"}));
     harness.Engine().Shutdown();
     EXPECT_EQ(Calls(), (Lines{"Usage.OnKillProcess()", "GameAnalytics.OnEnd()"}));

@@ -210,7 +210,7 @@ TEST_F(BehaviourTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn)
     EXPECT_NE(records[0].stackTrace.find("Update of"), std::string::npos) << records[0].stackTrace;
 }
 
-TEST_F(BehaviourTest, FocusGoesToEnabledBehavioursAndQuitToAll)
+TEST_F(BehaviourTest, FocusAndPauseGoToEnabledBehavioursAndQuitToAll)
 {
     Add("on");
     Recorder& off = Add("off");
@@ -218,6 +218,10 @@ TEST_F(BehaviourTest, FocusGoesToEnabledBehavioursAndQuitToAll)
     journal.Clear();
     harness.Engine().SetApplicationFocus(false);
     EXPECT_EQ(journal.Joined(), "on.Focus(False)");
+    journal.Clear();
+    harness.Engine().SetApplicationPause(true);
+    harness.Engine().SetApplicationPause(false);
+    EXPECT_EQ(journal.Joined(), "on.Pause(True) on.Pause(False)");
     journal.Clear();
     harness.Engine().Shutdown();
     EXPECT_EQ(journal.Joined(), "on.Quit off.Quit on.OnDisable on.OnDestroy off.OnDestroy");

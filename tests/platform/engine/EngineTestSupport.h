@@ -54,6 +54,7 @@ protected:
     }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnApplicationFocus(bool focused) override { Note(focused ? "Focus(True)" : "Focus(False)"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause(True)" : "Pause(False)"); }
     void OnApplicationQuit() override { Note("Quit"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override
