@@ -255,4 +255,22 @@ TEST_F(RecordUtilityTest, ByPathOnlyFilesInTheDataFoldersAreReadAndThePathIsNorm
     EXPECT_THROW(RecordUtility::ToAudioClip((persistent / "Record" / "none.wav").string()), RecordUtility::DecodeError);
 }
 
+TEST_F(RecordUtilityTest, TheFuzzSeedsAreWhatTheEncoderWrites)
+{
+    const auto seed = [](const char* name) {
+        std::ifstream in(std::filesystem::path(CORVA_SOURCE_DIR) / "fuzz/corpus/wav_clip" / name, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto ramp = [](int count) {
+        std::vector<float> samples;
+        for (int i = 0; i < count; ++i)
+        {
+            samples.push_back(static_cast<float>(i % 16) / 16.0F - 0.5F);
+        }
+        return samples;
+    };
+    EXPECT_EQ(seed("mono.wav"), Encode(ramp(64), 1, 8'000));
+    EXPECT_EQ(seed("stereo.wav"), Encode(ramp(64), 2, 22'050));
+}
+
 } // namespace
