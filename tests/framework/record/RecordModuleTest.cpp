@@ -16,6 +16,7 @@
 #include "framework/download/DownloadModule.h"
 #include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/Framework.h"
+#include "framework/log/CDebug.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/MainThreadHandOver.h"
 #include "framework/kernel/MessageModule.h"
@@ -330,6 +331,80 @@ TEST_F(RecordModuleTest, TheMusicComesBackOnceTheRecordingAndTheClipDuringItHave
     Step();
     EXPECT_TRUE(ended.empty()) << "a cancelled recording reports nothing";
     EXPECT_TRUE(Files() == std::vector<std::string>{"short.wav"});
+}
+
+TEST_F(RecordModuleTest, TheUploadAddressTakesOneQuestionMarkAndADigestOfTheCurrentName)
+{
+    const std::vector<uint8_t> file{1, 2, 3};
+    const struct
+    {
+        const char* base;
+        const char* start;
+    } cases[] = {
+        {"https://h/up?", "https://h/up?zone="},
+        {"https://h/up", "https://h/up?zone="},
+        {"https://h/up?a=1", "https://h/up?a=1?zone="},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(record->GetUploadUri(std::string(c.base), file).rfind(c.start, 0), 0u) << c.base;
+    }
+    EXPECT_EQ(record->GetUploadUri(std::nullopt, file), "");
+    EXPECT_EQ(record->GetUploadUri(std::string("https://h/up"), {}), "https://h/up");
+
+    const std::string first = record->GetUploadUri(std::string("u"), file);
+    EXPECT_EQ(first, "u?zone=7&name=%E5%B0%8F%E6%98%8E&guid=42&md5=" + record->Md5());
+    player->name = "A b~'(*)!";
+    const std::string second = record->GetUploadUri(std::string("u"), file);
+    EXPECT_EQ(second.rfind("u?zone=7&name=A%20b~'(*)!&guid=42&md5=", 0), 0u) << second;
+    EXPECT_NE(first.substr(first.size() - 32), second.substr(second.size() - 32));
+}
+
+TEST_F(RecordModuleTest, StartsWithoutAMicrophoneOrWhileRecordingAndOtherDownloadReportsDoNothing)
+{
+    record->StartRecord("");
+    MicrophoneFeed::Disconnect("mic");
+    record->StartRecord(Upload());
+    Step(2);
+    EXPECT_FALSE(record->IsRecording());
+    EXPECT_EQ(bubbles, std::vector<std::string>{"未检测到录音设备"});
+
+    MicrophoneFeed::Connect("mic");
+    record->StartRecord(Upload());
+    record->EndRecord(); // before the queued start: nothing to end
+    ASSERT_TRUE(RunUntil([&] { return record->IsRecording(); }, 5));
+    const auto buffer = record->Clip();
+    record->StartRecord(Upload());
+    Step(2);
+    EXPECT_EQ(record->Clip(), buffer) << "a start while recording is ignored";
+    record->CancelRecord();
+    EXPECT_FALSE(record->IsRecording());
+
+    RecordDownloadHandler handler;
+    handler.OnDownloadSucessed(5, "x", RecordUtility::FromAudioClip(*buffer, "other"));
+    handler.OnDownloadFailed(6, "x");
+    Step(2);
+    EXPECT_EQ(played, 0);
+    EXPECT_EQ(bubbles.size(), 1u);
+    EXPECT_TRUE(ended.empty());
+}
+
+TEST_F(RecordModuleTest, AFileGoneBeforeTheAnswerIsStillReportedUnderTheStoredName)
+{
+    m_UploadPath = "voice/upload/key/gone";
+    CDebug::IsTestState = true;
+    ASSERT_NO_FATAL_FAILURE(Record(1.5F));
+    record->EndRecord();
+    std::filesystem::remove(Folder() / (record->TmpFileName() + ".wav"));
+    EXPECT_EQ(AwaitEnd(), (Ended{0, "gone", 2}));
+    CDebug::IsTestState = false;
+    EXPECT_TRUE(Files().empty());
+    bool logged = false;
+    for (const auto& line : m_Log.Lines())
+    {
+        logged = logged || line.text.find("文件不存在----------------") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
 }
 
 } // namespace
