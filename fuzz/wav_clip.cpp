@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         }
         const auto samples = static_cast<int64_t>(clip->Samples()) * clip->Channels();
-        if (clip->Samples() < 1 || samples > Platform::Engine::AudioClip::MaxSamples || samples > static_cast<int64_t>(size))
+        if (clip->Samples() < 1 || samples > Platform::Engine::AudioClip::MaxSamples ||
+            samples > static_cast<int64_t>(size))
         {
             __builtin_trap();
         }

@@ -55,7 +55,8 @@ RecordModule* Modules::Record()
 
 void RecordDownloadHandler::OnDownloadProcess(int64_t, const std::string&, int, int) {}
 
-void RecordDownloadHandler::OnDownloadSucessed(int64_t taskID, const std::string&, const std::vector<uint8_t>& data)
+void RecordDownloadHandler::OnDownloadSucessed(int64_t taskID, const std::string&,
+                                               const std::vector<uint8_t>& data)
 {
     if (taskID != 0)
     {
@@ -202,8 +203,9 @@ void RecordModule::EndRecord()
     const int position = Microphone::GetPosition(Device);
     const int channels = clip->Channels();
     std::vector<float> samples(static_cast<std::size_t>(position) * static_cast<std::size_t>(channels));
-    auto cut = position > 0 ? Platform::Engine::AudioClip::Create(clip->name, position, channels, clip->Frequency())
-                            : nullptr;
+    auto cut = position > 0
+                   ? Platform::Engine::AudioClip::Create(clip->name, position, channels, clip->Frequency())
+                   : nullptr;
     if (cut && clip->GetData(samples, 0))
     {
         cut->SetData(samples, 0);
@@ -220,7 +222,8 @@ void RecordModule::EndRecord()
         }
         catch (const std::exception& error)
         {
-            CDebug::LogError("the voice file {0} was not written: {1}", tmpFileName, std::string(error.what()));
+            CDebug::LogError("the voice file {0} was not written: {1}", tmpFileName,
+                             std::string(error.what()));
         }
     }
     UploadRecord(bytes);
@@ -262,7 +265,8 @@ void RecordModule::UploadRecord(const std::vector<uint8_t>& bytes)
     Behaviour()->StartRoutine(Upload(url, bytes, Recorded{tmpFileName, static_cast<int32_t>(seconds)}));
 }
 
-std::string RecordModule::GetUploadUri(const std::optional<std::string>& url, const std::vector<uint8_t>& file)
+std::string RecordModule::GetUploadUri(const std::optional<std::string>& url,
+                                       const std::vector<uint8_t>& file)
 {
     if (!url || file.empty())
     {
@@ -294,7 +298,8 @@ std::string RecordModule::GetUploadUri(const std::optional<std::string>& url, co
     {
         address += '?';
     }
-    return address + "zone=" + std::to_string(m_zone) + "&name=" + m_nameUri + "&guid=" + *m_guid + "&md5=" + m_md5;
+    return address + "zone=" + std::to_string(m_zone) + "&name=" + m_nameUri + "&guid=" + *m_guid +
+           "&md5=" + m_md5;
 }
 
 Platform::Routine RecordModule::Upload(std::string url, std::vector<uint8_t> bytes, Recorded recorded)
@@ -320,7 +325,8 @@ Platform::Routine RecordModule::Upload(std::string url, std::vector<uint8_t> byt
         co_return;
     }
     const std::vector<uint8_t>& answer = request->Bytes();
-    const std::optional<std::string> key = GetFileName(std::string_view(reinterpret_cast<const char*>(answer.data()), answer.size()));
+    const std::optional<std::string> key =
+        GetFileName(std::string_view(reinterpret_cast<const char*>(answer.data()), answer.size()));
     if (!key || !IsClipName(*key))
     {
         CDebug::LogError("voice upload: the answer names no clip the client can keep");
@@ -358,8 +364,8 @@ bool RecordModule::IsClipName(std::string_view name)
     return std::all_of(name.begin(), name.end(),
                        [](char c)
                        {
-                           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                  c == '.' || c == '_' || c == '~' || c == '-';
+                           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                  (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '~' || c == '-';
                        });
 }
 

@@ -25,8 +25,10 @@ class WWWRequest;
 class RecordDownloadHandler : public IDownloadEventHandler
 {
 public:
-    void OnDownloadProcess(int64_t taskID, const std::string& file, int process, int hasDownloadLength) override;
-    void OnDownloadSucessed(int64_t taskID, const std::string& file, const std::vector<uint8_t>& data) override;
+    void OnDownloadProcess(int64_t taskID, const std::string& file, int process,
+                           int hasDownloadLength) override;
+    void OnDownloadSucessed(int64_t taskID, const std::string& file,
+                            const std::vector<uint8_t>& data) override;
     void OnDownloadFailed(int64_t taskID, const std::string& file) override;
 };
 

@@ -85,15 +85,17 @@ bool InFolder(const std::filesystem::path& path, const std::string& folder)
 
 } // namespace
 
-std::vector<uint8_t> RecordUtility::FromAudioClip(const Platform::Engine::AudioClip& clip, const std::string& fileName)
+std::vector<uint8_t> RecordUtility::FromAudioClip(const Platform::Engine::AudioClip& clip,
+                                                  const std::string& fileName)
 {
     std::optional<std::string> path;
     return FromAudioClip(clip, path, fileName, true, "Record");
 }
 
 std::vector<uint8_t> RecordUtility::FromAudioClip(const Platform::Engine::AudioClip& clip,
-                                                  std::optional<std::string>& filepath, const std::string& filename,
-                                                  bool saveAsFile, const std::string& dirname)
+                                                  std::optional<std::string>& filepath,
+                                                  const std::string& filename, bool saveAsFile,
+                                                  const std::string& dirname)
 {
     Stream stream;
     const int64_t samples = static_cast<int64_t>(clip.Samples()) * clip.Channels();
@@ -137,7 +139,8 @@ int RecordUtility::WriteFileFormat(Stream& stream, int channels, int sampleRate,
 int RecordUtility::WriteFileData(Stream& stream, const Platform::Engine::AudioClip& clip)
 {
     // Every channel's samples count in the size, so a stereo file's sizes match its bytes.
-    std::vector<float> samples(static_cast<std::size_t>(clip.Samples()) * static_cast<std::size_t>(clip.Channels()));
+    std::vector<float> samples(static_cast<std::size_t>(clip.Samples()) *
+                               static_cast<std::size_t>(clip.Channels()));
     if (!samples.empty() && !clip.GetData(samples, 0))
     {
         std::fill(samples.begin(), samples.end(), 0.0F);
@@ -195,7 +198,8 @@ RecordUtility::ClipRef RecordUtility::ToAudioClip(std::span<const uint8_t> fileB
 {
     if (fileBytes.size() < HeaderSize)
     {
-        throw DecodeError("a WAV file of " + std::to_string(fileBytes.size()) + " bytes is shorter than its header");
+        throw DecodeError("a WAV file of " + std::to_string(fileBytes.size()) +
+                          " bytes is shorter than its header");
     }
     const int32_t subchunk1 = Int32At(fileBytes, 16);
     FormatCode(UInt16At(fileBytes, 20));
@@ -219,13 +223,14 @@ RecordUtility::ClipRef RecordUtility::ToAudioClip(std::span<const uint8_t> fileB
     }
     if (channels == 0 || sampleRate <= 0)
     {
-        throw DecodeError("a WAV file of " + std::to_string(channels) + " channels at " + std::to_string(sampleRate) +
-                          " Hz");
+        throw DecodeError("a WAV file of " + std::to_string(channels) + " channels at " +
+                          std::to_string(sampleRate) + " Hz");
     }
     const int offset = static_cast<int>(headerOffset);
     // Counted before anything is made: the clip's limit bounds what a header can ask for.
     const std::size_t present = DataOf(fileBytes, offset, subchunk2).size();
-    const std::size_t width = bitDepth == 8 || bitDepth == 16 || bitDepth == 24 || bitDepth == 32 ? bitDepth / 8 : 1;
+    const std::size_t width =
+        bitDepth == 8 || bitDepth == 16 || bitDepth == 24 || bitDepth == 32 ? bitDepth / 8 : 1;
     if (present / width > static_cast<std::size_t>(Platform::Engine::AudioClip::MaxSamples))
     {
         throw DecodeError("a WAV file of " + std::to_string(present / width) + " samples is too long");
@@ -251,8 +256,8 @@ RecordUtility::ClipRef RecordUtility::ToAudioClip(std::span<const uint8_t> fileB
     const std::size_t frames = data.size() / channels;
     if (frames == 0 || channels > 8)
     {
-        throw DecodeError("a WAV file of " + std::to_string(frames) + " frames of " + std::to_string(channels) +
-                          " channels makes no clip");
+        throw DecodeError("a WAV file of " + std::to_string(frames) + " frames of " +
+                          std::to_string(channels) + " channels makes no clip");
     }
     ClipRef clip = Platform::Engine::AudioClip::Create(name, static_cast<int>(frames), channels, sampleRate);
     if (!clip)
@@ -275,7 +280,8 @@ RecordUtility::ClipRef RecordUtility::ToAudioClip(const std::string& filePath)
     const int64_t length = FileUtility::GetFileLength(path.string());
     if (length > static_cast<int64_t>(MaxFileBytes))
     {
-        throw DecodeError("the voice file " + path.string() + " of " + std::to_string(length) + " bytes is too large");
+        throw DecodeError("the voice file " + path.string() + " of " + std::to_string(length) +
+                          " bytes is too large");
     }
     std::optional<std::vector<uint8_t>> bytes;
     try
@@ -293,8 +299,8 @@ RecordUtility::ClipRef RecordUtility::ToAudioClip(const std::string& filePath)
     return ToAudioClip(*bytes, "wav");
 }
 
-std::vector<float> RecordUtility::Convert8BitByteArrayToAudioClipData(std::span<const uint8_t> source, int headerOffset,
-                                                                      int dataSize)
+std::vector<float> RecordUtility::Convert8BitByteArrayToAudioClipData(std::span<const uint8_t> source,
+                                                                      int headerOffset, int dataSize)
 {
     const std::span<const uint8_t> bytes = DataOf(source, headerOffset, dataSize);
     std::vector<float> data(bytes.size());
@@ -325,7 +331,8 @@ std::vector<float> RecordUtility::Convert24BitByteArrayToAudioClipData(std::span
     std::vector<float> data(bytes.size() / 3);
     for (std::size_t i = 0; i < data.size(); ++i)
     {
-        const uint32_t bits = static_cast<uint32_t>(bytes[i * 3]) << 8 | static_cast<uint32_t>(bytes[i * 3 + 1]) << 16 |
+        const uint32_t bits = static_cast<uint32_t>(bytes[i * 3]) << 8 |
+                              static_cast<uint32_t>(bytes[i * 3 + 1]) << 16 |
                               static_cast<uint32_t>(bytes[i * 3 + 2]) << 24;
         data[i] = static_cast<float>(static_cast<int32_t>(bits)) * 4.656613e-10F;
     }

@@ -34,17 +34,20 @@ public:
     static constexpr std::size_t MaxFileBytes = std::size_t{1} << 26;
 
     // Encodes the clip and writes it to "{persistent}/Record/{fileName}.wav".
-    static std::vector<uint8_t> FromAudioClip(const Platform::Engine::AudioClip& clip, const std::string& fileName);
+    static std::vector<uint8_t> FromAudioClip(const Platform::Engine::AudioClip& clip,
+                                              const std::string& fileName);
     // Encodes the clip; with saveAsFile it is written to "{persistent}/{dirname}/{filename}.wav" (the folder
     // made when missing, an older file replaced) and filepath names it, otherwise filepath is none.
     static std::vector<uint8_t> FromAudioClip(const Platform::Engine::AudioClip& clip,
-                                              std::optional<std::string>& filepath, const std::string& filename,
-                                              bool saveAsFile, const std::string& dirname);
+                                              std::optional<std::string>& filepath,
+                                              const std::string& filename, bool saveAsFile,
+                                              const std::string& dirname);
 
     // A new clip of that name from WAV bytes; throws DecodeError for bytes it refuses.
     static ClipRef ToAudioClip(std::span<const uint8_t> fileBytes, const std::string& name);
     // The decoded file (named "wav") when the path, normalised, lies in the persistent data folder or the
-    // packaged content folder; none otherwise, unread. Throws DecodeError for a file it cannot read or decode.
+    // packaged content folder; none otherwise, unread. Throws DecodeError for a file it cannot read or
+    // decode.
     static ClipRef ToAudioClip(const std::string& filePath);
 
     static int WriteFileHeader(Stream& stream, int fileSize);
@@ -56,14 +59,14 @@ public:
 
     static std::string FormatCode(uint16_t code);
     // The samples of the data chunk whose size field is at headerOffset, `dataSize` bytes of them.
-    static std::vector<float> Convert8BitByteArrayToAudioClipData(std::span<const uint8_t> source, int headerOffset,
-                                                                  int dataSize);
-    static std::vector<float> Convert16BitByteArrayToAudioClipData(std::span<const uint8_t> source, int headerOffset,
-                                                                   int dataSize);
-    static std::vector<float> Convert24BitByteArrayToAudioClipData(std::span<const uint8_t> source, int headerOffset,
-                                                                   int dataSize);
-    static std::vector<float> Convert32BitByteArrayToAudioClipData(std::span<const uint8_t> source, int headerOffset,
-                                                                   int dataSize);
+    static std::vector<float> Convert8BitByteArrayToAudioClipData(std::span<const uint8_t> source,
+                                                                  int headerOffset, int dataSize);
+    static std::vector<float> Convert16BitByteArrayToAudioClipData(std::span<const uint8_t> source,
+                                                                   int headerOffset, int dataSize);
+    static std::vector<float> Convert24BitByteArrayToAudioClipData(std::span<const uint8_t> source,
+                                                                   int headerOffset, int dataSize);
+    static std::vector<float> Convert32BitByteArrayToAudioClipData(std::span<const uint8_t> source,
+                                                                   int headerOffset, int dataSize);
 
     RecordUtility() = delete;
 };

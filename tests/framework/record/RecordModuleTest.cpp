@@ -13,14 +13,14 @@
 
 #include "framework/app/KernelModules.h"
 #include "framework/base/ClassState.h"
-#include "framework/download/DownloadModule.h"
 #include "framework/base/CoroutineUtility.h"
+#include "framework/download/DownloadModule.h"
 #include "framework/kernel/Framework.h"
-#include "framework/log/CDebug.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/MainThreadHandOver.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/record/IRecordServices.h"
 #include "framework/record/RecordUtility.h"
@@ -86,12 +86,14 @@ protected:
         ASSERT_NE(record, nullptr) << "the module is registered and created";
         ASSERT_NE(audio, nullptr);
         MessageModule* bus = Modules::Message();
-        bus->Register(CorvaGame::GM::RecordEnd,
-                      OnMessage(this, [this](const BaseMessage& m)
-                                { ended.emplace_back(m.Get<int32_t>(0), m.Get<std::string>(1), m.Get<int32_t>(2)); }));
+        bus->Register(
+            CorvaGame::GM::RecordEnd,
+            OnMessage(this, [this](const BaseMessage& m)
+                      { ended.emplace_back(m.Get<int32_t>(0), m.Get<std::string>(1), m.Get<int32_t>(2)); }));
         bus->Register(CorvaGame::GM::RecordPlay, OnMessage(this, [this](const BaseMessage&) { ++played; }));
-        bus->Register(CorvaGame::NOTIFY::ShowMessageBubble,
-                      OnMessage(this, [this](const BaseMessage& m) { bubbles.push_back(m.Get<std::string>(0)); }));
+        bus->Register(
+            CorvaGame::NOTIFY::ShowMessageBubble,
+            OnMessage(this, [this](const BaseMessage& m) { bubbles.push_back(m.Get<std::string>(0)); }));
         MicrophoneFeed::Connect("mic");
         DownloadModule::StartUp();
     }
@@ -129,7 +131,8 @@ protected:
         record->StartRecord(Upload(m_UploadPath));
         ASSERT_TRUE(RunUntil([&] { return record->IsRecording(); }, 5));
         Hear(seconds);
-        ASSERT_TRUE(RunUntil([&] { return record->RealRecordTime() >= seconds || !record->IsRecording(); }, 2000));
+        ASSERT_TRUE(
+            RunUntil([&] { return record->RealRecordTime() >= seconds || !record->IsRecording(); }, 2000));
     }
 
     // Waits for the upload's answer and the module's report of it.
@@ -216,12 +219,14 @@ TEST_F(RecordModuleTest, ARecordingIsCutUploadedWithItsDigestRenamedAndReportedI
     // The peer checked the digest of the name's bytes and the file, and got the name escaped.
     const auto uploads = m_Served.Peer().UploadLog();
     ASSERT_EQ(uploads.size(), 1u);
-    EXPECT_EQ(uploads[0], "voice zone 7 name 小明 guid 42 field file file file.dat type application/octet-stream bytes " +
-                              std::to_string(bytes.size()) + " md5 OK");
+    EXPECT_EQ(uploads[0],
+              "voice zone 7 name 小明 guid 42 field file file file.dat type application/octet-stream bytes " +
+                  std::to_string(bytes.size()) + " md5 OK");
     const auto requests = m_Served.Peer().RequestLog();
     ASSERT_FALSE(requests.empty());
-    EXPECT_NE(requests.back().find("/voice/upload?zone=7&name=%E5%B0%8F%E6%98%8E&guid=42&md5=" + record->Md5()),
-              std::string::npos)
+    EXPECT_NE(
+        requests.back().find("/voice/upload?zone=7&name=%E5%B0%8F%E6%98%8E&guid=42&md5=" + record->Md5()),
+        std::string::npos)
         << requests.back();
 }
 
@@ -237,8 +242,9 @@ TEST_F(RecordModuleTest, TheThirtySecondLimitEndsTheRecordingByItself)
 
 TEST_F(RecordModuleTest, AnAnswerWithoutAPlainKeyFailsAndTheFileKeepsItsTimeStampName)
 {
-    for (const char* path : {"voice/upload/key/a%2Fb", "voice/upload/key/%2E%2E", "voice/upload/key/a%5Cb",
-                             "voice/upload/nokey", "voice/upload/text", "voice/upload/big", "status/500/voice/upload"})
+    for (const char* path :
+         {"voice/upload/key/a%2Fb", "voice/upload/key/%2E%2E", "voice/upload/key/a%5Cb", "voice/upload/nokey",
+          "voice/upload/text", "voice/upload/big", "status/500/voice/upload"})
     {
         m_UploadPath = path;
         ASSERT_NO_FATAL_FAILURE(Record(1.5F));

@@ -104,8 +104,8 @@ TEST_F(RecordUtilityTest, SamplesRoundHalfToEvenAndStayInSixteenBits)
         float sample;
         int written;
     } cases[] = {
-        {1.0F, 32767},   {-1.0F, -32767}, {0.5F, 16384},  {-0.5F, -16384}, {0.25F, 8192},
-        {0.0F, 0},       {1.5F, 32767},   {-2.0F, -32768}, {1.0F / 32767.0F, 1},
+        {1.0F, 32767}, {-1.0F, -32767}, {0.5F, 16384},   {-0.5F, -16384},      {0.25F, 8192},
+        {0.0F, 0},     {1.5F, 32767},   {-2.0F, -32768}, {1.0F / 32767.0F, 1},
     };
     for (const auto& c : cases)
     {
@@ -195,7 +195,8 @@ TEST_F(RecordUtilityTest, OtherDepthsAndLayoutsDecodeByTheirBitsAndFormatChunkSi
 TEST_F(RecordUtilityTest, HostileHeadersAreRefusedAndADataSizePastTheEndIsClamped)
 {
     const auto good = Encode(std::vector<float>{0.1F, 0.2F, 0.3F});
-    const auto with = [&](auto change) {
+    const auto with = [&](auto change)
+    {
         auto bytes = good;
         change(bytes);
         return bytes;
@@ -252,16 +253,20 @@ TEST_F(RecordUtilityTest, ByPathOnlyFilesInTheDataFoldersAreReadAndThePathIsNorm
     ASSERT_EQ(escape.string().rfind(persistent.string(), 0), 0u);
     EXPECT_EQ(RecordUtility::ToAudioClip(escape.string()), nullptr);
     // A file that is not there fails like a bad one.
-    EXPECT_THROW(RecordUtility::ToAudioClip((persistent / "Record" / "none.wav").string()), RecordUtility::DecodeError);
+    EXPECT_THROW(RecordUtility::ToAudioClip((persistent / "Record" / "none.wav").string()),
+                 RecordUtility::DecodeError);
 }
 
 TEST_F(RecordUtilityTest, TheFuzzSeedsAreWhatTheEncoderWrites)
 {
-    const auto seed = [](const char* name) {
-        std::ifstream in(std::filesystem::path(CORVA_SOURCE_DIR) / "fuzz/corpus/wav_clip" / name, std::ios::binary);
+    const auto seed = [](const char* name)
+    {
+        std::ifstream in(std::filesystem::path(CORVA_SOURCE_DIR) / "fuzz/corpus/wav_clip" / name,
+                         std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     };
-    const auto ramp = [](int count) {
+    const auto ramp = [](int count)
+    {
         std::vector<float> samples;
         for (int i = 0; i < count; ++i)
         {
