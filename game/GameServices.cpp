@@ -29,6 +29,7 @@
 #include "game/net/NetServices.h"
 #include "game/report/BugReporter.h"
 #include "game/channel/SYSSDKPlugin.h"
+#include "game/chat/RecordServices.h"
 #include "game/fight/FightServices.h"
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
@@ -124,6 +125,7 @@ void RegisterGameServices()
     RegisterRoleServices();
     RegisterFightServices();
     RegisterSettingsServices();
+    RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();
     InstallSmallSevenBridge();

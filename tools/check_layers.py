@@ -40,6 +40,7 @@ FOLDERS = [
     ("framework/richtext", "corva_framework", 1),  # the mark-up stages, the text mesh, its canvas parts
     ("framework/lua", "corva_framework", 1),  # the script file cache, the script module and its looper
     ("framework/model", "corva_framework", 2),  # scene objects, their pools, particles and effects
+    ("framework/record", "corva_framework", 2),  # the voice module and its WAV codec
     ("framework/gui", "corva_framework", 3),  # the GUI module, windows, elements, events, tweens
     ("framework/gui/controls", "corva_framework", 4),  # the controls built on the element
     ("framework/gui/script", "corva_framework", 5),  # the "GUI" script table and the GUI's installation
@@ -79,6 +80,7 @@ FOLDERS = [
     ("game/settings", "corva_game", 9),  # the system settings manager, built on the archive and the roles
     ("game/debug", "corva_game", 9),  # the device-test behaviours
     ("game/channel", "corva_game", 9),  # the channel SDK plugins, their manager, analytics and share tools
+    ("game/chat", "corva_game", 9),
     ("game/script", "corva_game", 10),  # the script faces "CL" and "LD", over every subsystem above
     ("game", "corva_game", 11),  # game/GameServices, which registers them all
     # corva_update, lowest level first: the file lists and the operator list, the update flow built on
