@@ -1,0 +1,209 @@
+// Sending through a loopback game server: chat lines with their mark-up, the "@" commands by
+// game-master level and channel, and the speech bubble over the speaker's plate.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/gui/GUIModule.h"
+#include "framework/gui/script/GUIServices.h"
+#include "framework/net/WireReader.h"
+#include "framework/utility/Logic_define.h"
+#include "game/chat/ChatDataManager.h"
+#include "game/chat/ChatHooks.h"
+#include "game/role/RoleAttribute.h"
+#include "game/role/RoleData.h"
+#include "game/role/RoleName.h"
+#include "protocol/messages/ClientCSMessages.h"
+#include "protocol/messages/ClientGSMessages.h"
+#include "tests/game/role/RoleServerTestSupport.h"
+
+namespace
+{
+
+using namespace NetworkProtocol;
+using CorvaGame::ChatDataManager;
+using CorvaGame::eRoleType;
+using CorvaGame::NOTIFY;
+
+constexpr uint64_t SelfId = 4294967301;
+constexpr uint64_t OtherId = 4294967302;
+
+class ChatSendingTest : public CorvaTest::RoleServerFixture
+{
+protected:
+    void RegisterManagers() override { CorvaFramework::InstallGUIServices(); }
+    void SetUp() override
+    {
+        RoleServerFixture::SetUp();
+        ChatDataManager::ResetInstanceForTests();
+        CorvaGame::ChatHooks::Current() = {};
+        ChatDataManager::Instance().Initialization();
+        self = Roles().CreateSelf(eRoleType::Player, SelfId);
+        ASSERT_NE(self, nullptr);
+        Step();
+        seen = server.Frames().size();
+    }
+    void TearDown() override
+    {
+        ChatDataManager::ResetInstanceForTests();
+        CorvaGame::ChatHooks::Current() = {};
+        RoleServerFixture::TearDown();
+    }
+
+    void SetGameMaster(int32_t level)
+    {
+        self->Attribute()->Set(CorvaGame::Logic_define::role_attr::role_gm_level, level);
+    }
+    void Type(uint8_t channel, const std::string& text)
+    {
+        Bus().Send(NOTIFY::SendChatMsg, std::to_string(channel), text);
+        Step();
+    }
+    // The next chat or command request the server takes, as "chat <type> <text>" or "gm <cmd>|<param>";
+    // a marker line sent after each case tells that nothing came before it.
+    std::string NextRequest()
+    {
+        Bus().Send(NOTIFY::SendChatMsgWithoutSave, std::string("99"), std::string("marker"));
+        Step();
+        for (;;)
+        {
+            const size_t before = seen;
+            if (!PumpNetwork([&] { return server.Frames().size() > before; }))
+            {
+                return "nothing";
+            }
+            const CorvaTest::ClientFrame frame = server.Frames()[seen++];
+            CorvaFramework::WireReader reader(frame.body);
+            if (frame.moduleId == 2 && frame.protocolId == RelationChatReq::protocolid)
+            {
+                const auto request = RelationChatReq::FromStream(reader);
+                const std::string text = "chat " + std::to_string(request->type) + " " + request->message;
+                if (text != "chat 99 marker")
+                {
+                    // Take the marker too.
+                    const std::string marker = NextMarker();
+                    return marker == "chat 99 marker" ? text : text + " / " + marker;
+                }
+                return "nothing";
+            }
+            if (frame.moduleId == 3 && frame.protocolId == GMCommandReq::protocolid)
+            {
+                const auto request = GMCommandReq::FromStream(reader);
+                const std::string text = "gm " + request->cmd + "|" + request->param;
+                const std::string marker = NextMarker();
+                return marker == "chat 99 marker" ? text : text + " / " + marker;
+            }
+        }
+    }
+    std::string NextMarker()
+    {
+        for (;;)
+        {
+            const size_t before = seen;
+            if (!PumpNetwork([&] { return server.Frames().size() > before; }))
+            {
+                return "no marker";
+            }
+            const CorvaTest::ClientFrame frame = server.Frames()[seen++];
+            if (frame.moduleId == 2 && frame.protocolId == RelationChatReq::protocolid)
+            {
+                CorvaFramework::WireReader reader(frame.body);
+                const auto request = RelationChatReq::FromStream(reader);
+                return "chat " + std::to_string(request->type) + " " + request->message;
+            }
+        }
+    }
+
+    CorvaGame::Role* self = nullptr;
+    size_t seen = 0;
+};
+
+TEST_F(ChatSendingTest, AtLinesAreCommandsOnTheCurrentChannelByGameMasterLevel)
+{
+    struct Case
+    {
+        int32_t gmLevel;
+        uint8_t channel;
+        const char* typed;
+        const char* sent;
+    };
+    const std::vector<Case> cases = {
+        {1, 1, "@@rsall", "nothing"},
+        {1, 1, "@@uils", "nothing"},
+        {1, 1, "@@uile", "nothing"},
+        {1, 1, "@@dw  BagUI ", "nothing"},
+        {1, 1, "@@rs", "nothing"},
+        {1, 1, "@@rc nosuchtable", "nothing"},
+        {1, 1, "@additem 5 3", "gm additem|5 3"},
+        {0, 1, "@additem 5 3", "gm additem|5 3"},
+        {0, 1, "@@rsall", "gm @rsall|"},
+        {1, 1, "@@test", "gm test|"},
+        {1, 1, "@@other x", "gm other|x"},
+        {0, 1, "@help", "gm help|"},
+        {1, 2, "@additem 5 3", "chat 2 @additem 5 3"},
+        {0, 10, "hello", "chat 10 hello"},
+    };
+    bool overlay = false;
+    CorvaGame::ChatHooks::Current().SetSceneInfoOverlay = [&](bool on) { overlay = on; };
+    for (const Case& c : cases)
+    {
+        SetGameMaster(c.gmLevel);
+        Type(c.channel, c.typed);
+        EXPECT_EQ(NextRequest(), c.sent) << c.gmLevel << " " << int(c.channel) << " " << c.typed;
+    }
+    EXPECT_TRUE(overlay);
+    EXPECT_FALSE(CorvaFramework::Modules::GUI()->isListenUIEvt); // @@uils, then @@uile
+    EXPECT_TRUE(log.Contains("Destroy wnd BagUI"));
+}
+
+TEST_F(ChatSendingTest, TheCopiedNameBecomesAPlayerLinkOnlyWithItsGuid)
+{
+    ChatDataManager& chat = ChatDataManager::Instance();
+    chat.SetCopyedName("Lu");
+    Type(10, "hi Lu and Lu");
+    EXPECT_EQ(NextRequest(), "chat 10 hi Lu and Lu");
+    chat.SetCopyedGuid("42");
+    Type(10, "hi Lu and Lu");
+    EXPECT_EQ(NextRequest(), "chat 10 hi #UILINK<WND:playerName,STR:Lu># and #UILINK<WND:playerName,STR:Lu>#");
+    // A channel that is no byte, or a missing text, sends nothing.
+    Bus().Send(NOTIFY::SendChatMsg, std::string("256"), std::string("x"));
+    Bus().Send(NOTIFY::SendChatMsg, std::string("10"));
+    Step();
+    EXPECT_EQ(NextRequest(), "nothing");
+}
+
+TEST_F(ChatSendingTest, ASpokenLineShowsOnTheSpeakersPlateButNotARecordOrRecruitLine)
+{
+    CorvaGame::Role* other = Roles().GetOrCreateRole(eRoleType::Player, OtherId);
+    ASSERT_NE(other, nullptr);
+    other->Data()->SetNickName("Lu");
+    other->Data()->SetIsLimitVisible(true);
+    Step();
+    ASSERT_EQ(Roles().GetRoleByName("Lu"), other);
+    const auto line = [](uint8_t type, const std::string& text)
+    {
+        auto notice = RelationChatNtf::Create();
+        notice->type = type;
+        notice->chat_message = CHAT_MSG::Create();
+        notice->chat_message->role_name = "Lu:12345";
+        notice->chat_message->message = text;
+        ChatDataManager::Instance().OnRecvRelationChatNtf_ClientGS(*notice);
+    };
+    struct Case
+    {
+        uint8_t type;
+        const char* text;
+        bool bubble;
+    };
+    for (const Case& c : {Case{10, "hi", true}, Case{10, "#RECORDLINK<RecordName:a.wav>#", false},
+                          Case{8, "recruit", false}, Case{1, "near", true}})
+    {
+        const size_t before = other->Name()->QueuedCount();
+        line(c.type, c.text);
+        EXPECT_EQ(other->Name()->QueuedCount() > before, c.bubble) << int(c.type) << " " << c.text;
+        Step();
+    }
+}
+
+} // namespace
