@@ -1,10 +1,13 @@
 // The chat layer's registration: the manager in the feature registry, the game server rows it acts on,
 // the global module's notices and the fight texts' chat hooks.
 
+#include <algorithm>
+
 #include "game/app/GlobalImpl.h"
 #include "game/app/LogicDataManager.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/fight/FightChatHooks.h"
+#include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "protocol/messages/GlobalMessages.h"
@@ -17,9 +20,17 @@ namespace
 
 using namespace NetworkProtocol;
 
+// The module-3 rows are written apart from this layer: a row takes the operation once it names the slot
+// and is no longer marked pending, so the two land in either order.
 template <uint16_t Id, class Message>
 void Forward(std::string_view slot, void (ChatDataManager::*operation)(const Message&))
 {
+    const GameServerRoute* route = GameServerRouting::Find(Id);
+    if (route == nullptr || route->IsPending() ||
+        std::find(route->Slots().begin(), route->Slots().end(), slot) == route->Slots().end())
+    {
+        return;
+    }
     GameServerRouting::Install<Id>(slot, [operation](Message& message)
                                    { (ChatDataManager::Instance().*operation)(message); });
 }

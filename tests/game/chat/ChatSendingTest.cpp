@@ -9,6 +9,10 @@
 #include "framework/gui/script/GUIServices.h"
 #include "framework/net/WireReader.h"
 #include "framework/utility/Logic_define.h"
+#include "game/app/GameDataManager.h"
+#include "game/archive/ArchiveServices.h"
+#include "game/archive/ArchiverManager.h"
+#include "game/archive/SaveRecordArchiver.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/chat/ChatHooks.h"
 #include "game/role/RoleAttribute.h"
@@ -32,7 +36,11 @@ constexpr uint64_t OtherId = 4294967302;
 class ChatSendingTest : public CorvaTest::RoleServerFixture
 {
 protected:
-    void RegisterManagers() override { CorvaFramework::InstallGUIServices(); }
+    void RegisterManagers() override
+    {
+        CorvaFramework::InstallGUIServices();
+        CorvaGame::RegisterArchiveServices();
+    }
     void SetUp() override
     {
         RoleServerFixture::SetUp();
@@ -49,6 +57,7 @@ protected:
         ChatDataManager::ResetInstanceForTests();
         CorvaGame::ChatHooks::Current() = {};
         RoleServerFixture::TearDown();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.ArchiverManager");
     }
 
     void SetGameMaster(int32_t level)
@@ -115,9 +124,79 @@ protected:
         }
     }
 
+    static CorvaGame::SaveRecordArchiver& Stored()
+    {
+        return *CorvaGame::Managers::Archiver()->Get<CorvaGame::SaveRecordArchiver>();
+    }
+    static void SetChatSetting(int32_t type, uint8_t value)
+    {
+        Stored().SaveSyatemSetting(static_cast<int32_t>(CorvaGame::SystemSetting::ChatSetting), type, value, false);
+    }
+
     CorvaGame::Role* self = nullptr;
     size_t seen = 0;
 };
+
+TEST_F(ChatSendingTest, TheRecruitShieldFiltersByLevelAndNeverTheOwnLine)
+{
+    CorvaFramework::CDebug::IsTestState = true;
+    ChatDataManager& chat = ChatDataManager::Instance();
+    const std::string recruit = "#UILINK<WND:申请入队,PARAM:Lu;x;30;60,go>#";
+    struct Case
+    {
+        uint8_t filter;
+        int32_t level;
+        const char* nickName;
+        const char* text;
+        bool shielded;
+    };
+    for (const Case& c : {Case{1, 25, "Me", recruit.c_str(), true}, Case{1, 61, "Me", recruit.c_str(), true},
+                          Case{1, 40, "Me", recruit.c_str(), false}, Case{1, 25, "Lu", recruit.c_str(), false},
+                          Case{0, 25, "Me", recruit.c_str(), false}, Case{1, 25, "Me", "team up", false},
+                          Case{1, 25, "Me", "WND:申请入队,PARAM:Lu;x;a;60", false},
+                          Case{1, 25, "Me", "WND:申请入队,PARAM:Lu;x", false}})
+    {
+        SetChatSetting(13, c.filter);
+        self->Attribute()->Set(CorvaGame::Logic_define::role_attr::role_level, c.level);
+        self->Data()->SetNickName(c.nickName);
+        EXPECT_EQ(chat.isShield_Channel(8, c.text), c.shielded) << int(c.filter) << " " << c.level << " "
+                                                               << c.nickName << " " << c.text;
+    }
+    EXPECT_TRUE(log.Contains("招募格式解析错误：WND:申请入队,PARAM:Lu;x;a;60"));
+}
+
+TEST_F(ChatSendingTest, EachSpeakingChannelHasItsShieldSwitch)
+{
+    ChatDataManager& chat = ChatDataManager::Instance();
+    struct Case
+    {
+        uint8_t channel;
+        int32_t shieldSwitch;
+    };
+    for (const Case& c : {Case{1, 6}, Case{2, 9}, Case{3, 7}, Case{7, 11}, Case{9, 10}, Case{10, 8}})
+    {
+        SetChatSetting(c.shieldSwitch, 0);
+        EXPECT_FALSE(chat.isShield_Channel(c.channel, "x")) << int(c.channel);
+        SetChatSetting(c.shieldSwitch, 1);
+        EXPECT_TRUE(chat.isShield_Channel(c.channel, "x")) << int(c.channel);
+    }
+    EXPECT_FALSE(chat.isShield_Channel(20, "x"));
+}
+
+TEST_F(ChatSendingTest, SentLinesAndCommandsGoToTheChatHistoryWithoutPlayerLinks)
+{
+    CorvaGame::GameDataManager::Instance().ServerName = "S1"; // the history is kept per server
+    ChatDataManager& chat = ChatDataManager::Instance();
+    chat.SetCopyedName("Lu");
+    chat.SetCopyedGuid("42");
+    Type(10, "hi Lu");
+    EXPECT_EQ(NextRequest(), "chat 10 hi #UILINK<WND:playerName,STR:Lu>#");
+    Type(1, "@help me");
+    EXPECT_EQ(NextRequest(), "gm help|me");
+    const auto* history = Stored().ChatHistory();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(*history, (std::vector<std::string>{"hi Lu", "@help me"}));
+}
 
 TEST_F(ChatSendingTest, AtLinesAreCommandsOnTheCurrentChannelByGameMasterLevel)
 {

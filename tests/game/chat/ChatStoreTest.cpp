@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "framework/settings/DeploymentSettings.h"
+#include "game/app/GlobalImpl.h"
+#include "game/app/LogicDataManager.h"
+#include "game/fight/FightChatHooks.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "protocol/messages/GlobalMessages.h"
@@ -216,6 +219,30 @@ TEST_F(ChatStoreTest, ANoticeWithoutItsLineIsDroppedWithAnError)
     auto notice = WorldMsgNtf::Create();
     Chat().OnRecvWorldMsgNtf_ClientCS(*notice);
     EXPECT_EQ(Chat().GetTypeCount(10), notice->msg != nullptr ? 1 : 0);
+}
+
+TEST_F(ChatStoreTest, TheRegistrationFillsTheGlobalNoticesAndTheFightTexts)
+{
+    CorvaGame::RegisterChatServices();
+    auto& notices = CorvaGame::GlobalNoticeHooks::Current();
+    ASSERT_TRUE(notices.OnRecvErrorAck && notices.OnRecv_TopMsgNtf && notices.OnRecv_BottomMsgNtf &&
+                notices.OnRecvTipsMsgNtf_Global);
+    auto tip = TipsMsgNtf::Create();
+    tip->msg = "tip";
+    notices.OnRecvTipsMsgNtf_Global(*tip);
+    auto ack = ErrorAck::Create();
+    ack->detail = "bad";
+    ack->prompt_type = 1;
+    notices.OnRecvErrorAck(*ack);
+    EXPECT_EQ(Chat().GetTypeCount(101), 1);
+    EXPECT_EQ(Chat().GetTypeCount(102), 1);
+    auto& fight = CorvaGame::FightChatHooks::Current();
+    fight.AddSysMsg("hit", "Lu", 20);
+    EXPECT_EQ(Chat().GetTypeCount(20), 3);
+    EXPECT_EQ(fight.ExchangeEmoij("no shortcut"), "no shortcut");
+    notices = {};
+    fight = {};
+    CorvaGame::LogicDataManager::UnregisterFeature("ChatDataManager");
 }
 
 } // namespace
