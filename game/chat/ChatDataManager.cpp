@@ -326,7 +326,7 @@ void ChatDataManager::OnRecvPrivateChatNtf(const NetworkProtocol::PrivateChatNtf
     }
     if (const auto& send = ChatHooks::Current().SendContactMessageReq)
     {
-        send(line->message);
+        send(ChatMarkup::KeepChatLinks(line->message));
     }
 }
 

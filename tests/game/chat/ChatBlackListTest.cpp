@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/chat/ChatTestSupport.h"
 
@@ -108,6 +109,23 @@ TEST_F(ChatBlackListTest, APlayerAnswerIsCachedByGuidWithItsKnownAttributes)
 
     Chat().Clear();
     EXPECT_EQ(Chat().GetQueryPlayerInfo("42"), nullptr);
+}
+
+TEST_F(ChatBlackListTest, APrivateLineReachesTheFriendManagerUnlessItsWholeSenderIsBlackListed)
+{
+    std::vector<std::string> passed;
+    CorvaGame::ChatHooks::Current().SendContactMessageReq = [&](const std::string& text) { passed.push_back(text); };
+    Chat().SetBlackListStr("1,Li,a,b,c,t1");
+    for (const char* sender : {"Li", "Li:1", "Lu"})
+    {
+        auto notice = PrivateChatNtf::Create();
+        notice->chat_message = CHAT_MSG::Create();
+        notice->chat_message->role_name = sender;
+        notice->chat_message->message = std::string("from ") + sender + "#SHOWUI<BagUI>#";
+        Chat().OnRecvPrivateChatNtf(*notice);
+    }
+    EXPECT_EQ(passed, (std::vector<std::string>{"from Li:1", "from Lu"}));
+    EXPECT_EQ(Chat().GetAllChannelCount(100), 0); // nothing stored here
 }
 
 } // namespace
