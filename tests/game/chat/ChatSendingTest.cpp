@@ -15,6 +15,8 @@
 #include "game/archive/SaveRecordArchiver.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/chat/ChatHooks.h"
+#include "game/fight/FightDataManager.h"
+#include "game/role/FightState.h"
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleName.h"
@@ -283,6 +285,40 @@ TEST_F(ChatSendingTest, ASpokenLineShowsOnTheSpeakersPlateButNotARecordOrRecruit
         EXPECT_EQ(other->Name()->QueuedCount() > before, c.bubble) << int(c.type) << " " << c.text;
         Step();
     }
+}
+
+TEST_F(ChatSendingTest, InAFightTheBubbleGoesToTheFighterOfThatName)
+{
+    auto fighters = FightFighterNtf::Create();
+    for (auto [id, name] : std::vector<std::pair<uint16_t, std::string>>{{7, "Bo"}, {8, "Lu"}})
+    {
+        auto info = FIGHTER_INFO::Create();
+        info->fighter_id = id;
+        info->name = name;
+        fighters->fighters.push_back(std::move(info));
+    }
+    fighters->size = 2;
+    CorvaGame::FightDataManager::Instance().OnEnterFightMember(*fighters);
+    CorvaGame::FightState::SetFighting(true);
+    Step(3);
+    CorvaGame::Role* fighter = Roles().GetRole(8, true);
+    ASSERT_NE(fighter, nullptr);
+    ASSERT_NE(fighter->Name(), nullptr);
+    // A role of that name outside the fight is not the one that speaks.
+    CorvaGame::Role* other = Roles().GetOrCreateRole(eRoleType::Player, OtherId);
+    other->Data()->SetNickName("Lu");
+    Step();
+    const size_t fighterBefore = fighter->Name()->QueuedCount();
+    const size_t otherBefore = other->Name()->QueuedCount();
+    auto notice = RelationChatNtf::Create();
+    notice->type = 2;
+    notice->chat_message = CHAT_MSG::Create();
+    notice->chat_message->role_name = "Lu:1";
+    notice->chat_message->message = "go";
+    ChatDataManager::Instance().OnRecvRelationChatNtf_ClientGS(*notice);
+    EXPECT_GT(fighter->Name()->QueuedCount(), fighterBefore);
+    EXPECT_EQ(other->Name()->QueuedCount(), otherBefore);
+    CorvaGame::FightState::SetFighting(false);
 }
 
 } // namespace
