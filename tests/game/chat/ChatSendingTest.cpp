@@ -22,6 +22,7 @@
 #include "game/role/RoleName.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tables/settings_framework.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 
 namespace
@@ -234,6 +235,21 @@ TEST_F(ChatSendingTest, AtLinesAreCommandsOnTheCurrentChannelByGameMasterLevel)
         EXPECT_EQ(NextRequest(), c.sent) << c.gmLevel << " " << int(c.channel) << " " << c.typed;
     }
     EXPECT_TRUE(overlay);
+    // "@rs" reloads only a script of the load list, never a typed path.
+    auto script = std::make_shared<LuaFileCorrespondence>();
+    script->fileName = "ChatUI";
+    script->luafile = "ui/ChatUI.lua";
+    LuaFileCorrespondenceDataPool::Instance().Add("ChatUI", script);
+    SetGameMaster(1);
+    for (const char* typed : {"@@rs ChatUI", "@@rs ../../etc/passwd"})
+    {
+        Type(1, typed);
+        EXPECT_EQ(NextRequest(), "nothing") << typed;
+    }
+    LuaFileCorrespondenceDataPool::Instance().Clear();
+    EXPECT_TRUE(log.Contains("Start realod script ChatUI"));
+    EXPECT_FALSE(log.Contains("Start realod script ../../etc/passwd"));
+    EXPECT_TRUE(log.Contains("\"../../etc/passwd\" is no script of the load list"));
     EXPECT_FALSE(CorvaFramework::Modules::GUI()->isListenUIEvt); // @@uils, then @@uile
     EXPECT_TRUE(log.Contains("Destroy wnd BagUI"));
 }
