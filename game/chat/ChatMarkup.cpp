@@ -83,10 +83,15 @@ std::vector<TokenMatch> FindItemTokens(std::string_view text)
     // No shape holds a bracket, so a token runs from an opening bracket to the first closing one and
     // tokens never overlap.
     std::vector<TokenMatch> matches;
+    size_t close = 0;
     for (size_t open = text.find(OpenBracket); open != std::string_view::npos;)
     {
         const size_t bodyStart = open + OpenBracket.size();
-        const size_t close = text.find(CloseBracket, bodyStart);
+        // Kept across a run of opening brackets, so that each byte is searched once.
+        if (close < bodyStart)
+        {
+            close = text.find(CloseBracket, bodyStart);
+        }
         if (close == std::string_view::npos)
         {
             break;
