@@ -20,6 +20,7 @@
 #include "game/channel/SDKPluginsManager.h"
 #include "game/channel/SmallSevenBridge.h"
 #include "game/channel/SmallSevenSDKPlugin.h"
+#include "game/chat/ChatDataManager.h"
 #include "game/gui/MessageBoxServices.h"
 #include "game/launcher/LauncherFSM.h"
 #include "game/launcher/LauncherPreLoad.h"
@@ -125,6 +126,7 @@ void RegisterGameServices()
     RegisterRoleServices();
     RegisterFightServices();
     RegisterSettingsServices();
+    RegisterChatServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();

@@ -80,7 +80,7 @@ FOLDERS = [
     ("game/settings", "corva_game", 9),  # the system settings manager, built on the archive and the roles
     ("game/debug", "corva_game", 9),  # the device-test behaviours
     ("game/channel", "corva_game", 9),  # the channel SDK plugins, their manager, analytics and share tools
-    ("game/chat", "corva_game", 9),
+    ("game/chat", "corva_game", 9),  # the chat manager: lines, sending, broadcasts, emoji bags, black list
     ("game/script", "corva_game", 10),  # the script faces "CL" and "LD", over every subsystem above
     ("game", "corva_game", 11),  # game/GameServices, which registers them all
     # corva_update, lowest level first: the file lists and the operator list, the update flow built on

@@ -1,0 +1,12 @@
+#include "game/chat/ChatHooks.h"
+
+namespace CorvaGame
+{
+
+ChatHooks& ChatHooks::Current()
+{
+    static ChatHooks hooks;
+    return hooks;
+}
+
+} // namespace CorvaGame

@@ -1,0 +1,36 @@
+#pragma once
+// What the chat manager needs of managers that have not landed (items, pets, friends, the server clock)
+// and of the window layer. Each slot has a neutral default: no item or pet is found, the friend manager
+// hears nothing, the server clock is the device clock, and windows are those of the GUI module (an empty window slot asks it).
+// Class-wide; tests reset it with ChatHooks::Current() = {}.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace CorvaGame
+{
+
+struct ChatHooks
+{
+    // ItemDataManager.GetItemInfoInBagByGUIDStr finds the item in the player's bag.
+    std::function<bool(uint64_t itemGuid)> IsItemInBag;
+    // PetDataManager.GetPetInfo finds one of the player's pets.
+    std::function<bool(uint64_t petGuid)> IsOwnPet;
+    // The friend manager's SetCopyedName / SetCopyedGuid.
+    std::function<void(const std::string& name)> SetFriendCopyedName;
+    std::function<void(const std::string& guid)> SetFriendCopyedGuid;
+    // The friend manager's single-argument SendContactMessageReq (a private line to the own role).
+    std::function<void(const std::string& message)> SendContactMessageReq;
+    // The server clock in seconds since 1970 (GameGeneralScriptUtility.GetSerTimeByNetTime).
+    std::function<int64_t()> ServerSeconds;
+    // The window exists (GUIScriptAPI.GetWnd) / opens it on top without a parameter (GUIScriptAPI.OpenWnd).
+    std::function<bool(const std::string& name)> HasWnd;
+    std::function<void(const std::string& name)> OpenWndOnTop;
+    // SceneShowInfoInEditorAction.m_IsActiveState: the scene information overlay.
+    std::function<void(bool active)> SetSceneInfoOverlay;
+
+    static ChatHooks& Current();
+};
+
+} // namespace CorvaGame
