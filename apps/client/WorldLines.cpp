@@ -8,12 +8,26 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 19> kShownPrefixes = {
-    "EnterMap=", "RoleManager: ", "RoleModel: ", "GUIDriver: self appeared", "GUIDriver: in the world as ", "--------开始加载场景",
-    "SceneTerrainLoadAction 首个可视区地形加载完成", "GUIDriver: scene entered", "NpcSelect ",
-    "RolePathfinding: ", "OnMoveEnd", "RoleName: ", "------------------------进入战斗", "GUIDriver: fight",
-    "FightDataManager: ", "ClientCmdDo: ", "------------------------退出战斗", "system settings applied: ",
-    "channel platform "};
+constexpr std::array<std::string_view, 20> kShownPrefixes = {"EnterMap=",
+                                                             "RoleManager: ",
+                                                             "RoleModel: ",
+                                                             "GUIDriver: self appeared",
+                                                             "GUIDriver: in the world as ",
+                                                             "--------开始加载场景",
+                                                             "SceneTerrainLoadAction 首个可视区地形加载完成",
+                                                             "GUIDriver: scene entered",
+                                                             "NpcSelect ",
+                                                             "RolePathfinding: ",
+                                                             "OnMoveEnd",
+                                                             "RoleName: ",
+                                                             "------------------------进入战斗",
+                                                             "GUIDriver: fight",
+                                                             "FightDataManager: ",
+                                                             "ClientCmdDo: ",
+                                                             "------------------------退出战斗",
+                                                             "system settings applied: ",
+                                                             "channel platform ",
+                                                             "GUIDriver: chat "};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "game/script/ScriptServices.h"
 
 #include "framework/lua/LuaModule.h"
+#include "game/chat/ChatDataManager.h"
 #include "game/script/GameBindings.h"
 #include "game/script/GameScriptEnums.h"
 #include "game/script/RoleActionsScriptAPI.h"
@@ -22,6 +23,10 @@ void RegisterScriptServices()
     (void)bound;
     // The roles' speech notice shows its text through the scripts' bubble call.
     RoleActionsScriptAPI::InstallHooks();
+    // Bubbles show emoji shortcuts as the chat writes them.
+    RoleActionsScriptAPI::SetEmojiReplacer(
+        [](const std::string& text)
+        { return ChatDataManager::Instance().ExchangeEmoij(text).value_or(text); });
 }
 
 } // namespace CorvaGame

@@ -374,6 +374,37 @@ TEST_F(ClientRoadTest, ALostConnectionAtLoginShowsItsBoxAndThePlayerAnswersBefor
     EXPECT_NE(between.find("MessageBoxUIBasic: closed", shown), std::string::npos);
 }
 
+// Once in the world the player says a line on channel 10; the game server hands it back as the own
+// role's line, which the chat stores and the window hears. The line is kept: the next start finds it in
+// the chat history.
+TEST_F(ClientRoadTest, TheSaidLineComesBackFromTheServerAndTheNextStartFindsItInTheHistory)
+{
+    const std::string line = "chat 10_Fair winds from the harbour from Sample";
+    {
+        ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+                              "--data", data.string()},
+                             folder.Path() / "stderr");
+        EXPECT_EQ(client.WaitForLine("GUIDriver: chat 10_", 60s), "GUIDriver: " + line)
+            << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
+        EXPECT_THAT(client.Seen(), Not(HasSubstr("GUIDriver: chat history")));
+        EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+    }
+    // The request: channel 10 and the line as typed.
+    const auto said = server->WaitForFrame(2, 2, 30s);
+    ASSERT_TRUE(said.has_value());
+    ASSERT_GE(said->body.size(), 3u);
+    EXPECT_EQ(said->body[0], 10);
+    EXPECT_EQ(std::string(said->body.begin() + 3, said->body.end()), "Fair winds from the harbour");
+
+    ClientProcess again({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+                         "--data", data.string()},
+                        folder.Path() / "stderr");
+    EXPECT_EQ(again.WaitForLine("GUIDriver: chat history", 60s),
+              "GUIDriver: chat history: 1 kept, the last Fair winds from the harbour")
+        << again.Seen() << Log();
+    EXPECT_EQ(again.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+}
+
 // A channel build: a content copy whose boot record names channel 1, whose row makes the aggregation
 // plugin. The SDK stand-in answers the channel login; the login reaches the game server as the
 // outside-account login with the channel's token text, the client enters the game, and the SDK hears

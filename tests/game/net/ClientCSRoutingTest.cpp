@@ -17,6 +17,7 @@
 #include "protocol/dispatch/ProtocolCatalog.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tests/game/net/RoutingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,8 @@ using CorvaGame::GameServerRoute;
 using CorvaGame::GameServerRouting;
 using CorvaGame::RouteKind;
 
-// Issues that bring the managers of the rows not routed yet.
-constexpr uint16_t kChatIssue = 67;
+// Issues that bring the managers of the rows not routed yet (0: routed).
+constexpr uint16_t kRouted = 0;
 constexpr uint16_t kTeamIssue = 68;
 constexpr uint16_t kActivitiesIssue = 77;
 constexpr uint16_t kFriendsAndMailIssue = 78;
@@ -44,11 +45,11 @@ struct Forward
 
 // Every module-2 message a manager acts on; every other id but 71 is an empty override.
 const std::vector<Forward> kForwards = {
-    {1, "ChatDataManager.OnRecvPrivateChatNtf", kChatIssue},
-    {3, "ChatDataManager.OnRecvRelationChatAc_CliensCS", kChatIssue},
-    {4, "ChatDataManager.OnRecvCSSysMsgNtf_ClientCS", kChatIssue},
-    {59, "ChatDataManager.OnRecvSpeakerMsgNtf_ClientCS", kChatIssue},
-    {61, "ChatDataManager.OnRecvWorldMsgNtf_ClientCS", kChatIssue},
+    {1, "ChatDataManager.OnRecvPrivateChatNtf", kRouted},
+    {3, "ChatDataManager.OnRecvRelationChatAc_CliensCS", kRouted},
+    {4, "ChatDataManager.OnRecvCSSysMsgNtf_ClientCS", kRouted},
+    {59, "ChatDataManager.OnRecvSpeakerMsgNtf_ClientCS", kRouted},
+    {61, "ChatDataManager.OnRecvWorldMsgNtf_ClientCS", kRouted},
     {5, "TeamDataManager.OnRecv_TeamLeaveNtf", kTeamIssue},
     {6, "TeamDataManager.OnRecv_TeamLeaderNtf", kTeamIssue},
     {7, "TeamDataManager.OnRecv_TeamNtf", kTeamIssue},
@@ -156,13 +157,8 @@ TEST_F(ClientCSRoutingTest, TheGamesRegistrationsInstallEveryLandedRowAndNoPendi
     CorvaGame::RegisterGameServices();
     for (const GameServerRoute& route : ClientCSRouting::Routes())
     {
-        for (const std::string_view slot : route.Slots())
-        {
-            EXPECT_EQ(ClientCSRouting::IsInstalled(route.id, slot), !route.IsPending())
-                << route.id << " " << route.message << " " << slot
-                << (route.IsPending() ? ": installed, so its pending mark goes"
-                                      : ": landed but not installed");
-        }
+        CorvaTest::ExpectInstalledUnlessPending(route, [](uint16_t id, std::string_view slot)
+                                                { return ClientCSRouting::IsInstalled(id, slot); });
     }
 }
 
@@ -175,12 +171,10 @@ TEST_F(ClientCSRoutingTest, TheGameServersChatRowsCallTheChatManagerFirst)
         std::vector<uint16_t> pending;
     };
     const std::vector<Row> rows = {
-        {89,
-         {"ChatDataManager.OnRecv_PlayerQueryNtf", "TradeP2PDataManager.OnRecv_PlayerQueryNtf"},
-         {kChatIssue, 74}},
-        {93, {"ChatDataManager.OnRecvCSSysMsgNtf_ClientGS"}, {kChatIssue}},
-        {94, {"ChatDataManager.OnRecvRelationChatNtf_ClientGS"}, {kChatIssue}},
-        {367, {"ChatDataManager.OnRecv_EmojiBagInfoNtf"}, {kChatIssue}},
+        {89, {"ChatDataManager.OnRecv_PlayerQueryNtf", "TradeP2PDataManager.OnRecv_PlayerQueryNtf"}, {74}},
+        {93, {"ChatDataManager.OnRecvCSSysMsgNtf_ClientGS"}, {}},
+        {94, {"ChatDataManager.OnRecvRelationChatNtf_ClientGS"}, {}},
+        {367, {"ChatDataManager.OnRecv_EmojiBagInfoNtf"}, {}},
     };
     for (const Row& row : rows)
     {

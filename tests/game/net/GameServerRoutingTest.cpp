@@ -16,6 +16,7 @@
 #include "game/net/GameServerRouting.h"
 #include "protocol/dispatch/ProtocolCatalog.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tests/game/net/RoutingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,8 @@ TEST_F(GameServerRoutingTest, EveryIdHasOneRowNamingTheProtocolsMessage)
         const char* name = NetworkProtocol::ProtocolCatalog::Name(3, id);
         ASSERT_NE(name, nullptr) << id;
         EXPECT_EQ(route.message, name) << id;
-        EXPECT_EQ(route.Slots().empty(), route.kind != RouteKind::Own && route.kind != RouteKind::Forward) << id;
+        EXPECT_EQ(route.Slots().empty(), route.kind != RouteKind::Own && route.kind != RouteKind::Forward)
+            << id;
         ++kinds[route.kind];
     }
     // The handler class overrides 372 handlers: 214 are empty and 158 act.
@@ -72,12 +74,8 @@ TEST_F(GameServerRoutingTest, TheGamesRegistrationsInstallEveryLandedRowAndNoPen
     int pending = 0;
     for (const GameServerRoute& route : GameServerRouting::Routes())
     {
-        for (const std::string_view slot : route.Slots())
-        {
-            EXPECT_EQ(GameServerRouting::IsInstalled(route.id, slot), !route.IsPending())
-                << route.id << " " << route.message << " " << slot
-                << (route.IsPending() ? ": installed, so its pending mark goes" : ": landed but not installed");
-        }
+        CorvaTest::ExpectInstalledUnlessPending(route, [](uint16_t id, std::string_view slot)
+                                                { return GameServerRouting::IsInstalled(id, slot); });
         if (route.IsPending())
         {
             ++pending;

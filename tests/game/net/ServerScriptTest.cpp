@@ -9,6 +9,7 @@
 #include "framework/net/WireReader.h"
 #include "protocol/dispatch/FightScript.h"
 #include "protocol/messages/FightDataMessages.h"
+#include "protocol/messages/chat.h"
 #include "protocol/messages/fight_session.h"
 #include "protocol/messages/gs_scene.h"
 #include "protocol/messages/gs_session.h"
@@ -75,7 +76,8 @@ std::shared_ptr<ServerScript> RoadScript()
 
 // One frame of an answer, read whole by the client's reader for that message.
 template <class Message>
-typename Message::Ptr ReadFrame(const CorvaTest::WireFrame& frame, std::uint16_t moduleId, std::uint16_t protocolId)
+typename Message::Ptr ReadFrame(const CorvaTest::WireFrame& frame, std::uint16_t moduleId,
+                                std::uint16_t protocolId)
 {
     if (frame.moduleId != moduleId || frame.protocolId != protocolId)
     {
@@ -186,7 +188,8 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     EXPECT_EQ(walk->dst_y, 14);
 
     // A move step (x 21, row 15, index 7, tick 99) is confirmed with its tile and index.
-    const std::vector<CorvaTest::WireFrame> step = script->Answer(3, 11, {21, 0, 15, 0, 7, 0, 0, 0, 99, 0, 0, 0});
+    const std::vector<CorvaTest::WireFrame> step =
+        script->Answer(3, 11, {21, 0, 15, 0, 7, 0, 0, 0, 99, 0, 0, 0});
     ASSERT_EQ(step.size(), 1u);
     const auto confirmed = ReadFrame<NetworkProtocol::MoveAck>(step[0], 3, 13);
     ASSERT_TRUE(confirmed);
@@ -194,6 +197,15 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     EXPECT_EQ(confirmed->dst_x, 21);
     EXPECT_EQ(confirmed->dst_y, 15);
     EXPECT_EQ(confirmed->idx, 7u);
+
+    // A chat line (channel 10, "hi") comes back as the own role's line on that channel.
+    const auto said = AnswerOf<NetworkProtocol::RelationChatAck>(*script, 2, 2, 3, {10, 2, 0, 'h', 'i'});
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->type, 10);
+    ASSERT_TRUE(said->chat_message);
+    EXPECT_EQ(said->chat_message->role_name, "Sample");
+    EXPECT_EQ(said->chat_message->role, 1);
+    EXPECT_EQ(said->chat_message->message, "hi");
 }
 
 TEST(ServerScriptTest, TheRoadsFightReadsAsTheClientsMessagesAndItsScriptDecodes)
@@ -233,7 +245,8 @@ TEST(ServerScriptTest, TheRoadsFightReadsAsTheClientsMessagesAndItsScriptDecodes
     {
         ids.push_back(command.Id());
     }
-    EXPECT_EQ(ids, (std::vector<uint16_t>{0, 2, 3, 4, 22, 1})) << "start, attack, HP, death, last target, end";
+    EXPECT_EQ(ids, (std::vector<uint16_t>{0, 2, 3, 4, 22, 1}))
+        << "start, attack, HP, death, last target, end";
     const auto* attack = commands[1].As<NetworkProtocol::CMD_ACT_DO>();
     ASSERT_NE(attack, nullptr);
     EXPECT_EQ(attack->fighterId, 1);

@@ -10,6 +10,8 @@ GUIDriver.GuideGuid = "3458764513820540929"
 -- The second player, whom the driver then challenges, and its fighter id in that fight.
 GUIDriver.RivalGuid = "4294967298"
 GUIDriver.RivalFighter = 101
+-- The line the player says on channel 10 once in the world.
+GUIDriver.ChatLine = "Fair winds from the harbour"
 
 local function note(line)
     table.insert(GUIDriver.Calls, line)
@@ -23,6 +25,7 @@ function GUIDriver.Main()
     CL.RegisterMessage(GM.EnterScene, "GUIDriver", "OnEnterScene")
     CL.RegisterMessage(GM.TimeCountDown, "GUIDriver", "OnTimeCountDown")
     CL.RegisterMessage(GM.InFight, "GUIDriver", "OnInFight")
+    CL.RegisterMessage(GM.ChatMessageUpdate, "GUIDriver", "OnChatMessage")
 end
 
 -- The map about to load and the own player in sight, called by the client by name.
@@ -48,6 +51,12 @@ function GUIDriver.OnEnterScene()
     if GUIDriver.Fought then
         return
     end
+    -- What the player said before, kept by the client, then a new line.
+    local history = CL.GetArchiver("SaveRecordArchiver", "chatHistory")
+    if type(history) == "table" and #history > 0 then
+        note("chat history: " .. #history .. " kept, the last " .. tostring(history[#history]))
+    end
+    CL.SendNotify(NOTIFY.SendChatMsg, "10", GUIDriver.ChatLine)
     CL.SendNotify(NOTIFY.NpcTalkSelect, GUIDriver.GuideGuid)
     -- Then the second player is challenged, once.
     GUIDriver.Fought = true
@@ -63,6 +72,11 @@ function GUIDriver.OnTimeCountDown(message)
         note("fight command: skill 1 on fighter " .. GUIDriver.RivalFighter)
         CL.SendNotify(NOTIFY.FightCmd, 3, GUIDriver.RivalFighter, 1)
     end
+end
+
+-- A chat line stored: "CHANNEL_TEXT" and the speaker's name.
+function GUIDriver.OnChatMessage(message)
+    note("chat " .. tostring(message.Parameter[1]) .. " from " .. tostring(message.Parameter[2]))
 end
 
 function GUIDriver.OnInFight(message)
