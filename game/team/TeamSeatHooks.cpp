@@ -1,0 +1,12 @@
+#include "game/team/TeamSeatHooks.h"
+
+namespace CorvaGame
+{
+
+TeamSeatHooks& TeamSeatHooks::Current()
+{
+    static TeamSeatHooks hooks;
+    return hooks;
+}
+
+} // namespace CorvaGame
