@@ -54,8 +54,17 @@ struct SeatInfo
     TextRows AdvGroup;
     TextRows DisadvGroup;
 
+    static std::shared_ptr<SeatInfo> New() { return std::make_shared<SeatInfo>(); }
     // A deep copy of info.
     void Copy(const SeatInfo& info);
+    // The script face of Copy; a null record copies nothing.
+    void CopyFrom(const std::shared_ptr<SeatInfo>& info)
+    {
+        if (info != nullptr)
+        {
+            Copy(*info);
+        }
+    }
     bool HasID(int32_t id) const;
 };
 

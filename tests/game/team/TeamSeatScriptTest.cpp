@@ -1,0 +1,108 @@
+// The seat faces of "CL" against real LuaJIT: a window script reads a formation by field name, copies
+// one, and keeps reading a record it holds after the catalogue was cleared and built anew.
+
+#include <memory>
+#include <string>
+
+#include "game/script/GameBindings.h"
+#include "game/team/TeamSeatScriptAPI.h"
+#include "platform/lua/LuaState.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/EngineHarness.h"
+#include "tests/game/team/TeamSeatTestSupport.h"
+
+namespace
+{
+
+using CorvaGame::TeamSeatData;
+using CorvaGame::TeamSeatHooks;
+
+class TeamSeatScriptTest : public CorvaTest::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        SeatTest::ClearTables();
+        TeamSeatHooks::Current() = {};
+        SeatTest::LoadRows<basicDataPool>(folder, "basic.xml", {R"(Id="1" Name="Attack")"});
+        SeatTest::LoadRows<seatDataPool>(
+            folder, "seat.xml",
+            {R"(Id="2001" Name="Crane" Type="0" Icon="71" LineupId="20" Level="1" UpExp="100" Site1Att1="1" Site1Value1="30" Seat1="21" Rate1="250")",
+             R"(Id="2002" Name="Crane" Type="0" Icon="72" LineupId="20" Level="2" UpExp="200")",
+             R"(Id="2101" Name="Snake" Type="0" Icon="81" LineupId="21" Level="1" Seat1="20" Rate1="-120")"});
+        TeamSeatHooks::Current().Seats = [this] { return seats.get(); };
+        CorvaGame::BindGameDescription(state);
+    }
+    void TearDown() override
+    {
+        TeamSeatHooks::Current() = {};
+        SeatTest::ClearTables();
+        CorvaTest::EngineTest::TearDown();
+    }
+    std::string Run(const std::string& chunk)
+    {
+        const auto text = state.DoStringAndReturn<std::string>(chunk, "seat window");
+        return text.value_or("failed: " + log.Text());
+    }
+
+    struct Log : CorvaTest::CDebugCapture
+    {
+        std::string Text() const
+        {
+            std::string all;
+            for (const std::string& line : Texts())
+            {
+                all += line + "\n";
+            }
+            return all;
+        }
+    } log;
+    CorvaTest::TempFolder folder{"corva-seat-script"};
+    std::unique_ptr<TeamSeatData> seats = std::make_unique<TeamSeatData>();
+    Platform::Lua::LuaState state;
+};
+
+TEST_F(TeamSeatScriptTest, AWindowReadsFormationsByFieldNameAndKeepsOneAcrossARebuild)
+{
+    seats->OnRecv_SeatInfoNtf(*SeatTest::SeatNtf({{2002, 2}}, 5));
+    EXPECT_EQ(Run(R"lua(
+        local list = CL.GetSeatLst()
+        held = list[1]
+        local c = held
+        return table.concat({#list, c.Name, c.LineupID, c.Level, c.MaxLevel, c.IDs[1], c.IDs[2], c.Icon,
+                             c.Exp[2], c.MaxExp[2], c.Att1Names[1][1], c.Att1Values[1][1],
+                             tostring(c.Att1Names[3]), c.AdvGroup[1][1], c.AdvGroup[1][2], c.AdvGroup[1][3],
+                             #c.DisadvGroup}, ",")
+    )lua"),
+              "2,Crane,20,2,2,2001,2002,71,5,200,Attack,30,nil,2%,81,Snake,0");
+
+    // A copy is a record of its own; the catalogue's keeps its values.
+    EXPECT_EQ(Run(R"lua(
+        local copy = SeatInfo.New()
+        copy:Copy(held)
+        copy.Level = 9
+        copy.IDs[1] = 7
+        return table.concat({copy.Level, held.Level, CL.GetSeatLst()[1].IDs[1], copy.Name}, ",")
+    )lua"),
+              "9,2,2001,Crane");
+    EXPECT_EQ(Run("return table.concat({CL.GetCurSeatID(), CL.GetCurSeatInfo().Name, #CL.GetTeamGuards(), "
+                  "CL.GetRoleWeaponEffectID('1'), tostring(CL.GetSelectSeatInfo())}, ',')"),
+              "0,,0,0,nil");
+
+    // Cleared and rebuilt: new records, and the held one still reads.
+    seats->Clear();
+    ASSERT_EQ(seats->GetSeatLst().size(), 2u);
+    EXPECT_EQ(Run(R"lua(
+        collectgarbage()
+        local fresh = CL.GetSeatLst()[1]
+        return table.concat({held.Name, held.Level, held.Exp[2], fresh.Name, fresh.Level,
+                             tostring(rawequal(fresh, held))}, ",")
+    )lua"),
+              "Crane,2,5,Crane,0,false");
+    // With no seat data the faces answer their neutral values.
+    TeamSeatHooks::Current().Seats = {};
+    seats.reset();
+    EXPECT_EQ(Run("return table.concat({#CL.GetSeatLst(), CL.GetCurSeatID(), held.Name}, ',')"), "0,0,Crane");
+}
+
+} // namespace
