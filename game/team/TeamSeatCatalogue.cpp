@@ -57,17 +57,17 @@ constexpr SiteColumns kSites[SiteCount] = {
      &seat::Site5Value2Coef},
 };
 
-constexpr uint8_t seat::*kCounterSeats[CounterCount] = {&seat::Seat1, &seat::Seat2, &seat::Seat3, &seat::Seat4,
-                                                        &seat::Seat5, &seat::Seat6, &seat::Seat7, &seat::Seat8,
-                                                        &seat::Seat9, &seat::Seat10};
-constexpr int32_t seat::*kCounterRates[CounterCount] = {&seat::Rate1, &seat::Rate2, &seat::Rate3, &seat::Rate4,
-                                                        &seat::Rate5, &seat::Rate6, &seat::Rate7, &seat::Rate8,
-                                                        &seat::Rate9, &seat::Rate10};
+constexpr uint8_t seat::*kCounterSeats[CounterCount] = {
+    &seat::Seat1, &seat::Seat2, &seat::Seat3, &seat::Seat4, &seat::Seat5,
+    &seat::Seat6, &seat::Seat7, &seat::Seat8, &seat::Seat9, &seat::Seat10};
+constexpr int32_t seat::*kCounterRates[CounterCount] = {
+    &seat::Rate1, &seat::Rate2, &seat::Rate3, &seat::Rate4, &seat::Rate5,
+    &seat::Rate6, &seat::Rate7, &seat::Rate8, &seat::Rate9, &seat::Rate10};
 
 int32_t ClampToInt32(int64_t value)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // The bonus value: a truncating division in 64 bits (INT32_MIN / -1 stays in range once clamped).
@@ -119,8 +119,8 @@ std::set<uint16_t> BadLevelRows(const std::vector<uint16_t>& keys)
         const auto row = seatDataPool::Instance().Get(key);
         if (row != nullptr && row->Type == 0 && (row->Level < 1 || row->Level > MaxLevels))
         {
-            CDebug::LogWarning("seat row " + std::to_string(key) + " has level " + std::to_string(row->Level) +
-                               " outside 1 to 5; skipped");
+            CDebug::LogWarning("seat row " + std::to_string(key) + " has level " +
+                               std::to_string(row->Level) + " outside 1 to 5; skipped");
             bad.insert(key);
         }
     }
@@ -243,8 +243,8 @@ void TeamSeatData::OnInitSeatConfigData()
             ids.push_back(row->Id);
             maxExp.push_back(ClampToInt32(row->UpExp));
             ++rowCount;
-            if (const SEAT_INFO_OfClient* learned = m_SeatLevelExps.Find(row->Id); learned != nullptr &&
-                row->Level >= 1 && row->Level <= MaxLevels)
+            if (const SEAT_INFO_OfClient* learned = m_SeatLevelExps.Find(row->Id);
+                learned != nullptr && row->Level >= 1 && row->Level <= MaxLevels)
             {
                 (*info->Exp)[row->Level - 1] = LowExp(learned->level_exp);
             }

@@ -120,7 +120,8 @@ public:
     static int32_t GetSeatUpdateExp(int32_t TargetItemID, int32_t UseItemID);
     SeatPtr GetSelectSeatInfo();
     void OnReqLearnSeat(uint16_t SeatID, uint64_t ItemGuid);
-    void OnReqUpgradeSeat(uint16_t SeatID, const std::vector<uint64_t>& GUIDs, const std::vector<uint16_t>& Nums);
+    void OnReqUpgradeSeat(uint16_t SeatID, const std::vector<uint64_t>& GUIDs,
+                          const std::vector<uint16_t>& Nums);
     void OnReqActiveSeat(uint16_t SeatID);
     uint16_t CurUpgradeSeatID() const { return m_CurUpgradeSeatID; }
 

@@ -71,9 +71,9 @@ std::vector<TeamSeatHooks::ItemPtr> BagItems()
 
 void ShowMissingBookBox()
 {
-    GameGeneralScriptUtility::MessageBox(MessageBoxType::DonotNeedSure, "提示", "缺少阵法道具，无法学习！", "", "", "",
-                                         MessageBoxStyle::Basic, "确定", "取消", "提示", 130, 46, "178,92,30,255", 0,
-                                         "", MessageBoxTimeDownPosition::TopLeft);
+    GameGeneralScriptUtility::MessageBox(MessageBoxType::DonotNeedSure, "提示", "缺少阵法道具，无法学习！",
+                                         "", "", "", MessageBoxStyle::Basic, "确定", "取消", "提示", 130, 46,
+                                         "178,92,30,255", 0, "", MessageBoxTimeDownPosition::TopLeft);
 }
 
 } // namespace
@@ -82,7 +82,8 @@ void TeamSeatData::RegisterBusHandlers()
 {
     if (CorvaFramework::MessageModule* bus = Bus(); bus != nullptr && !m_Registered)
     {
-        bus->Register(NOTIFY::BattleSeatUpgrade, CorvaFramework::OnMessage(this, &TeamSeatData::OnBattleSeatUpgrade));
+        bus->Register(NOTIFY::BattleSeatUpgrade,
+                      CorvaFramework::OnMessage(this, &TeamSeatData::OnBattleSeatUpgrade));
         m_Registered = true;
     }
 }

@@ -23,9 +23,9 @@ using SeatTest::Raised;
 // A seat row of formation `lineup` at `level`, with its first counter.
 std::string Row(int id, const std::string& name, int lineup, int level, const std::string& extra = "")
 {
-    return "Id=\"" + std::to_string(id) + "\" Name=\"" + name + "\" Type=\"0\" Icon=\"" + std::to_string(id + 5000) +
-           "\" LineupId=\"" + std::to_string(lineup) + "\" Level=\"" + std::to_string(level) + "\" UpExp=\"" +
-           std::to_string(level * 100) + "\" " + extra;
+    return "Id=\"" + std::to_string(id) + "\" Name=\"" + name + "\" Type=\"0\" Icon=\"" +
+           std::to_string(id + 5000) + "\" LineupId=\"" + std::to_string(lineup) + "\" Level=\"" +
+           std::to_string(level) + "\" UpExp=\"" + std::to_string(level * 100) + "\" " + extra;
 }
 
 class TeamSeatCatalogueTest : public CorvaTest::EngineTest
@@ -86,9 +86,10 @@ TEST_F(TeamSeatCatalogueTest, FormationsTakeAtMostFiveLevelRowsAndSkipRowsOutsid
     std::vector<std::string> rows;
     for (int level = 1; level <= 6; ++level)
     {
-        rows.push_back(Row(2000 + level, "Crane", 20, level,
-                           "Site1Att1=\"1\" Site1Value1=\"-7\" Site1Value1Coef=\"2\" Site2Att2=\"2\" "
-                           "Site2Value2=\"-2147483648\" Site2Value2Coef=\"-1\" Site3Att1=\"9\" Site3Value1=\"5\""));
+        rows.push_back(
+            Row(2000 + level, "Crane", 20, level,
+                "Site1Att1=\"1\" Site1Value1=\"-7\" Site1Value1Coef=\"2\" Site2Att2=\"2\" "
+                "Site2Value2=\"-2147483648\" Site2Value2Coef=\"-1\" Site3Att1=\"9\" Site3Value1=\"5\""));
     }
     rows.push_back(Row(2101, "Snake", 21, 1));
     rows.push_back(Row(2102, "Snake", 21, 9));
@@ -131,9 +132,11 @@ TEST_F(TeamSeatCatalogueTest, CountersGroupByWholePercentWithTheZeroGroupAmongTh
     const auto list = seats->GetSeatLst();
     ASSERT_FALSE(list.empty());
     using Group = std::vector<std::string>;
-    EXPECT_EQ(*list[0]->AdvGroup, (std::vector<std::optional<Group>>{Group{"1%", "7101", "Snake", "7201", "Tiger"}}));
-    EXPECT_EQ(*list[0]->DisadvGroup, (std::vector<std::optional<Group>>{Group{"2%", "7301", "Bear"},
-                                                                        Group{"0%", "7101", "Snake", "7201", "Tiger"}}));
+    EXPECT_EQ(*list[0]->AdvGroup,
+              (std::vector<std::optional<Group>>{Group{"1%", "7101", "Snake", "7201", "Tiger"}}));
+    EXPECT_EQ(*list[0]->DisadvGroup,
+              (std::vector<std::optional<Group>>{Group{"2%", "7301", "Bear"},
+                                                 Group{"0%", "7101", "Snake", "7201", "Tiger"}}));
     EXPECT_TRUE(list[1]->AdvGroup->empty());
     EXPECT_TRUE(list[1]->DisadvGroup->empty());
 }
@@ -148,8 +151,10 @@ TEST_F(TeamSeatCatalogueTest, TheDefaultSeatComesFirstThenTheLearnedThenTheRest)
         std::vector<std::string> order;
     };
     // Tiger learned; a formation of LineupId 0 is left out when no formation holds the default seat.
-    for (const Case& c : {Case{"2002", {"Crane", "Tiger", "Zero", "Snake"}}, Case{"1001", {"Zero", "Tiger", "Crane", "Snake"}},
-                          Case{"junk", {"Tiger", "Crane", "Snake"}}, Case{"9999", {"Tiger", "Crane", "Snake"}}})
+    for (const Case& c :
+         {Case{"2002", {"Crane", "Tiger", "Zero", "Snake"}},
+          Case{"1001", {"Zero", "Tiger", "Crane", "Snake"}}, Case{"junk", {"Tiger", "Crane", "Snake"}},
+          Case{"9999", {"Tiger", "Crane", "Snake"}}})
     {
         SetDefaultSeat(c.defaultSeat);
         seats->OnRecv_SeatInfoNtf(*SeatTest::SeatNtf({{2201, 1}}));
@@ -182,7 +187,8 @@ TEST_F(TeamSeatCatalogueTest, GridCellsComeFromTheFirstSiteListAndStopAtFive)
 TEST_F(TeamSeatCatalogueTest, NotificationsFillLevelsAndRaiseTheLearnedAndUpgradedBubbles)
 {
     LoadSeats({Row(2001, "Crane", 20, 1), Row(2002, "Crane", 20, 2), Row(2003, "Crane", 20, 3),
-               Row(2101, "Snake", 21, 1), Row(2102, "Snake", 21, 2), Row(2201, "Tiger", 22, 1), Row(5, "Tiny", 1, 1)});
+               Row(2101, "Snake", 21, 1), Row(2102, "Snake", 21, 2), Row(2201, "Tiger", 22, 1),
+               Row(5, "Tiny", 1, 1)});
     const std::vector<Raised> updates{{Id(GM::TeamSeatInfoUpdate), {}}, {Id(GM::TeamInfoUpdate), {"2"}}};
 
     // The first: levels and experience, no bubble.

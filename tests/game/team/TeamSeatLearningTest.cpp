@@ -46,14 +46,17 @@ protected:
         SeatTest::LoadRows<item_materialDataPool>(
             folder, "item_material.xml",
             {R"(Id="3001" Type="16" Seat="2001" Att1Min="50" Att2Min="5")",
-             R"(Id="3002" Type="16" Seat="2101" Att1Min="40" Att2Min="4")", R"(Id="3003" Type="1" Seat="2001")"});
+             R"(Id="3002" Type="16" Seat="2101" Att1Min="40" Att2Min="4")",
+             R"(Id="3003" Type="1" Seat="2001")"});
         SeatTest::LoadRows<item_consumableDataPool>(
-            folder, "item_consumable.xml", {R"(Id="4001" Type="9" Att1Min="30")", R"(Id="4002" Type="1" Att1Min="20")"});
+            folder, "item_consumable.xml",
+            {R"(Id="4001" Type="9" Att1Min="30")", R"(Id="4002" Type="1" Att1Min="20")"});
         bag = {Item(91, 3003), Item(92, 4001), Item(93, 3001), Item(94, 4002), Item(95, 3002)};
         TeamSeatHooks& hooks = TeamSeatHooks::Current();
         hooks.BagItems = [this] { return std::optional<std::vector<TeamSeatHooks::ItemPtr>>(bag); };
-        hooks.BagItemAtSite = [this](uint16_t site) -> TeamSeatHooks::ItemPtr
-        { return site == 12 ? bag[0] : site == 15 ? bag[1] : nullptr; };
+        hooks.BagItemAtSite = [this](uint16_t site) -> TeamSeatHooks::ItemPtr {
+            return site == 12 ? bag[0] : site == 15 ? bag[1] : nullptr;
+        };
         seats = std::make_unique<TeamSeatData>();
         seats->RegisterBusHandlers();
         Step();
@@ -102,10 +105,12 @@ protected:
             if (frame.moduleId == 3 && frame.protocolId == LearnSeatReq::protocolid)
             {
                 const auto request = LearnSeatReq::FromStream(reader);
-                std::string text = "learn " + std::to_string(request->seat_id) + " " + std::to_string(request->num);
+                std::string text =
+                    "learn " + std::to_string(request->seat_id) + " " + std::to_string(request->num);
                 for (size_t i = 0; i < request->guid_array.size(); ++i)
                 {
-                    text += " " + std::to_string(request->guid_array[i]) + "x" + std::to_string(request->num_array[i]);
+                    text += " " + std::to_string(request->guid_array[i]) + "x" +
+                            std::to_string(request->num_array[i]);
                 }
                 sent.push_back(text);
             }
@@ -117,7 +122,8 @@ protected:
                     return sent;
                 }
                 sent.push_back("lineup " + std::to_string(request->operation_type) + " " +
-                               std::to_string(request->lineup_index) + " " + std::to_string(request->seat_id));
+                               std::to_string(request->lineup_index) + " " +
+                               std::to_string(request->seat_id));
             }
         }
     }
@@ -233,8 +239,8 @@ TEST_F(TeamSeatLearningTest, SeatItemsAndTheExperienceTheyGive)
         int32_t item;
         int32_t exp;
     };
-    for (const Case& c : {Case{2003, 3001, 50}, Case{2003, 3002, 4}, Case{2003, 4001, 30}, Case{2003, 4002, 20},
-                          Case{2003, 9999, 0}, Case{2003, 3001 + 65536, 0}})
+    for (const Case& c : {Case{2003, 3001, 50}, Case{2003, 3002, 4}, Case{2003, 4001, 30},
+                          Case{2003, 4002, 20}, Case{2003, 9999, 0}, Case{2003, 3001 + 65536, 0}})
     {
         EXPECT_EQ(TeamSeatData::GetSeatUpdateExp(c.target, c.item), c.exp) << c.item;
     }

@@ -27,11 +27,10 @@ protected:
         SeatTest::ClearTables();
         TeamSeatHooks::Current() = {};
         kernel = std::make_unique<CorvaTest::StartedKernelModules>(harness);
-        SeatTest::LoadRows<seatDataPool>(
-            folder, "seat.xml",
-            {R"(Id="2001" Name="Crane" Type="0" LineupId="20" Level="1")",
-             R"(Id="2002" Name="Crane" Type="0" LineupId="20" Level="2")",
-             R"(Id="2101" Name="Snake" Type="0" LineupId="21" Level="1")"});
+        SeatTest::LoadRows<seatDataPool>(folder, "seat.xml",
+                                         {R"(Id="2001" Name="Crane" Type="0" LineupId="20" Level="1")",
+                                          R"(Id="2002" Name="Crane" Type="0" LineupId="20" Level="2")",
+                                          R"(Id="2101" Name="Snake" Type="0" LineupId="21" Level="1")"});
     }
     void TearDown() override
     {
@@ -154,10 +153,10 @@ TEST_F(TeamSeatLineupsTest, GuardsStandOnTheSitesTheMembersLeaveFree)
         std::vector<std::string> guards;
     };
     const Case cases[] = {
-        {"leader", 3, {"11"}},                    // two free sites; the second guard is 0
-        {"leader", 2, {"11", "13"}},              // three free sites
-        {"leader", 9, {}},                        // a count beyond the side
-        {"alone", 0, {"11", "13", "14"}},         // five free sites, as many as the record holds
+        {"leader", 3, {"11"}},            // two free sites; the second guard is 0
+        {"leader", 2, {"11", "13"}},      // three free sites
+        {"leader", 9, {}},                // a count beyond the side
+        {"alone", 0, {"11", "13", "14"}}, // five free sites, as many as the record holds
         {"member", 3, {}},
         {"away leader", 3, {}},
         {"away member", 3, {}},

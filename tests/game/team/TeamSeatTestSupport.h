@@ -48,7 +48,8 @@ inline int32_t Id(CorvaGame::NOTIFY id)
 
 // One table file of "<content .../>" rows, read by its pool as the game reads it.
 template <class Pool>
-void LoadRows(const CorvaTest::TempFolder& folder, const std::string& file, const std::vector<std::string>& rows)
+void LoadRows(const CorvaTest::TempFolder& folder, const std::string& file,
+              const std::vector<std::string>& rows)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<root>\n";
     for (const std::string& row : rows)
