@@ -81,6 +81,7 @@ FOLDERS = [
     ("game/debug", "corva_game", 9),  # the device-test behaviours
     ("game/channel", "corva_game", 9),  # the channel SDK plugins, their manager, analytics and share tools
     ("game/chat", "corva_game", 9),  # the chat manager: lines, sending, broadcasts, emoji bags, black list
+    ("game/item", "corva_game", 9),  # the item records, bags and extension data, later the item manager
     ("game/script", "corva_game", 10),  # the script faces "CL" and "LD", over every subsystem above
     ("game", "corva_game", 11),  # game/GameServices, which registers them all
     # corva_update, lowest level first: the file lists and the operator list, the update flow built on
