@@ -46,7 +46,8 @@ Sizes SizesOf(container_type type, const BagCapacity& capacity)
         return {11, 11};
     case container_type::container_type_pet_equip:
         return {999, 999};
-    case container_type::container_type_bag: {
+    case container_type::container_type_bag:
+    {
         const int32_t size = SelfAttr(role_attr::role_bag_size);
         if (size == 0)
         {
@@ -234,28 +235,32 @@ template <class F> void Bag::ForEachSlotted(F&& visit) const
 std::vector<uint64_t> Bag::GetItemsGuidByMatch(const std::function<bool(const ItemData&)>& match) const
 {
     std::vector<uint64_t> guids;
-    ForEachSlotted([&](uint64_t guid, const ItemData& record) {
-        if (match && match(record))
+    ForEachSlotted(
+        [&](uint64_t guid, const ItemData& record)
         {
-            guids.push_back(guid);
-        }
-    });
+            if (match && match(record))
+            {
+                guids.push_back(guid);
+            }
+        });
     return guids;
 }
 
 std::string Bag::getItemsGuidById(uint16_t id) const
 {
     std::string text;
-    ForEachSlotted([&](uint64_t guid, const ItemData& record) {
-        if (record.Info() && record.Info()->id == id)
+    ForEachSlotted(
+        [&](uint64_t guid, const ItemData& record)
         {
-            if (!text.empty())
+            if (record.Info() && record.Info()->id == id)
             {
-                text += ',';
+                if (!text.empty())
+                {
+                    text += ',';
+                }
+                text += std::to_string(guid);
             }
-            text += std::to_string(guid);
-        }
-    });
+        });
     return text;
 }
 

@@ -34,11 +34,11 @@ class Bag
 public:
     using ItemMap = Platform::Runtime::OrderedDictionary<uint64_t, std::shared_ptr<ItemData>>;
 
-    int32_t limitIndex = 0; // usable slots, counted from slot 0
-    int32_t limitMax = 0;   // all slots: the length of the slot array
+    int32_t limitIndex = 0;                    // usable slots, counted from slot 0
+    int32_t limitMax = 0;                      // all slots: the length of the slot array
     std::vector<uint64_t> BagKeyNameIndexList; // the GUID in each slot, 0 when empty
-    ItemMap BagData;        // every record of the container, slotted or not
-    ItemMap substituteBag;  // records that did not get their slot
+    ItemMap BagData;                           // every record of the container, slotted or not
+    ItemMap substituteBag;                     // records that did not get their slot
 
     // A container of `type` with its fixed sizes; the bag and the warehouse take their usable slots from
     // the player's size attributes and their lengths from `capacity`.
@@ -79,7 +79,10 @@ public:
     void Clean();
 
 private:
-    bool HasSlot(int64_t slot) const { return slot >= 0 && slot < static_cast<int64_t>(BagKeyNameIndexList.size()); }
+    bool HasSlot(int64_t slot) const
+    {
+        return slot >= 0 && slot < static_cast<int64_t>(BagKeyNameIndexList.size());
+    }
     template <class F> void ForEachSlotted(F&& visit) const;
 
     Logic_define::container_type bagType = Logic_define::container_type::container_type_unknow;

@@ -44,7 +44,7 @@ std::shared_ptr<ItemData> ItemData::Create(container_type bagType, std::shared_p
         record->index = items->site;
         record->guid = items->guid;
     }
-    record->Info(std::move(items));
+    record->Info(items);
     return record;
 }
 
@@ -53,9 +53,9 @@ int ItemData::GetItemDataPoolsCount()
     return m_ItemDataPools().GetCurCount();
 }
 
-void ItemData::Info(std::shared_ptr<m_ITEM_INFO> value)
+void ItemData::Info(const std::shared_ptr<m_ITEM_INFO>& value)
 {
-    info = std::move(value);
+    info = value;
     if (!info)
     {
         return;
@@ -84,7 +84,8 @@ void ItemData::BuildExtension()
     case item_type::item_type_equip:
         equip = Equip::Create(bytes);
         break;
-    case item_type::item_type_consumable: {
+    case item_type::item_type_consumable:
+    {
         const auto consumableRow = item_consumableDataPool::Instance().Get(info->id);
         if (consumableRow == nullptr)
         {
@@ -151,11 +152,12 @@ std::string ItemData::ToString() const
 std::string ContainerTypeName(container_type type)
 {
     static constexpr const char* names[] = {
-        "container_type_unknow",   "container_type_equip",    "container_type_pet_equip",
-        "container_type_bag",      "container_type_quest_bag", "container_type_temp_bag",
-        "container_type_warehouse", "container_type_token",    "container_type_max"};
+        "container_type_unknow",    "container_type_equip",     "container_type_pet_equip",
+        "container_type_bag",       "container_type_quest_bag", "container_type_temp_bag",
+        "container_type_warehouse", "container_type_token",     "container_type_max"};
     const auto value = static_cast<int32_t>(type);
-    return value >= 0 && value < static_cast<int32_t>(std::size(names)) ? names[value] : std::to_string(value);
+    return value >= 0 && value < static_cast<int32_t>(std::size(names)) ? names[value]
+                                                                        : std::to_string(value);
 }
 
 } // namespace CorvaGame

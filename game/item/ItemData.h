@@ -33,13 +33,14 @@ public:
     static CorvaFramework::ObjectPool<ItemData>& m_ItemDataPools();
 
     // A pooled record in `bagType` at slot items->site, with `items` as its Info.
-    static std::shared_ptr<ItemData> Create(Logic_define::container_type bagType, std::shared_ptr<m_ITEM_INFO> items);
+    static std::shared_ptr<ItemData> Create(Logic_define::container_type bagType,
+                                            std::shared_ptr<m_ITEM_INFO> items);
     static int GetItemDataPoolsCount();
 
     const std::shared_ptr<m_ITEM_INFO>& Info() const { return info; }
     // Stores the copy and builds the extension record its kind calls for; an extension set before stays.
     // A block that does not fit its layout builds nothing and is logged with the item's GUID.
-    void Info(std::shared_ptr<m_ITEM_INFO> value);
+    void Info(const std::shared_ptr<m_ITEM_INFO>& value);
 
     // Back to the pool, which releases the extension record and the Info copy.
     void Clean();

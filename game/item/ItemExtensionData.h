@@ -42,9 +42,9 @@ public:
     std::vector<uint16_t> AddAttId; // MAX_ADD_ATT
     std::vector<int32_t> AddAtt;    // MAX_ADD_ATT, same order
     uint8_t DrillNum = 0;
-    std::vector<uint16_t> GemId;   // MAX_GEM_HOLE, 0 = none
-    std::vector<int32_t> GemAtt1;  // MAX_GEM_HOLE
-    std::vector<int32_t> GemAtt2;  // MAX_GEM_HOLE
+    std::vector<uint16_t> GemId;  // MAX_GEM_HOLE, 0 = none
+    std::vector<int32_t> GemAtt1; // MAX_GEM_HOLE
+    std::vector<int32_t> GemAtt2; // MAX_GEM_HOLE
     uint16_t EnchantAttId = 0;
     int32_t EnchantValue = 0;
     uint16_t luckey = 0;

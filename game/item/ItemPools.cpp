@@ -21,8 +21,10 @@ std::unique_ptr<ItemPools>& Slot()
 } // namespace
 
 ItemPools::ItemPools()
-    : itemData(nullptr, [](ItemData& record) { ItemData::Release(record); }, MaxIdle),
-      itemInfo(nullptr, [](m_ITEM_INFO& info) { m_ITEM_INFO::Reset(info); }, MaxIdle)
+    : itemData(
+          nullptr, [](ItemData& record) { ItemData::Release(record); }, MaxIdle),
+      itemInfo(
+          nullptr, [](m_ITEM_INFO& info) { m_ITEM_INFO::Reset(info); }, MaxIdle)
 {
 }
 

@@ -59,4 +59,12 @@ void m_ITEM_INFO::Reset(m_ITEM_INFO& info)
     info.ext_data.clear();
 }
 
+void m_ITEM_INFO::Reset(const std::shared_ptr<m_ITEM_INFO>& info)
+{
+    if (info)
+    {
+        Reset(*info);
+    }
+}
+
 } // namespace CorvaGame

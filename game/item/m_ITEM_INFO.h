@@ -41,6 +41,7 @@ public:
     void Clean();
     // Every number 0, the empty name, no extension bytes.
     static void Reset(m_ITEM_INFO& info);
+    static void Reset(const std::shared_ptr<m_ITEM_INFO>& info);
 };
 
 } // namespace CorvaGame

@@ -19,7 +19,8 @@ using container_type = Logic_define::container_type;
 class BagTest : public ItemFixture
 {
 protected:
-    static std::shared_ptr<ItemData> Item(uint64_t guid, uint16_t site, uint16_t id = NoKindId, uint64_t role = 0)
+    static std::shared_ptr<ItemData> Item(uint64_t guid, uint16_t site, uint16_t id = NoKindId,
+                                          uint64_t role = 0)
     {
         auto info = Info(guid, id, site);
         info->role = role;
@@ -132,10 +133,14 @@ TEST_F(BagTest, SizesByContainerTypeAndResize)
         int32_t limitMax;
     };
     // Without an own role the size attributes read 0.
-    const Case cases[] = {{container_type::container_type_unknow, 0, 0},   {container_type::container_type_equip, 11, 11},
-                          {container_type::container_type_pet_equip, 999, 999}, {container_type::container_type_bag, 0, 180},
-                          {container_type::container_type_quest_bag, 36, 36}, {container_type::container_type_temp_bag, 6, 6},
-                          {container_type::container_type_warehouse, 0, 288}, {container_type::container_type_token, 180, 180},
+    const Case cases[] = {{container_type::container_type_unknow, 0, 0},
+                          {container_type::container_type_equip, 11, 11},
+                          {container_type::container_type_pet_equip, 999, 999},
+                          {container_type::container_type_bag, 0, 180},
+                          {container_type::container_type_quest_bag, 36, 36},
+                          {container_type::container_type_temp_bag, 6, 6},
+                          {container_type::container_type_warehouse, 0, 288},
+                          {container_type::container_type_token, 180, 180},
                           {container_type::container_type_max, 0, 0}};
     for (const Case& c : cases)
     {
@@ -207,7 +212,8 @@ TEST_F(BagTest, TextFormNamesTheContainerAndTheItem)
 {
     auto record = Put(*bag, 11, 3);
     record->Info()->amount = 5;
-    EXPECT_EQ(record->ToString(), "bag type :container_type_quest_bag,index :3,guid :11,name :item11,num :5 site :3");
+    EXPECT_EQ(record->ToString(),
+              "bag type :container_type_quest_bag,index :3,guid :11,name :item11,num :5 site :3");
     EXPECT_FALSE(ItemDataHelp::haveIndexInArray<int>(nullptr, 0));
     const std::vector<int> three(3);
     EXPECT_TRUE(ItemDataHelp::haveIndexInArray(&three, 2));

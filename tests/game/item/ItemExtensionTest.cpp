@@ -117,8 +117,10 @@ TEST_F(ItemExtensionTest, SmallLayoutsReadAtTheirOffsetsAndFailOneByteShort)
         size_t size;
         std::function<std::vector<int64_t>(const Bytes&)> decode;
     };
-    const auto pair = [](auto create) {
-        return [create](const Bytes& b) {
+    const auto pair = [](auto create)
+    {
+        return [create](const Bytes& b)
+        {
             auto r = create(b);
             return std::vector<int64_t>{r->Att1, r->Att2};
         };
@@ -128,12 +130,14 @@ TEST_F(ItemExtensionTest, SmallLayoutsReadAtTheirOffsetsAndFailOneByteShort)
         {"ItemMaterial", 8, pair([](const Bytes& b) { return ItemMaterial::Create(b); })},
         {"TaskData", 8, pair([](const Bytes& b) { return TaskData::Create(b); })},
         {"Surprise", 8,
-         [](const Bytes& b) {
+         [](const Bytes& b)
+         {
              auto r = Surprise::Create(b);
              return std::vector<int64_t>{r->map_id, r->x, r->y, r->trigger_index};
          }},
         {"MailPetData", 20,
-         [](const Bytes& b) {
+         [](const Bytes& b)
+         {
              auto r = MailPetData::Create(b);
              return std::vector<int64_t>{r->id, r->bound, r->level, r->fight, r->now_star, r->max_star};
          }},
@@ -154,8 +158,11 @@ TEST_F(ItemExtensionTest, SmallLayoutsReadAtTheirOffsetsAndFailOneByteShort)
     Put<uint32_t>(pet, 12, 3);
     Put<uint32_t>(pet, 16, 5);
     const std::vector<std::pair<Bytes, std::vector<int64_t>>> expected = {
-        {pairBlock, {-5, 123456}}, {pairBlock, {-5, 123456}}, {pairBlock, {-5, 123456}},
-        {place, {1201, 33, 44, 7}}, {pet, {3005, 1, 60, 4000000000ll, 3, 5}}};
+        {pairBlock, {-5, 123456}},
+        {pairBlock, {-5, 123456}},
+        {pairBlock, {-5, 123456}},
+        {place, {1201, 33, 44, 7}},
+        {pet, {3005, 1, 60, 4000000000ll, 3, 5}}};
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         SCOPED_TRACE(cases[i].kind);
@@ -208,19 +215,29 @@ TEST_F(ItemExtensionTest, ItemKindSelectsTheLayout)
         const char* field; // the one extension field set, or "" for none
     };
     const Case cases[] = {
-        {EquipId, "equip"},          {ConsumableId, "consumable"},     {PetConsumableId, "mailPetData"},
-        {FlightFlagId, "flight"},    {ConsumableWithoutRowId, ""},     {MaterialId, "itemMaterial"},
-        {TreasureMapId, "surprise"}, {TaskId, "taskData"},             {NoKindId, ""},
+        {EquipId, "equip"},
+        {ConsumableId, "consumable"},
+        {PetConsumableId, "mailPetData"},
+        {FlightFlagId, "flight"},
+        {ConsumableWithoutRowId, ""},
+        {MaterialId, "itemMaterial"},
+        {TreasureMapId, "surprise"},
+        {TaskId, "taskData"},
+        {NoKindId, ""},
         {MissingId, ""},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.id);
-        auto record = ItemData::Create(Logic_define::container_type::container_type_bag, Info(7, c.id, 0, block));
+        auto record =
+            ItemData::Create(Logic_define::container_type::container_type_bag, Info(7, c.id, 0, block));
         const std::vector<std::pair<std::string, bool>> set = {
-            {"equip", record->equip != nullptr},           {"consumable", record->consumable != nullptr},
-            {"itemMaterial", record->itemMaterial != nullptr}, {"surprise", record->surprise != nullptr},
-            {"taskData", record->taskData != nullptr},     {"flight", record->flight != nullptr},
+            {"equip", record->equip != nullptr},
+            {"consumable", record->consumable != nullptr},
+            {"itemMaterial", record->itemMaterial != nullptr},
+            {"surprise", record->surprise != nullptr},
+            {"taskData", record->taskData != nullptr},
+            {"flight", record->flight != nullptr},
             {"mailPetData", record->mailPetData != nullptr}};
         for (const auto& [name, present] : set)
         {
@@ -277,8 +294,8 @@ TEST_F(ItemExtensionTest, ServerRecordCopyTakesTheSmallerOfLengthAndBytes)
         auto copy = m_ITEM_INFO::Create(wire);
         EXPECT_EQ(copy->ext_data.size(), c.copied);
         EXPECT_EQ(copy->ext_len, c.copied);
-        EXPECT_EQ(std::tie(copy->guid, copy->id, copy->name, copy->role, copy->site, copy->level, copy->battle_site,
-                           copy->amount, copy->is_bound, copy->life, copy->container),
+        EXPECT_EQ(std::tie(copy->guid, copy->id, copy->name, copy->role, copy->site, copy->level,
+                           copy->battle_site, copy->amount, copy->is_bound, copy->life, copy->container),
                   std::tie(wire.guid, wire.id, wire.name, wire.role, wire.site, wire.level, wire.battle_site,
                            wire.amount, wire.is_bound, wire.life, wire.container));
         if (c.copied > 0)
@@ -295,7 +312,8 @@ TEST_F(ItemExtensionTest, ServerRecordCopyTakesTheSmallerOfLengthAndBytes)
 TEST_F(ItemExtensionTest, ReleasedItemReturnsItsExtensionAndCopy)
 {
     Bytes pet(MailPetData::ByteSize, 0);
-    auto record = ItemData::Create(Logic_define::container_type::container_type_bag, Info(3, PetConsumableId, 1, pet));
+    auto record =
+        ItemData::Create(Logic_define::container_type::container_type_bag, Info(3, PetConsumableId, 1, pet));
     ASSERT_NE(record->mailPetData, nullptr);
     record->Clean();
     EXPECT_EQ(record->mailPetData, nullptr);

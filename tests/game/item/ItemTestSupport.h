@@ -61,18 +61,18 @@ protected:
     void SetUp() override
     {
         CorvaGame::ItemPools::ResetState();
-        for (const auto& [id, type] : {std::pair{EquipId, 1}, std::pair{ConsumableId, 2}, std::pair{PetConsumableId, 2},
-                                       std::pair{FlightFlagId, 2}, std::pair{ConsumableWithoutRowId, 2},
-                                       std::pair{MaterialId, 3}, std::pair{TreasureMapId, 4}, std::pair{TaskId, 5},
-                                       std::pair{NoKindId, 0}})
+        for (const auto& [id, type] :
+             {std::pair{EquipId, 1}, std::pair{ConsumableId, 2}, std::pair{PetConsumableId, 2},
+              std::pair{FlightFlagId, 2}, std::pair{ConsumableWithoutRowId, 2}, std::pair{MaterialId, 3},
+              std::pair{TreasureMapId, 4}, std::pair{TaskId, 5}, std::pair{NoKindId, 0}})
         {
             auto row = std::make_shared<item>();
             row->Id = id;
             row->Type = static_cast<uint8_t>(type);
             itemDataPool::Instance().Add(row->Id, row);
         }
-        for (const auto& [id, type] : {std::pair{ConsumableId, 1}, std::pair{PetConsumableId, 4},
-                                       std::pair{FlightFlagId, 35}})
+        for (const auto& [id, type] :
+             {std::pair{ConsumableId, 1}, std::pair{PetConsumableId, 4}, std::pair{FlightFlagId, 35}})
         {
             auto row = std::make_shared<item_consumable>();
             row->Id = id;
