@@ -6,8 +6,6 @@
 #include "game/item/ItemPools.h"
 #include "tables/items.h"
 
-#include <iterator>
-
 namespace CorvaGame
 {
 
@@ -147,17 +145,6 @@ std::string ItemData::ToString() const
     const uint16_t site = info ? info->site : 0;
     return CorvaFramework::FormatLogText("bag type :{0},index :{1},guid :{2},name :{3},num :{4} site :{5}",
                                          ContainerTypeName(bagType), index, guid, name, amount, site);
-}
-
-std::string ContainerTypeName(container_type type)
-{
-    static constexpr const char* names[] = {
-        "container_type_unknow",    "container_type_equip",     "container_type_pet_equip",
-        "container_type_bag",       "container_type_quest_bag", "container_type_temp_bag",
-        "container_type_warehouse", "container_type_token",     "container_type_max"};
-    const auto value = static_cast<int32_t>(type);
-    return value >= 0 && value < static_cast<int32_t>(std::size(names)) ? names[value]
-                                                                        : std::to_string(value);
 }
 
 } // namespace CorvaGame
