@@ -1,0 +1,158 @@
+#pragma once
+// The kind-specific data of an item, decoded from the extension bytes of its server record. Each record
+// is a plain holder of public fields, filled by Create from a fixed little-endian layout and pooled per
+// class. A block shorter than its layout makes Create throw CorvaFramework::WireReadError; bytes after the
+// last field are ignored.
+
+#include "framework/utility/ObjectPool.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace CorvaGame
+{
+
+class ItemExtensionReader;
+
+// Create and Clean of every extension record: the record comes from its class's pool and goes back there.
+template <class T> class PooledExtension : public std::enable_shared_from_this<T>
+{
+public:
+    static std::shared_ptr<T> Create(std::span<const uint8_t> ext_data);
+    void Clean();
+};
+
+// Equipment, 134 bytes.
+class Equip : public PooledExtension<Equip>
+{
+public:
+    static constexpr size_t ByteSize = 134;
+    static CorvaFramework::ObjectPool<Equip>& m_Pools();
+
+    uint16_t Durable = 0;
+    uint16_t MaxDurable = 0;
+    int32_t Att1 = 0;
+    int32_t Att2 = 0;
+    uint8_t EnhanceLevel = 0;
+    uint8_t RefineLevel = 0;
+    uint8_t SlotNum = 0;
+    std::vector<uint16_t> AddAttId; // MAX_ADD_ATT
+    std::vector<int32_t> AddAtt;    // MAX_ADD_ATT, same order
+    uint8_t DrillNum = 0;
+    std::vector<uint16_t> GemId;  // MAX_GEM_HOLE, 0 = none
+    std::vector<int32_t> GemAtt1; // MAX_GEM_HOLE
+    std::vector<int32_t> GemAtt2; // MAX_GEM_HOLE
+    uint16_t EnchantAttId = 0;
+    int32_t EnchantValue = 0;
+    uint16_t luckey = 0;
+    uint16_t SkillRandom = 0;
+    std::vector<uint16_t> Skill1; // MAX_SKILL_NUM, 0 = empty
+    std::vector<uint16_t> Skill2; // MAX_SKILL_NUM, 0 = empty
+
+private:
+    friend class PooledExtension<Equip>;
+    void Read(ItemExtensionReader& reader);
+};
+
+// Ordinary consumables, 8 bytes.
+class Consumable : public PooledExtension<Consumable>
+{
+public:
+    static constexpr size_t ByteSize = 8;
+    static CorvaFramework::ObjectPool<Consumable>& m_Pools();
+
+    int32_t Att1 = 0;
+    int32_t Att2 = 0;
+
+private:
+    friend class PooledExtension<Consumable>;
+    void Read(ItemExtensionReader& reader);
+};
+
+// Materials, 8 bytes.
+class ItemMaterial : public PooledExtension<ItemMaterial>
+{
+public:
+    static constexpr size_t ByteSize = 8;
+    static CorvaFramework::ObjectPool<ItemMaterial>& m_Pools();
+
+    int32_t Att1 = 0;
+    int32_t Att2 = 0;
+
+private:
+    friend class PooledExtension<ItemMaterial>;
+    void Read(ItemExtensionReader& reader);
+};
+
+// Quest items, 8 bytes.
+class TaskData : public PooledExtension<TaskData>
+{
+public:
+    static constexpr size_t ByteSize = 8;
+    static CorvaFramework::ObjectPool<TaskData>& m_Pools();
+
+    int32_t Att1 = 0;
+    int32_t Att2 = 0;
+
+private:
+    friend class PooledExtension<TaskData>;
+    void Read(ItemExtensionReader& reader);
+};
+
+// Treasure maps, 8 bytes: where to dig.
+class Surprise : public PooledExtension<Surprise>
+{
+public:
+    static constexpr size_t ByteSize = 8;
+    static CorvaFramework::ObjectPool<Surprise>& m_Pools();
+
+    uint16_t map_id = 0;
+    uint16_t x = 0;
+    uint16_t y = 0; // compared with the role's logic z
+    uint16_t trigger_index = 0;
+
+private:
+    friend class PooledExtension<Surprise>;
+    void Read(ItemExtensionReader& reader);
+};
+
+// Consumables that give a pet, 20 bytes.
+class MailPetData : public PooledExtension<MailPetData>
+{
+public:
+    static constexpr size_t ByteSize = 20;
+    static CorvaFramework::ObjectPool<MailPetData>& m_Pools();
+
+    uint16_t id = 0;
+    uint16_t bound = 0;
+    uint32_t level = 0;
+    uint32_t fight = 0;
+    uint32_t now_star = 0;
+    uint32_t max_star = 0;
+
+private:
+    friend class PooledExtension<MailPetData>;
+    void Read(ItemExtensionReader& reader);
+};
+
+// Flight flags, 342 bytes: nine teleport marks stored column by column.
+class Flight : public PooledExtension<Flight>
+{
+public:
+    static constexpr size_t ByteSize = 342;
+    static CorvaFramework::ObjectPool<Flight>& m_Pools();
+
+    std::vector<std::string> Name; // MAX_FLIGHT_MARK, each from a 32-byte GB2312 field, padding kept
+    std::vector<uint16_t> MapId;   // MAX_FLIGHT_MARK
+    std::vector<uint16_t> X;       // MAX_FLIGHT_MARK
+    std::vector<uint16_t> Y;       // MAX_FLIGHT_MARK
+
+private:
+    friend class PooledExtension<Flight>;
+    void Read(ItemExtensionReader& reader);
+};
+
+} // namespace CorvaGame

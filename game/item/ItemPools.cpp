@@ -1,0 +1,46 @@
+#include "game/item/ItemPools.h"
+
+#include "game/item/ItemData.h"
+#include "game/item/ItemExtensionData.h"
+#include "game/item/m_ITEM_INFO.h"
+
+#include <memory>
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+std::unique_ptr<ItemPools>& Slot()
+{
+    static std::unique_ptr<ItemPools> state;
+    return state;
+}
+
+} // namespace
+
+ItemPools::ItemPools()
+    : itemData(
+          nullptr, [](ItemData& record) { ItemData::Release(record); }, MaxIdle),
+      itemInfo(
+          nullptr, [](m_ITEM_INFO& info) { m_ITEM_INFO::Reset(info); }, MaxIdle)
+{
+}
+
+ItemPools& ItemPools::State()
+{
+    std::unique_ptr<ItemPools>& state = Slot();
+    if (!state)
+    {
+        state = std::make_unique<ItemPools>();
+    }
+    return *state;
+}
+
+void ItemPools::ResetState()
+{
+    Slot() = std::make_unique<ItemPools>();
+}
+
+} // namespace CorvaGame

@@ -1,0 +1,43 @@
+#pragma once
+// The class-wide pools of the item records, their server-record copies and the seven extension records,
+// in one state object that tests put back to new between cases.
+
+#include "framework/utility/ObjectPool.h"
+
+namespace CorvaGame
+{
+
+class ItemData;
+class m_ITEM_INFO;
+class Equip;
+class Consumable;
+class ItemMaterial;
+class Surprise;
+class TaskData;
+class MailPetData;
+class Flight;
+
+class ItemPools
+{
+public:
+    static constexpr int MaxIdle = 500;
+    static constexpr int MaxIdleTaskData = 50;
+
+    CorvaFramework::ObjectPool<ItemData> itemData;
+    CorvaFramework::ObjectPool<m_ITEM_INFO> itemInfo;
+    CorvaFramework::ObjectPool<Equip> equip{MaxIdle};
+    CorvaFramework::ObjectPool<Consumable> consumable{MaxIdle};
+    CorvaFramework::ObjectPool<ItemMaterial> itemMaterial{MaxIdle};
+    CorvaFramework::ObjectPool<Surprise> surprise{MaxIdle};
+    CorvaFramework::ObjectPool<TaskData> taskData{MaxIdleTaskData};
+    CorvaFramework::ObjectPool<MailPetData> mailPetData{MaxIdle};
+    CorvaFramework::ObjectPool<Flight> flight{MaxIdle};
+
+    ItemPools();
+
+    static ItemPools& State();
+    // Fresh, empty pools; records still held elsewhere stay valid and are simply no longer pooled.
+    static void ResetState();
+};
+
+} // namespace CorvaGame
