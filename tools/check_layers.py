@@ -81,8 +81,9 @@ FOLDERS = [
     ("game/debug", "corva_game", 9),  # the device-test behaviours
     ("game/channel", "corva_game", 9),  # the channel SDK plugins, their manager, analytics and share tools
     ("game/chat", "corva_game", 9),  # the chat manager: lines, sending, broadcasts, emoji bags, black list
-    ("game/script", "corva_game", 10),  # the script faces "CL" and "LD", over every subsystem above
-    ("game", "corva_game", 11),  # game/GameServices, which registers them all
+    ("game/team", "corva_game", 10),  # the team manager: members, notices, relations, requests, seats, lineups
+    ("game/script", "corva_game", 11),  # the script faces "CL" and "LD", over every subsystem above
+    ("game", "corva_game", 12),  # game/GameServices, which registers them all
     # corva_update, lowest level first: the file lists and the operator list, the update flow built on
     # them, the native-library plugin that runs before it, the installation on top.
     ("update/pools", "corva_update", 1),  # the client file lists, their pools and the cipher of their copies
