@@ -238,7 +238,9 @@ public:
     uint64_t TeamGUID() const { return m_TeamGUID; }
     const PlatformList& TeamPlatformList() const { return m_vecTeamPlatformList; }
     const std::vector<uint64_t>& AppliedList() const { return m_vecAppliedList; }
+    // The engine's monotonic millisecond tick of the last recruiting broadcast; 0 never. Tests set it.
     int64_t LastYellTime() const { return m_LastYellTime; }
+    void LastYellTime(int64_t tick) { m_LastYellTime = tick; }
     const std::map<uint64_t, uint64_t>& RoleTeamDic() const { return m_RoleTeamDic; }
     const std::map<uint64_t, std::set<uint64_t>>& TeamRoleDic() const { return m_TeamRoleDic; }
 

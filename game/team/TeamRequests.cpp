@@ -13,7 +13,7 @@
 #include "game/team/TeamDataManager.h"
 #include "game/team/TeamDataManagerSupport.h"
 #include "game/team/TeamHooks.h"
-#include "game/world/SceneTool.h"
+#include "platform/engine/Time.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/activities.h"
 
@@ -424,7 +424,7 @@ void TeamDataManager::RepeatRecruiting()
     {
         Bubble("请先设置组队目标");
     }
-    else if (const int64_t now = SceneTool::GetTickCountM(); now >= m_LastYellTime && now - m_LastYellTime > YellPauseMs)
+    else if (const int64_t now = Platform::Engine::Time::TickCount(); now >= m_LastYellTime && now - m_LastYellTime > YellPauseMs)
     {
         OnYellRecruitInfo(m_SelfTeamInfo->target_id, m_SelfTeamInfo->min_require_level,
                           m_SelfTeamInfo->max_require_level);
@@ -453,7 +453,7 @@ void TeamDataManager::OnYellRecruitInfo(uint16_t TargetMissionID, int32_t MinLev
     {
         return;
     }
-    m_LastYellTime = SceneTool::GetTickCountM();
+    m_LastYellTime = Platform::Engine::Time::TickCount();
     if (!m_SelfTeamInfo)
     {
         return;
