@@ -424,7 +424,8 @@ void TeamDataManager::RepeatRecruiting()
     {
         Bubble("请先设置组队目标");
     }
-    else if (const int64_t now = Platform::Engine::Time::TickCount(); now >= m_LastYellTime && now - m_LastYellTime > YellPauseMs)
+    else if (const int64_t now = Platform::Engine::Time::TickCount();
+             m_LastYellTime == 0 || (now >= m_LastYellTime && now - m_LastYellTime > YellPauseMs))
     {
         OnYellRecruitInfo(m_SelfTeamInfo->target_id, m_SelfTeamInfo->min_require_level,
                           m_SelfTeamInfo->max_require_level);
