@@ -154,4 +154,40 @@ TEST_F(TeamNoticesTest, TheJoinLeaderAndCallBoxesNameTheirAnswersAndCountdowns)
     EXPECT_NE(boxes[2].find("队长Bo在召唤，您是否归队？"), std::string::npos) << boxes[2];
 }
 
+TEST_F(TeamNoticesTest, DeparturesAreLoggedByWhoLeftAndHowAndAwayFlagsFollowPresence)
+{
+    CorvaGame::Role* other = Roles().GetOrCreateRole(CorvaGame::eRoleType::Player, OtherId);
+    ASSERT_NE(other, nullptr);
+    struct Case
+    {
+        uint64_t guid;
+        uint8_t type;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {OtherId, 2, "队长Bo离开了队伍！"},
+        {ThirdId, 2, "玩家Cy离开了队伍！"},
+        {ThirdId, 1, "队长请离了队伍成员Cy"},
+        {SelfId, 1, "您被队长请离了队伍。"},
+    };
+    for (const Case& c : cases)
+    {
+        ReceiveTeam({{OtherId, "Bo"}, {SelfId, "Me"}, {ThirdId, "Cy"}});
+        auto leave = TeamLeaveNtf::Create();
+        leave->player_guid = c.guid;
+        leave->type = c.type;
+        Team().OnRecv_TeamLeaveNtf(*leave);
+        EXPECT_TRUE(log.Contains(c.line)) << c.line;
+    }
+    EXPECT_FALSE(Team().IsHasTeam());
+
+    // Away but offline: the role is not away; away and online: it is.
+    ReceiveTeam({{OtherId, "Bo", 1, 0, 1}, {SelfId, "Me"}});
+    EXPECT_FALSE(other->Data()->IsTempLeaveTeam());
+    EXPECT_TRUE(other->Data()->IsTeamLeader());
+    ReceiveTeam({{OtherId, "Bo", 1, 1, 1}, {SelfId, "Me"}});
+    EXPECT_TRUE(other->Data()->IsTempLeaveTeam());
+    EXPECT_FALSE(self->Data()->IsTeamLeader());
+}
+
 } // namespace
