@@ -223,4 +223,32 @@ TEST_F(TeamQueriesTest, TheFollowGroupAndTheWalkingTeamAnswerTheRolesQuestions)
     EXPECT_TRUE(CorvaGame::TeamDataStandIn::Current().Members.empty());
 }
 
+TEST_F(TeamQueriesTest, TheLowestLevelIsCappedAtAHundredAndChoosesThePlatformTeams)
+{
+    EXPECT_EQ(Team().GetTeamMemberLowestLevel(), 30) << "without a team, the own level";
+    SetAttr(self, role_attr::role_has_team, 1);
+    ReceiveTeam({{SelfId, "Me", 1, 1, 0, 120}, {OtherId, "Bo", 1, 1, 0, 150}});
+    EXPECT_EQ(Team().GetTeamMemberLowestLevel(), 100);
+    ReceiveTeam({{SelfId, "Me", 1, 1, 0, 40}, {OtherId, "Bo", 1, 1, 0, 25}});
+    EXPECT_EQ(Team().GetTeamMemberLowestLevel(), 25);
+
+    auto platform = TeamPlatformNtf::Create();
+    platform->team_num = 3;
+    const std::vector<std::pair<uint16_t, uint8_t>> teams = {{3, 20}, {4, 25}, {3, 26}};
+    for (const auto& [target, least] : teams)
+    {
+        auto entry = TEAM_BRIFE_INFO::Create();
+        entry->target_id = target;
+        entry->min_require_level = least;
+        entry->team_leader_info = TEAM_MEMBER_BRIFE::Create();
+        platform->team_info.push_back(std::move(entry));
+    }
+    Receive({{TeamPlatformNtf::protocolid, Body(*platform)}});
+    EXPECT_EQ(Team().GetTeamApplyInfos(-1).size(), 2u);
+    const auto three = Team().GetTeamApplyInfos(3);
+    ASSERT_EQ(three.size(), 1u);
+    EXPECT_EQ(three[0], Team().TeamPlatformList()[0]) << "the stored entries, not copies";
+    EXPECT_TRUE(Team().GetTeamApplyInfos(5).empty());
+}
+
 } // namespace
