@@ -35,6 +35,7 @@
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
 #include "game/settings/SettingsServices.h"
+#include "game/team/TeamDataManager.h"
 #include "game/world/WorldServices.h"
 #include "platform/engine/SceneObject.h"
 
@@ -127,6 +128,7 @@ void RegisterGameServices()
     RegisterFightServices();
     RegisterSettingsServices();
     RegisterChatServices();
+    RegisterTeamServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();

@@ -8,7 +8,7 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 20> kShownPrefixes = {"EnterMap=",
+constexpr std::array<std::string_view, 21> kShownPrefixes = {"EnterMap=",
                                                              "RoleManager: ",
                                                              "RoleModel: ",
                                                              "GUIDriver: self appeared",
@@ -27,7 +27,8 @@ constexpr std::array<std::string_view, 20> kShownPrefixes = {"EnterMap=",
                                                              "------------------------退出战斗",
                                                              "system settings applied: ",
                                                              "channel platform ",
-                                                             "GUIDriver: chat "};
+                                                             "GUIDriver: chat ",
+                                                             "GUIDriver: team"};
 
 } // namespace
 

@@ -405,6 +405,23 @@ TEST_F(ClientRoadTest, TheSaidLineComesBackFromTheServerAndTheNextStartFindsItIn
     EXPECT_EQ(again.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
 }
 
+// Once in the world the player asks for a team; the game server answers with a team of one that the
+// player leads, and the window hears that it joined.
+TEST_F(ClientRoadTest, TheAskedTeamArrivesAndTheWindowHearsItJoined)
+{
+    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+                          "--data", data.string()},
+                         folder.Path() / "stderr");
+    EXPECT_EQ(client.WaitForLine("GUIDriver: team", 60s), "GUIDriver: team joined")
+        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
+    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+    // The request: a team without a target, in the sample role's name.
+    const auto asked = server->WaitForFrame(3, 255, 30s);
+    ASSERT_TRUE(asked.has_value());
+    ASSERT_GE(asked->body.size(), 1u);
+    EXPECT_EQ(asked->body[0], 0);
+}
+
 // A channel build: a content copy whose boot record names channel 1, whose row makes the aggregation
 // plugin. The SDK stand-in answers the channel login; the login reaches the game server as the
 // outside-account login with the channel's token text, the client enters the game, and the SDK hears

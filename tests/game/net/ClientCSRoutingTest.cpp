@@ -31,7 +31,6 @@ using CorvaGame::RouteKind;
 
 // Issues that bring the managers of the rows not routed yet (0: routed).
 constexpr uint16_t kRouted = 0;
-constexpr uint16_t kTeamIssue = 68;
 constexpr uint16_t kActivitiesIssue = 77;
 constexpr uint16_t kFriendsAndMailIssue = 78;
 constexpr uint16_t kGuildIssue = 79;
@@ -50,16 +49,16 @@ const std::vector<Forward> kForwards = {
     {4, "ChatDataManager.OnRecvCSSysMsgNtf_ClientCS", kRouted},
     {59, "ChatDataManager.OnRecvSpeakerMsgNtf_ClientCS", kRouted},
     {61, "ChatDataManager.OnRecvWorldMsgNtf_ClientCS", kRouted},
-    {5, "TeamDataManager.OnRecv_TeamLeaveNtf", kTeamIssue},
-    {6, "TeamDataManager.OnRecv_TeamLeaderNtf", kTeamIssue},
-    {7, "TeamDataManager.OnRecv_TeamNtf", kTeamIssue},
-    {8, "TeamDataManager.OnRecv_TeamMemberNtf", kTeamIssue},
-    {9, "TeamDataManager.OnRecv_TeamLeaderPosNtf", kTeamIssue},
-    {10, "TeamDataManager.OnRecv_TeamPlatformNtf", kTeamIssue},
-    {11, "TeamDataManager.OnRecv_TeamApplyListNtf", kTeamIssue},
-    {12, "TeamDataManager.OnRecv_TeamAppliedListNtf", kTeamIssue},
-    {13, "TeamDataManager.OnRecv_TeamRelationNtf", kTeamIssue},
-    {14, "TeamDataManager.OnRecv_TeamMatchingNtf", kTeamIssue},
+    {5, "TeamDataManager.OnRecv_TeamLeaveNtf", kRouted},
+    {6, "TeamDataManager.OnRecv_TeamLeaderNtf", kRouted},
+    {7, "TeamDataManager.OnRecv_TeamNtf", kRouted},
+    {8, "TeamDataManager.OnRecv_TeamMemberNtf", kRouted},
+    {9, "TeamDataManager.OnRecv_TeamLeaderPosNtf", kRouted},
+    {10, "TeamDataManager.OnRecv_TeamPlatformNtf", kRouted},
+    {11, "TeamDataManager.OnRecv_TeamApplyListNtf", kRouted},
+    {12, "TeamDataManager.OnRecv_TeamAppliedListNtf", kRouted},
+    {13, "TeamDataManager.OnRecv_TeamRelationNtf", kRouted},
+    {14, "TeamDataManager.OnRecv_TeamMatchingNtf", kRouted},
     {15, "FriendDataManager.OnRecv_ContactLoginNtf", kFriendsAndMailIssue},
     {16, "FriendDataManager.OnRecv_ContactOperateNtf", kFriendsAndMailIssue},
     {18, "FriendDataManager.OnRecv_ContactMessageNtf", kFriendsAndMailIssue},

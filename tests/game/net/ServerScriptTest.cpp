@@ -10,6 +10,7 @@
 #include "protocol/dispatch/FightScript.h"
 #include "protocol/messages/FightDataMessages.h"
 #include "protocol/messages/chat.h"
+#include "protocol/messages/team.h"
 #include "protocol/messages/fight_session.h"
 #include "protocol/messages/gs_scene.h"
 #include "protocol/messages/gs_session.h"
@@ -206,6 +207,23 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     EXPECT_EQ(said->chat_message->role_name, "Sample");
     EXPECT_EQ(said->chat_message->role, 1);
     EXPECT_EQ(said->chat_message->message, "hi");
+
+    // Creating a team (operation 0, content "Sample") gives a team of one, the own role leading it.
+    const std::vector<CorvaTest::WireFrame> team =
+        script->Answer(3, 255, {0, 6, 0, 'S', 'a', 'm', 'p', 'l', 'e', 0, 0, 0, 0});
+    ASSERT_EQ(team.size(), 1u);
+    const auto formed = ReadFrame<NetworkProtocol::TeamNtf>(team[0], 2, 7);
+    ASSERT_TRUE(formed);
+    ASSERT_TRUE(formed->info);
+    EXPECT_EQ(formed->info->guid, 8589934593u);
+    EXPECT_EQ(formed->info->leader_guid, 4294967297u);
+    EXPECT_EQ(formed->info->leader_name, "Sample");
+    ASSERT_EQ(formed->info->member_num, 1);
+    ASSERT_EQ(formed->info->members.size(), 1u);
+    EXPECT_EQ(formed->info->members[0]->guid, 4294967297u);
+    EXPECT_EQ(formed->info->members[0]->job, 1);
+    EXPECT_EQ(formed->info->members[0]->is_online, 1);
+    EXPECT_EQ(formed->info->leader_guards.size(), 4u);
 }
 
 TEST(ServerScriptTest, TheRoadsFightReadsAsTheClientsMessagesAndItsScriptDecodes)

@@ -26,6 +26,7 @@ function GUIDriver.Main()
     CL.RegisterMessage(GM.TimeCountDown, "GUIDriver", "OnTimeCountDown")
     CL.RegisterMessage(GM.InFight, "GUIDriver", "OnInFight")
     CL.RegisterMessage(GM.ChatMessageUpdate, "GUIDriver", "OnChatMessage")
+    CL.RegisterMessage(GM.TeamInfoUpdate, "GUIDriver", "OnTeamInfoUpdate")
 end
 
 -- The map about to load and the own player in sight, called by the client by name.
@@ -57,6 +58,8 @@ function GUIDriver.OnEnterScene()
         note("chat history: " .. #history .. " kept, the last " .. tostring(history[#history]))
     end
     CL.SendNotify(NOTIFY.SendChatMsg, "10", GUIDriver.ChatLine)
+    -- A team without a target: no activity, no level bounds, no automatic matching.
+    CL.SendNotify(NOTIFY.ApplyForTeam, 0, 0, 0, 0)
     CL.SendNotify(NOTIFY.NpcTalkSelect, GUIDriver.GuideGuid)
     -- Then the second player is challenged, once.
     GUIDriver.Fought = true
@@ -71,6 +74,13 @@ function GUIDriver.OnTimeCountDown(message)
         GUIDriver.Chosen = true
         note("fight command: skill 1 on fighter " .. GUIDriver.RivalFighter)
         CL.SendNotify(NOTIFY.FightCmd, 3, GUIDriver.RivalFighter, 1)
+    end
+end
+
+-- What changed in the team; 7 is the first description of a new team.
+function GUIDriver.OnTeamInfoUpdate(message)
+    if tonumber(message.Parameter[1]) == 7 then
+        note("team joined")
     end
 end
 

@@ -1,0 +1,12 @@
+#include "game/team/TeamHooks.h"
+
+namespace CorvaGame
+{
+
+TeamHooks& TeamHooks::Current()
+{
+    static TeamHooks hooks;
+    return hooks;
+}
+
+} // namespace CorvaGame

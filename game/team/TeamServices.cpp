@@ -1,0 +1,113 @@
+// The team layer's registration: the manager in the feature registry, the team rows of the chat and
+// social module and of the game server module, and the team answers the roles and the team walk ask for.
+
+#include "game/app/LogicDataManager.h"
+#include "game/net/ClientCSRouting.h"
+#include "game/net/ClientCSRoutingTable.h"
+#include "game/net/GameServerRouting.h"
+#include "game/net/GameServerRoutingTable.h"
+#include "game/role/RoleCustomNotices.h"
+#include "game/role/RoleNeighbours.h"
+#include "game/settings/SystemSettingManager.h"
+#include "game/team/TeamDataManager.h"
+#include "game/team/TeamHooks.h"
+#include "protocol/messages/ClientCSMessages.h"
+#include "protocol/messages/ClientGSMessages.h"
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+using namespace NetworkProtocol;
+
+template <class Routing, uint16_t Id, class Message>
+void Forward(std::string_view slot, void (TeamDataManager::*operation)(const Message&))
+{
+    Routing::template Install<Id>(slot, [operation](Message& message)
+                                  { (TeamDataManager::Instance().*operation)(message); });
+}
+
+} // namespace
+
+void RegisterTeamServices()
+{
+    LogicDataManager::RegisterFeature("TeamDataManager",
+                                      []() -> IBaseDataManager& { return TeamDataManager::Instance(); });
+    using CS = ClientCSRouting;
+    Forward<CS, TeamLeaveNtf::protocolid>("TeamDataManager.OnRecv_TeamLeaveNtf", &TeamDataManager::OnRecv_TeamLeaveNtf);
+    Forward<CS, TeamLeaderNtf::protocolid>("TeamDataManager.OnRecv_TeamLeaderNtf",
+                                           &TeamDataManager::OnRecv_TeamLeaderNtf);
+    Forward<CS, TeamNtf::protocolid>("TeamDataManager.OnRecv_TeamNtf", &TeamDataManager::OnRecv_TeamNtf);
+    Forward<CS, TeamMemberNtf::protocolid>("TeamDataManager.OnRecv_TeamMemberNtf",
+                                           &TeamDataManager::OnRecv_TeamMemberNtf);
+    Forward<CS, TeamLeaderPosNtf::protocolid>("TeamDataManager.OnRecv_TeamLeaderPosNtf",
+                                              &TeamDataManager::OnRecv_TeamLeaderPosNtf);
+    Forward<CS, TeamPlatformNtf::protocolid>("TeamDataManager.OnRecv_TeamPlatformNtf",
+                                             &TeamDataManager::OnRecv_TeamPlatformNtf);
+    Forward<CS, TeamApplyListNtf::protocolid>("TeamDataManager.OnRecv_TeamApplyListNtf",
+                                              &TeamDataManager::OnRecv_TeamApplyListNtf);
+    Forward<CS, TeamAppliedListNtf::protocolid>("TeamDataManager.OnRecv_TeamAppliedListNtf",
+                                                &TeamDataManager::OnRecv_TeamAppliedListNtf);
+    Forward<CS, TeamRelationNtf::protocolid>("TeamDataManager.OnRecv_TeamRelationNtf",
+                                             &TeamDataManager::OnRecv_TeamRelationNtf);
+    Forward<CS, TeamMatchingNtf::protocolid>("TeamDataManager.OnRecv_TeamMatchingNtf",
+                                             &TeamDataManager::OnRecv_TeamMatchingNtf);
+
+    using GS = GameServerRouting;
+    Forward<GS, TeamJoinNtf::protocolid>("TeamDataManager.OnRecv_TeamJoinNtf", &TeamDataManager::OnRecv_TeamJoinNtf);
+    Forward<GS, TeamInviteNtf::protocolid>("TeamDataManager.OnRecv_TeamInviteNtf",
+                                           &TeamDataManager::OnRecv_TeamInviteNtf);
+    Forward<GS, TeamApplyLeaderNtf::protocolid>("TeamDataManager.OnRecv_TeamApplyLeaderNtf",
+                                                &TeamDataManager::OnRecv_TeamApplyLeaderNtf);
+    Forward<GS, TeamCallMemberNtf::protocolid>("TeamDataManager.OnRecv_TeamCallMemberNtf",
+                                               &TeamDataManager::OnRecv_TeamCallMemberNtf);
+    Forward<GS, TeamMoveStatusNtf::protocolid>("TeamDataManager.OnRecv_TeamMoveStatusNtf",
+                                               &TeamDataManager::OnRecv_TeamMoveStatusNtf);
+    GS::Install<SeatInfoNtf::protocolid>("TeamDataManager.OnRecv_SeatInfoNtf",
+                                         [](SeatInfoNtf& notice)
+                                         {
+                                             if (const auto& seats = TeamHooks::Current().OnSeatInfo)
+                                             {
+                                                 seats(notice);
+                                             }
+                                         });
+    // The team's lineups first, then the guard manager's.
+    GS::Install<LineupInfoNtf::protocolid>("team",
+                                           [](LineupInfoNtf& notice)
+                                           {
+                                               const TeamHooks& hooks = TeamHooks::Current();
+                                               if (hooks.OnLineupInfo)
+                                               {
+                                                   hooks.OnLineupInfo(notice);
+                                               }
+                                               if (hooks.GuardOnRecvLineupInfo)
+                                               {
+                                                   hooks.GuardOnRecvLineupInfo(notice);
+                                               }
+                                           });
+
+    RoleNeighbours& roles = RoleNeighbours::Current();
+    roles.IsMyTeamMember = [](uint64_t guid) { return TeamDataManager::Instance().IsMyTeamMember(guid); };
+    roles.GetTeamMember = []
+    {
+        std::vector<uint64_t> ids;
+        for (const auto& member : TeamDataManager::Instance().GetTeamMember())
+        {
+            ids.push_back(member->guid);
+        }
+        return ids;
+    };
+    roles.IsSelfTeamMoveWithoutTeamState = [] { return TeamDataManager::Instance().IsSelfTeamMoveWithoutTeamState(); };
+    // An appearing player is told to the system settings, then to the team (the one slot serves both,
+    // so that registering again never chains twice).
+    roles.OnPlayerAppear = [](uint64_t guid)
+    {
+        SystemSettingManager::Instance().OnRecv_PlayerAppearNtf(guid);
+        TeamDataManager::Instance().OnRecv_PlayerAppearNtf(guid);
+    };
+    RoleCustomHooks::Current().GetTeamRoleCount = [] { return TeamDataManager::Instance().GetTeamRoleCount(); };
+}
+
+} // namespace CorvaGame

@@ -1,0 +1,193 @@
+// The windows' team operations through a loopback game server: the dispatcher's codes, their checks and
+// bubbles, the recruiting post and its pacing.
+
+#include "game/gui/GameGeneralScriptUtility.h"
+#include "tests/game/team/TeamTestSupport.h"
+
+namespace
+{
+
+using namespace TeamTest;
+using CorvaGame::eRoleType;
+using CorvaGame::GameGeneralScriptUtility;
+using Platform::Runtime::Boxed;
+using role_attr = CorvaGame::Logic_define::role_attr;
+
+class TeamRequestsTest : public TeamFixture
+{
+protected:
+    void Operate(const std::vector<Boxed>& parameters)
+    {
+        GameGeneralScriptUtility::SendNotify(NOTIFY::TeamOpeUpdate, parameters);
+        Step();
+    }
+    std::vector<std::string> Bubbles()
+    {
+        std::vector<std::string> texts;
+        for (const Raised& entry : TakeRaised())
+        {
+            if (entry.id == Id(NOTIFY::ShowMessageBubble))
+            {
+                texts.push_back(entry.args.at(0));
+            }
+            else if (entry.id == Id(NOTIFY::SendChatMsgWithoutSave))
+            {
+                texts.push_back("chat " + entry.args.at(0) + " " + entry.args.at(1));
+            }
+        }
+        return texts;
+    }
+    // The own role leads a team of the members named (the own role first).
+    void LeadTeam(size_t others, uint16_t target)
+    {
+        SetAttr(self, role_attr::role_has_team, 1);
+        std::vector<MemberSpec> members{{SelfId, "Me"}};
+        for (size_t i = 0; i < others; ++i)
+        {
+            members.push_back({OtherId + i, "M" + std::to_string(i)});
+        }
+        ReceiveTeam(members, 77, target);
+        TakeRaised();
+    }
+    static void AddTeamRow(uint16_t id, const std::string& name, int32_t prestige9)
+    {
+        auto row = std::make_shared<team>();
+        row->Id = id;
+        row->Name = name;
+        row->Prestige9 = prestige9;
+        row->TimeType = 1;
+        row->LevelMax = 200;
+        teamDataPool::Instance().Add(id, row);
+    }
+};
+
+TEST_F(TeamRequestsTest, EachCodeSendsItsRequestOrNothing)
+{
+    CorvaGame::TeamHooks::Current().CurrentLineupIndex = [] { return uint8_t{2}; };
+    struct Case
+    {
+        std::vector<Boxed> parameters;
+        std::string request;
+    };
+    const std::vector<Case> cases = {
+        {{Boxed(-1)}, "nothing"},
+        {{Boxed(0), Boxed(1), Boxed(std::string("Bo"))}, "invite-rsp Bo 1"},
+        {{}, "invite-rsp  0"}, // a missing code reads 0, an answer with nothing given
+        {{Boxed(1), Boxed(std::string("x1")), Boxed(std::string("Bo"))}, "nothing"},
+        {{Boxed(2)}, "op 6 Me 0 0 0 0"},
+        {{Boxed(3)}, "op 7 Me 0 0 0 0"},
+        {{Boxed(4)}, "op 9 Me 0 0 0 0"},
+        {{Boxed(5), Boxed(std::string("Bo"))}, "op 3 Bo 0 0 0 0"},
+        {{Boxed(6), Boxed(std::string("Bo"))}, "op 10 Bo 0 0 0 0"},
+        {{Boxed(7), Boxed(std::string("Bo"))}, "op 2 Bo 0 0 0 0"},
+        {{Boxed(8)}, "call-rsp 0"},
+        {{Boxed(9), Boxed(1), Boxed(std::string("Bo"))}, "leader-rsp Bo 1"},
+        {{Boxed(10), Boxed(2), Boxed(std::string("Bo"))}, "join-rsp Bo 0"},
+        {{Boxed(11), Boxed(3), Boxed(1), Boxed(9), Boxed(1)}, "nothing"}, // not a leader
+        {{Boxed(12)}, "op 11 Me 0 0 0 0"},
+        {{Boxed(13), Boxed(261), Boxed(1)}, "op 12 Me 5 0 0 1"},
+        {{Boxed(14), Boxed(std::string("1")), Boxed(std::string("2"))}, "change 1 2"},
+        {{Boxed(14), Boxed(std::string("1")), Boxed(std::string("-2"))}, "nothing"},
+        {{Boxed(15), Boxed(std::string("1")), Boxed(std::string("2"))}, "lineup 6 2 2 1"},
+        {{Boxed(16), Boxed(std::string("Bo")), Boxed(300)}, "op 5 Bo 44 0 0 0"},
+        {{Boxed(17)}, "nothing"},
+        {{Boxed(18), Boxed(std::string("Bo"))}, "op 5 Bo 0 0 0 0"},
+        {{Boxed(19)}, "nothing"},
+    };
+    for (const Case& c : cases)
+    {
+        Operate(c.parameters);
+        EXPECT_EQ(NextTeamRequest(), c.request) << "code " << (c.parameters.empty() ? "none" : c.parameters[0].ToString());
+    }
+    EXPECT_TRUE(Bubbles().empty());
+    EXPECT_TRUE(log.Contains("执行测试内容>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>"));
+}
+
+TEST_F(TeamRequestsTest, InvitingByGuidChecksLevelsTheSceneTheQueriedPlayerAndFriends)
+{
+    CorvaGame::Role* other = Roles().GetOrCreateRole(eRoleType::Player, OtherId);
+    ASSERT_NE(other, nullptr);
+    other->Data()->SetNickName("Bo");
+    SetAttr(other, role_attr::role_level, 11);
+    const auto invite = [&](uint64_t guid)
+    {
+        Operate({Boxed(1), Boxed(std::to_string(guid)), Boxed(std::string("Given"))});
+        return NextTeamRequest();
+    };
+    EXPECT_EQ(invite(OtherId), "nothing");
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"对方等级低于12级，无法组队"}));
+    SetAttr(other, role_attr::role_level, 40);
+    EXPECT_EQ(invite(OtherId), "op 4 Bo 0 0 0 0");
+    SetAttr(other, role_attr::role_has_team, 1);
+    EXPECT_EQ(invite(OtherId), "op 5 Bo 0 0 0 0");
+
+    bool online = true;
+    CorvaGame::TeamHooks::Current().FriendOnline = [&](uint64_t) { return std::optional<bool>(online); };
+    EXPECT_EQ(invite(ThirdId), "op 4 Given 0 0 0 0");
+    online = false;
+    EXPECT_EQ(invite(ThirdId), "nothing");
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"目标不存在或不在线"}));
+
+    SetGlobal("FuncOpenLevel_CreatTeam", "31");
+    EXPECT_EQ(invite(OtherId), "nothing");
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"等级低于31级，无法组队"}));
+}
+
+TEST_F(TeamRequestsTest, ALeaderAloneCannotLeaveForAWhileAndALinkToTheOwnPostIsRefused)
+{
+    LeadTeam(0, 0);
+    Operate({Boxed(2)});
+    EXPECT_EQ(NextTeamRequest(), "nothing");
+    Operate({Boxed(18), Boxed(std::string("Me"))});
+    Operate({Boxed(18), Boxed(std::string("Bo"))});
+    EXPECT_EQ(NextTeamRequest(), "nothing");
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"您现在是队长，无法暂离", "无法申请自己发布的招募信息", "已经在队伍中"}));
+    LeadTeam(1, 0);
+    Operate({Boxed(2)});
+    EXPECT_EQ(NextTeamRequest(), "op 6 Me 0 0 0 0");
+}
+
+TEST_F(TeamRequestsTest, PostingTheRecruitingTakesTheTeamsTargetAndBroadcastsOnItsChannel)
+{
+    AddTeamRow(7, "Seven", 2);
+    LeadTeam(1, 0);
+    Operate({Boxed(11), Boxed(0), Boxed(0), Boxed(0), Boxed(0)});
+    EXPECT_EQ(NextTeamRequest(), "nothing");
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"请先设置组队招募信息"}));
+
+    LeadTeam(1, 7);
+    Operate({Boxed(11), Boxed(3), Boxed(1), Boxed(9), Boxed(0)});
+    EXPECT_EQ(NextTeamRequest(), "op 13 Me 7 0 0 1");
+    EXPECT_EQ(Team().GetTeamTarget(), (std::vector<int32_t>{7, 0, 0, 1}));
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{
+                             "chat 3 Seven（0级-0级）入队啦 #UILINK<WND:申请入队,PARAM:Me;7;0;0,STR:申请入队(2/5)>#",
+                             "消息已发布"}));
+}
+
+TEST_F(TeamRequestsTest, RepeatingTheBroadcastIsPacedOnTheEngineTickAndRefusedForAFullTeam)
+{
+    AddTeamRow(7, "Seven", 1);
+    LeadTeam(1, 7);
+    const std::string line = "chat 9 Seven（0级-0级）入队啦 #UILINK<WND:申请入队,PARAM:Me;7;0;0,STR:申请入队(2/5)>#";
+    Operate({Boxed(17)});
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{line, "消息已发布"}));
+    harness.Advance(4000);
+    Operate({Boxed(17)});
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"发送过于频繁 请稍后再试"}));
+    harness.Advance(1100);
+    Operate({Boxed(17)});
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{line, "消息已发布"}));
+    // A last broadcast later than the clock now (a clock that went back) is too recent as well.
+    Team().LastYellTime(Platform::Engine::Time::TickCount() + 60000);
+    Operate({Boxed(17)});
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"发送过于频繁 请稍后再试"}));
+
+    LeadTeam(4, 7);
+    Operate({Boxed(17)});
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"队伍已满，无法继续发布招募信息"}));
+    LeadTeam(1, 0);
+    Operate({Boxed(17)});
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"请先设置组队目标"}));
+}
+
+} // namespace
