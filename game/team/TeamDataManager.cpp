@@ -51,8 +51,9 @@ const RoleData* SelfData()
 int32_t SelfAttr(int attr)
 {
     const Role* self = Self();
-    return self != nullptr && self->Attribute() != nullptr ? self->Attribute()->Get(static_cast<role_attr>(attr))
-                                                           : 0;
+    return self != nullptr && self->Attribute() != nullptr
+               ? self->Attribute()->Get(static_cast<role_attr>(attr))
+               : 0;
 }
 
 Role* FindRole(uint64_t guid, bool exceptSelf)
@@ -177,12 +178,10 @@ void TEAM_MEMBER_OfClient::Copy(const NetworkProtocol::TEAM_MEMBER& info)
     map_name = info.map_name;
     x = info.x;
     y = info.y;
-    seat_info = std::make_shared<TeamMemberSeat>();
+    seat_info = std::make_shared<SEAT_INFO_OfClient>();
     if (info.seat_info != nullptr)
     {
-        seat_info->id = info.seat_info->id;
-        seat_info->level = info.seat_info->level;
-        seat_info->level_exp = info.seat_info->level_exp;
+        CopySeatInfo(*seat_info, *info.seat_info);
     }
     weapon_effect_id = info.weapon_effect_id;
 }
@@ -191,10 +190,10 @@ std::shared_ptr<TEAM_MEMBER_OfClient> TEAM_MEMBER_OfClient::Clone(const TEAM_MEM
 {
     auto copy = std::make_shared<TEAM_MEMBER_OfClient>(other);
     copy->dye = std::make_shared<Dye_Info>(other.dye != nullptr ? *other.dye : Dye_Info{});
-    copy->title_info =
-        std::make_shared<TITLE_INFO_OfClient>(other.title_info != nullptr ? *other.title_info : TITLE_INFO_OfClient{});
-    copy->seat_info =
-        std::make_shared<TeamMemberSeat>(other.seat_info != nullptr ? *other.seat_info : TeamMemberSeat{});
+    copy->title_info = std::make_shared<TITLE_INFO_OfClient>(
+        other.title_info != nullptr ? *other.title_info : TITLE_INFO_OfClient{});
+    copy->seat_info = std::make_shared<SEAT_INFO_OfClient>(other.seat_info != nullptr ? *other.seat_info
+                                                                                      : SEAT_INFO_OfClient{});
     return copy;
 }
 
@@ -208,9 +207,10 @@ void TeamDataManager::Initialization()
     {
         using CorvaFramework::OnMessage;
         bus->Register(NOTIFY::ApplyForTeam, OnMessage(this, &TeamDataManager::OnApplyForTeam));
-        bus->Register(NOTIFY::LeaveTeam,
-                      OnMessage(this, static_cast<void (TeamDataManager::*)(const CorvaFramework::BaseMessage&)>(
-                                          &TeamDataManager::OnReqLeaveTeam)));
+        bus->Register(
+            NOTIFY::LeaveTeam,
+            OnMessage(this, static_cast<void (TeamDataManager::*)(const CorvaFramework::BaseMessage&)>(
+                                &TeamDataManager::OnReqLeaveTeam)));
         bus->Register(NOTIFY::BattleSeatUpgrade, OnMessage(this, &TeamDataManager::OnBattleSeatUpgrade));
         bus->Register(NOTIFY::TeamOpeUpdate, OnMessage(this, &TeamDataManager::OnTeamOpeUpdate));
         bus->Register(GM::ExitGame, OnMessage(this, &TeamDataManager::OnExitGame));
@@ -553,7 +553,8 @@ TeamDataManager::MemberList TeamDataManager::GetSelfInfo() const
     {
         info->weapon = weapon();
     }
-    info->dye = std::make_shared<Dye_Info>(Dye_Info{self->Data()->RoleDyeIDPlan1(), self->Data()->RoleDyeIDPlan2()});
+    info->dye =
+        std::make_shared<Dye_Info>(Dye_Info{self->Data()->RoleDyeIDPlan1(), self->Data()->RoleDyeIDPlan2()});
     return {info};
 }
 
@@ -569,7 +570,9 @@ int64_t HourStamp(const std::string& text)
     {
         const size_t at = text.find(':', start);
         int32_t value = 0;
-        if (!Platform::Runtime::TryParse(std::string_view(text).substr(start, at == std::string::npos ? std::string::npos : at - start), value))
+        if (!Platform::Runtime::TryParse(std::string_view(text).substr(
+                                             start, at == std::string::npos ? std::string::npos : at - start),
+                                         value))
         {
             return 0;
         }
@@ -594,8 +597,9 @@ bool ListHolds(const std::string& list, int32_t wanted, bool sundayAsSeven)
     {
         const size_t at = list.find(',', start);
         int32_t value = 0;
-        if (Platform::Runtime::TryParse(
-                std::string_view(list).substr(start, at == std::string::npos ? std::string::npos : at - start), value) &&
+        if (Platform::Runtime::TryParse(std::string_view(list).substr(
+                                            start, at == std::string::npos ? std::string::npos : at - start),
+                                        value) &&
             (value == wanted || (sundayAsSeven && wanted == 0 && value == 7)))
         {
             return true;
@@ -623,7 +627,8 @@ std::vector<std::shared_ptr<TeamConfigType>> TeamDataManager::GetTeamTypes() con
     constexpr int64_t TicksPerDay = Platform::Engine::TicksPerSecond * 86400;
     // Day 0 of the tick count, 1 January of year 1, was a Monday.
     const int32_t weekDay = static_cast<int32_t>((ticks / TicksPerDay + 1) % 7);
-    const int64_t nowStamp = int64_t{now.year} * 1000000 + int64_t{now.month} * 10000 + now.day * 100 + now.hour;
+    const int64_t nowStamp =
+        int64_t{now.year} * 1000000 + int64_t{now.month} * 10000 + now.day * 100 + now.hour;
     std::map<std::string, std::shared_ptr<TeamConfigType>> byType;
     const teamDataPool& pool = teamDataPool::Instance();
     for (uint16_t key : pool.GetAllKeys())
@@ -684,7 +689,8 @@ std::vector<int32_t> TeamDataManager::GetTeamTarget() const
     const RoleData* data = SelfData();
     if (data != nullptr && data->IsHasTeam() && m_SelfTeamInfo)
     {
-        return {m_SelfTeamInfo->target_id, m_SelfTeamInfo->min_require_level, m_SelfTeamInfo->max_require_level,
+        return {m_SelfTeamInfo->target_id, m_SelfTeamInfo->min_require_level,
+                m_SelfTeamInfo->max_require_level,
                 data->IsValidTeamLeader() && m_ApplyTeamMemberAutoMatch ? 1 : 0};
     }
     return {m_ApplyTeamMemberMissionID, m_ApplyTeamMemberLevelMin, m_ApplyTeamMemberLevelMax,

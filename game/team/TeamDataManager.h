@@ -16,6 +16,7 @@
 
 #include "game/app/BaseDataManager.h"
 #include "game/app/GameDataManager.h"
+#include "game/team/TeamSeatRecords.h"
 #include "platform/runtime/OrderedDictionary.h"
 
 namespace CorvaFramework
@@ -96,14 +97,6 @@ struct TITLE_INFO_OfClient
     void Copy(const NetworkProtocol::TITLE_INFO& info);
 };
 
-// A member's seat as the team record carries it: id, level and experience.
-struct TeamMemberSeat
-{
-    uint16_t id = 0;
-    uint32_t level = 0;
-    uint64_t level_exp = 0;
-};
-
 struct TEAM_MEMBER_OfClient
 {
     uint64_t guid = 0;
@@ -133,7 +126,7 @@ struct TEAM_MEMBER_OfClient
     std::string map_name;
     uint16_t x = 0;
     uint16_t y = 0;
-    std::shared_ptr<TeamMemberSeat> seat_info = std::make_shared<TeamMemberSeat>();
+    std::shared_ptr<SEAT_INFO_OfClient> seat_info = std::make_shared<SEAT_INFO_OfClient>();
     int64_t weapon_effect_id = 0;
 
     TEAM_MEMBER_OfClient() = default;
@@ -262,7 +255,8 @@ public:
     void CopyTeamInfo(const NetworkProtocol::TEAM_INFO& Info);
 
     // ---- relations (TeamRelations.cpp) ------------------------------------------------------------
-    void RefreshMapTeamRelations(uint64_t teamID, int32_t type, int32_t num, const std::vector<uint64_t>& member_guid);
+    void RefreshMapTeamRelations(uint64_t teamID, int32_t type, int32_t num,
+                                 const std::vector<uint64_t>& member_guid);
     void OnRecv_TeamRelationNtf(const NetworkProtocol::TeamRelationNtf& protocol);
     void OnRecv_TeamLeaderPosNtf(const NetworkProtocol::TeamLeaderPosNtf& protocol);
     void OnRecv_TeamMoveStatusNtf(const NetworkProtocol::TeamMoveStatusNtf& protocol);
@@ -270,7 +264,8 @@ public:
 
     // ---- requests (TeamRequests.cpp) --------------------------------------------------------------
     void SendTeamOperate(uint8_t eTeamOperationType, const std::string& _OperateName, uint8_t target_id = 0,
-                         uint8_t min_require_level = 0, uint8_t max_require_level = 0, uint8_t auto_match = 0);
+                         uint8_t min_require_level = 0, uint8_t max_require_level = 0,
+                         uint8_t auto_match = 0);
     void OnReqCreateTeam(const std::string& PlayerName, int32_t target_id, int32_t min_require_level,
                          int32_t max_require_level, bool auto_match);
     void OnReqLeaveTeam(const std::string& PlayerName);

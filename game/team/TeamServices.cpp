@@ -1,5 +1,9 @@
 // The team layer's registration: the manager in the feature registry, the team rows of the chat and
-// social module and of the game server module, and the team answers the roles and the team walk ask for.
+// social module and of the game server module, the team answers the roles and the team walk ask for,
+// and the seat data joined to the manager both ways.
+
+#include <algorithm>
+#include <optional>
 
 #include "game/app/LogicDataManager.h"
 #include "game/net/ClientCSRouting.h"
@@ -7,10 +11,14 @@
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/role/RoleCustomNotices.h"
+#include "game/role/RoleData.h"
 #include "game/role/RoleNeighbours.h"
 #include "game/settings/SystemSettingManager.h"
 #include "game/team/TeamDataManager.h"
+#include "game/team/TeamDataManagerSupport.h"
 #include "game/team/TeamHooks.h"
+#include "game/team/TeamSeatData.h"
+#include "game/team/TeamSeatHooks.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
 
@@ -29,14 +37,74 @@ void Forward(std::string_view slot, void (TeamDataManager::*operation)(const Mes
                                   { (TeamDataManager::Instance().*operation)(message); });
 }
 
+// The manager's seat and lineup part, class-wide like the manager.
+TeamSeatData& Seats()
+{
+    static TeamSeatData seats;
+    return seats;
+}
+
+const RoleData* SelfData()
+{
+    return TeamSupport::SelfData();
+}
+
+void JoinSeatData()
+{
+    TeamHooks& team = TeamHooks::Current();
+    team.OnSeatInfo = [](const SeatInfoNtf& notice) { Seats().OnRecv_SeatInfoNtf(notice); };
+    team.OnLineupInfo = [](const LineupInfoNtf& notice) { Seats().OnRecvLineupInfoNtf(notice); };
+    team.OnBattleSeatUpgrade = [](const CorvaFramework::BaseMessage& message)
+    { Seats().OnBattleSeatUpgrade(message); };
+    team.ClearSeats = [] { Seats().Clear(); };
+    team.ResetSeatInit = [] { Seats().ResetSeatInitFlag(); };
+    team.CurrentLineupIndex = [] { return Seats().CurLineupIndex(); };
+
+    TeamSeatHooks& seats = TeamSeatHooks::Current();
+    seats.Seats = [] { return &Seats(); };
+    seats.HasSelfRole = [] { return TeamSupport::Self() != nullptr; };
+    seats.IsHasTeam = [] { return SelfData() != nullptr && SelfData()->IsHasTeam(); };
+    seats.IsValidTeamLeader = [] { return SelfData() != nullptr && SelfData()->IsValidTeamLeader(); };
+    seats.IsValidTeamMember = [] { return SelfData() != nullptr && SelfData()->IsValidTeamMember(); };
+    seats.SelfTeam = []() -> std::optional<SeatTeamBrief>
+    {
+        const auto& team = TeamDataManager::Instance().SelfTeam();
+        if (!team)
+            return std::nullopt;
+        return SeatTeamBrief{team->guid, team->member_num};
+    };
+    seats.LeaderSeat = []() -> std::optional<SEAT_INFO_OfClient>
+    {
+        const auto& team = TeamDataManager::Instance().SelfTeam();
+        if (!team || team->members.empty() || team->members.front().seat_info == nullptr)
+            return std::nullopt;
+        return *team->members.front().seat_info;
+    };
+    seats.MemberWeaponEffect = [](uint64_t guid) -> std::optional<int64_t>
+    {
+        const auto& team = TeamDataManager::Instance().SelfTeam();
+        if (!team)
+            return std::nullopt;
+        const size_t count = std::min<size_t>(std::max(team->member_num, 0), team->members.size());
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (team->members[i].guid == guid)
+                return team->members[i].weapon_effect_id;
+        }
+        return std::nullopt;
+    };
+}
+
 } // namespace
 
 void RegisterTeamServices()
 {
     LogicDataManager::RegisterFeature("TeamDataManager",
                                       []() -> IBaseDataManager& { return TeamDataManager::Instance(); });
+    JoinSeatData();
     using CS = ClientCSRouting;
-    Forward<CS, TeamLeaveNtf::protocolid>("TeamDataManager.OnRecv_TeamLeaveNtf", &TeamDataManager::OnRecv_TeamLeaveNtf);
+    Forward<CS, TeamLeaveNtf::protocolid>("TeamDataManager.OnRecv_TeamLeaveNtf",
+                                          &TeamDataManager::OnRecv_TeamLeaveNtf);
     Forward<CS, TeamLeaderNtf::protocolid>("TeamDataManager.OnRecv_TeamLeaderNtf",
                                            &TeamDataManager::OnRecv_TeamLeaderNtf);
     Forward<CS, TeamNtf::protocolid>("TeamDataManager.OnRecv_TeamNtf", &TeamDataManager::OnRecv_TeamNtf);
@@ -56,7 +124,8 @@ void RegisterTeamServices()
                                              &TeamDataManager::OnRecv_TeamMatchingNtf);
 
     using GS = GameServerRouting;
-    Forward<GS, TeamJoinNtf::protocolid>("TeamDataManager.OnRecv_TeamJoinNtf", &TeamDataManager::OnRecv_TeamJoinNtf);
+    Forward<GS, TeamJoinNtf::protocolid>("TeamDataManager.OnRecv_TeamJoinNtf",
+                                         &TeamDataManager::OnRecv_TeamJoinNtf);
     Forward<GS, TeamInviteNtf::protocolid>("TeamDataManager.OnRecv_TeamInviteNtf",
                                            &TeamDataManager::OnRecv_TeamInviteNtf);
     Forward<GS, TeamApplyLeaderNtf::protocolid>("TeamDataManager.OnRecv_TeamApplyLeaderNtf",
@@ -99,7 +168,8 @@ void RegisterTeamServices()
         }
         return ids;
     };
-    roles.IsSelfTeamMoveWithoutTeamState = [] { return TeamDataManager::Instance().IsSelfTeamMoveWithoutTeamState(); };
+    roles.IsSelfTeamMoveWithoutTeamState = []
+    { return TeamDataManager::Instance().IsSelfTeamMoveWithoutTeamState(); };
     // An appearing player is told to the system settings, then to the team (the one slot serves both,
     // so that registering again never chains twice).
     roles.OnPlayerAppear = [](uint64_t guid)
@@ -107,7 +177,8 @@ void RegisterTeamServices()
         SystemSettingManager::Instance().OnRecv_PlayerAppearNtf(guid);
         TeamDataManager::Instance().OnRecv_PlayerAppearNtf(guid);
     };
-    RoleCustomHooks::Current().GetTeamRoleCount = [] { return TeamDataManager::Instance().GetTeamRoleCount(); };
+    RoleCustomHooks::Current().GetTeamRoleCount = []
+    { return TeamDataManager::Instance().GetTeamRoleCount(); };
 }
 
 } // namespace CorvaGame
