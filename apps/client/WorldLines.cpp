@@ -8,7 +8,7 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 21> kShownPrefixes = {"EnterMap=",
+constexpr std::array<std::string_view, 23> kShownPrefixes = {"EnterMap=",
                                                              "RoleManager: ",
                                                              "RoleModel: ",
                                                              "GUIDriver: self appeared",
@@ -28,6 +28,8 @@ constexpr std::array<std::string_view, 21> kShownPrefixes = {"EnterMap=",
                                                              "system settings applied: ",
                                                              "channel platform ",
                                                              "GUIDriver: chat ",
+                                                             "UpRoleInfo_",
+                                                             "gameRoleBalance:",
                                                              "GUIDriver: team"};
 
 } // namespace

@@ -25,8 +25,7 @@ using namespace NetworkProtocol;
 template <class Routing, uint16_t Id, class Message>
 void Forward(std::string_view slot, void (ChatDataManager::*operation)(const Message&))
 {
-    Routing::template Install<Id>(slot, [operation](Message& message)
-                                  { (ChatDataManager::Instance().*operation)(message); });
+    InstallManagerOperation<Routing, Id>(slot, operation);
 }
 
 } // namespace

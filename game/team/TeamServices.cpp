@@ -33,8 +33,7 @@ using namespace NetworkProtocol;
 template <class Routing, uint16_t Id, class Message>
 void Forward(std::string_view slot, void (TeamDataManager::*operation)(const Message&))
 {
-    Routing::template Install<Id>(slot, [operation](Message& message)
-                                  { (TeamDataManager::Instance().*operation)(message); });
+    InstallManagerOperation<Routing, Id>(slot, operation);
 }
 
 // The manager's seat and lineup part, class-wide like the manager.

@@ -481,16 +481,18 @@ TEST_F(ClientRoadTest, AChannelBuildLogsInThroughTheAggregationSdkAndUploadsTheR
     EXPECT_EQ(ReadUInt16(login->body, platformAt), 3u);
     EXPECT_EQ(std::string(login->body.begin() + platformAt + 2, login->body.begin() + platformAt + 5), "agg");
 
-    // The uploads are written to the log file only.
-    const auto waitForLog = [this](const std::string& text)
-    { return ClientProcess::WaitForFileText(data / "log_content.log", text); };
+    // A channel build's role uploads are shown lines: their start, and the role they carry.
     // Entering makes every watched attribute known, and the role goes up then; the test's attributes
     // follow with the fight value and the ingots, and the level change uploads once more.
-    ASSERT_TRUE(waitForLog("UpRoleInfo_EnterGame---")) << Log();
+    // The entry's upload may come before the own role's line, which the test read already.
+    if (client.Seen().find("\nUpRoleInfo_EnterGame---") == std::string::npos)
+    {
+        ASSERT_TRUE(client.WaitForLine("UpRoleInfo_EnterGame---", 60s).has_value()) << client.Seen() << Log();
+    }
     ASSERT_TRUE(script->Run("attributes"));
-    ASSERT_TRUE(waitForLog("gameRoleBalance:50 ")) << Log();
+    ASSERT_TRUE(client.WaitForLine("gameRoleBalance:50 ", 60s).has_value()) << client.Seen() << Log();
     ASSERT_TRUE(script->Run("levelup"));
-    ASSERT_TRUE(waitForLog("UpRoleInfo_LevelUp---")) << Log();
+    ASSERT_TRUE(client.WaitForLine("UpRoleInfo_LevelUp---", 60s).has_value()) << client.Seen() << Log();
     EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
 
     const std::string log = Log();
