@@ -1,0 +1,265 @@
+#include "game/item/ItemDataManager.h"
+
+#include "framework/base/CoroutineUtility.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
+#include "framework/message/BaseMessage.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/message/OnMessage.h"
+#include "game/app/Managers.h"
+#include "game/item/ItemRequests.h"
+#include "game/item/ItemSupport.h"
+#include "game/role/Role.h"
+#include "game/role/RoleAttribute.h"
+#include "game/role/RoleManager.h"
+
+namespace CorvaGame
+{
+
+using CorvaFramework::CDebug;
+using CorvaFramework::OnMessage;
+
+std::unordered_map<uint16_t, int32_t>& ItemDataManager::NeedNotifyChangeItems()
+{
+    static std::unordered_map<uint16_t, int32_t> items;
+    return items;
+}
+
+ItemDataManager::ItemDataManager()
+    : roleAttrNotifyType{role_attr::role_bag_size, role_attr::role_warehouse_item_size,
+                         role_attr::role_warehouse_pet_size}
+{
+}
+
+void ItemDataManager::Initialization()
+{
+    CDebug::Test("ItemDataManager Initialization");
+    CorvaFramework::MessageModule* bus = ItemSupport::Bus();
+    if (bus != nullptr)
+    {
+        bus->Register(GM::EnterGameSucessed, OnMessage(this, &ItemDataManager::OnEnterGameMessage));
+        bus->Register(GM::EnterGame, OnMessage(this, &ItemDataManager::OnEnterGameMessage));
+    }
+    waitForSendList.clear();
+    StartSendQueue();
+    if (bus != nullptr)
+    {
+        bus->Register(NOTIFY::OnReqArrange, OnMessage(this, &ItemDataManager::OnReqArrange));
+        bus->Register(NOTIFY::OnReqUse, OnMessage(this, &ItemDataManager::OnReqUse));
+        bus->Register(GM::OnRoleMoveEnd, OnMessage(this, &ItemDataManager::OnRoleMoveEnd));
+        bus->Register(NOTIFY::OnDragTreasure, OnMessage(this, &ItemDataManager::OnDragTreasure));
+        bus->Register(NOTIFY::OnBreakLoadingBar, OnMessage(this, &ItemDataManager::OnBreakLoadingBar));
+        bus->Register(NOTIFY::OnLoadingBarFinsh, OnMessage(this, &ItemDataManager::OnLoadingBarFinsh));
+        bus->Register(NOTIFY::ItemMove, OnMessage(this, &ItemDataManager::OnReqMoveItem));
+        bus->Register(NOTIFY::ExpandSite, OnMessage(this, &ItemDataManager::OnReqExpandSite));
+        bus->Register(NOTIFY::OperateWareHouseCoin,
+                      OnMessage(this, &ItemDataManager::RecvWareHouseCoinOperate));
+        bus->Register(NOTIFY::RecycleBindCoin, OnMessage(this, &ItemDataManager::OnRecycleBindCoinReq));
+        bus->Register(NOTIFY::ConsumeAll, OnMessage(this, &ItemDataManager::OnConsumeAllReq));
+    }
+    AddStates();
+    SetLogicScript(LogicScriptName);
+}
+
+void ItemDataManager::AddStates()
+{
+    m_FSM.AddState(std::make_shared<ItemState>());
+    m_FSM.AddState(std::make_shared<ItemArrangeState>());
+    m_FSM.AddState(std::make_shared<ItemUseState>());
+}
+
+void ItemDataManager::Clear()
+{
+    CDebug::Test("ItemDataManager Clear");
+    for (const auto& [type, bag] : allBag)
+    {
+        bag->Clean();
+    }
+    CDebug::Test("Pools count {0}", ItemData::GetItemDataPoolsCount());
+    allBag.Clear();
+    if (CorvaFramework::MessageModule* bus = ItemSupport::Bus())
+    {
+        bus->UnRegister(GM::ExitGame, OnMessage(this, &ItemDataManager::OnExitGameMessage));
+        bus->Register(GM::ExitGame, OnMessage(this, &ItemDataManager::OnExitGameMessage));
+    }
+    // The machine goes back to its three states at None rather than staying empty, so a dig after the
+    // next entry into the game still blocks item use.
+    m_FSM.Clear();
+    AddStates();
+    m_quickUseItemGuids.clear();
+    m_selectedState.clear();
+}
+
+ItemDataManager::BagPtr ItemDataManager::GetBag(container_type type) const
+{
+    const BagPtr* found = allBag.Find(type);
+    return found != nullptr ? *found : nullptr;
+}
+
+ItemDataManager::BagPtr ItemDataManager::AddBag(container_type type)
+{
+    if (BagPtr bag = GetBag(type))
+    {
+        return bag;
+    }
+    BagPtr bag = Bag::Create(type, Capacity());
+    allBag.Add(type, bag);
+    return bag;
+}
+
+void ItemDataManager::BagResize()
+{
+    const BagCapacity capacity = Capacity();
+    for (const auto& [type, bag] : allBag)
+    {
+        bag->Resize(capacity);
+    }
+}
+
+ItemDataManager::ItemPtr ItemDataManager::GetItemInfoInBag(uint64_t itemGuid, BagPtr& bag) const
+{
+    for (const auto& [type, container] : allBag)
+    {
+        if (ItemPtr item = container->getItemInfoByGuid(itemGuid))
+        {
+            bag = container;
+            return item;
+        }
+    }
+    bag = nullptr;
+    return nullptr;
+}
+
+bool ItemDataManager::AddItemInfoInBag(int32_t bagIndex, ItemPtr item, container_type bagType)
+{
+    return AddBag(bagType)->addItemInfoInBag(bagIndex, std::move(item));
+}
+
+bool ItemDataManager::RemoveItemInfoInBag(uint64_t guid)
+{
+    for (const auto& [type, bag] : allBag)
+    {
+        if (bag->getItemInfoByGuid(guid))
+        {
+            return bag->removeItemInfoInBag(guid);
+        }
+    }
+    CDebug::LogWarning("bag dont have {0} guid", guid);
+    return false;
+}
+
+std::string ItemDataManager::ToString() const
+{
+    std::string text;
+    for (const auto& [type, bag] : allBag)
+    {
+        text.append(ContainerTypeName(type)).append(":\n");
+        for (int32_t slot = 0; slot < bag->limitMax; ++slot)
+        {
+            if (ItemPtr item = bag->getItemInfoByIndex(slot))
+            {
+                text.append(item->ToString());
+            }
+            else
+            {
+                text.append(slot < bag->limitIndex ? "empty item" : "lock item");
+            }
+            text.append("\n");
+        }
+    }
+    return text;
+}
+
+// ---- window requests --------------------------------------------------------------------------------
+
+void ItemDataManager::OnReqArrange(const CorvaFramework::BaseMessage& message)
+{
+    SendItemDataMsg(ItemDataMgrMsg::Arrange, {message.Get(0)});
+}
+
+void ItemDataManager::OnReqUse(const CorvaFramework::BaseMessage& message)
+{
+    if (!message.Get(1).IsNull() && message.Get<bool>(1))
+    {
+        const uint64_t guid = message.Get<uint64_t>(0);
+        BagPtr bag;
+        const ItemPtr item = GetItemInfoInBag(guid, bag);
+        if (item && item->equip && item->Info() &&
+            item->Info()->container == static_cast<uint16_t>(container_type::container_type_bag))
+        {
+            IItemRequests::Current().SendItemMove(guid, container_type::container_type_equip,
+                                                  static_cast<int16_t>(GetEquipSite(item->Info()->id)));
+        }
+        return;
+    }
+    SendItemDataMsg(ItemDataMgrMsg::Use, {message.Get(0)});
+}
+
+void ItemDataManager::OnReqMoveItem(const CorvaFramework::BaseMessage& message)
+{
+    SendItemDataMsg(ItemDataMgrMsg::MoveItem, {message.Get(0)});
+}
+
+void ItemDataManager::OnReqExpandSite(const CorvaFramework::BaseMessage& message)
+{
+    SendItemDataMsg(ItemDataMgrMsg::ExpandSite, {message.Get(0)});
+}
+
+void ItemDataManager::RecvWareHouseCoinOperate(const CorvaFramework::BaseMessage& message)
+{
+    SendItemDataMsg(ItemDataMgrMsg::OperateWareHouseCoin, {message.Get(0), message.Get(1)});
+}
+
+// The bind-coin recycling and the consume-all request belong to the item operations.
+void ItemDataManager::OnRecycleBindCoinReq(const CorvaFramework::BaseMessage& /*message*/) {}
+void ItemDataManager::OnConsumeAllReq(const CorvaFramework::BaseMessage& /*message*/) {}
+
+void ItemDataManager::OnEnterGameMessage(const CorvaFramework::BaseMessage& /*message*/)
+{
+    if (Role* self = ItemSupport::Self(); self != nullptr && self->Attribute() != nullptr)
+    {
+        for (const role_attr attr : roleAttrNotifyType)
+        {
+            self->Attribute()->UnRegisterNotify(attr, this, &ItemDataManager::OnRoleAttributeChange);
+            self->Attribute()->RegisterNotify(attr, this, &ItemDataManager::OnRoleAttributeChange);
+        }
+    }
+    for (const container_type type :
+         {container_type::container_type_bag, container_type::container_type_warehouse,
+          container_type::container_type_quest_bag, container_type::container_type_pet_equip,
+          container_type::container_type_token})
+    {
+        AddBag(type);
+    }
+}
+
+void ItemDataManager::OnExitGameMessage(const CorvaFramework::BaseMessage& /*message*/)
+{
+    if (Role* self = ItemSupport::Self(); self != nullptr && self->Attribute() != nullptr)
+    {
+        for (const role_attr attr : roleAttrNotifyType)
+        {
+            self->Attribute()->UnRegisterNotify(attr, this, &ItemDataManager::OnRoleAttributeChange);
+        }
+    }
+}
+
+// The dig itself and the loading bar's own request belong to the world notices; here only the state
+// machine follows them.
+void ItemDataManager::OnDragTreasure(const CorvaFramework::BaseMessage& /*message*/)
+{
+    m_FSM.Transition(enumItemState::Use);
+}
+
+void ItemDataManager::OnBreakLoadingBar(const CorvaFramework::BaseMessage& /*message*/)
+{
+    m_FSM.Transition(enumItemState::None);
+}
+
+void ItemDataManager::OnLoadingBarFinsh(const CorvaFramework::BaseMessage& /*message*/)
+{
+    m_FSM.Transition(enumItemState::None);
+}
+
+} // namespace CorvaGame

@@ -1,0 +1,45 @@
+#include "game/item/ItemSupport.h"
+
+#include <charconv>
+
+#include "framework/kernel/Modules.h"
+#include "game/app/Managers.h"
+#include "game/role/Role.h"
+#include "game/role/RoleAttribute.h"
+#include "game/role/RoleManager.h"
+
+namespace CorvaGame::ItemSupport
+{
+
+CorvaFramework::MessageModule* Bus()
+{
+    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
+}
+
+Role* Self()
+{
+    RoleManager* roles = Managers::Role();
+    return roles != nullptr ? roles->Self() : nullptr;
+}
+
+int32_t SelfAttr(int32_t attr)
+{
+    const Role* self = Self();
+    return self != nullptr && self->Attribute() != nullptr
+               ? self->Attribute()->Get(static_cast<Logic_define::role_attr>(attr))
+               : 0;
+}
+
+std::optional<uint64_t> ParseGuid(std::string_view text)
+{
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || at != end)
+    {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace CorvaGame::ItemSupport

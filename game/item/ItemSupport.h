@@ -1,0 +1,30 @@
+#pragma once
+// What the item manager's files share: the bus, the own role and its attributes, GUID texts.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace CorvaFramework
+{
+class MessageModule;
+}
+
+namespace CorvaGame
+{
+
+class Role;
+
+namespace ItemSupport
+{
+
+CorvaFramework::MessageModule* Bus();
+Role* Self();
+// The own role's attribute; 0 without an own role.
+int32_t SelfAttr(int32_t attr);
+// A decimal uint64; none for anything else (signs, blanks, overflow, the empty text).
+std::optional<uint64_t> ParseGuid(std::string_view text);
+
+} // namespace ItemSupport
+
+} // namespace CorvaGame
