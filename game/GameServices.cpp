@@ -31,6 +31,7 @@
 #include "game/report/BugReporter.h"
 #include "game/channel/SYSSDKPlugin.h"
 #include "game/chat/RecordServices.h"
+#include "game/item/ItemDataManager.h"
 #include "game/fight/FightServices.h"
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
@@ -128,6 +129,7 @@ void RegisterGameServices()
     RegisterFightServices();
     RegisterSettingsServices();
     RegisterChatServices();
+    RegisterItemServices();
     RegisterTeamServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();

@@ -8,7 +8,7 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 23> kShownPrefixes = {"EnterMap=",
+constexpr std::array<std::string_view, 24> kShownPrefixes = {"EnterMap=",
                                                              "RoleManager: ",
                                                              "RoleModel: ",
                                                              "GUIDriver: self appeared",
@@ -30,7 +30,8 @@ constexpr std::array<std::string_view, 23> kShownPrefixes = {"EnterMap=",
                                                              "GUIDriver: chat ",
                                                              "UpRoleInfo_",
                                                              "gameRoleBalance:",
-                                                             "GUIDriver: team"};
+                                                             "GUIDriver: team",
+                                                             "GUIDriver: bag refreshed"};
 
 } // namespace
 

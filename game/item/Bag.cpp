@@ -296,7 +296,8 @@ std::vector<uint64_t> Bag::GetItemGUIDsByRole(uint64_t roleGUID) const
 
 void Bag::Clean()
 {
-    for (const auto& [guid, record] : BagData.Snapshot())
+    // Handing a record back touches neither map, so the walk needs no copy of the entries.
+    for (const auto& [guid, record] : BagData)
     {
         try
         {

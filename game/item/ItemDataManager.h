@@ -225,6 +225,17 @@ private:
 
     // ItemSendQueue.cpp
     void HandleEntry(const ItemDataMsg& entry);
+    // The send routine runs while this lives; a manager dropped in tests leaves no routine behind.
+    std::shared_ptr<int> m_RoutineLife = std::make_shared<int>(0);
 };
+
+} // namespace CorvaGame
+
+namespace CorvaGame
+{
+
+// The item layer's registration: the manager in the feature registry, its rows of the game server
+// module and the own role's attribute notice.
+void RegisterItemServices();
 
 } // namespace CorvaGame

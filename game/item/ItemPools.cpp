@@ -28,19 +28,18 @@ ItemPools::ItemPools()
 {
 }
 
-ItemPools& ItemPools::State()
+ItemPools& ItemPools::Make()
 {
-    std::unique_ptr<ItemPools>& state = Slot();
-    if (!state)
-    {
-        state = std::make_unique<ItemPools>();
-    }
-    return *state;
+    ResetState();
+    return *s_Current;
 }
 
 void ItemPools::ResetState()
 {
+    // The old pools go first: dropping their idle records returns nothing to the new ones.
+    s_Current = nullptr;
     Slot() = std::make_unique<ItemPools>();
+    s_Current = Slot().get();
 }
 
 } // namespace CorvaGame

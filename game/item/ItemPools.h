@@ -35,9 +35,14 @@ public:
 
     ItemPools();
 
-    static ItemPools& State();
+    // The current pools, made on first use. Every record's new and return goes through here.
+    static ItemPools& State() { return s_Current != nullptr ? *s_Current : Make(); }
     // Fresh, empty pools; records still held elsewhere stay valid and are simply no longer pooled.
     static void ResetState();
+
+private:
+    static ItemPools& Make();
+    static inline ItemPools* s_Current = nullptr;
 };
 
 } // namespace CorvaGame

@@ -64,11 +64,15 @@ void ItemDataManager::StartSendQueue()
         return;
     }
     _SendQueueRoutine = host->StartRoutine(
-        [this]() -> Platform::Routine
+        [this, life = std::weak_ptr<int>(m_RoutineLife)]() -> Platform::Routine
         {
             for (;;)
             {
                 co_await Platform::NextFrame{};
+                if (life.expired())
+                {
+                    co_return;
+                }
                 RunSendQueue();
             }
         });

@@ -58,6 +58,8 @@ struct RoleCustomHooks
     std::function<std::string(int32_t shape)> GetGuardEffectNodePath;
     // TeamDataManager.GetTeamRoleCount; the team stand-in's member count without one.
     std::function<int()> GetTeamRoleCount;
+    // ItemDataManager.OnRecv_RoleAttrNtf: the own role's new attributes are stored (the bag sizes).
+    std::function<void()> OnSelfRoleAttrNtf;
 
     std::string PetEffectMountNode(int32_t shape) const
     {

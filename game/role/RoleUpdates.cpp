@@ -23,6 +23,7 @@
 #include "game/role/RoleNeighbours.h"
 #include "game/role/RolePathfinding.h"
 #include "game/role/RoleUtility.h"
+#include "game/role/RoleCustomNotices.h"
 #include "game/role/ShareObjectUtility.h"
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
@@ -318,10 +319,17 @@ void RoleUpdates::OnRecv_RoleAppNtf(NetworkProtocol::RoleAppNtf& protocol)
 
 void RoleUpdates::OnRecv_RoleAttrNtf(NetworkProtocol::RoleAttrNtf& protocol)
 {
-    // A guard's attributes, a pet's out of sight and the bag sizes that follow the own attributes belong
-    // to the guard, pet and item managers, which are not built yet.
+    // A guard's attributes and a pet's out of sight belong to the guard and pet managers, which are not
+    // built yet.
     SetAttributes("RoleAttrNtf", protocol.role_guid, protocol,
                   static_cast<uint16_t>(RoleAttribute::role_attr::role_attr_max));
+    if (ShareObjectUtility::IsSelf(protocol.role_guid))
+    {
+        if (const auto& bagSizes = RoleCustomHooks::Current().OnSelfRoleAttrNtf)
+        {
+            bagSizes();
+        }
+    }
 }
 
 void RoleUpdates::OnRecv_RoleAttrExtNtf(NetworkProtocol::RoleAttrExtNtf& protocol)

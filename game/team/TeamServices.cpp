@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "game/app/LogicDataManager.h"
+#include "game/item/ItemDataManager.h"
 #include "game/net/ClientCSRouting.h"
 #include "game/net/ClientCSRoutingTable.h"
 #include "game/net/GameServerRouting.h"
@@ -48,6 +49,14 @@ const RoleData* SelfData()
     return TeamSupport::SelfData();
 }
 
+// The seat windows' view of one item record.
+TeamSeatHooks::ItemPtr SeatItem(const std::shared_ptr<ItemData>& item)
+{
+    if (!item)
+        return nullptr;
+    return std::make_shared<SeatBagItem>(SeatBagItem{item->guid, item->Info() ? item->Info()->id : uint16_t{0}});
+}
+
 void JoinSeatData()
 {
     TeamHooks& team = TeamHooks::Current();
@@ -78,6 +87,42 @@ void JoinSeatData()
         if (!team || team->members.empty() || team->members.front().seat_info == nullptr)
             return std::nullopt;
         return *team->members.front().seat_info;
+    };
+    seats.BagItems = []() -> std::optional<std::vector<TeamSeatHooks::ItemPtr>>
+    {
+        const auto bag = ItemDataManager::Instance().GetBag(Logic_define::container_type::container_type_bag);
+        if (!bag)
+            return std::nullopt;
+        std::vector<TeamSeatHooks::ItemPtr> items;
+        items.reserve(static_cast<size_t>(bag->getItemCount()));
+        for (const auto& [guid, item] : bag->BagData)
+            items.push_back(SeatItem(item));
+        return items;
+    };
+    seats.BagItemAtSite = [](uint16_t site)
+    {
+        const auto bag = ItemDataManager::Instance().GetBag(Logic_define::container_type::container_type_bag);
+        return bag ? SeatItem(bag->getItemInfoBySite(site)) : nullptr;
+    };
+    seats.BagItemById = [](uint16_t itemId)
+    {
+        const auto bag = ItemDataManager::Instance().GetBag(Logic_define::container_type::container_type_bag);
+        return bag ? SeatItem(bag->getItemInfoByID(itemId)) : nullptr;
+    };
+    team.BagItemById = [](uint16_t itemId) -> std::optional<TeamReturnItem>
+    {
+        const auto bag = ItemDataManager::Instance().GetBag(Logic_define::container_type::container_type_bag);
+        const auto item = bag ? bag->getItemInfoByID(itemId) : nullptr;
+        if (!item)
+            return std::nullopt;
+        return TeamReturnItem{item->guid, item->Info() ? item->Info()->name : std::string()};
+    };
+    team.SelfWeaponItemId = []() -> uint16_t
+    {
+        const auto equip = ItemDataManager::Instance().GetBag(Logic_define::container_type::container_type_equip);
+        const auto weapon =
+            equip ? equip->getItemInfoByIndex(static_cast<int32_t>(item_equip_site::site_weapon)) : nullptr;
+        return weapon && weapon->Info() ? weapon->Info()->id : 0;
     };
     seats.MemberWeaponEffect = [](uint64_t guid) -> std::optional<int64_t>
     {

@@ -422,6 +422,26 @@ TEST_F(ClientRoadTest, TheAskedTeamArrivesAndTheWindowHearsItJoined)
     EXPECT_EQ(asked->body[0], 0);
 }
 
+// The entry brings the sample role's starting items as one list; the bag windows redraw once for it.
+// The team the player asks for once in the world comes after the list, so by then the count is final.
+TEST_F(ClientRoadTest, TheStartingItemsRefreshTheBagOnce)
+{
+    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+                          "--data", data.string()},
+                         folder.Path() / "stderr");
+    ASSERT_EQ(client.WaitForLine("GUIDriver: team", 60s), "GUIDriver: team joined")
+        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
+    const std::string seen = client.Seen();
+    size_t count = 0;
+    for (size_t at = seen.find("GUIDriver: bag refreshed"); at != std::string::npos;
+         at = seen.find("GUIDriver: bag refreshed", at + 1))
+    {
+        ++count;
+    }
+    EXPECT_EQ(count, 1u) << seen;
+    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+}
+
 // A channel build: a content copy whose boot record names channel 1, whose row makes the aggregation
 // plugin. The SDK stand-in answers the channel login; the login reaches the game server as the
 // outside-account login with the channel's token text, the client enters the game, and the SDK hears

@@ -27,6 +27,7 @@ function GUIDriver.Main()
     CL.RegisterMessage(GM.InFight, "GUIDriver", "OnInFight")
     CL.RegisterMessage(GM.ChatMessageUpdate, "GUIDriver", "OnChatMessage")
     CL.RegisterMessage(GM.TeamInfoUpdate, "GUIDriver", "OnTeamInfoUpdate")
+    CL.RegisterMessage(GM.RefreshBag, "GUIDriver", "OnRefreshBag")
 end
 
 -- The map about to load and the own player in sight, called by the client by name.
@@ -82,6 +83,11 @@ function GUIDriver.OnTeamInfoUpdate(message)
     if tonumber(message.Parameter[1]) == 7 then
         note("team joined")
     end
+end
+
+-- The items changed: the bag windows redraw, once per frame however many notices arrived.
+function GUIDriver.OnRefreshBag()
+    note("bag refreshed")
 end
 
 -- A chat line stored: "CHANNEL_TEXT" and the speaker's name.

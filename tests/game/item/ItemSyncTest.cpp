@@ -1,0 +1,609 @@
+// The server's item notices applied by the item manager: lists, single items, attribute changes,
+// destruction and the bag sizes, with the messages they raise for the windows.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/message/BaseMessage.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/message/OnMessage.h"
+#include "framework/utility/Logic_define.h"
+#include "game/item/ItemDataManager.h"
+#include "game/item/ItemPools.h"
+#include "game/role/RoleAttribute.h"
+#include "game/role/RoleCustomNotices.h"
+#include "protocol/messages/ClientGSMessages.h"
+#include "tables/items.h"
+#include "tables/settings_game.h"
+#include "tables/skills.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/game/item/ItemTestSupport.h"
+#include "tests/game/role/RoleServerTestSupport.h"
+
+namespace
+{
+
+using namespace NetworkProtocol;
+using CorvaGame::GM;
+using CorvaGame::ItemDataManager;
+using CorvaGame::NOTIFY;
+using CorvaGame::Logic_define::container_type;
+using CorvaGame::Logic_define::role_attr;
+using ItemTest::Bytes;
+
+constexpr uint64_t SelfId = 4294967301;
+constexpr uint64_t OtherId = 4294967302;
+
+enum Template : uint16_t
+{
+    Sword = 1001,
+    OtherSword = 1002,
+    Potion = 2001,
+    Bread = 2002,
+    HighPotion = 2003,
+    Stone = 3001,
+    SeatBook = 4001,
+    ConfigWatched = 4002,
+    ConfigWatchedToo = 4003,
+};
+
+struct Raised
+{
+    int32_t id = 0;
+    std::vector<std::string> args;
+    bool operator==(const Raised&) const = default;
+};
+
+int32_t Id(GM id)
+{
+    return static_cast<int32_t>(id);
+}
+int32_t Id(NOTIFY id)
+{
+    return static_cast<int32_t>(id);
+}
+
+Bytes EquipBlock(uint16_t durable = 100)
+{
+    Bytes block(CorvaGame::Equip::ByteSize, 0);
+    ItemTest::Put<uint16_t>(block, 0, durable);
+    ItemTest::Put<uint16_t>(block, 2, durable);
+    return block;
+}
+
+Bytes ConsumableBlock(int32_t att1 = 50)
+{
+    Bytes block(CorvaGame::Consumable::ByteSize, 0);
+    ItemTest::Put<int32_t>(block, 0, att1);
+    return block;
+}
+
+ITEM_INFO::Ptr Wire(uint64_t guid, uint16_t id, container_type container, uint16_t site, Bytes ext = {},
+                    uint16_t amount = 1)
+{
+    auto info = ITEM_INFO::Create();
+    info->guid = guid;
+    info->id = id;
+    info->name = "item" + std::to_string(guid);
+    info->site = site;
+    info->amount = amount;
+    info->container = static_cast<uint16_t>(container);
+    info->ext_len = static_cast<uint16_t>(ext.size());
+    info->ext_data = std::move(ext);
+    return info;
+}
+
+class ItemSyncTest : public CorvaTest::RoleServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        RoleServerFixture::SetUp();
+        CorvaGame::ItemPools::ResetState();
+        ItemDataManager::ResetInstanceForTests();
+        ItemDataManager::NeedNotifyChangeItems().clear();
+        CorvaGame::RegisterItemServices();
+        Items().Initialization();
+        AddRows();
+        for (int32_t id :
+             {Id(GM::RefreshBag), Id(GM::WarehouseMove), Id(GM::ItemChange_BattleSeat), Id(NOTIFY::OpenWnd)})
+        {
+            Bus().Register(id, CorvaFramework::OnMessage(this, &ItemSyncTest::OnRaised));
+        }
+        self = OpenMapWithSelf(SelfId);
+        ASSERT_NE(self, nullptr);
+        self->SetTemplateID(1);
+        self->Attribute()->Set(role_attr::role_level, 10);
+        self->Attribute()->Set(role_attr::role_bag_size, 40);
+        self->Attribute()->Set(role_attr::role_warehouse_item_size, 36);
+        Step();
+        raised.clear();
+    }
+    void TearDown() override
+    {
+        ItemDataManager::ResetInstanceForTests();
+        ItemDataManager::NeedNotifyChangeItems().clear();
+        CorvaGame::RoleCustomHooks::Current() = {};
+        itemDataPool::Instance().Clear();
+        item_equipDataPool::Instance().Clear();
+        item_consumableDataPool::Instance().Clear();
+        seatDataPool::Instance().Clear();
+        GameGlobalConfigDataPool::Instance().Clear();
+        CorvaGame::ItemPools::ResetState();
+        RoleServerFixture::TearDown();
+    }
+
+    static void AddRows()
+    {
+        struct ItemRow
+        {
+            uint16_t id;
+            uint8_t type;
+            uint8_t justUseIt;
+            uint16_t level;
+        };
+        for (const ItemRow& r :
+             {ItemRow{Sword, 1, 1, 1}, ItemRow{OtherSword, 1, 1, 1}, ItemRow{Potion, 2, 1, 1},
+              ItemRow{Bread, 2, 0, 1}, ItemRow{HighPotion, 2, 1, 50}, ItemRow{Stone, 3, 0, 1},
+              ItemRow{SeatBook, 3, 0, 1}, ItemRow{ConfigWatched, 3, 0, 1},
+              ItemRow{ConfigWatchedToo, 3, 0, 1}})
+        {
+            auto row = std::make_shared<item>();
+            row->Id = r.id;
+            row->Type = r.type;
+            row->JustUseIt = r.justUseIt;
+            row->Level = r.level;
+            itemDataPool::Instance().Add(row->Id, row);
+        }
+        for (uint16_t id : {Sword, OtherSword})
+        {
+            auto row = std::make_shared<item_equip>();
+            row->Id = id;
+            row->Type = 1;
+            row->Role1 = 1;
+            item_equipDataPool::Instance().Add(row->Id, row);
+        }
+        for (uint16_t id : {Potion, Bread, HighPotion})
+        {
+            auto row = std::make_shared<item_consumable>();
+            row->Id = id;
+            row->Type = 1;
+            item_consumableDataPool::Instance().Add(row->Id, row);
+        }
+        auto seat = std::make_shared<::seat>();
+        seat->Id = 1;
+        seat->UpItem = SeatBook;
+        seatDataPool::Instance().Add(seat->Id, seat);
+        auto config = std::make_shared<GameGlobalConfig>();
+        config->Value = std::to_string(ConfigWatched) + ",x,," + std::to_string(ConfigWatchedToo) + ",70000";
+        GameGlobalConfigDataPool::Instance().Add("CanUpdateItems", config);
+    }
+
+    static ItemDataManager& Items() { return ItemDataManager::Instance(); }
+    static CorvaFramework::MessageModule& Bus() { return *CorvaFramework::Modules::Message(); }
+
+    void OnRaised(const CorvaFramework::BaseMessage& message)
+    {
+        Raised entry{message.ID(), {}};
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            if (!message.Get(i).IsNull())
+            {
+                entry.args.push_back(message.Get<std::string>(i));
+            }
+        }
+        raised.push_back(entry);
+    }
+    // What the frame's pass and the bus delivered, then forgotten.
+    std::vector<Raised> TakeRaised()
+    {
+        Step();
+        Step();
+        std::vector<Raised> taken;
+        taken.swap(raised);
+        return taken;
+    }
+    size_t CountOf(const std::vector<Raised>& list, int32_t id) const
+    {
+        return static_cast<size_t>(
+            std::count_if(list.begin(), list.end(), [id](const Raised& r) { return r.id == id; }));
+    }
+
+    template <class... Infos> static bool List(uint8_t update, Infos... items)
+    {
+        auto notice = ItemAddListNtf::Create();
+        notice->update = update;
+        notice->num = static_cast<uint8_t>(sizeof...(items));
+        (notice->info.push_back(std::move(items)), ...);
+        return Items().ItemAddListNtfRecv(*notice);
+    }
+    static bool One(uint8_t update, ITEM_INFO::Ptr item)
+    {
+        auto notice = ItemAddNtf::Create();
+        notice->update = update;
+        notice->info = std::move(item);
+        return Items().ItemAddNtfRecv(*notice);
+    }
+    static bool Attr(uint64_t guid, uint32_t name, int32_t value, uint32_t index = 0)
+    {
+        auto notice = ItemAttrNtf::Create();
+        notice->item_guid = guid;
+        notice->attr_name = name;
+        notice->attr_value = value;
+        notice->attr_index = index;
+        return Items().ItemAttrNtfRecv(*notice);
+    }
+    static std::shared_ptr<CorvaGame::ItemData> Find(uint64_t guid)
+    {
+        ItemDataManager::BagPtr bag;
+        return Items().GetItemInfoInBag(guid, bag);
+    }
+
+    CorvaGame::Role* self = nullptr;
+    std::vector<Raised> raised;
+};
+
+// ---- lists over the wire -------------------------------------------------------------------------------
+
+TEST_F(ItemSyncTest, AListWithAShortBlockInTheMiddleKeepsEveryItemAndRefreshesOnce)
+{
+    CorvaTest::CDebugCapture log;
+    auto notice = ItemAddListNtf::Create();
+    notice->update = 2;
+    notice->info.push_back(Wire(11, Sword, container_type::container_type_equip, 0, EquipBlock(80)));
+    notice->info.push_back(Wire(12, OtherSword, container_type::container_type_bag, 0, Bytes(100, 1)));
+    notice->info.push_back(Wire(13, Potion, container_type::container_type_bag, 1, ConsumableBlock(7), 5));
+    notice->num = 3;
+    ASSERT_TRUE(server.SendFrame(3, ItemAddListNtf::protocolid, NetManagerSupport::Body(*notice)));
+    ASSERT_TRUE(PumpNetwork([] { return Find(13) != nullptr; }));
+
+    ASSERT_NE(Find(11), nullptr);
+    ASSERT_NE(Find(11)->equip, nullptr);
+    EXPECT_EQ(Find(11)->equip->Durable, 80);
+    ASSERT_NE(Find(12), nullptr);
+    EXPECT_EQ(Find(12)->equip, nullptr);
+    ASSERT_NE(Find(13)->consumable, nullptr);
+    EXPECT_EQ(Find(13)->consumable->Att1, 7);
+    EXPECT_EQ(Find(13)->Info()->amount, 5);
+    EXPECT_EQ(Items().GetBag(container_type::container_type_equip)->getItemInfoByIndex(0), Find(11));
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(log.Texts());
+    EXPECT_NE(errors[0].find("item 12"), std::string::npos) << errors[0];
+
+    EXPECT_EQ(TakeRaised(), (std::vector<Raised>{{Id(GM::RefreshBag), {}}}));
+}
+
+TEST_F(ItemSyncTest, AListUsesTheSmallerOfItsCountAndItsEntriesAndSkipsUnknownContainers)
+{
+    CorvaTest::CDebugCapture log;
+    auto notice = ItemAddListNtf::Create();
+    notice->update = 2;
+    notice->num = 9; // more than it carries
+    notice->info.push_back(Wire(21, Potion, static_cast<container_type>(9), 0));
+    notice->info.push_back(Wire(22, Potion, container_type::container_type_bag, 0));
+    EXPECT_TRUE(Items().ItemAddListNtfRecv(*notice));
+    EXPECT_EQ(Find(21), nullptr);
+    EXPECT_NE(Find(22), nullptr);
+    EXPECT_TRUE(log.Contains("9 is not  container_type"));
+
+    notice->num = 0;
+    notice->info.push_back(Wire(23, Potion, container_type::container_type_bag, 1));
+    EXPECT_TRUE(Items().ItemAddListNtfRecv(*notice));
+    EXPECT_EQ(Find(23), nullptr);
+}
+
+// ---- the update kinds ---------------------------------------------------------------------------------
+
+TEST_F(ItemSyncTest, TheUpdateKindSelectsAddingReplacingMarksAndQuickUse)
+{
+    // Quiet: added, no mark, no quick use.
+    EXPECT_TRUE(One(2, Wire(31, Potion, container_type::container_type_bag, 0)));
+    EXPECT_EQ(Items().m_selectedState.count(31), 0u);
+    EXPECT_TRUE(Items().m_quickUseItemGuids.empty());
+
+    // Replace: a new record in the old one's place, marked new, then seen when it comes again.
+    const auto before = Find(31);
+    EXPECT_TRUE(One(1, Wire(31, Potion, container_type::container_type_bag, 0, {}, 9)));
+    EXPECT_NE(Find(31), before);
+    EXPECT_EQ(Find(31)->Info()->amount, 9);
+    EXPECT_EQ(Items().m_selectedState.at(31), false);
+    EXPECT_TRUE(One(1, Wire(31, Potion, container_type::container_type_bag, 0)));
+    EXPECT_EQ(Items().m_selectedState.at(31), true);
+
+    // New: marked and offered.
+    EXPECT_TRUE(One(0, Wire(32, Potion, container_type::container_type_bag, 1)));
+    EXPECT_EQ(Items().m_selectedState.at(32), false);
+    EXPECT_EQ(Items().m_quickUseItemGuids, (std::vector<uint64_t>{32}));
+
+    // Any other kind changes nothing and answers false, yet the bag still refreshes.
+    TakeRaised();
+    EXPECT_FALSE(One(3, Wire(33, Potion, container_type::container_type_bag, 2)));
+    EXPECT_EQ(Find(33), nullptr);
+    EXPECT_FALSE(List(7, Wire(34, Potion, container_type::container_type_bag, 3)));
+    EXPECT_EQ(Find(34), nullptr);
+    EXPECT_EQ(TakeRaised(), (std::vector<Raised>{{Id(GM::RefreshBag), {}}}));
+}
+
+TEST_F(ItemSyncTest, MarksCountOnlyForTheBag)
+{
+    EXPECT_TRUE(List(0, Wire(41, Stone, container_type::container_type_warehouse, 0),
+                     Wire(42, Stone, container_type::container_type_bag, 0)));
+    EXPECT_EQ(Items().m_selectedState.count(41), 0u);
+    EXPECT_EQ(Items().m_selectedState.at(42), false);
+}
+
+TEST_F(ItemSyncTest, AReplaceOfAnUnknownItemWarnsAndAddsItAsNew)
+{
+    CorvaTest::CDebugCapture log;
+    EXPECT_TRUE(One(1, Wire(51, Stone, container_type::container_type_bag, 0)));
+    EXPECT_TRUE(log.Contains("bag dont have 51 guid"));
+    EXPECT_NE(Find(51), nullptr);
+}
+
+// ---- quick use ------------------------------------------------------------------------------------------
+
+TEST_F(ItemSyncTest, ANewerPotionOfTheSameTemplateReplacesTheOlderWhileEquipmentPiecesStack)
+{
+    EXPECT_TRUE(One(0, Wire(61, Potion, container_type::container_type_bag, 0)));
+    EXPECT_TRUE(One(0, Wire(62, Potion, container_type::container_type_bag, 1)));
+    EXPECT_EQ(Items().m_quickUseItemGuids, (std::vector<uint64_t>{62}));
+
+    EXPECT_TRUE(One(0, Wire(63, Sword, container_type::container_type_bag, 2, EquipBlock())));
+    EXPECT_TRUE(One(0, Wire(64, Sword, container_type::container_type_bag, 3, EquipBlock())));
+    EXPECT_EQ(Items().m_quickUseItemGuids, (std::vector<uint64_t>{62, 63, 64}));
+    // The same piece again is not listed twice.
+    EXPECT_TRUE(One(1, Wire(64, Sword, container_type::container_type_bag, 3, EquipBlock())));
+    EXPECT_TRUE(List(0, Wire(64, Sword, container_type::container_type_bag, 3, EquipBlock())));
+    EXPECT_EQ(Items().m_quickUseItemGuids, (std::vector<uint64_t>{62, 63, 64}));
+    // Each new-item notice with a non-empty list opens the window again.
+    EXPECT_EQ(CountOf(TakeRaised(), Id(NOTIFY::OpenWnd)), 5u);
+}
+
+TEST_F(ItemSyncTest, QuickUseStopsAtTheFirstItemNotOfferedAndThenOpensNoWindow)
+{
+    // A potion above the player's level and a piece another role wears are examined but not listed.
+    EXPECT_TRUE(List(0, Wire(71, HighPotion, container_type::container_type_bag, 0)));
+    EXPECT_TRUE(Items().m_quickUseItemGuids.empty());
+    EXPECT_EQ(CountOf(TakeRaised(), Id(NOTIFY::OpenWnd)), 0u);
+
+    // The first is offered; the second is no quick-use item, so the pass ends before the window opens.
+    EXPECT_TRUE(List(0, Wire(72, Potion, container_type::container_type_bag, 1),
+                     Wire(73, Bread, container_type::container_type_bag, 2),
+                     Wire(74, Potion, container_type::container_type_bag, 3)));
+    EXPECT_EQ(Items().m_quickUseItemGuids, (std::vector<uint64_t>{72}));
+    EXPECT_EQ(CountOf(TakeRaised(), Id(NOTIFY::OpenWnd)), 0u);
+
+    EXPECT_TRUE(One(0, Wire(75, Potion, container_type::container_type_bag, 4)));
+    const auto seen = TakeRaised();
+    ASSERT_EQ(CountOf(seen, Id(NOTIFY::OpenWnd)), 1u);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Raised{Id(NOTIFY::OpenWnd), {"QuickUseUI"}}), seen.end());
+}
+
+// ---- watched templates ---------------------------------------------------------------------------------
+
+TEST_F(ItemSyncTest, WatchedTemplatesRaiseTheSeatChangeOncePerNotice)
+{
+    const Raised seatChange{Id(GM::ItemChange_BattleSeat), {"0"}};
+    EXPECT_TRUE(List(0, Wire(81, Stone, container_type::container_type_bag, 0),
+                     Wire(82, SeatBook, container_type::container_type_bag, 1),
+                     Wire(83, ConfigWatched, container_type::container_type_bag, 2)));
+    EXPECT_EQ(CountOf(TakeRaised(), seatChange.id), 1u);
+
+    EXPECT_TRUE(One(2, Wire(84, ConfigWatchedToo, container_type::container_type_bag, 3)));
+    EXPECT_TRUE(One(2, Wire(85, SeatBook, container_type::container_type_bag, 4)));
+    auto seen = TakeRaised();
+    EXPECT_EQ(CountOf(seen, seatChange.id), 2u);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), seatChange), seen.end());
+
+    // The map: the seat's item and the configuration's numbers that fit 16 bits; filled once.
+    const auto& watched = ItemDataManager::NeedNotifyChangeItems();
+    EXPECT_EQ(watched.size(), 3u);
+    EXPECT_EQ(watched.count(SeatBook) + watched.count(ConfigWatched) + watched.count(ConfigWatchedToo), 3u);
+
+    EXPECT_TRUE(One(2, Wire(86, Stone, container_type::container_type_bag, 5)));
+    EXPECT_EQ(CountOf(TakeRaised(), seatChange.id), 0u);
+    auto destroy = ItemDestroyNtf::Create();
+    destroy->item_guid = 85;
+    EXPECT_TRUE(Items().ItemDestroyNtfRecv(*destroy));
+    EXPECT_EQ(Find(85), nullptr);
+    seen = TakeRaised();
+    EXPECT_EQ(CountOf(seen, seatChange.id), 1u);
+    EXPECT_EQ(CountOf(seen, Id(GM::RefreshBag)), 1u);
+}
+
+TEST_F(ItemSyncTest, DestroyingAnUnknownItemWarnsAndRaisesNothing)
+{
+    CorvaTest::CDebugCapture log;
+    auto destroy = ItemDestroyNtf::Create();
+    destroy->item_guid = 999;
+    EXPECT_FALSE(Items().ItemDestroyNtfRecv(*destroy));
+    EXPECT_TRUE(log.Contains("bag dont have 999 guid"));
+    EXPECT_TRUE(TakeRaised().empty());
+}
+
+// ---- attribute changes ---------------------------------------------------------------------------------
+
+TEST_F(ItemSyncTest, TheWarehouseMoveTellsThePageOfThirtySixSlots)
+{
+    ASSERT_TRUE(One(2, Wire(91, Stone, container_type::container_type_warehouse, 0)));
+    struct Case
+    {
+        int32_t value;
+        std::string page;
+    };
+    for (const Case& c : {Case{0, "1"}, Case{35, "1"}, Case{36, "2"}, Case{-1, "-1"}, Case{107, "3"}})
+    {
+        raised.clear();
+        EXPECT_TRUE(Attr(91, 26, c.value));
+        const auto seen = TakeRaised();
+        EXPECT_NE(std::find(seen.begin(), seen.end(), Raised{Id(GM::WarehouseMove), {c.page}}), seen.end())
+            << c.value;
+        EXPECT_EQ(CountOf(seen, Id(GM::RefreshBag)), 1u);
+    }
+}
+
+TEST_F(ItemSyncTest, AttributeChangesWriteTheirFieldOrWarnWithoutTheRecordTheyNeed)
+{
+    CorvaTest::CDebugCapture log;
+    ASSERT_TRUE(One(2, Wire(101, Sword, container_type::container_type_bag, 0, EquipBlock())));
+    ASSERT_TRUE(One(2, Wire(102, Potion, container_type::container_type_bag, 1, ConsumableBlock())));
+    ASSERT_TRUE(One(2, Wire(103, Stone, container_type::container_type_bag, 2)));
+    const auto sword = Find(101);
+    const auto potion = Find(102);
+    log.Clear(); // the stone's missing block
+
+    EXPECT_TRUE(Attr(101, 3, 70000)); // cut to 16 bits
+    EXPECT_EQ(sword->Info()->amount, static_cast<uint16_t>(70000));
+    EXPECT_TRUE(Attr(101, 2, -2));
+    EXPECT_EQ(sword->Info()->battle_site, -2);
+    EXPECT_TRUE(Attr(101, 20, -123456)); // the full value
+    EXPECT_EQ(sword->equip->EnchantValue, -123456);
+    EXPECT_TRUE(Attr(101, 13, 0x10005, 5)); // an id array keeps 16 bits
+    EXPECT_EQ(sword->equip->AddAttId[5], 5);
+    EXPECT_TRUE(Attr(101, 14, -7, 2));
+    EXPECT_EQ(sword->equip->AddAtt[2], -7);
+    EXPECT_TRUE(Attr(101, 18, 9, 4));
+    EXPECT_EQ(sword->equip->GemAtt2[4], 9);
+    EXPECT_TRUE(Attr(102, 23, 44));
+    EXPECT_EQ(potion->consumable->Att2, 44);
+    EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Texts());
+
+    // Out of the array's bounds on a piece: a warning and no write; on a potion: nothing at all.
+    const std::vector<int32_t> before = sword->equip->AddAtt;
+    EXPECT_TRUE(Attr(101, 14, 1, 6));
+    EXPECT_EQ(sword->equip->AddAtt, before);
+    EXPECT_TRUE(log.Contains("101 is not a equip"));
+    log.Clear();
+    EXPECT_TRUE(Attr(102, 14, 1, 6));
+    EXPECT_TRUE(log.Lines().empty());
+
+    // Scalars on the wrong kind of item warn and still count as handled.
+    EXPECT_TRUE(Attr(102, 6, 1));
+    EXPECT_TRUE(log.Contains("102 is not a equip"));
+    EXPECT_TRUE(Attr(101, 22, 1));
+    EXPECT_TRUE(log.Contains("101 is not a consumable"));
+    EXPECT_TRUE(Attr(103, 24, 1));
+    EXPECT_TRUE(log.Contains("103 is not a material"));
+
+    // 27 and above: nothing changes, no refresh.
+    TakeRaised();
+    log.Clear();
+    EXPECT_FALSE(Attr(101, 27, 1));
+    EXPECT_FALSE(Attr(101, 4000000000u, 1));
+    EXPECT_TRUE(log.Contains("todo now"));
+    EXPECT_EQ(CountOf(TakeRaised(), Id(GM::RefreshBag)), 0u);
+
+    // A GUID nobody holds.
+    EXPECT_FALSE(Attr(555, 3, 1));
+    EXPECT_TRUE(TakeRaised().empty());
+}
+
+TEST_F(ItemSyncTest, APositionChangeMovesTheRecordAndLetsAWaitingOneIntoTheFreedSlot)
+{
+    ASSERT_TRUE(One(2, Wire(111, Stone, container_type::container_type_bag, 0)));
+    ASSERT_TRUE(One(2, Wire(112, Stone, container_type::container_type_bag, 0))); // waits for slot 0
+    const auto first = Find(111);
+    const auto bag = Items().GetBag(container_type::container_type_bag);
+    EXPECT_EQ(bag->substituteBag.Count(), 1);
+
+    EXPECT_TRUE(Attr(111, 0, 5));
+    EXPECT_EQ(bag->getItemInfoByIndex(5), first);
+    EXPECT_EQ(first->index, 5);
+    EXPECT_EQ(first->Info()->site, 5);
+    EXPECT_EQ(bag->getItemInfoByIndex(0), Find(112));
+    EXPECT_EQ(bag->substituteBag.Count(), 0);
+}
+
+TEST_F(ItemSyncTest, AContainerChangeMovesTheSameRecordAndRefusesUnknownContainers)
+{
+    CorvaTest::CDebugCapture log;
+    ASSERT_TRUE(One(2, Wire(121, SeatBook, container_type::container_type_bag, 3)));
+    const auto record = Find(121);
+    TakeRaised();
+    EXPECT_TRUE(Attr(121, 1, static_cast<int32_t>(container_type::container_type_temp_bag)));
+    const auto temp = Items().GetBag(container_type::container_type_temp_bag);
+    ASSERT_NE(temp, nullptr);
+    EXPECT_EQ(temp->getItemInfoByIndex(3), record);
+    EXPECT_EQ(record->bagType, container_type::container_type_temp_bag);
+    EXPECT_EQ(record->Info()->container, static_cast<uint16_t>(container_type::container_type_temp_bag));
+    EXPECT_EQ(Items().GetBag(container_type::container_type_bag)->getItemInfoByGuid(121), nullptr);
+    const auto seen = TakeRaised();
+    EXPECT_EQ(CountOf(seen, Id(GM::ItemChange_BattleSeat)), 1u);
+    EXPECT_EQ(CountOf(seen, Id(GM::RefreshBag)), 1u);
+
+    for (int32_t value : {9, -1, 65539})
+    {
+        EXPECT_TRUE(Attr(121, 1, value));
+        EXPECT_EQ(Find(121), record);
+        EXPECT_EQ(record->bagType, container_type::container_type_temp_bag) << value;
+        EXPECT_TRUE(log.Contains(std::to_string(value) + " is not  container_type"));
+    }
+}
+
+// ---- refreshes -----------------------------------------------------------------------------------------
+
+TEST_F(ItemSyncTest, SeveralNoticesInOneFrameRefreshTheBagOnce)
+{
+    ASSERT_TRUE(One(2, Wire(131, Stone, container_type::container_type_bag, 0)));
+    ASSERT_TRUE(List(2, Wire(132, Stone, container_type::container_type_bag, 1)));
+    ASSERT_TRUE(Attr(131, 3, 4));
+    EXPECT_EQ(CountOf(TakeRaised(), Id(GM::RefreshBag)), 1u);
+    ASSERT_TRUE(Attr(131, 3, 5));
+    EXPECT_EQ(CountOf(TakeRaised(), Id(GM::RefreshBag)), 1u);
+}
+
+// ---- bag sizes ------------------------------------------------------------------------------------------
+
+TEST_F(ItemSyncTest, TheOwnAttributeNoticeSetsTheUsableSlotsAndAnotherRolesDoesNot)
+{
+    Items().AddBag(container_type::container_type_bag);
+    Items().AddBag(container_type::container_type_warehouse);
+    const auto send = [&](uint64_t guid, int32_t bag, int32_t warehouse)
+    {
+        auto notice = RoleAttrNtf::Create();
+        notice->role_guid = guid;
+        notice->num = 2;
+        notice->attr_name = {static_cast<uint16_t>(role_attr::role_bag_size),
+                             static_cast<uint16_t>(role_attr::role_warehouse_item_size)};
+        notice->attr_value = {bag, warehouse};
+        ASSERT_TRUE(server.SendFrame(3, RoleAttrNtf::protocolid, NetManagerSupport::Body(*notice)));
+    };
+    CorvaTest::CDebugCapture log;
+    send(SelfId, 60, 72);
+    ASSERT_TRUE(
+        PumpNetwork([] { return Items().GetBag(container_type::container_type_bag)->limitIndex == 60; }));
+    EXPECT_EQ(Items().GetBag(container_type::container_type_warehouse)->limitIndex, 72);
+    EXPECT_NE(Items().GetBag(container_type::container_type_pet_equip), nullptr);
+    EXPECT_TRUE(log.Contains("ItemDataManager.OnRecv_RoleAttrNtf"));
+
+    send(OtherId, 10, 10);
+    send(SelfId, 0, 72); // a marker: the other role's notice was handled before it
+    ASSERT_TRUE(
+        PumpNetwork([] { return Items().GetBag(container_type::container_type_bag)->limitIndex == 0; }));
+    EXPECT_TRUE(log.Contains("ItemDataManager.OnRecv_RoleAttrNtf->role_attr.role_bag_size==0"));
+}
+
+TEST_F(ItemSyncTest, AfterEnteringTheGameTheOwnSizeChangesResizeAndRefresh)
+{
+    Bus().SendImmediate(GM::EnterGame);
+    ASSERT_NE(Items().GetBag(container_type::container_type_bag), nullptr);
+    raised.clear();
+
+    self->Attribute()->Set(role_attr::role_bag_size, 48);
+    EXPECT_EQ(Items().GetBag(container_type::container_type_bag)->limitIndex, 48);
+    auto seen = TakeRaised();
+    EXPECT_EQ(seen, (std::vector<Raised>{{Id(GM::RefreshBag), {"True"}}}))
+        << testing::PrintToString(seen.size());
+
+    self->Attribute()->Set(role_attr::role_warehouse_item_size, 72);
+    EXPECT_EQ(Items().GetBag(container_type::container_type_warehouse)->limitIndex, 72);
+    EXPECT_EQ(TakeRaised(), (std::vector<Raised>{{Id(GM::RefreshBag), {}}}));
+
+    // Another role's attribute goes to the manager's listener and is ignored there.
+    Items().OnRoleAttributeChange(role_attr::role_bag_size, OtherId, 48, 12);
+    EXPECT_EQ(Items().GetBag(container_type::container_type_bag)->limitIndex, 48);
+    EXPECT_TRUE(TakeRaised().empty());
+}
+
+} // namespace
