@@ -223,6 +223,36 @@ TEST_F(ItemQueryTest, AWireRecordInNoContainerGivesTheBagsTextAndReturnsEveryTem
     EXPECT_EQ(manager.GetItemAttrByItemInfo(13, bare), "5,0,0,0,0,0");
 }
 
+TEST_F(ItemQueryTest, ABareRecordsKindPicksTheTemporaryRecordItIsReadWith)
+{
+    Bytes petBlock = PairBlock(41, 42);
+    petBlock.resize(MailPetData::ByteSize);
+    struct Case
+    {
+        uint16_t id;
+        Bytes ext;
+        int32_t kind;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {ConsumableId, PairBlock(-9, 8), 23, "8"},
+        {PetConsumableId, petBlock, 22, "41"}, // read with the plain consumable layout
+        {FlightFlagId, PairBlock(1, 2), 22, ""},
+        {FlightFlagId, PairBlock(1, 2), 3, "2"},
+        {ConsumableWithoutRowId, PairBlock(1, 2), 22, ""},
+        {MaterialId, PairBlock(6, -5), 25, "-5"},
+        {TreasureMapId, PairBlock(6, -5), 24, ""},
+        {MissingId, PairBlock(6, -5), 0, "4"},
+        {EquipId, EquipBlock(), 21, "55"},
+    };
+    for (const Case& c : cases)
+    {
+        const auto info = m_ITEM_INFO::Create(Wire(90, c.id, 4, c.ext));
+        EXPECT_EQ(ItemDataManager::GetItemAttr(c.kind, info), c.text) << c.id << " kind " << c.kind;
+    }
+    EXPECT_EQ(ItemDataManager::GetItemAttr(3, std::shared_ptr<m_ITEM_INFO>()), "");
+}
+
 TEST_F(ItemQueryTest, AShortBlockAnswersTheWireFieldsOnlyWithOneLineAndLeaksNothing)
 {
     Bytes shortBlock = EquipBlock();
