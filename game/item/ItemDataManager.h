@@ -144,6 +144,7 @@ public:
     int32_t GetBagLimit(container_type type) const;
     int32_t GetBagMaxLimit(container_type type) const;
     int32_t GetBagCount(container_type type) const;
+    // Empty slots below limitIndex, never past the slot array.
     int32_t GetEmptyIndex(container_type type) const;
     int32_t GetEmptyCount(container_type type) const;
     // Length limitIndex (bounded by the slot array), null slots where no item sits; none without container.
@@ -174,6 +175,7 @@ public:
     std::optional<std::vector<uint64_t>>
     GetItemGuidinBagByMatch(container_type type, const std::function<bool(const ItemData&)>& match) const;
     // The match calls ItemDataLogic.<function>(item); none when the call fails.
+    // Also none without a logic script or script module, or for a result that is not a boolean.
     std::optional<std::vector<uint64_t>> GetItemGuidinBagByMatch(container_type type,
                                                                  const std::string& function);
     int32_t GetIdByKeyName(const std::string& keyName) const;
@@ -181,6 +183,8 @@ public:
     static std::string GetItemAttr(int32_t kind, const m_ITEM_INFO* info, const Equip* equip,
                                    const Consumable* consumable, const ItemMaterial* material);
     static std::string GetItemAttr(int32_t kind, const ItemPtr& item);
+    // Parses a temporary extension record from ext_data; a block that does not fit answers only the
+    // wire fields, with one line naming the GUID.
     static std::string GetItemAttr(int32_t kind, const std::shared_ptr<m_ITEM_INFO>& info);
     std::string GetItemAttrByGuid(int32_t kind, uint64_t guid) const;
     std::string GetItemAttrByIndex(int32_t kind, item_equip_site site) const;
@@ -204,6 +208,7 @@ public:
     static int32_t GetEquipSite(uint16_t itemId);
     static int64_t GetEquipEnhanceEffectId(uint16_t itemId, int32_t level);
     std::string GetSuitInfo() const;
+    // Each GUID followed by ","; the empty text, without a warning, for a text that does not parse.
     std::string GetPetEquipmentList(const std::optional<std::string>& petGuid) const;
 
 private:

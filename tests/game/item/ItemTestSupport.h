@@ -88,4 +88,88 @@ protected:
     }
 };
 
+// ---- queries: rows of the kinds' own tables and of the suits -----------------------------------------
+
+// Templates of the query cases; each kind's own row says Type and SubType.
+enum QueryTemplate : uint16_t
+{
+    WeaponId = 110,       // item_equip 1/0
+    RingId = 111,         // item_equip 3/1, suit 12
+    NecklaceId = 112,     // item_equip 3/2, suit 15
+    LooseEquipId = 113,   // item_equip 2/1, names suit 99, which has no row
+    RowlessEquipId = 114, // item kind 1 without an item_equip row
+    PetPotionId = 204,    // item_consumable 4/2
+    OtherPotionId = 205,  // item_consumable 4/3
+};
+
+inline void AddEquipRow(uint16_t id, int type, int subType, uint16_t suit = 0)
+{
+    auto row = std::make_shared<item_equip>();
+    row->Id = id;
+    row->Type = static_cast<uint8_t>(type);
+    row->SubType = static_cast<uint8_t>(subType);
+    row->Suit = suit;
+    item_equipDataPool::Instance().Add(row->Id, row);
+}
+
+class ItemQueryFixture : public ItemFixture
+{
+protected:
+    void SetUp() override
+    {
+        ItemFixture::SetUp();
+        for (const uint16_t id : {WeaponId, RingId, NecklaceId, LooseEquipId, RowlessEquipId})
+        {
+            AddItemRow(id, 1);
+        }
+        AddItemRow(PetPotionId, 2);
+        AddItemRow(OtherPotionId, 2);
+        AddEquipRow(EquipId, 2, 2);
+        AddEquipRow(WeaponId, 1, 0);
+        AddEquipRow(RingId, 3, 1, 12);
+        AddEquipRow(NecklaceId, 3, 2, 15);
+        AddEquipRow(LooseEquipId, 2, 1, 99);
+        AddConsumableRow(PetPotionId, 4, 2);
+        AddConsumableRow(OtherPotionId, 4, 3);
+        auto material = std::make_shared<item_material>();
+        material->Id = MaterialId;
+        material->Type = 7;
+        item_materialDataPool::Instance().Add(material->Id, material);
+        auto surprise = std::make_shared<item_surprise>();
+        surprise->Id = TreasureMapId;
+        surprise->Type = 1;
+        item_surpriseDataPool::Instance().Add(surprise->Id, surprise);
+        for (const uint16_t id : {12, 15})
+        {
+            auto row = std::make_shared<suit>();
+            row->Id = id;
+            suitDataPool::Instance().Add(row->Id, row);
+        }
+    }
+    void TearDown() override
+    {
+        item_equipDataPool::Instance().Clear();
+        item_materialDataPool::Instance().Clear();
+        item_surpriseDataPool::Instance().Clear();
+        suitDataPool::Instance().Clear();
+        ItemFixture::TearDown();
+    }
+
+    static void AddConsumableRow(uint16_t id, int type, int subType)
+    {
+        auto row = std::make_shared<item_consumable>();
+        row->Id = id;
+        row->Type = static_cast<uint8_t>(type);
+        row->SubType = static_cast<uint8_t>(subType);
+        item_consumableDataPool::Instance().Add(row->Id, row);
+    }
+    static void AddItemRow(uint16_t id, int type)
+    {
+        auto row = std::make_shared<item>();
+        row->Id = id;
+        row->Type = static_cast<uint8_t>(type);
+        itemDataPool::Instance().Add(row->Id, row);
+    }
+};
+
 } // namespace ItemTest
