@@ -17,10 +17,6 @@
 #include <string>
 #include <vector>
 
-// The manager's entry handler calls into the item sync, which lands on its own; until it is in the library
-// this weak stand-in lets the queries link, and the real definition replaces it once it is there.
-[[gnu::weak]] void CorvaGame::ItemDataManager::OnRoleAttributeChange(role_attr, uint64_t, int32_t, int32_t) {}
-
 namespace
 {
 
