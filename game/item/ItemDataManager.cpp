@@ -32,6 +32,17 @@ ItemDataManager::ItemDataManager()
 {
 }
 
+ItemDataManager::~ItemDataManager()
+{
+    if (_SendQueueRoutine.IsRunning())
+    {
+        if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
+        {
+            host->StopRoutine(_SendQueueRoutine);
+        }
+    }
+}
+
 void ItemDataManager::Initialization()
 {
     CDebug::Test("ItemDataManager Initialization");
@@ -173,9 +184,10 @@ std::string ItemDataManager::ToString() const
 
 // ---- window requests --------------------------------------------------------------------------------
 
+// The handlers read their parameters typed, so a missing or unconvertible one queues 0.
 void ItemDataManager::OnReqArrange(const CorvaFramework::BaseMessage& message)
 {
-    SendItemDataMsg(ItemDataMgrMsg::Arrange, {message.Get(0)});
+    SendItemDataMsg(ItemDataMgrMsg::Arrange, {Boxed(message.Get<int32_t>(0))});
 }
 
 void ItemDataManager::OnReqUse(const CorvaFramework::BaseMessage& message)
@@ -193,22 +205,23 @@ void ItemDataManager::OnReqUse(const CorvaFramework::BaseMessage& message)
         }
         return;
     }
-    SendItemDataMsg(ItemDataMgrMsg::Use, {message.Get(0)});
+    SendItemDataMsg(ItemDataMgrMsg::Use, {Boxed(message.Get<uint64_t>(0))});
 }
 
 void ItemDataManager::OnReqMoveItem(const CorvaFramework::BaseMessage& message)
 {
-    SendItemDataMsg(ItemDataMgrMsg::MoveItem, {message.Get(0)});
+    SendItemDataMsg(ItemDataMgrMsg::MoveItem, {Boxed(message.Get<uint64_t>(0))});
 }
 
 void ItemDataManager::OnReqExpandSite(const CorvaFramework::BaseMessage& message)
 {
-    SendItemDataMsg(ItemDataMgrMsg::ExpandSite, {message.Get(0)});
+    SendItemDataMsg(ItemDataMgrMsg::ExpandSite, {Boxed(message.Get<int32_t>(0))});
 }
 
 void ItemDataManager::RecvWareHouseCoinOperate(const CorvaFramework::BaseMessage& message)
 {
-    SendItemDataMsg(ItemDataMgrMsg::OperateWareHouseCoin, {message.Get(0), message.Get(1)});
+    SendItemDataMsg(ItemDataMgrMsg::OperateWareHouseCoin,
+                    {Boxed(message.Get<int32_t>(0)), Boxed(message.Get<uint64_t>(1))});
 }
 
 // The bind-coin recycling and the consume-all request belong to the item operations.
