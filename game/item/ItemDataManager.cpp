@@ -6,6 +6,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/message/MessageParams.h"
 #include "framework/message/OnMessage.h"
 #include "game/app/Managers.h"
 #include "game/item/ItemRequests.h"
@@ -224,9 +225,50 @@ void ItemDataManager::RecvWareHouseCoinOperate(const CorvaFramework::BaseMessage
                     {Boxed(message.Get<int32_t>(0)), Boxed(message.Get<uint64_t>(1))});
 }
 
-// The bind-coin recycling and the consume-all request belong to the item operations.
-void ItemDataManager::OnRecycleBindCoinReq(const CorvaFramework::BaseMessage& /*message*/) {}
-void ItemDataManager::OnConsumeAllReq(const CorvaFramework::BaseMessage& /*message*/) {}
+namespace
+{
+
+// The item GUID text of parameter 0 and the amount text of parameter 1 (`missing` when the message has
+// `fewer` parameters or less); none, with one error line, when a text is not a decimal number.
+std::optional<std::pair<uint64_t, uint16_t>> GuidAndAmount(const CorvaFramework::BaseMessage& message,
+                                                           size_t fewer, uint16_t missing,
+                                                           std::string_view request)
+{
+    const std::optional<uint64_t> guid = ItemSupport::ParseGuid(message.Get<std::string>(0));
+    const std::optional<uint16_t> amount = message.Params().Count() <= fewer
+                                               ? std::optional<uint16_t>(missing)
+                                               : ItemSupport::ParseAmount(message.Get<std::string>(1));
+    if (!guid || !amount)
+    {
+        CDebug::LogError("{0} not sent: item {1} amount {2} is not a decimal number", std::string(request),
+                         CorvaFramework::DescribeParam(message.Get(0)),
+                         CorvaFramework::DescribeParam(message.Get(1)));
+        return std::nullopt;
+    }
+    return std::pair{*guid, *amount};
+}
+
+} // namespace
+
+// Sent at once, not queued: one item recycled for bound coin, one unit unless an amount is given.
+void ItemDataManager::OnRecycleBindCoinReq(const CorvaFramework::BaseMessage& message)
+{
+    if (const auto request = GuidAndAmount(message, 1, 1, "RecycleItemListReq"))
+    {
+        IItemRequests::Current().SendRecycleItemListReq(
+            static_cast<uint8_t>(Logic_define::role_attr_ext::role_bind_gold), {request->first},
+            {request->second});
+    }
+}
+
+// Sent at once: a message with the GUID alone consumes amount 0.
+void ItemDataManager::OnConsumeAllReq(const CorvaFramework::BaseMessage& message)
+{
+    if (const auto request = GuidAndAmount(message, 1, 0, "ItemConsumeReq"))
+    {
+        IItemRequests::Current().SendItemConsumeReq(request->first, request->second);
+    }
+}
 
 void ItemDataManager::OnEnterGameMessage(const CorvaFramework::BaseMessage& /*message*/)
 {

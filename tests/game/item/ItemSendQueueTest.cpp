@@ -146,6 +146,38 @@ TEST_F(ItemSendQueueTest, TheEquipFlagWearsABagPieceAtOnce)
     EXPECT_EQ(Pass(), (Strings{"apply 7"}));
 }
 
+TEST_F(ItemSendQueueTest, RecyclingAndConsumingAreSentAtOnceWithTheirAmounts)
+{
+    const struct
+    {
+        NOTIFY id;
+        std::vector<Boxed> args;
+        Strings sent;
+    } cases[] = {
+        {NOTIFY::RecycleBindCoin, {Boxed(std::string("11"))}, {"recycle 5 11x1"}},
+        {NOTIFY::RecycleBindCoin, {Boxed(std::string("11")), Boxed(std::string("7"))}, {"recycle 5 11x7"}},
+        {NOTIFY::ConsumeAll, {Boxed(std::string("11"))}, {"consume 11x0"}},
+        {NOTIFY::ConsumeAll, {Boxed(std::string("11")), Boxed(std::string("7"))}, {"consume 11x7"}},
+        {NOTIFY::ConsumeAll,
+         {Boxed(std::string("18446744073709551615")), Boxed(std::string("65535"))},
+         {"consume 18446744073709551615x65535"}},
+        // Malformed texts send nothing.
+        {NOTIFY::RecycleBindCoin, {}, {}},
+        {NOTIFY::RecycleBindCoin, {Boxed(std::string("-11"))}, {}},
+        {NOTIFY::RecycleBindCoin, {Boxed(std::string("11")), Boxed(std::string("65536"))}, {}},
+        {NOTIFY::ConsumeAll, {Boxed(std::string("11 ")), Boxed(std::string("1"))}, {}},
+        {NOTIFY::ConsumeAll, {Boxed(std::string("11")), Boxed(std::string("all"))}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        log.Clear();
+        Bus().SendImmediate(static_cast<int32_t>(c.id), c.args);
+        EXPECT_EQ(TakeSent(), c.sent) << ::testing::PrintToString(c.args.size());
+        EXPECT_EQ(log.Errors().size(), c.sent.empty() ? 1u : 0u) << ::testing::PrintToString(log.Errors());
+    }
+    EXPECT_TRUE(Items().waitForSendList.empty());
+}
+
 TEST_F(ItemSendQueueTest, MovesGoBetweenBagAndWarehouseOnly)
 {
     AddItem(container_type::container_type_bag, 1, ConsumableId, 0);

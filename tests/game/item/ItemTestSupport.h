@@ -140,6 +140,21 @@ public:
                        std::to_string(amount));
     }
 
+    void SendRecycleItemListReq(uint8_t costType, const std::vector<uint64_t>& guids,
+                                const std::vector<uint16_t>& amounts) override
+    {
+        std::string text = "recycle " + std::to_string(costType);
+        for (size_t i = 0; i < guids.size() && i < amounts.size(); ++i)
+        {
+            text += " " + std::to_string(guids[i]) + "x" + std::to_string(amounts[i]);
+        }
+        sent.push_back(text);
+    }
+    void SendItemConsumeReq(uint64_t guid, uint16_t amount) override
+    {
+        sent.push_back("consume " + std::to_string(guid) + "x" + std::to_string(amount));
+    }
+
     std::vector<std::string> sent;
     std::function<void()> onApply; // runs inside the send queue's pass
 
