@@ -299,6 +299,18 @@ TEST_F(ItemSendQueueTest, DiggingStillBlocksUseAfterClearAndASecondEntry)
     EXPECT_EQ(Pass(), (Strings{"apply 11"}));
 }
 
+TEST_F(ItemSendQueueTest, AnEnteredStateWithATimeoutEndsItselfOnTheRoutinesFrames)
+{
+    Raise(NOTIFY::OnDragTreasure);
+    ASSERT_EQ(State(), enumItemStateAction::Use);
+    harness.Step(5);
+    EXPECT_EQ(State(), enumItemStateAction::Use); // entered without a timeout
+    UseState()->time = 0.25f;
+    EXPECT_TRUE(harness.RunUntil([] { return State() == enumItemStateAction::None; }, 60));
+    EXPECT_EQ(UseState()->curTime, 0.0f);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(ItemSendQueueTest, TheMoveEndIsKeptOnlyWhileUsing)
 {
     ASSERT_NE(UseState(), nullptr);
