@@ -6,6 +6,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/message/MessageParams.h"
 #include "framework/message/OnMessage.h"
 #include "game/app/Managers.h"
 #include "game/item/ItemRequests.h"
@@ -30,6 +31,17 @@ ItemDataManager::ItemDataManager()
     : roleAttrNotifyType{role_attr::role_bag_size, role_attr::role_warehouse_item_size,
                          role_attr::role_warehouse_pet_size}
 {
+}
+
+ItemDataManager::~ItemDataManager()
+{
+    if (_SendQueueRoutine.IsRunning())
+    {
+        if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
+        {
+            host->StopRoutine(_SendQueueRoutine);
+        }
+    }
 }
 
 void ItemDataManager::Initialization()
@@ -173,9 +185,10 @@ std::string ItemDataManager::ToString() const
 
 // ---- window requests --------------------------------------------------------------------------------
 
+// The handlers read their parameters typed, so a missing or unconvertible one queues 0.
 void ItemDataManager::OnReqArrange(const CorvaFramework::BaseMessage& message)
 {
-    SendItemDataMsg(ItemDataMgrMsg::Arrange, {message.Get(0)});
+    SendItemDataMsg(ItemDataMgrMsg::Arrange, {Boxed(message.Get<int32_t>(0))});
 }
 
 void ItemDataManager::OnReqUse(const CorvaFramework::BaseMessage& message)
@@ -193,27 +206,69 @@ void ItemDataManager::OnReqUse(const CorvaFramework::BaseMessage& message)
         }
         return;
     }
-    SendItemDataMsg(ItemDataMgrMsg::Use, {message.Get(0)});
+    SendItemDataMsg(ItemDataMgrMsg::Use, {Boxed(message.Get<uint64_t>(0))});
 }
 
 void ItemDataManager::OnReqMoveItem(const CorvaFramework::BaseMessage& message)
 {
-    SendItemDataMsg(ItemDataMgrMsg::MoveItem, {message.Get(0)});
+    SendItemDataMsg(ItemDataMgrMsg::MoveItem, {Boxed(message.Get<uint64_t>(0))});
 }
 
 void ItemDataManager::OnReqExpandSite(const CorvaFramework::BaseMessage& message)
 {
-    SendItemDataMsg(ItemDataMgrMsg::ExpandSite, {message.Get(0)});
+    SendItemDataMsg(ItemDataMgrMsg::ExpandSite, {Boxed(message.Get<int32_t>(0))});
 }
 
 void ItemDataManager::RecvWareHouseCoinOperate(const CorvaFramework::BaseMessage& message)
 {
-    SendItemDataMsg(ItemDataMgrMsg::OperateWareHouseCoin, {message.Get(0), message.Get(1)});
+    SendItemDataMsg(ItemDataMgrMsg::OperateWareHouseCoin,
+                    {Boxed(message.Get<int32_t>(0)), Boxed(message.Get<uint64_t>(1))});
 }
 
-// The bind-coin recycling and the consume-all request belong to the item operations.
-void ItemDataManager::OnRecycleBindCoinReq(const CorvaFramework::BaseMessage& /*message*/) {}
-void ItemDataManager::OnConsumeAllReq(const CorvaFramework::BaseMessage& /*message*/) {}
+namespace
+{
+
+// The item GUID text of parameter 0 and the amount text of parameter 1 (`missing` when the message has
+// `fewer` parameters or less); none, with one error line, when a text is not a decimal number.
+std::optional<std::pair<uint64_t, uint16_t>> GuidAndAmount(const CorvaFramework::BaseMessage& message,
+                                                           size_t fewer, uint16_t missing,
+                                                           std::string_view request)
+{
+    const std::optional<uint64_t> guid = ItemSupport::ParseGuid(message.Get<std::string>(0));
+    const std::optional<uint16_t> amount = message.Params().Count() <= fewer
+                                               ? std::optional<uint16_t>(missing)
+                                               : ItemSupport::ParseAmount(message.Get<std::string>(1));
+    if (!guid || !amount)
+    {
+        CDebug::LogError("{0} not sent: item {1} amount {2} is not a decimal number", std::string(request),
+                         CorvaFramework::DescribeParam(message.Get(0)),
+                         CorvaFramework::DescribeParam(message.Get(1)));
+        return std::nullopt;
+    }
+    return std::pair{*guid, *amount};
+}
+
+} // namespace
+
+// Sent at once, not queued: one item recycled for bound coin, one unit unless an amount is given.
+void ItemDataManager::OnRecycleBindCoinReq(const CorvaFramework::BaseMessage& message)
+{
+    if (const auto request = GuidAndAmount(message, 1, 1, "RecycleItemListReq"))
+    {
+        IItemRequests::Current().SendRecycleItemListReq(
+            static_cast<uint8_t>(Logic_define::role_attr_ext::role_bind_gold), {request->first},
+            {request->second});
+    }
+}
+
+// Sent at once: a message with the GUID alone consumes amount 0.
+void ItemDataManager::OnConsumeAllReq(const CorvaFramework::BaseMessage& message)
+{
+    if (const auto request = GuidAndAmount(message, 1, 0, "ItemConsumeReq"))
+    {
+        IItemRequests::Current().SendItemConsumeReq(request->first, request->second);
+    }
+}
 
 void ItemDataManager::OnEnterGameMessage(const CorvaFramework::BaseMessage& /*message*/)
 {

@@ -94,6 +94,8 @@ public:
     static std::unordered_map<uint16_t, int32_t>& NeedNotifyChangeItems();
 
     ItemDataManager();
+    // Stops the send routine, which refers to this instance.
+    ~ItemDataManager() override;
 
     // ---- core (ItemDataManager.cpp) ------------------------------------------------------------------
     void Initialization() override;

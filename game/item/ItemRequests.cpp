@@ -2,6 +2,8 @@
 
 #include "framework/log/CDebug.h"
 
+#include <algorithm>
+
 namespace CorvaGame
 {
 
@@ -44,6 +46,19 @@ void IItemRequests::SendWareHouseCoinOperate(warehousecoin_operation_type operat
 {
     CDebug::LogWarning("item request not sent: warehouse coin operation {0} of {1}",
                        static_cast<int32_t>(operation), amount);
+}
+
+void IItemRequests::SendRecycleItemListReq(uint8_t costType, const std::vector<uint64_t>& guids,
+                                           const std::vector<uint16_t>& amounts)
+{
+    CDebug::LogWarning("item request not sent: RecycleItemListReq of {0} items for currency {1}",
+                       static_cast<int32_t>(std::min(guids.size(), amounts.size())),
+                       static_cast<int32_t>(costType));
+}
+
+void IItemRequests::SendItemConsumeReq(uint64_t guid, uint16_t amount)
+{
+    CDebug::LogWarning("item request not sent: ItemConsumeReq of item {0} amount {1}", guid, amount);
 }
 
 IItemRequests& IItemRequests::Current()

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace CorvaGame
 {
@@ -28,6 +29,10 @@ public:
                               std::optional<int16_t> site);
     virtual void SendExpandSiteReq(expand_site_type type);
     virtual void SendWareHouseCoinOperate(warehousecoin_operation_type operation, uint64_t amount);
+    // RecycleItemListReq: the items and amounts recycled for the currency `costType`.
+    virtual void SendRecycleItemListReq(uint8_t costType, const std::vector<uint64_t>& guids,
+                                        const std::vector<uint16_t>& amounts);
+    virtual void SendItemConsumeReq(uint64_t guid, uint16_t amount);
 
     // The installed senders, or the logging default.
     static IItemRequests& Current();

@@ -78,9 +78,17 @@ void ItemDataManager::StartSendQueue()
         });
 }
 
+// The routine never ends on a failure: one bad entry must not stop every later item request.
 void ItemDataManager::RunSendQueue()
 {
-    m_FSM.Update();
+    try
+    {
+        m_FSM.Update();
+    }
+    catch (const std::exception& e)
+    {
+        CDebug::LogError("item state update failed: {0}", std::string(e.what()));
+    }
     // By index, reading the size anew: a handler may queue an entry that this pass then handles.
     for (size_t i = 0; i < waitForSendList.size(); ++i)
     {

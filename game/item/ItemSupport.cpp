@@ -30,9 +30,12 @@ int32_t SelfAttr(int32_t attr)
                : 0;
 }
 
-std::optional<uint64_t> ParseGuid(std::string_view text)
+namespace
 {
-    uint64_t value = 0;
+
+template <class T> std::optional<T> ParseDecimal(std::string_view text)
+{
+    T value = 0;
     const char* end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc{} || at != end)
@@ -40,6 +43,18 @@ std::optional<uint64_t> ParseGuid(std::string_view text)
         return std::nullopt;
     }
     return value;
+}
+
+} // namespace
+
+std::optional<uint64_t> ParseGuid(std::string_view text)
+{
+    return ParseDecimal<uint64_t>(text);
+}
+
+std::optional<uint16_t> ParseAmount(std::string_view text)
+{
+    return ParseDecimal<uint16_t>(text);
 }
 
 } // namespace CorvaGame::ItemSupport

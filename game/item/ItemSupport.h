@@ -24,6 +24,8 @@ Role* Self();
 int32_t SelfAttr(int32_t attr);
 // A decimal uint64; none for anything else (signs, blanks, overflow, the empty text).
 std::optional<uint64_t> ParseGuid(std::string_view text);
+// A decimal uint16 under the same rules.
+std::optional<uint16_t> ParseAmount(std::string_view text);
 
 } // namespace ItemSupport
 

@@ -173,3 +173,193 @@ protected:
 };
 
 } // namespace ItemTest
+
+// ---- the item manager on the real bus and frame routines --------------------------------------------
+
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "framework/message/BaseMessage.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/message/OnMessage.h"
+#include "game/item/ItemDataManager.h"
+#include "game/item/ItemRequests.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/EngineHarness.h"
+#include "tests/framework/kernel/MessageKernelModules.h"
+#include "tests/game/role/RoleMapTestSupport.h"
+
+#include <functional>
+#include <string>
+
+namespace ItemTest
+{
+
+// What the send queue would have sent, one text a request ("move 7 equip 3", "arrange bag").
+class RecordingItemRequests : public CorvaGame::IItemRequests
+{
+public:
+    using container_type = CorvaGame::Logic_define::container_type;
+
+    void SendItemArrange(container_type type) override { sent.push_back("arrange " + Short(type)); }
+    void SendItemApply(uint64_t guid) override
+    {
+        sent.push_back("apply " + std::to_string(guid));
+        if (onApply)
+        {
+            onApply();
+        }
+    }
+    void SendItemMove(uint64_t guid, container_type target, std::optional<int16_t> site) override
+    {
+        sent.push_back("move " + std::to_string(guid) + " " + Short(target) + " " +
+                       (site ? std::to_string(*site) : std::string("any")));
+    }
+    void SendExpandSiteReq(CorvaGame::expand_site_type type) override
+    {
+        sent.push_back("expand " + std::to_string(static_cast<int32_t>(type)));
+    }
+    void SendWareHouseCoinOperate(CorvaGame::warehousecoin_operation_type operation, uint64_t amount) override
+    {
+        sent.push_back("coin " + std::to_string(static_cast<int32_t>(operation)) + " " +
+                       std::to_string(amount));
+    }
+
+    void SendRecycleItemListReq(uint8_t costType, const std::vector<uint64_t>& guids,
+                                const std::vector<uint16_t>& amounts) override
+    {
+        std::string text = "recycle " + std::to_string(costType);
+        for (size_t i = 0; i < guids.size() && i < amounts.size(); ++i)
+        {
+            text += " " + std::to_string(guids[i]) + "x" + std::to_string(amounts[i]);
+        }
+        sent.push_back(text);
+    }
+    void SendItemConsumeReq(uint64_t guid, uint16_t amount) override
+    {
+        sent.push_back("consume " + std::to_string(guid) + "x" + std::to_string(amount));
+    }
+
+    std::vector<std::string> sent;
+    std::function<void()> onApply; // runs inside the send queue's pass
+
+private:
+    static std::string Short(container_type type)
+    {
+        const std::string name = CorvaGame::ContainerTypeName(type);
+        const std::string prefix = "container_type_";
+        return name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
+    }
+};
+
+// A fresh item manager, initialised on the started kernel (bus and routine host) with the fixture rows,
+// an equipment row (Type 2, SubType 3: site 3), the recording requests and, when asked, the own role at
+// tile (500, 375). Bus messages the manager raises are recorded as (id, text of the first parameter).
+class ItemManagerFixture : public ItemFixture
+{
+protected:
+    using Manager = CorvaGame::ItemDataManager;
+    using container_type = CorvaGame::Logic_define::container_type;
+
+    struct Raised
+    {
+        int32_t id = 0;
+        std::string first; // "none" without parameters
+        bool operator==(const Raised&) const = default;
+    };
+
+    virtual bool WithSelf() const { return true; }
+
+    void SetUp() override
+    {
+        ItemFixture::SetUp();
+        auto equipRow = std::make_shared<item_equip>();
+        equipRow->Id = EquipId;
+        equipRow->Type = 2;
+        equipRow->SubType = 3;
+        item_equipDataPool::Instance().Add(equipRow->Id, equipRow);
+        modules = std::make_unique<CorvaTest::StartedKernelModules>(harness);
+        if (WithSelf())
+        {
+            self = CorvaTest::RoleMap::Open();
+            ASSERT_NE(self, nullptr);
+        }
+        CorvaGame::IItemRequests::Install(requests);
+        Manager::ResetInstanceForTests();
+        Items().Initialization();
+        for (int32_t id : {static_cast<int32_t>(CorvaGame::GM::RefreshBag),
+                           static_cast<int32_t>(CorvaGame::NOTIFY::ShowMessageBubble)})
+        {
+            Bus().Register(id, CorvaFramework::OnMessage(this, &ItemManagerFixture::OnRaised));
+        }
+    }
+    void TearDown() override
+    {
+        Manager::ResetInstanceForTests();
+        CorvaGame::IItemRequests::Install(nullptr);
+        if (WithSelf())
+        {
+            CorvaTest::RoleMap::Close();
+        }
+        modules.reset();
+        item_equipDataPool::Instance().Clear();
+        harness.Engine().Shutdown();
+        ItemFixture::TearDown();
+    }
+
+    static Manager& Items() { return Manager::Instance(); }
+    static CorvaFramework::MessageModule& Bus() { return *CorvaFramework::Modules::Message(); }
+
+    // A record of template `id` in container `type` at `site`, whose wire record says that container.
+    static std::shared_ptr<CorvaGame::ItemData> AddItem(container_type type, uint64_t guid, uint16_t id,
+                                                        uint16_t site, Bytes ext = {})
+    {
+        auto info = Info(guid, id, site, std::move(ext));
+        info->container = static_cast<uint16_t>(type);
+        auto record = CorvaGame::ItemData::Create(type, info);
+        Items().AddItemInfoInBag(site, record, type);
+        return record;
+    }
+    static Bytes EquipBlock() { return Bytes(CorvaGame::Equip::ByteSize, 0); }
+    static Bytes MapBlock(uint16_t map, uint16_t x, uint16_t y)
+    {
+        Bytes bytes(CorvaGame::Surprise::ByteSize, 0);
+        ItemTest::Put(bytes, 0, map);
+        ItemTest::Put(bytes, 2, x);
+        ItemTest::Put(bytes, 4, y);
+        return bytes;
+    }
+
+    // A window's request, delivered now.
+    template <class E, class... A> static void Raise(E id, A&&... args)
+    {
+        Bus().SendImmediate(id, std::forward<A>(args)...);
+    }
+    // The messages raised so far (delivered by one more frame), then forgotten.
+    std::vector<Raised> TakeRaised()
+    {
+        harness.Step();
+        std::vector<Raised> taken;
+        taken.swap(raised);
+        return taken;
+    }
+    std::vector<std::string> TakeSent()
+    {
+        std::vector<std::string> taken;
+        taken.swap(requests->sent);
+        return taken;
+    }
+
+    void OnRaised(const CorvaFramework::BaseMessage& message)
+    {
+        raised.push_back({message.ID(), message.Get(0).IsNull() ? "none" : message.Get<std::string>(0)});
+    }
+
+    CorvaTest::EngineHarness harness; // first: it resets the log and the class state
+    CorvaTest::CDebugCapture log;
+    std::unique_ptr<CorvaTest::StartedKernelModules> modules;
+    std::shared_ptr<RecordingItemRequests> requests = std::make_shared<RecordingItemRequests>();
+    CorvaGame::Role* self = nullptr;
+    std::vector<Raised> raised;
+};
+
+} // namespace ItemTest
