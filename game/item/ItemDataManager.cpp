@@ -1,6 +1,5 @@
 #include "game/item/ItemDataManager.h"
 
-#include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
@@ -31,17 +30,6 @@ ItemDataManager::ItemDataManager()
     : roleAttrNotifyType{role_attr::role_bag_size, role_attr::role_warehouse_item_size,
                          role_attr::role_warehouse_pet_size}
 {
-}
-
-ItemDataManager::~ItemDataManager()
-{
-    if (_SendQueueRoutine.IsRunning())
-    {
-        if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
-        {
-            host->StopRoutine(_SendQueueRoutine);
-        }
-    }
 }
 
 void ItemDataManager::Initialization()

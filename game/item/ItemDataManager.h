@@ -95,8 +95,6 @@ public:
 
     ItemDataManager();
     // Stops the send routine, which refers to this instance.
-    ~ItemDataManager() override;
-
     // ---- core (ItemDataManager.cpp) ------------------------------------------------------------------
     void Initialization() override;
     void Clear() override;

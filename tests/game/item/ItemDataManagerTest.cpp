@@ -13,27 +13,6 @@
 #include <string>
 #include <vector>
 
-// The size listener belongs to the item sync; until it is linked in, this stand-in does what the sync
-// does with the three size attributes, so the listener counts below can be observed.
-[[gnu::weak]] void CorvaGame::ItemDataManager::OnRoleAttributeChange(role_attr attr, uint64_t /*guid*/,
-                                                                     int32_t /*oldval*/, int32_t newval)
-{
-    if (attr == role_attr::role_bag_size)
-    {
-        AddBag(container_type::container_type_bag)->limitIndex = newval;
-        SendItemDataMsg(ItemDataMgrMsg::RefreshBag, {Boxed(true)});
-    }
-    else if (attr == role_attr::role_warehouse_item_size)
-    {
-        AddBag(container_type::container_type_warehouse)->limitIndex = newval;
-        SendItemDataMsg(ItemDataMgrMsg::RefreshBag);
-    }
-    else if (attr == role_attr::role_warehouse_pet_size)
-    {
-        SendItemDataMsg(ItemDataMgrMsg::RefreshBag);
-    }
-}
-
 namespace
 {
 

@@ -12,6 +12,8 @@
 #include "protocol/messages/chat.h"
 #include "protocol/messages/team.h"
 #include "protocol/messages/fight_session.h"
+#include "protocol/messages/gs_item_ops.h"
+#include "protocol/messages/gs_items.h"
 #include "protocol/messages/gs_scene.h"
 #include "protocol/messages/gs_session.h"
 #include "protocol/messages/login.h"
@@ -128,9 +130,9 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
 
     // The enter answer echoes the requested role: entertype 0, roleguid, fangchenmi, clienttype.
     const CorvaTest::Bytes enter{0, 0x01, 0, 0, 0, 0x01, 0, 0, 0, 0, 2};
-    // Then the map, the own player, the guide on its npc_gen tile and a second player.
+    // Then the map, the own player, the guide on its npc_gen tile, a second player and the starting items.
     const std::vector<CorvaTest::WireFrame> entry = script->Answer(3, 0, enter);
-    ASSERT_EQ(entry.size(), 5u);
+    ASSERT_EQ(entry.size(), 6u);
     const auto entered = ReadFrame<NetworkProtocol::EnterGSAck>(entry[0], 3, 1);
     ASSERT_TRUE(entered);
     EXPECT_EQ(entered->roleguid, kGuid);
@@ -153,6 +155,22 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
         EXPECT_EQ(appear->role_id, 1);
         EXPECT_EQ(appear->buff_num, 0);
     }
+    // The born row's items: the sword worn on the weapon site, five loaves of bread in the bag, each with
+    // the whole extension block its kind reads.
+    const auto items = ReadFrame<NetworkProtocol::ItemAddListNtf>(entry[5], 3, 368);
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->update, 2);
+    ASSERT_EQ(items->num, 2);
+    ASSERT_EQ(items->info.size(), 2u);
+    EXPECT_EQ(items->info[0]->id, 1001);
+    EXPECT_EQ(items->info[0]->container, 1);
+    EXPECT_EQ(items->info[0]->role, kGuid);
+    EXPECT_EQ(items->info[0]->ext_data.size(), 134u);
+    EXPECT_EQ(items->info[1]->id, 2001);
+    EXPECT_EQ(items->info[1]->container, 3);
+    EXPECT_EQ(items->info[1]->amount, 5);
+    EXPECT_EQ(items->info[1]->ext_data.size(), 8u);
+
     const auto guide = ReadFrame<NetworkProtocol::NPCAppearNtf>(entry[3], 3, 9);
     ASSERT_TRUE(guide);
     EXPECT_EQ(guide->npc_guid, 3458764513820540929ull);
