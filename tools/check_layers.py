@@ -81,8 +81,9 @@ FOLDERS = [
     ("game/debug", "corva_game", 9),  # the device-test behaviours
     ("game/channel", "corva_game", 9),  # the channel SDK plugins, their manager, analytics and share tools
     ("game/chat", "corva_game", 9),  # the chat manager: lines, sending, broadcasts, emoji bags, black list
-    ("game/item", "corva_game", 9),  # the item records, bags and extension data, later the item manager
+    ("game/item", "corva_game", 9),  # the item manager: records, bags, extension data, sync, queries, send queue
     ("game/team", "corva_game", 10),  # the team manager: members, notices, relations, requests, seats, lineups
+    ("game/growth", "corva_game", 10),  # guards, skills, enhancement and function opening, built on the items
     ("game/script", "corva_game", 11),  # the script faces "CL" and "LD", over every subsystem above
     ("game", "corva_game", 12),  # game/GameServices, which registers them all
     # corva_update, lowest level first: the file lists and the operator list, the update flow built on
