@@ -13,6 +13,11 @@
 #include <utility>
 #include <vector>
 
+namespace NetworkProtocol
+{
+class RoleAttrNtf;
+}
+
 namespace CorvaGame
 {
 
@@ -60,6 +65,8 @@ struct RoleCustomHooks
     std::function<int()> GetTeamRoleCount;
     // ItemDataManager.OnRecv_RoleAttrNtf: the own role's new attributes are stored (the bag sizes).
     std::function<void()> OnSelfRoleAttrNtf;
+    // GuardDataManager.RecvGuardAttr: a guard's new attributes, whether or not a scene role shows it.
+    std::function<void(const NetworkProtocol::RoleAttrNtf&)> OnGuardAttrNtf;
 
     std::string PetEffectMountNode(int32_t shape) const
     {

@@ -319,8 +319,8 @@ void RoleUpdates::OnRecv_RoleAppNtf(NetworkProtocol::RoleAppNtf& protocol)
 
 void RoleUpdates::OnRecv_RoleAttrNtf(NetworkProtocol::RoleAttrNtf& protocol)
 {
-    // A guard's attributes and a pet's out of sight belong to the guard and pet managers, which are not
-    // built yet.
+    // A pet's attributes out of sight belong to the pet manager, which is not built yet; a guard's go to
+    // the guard manager whether or not a scene role shows the guard.
     SetAttributes("RoleAttrNtf", protocol.role_guid, protocol,
                   static_cast<uint16_t>(RoleAttribute::role_attr::role_attr_max));
     if (ShareObjectUtility::IsSelf(protocol.role_guid))
@@ -328,6 +328,13 @@ void RoleUpdates::OnRecv_RoleAttrNtf(NetworkProtocol::RoleAttrNtf& protocol)
         if (const auto& bagSizes = RoleCustomHooks::Current().OnSelfRoleAttrNtf)
         {
             bagSizes();
+        }
+    }
+    if (ShareObjectUtility::IsGuard(protocol.role_guid))
+    {
+        if (const auto& guard = RoleCustomHooks::Current().OnGuardAttrNtf)
+        {
+            guard(protocol);
         }
     }
 }
