@@ -95,25 +95,62 @@ void SetGuardAttr(GuardInfo& record, uint16_t attr, int32_t value)
     const auto u32 = static_cast<uint32_t>(value);
     switch (static_cast<Guardttr>(attr))
     {
-    case Guardttr::level: record.level = u32; break;
-    case Guardttr::id: record.id = static_cast<uint16_t>(u32 & 0xFFFFu); break;
-    case Guardttr::role_fight_value: record.role_fight_value = u32; break;
-    case Guardttr::role_hp: record.role_hp = value; break;
-    case Guardttr::role_max_hp: record.role_max_hp = value; break;
-    case Guardttr::role_mp: record.role_mp = value; break;
-    case Guardttr::role_max_mp: record.role_max_mp = value; break;
-    case Guardttr::role_phy_atk: record.role_phy_atk = value; break;
-    case Guardttr::role_phy_def: record.role_phy_def = value; break;
-    case Guardttr::role_mag_atk: record.role_mag_atk = value; break;
-    case Guardttr::role_mag_def: record.role_mag_def = value; break;
-    case Guardttr::role_speed: record.role_speed = value; break;
-    case Guardttr::role_phy_burst_rate: record.role_phy_burst_rate = value; break;
-    case Guardttr::role_mag_burst_rate: record.role_mag_burst_rate = value; break;
-    case Guardttr::role_miss: record.role_miss = value; break;
-    case Guardttr::role_resistance_lv: record.role_resistance_lv = value; break;
-    case Guardttr::role_resistance: record.role_resistance = value; break;
-    case Guardttr::role_fight_status: record.role_fight_status = value; break;
-    default: break;
+    case Guardttr::level:
+        record.level = u32;
+        break;
+    case Guardttr::id:
+        record.id = static_cast<uint16_t>(u32 & 0xFFFFu);
+        break;
+    case Guardttr::role_fight_value:
+        record.role_fight_value = u32;
+        break;
+    case Guardttr::role_hp:
+        record.role_hp = value;
+        break;
+    case Guardttr::role_max_hp:
+        record.role_max_hp = value;
+        break;
+    case Guardttr::role_mp:
+        record.role_mp = value;
+        break;
+    case Guardttr::role_max_mp:
+        record.role_max_mp = value;
+        break;
+    case Guardttr::role_phy_atk:
+        record.role_phy_atk = value;
+        break;
+    case Guardttr::role_phy_def:
+        record.role_phy_def = value;
+        break;
+    case Guardttr::role_mag_atk:
+        record.role_mag_atk = value;
+        break;
+    case Guardttr::role_mag_def:
+        record.role_mag_def = value;
+        break;
+    case Guardttr::role_speed:
+        record.role_speed = value;
+        break;
+    case Guardttr::role_phy_burst_rate:
+        record.role_phy_burst_rate = value;
+        break;
+    case Guardttr::role_mag_burst_rate:
+        record.role_mag_burst_rate = value;
+        break;
+    case Guardttr::role_miss:
+        record.role_miss = value;
+        break;
+    case Guardttr::role_resistance_lv:
+        record.role_resistance_lv = value;
+        break;
+    case Guardttr::role_resistance:
+        record.role_resistance = value;
+        break;
+    case Guardttr::role_fight_status:
+        record.role_fight_status = value;
+        break;
+    default:
+        break;
     }
 }
 
@@ -135,7 +172,8 @@ void GuardDataManager::RecvGuardAttr(const NetworkProtocol::RoleAttrNtf& protoco
     }
 }
 
-std::optional<std::string> GuardDataManager::LineupBubble(const NetworkProtocol::LineupInfoNtf& protocol) const
+std::optional<std::string>
+GuardDataManager::LineupBubble(const NetworkProtocol::LineupInfoNtf& protocol) const
 {
     if (protocol.cur_lineup_index != m_CurrentLineIndex)
     {
@@ -257,7 +295,8 @@ GuardDataManager::GuardPtr GuardDataManager::GteInfoBy_Guid(uint64_t guid) const
     return nullptr;
 }
 
-GuardDataManager::AttrPtr GuardDataManager::GetGuardAttribute_ByGuid(const std::optional<std::string>& guid) const
+GuardDataManager::AttrPtr
+GuardDataManager::GetGuardAttribute_ByGuid(const std::optional<std::string>& guid) const
 {
     if (!guid)
     {

@@ -19,7 +19,8 @@ namespace
 
 int64_t BagAmount(uint16_t itemId)
 {
-    return ItemDataManager::Instance().GetItemAmountByItemId(itemId, Logic_define::container_type::container_type_bag);
+    return ItemDataManager::Instance().GetItemAmountByItemId(
+        itemId, Logic_define::container_type::container_type_bag);
 }
 
 struct QualityTier
@@ -33,10 +34,14 @@ std::optional<QualityTier> TierOf(const guard& row, uint8_t quality)
 {
     switch (quality)
     {
-    case 0: return QualityTier{row.UpExp1, row.UpItem1, row.UpItemNumber1};
-    case 1: return QualityTier{row.UpExp2, row.UpItem2, row.UpItemNumber2};
-    case 2: return QualityTier{row.UpExp3, row.UpItem3, row.UpItemNumber3};
-    default: return std::nullopt;
+    case 0:
+        return QualityTier{row.UpExp1, row.UpItem1, row.UpItemNumber1};
+    case 1:
+        return QualityTier{row.UpExp2, row.UpItem2, row.UpItemNumber2};
+    case 2:
+        return QualityTier{row.UpExp3, row.UpItem3, row.UpItemNumber3};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -62,7 +67,8 @@ bool GuardDataManager::CanUpdateGuardQuality(uint16_t templateId) const
         return false;
     }
     const std::optional<QualityTier> tier = TierOf(*row, info->quality);
-    return tier && info->quality_exp >= static_cast<int64_t>(tier->exp) && BagAmount(tier->item) >= tier->amount;
+    return tier && info->quality_exp >= static_cast<int64_t>(tier->exp) &&
+           BagAmount(tier->item) >= tier->amount;
 }
 
 bool GuardDataManager::CanCallGuard(uint16_t templateId) const
@@ -213,7 +219,8 @@ std::optional<std::vector<GuardDataManager::GuardRow>> GuardDataManager::GetGuar
         GuardRow row = pool.Get(ids[k], levels[k]);
         if (row == nullptr)
         {
-            CDebug::LogWarning("GetGuardList_Have_Sorted: no guard row of {0} at level {1}", ids[k], levels[k]);
+            CDebug::LogWarning("GetGuardList_Have_Sorted: no guard row of {0} at level {1}", ids[k],
+                               levels[k]);
             continue;
         }
         if (info->is_actived == 1)

@@ -101,7 +101,8 @@ void ParameterError(std::string_view handler, int32_t index)
 }
 
 // Every piece as T; none when one does not parse.
-template <class T> std::optional<std::vector<T>> ParsePieces(const std::vector<std::string_view>& pieces, size_t count)
+template <class T>
+std::optional<std::vector<T>> ParsePieces(const std::vector<std::string_view>& pieces, size_t count)
 {
     std::vector<T> values;
     values.reserve(count);
@@ -250,7 +251,8 @@ void GuardDataManager::CommitExpItem()
         return row != nullptr && row->Type == consumable_active_guard;
     };
     std::string text;
-    for (const container_type type : {container_type::container_type_bag, container_type::container_type_token})
+    for (const container_type type :
+         {container_type::container_type_bag, container_type::container_type_token})
     {
         const auto guids = ItemDataManager::Instance().GetItemGuidinBagByMatch(type, guardItem);
         if (!guids)

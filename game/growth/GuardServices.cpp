@@ -28,13 +28,17 @@ void RegisterGuardServices()
 {
     LogicDataManager::RegisterFeature("GuardDataManager",
                                       []() -> IBaseDataManager& { return GuardDataManager::Instance(); });
-    Forward<GuardInfoNtf::protocolid>("GuardDataManager.OnRecv_GuardInfoNtf", &GuardDataManager::OnRecv_GuardInfoNtf);
-    Forward<LineupOpeAck::protocolid>("GuardDataManager.OnRecv_LineupOpeAck", &GuardDataManager::OnRecv_LineupOpeAck);
+    Forward<GuardInfoNtf::protocolid>("GuardDataManager.OnRecv_GuardInfoNtf",
+                                      &GuardDataManager::OnRecv_GuardInfoNtf);
+    Forward<LineupOpeAck::protocolid>("GuardDataManager.OnRecv_LineupOpeAck",
+                                      &GuardDataManager::OnRecv_LineupOpeAck);
     GameServerRouting::Install<GuardOpeAck::protocolid>("growth", [](GuardOpeAck& answer)
                                                         { GuardDataManager::RecvGuardOpeAck(answer); });
     RoleCustomHooks& roles = RoleCustomHooks::Current();
-    roles.OnGuardAttrNtf = [](const RoleAttrNtf& notice) { GuardDataManager::Instance().RecvGuardAttr(notice); };
-    roles.GetGuardEffectNodePath = [](int32_t shape) { return GuardDataManager::GetGuardEffectNodePath(shape); };
+    roles.OnGuardAttrNtf = [](const RoleAttrNtf& notice)
+    { GuardDataManager::Instance().RecvGuardAttr(notice); };
+    roles.GetGuardEffectNodePath = [](int32_t shape)
+    { return GuardDataManager::GetGuardEffectNodePath(shape); };
 }
 
 } // namespace CorvaGame

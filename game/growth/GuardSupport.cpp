@@ -26,8 +26,8 @@ CorvaFramework::NetModule* Net()
 
 void Bubble(const std::string& text)
 {
-    GameGeneralScriptUtility::SendNotify(NOTIFY::ShowMessageBubble,
-                                         std::vector<Platform::Runtime::Boxed>{Platform::Runtime::Boxed(text)});
+    GameGeneralScriptUtility::SendNotify(
+        NOTIFY::ShowMessageBubble, std::vector<Platform::Runtime::Boxed>{Platform::Runtime::Boxed(text)});
 }
 
 bool IsWndOpen(const std::string& name)
@@ -41,7 +41,8 @@ std::optional<uint64_t> ParseGuid(std::string_view caller, std::string_view text
     uint64_t value = 0;
     if (!Platform::Runtime::TryParse(text, value))
     {
-        CorvaFramework::CDebug::LogWarning("{0}: \"{1}\" is not a GUID", std::string(caller), std::string(text));
+        CorvaFramework::CDebug::LogWarning("{0}: \"{1}\" is not a GUID", std::string(caller),
+                                           std::string(text));
         return std::nullopt;
     }
     return value;

@@ -20,7 +20,8 @@ protected:
         AddGuardRow({.id = 3, .type = 2, .level = 200});
     }
     static void Guard(const GuardSpec& spec) { Guards().OnRecv_GuardInfoNtf(*GuardNotice(spec)); }
-    static RoleAttrNtf::Ptr Attributes(uint64_t guid, std::vector<uint16_t> names, std::vector<int32_t> values)
+    static RoleAttrNtf::Ptr Attributes(uint64_t guid, std::vector<uint16_t> names,
+                                       std::vector<int32_t> values)
     {
         auto notice = RoleAttrNtf::Create();
         notice->role_guid = guid;
@@ -30,6 +31,22 @@ protected:
         return notice;
     }
 };
+
+TEST_F(GuardNoticesTest, StartingTellsTheWindowsOnceAndClearKeepsTheCurrentIndex)
+{
+    GuardDataManager::ResetInstanceForTests();
+    Guards().Initialization();
+    EXPECT_EQ(TakeRaised(), (std::vector<Raised>{{Id(GM::GuardAttrUpdate), {}}}));
+
+    Guard({.templateId = 1, .guid = GuardGuid(1), .active = 1});
+    Guards().OnRecvLineupInfo(*LineupNotice(2, {LineupSpec{2, "Two", {GuardGuid(1), 0, 0, 0}}}));
+    Guards().Clear();
+    EXPECT_EQ(Guards().GetGuardInfo_ById(1), nullptr);
+    EXPECT_EQ(Guards().GetGuardAttribute_ByGuid(std::to_string(GuardGuid(1))), nullptr);
+    EXPECT_EQ(Guards().GetLineIndex(), std::nullopt);
+    EXPECT_TRUE(Guards().LineInfo().empty());
+    EXPECT_EQ(Guards().GetCurrentLineIndex(), 2);
+}
 
 TEST_F(GuardNoticesTest, AnAttributeNoticeBeforeTheGuardNoticeMakesTheRecordThatTheGuardNoticeKeeps)
 {
@@ -91,7 +108,8 @@ TEST_F(GuardNoticesTest, DismissingAGuardWhileTheGuardWindowIsOpenShowsItsName)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.window) + " " + std::to_string(c.before) + "->" + std::to_string(c.after));
+        SCOPED_TRACE(std::to_string(c.window) + " " + std::to_string(c.before) + "->" +
+                     std::to_string(c.after));
         Guards().Clear();
         if (c.window)
         {
@@ -127,8 +145,10 @@ TEST_F(GuardNoticesTest, ALineupNoticeShowsAtMostOneBubbleWhileTheGuardWindowIsO
         {"one seat replaced", 1, {LineupSpec{1, "One", {c, b, 0, 0}}}, {"阵容中的侍从替换成功"}},
         {"into an empty seat after a change", 1, {LineupSpec{1, "One", {c, b, a, 0}}}, {"侍从上阵成功"}},
         {"out of a seat", 1, {LineupSpec{1, "One", {a, 0, 0, 0}}}, {"侍从下阵成功"}},
-        {"first lineup unchanged, second changed", 1,
-         {LineupSpec{1, "One", {a, b, 0, 0}}, LineupSpec{2, "Two", {b, 0, 0, 0}}}, {"阵容中的侍从替换成功"}},
+        {"first lineup unchanged, second changed",
+         1,
+         {LineupSpec{1, "One", {a, b, 0, 0}}, LineupSpec{2, "Two", {b, 0, 0, 0}}},
+         {"阵容中的侍从替换成功"}},
         {"a lineup not stored yet", 1, {LineupSpec{5, "Five", {a, 0, 0, 0}}}, {}},
         {"nothing changed", 1, {LineupSpec{1, "One", {a, b, 0, 0}}}, {}},
     };
@@ -137,7 +157,8 @@ TEST_F(GuardNoticesTest, ALineupNoticeShowsAtMostOneBubbleWhileTheGuardWindowIsO
     {
         SCOPED_TRACE(test.what);
         Guards().Clear();
-        Guards().OnRecvLineupInfo(*LineupNotice(1, {LineupSpec{1, "One", {a, b, 0, 0}}, LineupSpec{2, "Two", {c, 0, 0, 0}}}));
+        Guards().OnRecvLineupInfo(
+            *LineupNotice(1, {LineupSpec{1, "One", {a, b, 0, 0}}, LineupSpec{2, "Two", {c, 0, 0, 0}}}));
         TakeRaised();
         Guards().OnRecvLineupInfo(*LineupNotice(test.current, test.lineups));
         EXPECT_EQ(Bubbles(), test.bubbles);
@@ -146,7 +167,8 @@ TEST_F(GuardNoticesTest, ALineupNoticeShowsAtMostOneBubbleWhileTheGuardWindowIsO
     CloseWnd(GuardDataManager::GuardWnd);
     Guards().OnRecvLineupInfo(*LineupNotice(3, {LineupSpec{1, "Other", {0, 0, 0, 0}}}));
     const auto closed = TakeRaised();
-    EXPECT_EQ(closed, (std::vector<Raised>{{Id(GM::GuardSeatInfoUpdate), {}}})) << "no bubble with the window closed";
+    EXPECT_EQ(closed, (std::vector<Raised>{{Id(GM::GuardSeatInfoUpdate), {}}}))
+        << "no bubble with the window closed";
 }
 
 TEST_F(GuardNoticesTest, TheLineupNoticeStoresLineupsByIndexAndTheCurrentSeats)
@@ -156,11 +178,13 @@ TEST_F(GuardNoticesTest, TheLineupNoticeStoresLineupsByIndexAndTheCurrentSeats)
     EXPECT_EQ(Guards().GetLineupGuids(1), std::nullopt);
 
     const uint64_t a = GuardGuid(1), b = GuardGuid(2);
-    Guards().OnRecvLineupInfo(*LineupNotice(2, {LineupSpec{2, "Two", {a, 0, b, 0}}, LineupSpec{1, "One", {b, 0, 0, 0}},
-                                                LineupSpec{4, "Empty", {}}}));
+    Guards().OnRecvLineupInfo(
+        *LineupNotice(2, {LineupSpec{2, "Two", {a, 0, b, 0}}, LineupSpec{1, "One", {b, 0, 0, 0}},
+                          LineupSpec{4, "Empty", {}}}));
     EXPECT_EQ(Guards().GetCurrentLineIndex(), 2);
     EXPECT_EQ(Guards().LineInfo(), (std::vector<uint64_t>{a, 0, b, 0}));
-    EXPECT_EQ(Guards().GetLineIndex(), (std::vector<uint8_t>{2, 1})) << "a lineup without seats is not stored";
+    EXPECT_EQ(Guards().GetLineIndex(), (std::vector<uint8_t>{2, 1}))
+        << "a lineup without seats is not stored";
     EXPECT_EQ(Guards().GetLineupGuids(1), (std::vector<uint64_t>{b, 0, 0, 0}));
     EXPECT_EQ(Guards().GetLineUpInfoByIndex(2)->lineup_name, "Two");
 
@@ -205,7 +229,8 @@ TEST_F(GuardNoticesTest, TheGuardsEffectNodeIsThePelvisNodeOfItsModel)
 {
     auto row = std::make_shared<ModelBoneConfig>();
     row->MathModelID = 40;
-    for (const auto& [type, path] : {std::pair{eModelBoneType::Head, "H"}, std::pair{eModelBoneType::Pelvis, "P"}})
+    for (const auto& [type, path] :
+         {std::pair{eModelBoneType::Head, "H"}, std::pair{eModelBoneType::Pelvis, "P"}})
     {
         auto bone = std::make_shared<ModelBone>();
         bone->BoneType = type;

@@ -16,7 +16,8 @@ protected:
     static std::vector<uint16_t> SortedIds()
     {
         std::vector<uint16_t> ids;
-        for (const auto& row : Guards().GetGuardList_Have_Sorted().value_or(std::vector<GuardDataManager::GuardRow>{}))
+        for (const auto& row :
+             Guards().GetGuardList_Have_Sorted().value_or(std::vector<GuardDataManager::GuardRow>{}))
         {
             ids.push_back(row->Id);
         }
@@ -37,15 +38,17 @@ TEST_F(GuardQualityTest, AGuardIsCallableWithItsHandedInAndBaggedCallItems)
         bool callable;
     };
     const std::vector<Case> cases = {
-        {4, 1, 0, 0, true}, {4, 0, 0, 0, false}, {5, 0, 0, 0, true},
-        {4, 0, 1, 0, false}, {0, 5, 0, 0, true}, {5, 0, 0, 1, false},
+        {4, 1, 0, 0, true},  {4, 0, 0, 0, false}, {5, 0, 0, 0, true},
+        {4, 0, 1, 0, false}, {0, 5, 0, 0, true},  {5, 0, 0, 1, false},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.handedIn) + " " + std::to_string(c.inBag) + " " + std::to_string(c.active));
+        SCOPED_TRACE(std::to_string(c.handedIn) + " " + std::to_string(c.inBag) + " " +
+                     std::to_string(c.active));
         CorvaGame::ItemDataManager::ResetInstanceForTests();
         CorvaGame::ItemDataManager::Instance().AddBag(container_type::container_type_bag)->limitIndex = 50;
-        CorvaGame::ItemDataManager::Instance().AddBag(container_type::container_type_warehouse)->limitIndex = 50;
+        CorvaGame::ItemDataManager::Instance().AddBag(container_type::container_type_warehouse)->limitIndex =
+            50;
         if (c.inBag > 0)
         {
             AddItem(container_type::container_type_bag, ++nextItem, CallItem, c.inBag);
@@ -76,21 +79,23 @@ TEST_F(GuardQualityTest, AnActiveGuardRaisesItsQualityWithEnoughExperienceAndBag
         bool raisable;
     };
     const std::vector<Case> cases = {
-        {0, 500, 3, 0, true},  {0, 499, 3, 0, false}, {0, 500, 2, 0, false}, {0, 500, 2, 5, false},
-        {0, -1, 3, 0, false},  {3, 99999, 9, 0, false}, {0, 600, 4, 0, true},
+        {0, 500, 3, 0, true}, {0, 499, 3, 0, false},   {0, 500, 2, 0, false}, {0, 500, 2, 5, false},
+        {0, -1, 3, 0, false}, {3, 99999, 9, 0, false}, {0, 600, 4, 0, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.quality) + " " + std::to_string(c.exp) + " " + std::to_string(c.inBag));
         CorvaGame::ItemDataManager::ResetInstanceForTests();
         CorvaGame::ItemDataManager::Instance().AddBag(container_type::container_type_bag)->limitIndex = 50;
-        CorvaGame::ItemDataManager::Instance().AddBag(container_type::container_type_warehouse)->limitIndex = 50;
+        CorvaGame::ItemDataManager::Instance().AddBag(container_type::container_type_warehouse)->limitIndex =
+            50;
         AddItem(container_type::container_type_bag, ++nextItem, CallItem, c.inBag);
         if (c.inWarehouse > 0)
         {
             AddItem(container_type::container_type_warehouse, ++nextItem, CallItem, c.inWarehouse);
         }
-        Guard({.templateId = 1, .guid = GuardGuid(1), .active = 1, .quality = c.quality, .qualityExp = c.exp});
+        Guard(
+            {.templateId = 1, .guid = GuardGuid(1), .active = 1, .quality = c.quality, .qualityExp = c.exp});
         EXPECT_EQ(Guards().CanUpdateGuardQuality(1), c.raisable);
         EXPECT_EQ(Guards().GetUpdateQualityState(), c.raisable);
         EXPECT_EQ(Guards().GetGuardRedPointByTemplateId(1), c.raisable);
@@ -120,9 +125,9 @@ TEST_F(GuardQualityTest, TheListShowsLineupGuardsThenActiveOnesThenInactiveOnesB
     EXPECT_EQ(Guards().GetGuardList_Have_Sorted(), std::nullopt);
     // Rows in load order; 14 has no status record, 15 has a type outside 0 to 4.
     const std::vector<GuardRowSpec> rows = {
-        {.id = 1, .type = 2, .pic = 5}, {.id = 2, .type = 0, .pic = 5}, {.id = 3, .type = 0, .pic = 1},
-        {.id = 4, .type = 2, .pic = 1}, {.id = 5, .type = 4, .pic = 1}, {.id = 6, .type = 3, .pic = 1},
-        {.id = 7, .type = 1, .pic = 1}, {.id = 8, .type = 0, .pic = 9}, {.id = 9, .type = 0, .pic = 9},
+        {.id = 1, .type = 2, .pic = 5},  {.id = 2, .type = 0, .pic = 5},  {.id = 3, .type = 0, .pic = 1},
+        {.id = 4, .type = 2, .pic = 1},  {.id = 5, .type = 4, .pic = 1},  {.id = 6, .type = 3, .pic = 1},
+        {.id = 7, .type = 1, .pic = 1},  {.id = 8, .type = 0, .pic = 9},  {.id = 9, .type = 0, .pic = 9},
         {.id = 10, .type = 7, .pic = 0}, {.id = 11, .type = 2, .pic = 9}, {.id = 12, .type = 0, .pic = 0},
         {.id = 13, .type = 0, .pic = 9}, {.id = 14, .type = 0, .pic = 0}, {.id = 15, .type = 9, .pic = 0},
     };
@@ -134,14 +139,20 @@ TEST_F(GuardQualityTest, TheListShowsLineupGuardsThenActiveOnesThenInactiveOnesB
     // lineup, quality 1), 13 (type 0, in the lineup, quality 2).
     for (const uint16_t id : {1, 2, 3, 10, 11, 12, 13})
     {
-        Guard({.templateId = id, .guid = GuardGuid(id), .active = 1, .quality = uint8_t(id == 12 ? 1 : id == 13 ? 2 : 0)});
+        Guard({.templateId = id,
+               .guid = GuardGuid(id),
+               .active = 1,
+               .quality = uint8_t(id == 12   ? 1
+                                  : id == 13 ? 2
+                                             : 0)});
     }
     // Inactive: 4 (type 2), 5 (type 4), 6 (type 3), 7 (type 1), 9 and 8 (type 0, same Pic: by Id), 15.
     for (const uint16_t id : {4, 5, 6, 7, 9, 8, 15})
     {
         Guard({.templateId = id, .guid = GuardGuid(id)});
     }
-    Guards().OnRecvLineupInfo(*LineupNotice(1, {LineupSpec{1, "One", {GuardGuid(11), 0, GuardGuid(12), GuardGuid(13)}}}));
+    Guards().OnRecvLineupInfo(
+        *LineupNotice(1, {LineupSpec{1, "One", {GuardGuid(11), 0, GuardGuid(12), GuardGuid(13)}}}));
     EXPECT_EQ(SortedIds(), (std::vector<uint16_t>{13, 12, 11, 3, 2, 1, 10, 8, 9, 7, 5, 6, 4}));
 }
 

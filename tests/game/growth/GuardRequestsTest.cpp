@@ -59,8 +59,9 @@ TEST_F(GuardRequestsTest, GuardAndLineupOperationsPassTheirParametersThrough)
 {
     Notify(NOTIFY::GuardOpeReq, {Boxed(std::string("18446744073709551614")), Boxed(std::string("3"))});
     Notify(NOTIFY::GuardOpeReq, {Boxed(uint64_t{42}), Boxed(int64_t{1})});
-    Notify(NOTIFY::GuardLineUpOperate, {Boxed(std::string("1")), Boxed(std::string("2")), Boxed(std::string("Mine")),
-                                        Boxed(std::string("7")), Boxed(std::to_string(guard)), Boxed(std::string("0"))});
+    Notify(NOTIFY::GuardLineUpOperate,
+           {Boxed(std::string("1")), Boxed(std::string("2")), Boxed(std::string("Mine")),
+            Boxed(std::string("7")), Boxed(std::to_string(guard)), Boxed(std::string("0"))});
     EXPECT_EQ(Sent(), (std::vector<std::string>{"ope 18446744073709551614 3", "ope 42 1",
                                                 "lineup 1 2 Mine 7 " + std::to_string(guard) + " 0"}));
 
@@ -69,8 +70,9 @@ TEST_F(GuardRequestsTest, GuardAndLineupOperationsPassTheirParametersThrough)
     Notify(NOTIFY::GuardOpeReq, {Boxed(std::string("4x2")), Boxed(std::string("1"))});
     Notify(NOTIFY::GuardOpeReq, {Boxed(std::string("42")), Boxed(std::string("256"))});
     Notify(NOTIFY::GuardOpeReq, {Boxed(42.0), Boxed(std::string("1"))});
-    Notify(NOTIFY::GuardLineUpOperate, {Boxed(std::string("1")), Boxed(std::string("2")), Boxed(std::string("Mine")),
-                                        Boxed(std::string("7")), Boxed(std::to_string(guard))});
+    Notify(NOTIFY::GuardLineUpOperate,
+           {Boxed(std::string("1")), Boxed(std::string("2")), Boxed(std::string("Mine")),
+            Boxed(std::string("7")), Boxed(std::to_string(guard))});
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(log.Count("nothing is sent"), 5u) << log.Text();
 }
@@ -88,12 +90,24 @@ TEST_F(GuardRequestsTest, TrainingSendsTheEntriesAndReportsTheExperienceItemOnly
     };
     const std::string g = std::to_string(GuardGuid(1));
     const std::vector<Case> cases = {
-        {"two entries of the experience item", true, false, "3", "11_13_12", "2_4_3",
-         "train " + g + " 2 3 [11,13,12] [2,4,3]", {"您使用了5个经验丹 ，为G1增加了500经验"}},
+        {"two entries of the experience item",
+         true,
+         false,
+         "3",
+         "11_13_12",
+         "2_4_3",
+         "train " + g + " 2 3 [11,13,12] [2,4,3]",
+         {"您使用了5个经验丹 ，为G1增加了500经验"}},
         {"no experience item", true, false, "1", "13", "4", "train " + g + " 2 1 [13] [4]", {}},
         {"in a fight", true, true, "1", "11", "2", "train " + g + " 2 1 [11] [2]", {}},
         {"no attribute record", false, false, "1", "11", "2", "train " + g + " 2 1 [11] [2]", {}},
-        {"fewer pieces than num", true, false, "5", "11_12", "1_1_1", "train " + g + " 2 2 [11,12] [1,1]",
+        {"fewer pieces than num",
+         true,
+         false,
+         "5",
+         "11_12",
+         "1_1_1",
+         "train " + g + " 2 2 [11,12] [1,1]",
          {"您使用了2个经验丹 ，为G1增加了200经验"}},
         {"an item not in the bag", true, false, "1", "99", "2", "train " + g + " 2 1 [99] [2]", {}},
     };
@@ -145,8 +159,10 @@ TEST_F(GuardRequestsTest, TheHandInWindowListsTheGuardItemsOfTheBagThenOfTheToke
 TEST_F(GuardRequestsTest, ASubmissionSendsMatchingPairsAndRefusesTheRest)
 {
     Notify(NOTIFY::SubmitExpItem, {Boxed(std::string("5")), Boxed(std::string("1"))});
-    Notify(NOTIFY::SubmitExpItem, {Boxed(std::string("5,18446744073709551615")), Boxed(std::string("1,65535"))});
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"submit 1 [5] [1]", "submit 2 [5,18446744073709551615] [1,65535]"}));
+    Notify(NOTIFY::SubmitExpItem,
+           {Boxed(std::string("5,18446744073709551615")), Boxed(std::string("1,65535"))});
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"submit 1 [5] [1]", "submit 2 [5,18446744073709551615] [1,65535]"}));
 
     std::string many;
     std::string ones;
@@ -194,8 +210,9 @@ TEST_F(GuardRequestsTest, OperationAnswersShowTheServersTextFirst)
             answers.push_back(entry);
         }
     }
-    EXPECT_EQ(answers, (std::vector<Raised>{BubbleOf("不能遣散"), {Id(GM::RecvGuardOpeAck), {"5"}},
-                                            {Id(GM::RecvGuardOpeAck), {}}}));
+    EXPECT_EQ(answers,
+              (std::vector<Raised>{
+                  BubbleOf("不能遣散"), {Id(GM::RecvGuardOpeAck), {"5"}}, {Id(GM::RecvGuardOpeAck), {}}}));
 
     auto refused = LineupOpeAck::Create();
     refused->errcode = 1;

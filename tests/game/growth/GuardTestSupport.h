@@ -165,7 +165,8 @@ protected:
         self = OpenMapWithSelf(SelfId);
         ASSERT_NE(self, nullptr);
         CorvaGame::ItemDataManager::Instance().AddBag(container_type::container_type_bag)->limitIndex = 50;
-        CorvaGame::ItemDataManager::Instance().AddBag(container_type::container_type_warehouse)->limitIndex = 50;
+        CorvaGame::ItemDataManager::Instance().AddBag(container_type::container_type_warehouse)->limitIndex =
+            50;
         CorvaGame::ItemDataManager::Instance().AddBag(container_type::container_type_token)->limitIndex = 50;
         Step();
         seen = server.Frames().size();
@@ -191,7 +192,8 @@ protected:
     {
         if (!CorvaFramework::GUIScript::HasWnd(name))
         {
-            CorvaFramework::GUIPanel::CreateWnd(name, name, 0, 0, CorvaFramework::eCanvasGroup::Normal, true, 0, 0);
+            CorvaFramework::GUIPanel::CreateWnd(name, name, 0, 0, CorvaFramework::eCanvasGroup::Normal, true,
+                                                0, 0);
         }
     }
     static void CloseWnd(const std::string& name) { CorvaFramework::Modules::GUI()->DestroyWnd(name); }
@@ -202,8 +204,8 @@ protected:
         auto info = ItemTest::Info(guid, id, ++site % 50);
         info->amount = amount;
         info->container = static_cast<uint16_t>(type);
-        CorvaGame::ItemDataManager::Instance().AddItemInfoInBag(info->site, CorvaGame::ItemData::Create(type, info),
-                                                                type);
+        CorvaGame::ItemDataManager::Instance().AddItemInfoInBag(
+            info->site, CorvaGame::ItemData::Create(type, info), type);
     }
     // A window's request, handled now.
     static void Notify(NOTIFY id, const std::vector<Boxed>& parameters)
@@ -253,7 +255,8 @@ protected:
         auto attr = RoleAttrNtf::Create();
         attr->role_guid = marker;
         ASSERT_TRUE(server.SendFrame(3, RoleAttrNtf::protocolid, NetManagerSupport::Body(*attr)));
-        ASSERT_TRUE(PumpNetwork([&] { return Guards().GetGuardAttribute_ByGuid(std::to_string(marker)) != nullptr; }));
+        ASSERT_TRUE(PumpNetwork(
+            [&] { return Guards().GetGuardAttribute_ByGuid(std::to_string(marker)) != nullptr; }));
     }
 
     // The guard requests the server took since the last call, as texts; empty when none.
@@ -308,9 +311,9 @@ protected:
         case LineupSetReq::protocolid:
         {
             const auto r = LineupSetReq::FromStream(reader);
-            return "lineup " + std::to_string(r->operation_type) + " " + std::to_string(r->lineup_index) + " " +
-                   r->lineup_name + " " + std::to_string(r->seat_id) + " " + std::to_string(r->guid) + " " +
-                   std::to_string(r->guid2);
+            return "lineup " + std::to_string(r->operation_type) + " " + std::to_string(r->lineup_index) +
+                   " " + r->lineup_name + " " + std::to_string(r->seat_id) + " " + std::to_string(r->guid) +
+                   " " + std::to_string(r->guid2);
         }
         case GuardTrainReq::protocolid:
         {
