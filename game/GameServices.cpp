@@ -21,6 +21,7 @@
 #include "game/channel/SmallSevenBridge.h"
 #include "game/channel/SmallSevenSDKPlugin.h"
 #include "game/chat/ChatDataManager.h"
+#include "game/growth/GuardDataManager.h"
 #include "game/gui/MessageBoxServices.h"
 #include "game/launcher/LauncherFSM.h"
 #include "game/launcher/LauncherPreLoad.h"
@@ -37,6 +38,8 @@
 #include "game/script/ScriptServices.h"
 #include "game/settings/SettingsServices.h"
 #include "game/team/TeamDataManager.h"
+#include "game/team/TeamHooks.h"
+#include "game/team/TeamSeatHooks.h"
 #include "game/world/WorldServices.h"
 #include "platform/engine/SceneObject.h"
 
@@ -45,6 +48,15 @@ namespace CorvaGame
 
 namespace
 {
+
+// The team hands the lineup notice on to the guards and reads their lineups; neither folder sees the other.
+void JoinTeamAndGuards()
+{
+    TeamHooks::Current().GuardOnRecvLineupInfo = [](const NetworkProtocol::LineupInfoNtf& notice)
+    { GuardDataManager::Instance().OnRecvLineupInfo(notice); };
+    TeamSeatHooks::Current().GuardLineup = [](uint8_t lineupIndex)
+    { return GuardDataManager::Instance().GetLineupGuids(lineupIndex); };
+}
 
 class GameClientService final : public CorvaFramework::IGameClient
 {
@@ -130,7 +142,9 @@ void RegisterGameServices()
     RegisterSettingsServices();
     RegisterChatServices();
     RegisterItemServices();
+    RegisterGuardServices();
     RegisterTeamServices();
+    JoinTeamAndGuards();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();
