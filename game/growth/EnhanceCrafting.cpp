@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/log/CDebug.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/Managers.h"
 #include "game/growth/EnhanceDataManager.h"
@@ -31,6 +32,17 @@ constexpr uint8_t EquipItemType = 1;          // item_type_equip
 constexpr uint8_t PetEquipType = 7;           // equip_pet_equip
 constexpr uint16_t EquipPageFunction = 33;
 constexpr uint16_t GemPageFunction = 49;
+
+// A row a check needs is missing: that recipe or piece answers false, with one line.
+template <class Row> bool Present(const Row& row, const char* table, uint32_t key)
+{
+    if (row == nullptr)
+    {
+        CorvaFramework::CDebug::LogWarning("EnhanceDataManager: no {0} row {1}; skipped", std::string(table), key);
+        return false;
+    }
+    return true;
+}
 
 ItemDataManager& Items()
 {
@@ -111,7 +123,7 @@ bool EnhanceDataManager::CheckCanPruduce(uint16_t formulaFoodId) const
 {
     const std::optional<Purse> purse = SelfPurse();
     const auto row = formula_foodDataPool::Instance().Get(formulaFoodId);
-    if (!purse || row == nullptr)
+    if (!purse || !Present(row, "formula_food", formulaFoodId))
     {
         return false;
     }
@@ -142,7 +154,7 @@ bool EnhanceDataManager::CheckRedPointCanProduce(uint16_t formulaEquipId) const
 {
     const std::optional<Purse> purse = SelfPurse();
     const auto row = formula_equipDataPool::Instance().Get(formulaEquipId);
-    if (!purse || row == nullptr)
+    if (!purse || !Present(row, "formula_equip", formulaEquipId))
     {
         return false;
     }
@@ -158,13 +170,15 @@ bool EnhanceDataManager::CheckRedPointCanEnhance(uint64_t guid) const
     }
     const std::optional<Purse> purse = SelfPurse();
     const std::optional<int32_t> level = IntAttr(item_attr::item_equip_enhance, guid);
-    const auto equipRow = item_equipDataPool::Instance().Get(Items().GetItemIdByGuid(guid));
-    if (!purse || !level || equipRow == nullptr || *level >= equipRow->EnhanceMax || *level < 0 || *level > 255)
+    const uint16_t itemId = Items().GetItemIdByGuid(guid);
+    const auto equipRow = item_equipDataPool::Instance().Get(itemId);
+    if (!purse || !level || !Present(equipRow, "item_equip", itemId) || *level >= equipRow->EnhanceMax ||
+        *level < 0 || *level > 255)
     {
         return false;
     }
     const auto step = formula_enhanceDataPool::Instance().Get(static_cast<uint8_t>(*level));
-    return step != nullptr && BagHolds(step->Item1, step->ItemNumber1) && purse->gold >= int64_t{step->Cost};
+    return Present(step, "formula_enhance", static_cast<uint32_t>(*level)) && BagHolds(step->Item1, step->ItemNumber1) && purse->gold >= int64_t{step->Cost};
 }
 
 // A red point once durability is down to a fifth of the maximum, when the repair is affordable.
@@ -177,8 +191,9 @@ bool EnhanceDataManager::CheckRedPointCanRepair(uint64_t guid) const
     const std::optional<Purse> purse = SelfPurse();
     const std::optional<int32_t> durable = IntAttr(item_attr::item_equip_durable, guid);
     const std::optional<int32_t> maxDurable = IntAttr(item_attr::item_equip_max_durable, guid);
-    const auto equipRow = item_equipDataPool::Instance().Get(Items().GetItemIdByGuid(guid));
-    if (!purse || !durable || !maxDurable || equipRow == nullptr)
+    const uint16_t itemId = Items().GetItemIdByGuid(guid);
+    const auto equipRow = item_equipDataPool::Instance().Get(itemId);
+    if (!purse || !durable || !maxDurable || !Present(equipRow, "item_equip", itemId))
     {
         return false;
     }
@@ -194,7 +209,7 @@ bool EnhanceDataManager::CheckRedPointCanMerge(uint16_t id) const
 {
     const std::optional<Purse> purse = SelfPurse();
     const auto row = formula_gemDataPool::Instance().Get(id);
-    if (!purse || row == nullptr)
+    if (!purse || !Present(row, "formula_gem", id))
     {
         return false;
     }
@@ -235,7 +250,7 @@ bool EnhanceDataManager::CheckRedPointCanEmbed(uint64_t EquipGuid, uint64_t GemG
             return true;
         }
         const auto heldRow = item_materialDataPool::Instance().Get(held);
-        if (heldRow != nullptr && heldRow->SubType < gemRow->SubType)
+        if (Present(heldRow, "item_material", held) && heldRow->SubType < gemRow->SubType)
         {
             return true;
         }
@@ -398,7 +413,7 @@ bool EnhanceDataManager::CheckRedPointInMergeSubPage(int32_t level) const
     for (const uint16_t key : formula_gemDataPool::Instance().GetAllKeys())
     {
         const auto gem = item_materialDataPool::Instance().Get(key);
-        if (gem != nullptr && (level == 0 || gem->SubType == level) && CheckRedPointCanMerge(key))
+        if (Present(gem, "item_material", key) && (level == 0 || gem->SubType == level) && CheckRedPointCanMerge(key))
         {
             return true;
         }

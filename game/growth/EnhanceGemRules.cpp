@@ -157,9 +157,12 @@ bool EnhanceDataManager::CheckCanEmbedGem(uint16_t itemEquipId, uint16_t gemId)
     {
         return std::find(cached->second.begin(), cached->second.end(), gemId) != cached->second.end();
     }
+    // Checked once here, so that a scan for a piece without its rows costs one line.
     const auto equipRow = item_equipDataPool::Instance().Get(itemEquipId);
-    if (equipRow == nullptr)
+    if (equipRow == nullptr || itemDataPool::Instance().Get(itemEquipId) == nullptr)
     {
+        CDebug::LogWarning("EnhanceDataManager: equipment {0} has no item_equip or item row; no gem fits it",
+                           static_cast<int32_t>(itemEquipId));
         return false;
     }
     std::vector<uint16_t> fitting;

@@ -160,6 +160,7 @@ TEST_F(EnhanceCraftTest, PageRedPointsFollowTheRecipesTheGatesAndRememberTheEnha
     EXPECT_FALSE(Enhance().CheckCanPruduce(2));
     EXPECT_FALSE(Enhance().CheckCanPruduce(3));
     EXPECT_FALSE(Enhance().CheckCanPruduce(99));
+    EXPECT_TRUE(log.Contains("EnhanceDataManager: no formula_food row 99; skipped"));
     EXPECT_FALSE(Enhance().CheckCanPruduceByType(1)); // 1 is out of the level range, 2 lacks herbs
     EXPECT_TRUE(Enhance().CheckCanPruduceByType(2));
 
