@@ -25,11 +25,11 @@ namespace
 using container_type = Logic_define::container_type;
 using item_attr = NetworkProtocol::Logic_define::item_attr;
 
-constexpr uint8_t GemMaterialType = 9;        // material_gem_item
-constexpr uint8_t ManualSkillReelType = 27;   // material_equip_manual_skill
-constexpr uint8_t PassiveSkillReelType = 28;  // material_equip_passive_skill
-constexpr uint8_t EquipItemType = 1;          // item_type_equip
-constexpr uint8_t PetEquipType = 7;           // equip_pet_equip
+constexpr uint8_t GemMaterialType = 9;       // material_gem_item
+constexpr uint8_t ManualSkillReelType = 27;  // material_equip_manual_skill
+constexpr uint8_t PassiveSkillReelType = 28; // material_equip_passive_skill
+constexpr uint8_t EquipItemType = 1;         // item_type_equip
+constexpr uint8_t PetEquipType = 7;          // equip_pet_equip
 constexpr uint16_t EquipPageFunction = 33;
 constexpr uint16_t GemPageFunction = 49;
 
@@ -38,7 +38,8 @@ template <class Row> bool Present(const Row& row, const char* table, uint32_t ke
 {
     if (row == nullptr)
     {
-        CorvaFramework::CDebug::LogWarning("EnhanceDataManager: no {0} row {1}; skipped", std::string(table), key);
+        CorvaFramework::CDebug::LogWarning("EnhanceDataManager: no {0} row {1}; skipped", std::string(table),
+                                           key);
         return false;
     }
     return true;
@@ -99,7 +100,8 @@ std::optional<int32_t> IntAttr(item_attr kind, uint64_t guid)
 
 bool LiesInBag(uint64_t guid)
 {
-    return IntAttr(item_attr::item_att_container, guid) == static_cast<int32_t>(container_type::container_type_bag);
+    return IntAttr(item_attr::item_att_container, guid) ==
+           static_cast<int32_t>(container_type::container_type_bag);
 }
 
 std::vector<uint64_t> GuidsIn(container_type type)
@@ -141,8 +143,8 @@ bool EnhanceDataManager::CheckCanPruduceByType(uint8_t type) const
     for (const uint16_t key : formula_foodDataPool::Instance().GetAllKeys())
     {
         const auto row = formula_foodDataPool::Instance().Get(key);
-        if (row != nullptr && row->Type == type && row->LevelMin <= purse->level && purse->level <= row->LevelMax &&
-            CheckCanPruduce(key))
+        if (row != nullptr && row->Type == type && row->LevelMin <= purse->level &&
+            purse->level <= row->LevelMax && CheckCanPruduce(key))
         {
             return true;
         }
@@ -178,7 +180,8 @@ bool EnhanceDataManager::CheckRedPointCanEnhance(uint64_t guid) const
         return false;
     }
     const auto step = formula_enhanceDataPool::Instance().Get(static_cast<uint8_t>(*level));
-    return Present(step, "formula_enhance", static_cast<uint32_t>(*level)) && BagHolds(step->Item1, step->ItemNumber1) && purse->gold >= int64_t{step->Cost};
+    return Present(step, "formula_enhance", static_cast<uint32_t>(*level)) &&
+           BagHolds(step->Item1, step->ItemNumber1) && purse->gold >= int64_t{step->Cost};
 }
 
 // A red point once durability is down to a fifth of the maximum, when the repair is affordable.
@@ -233,7 +236,8 @@ bool EnhanceDataManager::CheckRedPointCanEmbed(uint64_t EquipGuid, uint64_t GemG
     {
         return false;
     }
-    const std::string slots = Items().GetItemAttrByGuid(static_cast<int32_t>(item_attr::item_equip_gemslot), EquipGuid);
+    const std::string slots =
+        Items().GetItemAttrByGuid(static_cast<int32_t>(item_attr::item_equip_gemslot), EquipGuid);
     size_t start = 0;
     for (int32_t hole = 0; hole < *drilled && start <= slots.size(); ++hole)
     {
@@ -334,7 +338,8 @@ bool EnhanceDataManager::CheckRedPointCanRefineryReel(int32_t pos, int32_t type)
         for (const uint64_t guid : candidates)
         {
             const ItemDataManager::ItemPtr item = Items().GetItemInfoInBag(guid);
-            const auto itemRow = item && item->Info() ? itemDataPool::Instance().Get(item->Info()->id) : nullptr;
+            const auto itemRow =
+                item && item->Info() ? itemDataPool::Instance().Get(item->Info()->id) : nullptr;
             if (itemRow == nullptr || itemRow->Type != EquipItemType)
             {
                 continue;
@@ -405,7 +410,8 @@ bool EnhanceDataManager::CheckRedPointInRepairSubPage(int32_t type) const
 
 bool EnhanceDataManager::CheckRedPointInEquipPage()
 {
-    return CheckRedPointInProuceSubPage(0) || CheckRedPointInEnhanceSubPage(0) || CheckRedPointInRepairSubPage(0);
+    return CheckRedPointInProuceSubPage(0) || CheckRedPointInEnhanceSubPage(0) ||
+           CheckRedPointInRepairSubPage(0);
 }
 
 bool EnhanceDataManager::CheckRedPointInMergeSubPage(int32_t level) const
@@ -413,7 +419,8 @@ bool EnhanceDataManager::CheckRedPointInMergeSubPage(int32_t level) const
     for (const uint16_t key : formula_gemDataPool::Instance().GetAllKeys())
     {
         const auto gem = item_materialDataPool::Instance().Get(key);
-        if (Present(gem, "item_material", key) && (level == 0 || gem->SubType == level) && CheckRedPointCanMerge(key))
+        if (Present(gem, "item_material", key) && (level == 0 || gem->SubType == level) &&
+            CheckRedPointCanMerge(key))
         {
             return true;
         }

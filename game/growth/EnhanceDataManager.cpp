@@ -55,7 +55,8 @@ constexpr int32_t Code(EErrCode code)
 
 // A GUID argument: a missing one reads 0; a 64-bit (or narrower) integer or a decimal text is taken as
 // it is. Anything else, a floating-point number included, reads as no GUID with one warning.
-std::optional<uint64_t> GuidArg(const CorvaFramework::BaseMessage& message, int32_t index, const char* request)
+std::optional<uint64_t> GuidArg(const CorvaFramework::BaseMessage& message, int32_t index,
+                                const char* request)
 {
     const Platform::Runtime::Boxed& value = message.Get(index);
     if (value.IsNull())
@@ -84,18 +85,20 @@ std::optional<uint64_t> GuidArg(const CorvaFramework::BaseMessage& message, int3
         return static_cast<uint64_t>(*signedValue);
     }
     uint64_t parsed = 0;
-    if (const std::string* text = value.AsString(); text != nullptr && Platform::Runtime::TryParse(*text, parsed))
+    if (const std::string* text = value.AsString();
+        text != nullptr && Platform::Runtime::TryParse(*text, parsed))
     {
         return parsed;
     }
-    CDebug::LogWarning("EnhanceDataManager: {0} not sent: argument {1} ({2}) is no GUID", std::string(request),
-                       index, value.ToString());
+    CDebug::LogWarning("EnhanceDataManager: {0} not sent: argument {1} ({2}) is no GUID",
+                       std::string(request), index, value.ToString());
     return std::nullopt;
 }
 
 // A decimal text argument within T's range; none (nothing is sent) for a missing or other value.
 template <class T>
-std::optional<T> DecimalTextArg(const CorvaFramework::BaseMessage& message, int32_t index, const char* request)
+std::optional<T> DecimalTextArg(const CorvaFramework::BaseMessage& message, int32_t index,
+                                const char* request)
 {
     const std::string* text = message.Get(index).AsString();
     T parsed{};
@@ -232,8 +235,8 @@ void EnhanceDataManager::OnEquipInheritReq(const CorvaFramework::BaseMessage& me
 void EnhanceDataManager::OnEquipRefineryReq(const CorvaFramework::BaseMessage& message)
 {
     const std::optional<uint64_t> equip = DecimalTextArg<uint64_t>(message, 0, "EquipRefinery");
-    const std::optional<uint64_t> reel = equip ? DecimalTextArg<uint64_t>(message, 3, "EquipRefinery")
-                                               : std::nullopt;
+    const std::optional<uint64_t> reel =
+        equip ? DecimalTextArg<uint64_t>(message, 3, "EquipRefinery") : std::nullopt;
     if (!equip || !reel)
     {
         return;
@@ -250,8 +253,8 @@ void EnhanceDataManager::OnEquipRefineryReq(const CorvaFramework::BaseMessage& m
 void EnhanceDataManager::OnCookOrMakeDrugReq(const CorvaFramework::BaseMessage& message)
 {
     const std::optional<uint16_t> target = DecimalTextArg<uint16_t>(message, 0, "CookOrMakeDrug");
-    const std::optional<uint16_t> number = target ? DecimalTextArg<uint16_t>(message, 1, "CookOrMakeDrug")
-                                                  : std::nullopt;
+    const std::optional<uint16_t> number =
+        target ? DecimalTextArg<uint16_t>(message, 1, "CookOrMakeDrug") : std::nullopt;
     if (!target || !number)
     {
         return;

@@ -102,22 +102,25 @@ void EnhanceDataManager::SetGemInlayRule(bool newRuleSwitch, const Boxed& table)
     {
         if (m_GemInlayRules.size() >= MaxGemInlayRules)
         {
-            CDebug::LogError("EnhanceDataManager: the gem inlay table holds more than {0} rules; entries from {1} "
-                             "on are dropped",
-                             static_cast<int32_t>(MaxGemInlayRules), static_cast<int32_t>(i));
+            CDebug::LogError(
+                "EnhanceDataManager: the gem inlay table holds more than {0} rules; entries from {1} "
+                "on are dropped",
+                static_cast<int32_t>(MaxGemInlayRules), static_cast<int32_t>(i));
             break;
         }
         std::optional<GemInlayRule> rule = RuleOf(entries->Items()[i]);
         if (!rule)
         {
-            CDebug::LogError("EnhanceDataManager: gem inlay rule {0} does not read; skipped", static_cast<int32_t>(i));
+            CDebug::LogError("EnhanceDataManager: gem inlay rule {0} does not read; skipped",
+                             static_cast<int32_t>(i));
             continue;
         }
         m_GemInlayRules.push_back(std::move(*rule));
     }
 }
 
-bool EnhanceDataManager::CheckCanEmbedGemByRule(const item_equip* itemEquipData, const item_material* gemData) const
+bool EnhanceDataManager::CheckCanEmbedGemByRule(const item_equip* itemEquipData,
+                                                const item_material* gemData) const
 {
     if (itemEquipData == nullptr || gemData == nullptr || gemData->Type != GemMaterialType)
     {

@@ -15,10 +15,10 @@ void RegisterEnhanceServices()
     using namespace NetworkProtocol;
     LogicDataManager::RegisterFeature("EnhanceDataManager",
                                       []() -> IBaseDataManager& { return EnhanceDataManager::Instance(); });
-    InstallManagerOperation<GameServerRouting, ItemOprAck::protocolid>("EnhanceDataManager.OnRecv_ItemOprAck",
-                                                                       &EnhanceDataManager::OnRecv_ItemOprAck);
-    InstallManagerOperation<GameServerRouting, ProduceAck::protocolid>("EnhanceDataManager.OnRecv_ProduceAck",
-                                                                       &EnhanceDataManager::OnRecv_ProduceAck);
+    InstallManagerOperation<GameServerRouting, ItemOprAck::protocolid>(
+        "EnhanceDataManager.OnRecv_ItemOprAck", &EnhanceDataManager::OnRecv_ItemOprAck);
+    InstallManagerOperation<GameServerRouting, ProduceAck::protocolid>(
+        "EnhanceDataManager.OnRecv_ProduceAck", &EnhanceDataManager::OnRecv_ProduceAck);
 }
 
 } // namespace CorvaGame

@@ -8,8 +8,8 @@ namespace
 
 using namespace EnhanceTest;
 
-constexpr uint16_t Sword = 1001;  // enhanceable up to 2, repairable at 10 a point
-constexpr uint16_t Hat = 1002;    // neither
+constexpr uint16_t Sword = 1001; // enhanceable up to 2, repairable at 10 a point
+constexpr uint16_t Hat = 1002;   // neither
 constexpr uint16_t Ore = 2001;
 constexpr uint16_t Herb = 2002;
 constexpr uint16_t GemLow = 2101; // level 1, merged into GemHigh
@@ -45,7 +45,8 @@ protected:
             formula_enhanceDataPool::Instance().Add(level, step);
         }
     }
-    static void AddFood(uint16_t id, uint8_t type, uint8_t levelMin, uint8_t levelMax, uint16_t herbs, uint32_t vp)
+    static void AddFood(uint16_t id, uint8_t type, uint8_t levelMin, uint8_t levelMax, uint16_t herbs,
+                        uint32_t vp)
     {
         auto row = std::make_shared<formula_food>();
         row->Id = id;
@@ -89,12 +90,10 @@ TEST_F(EnhanceCraftTest, RepairShowsAtExactlyAFifthWhenAffordableAndNeverInTheBa
         bool red;
     };
     const std::vector<Case> cases = {
-        {20, 100, 800, false, true},  // 10 x 80
-        {21, 100, 10000, false, false},
-        {20, 100, 799, false, false},
-        {0, 0, 0, false, true},       // nothing to repair and nothing to pay
-        {1, 5, 40, false, true},
-        {2, 9, 70, false, false},     // 2 > 1.8
+        {20, 100, 800, false, true}, // 10 x 80
+        {21, 100, 10000, false, false}, {20, 100, 799, false, false},
+        {0, 0, 0, false, true},                                   // nothing to repair and nothing to pay
+        {1, 5, 40, false, true},        {2, 9, 70, false, false}, // 2 > 1.8
         {20, 100, 800, true, false},
     };
     uint64_t guid = 500;
@@ -107,7 +106,8 @@ TEST_F(EnhanceCraftTest, RepairShowsAtExactlyAFifthWhenAffordableAndNeverInTheBa
             Put(container_type::container_type_bag, guid, Sword, 0, 1, EquipBytes(state));
         else
             Wear(guid, Sword, 0, state);
-        EXPECT_EQ(Enhance().CheckRedPointCanRepair(guid), c.red) << c.durable << "/" << c.maxDurable << " " << c.gold;
+        EXPECT_EQ(Enhance().CheckRedPointCanRepair(guid), c.red)
+            << c.durable << "/" << c.maxDurable << " " << c.gold;
         EXPECT_EQ(Enhance().CheckRedPointInRepairSubPage(0), c.red && !c.inBag);
         Items().RemoveItemInfoInBag(guid);
     }
@@ -128,8 +128,8 @@ TEST_F(EnhanceCraftTest, EnhanceNeedsTheStepsMaterialAndGoldBelowTheMaximum)
         bool red;
     };
     const std::vector<Case> cases = {
-        {0, 2, 100, true}, {0, 2, 99, false}, {0, 1, 100, false}, {1, 2, 100, false},
-        {1, 3, 100, true}, {2, 9, 999, false}, // at EnhanceMax
+        {0, 2, 100, true},  {0, 2, 99, false}, {0, 1, 100, false},
+        {1, 2, 100, false}, {1, 3, 100, true}, {2, 9, 999, false}, // at EnhanceMax
     };
     uint64_t guid = 700;
     for (const Case& c : cases)
@@ -231,7 +231,7 @@ TEST_F(EnhanceCraftTest, ReelsAreListedByKindAndARefineryNeedsACandidateWithAnot
     Wear(30, Sword, 0, {.skill1 = {32, 5}});
     EXPECT_FALSE(Enhance().CheckRedPointCanRefineryReel(1, 1));
     EXPECT_FALSE(Enhance().CheckRedPointCanRefineryReel(3, 1));
-    EXPECT_TRUE(Enhance().CheckRedPointCanRefineryReel(1, 3)); // no skills of that kind
+    EXPECT_TRUE(Enhance().CheckRedPointCanRefineryReel(1, 3));  // no skills of that kind
     EXPECT_FALSE(Enhance().CheckRedPointCanRefineryReel(2, 1)); // the bag holds no equipment
 }
 

@@ -54,8 +54,9 @@ protected:
     }
     static std::string Rule(int type, int subType, int sex, const std::string& gems)
     {
-        return "{\"Equip_Type\":\"" + std::to_string(type) + "\",\"Equip_SubType\":\"" + std::to_string(subType) +
-               "\",\"Sex\":\"" + std::to_string(sex) + "\",\"Gem_Type\":[" + gems + "]}";
+        return "{\"Equip_Type\":\"" + std::to_string(type) + "\",\"Equip_SubType\":\"" +
+               std::to_string(subType) + "\",\"Sex\":\"" + std::to_string(sex) + "\",\"Gem_Type\":[" + gems +
+               "]}";
     }
     // Whether each gem fits each piece, without the cache.
     std::string Fits(uint16_t equip)
@@ -64,8 +65,10 @@ protected:
         const auto row = item_equipDataPool::Instance().Get(equip);
         for (const uint16_t gem : {Red, Blue, RedHigher, Green})
         {
-            text += Enhance().CheckCanEmbedGemByRule(row.get(), item_materialDataPool::Instance().Get(gem).get()) ? "1"
-                                                                                                                 : "0";
+            text +=
+                Enhance().CheckCanEmbedGemByRule(row.get(), item_materialDataPool::Instance().Get(gem).get())
+                    ? "1"
+                    : "0";
         }
         return text;
     }
@@ -81,9 +84,9 @@ TEST_F(EnhanceGemRulesTest, TheColumnsDecideUntilTheServerSwitchesItsRulesOnAndO
     EXPECT_TRUE(Enhance().InitGemInlayRule());
     EXPECT_FALSE(Enhance().NewGemInlayRuleSwitch());
     EXPECT_TRUE(Enhance().GemInlayRules().empty());
-    EXPECT_EQ(Fits(Helmet), "1010");       // InlaySubType 0 fits every subtype; blue wants subtype 2
+    EXPECT_EQ(Fits(Helmet), "1010"); // InlaySubType 0 fits every subtype; blue wants subtype 2
     EXPECT_EQ(Fits(FemaleHelmet), "1110");
-    EXPECT_EQ(Fits(Rowless), "0000");      // no item row: no gem under either rule set
+    EXPECT_EQ(Fits(Rowless), "0000"); // no item row: no gem under either rule set
 
     // Subtype 0 and sex 0 fit every subtype and both sexes; a sex rule only its own.
     Form("{\"switch\":\"on\",\"table\":[" + Rule(2, 0, 0, "6") + "," + Rule(2, 2, 1, "\"5\"") + "]}");

@@ -30,14 +30,18 @@ TEST_F(EnhanceRequestsTest, EachWindowRequestSendsItsMessageOrNothing)
         {NOTIFY::EquipProduce, {Boxed(uint16_t{501}), Boxed(uint8_t{1})}, "produce 501 1"},
         {NOTIFY::EquipProduce, {}, "produce 0 0"},
         {NOTIFY::EquipRepair, {Boxed(big), Boxed(uint8_t{3})}, "opr 18446744073709551610 2 3"},
-        {NOTIFY::EquipEnhance, {Boxed(std::string("18446744073709551610")), Boxed(1)}, "opr 18446744073709551610 0 1"},
+        {NOTIFY::EquipEnhance,
+         {Boxed(std::string("18446744073709551610")), Boxed(1)},
+         "opr 18446744073709551610 0 1"},
         {NOTIFY::GemDig, {Boxed(uint64_t{7}), Boxed(2)}, "opr 7 7 2"},
         {NOTIFY::GemMerge, {Boxed(uint64_t{8})}, "opr 8 9 0"},
         {NOTIFY::GemQuickMerge, {Boxed(uint64_t{9}), Boxed(4)}, "opr 9 10 4"},
         // A GUID that went through a floating-point number, or a text that is none, sends nothing.
         {NOTIFY::EquipRepair, {Boxed(1.8446744073709552e19)}, "nothing"},
         {NOTIFY::EquipEnhance, {Boxed(std::string("12x"))}, "nothing"},
-        {NOTIFY::GemEmbed, {Boxed(big), Boxed(uint64_t{44}), Boxed(uint8_t{2})}, "embed 18446744073709551610 1 44@2"},
+        {NOTIFY::GemEmbed,
+         {Boxed(big), Boxed(uint64_t{44}), Boxed(uint8_t{2})},
+         "embed 18446744073709551610 1 44@2"},
         {NOTIFY::GemEmbed, {Boxed(uint64_t{5}), Boxed(-1)}, "nothing"},
         {NOTIFY::EquipInherit, {Boxed(uint64_t{11}), Boxed(std::string("12"))}, "inherit 11 12"},
         {NOTIFY::EquipRefinery,
@@ -111,8 +115,9 @@ TEST_F(EnhanceRequestsTest, ProduceAckRaisesOneOrZeroAndAFailureShowsTheServerTe
     EXPECT_EQ(TakeRaised(), (std::vector<std::string>{Raised(GM::CookOrMakeDrugAck, "i32 1")}));
 
     Receive({{ProduceAck::protocolid, Body(ack(21005, "材料不足"))}});
-    EXPECT_EQ(TakeRaised(), (std::vector<std::string>{Raised(GM::CookOrMakeDrugAck, "i32 0"),
-                                                      std::to_string(Id(NOTIFY::ShowMessageBubble)) + " 材料不足"}));
+    EXPECT_EQ(TakeRaised(),
+              (std::vector<std::string>{Raised(GM::CookOrMakeDrugAck, "i32 0"),
+                                        std::to_string(Id(NOTIFY::ShowMessageBubble)) + " 材料不足"}));
 }
 
 } // namespace

@@ -72,12 +72,13 @@ protected:
         CorvaGame::ChatDataManager::ResetInstanceForTests();
         CorvaGame::RegisterEnhanceServices();
         Enhance().Initialization();
-        for (GM id : {GM::EquipProduceAck, GM::EquipRepairAck, GM::EquipEnhanceAck, GM::GemEmbedAck, GM::GemDigAck,
-                      GM::GemMergeAck, GM::EquipRefineryAck, GM::CookOrMakeDrugAck})
+        for (GM id : {GM::EquipProduceAck, GM::EquipRepairAck, GM::EquipEnhanceAck, GM::GemEmbedAck,
+                      GM::GemDigAck, GM::GemMergeAck, GM::EquipRefineryAck, GM::CookOrMakeDrugAck})
         {
             Bus().Register(Id(id), CorvaFramework::OnMessage(this, &EnhanceServerFixture::OnRaised));
         }
-        Bus().Register(Id(NOTIFY::ShowMessageBubble), CorvaFramework::OnMessage(this, &EnhanceServerFixture::OnRaised));
+        Bus().Register(Id(NOTIFY::ShowMessageBubble),
+                       CorvaFramework::OnMessage(this, &EnhanceServerFixture::OnRaised));
         Step();
         seen = server.Frames().size();
     }
@@ -129,7 +130,8 @@ protected:
     // the call comes first.
     std::string NextRequest()
     {
-        Bus().SendImmediate(Id(NOTIFY::EquipProduce), std::vector<Boxed>{Boxed(uint16_t{65535}), Boxed(uint8_t{0})});
+        Bus().SendImmediate(Id(NOTIFY::EquipProduce),
+                            std::vector<Boxed>{Boxed(uint16_t{65535}), Boxed(uint8_t{0})});
         std::string first;
         for (;;)
         {
@@ -179,7 +181,8 @@ protected:
             case GemEmbedReq::protocolid:
             {
                 const auto r = GemEmbedReq::FromStream(reader);
-                std::string text = "embed " + std::to_string(r->equip_guid) + " " + std::to_string(r->gem_num);
+                std::string text =
+                    "embed " + std::to_string(r->equip_guid) + " " + std::to_string(r->gem_num);
                 for (size_t i = 0; i < r->gem_guid.size() && i < r->drill_index.size(); ++i)
                 {
                     text += " " + std::to_string(r->gem_guid[i]) + "@" + std::to_string(r->drill_index[i]);
@@ -310,8 +313,8 @@ protected:
         item_materialDataPool::Instance().Add(id, row);
         return row;
     }
-    static std::shared_ptr<item_material> AddGem(uint16_t id, uint8_t level, uint8_t inlayType, uint8_t inlaySubType,
-                                                 uint16_t att1 = 0, uint32_t extra1 = 0)
+    static std::shared_ptr<item_material> AddGem(uint16_t id, uint8_t level, uint8_t inlayType,
+                                                 uint8_t inlaySubType, uint16_t att1 = 0, uint32_t extra1 = 0)
     {
         auto row = AddMaterial(id, 9, level);
         row->InlayType = inlayType;
@@ -320,14 +323,16 @@ protected:
         row->Extra1 = extra1;
         return row;
     }
-    static std::shared_ptr<CorvaGame::ItemData> Put(container_type type, uint64_t guid, uint16_t id, uint16_t site,
-                                                    uint16_t amount = 1, ItemTest::Bytes ext = {})
+    static std::shared_ptr<CorvaGame::ItemData> Put(container_type type, uint64_t guid, uint16_t id,
+                                                    uint16_t site, uint16_t amount = 1,
+                                                    ItemTest::Bytes ext = {})
     {
         auto record = AddItem(type, guid, id, site, std::move(ext));
         record->Info()->amount = amount;
         return record;
     }
-    static std::shared_ptr<CorvaGame::ItemData> Wear(uint64_t guid, uint16_t id, uint16_t site, const EquipState& state)
+    static std::shared_ptr<CorvaGame::ItemData> Wear(uint64_t guid, uint16_t id, uint16_t site,
+                                                     const EquipState& state)
     {
         return AddItem(container_type::container_type_equip, guid, id, site, EquipBytes(state));
     }
