@@ -1,0 +1,24 @@
+// The crafting manager's registration: the manager in the feature registry and the two answers of the
+// game server module.
+
+#include "game/app/LogicDataManager.h"
+#include "game/growth/EnhanceDataManager.h"
+#include "game/net/GameServerRouting.h"
+#include "game/net/GameServerRoutingTable.h"
+#include "protocol/messages/ClientGSMessages.h"
+
+namespace CorvaGame
+{
+
+void RegisterEnhanceServices()
+{
+    using namespace NetworkProtocol;
+    LogicDataManager::RegisterFeature("EnhanceDataManager",
+                                      []() -> IBaseDataManager& { return EnhanceDataManager::Instance(); });
+    InstallManagerOperation<GameServerRouting, ItemOprAck::protocolid>(
+        "EnhanceDataManager.OnRecv_ItemOprAck", &EnhanceDataManager::OnRecv_ItemOprAck);
+    InstallManagerOperation<GameServerRouting, ProduceAck::protocolid>(
+        "EnhanceDataManager.OnRecv_ProduceAck", &EnhanceDataManager::OnRecv_ProduceAck);
+}
+
+} // namespace CorvaGame
