@@ -21,6 +21,7 @@
 #include "game/channel/SmallSevenBridge.h"
 #include "game/channel/SmallSevenSDKPlugin.h"
 #include "game/chat/ChatDataManager.h"
+#include "game/growth/EnhanceDataManager.h"
 #include "game/growth/GuardDataManager.h"
 #include "game/gui/MessageBoxServices.h"
 #include "game/launcher/LauncherFSM.h"
@@ -145,6 +146,7 @@ void RegisterGameServices()
     RegisterGuardServices();
     RegisterTeamServices();
     JoinTeamAndGuards();
+    RegisterEnhanceServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();
