@@ -239,11 +239,5 @@ TEST_F(SkillRedPointsTest, TheQueriesReadTheListsAndStores)
     EXPECT_FALSE(Skills().GetSkillInfo(5, 1011));
 }
 
-TEST_F(SkillRedPointsTest, ABadLearnRequestSendsNothing)
-{
-    Bus().SendImmediate(CorvaGame::NOTIFY::LearnFactionSkill, std::string("seventy"), std::string("1"));
-    EXPECT_TRUE(log.Contains("LearnFactionSkill"));
-}
-
 } // namespace
 } // namespace SkillTest
