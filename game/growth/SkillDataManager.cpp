@@ -206,8 +206,14 @@ void SkillDataManager::OnRecv_SkillUpdateNtf(const SkillUpdateNtf& notice)
     const size_t count = Entries(notice.num, notice.info);
     for (size_t i = 0; i < count; ++i)
     {
-        if (!notice.info[i] || !skillDataPool::Instance().Get(notice.info[i]->skill_id))
+        if (!notice.info[i])
         {
+            continue;
+        }
+        if (!skillDataPool::Instance().Get(notice.info[i]->skill_id))
+        {
+            CDebug::LogWarning("SkillUpdateNtf: skill {0} has no skill row; the entry is skipped",
+                               notice.info[i]->skill_id);
             continue;
         }
         auto info = Getskill_Info(*notice.info[i]);

@@ -113,6 +113,7 @@ TEST_F(SkillNoticesTest, TheFightSkillStoreFollowsTheUpdateTypes)
         Fight(step.type, step.entries);
         EXPECT_EQ(FightStore(), step.store) << "update type " << step.type;
     }
+    EXPECT_TRUE(log.Contains("SkillUpdateNtf: skill 999 has no skill row"));
     EXPECT_TRUE(RaisedTexts().empty());
 }
 
