@@ -8,8 +8,8 @@ namespace CorvaGame
 
 void RegisterFunctionOpenServices()
 {
-    LogicDataManager::RegisterFeature("FunctionOpenDataManager",
-                                      []() -> IBaseDataManager& { return FunctionOpenDataManager::Instance(); });
+    LogicDataManager::RegisterFeature(
+        "FunctionOpenDataManager", []() -> IBaseDataManager& { return FunctionOpenDataManager::Instance(); });
 }
 
 } // namespace CorvaGame

@@ -174,8 +174,8 @@ void SkillDataManager::OnRecvMainSkillUpdateNtf(const MainSkillUpdateNtf& notice
         }
         const MAIN_SKILL_INFO& entry = *notice.info[i];
         mainSkill.Set(entry.skill_id, GetMain_Skill_Info(entry));
-        mainSkillStateDic.Set(entry.skill_id,
-                              UpdateMainSkillRedPointState(entry.skill_id, static_cast<uint16_t>(entry.skill_lv)));
+        mainSkillStateDic.Set(entry.skill_id, UpdateMainSkillRedPointState(
+                                                  entry.skill_id, static_cast<uint16_t>(entry.skill_lv)));
         if (i + 1 == count)
         {
             if (const auto row = skill_spellDataPool::Instance().Get(entry.skill_id))
@@ -265,8 +265,8 @@ void SkillDataManager::OnRecvPracticeSkillNtf(const PracticeSkillNtf& notice)
             continue;
         }
         const PRACTICE_SKILL_INFO& entry = *notice.practice_skills[i];
-        practiceSkill.Set(entry.skill_id, std::make_shared<practice_skill_Info>(
-                                              practice_skill_Info{entry.skill_id, entry.skill_lv, entry.skill_exp}));
+        practiceSkill.Set(entry.skill_id, std::make_shared<practice_skill_Info>(practice_skill_Info{
+                                              entry.skill_id, entry.skill_lv, entry.skill_exp}));
         practiceSkillStateDic.Set(entry.skill_id, UpdatePracticeSkillRedPointState(entry.skill_id));
         if (i + 1 == count)
         {
@@ -316,7 +316,8 @@ void SkillDataManager::OnUpdateFactionSkill(const CorvaFramework::BaseMessage& m
     if (!Platform::Runtime::TryParse(message.Get<std::string>(0), skillId) ||
         !Platform::Runtime::TryParse(message.Get<std::string>(1), upgradeType))
     {
-        CDebug::LogWarning("LearnFactionSkill: the skill id or upgrade type is not a number; nothing is sent");
+        CDebug::LogWarning(
+            "LearnFactionSkill: the skill id or upgrade type is not a number; nothing is sent");
         return;
     }
     auto request = GuildSkillReq::Create();

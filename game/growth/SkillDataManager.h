@@ -113,7 +113,8 @@ public:
     void OnUpdateFactionSkill(const CorvaFramework::BaseMessage& message);
 
     static std::shared_ptr<Main_Skill_Info> GetMain_Skill_Info(const NetworkProtocol::MAIN_SKILL_INFO& info);
-    static std::shared_ptr<Guild_Skill_Info> GetGuild_Skill_Info(const NetworkProtocol::GUILD_SKILL_INFO& info);
+    static std::shared_ptr<Guild_Skill_Info>
+    GetGuild_Skill_Info(const NetworkProtocol::GUILD_SKILL_INFO& info);
     static std::shared_ptr<skill_Info> Getskill_Info(const NetworkProtocol::SKILL_INFO& info);
 
     // Red-point rules.
@@ -163,7 +164,10 @@ public:
     const Store<practice_skill_Info>& PracticeSkills() const { return practiceSkill; }
     const Store<Guild_Skill_Info>& FactionSkills() const { return factionSkillDic; }
     const SpellRows& OtherSkillList() const { return otherSkillList; }
-    const Platform::Runtime::OrderedDictionary<uint16_t, bool>& MainSkillStates() const { return mainSkillStateDic; }
+    const Platform::Runtime::OrderedDictionary<uint16_t, bool>& MainSkillStates() const
+    {
+        return mainSkillStateDic;
+    }
     const Platform::Runtime::OrderedDictionary<uint16_t, int32_t>& PracticeSkillStates() const
     {
         return practiceSkillStateDic;

@@ -39,8 +39,8 @@ bool SkillDataManager::UpdateMainSkillRedPointState(uint16_t skillId, uint16_t s
     {
         return false;
     }
-    const int64_t cap = row->Main == 1 ? SelfLevel()
-                                       : GetMainSkillLevel_ById(static_cast<uint16_t>(skillId / 10 * 10 + 1));
+    const int64_t cap =
+        row->Main == 1 ? SelfLevel() : GetMainSkillLevel_ById(static_cast<uint16_t>(skillId / 10 * 10 + 1));
     if (skillLevel >= cap)
     {
         return false;

@@ -79,7 +79,9 @@ std::optional<int64_t> SelfBindGold()
 
 bool BagHolds(uint16_t itemId)
 {
-    return ItemDataManager::Instance().GetItemGuidInBagById(itemId, container_type::container_type_bag).size() > 1;
+    return ItemDataManager::Instance()
+               .GetItemGuidInBagById(itemId, container_type::container_type_bag)
+               .size() > 1;
 }
 
 int32_t BagAmount(uint16_t itemId)

@@ -70,7 +70,8 @@ protected:
 TEST_F(SkillNoticesTest, AMainSkillNoticeTellsEveryEntryWithTheButtonJustBeforeTheLast)
 {
     Main({{1011, 3}, {1012, 2}, {1013, 1}});
-    EXPECT_EQ(RaisedTexts(), (std::vector<std::string>{"main:1011_3", "main:1012_2", "btn:none", "main:1013_1"}));
+    EXPECT_EQ(RaisedTexts(),
+              (std::vector<std::string>{"main:1011_3", "main:1012_2", "btn:none", "main:1013_1"}));
     EXPECT_TRUE(Skills().GetIsShowRedPoint(0));
     EXPECT_EQ(Skills().GetMainSkillLevel_ById(1012), 2u);
 
@@ -106,9 +107,10 @@ TEST_F(SkillNoticesTest, TheFightSkillStoreFollowsTheUpdateTypes)
         std::vector<std::pair<uint16_t, uint32_t>> entries;
         std::string store;
     };
-    for (const Step& step : {Step{2, {{501, 1}}, ""}, Step{1, {{501, 1}, {999, 1}}, "501@1 "},
-                             Step{3, {{502, 4}, {501, 2}}, "501@2 502@4 "}, Step{7, {{501, 9}}, "501@2 502@4 "},
-                             Step{2, {{501, 0}, {999, 0}}, "502@4 "}, Step{1, {}, ""}})
+    for (const Step& step :
+         {Step{2, {{501, 1}}, ""}, Step{1, {{501, 1}, {999, 1}}, "501@1 "},
+          Step{3, {{502, 4}, {501, 2}}, "501@2 502@4 "}, Step{7, {{501, 9}}, "501@2 502@4 "},
+          Step{2, {{501, 0}, {999, 0}}, "502@4 "}, Step{1, {}, ""}})
     {
         Fight(step.type, step.entries);
         EXPECT_EQ(FightStore(), step.store) << "update type " << step.type;
@@ -122,7 +124,7 @@ TEST_F(SkillNoticesTest, TalentNoticesTellNewIdsOnlyAndNumZeroEmptiesTheList)
     Talent({301, 302});
     Talent({302, 303});
     EXPECT_EQ(RaisedTexts(), (std::vector<std::string>{"btn:none", "talent:301", "btn:none", "talent:302",
-                                                        "btn:none", "talent:303"}));
+                                                       "btn:none", "talent:303"}));
     EXPECT_EQ(Skills().TalentSkills(), (std::vector<uint16_t>{301, 302, 303}));
     Talent({});
     EXPECT_TRUE(Skills().TalentSkills().empty());
@@ -155,13 +157,13 @@ TEST_F(SkillNoticesTest, GuildNoticesTellTheIdAsANumberWithoutTheButton)
 
 TEST_F(SkillNoticesTest, TheJobListsTakeEveryJobsRowsAndPutTheLaterMainSkillFirst)
 {
-    Spell(1021, 0, 2, 1);   // another job's
-    Spell(1031, 0, 0, 1);   // every job's, a second main skill
+    Spell(1021, 0, 2, 1); // another job's
+    Spell(1031, 0, 0, 1); // every job's, a second main skill
     Spell(2001, 1, 0);
     Spell(2101, 2, 1);
     Spell(2201, 3, 0);
     Spell(2301, 4, 1);
-    Spell(2401, 9, 1);      // no kind
+    Spell(2401, 9, 1); // no kind
     Skills().GetRoleSkillConfigInfo(1);
     std::vector<uint16_t> heart;
     const auto rows = Skills().GetHeartSkill();

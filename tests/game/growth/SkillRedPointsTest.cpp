@@ -92,10 +92,10 @@ TEST_F(SkillRedPointsTest, ASchoolSkillIsMarkedBelowItsCapWhenTheCurrentLevelsCo
         int64_t gold;
         bool expected;
     };
-    for (const Case& c : {Case{1011, 29, 100, 50, true}, Case{1011, 30, 1000, 1000, false},
-                          Case{1011, 29, 99, 50, false}, Case{1011, 29, 100, 49, false},
-                          Case{1012, 4, 100, 50, true}, Case{1012, 5, 1000, 1000, false},
-                          Case{1012, 3, 1000, 1000, false}, Case{4444, 1, 1000, 1000, false}})
+    for (const Case& c :
+         {Case{1011, 29, 100, 50, true}, Case{1011, 30, 1000, 1000, false}, Case{1011, 29, 99, 50, false},
+          Case{1011, 29, 100, 49, false}, Case{1012, 4, 100, 50, true}, Case{1012, 5, 1000, 1000, false},
+          Case{1012, 3, 1000, 1000, false}, Case{4444, 1, 1000, 1000, false}})
     {
         SetMoney(c.exp, c.gold);
         EXPECT_EQ(Skills().UpdateMainSkillRedPointState(c.id, c.level), c.expected)
@@ -202,8 +202,8 @@ TEST_F(SkillRedPointsTest, ATalentIsMarkedFromItsLevelWithItsItemInTheBag)
 
 TEST_F(SkillRedPointsTest, TheQueriesReadTheListsAndStores)
 {
-    for (const auto& [id, level] : {std::pair{2101, 1}, std::pair{2102, 1}, std::pair{2103, 2}, std::pair{2104, 2},
-                                    std::pair{2105, 3}})
+    for (const auto& [id, level] :
+         {std::pair{2101, 1}, std::pair{2102, 1}, std::pair{2103, 2}, std::pair{2104, 2}, std::pair{2105, 3}})
     {
         Spell(static_cast<uint16_t>(id), 2)->TalentLevel = static_cast<uint8_t>(level);
     }

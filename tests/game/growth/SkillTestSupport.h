@@ -118,11 +118,11 @@ protected:
         CorvaGame::FunctionOpenDataManager::ResetInstanceForTests();
         CorvaGame::SkillHooks::Current() = {};
         Skills().Initialization();
-        for (GM id : {GM::MainSkillUpdate, GM::TalentSkillUpdate, GM::PracticeSkillUpdate, GM::GuildSkillUpdate,
-                      GM::UpdateSkillBtn, GM::Function_open})
+        for (GM id : {GM::MainSkillUpdate, GM::TalentSkillUpdate, GM::PracticeSkillUpdate,
+                      GM::GuildSkillUpdate, GM::UpdateSkillBtn, GM::Function_open})
         {
             Bus().Register(Id(id), CorvaFramework::OnMessage(static_cast<ItemManagerFixture*>(this),
-                                                               &SkillFixture::OnRaised));
+                                                             &SkillFixture::OnRaised));
         }
         SetLevel(30);
     }
@@ -132,10 +132,11 @@ protected:
         CorvaGame::FunctionOpenDataManager::ResetInstanceForTests();
         CorvaGame::SkillHooks::Current() = {};
         for (auto* pool : std::initializer_list<CorvaFramework::IDataPool*>{
-                 &skill_spellDataPool::Instance(), &skillDataPool::Instance(), &skill_extraDataPool::Instance(),
-                 &skill_practice_levelmaxDataPool::Instance(), &globalDataPool::Instance(),
-                 &function_openDataPool::Instance(), &item_materialDataPool::Instance(),
-                 &faction_buildingDataPool::Instance(), &GameGlobalConfigDataPool::Instance()})
+                 &skill_spellDataPool::Instance(), &skillDataPool::Instance(),
+                 &skill_extraDataPool::Instance(), &skill_practice_levelmaxDataPool::Instance(),
+                 &globalDataPool::Instance(), &function_openDataPool::Instance(),
+                 &item_materialDataPool::Instance(), &faction_buildingDataPool::Instance(),
+                 &GameGlobalConfigDataPool::Instance()})
         {
             pool->Clear();
         }
@@ -172,13 +173,20 @@ protected:
     {
         switch (static_cast<GM>(id))
         {
-        case GM::MainSkillUpdate: return "main";
-        case GM::TalentSkillUpdate: return "talent";
-        case GM::PracticeSkillUpdate: return "practice";
-        case GM::GuildSkillUpdate: return "guild";
-        case GM::UpdateSkillBtn: return "btn";
-        case GM::Function_open: return "open";
-        default: return std::to_string(id);
+        case GM::MainSkillUpdate:
+            return "main";
+        case GM::TalentSkillUpdate:
+            return "talent";
+        case GM::PracticeSkillUpdate:
+            return "practice";
+        case GM::GuildSkillUpdate:
+            return "guild";
+        case GM::UpdateSkillBtn:
+            return "btn";
+        case GM::Function_open:
+            return "open";
+        default:
+            return std::to_string(id);
         }
     }
 };
