@@ -8,7 +8,7 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 24> kShownPrefixes = {"EnterMap=",
+constexpr std::array<std::string_view, 25> kShownPrefixes = {"EnterMap=",
                                                              "RoleManager: ",
                                                              "RoleModel: ",
                                                              "GUIDriver: self appeared",
@@ -31,7 +31,8 @@ constexpr std::array<std::string_view, 24> kShownPrefixes = {"EnterMap=",
                                                              "UpRoleInfo_",
                                                              "gameRoleBalance:",
                                                              "GUIDriver: team",
-                                                             "GUIDriver: bag refreshed"};
+                                                             "GUIDriver: bag refreshed",
+                                                             "GUIDriver: skills updated"};
 
 } // namespace
 

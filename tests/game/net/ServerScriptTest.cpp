@@ -16,6 +16,7 @@
 #include "protocol/messages/gs_items.h"
 #include "protocol/messages/gs_scene.h"
 #include "protocol/messages/gs_session.h"
+#include "protocol/messages/gs_skills.h"
 #include "protocol/messages/login.h"
 #include "tests/fixtures/gameserver/ServerScript.h"
 
@@ -130,9 +131,10 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
 
     // The enter answer echoes the requested role: entertype 0, roleguid, fangchenmi, clienttype.
     const CorvaTest::Bytes enter{0, 0x01, 0, 0, 0, 0x01, 0, 0, 0, 0, 2};
-    // Then the map, the own player, the guide on its npc_gen tile, a second player and the starting items.
+    // Then the map, the own player, the guide on its npc_gen tile, a second player, the starting items and
+    // the school skill.
     const std::vector<CorvaTest::WireFrame> entry = script->Answer(3, 0, enter);
-    ASSERT_EQ(entry.size(), 6u);
+    ASSERT_EQ(entry.size(), 7u);
     const auto entered = ReadFrame<NetworkProtocol::EnterGSAck>(entry[0], 3, 1);
     ASSERT_TRUE(entered);
     EXPECT_EQ(entered->roleguid, kGuid);
@@ -170,6 +172,13 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     EXPECT_EQ(items->info[1]->container, 3);
     EXPECT_EQ(items->info[1]->amount, 5);
     EXPECT_EQ(items->info[1]->ext_data.size(), 8u);
+    // The sample job's school main skill at level 1.
+    const auto skills = ReadFrame<NetworkProtocol::MainSkillUpdateNtf>(entry[6], 3, 27);
+    ASSERT_TRUE(skills);
+    ASSERT_EQ(skills->num, 1);
+    ASSERT_EQ(skills->info.size(), 1u);
+    EXPECT_EQ(skills->info[0]->skill_id, 1011);
+    EXPECT_EQ(skills->info[0]->skill_lv, 1u);
 
     const auto guide = ReadFrame<NetworkProtocol::NPCAppearNtf>(entry[3], 3, 9);
     ASSERT_TRUE(guide);

@@ -28,6 +28,7 @@ function GUIDriver.Main()
     CL.RegisterMessage(GM.ChatMessageUpdate, "GUIDriver", "OnChatMessage")
     CL.RegisterMessage(GM.TeamInfoUpdate, "GUIDriver", "OnTeamInfoUpdate")
     CL.RegisterMessage(GM.RefreshBag, "GUIDriver", "OnRefreshBag")
+    CL.RegisterMessage(GM.MainSkillUpdate, "GUIDriver", "OnMainSkillUpdate")
 end
 
 -- The map about to load and the own player in sight, called by the client by name.
@@ -88,6 +89,11 @@ end
 -- The items changed: the bag windows redraw, once per frame however many notices arrived.
 function GUIDriver.OnRefreshBag()
     note("bag refreshed")
+end
+
+-- A school skill's level reported ("SKILLID_LEVEL"): the skill windows redraw it.
+function GUIDriver.OnMainSkillUpdate()
+    note("skills updated")
 end
 
 -- A chat line stored: "CHANNEL_TEXT" and the speaker's name.

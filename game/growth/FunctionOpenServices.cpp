@@ -1,0 +1,15 @@
+// The function-open manager's registration: it has no message rows, only its place in the registry.
+
+#include "game/app/LogicDataManager.h"
+#include "game/growth/FunctionOpenDataManager.h"
+
+namespace CorvaGame
+{
+
+void RegisterFunctionOpenServices()
+{
+    LogicDataManager::RegisterFeature(
+        "FunctionOpenDataManager", []() -> IBaseDataManager& { return FunctionOpenDataManager::Instance(); });
+}
+
+} // namespace CorvaGame
