@@ -18,12 +18,18 @@
 #include "game/channel/AggregatorSDKPlugin.h"
 #include "game/channel/AnalyticsSdkPlugins.h"
 #include "game/channel/SDKPluginsManager.h"
+#include "game/channel/SYSSDKPlugin.h"
 #include "game/channel/SmallSevenBridge.h"
 #include "game/channel/SmallSevenSDKPlugin.h"
 #include "game/chat/ChatDataManager.h"
+#include "game/chat/RecordServices.h"
+#include "game/fight/FightServices.h"
 #include "game/growth/EnhanceDataManager.h"
+#include "game/growth/FunctionOpenDataManager.h"
 #include "game/growth/GuardDataManager.h"
+#include "game/growth/SkillDataManager.h"
 #include "game/gui/MessageBoxServices.h"
+#include "game/item/ItemDataManager.h"
 #include "game/launcher/LauncherFSM.h"
 #include "game/launcher/LauncherPreLoad.h"
 #include "game/launcher/LauncherSplash.h"
@@ -31,10 +37,6 @@
 #include "game/net/NetManager.h"
 #include "game/net/NetServices.h"
 #include "game/report/BugReporter.h"
-#include "game/channel/SYSSDKPlugin.h"
-#include "game/chat/RecordServices.h"
-#include "game/item/ItemDataManager.h"
-#include "game/fight/FightServices.h"
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
 #include "game/settings/SettingsServices.h"
@@ -144,6 +146,8 @@ void RegisterGameServices()
     RegisterChatServices();
     RegisterItemServices();
     RegisterGuardServices();
+    RegisterFunctionOpenServices();
+    RegisterSkillServices();
     RegisterTeamServices();
     JoinTeamAndGuards();
     RegisterEnhanceServices();

@@ -3,6 +3,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/message/OnMessage.h"
 #include "game/app/Managers.h"
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
@@ -13,6 +14,21 @@
 
 namespace CorvaGame
 {
+
+void FunctionOpenDataManager::Initialization()
+{
+    if (CorvaFramework::Kernels::Modules() != nullptr)
+    {
+        // Registered before any script's handler, so the scripts' marks come after the table's reset.
+        CorvaFramework::Modules::Message()->Register(
+            GM::EnterGame, CorvaFramework::OnMessage(this, &FunctionOpenDataManager::OnEnterGame));
+    }
+}
+
+void FunctionOpenDataManager::OnEnterGame(const CorvaFramework::BaseMessage& /*message*/)
+{
+    Init();
+}
 
 void FunctionOpenDataManager::Init()
 {

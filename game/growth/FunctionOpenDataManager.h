@@ -1,8 +1,9 @@
 #pragma once
 // Which game functions of the function-open table the player has unlocked, and whether the player's
 // level reaches a named function's level limit from the global configuration. The windows drive it
-// through the script faces. Nothing is filled until Init runs; an id moves from closed to open at most
-// once until the next Init. Main thread.
+// through the script faces. Init runs on every entry into the game, when the tables are loaded and
+// before the scripts mark what is open; an id moves from closed to open at most once until the next
+// Init. Main thread.
 
 #include <cstdint>
 #include <string>
@@ -10,12 +11,18 @@
 #include "game/app/BaseDataManager.h"
 #include "platform/runtime/OrderedDictionary.h"
 
+namespace CorvaFramework
+{
+class BaseMessage;
+}
+
 namespace CorvaGame
 {
 
 class FunctionOpenDataManager : public BaseDataManager<FunctionOpenDataManager>
 {
 public:
+    void Initialization() override;
     // Every function of the table, closed.
     void Init();
     // Opens a known function without telling the windows.
@@ -31,6 +38,8 @@ public:
     void Clear() override {}
 
 private:
+    void OnEnterGame(const CorvaFramework::BaseMessage& message);
+
     Platform::Runtime::OrderedDictionary<uint16_t, bool> isFunctionOpen;
 };
 
