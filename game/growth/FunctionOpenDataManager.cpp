@@ -17,11 +17,12 @@ namespace CorvaGame
 
 void FunctionOpenDataManager::Initialization()
 {
-    if (CorvaFramework::Kernels::Modules() != nullptr)
+    CorvaFramework::MessageModule* bus =
+        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
+    if (bus != nullptr)
     {
         // Registered before any script's handler, so the scripts' marks come after the table's reset.
-        CorvaFramework::Modules::Message()->Register(
-            GM::EnterGame, CorvaFramework::OnMessage(this, &FunctionOpenDataManager::OnEnterGame));
+        bus->Register(GM::EnterGame, CorvaFramework::OnMessage(this, &FunctionOpenDataManager::OnEnterGame));
     }
 }
 

@@ -218,7 +218,7 @@ TEST_F(GameTablesConformanceTest, EveryDbTableLoadsWhatItsWritersWrite)
 TEST_F(GameTablesConformanceTest, SampleContentLoads)
 {
     const std::filesystem::path folder = std::filesystem::path(CORVA_SOURCE_DIR) / "content/Config/DB";
-    // Every game table has a file; twelve of them have rows.
+    // Every game table has a file; thirteen of them have rows.
     size_t withRows = 0;
     for (CorvaFramework::IDataPool* pool : CorvaGame::DBDataPoolsInfo::GetDataPools())
     {
@@ -230,7 +230,7 @@ TEST_F(GameTablesConformanceTest, SampleContentLoads)
         EXPECT_EQ(pool->FromXml(xml, false).value_or(""), "");
         withRows += pool->Count() > 0 ? 1 : 0;
     }
-    EXPECT_EQ(withRows, 12u);
+    EXPECT_EQ(withRows, 13u);
     const auto& birth = *bornDataPool::Instance().Get(1);
     EXPECT_TRUE(itemDataPool::Instance().Get(birth.Equip1));
     EXPECT_TRUE(item_equipDataPool::Instance().Get(birth.Equip1));
