@@ -18,26 +18,15 @@
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 
+#include "tests/game/net/NetManagerTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace ChatTest
 {
 
-struct Raised
-{
-    int32_t id = 0;
-    std::vector<std::string> args;
-    bool operator==(const Raised&) const = default;
-};
-
-inline int32_t Id(CorvaGame::GM id)
-{
-    return static_cast<int32_t>(id);
-}
-inline int32_t Id(CorvaGame::NOTIFY id)
-{
-    return static_cast<int32_t>(id);
-}
+using NetManagerSupport::Id;
+using NetManagerSupport::Raised;
 
 class ChatFixture : public CorvaTest::EngineTest
 {
@@ -50,8 +39,8 @@ protected:
         using CorvaGame::GM;
         using CorvaGame::NOTIFY;
         for (int32_t id : {Id(GM::ChatMessageUpdate), Id(GM::EmojBagUpdate), Id(GM::QueryPlayerNtf),
-                           Id(GM::ShowSystemBroadCast), Id(GM::HideSystemBroadCast), Id(GM::UpdateBlackListNtf),
-                           Id(NOTIFY::ShowMessageBubble)})
+                           Id(GM::ShowSystemBroadCast), Id(GM::HideSystemBroadCast),
+                           Id(GM::UpdateBlackListNtf), Id(NOTIFY::ShowMessageBubble)})
         {
             Bus().Register(id, CorvaFramework::OnMessage(this, &ChatFixture::OnRaised));
         }

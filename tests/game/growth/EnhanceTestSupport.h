@@ -27,14 +27,7 @@ using CorvaGame::GM;
 using CorvaGame::NOTIFY;
 using Platform::Runtime::Boxed;
 
-inline int32_t Id(GM id)
-{
-    return static_cast<int32_t>(id);
-}
-inline int32_t Id(NOTIFY id)
-{
-    return static_cast<int32_t>(id);
-}
+using NetManagerSupport::Id;
 
 // "i32 1", "u64 42", or the value's text for other types.
 inline std::string Typed(const Boxed& value)
@@ -132,40 +125,19 @@ protected:
     {
         Bus().SendImmediate(Id(NOTIFY::EquipProduce),
                             std::vector<Boxed>{Boxed(uint16_t{65535}), Boxed(uint8_t{0})});
-        std::string first;
-        for (;;)
-        {
-            const std::string text = NextRequestText();
-            if (text.empty())
-            {
-                return first.empty() ? "none" : first;
-            }
-            if (text == "produce 65535 0")
-            {
-                return first.empty() ? "nothing" : first;
-            }
-            if (first.empty())
-            {
-                first = text;
-            }
-        }
+        return FirstBeforeMarker("produce 65535 0", [this] { return NextRequestText(); });
     }
     std::string NextRequestText()
     {
         for (;;)
         {
-            const size_t before = seen;
-            if (!PumpNetwork([&] { return server.Frames().size() > before; }))
+            const std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(3, seen);
+            if (!frame)
             {
                 return "";
             }
-            const CorvaTest::ClientFrame frame = server.Frames()[seen++];
-            if (frame.moduleId != 3)
-            {
-                continue;
-            }
-            CorvaFramework::WireReader reader(frame.body);
-            switch (frame.protocolId)
+            CorvaFramework::WireReader reader(frame->body);
+            switch (frame->protocolId)
             {
             case ItemProductReq::protocolid:
             {

@@ -45,21 +45,8 @@ constexpr uint64_t GuardGuid(uint64_t n)
     return (uint64_t{4} << 60) | n;
 }
 
-struct Raised
-{
-    int32_t id = 0;
-    std::vector<std::string> args;
-    bool operator==(const Raised&) const = default;
-};
-
-inline int32_t Id(GM id)
-{
-    return static_cast<int32_t>(id);
-}
-inline int32_t Id(NOTIFY id)
-{
-    return static_cast<int32_t>(id);
-}
+using NetManagerSupport::Id;
+using NetManagerSupport::Raised;
 inline Raised BubbleOf(const std::string& text)
 {
     return {Id(NOTIFY::ShowMessageBubble), {text}};
@@ -266,18 +253,13 @@ protected:
         std::vector<std::string> texts;
         for (;;)
         {
-            const size_t before = seen;
-            if (!PumpNetwork([&] { return server.Frames().size() > before; }))
+            const std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(3, seen);
+            if (!frame)
             {
                 ADD_FAILURE() << "the marker request never came";
                 return texts;
             }
-            const CorvaTest::ClientFrame frame = server.Frames()[seen++];
-            if (frame.moduleId != 3)
-            {
-                continue;
-            }
-            const std::string text = RequestText(frame);
+            const std::string text = RequestText(*frame);
             if (text == "ope 18446744073709551615 255")
             {
                 return texts;

@@ -20,6 +20,7 @@
 #include "tables/skills.h"
 #include "tables/world.h"
 #include "tests/game/item/ItemTestSupport.h"
+#include "tests/game/net/NetManagerTestSupport.h"
 
 namespace SkillTest
 {
@@ -29,10 +30,7 @@ using CorvaGame::SkillDataManager;
 using role_attr = CorvaGame::Logic_define::role_attr;
 using role_attr_ext = CorvaGame::Logic_define::role_attr_ext;
 
-inline int32_t Id(GM id)
-{
-    return static_cast<int32_t>(id);
-}
+using NetManagerSupport::Id;
 
 inline std::shared_ptr<skill_spell> Spell(uint16_t id, uint8_t type, uint8_t job = 0, uint8_t main = 0)
 {

@@ -48,21 +48,8 @@ enum Template : uint16_t
     ConfigWatchedToo = 4003,
 };
 
-struct Raised
-{
-    int32_t id = 0;
-    std::vector<std::string> args;
-    bool operator==(const Raised&) const = default;
-};
-
-int32_t Id(GM id)
-{
-    return static_cast<int32_t>(id);
-}
-int32_t Id(NOTIFY id)
-{
-    return static_cast<int32_t>(id);
-}
+using NetManagerSupport::Id;
+using NetManagerSupport::Raised;
 
 Bytes EquipBlock(uint16_t durable = 100)
 {

@@ -55,11 +55,22 @@ struct Box
     std::function<void(bool)> answer;
 };
 
+// A bus message a fixture recorded: its id and its parameters as texts.
 struct Raised
 {
-    int32_t id;
+    int32_t id = 0;
     std::vector<std::string> args;
+    bool operator==(const Raised&) const = default;
 };
+
+inline int32_t Id(CorvaGame::GM id)
+{
+    return static_cast<int32_t>(id);
+}
+inline int32_t Id(CorvaGame::NOTIFY id)
+{
+    return static_cast<int32_t>(id);
+}
 
 // The wire body of a message, as the game server sends it.
 template <class Message> CorvaTest::Bytes Body(const Message& message)

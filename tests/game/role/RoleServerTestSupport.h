@@ -1,6 +1,10 @@
 #pragma once
 // The client with its scene and role managers on their slots, connected to a loopback game server.
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/role/Role.h"
@@ -16,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace CorvaTest
@@ -69,15 +74,54 @@ protected:
     {
         for (;;)
         {
+            std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(moduleId, seen);
+            if (!frame)
+            {
+                return std::nullopt;
+            }
+            if (frame->protocolId == protocolId)
+            {
+                return std::move(frame->body);
+            }
+        }
+    }
+    // The next frame of that module the server takes after the first `seen` frames, skipping the other
+    // modules' (keep-alives); `seen` moves past it. None when none comes.
+    std::optional<CorvaTest::ClientFrame> NextFrameOf(uint16_t moduleId, size_t& seen)
+    {
+        for (;;)
+        {
             const size_t before = seen;
             if (!PumpNetwork([&] { return server.Frames().size() > before; }))
             {
                 return std::nullopt;
             }
-            const CorvaTest::ClientFrame frame = server.Frames()[seen++];
-            if (frame.moduleId == moduleId && frame.protocolId == protocolId)
+            CorvaTest::ClientFrame frame = server.Frames()[seen++];
+            if (frame.moduleId == moduleId)
             {
-                return frame.body;
+                return frame;
+            }
+        }
+    }
+    // The first request text `next` gives before the marker text of the request sent after the call:
+    // "nothing" when the marker comes first, "none" when no request comes at all (`next` gives "").
+    static std::string FirstBeforeMarker(const std::string& marker, const std::function<std::string()>& next)
+    {
+        std::string first;
+        for (;;)
+        {
+            const std::string text = next();
+            if (text.empty())
+            {
+                return first.empty() ? "none" : first;
+            }
+            if (text == marker)
+            {
+                return first.empty() ? "nothing" : first;
+            }
+            if (first.empty())
+            {
+                first = text;
             }
         }
     }

@@ -25,26 +25,15 @@
 #include "tests/fixtures/TempFolder.h"
 #include "tests/framework/config/TableFixtures.h"
 
+#include "tests/game/net/NetManagerTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace SeatTest
 {
 
-struct Raised
-{
-    int32_t id = 0;
-    std::vector<std::string> args;
-    bool operator==(const Raised&) const = default;
-};
-
-inline int32_t Id(CorvaGame::GM id)
-{
-    return static_cast<int32_t>(id);
-}
-inline int32_t Id(CorvaGame::NOTIFY id)
-{
-    return static_cast<int32_t>(id);
-}
+using NetManagerSupport::Id;
+using NetManagerSupport::Raised;
 
 // One table file of "<content .../>" rows, read by its pool as the game reads it.
 template <class Pool>

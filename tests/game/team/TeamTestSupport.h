@@ -42,21 +42,8 @@ constexpr uint64_t SelfId = 4294967301;
 constexpr uint64_t OtherId = 4294967302;
 constexpr uint64_t ThirdId = 4294967303;
 
-struct Raised
-{
-    int32_t id = 0;
-    std::vector<std::string> args;
-    bool operator==(const Raised&) const = default;
-};
-
-inline int32_t Id(GM id)
-{
-    return static_cast<int32_t>(id);
-}
-inline int32_t Id(NOTIFY id)
-{
-    return static_cast<int32_t>(id);
-}
+using NetManagerSupport::Id;
+using NetManagerSupport::Raised;
 inline Raised Update(int kind)
 {
     return {Id(GM::TeamInfoUpdate), {std::to_string(kind)}};
@@ -181,8 +168,8 @@ protected:
         applied->team_num = 1;
         applied->team_guid = {marker};
         ASSERT_TRUE(server.SendFrame(2, TeamAppliedListNtf::protocolid, NetManagerSupport::Body(*applied)));
-        ASSERT_TRUE(PumpNetwork([&]
-                                { return !Team().AppliedList().empty() && Team().AppliedList()[0] == marker; }));
+        ASSERT_TRUE(
+            PumpNetwork([&] { return !Team().AppliedList().empty() && Team().AppliedList()[0] == marker; }));
     }
     void ReceiveTeam(const std::vector<MemberSpec>& members, uint64_t guid = 77, uint16_t target = 0)
     {
@@ -206,47 +193,26 @@ protected:
     std::string NextTeamRequest()
     {
         Team().OnReqChangeMemberSite(0, UINT64_MAX);
-        std::string first;
-        for (;;)
-        {
-            const std::string text = NextRequestText();
-            if (text.empty())
-            {
-                return first.empty() ? "none" : first;
-            }
-            if (text == "change 0 18446744073709551615")
-            {
-                return first.empty() ? "nothing" : first;
-            }
-            if (first.empty())
-            {
-                first = text;
-            }
-        }
+        return FirstBeforeMarker("change 0 18446744073709551615", [this] { return NextRequestText(); });
     }
     std::string NextRequestText()
     {
         for (;;)
         {
-            const size_t before = seen;
-            if (!PumpNetwork([&] { return server.Frames().size() > before; }))
+            const std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(3, seen);
+            if (!frame)
             {
                 return "";
             }
-            const CorvaTest::ClientFrame frame = server.Frames()[seen++];
-            if (frame.moduleId != 3)
-            {
-                continue;
-            }
-            CorvaFramework::WireReader reader(frame.body);
-            switch (frame.protocolId)
+            CorvaFramework::WireReader reader(frame->body);
+            switch (frame->protocolId)
             {
             case TeamOperation::protocolid:
             {
                 const auto r = TeamOperation::FromStream(reader);
-                return "op " + std::to_string(r->operation) + " " + r->content + " " + std::to_string(r->target_id) +
-                       " " + std::to_string(r->min_require_level) + " " + std::to_string(r->max_require_level) + " " +
-                       std::to_string(r->auto_match);
+                return "op " + std::to_string(r->operation) + " " + r->content + " " +
+                       std::to_string(r->target_id) + " " + std::to_string(r->min_require_level) + " " +
+                       std::to_string(r->max_require_level) + " " + std::to_string(r->auto_match);
             }
             case TeamJoinResponse::protocolid:
             {
@@ -276,8 +242,8 @@ protected:
             case LineupSetReq::protocolid:
             {
                 const auto r = LineupSetReq::FromStream(reader);
-                return "lineup " + std::to_string(r->operation_type) + " " + std::to_string(r->lineup_index) + " " +
-                       std::to_string(r->guid) + " " + std::to_string(r->guid2);
+                return "lineup " + std::to_string(r->operation_type) + " " + std::to_string(r->lineup_index) +
+                       " " + std::to_string(r->guid) + " " + std::to_string(r->guid2);
             }
             default:
                 break;
