@@ -23,3 +23,19 @@ if(CORVA_LIBFUZZER)
   # clang 14 cannot assemble coroutines built with coverage and the function-type check together.
   add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
 endif()
+
+# Linking the sanitized test programs takes several GiB each: lld keeps it short, and a pool sized by the
+# machine's memory keeps parallel links from exhausting it (the kernel then kills the linker).
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" CORVA_HAVE_LLD)
+if(CORVA_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+cmake_host_system_information(RESULT corva_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR corva_link_jobs "${corva_memory_mib} / 6144")
+if(corva_link_jobs LESS 1)
+  set(corva_link_jobs 1)
+endif()
+set(CORVA_LINK_JOBS ${corva_link_jobs} CACHE STRING "Links run at once")
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS corva_link=${CORVA_LINK_JOBS})
+set(CMAKE_JOB_POOL_LINK corva_link)
