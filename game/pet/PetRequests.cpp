@@ -1,0 +1,8 @@
+#include "game/pet/PetDataManager.h"
+
+namespace CorvaGame
+{
+
+void PetDataManager::RegisterRequestHandlers() {}
+
+} // namespace CorvaGame
