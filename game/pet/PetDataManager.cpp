@@ -1,5 +1,7 @@
 #include "game/pet/PetDataManager.h"
 
+#include "game/pet/PetSupport.h"
+
 namespace CorvaGame
 {
 
@@ -40,6 +42,24 @@ void PetDataManager::Clear()
     m_PetLineupData.clear();
     m_PetAutoSkillData.clear();
     m_PetShowData.clear();
+}
+
+// ---- queries -----------------------------------------------------------------------------------------
+
+PetDataManager::PetPtr PetDataManager::GetPetInfoByGUID(uint64_t guid) const
+{
+    if (auto carried = m_PetMap.find(guid); carried != m_PetMap.end())
+    {
+        return carried->second;
+    }
+    const PetPtr* kept = m_PetWarehouseMap.Find(guid);
+    return kept != nullptr ? *kept : nullptr;
+}
+
+PetDataManager::PetPtr PetDataManager::GetPetInfo(const std::optional<std::string>& guid) const
+{
+    const std::optional<uint64_t> value = PetSupport::ParseGuid("GetPetInfo", guid.value_or(std::string()));
+    return value ? GetPetInfoByGUID(*value) : nullptr;
 }
 
 } // namespace CorvaGame
