@@ -91,7 +91,9 @@ void FightDataManager::InitInFightPetInfo()
 
 std::shared_ptr<ClientPetInfo> FightDataManager::CopyClientPetInfo(const ClientPetInfo& info)
 {
-    return std::make_shared<ClientPetInfo>(info);
+    auto copy = std::make_shared<ClientPetInfo>(info);
+    copy->dye = std::make_shared<Dye_Info>(info.dye != nullptr ? *info.dye : Dye_Info{});
+    return copy;
 }
 
 void FightDataManager::SetInFightPetInfo(RoleAttribute::role_attr attribute, int32_t value, uint64_t guid)

@@ -156,6 +156,8 @@ TEST_F(FightPetsTest, TheFightChangesItsCopiesOfThePetsAndThePetManagersRecordsS
     EXPECT_EQ(copy->guid, kFightingPet);
     EXPECT_EQ(copy->name, "Pet1");
     EXPECT_EQ(copy->role_speed, 12) << "every field is copied";
+    ASSERT_NE(copy->dye, nullptr);
+    EXPECT_NE(copy->dye, pets[kFightingPet]->dye) << "the copy has its own dye record";
     EXPECT_EQ(S().GetPetData().count(kOtherPet), 1u) << "GUIDs past 2^53 stay apart";
 
     struct Case
