@@ -10,6 +10,7 @@
 
 #include "framework/utility/ObjectPool.h"
 #include "game/app/GameDataManager.h"
+#include "game/fight/ClientPetInfo.h"
 #include "game/growth/SkillInfo.h"
 
 namespace NetworkProtocol
@@ -79,65 +80,10 @@ enum class PetEduSubType : int32_t
     EduSubType_Count = 19,
 };
 
-// The live record of one pet the player owns, carried or in the warehouse. The manager owns it; a script
-// may keep it past the manager's Clear.
-struct ClientPetInfo
-{
-    uint64_t guid = 0;
-    uint16_t id = 0;
-    uint32_t level = 0;
-    std::string name;
-    uint16_t type = 0;
-    uint64_t showing_guid = 0;
-    uint64_t role = 0;
-    uint32_t fight_value = 0;
-    int64_t role_exp = 0;
-    int64_t role_up_exp = 0;
-    int32_t role_hp = 0;
-    int32_t role_max_hp = 0;
-    int32_t role_mp = 0;
-    int32_t role_max_mp = 0;
-    int32_t role_point = 0;
-    int32_t role_pet_life = 0;
-    int32_t role_pet_closepoint = 0;
-    int32_t role_str = 0;
-    int32_t role_int = 0;
-    int32_t role_vit = 0;
-    int32_t role_end = 0;
-    int32_t role_agi = 0;
-    int32_t role_phy_atk = 0;
-    int32_t role_phy_def = 0;
-    int32_t role_mag_atk = 0;
-    int32_t role_mag_def = 0;
-    int32_t role_speed = 0;
-    int32_t role_pet_savvy = 0;
-    int32_t role_growthrate = 0;
-    int32_t role_hp_talent = 0;
-    int32_t role_speed_talent = 0;
-    int32_t role_phyatk_talent = 0;
-    int32_t role_phydef_talent = 0;
-    int32_t role_magatk_talent = 0;
-    int32_t role_magdef_talent = 0;
-    int32_t role_bind_status = 0;
-    int32_t role_fight_status = 0;
-    int32_t role_hit = 0;
-    int32_t role_miss = 0;
-    int32_t carry_level = 0;
-    uint16_t container_type = 0;
-    uint32_t life_time = 0;
-    std::shared_ptr<Dye_Info> dye = std::make_shared<Dye_Info>();
-    int32_t role_auto_add_point = 0;
-    int32_t role_auto_str = 0;
-    int32_t role_auto_int = 0;
-    int32_t role_auto_vit = 0;
-    int32_t role_auto_end = 0;
-    int32_t role_auto_agi = 0;
-};
-
 // A snapshot of one pet with its skills and equipment, in the wire record's field order. Records made
 // from the wire are pooled; one made from a ClientPetInfo shares the item manager's records and is
 // simply dropped.
-class Pet_Detail_Info
+class Pet_Detail_Info : public std::enable_shared_from_this<Pet_Detail_Info>
 {
 public:
     uint64_t guid = 0;
@@ -195,6 +141,11 @@ public:
     void Reset();
     // Back to the pool.
     void Clean();
+
+private:
+    // PetRecords.cpp: false while equip_info holds the item manager's own records, which a reset drops
+    // without releasing.
+    bool m_OwnsEquipment = true;
 };
 
 // The short pet record of stall lists: an own copy of every field, not pooled.
