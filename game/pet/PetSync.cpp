@@ -333,6 +333,11 @@ const std::map<uint16_t, uint16_t>* PetDataManager::GetItemUseCounts(uint64_t gu
 
 void PetDataManager::OnRecv_PetAppear(const NetworkProtocol::PetAppearNtf& protocol)
 {
+    if (protocol.pet_guid == 0)
+    {
+        CDebug::LogError("PetAppearNtf: GUID 0 names no pet; dropped");
+        return;
+    }
     OnPetAppear(protocol);
     if (protocol.master_guid == 0 || !ShareObjectUtility::IsSelf(protocol.master_guid) ||
         m_PetMap.find(protocol.pet_guid) == m_PetMap.end())

@@ -308,6 +308,11 @@ TEST_F(PetSyncTest, APetEnteringTheSceneTakesItsRowsLooks)
     EXPECT_EQ(Roles().GetRole(PetGuid(7), true)->Data()->MasterGuid(), 0u);
     EXPECT_EQ(log.Count("找不到对应的宠物配置, template_id：77"), 1u);
 
+    // GUID 0 names nothing: no role is made for it.
+    Pets().OnRecv_PetAppear(*AppearNotice(0, 8, SelfId + 9));
+    EXPECT_EQ(Roles().GetRole(0, true), nullptr);
+    EXPECT_EQ(log.Count("PetAppearNtf: GUID 0 names no pet; dropped"), 1u);
+
     // A pet already in the scene only takes its new master.
     Pets().OnRecv_PetAppear(*AppearNotice(PetGuid(6), 8, SelfId + 10));
     EXPECT_EQ(role->Data()->MasterGuid(), SelfId + 10);
