@@ -8,7 +8,7 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 25> kShownPrefixes = {"EnterMap=",
+constexpr std::array<std::string_view, 26> kShownPrefixes = {"EnterMap=",
                                                              "RoleManager: ",
                                                              "RoleModel: ",
                                                              "GUIDriver: self appeared",
@@ -32,7 +32,8 @@ constexpr std::array<std::string_view, 25> kShownPrefixes = {"EnterMap=",
                                                              "gameRoleBalance:",
                                                              "GUIDriver: team",
                                                              "GUIDriver: bag refreshed",
-                                                             "GUIDriver: skills updated"};
+                                                             "GUIDriver: skills updated",
+                                                             "GUIDriver: pet list updated"};
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
-// The player's pet record as the pet manager keeps it, and what the fight asks of the pet manager: its pet
-// table and its current fighting pet. The pet manager installs the source; without it the player has no
-// pets in a fight. Class-wide; tests reset it with FightPetSource::Current() = {}.
+// The player's pet record as the pet manager keeps it (one definition for the pets and the fight), and
+// what the fight asks of the pet manager: its pet table and its current fighting pet. The pet manager
+// installs the source; without it the player has no pets in a fight. Class-wide; tests reset it with
+// FightPetSource::Current() = {}.
 
 #include <cstdint>
 #include <functional>

@@ -110,6 +110,8 @@ public:
     void OnRecv_PetOpeAck(const NetworkProtocol::PetOpeAck& protocol);
     void OnRecv_PetPreBlendAck(const NetworkProtocol::PetPreBlendAck& protocol);
     void OnRecv_PetItemUseCntNtf(const NetworkProtocol::PetItemUseCntNtf& protocol);
+    // The item use counts of a pet (item template id to times used), null before any notice for it.
+    const std::map<uint16_t, uint16_t>* GetItemUseCounts(uint64_t guid) const;
 
     // ---- requests (PetRequests.cpp) -----------------------------------------------------------------
     void OnAddPointMsg(const CorvaFramework::BaseMessage& message);

@@ -83,7 +83,7 @@ enum class PetEduSubType : int32_t
 // A snapshot of one pet with its skills and equipment, in the wire record's field order. Records made
 // from the wire are pooled; one made from a ClientPetInfo shares the item manager's records and is
 // simply dropped.
-class Pet_Detail_Info
+class Pet_Detail_Info : public std::enable_shared_from_this<Pet_Detail_Info>
 {
 public:
     uint64_t guid = 0;
@@ -141,6 +141,11 @@ public:
     void Reset();
     // Back to the pool.
     void Clean();
+
+private:
+    // PetRecords.cpp: false while equip_info holds the item manager's own records, which a reset drops
+    // without releasing.
+    bool m_OwnsEquipment = true;
 };
 
 // The short pet record of stall lists: an own copy of every field, not pooled.

@@ -15,8 +15,9 @@
 
 namespace NetworkProtocol
 {
+class RoleAttrExtNtf;
 class RoleAttrNtf;
-}
+} // namespace NetworkProtocol
 
 namespace CorvaGame
 {
@@ -67,6 +68,12 @@ struct RoleCustomHooks
     std::function<void()> OnSelfRoleAttrNtf;
     // GuardDataManager.RecvGuardAttr: a guard's new attributes, whether or not a scene role shows it.
     std::function<void(const NetworkProtocol::RoleAttrNtf&)> OnGuardAttrNtf;
+    // PetDataManager.RecvPetAttr and RecvPetAttrExt: a pet-kind GUID's attributes; the manager keeps
+    // only those of pets it knows.
+    std::function<void(uint64_t guid, const NetworkProtocol::RoleAttrNtf&)> RecvPetAttr;
+    std::function<void(uint64_t guid, const NetworkProtocol::RoleAttrExtNtf&)> RecvPetAttrExt;
+    // PetDataManager.OnRecv_PetDisappearNtf: a pet-kind object left the scene (its role already gone).
+    std::function<void(uint64_t guid)> OnRecv_PetDisappearNtf;
 
     std::string PetEffectMountNode(int32_t shape) const
     {

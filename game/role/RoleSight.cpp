@@ -13,6 +13,7 @@
 #include "game/app/Managers.h"
 #include "game/role/FightState.h"
 #include "game/role/RoleAnimation.h"
+#include "game/role/RoleCustomNotices.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleNeighbours.h"
@@ -215,6 +216,13 @@ void RoleSight::OnRecv_ObjDisappearNtf(NetworkProtocol::ObjDisappearNtf& protoco
         if (roles->HasRole(guid) && guid != roles->SelfID())
         {
             roles->DeleteRole(guid);
+        }
+    }
+    if (ShareObjectUtility::IsPet(guid))
+    {
+        if (const auto& pet = RoleCustomHooks::Current().OnRecv_PetDisappearNtf)
+        {
+            pet(guid);
         }
     }
     if (ShareObjectUtility::IsItem(guid))

@@ -319,8 +319,8 @@ void RoleUpdates::OnRecv_RoleAppNtf(NetworkProtocol::RoleAppNtf& protocol)
 
 void RoleUpdates::OnRecv_RoleAttrNtf(NetworkProtocol::RoleAttrNtf& protocol)
 {
-    // A pet's attributes out of sight belong to the pet manager, which is not built yet; a guard's go to
-    // the guard manager whether or not a scene role shows the guard.
+    // A pet's and a guard's attributes also go to their managers, whether or not a scene role shows
+    // them.
     SetAttributes("RoleAttrNtf", protocol.role_guid, protocol,
                   static_cast<uint16_t>(RoleAttribute::role_attr::role_attr_max));
     if (ShareObjectUtility::IsSelf(protocol.role_guid))
@@ -337,12 +337,26 @@ void RoleUpdates::OnRecv_RoleAttrNtf(NetworkProtocol::RoleAttrNtf& protocol)
             guard(protocol);
         }
     }
+    if (ShareObjectUtility::IsPet(protocol.role_guid))
+    {
+        if (const auto& pet = RoleCustomHooks::Current().RecvPetAttr)
+        {
+            pet(protocol.role_guid, protocol);
+        }
+    }
 }
 
 void RoleUpdates::OnRecv_RoleAttrExtNtf(NetworkProtocol::RoleAttrExtNtf& protocol)
 {
     SetAttributes("RoleAttrExtNtf", protocol.player_guid, protocol,
                   static_cast<uint16_t>(RoleAttribute::role_attr_ext::role_attr_ext_max));
+    if (ShareObjectUtility::IsPet(protocol.player_guid))
+    {
+        if (const auto& pet = RoleCustomHooks::Current().RecvPetAttrExt)
+        {
+            pet(protocol.player_guid, protocol);
+        }
+    }
 }
 
 void RoleUpdates::OnRecv_RoleSpouseInfoNtf(NetworkProtocol::RoleSpouseInfoNtf& protocol)

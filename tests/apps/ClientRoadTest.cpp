@@ -453,6 +453,17 @@ TEST_F(ClientRoadTest, TheSchoolSkillOfTheEntryReachesTheSkillWindows)
     EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
 }
 
+// The entry reports the pet slots and the one carried pet; the pet windows hear of their list.
+TEST_F(ClientRoadTest, TheCarriedPetOfTheEntryReachesThePetWindows)
+{
+    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+                          "--data", data.string()},
+                         folder.Path() / "stderr");
+    ASSERT_EQ(client.WaitForLine("GUIDriver: pet list updated", 60s), "GUIDriver: pet list updated")
+        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
+    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+}
+
 // A channel build: a content copy whose boot record names channel 1, whose row makes the aggregation
 // plugin. The SDK stand-in answers the channel login; the login reaches the game server as the
 // outside-account login with the channel's token text, the client enters the game, and the SDK hears

@@ -218,7 +218,7 @@ TEST_F(GameTablesConformanceTest, EveryDbTableLoadsWhatItsWritersWrite)
 TEST_F(GameTablesConformanceTest, SampleContentLoads)
 {
     const std::filesystem::path folder = std::filesystem::path(CORVA_SOURCE_DIR) / "content/Config/DB";
-    // Every game table has a file; thirteen of them have rows.
+    // Every game table has a file; fourteen of them have rows.
     size_t withRows = 0;
     for (CorvaFramework::IDataPool* pool : CorvaGame::DBDataPoolsInfo::GetDataPools())
     {
@@ -230,7 +230,7 @@ TEST_F(GameTablesConformanceTest, SampleContentLoads)
         EXPECT_EQ(pool->FromXml(xml, false).value_or(""), "");
         withRows += pool->Count() > 0 ? 1 : 0;
     }
-    EXPECT_EQ(withRows, 13u);
+    EXPECT_EQ(withRows, 14u);
     const auto& birth = *bornDataPool::Instance().Get(1);
     EXPECT_TRUE(itemDataPool::Instance().Get(birth.Equip1));
     EXPECT_TRUE(item_equipDataPool::Instance().Get(birth.Equip1));
@@ -242,6 +242,9 @@ TEST_F(GameTablesConformanceTest, SampleContentLoads)
     // The skill the sample fight's bout uses, aimed at the other side.
     ASSERT_TRUE(skillDataPool::Instance().Get(1));
     EXPECT_EQ(skillDataPool::Instance().Get(1)->ClientChoose, 1);
+    // The pet the road's entry carries.
+    ASSERT_TRUE(petDataPool::Instance().GetOnce(1));
+    EXPECT_EQ(petDataPool::Instance().GetOnce(1)->KeyName, "pet_fox_cub");
     // The two jumps join maps of the map table, there and back.
     ASSERT_EQ(jumpDataPool::Instance().Count(), 2u);
     for (const auto& [from, to] : {std::pair{1, 2}, std::pair{2, 1}})

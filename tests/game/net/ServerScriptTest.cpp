@@ -14,6 +14,7 @@
 #include "protocol/messages/fight_session.h"
 #include "protocol/messages/gs_item_ops.h"
 #include "protocol/messages/gs_items.h"
+#include "protocol/messages/gs_pets.h"
 #include "protocol/messages/gs_scene.h"
 #include "protocol/messages/gs_session.h"
 #include "protocol/messages/gs_skills.h"
@@ -131,10 +132,10 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
 
     // The enter answer echoes the requested role: entertype 0, roleguid, fangchenmi, clienttype.
     const CorvaTest::Bytes enter{0, 0x01, 0, 0, 0, 0x01, 0, 0, 0, 0, 2};
-    // Then the map, the own player, the guide on its npc_gen tile, a second player, the starting items and
-    // the school skill.
+    // Then the map, the own player, the guide on its npc_gen tile, a second player, the starting items, the
+    // school skill, the pet slots and the one carried pet.
     const std::vector<CorvaTest::WireFrame> entry = script->Answer(3, 0, enter);
-    ASSERT_EQ(entry.size(), 7u);
+    ASSERT_EQ(entry.size(), 9u);
     const auto entered = ReadFrame<NetworkProtocol::EnterGSAck>(entry[0], 3, 1);
     ASSERT_TRUE(entered);
     EXPECT_EQ(entered->roleguid, kGuid);
@@ -179,6 +180,19 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     ASSERT_EQ(skills->info.size(), 1u);
     EXPECT_EQ(skills->info[0]->skill_id, 1011);
     EXPECT_EQ(skills->info[0]->skill_lv, 1u);
+    // Three open pet slots, one opening at level 30, one locked; the fox cub (pet row 1) carried.
+    const auto slots = ReadFrame<NetworkProtocol::PetSlotNtf>(entry[7], 3, 209);
+    ASSERT_TRUE(slots);
+    EXPECT_EQ(slots->normal_num, 3);
+    EXPECT_EQ(slots->level_array, (std::vector<uint16_t>{30}));
+    EXPECT_EQ(slots->lock_num, 1);
+    const auto pet = ReadFrame<NetworkProtocol::PetInfoNtf>(entry[8], 3, 211);
+    ASSERT_TRUE(pet);
+    ASSERT_TRUE(pet->info);
+    EXPECT_EQ(pet->info->guid, 1152921504606846977ull);
+    EXPECT_EQ(pet->info->name, "Fox cub");
+    EXPECT_EQ(pet->info->role, kGuid);
+    EXPECT_EQ(pet->info->container_type, 0);
 
     const auto guide = ReadFrame<NetworkProtocol::NPCAppearNtf>(entry[3], 3, 9);
     ASSERT_TRUE(guide);

@@ -29,6 +29,7 @@ function GUIDriver.Main()
     CL.RegisterMessage(GM.TeamInfoUpdate, "GUIDriver", "OnTeamInfoUpdate")
     CL.RegisterMessage(GM.RefreshBag, "GUIDriver", "OnRefreshBag")
     CL.RegisterMessage(GM.MainSkillUpdate, "GUIDriver", "OnMainSkillUpdate")
+    CL.RegisterMessage(GM.PetListUpdate, "GUIDriver", "OnPetListUpdate")
 end
 
 -- The map about to load and the own player in sight, called by the client by name.
@@ -94,6 +95,11 @@ end
 -- A school skill's level reported ("SKILLID_LEVEL"): the skill windows redraw it.
 function GUIDriver.OnMainSkillUpdate()
     note("skills updated")
+end
+
+-- A carried or warehouse pet, the slots or a released pet changed: the pet windows redraw their list.
+function GUIDriver.OnPetListUpdate()
+    note("pet list updated")
 end
 
 -- A chat line stored: "CHANNEL_TEXT" and the speaker's name.
