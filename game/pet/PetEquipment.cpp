@@ -93,7 +93,10 @@ EquipFit FitFor(const PetDataManager& manager, int32_t equipSite, int32_t petId)
 std::vector<std::shared_ptr<ItemData>> FittingBagItems(const Bag& bag, const EquipFit& fit)
 {
     std::vector<std::shared_ptr<ItemData>> items;
-    for (int32_t slot = 0; slot < bag.limitIndex; ++slot)
+    // The usable count comes from the server; past the slot array every slot is empty.
+    const int64_t usable =
+        std::min<int64_t>(bag.limitIndex, static_cast<int64_t>(bag.BagKeyNameIndexList.size()));
+    for (int32_t slot = 0; slot < usable; ++slot)
     {
         std::shared_ptr<ItemData> item = bag.getItemInfoByIndex(slot);
         if (item != nullptr && fit.Fits(*item))

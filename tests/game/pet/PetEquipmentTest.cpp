@@ -128,6 +128,9 @@ TEST_F(PetEquipmentTest, ListsSortByItemLevelThenIdAndSkipWhatDoesNotFitTheSite)
     EXPECT_THAT(NotGained(2, CatKind), IsEmpty());
     // A site without a catalogue list has nothing missing.
     EXPECT_THAT(NotGained(5, CatKind), IsEmpty());
+    // A usable count beyond the slot array reaches every slot and no further.
+    PetCatalogueRows::MakeBag(INT32_MAX);
+    EXPECT_THAT(Available(1, CatKind), ElementsAre(6u, 4u, 2u, 1u));
 }
 
 TEST_F(PetEquipmentTest, WithoutABagBothListsAreNull)
