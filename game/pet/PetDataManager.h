@@ -37,6 +37,7 @@ class RoleAttrNtf;
 } // namespace NetworkProtocol
 
 class pet;
+class skill_group;
 
 namespace CorvaGame
 {
@@ -147,6 +148,8 @@ public:
     const std::vector<std::vector<uint16_t>>& GetHandbookData();
     void LoadAllPetHandbook();
     SkillListPtr GetPetSkillsByPetId(uint16_t petId) const;
+    // The non-zero Skill1 to Skill5 of the group row in column order; empty without a row.
+    static std::vector<uint16_t> AddSkillGroupData(const std::shared_ptr<skill_group>& row);
     uint64_t GetPetGUIDByPetId(uint16_t petId) const;
 
     // ---- stars, lineup, shown pets, auto skills, sorted list (PetSettings.cpp) ----------------------
@@ -170,9 +173,12 @@ public:
     void UpdateRestoreItemList(uint16_t petId, uint16_t toTopItemId);
     const std::vector<uint64_t>& GetGainedItems() const { return m_vecItems; }
     const std::vector<uint32_t>& GetNotGainItems() const { return m_vecNotGainItems; }
+    // The training order; 0 for two different kinds the order does not list (the lists sort by a key
+    // that keeps such kinds grouped).
     int32_t CompareTo(uint64_t itemGuidA, uint64_t itemGuidB) const;
     static int32_t CompareTo(uint32_t itemIdM, uint32_t itemIdN);
     int32_t GetItemUseCount(uint64_t petGuid, uint16_t itemId) const;
+    // 0, with one warning, for a text that is not an unsigned 64-bit decimal.
     int32_t GetItemUseCount(const std::optional<std::string>& petGuid, uint16_t itemId) const;
 
 private:
