@@ -33,7 +33,7 @@ namespace
 
 // The longest pet name, in UTF-16 code units.
 constexpr size_t MaxPetNameUnits = 13;
-// The merge request's item count travels in one byte on the server's side.
+// The most entries one request's arrays hold; the server reads no more.
 constexpr size_t MaxMergeEntries = 255;
 // PetMergeReq.type of a plain merge.
 constexpr uint8_t PlainMergeType = 8;
