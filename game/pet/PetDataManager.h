@@ -131,6 +131,9 @@ public:
     void OnRecvMovePetReq(const CorvaFramework::BaseMessage& message);
     void OnAutoAddPointMsg(const CorvaFramework::BaseMessage& message);
     void SetPetRecommendAutoSkill(uint64_t petGuid);
+    // The manual skill of the highest grade (the later of equal grades only when the table prefers it);
+    // skill 1 when there is none.
+    static uint16_t ChooseRecommendAutoSkill(const SkillList& skills);
 
     // ---- equipment and ornaments (PetEquipment.cpp) -------------------------------------------------
     void LoadAllPetEquipment();
