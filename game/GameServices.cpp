@@ -36,6 +36,7 @@
 #include "game/login/LoginServices.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServices.h"
+#include "game/pet/PetDataManager.h"
 #include "game/report/BugReporter.h"
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
@@ -151,6 +152,7 @@ void RegisterGameServices()
     RegisterTeamServices();
     JoinTeamAndGuards();
     RegisterEnhanceServices();
+    RegisterPetServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();

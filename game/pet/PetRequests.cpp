@@ -14,8 +14,8 @@
 #include "framework/net/NetModule.h"
 #include "framework/text/Utf16.h"
 #include "game/chat/ChatDataManager.h"
+#include "game/fight/FightDataManager.h"
 #include "game/pet/PetDataManager.h"
-#include "game/pet/PetFightLink.h"
 #include "game/pet/PetSupport.h"
 #include "game/role/FightState.h"
 #include "game/role/IRoleRegistry.h"
@@ -509,7 +509,7 @@ void PetDataManager::SetPetRecommendAutoSkill(uint64_t petGuid)
     {
         return;
     }
-    PetFightLink::SetPetAutoFightSkill(ChooseRecommendAutoSkill(*skills->second));
+    FightDataManager::Instance().OnSetAutoFightSkill(ChooseRecommendAutoSkill(*skills->second), true);
 }
 
 } // namespace CorvaGame

@@ -321,8 +321,8 @@ TEST_F(PetRequestTest, TheRecommendedSkillIsTheManualSkillOfTheHighestGrade)
     automatic->auto_switch = true;
     automatic->skill_id = 7;
     automatic->pet_skill_id = 8;
-    CorvaGame::PetFightLink::SetPetAutoFightSkill(
-        PetDataManager::ChooseRecommendAutoSkill(Skills({101, 104})));
+    CorvaGame::FightDataManager::Instance().OnSetAutoFightSkill(
+        PetDataManager::ChooseRecommendAutoSkill(Skills({101, 104})), true);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"autoskill 1 7 104"}));
 
     // A pet that is not carried, or one without a skill list, sends nothing.
