@@ -47,8 +47,10 @@ void RegisterPetServices()
     { PetDataManager::Instance().RecvPetAttr(guid, notice); };
     roles.RecvPetAttrExt = [](uint64_t guid, const RoleAttrExtNtf& notice)
     { PetDataManager::Instance().RecvPetAttrExt(guid, notice); };
-    roles.OnRecv_PetDisappearNtf = [](uint64_t guid) { PetDataManager::Instance().OnRecv_PetDisappearNtf(guid); };
-    RoleNeighbours::Current().GetPetDisplayGUID = []() { return PetDataManager::Instance().GetPetDisplayGUID(); };
+    roles.OnRecv_PetDisappearNtf = [](uint64_t guid)
+    { PetDataManager::Instance().OnRecv_PetDisappearNtf(guid); };
+    RoleNeighbours::Current().GetPetDisplayGUID = []()
+    { return PetDataManager::Instance().GetPetDisplayGUID(); };
 }
 
 } // namespace CorvaGame

@@ -134,10 +134,10 @@ protected:
         PetDataManager::ResetInstanceForTests();
         CorvaGame::RoleCustomHooks::Current() = {};
         CorvaGame::RoleNeighbours::Current().GetPetDisplayGUID = nullptr;
-        for (int32_t id : {Id(GM::PetListUpdate), Id(GM::PetAttrUpdate), Id(GM::PetSkillUpdate),
-                           Id(GM::PetDisplayUpdate), Id(GM::PetTrainUpdate), Id(GM::PetHatchUpdate),
-                           Id(GM::PetRefineAck), Id(GM::PetMergeUpdate), Id(GM::PetFightInfoUpdate),
-                           Id(GM::PetRefineUpdate), Id(NOTIFY::ShowMessageBubble)})
+        for (int32_t id :
+             {Id(GM::PetListUpdate), Id(GM::PetAttrUpdate), Id(GM::PetSkillUpdate), Id(GM::PetDisplayUpdate),
+              Id(GM::PetTrainUpdate), Id(GM::PetHatchUpdate), Id(GM::PetRefineAck), Id(GM::PetMergeUpdate),
+              Id(GM::PetFightInfoUpdate), Id(GM::PetRefineUpdate), Id(NOTIFY::ShowMessageBubble)})
         {
             Bus().Register(id, CorvaFramework::OnMessage(this, &PetFixture::OnRaised));
         }
@@ -189,7 +189,8 @@ protected:
     {
         ASSERT_TRUE(server.SendFrame(3, protocolId, body));
         const uint64_t marker = PetGuid(1000000 + ++markers);
-        ASSERT_TRUE(server.SendFrame(3, PetSkillListNtf::protocolid, NetManagerSupport::Body(*SkillNotice(marker, {}))));
+        ASSERT_TRUE(server.SendFrame(3, PetSkillListNtf::protocolid,
+                                     NetManagerSupport::Body(*SkillNotice(marker, {}))));
         ASSERT_TRUE(PumpNetwork([&] { return Pets().GetPetSkills(marker) != nullptr; }));
     }
 
