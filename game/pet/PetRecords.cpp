@@ -214,8 +214,8 @@ void Pet_Detail_Info::Clean()
 
 m_PET_BRIEF_INFO::m_PET_BRIEF_INFO(const NetworkProtocol::PET_BRIEF_INFO& info)
     : guid(info.guid), tid(info.tid), name(info.name), role(info.role), level(info.level),
-      fight_value(info.fight_value),
-      dye(DyeOf(info.dye != nullptr ? info.dye->color_plan1 : 0, info.dye != nullptr ? info.dye->color_plan2 : 0)),
+      fight_value(info.fight_value), dye(DyeOf(info.dye != nullptr ? info.dye->color_plan1 : 0,
+                                               info.dye != nullptr ? info.dye->color_plan2 : 0)),
       life_time(info.life_time)
 {
 }

@@ -47,42 +47,78 @@ int32_t* Int32Field(ClientPetInfo& pet, uint16_t id)
 {
     switch (id)
     {
-    case 20: return &pet.role_point;
-    case 36: return &pet.role_str;
-    case 37: return &pet.role_int;
-    case 38: return &pet.role_vit;
-    case 39: return &pet.role_end;
-    case 40: return &pet.role_agi;
-    case 51: return &pet.role_hp;
-    case 52: return &pet.role_max_hp;
-    case 53: return &pet.role_mp;
-    case 54: return &pet.role_max_mp;
-    case 59: return &pet.role_phy_atk;
-    case 60: return &pet.role_phy_def;
-    case 61: return &pet.role_mag_atk;
-    case 62: return &pet.role_mag_def;
-    case 63: return &pet.role_hit;
-    case 64: return &pet.role_miss;
-    case 65: return &pet.role_speed;
-    case 200: return &pet.role_pet_life;
-    case 201: return &pet.role_pet_closepoint;
-    case 202: return &pet.role_pet_savvy;
-    case 203: return &pet.role_growthrate;
-    case 204: return &pet.role_hp_talent;
-    case 206: return &pet.role_speed_talent;
-    case 207: return &pet.role_phyatk_talent;
-    case 208: return &pet.role_phydef_talent;
-    case 209: return &pet.role_magatk_talent;
-    case 210: return &pet.role_magdef_talent;
-    case 214: return &pet.role_bind_status;
-    case 215: return &pet.role_fight_status;
-    case 241: return &pet.role_auto_add_point;
-    case 242: return &pet.role_auto_str;
-    case 243: return &pet.role_auto_int;
-    case 244: return &pet.role_auto_vit;
-    case 245: return &pet.role_auto_end;
-    case 246: return &pet.role_auto_agi;
-    default: return nullptr;
+    case 20:
+        return &pet.role_point;
+    case 36:
+        return &pet.role_str;
+    case 37:
+        return &pet.role_int;
+    case 38:
+        return &pet.role_vit;
+    case 39:
+        return &pet.role_end;
+    case 40:
+        return &pet.role_agi;
+    case 51:
+        return &pet.role_hp;
+    case 52:
+        return &pet.role_max_hp;
+    case 53:
+        return &pet.role_mp;
+    case 54:
+        return &pet.role_max_mp;
+    case 59:
+        return &pet.role_phy_atk;
+    case 60:
+        return &pet.role_phy_def;
+    case 61:
+        return &pet.role_mag_atk;
+    case 62:
+        return &pet.role_mag_def;
+    case 63:
+        return &pet.role_hit;
+    case 64:
+        return &pet.role_miss;
+    case 65:
+        return &pet.role_speed;
+    case 200:
+        return &pet.role_pet_life;
+    case 201:
+        return &pet.role_pet_closepoint;
+    case 202:
+        return &pet.role_pet_savvy;
+    case 203:
+        return &pet.role_growthrate;
+    case 204:
+        return &pet.role_hp_talent;
+    case 206:
+        return &pet.role_speed_talent;
+    case 207:
+        return &pet.role_phyatk_talent;
+    case 208:
+        return &pet.role_phydef_talent;
+    case 209:
+        return &pet.role_magatk_talent;
+    case 210:
+        return &pet.role_magdef_talent;
+    case 214:
+        return &pet.role_bind_status;
+    case 215:
+        return &pet.role_fight_status;
+    case 241:
+        return &pet.role_auto_add_point;
+    case 242:
+        return &pet.role_auto_str;
+    case 243:
+        return &pet.role_auto_int;
+    case 244:
+        return &pet.role_auto_vit;
+    case 245:
+        return &pet.role_auto_end;
+    case 246:
+        return &pet.role_auto_agi;
+    default:
+        return nullptr;
     }
 }
 
@@ -296,9 +332,9 @@ void PetDataManager::OnRecv_PetSkillListNtf(const NetworkProtocol::PetSkillListN
         {
             continue;
         }
-        skills->push_back(std::make_shared<skill_Info>(skill_Info{
-            entry->skill_id, static_cast<uint32_t>(row->SubType), entry->bout_cd, entry->time_cd,
-            entry->skill_status}));
+        skills->push_back(
+            std::make_shared<skill_Info>(skill_Info{entry->skill_id, static_cast<uint32_t>(row->SubType),
+                                                    entry->bout_cd, entry->time_cd, entry->skill_status}));
     }
     m_mapPetSkills[protocol.pet_guid] = std::move(skills);
     Raise(GM::PetSkillUpdate, protocol.pet_guid);
@@ -344,7 +380,8 @@ void PetDataManager::OnRecv_PetAppear(const NetworkProtocol::PetAppearNtf& proto
     {
         return;
     }
-    if (std::find(m_PetDisplayGUID.begin(), m_PetDisplayGUID.end(), protocol.pet_guid) == m_PetDisplayGUID.end())
+    if (std::find(m_PetDisplayGUID.begin(), m_PetDisplayGUID.end(), protocol.pet_guid) ==
+        m_PetDisplayGUID.end())
     {
         m_PetDisplayGUID.push_back(protocol.pet_guid);
         Raise(GM::PetDisplayUpdate);
@@ -443,10 +480,18 @@ void PetDataManager::OnRecv_PetOpeAck(const NetworkProtocol::PetOpeAck& protocol
     const bool petNamed = protocol.pet_guid != 0 && ShareObjectUtility::IsPet(protocol.pet_guid);
     switch (operation)
     {
-    case 1: ChatLine("宠物改名成功"); break;
-    case 2: ChatLine(FightState::IsFighting() ? "加点成功，战斗后生效" : "加点成功"); break;
-    case 3: ChatLine("放生成功"); break;
-    case 4: ChatLine("成功设置该宠物的出战状态"); break;
+    case 1:
+        ChatLine("宠物改名成功");
+        break;
+    case 2:
+        ChatLine(FightState::IsFighting() ? "加点成功，战斗后生效" : "加点成功");
+        break;
+    case 3:
+        ChatLine("放生成功");
+        break;
+    case 4:
+        ChatLine("成功设置该宠物的出战状态");
+        break;
     case 5:
         if (petNamed)
         {
@@ -471,8 +516,11 @@ void PetDataManager::OnRecv_PetOpeAck(const NetworkProtocol::PetOpeAck& protocol
             Raise(GM::PetMergeUpdate, protocol.pet_guid);
         }
         break;
-    case 10: ChatLine("槽位解锁成功"); break;
-    default: break;
+    case 10:
+        ChatLine("槽位解锁成功");
+        break;
+    default:
+        break;
     }
 }
 

@@ -99,7 +99,8 @@ TEST_F(PetRecordTest, AnOwnPetsDetailIsFreshEachCallAndSharesTheItemManagersItem
     auto worn = ItemTest::Info(950, 3001, 1);
     worn->role = guid;
     worn->container = static_cast<uint16_t>(container_type::container_type_pet_equip);
-    items.AddItemInfoInBag(worn->site, CorvaGame::ItemData::Create(container_type::container_type_pet_equip, worn),
+    items.AddItemInfoInBag(worn->site,
+                           CorvaGame::ItemData::Create(container_type::container_type_pet_equip, worn),
                            container_type::container_type_pet_equip);
 
     const PetDataManager::DetailPtr one = Pets().GetPetDetailInfo(std::to_string(guid));

@@ -98,7 +98,8 @@ TEST_F(PetRosterTest, TheLuckyCharmIsReadOnceAndTheShownPetSkipsTheShowList)
     Pets().OnRecv_PetAppear(*AppearNotice(PetGuid(1), 7, SelfId));
     Pets().OnRecv_PetAppear(*AppearNotice(PetGuid(2), 7, SelfId));
     EXPECT_EQ(Pets().GetPetDisplayGUID(), PetGuid(1));
-    EXPECT_EQ(CorvaGame::RoleNeighbours::Current().PetDisplayGUID(), PetGuid(1)) << "the roles ask the manager";
+    EXPECT_EQ(CorvaGame::RoleNeighbours::Current().PetDisplayGUID(), PetGuid(1))
+        << "the roles ask the manager";
     EXPECT_FALSE(Pets().GetPetDisplayStatus());
     // The lucky charm survives Clear; the shown pets do not.
     Pets().SetUseLuckyCharmGuid(5);

@@ -120,7 +120,9 @@ TEST_F(PetSyncTest, TheNoticesChangeTheStateAndTellTheWindows)
              EXPECT_EQ(Pets().GetCurFightPet(), a);
          }},
         {"a skill missing from the table is left out",
-         [&] { Pets().OnRecv_PetSkillListNtf(*SkillNotice(a, {101, 999, 102})); },
+         [&] {
+             Pets().OnRecv_PetSkillListNtf(*SkillNotice(a, {101, 999, 102}));
+         },
          {{Id(GM::PetSkillUpdate), {Text(a)}}},
          [&]
          {

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh pet manager on a client connected to a loopback game server, with the own role on an open map,
 // the pet's routing rows and role hooks installed, pet, skill and item rows, and the bus messages it
-// raises recorded as (id, text arguments).
+// raises recorded as (id, text arguments) by the network fixture.
 
 #include <cstdint>
 #include <memory>
@@ -134,10 +134,10 @@ protected:
         PetDataManager::ResetInstanceForTests();
         CorvaGame::RoleCustomHooks::Current() = {};
         CorvaGame::RoleNeighbours::Current().GetPetDisplayGUID = nullptr;
-        for (int32_t id : {Id(GM::PetListUpdate), Id(GM::PetAttrUpdate), Id(GM::PetSkillUpdate),
-                           Id(GM::PetDisplayUpdate), Id(GM::PetTrainUpdate), Id(GM::PetHatchUpdate),
-                           Id(GM::PetRefineAck), Id(GM::PetMergeUpdate), Id(GM::PetFightInfoUpdate),
-                           Id(GM::PetRefineUpdate), Id(NOTIFY::ShowMessageBubble)})
+        for (int32_t id :
+             {Id(GM::PetListUpdate), Id(GM::PetAttrUpdate), Id(GM::PetSkillUpdate), Id(GM::PetDisplayUpdate),
+              Id(GM::PetTrainUpdate), Id(GM::PetHatchUpdate), Id(GM::PetRefineAck), Id(GM::PetMergeUpdate),
+              Id(GM::PetFightInfoUpdate), Id(GM::PetRefineUpdate), Id(NOTIFY::ShowMessageBubble)})
         {
             Bus().Register(id, CorvaFramework::OnMessage(this, &PetFixture::OnRaised));
         }
@@ -145,7 +145,7 @@ protected:
         self = OpenMapWithSelf(SelfId);
         ASSERT_NE(self, nullptr);
         Step();
-        raised.clear();
+        raisedMessages.clear();
     }
     void TearDown() override
     {
@@ -174,24 +174,12 @@ protected:
         return record;
     }
 
-    void OnRaised(const CorvaFramework::BaseMessage& message)
-    {
-        Raised entry{message.ID(), {}};
-        for (int32_t i = 0; i < 3; ++i)
-        {
-            if (!message.Get(i).IsNull())
-            {
-                entry.args.push_back(message.Get(i).ToString());
-            }
-        }
-        raised.push_back(entry);
-    }
     // The messages raised so far (delivered by one more frame), then forgotten.
     std::vector<Raised> TakeRaised()
     {
         Step();
         std::vector<Raised> taken;
-        taken.swap(raised);
+        taken.swap(raisedMessages);
         return taken;
     }
 
@@ -201,12 +189,12 @@ protected:
     {
         ASSERT_TRUE(server.SendFrame(3, protocolId, body));
         const uint64_t marker = PetGuid(1000000 + ++markers);
-        ASSERT_TRUE(server.SendFrame(3, PetSkillListNtf::protocolid, NetManagerSupport::Body(*SkillNotice(marker, {}))));
+        ASSERT_TRUE(server.SendFrame(3, PetSkillListNtf::protocolid,
+                                     NetManagerSupport::Body(*SkillNotice(marker, {}))));
         ASSERT_TRUE(PumpNetwork([&] { return Pets().GetPetSkills(marker) != nullptr; }));
     }
 
     CorvaGame::Role* self = nullptr;
-    std::vector<Raised> raised;
     int markers = 0;
 };
 
