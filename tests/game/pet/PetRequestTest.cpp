@@ -329,6 +329,20 @@ TEST_F(PetRequestTest, TheRecommendedSkillIsTheManualSkillOfTheHighestGrade)
     Pets().SetPetRecommendAutoSkill(Stranger);
     Pets().SetPetRecommendAutoSkill(P1);
     EXPECT_TRUE(Sent().empty());
+
+    // The carried pet's list from the skill notice picks the same way.
+    auto notice = NetworkProtocol::PetSkillListNtf::Create();
+    notice->pet_guid = P1;
+    for (const uint16_t id : {102, 104, 105})
+    {
+        auto entry = NetworkProtocol::SKILL_INFO::Create();
+        entry->skill_id = id;
+        notice->info.push_back(std::move(entry));
+    }
+    notice->num = static_cast<uint16_t>(notice->info.size());
+    Pets().OnRecv_PetSkillListNtf(*notice);
+    Pets().SetPetRecommendAutoSkill(P1);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"autoskill 1 7 104"}));
 }
 
 } // namespace

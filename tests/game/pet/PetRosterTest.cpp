@@ -101,6 +101,12 @@ TEST_F(PetRosterTest, TheLuckyCharmIsReadOnceAndTheShownPetSkipsTheShowList)
     EXPECT_EQ(CorvaGame::RoleNeighbours::Current().PetDisplayGUID(), PetGuid(1))
         << "the roles ask the manager";
     EXPECT_FALSE(Pets().GetPetDisplayStatus());
+    // Pets marked as shown are passed over; with every following pet marked there is none.
+    Pets().SetPetShowInfo(std::to_string(PetGuid(1)));
+    EXPECT_EQ(Pets().GetPetDisplayGUID(), PetGuid(2));
+    Pets().SetPetShowInfo(std::to_string(PetGuid(2)) + "," + std::to_string(PetGuid(1)));
+    EXPECT_EQ(Pets().GetPetDisplayGUID(), 0u);
+    Pets().SetPetShowInfo("");
     // The lucky charm survives Clear; the shown pets do not.
     Pets().SetUseLuckyCharmGuid(5);
     Pets().Clear();

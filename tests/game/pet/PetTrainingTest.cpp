@@ -231,6 +231,17 @@ TEST_F(PetTrainingTest, UseCountsOfAPetWithoutCountsOrOfABadTextAreZero)
     EXPECT_FALSE(log.Contains("is not a GUID"));
     EXPECT_EQ(Pets().GetItemUseCount(std::optional<std::string>("2x0"), Exp1), 0);
     EXPECT_TRUE(log.Contains("GetItemUseCount: \"2x0\" is not a GUID"));
+
+    // Counts of the use notice, by number and by text; an item without a count is 0.
+    auto notice = NetworkProtocol::PetItemUseCntNtf::Create();
+    notice->guid = 20;
+    notice->item_len = 1;
+    notice->item_tid_array = {static_cast<uint16_t>(Exp1)};
+    notice->item_use_cnt_array = {3};
+    Pets().OnRecv_PetItemUseCntNtf(*notice);
+    EXPECT_EQ(Pets().GetItemUseCount(uint64_t{20}, Exp1), 3);
+    EXPECT_EQ(Pets().GetItemUseCount(std::optional<std::string>("20"), Exp1), 3);
+    EXPECT_EQ(Pets().GetItemUseCount(uint64_t{20}, static_cast<uint16_t>(Exp1 + 1)), 0);
 }
 
 } // namespace
