@@ -4,7 +4,8 @@
 // Between runs the containers go back to their pools, as they do when the player leaves the game.
 //
 // The baseline decodes the same blocks by hand into plain structs, chosen by the same table lookup, and
-// fills a plain slot array of 180 entries, which it empties again between runs.
+// fills a plain slot array of 180 entries, which it empties again between runs. A second one does the
+// same with the shared records and GUID map the records' design asks for.
 #include "framework/net/WireReader.h"
 #include "game/item/ItemDataManager.h"
 #include "game/item/ItemPools.h"
@@ -19,7 +20,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -243,5 +246,62 @@ void BM_ItemAddList_Baseline(benchmark::State& state)
     item_consumableDataPool::Instance().Clear();
 }
 BENCHMARK(BM_ItemAddList_Baseline);
+
+// What the item records' design asks at the least, written by hand: each item a shared record holding
+// its own copy of the server record and, by kind, a shared extension record, filed under its GUID in a
+// hash map and in its slot; the records are dropped again between runs. Beside the plain baseline it
+// shows how much of the manager's ratio the shared records themselves cost.
+struct SharedItem
+{
+    PlainItem copy;
+    std::shared_ptr<PlainEquip> equip;
+    std::shared_ptr<PlainPair> pair;
+};
+
+void BM_ItemAddList_SharedRecords(benchmark::State& state)
+{
+    AddRows();
+    const ItemAddListNtf::Ptr notice = FullBag();
+    std::vector<std::shared_ptr<SharedItem>> slots(kItems);
+    std::unordered_map<uint64_t, std::shared_ptr<SharedItem>> byGuid;
+    byGuid.reserve(kItems);
+    for (auto _ : state)
+    {
+        for (const auto& info : notice->info)
+        {
+            auto record = std::make_shared<SharedItem>();
+            PlainItem& item = record->copy;
+            item.guid = info->guid;
+            item.id = info->id;
+            item.name = info->name;
+            item.site = info->site;
+            item.amount = info->amount;
+            item.container = info->container;
+            const auto row = itemDataPool::Instance().Get(info->id);
+            item.kind = row != nullptr ? row->Type : 0;
+            WireReader reader(std::span<const uint8_t>(info->ext_data.data(), info->ext_len));
+            if (item.kind == 1)
+            {
+                record->equip = std::make_shared<PlainEquip>();
+                DecodeEquip(reader, *record->equip);
+            }
+            else if (item.kind == 2 || item.kind == 3)
+            {
+                record->pair = std::make_shared<PlainPair>();
+                record->pair->att1 = reader.Read<int32_t>();
+                record->pair->att2 = reader.Read<int32_t>();
+            }
+            byGuid.emplace(item.guid, record);
+            slots[info->site] = std::move(record);
+        }
+        benchmark::DoNotOptimize(slots.data());
+        benchmark::ClobberMemory();
+        byGuid.clear();
+        std::fill(slots.begin(), slots.end(), nullptr);
+    }
+    itemDataPool::Instance().Clear();
+    item_consumableDataPool::Instance().Clear();
+}
+BENCHMARK(BM_ItemAddList_SharedRecords);
 
 } // namespace

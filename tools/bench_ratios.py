@@ -53,6 +53,7 @@ GOALS = [
     ("BM_FightPlayback", "BM_FightPlayback_Baseline", 2.0),  # the same fight idle for as many frames
     ("BM_DbGetItemFromLua", "BM_DbGetItemFromLua_HandCFunction", 1.3),  # the same pool lookup by a hand C API function
     ("BM_ItemAddList", "BM_ItemAddList_Baseline", 2.0),  # the same blocks decoded by hand into a plain slot array
+    ("BM_ItemAddList", "BM_ItemAddList_SharedRecords", None),  # the same with shared records and a GUID map by hand
 ]
 
 
