@@ -85,8 +85,9 @@ FOLDERS = [
     ("game/team", "corva_game", 10),  # the team manager: members, notices, relations, requests, seats, lineups
     ("game/growth", "corva_game", 10),  # guards, skills, enhancement and function opening, built on the items
     ("game/pet", "corva_game", 11),  # the pet manager: roster, sync, requests, equipment, handbook, settings, training
-    ("game/script", "corva_game", 12),  # the script faces "CL" and "LD", over every subsystem above
-    ("game", "corva_game", 13),  # game/GameServices, which registers them all
+    ("game/quest", "corva_game", 12),  # the quest manager: lists, mark-up, path strings, dialogue, server forms
+    ("game/script", "corva_game", 13),  # the script faces "CL" and "LD", over every subsystem above
+    ("game", "corva_game", 14),  # game/GameServices, which registers them all
     # corva_update, lowest level first: the file lists and the operator list, the update flow built on
     # them, the native-library plugin that runs before it, the installation on top.
     ("update/pools", "corva_update", 1),  # the client file lists, their pools and the cipher of their copies

@@ -77,16 +77,16 @@ class CheckLayersTest(unittest.TestCase):
             "game/login/LoginManager.cpp": '#include "game/net/NetManager.h"\n#include "game/script/CL.h"\n',
             "game/gui/MessageBox.cpp": '#include "game/net/NetManager.h"\n#include "game/app/IManager.h"\n',
             "game/GameServices.cpp": '#include "game/script/CL.h"\n',
-            "game/quest/QuestManager.cpp": '#include "game/app/IManager.h"\n',
+            "game/mail/MailManager.cpp": '#include "game/app/IManager.h"\n',
         })
         self.assertEqual(result.returncode, 1)
         lines = result.stdout.splitlines()
         self.assertEqual(len(lines), 3, result.stdout)
         self.assertIn("game/login/LoginManager.cpp:2: includes game/script/CL.h: "
-                      "game/login (level 4) may not see game/script (level 12)", lines)
+                      "game/login (level 4) may not see game/script (level 13)", lines)
         self.assertIn("game/gui/MessageBox.cpp:1: includes game/net/NetManager.h: "
                       "game/gui and game/net share level 2 and stay independent", lines)
-        self.assertIn("game/quest/QuestManager.cpp: corva_game gives its folders levels, and this folder has none", lines)
+        self.assertIn("game/mail/MailManager.cpp: corva_game gives its folders levels, and this folder has none", lines)
 
     def test_the_update_library_keeps_its_levels_and_a_new_folder_needs_one(self):
         result = self.plant({
