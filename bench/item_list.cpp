@@ -205,6 +205,20 @@ void DecodeEquip(WireReader& reader, PlainEquip& e)
     ReadArray(reader, e.skill2);
 }
 
+// The server record's fields into `item`, its kind from the item table; the reader over its block.
+WireReader CopyPlain(const ITEM_INFO& info, PlainItem& item)
+{
+    item.guid = info.guid;
+    item.id = info.id;
+    item.name = info.name;
+    item.site = info.site;
+    item.amount = info.amount;
+    item.container = info.container;
+    const auto row = itemDataPool::Instance().Get(info.id);
+    item.kind = row != nullptr ? row->Type : 0;
+    return WireReader(std::span<const uint8_t>(info.ext_data.data(), info.ext_len));
+}
+
 void BM_ItemAddList_Baseline(benchmark::State& state)
 {
     AddRows();
@@ -215,15 +229,7 @@ void BM_ItemAddList_Baseline(benchmark::State& state)
         for (const auto& info : notice->info)
         {
             PlainItem& item = slots[info->site];
-            item.guid = info->guid;
-            item.id = info->id;
-            item.name = info->name;
-            item.site = info->site;
-            item.amount = info->amount;
-            item.container = info->container;
-            const auto row = itemDataPool::Instance().Get(info->id);
-            item.kind = row != nullptr ? row->Type : 0;
-            WireReader reader(std::span<const uint8_t>(info->ext_data.data(), info->ext_len));
+            WireReader reader = CopyPlain(*info, item);
             if (item.kind == 1)
             {
                 DecodeEquip(reader, item.equip);
@@ -271,15 +277,7 @@ void BM_ItemAddList_SharedRecords(benchmark::State& state)
         {
             auto record = std::make_shared<SharedItem>();
             PlainItem& item = record->copy;
-            item.guid = info->guid;
-            item.id = info->id;
-            item.name = info->name;
-            item.site = info->site;
-            item.amount = info->amount;
-            item.container = info->container;
-            const auto row = itemDataPool::Instance().Get(info->id);
-            item.kind = row != nullptr ? row->Type : 0;
-            WireReader reader(std::span<const uint8_t>(info->ext_data.data(), info->ext_len));
+            WireReader reader = CopyPlain(*info, item);
             if (item.kind == 1)
             {
                 record->equip = std::make_shared<PlainEquip>();
