@@ -37,6 +37,7 @@
 #include "game/net/NetManager.h"
 #include "game/net/NetServices.h"
 #include "game/pet/PetDataManager.h"
+#include "game/quest/QuestDataManager.h"
 #include "game/report/BugReporter.h"
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
@@ -153,6 +154,7 @@ void RegisterGameServices()
     JoinTeamAndGuards();
     RegisterEnhanceServices();
     RegisterPetServices();
+    RegisterQuestServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();

@@ -223,6 +223,8 @@ public:
                                          uint32_t _QuestID, std::vector<std::string>& _Params);
     static std::string SplitAutoMoveInterruptParam(std::vector<std::string>& _Params);
     static std::string SplitAutoMoveTypeParam(std::vector<std::string>& _Params);
+
+    // ---- the texts of the NPC dialogue (QuestTalkTexts.cpp) ----------------------------------------
     std::string ParseQuestTalkIterm(const std::vector<const NetworkProtocol::QUEST_SEL_INFO*>& options);
     std::string ParseQuestStates(const NetworkProtocol::QUEST_STATES_INFO& states);
     static std::optional<std::vector<std::array<std::string, 4>>> SplitText(const std::string& text);
@@ -270,5 +272,7 @@ private:
 
 // Installs the quest manager in the feature registry, its routing rows and the NPC-appear hook.
 void RegisterQuestServices();
+// Installs the handlers of the server forms, the NPC dialogue and the server message boxes (QuestForms.cpp).
+void RegisterQuestForms();
 
 } // namespace CorvaGame
