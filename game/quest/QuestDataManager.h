@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/app/BaseDataManager.h"
+#include "platform/engine/Routine.h"
 #include "platform/runtime/Boxed.h"
 #include "platform/runtime/OrderedDictionary.h"
 
@@ -268,6 +269,11 @@ private:
     int64_t m_QuestUpdateTime = 0;
     int32_t m_QuestUpdateType = 0;
     bool m_QuestRoutineStarted = false;
+    // QuestDataManager.cpp: the frame routine, and the token it checks so that it never outlives the manager.
+    Platform::RoutineHandle m_QuestCoroutine;
+    std::shared_ptr<int> m_RoutineLife = std::make_shared<int>(0);
+    void StartQuestRoutine();
+    void RegisterHandlers();
 };
 
 // Installs the quest manager in the feature registry, its routing rows and the NPC-appear hook.

@@ -74,6 +74,8 @@ struct RoleCustomHooks
     std::function<void(uint64_t guid, const NetworkProtocol::RoleAttrExtNtf&)> RecvPetAttrExt;
     // PetDataManager.OnRecv_PetDisappearNtf: a pet-kind object left the scene (its role already gone).
     std::function<void(uint64_t guid)> OnRecv_PetDisappearNtf;
+    // QuestDataManager.OnInitNpcState: an NPC came into view; its quest mark is shown again.
+    std::function<void(uint64_t guid, uint16_t templateId)> OnInitNpcState;
 
     std::string PetEffectMountNode(int32_t shape) const
     {

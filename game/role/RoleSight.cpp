@@ -206,6 +206,10 @@ void RoleSight::OnRecv_NPCAppearNtf(NetworkProtocol::NPCAppearNtf& protocol)
             animation->PlayRoleAutoAction(static_cast<eRoleMovement>(roles->m_NPCAutoAnimationID), range);
         }
     }
+    if (const auto& questMark = RoleCustomHooks::Current().OnInitNpcState)
+    {
+        questMark(protocol.npc_guid, protocol.template_id);
+    }
 }
 
 void RoleSight::OnRecv_ObjDisappearNtf(NetworkProtocol::ObjDisappearNtf& protocol)
