@@ -1,0 +1,365 @@
+// The quest dialogue, the item commit and the leader's relays, over a loopback game server.
+
+#include "tests/game/quest/QuestTestSupport.h"
+
+#include "framework/log/CDebug.h"
+#include "game/item/ItemData.h"
+#include "game/role/RoleData.h"
+#include "protocol/messages/LogicDefine.h"
+#include "protocol/messages/NpcDialogText.h"
+#include "tables/items.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/game/item/ItemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace QuestTest
+{
+namespace
+{
+
+using CorvaFramework::Boxed;
+using container_type = CorvaGame::ItemDataManager::container_type;
+
+std::vector<int8_t> Gb(const std::string& ascii)
+{
+    return std::vector<int8_t>(ascii.begin(), ascii.end());
+}
+
+class QuestDialogueTest : public QuestFixture
+{
+protected:
+    void TearDown() override
+    {
+        itemDataPool::Instance().Clear();
+        QuestFixture::TearDown();
+    }
+
+    static void AddItemRow(uint16_t id, const std::string& name)
+    {
+        auto row = std::make_shared<item>();
+        row->Id = id;
+        row->Name = name;
+        itemDataPool::Instance().Add(id, row);
+    }
+    static void PutItem(container_type type, uint16_t site, uint64_t guid, uint16_t id)
+    {
+        auto& items = CorvaGame::ItemDataManager::Instance();
+        if (items.GetBag(type) == nullptr)
+        {
+            items.AddBag(type)->limitIndex = 20;
+        }
+        items.AddItemInfoInBag(site, CorvaGame::ItemData::Create(type, ItemTest::Info(guid, id, site)), type);
+    }
+    std::vector<std::vector<std::string>> Windows(const std::string& name) const
+    {
+        std::vector<std::vector<std::string>> shown;
+        for (const Raised& raised : raisedMessages)
+        {
+            if (raised.id == Id(NOTIFY::OpenWnd) && !raised.args.empty() && raised.args[0] == name)
+            {
+                shown.push_back(raised.args);
+            }
+        }
+        return shown;
+    }
+    const Raised* Last(GM id) const
+    {
+        for (auto it = raisedMessages.rbegin(); it != raisedMessages.rend(); ++it)
+        {
+            if (it->id == Id(id))
+            {
+                return &*it;
+            }
+        }
+        return nullptr;
+    }
+    static NpcQuestTalkAck::Ptr Talk(const std::string& text, const std::vector<std::string>& options,
+                                     uint8_t effect = 0)
+    {
+        auto ack = NpcQuestTalkAck::Create();
+        ack->npc_guid = 0x3000000000000001ull;
+        ack->talk_node_id = 4;
+        ack->talk_npc_id = 1;
+        ack->talk_effect = effect;
+        ack->talk_text = Gb(text);
+        ack->talk_len = static_cast<uint32_t>(text.size());
+        ack->task_id = 1001;
+        for (size_t i = 0; i < options.size(); ++i)
+        {
+            auto option = QUEST_SEL_INFO::Create();
+            option->talk_sel_id = static_cast<uint16_t>(i + 1);
+            option->talk_sel_text = Gb(options[i]);
+            option->talk_sel_len = static_cast<uint16_t>(options[i].size());
+            ack->sel_options.push_back(std::move(option));
+        }
+        ack->sel_num = static_cast<uint16_t>(options.size());
+        return ack;
+    }
+    void Submit(std::vector<Boxed> args)
+    {
+        Bus().Send(static_cast<int32_t>(NOTIFY::SubmitItem), std::move(args));
+        Step();
+    }
+    void SetTeam(bool hasTeam, bool leader)
+    {
+        self->Attribute()->Set(CorvaGame::Logic_define::role_attr::role_has_team, hasTeam ? 1 : 0);
+        self->Data()->SetIsTeamLeader(leader);
+    }
+};
+
+TEST_F(QuestDialogueTest, AQuestTalkLowersTheOptionCountByItsEmptyOptionsAndStopsTheTextAtTheFirst)
+{
+    auto ack = Talk("hello", {"one", "", "three", "", "five"});
+    Receive(*ack);
+    Step();
+    const Raised* box = Last(GM::NpcDialogBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->args, (std::vector<std::string>{"NpcQuestTalkAck", std::to_string(ack->npc_guid), "4"}))
+        << "the recorder keeps the first three";
+    EXPECT_EQ(Windows("NpcDialogBoxUI").size(), 1u);
+    // The twelve arguments, read on the bus directly.
+    std::vector<std::string> args;
+    Bus().Register(Id(GM::NpcDialogBox), CorvaFramework::OnMessage(
+                                            this, [&args](const CorvaFramework::BaseMessage& message)
+                                            {
+                                                args.clear();
+                                                for (int32_t i = 0; i < 12; ++i)
+                                                {
+                                                    args.push_back(message.Get<std::string>(i));
+                                                }
+                                            }));
+    Receive(*ack);
+    Step();
+    ASSERT_EQ(args.size(), 12u);
+    EXPECT_EQ(args[8], "hello");
+    EXPECT_EQ(args[10], "3") << "five options, two of them empty";
+
+    auto none = Talk("", {"", ""});
+    none->sel_num = 1; // fewer than its empty options: held at 0
+    Receive(*none);
+    Step();
+    EXPECT_EQ(args[8], "nil");
+    EXPECT_EQ(args[10], "0");
+}
+
+// The option text is the dialogue texts' own form; it lands with them.
+TEST_F(QuestDialogueTest, TheDialogueBoxGetsTheOptionTextUpToTheFirstEmptyOption)
+{
+    auto probe = QUEST_SEL_INFO::Create();
+    probe->talk_sel_text = Gb("x");
+    if (Quests().ParseQuestTalkIterm({probe.get()}).empty())
+    {
+        GTEST_SKIP() << "the dialogue option text is not built in this tree";
+    }
+    std::string options;
+    Bus().Register(Id(GM::NpcDialogBox),
+                   CorvaFramework::OnMessage(this, [&options](const CorvaFramework::BaseMessage& message)
+                                             { options = message.Get<std::string>(11); }));
+    auto ack = Talk("hello", {"one", "", "three"});
+    Receive(*ack);
+    Step();
+    EXPECT_EQ(options, NetworkProtocol::NpcDialogText::QuestOptions(*ack).text);
+}
+
+TEST_F(QuestDialogueTest, AnAcceptedQuestOnlyShowsTheBubbleEvenInAFightAndAFightHidesOtherTalk)
+{
+    // "任务已经接过了" in GB2312.
+    const std::vector<int8_t> accepted = {-56, -50, -50, -15, -46, -47, -66, -83, -67, -45, -71, -3, -63, -53};
+    CorvaGame::FightDataManager::Instance().SetIsFighting(true);
+    auto ack = Talk("", {});
+    ack->talk_text = accepted;
+    ack->talk_len = static_cast<uint32_t>(accepted.size());
+    EXPECT_EQ(NetworkProtocol::NpcDialogText::QuestTalkText(*ack), "任务已经接过了");
+    Receive(*ack);
+    Receive(*Talk("plain", {"a"}));
+    Step();
+    EXPECT_EQ(RaisedCount(Id(NOTIFY::ShowMessageBubble), {"任务已经接过了"}), 1u);
+    EXPECT_EQ(RaisedOf(GM::NpcDialogBox), 0u);
+    EXPECT_TRUE(Windows("NpcDialogBoxUI").empty());
+    EXPECT_TRUE(Windows("NpcDialogMovieUI").empty());
+}
+
+TEST_F(QuestDialogueTest, ATalkWithAnEffectOpensTheMovieWindowWithItsText)
+{
+    auto ack = Talk("scene", {}, 2);
+    Receive(*ack);
+    Step();
+    const auto windows = Windows("NpcDialogMovieUI");
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0][1], NetworkProtocol::NpcDialogText::MovieText(*ack, "scene"));
+    EXPECT_EQ(RaisedOf(GM::NpcDialogBox), 0u);
+}
+
+TEST_F(QuestDialogueTest, TheCommitTextOffersEveryItemOfTheSameNameInTheBagsAndNothingForAnotherKind)
+{
+    AddItemRow(500, "Letter");
+    AddItemRow(501, "Letter");
+    AddItemRow(502, "Stone");
+    PutItem(container_type::container_type_bag, 0, 11, 500);
+    PutItem(container_type::container_type_bag, 1, 12, 502);
+    PutItem(container_type::container_type_quest_bag, 0, 21, 501);
+    struct Case
+    {
+        const char* name;
+        uint16_t type;
+        std::vector<uint16_t> ids;
+        uint16_t num;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"same name in bag and quest bag", 0, {500}, 1, "11,21##0#77#0"},
+        {"two ids", 0, {502, 500}, 2, "12,11,21##0#77#0"},
+        {"count below the array", 0, {502, 500}, 1, "12##0#77#0"},
+        {"no such item", 0, {999}, 1, "##0#77#0"},
+        {"another kind", 2, {500}, 1, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        raisedMessages.clear();
+        auto notice = CommitTaskItemNtf::Create();
+        notice->task_id = 77;
+        notice->commit_type = c.type;
+        notice->num = c.num;
+        notice->item_id = c.ids;
+        notice->item_count.assign(c.ids.size(), 1);
+        Receive(*notice);
+        Step();
+        const auto windows = Windows("CommitItemUI");
+        if (!c.text)
+        {
+            EXPECT_TRUE(windows.empty());
+            continue;
+        }
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_EQ(windows[0][1], *c.text);
+    }
+}
+
+TEST_F(QuestDialogueTest, ThePetCommitOffersThePetsOfTheTemplate)
+{
+    auto& pets = CorvaGame::PetDataManager::Instance();
+    for (const auto& [guid, templateId] : {std::pair<uint64_t, uint16_t>{(1ull << 60) | 1, 40},
+                                           std::pair<uint64_t, uint16_t>{(1ull << 60) | 2, 41},
+                                           std::pair<uint64_t, uint16_t>{(1ull << 60) | 3, 40}})
+    {
+        auto notice = PetInfoNtf::Create();
+        notice->info = PET_INFO::Create();
+        notice->info->guid = guid;
+        notice->info->role = SelfId;
+        notice->info->custom = CUSTOM_INFO::Create();
+        pets.OnRecv_PetInfoNtf(*notice);
+        ASSERT_NE(pets.GetPetInfoByGUID(guid), nullptr);
+        pets.GetPetInfoByGUID(guid)->id = templateId;
+    }
+    auto notice = CommitTaskItemNtf::Create();
+    notice->task_id = 5;
+    notice->commit_type = 1;
+    notice->num = 1;
+    notice->item_id = {40};
+    notice->item_count = {1};
+    Receive(*notice);
+    Step();
+    const auto windows = Windows("CommitItemUI");
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string first = std::to_string((1ull << 60) | 1);
+    const std::string third = std::to_string((1ull << 60) | 3);
+    EXPECT_TRUE(windows[0][1] == first + "," + third + "##0#5#1" || windows[0][1] == third + "," + first + "##0#5#1")
+        << windows[0][1];
+}
+
+TEST_F(QuestDialogueTest, ASubmissionWithABadFieldLogsWhichAndSendsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Boxed> args;
+        const char* line;
+    };
+    const std::string tooMany = [] {
+        std::string text = "1";
+        for (int i = 0; i < 255; ++i)
+        {
+            text += ",1";
+        }
+        return text;
+    }();
+    const Case cases[] = {
+        {"no list", {}, "OnSubmitItem guid error"},
+        {"empty list", {Boxed(std::string())}, "OnSubmitItem guid error"},
+        {"not a GUID", {Boxed(std::string("11,x")), Boxed(0), Boxed(std::string("7")), Boxed(0)},
+         "OnSubmitItem guid error"},
+        {"too many", {Boxed(tooMany), Boxed(0), Boxed(std::string("7")), Boxed(0)}, "OnSubmitItem guid error"},
+        {"task id", {Boxed(std::string("11")), Boxed(0), Boxed(std::string("-1")), Boxed(0)},
+         "OnSubmitItem task_id error"},
+        {"commit type", {Boxed(std::string("11")), Boxed(0), Boxed(std::string("7")), Boxed(std::string("70000"))},
+         "OnSubmitItem commit_type error"},
+    };
+    size_t seen = server.Frames().size();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CorvaTest::CDebugCapture logs;
+        Submit(c.args);
+        bool logged = false;
+        for (const auto& line : logs.Lines())
+        {
+            logged = logged || line.text == c.line;
+        }
+        EXPECT_TRUE(logged);
+    }
+    Submit({Boxed(std::string("11,21")), Boxed(0), Boxed(std::string("77")), Boxed(std::string("0"))});
+    const auto sent = NextRequest<CommitTaskItemRsp>(seen);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->task_id, 77u) << "the first submission sent is the good one";
+    EXPECT_EQ(sent->commit_type, 0u);
+    EXPECT_EQ(sent->num, 2u);
+    EXPECT_EQ(sent->item_guid, (std::vector<uint64_t>{11, 21}));
+}
+
+TEST_F(QuestDialogueTest, ALeadersOperationReachesOnlyAMemberOfAnotherRolesTeam)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasTeam;
+        bool leader;
+        uint8_t opr;
+        bool relayed;
+    };
+    const Case cases[] = {
+        {"member, a click", true, false, 8, true},
+        {"member, opr 9", true, false, 9, false},
+        {"member, opr 10 without the movie window", true, false, 10, false},
+        {"the leader itself", true, true, 8, false},
+        {"no team", false, false, 8, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetTeam(c.hasTeam, c.leader);
+        raisedMessages.clear();
+        auto notice = TeamLeaderOprNtf::Create();
+        notice->opr = c.opr;
+        Receive(*notice);
+        Step();
+        EXPECT_EQ(RaisedCount(Id(GM::TeamLearderOpr), {std::to_string(c.opr)}), c.relayed ? 1u : 0u);
+        EXPECT_EQ(RaisedOf(GM::TeamLearderOpr), c.relayed ? 1u : 0u);
+    }
+}
+
+TEST_F(QuestDialogueTest, TheLeadersOwnOperationGoesToTheServer)
+{
+    size_t seen = server.Frames().size();
+    Bus().Send(static_cast<int32_t>(NOTIFY::TeamLearderOprReq), std::vector<Boxed>{Boxed(std::string("300"))});
+    Bus().Send(static_cast<int32_t>(NOTIFY::TeamLearderOprReq), std::vector<Boxed>{});
+    Bus().Send(static_cast<int32_t>(NOTIFY::TeamLearderOprReq), std::vector<Boxed>{Boxed(5)});
+    Step();
+    const auto sent = NextRequest<TeamLeaderOprReq>(seen);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->opr, 5u) << "300 is no byte";
+}
+
+} // namespace
+} // namespace QuestTest
