@@ -8,7 +8,7 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 26> kShownPrefixes = {"EnterMap=",
+constexpr std::array<std::string_view, 27> kShownPrefixes = {"EnterMap=",
                                                              "RoleManager: ",
                                                              "RoleModel: ",
                                                              "GUIDriver: self appeared",
@@ -33,7 +33,8 @@ constexpr std::array<std::string_view, 26> kShownPrefixes = {"EnterMap=",
                                                              "GUIDriver: team",
                                                              "GUIDriver: bag refreshed",
                                                              "GUIDriver: skills updated",
-                                                             "GUIDriver: pet list updated"};
+                                                             "GUIDriver: pet list updated",
+                                                             "GUIDriver: quest update"};
 
 } // namespace
 

@@ -464,6 +464,17 @@ TEST_F(ClientRoadTest, TheCarriedPetOfTheEntryReachesThePetWindows)
     EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
 }
 
+// The entry adds the guide's quest; the tracking panel is rebuilt once and its window hears of an add.
+TEST_F(ClientRoadTest, TheGuidesQuestOfTheEntryReachesTheQuestPanel)
+{
+    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+                          "--data", data.string()},
+                         folder.Path() / "stderr");
+    ASSERT_EQ(client.WaitForLine("GUIDriver: quest update 1", 60s), "GUIDriver: quest update 1")
+        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
+    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+}
+
 // A channel build: a content copy whose boot record names channel 1, whose row makes the aggregation
 // plugin. The SDK stand-in answers the channel login; the login reaches the game server as the
 // outside-account login with the channel's token text, the client enters the game, and the SDK hears

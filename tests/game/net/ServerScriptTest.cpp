@@ -15,6 +15,7 @@
 #include "protocol/messages/gs_item_ops.h"
 #include "protocol/messages/gs_items.h"
 #include "protocol/messages/gs_pets.h"
+#include "protocol/messages/gs_quests.h"
 #include "protocol/messages/gs_scene.h"
 #include "protocol/messages/gs_session.h"
 #include "protocol/messages/gs_skills.h"
@@ -133,9 +134,9 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     // The enter answer echoes the requested role: entertype 0, roleguid, fangchenmi, clienttype.
     const CorvaTest::Bytes enter{0, 0x01, 0, 0, 0, 0x01, 0, 0, 0, 0, 2};
     // Then the map, the own player, the guide on its npc_gen tile, a second player, the starting items, the
-    // school skill, the pet slots and the one carried pet.
+    // school skill, the pet slots, the one carried pet and the guide's quest.
     const std::vector<CorvaTest::WireFrame> entry = script->Answer(3, 0, enter);
-    ASSERT_EQ(entry.size(), 9u);
+    ASSERT_EQ(entry.size(), 10u);
     const auto entered = ReadFrame<NetworkProtocol::EnterGSAck>(entry[0], 3, 1);
     ASSERT_TRUE(entered);
     EXPECT_EQ(entered->roleguid, kGuid);
@@ -193,6 +194,19 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     EXPECT_EQ(pet->info->name, "Fox cub");
     EXPECT_EQ(pet->info->role, kGuid);
     EXPECT_EQ(pet->info->container_type, 0);
+    // A tracked quest that the guide (NPC row 1, the low 16 bits of its GUID) gives.
+    const auto quest = ReadFrame<NetworkProtocol::QuestAddNtf>(entry[9], 3, 129);
+    ASSERT_TRUE(quest);
+    ASSERT_TRUE(quest->quest);
+    EXPECT_EQ(quest->quest->task_id, 1001u);
+    EXPECT_EQ(quest->quest->task_type, 0u);
+    EXPECT_EQ(quest->quest->task_state, 1);
+    EXPECT_EQ(quest->quest->task_can_track, 1);
+    EXPECT_EQ(quest->quest->accept_npc, 3458764513820540929ull);
+    EXPECT_EQ(quest->quest->accept_npc & 0xFFFF, 1u);
+    EXPECT_EQ(quest->quest->accept_npc_info, "Talk to $givenpc$");
+    EXPECT_EQ(quest->quest->task_desc, "The guide has a word for you.");
+    EXPECT_EQ(quest->quest->total_cycle_num, 0u);
 
     const auto guide = ReadFrame<NetworkProtocol::NPCAppearNtf>(entry[3], 3, 9);
     ASSERT_TRUE(guide);

@@ -30,6 +30,7 @@ function GUIDriver.Main()
     CL.RegisterMessage(GM.RefreshBag, "GUIDriver", "OnRefreshBag")
     CL.RegisterMessage(GM.MainSkillUpdate, "GUIDriver", "OnMainSkillUpdate")
     CL.RegisterMessage(GM.PetListUpdate, "GUIDriver", "OnPetListUpdate")
+    CL.RegisterMessage(GM.QuestInfoUpdate, "GUIDriver", "OnQuestInfoUpdate")
 end
 
 -- The map about to load and the own player in sight, called by the client by name.
@@ -100,6 +101,11 @@ end
 -- A carried or warehouse pet, the slots or a released pet changed: the pet windows redraw their list.
 function GUIDriver.OnPetListUpdate()
     note("pet list updated")
+end
+
+-- The quest tracking panel was rebuilt: 1 when quests were added, 0 when they changed.
+function GUIDriver.OnQuestInfoUpdate(message)
+    note("quest update " .. tostring(message.Parameter[1]))
 end
 
 -- A chat line stored: "CHANNEL_TEXT" and the speaker's name.
