@@ -333,10 +333,30 @@ TEST_F(QuestListTest, AnAbandonGoesToTheServerOnlyOutsideAFightAndTheChoiceOfTra
     Operate({CorvaFramework::Boxed(0), CorvaFramework::Boxed(0)});
     EXPECT_FALSE(Quests().GetIsDirectTransfer());
 
+    // A plain member may not lead the walk; auto-play forbids it to anyone.
+    self->Attribute()->Set(role_attr::role_has_team, 1);
+    Operate({CorvaFramework::Boxed(2), CorvaFramework::Boxed(1)});
+    Step();
+    EXPECT_EQ(RaisedCount(Id(NOTIFY::ShowMessageBubble), {"您不是队长，无法进行该操作"}), 1u);
     self->Attribute()->Set(role_attr::role_off_active_move, 2);
     Operate({CorvaFramework::Boxed(2), CorvaFramework::Boxed(1)});
     Step();
     EXPECT_EQ(RaisedCount(Id(NOTIFY::ShowMessageBubble), {"正在辅助中，无法自由移动"}), 1u);
+}
+
+// The frame routine outlives a manager that a reset destroyed; it must stop rather than touch it.
+TEST_F(QuestListTest, AResetManagerWithAnUpdatePendingLeavesNoRoutineBehind)
+{
+    AddQuest(Q(1));
+    QuestDataManager::ResetInstanceForTests();
+    Step(40);
+    EXPECT_EQ(RaisedOf(GM::QuestInfoUpdate), 0u);
+    Quests().Initialization();
+    AddQuest(Q(2));
+    FlushUpdate();
+    Step(40);
+    EXPECT_EQ(RaisedOf(GM::QuestInfoUpdate), 1u);
+    EXPECT_EQ(TrackedIds(), std::vector<int32_t>{2});
 }
 
 TEST_F(QuestListTest, LeavingTheGameEmptiesTheListButKeepsThePendingUpdate)
