@@ -121,9 +121,9 @@ TEST_F(QuestListTest, AnAddReplacesItsIdInPlaceAndAListAppendsUpToTheSmallerOfIt
 TEST_F(QuestListTest, TheListsGoByTypeInOrderAndATypeOfTwentyIsStoredButNeverListed)
 {
     AddQuest(Q(1).Type(3).Received(true));
-    AddQuest(Q(2).Type(20));
-    AddQuest(Q(3).Type(0));
-    AddQuest(Q(4).Type(3));
+    AddQuest(2, 20, 1);
+    AddQuest(3, 0, 1);
+    AddQuest(4, 3, 1);
     FlushUpdate();
     EXPECT_EQ(ListedIds(), (std::vector<uint32_t>{3, 1, 4}));
     EXPECT_EQ(TrackedIds(), (std::vector<int32_t>{3, 1, 4})) << "equal stamps keep the list order";

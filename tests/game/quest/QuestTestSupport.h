@@ -166,6 +166,10 @@ protected:
         notice->quest = QuestInfo(spec);
         Receive(*notice);
     }
+    void AddQuest(uint32_t id, uint32_t type, uint8_t state, bool track = true, uint32_t stamp = 0)
+    {
+        AddQuest(Q(id).Type(type).State(state).Track(track).Stamp(stamp));
+    }
     void AddQuestList(const std::vector<QuestSpec>& specs, std::optional<uint8_t> num = std::nullopt)
     {
         auto notice = QuestAddListNtf::Create();
