@@ -19,9 +19,19 @@ namespace
 
 using namespace NetworkProtocol;
 
-constexpr std::array<const char*, 13> FormNames = {
-    "GemInlayTable", "RoleTransfer", "EquipTransfer", "HandInWnd", "RoleDyeingWnd", "DoublePointWnd",
-    "PetDyeingWnd", "GuildListWnd", "ThirdPartyBitUpdate", "ShieldList", "NotifyFollowMembers", "OtherForm", ""};
+constexpr std::array<const char*, 13> FormNames = {"GemInlayTable",
+                                                   "RoleTransfer",
+                                                   "EquipTransfer",
+                                                   "HandInWnd",
+                                                   "RoleDyeingWnd",
+                                                   "DoublePointWnd",
+                                                   "PetDyeingWnd",
+                                                   "GuildListWnd",
+                                                   "ThirdPartyBitUpdate",
+                                                   "ShieldList",
+                                                   "NotifyFollowMembers",
+                                                   "OtherForm",
+                                                   ""};
 
 std::vector<int8_t> Signed(std::string_view bytes)
 {

@@ -195,7 +195,8 @@ std::optional<std::pair<uint64_t, int32_t>> FollowEntry(std::string_view entry)
     {
         return std::nullopt;
     }
-    const uint64_t guid = CorvaFramework::ConvertUtility::Str2uLong(std::string_view(id).substr(1, id.size() - 2));
+    const uint64_t guid =
+        CorvaFramework::ConvertUtility::Str2uLong(std::string_view(id).substr(1, id.size() - 2));
     return std::pair<uint64_t, int32_t>{guid, digit - '0'};
 }
 
@@ -349,7 +350,8 @@ void RebuildStates(NetworkProtocol::QUEST_STATES_INFO& states,
         const auto state = ReadNumber<uint8_t>(function[2]);
         if (!templateId || !state)
         {
-            CDebug::LogError("NpcTalkAck: the function entry \"" + function[3] + "\" has no quest number; skipped");
+            CDebug::LogError("NpcTalkAck: the function entry \"" + function[3] +
+                             "\" has no quest number; skipped");
             continue;
         }
         items.push_back(StateItem(function[3] + "|" + function[0], *templateId, *state));
@@ -379,7 +381,8 @@ void OnNpcTalkAck(NetworkProtocol::NpcTalkAck& ack)
         {
             if (received[i] != nullptr)
             {
-                states.item.push_back(StateItem(received[i]->title, received[i]->template_id, received[i]->state));
+                states.item.push_back(
+                    StateItem(received[i]->title, received[i]->template_id, received[i]->state));
             }
         }
         states.num = static_cast<uint16_t>(states.item.size());

@@ -22,7 +22,8 @@ std::vector<std::string> SplitAt(std::string_view text, std::string_view separat
     while (true)
     {
         const size_t at = text.find(separator, from);
-        const std::string_view piece = text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        const std::string_view piece =
+            text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
         if (!dropEmpty || !piece.empty())
         {
             pieces.emplace_back(piece);
@@ -58,21 +59,23 @@ std::string EntryLabel(std::string_view field)
         return ReplaceAll(field, "#", "|");
     }
     const size_t second = field.find('@', first + 1);
-    const std::string_view between =
-        field.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
+    const std::string_view between = field.substr(
+        first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
     return ReplaceAll(field.substr(0, first), "#", "|") + "@" + std::string(between);
 }
 
 } // namespace
 
-std::string QuestDataManager::ParseQuestTalkIterm(const std::vector<const NetworkProtocol::QUEST_SEL_INFO*>& options)
+std::string
+QuestDataManager::ParseQuestTalkIterm(const std::vector<const NetworkProtocol::QUEST_SEL_INFO*>& options)
 {
     CallFunction("Test");
     std::string text;
     for (const NetworkProtocol::QUEST_SEL_INFO* option : options)
     {
-        const std::string shown =
-            option != nullptr ? NetworkProtocol::ServerText::DecodePlain(option->talk_sel_text) : std::string();
+        const std::string shown = option != nullptr
+                                      ? NetworkProtocol::ServerText::DecodePlain(option->talk_sel_text)
+                                      : std::string();
         if (shown.empty())
         {
             break;
@@ -81,7 +84,8 @@ std::string QuestDataManager::ParseQuestTalkIterm(const std::vector<const Networ
         {
             text += ":";
         }
-        text += std::to_string(option->talk_sel_id) + "|" + std::to_string(option->talk_sel_len) + "|" + shown;
+        text +=
+            std::to_string(option->talk_sel_id) + "|" + std::to_string(option->talk_sel_len) + "|" + shown;
     }
     return text;
 }
@@ -145,7 +149,8 @@ std::optional<std::vector<std::array<std::string, 4>>> QuestDataManager::SplitTe
             continue;
         }
         entries.push_back({fields[2].substr(0, fields[2].find('>')), fields[1],
-                           std::to_string(NetworkProtocol::NpcDialogText::FunctionEntryState), EntryLabel(fields[0])});
+                           std::to_string(NetworkProtocol::NpcDialogText::FunctionEntryState),
+                           EntryLabel(fields[0])});
     }
     return entries;
 }

@@ -3,7 +3,9 @@
 
 #include "framework/gui/GUIPanel.h"
 #include "framework/gui/GUIScript.h"
+#include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/Modules.h"
+#include "framework/lua/LuaModule.h"
 #include "framework/net/WireText.h"
 #include "game/growth/EnhanceDataManager.h"
 #include "game/growth/GuardDataManager.h"
@@ -35,8 +37,9 @@ std::vector<int8_t> Deflate(const std::vector<int8_t>& plain)
 {
     uLongf size = compressBound(static_cast<uLong>(plain.size()));
     std::vector<int8_t> out(size);
-    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(plain.data()),
-                        static_cast<uLong>(plain.size()), Z_BEST_COMPRESSION),
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                        reinterpret_cast<const Bytef*>(plain.data()), static_cast<uLong>(plain.size()),
+                        Z_BEST_COMPRESSION),
               Z_OK);
     out.resize(size);
     return out;
@@ -53,7 +56,17 @@ struct Heard
 constexpr uint64_t NpcId = (uint64_t{3} << 60) | 42;
 constexpr uint64_t LeaderId = 9001;
 
-class QuestFormsTest : public TeamFixture
+// The script module is registered before the fixture starts the framework.
+struct ScriptModuleRegistration
+{
+    ScriptModuleRegistration()
+    {
+        CorvaFramework::FrameworkFactory::RegisterModule<CorvaFramework::LuaModule>(
+            "CorvaFramework.LuaModule");
+    }
+};
+
+class QuestFormsTest : private ScriptModuleRegistration, public TeamFixture
 {
 protected:
     void SetUp() override
@@ -63,15 +76,17 @@ protected:
         GuardDataManager::ResetInstanceForTests();
         QuestDataManager::ResetInstanceForTests();
         CorvaGame::RegisterQuestForms();
-        for (int32_t id : {Id(GM::ShowForm), Id(GM::ShowWnd), Id(GM::NpcDialogBox), Id(GM::RoleTransferSuccess),
-                           Id(GM::EquipTransferSuccess), Id(NOTIFY::GetFactionList)})
+        for (int32_t id :
+             {Id(GM::ShowForm), Id(GM::ShowWnd), Id(GM::NpcDialogBox), Id(GM::RoleTransferSuccess),
+              Id(GM::EquipTransferSuccess), Id(NOTIFY::GetFactionList)})
         {
             Bus().Register(id, CorvaFramework::OnMessage(this, &QuestFormsTest::OnHeard));
         }
-        for (const char* window : {"RoleDyeingUI", "HangUpUI", "PetDyeingUI", "NpcDialogBoxUI", "CommitItemUI"})
+        for (const char* window :
+             {"RoleDyeingUI", "HangUpUI", "PetDyeingUI", "NpcDialogBoxUI", "CommitItemUI"})
         {
-            CorvaFramework::GUIPanel::CreateWnd(window, window, 0, 0, CorvaFramework::eCanvasGroup::Normal, true, 0,
-                                                0);
+            CorvaFramework::GUIPanel::CreateWnd(window, window, 0, 0, CorvaFramework::eCanvasGroup::Normal,
+                                                true, 0, 0);
         }
         TakeHeard();
     }
@@ -81,6 +96,7 @@ protected:
         GuardDataManager::ResetInstanceForTests();
         QuestDataManager::ResetInstanceForTests();
         TeamFixture::TearDown();
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.LuaModule");
     }
 
     void OnHeard(const CorvaFramework::BaseMessage& message)
@@ -164,7 +180,8 @@ protected:
 
 std::string Rule(int type)
 {
-    return "{\"Equip_Type\":\"" + std::to_string(type) + "\",\"Equip_SubType\":\"2\",\"Sex\":\"0\",\"Gem_Type\":[\"5\"]}";
+    return "{\"Equip_Type\":\"" + std::to_string(type) +
+           "\",\"Equip_SubType\":\"2\",\"Sex\":\"0\",\"Gem_Type\":[\"5\"]}";
 }
 
 TEST_F(QuestFormsTest, EveryFormIsShownAndTheWindowFormsOpenTheirWindows)
@@ -235,7 +252,10 @@ TEST_F(QuestFormsTest, TransferFormsReportSuccessOnlyForAnObjectWithoutError)
         {"RoleTransfer", "[]", "转角失败", {}},
         {"RoleTransfer", "", "转角失败", {}},
         {"RoleTransfer", "not json", "转角失败", {}},
-        {"EquipTransfer", "{\"GUID\":\"123\"}", "装备转换成功：123", {{Id(GM::EquipTransferSuccess), {"123"}}}},
+        {"EquipTransfer",
+         "{\"GUID\":\"123\"}",
+         "装备转换成功：123",
+         {{Id(GM::EquipTransferSuccess), {"123"}}}},
         {"EquipTransfer", "{\"GUID\":\"1\",\"ErrMsg\":\"x\"}", "装备转换失败", {}},
         {"EquipTransfer", "\"text\"", "装备转换失败", {}},
         {"EquipTransfer", "{}", "", {}},
@@ -258,6 +278,34 @@ TEST_F(QuestFormsTest, TransferFormsReportSuccessOnlyForAnObjectWithoutError)
             EXPECT_TRUE(log.Contains(c.line));
         }
     }
+}
+
+constexpr const char* kScripts = R"lua(
+QuestLogic = {tests = 0, par = ""}
+function QuestLogic.Test() QuestLogic.tests = QuestLogic.tests + 1 end
+function QuestLogic.TestPar(text, count) QuestLogic.par = QuestLogic.par .. text .. tostring(count) .. ";" end
+)lua";
+
+TEST_F(QuestFormsTest, TheGuildListHandlerIsRegisteredAndTheLogicScriptHearsTheTexts)
+{
+    CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
+    ASSERT_NE(lua, nullptr);
+    CorvaFramework::CoroutineUtility::Instance()->StartRoutine([lua]() -> Platform::Routine
+                                                               { co_await lua->Start(); });
+    ASSERT_TRUE(harness.RunUntil([lua] { return lua->GetMainState() != nullptr; }, 20));
+    ASSERT_TRUE(lua->LoadString(kScripts, "QuestFormsScripts"));
+
+    Form("GuildListWnd", "");
+    Form("GuildListWnd", "");
+    EXPECT_EQ(lua->ScriptEvents()[Id(GM::GetFactionList)],
+              (std::vector<std::pair<std::string, std::string>>{{"MainUI", "OnRecvFactionList"}}));
+
+    QuestDataManager::Instance().SetLogicScript("QuestLogic");
+    Roles().CreateRole(CorvaGame::eRoleType::Npc, NpcId)->Data()->SetNickName("村长");
+    Talk(Gbk("你好#A*1*B"), {{"Q", 7, 3}});
+    EXPECT_EQ(lua->LoadStringAndReturn<std::string>("return QuestLogic.par", "par"), "ParseQuestStates=2;");
+    QuestDataManager::Instance().ParseQuestTalkIterm({});
+    EXPECT_EQ(lua->LoadStringAndReturn<int32_t>("return QuestLogic.tests", "tests"), 1);
 }
 
 TEST_F(QuestFormsTest, ShieldListReplacesTheBlackList)
@@ -285,14 +333,21 @@ struct FollowCase
 // Base-32 GUID texts: "12345" is 1117317, "678" is 6376, "9" is 9.
 const FollowCase FollowCases[] = {
     {"two members join an empty list", {}, "a[1]=x12345x,b[2]=x678x", {{1117317, 1}, {6376, 2}}, true},
-    {"the same count reports nothing", {{5, 1}, {6, 2}}, "a[1]=x12345x,b[2]=x678x", {{1117317, 1}, {6376, 2}}, false},
+    {"the same count reports nothing",
+     {{5, 1}, {6, 2}},
+     "a[1]=x12345x,b[2]=x678x",
+     {{1117317, 1}, {6376, 2}},
+     false},
     {"an empty list stays empty", {}, "", {}, false},
     {"more members", {{5, 1}}, "a[1]=x12345x,b[2]=x678x", {{1117317, 1}, {6376, 2}}, true},
     {"fewer members", {{5, 1}, {6, 2}}, "a[1]=x12345x", {{1117317, 1}}, true},
     {"all members leave", {{5, 1}}, "", {}, true},
     {"a later entry replaces an earlier one", {}, "a[1]=x9x,b[3]=x9x", {{9, 3}}, true},
-    {"entries of another shape are skipped", {},
-     "nobracket=x9x,c[x]=x9x,d[=x9x,e[1]=xy,f[1]=x9x=y,g[2]x9x,h[4]=x678x", {{6376, 4}}, true},
+    {"entries of another shape are skipped",
+     {},
+     "nobracket=x9x,c[x]=x9x,d[=x9x,e[1]=xy,f[1]=x9x=y,g[2]x9x,h[4]=x678x",
+     {{6376, 4}},
+     true},
 };
 
 class QuestFormsFollowTest : public QuestFormsTest, public testing::WithParamInterface<FollowCase>
@@ -317,7 +372,8 @@ TEST_P(QuestFormsFollowTest, NotifyFollowMembersReplacesTheFollowList)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuestFormsFollowTest, testing::ValuesIn(FollowCases),
-                         [](const testing::TestParamInfo<FollowCase>& info) { return "Case" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<FollowCase>& info)
+                         { return "Case" + std::to_string(info.index); });
 
 TEST_F(QuestFormsTest, TheNpcDialogueSplitsItsTextAndMarksTheQuestStates)
 {
@@ -344,9 +400,10 @@ TEST_F(QuestFormsTest, TheNpcDialogueSplitsItsTextAndMarksTheQuestStates)
         SCOPED_TRACE(c.name);
         Talk(c.text, {{"Q", 7, 3}}, c.comp);
         const std::string length = std::to_string(c.text.size());
-        EXPECT_EQ(TakeHeard(), (std::vector<Heard>{{Id(GM::ShowWnd), {"NpcDialogBoxUI"}},
-                                                   {Id(GM::NpcDialogBox),
-                                                    {"NpcTalkAck", "300", "200", npc, length, c.shown, c.states}}}));
+        EXPECT_EQ(TakeHeard(),
+                  (std::vector<Heard>{
+                      {Id(GM::ShowWnd), {"NpcDialogBoxUI"}},
+                      {Id(GM::NpcDialogBox), {"NpcTalkAck", "300", "200", npc, length, c.shown, c.states}}}));
     }
 }
 
