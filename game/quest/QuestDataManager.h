@@ -20,7 +20,8 @@
 namespace CorvaFramework
 {
 class BaseMessage;
-}
+class GUIRichText;
+} // namespace CorvaFramework
 
 namespace NetworkProtocol
 {
@@ -213,6 +214,8 @@ public:
     void UpdateQuestInfo();
 
     // ---- text mark-up (QuestMarkup.cpp) -------------------------------------------------------------
+    // An expanded text stops growing here; the expansion ends with one logged line.
+    static constexpr std::size_t MaxMarkupBytes = 64 * 1024;
     std::string ParseDailogueSpecialSymbol(const std::string& _Info,
                                            const Platform::Runtime::Boxed& _JsonItem, int32_t _TargetNPC,
                                            uint32_t _QuestID);
@@ -223,6 +226,9 @@ public:
                                          uint32_t _QuestID, std::vector<std::string>& _Params);
     static std::string SplitAutoMoveInterruptParam(std::vector<std::string>& _Params);
     static std::string SplitAutoMoveTypeParam(std::vector<std::string>& _Params);
+    // The control's link payloads that name a target; none (logged) without a control or such a link.
+    std::optional<std::vector<std::string>> GetRichTextUrlInfo(
+        const std::shared_ptr<CorvaFramework::GUIRichText>& control);
 
     // ---- the texts of the NPC dialogue (QuestTalkTexts.cpp) ----------------------------------------
     std::string ParseQuestTalkIterm(const std::vector<const NetworkProtocol::QUEST_SEL_INFO*>& options);
@@ -268,6 +274,8 @@ private:
     int64_t m_QuestUpdateTime = 0;
     int32_t m_QuestUpdateType = 0;
     bool m_QuestRoutineStarted = false;
+    // QuestPathFinding.cpp
+    void OnRecvTeloportationAck();
 };
 
 // Installs the quest manager in the feature registry, its routing rows and the NPC-appear hook.
