@@ -134,21 +134,31 @@ void Bubble(const std::string& text)
     GameGeneralScriptUtility::SendNotify(NOTIFY::ShowMessageBubble, std::vector<Boxed>{Boxed(text)});
 }
 
-// Windows named by server texts open only when the window tables list them.
+// A window named by a server text opens only when the window tables list its script, as the window
+// loader finds it ("<name>.lua" in the script correspondence table).
 bool IsListedWindow(const std::string& name)
 {
-    return !name.empty() && (::LuaFileCorrespondenceDataPool::Instance().Get(name) != nullptr ||
-                             ::LuaFileDataPool::Instance().Get(name) != nullptr);
+    if (name.empty())
+    {
+        return false;
+    }
+    const bool hasExtension = name.size() > 4 && name.compare(name.size() - 4, 4, ".lua") == 0;
+    return ::LuaFileCorrespondenceDataPool::Instance().Get(hasExtension ? name : name + ".lua") != nullptr;
 }
 
-void OpenWnd(const std::string& name, const std::string& parameter)
+void SendOpenWnd(const std::string& name, const std::string& parameter)
+{
+    GameGeneralScriptUtility::SendNotify(NOTIFY::OpenWnd, std::vector<Boxed>{Boxed(name), Boxed(parameter)});
+}
+
+void OpenServerNamedWnd(const std::string& name, const std::string& parameter)
 {
     if (!IsListedWindow(name))
     {
         CDebug::LogError("Quest path: the window \"" + name + "\" is not in the window tables; nothing opened");
         return;
     }
-    GameGeneralScriptUtility::SendNotify(NOTIFY::OpenWnd, std::vector<Boxed>{Boxed(name), Boxed(parameter)});
+    SendOpenWnd(name, parameter);
 }
 
 bool SceneRunning()
@@ -203,10 +213,18 @@ void Arrive(Role& self, MoveEndAction action, uint16_t parameter, eDirection8 fa
     self.Pathfinding()->SetMoveEndActon(action, std::vector<std::any>{std::any(parameter)}, facing);
 }
 
+// The row flip of the current map in 64 bits: it is a + b * v with b = 1 or -1, so a row from a server
+// text far outside the map cannot overflow it.
+int64_t FlipCurrent(int64_t v)
+{
+    const int64_t a = Flip(0, 0);
+    return a + (int64_t{Flip(1, 0)} - a) * v;
+}
+
 int64_t TileDistance(const Role& self, int64_t x, int64_t y)
 {
     const int64_t dx = std::llabs(int64_t{self.Model()->LogicPosX()} - x);
-    const int64_t dz = std::llabs(int64_t{self.Model()->LogicPosZ()} - Flip(static_cast<int32_t>(y), 0));
+    const int64_t dz = std::llabs(int64_t{self.Model()->LogicPosZ()} - FlipCurrent(y));
     return std::max(dx, dz);
 }
 
@@ -324,7 +342,7 @@ void QuestDataManager::OnParsePathFinding(const std::string& path)
     const bool interrupt = pairs.Has("AUTOMOVE_INTERRUPT") && pairs.Flag("AUTOMOVE_INTERRUPT") == "1";
     if (pairs.Has("UIWndName"))
     {
-        OpenWnd(pairs.Text("UIWndName"), "UIindex:" + std::to_string(pairs.Num("UIIndex")));
+        OpenServerNamedWnd(pairs.Text("UIWndName"), "UIindex:" + std::to_string(pairs.Num("UIIndex")));
         return;
     }
     if (pairs.Has("ITEMID"))
@@ -335,14 +353,14 @@ void QuestDataManager::OnParsePathFinding(const std::string& path)
         {
             if (pairs.Has("QUESTID"))
             {
-                OpenWnd("OneKeyPurchaseUI", std::to_string(id) + "-1|1");
+                SendOpenWnd("OneKeyPurchaseUI", std::to_string(id) + "-1|1");
             }
             return;
         }
         if (act == 1)
         {
             EnhanceDataManager::Instance().SetEnhanceDefaultFirstId(static_cast<uint16_t>(id));
-            OpenWnd("EnhanceUI", "UIindex:3");
+            SendOpenWnd("EnhanceUI", "UIindex:3");
             return;
         }
         const uint16_t goal = static_cast<uint16_t>(id);

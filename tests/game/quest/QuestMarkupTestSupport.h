@@ -1,6 +1,6 @@
 #pragma once
 // The own role on the open map of a loopback game server, a small world of table rows (items, a
-// monster, an NPC, a pet, maps, a role, a school, windows) and quests put into the quest manager the
+// monster, an NPC, a pet, maps, a role, a school, a window) and quests put into the quest manager the
 // way the server adds them.
 
 #include <memory>
@@ -43,7 +43,6 @@ inline void ClearRows()
     roleDataPool::Instance().Clear();
     role_schoolDataPool::Instance().Clear();
     GameGlobalConfigDataPool::Instance().Clear();
-    LuaFileDataPool::Instance().Clear();
     LuaFileCorrespondenceDataPool::Instance().Clear();
 }
 
@@ -98,12 +97,10 @@ inline void AddRows()
     school->School = 2;
     school->Name = "剑派";
     role_schoolDataPool::Instance().Add(2, school);
-    for (const char* name : {"BagUI", "OneKeyPurchaseUI", "EnhanceUI"})
-    {
-        auto row = std::make_shared<LuaFile>();
-        row->luafile = name;
-        LuaFileDataPool::Instance().Add(row->luafile, row);
-    }
+    auto bag = std::make_shared<LuaFileCorrespondence>();
+    bag->fileName = "BagUI.lua";
+    bag->luafile = "Script/GUIScript/BagUI.lua";
+    LuaFileCorrespondenceDataPool::Instance().Add(bag->fileName, bag);
 }
 
 // The quest as the server adds it, with its tracking target in JSON.

@@ -129,9 +129,15 @@ TEST_F(QuestPathTest, WindowsOpenOnlyWhenTheWindowTablesListThem)
     EXPECT_EQ(CorvaGame::EnhanceDataManager::Instance().GetEnhanceDefaultFirstId(), HerbId);
     ASSERT_TRUE(capture.Errors().empty());
 
-    Quests().OnParsePathFinding("UIWndName:../EvilUI");
-    EXPECT_TRUE(TakeRaised().empty());
-    EXPECT_EQ(capture.Errors().size(), 1u);
+    for (const char* name : {"../EvilUI", "ShopUI", ""})
+    {
+        SCOPED_TRACE(name);
+        Quests().OnParsePathFinding(std::string("UIWndName:") + name);
+        EXPECT_TRUE(TakeRaised().empty());
+    }
+    EXPECT_EQ(capture.Errors().size(), 3u) << "one line per refused name";
+    Quests().OnParsePathFinding("UIWndName:BagUI.lua");
+    EXPECT_EQ(TakeRaised(), (std::vector<Raised>{OpenWnd("BagUI.lua", "UIindex:0")}));
 }
 
 TEST_F(QuestPathTest, DistanceCodes)
@@ -159,6 +165,7 @@ TEST_F(QuestPathTest, DistanceCodes)
         {"MAPID:0,LEFT:510,TOP:624", 10},
         {"MAPID:0,LEFT:510", -1},
         {"MAPID:0,X:-2147483648,Y:624", 2147483646}, // counted in 64 bits, kept below the other-map code
+        {"MAPID:0,X:500,Y:-2147483648", 2147483646}, // the row flipped in 64 bits too
     };
     for (const Case& c : cases)
     {
