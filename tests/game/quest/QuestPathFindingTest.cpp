@@ -106,6 +106,17 @@ TEST_F(QuestPathTest, PathStringsWalkToTheirTargets)
     }
 }
 
+TEST_F(QuestPathTest, AnNpcInTheSceneIsApproachedFromItsFront)
+{
+    CorvaGame::Role* elder = Roles().GetOrCreateRole(CorvaGame::eRoleType::Npc, 3458764513820540929ull);
+    ASSERT_NE(elder, nullptr);
+    elder->SetTemplateID(ElderId);
+    elder->Model()->SetDir(CorvaGame::eDirection8::Right);
+    Quests().OnParsePathFinding("MAPID:0,X:10,Y:20,NPCID:701");
+    // Five tiles to the right of (10, 20), flipped, talking to the NPC on arrival.
+    EXPECT_EQ(Requests(), "StopMove(False);StartAutoMove(0, 15, 979, True, True);end=1");
+}
+
 TEST_F(QuestPathTest, PatrolsCarryTheQuestCounterOnlyWithTheInterrupt)
 {
     AddQuestWithCounter();
