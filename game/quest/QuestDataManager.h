@@ -216,6 +216,8 @@ public:
     // ---- text mark-up (QuestMarkup.cpp) -------------------------------------------------------------
     // An expanded text stops growing here; the expansion ends with one logged line.
     static constexpr std::size_t MaxMarkupBytes = 64 * 1024;
+    // Distinct placeholders expanded in one text; later ones stay as they are, with one logged line.
+    static constexpr std::size_t MaxMarkupPlaceholders = 256;
     std::string ParseDailogueSpecialSymbol(const std::string& _Info,
                                            const Platform::Runtime::Boxed& _JsonItem, int32_t _TargetNPC,
                                            uint32_t _QuestID);

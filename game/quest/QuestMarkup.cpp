@@ -177,8 +177,15 @@ std::string QuestDataManager::ParseDailogueSpecialSymbol(const std::string& _Inf
             break;
         }
         std::string placeholder = _Info.substr(c, d - c + 1);
-        if (seen.insert(placeholder).second)
+        if (seen.count(placeholder) == 0)
         {
+            if (placeholders.size() == MaxMarkupPlaceholders)
+            {
+                CDebug::LogError("ParseDailogueSpecialSymbol: more than " + std::to_string(MaxMarkupPlaceholders) +
+                                 " placeholders; the rest stay as they are");
+                break;
+            }
+            seen.insert(placeholder);
             placeholders.push_back(std::move(placeholder));
         }
         c = _Info.find('$', d + 1);
@@ -194,7 +201,7 @@ std::string QuestDataManager::ParseDailogueSpecialSymbol(const std::string& _Inf
         {
             value = ParseServerSpecialSymbol(symbol, _JsonItem, _TargetNPC, _QuestID, params);
         }
-        if (!value.empty() && !ReplaceAll(text, placeholder, value))
+        if (!value.empty() && value != placeholder && !ReplaceAll(text, placeholder, value))
         {
             CDebug::LogError("ParseDailogueSpecialSymbol: the expanded text passes " +
                              std::to_string(MaxMarkupBytes) + " bytes; expansion stopped");

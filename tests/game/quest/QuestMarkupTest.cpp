@@ -146,6 +146,20 @@ TEST_F(QuestMarkupTest, TheOutputIsCappedAndTheExpansionStopsWithOneLine)
     EXPECT_NE(errors[0].find("65536"), std::string::npos) << errors[0];
 }
 
+TEST_F(QuestMarkupTest, PlaceholdersPastTheLimitStayAsTheyAre)
+{
+    CorvaTest::CDebugCapture capture;
+    std::string text = "$name$";
+    for (size_t i = 1; i < CorvaGame::QuestDataManager::MaxMarkupPlaceholders; ++i)
+    {
+        text += "$k" + std::to_string(i) + "$";
+    }
+    EXPECT_EQ(Quests().ParseDailogueSpecialSymbol(text + "$level$$name$", {}, 0, QuestId),
+              "#NPCLINK<STR:阿明>#" + text.substr(6) + "$level$#NPCLINK<STR:阿明>#")
+        << "a placeholder seen before is still replaced everywhere";
+    EXPECT_EQ(capture.Errors().size(), 1u);
+}
+
 TEST_F(QuestMarkupTest, ABadGoalFieldIsLoggedOnce)
 {
     CorvaTest::CDebugCapture capture;
