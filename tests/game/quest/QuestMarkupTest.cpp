@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "framework/gui/GUIRichText.h"
+#include "framework/model/CGameObject.h"
+#include "platform/engine/SceneObject.h"
+#include "tests/framework/gui/FontTestSupport.h"
+#include "tests/platform/testkit/UiTestSupport.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/quest/QuestMarkupTestSupport.h"
 
@@ -171,6 +175,19 @@ TEST_F(QuestMarkupTest, ABadGoalFieldIsLoggedOnce)
 
 TEST_F(QuestMarkupTest, TheTappedTextGivesItsTargetLinksOnly)
 {
+    CorvaTest::AddFontRows();
+    CorvaTest::InstantFonts fonts;
+    CorvaFramework::SetTextElementServices(&fonts);
+    const auto rich = CorvaFramework::GUIRichText::CreateRichText("rich", "", 0, 0, nullptr, 400, 100, "system", false);
+    rich->MainGo()->Go()->SetParent(CorvaTest::NewCanvas());
+    rich->Label()->SetFontSize(20);
+    rich->TextString("#NPCLINK<STR:老张,NPCID:701># #NPCLINK<STR:阿明># #SHOWUI<STR:包,UIWndName:BagUI>#");
+    EXPECT_EQ(Quests().GetRichTextUrlInfo(rich),
+              (std::vector<std::string>{"STR:老张,NPCID:701", "STR:包,UIWndName:BagUI"}))
+        << "a plain name has no target";
+    CorvaFramework::SetTextElementServices(nullptr);
+    CorvaTest::ClearFontRows();
+
     CorvaTest::CDebugCapture capture;
     EXPECT_EQ(Quests().GetRichTextUrlInfo(nullptr), std::nullopt);
     ASSERT_EQ(capture.Texts().size(), 1u);
