@@ -21,7 +21,8 @@
 namespace CorvaFramework
 {
 class BaseMessage;
-}
+class GUIRichText;
+} // namespace CorvaFramework
 
 namespace NetworkProtocol
 {
@@ -214,6 +215,10 @@ public:
     void UpdateQuestInfo();
 
     // ---- text mark-up (QuestMarkup.cpp) -------------------------------------------------------------
+    // An expanded text stops growing here; the expansion ends with one logged line.
+    static constexpr std::size_t MaxMarkupBytes = 64 * 1024;
+    // Distinct placeholders expanded in one text; later ones stay as they are, with one logged line.
+    static constexpr std::size_t MaxMarkupPlaceholders = 256;
     std::string ParseDailogueSpecialSymbol(const std::string& _Info,
                                            const Platform::Runtime::Boxed& _JsonItem, int32_t _TargetNPC,
                                            uint32_t _QuestID);
@@ -224,6 +229,9 @@ public:
                                          uint32_t _QuestID, std::vector<std::string>& _Params);
     static std::string SplitAutoMoveInterruptParam(std::vector<std::string>& _Params);
     static std::string SplitAutoMoveTypeParam(std::vector<std::string>& _Params);
+    // The control's link payloads that name a target; none (logged) without a control or such a link.
+    std::optional<std::vector<std::string>> GetRichTextUrlInfo(
+        const std::shared_ptr<CorvaFramework::GUIRichText>& control);
 
     // ---- the texts of the NPC dialogue (QuestTalkTexts.cpp) ----------------------------------------
     std::string ParseQuestTalkIterm(const std::vector<const NetworkProtocol::QUEST_SEL_INFO*>& options);
@@ -274,6 +282,8 @@ private:
     std::shared_ptr<int> m_RoutineLife = std::make_shared<int>(0);
     void StartQuestRoutine();
     void RegisterHandlers();
+    // QuestPathFinding.cpp
+    void OnRecvTeloportationAck();
 };
 
 // Installs the quest manager in the feature registry, its routing rows and the NPC-appear hook.
