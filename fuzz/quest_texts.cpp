@@ -1,6 +1,7 @@
 // The quest and dialogue texts the game server sends, through the handlers and the quest manager: a
 // form content (plain or compressed) under each form name, an NPC's function text, a message box text,
-// and a quest mark-up text with its tracking target. The first byte picks the kind;
+// a quest mark-up text with its tracking target, and a quest link's path string (acted on and
+// measured). The first byte picks the kind;
 // nothing may crash, hang or over-allocate.
 #include <array>
 #include <cstdint>
@@ -89,6 +90,15 @@ void Markup(std::string_view rest)
     CorvaGame::QuestDataManager::Instance().ParseDailogueSpecialSymbol(text, target, 0, 1);
 }
 
+void Path(std::string_view rest)
+{
+    const std::string path(rest);
+    CorvaGame::QuestDataManager& quests = CorvaGame::QuestDataManager::Instance();
+    quests.OnCalculatePathFindingTargetDistanceStr(path);
+    quests.OnPathFindingTargetDistanceInScope(path);
+    quests.OnParsePathFinding(path);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -105,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 4)
+    switch (data[0] % 5)
     {
     case 0:
         Form(rest);
@@ -116,8 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2:
         Box(rest);
         break;
-    default:
+    case 3:
         Markup(rest);
+        break;
+    default:
+        Path(rest);
         break;
     }
     return 0;

@@ -302,9 +302,15 @@ uint32_t QuestDataManager::FindQuestTrackNum(uint32_t _QuestID, uint32_t _Target
     return _InitNum;
 }
 
-void QuestDataManager::SetQuestTrackNumMax(uint32_t _QuestID, uint32_t _TargetID, uint32_t _MaxNum)
+void QuestDataManager::SetQuestTrackNumMax(uint32_t _QuestID, uint32_t _TargetID, uint32_t _MaxNum,
+                                           uint32_t _InitNum)
 {
-    EntryOf(EntryOf(m_TrackNums, _QuestID), _TargetID).second = static_cast<float>(_MaxNum);
+    TrackCounts& counts = EntryOf(m_TrackNums, _QuestID);
+    if (counts.Find(_TargetID) == nullptr)
+    {
+        counts.Add(_TargetID, {static_cast<float>(_InitNum), 0.0f});
+    }
+    counts.Find(_TargetID)->second = static_cast<float>(_MaxNum);
 }
 
 uint32_t QuestDataManager::FindQuestTrackMaxNum(uint32_t _QuestID, uint32_t _TargetID) const
@@ -377,7 +383,8 @@ void QuestDataManager::OnRecv_QuestAddListNtf(const NetworkProtocol::QuestAddLis
 
 void QuestDataManager::OnRecv_QuestStateNtf(const NetworkProtocol::QuestStateNtf& protocol)
 {
-    const bool deleted = protocol.quest_state == static_cast<uint32_t>(QuestDataDefine::quest_state::quest_delete);
+    const bool deleted =
+        protocol.quest_state == static_cast<uint32_t>(QuestDataDefine::quest_state::quest_delete);
     if (deleted)
     {
         if (TrackCounts* counts = m_TrackNums.Find(protocol.quest_id))
@@ -388,8 +395,9 @@ void QuestDataManager::OnRecv_QuestStateNtf(const NetworkProtocol::QuestStateNtf
     for (auto& entry : m_Quests)
     {
         QuestList& list = entry.second;
-        const auto found = std::find_if(list.begin(), list.end(),
-                                        [&](const QuestPtr& quest) { return quest->task_id == protocol.quest_id; });
+        const auto found =
+            std::find_if(list.begin(), list.end(),
+                         [&](const QuestPtr& quest) { return quest->task_id == protocol.quest_id; });
         if (found == list.end())
         {
             continue;
@@ -544,7 +552,8 @@ void QuestDataManager::UpdateQuestInfo()
         QuestExportInfo info;
         info.TaskID = static_cast<int32_t>(quest->task_id);
         info.Name = quest->task_name;
-        info.TrackInfo = ParseDailogueSpecialSymbol(TrackText(*quest), quest->track_target, target, quest->task_id);
+        info.TrackInfo =
+            ParseDailogueSpecialSymbol(TrackText(*quest), quest->track_target, target, quest->task_id);
         info.State = static_cast<int32_t>(quest->task_state);
         info.FightFlag =
             quest->task_state == static_cast<uint32_t>(QuestDataDefine::quest_state::quest_running) &&
@@ -642,8 +651,8 @@ std::optional<QuestDetailInfo> QuestDataManager::GetQuestShowInfo(uint32_t TypeI
     {
         return std::nullopt;
     }
-    const auto found =
-        std::find_if(list->begin(), list->end(), [ID](const QuestPtr& quest) { return quest->task_id == ID; });
+    const auto found = std::find_if(list->begin(), list->end(),
+                                    [ID](const QuestPtr& quest) { return quest->task_id == ID; });
     if (found == list->end())
     {
         return std::nullopt;
@@ -654,7 +663,8 @@ std::optional<QuestDetailInfo> QuestDataManager::GetQuestShowInfo(uint32_t TypeI
     QuestDetailInfo info;
     info.TaskID = ID;
     info.Name = quest->task_name;
-    info.TargetInfo = ParseDailogueSpecialSymbol(TrackText(*quest), quest->track_target, target, quest->task_id);
+    info.TargetInfo =
+        ParseDailogueSpecialSymbol(TrackText(*quest), quest->track_target, target, quest->task_id);
     info.Desc = ParseDailogueSpecialSymbol(quest->task_desc, quest->track_target, target, quest->task_id);
     const auto award = quest->task_award.AsDictionary();
     if (award == nullptr)
@@ -696,7 +706,8 @@ void QuestDataManager::OnQuestOpeUpdate(const CorvaFramework::BaseMessage& messa
 {
     Role* self = Self();
     GameSceneManager* scene = Managers::Scene();
-    if (self == nullptr || scene == nullptr || !scene->IsSceneRunning() || FightDataManager::Instance().IsFighting())
+    if (self == nullptr || scene == nullptr || !scene->IsSceneRunning() ||
+        FightDataManager::Instance().IsFighting())
     {
         return;
     }

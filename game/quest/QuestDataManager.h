@@ -202,7 +202,8 @@ public:
     QuestList GetAllQuestLst() const;
 
     uint32_t FindQuestTrackNum(uint32_t _QuestID, uint32_t _TargetID, uint32_t _InitNum) const;
-    void SetQuestTrackNumMax(uint32_t _QuestID, uint32_t _TargetID, uint32_t _MaxNum);
+    // A counter made here starts at _InitNum, the count the text showed, until the server's count arrives.
+    void SetQuestTrackNumMax(uint32_t _QuestID, uint32_t _TargetID, uint32_t _MaxNum, uint32_t _InitNum = 0);
     uint32_t FindQuestTrackMaxNum(uint32_t _QuestID, uint32_t _TargetID) const;
     uint32_t GetQuestTrackID(uint32_t QuestID) const;
     static uint64_t GetTargetNPC(const Quest* quest);
@@ -230,8 +231,8 @@ public:
     static std::string SplitAutoMoveInterruptParam(std::vector<std::string>& _Params);
     static std::string SplitAutoMoveTypeParam(std::vector<std::string>& _Params);
     // The control's link payloads that name a target; none (logged) without a control or such a link.
-    std::optional<std::vector<std::string>> GetRichTextUrlInfo(
-        const std::shared_ptr<CorvaFramework::GUIRichText>& control);
+    std::optional<std::vector<std::string>>
+    GetRichTextUrlInfo(const std::shared_ptr<CorvaFramework::GUIRichText>& control);
 
     // ---- the texts of the NPC dialogue (QuestTalkTexts.cpp) ----------------------------------------
     std::string ParseQuestTalkIterm(const std::vector<const NetworkProtocol::QUEST_SEL_INFO*>& options);

@@ -187,8 +187,9 @@ void AddPetGuids(uint16_t templateId, std::vector<uint64_t>& candidates)
 void QuestDataManager::OnRecv_NpcQuestTalkAck(const NetworkProtocol::NpcQuestTalkAck& protocol)
 {
     const std::string text = NpcDialogText::QuestTalkText(protocol);
-    const auto empty = std::count_if(protocol.sel_options.begin(), protocol.sel_options.end(),
-                                     [](const auto& option) { return !option || option->talk_sel_text.empty(); });
+    const auto empty =
+        std::count_if(protocol.sel_options.begin(), protocol.sel_options.end(),
+                      [](const auto& option) { return !option || option->talk_sel_text.empty(); });
     const uint16_t selNum = static_cast<uint16_t>(std::max<int64_t>(int64_t{protocol.sel_num} - empty, 0));
     if (text == "任务已经接过了")
     {
@@ -220,16 +221,16 @@ void QuestDataManager::OnRecv_NpcQuestTalkAck(const NetworkProtocol::NpcQuestTal
         const std::string optionText = ParseQuestTalkIterm(options);
         if (CorvaFramework::MessageModule* bus = Bus())
         {
-            bus->Send(static_cast<int32_t>(GM::NpcDialogBox),
-                      std::vector<Boxed>{Boxed(std::string("NpcQuestTalkAck")), Boxed(std::to_string(protocol.npc_guid)),
-                                         Boxed(std::to_string(protocol.talk_node_id)),
-                                         Boxed(std::to_string(protocol.talk_npc_id)),
-                                         Boxed(std::to_string(protocol.talk_npc_emotion)),
-                                         Boxed(std::to_string(protocol.talk_effect)),
-                                         Boxed(std::to_string(protocol.talk_effect_end)),
-                                         Boxed(std::to_string(protocol.talk_len)), Boxed(text),
-                                         Boxed(std::to_string(protocol.task_id)), Boxed(std::to_string(selNum)),
-                                         Boxed(optionText)});
+            bus->Send(
+                static_cast<int32_t>(GM::NpcDialogBox),
+                std::vector<Boxed>{
+                    Boxed(std::string("NpcQuestTalkAck")), Boxed(std::to_string(protocol.npc_guid)),
+                    Boxed(std::to_string(protocol.talk_node_id)), Boxed(std::to_string(protocol.talk_npc_id)),
+                    Boxed(std::to_string(protocol.talk_npc_emotion)),
+                    Boxed(std::to_string(protocol.talk_effect)),
+                    Boxed(std::to_string(protocol.talk_effect_end)), Boxed(std::to_string(protocol.talk_len)),
+                    Boxed(text), Boxed(std::to_string(protocol.task_id)), Boxed(std::to_string(selNum)),
+                    Boxed(optionText)});
         }
         return;
     }
@@ -275,8 +276,8 @@ void QuestDataManager::OnRecv_CommitTaskItemNtf(const NetworkProtocol::CommitTas
     }
     if (candidates.size() > MaxCommitCandidates)
     {
-        CDebug::LogError("CommitTaskItemNtf: " + std::to_string(candidates.size()) + " candidates, the first " +
-                         std::to_string(MaxCommitCandidates) + " are offered");
+        CDebug::LogError("CommitTaskItemNtf: " + std::to_string(candidates.size()) +
+                         " candidates, the first " + std::to_string(MaxCommitCandidates) + " are offered");
         candidates.resize(MaxCommitCandidates);
     }
     Notify(NOTIFY::OpenWnd,

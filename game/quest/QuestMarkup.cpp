@@ -5,6 +5,7 @@
 
 #include "framework/gui/GUIRichText.h"
 #include "framework/log/CDebug.h"
+#include "framework/utility/Logic_define.h"
 #include "game/role/IRoleRegistry.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
@@ -13,7 +14,6 @@
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/BoxedList.h"
 #include "platform/runtime/NumberText.h"
-#include "framework/utility/Logic_define.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/items.h"
 #include "tables/skills.h"
@@ -163,9 +163,8 @@ void ValidPos(int32_t& x, int32_t& y, int32_t r)
 
 } // namespace
 
-std::string QuestDataManager::ParseDailogueSpecialSymbol(const std::string& _Info,
-                                                         const Boxed& _JsonItem, int32_t _TargetNPC,
-                                                         uint32_t _QuestID)
+std::string QuestDataManager::ParseDailogueSpecialSymbol(const std::string& _Info, const Boxed& _JsonItem,
+                                                         int32_t _TargetNPC, uint32_t _QuestID)
 {
     std::vector<std::string> placeholders;
     std::unordered_set<std::string> seen;
@@ -181,7 +180,8 @@ std::string QuestDataManager::ParseDailogueSpecialSymbol(const std::string& _Inf
         {
             if (placeholders.size() == MaxMarkupPlaceholders)
             {
-                CDebug::LogError("ParseDailogueSpecialSymbol: more than " + std::to_string(MaxMarkupPlaceholders) +
+                CDebug::LogError("ParseDailogueSpecialSymbol: more than " +
+                                 std::to_string(MaxMarkupPlaceholders) +
                                  " placeholders; the rest stay as they are");
                 break;
             }
@@ -211,7 +211,8 @@ std::string QuestDataManager::ParseDailogueSpecialSymbol(const std::string& _Inf
     return text;
 }
 
-std::string QuestDataManager::SplitSpecialSymbolParam(const std::string& _Txt, std::vector<std::string>& _Params)
+std::string QuestDataManager::SplitSpecialSymbolParam(const std::string& _Txt,
+                                                      std::vector<std::string>& _Params)
 {
     if (_Txt.size() > 2 && _Txt.front() == '$' && _Txt.back() == '$')
     {
@@ -242,8 +243,8 @@ std::string QuestDataManager::ParseClientSpecialSymbol(const std::string& _KeyTx
         return {};
     }
     const RoleAttribute& attribute = *self->Attribute();
-    const auto roleRow = [&] { return roleDataPool::Instance().Get(
-                                   static_cast<uint16_t>(attribute.Get(role_attr::role_id)), 1); };
+    const auto roleRow = [&]
+    { return roleDataPool::Instance().Get(static_cast<uint16_t>(attribute.Get(role_attr::role_id)), 1); };
     m_ParseData.clear();
     if (_KeyTxt == QuestDataDefine::SPE_SYMBOL_NAME)
     {
@@ -266,8 +267,9 @@ std::string QuestDataManager::ParseClientSpecialSymbol(const std::string& _KeyTx
         const int32_t job = attribute.Get(role_attr::role_job);
         if (_Params.empty())
         {
-            const auto row =
-                job >= 0 && job <= 0xFF ? role_schoolDataPool::Instance().Get(static_cast<uint8_t>(job)) : nullptr;
+            const auto row = job >= 0 && job <= 0xFF
+                                 ? role_schoolDataPool::Instance().Get(static_cast<uint8_t>(job))
+                                 : nullptr;
             if (row != nullptr)
             {
                 m_ParseData = row->Name;
@@ -323,8 +325,10 @@ std::string QuestDataManager::ParseServerSpecialSymbol(const std::string& _KeyTx
     // The shown count and the required one, which the tracking numbers keep.
     const auto counter = [&](uint32_t id, int32_t count, int32_t req)
     {
-        const std::string shown = Counter(FindQuestTrackNum(q, id, static_cast<uint32_t>(count)), req);
-        SetQuestTrackNumMax(q, id, static_cast<uint32_t>(req));
+        const uint32_t current = FindQuestTrackNum(q, id, static_cast<uint32_t>(count));
+        const std::string shown = Counter(current, req);
+        // The goal's own count stays shown on later expansions until the server's count arrives.
+        SetQuestTrackNumMax(q, id, static_cast<uint32_t>(req), current);
         return shown;
     };
     const auto expandGoal = [&](const Goal& goal)
@@ -365,9 +369,10 @@ std::string QuestDataManager::ParseServerSpecialSymbol(const std::string& _KeyTx
             }
             const std::string shown = counter(static_cast<uint16_t>(id), static_cast<uint16_t>(count), req);
             link = "#MONSTERLINK<STR:" + row->Name + shown + ",MAPID:" + std::to_string(map) +
-                   ",LEFT:" + std::to_string(left) + ",TOP:" + std::to_string(top) + ",WIDTH:" +
-                   std::to_string(width) + ",HEIGHT:" + std::to_string(height) + ",MONSTERID:" +
-                   std::to_string(id) + ",QUESTID:" + quest + ",TARGETNUM:" + std::to_string(req) + ">#";
+                   ",LEFT:" + std::to_string(left) + ",TOP:" + std::to_string(top) +
+                   ",WIDTH:" + std::to_string(width) + ",HEIGHT:" + std::to_string(height) +
+                   ",MONSTERID:" + std::to_string(id) + ",QUESTID:" + quest +
+                   ",TARGETNUM:" + std::to_string(req) + ">#";
         }
         else if (_KeyTxt == D::SPE_SYMBOL_KILLNPC)
         {
@@ -392,7 +397,8 @@ std::string QuestDataManager::ParseServerSpecialSymbol(const std::string& _KeyTx
             link = "#NPCLINK<STR:" + name + shown;
             if (map != 0)
             {
-                link += ",MAPID:" + std::to_string(map) + ",X:" + std::to_string(x) + ",Y:" + std::to_string(y);
+                link +=
+                    ",MAPID:" + std::to_string(map) + ",X:" + std::to_string(x) + ",Y:" + std::to_string(y);
             }
             link += ",NPCID:" + std::to_string(id) + ">#";
         }
@@ -504,7 +510,8 @@ std::string QuestDataManager::ParseServerSpecialSymbol(const std::string& _KeyTx
             }
             if (_KeyTxt == D::SPE_SYMBOL_MAPPOS)
             {
-                link = "#NPCLINK<STR:" + mapRow->Name + "(" + std::to_string(x) + "," + std::to_string(y) + ")>#";
+                link = "#NPCLINK<STR:" + mapRow->Name + "(" + std::to_string(x) + "," + std::to_string(y) +
+                       ")>#";
             }
             else if (_Params.empty())
             {
@@ -519,9 +526,9 @@ std::string QuestDataManager::ParseServerSpecialSymbol(const std::string& _KeyTx
                 {
                     ValidPos(px, py, pr);
                 }
-                link = "#NPCLINK<STR:" + mapRow->Name + ",MAPID:" + std::to_string(id) + ",X:" +
-                       std::to_string(px) + ",Y:" + std::to_string(py) + ",R:" + std::to_string(pr) + "," +
-                       interrupt + type + "TASKID:" + quest + ">#";
+                link = "#NPCLINK<STR:" + mapRow->Name + ",MAPID:" + std::to_string(id) +
+                       ",X:" + std::to_string(px) + ",Y:" + std::to_string(py) + ",R:" + std::to_string(pr) +
+                       "," + interrupt + type + "TASKID:" + quest + ">#";
             }
         }
     };
@@ -543,8 +550,8 @@ std::string QuestDataManager::ParseServerSpecialSymbol(const std::string& _KeyTx
                 }
                 catch (const BadGoalField& error)
                 {
-                    CDebug::LogError("ParseServerSpecialSymbol: the goal field \"" + std::string(error.what()) +
-                                     "\" is no 32-bit number; goal skipped");
+                    CDebug::LogError("ParseServerSpecialSymbol: the goal field \"" +
+                                     std::string(error.what()) + "\" is no 32-bit number; goal skipped");
                     continue;
                 }
                 append(m_ParseData);
@@ -575,8 +582,8 @@ std::string QuestDataManager::ParseServerSpecialSymbol(const std::string& _KeyTx
     return result.empty() ? _KeyTxt : result;
 }
 
-std::optional<std::vector<std::string>> QuestDataManager::GetRichTextUrlInfo(
-    const std::shared_ptr<CorvaFramework::GUIRichText>& control)
+std::optional<std::vector<std::string>>
+QuestDataManager::GetRichTextUrlInfo(const std::shared_ptr<CorvaFramework::GUIRichText>& control)
 {
     std::vector<std::string> targets;
     if (control != nullptr)

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
-#include "framework/net/NetModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
-#include "framework/kernel/MessageModule.h"
+#include "framework/net/NetModule.h"
 #include "game/app/Managers.h"
 #include "game/growth/EnhanceDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
@@ -111,7 +111,8 @@ bool CoordinatesFit(std::initializer_list<int32_t> values)
     {
         if (!InRange(value))
         {
-            CDebug::LogError("Quest path: coordinate " + std::to_string(value) + " is off every map; ignored");
+            CDebug::LogError("Quest path: coordinate " + std::to_string(value) +
+                             " is off every map; ignored");
             return false;
         }
     }
@@ -155,7 +156,8 @@ void OpenServerNamedWnd(const std::string& name, const std::string& parameter)
 {
     if (!IsListedWindow(name))
     {
-        CDebug::LogError("Quest path: the window \"" + name + "\" is not in the window tables; nothing opened");
+        CDebug::LogError("Quest path: the window \"" + name +
+                         "\" is not in the window tables; nothing opened");
         return;
     }
     SendOpenWnd(name, parameter);
@@ -416,7 +418,8 @@ void QuestDataManager::OnParsePathFinding(const std::string& path)
             const int32_t z = Flip(y, map);
             const uint32_t track = interrupt ? GetQuestTrackID(quest) : 0;
             self->Controller()->StartAutoPatrol(map, x - r, z - r, 2 * r, 2 * r,
-                                                interrupt ? static_cast<int>(quest) : 0, static_cast<int>(track));
+                                                interrupt ? static_cast<int>(quest) : 0,
+                                                static_cast<int>(track));
             return;
         }
         if (!CoordinatesFit({x, y}))

@@ -32,7 +32,8 @@ void RegisterQuestServices()
                                          &QuestDataManager::OnRecv_NpcQuestTalkAck);
     Forward<CommitTaskItemNtf::protocolid>("QuestDataManager.OnRecv_CommitTaskItemNtf",
                                            &QuestDataManager::OnRecv_CommitTaskItemNtf);
-    Forward<QuestAddNtf::protocolid>("QuestDataManager.OnRecv_QuestAddNtf", &QuestDataManager::OnRecv_QuestAddNtf);
+    Forward<QuestAddNtf::protocolid>("QuestDataManager.OnRecv_QuestAddNtf",
+                                     &QuestDataManager::OnRecv_QuestAddNtf);
     Forward<QuestAddListNtf::protocolid>("QuestDataManager.OnRecv_QuestAddListNtf",
                                          &QuestDataManager::OnRecv_QuestAddListNtf);
     Forward<QuestStateNtf::protocolid>("QuestDataManager.OnRecv_QuestStateNtf",

@@ -120,15 +120,16 @@ TEST_F(QuestDialogueTest, AQuestTalkLowersTheOptionCountByItsEmptyOptionsAndStop
     EXPECT_EQ(Windows("NpcDialogBoxUI").size(), 1u);
     // The twelve arguments, read on the bus directly.
     std::vector<std::string> args;
-    Bus().Register(Id(GM::NpcDialogBox), CorvaFramework::OnMessage(
-                                            this, [&args](const CorvaFramework::BaseMessage& message)
-                                            {
-                                                args.clear();
-                                                for (int32_t i = 0; i < 12; ++i)
-                                                {
-                                                    args.push_back(message.Get<std::string>(i));
-                                                }
-                                            }));
+    Bus().Register(Id(GM::NpcDialogBox),
+                   CorvaFramework::OnMessage(this,
+                                             [&args](const CorvaFramework::BaseMessage& message)
+                                             {
+                                                 args.clear();
+                                                 for (int32_t i = 0; i < 12; ++i)
+                                                 {
+                                                     args.push_back(message.Get<std::string>(i));
+                                                 }
+                                             }));
     Receive(*ack);
     Step();
     ASSERT_EQ(args.size(), 12u);
@@ -143,15 +144,8 @@ TEST_F(QuestDialogueTest, AQuestTalkLowersTheOptionCountByItsEmptyOptionsAndStop
     EXPECT_EQ(args[10], "0");
 }
 
-// The option text is the dialogue texts' own form; it lands with them.
 TEST_F(QuestDialogueTest, TheDialogueBoxGetsTheOptionTextUpToTheFirstEmptyOption)
 {
-    auto probe = QUEST_SEL_INFO::Create();
-    probe->talk_sel_text = Gb("x");
-    if (Quests().ParseQuestTalkIterm({probe.get()}).empty())
-    {
-        GTEST_SKIP() << "the dialogue option text is not built in this tree";
-    }
     std::string options;
     Bus().Register(Id(GM::NpcDialogBox),
                    CorvaFramework::OnMessage(this, [&options](const CorvaFramework::BaseMessage& message)
@@ -159,13 +153,14 @@ TEST_F(QuestDialogueTest, TheDialogueBoxGetsTheOptionTextUpToTheFirstEmptyOption
     auto ack = Talk("hello", {"one", "", "three"});
     Receive(*ack);
     Step();
-    EXPECT_EQ(options, NetworkProtocol::NpcDialogText::QuestOptions(*ack).text);
+    EXPECT_EQ(options, "1|3|one");
 }
 
 TEST_F(QuestDialogueTest, AnAcceptedQuestOnlyShowsTheBubbleEvenInAFightAndAFightHidesOtherTalk)
 {
     // "任务已经接过了" in GB2312.
-    const std::vector<int8_t> accepted = {-56, -50, -50, -15, -46, -47, -66, -83, -67, -45, -71, -3, -63, -53};
+    const std::vector<int8_t> accepted = {-56, -50, -50, -15, -46, -47, -66,
+                                          -83, -67, -45, -71, -3,  -63, -53};
     CorvaGame::FightDataManager::Instance().SetIsFighting(true);
     auto ack = Talk("", {});
     ack->talk_text = accepted;
@@ -265,7 +260,8 @@ TEST_F(QuestDialogueTest, ThePetCommitOffersThePetsOfTheTemplate)
     ASSERT_EQ(windows.size(), 1u);
     const std::string first = std::to_string((1ull << 60) | 1);
     const std::string third = std::to_string((1ull << 60) | 3);
-    EXPECT_TRUE(windows[0][1] == first + "," + third + "##0#5#1" || windows[0][1] == third + "," + first + "##0#5#1")
+    EXPECT_TRUE(windows[0][1] == first + "," + third + "##0#5#1" ||
+                windows[0][1] == third + "," + first + "##0#5#1")
         << windows[0][1];
 }
 
@@ -277,7 +273,8 @@ TEST_F(QuestDialogueTest, ASubmissionWithABadFieldLogsWhichAndSendsNothing)
         std::vector<Boxed> args;
         const char* line;
     };
-    const std::string tooMany = [] {
+    const std::string tooMany = []
+    {
         std::string text = "1";
         for (int i = 0; i < 255; ++i)
         {
@@ -288,12 +285,17 @@ TEST_F(QuestDialogueTest, ASubmissionWithABadFieldLogsWhichAndSendsNothing)
     const Case cases[] = {
         {"no list", {}, "OnSubmitItem guid error"},
         {"empty list", {Boxed(std::string())}, "OnSubmitItem guid error"},
-        {"not a GUID", {Boxed(std::string("11,x")), Boxed(0), Boxed(std::string("7")), Boxed(0)},
+        {"not a GUID",
+         {Boxed(std::string("11,x")), Boxed(0), Boxed(std::string("7")), Boxed(0)},
          "OnSubmitItem guid error"},
-        {"too many", {Boxed(tooMany), Boxed(0), Boxed(std::string("7")), Boxed(0)}, "OnSubmitItem guid error"},
-        {"task id", {Boxed(std::string("11")), Boxed(0), Boxed(std::string("-1")), Boxed(0)},
+        {"too many",
+         {Boxed(tooMany), Boxed(0), Boxed(std::string("7")), Boxed(0)},
+         "OnSubmitItem guid error"},
+        {"task id",
+         {Boxed(std::string("11")), Boxed(0), Boxed(std::string("-1")), Boxed(0)},
          "OnSubmitItem task_id error"},
-        {"commit type", {Boxed(std::string("11")), Boxed(0), Boxed(std::string("7")), Boxed(std::string("70000"))},
+        {"commit type",
+         {Boxed(std::string("11")), Boxed(0), Boxed(std::string("7")), Boxed(std::string("70000"))},
          "OnSubmitItem commit_type error"},
     };
     size_t seen = server.Frames().size();
@@ -352,7 +354,8 @@ TEST_F(QuestDialogueTest, ALeadersOperationReachesOnlyAMemberOfAnotherRolesTeam)
 TEST_F(QuestDialogueTest, TheLeadersOwnOperationGoesToTheServer)
 {
     size_t seen = server.Frames().size();
-    Bus().Send(static_cast<int32_t>(NOTIFY::TeamLearderOprReq), std::vector<Boxed>{Boxed(std::string("300"))});
+    Bus().Send(static_cast<int32_t>(NOTIFY::TeamLearderOprReq),
+               std::vector<Boxed>{Boxed(std::string("300"))});
     Bus().Send(static_cast<int32_t>(NOTIFY::TeamLearderOprReq), std::vector<Boxed>{});
     Bus().Send(static_cast<int32_t>(NOTIFY::TeamLearderOprReq), std::vector<Boxed>{Boxed(5)});
     Step();

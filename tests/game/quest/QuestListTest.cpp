@@ -218,16 +218,18 @@ TEST_F(QuestListTest, ACountMeetsTheTrackedPatrolOnceItReachesTheRequiredCount)
         notice->track_count = c.count;
         Receive(*notice);
         EXPECT_EQ(Quests().FindQuestTrackNum(quest, 9, 99), c.count);
-        EXPECT_EQ(Quests().FindQuestTrackMaxNum(quest, 9), c.required.value_or(0)) << "the required count stays";
+        EXPECT_EQ(Quests().FindQuestTrackMaxNum(quest, 9), c.required.value_or(0))
+            << "the required count stays";
         EXPECT_EQ(path->TrackQuestID() != static_cast<int32_t>(quest), c.met);
     }
 }
 
 TEST_F(QuestListTest, TheDetailViewSumsTheRewardsAndListsTheItemTables)
 {
-    AddQuest(Q(9).Type(2).Award(R"({"reward_money_":5,"reward_store_money_":7,"reward_bmoney_":1,"reward_exp_":100,)"
-                       R"("pet_exp_":3,"reward_store_bexp_":4,"reward_store_exp_":2147483647,)"
-                       R"("item_rewards_":[{"item_id_":31,"item_num_":2},7,{"item_id_":32}]})"));
+    AddQuest(Q(9).Type(2).Award(
+        R"({"reward_money_":5,"reward_store_money_":7,"reward_bmoney_":1,"reward_exp_":100,)"
+        R"("pet_exp_":3,"reward_store_bexp_":4,"reward_store_exp_":2147483647,)"
+        R"("item_rewards_":[{"item_id_":31,"item_num_":2},7,{"item_id_":32}]})"));
     AddQuest(Q(10).Award("not json"));
     const auto info = Quests().GetQuestShowInfo(9);
     ASSERT_TRUE(info.has_value());

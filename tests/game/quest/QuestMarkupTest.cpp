@@ -7,10 +7,10 @@
 #include "framework/gui/GUIRichText.h"
 #include "framework/model/CGameObject.h"
 #include "platform/engine/SceneObject.h"
-#include "tests/framework/gui/FontTestSupport.h"
-#include "tests/platform/testkit/UiTestSupport.h"
 #include "tests/fixtures/CDebugCapture.h"
+#include "tests/framework/gui/FontTestSupport.h"
 #include "tests/game/quest/QuestMarkupTestSupport.h"
+#include "tests/platform/testkit/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ struct MarkupCase
 };
 
 const std::vector<MarkupCase> Cases = {
-    {"a repeated client symbol is replaced everywhere", "$name$和$name$", "", "#NPCLINK<STR:阿明>#和#NPCLINK<STR:阿明>#"},
+    {"a repeated client symbol is replaced everywhere", "$name$和$name$", "",
+     "#NPCLINK<STR:阿明>#和#NPCLINK<STR:阿明>#"},
     {"the sex picks the first text for sex 1", "$sex(他/她)$", "", "#NPCLINK<STR:他>#"},
     {"one sex text is too few: the bare symbol", "$sex(他)$", "", "$sex$"},
     {"level", "等级$level$", "", "等级#NPCLINK<STR:25>#"},
@@ -36,7 +37,8 @@ const std::vector<MarkupCase> Cases = {
     {"faction with parameters: the job-th", "$faction(甲/乙/丙)$", "", "#NPCLINK<STR:乙>#"},
     {"a job past the faction list: the bare symbol", "$faction(甲)$", "", "$faction$"},
     {"role", "$role$", "", "#NPCLINK<STR:侠客>#"},
-    {"the four-dollar pairing skips the text between pairs", "$name$ $ $level$", "", "#NPCLINK<STR:阿明># $ $level$"},
+    {"the four-dollar pairing skips the text between pairs", "$name$ $ $level$", "",
+     "#NPCLINK<STR:阿明># $ $level$"},
     {"an unpaired last dollar is ignored", "a$name$b$c", "", "a#NPCLINK<STR:阿明>#b$c"},
     {"item from the random keys", "$item$",
      R"([{"random_item_id":501,"random_item_count":1,"random_item_count_required":5,"random_item_dialog":2}])",
@@ -53,7 +55,8 @@ const std::vector<MarkupCase> Cases = {
      "#NPCLINK<STR:药草（0/1）>#"},
     {"monster", "$monster$",
      R"([{"kill_monster_id":601,"kill_map_id":10,"kill_left":3,"kill_top":4,"kill_width":5,"kill_height":6,"kill_count":2,"kill_count_required":9}])",
-     "#MONSTERLINK<STR:野狼（2/9）,MAPID:10,LEFT:3,TOP:4,WIDTH:5,HEIGHT:6,MONSTERID:601,QUESTID:77,TARGETNUM:9>#"},
+     "#MONSTERLINK<STR:野狼（2/"
+     "9）,MAPID:10,LEFT:3,TOP:4,WIDTH:5,HEIGHT:6,MONSTERID:601,QUESTID:77,TARGETNUM:9>#"},
     {"killnpc prefers the generate keys, map 0 without a place", "$killnpc$",
      R"([{"generate_boss_id":701,"generate_boss_kill_count_required":1,"permanent_boss_id":999}])",
      "#NPCLINK<STR:老张（0/1）,NPCID:701>#"},
@@ -66,7 +69,8 @@ const std::vector<MarkupCase> Cases = {
     {"winnum", "$winnum$", R"([{"fight_map_id":10,"fight_count":1,"fight_count_required":3}])",
      "#NPCLINK<STR:（1/3）>#"},
     {"goto without desc shows the map name, with the NPC", "$goto$",
-     R"([{"goto_map_id":10,"goto_x":7,"goto_y":8,"npc_id":701}])", "#NPCLINK<STR:长安,MAPID:10,X:7,Y:8,NPCID:701>#"},
+     R"([{"goto_map_id":10,"goto_x":7,"goto_y":8,"npc_id":701}])",
+     "#NPCLINK<STR:长安,MAPID:10,X:7,Y:8,NPCID:701>#"},
     {"goto with desc and no NPC", "$goto$", R"([{"goto_map_id":10,"goto_x":7,"goto_y":8,"desc":"城门"}])",
      "#NPCLINK<STR:城门,MAPID:10,X:7,Y:8>#"},
     {"goto on map 0 adds nothing", "$goto$", R"([{"goto_map_id":0,"goto_x":7}])", "$goto$"},
@@ -84,7 +88,8 @@ const std::vector<MarkupCase> Cases = {
     {"mappos on an unknown map adds nothing", "$mappos$", R"([{"kill_map_id":99}])", "$mappos$"},
     {"takenpc", "交给$takenpc$", "", "交给#NPCLINK<STR:老张,NPCID:701>#"},
     {"showui with two parameters", "$showui(打开/BagUI)$", "", "#SHOWUI<STR:打开,UIWndName:BagUI>#"},
-    {"showui with three parameters", "$showui(打开/BagUI/2)$", "", "#SHOWUI<STR:打开,UIWndName:BagUI,UIIndex:2>#"},
+    {"showui with three parameters", "$showui(打开/BagUI/2)$", "",
+     "#SHOWUI<STR:打开,UIWndName:BagUI,UIIndex:2>#"},
     {"showui with one parameter", "$showui(打开)$", "", "$showui$"},
     {"showui with four parameters", "$showui(a/b/c/d)$", "", "$showui$"},
     {"a symbol that is never expanded loses its parameters", "$money(5)$", "", "$money$"},
@@ -103,24 +108,33 @@ TEST_F(QuestMarkupTest, EachSymbolExpandsToItsLink)
         const auto quest = AddQuest(QuestId, c.track);
         ASSERT_NE(quest, nullptr);
         const uint64_t target = CorvaGame::QuestDataManager::GetTargetNPC(quest.get());
-        EXPECT_EQ(Quests().ParseDailogueSpecialSymbol(c.text, quest->track_target, static_cast<int32_t>(target),
-                                                      QuestId),
+        EXPECT_EQ(Quests().ParseDailogueSpecialSymbol(c.text, quest->track_target,
+                                                      static_cast<int32_t>(target), QuestId),
                   c.expected);
     }
 }
 
 TEST_F(QuestMarkupTest, CountersRecordTheRequiredCount)
 {
-    const auto quest = AddQuest(QuestId, R"([{"special_item_id":501,"special_item_count":1,"special_item_count_required":4},
+    const auto quest =
+        AddQuest(QuestId, R"([{"special_item_id":501,"special_item_count":1,"special_item_count_required":4},
         {"kill_monster_id":66137,"kill_count":65538,"kill_count_required":6}])");
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(Quests().ParseDailogueSpecialSymbol("$item$", quest->track_target, 0, QuestId),
               "#NPCLINK<STR:铁剑（1/4）>#");
     EXPECT_EQ(Quests().FindQuestTrackMaxNum(QuestId, SwordId), 4u);
     EXPECT_EQ(Quests().ParseDailogueSpecialSymbol("$finditem$", quest->track_target, 0, QuestId),
-              "#ITEMLINK<STR:铁剑（0/4）,ITEMID:501,ACTTYPE:0,QUESTID:77>#")
-        << "the second expansion shows the recorded count";
+              "#ITEMLINK<STR:铁剑（1/4）,ITEMID:501,ACTTYPE:0,QUESTID:77>#")
+        << "the second expansion still shows the goal's count";
     EXPECT_EQ(Quests().FindQuestTrackMaxNum(QuestId, SwordId), 4u) << "both record the same required count";
+    auto count = NetworkProtocol::QuestTrackCountNtf::Create();
+    count->quest_id = QuestId;
+    count->track_id = SwordId;
+    count->track_count = 3;
+    Quests().OnRecv_QuestTrackCountNtf(*count);
+    EXPECT_EQ(Quests().ParseDailogueSpecialSymbol("$item$", quest->track_target, 0, QuestId),
+              "#NPCLINK<STR:铁剑（3/4）>#")
+        << "the server's count replaces it";
     // 66137 and 65538 are taken to 16 bits: the wolf, its count 2, recorded under 601.
     EXPECT_EQ(Quests().ParseDailogueSpecialSymbol("$monster$", quest->track_target, 0, QuestId),
               "#MONSTERLINK<STR:野狼（2/6）,MAPID:0,LEFT:0,TOP:0,WIDTH:0,HEIGHT:0,MONSTERID:66137,QUESTID:77,"
@@ -178,7 +192,8 @@ TEST_F(QuestMarkupTest, TheTappedTextGivesItsTargetLinksOnly)
     CorvaTest::AddFontRows();
     CorvaTest::InstantFonts fonts;
     CorvaFramework::SetTextElementServices(&fonts);
-    const auto rich = CorvaFramework::GUIRichText::CreateRichText("rich", "", 0, 0, nullptr, 400, 100, "system", false);
+    const auto rich =
+        CorvaFramework::GUIRichText::CreateRichText("rich", "", 0, 0, nullptr, 400, 100, "system", false);
     rich->MainGo()->Go()->SetParent(CorvaTest::NewCanvas());
     rich->Label()->SetFontSize(20);
     rich->TextString("#NPCLINK<STR:老张,NPCID:701># #NPCLINK<STR:阿明># #SHOWUI<STR:包,UIWndName:BagUI>#");

@@ -24,13 +24,13 @@ namespace QuestMarkupSupport
 
 constexpr uint64_t SelfId = 4294967301;
 constexpr uint32_t QuestId = 77;
-constexpr uint16_t SwordId = 501;  // item sold at (30, 40) of map 10 by the NPC 701
-constexpr uint16_t HerbId = 502;   // item without a sale place
-constexpr uint16_t WolfId = 601;   // monster
-constexpr uint16_t ElderId = 701;  // NPC, placed at (520, 600) of the current map
-constexpr uint16_t PuppyId = 801;  // pet sold by the NPC 701 on no map
-constexpr uint16_t HomeMap = 0;    // the current map (no map entered yet)
-constexpr uint16_t FarMap = 10;    // another map
+constexpr uint16_t SwordId = 501; // item sold at (30, 40) of map 10 by the NPC 701
+constexpr uint16_t HerbId = 502;  // item without a sale place
+constexpr uint16_t WolfId = 601;  // monster
+constexpr uint16_t ElderId = 701; // NPC, placed at (520, 600) of the current map
+constexpr uint16_t PuppyId = 801; // pet sold by the NPC 701 on no map
+constexpr uint16_t HomeMap = 0;   // the current map (no map entered yet)
+constexpr uint16_t FarMap = 10;   // another map
 
 inline void ClearRows()
 {
@@ -80,7 +80,8 @@ inline void AddRows()
     puppy->Name = "小狗";
     puppy->NPC = ElderId;
     petDataPool::Instance().Add(PuppyId, 1, puppy);
-    for (const auto& [id, name, key] : {std::tuple{HomeMap, "新手村", "home"}, std::tuple{FarMap, "长安", "far"}})
+    for (const auto& [id, name, key] :
+         {std::tuple{HomeMap, "新手村", "home"}, std::tuple{FarMap, "长安", "far"}})
     {
         auto row = std::make_shared<map>();
         row->Id = id;

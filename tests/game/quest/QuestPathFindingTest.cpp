@@ -86,16 +86,19 @@ TEST_F(QuestPathTest, PathStringsWalkToTheirTargets)
     const Case cases[] = {
         {"NPCID:701", "StopMove(False);StartAutoMove(701);StartAutoMove(0, 520, 404, True, True);end=1"},
         {"ITEMID:501", "StopMove(False);StartAutoMove(10, 30, 40, True, True);end=2"}, // another map: no flip
-        {"ITEMID:801", "StopMove(False);StartAutoMove(701);StartAutoMove(0, 520, 404, True, True);end=2"},                     // the pet's seller
-        {"ITEMID:502", "StopMove(False);end=0"},                                         // no sale place
+        {"ITEMID:801",
+         "StopMove(False);StartAutoMove(701);StartAutoMove(0, 520, 404, True, True);end=2"}, // the pet's
+                                                                                             // seller
+        {"ITEMID:502", "StopMove(False);end=0"},                                             // no sale place
         {"MAPID:0,X:10,Y:20,NPCID:701", "StopMove(False);StartAutoMove(0, 10, 979, True, True);end=1"},
         {"MAPID:0,X:10", "StopMove(False);end=0"},
         {"MAPID:9,X:10,Y:20", "StopMove(False);end=0"}, // no such map
-        {"MAPID:0,LEFT:5,TOP:6,WIDTH:1,HEIGHT:1", "StopMove(False);StartAutoMove(0, 5, 993, True, True);end=0"},
+        {"MAPID:0,LEFT:5,TOP:6,WIDTH:1,HEIGHT:1",
+         "StopMove(False);StartAutoMove(0, 5, 993, True, True);end=0"},
         {"MAPID:0,LEFT:5,TOP:6", "StopMove(False);end=0"},
         {"MAPID:0,X:10,Y:20,R:3,AUTOMOVE_TYPE:M=2", "StopMove(False);end=0"},
         {"MAPID:0,X:70000,Y:20", "StopMove(False);end=0"}, // off every map
-        {"X:1:2,Y", "end=0"},                               // no pair at all
+        {"X:1:2,Y", "end=0"},                              // no pair at all
         {"", "end=0"},
     };
     for (const Case& c : cases)
@@ -163,9 +166,9 @@ TEST_F(QuestPathTest, DistanceCodes)
         {"nothing", -1},
         {"UIWndName:BagUI", 0},
         {"ITEMID:501,ACTTYPE:1", 0},
-        {"ITEMID:501", 2147483647},     // sold on another map
-        {"ITEMID:801", 24},             // the seller placed at (520, 600): max(20, |375 - 399|)
-        {"ITEMID:502", -1},             // no sale place
+        {"ITEMID:501", 2147483647}, // sold on another map
+        {"ITEMID:801", 24},         // the seller placed at (520, 600): max(20, |375 - 399|)
+        {"ITEMID:502", -1},         // no sale place
         {"NPCID:701", 24},
         {"NPCID:999", -1},
         {"MAPID:10,X:1,Y:2", 2147483647},
@@ -187,7 +190,8 @@ TEST_F(QuestPathTest, DistanceCodes)
 
 TEST_F(QuestPathTest, TheQuickTransferRangeComesFromTheConfiguration)
 {
-    EXPECT_FALSE(Quests().OnPathFindingTargetDistanceInScope("NPCID:701")) << "without the entry nothing is in range";
+    EXPECT_FALSE(Quests().OnPathFindingTargetDistanceInScope("NPCID:701"))
+        << "without the entry nothing is in range";
     auto row = std::make_shared<GameGlobalConfig>();
     row->ID = "JinDouYunTransferDistance";
     row->Value = "30";
@@ -203,11 +207,12 @@ TEST_F(QuestPathTest, GuardsStopTheWalkBeforeItStarts)
     self->Attribute()->Set(role_attr::role_has_team, 1);
     Quests().OnParsePathFinding("NPCID:701");
     EXPECT_EQ(Requests(), "end=0") << "a plain member's walk is not stopped";
-    EXPECT_EQ(TakeRaised(),
-              (std::vector<Raised>{{Id(CorvaGame::NOTIFY::ShowMessageBubble), {"您不是队长，无法进行该操作"}}}));
+    EXPECT_EQ(TakeRaised(), (std::vector<Raised>{
+                                {Id(CorvaGame::NOTIFY::ShowMessageBubble), {"您不是队长，无法进行该操作"}}}));
     self->Data()->SetIsTeamLeader(true);
     Quests().OnParsePathFinding("NPCID:701");
-    EXPECT_EQ(Requests(), "StopMove(False);StartAutoMove(701);StartAutoMove(0, 520, 404, True, True);end=1") << "the leader walks";
+    EXPECT_EQ(Requests(), "StopMove(False);StartAutoMove(701);StartAutoMove(0, 520, 404, True, True);end=1")
+        << "the leader walks";
 
     self->Attribute()->Set(role_attr::role_off_active_move, 2);
     Quests().OnParsePathFinding("NPCID:701");
@@ -246,7 +251,8 @@ TEST_F(QuestPathTest, TransferRequestsReachTheServer)
     EXPECT_EQ(CorvaGame::QuestDataManager::StringToUlong("12x"), 0u);
 }
 
-NetworkProtocol::TeloportationAck Ack(uint8_t result, uint8_t type, uint16_t npc, uint16_t map, uint16_t monster)
+NetworkProtocol::TeloportationAck Ack(uint8_t result, uint8_t type, uint16_t npc, uint16_t map,
+                                      uint16_t monster)
 {
     NetworkProtocol::TeloportationAck ack;
     ack.result = result;
@@ -285,7 +291,8 @@ TEST_F(QuestPathTest, TransferAnswersByTheirFields)
         {"a failure", Ack(2, 5, ElderId, 0, 0), "end=0", 0},
         {"the school even with an NPC", Ack(0, 1, ElderId, 0, 0), "end=0", 1},
         {"a flag", Ack(0, 4, ElderId, 0, 0), "end=0", 0},
-        {"a monster on a map", Ack(0, 5, 0, FarMap, WolfId), "StartAutoMove(10, 10, 979, True, True);end=0", 0},
+        {"a monster on a map", Ack(0, 5, 0, FarMap, WolfId), "StartAutoMove(10, 10, 979, True, True);end=0",
+         0},
         // No NPC in the scene: the front of direction 8 is 5 tiles down, faced from the left-up.
         {"a map position", Ack(0, 5, ElderId, FarMap, 0), "StartAutoMove(10, 10, 25, True, True);end=1", 0},
         {"an unknown map", Ack(0, 5, ElderId, 9, 0), "end=0", 0},

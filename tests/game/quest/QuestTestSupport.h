@@ -41,19 +41,59 @@ constexpr uint64_t SelfId = 4294967301;
 
 // The fields a test usually sets, chained: Q(7).Type(3).Stamp(10); the rest of the record stays at its
 // defaults.
-struct QuestSpec
+struct QuestDraft
 {
-    explicit QuestSpec(uint32_t questId) : id(questId) {}
-    QuestSpec& Type(uint32_t v) { type = v; return *this; }
-    QuestSpec& State(uint8_t v) { state = v; return *this; }
-    QuestSpec& Track(bool v) { track = v; return *this; }
-    QuestSpec& Stamp(uint32_t v) { stamp = v; return *this; }
-    QuestSpec& Name(std::string v) { name = std::move(v); return *this; }
-    QuestSpec& AcceptNpc(uint64_t v) { acceptNpc = v; return *this; }
-    QuestSpec& CommitNpc(uint64_t v) { commitNpc = v; return *this; }
-    QuestSpec& Award(std::string v) { award = std::move(v); return *this; }
-    QuestSpec& TrackTarget(std::string v) { trackTarget = std::move(v); return *this; }
-    QuestSpec& Received(bool v) { received = v; return *this; }
+    explicit QuestDraft(uint32_t questId) : id(questId) {}
+    QuestDraft& Type(uint32_t v)
+    {
+        type = v;
+        return *this;
+    }
+    QuestDraft& State(uint8_t v)
+    {
+        state = v;
+        return *this;
+    }
+    QuestDraft& Track(bool v)
+    {
+        track = v;
+        return *this;
+    }
+    QuestDraft& Stamp(uint32_t v)
+    {
+        stamp = v;
+        return *this;
+    }
+    QuestDraft& Name(std::string v)
+    {
+        name = std::move(v);
+        return *this;
+    }
+    QuestDraft& AcceptNpc(uint64_t v)
+    {
+        acceptNpc = v;
+        return *this;
+    }
+    QuestDraft& CommitNpc(uint64_t v)
+    {
+        commitNpc = v;
+        return *this;
+    }
+    QuestDraft& Award(std::string v)
+    {
+        award = std::move(v);
+        return *this;
+    }
+    QuestDraft& TrackTarget(std::string v)
+    {
+        trackTarget = std::move(v);
+        return *this;
+    }
+    QuestDraft& Received(bool v)
+    {
+        received = v;
+        return *this;
+    }
 
     uint32_t id = 0;
     uint32_t type = 0;
@@ -68,12 +108,12 @@ struct QuestSpec
     bool received = false;
 };
 
-inline QuestSpec Q(uint32_t id)
+inline QuestDraft Q(uint32_t id)
 {
-    return QuestSpec(id);
+    return QuestDraft(id);
 }
 
-inline QUEST_INFO::Ptr QuestInfo(const QuestSpec& spec)
+inline QUEST_INFO::Ptr QuestInfo(const QuestDraft& spec)
 {
     auto info = QUEST_INFO::Create();
     info->task_id = spec.id;
@@ -160,7 +200,7 @@ protected:
         ASSERT_TRUE(PumpNetwork([&] { return Quests().FindQuestTrackNum(MarkerQuest, 1, 0) == markers; }));
     }
 
-    void AddQuest(const QuestSpec& spec)
+    void AddQuest(const QuestDraft& spec)
     {
         auto notice = QuestAddNtf::Create();
         notice->quest = QuestInfo(spec);
@@ -170,10 +210,10 @@ protected:
     {
         AddQuest(Q(id).Type(type).State(state).Track(track).Stamp(stamp));
     }
-    void AddQuestList(const std::vector<QuestSpec>& specs, std::optional<uint8_t> num = std::nullopt)
+    void AddQuestList(const std::vector<QuestDraft>& specs, std::optional<uint8_t> num = std::nullopt)
     {
         auto notice = QuestAddListNtf::Create();
-        for (const QuestSpec& spec : specs)
+        for (const QuestDraft& spec : specs)
         {
             notice->quest.push_back(QuestInfo(spec));
         }
