@@ -86,6 +86,7 @@ FOLDERS = [
     ("game/growth", "corva_game", 10),  # guards, skills, enhancement and function opening, built on the items
     ("game/pet", "corva_game", 11),  # the pet manager: roster, sync, requests, equipment, handbook, settings, training
     ("game/quest", "corva_game", 12),  # the quest manager: lists, mark-up, path strings, dialogue, server forms
+    ("game/shop", "corva_game", 12),  # the NPC shop with selling, and the commerce exchange
     ("game/script", "corva_game", 13),  # the script faces "CL" and "LD", over every subsystem above
     ("game", "corva_game", 14),  # game/GameServices, which registers them all
     # corva_update, lowest level first: the file lists and the operator list, the update flow built on
