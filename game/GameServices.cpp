@@ -42,6 +42,7 @@
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
 #include "game/settings/SettingsServices.h"
+#include "game/shop/ShopDataManager.h"
 #include "game/team/TeamDataManager.h"
 #include "game/team/TeamHooks.h"
 #include "game/team/TeamSeatHooks.h"
@@ -155,6 +156,7 @@ void RegisterGameServices()
     RegisterEnhanceServices();
     RegisterPetServices();
     RegisterQuestServices();
+    RegisterShopServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();

@@ -1,0 +1,69 @@
+// The shop layer's registration: the manager in the feature registry and its rows of the game server
+// module. The faction shop's two notices ask the guild's state first.
+
+#include "game/app/LogicDataManager.h"
+#include "game/gui/GameGeneralScriptUtility.h"
+#include "game/net/GameServerRouting.h"
+#include "game/net/GameServerRoutingTable.h"
+#include "game/shop/ShopDataManager.h"
+#include "protocol/messages/ClientGSMessages.h"
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+using namespace NetworkProtocol;
+
+template <uint16_t Id, class Message>
+void Forward(std::string_view slot, void (ShopDataManager::*operation)(const Message&))
+{
+    InstallManagerOperation<GameServerRouting, Id>(slot, operation);
+}
+
+void QueryGuildInfo()
+{
+    GameGeneralScriptUtility::SendNotify(static_cast<int32_t>(NOTIFY::QueryGuildInfo), {});
+}
+
+} // namespace
+
+void RegisterShopServices()
+{
+    LogicDataManager::RegisterFeature("ShopDataManager",
+                                      []() -> IBaseDataManager& { return ShopDataManager::Instance(); });
+    Forward<TradeNpcBuyBackItemNtf::protocolid>("ShopDataManager.OnRev_TradeNpcBuyBackItemNtf",
+                                                &ShopDataManager::OnRev_TradeNpcBuyBackItemNtf);
+    Forward<TradeNpcShopNtf::protocolid>("ShopDataManager.SetShopInfo", &ShopDataManager::SetShopInfo);
+    GameServerRouting::Install<TradeNpcShopNumNtf::protocolid>(
+        "ShopDataManager.OnReceiveNpcShopNumNtf",
+        [](TradeNpcShopNumNtf& notice)
+        {
+            ShopDataManager::Instance().OnReceiveNpcShopNumNtf(notice.shop_id, notice.item_index,
+                                                               notice.item_amount);
+        });
+    GameServerRouting::Install<TradeNpcFactionShopNtf::protocolid>(
+        "shop",
+        [](TradeNpcFactionShopNtf& notice)
+        {
+            QueryGuildInfo();
+            ShopDataManager::Instance().SetFactionShopInfo(notice);
+        });
+    GameServerRouting::Install<TradeNpcFactionShopNumNtf::protocolid>(
+        "shop",
+        [](TradeNpcFactionShopNumNtf& notice)
+        {
+            QueryGuildInfo();
+            ShopDataManager::Instance().OnReceiveFactionShopNumNtf(notice.shop_id, notice.item_id,
+                                                                   notice.item_amount);
+        });
+    Forward<InGodExchItemAck::protocolid>("ShopDataManager.OnRecv_InGodExchItemAck",
+                                          &ShopDataManager::OnRecv_InGodExchItemAck);
+    Forward<TradeNpcBuyAck::protocolid>("ShopDataManager.OnRev_TradeNpcBuyAck",
+                                        &ShopDataManager::OnRev_TradeNpcBuyAck);
+    Forward<TradeNpcBuyBackNtf::protocolid>("ShopDataManager.OnRev_TradeNpcBuyBackNtf",
+                                            &ShopDataManager::OnRev_TradeNpcBuyBackNtf);
+}
+
+} // namespace CorvaGame
