@@ -8,7 +8,7 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 27> kShownPrefixes = {"EnterMap=",
+constexpr std::array<std::string_view, 28> kShownPrefixes = {"EnterMap=",
                                                              "RoleManager: ",
                                                              "RoleModel: ",
                                                              "GUIDriver: self appeared",
@@ -34,7 +34,8 @@ constexpr std::array<std::string_view, 27> kShownPrefixes = {"EnterMap=",
                                                              "GUIDriver: bag refreshed",
                                                              "GUIDriver: skills updated",
                                                              "GUIDriver: pet list updated",
-                                                             "GUIDriver: quest update"};
+                                                             "GUIDriver: quest update",
+                                                             "GUIDriver: open ShopUI"};
 
 } // namespace
 

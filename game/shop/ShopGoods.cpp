@@ -261,6 +261,10 @@ int32_t ShopDataManager::GetDefaultSelectItemIndex() const
 
 std::vector<int32_t> ShopDataManager::GetDefaultPetSelectIndex() const
 {
+    if (m_DefaultSelectItemID == 0)
+    {
+        return {};
+    }
     for (const auto& [level, goods] : m_PetInfos)
     {
         for (size_t i = 0; i < goods.size(); ++i)

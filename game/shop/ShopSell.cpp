@@ -212,10 +212,11 @@ int64_t ShopDataManager::GetCurSelectedAllSellItemPrice() const
     int64_t total = 0;
     for (const SellItemInfo& entry : m_SellItemInfo)
     {
-        if (entry.SelectedTimes < 1 || !ItemAmount(entry.guid))
+        if (entry.SelectedTimes < 1)
         {
             continue;
         }
+        // An item in no bag has no id, so no row: it counts for nothing.
         const auto row = RowOf(entry.guid);
         if (row == nullptr)
         {

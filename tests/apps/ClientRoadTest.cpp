@@ -475,6 +475,17 @@ TEST_F(ClientRoadTest, TheGuidesQuestOfTheEntryReachesTheQuestPanel)
     EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
 }
 
+// The entry ends with the shop of the sample's two items; the shop manager opens the shop window.
+TEST_F(ClientRoadTest, TheShopOfTheEntryOpensTheShopWindow)
+{
+    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+                          "--data", data.string()},
+                         folder.Path() / "stderr");
+    ASSERT_EQ(client.WaitForLine("GUIDriver: open ShopUI", 60s), "GUIDriver: open ShopUI")
+        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
+    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+}
+
 // A channel build: a content copy whose boot record names channel 1, whose row makes the aggregation
 // plugin. The SDK stand-in answers the channel login; the login reaches the game server as the
 // outside-account login with the channel's token text, the client enters the game, and the SDK hears

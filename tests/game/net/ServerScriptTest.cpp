@@ -18,6 +18,7 @@
 #include "protocol/messages/gs_quests.h"
 #include "protocol/messages/gs_scene.h"
 #include "protocol/messages/gs_session.h"
+#include "protocol/messages/gs_shop.h"
 #include "protocol/messages/gs_skills.h"
 #include "protocol/messages/login.h"
 #include "tests/fixtures/gameserver/ServerScript.h"
@@ -134,9 +135,9 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     // The enter answer echoes the requested role: entertype 0, roleguid, fangchenmi, clienttype.
     const CorvaTest::Bytes enter{0, 0x01, 0, 0, 0, 0x01, 0, 0, 0, 0, 2};
     // Then the map, the own player, the guide on its npc_gen tile, a second player, the starting items, the
-    // school skill, the pet slots, the one carried pet and the guide's quest.
+    // school skill, the pet slots, the one carried pet, the guide's quest and the shop of the two items.
     const std::vector<CorvaTest::WireFrame> entry = script->Answer(3, 0, enter);
-    ASSERT_EQ(entry.size(), 10u);
+    ASSERT_EQ(entry.size(), 11u);
     const auto entered = ReadFrame<NetworkProtocol::EnterGSAck>(entry[0], 3, 1);
     ASSERT_TRUE(entered);
     EXPECT_EQ(entered->roleguid, kGuid);
@@ -207,6 +208,19 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     EXPECT_EQ(quest->quest->accept_npc_info, "Talk to $givenpc$");
     EXPECT_EQ(quest->quest->task_desc, "The guide has a word for you.");
     EXPECT_EQ(quest->quest->total_cycle_num, 0u);
+    // Shop 1, an ordinary shop, sells the wooden sword and bread and has nothing to buy back.
+    const auto shop = ReadFrame<NetworkProtocol::TradeNpcShopNtf>(entry[10], 3, 45);
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->shop_id, 1);
+    EXPECT_EQ(shop->shop_type, 0);
+    ASSERT_EQ(shop->item_count, 2);
+    ASSERT_EQ(shop->item_list.size(), 2u);
+    EXPECT_EQ(shop->item_list[0]->id, 1001);
+    EXPECT_EQ(shop->item_list[0]->price, 50u);
+    EXPECT_EQ(shop->item_list[1]->id, 2001);
+    EXPECT_EQ(shop->item_list[1]->num, 99);
+    EXPECT_EQ(shop->buy_back_item_count, 0);
+    EXPECT_TRUE(shop->buy_back_item_list.empty());
 
     const auto guide = ReadFrame<NetworkProtocol::NPCAppearNtf>(entry[3], 3, 9);
     ASSERT_TRUE(guide);

@@ -138,6 +138,13 @@ TEST_F(ShopGoodsTest, APetShopGroupsItsGoodsByCarryLevelAndSkipsAPetWithoutRow)
     Shop().SetShopInfo(*ShopNotice(5, 0, {11}));
     EXPECT_TRUE(held->empty());
     EXPECT_EQ(Shop().GetPetCountByLevel(45), 0);
+
+    // Without a default nothing is preselected, not even a good of id 0.
+    AddPetRow(0, 5);
+    Shop().SetDefaultSelectItem(0);
+    Shop().SetShopInfo(*ShopNotice(6, 1, {0}));
+    EXPECT_EQ(Shop().GetPetCountByLevel(5), 1);
+    EXPECT_TRUE(Shop().GetDefaultPetSelectIndex().empty());
 }
 
 TEST_F(ShopGoodsTest, StockUpdatesChangeTheOpenShopsGoodAndAnnounceAllButTheSilentStock)
