@@ -1,0 +1,25 @@
+// The commerce exchange's registration: the manager in the feature registry and its answer rows of the
+// game server module.
+
+#include "game/app/LogicDataManager.h"
+#include "game/net/GameServerRouting.h"
+#include "game/net/GameServerRoutingTable.h"
+#include "game/shop/CommerceDataManager.h"
+#include "protocol/messages/ClientGSMessages.h"
+
+namespace CorvaGame
+{
+
+void RegisterCommerceServices()
+{
+    using namespace NetworkProtocol;
+    LogicDataManager::RegisterFeature("CommerceDataManager",
+                                      []() -> IBaseDataManager& { return CommerceDataManager::Instance(); });
+    InstallManagerOperation<GameServerRouting, ExchangeItemListAck::protocolid>(
+        "CommerceDataManager.OnRecv_ExchangeItemListAck", &CommerceDataManager::OnRecv_ExchangeItemListAck);
+    InstallManagerOperation<GameServerRouting, ExchangeItemOperateAck::protocolid>(
+        "CommerceDataManager.OnRecv_ExchangeItemOperateAck",
+        &CommerceDataManager::OnRecv_ExchangeItemOperateAck);
+}
+
+} // namespace CorvaGame
