@@ -42,6 +42,7 @@
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
 #include "game/settings/SettingsServices.h"
+#include "game/shop/CommerceDataManager.h"
 #include "game/shop/ShopDataManager.h"
 #include "game/team/TeamDataManager.h"
 #include "game/team/TeamHooks.h"
@@ -157,6 +158,7 @@ void RegisterGameServices()
     RegisterPetServices();
     RegisterQuestServices();
     RegisterShopServices();
+    RegisterCommerceServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();

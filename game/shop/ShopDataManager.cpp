@@ -339,15 +339,18 @@ void ShopDataManager::OnRefreshFactionShopReq(const BaseMessage& /*message*/)
 
 void ShopDataManager::OnExchangeMoneyReq(const BaseMessage& message)
 {
-    // The kinds read as 0 when missing or unconvertible; an amount that is no whole number is 0.
+    // The kinds read as 0 when missing, unconvertible or beyond a byte; an amount that is no whole number is 0.
     const auto kind = [&message](int32_t index) -> uint8_t
     {
         const Boxed& value = message.Get(index);
-        if (const std::optional<int64_t> member = value.AsEnum())
+        const std::optional<int64_t> member = value.AsEnum();
+        const int64_t number = member ? *member : message.Get<int32_t>(index);
+        if (number < 0 || number > 255)
         {
-            return static_cast<uint8_t>(*member);
+            CDebug::LogWarning("MoneyExchangeReq: money kind {0} is no money kind; 0 is sent", std::to_string(number));
+            return 0;
         }
-        return static_cast<uint8_t>(message.Get<int32_t>(index));
+        return static_cast<uint8_t>(number);
     };
     int64_t amount = 0;
     const Boxed& amountValue = message.Get(2);

@@ -96,6 +96,9 @@ TEST_F(ShopRequestTest, PurchasesBuyBacksAndExchangesSendTheirFieldsAndBadNumber
          N(NOTIFY::ExchangeMoneyReq, {Boxed(1), Boxed(2), T("12a")}),
          {"exchange 1 2 0"}},
         {"an exchange without anything", N(NOTIFY::ExchangeMoneyReq, {}), {"exchange 0 0 0"}},
+        {"an exchange of a kind beyond a byte",
+         N(NOTIFY::ExchangeMoneyReq, {Boxed(300), Boxed(2), T("7")}),
+         {"exchange 0 2 7"}},
     };
     Run(cases);
 }
