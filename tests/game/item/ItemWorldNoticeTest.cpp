@@ -4,6 +4,7 @@
 #include "tests/game/item/ItemServerTestSupport.h"
 
 #include "game/role/FightState.h"
+#include "game/role/RoleAttribute.h"
 #include "game/role/RolePathfinding.h"
 #include "tables/world.h"
 
@@ -147,21 +148,29 @@ TEST_F(ItemWorldNoticeTest, TheTeleportRequestNeedsARunningSceneNoFightAndAMovab
     {
         SceneState state;
         bool fighting;
+        int32_t offActiveMove; // 2: the assistant plays, 1: the role may not move
         Strings sent;
+        std::vector<Raised> raised;
     };
+    const std::vector<Raised> refused{{Id(NOTIFY::ShowMessageBubble), {"正在辅助中，无法自由移动"}}};
     const Case cases[] = {
-        {SceneState::Running, false, {"teleport 5 10 20"}},
-        {SceneState::LoadFirstView, false, {}},
-        {SceneState::Running, true, {}},
+        {SceneState::Running, false, 0, {"teleport 5 10 20"}, {}},
+        {SceneState::LoadFirstView, false, 0, {}, {}},
+        {SceneState::Running, true, 0, {}, {}},
+        {SceneState::Running, false, 2, {}, refused},
+        {SceneState::Running, false, 1, {}, {}},
+        {SceneState::LoadFirstView, false, 2, {}, {}},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(static_cast<int32_t>(c.state));
+        SCOPED_TRACE(std::to_string(static_cast<int32_t>(c.state)) + " " + std::to_string(c.fighting) + " " +
+                     std::to_string(c.offActiveMove));
         CorvaGame::Managers::Scene()->SetState(c.state);
         CorvaGame::FightState::SetFighting(c.fighting);
+        self->Attribute()->Set(CorvaGame::Logic_define::role_attr::role_off_active_move, c.offActiveMove);
         Items().SendTeloportationReqEx(5, 10, 20);
         EXPECT_EQ(Sent(0), c.sent);
-        EXPECT_TRUE(TakeRaised().empty());
+        EXPECT_EQ(TakeRaised(), c.raised);
     }
 }
 
