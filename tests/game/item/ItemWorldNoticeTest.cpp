@@ -69,8 +69,13 @@ TEST_F(ItemWorldNoticeTest, AWalkOrderSelectsItsNpcAtTheEndOnlyWhenItNamesOne)
     {
         SCOPED_TRACE(c.npc);
         self->Pathfinding()->SetMoveEndActon(MoveEndAction::None, {}, CorvaGame::eDirection8::Down);
+        self->Pathfinding()->ClearRequests();
         log.Clear();
         EXPECT_TRUE(Items().PathfindingNtfRecv(*Order(c.npc)));
+        // Map 5 is not the open map, so its z is not turned; the placed NPC's map is unknown, so its
+        // order's own tile is walked to.
+        ASSERT_FALSE(self->Pathfinding()->Requests().empty());
+        EXPECT_EQ(self->Pathfinding()->Requests().front(), "StartAutoMove(5, 10, 20, True, True)");
         EXPECT_EQ(self->Pathfinding()->PendingMoveEndAction(), c.end);
         EXPECT_TRUE(log.Contains("PathfindingNtf:5=>10 20,npc_id:" + std::to_string(c.npc)));
         EXPECT_EQ(TakeRaised(), (std::vector<Raised>{{Id(GM::OnPathfindingStart), {}}}));
