@@ -139,9 +139,10 @@ void ItemDataManager::SendItemMove(uint64_t guid, container_type target, int16_t
     {
         return;
     }
-    const bool betweenBagAndWarehouse =
-        (target == container_type::container_type_warehouse && item->bagType == container_type::container_type_bag) ||
-        (target == container_type::container_type_bag && item->bagType == container_type::container_type_warehouse);
+    const bool betweenBagAndWarehouse = (target == container_type::container_type_warehouse &&
+                                         item->bagType == container_type::container_type_bag) ||
+                                        (target == container_type::container_type_bag &&
+                                         item->bagType == container_type::container_type_warehouse);
     Role* self = ItemSupport::Self();
     auto request = NetworkProtocol::ItemMove::Create();
     request->src_role = self != nullptr ? self->ID() : 0;
@@ -238,7 +239,8 @@ void ItemDataManager::WareHouseInfo(const NetworkProtocol::WareHouseInfo& proto)
         return;
     }
     // The stored value keeps the wire's 64 bits unchanged.
-    self->Attribute()->Set(Logic_define::role_attr_ext::role_gold_deposit, static_cast<int64_t>(proto.gold_num));
+    self->Attribute()->Set(Logic_define::role_attr_ext::role_gold_deposit,
+                           static_cast<int64_t>(proto.gold_num));
 }
 
 void ItemDataManager::OnRecv_PlayerAppearNtf(const NetworkProtocol::PlayerAppearNtf& proto)

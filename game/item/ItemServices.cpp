@@ -2,9 +2,9 @@
 
 #include "game/app/LogicDataManager.h"
 #include "game/item/ItemDataManager.h"
+#include "game/item/ItemRequests.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
-#include "game/item/ItemRequests.h"
 #include "game/role/FightState.h"
 #include "game/role/RoleCustomNotices.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -49,16 +49,18 @@ void RegisterItemServices()
                                            &ItemDataManager::OnRecv_SetFlightPointAck);
     Forward<ApplyFlightPointAck::protocolid>("ItemDataManager.OnRecv_ApplyFlightPointAck",
                                              &ItemDataManager::OnRecv_ApplyFlightPointAck);
-    Forward<ExpandSiteReq::protocolid>("ItemDataManager.ExpandSiteReqRecv", &ItemDataManager::ExpandSiteReqRecv);
-    // A dig order during a fight would put the item machine in its Use state under the fight.
-    GameServerRouting::Install<DigTreasureNtf::protocolid>("item",
-                                                           [](DigTreasureNtf& notice)
-                                                           {
-                                                               if (!FightState::IsFighting())
-                                                               {
-                                                                   ItemDataManager::Instance().DigTreasureNtfRecv(notice);
-                                                               }
-                                                           });
+    Forward<ExpandSiteReq::protocolid>("ItemDataManager.ExpandSiteReqRecv",
+                                       &ItemDataManager::ExpandSiteReqRecv);
+    // No treasure search opens over a running fight: the order is dropped.
+    GameServerRouting::Install<DigTreasureNtf::protocolid>(
+        "item",
+        [](DigTreasureNtf& notice)
+        {
+            if (!FightState::IsFighting())
+            {
+                ItemDataManager::Instance().DigTreasureNtfRecv(notice);
+            }
+        });
     GameServerRouting::Install<OpenWareHouseAck::protocolid>(
         "item", [](OpenWareHouseAck& answer) { ItemDataManager::Instance().OpenWareHouseAck(answer); });
     GameServerRouting::Install<WareHouseInfo::protocolid>(

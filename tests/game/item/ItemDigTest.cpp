@@ -61,14 +61,16 @@ protected:
 TEST_F(ItemDigTest, ADigShowsItsBarAndHoldsItemUseUntilTheBarFinishesOrBreaks)
 {
     const std::string map = std::to_string(Map);
-    for (const auto& [how, sentAtEnd] : {std::pair{NOTIFY::OnLoadingBarFinsh, Strings{}},
-                                         std::pair{NOTIFY::OnBreakLoadingBar, Strings{"break " + map + " 7"}}})
+    for (const auto& [how, sentAtEnd] :
+         {std::pair{NOTIFY::OnLoadingBarFinsh, Strings{}},
+          std::pair{NOTIFY::OnBreakLoadingBar, Strings{"break " + map + " 7"}}})
     {
         SCOPED_TRACE(static_cast<int32_t>(how));
         Dig(Map);
         EXPECT_EQ(State(), enumItemStateAction::Use);
         EXPECT_EQ(Sent(0), (Strings{"dig " + map}));
-        EXPECT_EQ(TakeRaised(), (std::vector<NetManagerSupport::Raised>{{Id(GM::ShowLoadingBar), {map, "30"}}}));
+        EXPECT_EQ(TakeRaised(),
+                  (std::vector<NetManagerSupport::Raised>{{Id(GM::ShowLoadingBar), {map, "30"}}}));
         for (int frame = 0; frame < 3; ++frame)
         {
             UseDrink();

@@ -79,8 +79,7 @@ TEST_F(ItemOperationTest, MovesBetweenBagAndWarehouseAlwaysLetTheServerChooseThe
     }
     Items().SendItemMove(BagPotion, container_type::container_type_warehouse, std::string("unused"));
     Items().SendItemMove(BagPotion, container_type::container_type_equip, int16_t{2}, 42);
-    EXPECT_EQ(Sent(0), (Strings{Move(BagPotion, 6, -1),
-                                "move 22 to 1 site 2 from " + Self + " for 42"}));
+    EXPECT_EQ(Sent(0), (Strings{Move(BagPotion, 6, -1), "move 22 to 1 site 2 from " + Self + " for 42"}));
 }
 
 TEST_F(ItemOperationTest, TheQueueMovesWarehouseAndBagItemsAcross)
@@ -205,9 +204,12 @@ TEST_F(ItemOperationTest, TheOwnAppearanceSetsTheCapacitiesItNamesClampedToSixte
         notice->custom->num = c.entries.empty() ? 0 : static_cast<uint16_t>(notice->custom->buf.size());
         Deliver(*notice);
         const int target = ++appearance;
-        ASSERT_TRUE(PumpNetwork([&] { return Items().MAX_BAG_SLOT == c.bag &&
-                                             Items().MAX_WAREHOUSE_SIZE == c.warehouse &&
-                                             Items().MAX_WAREHOUSE_PET_SIZE == c.pets; }))
+        ASSERT_TRUE(PumpNetwork(
+            [&]
+            {
+                return Items().MAX_BAG_SLOT == c.bag && Items().MAX_WAREHOUSE_SIZE == c.warehouse &&
+                       Items().MAX_WAREHOUSE_PET_SIZE == c.pets;
+            }))
             << target;
         EXPECT_EQ(log.Count("PlayerAppearNtf: capacity"), c.warnings);
         EXPECT_EQ(Items().GetBag(container_type::container_type_bag)->limitMax, c.bag);

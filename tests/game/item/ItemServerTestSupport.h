@@ -34,8 +34,8 @@ constexpr uint64_t MarkerGuid = 999999;
 
 enum Template : uint16_t
 {
-    Helmet = 1001,  // item_equip Type 2, SubType 3: site 3
-    Potion = 2001,  // consumable
+    Helmet = 1001,    // item_equip Type 2, SubType 3: site 3
+    Potion = 2001,    // consumable
     MapScroll = 4001, // treasure map, LadingTime 30
 };
 
@@ -74,8 +74,8 @@ protected:
 
     static void AddRows()
     {
-        for (const auto& [id, type, lading] : {std::tuple{Helmet, 1, 0}, std::tuple{Potion, 2, 0},
-                                               std::tuple{MapScroll, 4, 30}})
+        for (const auto& [id, type, lading] :
+             {std::tuple{Helmet, 1, 0}, std::tuple{Potion, 2, 0}, std::tuple{MapScroll, 4, 30}})
         {
             auto row = std::make_shared<item>();
             row->Id = id;

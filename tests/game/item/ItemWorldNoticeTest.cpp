@@ -31,8 +31,8 @@ protected:
     void SetUp() override
     {
         ItemServerFixture::SetUp();
-        Record({Id(GM::OnPathfindingStart), Id(GM::ShowLoadingBar), Id(GM::FlyFlagSetPos), Id(GM::FlyFlagApply),
-                Id(NOTIFY::ShowMessageBubble)});
+        Record({Id(GM::OnPathfindingStart), Id(GM::ShowLoadingBar), Id(GM::FlyFlagSetPos),
+                Id(GM::FlyFlagApply), Id(NOTIFY::ShowMessageBubble)});
         auto gen = std::make_shared<npc_gen>();
         gen->Id = PlacedNpc;
         gen->X = 30;
