@@ -288,21 +288,4 @@ void ItemDataManager::OnExitGameMessage(const CorvaFramework::BaseMessage& /*mes
     }
 }
 
-// The dig itself and the loading bar's own request belong to the world notices; here only the state
-// machine follows them.
-void ItemDataManager::OnDragTreasure(const CorvaFramework::BaseMessage& /*message*/)
-{
-    m_FSM.Transition(enumItemState::Use);
-}
-
-void ItemDataManager::OnBreakLoadingBar(const CorvaFramework::BaseMessage& /*message*/)
-{
-    m_FSM.Transition(enumItemState::None);
-}
-
-void ItemDataManager::OnLoadingBarFinsh(const CorvaFramework::BaseMessage& /*message*/)
-{
-    m_FSM.Transition(enumItemState::None);
-}
-
 } // namespace CorvaGame

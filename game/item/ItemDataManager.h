@@ -8,6 +8,7 @@
 #include "game/item/Bag.h"
 #include "game/item/ItemDefine.h"
 #include "game/item/ItemFSM.h"
+#include "game/item/ItemRequests.h"
 #include "platform/engine/Routine.h"
 #include "platform/runtime/Boxed.h"
 #include "platform/runtime/OrderedDictionary.h"
@@ -33,6 +34,19 @@ class ItemAddListNtf;
 class ItemAddNtf;
 class ItemAttrNtf;
 class ItemDestroyNtf;
+class ItemArrange;
+class ItemDrop;
+class ItemMove;
+class ItemApply;
+class ExpandSiteReq;
+class OpenWareHouseAck;
+class WareHouseInfo;
+class PlayerAppearNtf;
+class PathfindingNtf;
+class ShowLoadingBarNtf;
+class DigTreasureNtf;
+class SetFlightPointAck;
+class ApplyFlightPointAck;
 } // namespace NetworkProtocol
 
 namespace CorvaGame
@@ -232,6 +246,51 @@ private:
     void HandleEntry(const ItemDataMsg& entry);
     // The send routine runs while this lives; a manager dropped in tests leaves no routine behind.
     std::shared_ptr<int> m_RoutineLife = std::make_shared<int>(0);
+
+public:
+    // ---- operations (ItemOperations.cpp) -------------------------------------------------------------
+    // The capacities a self appearance may set; slots are 16-bit.
+    static constexpr int32_t MaxCapacity = 65536;
+
+    void SendItemArrange(container_type type);
+    void SendItemDrop(uint64_t guid);
+    void SendItemApply(uint64_t guid);
+    // Needs the own role: it is the source and, in the shorter forms, the target role.
+    void SendItemMove(uint64_t guid, container_type target, const std::string& error);
+    void SendItemMove(uint64_t guid, container_type target, int16_t site);
+    // Between bag and warehouse the site is always -1; nothing for an item held nowhere.
+    void SendItemMove(uint64_t guid, container_type target, int16_t site, uint64_t targetRole);
+    void SendWareHouseCoinOperate(warehousecoin_operation_type operation, uint64_t amount);
+    void SendExpandSiteReq(expand_site_type type);
+
+    bool ItemArrangeRecv(const NetworkProtocol::ItemArrange& proto);
+    bool ItemDropRecv(const NetworkProtocol::ItemDrop& proto);
+    bool ItemMoveRecv(const NetworkProtocol::ItemMove& proto);
+    bool ExpandSiteReqRecv(const NetworkProtocol::ExpandSiteReq& proto);
+    bool ItemApplyRecv(const NetworkProtocol::ItemApply& proto);
+    void OpenWareHouseAck(const NetworkProtocol::OpenWareHouseAck& proto);
+    // The own role's warehouse coin; dropped without an own role.
+    void WareHouseInfo(const NetworkProtocol::WareHouseInfo& proto);
+    // The own appearance's capacities ("__mb", "__mw", "__mwp"), then every container resized.
+    void OnRecv_PlayerAppearNtf(const NetworkProtocol::PlayerAppearNtf& proto);
+
+    void Log(const std::string& text) const;
+    void SelectItemInBag(uint64_t guid);
+    bool IsUnSelectItem(uint64_t guid) const;
+    // The newest entry whose item is still held with a row; entries failing that are removed.
+    uint64_t PopQuickUseItem();
+    void DeleteQuickUseItem(uint64_t guid);
+    void SetMiscData(const std::string& key, Boxed value);
+
+    // ---- world notices (ItemWorldNotices.cpp) ----------------------------------------------------------
+    bool PathfindingNtfRecv(const NetworkProtocol::PathfindingNtf& proto);
+    bool ShowLoadingBarNtfRecv(const NetworkProtocol::ShowLoadingBarNtf& proto);
+    bool DigTreasureNtfRecv(const NetworkProtocol::DigTreasureNtf& proto);
+    bool OnRecv_SetFlightPointAck(const NetworkProtocol::SetFlightPointAck& proto);
+    bool OnRecv_ApplyFlightPointAck(const NetworkProtocol::ApplyFlightPointAck& proto);
+    void SendTeloportationReqEx(uint16_t mapId, uint16_t x, uint16_t y);
+    void SendApplyFlightPointReq(uint64_t guid, uint8_t index);
+    void SendSetFlightPointReq(uint64_t guid, uint8_t index, const std::string& name);
 };
 
 } // namespace CorvaGame

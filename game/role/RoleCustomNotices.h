@@ -15,6 +15,7 @@
 
 namespace NetworkProtocol
 {
+class PlayerAppearNtf;
 class RoleAttrExtNtf;
 class RoleAttrNtf;
 } // namespace NetworkProtocol
@@ -66,6 +67,8 @@ struct RoleCustomHooks
     std::function<int()> GetTeamRoleCount;
     // ItemDataManager.OnRecv_RoleAttrNtf: the own role's new attributes are stored (the bag sizes).
     std::function<void()> OnSelfRoleAttrNtf;
+    // ItemDataManager.OnRecv_PlayerAppearNtf: the own appearance's container capacities.
+    std::function<void(const NetworkProtocol::PlayerAppearNtf&)> OnSelfPlayerAppearNtf;
     // GuardDataManager.RecvGuardAttr: a guard's new attributes, whether or not a scene role shows it.
     std::function<void(const NetworkProtocol::RoleAttrNtf&)> OnGuardAttrNtf;
     // PetDataManager.RecvPetAttr and RecvPetAttrExt: a pet-kind GUID's attributes; the manager keeps

@@ -165,6 +165,10 @@ void RoleSight::OnRecv_PlayerAppearNtf(NetworkProtocol::PlayerAppearNtf& protoco
     {
         TellScriptsSelfAppeared(protocol);
         FightState::RefreshFightState(protocol.fight_flag != 0);
+        if (const auto& items = RoleCustomHooks::Current().OnSelfPlayerAppearNtf)
+        {
+            items(protocol);
+        }
     }
     roles->OnRecv_PlayerAppearNtf(protocol.player_guid);
     if (const auto& appeared = RoleNeighbours::Current().OnPlayerAppear)

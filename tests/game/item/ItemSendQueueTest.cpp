@@ -28,6 +28,7 @@ using Strings = std::vector<std::string>;
 
 constexpr uint64_t A = 11;
 constexpr uint64_t B = 12;
+constexpr uint64_t TreasureMap = 13;
 
 class ItemSendQueueTest : public ItemManagerFixture
 {
@@ -41,6 +42,15 @@ protected:
     static enumItemStateAction State() { return Items().m_FSM.CurrentStateID(); }
     static ItemUseState* UseState() { return Items().m_FSM.GetState<ItemUseState>(enumItemStateAction::Use); }
     Raised Refresh(const std::string& first) const { return {static_cast<int32_t>(GM::RefreshBag), first}; }
+    // The window's dig of a treasure map the bag holds.
+    static void Dig()
+    {
+        if (!Items().GetItemInfoInBag(TreasureMap))
+        {
+            AddItem(container_type::container_type_bag, TreasureMap, TreasureMapId, 5, MapBlock(1, 2, 3));
+        }
+        Raise(NOTIFY::OnDragTreasure, TreasureMap);
+    }
 };
 
 TEST_F(ItemSendQueueTest, OneBagRefreshAFrameCarriesTheFirstRequestsParameter)
@@ -262,10 +272,10 @@ TEST_F(ItemSendQueueTest, ADigBlocksItemUseUntilItsLoadingBarEnds)
     for (NOTIFY end : {NOTIFY::OnLoadingBarFinsh, NOTIFY::OnBreakLoadingBar})
     {
         log.Clear();
-        Raise(NOTIFY::OnDragTreasure);
+        Dig();
         EXPECT_EQ(State(), enumItemStateAction::Use);
         EXPECT_TRUE(log.Errors().empty());
-        Raise(NOTIFY::OnDragTreasure);
+        Dig();
         EXPECT_EQ(State(), enumItemStateAction::Use);
         EXPECT_EQ(log.Errors(), (Strings{"Impossible conversion Transition:  ItemUseState    Use "}));
 
@@ -281,7 +291,7 @@ TEST_F(ItemSendQueueTest, ADigBlocksItemUseUntilItsLoadingBarEnds)
 TEST_F(ItemSendQueueTest, DiggingStillBlocksUseAfterClearAndASecondEntry)
 {
     Raise(GM::EnterGame);
-    Raise(NOTIFY::OnDragTreasure);
+    Dig();
     ASSERT_EQ(State(), enumItemStateAction::Use);
     Items().Clear();
     EXPECT_EQ(State(), enumItemStateAction::None);
@@ -290,7 +300,7 @@ TEST_F(ItemSendQueueTest, DiggingStillBlocksUseAfterClearAndASecondEntry)
     AddItem(container_type::container_type_bag, A, ConsumableId, 0);
     Raise(NOTIFY::OnReqUse, A);
     EXPECT_EQ(Pass(), (Strings{"apply 11"}));
-    Raise(NOTIFY::OnDragTreasure);
+    Dig();
     EXPECT_EQ(State(), enumItemStateAction::Use);
     Raise(NOTIFY::OnReqUse, A);
     EXPECT_EQ(Pass(), Strings{});
@@ -301,7 +311,7 @@ TEST_F(ItemSendQueueTest, DiggingStillBlocksUseAfterClearAndASecondEntry)
 
 TEST_F(ItemSendQueueTest, AnEnteredStateWithATimeoutEndsItselfOnTheRoutinesFrames)
 {
-    Raise(NOTIFY::OnDragTreasure);
+    Dig();
     ASSERT_EQ(State(), enumItemStateAction::Use);
     harness.Step(5);
     EXPECT_EQ(State(), enumItemStateAction::Use); // entered without a timeout
@@ -318,7 +328,7 @@ TEST_F(ItemSendQueueTest, TheMoveEndIsKeptOnlyWhileUsing)
     EXPECT_EQ(UseState()->x, 0);
     EXPECT_EQ(UseState()->z, 0);
 
-    Raise(NOTIFY::OnDragTreasure);
+    Dig();
     Raise(GM::OnRoleMoveEnd);
     EXPECT_EQ(UseState()->x, 500);
     EXPECT_EQ(UseState()->z, 375);
