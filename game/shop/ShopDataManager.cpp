@@ -339,7 +339,8 @@ void ShopDataManager::OnRefreshFactionShopReq(const BaseMessage& /*message*/)
 
 void ShopDataManager::OnExchangeMoneyReq(const BaseMessage& message)
 {
-    // The kinds read as 0 when missing, unconvertible or beyond a byte; an amount that is no whole number is 0.
+    // The kinds read as 0 when missing, unconvertible or beyond a byte; an amount that is no whole
+    // number is 0.
     const auto kind = [&message](int32_t index) -> uint8_t
     {
         const Boxed& value = message.Get(index);
@@ -347,7 +348,8 @@ void ShopDataManager::OnExchangeMoneyReq(const BaseMessage& message)
         const int64_t number = member ? *member : message.Get<int32_t>(index);
         if (number < 0 || number > 255)
         {
-            CDebug::LogWarning("MoneyExchangeReq: money kind {0} is no money kind; 0 is sent", std::to_string(number));
+            CDebug::LogWarning("MoneyExchangeReq: money kind {0} is no money kind; 0 is sent",
+                               std::to_string(number));
             return 0;
         }
         return static_cast<uint8_t>(number);

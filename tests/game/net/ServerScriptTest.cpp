@@ -10,7 +10,6 @@
 #include "protocol/dispatch/FightScript.h"
 #include "protocol/messages/FightDataMessages.h"
 #include "protocol/messages/chat.h"
-#include "protocol/messages/team.h"
 #include "protocol/messages/fight_session.h"
 #include "protocol/messages/gs_item_ops.h"
 #include "protocol/messages/gs_items.h"
@@ -21,6 +20,7 @@
 #include "protocol/messages/gs_shop.h"
 #include "protocol/messages/gs_skills.h"
 #include "protocol/messages/login.h"
+#include "protocol/messages/team.h"
 #include "tests/fixtures/gameserver/ServerScript.h"
 
 #include <gtest/gtest.h>
