@@ -83,7 +83,7 @@ class CheckLayersTest(unittest.TestCase):
         lines = result.stdout.splitlines()
         self.assertEqual(len(lines), 3, result.stdout)
         self.assertIn("game/login/LoginManager.cpp:2: includes game/script/CL.h: "
-                      "game/login (level 4) may not see game/script (level 13)", lines)
+                      "game/login (level 4) may not see game/script (level 14)", lines)
         self.assertIn("game/gui/MessageBox.cpp:1: includes game/net/NetManager.h: "
                       "game/gui and game/net share level 2 and stay independent", lines)
         self.assertIn("game/mail/MailManager.cpp: corva_game gives its folders levels, and this folder has none", lines)
