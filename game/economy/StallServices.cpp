@@ -1,0 +1,44 @@
+// The stall's registration: the manager in the feature registry and its rows of the game server module.
+
+#include "game/app/LogicDataManager.h"
+#include "game/economy/StallDataManager.h"
+#include "game/net/GameServerRouting.h"
+#include "game/net/GameServerRoutingTable.h"
+#include "protocol/messages/ClientGSMessages.h"
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+using namespace NetworkProtocol;
+
+template <uint16_t Id, class Message>
+void Forward(std::string_view slot, void (StallDataManager::*operation)(const Message&))
+{
+    InstallManagerOperation<GameServerRouting, Id>(slot, operation);
+}
+
+} // namespace
+
+void RegisterStallServices()
+{
+    LogicDataManager::RegisterFeature("StallDataManager",
+                                      []() -> IBaseDataManager& { return StallDataManager::Instance(); });
+    Forward<TradeStallReadyNtf::protocolid>("StallDataManager.OnRev_StallReadyNtf",
+                                            &StallDataManager::OnRev_StallReadyNtf);
+    Forward<TradeStallNtf::protocolid>("StallDataManager.OnRev_StallNtf", &StallDataManager::OnRev_StallNtf);
+    Forward<TradeStallQueryNtf::protocolid>("StallDataManager.OnRev_StallQueryNtf",
+                                            &StallDataManager::OnRev_StallQueryNtf);
+    Forward<TradeStallQueryPetInfoAck::protocolid>("StallDataManager.OnRev_StallQueryPetInfoAck",
+                                                   &StallDataManager::OnRev_StallQueryPetInfoAck);
+    Forward<TradeStallQueryRecordAck::protocolid>("StallDataManager.OnRev_StallQueryRecordAck",
+                                                  &StallDataManager::OnRev_StallQueryRecordAck);
+    Forward<TradeStallBuyNtf::protocolid>("StallDataManager.OnRev_StallBuyNtf",
+                                          &StallDataManager::OnRev_StallBuyNtf);
+    Forward<TradeStallCloseNtf::protocolid>("StallDataManager.OnRev_StallCloseNtf",
+                                            &StallDataManager::OnRev_StallCloseNtf);
+}
+
+} // namespace CorvaGame
