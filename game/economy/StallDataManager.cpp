@@ -419,7 +419,8 @@ void StallDataManager::OnRev_StallCloseNtf(const NetworkProtocol::TradeStallClos
     if (protocol.player_guid != SelfId())
     {
         std::erase(m_hasClickPlayerGuids, protocol.player_guid);
-        if (protocol.player_guid == m_query_playerGuid)
+        // Owner 0 is no stall being looked at.
+        if (m_query_playerGuid != 0 && protocol.player_guid == m_query_playerGuid)
         {
             InitQueryStall();
             StallSupport::Raise(GM::StallCloseNtf);

@@ -84,6 +84,13 @@ TEST_F(StallBrowseTest, AnOpenStallsClickOpensItsWindowAndTheMarksFollowTheAnswe
     ASSERT_NE(OpenMapWithSelf(SelfGuid), nullptr);
     CorvaGame::Role* seller = Roles().CreateRole(CorvaGame::eRoleType::Player, Seller);
     ASSERT_NE(seller, nullptr);
+    // A close notice for a stall nobody looks at tells no window.
+    auto preparing = TradeStallCloseNtf::Create();
+    preparing->player_guid = Seller;
+    preparing->stall_state = 1;
+    Receive(*preparing, [&] { return seller->Attribute()->Get(role_attr::role_stall) == 1; });
+    EXPECT_TRUE(TakeRaised().empty());
+
     seller->Attribute()->Set(role_attr::role_stall, 2);
     CorvaGame::RoleNameStallHooks::Current().OnStallClick(Seller);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"query " + std::to_string(Seller)}));

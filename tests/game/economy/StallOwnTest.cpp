@@ -126,6 +126,7 @@ TEST_F(StallOwnTest, TheTextsAndValuesOfTheOwnStall)
 
 TEST_F(StallOwnTest, TheRequestsReachTheServerAndAStallWithoutGoodsOrNameIsRefused)
 {
+    ASSERT_NE(OpenMapWithSelf(SelfGuid), nullptr);
     Notify(NOTIFY::StallReq, {});
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(ChatLines(), (std::vector<std::string>{"您没有出售任何物品或宠物，不能摆摊"}));
@@ -152,7 +153,7 @@ TEST_F(StallOwnTest, TheRequestsReachTheServerAndAStallWithoutGoodsOrNameIsRefus
 
     // The server's copy of the own stall with an empty name.
     auto copy = TradeStallQueryNtf::Create();
-    copy->player_guid = 0;
+    copy->player_guid = SelfGuid;
     Receive(*copy, [&] { return RaisedCount(Id(GM::ShowWnd)) > 0; });
     EXPECT_EQ(TakeRaised(), (std::vector<std::string>{"ShowWnd StallUI"}));
     Notify(NOTIFY::StallReq, {});
