@@ -150,6 +150,23 @@ TEST_F(StallBrowseTest, AnOpenStallsClickOpensItsWindowAndTheMarksFollowTheAnswe
     EXPECT_EQ(seller->Attribute()->Get(role_attr::role_stall), 0);
 }
 
+TEST_F(StallBrowseTest, LeavingTheGameForgetsBothStallsTheMarksAndTheChosenItem)
+{
+    Stall().OnRev_StallQueryNtf(*StallOf(Seller, {11}, {}));
+    Stall().AddSpecialFocusPlayerGuid(Seller + 1);
+    Stall().ModifyPutAwayItemInfo(5, 1, 1);
+    Stall().SetStallName("Fine goods");
+    Stall().SetDefaultPutAwayItemGuid(77);
+    Stall().Clear();
+    EXPECT_EQ(Stall().GetQueryPlayerGuid(), 0u);
+    EXPECT_EQ(Stall().GetQueryItemInfosCount(), 0);
+    EXPECT_EQ(Stall().GetStallSubState(Seller), 0);
+    EXPECT_EQ(Stall().GetStallSubState(Seller + 1), 0);
+    EXPECT_FALSE(Stall().CheckItemIsPutAway(5));
+    EXPECT_EQ(Stall().GetStallName(), "杂货铺");
+    EXPECT_EQ(Stall().GetDefaultPutAwayItemGuid(), 0u);
+}
+
 TEST_F(StallBrowseTest, ACountPastItsArraysKeepsWhatArrived)
 {
     // A notice built by hand: the wire reader never yields arrays shorter than their counts.
