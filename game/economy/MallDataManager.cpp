@@ -9,6 +9,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
+#include "game/economy/TradeSupport.h"
 #include "game/growth/GuardSupport.h"
 #include "game/pet/PetRecords.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -22,21 +23,8 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-template <class T> void Send(T& request)
-{
-    if (CorvaFramework::NetModule* net = GuardSupport::Net())
-    {
-        net->Send(request);
-    }
-}
-
-template <class... A> void Raise(GM id, A&&... args)
-{
-    if (CorvaFramework::MessageModule* bus = GuardSupport::Bus())
-    {
-        bus->Send(id, std::forward<A>(args)...);
-    }
-}
+using TradeSupport::Raise;
+using TradeSupport::Send;
 
 // The records of a list or chart answer: at most `count`, never past the list, without missing ones.
 template <class Ack> std::vector<const NetworkProtocol::MALL_ITEM_INFO*> Entries(const char* name, const Ack& protocol)

@@ -10,6 +10,7 @@
 #include "framework/net/NetModule.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/chat/QueryRoleAttr.h"
+#include "game/economy/TradeSupport.h"
 #include "game/growth/GuardSupport.h"
 #include "game/item/m_ITEM_INFO.h"
 #include "game/pet/PetRecords.h"
@@ -26,21 +27,8 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-template <class T> void Send(T& request)
-{
-    if (CorvaFramework::NetModule* net = GuardSupport::Net())
-    {
-        net->Send(request);
-    }
-}
-
-template <class... A> void Raise(GM id, A&&... args)
-{
-    if (CorvaFramework::MessageModule* bus = GuardSupport::Bus())
-    {
-        bus->Send(id, std::forward<A>(args)...);
-    }
-}
+using TradeSupport::Raise;
+using TradeSupport::Send;
 
 // A GUID parameter: its decimal text or a whole number; a missing one reads as 0. None (one warning)
 // for a text that is no GUID, so the request is not sent.
