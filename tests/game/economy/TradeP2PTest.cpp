@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/ClassState.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
@@ -20,6 +21,7 @@
 #include "game/economy/TradeP2PDataManager.h"
 #include "game/item/ItemPools.h"
 #include "game/item/m_ITEM_INFO.h"
+#include "game/net/GameServerRouting.h"
 #include "game/pet/PetRecords.h"
 #include "game/settings/SystemSettingManager.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -581,6 +583,29 @@ TEST_F(TradeP2PTest, LookupsKeepTheLastAnswer)
     Trade().Clear();
     EXPECT_EQ(Trade().GetQueryItemInfo(), nullptr);
     EXPECT_EQ(Trade().GetQueryPetInfo(), nullptr);
+}
+
+TEST(TradeServicesTest, TheRegistrationInstallsEveryTradeAndMallRow)
+{
+    CorvaFramework::ClassState::ResetAll();
+    CorvaGame::RegisterTradeServices();
+    std::vector<uint16_t> installed;
+    for (const CorvaGame::GameServerRoute& route : CorvaGame::GameServerRouting::Routes())
+    {
+        for (const std::string_view slot : route.Slots())
+        {
+            if (slot.starts_with("TradeP2PDataManager.") || slot.starts_with("MallDataManager."))
+            {
+                EXPECT_TRUE(CorvaGame::GameServerRouting::IsInstalled(route.id, slot)) << route.id << " " << slot;
+                EXPECT_FALSE(route.IsPending()) << route.id;
+                installed.push_back(route.id);
+            }
+        }
+    }
+    EXPECT_EQ(installed, (std::vector<uint16_t>{52, 54, 56, 58, 60, 62, 64, 66, 89, 121, 123, 125, 127, 341, 342}));
+    EXPECT_FALSE(CorvaGame::GameServerRouting::IsInstalled(89, "ChatDataManager.OnRecv_PlayerQueryNtf"))
+        << "the chat's slot is the chat's own";
+    CorvaFramework::ClassState::ResetAll();
 }
 
 } // namespace
