@@ -27,7 +27,8 @@ using TradeSupport::Raise;
 using TradeSupport::Send;
 
 // The records of a list or chart answer: at most `count`, never past the list, without missing ones.
-template <class Ack> std::vector<const NetworkProtocol::MALL_ITEM_INFO*> Entries(const char* name, const Ack& protocol)
+template <class Ack>
+std::vector<const NetworkProtocol::MALL_ITEM_INFO*> Entries(const char* name, const Ack& protocol)
 {
     const size_t count = std::min(static_cast<size_t>(protocol.item_count), protocol.item_list.size());
     if (count != protocol.item_count)
@@ -269,7 +270,8 @@ void MallDataManager::OnRecv_TradeMallChartsAck(const NetworkProtocol::TradeMall
 void MallDataManager::OnRecv_TradeMallBuyAck(const NetworkProtocol::TradeMallBuyAck& protocol)
 {
     CDebug::Log("OnRecv_TradeMallBuyAck");
-    Raise(GM::MallBuyAck, static_cast<int32_t>(protocol.item_index), static_cast<int32_t>(protocol.item_amount));
+    Raise(GM::MallBuyAck, static_cast<int32_t>(protocol.item_index),
+          static_cast<int32_t>(protocol.item_amount));
 }
 
 void MallDataManager::OnRecv_TradeMallQueryAck(const NetworkProtocol::TradeMallQueryAck& protocol)

@@ -44,8 +44,9 @@ std::optional<uint64_t> GuidParam(std::string_view caller, const BaseMessage& me
 // The last record whose guid is `guid`.
 template <class List> typename List::iterator FindLast(List& list, uint64_t guid)
 {
-    const auto found = std::find_if(list.rbegin(), list.rend(),
-                                    [guid](const auto& record) { return record != nullptr && record->guid == guid; });
+    const auto found =
+        std::find_if(list.rbegin(), list.rend(),
+                     [guid](const auto& record) { return record != nullptr && record->guid == guid; });
     return found == list.rend() ? list.end() : std::prev(found.base());
 }
 
@@ -64,9 +65,9 @@ template <class List> bool TakeOff(List& list, uint64_t guid)
 }
 
 // The trade window's requests, in the order they are registered.
-constexpr NOTIFY Requests[] = {NOTIFY::TradeP2PReq,      NOTIFY::TradeP2PRsp,   NOTIFY::TradeP2PClose,
-                               NOTIFY::TradeP2PArrange,  NOTIFY::QueryByGuid,   NOTIFY::TradeP2PGold,
-                               NOTIFY::TradeP2PClearReq, NOTIFY::TradeP2PLock,  NOTIFY::TradeP2PConfirm};
+constexpr NOTIFY Requests[] = {NOTIFY::TradeP2PReq,      NOTIFY::TradeP2PRsp,  NOTIFY::TradeP2PClose,
+                               NOTIFY::TradeP2PArrange,  NOTIFY::QueryByGuid,  NOTIFY::TradeP2PGold,
+                               NOTIFY::TradeP2PClearReq, NOTIFY::TradeP2PLock, NOTIFY::TradeP2PConfirm};
 
 } // namespace
 
@@ -238,8 +239,8 @@ std::optional<TradeP2PDataManager::Side> TradeP2PDataManager::SideOf(uint64_t pl
     }
     if (playerGuid == m_anotherGuid)
     {
-        return Side{*m_another_ItemInfos, *m_another_petInfos, m_another_gold, m_another_isLock,
-                    m_another_confirmed, false};
+        return Side{*m_another_ItemInfos, *m_another_petInfos, m_another_gold,
+                    m_another_isLock,     m_another_confirmed, false};
     }
     return std::nullopt;
 }
@@ -285,9 +286,11 @@ void TradeP2PDataManager::OnRev_TradeP2PArrangeNtf(const NetworkProtocol::TradeP
         return;
     }
     const bool isItem = protocol.type == ArrangeItem;
-    if ((isItem && protocol.item_info == nullptr) || (protocol.type == ArrangePet && protocol.pet_info == nullptr))
+    if ((isItem && protocol.item_info == nullptr) ||
+        (protocol.type == ArrangePet && protocol.pet_info == nullptr))
     {
-        CDebug::LogError("TradeP2PArrangeNtf: the record of type {0} is missing", static_cast<int32_t>(protocol.type));
+        CDebug::LogError("TradeP2PArrangeNtf: the record of type {0} is missing",
+                         static_cast<int32_t>(protocol.type));
         return;
     }
     if (protocol.remove == ArrangeTakeOff && (isItem || protocol.type == ArrangePet))

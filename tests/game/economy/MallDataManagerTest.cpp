@@ -160,7 +160,8 @@ protected:
             case TradeMallBuy::protocolid:
             {
                 const auto r = TradeMallBuy::FromStream(reader);
-                texts.push_back("buy " + std::to_string(r->item_index) + " " + std::to_string(r->item_amount));
+                texts.push_back("buy " + std::to_string(r->item_index) + " " +
+                                std::to_string(r->item_amount));
                 break;
             }
             case TradeMallListReq::protocolid:
@@ -203,8 +204,16 @@ TEST_F(MallDataManagerTest, TheShowListSortsByFlagsTimeChartAndTemplate)
     };
     const std::vector<Case> cases = {
         {"later time first", {.index = 1, .time = 10}, {.index = 2, .time = 20}, {}, {2, 1}},
-        {"new before a later time", {.index = 1, .isNew = 1, .time = 10}, {.index = 2, .time = 20}, {}, {1, 2}},
-        {"time before recommended", {.index = 1, .time = 20}, {.index = 2, .time = 10, .commend = 1}, {}, {1, 2}},
+        {"new before a later time",
+         {.index = 1, .isNew = 1, .time = 10},
+         {.index = 2, .time = 20},
+         {},
+         {1, 2}},
+        {"time before recommended",
+         {.index = 1, .time = 20},
+         {.index = 2, .time = 10, .commend = 1},
+         {},
+         {1, 2}},
         {"recommended first", {.index = 1}, {.index = 2, .commend = 1}, {}, {2, 1}},
         {"on the chart at 3 before none", {.index = 1, .id = 9}, {.index = 2, .id = 1}, {7, 8, 9, 2}, {2, 1}},
         {"earlier on the chart first", {.index = 1}, {.index = 2}, {2, 5, 1}, {2, 1}},
@@ -239,8 +248,9 @@ TEST_F(MallDataManagerTest, AnswersReplaceTheListAndTheChartWhole)
     ASSERT_NE(Mall().GetMallItemInfo(3), nullptr);
     EXPECT_EQ(Mall().GetMallItemInfo(3)->item_id, 31) << "the later entry of a number stays";
     const auto offer = Mall().GetMallItemInfo(3);
-    EXPECT_EQ(std::vector<uint32_t>({offer->num, offer->max_num, offer->price, offer->discount, offer->integral}),
-              (std::vector<uint32_t>{5, 9, 300, 80, 7}));
+    EXPECT_EQ(
+        std::vector<uint32_t>({offer->num, offer->max_num, offer->price, offer->discount, offer->integral}),
+        (std::vector<uint32_t>{5, 9, 300, 80, 7}));
     EXPECT_EQ(Mall().RankList().size(), 3u);
     Mall().Clear();
     EXPECT_EQ(Mall().GetMallItemInfo(3), nullptr);
@@ -258,7 +268,8 @@ TEST_F(MallDataManagerTest, LookupsByTemplateFindTheFirstOfferThatArrived)
     EXPECT_EQ(Mall().IsItemOnSale(81), 0u);
     ASSERT_NE(Mall().GetMallItemInfoById(70, 1), nullptr);
     EXPECT_EQ(Mall().GetMallItemInfoById(70, 1)->item_index, 9u);
-    ASSERT_NE(Mall().GetMallItemInfoById(70 + 65536, 256), nullptr) << "the low bits name the template and kind";
+    ASSERT_NE(Mall().GetMallItemInfoById(70 + 65536, 256), nullptr)
+        << "the low bits name the template and kind";
     EXPECT_EQ(Mall().GetMallItemInfoById(70 + 65536, 256)->item_index, 5u);
     EXPECT_EQ(Mall().GetMallItemInfoById(80, 0), nullptr);
 }
@@ -308,8 +319,7 @@ TEST_F(MallDataManagerTest, APetLookedAtTwiceIsCachedOnce)
         ack.pet_info->dye = DYE_INFO::Create();
         Receive(ack);
     }
-    EXPECT_EQ(TakeRaised(),
-              (std::vector<std::string>{"3 18446744073709551615", "3 18446744073709551615"}));
+    EXPECT_EQ(TakeRaised(), (std::vector<std::string>{"3 18446744073709551615", "3 18446744073709551615"}));
     const auto pet = Mall().GetMallPetInfo(18446744073709551615u);
     ASSERT_NE(pet, nullptr);
     EXPECT_EQ(pet->name, "second");

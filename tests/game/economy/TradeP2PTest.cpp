@@ -62,7 +62,8 @@ PET_DETAIL_INFO::Ptr WirePet(uint64_t guid)
     return pet;
 }
 
-TradeP2PArrangeNtf::Ptr Arrange(uint64_t side, uint8_t remove, uint8_t type, uint64_t guid, uint16_t amount = 1)
+TradeP2PArrangeNtf::Ptr Arrange(uint64_t side, uint8_t remove, uint8_t type, uint64_t guid,
+                                uint16_t amount = 1)
 {
     auto notice = TradeP2PArrangeNtf::Create();
     notice->player_guid = side;
@@ -112,9 +113,9 @@ protected:
         TradeP2PDataManager::ResetInstanceForTests();
         CorvaGame::ChatDataManager::ResetInstanceForTests();
         CorvaGame::SystemSettingManager::ResetInstanceForTests();
-        for (const GM id : {GM::TradeP2PNtf, GM::TradeP2POpenNtf, GM::TradeP2PCloseNtf, GM::TradeP2PArrangeNtf,
-                            GM::QueryItemNtf, GM::QueryPetNtf, GM::TradeP2PGoldNtf, GM::TradeP2PClearNtf,
-                            GM::TradeP2PLockNtf, GM::TradeP2PConfirmNtf})
+        for (const GM id : {GM::TradeP2PNtf, GM::TradeP2POpenNtf, GM::TradeP2PCloseNtf,
+                            GM::TradeP2PArrangeNtf, GM::QueryItemNtf, GM::QueryPetNtf, GM::TradeP2PGoldNtf,
+                            GM::TradeP2PClearNtf, GM::TradeP2PLockNtf, GM::TradeP2PConfirmNtf})
         {
             Bus().Register(id, CorvaFramework::OnMessage(this, &TradeP2PTest::OnRaised));
         }
@@ -223,7 +224,8 @@ protected:
         {
             text += " p" + std::to_string(pet->guid);
         }
-        text += " g" + std::to_string(t.GetAnotherGoldInTrading()) + (t.GetAnotherLockStateInTrading() ? " L" : "") +
+        text += " g" + std::to_string(t.GetAnotherGoldInTrading()) +
+                (t.GetAnotherLockStateInTrading() ? " L" : "") +
                 (t.GetAnotherConfrimedStateInTrading() ? " C" : "");
         return text;
     }
@@ -262,11 +264,11 @@ private:
     static std::string Name(int32_t id)
     {
         static const std::vector<std::pair<GM, std::string>> names = {
-            {GM::TradeP2PNtf, "TradeP2PNtf"},         {GM::TradeP2POpenNtf, "TradeP2POpenNtf"},
+            {GM::TradeP2PNtf, "TradeP2PNtf"},           {GM::TradeP2POpenNtf, "TradeP2POpenNtf"},
             {GM::TradeP2PCloseNtf, "TradeP2PCloseNtf"}, {GM::TradeP2PArrangeNtf, "TradeP2PArrangeNtf"},
-            {GM::QueryItemNtf, "QueryItemNtf"},       {GM::QueryPetNtf, "QueryPetNtf"},
-            {GM::TradeP2PGoldNtf, "TradeP2PGoldNtf"}, {GM::TradeP2PClearNtf, "TradeP2PClearNtf"},
-            {GM::TradeP2PLockNtf, "TradeP2PLockNtf"}, {GM::TradeP2PConfirmNtf, "TradeP2PConfirmNtf"}};
+            {GM::QueryItemNtf, "QueryItemNtf"},         {GM::QueryPetNtf, "QueryPetNtf"},
+            {GM::TradeP2PGoldNtf, "TradeP2PGoldNtf"},   {GM::TradeP2PClearNtf, "TradeP2PClearNtf"},
+            {GM::TradeP2PLockNtf, "TradeP2PLockNtf"},   {GM::TradeP2PConfirmNtf, "TradeP2PConfirmNtf"}};
         for (const auto& [known, name] : names)
         {
             if (Id(known) == id)
@@ -373,7 +375,8 @@ TEST_F(TradeP2PTest, ANoticeActsOnTheSideItNamesAndOnNoOtherPlayersTrade)
          "partner 4294967302 'Partner' mine g0 L C theirs g0"},
         {PartnerId, "partner 4294967302 'Partner' mine g0 theirs i5x2 p6 g70 L C",
          "partner 4294967302 'Partner' mine g0 theirs g0 L C"},
-        {StrangerId, "partner 4294967302 'Partner' mine g0 theirs g0", "partner 4294967302 'Partner' mine g0 theirs g0"},
+        {StrangerId, "partner 4294967302 'Partner' mine g0 theirs g0",
+         "partner 4294967302 'Partner' mine g0 theirs g0"},
     };
     const std::string told = "Bubble " + std::string(TradeP2PDataManager::PartnerConfirmedText);
     for (const Case& c : cases)
@@ -400,7 +403,7 @@ TEST_F(TradeP2PTest, ANoticeActsOnTheSideItNamesAndOnNoOtherPlayersTrade)
         Receive(*Notice<TradeP2PCloseNtf>(StrangerId));
         EXPECT_EQ(State(), c.cleared) << c.side;
         EXPECT_EQ(TakeRaised(), c.side == StrangerId ? std::vector<std::string>{}
-                                                      : std::vector<std::string>{"TradeP2PClearNtf"});
+                                                     : std::vector<std::string>{"TradeP2PClearNtf"});
     }
 }
 
@@ -596,13 +599,15 @@ TEST(TradeServicesTest, TheRegistrationInstallsEveryTradeAndMallRow)
         {
             if (slot.starts_with("TradeP2PDataManager.") || slot.starts_with("MallDataManager."))
             {
-                EXPECT_TRUE(CorvaGame::GameServerRouting::IsInstalled(route.id, slot)) << route.id << " " << slot;
+                EXPECT_TRUE(CorvaGame::GameServerRouting::IsInstalled(route.id, slot))
+                    << route.id << " " << slot;
                 EXPECT_FALSE(route.IsPending()) << route.id;
                 installed.push_back(route.id);
             }
         }
     }
-    EXPECT_EQ(installed, (std::vector<uint16_t>{52, 54, 56, 58, 60, 62, 64, 66, 89, 121, 123, 125, 127, 341, 342}));
+    EXPECT_EQ(installed,
+              (std::vector<uint16_t>{52, 54, 56, 58, 60, 62, 64, 66, 89, 121, 123, 125, 127, 341, 342}));
     EXPECT_FALSE(CorvaGame::GameServerRouting::IsInstalled(89, "ChatDataManager.OnRecv_PlayerQueryNtf"))
         << "the chat's slot is the chat's own";
     CorvaFramework::ClassState::ResetAll();
