@@ -170,7 +170,7 @@ TEST_F(ClientCSRoutingTest, TheGameServersChatRowsCallTheChatManagerFirst)
         std::vector<uint16_t> pending;
     };
     const std::vector<Row> rows = {
-        {89, {"ChatDataManager.OnRecv_PlayerQueryNtf", "TradeP2PDataManager.OnRecv_PlayerQueryNtf"}, {74}},
+        {89, {"ChatDataManager.OnRecv_PlayerQueryNtf", "TradeP2PDataManager.OnRecv_PlayerQueryNtf"}, {}},
         {93, {"ChatDataManager.OnRecvCSSysMsgNtf_ClientGS"}, {}},
         {94, {"ChatDataManager.OnRecvRelationChatNtf_ClientGS"}, {}},
         {367, {"ChatDataManager.OnRecv_EmojiBagInfoNtf"}, {}},
