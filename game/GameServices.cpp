@@ -23,6 +23,8 @@
 #include "game/channel/SmallSevenSDKPlugin.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/chat/RecordServices.h"
+#include "game/economy/StallDataManager.h"
+#include "game/economy/TradeP2PDataManager.h"
 #include "game/fight/FightServices.h"
 #include "game/growth/EnhanceDataManager.h"
 #include "game/growth/FunctionOpenDataManager.h"
@@ -159,6 +161,8 @@ void RegisterGameServices()
     RegisterQuestServices();
     RegisterShopServices();
     RegisterCommerceServices();
+    RegisterStallServices();
+    RegisterTradeServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();

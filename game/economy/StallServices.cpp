@@ -4,6 +4,7 @@
 #include "game/economy/StallDataManager.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/role/RoleNeighbours.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame
@@ -39,6 +40,9 @@ void RegisterStallServices()
                                           &StallDataManager::OnRev_StallBuyNtf);
     Forward<TradeStallCloseNtf::protocolid>("StallDataManager.OnRev_StallCloseNtf",
                                             &StallDataManager::OnRev_StallCloseNtf);
+    // A walk's end hands the stall its item to put away.
+    RoleNeighbours::Current().SetDefaultPutAwayItemGuid = [](uint64_t itemGuid)
+    { StallDataManager::Instance().SetDefaultPutAwayItemGuid(itemGuid); };
 }
 
 } // namespace CorvaGame

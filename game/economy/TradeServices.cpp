@@ -7,6 +7,7 @@
 #include "game/economy/TradeP2PDataManager.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/pet/PetDataManager.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame
@@ -72,6 +73,9 @@ void RegisterTradeServices()
                                       []() -> IBaseDataManager& { return TradeP2PDataManager::Instance(); });
     InstallTradeRows();
     InstallMallRows();
+    // A pet looked at in the mall answers the pet detail lookup after the player's own and queried pets.
+    PetDataManager::MallPetSource() = [](uint64_t guid)
+    { return MallDataManager::Instance().GetMallPetInfo(guid); };
 }
 
 } // namespace CorvaGame

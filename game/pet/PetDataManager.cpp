@@ -272,8 +272,14 @@ PetDataManager::DetailPtr PetDataManager::GetPetDetailInfo(const std::optional<s
     {
         return cached->second;
     }
-    // The trade mall's cached pets come last; the mall is not built yet, so nothing answers here.
-    return nullptr;
+    const auto& mall = MallPetSource();
+    return mall ? mall(*value) : nullptr;
+}
+
+std::function<PetDataManager::DetailPtr(uint64_t guid)>& PetDataManager::MallPetSource()
+{
+    static std::function<DetailPtr(uint64_t)> source;
+    return source;
 }
 
 void PetDataManager::AddPetDetailInfo(const NetworkProtocol::PET_DETAIL_INFO& info)

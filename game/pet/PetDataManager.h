@@ -5,6 +5,7 @@
 // items. Records handed to scripts are the manager's own, never a received message. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -94,6 +95,8 @@ public:
     void SetUseLuckyCharmGuid(uint64_t guid) { m_useLuckyCharmGuid = guid; }
     uint64_t GetUseLuckyCharmGuid();
     DetailPtr GetPetDetailInfo(const std::optional<std::string>& guid) const;
+    // The trade mall's cached pets, which the detail lookup asks last; the economy layer installs it.
+    static std::function<DetailPtr(uint64_t guid)>& MallPetSource();
     void AddPetDetailInfo(const NetworkProtocol::PET_DETAIL_INFO& info);
     void DeletePetDetailInfo(const std::optional<std::string>& guid);
 

@@ -34,6 +34,9 @@ struct RoleNeighbours
     // TeamDataManager.IsSelfTeamMoveWithoutTeamState: the own team walks together without a team state.
     std::function<bool()> IsSelfTeamMoveWithoutTeamState;
 
+    // StallDataManager.SetDefaultPutAwayItemGuid: the item a walk to a stall place carries (0 none).
+    std::function<void(uint64_t itemGuid)> SetDefaultPutAwayItemGuid;
+
     // GameGeneralScriptUtility.SetRoleBubbleChat: a role's speech bubble (GUID as decimal text).
     std::function<void(const std::string& guid, const std::string& text, eRoleType type)> SetRoleBubbleChat;
 
@@ -53,6 +56,13 @@ struct RoleNeighbours
     std::vector<uint64_t> TeamMembers() const
     {
         return GetTeamMember ? GetTeamMember() : TeamDataStandIn::Current().GetTeamMember();
+    }
+    void DefaultPutAwayItemGuid(uint64_t itemGuid) const
+    {
+        if (SetDefaultPutAwayItemGuid)
+        {
+            SetDefaultPutAwayItemGuid(itemGuid);
+        }
     }
     uint64_t PetDisplayGUID() const { return GetPetDisplayGUID ? GetPetDisplayGUID() : 0; }
     bool IsTeamMember(uint64_t guid) const

@@ -2,12 +2,13 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
-#include "framework/lua/LuaModule.h"
 #include "framework/log/CDebug.h"
+#include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/Managers.h"
+#include "game/gui/GameGeneralScriptUtility.h"
 #include "game/role/FightState.h"
 #include "game/role/IMover.h"
 #include "game/role/Movers.h"
@@ -63,14 +64,22 @@ const char* KindName(AutoMoveType kind)
 {
     switch (kind)
     {
-    case AutoMoveType::None: return "None";
-    case AutoMoveType::SimpleMove: return "SimpleMove";
-    case AutoMoveType::AdvanvedMove: return "AdvanvedMove";
-    case AutoMoveType::DirectJumpMove: return "DirectJumpMove";
-    case AutoMoveType::DirectMoveToPoint: return "DirectMoveToPoint";
-    case AutoMoveType::TeamMove: return "TeamMove";
-    case AutoMoveType::FollowMove: return "FollowMove";
-    case AutoMoveType::PatrolMove: return "PatrolMove";
+    case AutoMoveType::None:
+        return "None";
+    case AutoMoveType::SimpleMove:
+        return "SimpleMove";
+    case AutoMoveType::AdvanvedMove:
+        return "AdvanvedMove";
+    case AutoMoveType::DirectJumpMove:
+        return "DirectJumpMove";
+    case AutoMoveType::DirectMoveToPoint:
+        return "DirectMoveToPoint";
+    case AutoMoveType::TeamMove:
+        return "TeamMove";
+    case AutoMoveType::FollowMove:
+        return "FollowMove";
+    case AutoMoveType::PatrolMove:
+        return "PatrolMove";
     }
     return "None";
 }
@@ -430,7 +439,20 @@ void RolePathfinding::DoEndMoveAction()
             }
         }
     }
-    // Shops, pick-ups and stalls wait for their managers.
+    if (m_MoveEndAction == MoveEndAction::None)
+    {
+        RoleNeighbours::Current().DefaultPutAwayItemGuid(0);
+    }
+    else if (m_MoveEndAction == MoveEndAction::OpenStall && !m_MoveEndParams.empty())
+    {
+        // The walk to a stall place carries the item to put away; the stall window asks to open there.
+        if (const uint64_t* item = std::any_cast<uint64_t>(&m_MoveEndParams[0]))
+        {
+            RoleNeighbours::Current().DefaultPutAwayItemGuid(*item);
+            GameGeneralScriptUtility::SendNotify(NOTIFY::StallReadyReq);
+        }
+    }
+    // Shops and pick-ups wait for their managers.
     if (m_MoveEndAction != MoveEndAction::None)
     {
         m_MoveEndAction = MoveEndAction::None;
@@ -514,7 +536,8 @@ void RolePathfinding::StopMove(bool isServer)
     }
     if (!isServer && m_PauseMoveType != AutoMoveType::None)
     {
-        if (auto found = m_IMovers.find(m_PauseMoveType); found != m_IMovers.end() && found->second != nullptr)
+        if (auto found = m_IMovers.find(m_PauseMoveType);
+            found != m_IMovers.end() && found->second != nullptr)
         {
             found->second->StopMove();
         }
@@ -619,7 +642,8 @@ int32_t RolePathfinding::SyncMinDistance() const
     constexpr int32_t floor = 2;
     const auto global = globalDataPool::Instance().Get(1);
     const RoleAttribute* attributes = Host() != nullptr ? Host()->Attribute() : nullptr;
-    const int32_t speed = attributes != nullptr ? attributes->Get(Logic_define::role_attr::role_move_speed) : 0;
+    const int32_t speed =
+        attributes != nullptr ? attributes->Get(Logic_define::role_attr::role_move_speed) : 0;
     if (global == nullptr || speed <= 0)
     {
         return floor;
@@ -718,8 +742,8 @@ void RolePathfinding::OnJumpMapContinueMove()
         if (IsSelfHost() && LeadsTeamWalk())
         {
             // The team walks on together: to the next patrol tile, or to where the transfer was headed.
-            const Tile target =
-                m_bPathFindingInPatrol ? GetNextReachablePatrolTile() : static_cast<DirectJumpMove*>(mover)->TargetPos();
+            const Tile target = m_bPathFindingInPatrol ? GetNextReachablePatrolTile()
+                                                       : static_cast<DirectJumpMove*>(mover)->TargetPos();
             SetTeamMove({target.x, SceneTool::ChangeLogicPosZ(target.z)});
             break;
         }
@@ -778,8 +802,8 @@ const RolePathfinding::PatrolPoints* RolePathfinding::PatrolPointsOf(int32_t map
         return nullptr;
     }
     const CorvaFramework::LuaModule::Args args{Platform::Runtime::Boxed(mapId)};
-    std::optional<PatrolPoints> points =
-        ParsePatrolPoints(lua->CallFunctionAndReturn<std::string>("GUIDriver.GetAutoPatrolPointsByMapId", &args));
+    std::optional<PatrolPoints> points = ParsePatrolPoints(
+        lua->CallFunctionAndReturn<std::string>("GUIDriver.GetAutoPatrolPointsByMapId", &args));
     if (!points)
     {
         // Asked again next time.

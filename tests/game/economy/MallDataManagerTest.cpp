@@ -14,6 +14,7 @@
 #include "game/economy/MallDataManager.h"
 #include "game/economy/TradeP2PDataManager.h"
 #include "game/item/ItemPools.h"
+#include "game/pet/PetDataManager.h"
 #include "game/pet/PetRecords.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/role/RoleServerTestSupport.h"
@@ -324,8 +325,13 @@ TEST_F(MallDataManagerTest, APetLookedAtTwiceIsCachedOnce)
     ASSERT_NE(pet, nullptr);
     EXPECT_EQ(pet->name, "second");
     EXPECT_EQ(CorvaGame::Pet_Detail_Info::m_PetDetailInfoPools().GetCurCount(), 1) << "the first went back";
+    EXPECT_EQ(CorvaGame::PetDataManager::Instance().GetPetDetailInfo(std::string("18446744073709551615")),
+              pet)
+        << "the pet detail lookup asks the mall last";
     Mall().Clear();
     EXPECT_EQ(Mall().GetMallPetInfo(18446744073709551615u), nullptr);
+    EXPECT_EQ(CorvaGame::PetDataManager::Instance().GetPetDetailInfo(std::string("18446744073709551615")),
+              nullptr);
 }
 
 } // namespace

@@ -30,8 +30,8 @@
 #include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
-#include "tests/game/role/RoleServerTestSupport.h"
 #include "tests/game/role/RoleMapTestSupport.h"
+#include "tests/game/role/RoleServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +60,15 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RoleServerFixture::SetUp());
-        SearchPath::Instance().SetWorkerHookForTests([this](SearchPath::WorkerStep step) { results.Reach(step); });
+        SearchPath::Instance().SetWorkerHookForTests([this](SearchPath::WorkerStep step)
+                                                     { results.Reach(step); });
         self = OpenMapWithSelf(kSelf);
         ASSERT_NE(self, nullptr);
         ASSERT_EQ(self->Model()->LogicPos(), kStart);
         SetSyncRule(10, 100);
         CorvaFramework::Modules::Message()->Register(
-            CorvaGame::GM::OnRoleMoveEnd, CorvaFramework::OnMessage(this, [this](const auto&) { ++moveEnds; }));
+            CorvaGame::GM::OnRoleMoveEnd,
+            CorvaFramework::OnMessage(this, [this](const auto&) { ++moveEnds; }));
     }
     void TearDown() override
     {
@@ -154,8 +156,10 @@ protected:
             const auto lines = capture.Lines();
             return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(before, lines.size())),
                                lines.end(),
-                               [](const auto& line)
-                               { return line.text.rfind("自己", 0) == 0 || line.text.find("outside the map") != std::string::npos; });
+                               [](const auto& line) {
+                                   return line.text.rfind("自己", 0) == 0 ||
+                                          line.text.find("outside the map") != std::string::npos;
+                               });
         };
         return server.SendFrame(3, MoveAck::protocolid, Body(*ack)) &&
                PumpNetwork([&] { return refusalLogged() || Pathfinding().EndSynIdxSuc() == request.idx; });
@@ -277,7 +281,8 @@ TEST_F(RolePathfindingTest, TheEndOfAWalkWaitsForTheConfirmationOfItsLastPositio
     EXPECT_EQ(Pathfinding().Mover(), nullptr);
     EXPECT_EQ(Pathfinding().LastSynPosition(), (Tile{503, 375}));
     const std::vector<std::string> texts = capture.Texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "RolePathfinding: 4294967297 walks to (503,375) over 2 turn points"),
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "RolePathfinding: 4294967297 walks to (503,375) over 2 turn points"),
               texts.end());
 }
 
@@ -312,7 +317,8 @@ TEST_F(RolePathfindingTest, AWalkToAnNpcEndsInFrontOfItFacingItWithATalkRequest)
     const std::vector<Sent> sent = MoveRequests(1, 0);
     ASSERT_EQ(sent.size(), 1u);
     const auto frames = server.Frames();
-    EXPECT_TRUE(std::none_of(frames.begin(), frames.end(), [](const auto& f) { return f.protocolId == NpcSelect::protocolid; }))
+    EXPECT_TRUE(std::none_of(frames.begin(), frames.end(),
+                             [](const auto& f) { return f.protocolId == NpcSelect::protocolid; }))
         << "no talk before the confirmation";
     ASSERT_TRUE(Answer(0, sent[0]));
 
@@ -324,6 +330,58 @@ TEST_F(RolePathfindingTest, AWalkToAnNpcEndsInFrontOfItFacingItWithATalkRequest)
     EXPECT_EQ(Pathfinding().PendingMoveEndAction(), CorvaGame::MoveEndAction::None);
     npc_genDataPool::Instance().Clear();
     mapDataPool::Instance().Clear();
+}
+
+// A walk to a stall place hands its item to the stall and asks the stall window to open; a walk without an
+// arrival action forgets the item.
+TEST_F(RolePathfindingTest, AWalkToAStallPlaceHandsOverItsItemAndAPlainWalkClearsIt)
+{
+    std::vector<uint64_t> handed;
+    CorvaGame::RoleNeighbours::Current().SetDefaultPutAwayItemGuid = [&](uint64_t item)
+    { handed.push_back(item); };
+    int readyRequests = 0;
+    CorvaFramework::Modules::Message()->Register(
+        CorvaGame::NOTIFY::StallReadyReq,
+        CorvaFramework::OnMessage(this, [&](const auto&) { ++readyRequests; }));
+    ASSERT_EQ(static_cast<int32_t>(CorvaGame::NOTIFY::StallReadyReq), 10000367);
+
+    // Confirms the walk's last report, whatever came before it.
+    const auto confirmEnd = [&]
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            Frame();
+        }
+        for (int i = 0; i < 8; ++i)
+        {
+            const std::vector<Sent> sent = MoveRequests(1, 0);
+            if (sent.empty())
+            {
+                return false;
+            }
+            if (sent[0].idx == Pathfinding().EndSynIdxReq())
+            {
+                return Answer(0, sent[0]);
+            }
+        }
+        return false;
+    };
+    Walk({503, 375});
+    Pathfinding().SetMoveEndActon(CorvaGame::MoveEndAction::OpenStall, {uint64_t{77}},
+                                  CorvaGame::eDirection8::Max);
+    StepUntilArrived();
+    ASSERT_TRUE(confirmEnd());
+    ASSERT_TRUE(PumpNetwork([&] { return moveEnds == 1 && readyRequests == 1; }));
+    EXPECT_EQ(handed, (std::vector<uint64_t>{77}));
+    EXPECT_EQ(Pathfinding().PendingMoveEndAction(), CorvaGame::MoveEndAction::None);
+
+    Walk({506, 375});
+    StepUntilArrived();
+    ASSERT_TRUE(confirmEnd());
+    ASSERT_TRUE(PumpNetwork([&] { return moveEnds == 2; }));
+    EXPECT_EQ(handed, (std::vector<uint64_t>{77, 0}));
+    EXPECT_EQ(readyRequests, 1);
+    CorvaGame::RoleNeighbours::Current().SetDefaultPutAwayItemGuid = nullptr;
 }
 
 // Entering a fight pauses the own role's walk; the pause keeps its kind for the restart after it.
@@ -368,8 +426,9 @@ TEST_F(RolePathfindingTest, SevenRefusalsForOneTargetResumeSixTimesThenStop)
         SCOPED_TRACE(i);
         ASSERT_TRUE(Answer(27, refused));
         // The seventh refusal is handled once the walk has stopped.
-        ASSERT_TRUE(PumpNetwork([&]
-                                { return i == 7 ? Pathfinding().Mover() == nullptr : Pathfinding().MoveExceptionTimes() == i; }));
+        ASSERT_TRUE(PumpNetwork(
+            [&]
+            { return i == 7 ? Pathfinding().Mover() == nullptr : Pathfinding().MoveExceptionTimes() == i; }));
         if (i < 7)
         {
             ASSERT_NE(Pathfinding().Mover(), nullptr) << "resumed";
@@ -383,7 +442,10 @@ TEST_F(RolePathfindingTest, SevenRefusalsForOneTargetResumeSixTimesThenStop)
     EXPECT_EQ(self->Model()->LogicPos(), (Tile{501, 375})) << "put on the server's tile";
     const std::vector<std::string> texts = capture.Texts();
     const auto count = [&](const std::string& needle)
-    { return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(needle) != std::string::npos; }); };
+    {
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](const std::string& t) { return t.find(needle) != std::string::npos; });
+    };
     EXPECT_EQ(count("寻路异常中断，尝试继续寻路"), 1);
     EXPECT_EQ(count("（相同目标）"), 5);
     EXPECT_EQ(count("异常寻路中断后重启次数已达上限！"), 1);
@@ -401,7 +463,8 @@ TEST_F(RolePathfindingTest, AForcedStopLogsOnlyItsOwnLineAndEndsTheWalkWithoutIt
     const std::vector<std::string> texts = capture.Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "自己被强制停止移动！"), texts.end());
     EXPECT_TRUE(std::none_of(texts.begin(), texts.end(),
-                             [](const std::string& t) { return t.find("自己移动失败") != std::string::npos; }));
+                             [](const std::string& t)
+                             { return t.find("自己移动失败") != std::string::npos; }));
     EXPECT_EQ(moveEnds, 0);
 
     // A position outside the map is refused: the role stays.
