@@ -16,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TableRowsFuzz::Quiet();
     using CorvaGame::PaymentDataManager;
     using Platform::Android::MainActivity;
-    static const std::shared_ptr<MainActivity> activity = [] {
-        auto made = std::make_shared<MainActivity>(CorvaFramework::AndroidUtility::AndroidToolkit::DefaultJavaClass);
+    static const std::shared_ptr<MainActivity> activity = []
+    {
+        auto made =
+            std::make_shared<MainActivity>(CorvaFramework::AndroidUtility::AndroidToolkit::DefaultJavaClass);
         MainActivity::SetRunning(made);
         return made;
     }();
@@ -25,14 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     activity->ClearCalls();
     PaymentDataManager::Order order;
-    order.m_PayType = (data[0] & 1) != 0 ? PaymentDataManager::PayType::Wechat : PaymentDataManager::PayType::Alipay;
+    order.m_PayType =
+        (data[0] & 1) != 0 ? PaymentDataManager::PayType::Wechat : PaymentDataManager::PayType::Alipay;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     PaymentDataManager::Instance().OnOrderReply(order, text);
     const auto calls = activity->Calls();
     if (calls.size() > 1 || (!calls.empty() && text.size() > PaymentDataManager::MaxReplyBytes))
         std::abort();
     const char* app = order.m_PayType == PaymentDataManager::PayType::Wechat ? "CallExternalMethod_Wechatpay"
-                                                                            : "CallExternalMethod_Alipay";
+                                                                             : "CallExternalMethod_Alipay";
     if (!calls.empty() && calls[0].method != app)
         std::abort();
     return 0;

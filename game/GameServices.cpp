@@ -23,6 +23,7 @@
 #include "game/channel/SmallSevenSDKPlugin.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/chat/RecordServices.h"
+#include "game/economy/PaymentDataManager.h"
 #include "game/economy/StallDataManager.h"
 #include "game/economy/TradeP2PDataManager.h"
 #include "game/fight/FightServices.h"
@@ -163,6 +164,7 @@ void RegisterGameServices()
     RegisterCommerceServices();
     RegisterStallServices();
     RegisterTradeServices();
+    RegisterPaymentServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();

@@ -128,29 +128,30 @@ void PaymentDataManager::Initialization()
     if (!IPAddresses)
         IPAddresses = DeviceIPAddresses;
     if (!RoleLevel)
-        RoleLevel = [] {
+        RoleLevel = []
+        {
             const Role* self = SelfRole();
             return self != nullptr && self->Attribute() != nullptr
                        ? static_cast<int32_t>(self->Attribute()->Get(Logic_define::role_attr::role_level))
                        : 0;
         };
     if (!PlatformName)
-        PlatformName = [] {
+        PlatformName = []
+        {
             const SDKPluginsManager* sdk = Client::Exists() ? Managers::ChannelSDK() : nullptr;
             return sdk != nullptr ? sdk->GetPlatformName() : std::string();
         };
     if (!RequestPay)
         RequestPay = [](const std::string& id, const std::string& name, double amount, int32_t count,
-                        const std::string& param) {
+                        const std::string& param)
+        {
             if (SDKPluginsManager* sdk = Client::Exists() ? Managers::ChannelSDK() : nullptr)
                 sdk->RequestPay(id, name, amount, count, param);
         };
     BaseDataManager::Initialization();
 }
 
-void PaymentDataManager::Clear()
-{
-}
+void PaymentDataManager::Clear() {}
 
 bool PaymentDataManager::IsExtraParamValid(const std::optional<std::string>& extraParam)
 {
@@ -185,7 +186,8 @@ PaymentDataManager::Order PaymentDataManager::PrepareOrder(PayType payType) cons
     return order;
 }
 
-bool PaymentDataManager::StartPay(PayType payType, int32_t amount, const std::optional<std::string>& extraParam)
+bool PaymentDataManager::StartPay(PayType payType, int32_t amount,
+                                  const std::optional<std::string>& extraParam)
 {
     if (!IsExtraParamValid(extraParam))
         return false;
@@ -198,11 +200,13 @@ bool PaymentDataManager::StartPay(PayType payType, int32_t amount, const std::op
     order.m_PayAmount = amount;
     order.m_ExtraParam = *extraParam;
     m_Order = order;
-    CDebug::Log("发起支付请求：{0}, 数量：{1}, 额外参数：{2}", order.m_StrPayType, amount, order.m_ExtraParam);
+    CDebug::Log("发起支付请求：{0}, 数量：{1}, 额外参数：{2}", order.m_StrPayType, amount,
+                order.m_ExtraParam);
     return OnWebRequest(order);
 }
 
-bool PaymentDataManager::StartPay(PayType payType, int32_t amount, const std::optional<std::string>& goodsName,
+bool PaymentDataManager::StartPay(PayType payType, int32_t amount,
+                                  const std::optional<std::string>& goodsName,
                                   const std::optional<std::string>& extraParam)
 {
     const int32_t channel = BootConfigDataPool::Instance().GetChannelIndex();
@@ -220,7 +224,8 @@ bool PaymentDataManager::StartPay(PayType payType, int32_t amount, const std::op
     order.m_PayAmount = amount;
     order.m_ExtraParam = custom.empty() ? *extraParam : *extraParam + "," + custom;
     m_Order = order;
-    CDebug::Log("发起支付请求2：{0}, 数量：{1}, 额外参数：{2}", order.m_StrPayType, amount, order.m_ExtraParam);
+    CDebug::Log("发起支付请求2：{0}, 数量：{1}, 额外参数：{2}", order.m_StrPayType, amount,
+                order.m_ExtraParam);
     return OnWebRequest(order);
 }
 
@@ -229,9 +234,11 @@ std::string PaymentDataManager::GetPayCustomparameter(const std::optional<std::s
 {
     using Platform::Runtime::TypeKind;
     using Platform::Runtime::TypeRegistry;
-    auto members = Platform::Runtime::BoxedDictionary::Create(TypeRegistry::Instance().DictionaryOf(
-        TypeRegistry::Instance().Builtin(TypeKind::String), TypeRegistry::Instance().Builtin(TypeKind::Object)));
-    auto add = [&members](const char* key, Boxed value) { members->Add(Boxed(std::string(key)), std::move(value)); };
+    auto members = Platform::Runtime::BoxedDictionary::Create(
+        TypeRegistry::Instance().DictionaryOf(TypeRegistry::Instance().Builtin(TypeKind::String),
+                                              TypeRegistry::Instance().Builtin(TypeKind::Object)));
+    auto add = [&members](const char* key, Boxed value)
+    { members->Add(Boxed(std::string(key)), std::move(value)); };
     add("OS", Boxed(std::string("android")));
     add("level", Boxed(RoleLevel ? RoleLevel() : 0));
     const std::string partner = PlatformName ? PlatformName() : std::string();
@@ -250,9 +257,9 @@ std::string PaymentDataManager::GetPayCustomparameter(const std::optional<std::s
 
 std::string PaymentDataManager::GetSign(const Order& order, const std::string& operatorKey)
 {
-    const std::string text = std::to_string(order.m_ZoneID) + std::to_string(order.m_UserID) + order.m_StrPayType +
-                             order.m_ClientType + order.m_BundleID + std::to_string(order.m_PayAmount) +
-                             std::to_string(order.m_Time) + operatorKey;
+    const std::string text = std::to_string(order.m_ZoneID) + std::to_string(order.m_UserID) +
+                             order.m_StrPayType + order.m_ClientType + order.m_BundleID +
+                             std::to_string(order.m_PayAmount) + std::to_string(order.m_Time) + operatorKey;
     const auto digest = CorvaFramework::CryptoUtility::Md5(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     std::string hex = CorvaFramework::CryptoUtility::LowerHex(digest);
@@ -263,11 +270,12 @@ std::string PaymentDataManager::GetSign(const Order& order, const std::string& o
 
 std::string PaymentDataManager::ParameterText(const Order& order, const std::string& sign)
 {
-    return "act=apppay&zoneid=" + std::to_string(order.m_ZoneID) + "&userid=" + std::to_string(order.m_UserID) +
-           "&paytype=" + Encoded(order.m_StrPayType) + "&clienttype=" + Encoded(order.m_ClientType) +
-           "&bundleid=" + Encoded(order.m_BundleID) + "&rechargeamount=" + std::to_string(order.m_PayAmount) +
-           "&clientip=" + Encoded(order.m_IP) + "&unixtime=" + std::to_string(order.m_Time) +
-           "&sign=" + Encoded(sign) + "&customparameter=" + Encoded(order.m_ExtraParam);
+    return "act=apppay&zoneid=" + std::to_string(order.m_ZoneID) +
+           "&userid=" + std::to_string(order.m_UserID) + "&paytype=" + Encoded(order.m_StrPayType) +
+           "&clienttype=" + Encoded(order.m_ClientType) + "&bundleid=" + Encoded(order.m_BundleID) +
+           "&rechargeamount=" + std::to_string(order.m_PayAmount) + "&clientip=" + Encoded(order.m_IP) +
+           "&unixtime=" + std::to_string(order.m_Time) + "&sign=" + Encoded(sign) +
+           "&customparameter=" + Encoded(order.m_ExtraParam);
 }
 
 bool PaymentDataManager::OnWebRequest(const Order& order)
@@ -307,10 +315,12 @@ void PaymentDataManager::OnParparePayCallBack(const Order& order, const std::str
         return;
     }
     CDebug::Log("得到订单返回信息");
-    CorvaFramework::LoomUtility::QueueOnMainThread([order, text] {
-        if (PaymentDataManager::Exists())
-            PaymentDataManager::Instance().OnOrderReply(order, text);
-    });
+    CorvaFramework::LoomUtility::QueueOnMainThread(
+        [order, text]
+        {
+            if (PaymentDataManager::Exists())
+                PaymentDataManager::Instance().OnOrderReply(order, text);
+        });
 }
 
 void PaymentDataManager::OnOrderReply(const Order& order, std::string_view text)
@@ -323,7 +333,8 @@ void PaymentDataManager::OnOrderReply(const Order& order, std::string_view text)
         return;
     }
     bool success = false;
-    const Boxed json = CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(text), success);
+    const Boxed json =
+        CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(text), success);
     const auto object = success ? json.AsDictionary() : nullptr;
     if (!object)
     {
@@ -350,7 +361,8 @@ void PaymentDataManager::OnOrderReply(const Order& order, std::string_view text)
     bool hasChannel = false;
     const int32_t channelId = NumberMember(*object, "channelid", hasChannel);
     const bool alipay = order.m_PayType == PayType::Alipay;
-    const std::string orderData = alipay ? *data : *data + "&channelidOfQVWebService=" + std::to_string(channelId);
+    const std::string orderData =
+        alipay ? *data : *data + "&channelidOfQVWebService=" + std::to_string(channelId);
     CDebug::Log("当前支付方式（微信ChannelID17代表威富通，ChannelID19代表H5支付）：PayType={0},ChannelID={1}",
                 alipay ? "Alipay" : "Wechat", channelId);
     Notify(NOTIFY::CloseWnd, {Boxed(std::string(OrderWindow))});
@@ -371,7 +383,8 @@ bool PaymentDataManager::StartSdkPay(const std::vector<std::string>& texts)
             continue;
         const std::string key = text.substr(0, colon);
         const size_t next = text.find(':', colon + 1);
-        const std::string value = text.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
+        const std::string value =
+            text.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
         if (key == "id")
             id = value;
         else if (key == "name")
@@ -401,7 +414,8 @@ bool PaymentDataManager::StartSdkPay(const std::vector<std::string>& texts)
     }
     if (id.empty() || name.empty() || !std::isfinite(amount) || amount <= 0 || count < 1)
         return false;
-    CDebug::Log("RequestSDKPay，{0}，{1}，{2}，{3}，{4}", id, name, amount, count, param);
+    // A payment line names the amount and the extra parameter only.
+    CDebug::Log("RequestSDKPay，{0}，{1}", amount, param);
     if (RequestPay)
         RequestPay(id, name, amount, count, param);
     return true;

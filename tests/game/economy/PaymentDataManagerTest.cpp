@@ -70,14 +70,12 @@ protected:
         MainActivity::SetRunning(activity);
         CorvaFramework::Modules::Message()->Register(
             static_cast<int32_t>(CorvaGame::NOTIFY::ShowMessageBubble),
-            CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& message) {
-                bubbles.push_back(message.Get<std::string>(0));
-            }));
+            CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& message)
+                                      { bubbles.push_back(message.Get<std::string>(0)); }));
         CorvaFramework::Modules::Message()->Register(
             static_cast<int32_t>(CorvaGame::NOTIFY::CloseWnd),
-            CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& message) {
-                closed.push_back(message.Get<std::string>(0));
-            }));
+            CorvaFramework::OnMessage(this, [this](const CorvaFramework::BaseMessage& message)
+                                      { closed.push_back(message.Get<std::string>(0)); }));
         CorvaGame::GameDataManager::ResetInstanceForTests();
         CorvaGame::GameDataManager& data = CorvaGame::GameDataManager::Instance();
         data.SetAreaID(5);
@@ -88,10 +86,11 @@ protected:
         Pay().IPAddresses = [] { return std::vector<std::string>{"10.0.0.9", "10.0.0.10"}; };
         Pay().RoleLevel = [] { return 31; };
         Pay().PlatformName = [] { return std::string("seven"); };
-        Pay().RequestPay = [this](const std::string& id, const std::string& name, double amount, int32_t count,
-                                  const std::string& param) {
-            sdkPays.push_back(id + "|" + name + "|" + std::to_string(amount) + "|" + std::to_string(count) + "|" +
-                              param);
+        Pay().RequestPay = [this](const std::string& id, const std::string& name, double amount,
+                                  int32_t count, const std::string& param)
+        {
+            sdkPays.push_back(id + "|" + name + "|" + std::to_string(amount) + "|" + std::to_string(count) +
+                              "|" + param);
         };
         Pay().Initialization();
         SetPayUrl(peer.HttpsBase() + "pay/order");
@@ -124,10 +123,12 @@ protected:
     // Steps frames until the condition holds (replies reach the main thread at a frame).
     bool Settle(const std::function<bool()>& condition)
     {
-        return CorvaTest::PollUntil([&] {
-            Step(1);
-            return condition();
-        });
+        return CorvaTest::PollUntil(
+            [&]
+            {
+                Step(1);
+                return condition();
+            });
     }
 
     std::vector<MainActivity::Call> PayApps() const
@@ -147,7 +148,8 @@ protected:
         std::string Field(const char* name) const
         {
             const Boxed* value = form ? form->Find(Boxed(std::string(name))) : nullptr;
-            return value != nullptr && value->AsString() != nullptr ? *value->AsString() : std::string("<none>");
+            return value != nullptr && value->AsString() != nullptr ? *value->AsString()
+                                                                    : std::string("<none>");
         }
     };
     std::vector<Checked> PeerOrders() const
@@ -161,8 +163,8 @@ protected:
             Checked checked;
             checked.signOk = line.compare(prefix.size(), 3, "OK ") == 0;
             const size_t json = line.find('{');
-            checked.form = CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(
-                                                                             std::string_view(line).substr(json)))
+            checked.form = CorvaFramework::JsonSerializerUtility::Decode(
+                               std::optional<std::string_view>(std::string_view(line).substr(json)))
                                .AsDictionary();
             orders.push_back(checked);
         }
@@ -203,7 +205,8 @@ TEST_F(PaymentDataManagerTest, PeerAcceptsTheSignatureOfTheSignedFields)
     order.m_Time = 100;
     order.m_IP = "10.1.1.1";
     order.m_ExtraParam = "unsigned";
-    EXPECT_EQ(PaymentDataManager::GetSign(order, kOperatorKey), UpperMd5(std::string("57alipayandroidx6100") + kOperatorKey));
+    EXPECT_EQ(PaymentDataManager::GetSign(order, kOperatorKey),
+              UpperMd5(std::string("57alipayandroidx6100") + kOperatorKey));
 
     ASSERT_TRUE(Pay().StartPay(PayType::Alipay, 6, std::optional<std::string>("abc")));
     ASSERT_TRUE(Settle([this] { return PayApps().size() == 1; }));
@@ -222,7 +225,8 @@ TEST_F(PaymentDataManagerTest, PeerAcceptsTheSignatureOfTheSignedFields)
     EXPECT_EQ(orders[0].Field("unixtime"), std::to_string(sent.m_Time));
     EXPECT_EQ(orders[0].Field("customparameter"), "abc");
     EXPECT_EQ(orders[0].Field("sign"), PaymentDataManager::GetSign(sent, kOperatorKey));
-    EXPECT_EQ(PayApps()[0], (MainActivity::Call{"CallExternalMethod_Alipay", {"order=1&paytype=alipay&amount=6"}}));
+    EXPECT_EQ(PayApps()[0],
+              (MainActivity::Call{"CallExternalMethod_Alipay", {"order=1&paytype=alipay&amount=6"}}));
     EXPECT_EQ(closed, std::vector<std::string>{"OrderConfirmUI"});
 }
 
@@ -258,8 +262,9 @@ TEST_F(PaymentDataManagerTest, ExtraParameterRule)
         std::optional<std::string> extra;
         bool accepted;
     } cases[] = {
-        {std::string(30, 'a'), true},  {std::string(29, 'a') + "中", true}, {std::string(31, 'a'), false},
-        {std::string("a_b"), false},   {std::string("a^b"), false},        {std::string("a b"), false},
+        {std::string(30, 'a'), true},  {std::string(29, 'a') + "中", true},
+        {std::string(31, 'a'), false}, {std::string("a_b"), false},
+        {std::string("a^b"), false},   {std::string("a b"), false},
         {std::string(), false},        {std::nullopt, false},
     };
     for (const auto& c : cases)
@@ -298,7 +303,8 @@ TEST_F(PaymentDataManagerTest, RepliesThatOpenNoPayApp)
     } cases[] = {
         {"pay/order/refuse/%E4%BD%99%E9%A2%9D%E4%B8%8D%E8%B6%B3", "余额不足"},
         {"pay/order/text", "发起支付失败"},
-        {"pay/order/answer/%7B%22state%22%3A1%2C%22data%22%3A" + Repeat("%5B", 300) + Repeat("%5D", 300) + "%7D",
+        {"pay/order/answer/%7B%22state%22%3A1%2C%22data%22%3A" + Repeat("%5B", 300) + Repeat("%5D", 300) +
+             "%7D",
          "发起支付失败"},
         {"pay/order/answer/%7B%22state%22%3A1%7D", "发起支付失败"},
         {"pay/order/answer/%7B%22state%22%3A%221%22%2C%22data%22%3A%22d%22%7D", "发起支付失败"},
@@ -315,7 +321,8 @@ TEST_F(PaymentDataManagerTest, RepliesThatOpenNoPayApp)
 
     // A reply over 64 KiB is dropped before it is decoded.
     bubbles.clear();
-    const std::string big = "{\"state\":1,\"data\":\"" + std::string(PaymentDataManager::MaxReplyBytes, 'd') + "\"}";
+    const std::string big =
+        "{\"state\":1,\"data\":\"" + std::string(PaymentDataManager::MaxReplyBytes, 'd') + "\"}";
     Pay().OnOrderReply(PaymentDataManager::Order{}, big);
     Step(1);
     EXPECT_EQ(bubbles, std::vector<std::string>{"发起支付失败"});
@@ -361,7 +368,9 @@ TEST_F(PaymentDataManagerTest, ChannelRoad)
         std::string call;
     } cases[] = {
         {{"id:g1", "name:Gems", "amount:6.0", "count:1"}, true, "g1|Gems|6.000000|1|0"},
-        {{"id:g1", "name:Gems", "amount:6", "count:2", "param:tag:extra", "noise"}, true, "g1|Gems|6.000000|2|tag"},
+        {{"id:g1", "name:Gems", "amount:6", "count:2", "param:tag:extra", "noise"},
+         true,
+         "g1|Gems|6.000000|2|tag"},
         {{"id:g1", "name:Gems", "amount:6.0"}, false, ""},
         {{"id:g1", "name:Gems", "amount:six", "count:1"}, false, ""},
         {{"id:g1", "name:Gems", "amount:NaN", "count:1"}, false, ""},
@@ -373,7 +382,8 @@ TEST_F(PaymentDataManagerTest, ChannelRoad)
     {
         sdkPays.clear();
         EXPECT_EQ(Pay().StartSdkPay(c.texts), c.answer) << c.texts.back();
-        EXPECT_EQ(sdkPays, c.answer ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << c.texts.back();
+        EXPECT_EQ(sdkPays, c.answer ? std::vector<std::string>{c.call} : std::vector<std::string>{})
+            << c.texts.back();
     }
 }
 
@@ -385,9 +395,8 @@ TEST_F(PaymentDataManagerTest, LogHoldsNoKeyNoSignatureNoRequest)
     const PaymentDataManager::Order& sent = Pay().LastOrder();
     const std::string sign = PaymentDataManager::GetSign(sent, kOperatorKey);
     EXPECT_TRUE(LogHolds("发起支付请求：wechatpay, 数量：6, 额外参数：tag"));
-    for (const std::string& secret :
-         {std::string(kOperatorKey), sign, std::string("act=apppay"), std::string("zoneid="),
-          std::string("57wechatpay")})
+    for (const std::string& secret : {std::string(kOperatorKey), sign, std::string("act=apppay"),
+                                      std::string("zoneid="), std::string("57wechatpay")})
         EXPECT_FALSE(LogHolds(secret)) << secret;
 }
 
