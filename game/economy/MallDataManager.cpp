@@ -9,7 +9,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
-#include "game/economy/TradeSupport.h"
+#include "game/economy/EconomySupport.h"
 #include "game/growth/GuardSupport.h"
 #include "game/pet/PetRecords.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -23,8 +23,8 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-using TradeSupport::Raise;
-using TradeSupport::Send;
+using EconomySupport::Raise;
+using EconomySupport::Send;
 
 // The records of a list or chart answer: at most `count`, never past the list, without missing ones.
 template <class Ack>

@@ -6,8 +6,8 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/utility/Logic_define.h"
+#include "game/economy/EconomySupport.h"
 #include "game/economy/StallDataManager.h"
-#include "game/economy/StallSupport.h"
 #include "game/item/m_ITEM_INFO.h"
 #include "game/pet/PetRecords.h"
 #include "game/role/Role.h"
@@ -82,7 +82,7 @@ void StallDataManager::OnStallClick(uint64_t guid)
 {
     if (guid == SelfId())
     {
-        StallSupport::OpenWnd("StallUI");
+        EconomySupport::OpenWnd("StallUI");
     }
     else if (Role* role = FindRole(guid, true);
              role != nullptr && role->Attribute() != nullptr &&
@@ -102,7 +102,7 @@ void StallDataManager::OnStallQueryReq(uint64_t guid)
 {
     auto request = NetworkProtocol::TradeStallQuery::Create();
     request->player_guid = guid;
-    StallSupport::Send(request);
+    EconomySupport::Send(request);
 }
 
 void StallDataManager::OnStallBuyReq(const BaseMessage& message)
@@ -112,7 +112,7 @@ void StallDataManager::OnStallBuyReq(const BaseMessage& message)
     request->stuff_type = message.Get<uint8_t>(0);
     request->guid = message.Get<uint64_t>(1);
     request->amount = message.Get<uint16_t>(2);
-    StallSupport::Send(request);
+    EconomySupport::Send(request);
 }
 
 void StallDataManager::OnStallQueryPetInfoReq(const BaseMessage& message)
@@ -120,7 +120,7 @@ void StallDataManager::OnStallQueryPetInfoReq(const BaseMessage& message)
     auto request = NetworkProtocol::TradeStallQueryPetInfoReq::Create();
     request->player_guid = m_query_playerGuid;
     request->pet_guid = message.Get<uint64_t>(0);
-    StallSupport::Send(request);
+    EconomySupport::Send(request);
 }
 
 // ---- answers -------------------------------------------------------------------------------------------
@@ -159,7 +159,7 @@ void StallDataManager::OnRev_StallQueryNtf(const NetworkProtocol::TradeStallQuer
                     PutAway_Info{guid, protocol.pet_prices[i], protocol.pet_amounts[i]});
             }
         }
-        StallSupport::Raise(GM::ShowWnd, {Boxed(std::string("StallUI"))});
+        EconomySupport::Raise(GM::ShowWnd, {Boxed(std::string("StallUI"))});
         return;
     }
     InitQueryStall();
@@ -186,11 +186,11 @@ void StallDataManager::OnRev_StallQueryNtf(const NetworkProtocol::TradeStallQuer
     if (m_waitOpenQueryUI)
     {
         m_waitOpenQueryUI = false;
-        StallSupport::OpenWnd("StallQueryUI");
+        EconomySupport::OpenWnd("StallQueryUI");
     }
     else
     {
-        StallSupport::Raise(GM::ShowWnd, {Boxed(std::string("StallQueryUI"))});
+        EconomySupport::Raise(GM::ShowWnd, {Boxed(std::string("StallQueryUI"))});
     }
     if (!Holds(m_hasClickPlayerGuids, protocol.player_guid))
     {
@@ -211,7 +211,7 @@ void StallDataManager::OnRev_StallQueryPetInfoAck(const NetworkProtocol::TradeSt
         return;
     }
     m_query_petDetailInfo = Pet_Detail_Info::Create(*protocol.pet_info);
-    StallSupport::Raise(GM::StallQueryPetInfoAck);
+    EconomySupport::Raise(GM::StallQueryPetInfoAck);
 }
 
 // ---- the stall's goods ---------------------------------------------------------------------------------

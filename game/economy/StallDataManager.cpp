@@ -14,7 +14,7 @@
 #include "framework/utility/Logic_define.h"
 #include "game/app/Managers.h"
 #include "game/chat/ChatDataManager.h"
-#include "game/economy/StallSupport.h"
+#include "game/economy/EconomySupport.h"
 #include "game/item/ItemDataManager.h"
 #include "game/item/m_ITEM_INFO.h"
 #include "game/pet/PetDataManager.h"
@@ -44,7 +44,7 @@ StallDataManager::~StallDataManager() = default;
 void StallDataManager::Initialization()
 {
     BaseDataManager::Initialization();
-    if (CorvaFramework::MessageModule* bus = StallSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = EconomySupport::Bus())
     {
         using CorvaFramework::OnMessage;
         bus->Register(NOTIFY::StallReadyReq, OnMessage(this, &StallDataManager::OnStallReadyReq));
@@ -293,19 +293,19 @@ uint64_t StallDataManager::GetDefaultPutAwayItemGuid()
 
 void StallDataManager::OnStallReadyReq(const BaseMessage& /*message*/)
 {
-    StallSupport::Send(NetworkProtocol::TradeStallReadyReq::Create());
+    EconomySupport::Send(NetworkProtocol::TradeStallReadyReq::Create());
 }
 
 void StallDataManager::OnStallReq(const BaseMessage& /*message*/)
 {
     if (m_stallName.empty())
     {
-        StallSupport::Say("摊位名为空，不能摆摊");
+        EconomySupport::Say("摊位名为空，不能摆摊");
         return;
     }
     if (m_putAwayItemGuids.empty() && m_putAwayPetGuids.empty())
     {
-        StallSupport::Say("您没有出售任何物品或宠物，不能摆摊");
+        EconomySupport::Say("您没有出售任何物品或宠物，不能摆摊");
         return;
     }
     auto request = NetworkProtocol::TradeStallReq::Create();
@@ -324,19 +324,19 @@ void StallDataManager::OnStallReq(const BaseMessage& /*message*/)
         request->pet_prices.push_back(info.price);
         request->pet_amounts.push_back(info.amount);
     }
-    StallSupport::Send(request);
+    EconomySupport::Send(request);
 }
 
 void StallDataManager::OnStallCloseReq(const BaseMessage& message)
 {
     auto request = NetworkProtocol::TradeStallCloseReq::Create();
     request->req = message.Get<uint8_t>(0);
-    StallSupport::Send(request);
+    EconomySupport::Send(request);
 }
 
 void StallDataManager::OnStallQueryRecordReq(const BaseMessage& /*message*/)
 {
-    StallSupport::Send(NetworkProtocol::TradeStallQueryRecordReq::Create());
+    EconomySupport::Send(NetworkProtocol::TradeStallQueryRecordReq::Create());
 }
 
 namespace
@@ -347,7 +347,7 @@ void SendOffline(uint8_t state, uint32_t time)
     auto request = NetworkProtocol::TradeStallOfflineReq::Create();
     request->offline_stall = state;
     request->offline_stall_time = time;
-    StallSupport::Send(request);
+    EconomySupport::Send(request);
 }
 
 } // namespace
@@ -372,15 +372,15 @@ void StallDataManager::OnRev_StallReadyNtf(const NetworkProtocol::TradeStallRead
         const auto row = scene != nullptr ? mapDataPool::Instance().Get(scene->MapID()) : nullptr;
         if (row != nullptr && row->StallRegion == "0")
         {
-            StallSupport::Say("此处非摆摊区，请前往长安城摆摊");
+            EconomySupport::Say("此处非摆摊区，请前往长安城摆摊");
             return;
         }
-        StallSupport::Raise(GM::StallMoveNtf);
+        EconomySupport::Raise(GM::StallMoveNtf);
         return;
     }
     if (protocol.errcode != 0)
     {
-        StallSupport::Say(protocol.errmsg);
+        EconomySupport::Say(protocol.errmsg);
         return;
     }
     Role* role = FindRole(protocol.player_guid, false);
@@ -392,8 +392,8 @@ void StallDataManager::OnRev_StallReadyNtf(const NetworkProtocol::TradeStallRead
         {
             role->Pathfinding()->StopMove(false);
         }
-        StallSupport::OpenWnd("StallUI");
-        StallSupport::Raise(GM::StallReadyNtf);
+        EconomySupport::OpenWnd("StallUI");
+        EconomySupport::Raise(GM::StallReadyNtf);
     }
 }
 
@@ -405,7 +405,7 @@ void StallDataManager::OnRev_StallNtf(const NetworkProtocol::TradeStallNtf& prot
     SetStallAttribute(role, 2);
     if (protocol.player_guid == SelfId())
     {
-        StallSupport::Raise(GM::StallNtf);
+        EconomySupport::Raise(GM::StallNtf);
         if (protocol.offline_stall == 0 && m_offlineState == 1)
         {
             SendOffline(m_offlineState, m_offlineStallTime);
@@ -423,7 +423,7 @@ void StallDataManager::OnRev_StallCloseNtf(const NetworkProtocol::TradeStallClos
         if (m_query_playerGuid != 0 && protocol.player_guid == m_query_playerGuid)
         {
             InitQueryStall();
-            StallSupport::Raise(GM::StallCloseNtf);
+            EconomySupport::Raise(GM::StallCloseNtf);
         }
     }
     else
@@ -432,7 +432,7 @@ void StallDataManager::OnRev_StallCloseNtf(const NetworkProtocol::TradeStallClos
         {
             InitMyStall();
         }
-        StallSupport::Raise(GM::StallCloseNtf, {Boxed(state)});
+        EconomySupport::Raise(GM::StallCloseNtf, {Boxed(state)});
     }
     Role* role = FindRole(protocol.player_guid, false);
     SetSignboard(role, state);
@@ -477,7 +477,7 @@ void StallDataManager::OnRev_StallQueryRecordAck(const NetworkProtocol::TradeSta
         info.info = record->info;
         m_tradingRecordInfos.push_back(std::move(info));
     }
-    StallSupport::OpenWnd("StallRecordUI");
+    EconomySupport::OpenWnd("StallRecordUI");
 }
 
 } // namespace CorvaGame

@@ -10,8 +10,8 @@
 #include "framework/log/CDebug.h"
 #include "framework/utility/Tile.h"
 #include "game/app/Managers.h"
+#include "game/economy/EconomySupport.h"
 #include "game/economy/StallDataManager.h"
-#include "game/economy/StallSupport.h"
 #include "game/fight/FightDataManager.h"
 #include "game/quest/QuestDataManager.h"
 #include "game/role/Role.h"
@@ -129,7 +129,7 @@ void StallDataManager::MoveToStallRegion()
     RoleData* data = self != nullptr ? self->Data() : nullptr;
     if (data != nullptr && data->IsAutoGame())
     {
-        StallSupport::Bubble("正在辅助中，无法自由移动");
+        EconomySupport::Bubble("正在辅助中，无法自由移动");
         return;
     }
     if (data != nullptr && !data->IsMoveAble())
@@ -145,7 +145,7 @@ void StallDataManager::MoveToStallRegion()
     const Tile here = self != nullptr && self->Model() != nullptr ? self->Model()->LogicPos() : Tile::zero();
     const Tile best = NearestStallPlace(region, here, mapId);
     QuestDataManager::Instance().StartAutoMove(mapId, best.x, best.z);
-    StallSupport::Bubble(Travelling);
+    EconomySupport::Bubble(Travelling);
     if (self != nullptr && self->Pathfinding() != nullptr)
     {
         self->Pathfinding()->SetMoveEndActon(MoveEndAction::OpenStall,
@@ -173,7 +173,7 @@ void StallDataManager::MoveToChangAnStallRegion()
         QuestDataManager::Instance().StartAutoMove(ChangAnMapId, place->first,
                                                    SceneTool::ChangeLogicPosZ(place->second, ChangAnMapId));
     }
-    StallSupport::Bubble(Travelling);
+    EconomySupport::Bubble(Travelling);
 }
 
 } // namespace CorvaGame

@@ -10,7 +10,7 @@
 #include "framework/net/NetModule.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/chat/QueryRoleAttr.h"
-#include "game/economy/TradeSupport.h"
+#include "game/economy/EconomySupport.h"
 #include "game/growth/GuardSupport.h"
 #include "game/item/m_ITEM_INFO.h"
 #include "game/pet/PetRecords.h"
@@ -27,8 +27,8 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-using TradeSupport::Raise;
-using TradeSupport::Send;
+using EconomySupport::Raise;
+using EconomySupport::Send;
 
 // A GUID parameter: its decimal text or a whole number; a missing one reads as 0. None (one warning)
 // for a text that is no GUID, so the request is not sent.

@@ -128,25 +128,7 @@ protected:
     std::vector<std::string> Sent()
     {
         Stall().OnStallQueryReq(Marker);
-        std::vector<std::string> texts;
-        for (;;)
-        {
-            const std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(3, seen);
-            if (!frame)
-            {
-                ADD_FAILURE() << "the marker request never came";
-                return texts;
-            }
-            const std::string text = RequestText(*frame);
-            if (text == "marker")
-            {
-                return texts;
-            }
-            if (!text.empty())
-            {
-                texts.push_back(text);
-            }
-        }
+        return RequestsBeforeMarker("marker", seen, &RequestText);
     }
 
     size_t seen = 0;

@@ -235,25 +235,7 @@ protected:
     std::vector<std::string> Sent()
     {
         Notify(NOTIFY::QueryByGuid, {Boxed(std::to_string(MarkerGuid))});
-        std::vector<std::string> texts;
-        for (;;)
-        {
-            const std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(3, seen);
-            if (!frame)
-            {
-                ADD_FAILURE() << "the marker request never came";
-                return texts;
-            }
-            const std::string text = RequestText(*frame);
-            if (text == "marker")
-            {
-                return texts;
-            }
-            if (!text.empty())
-            {
-                texts.push_back(text);
-            }
-        }
+        return RequestsBeforeMarker("marker", seen, &RequestText);
     }
 
     uint64_t markers = 0;

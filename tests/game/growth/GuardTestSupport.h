@@ -250,25 +250,7 @@ protected:
     std::vector<std::string> Sent()
     {
         Notify(NOTIFY::GuardOpeReq, {Boxed(std::string("18446744073709551615")), Boxed(255)});
-        std::vector<std::string> texts;
-        for (;;)
-        {
-            const std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(3, seen);
-            if (!frame)
-            {
-                ADD_FAILURE() << "the marker request never came";
-                return texts;
-            }
-            const std::string text = RequestText(*frame);
-            if (text == "ope 18446744073709551615 255")
-            {
-                return texts;
-            }
-            if (!text.empty())
-            {
-                texts.push_back(text);
-            }
-        }
+        return RequestsBeforeMarker("ope 18446744073709551615 255", seen, &RequestText);
     }
 
     static std::string Join(const auto& values)

@@ -135,25 +135,7 @@ protected:
     {
         const std::string marker = "move 18446744073709551615 255";
         Notify(NOTIFY::PetMove, {Boxed(std::string("18446744073709551615")), Boxed(255)});
-        std::vector<std::string> texts;
-        for (;;)
-        {
-            const std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(3, seen);
-            if (!frame)
-            {
-                ADD_FAILURE() << "the marker request never came";
-                return texts;
-            }
-            const std::string text = RequestText(*frame);
-            if (text == marker)
-            {
-                return texts;
-            }
-            if (!text.empty())
-            {
-                texts.push_back(text);
-            }
-        }
+        return RequestsBeforeMarker(marker, seen, &RequestText);
     }
 
     static std::string Join(const auto& values)

@@ -103,6 +103,33 @@ protected:
             }
         }
     }
+    // The texts `text` gives the module-3 requests the server takes after the first `seen` frames, up to
+    // the one whose text is `marker`; requests it gives "" for are skipped. One failure when the marker
+    // never comes.
+    std::vector<std::string>
+    RequestsBeforeMarker(const std::string& marker, size_t& seen,
+                         const std::function<std::string(const CorvaTest::ClientFrame&)>& text)
+    {
+        std::vector<std::string> texts;
+        for (;;)
+        {
+            const std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(3, seen);
+            if (!frame)
+            {
+                ADD_FAILURE() << "the marker request never came";
+                return texts;
+            }
+            std::string request = text(*frame);
+            if (request == marker)
+            {
+                return texts;
+            }
+            if (!request.empty())
+            {
+                texts.push_back(std::move(request));
+            }
+        }
+    }
     // The first request text `next` gives before the marker text of the request sent after the call:
     // "nothing" when the marker comes first, "none" when no request comes at all (`next` gives "").
     static std::string FirstBeforeMarker(const std::string& marker, const std::function<std::string()>& next)

@@ -173,25 +173,7 @@ protected:
     std::vector<std::string> Sent()
     {
         Notify(NOTIFY::ExchangeItemListReq, {Boxed(std::to_string(MarkerGood))});
-        std::vector<std::string> texts;
-        for (;;)
-        {
-            const std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(3, seen);
-            if (!frame)
-            {
-                ADD_FAILURE() << "the marker request never came";
-                return texts;
-            }
-            const std::string text = RequestText(*frame);
-            if (text == "list " + std::to_string(MarkerGood))
-            {
-                return texts;
-            }
-            if (!text.empty())
-            {
-                texts.push_back(text);
-            }
-        }
+        return RequestsBeforeMarker("list " + std::to_string(MarkerGood), seen, &RequestText);
     }
     static std::string Join(const std::vector<uint16_t>& values)
     {

@@ -191,25 +191,7 @@ protected:
     std::vector<std::string> Sent()
     {
         Shop().SendSellReq(std::numeric_limits<uint64_t>::max(), 1);
-        std::vector<std::string> texts;
-        for (;;)
-        {
-            const std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(3, seen);
-            if (!frame)
-            {
-                ADD_FAILURE() << "the marker request never came";
-                return texts;
-            }
-            const std::string text = RequestText(*frame);
-            if (text == "marker")
-            {
-                return texts;
-            }
-            if (!text.empty())
-            {
-                texts.push_back(text);
-            }
-        }
+        return RequestsBeforeMarker("marker", seen, &RequestText);
     }
 
     static std::string Join(const auto& values)

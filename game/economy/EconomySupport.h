@@ -1,7 +1,9 @@
 #pragma once
-// What the stall's files share: the bus, the game server, the chat line and the windows.
+// What the economy managers share: the bus, the game server, the chat line and the windows, each
+// dropped while the kernel lacks that module.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/kernel/MessageModule.h"
@@ -11,7 +13,7 @@
 #include "game/growth/GuardSupport.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 
-namespace CorvaGame::StallSupport
+namespace CorvaGame::EconomySupport
 {
 
 using GuardSupport::Bus;
@@ -25,11 +27,19 @@ template <class Request> void Send(Request&& request)
     }
 }
 
-inline void Raise(GM id, std::vector<Platform::Runtime::Boxed> args = {})
+inline void Raise(GM id, std::vector<Platform::Runtime::Boxed> args)
 {
     if (CorvaFramework::MessageModule* bus = Bus())
     {
         bus->Send(static_cast<int32_t>(id), std::move(args));
+    }
+}
+
+template <class... A> void Raise(GM id, A&&... args)
+{
+    if (CorvaFramework::MessageModule* bus = Bus())
+    {
+        bus->Send(id, std::forward<A>(args)...);
     }
 }
 
@@ -54,4 +64,4 @@ inline void Bubble(const std::string& text)
     Notify(NOTIFY::ShowMessageBubble, {Platform::Runtime::Boxed(text)});
 }
 
-} // namespace CorvaGame::StallSupport
+} // namespace CorvaGame::EconomySupport
