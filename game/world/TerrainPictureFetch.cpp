@@ -122,8 +122,8 @@ int64_t TerrainPictureFetch::Request(const std::string& key, const std::string& 
                          std::vector<uint8_t>& unpackDatas)
     {
         unpackDatas.clear();
-        const auto shared = weak.lock();
-        if (shared == nullptr || !shared->Has(id))
+        // A stopped owner still gets the hand-over, which then builds nothing.
+        if (const auto shared = weak.lock(); shared != nullptr && !shared->Has(id))
         {
             return false;
         }
