@@ -5,6 +5,7 @@
 #include <span>
 
 #include "framework/crypto/ConfigDefine.h"
+#include "framework/log/CDebug.h"
 #include "framework/native/NativeRuntime.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/ImageConversion.h"
@@ -14,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool quiet = []
     {
         Platform::Engine::EngineLog::SetConsoleEnabled(false);
+        CorvaFramework::CDebug::SetConsole([](CorvaFramework::LogKind, const std::string&) {});
+        CorvaFramework::CDebug::LogLv = CorvaFramework::LogLevel::Close; // unflushed lines would pile up
+        CorvaFramework::CDebug::UseOutPutFile = false;
         return true;
     }();
     (void)quiet;
