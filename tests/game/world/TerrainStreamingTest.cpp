@@ -239,26 +239,28 @@ protected:
         return Action<CorvaGame::SceneTerrainLoadAction>("DynamicTerrainLoadAction");
     }
 
-    void AddShaderBundle()
+    void AddShaderBundle() { AddShaderBundle(SceneDefine::TERRAIN_SHAER_RES_KEY, "terrain"); }
+    // A slice shader in its bundle, under the key an action loads it by.
+    void AddShaderBundle(int32_t key, const std::string& name)
     {
-        const fs::path source = sources.Path() / "shader";
+        const fs::path source = sources.Path() / ("shader_" + name);
         fs::create_directories(source);
-        std::ofstream(source / "shader.txt") << "name=Unlit/Texture\nrenderQueue=2000\n";
+        std::ofstream(source / "shader.txt") << "name=Unlit/" << name << "\nrenderQueue=2000\n";
         std::ofstream(source / "list.txt") << "shader TerrainSlice shader.txt\n";
-        const fs::path target =
-            fs::path(FrameworkConfig::Instance().GetFullPath(PathType::Resource)) / "shader/terrain.pkg";
+        const fs::path target = fs::path(FrameworkConfig::Instance().GetFullPath(PathType::Resource)) /
+                                ("shader/" + name + ".pkg");
         fs::create_directories(target.parent_path());
         fs::create_directories(sources.Path() / "settings");
-        const auto id = static_cast<uint32_t>(SceneDefine::TERRAIN_SHAER_RES_KEY);
+        const auto id = static_cast<uint32_t>(key);
         const std::string command = std::string(CORVA_PACK_PROGRAM) + " --settings '" +
                                     (sources.Path() / "settings").string() + "' bundle " +
                                     std::to_string(id) + " '" + source.string() + "' list.txt '" +
                                     target.string() + "' 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         auto row = std::make_shared<BundleInfo>();
-        row->Key = SceneDefine::TERRAIN_SHAER_RES_KEY;
-        row->Path = "Shader/Terrain";
-        row->AssetPath = "Assets/ArtResource/Shader/TerrainSlice.shader";
+        row->Key = key;
+        row->Path = "Shader/" + name;
+        row->AssetPath = "Assets/ArtResource/Shader/" + name + ".shader";
         row->Type = CorvaFramework::AssetType::Shader;
         row->BytesLength = static_cast<int64_t>(fs::file_size(target));
         BundleInfoDataPool::Instance().Add(row->Key, row);
@@ -656,6 +658,63 @@ TEST_F(TerrainStreamingTest, AMapWithoutShelterNeverStreamsAndAViewOfEmptyShelte
     Step(6);
     EXPECT_EQ(shelter->UpdateStarts(), 0);
     EXPECT_FALSE(shelter->HaveChangeZone());
+}
+
+TEST_F(TerrainStreamingTest, AShelterPictureAroundTheOwnRoleIsShownOverTheGroundAndADamagedOneIsCountedOff)
+{
+    AddShaderBundle(CorvaGame::SceneShelterLoadAction::TERRAIN_SHAER_RES_KEY, "shelter");
+    AddMap(1, "map_w");
+    AddAllPictures();
+    ASSERT_TRUE(Shown("map_w"));
+    const std::vector<std::string> view = ViewSlices(watched);
+    ASSERT_GE(view.size(), 2u);
+    const int32_t shown = std::stoi(view[0].substr(8));
+    const int32_t damaged = std::stoi(view[1].substr(8));
+    // Two shelter pictures, every other zone empty.
+    auto row = std::make_shared<SceneShelterPicConfig>();
+    row->SceneName = "map_v_scene";
+    for (const int32_t zone : {std::min(shown, damaged), std::max(shown, damaged)})
+    {
+        auto pic = std::make_shared<SceneTerrainPicData>();
+        pic->ResKey = "s_" + std::to_string(zone);
+        row->TerrainPicData.push_back(pic);
+    }
+    for (int32_t i = 0; i < kCols * kRows; ++i)
+    {
+        if (i != shown && i != damaged)
+        {
+            auto empty = std::make_shared<SceneTerrainPicData>();
+            empty->ResKey = std::to_string(i);
+            row->EmptyPicIndex.push_back(empty);
+        }
+    }
+    SceneShelterPicConfigDataPool::Instance().Add(row->SceneName, row);
+    const fs::path folder = FrameworkConfig::Instance().GetPersistentPath(PathType::Terrain);
+    Write(folder / ("s_" + std::to_string(shown) + ".png"),
+          CorvaTest::Packed(CorvaTest::Deflate(CorvaFramework::TableCipher::Encrypt(
+              CorvaTest::PngFile(256, 256, {0, 0, 0, 0}, {255, 0, 0, 255})))));
+    Write(folder / ("s_" + std::to_string(damaged) + ".png"), {7, 7, 7});
+    AddMap(2, "map_v");
+    ASSERT_TRUE(Shown("map_v"));
+    auto* shelter = Action<CorvaGame::SceneShelterLoadAction>("ShelterLoadAction");
+    ASSERT_NE(shelter, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return shelter->UpdateStarts() > 0 && !shelter->HaveChangeZone(); }));
+    const std::string sliceName = "MapSlice" + std::to_string(shown);
+    EXPECT_EQ(SliceNames(std::string(SceneDefine::TERRAIN_SHELTER_NAME)),
+              (std::vector<std::string>{sliceName}));
+    SceneObject* node = Root(std::string(SceneDefine::TERRAIN_SHELTER_NAME));
+    ASSERT_NE(node, nullptr);
+    EXPECT_FLOAT_EQ(node->GetTransform().LocalPosition().y, SceneDefine::SHELTER_HEIGHT_DISTANCE);
+    SceneObject* slice = node->FindChild(sliceName);
+    ASSERT_NE(slice, nullptr);
+    EXPECT_FLOAT_EQ(slice->GetTransform().LocalScale().x, 256.0F) << "shelter slices do not overlap";
+    const int32_t c = shown % kCols;
+    const int32_t r = shown / kCols;
+    EXPECT_EQ(slice->GetTransform().LocalPosition(),
+              (Vector3{256.0F * static_cast<float>(c) + 128.0F, 0,
+                       256.0F * static_cast<float>(kRows - 1 - r) + 128.0F}));
+    EXPECT_FALSE(fs::exists(folder / ("s_" + std::to_string(damaged) + ".png")));
+    EXPECT_EQ(Logged("Shelter图块异常，将被删除："), 1u);
 }
 
 } // namespace
