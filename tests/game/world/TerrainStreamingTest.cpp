@@ -717,4 +717,21 @@ TEST_F(TerrainStreamingTest, AShelterPictureAroundTheOwnRoleIsShownOverTheGround
     EXPECT_EQ(Logged("Shelter图块异常，将被删除："), 1u);
 }
 
+TEST_F(TerrainStreamingTest, PastTheSliceCapTheSlicesOutsideTheViewGoBackFirst)
+{
+    AddMap(1, "map_w");
+    AddAllPictures();
+    ASSERT_TRUE(Shown("map_w"));
+    const std::vector<std::string> next = ViewSlices(Tile{watched.x + 32, watched.z});
+    DownloadTest::Settings capped{DownloadTest::TrustPeer() +
+                                  "scene.slice.max = " + std::to_string(next.size()) + "\n"};
+    // A transfer delay keeps the old slices shown; the cap gives back those out of view instead.
+    Scene().SetIsSameMapTransDelay(true);
+    watched.x += 32;
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(SliceNames(), next);
+    EXPECT_LE(Scene().SliceTraceCount(), next.size());
+    EXPECT_EQ(Logged("scene.slice.max"), 0u) << "the view itself fits";
+}
+
 } // namespace
