@@ -6,6 +6,7 @@
 
 #include "framework/config/FrameworkConfig.h"
 #include "framework/kernel/AppServices.h"
+#include "framework/resource/UpdateResourceQueries.h"
 #include "game/world/SceneData.h"
 #include "update/flow/UpdateManager.h"
 #include "update/native/SoDownload.h"
@@ -53,6 +54,28 @@ public:
     }
 };
 
+// The bundles and the on-demand pictures ask the update manager, the digests included.
+class UpdateResourceQueries final : public CorvaFramework::IUpdateResourceQueries
+{
+public:
+    bool IsUnupdateResourceHas(const std::string& fileName) override
+    {
+        return UpdateManager::Instance().IsUnupdateResourceHas(fileName);
+    }
+    bool ConfirmUnupdateResource(const std::string& fileName) override
+    {
+        return UpdateManager::Instance().ConfirmUnupdateResource(fileName);
+    }
+    void RemoveUnupdateResource(const std::string& fileName) override
+    {
+        UpdateManager::Instance().RemoveUnupdateResource(fileName);
+    }
+    std::optional<std::string> UnupdateResourceDigest(const std::string& fileName) override
+    {
+        return UpdateManager::Instance().UnupdateResourceDigest(fileName);
+    }
+};
+
 // The digest the file lists give a file: the list of files left for on-demand fetching first, then the
 // client's file list; "" and "0" mean the platform has no such file.
 std::optional<std::string> ListedDigest(const std::string& fileName)
@@ -90,6 +113,7 @@ std::optional<std::string> ListedDigest(const std::string& fileName)
 void RegisterUpdateServices()
 {
     CorvaGame::SceneData::SetDigestSource(ListedDigest);
+    CorvaFramework::IUpdateResourceQueries::Install(std::make_shared<UpdateResourceQueries>());
     CorvaFramework::AppServices::Install(
         std::shared_ptr<CorvaFramework::IUpdateManager>(std::make_shared<UpdateManagerService>()));
 }

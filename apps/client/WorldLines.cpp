@@ -8,13 +8,14 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 28> kShownPrefixes = {"EnterMap=",
+constexpr std::array<std::string_view, 29> kShownPrefixes = {"EnterMap=",
                                                              "RoleManager: ",
                                                              "RoleModel: ",
                                                              "GUIDriver: self appeared",
                                                              "GUIDriver: in the world as ",
                                                              "--------开始加载场景",
                                                              "SceneTerrainLoadAction 首个可视区地形加载完成",
+                                                             "SceneTerrainLoadAction 动态处理地形",
                                                              "GUIDriver: scene entered",
                                                              "NpcSelect ",
                                                              "RolePathfinding: ",

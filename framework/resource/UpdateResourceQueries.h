@@ -3,6 +3,7 @@
 // installs its implementation; until then nothing is listed as waiting.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace CorvaFramework
@@ -17,6 +18,12 @@ public:
     // The same question, also confirming the file against what is on disk.
     virtual bool ConfirmUnupdateResource(const std::string& fileName) = 0;
     virtual void RemoveUnupdateResource(const std::string& fileName) = 0;
+    // The digest the list of resources left for on-demand fetching gives the file; none when the file is
+    // not listed there or its row has no digest for this platform.
+    virtual std::optional<std::string> UnupdateResourceDigest(const std::string& /*fileName*/)
+    {
+        return std::nullopt;
+    }
 
     // The installed queries, or the default that lists nothing. Main thread.
     static IUpdateResourceQueries& Current();

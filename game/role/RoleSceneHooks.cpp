@@ -105,6 +105,29 @@ void InstallSceneRoleHooks()
         position = SceneTool::ChangeLogicToRolePos(target->Model()->LogicPos());
         return true;
     };
+    hooks.StreamedRole = [](bool selfOnly, Platform::Engine::Vector3& position, CorvaFramework::Tile& cell)
+    {
+        RoleManager* roles = Managers::Role();
+        if (roles == nullptr)
+        {
+            return false;
+        }
+        const Role* target = !selfOnly && roles->CameraFollowID != 0
+                                 ? roles->GetRole(roles->CameraFollowID, true)
+                                 : roles->Self();
+        if (target == nullptr || target->Model() == nullptr)
+        {
+            return false;
+        }
+        position = target->Model()->LocalPosition();
+        cell = target->Model()->LogicPos();
+        return true;
+    };
+    hooks.CameraFollowsOther = []
+    {
+        const RoleManager* roles = Managers::Role();
+        return roles != nullptr && roles->CameraFollowID != 0;
+    };
     RoleNeighbours& neighbours = RoleNeighbours::Current();
     neighbours.GetSceneState = []
     {

@@ -31,7 +31,9 @@
 #include "game/world/MapJumpSearching.h"
 #include "game/world/SceneFightTerrainPreLoadAction.h"
 #include "game/world/SceneRoleHooks.h"
+#include "game/world/SceneShelterLoadAction.h"
 #include "game/world/SceneTerrainBaseViewLoadAction.h"
+#include "game/world/SceneTerrainLoadAction.h"
 #include "game/world/SceneUnLoadAction.h"
 #include "game/world/SearchPath.h"
 #include "game/world/TaskRules.h"
@@ -257,8 +259,10 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
     auto first = std::make_shared<SceneTaskLoader>();
     first->AddAction(std::make_shared<SceneTerrainBaseViewLoadAction>("TerrainBaseViewLoadAction"),
                      std::make_shared<SimpleSceneRule>(row->Logic, ""));
-    // The streaming, effect, jump point display and shelter actions join this task when they exist.
     auto afterLoad = std::make_shared<SceneTaskLoader>();
+    const auto terrainRule = TaskRuleFactory::Instance().Create<TerrainLoadRule>(TerrainLoadRuleData{});
+    afterLoad->AddAction(std::make_shared<SceneTerrainLoadAction>("DynamicTerrainLoadAction"), terrainRule);
+    afterLoad->AddAction(std::make_shared<SceneShelterLoadAction>("ShelterLoadAction"), terrainRule);
     afterLoad->AddAction(std::make_shared<SceneFightTerrainPreLoadAction>(),
                          TaskRuleFactory::Instance().EmptyRule());
     TaskAdapter& adapter = m_Scene->Adapter();

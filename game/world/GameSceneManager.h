@@ -124,6 +124,10 @@ public:
     void ReleaseBackUpSlice();
     const TerrainSlicePool& SlicePool() const { return m_SlicePool; }
     std::size_t SliceTraceCount() const { return static_cast<std::size_t>(m_SliceTrace.Count()); }
+    const Platform::Runtime::OrderedDictionary<int64_t, std::unique_ptr<SliceGO>>& SliceTrace() const
+    {
+        return m_SliceTrace;
+    }
 
     // ---- music ---------------------------------------------------------------------------------
     void PreLoadBgm();

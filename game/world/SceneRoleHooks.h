@@ -38,6 +38,12 @@ struct SceneRoleHooks
     // Where the role the camera follows stands (role position): the followed role when the camera
     // follows another one, else the own role with its model; false when there is none.
     std::function<bool(Platform::Engine::Vector3& position)> FollowedRolePosition;
+    // Terrain and shelter streaming: the model's local position and logic tile of the role the camera
+    // follows (the own role unless it follows another), or of the own role with `selfOnly`; false when
+    // that role or its model is missing. Whether the camera follows a role other than the own one.
+    std::function<bool(bool selfOnly, Platform::Engine::Vector3& position, CorvaFramework::Tile& cell)>
+        StreamedRole;
+    std::function<bool()> CameraFollowsOther;
 
     bool HasSelf() const
     {

@@ -24,6 +24,7 @@
 #include "game/world/SceneLoadBaseAction.h"
 #include "game/world/SceneLogicData.h"
 #include "game/world/SceneRoleHooks.h"
+#include "game/world/SceneShelterFlag.h"
 #include "game/world/SceneTerrainFlag.h"
 #include "game/world/SceneTool.h"
 #include "game/world/SliceGO.h"
@@ -268,15 +269,17 @@ void SceneTerrainBaseViewLoadAction::StartLoadScene()
     const std::string key = std::to_string(SceneLoadBaseAction::SceneBundleKey(m_SceneName));
     CDebug::Log("加载场景：" + m_SceneName + ", ResKey ： " + key + ", SceneName :" + m_SceneName +
                 ", CurSceneName: " + m_CurSceneName);
-    // Without a shelter flag (its streaming is not built) the nodes are always made afresh.
-    OnBuildScene();
-    CDebug::Log("场景Bundle文件加载完成ResKey：" + key);
-    if (scene->IsEmpty())
+    if (SceneTerrainFlag::Instance() == nullptr || SceneShelterFlag::Instance() == nullptr)
     {
-        CDebug::Log("场景文件加载中返回了 ResKey：" + key);
-        return;
+        OnBuildScene();
+        CDebug::Log("场景Bundle文件加载完成ResKey：" + key);
+        if (scene->IsEmpty())
+        {
+            CDebug::Log("场景文件加载中返回了 ResKey：" + key);
+            return;
+        }
+        CDebug::Log("LoadScene完成ResKey：" + key);
     }
-    CDebug::Log("LoadScene完成ResKey：" + key);
     if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
     {
         m_WaitSelfAppearRoutine = host->StartRoutine([this, alive = std::weak_ptr<bool>(m_Alive)]

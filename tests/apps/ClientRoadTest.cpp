@@ -158,6 +158,12 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     const std::string seen = client.Seen();
     EXPECT_THAT(seen, HasSubstr("--------开始加载场景[0]：map_harbour --------\n"));
     EXPECT_THAT(seen, HasSubstr("SceneTerrainLoadAction 首个可视区地形加载完成"));
+    // The running map streams its ground around the own role; the line may come after the entry's.
+    if (seen.find("SceneTerrainLoadAction 动态处理地形") == std::string::npos)
+    {
+        EXPECT_TRUE(client.WaitForLine("SceneTerrainLoadAction 动态处理地形", 60s).has_value())
+            << client.Seen();
+    }
     size_t last = 0;
     for (const char* line :
          {"RoleManager: add Player 4294967297\n", "EnterMap=map_harbour :\n",

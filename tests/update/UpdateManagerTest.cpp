@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/kernel/AppServices.h"
+#include "framework/resource/UpdateResourceQueries.h"
 #include "framework/serialization/BinaryWriter.h"
 #include "framework/utility/GZipUtility.h"
 #include "game/world/SceneData.h"
@@ -380,6 +381,23 @@ TEST_F(UpdateManagerTest, TheRegisteredServiceReachesTheOrchestrator)
     service.Start([&] { ++ends; });
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(CorvaFramework::AppServices::UpdateCalls().empty());
+}
+
+TEST_F(UpdateManagerTest, OnDemandPicturesTakeTheDigestOfTheirRowInTheOnDemandListOnly)
+{
+    RegisterUpdateServices();
+    manager.AddUnUpdateResource("w_0.jpg", Row("w_0.jpg"));
+    VerFile noDigest = Row("w_1.jpg");
+    noDigest.AndroidMd5 = "0";
+    manager.AddUnUpdateResource("w_1.jpg", noDigest);
+    auto& queries = CorvaFramework::IUpdateResourceQueries::Current();
+    EXPECT_EQ(queries.UnupdateResourceDigest("w_0.jpg"),
+              std::optional<std::string>("0123456789abcdef0123456789abcdef"));
+    EXPECT_EQ(queries.UnupdateResourceDigest("w_1.jpg"), std::nullopt);
+    EXPECT_EQ(queries.UnupdateResourceDigest("w_2.jpg"), std::nullopt) << "not left for on-demand fetching";
+    EXPECT_TRUE(queries.IsUnupdateResourceHas("w_0.jpg"));
+    queries.RemoveUnupdateResource("w_0.jpg");
+    EXPECT_EQ(queries.UnupdateResourceDigest("w_0.jpg"), std::nullopt);
 }
 
 TEST_F(UpdateManagerTest, SceneFilesTakeTheirDigestFromTheOnDemandListThenTheClientFileList)

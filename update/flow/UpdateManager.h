@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -57,6 +58,8 @@ public:
     bool IsUnupdateResourceHas(const std::string& fileKey) override;
     bool ConfirmUnupdateResource(const std::string& fileKey) override;
     void RemoveUnupdateResource(const std::string& fileKey) override;
+    // The platform's digest of the file's row in the list left for on-demand fetching; "" and "0" are none.
+    std::optional<std::string> UnupdateResourceDigest(const std::string& fileKey) const;
 
     // ---- the pass ----------------------------------------------------------------------------------
     void SetHasDBUpdate(bool value) { m_HasDBUpdate = value; }

@@ -103,6 +103,22 @@ bool UpdateManager::GetUnUpdateResource(const std::string& fileKey, VerFile& ver
     return m_UnUpdateResource.TryGetValue(fileKey, verFile);
 }
 
+std::optional<std::string> UpdateManager::UnupdateResourceDigest(const std::string& fileKey) const
+{
+    VerFile row;
+    if (!m_UnUpdateResource.TryGetValue(fileKey, row))
+    {
+        return std::nullopt;
+    }
+    const bool ios = CorvaFramework::FrameworkConfig::PlatformName() == "iOS";
+    const std::string& md5 = ios ? row.IOSMd5 : row.AndroidMd5;
+    if (md5.empty() || md5 == "0")
+    {
+        return std::nullopt;
+    }
+    return md5;
+}
+
 bool UpdateManager::ConfirmUnupdateResource(const std::string& fileKey)
 {
     VerFile row;
