@@ -16,6 +16,11 @@ using role_attr = CorvaGame::Logic_define::role_attr;
 class TeamRequestsTest : public TeamFixture
 {
 protected:
+    void TearDown() override
+    {
+        teamDataPool::Instance().Clear();
+        TeamFixture::TearDown();
+    }
     void Operate(const std::vector<Boxed>& parameters)
     {
         GameGeneralScriptUtility::SendNotify(NOTIFY::TeamOpeUpdate, parameters);
