@@ -6,9 +6,12 @@
 
 #include "framework/config/FrameworkConfig.h"
 #include "framework/kernel/AppServices.h"
+#include "game/debug/SceneShowInfoInEditor.h"
 #include "game/world/SceneData.h"
 #include "update/flow/UpdateManager.h"
 #include "update/native/SoDownload.h"
+#include "update/oem/OEMServerListDownload.h"
+#include "update/oem/ZRC1.h"
 #include "update/pools/VerFileListDataPool.h"
 
 namespace CorvaGame
@@ -92,6 +95,15 @@ void RegisterUpdateServices()
     CorvaGame::SceneData::SetDigestSource(ListedDigest);
     CorvaFramework::AppServices::Install(
         std::shared_ptr<CorvaFramework::IUpdateManager>(std::make_shared<UpdateManagerService>()));
+    // The scene panel's server-list test uses the list's cipher and reader.
+    SceneShowInfoHooks& overlay = SceneShowInfoHooks::Current();
+    overlay.CryptStFlag = [](const std::string& plain)
+    {
+        ZRC::ZRC1::Bytes bytes(plain.begin(), plain.end());
+        return ZRC::ZRC1::EncodeBase64(ZRC::ZRC1::Rc4Algorithm(bytes));
+    };
+    overlay.TakeOEMReply = [](const std::string& reply, std::string& error)
+    { return OEMServerListDownload::TakeReply(reply, error); };
 }
 
 } // namespace CorvaGame

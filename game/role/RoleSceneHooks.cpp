@@ -105,6 +105,16 @@ void InstallSceneRoleHooks()
         position = SceneTool::ChangeLogicToRolePos(target->Model()->LogicPos());
         return true;
     };
+    hooks.SelfModelLocalPosition = [](Platform::Engine::Vector3& position)
+    {
+        const Role* self = Self();
+        if (self == nullptr || self->Model() == nullptr)
+        {
+            return false;
+        }
+        position = self->Model()->LocalPosition();
+        return true;
+    };
     RoleNeighbours& neighbours = RoleNeighbours::Current();
     neighbours.GetSceneState = []
     {

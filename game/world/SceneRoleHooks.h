@@ -38,6 +38,8 @@ struct SceneRoleHooks
     // Where the role the camera follows stands (role position): the followed role when the camera
     // follows another one, else the own role with its model; false when there is none.
     std::function<bool(Platform::Engine::Vector3& position)> FollowedRolePosition;
+    // The collider actions: the own role model's local position; false without an own role or model.
+    std::function<bool(Platform::Engine::Vector3& position)> SelfModelLocalPosition;
 
     bool HasSelf() const
     {
