@@ -289,6 +289,8 @@ TEST_F(SceneShowInfoInEditorTest, ChatButtonsSendTheirLinesAndTheWebTestsSendNot
     {
         Click(button);
     }
+    // The bus hands a message on at its next dispatch.
+    Step();
     EXPECT_EQ(chat.sent,
               (std::vector<std::pair<std::string, std::string>>{
                   {"1", "@mv 长安城"}, {"1", "@mv 傲来村"}, {"1", "@omf"}, {"1", "@ka"}, {"1", "@@rs"}}));
