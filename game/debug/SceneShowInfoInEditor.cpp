@@ -512,6 +512,12 @@ void SceneShowInfoInEditor::OnTestNet()
     CDebug::LogError("开始测试。。。。。。");
 }
 
+std::string SceneShowInfoInEditor::OEMStFlagText()
+{
+    // The device's network address stays out of the test.
+    return "::::::::" + Application::Identifier() + "," + CorvaFramework::PlatformUtility::GetPlatformName();
+}
+
 void SceneShowInfoInEditor::OnTestOEM()
 {
     const auto boot = BootConfigDataPool::Instance().GetBoot(-1, false);
@@ -528,10 +534,7 @@ void SceneShowInfoInEditor::OnTestOEM()
         CDebug::LogError("测试OEM加密: the address is refused; nothing sent");
         return;
     }
-    // The device's network address stays out of the test.
-    const std::string plain =
-        "::::::::" + Application::Identifier() + "," + CorvaFramework::PlatformUtility::GetPlatformName();
-    CorvaFramework::WebRequestObj::Headers headers{{"stflag", hooks.CryptStFlag(plain)}};
+    CorvaFramework::WebRequestObj::Headers headers{{"stflag", hooks.CryptStFlag(OEMStFlagText())}};
     auto onReply = [](const std::string& reply)
     {
         CorvaFramework::LoomUtility::QueueOnMainThread(

@@ -63,6 +63,10 @@ public:
     static double TestZZZZ();
     static int32_t TestNum();
 
+    // The plain text of the server-list test's "stflag" header: the device's network address left empty,
+    // then "::::::::", the application id, "," and the platform name.
+    static std::string OEMStFlagText();
+
     bool ShowTerrainForbid() const { return m_ShowTerrainForbid; }
     const std::string& InputField() const { return m_InputField; }
     // The engine's immediate-mode GUI has no text field: tools and tests set the text here.

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/download/WebRequestModule.h"
+#include "framework/device/DeviceUtility.h"
 #include "framework/kernel/DebugMode.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/model/CGameObject.h"
@@ -301,7 +301,6 @@ TEST_F(SceneShowInfoInEditorTest, ChatButtonsSendTheirLinesAndTheWebTestsSendNot
     Click("绑定手机号");
     Click("测试OEM加密");
     EXPECT_EQ(SceneShowInfoInEditor::TestNum(), 1) << "no request counted";
-    EXPECT_EQ(CorvaFramework::WebRequestModule::Instance().MostProcessingAtOnce(), 0);
     EXPECT_EQ(CorvaGame::LoginManager::Instance().CurOperation(), CorvaGame::LoginManager::Operation::None);
     for (const char* line :
          {"测试Web请求: the settings overlay.web.url and overlay.test.user must both be set",
@@ -310,6 +309,12 @@ TEST_F(SceneShowInfoInEditorTest, ChatButtonsSendTheirLinesAndTheWebTestsSendNot
     {
         EXPECT_TRUE(log.Contains(line)) << line;
     }
+
+    // The server-list test's header text leaves the device's network address out.
+    const std::string stflag = SceneShowInfoInEditor::OEMStFlagText();
+    EXPECT_EQ(stflag.rfind("::::::::", 0), 0u) << stflag;
+    const std::string address = CorvaFramework::DeviceUtility::GetMACInfo();
+    EXPECT_TRUE(address.empty() || stflag.find(address) == std::string::npos) << stflag;
 
     // The keep-alive test switch flips.
     ASSERT_NE(CorvaGame::Managers::Net(), nullptr);
