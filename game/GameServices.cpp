@@ -22,7 +22,10 @@
 #include "game/channel/SmallSevenBridge.h"
 #include "game/channel/SmallSevenSDKPlugin.h"
 #include "game/chat/ChatDataManager.h"
+#include "game/chat/ChatHooks.h"
 #include "game/chat/RecordServices.h"
+#include "game/debug/SceneShowInfoInEditor.h"
+#include "game/debug/SceneShowInfoInEditorAction.h"
 #include "game/economy/PaymentDataManager.h"
 #include "game/economy/StallDataManager.h"
 #include "game/economy/TradeP2PDataManager.h"
@@ -45,6 +48,7 @@
 #include "game/role/RoleServices.h"
 #include "game/script/ScriptServices.h"
 #include "game/settings/SettingsServices.h"
+#include "game/settings/SystemSettingManager.h"
 #include "game/shop/CommerceDataManager.h"
 #include "game/shop/ShopDataManager.h"
 #include "game/team/TeamDataManager.h"
@@ -66,6 +70,23 @@ void JoinTeamAndGuards()
     { GuardDataManager::Instance().OnRecvLineupInfo(notice); };
     TeamSeatHooks::Current().GuardLineup = [](uint8_t lineupIndex)
     { return GuardDataManager::Instance().GetLineupGuids(lineupIndex); };
+}
+
+// The scene panel is reached from the chat command and pokes the system settings; in debug mode only
+// (the panel's action checks it).
+void JoinChatSettingsAndOverlay()
+{
+    ChatHooks::Current().SetSceneInfoOverlay = [](bool active)
+    { SceneShowInfoInEditorAction::OnTestCommand(active); };
+    SceneShowInfoHooks& overlay = SceneShowInfoHooks::Current();
+    overlay.ApplicationQuit = [] { SystemSettingManager::ApplicationQuit(); };
+    overlay.SetShowSceneEffect = [](bool show)
+    {
+        if (const auto& set = SystemSettingHooks::Current().SetShowSceneEffect)
+        {
+            set(show);
+        }
+    };
 }
 
 class GameClientService final : public CorvaFramework::IGameClient
@@ -157,6 +178,7 @@ void RegisterGameServices()
     RegisterSkillServices();
     RegisterTeamServices();
     JoinTeamAndGuards();
+    JoinChatSettingsAndOverlay();
     RegisterEnhanceServices();
     RegisterPetServices();
     RegisterQuestServices();

@@ -7,9 +7,12 @@
 #include "framework/config/FrameworkConfig.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/resource/UpdateResourceQueries.h"
+#include "game/debug/SceneShowInfoInEditor.h"
 #include "game/world/SceneData.h"
 #include "update/flow/UpdateManager.h"
 #include "update/native/SoDownload.h"
+#include "update/oem/OEMServerListDownload.h"
+#include "update/oem/ZRC1.h"
 #include "update/pools/VerFileListDataPool.h"
 
 namespace CorvaGame
@@ -116,6 +119,15 @@ void RegisterUpdateServices()
     CorvaFramework::IUpdateResourceQueries::Install(std::make_shared<UpdateResourceQueries>());
     CorvaFramework::AppServices::Install(
         std::shared_ptr<CorvaFramework::IUpdateManager>(std::make_shared<UpdateManagerService>()));
+    // The scene panel's server-list test uses the list's cipher and reader.
+    SceneShowInfoHooks& overlay = SceneShowInfoHooks::Current();
+    overlay.CryptStFlag = [](const std::string& plain)
+    {
+        ZRC::ZRC1::Bytes bytes(plain.begin(), plain.end());
+        return ZRC::ZRC1::EncodeBase64(ZRC::ZRC1::Rc4Algorithm(bytes));
+    };
+    overlay.TakeOEMReply = [](const std::string& reply, std::string& error)
+    { return OEMServerListDownload::TakeReply(reply, error); };
 }
 
 } // namespace CorvaGame

@@ -109,6 +109,9 @@ public:
     void RequestEnterGame(uint64_t guid);
     void OnResetGameData();
     void SendExitToSelectRole();
+    // The keep-alive test switch: off, no keep-alive is sent.
+    bool TestSend() const { return m_TestSend; }
+    void SetTestSend(bool send) { m_TestSend = send; }
     void SendExitGame();
     void SendLogout();
     void ExitToSelectServer();

@@ -128,6 +128,16 @@ void InstallSceneRoleHooks()
         const RoleManager* roles = Managers::Role();
         return roles != nullptr && roles->CameraFollowID != 0;
     };
+    hooks.SelfModelLocalPosition = [](Platform::Engine::Vector3& position)
+    {
+        const Role* self = Self();
+        if (self == nullptr || self->Model() == nullptr)
+        {
+            return false;
+        }
+        position = self->Model()->LocalPosition();
+        return true;
+    };
     RoleNeighbours& neighbours = RoleNeighbours::Current();
     neighbours.GetSceneState = []
     {

@@ -44,6 +44,8 @@ struct SceneRoleHooks
     std::function<bool(bool selfOnly, Platform::Engine::Vector3& position, CorvaFramework::Tile& cell)>
         StreamedRole;
     std::function<bool()> CameraFollowsOther;
+    // The collider actions: the own role model's local position; false without an own role or model.
+    std::function<bool(Platform::Engine::Vector3& position)> SelfModelLocalPosition;
 
     bool HasSelf() const
     {
