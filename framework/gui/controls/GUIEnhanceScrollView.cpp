@@ -181,7 +181,8 @@ void GUIEnhanceScrollView::AddChild(const ElementPtr& child)
         child->Destroy();
         return;
     }
-    auto* item = childGo->Go()->AddComponent<EnhanceItem>();
+    // A child added again keeps its one item.
+    auto* item = childGo->Go()->GetOrAddComponent<EnhanceItem>();
     item->SelectState = [weak = std::weak_ptr<UIElement>(shared_from_this())](bool isCenter, int32_t index)
     {
         if (const auto self = std::static_pointer_cast<GUIEnhanceScrollView>(weak.lock()))
