@@ -11,21 +11,12 @@
 
 #include "platform/engine/HideFlags.h"
 #include "platform/engine/math/Vector3.h"
+#include "platform/engine/math/WrapMode.h"
 
 namespace Platform::Engine
 {
 
 class BundleAsset;
-
-// The engine's wrap modes; the numbers are the engine's own.
-enum class WrapMode : int
-{
-    Default = 0,
-    Once = 1,
-    Loop = 2,
-    PingPong = 4,
-    ClampForever = 8,
-};
 
 struct Bounds
 {

@@ -28,6 +28,24 @@ float Hermite(const Keyframe& from, const Keyframe& to, float t)
     return a * from.value + b * m0 + c * m1 + d * to.value;
 }
 
+// `time` brought into [start, start + span] by repeating or reflecting the span.
+float Wrap(WrapMode mode, float time, float start, float span)
+{
+    const float offset = time - start;
+    if (mode == WrapMode::Loop)
+    {
+        return start + (offset - std::floor(offset / span) * span);
+    }
+    const float twice = 2.0f * span;
+    const float repeated = offset - std::floor(offset / twice) * twice;
+    return start + (span - std::fabs(repeated - span));
+}
+
+bool Wraps(WrapMode mode)
+{
+    return mode == WrapMode::Loop || mode == WrapMode::PingPong;
+}
+
 } // namespace
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys)
@@ -45,6 +63,15 @@ float AnimationCurve::Evaluate(float time) const
 {
     if (m_Keys.empty())
         return 0.0f;
+    const float start = m_Keys.front().time;
+    const float span = m_Keys.back().time - start;
+    if (std::isfinite(time) && std::isfinite(span) && span > 0.0f)
+    {
+        if (time < start && Wraps(preWrapMode))
+            time = Wrap(preWrapMode, time, start, span);
+        else if (time > start + span && Wraps(postWrapMode))
+            time = Wrap(postWrapMode, time, start, span);
+    }
     const KeyTimes::Segment<Keyframe> segment = KeyTimes::Locate(m_Keys, time);
     return Hermite(*segment.from, *segment.to, segment.fraction);
 }
