@@ -61,6 +61,8 @@ protected:
         CorvaTables::RegisterLauncherTables();
         FrameworkGlobalConfigDataPool::Instance().Clear();
         OEMServerListDataPool::Instance().Clear();
+        // No boot entry, whatever an earlier test left.
+        BootConfigDataPool::Instance().Clear();
         CorvaFramework::LoomUtility::Initialize();
         std::ofstream(harness.PersistentDataPath() / "log_content.log", std::ios::binary) << "a line of the log\n";
     }
