@@ -29,7 +29,11 @@
 #include "game/world/GameSceneSlot.h"
 #include "game/world/ISceneTask.h"
 #include "game/world/MapJumpSearching.h"
+#include "game/world/SceneDynamicLoadAction.h"
+#include "game/world/SceneEffectLoadAction.h"
 #include "game/world/SceneFightTerrainPreLoadAction.h"
+#include "game/world/SceneItem.h"
+#include "game/world/SceneLoadJumpPointAction.h"
 #include "game/world/SceneRoleHooks.h"
 #include "game/world/SceneTerrainBaseViewLoadAction.h"
 #include "game/world/SceneUnLoadAction.h"
@@ -157,6 +161,7 @@ void GameSceneManager::OnRelease()
     {
         Behaviour()->StopAllRoutines();
     }
+    m_SceneItems.clear();
     RegisterMessages(false);
     DestroyMarkers();
     if (m_Scene)
@@ -214,7 +219,8 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
     // Each request's callback joins those still pending; the loading's end clears them.
     if (end && m_AddEndCall)
     {
-        m_AddEndCall = [earlier = std::move(m_AddEndCall), end] {
+        m_AddEndCall = [earlier = std::move(m_AddEndCall), end]
+        {
             earlier();
             end();
         };
@@ -259,6 +265,11 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
                      std::make_shared<SimpleSceneRule>(row->Logic, ""));
     // The streaming, effect, jump point display and shelter actions join this task when they exist.
     auto afterLoad = std::make_shared<SceneTaskLoader>();
+    const auto dynamicRule = TaskRuleFactory::Instance().Create<DynamicObjRule>(TerrainDynamicObjRuleData{});
+    afterLoad->AddAction(std::make_shared<SceneDynamicLoadAction>("DynamicLoadAction"), dynamicRule);
+    afterLoad->AddAction(std::make_shared<SceneEffectLoadAction>("EffectLoadAction"), dynamicRule);
+    afterLoad->AddAction(std::make_shared<SceneLoadJumpPointAction>("LoadJumpPointAction"),
+                         TaskRuleFactory::Instance().EmptyRule());
     afterLoad->AddAction(std::make_shared<SceneFightTerrainPreLoadAction>(),
                          TaskRuleFactory::Instance().EmptyRule());
     TaskAdapter& adapter = m_Scene->Adapter();
@@ -278,6 +289,7 @@ void GameSceneManager::OnUnLoadScene()
     {
         return;
     }
+    SceneEffectLoadAction::ClearEffectData();
     m_SceneItems.clear();
     m_JumpPointState.Clear();
     m_JumpPointParseLst = {};
@@ -316,8 +328,8 @@ void GameSceneManager::OnInterruptLoading()
     // The box manager's defaults: buttons "确定" and "取消", title "提示", 130 x 46, basic, no count-down.
     if (CorvaFramework::MessageModule* bus = Bus())
     {
-        bus->Send(NOTIFY::MessageBox, static_cast<int32_t>(MessageBoxType::DonotNeedSure), std::string("错误"),
-                  std::string("场景数据异常，加载出错！"));
+        bus->Send(NOTIFY::MessageBox, static_cast<int32_t>(MessageBoxType::DonotNeedSure),
+                  std::string("错误"), std::string("场景数据异常，加载出错！"));
     }
     if (KernelUp())
     {
@@ -359,7 +371,13 @@ void GameSceneManager::OnEnterScene()
     m_FinishEnterNewMap = true;
     // The PVP manager's map entry: nothing until that manager lands.
     CreateMarkers();
-    // The scene items are bound to the new scene here once they exist.
+    for (auto& [guid, item] : m_SceneItems)
+    {
+        if (item != nullptr)
+        {
+            item->BindParent();
+        }
+    }
     PlaySceneBgm();
     ReleaseBackUpSlice();
 }
@@ -491,7 +509,8 @@ void GameSceneManager::OnEnterFightScene()
         return;
     }
     auto fight = std::make_shared<SceneTaskLoader>();
-    fight->AddAction(std::make_shared<SceneFightTerrainLoadAction>(), TaskRuleFactory::Instance().EmptyRule());
+    fight->AddAction(std::make_shared<SceneFightTerrainLoadAction>(),
+                     TaskRuleFactory::Instance().EmptyRule());
     m_Scene->Adapter().LoadFightTask(fight);
     if (hooks.PauseSelfPathfinding)
     {

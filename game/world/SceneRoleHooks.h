@@ -8,6 +8,11 @@
 #include "framework/utility/Tile.h"
 #include "platform/engine/math/Vector3.h"
 
+namespace Platform::Engine
+{
+class BaseRaycaster;
+}
+
 namespace CorvaGame
 {
 
@@ -38,6 +43,11 @@ struct SceneRoleHooks
     // Where the role the camera follows stands (role position): the followed role when the camera
     // follows another one, else the own role with its model; false when there is none.
     std::function<bool(Platform::Engine::Vector3& position)> FollowedRolePosition;
+    // Scene items: the own role's data lets it move; its walk to a grid tile that ends in picking up the
+    // item; the own role camera's role-camera (true) or scene-camera ray caster, none without one.
+    std::function<bool()> SelfMayMove;
+    std::function<void(CorvaFramework::Tile grid, uint64_t itemGuid)> WalkSelfToPickUp;
+    std::function<Platform::Engine::BaseRaycaster*(bool roleCamera)> SelfCameraRaycaster;
 
     bool HasSelf() const
     {
