@@ -32,11 +32,13 @@
 #include "game/world/WorldServices.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/testkit/WorldDriver.h"
 #include "tables/scenes.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/resource/ResourceTestSupport.h"
+#include "tests/platform/testkit/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -544,6 +546,34 @@ TEST_F(SceneItemTest, AClickWalksToTheItemOnlyWhileTheRoleMayMoveAndAKeyThatIsNo
     EXPECT_EQ(broken->ItemObj(), nullptr);
     EXPECT_EQ(Logged("场景物品模型键不是整数"), 1u);
     broken->Destroy();
+}
+
+TEST_F(SceneItemTest, AClickIsPassedOnToWhatLiesBehindTheItemThroughItsCameraOnly)
+{
+    Platform::Engine::Camera* roleCamera = CorvaTest::NewCamera("RoleCamera");
+    Platform::Engine::Camera* sceneCamera = CorvaTest::NewCamera("SceneCamera");
+    auto* roleCaster = roleCamera->GetSceneObject().GetComponent<Platform::Engine::ColliderRaycaster>();
+    auto* sceneCaster = sceneCamera->GetSceneObject().GetComponent<Platform::Engine::ColliderRaycaster>();
+    SceneRoleHooks::Current().SelfCameraRaycaster = [&](bool role) -> Platform::Engine::BaseRaycaster*
+    { return role ? roleCaster : sceneCaster; };
+    Node(SceneDefine::EFFECT_NODE_NAME)->AddComponent<CorvaGame::SceneEffectObjsFlag>();
+    const auto item = Item(std::to_string(kDrop), 10, 4);
+    ASSERT_TRUE(StepUntil([&] { return item->IsBound(); }));
+    ASSERT_TRUE(item->IsRoleCamera());
+    SceneObject* model = item->ItemObj()->Go();
+    model->GetTransform().SetPosition({0, 0, 3});
+    model->AddComponent<Platform::Engine::BoxCollider>();
+    SceneObject* behind = CorvaTest::NewBox("behind", {0, 0, 6});
+    SceneObject* before = CorvaTest::NewBox("before", {0, 0, 1.5f});
+
+    Platform::Engine::PointerEventData click;
+    click.position = Platform::Testkit::WorldDriver::ScreenPoint(*roleCamera, {0, 0, 3});
+    click.pointerCurrentRaycast.sceneObject = model;
+    model->GetComponent<CorvaFramework::PointerClickTrigger>()->OnPointerClick(click);
+    // Each camera's caster hits both boxes; only the role camera's hit behind the item takes the click.
+    EXPECT_EQ(CorvaTest::Clicks(behind), 1);
+    EXPECT_EQ(CorvaTest::Clicks(before), 0) << "what lies in front of the item is not behind it";
+    EXPECT_EQ(walks.size(), 1u);
 }
 
 TEST_F(SceneItemTest, AModelArrivingForADestroyedItemGoesBackToThePool)
