@@ -17,6 +17,8 @@
 #include "game/app/Client.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
+#include "game/settings/SettingsServices.h"
+#include "game/settings/SystemSettingManager.h"
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneData.h"
@@ -307,7 +309,11 @@ TEST_F(SceneContentLoadTest, EffectsSwitchedOffBeforeTheLoadAppearWhenSwitchedOn
 {
     AddEffects({Record("fountain", std::to_string(kFountain), {0}, 7),
                 Record("lamp", std::to_string(kLamp), {0}), Record("broken", "12ab", {0})});
-    Managers::Scene()->SetShowSceneEffect(false);
+    // The system settings' switch reaches the scene manager.
+    CorvaGame::RegisterSettingsServices();
+    ASSERT_TRUE(CorvaGame::SystemSettingHooks::Current().SetShowSceneEffect);
+    CorvaGame::SystemSettingHooks::Current().SetShowSceneEffect(false);
+    EXPECT_FALSE(SceneEffectLoadAction::IsShowEffect());
     SceneObject* node = Node(SceneDefine::EFFECT_NODE_NAME);
     const auto action = Start<SceneEffectLoadAction>();
     EXPECT_EQ(Logged("SceneEffectLoadAction 开始加载特效..."), 1u);
