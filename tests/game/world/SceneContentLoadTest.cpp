@@ -3,6 +3,7 @@
 // switch, the jump point markers on open ground and under shelter, and the items on the ground with
 // their binding, their click passed on and the walk to a pick-up.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "game/settings/SystemSettingManager.h"
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/ISceneTask.h"
 #include "game/world/SceneData.h"
 #include "game/world/SceneDynamicLoadAction.h"
 #include "game/world/SceneDynamicObjsFlag.h"
@@ -30,6 +32,7 @@
 #include "game/world/SceneLoadJumpPointAction.h"
 #include "game/world/SceneRoleHooks.h"
 #include "game/world/SceneTool.h"
+#include "game/world/TaskAdapter.h"
 #include "game/world/TaskRules.h"
 #include "game/world/WorldServices.h"
 #include "platform/engine/SceneManager.h"
@@ -244,6 +247,28 @@ protected:
     CorvaTest::CDebugCapture log;
     bool started = false;
 };
+
+TEST_F(SceneContentLoadTest, AMapsSecondTaskBeginsWithTheDynamicObjectsAndEffectsSharingOneRule)
+{
+    CorvaGame::ISceneTask* task = Managers::Scene()->Scene()->Adapter().Task("AfterLoadTerrain");
+    ASSERT_NE(task, nullptr);
+    std::vector<std::string> names;
+    for (const auto& action : task->Actions())
+    {
+        names.push_back(action->Name);
+    }
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "DynamicLoadAction");
+    EXPECT_EQ(names[1], "EffectLoadAction");
+    EXPECT_NE(std::find(names.begin(), names.end(), "LoadJumpPointAction"), names.end());
+    const auto& actions = task->Actions();
+    EXPECT_NE(std::dynamic_pointer_cast<CorvaGame::DynamicObjRule>(actions[0]->TaskRule()), nullptr);
+    EXPECT_EQ(actions[0]->TaskRule(), actions[1]->TaskRule()) << "the same rule object";
+    const auto jump = std::find_if(actions.begin(), actions.end(),
+                                   [](const auto& action) { return action->Name == "LoadJumpPointAction"; });
+    ASSERT_NE(jump, actions.end());
+    EXPECT_EQ((*jump)->TaskRule(), CorvaGame::TaskRuleFactory::Instance().EmptyRule());
+}
 
 TEST_F(SceneContentLoadTest, TheDynamicFlagIndexesItsItemsByZoneAndAMapWithoutARowHasNone)
 {
