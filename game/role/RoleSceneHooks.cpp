@@ -45,8 +45,7 @@ void InstallSceneRoleHooks()
     {
         Role* self = Self();
         // Tile (0, 0) is the border of every map: the model is not placed yet.
-        if (self == nullptr || self->Model() == nullptr ||
-            self->Model()->LogicPos() == CorvaFramework::Tile::zero())
+        if (self == nullptr || self->Model() == nullptr || self->Model()->LogicPos() == CorvaFramework::Tile::zero())
         {
             return false;
         }

@@ -219,8 +219,7 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
     // Each request's callback joins those still pending; the loading's end clears them.
     if (end && m_AddEndCall)
     {
-        m_AddEndCall = [earlier = std::move(m_AddEndCall), end]
-        {
+        m_AddEndCall = [earlier = std::move(m_AddEndCall), end] {
             earlier();
             end();
         };
@@ -328,8 +327,8 @@ void GameSceneManager::OnInterruptLoading()
     // The box manager's defaults: buttons "确定" and "取消", title "提示", 130 x 46, basic, no count-down.
     if (CorvaFramework::MessageModule* bus = Bus())
     {
-        bus->Send(NOTIFY::MessageBox, static_cast<int32_t>(MessageBoxType::DonotNeedSure),
-                  std::string("错误"), std::string("场景数据异常，加载出错！"));
+        bus->Send(NOTIFY::MessageBox, static_cast<int32_t>(MessageBoxType::DonotNeedSure), std::string("错误"),
+                  std::string("场景数据异常，加载出错！"));
     }
     if (KernelUp())
     {

@@ -55,8 +55,7 @@ template <class Message> void SendToServer(Message& request)
 }
 
 // Made on first use; false when the effect table has no such row.
-bool EnsureMarker(std::shared_ptr<CorvaFramework::ParticleCGameObject>& marker, const char* key,
-                  uint64_t effectId)
+bool EnsureMarker(std::shared_ptr<CorvaFramework::ParticleCGameObject>& marker, const char* key, uint64_t effectId)
 {
     if (marker == nullptr)
     {

@@ -56,6 +56,7 @@ void SceneDynamicLoadAction::OnStart()
 
 void SceneDynamicLoadAction::OnUpdate()
 {
+    // The skip state holds for the action's whole life: the items' models are not loaded.
     if (m_HaveChangeZone)
     {
         return;

@@ -176,7 +176,7 @@ void SceneEffectLoadAction::DoUpdateShowItem()
         return;
     }
     EffectStatics& statics = Statics();
-    // A load answered inside the request may rebuild nothing, but the list is walked by position.
+    // By position: an answer inside a request may add to the shown items meanwhile.
     for (std::size_t i = 0; i < m_PreShowZones.size(); ++i)
     {
         const int32_t k = m_PreShowZones[i].first;
