@@ -8,7 +8,7 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 29> kShownPrefixes = {"EnterMap=",
+constexpr std::array<std::string_view, 30> kShownPrefixes = {"EnterMap=",
                                                              "RoleManager: ",
                                                              "RoleModel: ",
                                                              "GUIDriver: self appeared",
@@ -16,6 +16,7 @@ constexpr std::array<std::string_view, 29> kShownPrefixes = {"EnterMap=",
                                                              "--------开始加载场景",
                                                              "SceneTerrainLoadAction 首个可视区地形加载完成",
                                                              "SceneTerrainLoadAction 动态处理地形",
+                                                             "SceneEffectLoadAction 开始加载特效",
                                                              "GUIDriver: scene entered",
                                                              "NpcSelect ",
                                                              "RolePathfinding: ",

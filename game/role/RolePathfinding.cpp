@@ -452,7 +452,18 @@ void RolePathfinding::DoEndMoveAction()
             GameGeneralScriptUtility::SendNotify(NOTIFY::StallReadyReq);
         }
     }
-    // Shops and pick-ups wait for their managers.
+    else if (m_MoveEndAction == MoveEndAction::PickUpItem && !m_MoveEndParams.empty())
+    {
+        const RoleData* data = IsSelfHost() && Host() != nullptr ? Host()->Data() : nullptr;
+        const uint64_t* item = std::any_cast<uint64_t>(&m_MoveEndParams[0]);
+        GameSceneManager* scene = Managers::Scene();
+        if (data != nullptr && item != nullptr && scene != nullptr &&
+            (!data->IsHasTeam() || data->IsTeamLeader() || data->IsTempLeaveTeam()))
+        {
+            scene->OnClickSceneItem(*item);
+        }
+    }
+    // Shops wait for their manager.
     if (m_MoveEndAction != MoveEndAction::None)
     {
         m_MoveEndAction = MoveEndAction::None;

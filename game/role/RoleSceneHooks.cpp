@@ -6,6 +6,7 @@
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleCamera.h"
 #include "game/role/RoleController.h"
+#include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RoleNeighbours.h"
@@ -15,6 +16,7 @@
 #include "game/world/GameSceneSlot.h"
 #include "game/world/SceneRoleHooks.h"
 #include "game/world/SceneTool.h"
+#include "platform/engine/ColliderRaycaster.h"
 
 namespace CorvaGame
 {
@@ -187,6 +189,35 @@ void InstallSceneRoleHooks()
         {
             self->Pathfinding()->OnJumpMapContinueMove();
         }
+    };
+    hooks.SelfMayMove = []
+    {
+        const Role* self = Self();
+        return self != nullptr && self->Data() != nullptr && self->Data()->IsMoveAble();
+    };
+    hooks.WalkSelfToPickUp = [](CorvaFramework::Tile grid, uint64_t itemGuid)
+    {
+        Role* self = Self();
+        if (self == nullptr || self->Controller() == nullptr)
+        {
+            return;
+        }
+        self->Controller()->Walk(grid.x, grid.z);
+        if (self->Pathfinding() != nullptr)
+        {
+            self->Pathfinding()->SetMoveEndActon(MoveEndAction::PickUpItem, {std::any(itemGuid)},
+                                                 eDirection8::None);
+        }
+    };
+    hooks.SelfCameraRaycaster = [](bool roleCamera) -> Platform::Engine::BaseRaycaster*
+    {
+        RoleCamera* camera = SelfCamera();
+        if (camera == nullptr)
+        {
+            return nullptr;
+        }
+        return roleCamera ? static_cast<Platform::Engine::BaseRaycaster*>(camera->RoleCamRaycaster())
+                          : static_cast<Platform::Engine::BaseRaycaster*>(camera->SceneCamRaycaster());
     };
     // A fight begins: the walk under way pauses, to go on after it.
     hooks.PauseSelfPathfinding = []

@@ -29,7 +29,11 @@
 #include "game/world/GameSceneSlot.h"
 #include "game/world/ISceneTask.h"
 #include "game/world/MapJumpSearching.h"
+#include "game/world/SceneDynamicLoadAction.h"
+#include "game/world/SceneEffectLoadAction.h"
 #include "game/world/SceneFightTerrainPreLoadAction.h"
+#include "game/world/SceneItem.h"
+#include "game/world/SceneLoadJumpPointAction.h"
 #include "game/world/SceneRoleHooks.h"
 #include "game/world/SceneShelterLoadAction.h"
 #include "game/world/SceneTerrainBaseViewLoadAction.h"
@@ -159,6 +163,7 @@ void GameSceneManager::OnRelease()
     {
         Behaviour()->StopAllRoutines();
     }
+    m_SceneItems.clear();
     RegisterMessages(false);
     DestroyMarkers();
     if (m_Scene)
@@ -260,8 +265,13 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
     first->AddAction(std::make_shared<SceneTerrainBaseViewLoadAction>("TerrainBaseViewLoadAction"),
                      std::make_shared<SimpleSceneRule>(row->Logic, ""));
     auto afterLoad = std::make_shared<SceneTaskLoader>();
+    const auto dynamicRule = TaskRuleFactory::Instance().Create<DynamicObjRule>(TerrainDynamicObjRuleData{});
     const auto terrainRule = TaskRuleFactory::Instance().Create<TerrainLoadRule>(TerrainLoadRuleData{});
+    afterLoad->AddAction(std::make_shared<SceneDynamicLoadAction>("DynamicLoadAction"), dynamicRule);
+    afterLoad->AddAction(std::make_shared<SceneEffectLoadAction>("EffectLoadAction"), dynamicRule);
     afterLoad->AddAction(std::make_shared<SceneTerrainLoadAction>("DynamicTerrainLoadAction"), terrainRule);
+    afterLoad->AddAction(std::make_shared<SceneLoadJumpPointAction>("LoadJumpPointAction"),
+                         TaskRuleFactory::Instance().EmptyRule());
     afterLoad->AddAction(std::make_shared<SceneShelterLoadAction>("ShelterLoadAction"), terrainRule);
     afterLoad->AddAction(std::make_shared<SceneFightTerrainPreLoadAction>(),
                          TaskRuleFactory::Instance().EmptyRule());
@@ -282,6 +292,7 @@ void GameSceneManager::OnUnLoadScene()
     {
         return;
     }
+    SceneEffectLoadAction::ClearEffectData();
     m_SceneItems.clear();
     m_JumpPointState.Clear();
     m_JumpPointParseLst = {};
@@ -363,7 +374,13 @@ void GameSceneManager::OnEnterScene()
     m_FinishEnterNewMap = true;
     // The PVP manager's map entry: nothing until that manager lands.
     CreateMarkers();
-    // The scene items are bound to the new scene here once they exist.
+    for (auto& [guid, item] : m_SceneItems)
+    {
+        if (item != nullptr)
+        {
+            item->BindParent();
+        }
+    }
     PlaySceneBgm();
     ReleaseBackUpSlice();
 }
@@ -495,7 +512,8 @@ void GameSceneManager::OnEnterFightScene()
         return;
     }
     auto fight = std::make_shared<SceneTaskLoader>();
-    fight->AddAction(std::make_shared<SceneFightTerrainLoadAction>(), TaskRuleFactory::Instance().EmptyRule());
+    fight->AddAction(std::make_shared<SceneFightTerrainLoadAction>(),
+                     TaskRuleFactory::Instance().EmptyRule());
     m_Scene->Adapter().LoadFightTask(fight);
     if (hooks.PauseSelfPathfinding)
     {

@@ -31,25 +31,13 @@ namespace CorvaFramework
 class BaseMessage;
 class CGameObject;
 class ParticleCGameObject;
+class SceneItem;
 } // namespace CorvaFramework
 
 namespace CorvaGame
 {
 
 class GameScene;
-
-// An item lying on the ground, as the server announced it.
-struct SceneItem
-{
-    std::string ResKey;
-    std::string Name;
-    int32_t X = 0;
-    int32_t Y = 0;
-    uint64_t Guid = 0;
-    uint32_t ItemId = 0;
-    uint32_t SkillId = 0;
-    float Radius = 0.8f;
-};
 
 class GameSceneManager : public Manager
 {
@@ -156,7 +144,12 @@ public:
     // True when the GUID was a scene item.
     bool OnRecv_SceneItemDisappearNtf(NetworkProtocol::ObjDisappearNtf& protocol);
     void OnClickSceneItem(uint64_t guid);
-    const std::map<uint64_t, SceneItem>& SceneItems() const { return m_SceneItems; }
+    const std::map<uint64_t, std::unique_ptr<CorvaFramework::SceneItem>>& SceneItems() const
+    {
+        return m_SceneItems;
+    }
+    // Shows or hides the scene effects; the system settings call it.
+    void SetShowSceneEffect(bool shown);
 
     // ---- markers and flags ---------------------------------------------------------------------
     void PlayClickFloorEffect(int x, int z);
@@ -210,7 +203,7 @@ private:
     bool m_CancleAutoMoveFlag = false;
     bool m_PreCancleAutoMoveFlag = false;
     bool m_IsShowingPatrolFlag = false;
-    std::map<uint64_t, SceneItem> m_SceneItems;
+    std::map<uint64_t, std::unique_ptr<CorvaFramework::SceneItem>> m_SceneItems;
     int64_t m_SceneJumpSecond = 0;
     int32_t m_SceneRoleLoadStep = 0;
     std::function<void()> m_AddEndCall;

@@ -14,6 +14,8 @@
 #include "framework/net/NetworkUtility.h"
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/SceneEffectLoadAction.h"
+#include "game/world/SceneItem.h"
 #include "game/world/SceneRoleHooks.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/items.h"
@@ -183,20 +185,32 @@ void GameSceneManager::OnRecv_ItemAppearNtf(NetworkProtocol::ItemAppearNtf& prot
     {
         return;
     }
-    SceneItem item;
-    item.ResKey = std::to_string(row->IconDrop);
-    item.Name = protocol.item_name;
-    item.X = protocol.dst_x;
-    item.Y = protocol.dst_y;
-    item.Guid = protocol.item_guid;
-    item.ItemId = protocol.template_id;
-    item.SkillId = protocol.skill_id;
-    m_SceneItems[item.Guid] = item;
+    // The replaced entry's model goes back to the pool before the new one asks for one.
+    m_SceneItems.erase(protocol.item_guid);
+    m_SceneItems[protocol.item_guid] = std::make_unique<CorvaFramework::SceneItem>(
+        std::to_string(row->IconDrop), protocol.item_name, protocol.dst_x, protocol.dst_y, protocol.item_guid,
+        protocol.template_id, protocol.skill_id, 0.8f);
 }
 
 bool GameSceneManager::OnRecv_SceneItemDisappearNtf(NetworkProtocol::ObjDisappearNtf& protocol)
 {
-    return m_SceneItems.erase(protocol.obj_guid) > 0;
+    const auto found = m_SceneItems.find(protocol.obj_guid);
+    if (found == m_SceneItems.end())
+    {
+        return false;
+    }
+    std::unique_ptr<CorvaFramework::SceneItem> item = std::move(found->second);
+    m_SceneItems.erase(found);
+    if (item != nullptr)
+    {
+        item->Destroy();
+    }
+    return true;
+}
+
+void GameSceneManager::SetShowSceneEffect(bool shown)
+{
+    SceneEffectLoadAction::SetIsShowEffect(shown);
 }
 
 void GameSceneManager::OnClickSceneItem(uint64_t guid)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "game/world/DynamicSceneObj.h"
@@ -20,6 +21,15 @@ public:
     static SceneDynamicObjsFlag* Instance();
     static void SetInstance(SceneDynamicObjsFlag* flag);
 
+    // Node at the origin, turned by 90 degrees about x, unit scale.
+    void Init();
+    // The map's dynamic item records and the zone index from its config row; false (nothing changed)
+    // without a row.
+    bool Read(const std::string& SceneName);
+    // Appends an empty record; the zone index is left as it is. An editing aid.
+    DynamicSceneObj& AddObj();
+
+    // Empty until a Read succeeds.
     std::vector<DynamicSceneObj> m_Objs;
     // Zone index to indexes into m_Objs, ascending.
     std::map<int32_t, std::vector<int32_t>> m_Zone2ItemIndex;

@@ -2,6 +2,7 @@
 // The marker on the map's effect node: the dynamic scene objects the effect loading placed below it.
 // The instance made last is published class-wide until it is destroyed. Main thread.
 
+#include <string>
 #include <vector>
 
 #include "game/world/DynamicSceneObj.h"
@@ -17,9 +18,18 @@ public:
     static SceneEffectObjsFlag* Instance();
     static void SetInstance(SceneEffectObjsFlag* flag);
 
-    std::vector<DynamicSceneObj> m_ObjList;
+    // Node at the origin, no rotation, unit scale.
+    void Init();
+    // The map's effect object records from its config row, in row order; false (nothing changed)
+    // without a row.
+    bool Read(const std::string& SceneName);
+    // Appends an empty record. An editing aid.
+    DynamicSceneObj& AddObj();
+
+    std::vector<DynamicSceneObj> m_Objs;
 
 protected:
+    void Awake() override;
     void OnDestroy() override;
 };
 

@@ -8,6 +8,11 @@
 #include "framework/utility/Tile.h"
 #include "platform/engine/math/Vector3.h"
 
+namespace Platform::Engine
+{
+class BaseRaycaster;
+}
+
 namespace CorvaGame
 {
 
@@ -46,6 +51,11 @@ struct SceneRoleHooks
     std::function<bool()> CameraFollowsOther;
     // The collider actions: the own role model's local position; false without an own role or model.
     std::function<bool(Platform::Engine::Vector3& position)> SelfModelLocalPosition;
+    // Scene items: the own role's data lets it move; its walk to a grid tile that ends in picking up the
+    // item; the own role camera's role-camera (true) or scene-camera ray caster, none without one.
+    std::function<bool()> SelfMayMove;
+    std::function<void(CorvaFramework::Tile grid, uint64_t itemGuid)> WalkSelfToPickUp;
+    std::function<Platform::Engine::BaseRaycaster*(bool roleCamera)> SelfCameraRaycaster;
 
     bool HasSelf() const
     {

@@ -1,6 +1,7 @@
 #include "game/world/SceneTool.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "game/world/GameSceneManager.h"
 #include "game/world/GameSceneSlot.h"
 #include "game/world/SceneDefine.h"
+#include "game/world/SceneDynamicObjsFlag.h"
 #include "game/world/SceneRoleHooks.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Screen.h"
@@ -393,6 +395,53 @@ int32_t SceneTool::IsSameAreaZone(const Vector3& _RolePos, int32_t _TargetArea)
 {
     const int32_t zone = GetRoleStandZoneIndex(_RolePos);
     return zone == _TargetArea ? SameArea : zone;
+}
+
+bool SceneTool::IsUnderSceneShelter(const Vector3& _Pos, float Radius)
+{
+    SceneDynamicObjsFlag* flag = SceneDynamicObjsFlag::Instance();
+    if (flag == nullptr)
+    {
+        return false;
+    }
+    const float d = std::sqrt(Radius) * 0.5f;
+    const std::array<Vector3, 9> points = {
+        _Pos,
+        Vector3{_Pos.x + Radius, _Pos.y, _Pos.z},
+        Vector3{_Pos.x - Radius, _Pos.y, _Pos.z},
+        Vector3{_Pos.x, _Pos.y, _Pos.z + Radius},
+        Vector3{_Pos.x, _Pos.y, _Pos.z - Radius},
+        Vector3{_Pos.x + d, _Pos.y, _Pos.z + d},
+        Vector3{_Pos.x + d, _Pos.y, _Pos.z - d},
+        Vector3{_Pos.x - d, _Pos.y, _Pos.z + d},
+        Vector3{_Pos.x - d, _Pos.y, _Pos.z - d},
+    };
+    for (const Vector3& q : points)
+    {
+        const int32_t zone = GetRoleStandZoneIndex(q);
+        for (DynamicSceneObj& obj : flag->m_Objs)
+        {
+            if (obj.ItemRefPointPixPos == Vector2{0.0f, 0.0f})
+            {
+                ConvertFromGridToPos2(obj.ItemRefPoint, obj.ItemRefPointPixPos);
+                obj.m_RTAnglePosition = ConvertFromPosScale(obj.m_Position, obj.m_Scale);
+            }
+            if (obj.ItemRefPointPixPos.x <= q.x && q.x <= obj.m_RTAnglePosition.x &&
+                std::find(obj.m_ZoneIndex.begin(), obj.m_ZoneIndex.end(), zone) != obj.m_ZoneIndex.end() &&
+                obj.ItemRefPointPixPos.y <= q.z && q.z <= obj.m_RTAnglePosition.y)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool SceneTool::IsUnderSceneShelter(const Tile& _LogicPos, float Radius)
+{
+    const float g = SceneDefine::GRID_SIZE_DISTANCE;
+    return IsUnderSceneShelter(
+        Vector3{static_cast<float>(_LogicPos.x) * g, 0.0f, static_cast<float>(_LogicPos.z) * g}, Radius);
 }
 
 void SceneTool::GetLitPicNumPos(int32_t Num, int32_t Size, int32_t& X, int32_t& Y)

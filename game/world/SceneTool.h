@@ -82,6 +82,11 @@ public:
                                bool IsDynamic);
     static void OnTryModifyForbidPos(int32_t& _PosX, int32_t& _PosZ);
 
+    // Whether the point (ground units) or the grid tile lies in the footprint of a dynamic scene object
+    // of its zone, tested at the point and at eight points around it; false without the object flag.
+    static bool IsUnderSceneShelter(const Vector3& _Pos, float Radius);
+    static bool IsUnderSceneShelter(const Tile& _LogicPos, float Radius);
+
     // Reads, unpacks and deciphers the picture into the shared buffer: true with its bytes (the buffer's
     // start, of the picture's length), false with an empty span.
     static bool LoadTerrainPic(const std::string& _FilePath, std::span<const uint8_t>& _PicData);

@@ -78,7 +78,7 @@ void SceneUnLoadAction::CleanScene()
         }
         CorvaFramework::ResourceModule* resources =
             CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
-        for (const DynamicSceneObj& obj : flag->m_ObjList)
+        for (const DynamicSceneObj& obj : flag->m_Objs)
         {
             int32_t key = 0;
             if (!Platform::Runtime::TryParse(obj.m_TemplateKey, key))

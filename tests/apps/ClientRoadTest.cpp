@@ -164,6 +164,8 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
         EXPECT_TRUE(client.WaitForLine("SceneTerrainLoadAction 动态处理地形", 60s).has_value())
             << client.Seen();
     }
+    // The effect loading starts in the same update, just before the streaming.
+    EXPECT_THAT(client.Seen(), HasSubstr("SceneEffectLoadAction 开始加载特效"));
     size_t last = 0;
     for (const char* line :
          {"RoleManager: add Player 4294967297\n", "EnterMap=map_harbour :\n",

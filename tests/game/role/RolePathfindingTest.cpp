@@ -23,6 +23,7 @@
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneDefine.h"
+#include "game/world/SceneRoleHooks.h"
 #include "game/world/SceneTool.h"
 #include "game/world/SearchPath.h"
 #include "game/world/WorldServices.h"
@@ -382,6 +383,71 @@ TEST_F(RolePathfindingTest, AWalkToAStallPlaceHandsOverItsItemAndAPlainWalkClear
     EXPECT_EQ(handed, (std::vector<uint64_t>{77, 0}));
     EXPECT_EQ(readyRequests, 1);
     CorvaGame::RoleNeighbours::Current().SetDefaultPutAwayItemGuid = nullptr;
+}
+
+// A walk to an item on the ground (the scene item's click) picks it up on arrival, unless the own role
+// follows a team it does not lead.
+TEST_F(RolePathfindingTest, AWalkToASceneItemPicksItUpUnlessTheRoleFollowsItsTeam)
+{
+    const auto confirmEnd = [&]
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            Frame();
+        }
+        for (int i = 0; i < 8; ++i)
+        {
+            const std::vector<Sent> sent = MoveRequests(1, 0);
+            if (sent.empty())
+            {
+                return false;
+            }
+            if (sent[0].idx == Pathfinding().EndSynIdxReq())
+            {
+                return Answer(0, sent[0]);
+            }
+        }
+        return false;
+    };
+    const auto pickUps = [&]
+    {
+        std::vector<uint64_t> guids;
+        for (const auto& frame : server.Frames())
+        {
+            if (frame.protocolId == ItemPickUp::protocolid)
+            {
+                CorvaFramework::WireReader reader(frame.body);
+                guids.push_back(ItemPickUp::FromStream(reader)->guid);
+            }
+        }
+        return guids;
+    };
+    const auto& walkTo = CorvaGame::SceneRoleHooks::Current().WalkSelfToPickUp;
+    ASSERT_TRUE(walkTo);
+    walkTo(Tile{503, 375}, 77);
+    ASSERT_TRUE(results.WaitFor(++searches));
+    SearchPath::Instance().OnUpdate();
+    EXPECT_EQ(Pathfinding().PendingMoveEndAction(), CorvaGame::MoveEndAction::PickUpItem);
+    StepUntilArrived();
+    ASSERT_TRUE(confirmEnd());
+    ASSERT_TRUE(server.WaitForFrame(3, ItemPickUp::protocolid, 10s).has_value());
+    EXPECT_EQ(pickUps(), std::vector<uint64_t>{77});
+    EXPECT_EQ(self->Model()->LogicPos(), (Tile{503, 375}));
+
+    // A team member that does not lead walks there (the walk is asked for directly) but picks nothing up.
+    self->Attribute()->Set(CorvaGame::Logic_define::role_attr::role_has_team, 1);
+    Pathfinding().StartAutoMove(Tile{506, 375}, true);
+    ASSERT_TRUE(results.WaitFor(++searches));
+    SearchPath::Instance().OnUpdate();
+    Pathfinding().SetMoveEndActon(CorvaGame::MoveEndAction::PickUpItem, {uint64_t{78}},
+                                  CorvaGame::eDirection8::None);
+    StepUntilArrived();
+    ASSERT_TRUE(confirmEnd());
+    ASSERT_TRUE(PumpNetwork([&] { return moveEnds == 2; }));
+    // A marker request: every pick-up sent before it has arrived with it.
+    Managers::Scene()->OnClickSceneItem(99);
+    ASSERT_TRUE(PumpNetwork([&] { return pickUps().size() == 2; }));
+    EXPECT_EQ(pickUps(), (std::vector<uint64_t>{77, 99}));
 }
 
 // Entering a fight pauses the own role's walk; the pause keeps its kind for the restart after it.

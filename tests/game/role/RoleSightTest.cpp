@@ -21,6 +21,7 @@
 #include "game/role/RoleServices.h"
 #include "game/role/ShareObjectUtility.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/SceneItem.h"
 #include "game/world/WorldServices.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/items.h"
@@ -236,8 +237,8 @@ TEST_F(RoleSightTest, AnNpcOnAPlayersGuidIsNotShownAndAnItemGoesToTheScene)
 {
     ASSERT_TRUE(Receive({ItemNotice(kItem)}));
     ASSERT_TRUE(Scene().SceneItems().contains(kItem));
-    EXPECT_EQ(Scene().SceneItems().at(kItem).ResKey, "77");
-    EXPECT_EQ(Scene().SceneItems().at(kItem).Name, "Shell");
+    EXPECT_EQ(Scene().SceneItems().at(kItem)->ResKey(), 77);
+    EXPECT_EQ(Scene().SceneItems().at(kItem)->Name(), "Shell");
     ASSERT_TRUE(Receive({PlayerNotice(kOther, "Wanderer"), NpcNotice(kOther), Gone(kItem)}));
     EXPECT_EQ(Roles().GetRole(kOther, true)->RoleType(), eRoleType::Player);
     EXPECT_EQ(Roles().Roles().size(), 1u);

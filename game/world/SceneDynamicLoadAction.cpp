@@ -1,0 +1,66 @@
+#include "game/world/SceneDynamicLoadAction.h"
+
+#include "framework/log/CDebug.h"
+#include "game/app/Managers.h"
+#include "game/world/GameScene.h"
+#include "game/world/GameSceneManager.h"
+#include "game/world/SceneData.h"
+#include "game/world/SceneDefine.h"
+#include "game/world/SceneDynamicObjsFlag.h"
+#include "game/world/TaskRules.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+
+namespace CorvaGame
+{
+
+using CorvaFramework::CDebug;
+using namespace Platform::Engine;
+
+SceneDynamicLoadAction::SceneDynamicLoadAction(std::string name) : ISceneLoadAction(std::move(name)) {}
+
+void SceneDynamicLoadAction::OnStart()
+{
+    m_Rule = std::dynamic_pointer_cast<DynamicObjRule>(m_TaskRule);
+    GameSceneManager* scene = Managers::Scene();
+    const std::string sceneName =
+        scene != nullptr && scene->Scene() != nullptr ? scene->Scene()->Data().SceneName() : std::string();
+    SceneObject* node = nullptr;
+    for (SceneObject* root : SceneManager::RootObjects())
+    {
+        if (root->Name() == SceneDefine::DYNAMIC_NODE_NAME)
+        {
+            node = root;
+            break;
+        }
+    }
+    if (node != nullptr)
+    {
+        while (auto* old = node->GetComponent<SceneDynamicObjsFlag>())
+        {
+            Object::DestroyImmediate(old);
+        }
+        auto* flag = node->AddComponent<SceneDynamicObjsFlag>();
+        m_DynamicObjFlag = ObjectRef<SceneDynamicObjsFlag>(flag);
+        flag->Init();
+        SceneDynamicObjsFlag::SetInstance(flag);
+        if (!flag->Read(sceneName))
+        {
+            CDebug::LogError("读取场景物件配置失败：" + sceneName);
+        }
+    }
+    CDebug::Log(m_HaveChangeZone ? "SceneDynamicLoadAction 跳过动态物件加载..."
+                                 : "SceneDynamicLoadAction 开始加载动态物件...");
+}
+
+void SceneDynamicLoadAction::OnUpdate()
+{
+    // The skip state holds for the action's whole life: the items' models are not loaded.
+    if (m_HaveChangeZone)
+    {
+        return;
+    }
+}
+
+} // namespace CorvaGame

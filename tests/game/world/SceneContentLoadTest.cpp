@@ -1,0 +1,624 @@
+// The content of a running map against real bundles through the resource module and the model pool: the
+// dynamic-object flag and its zone index, the shelter test, the scene effects with their class-wide
+// switch, the jump point markers on open ground and under shelter, and the items on the ground with
+// their binding, their click passed on and the walk to a pick-up.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/app/KernelModules.h"
+#include "framework/base/CoroutineUtility.h"
+#include "framework/gui/UIEventTrigger.h"
+#include "framework/kernel/Framework.h"
+#include "framework/kernel/FrameworkFactory.h"
+#include "framework/model/CGameObject.h"
+#include "framework/model/ModelPool.h"
+#include "game/app/Client.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/Managers.h"
+#include "game/settings/SettingsServices.h"
+#include "game/settings/SystemSettingManager.h"
+#include "game/world/GameScene.h"
+#include "game/world/GameSceneManager.h"
+#include "game/world/ISceneTask.h"
+#include "game/world/SceneData.h"
+#include "game/world/SceneDynamicLoadAction.h"
+#include "game/world/SceneDynamicObjsFlag.h"
+#include "game/world/SceneEffectLoadAction.h"
+#include "game/world/SceneEffectObjsFlag.h"
+#include "game/world/SceneItem.h"
+#include "game/world/SceneLoadJumpPointAction.h"
+#include "game/world/SceneRoleHooks.h"
+#include "game/world/SceneTool.h"
+#include "game/world/TaskAdapter.h"
+#include "game/world/TaskRules.h"
+#include "game/world/WorldServices.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/testkit/WorldDriver.h"
+#include "tables/scenes.h"
+#include "tables/settings_game.h"
+#include "tables/world.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/framework/resource/ResourceTestSupport.h"
+#include "tests/platform/testkit/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using CorvaFramework::ModelPool;
+using CorvaFramework::Tile;
+using CorvaGame::DynamicSceneObj;
+using CorvaGame::Managers;
+using CorvaGame::SceneDefine;
+using CorvaGame::SceneEffectLoadAction;
+using CorvaGame::SceneRoleHooks;
+using CorvaGame::SceneTool;
+using Platform::Engine::SceneObject;
+using Platform::Engine::Vector3;
+
+constexpr uint16_t kMap = 3;
+constexpr const char* kScene = "harbour_scene";
+constexpr int32_t kFountain = 8101;
+constexpr int32_t kLamp = 8102;
+constexpr int32_t kDrop = 8201;
+// 48 by 32 tiles: 3 by 2 picture zones.
+constexpr int32_t kTilesX = 48;
+constexpr int32_t kTilesZ = 32;
+
+class SceneContentLoadTest : public ResourceTest::BundleFixture
+{
+protected:
+    SceneContentLoadTest()
+    {
+        CorvaFramework::RegisterKernelModules();
+        CorvaFramework::FrameworkFactory::RegisterModule(
+            "CorvaFramework.ResourceModule",
+            []
+            {
+                return std::unique_ptr<CorvaFramework::IModule>(
+                    std::make_unique<ResourceTest::BudgetedResourceModule>());
+            });
+        CorvaFramework::Framework::Instance().OnInitialization();
+        CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
+            [this]() -> Platform::Routine
+            {
+                co_await CorvaFramework::Framework::Instance().OnCreate();
+                started = true;
+            });
+        harness.RunUntil([this] { return started; }, 20);
+        if (auto* resources = CorvaFramework::Modules::Resource())
+        {
+            resources->SetBundleModule(module.get());
+        }
+    }
+    void SetUp() override
+    {
+        BundleFixture::SetUp();
+        ASSERT_NE(CorvaFramework::Modules::Resource(), nullptr);
+        CorvaGame::RegisterWorldServices();
+        CorvaGame::Client::Instance().OnInitialization();
+        ASSERT_NE(Managers::Scene(), nullptr);
+        for (const auto& [key, name] :
+             std::vector<std::pair<int32_t, std::string>>{{kFountain, "fountain"},
+                                                          {kLamp, "lamp"},
+                                                          {kDrop, "drop"},
+                                                          {SceneDefine::JUMP_POINT_RESKEY, "jump_open"},
+                                                          {SceneDefine::JUMP_POINT_RESKEY2, "jump_shelter"}})
+        {
+            AddBundle(key, "Effect/" + name, "Assets/Effect/" + name + ".template",
+                      {{"template", name, name + "|Transform\n" + name + "/glow|Transform"}});
+        }
+        auto row = std::make_shared<map>();
+        row->Id = kMap;
+        row->KeyName = "map_harbour";
+        mapDataPool::Instance().Add(kMap, row);
+        // The row's load goes no further without files; the map is made running by hand.
+        Managers::Scene()->LoadScene("map_harbour", {});
+        CorvaGame::SceneData& data = Managers::Scene()->Scene()->Data();
+        data.SetSceneName(kScene);
+        data.LogicData().SetTileXZ(kTilesX, kTilesZ);
+        data.LogicData().SetMapTileXZ(kTilesX, kTilesZ);
+        Managers::Scene()->Scene()->InitMapData(Managers::Scene()->CameraSize());
+        Managers::Scene()->SetState(SceneDefine::SceneState::Running);
+        SceneRoleHooks::Current().SelfGrid = [](Tile& grid)
+        {
+            grid = {1, 1};
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        SceneEffectLoadAction::ClearEffectData();
+        SceneEffectLoadAction::SetIsShowEffect(true);
+        CorvaGame::Client::Instance().Release();
+        CorvaGame::ManagerFactory::Unregister("CorvaGame.GameSceneManager");
+        ModelPool::Clear();
+        for (CorvaFramework::IDataPool* pool : std::initializer_list<CorvaFramework::IDataPool*>{
+                 &mapDataPool::Instance(), &jumpDataPool::Instance(),
+                 &SceneEffectItemConfigDataPool::Instance(), &SceneDynamicItemConfigDataPool::Instance()})
+        {
+            pool->Clear();
+        }
+        CorvaFramework::Framework::Instance().Release();
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.ResourceModule");
+        for (const char* name : {"CorvaFramework.TimerModule", "CorvaFramework.FrameTimerModule",
+                                 "CorvaFramework.MessageModule"})
+        {
+            CorvaFramework::FrameworkFactory::UnregisterModule(name);
+        }
+        BundleFixture::TearDown();
+    }
+
+    template <class Action>
+    std::shared_ptr<Action> Start(std::shared_ptr<CorvaGame::ITaskRule> rule = nullptr)
+    {
+        auto action = std::make_shared<Action>();
+        action->Init(nullptr, rule != nullptr ? rule : CorvaGame::TaskRuleFactory::Instance().EmptyRule());
+        action->Start();
+        return action;
+    }
+    static ResourceTest::BudgetedResourceModule* Resources()
+    {
+        return dynamic_cast<ResourceTest::BudgetedResourceModule*>(CorvaFramework::Modules::Resource());
+    }
+    static SceneObject* Root(std::string_view name)
+    {
+        for (SceneObject* root : Platform::Engine::SceneManager::RootObjects())
+        {
+            if (root->Name() == name)
+            {
+                return root;
+            }
+        }
+        return nullptr;
+    }
+    static SceneObject* Node(std::string_view name)
+    {
+        SceneObject* node = Root(name);
+        return node != nullptr ? node : SceneObject::Create(std::string(name));
+    }
+    static std::shared_ptr<SceneDynamicItemData> Record(const std::string& name, const std::string& key,
+                                                        std::vector<int32_t> zones, int32_t layer = -1)
+    {
+        auto record = std::make_shared<SceneDynamicItemData>();
+        record->m_ObjName = name;
+        record->m_Active = true;
+        record->m_Layer = layer;
+        record->m_Position = {1.0f, 0.0f, 2.0f};
+        record->m_Scale = {2.0f, 2.0f, 1.0f};
+        record->m_TemplateKey = key;
+        record->m_ZoneIndex = std::move(zones);
+        return record;
+    }
+    static void AddEffects(const std::vector<std::shared_ptr<SceneDynamicItemData>>& records)
+    {
+        auto row = std::make_shared<SceneEffectItemConfig>();
+        row->SceneName = kScene;
+        row->TerrainDynData = records;
+        SceneEffectItemConfigDataPool::Instance().Add(row->SceneName, row);
+    }
+    // A dynamic object whose footprint is the ground rectangle [x0, x1] by [z0, z1] in zones `zones`.
+    static void AddShelterObject(float x0, float x1, float z0, float z1, std::vector<int32_t> zones)
+    {
+        auto record = std::make_shared<SceneDynamicItemData>();
+        record->m_ObjName = "house";
+        record->m_Position = {(x0 + x1) * 0.5f, 0.0f, (z0 + z1) * 0.5f};
+        record->m_Scale = {x1 - x0, z1 - z0, 1.0f};
+        record->ItemRefPoint = {x0 * SceneDefine::GRID_SIZE_DISTANCE_X,
+                                z0 * SceneDefine::GRID_SIZE_DISTANCE_X};
+        record->m_ZoneIndex = std::move(zones);
+        auto row = std::make_shared<SceneDynamicItemConfig>();
+        row->SceneName = kScene;
+        row->TerrainDynData.push_back(record);
+        SceneDynamicItemConfigDataPool::Instance().Clear();
+        SceneDynamicItemConfigDataPool::Instance().Add(row->SceneName, row);
+    }
+    std::shared_ptr<CorvaGame::SceneDynamicLoadAction> StartDynamic()
+    {
+        Node(SceneDefine::DYNAMIC_NODE_NAME);
+        return Start<CorvaGame::SceneDynamicLoadAction>(
+            CorvaGame::TaskRuleFactory::Instance().Create<CorvaGame::DynamicObjRule>(
+                CorvaGame::TerrainDynamicObjRuleData{}));
+    }
+    static std::vector<std::string> ChildNames(SceneObject* node)
+    {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; node != nullptr && i < node->ChildCount(); ++i)
+        {
+            names.push_back(node->Child(i)->Name());
+        }
+        return names;
+    }
+    size_t Logged(const std::string& text) const
+    {
+        size_t count = 0;
+        for (const auto& line : log.Lines())
+        {
+            count += line.text.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+
+    CorvaTest::CDebugCapture log;
+    bool started = false;
+};
+
+TEST_F(SceneContentLoadTest, AMapsSecondTaskHoldsItsSixActionsInOrderAndSharesTwoRules)
+{
+    CorvaGame::ISceneTask* task = Managers::Scene()->Scene()->Adapter().Task("AfterLoadTerrain");
+    ASSERT_NE(task, nullptr);
+    std::vector<std::string> names;
+    for (const auto& action : task->Actions())
+    {
+        names.push_back(action->Name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"DynamicLoadAction", "EffectLoadAction", "DynamicTerrainLoadAction",
+                                               "LoadJumpPointAction", "ShelterLoadAction",
+                                               "FightTerrainPreLoadAction"}));
+    const auto& actions = task->Actions();
+    ASSERT_EQ(actions.size(), 6u);
+    EXPECT_NE(std::dynamic_pointer_cast<CorvaGame::DynamicObjRule>(actions[0]->TaskRule()), nullptr);
+    EXPECT_EQ(actions[0]->TaskRule(), actions[1]->TaskRule()) << "the same rule object";
+    EXPECT_NE(std::dynamic_pointer_cast<CorvaGame::TerrainLoadRule>(actions[2]->TaskRule()), nullptr);
+    EXPECT_EQ(actions[2]->TaskRule(), actions[4]->TaskRule()) << "the same rule object";
+    EXPECT_EQ(actions[3]->TaskRule(), CorvaGame::TaskRuleFactory::Instance().EmptyRule());
+    EXPECT_EQ(actions[5]->TaskRule(), CorvaGame::TaskRuleFactory::Instance().EmptyRule());
+}
+
+TEST_F(SceneContentLoadTest, TheDynamicFlagIndexesItsItemsByZoneAndAMapWithoutARowHasNone)
+{
+    auto row = std::make_shared<SceneDynamicItemConfig>();
+    row->SceneName = kScene;
+    row->TerrainDynData = {Record("tree", "1", {3, 4}), Record("house", "2", {4})};
+    SceneDynamicItemConfigDataPool::Instance().Add(row->SceneName, row);
+    const auto action = StartDynamic();
+    CorvaGame::SceneDynamicObjsFlag* flag = CorvaGame::SceneDynamicObjsFlag::Instance();
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(action->DynamicObjFlag(), flag);
+    EXPECT_EQ(flag->m_Zone2ItemIndex, (std::map<int32_t, std::vector<int32_t>>{{3, {0}}, {4, {0, 1}}}));
+    ASSERT_EQ(flag->m_Objs.size(), 2u);
+    EXPECT_EQ(flag->m_Objs[1].m_ObjName, "house");
+    EXPECT_EQ(flag->m_Objs[0].GO.Get(), nullptr) << "the action loads no models";
+    EXPECT_EQ(Logged("SceneDynamicLoadAction 跳过动态物件加载..."), 1u);
+    EXPECT_EQ(flag->GetSceneObject().GetTransform().localEulerAngles().x, 90.0f);
+
+    SceneDynamicItemConfigDataPool::Instance().Clear();
+    StartDynamic();
+    ASSERT_NE(CorvaGame::SceneDynamicObjsFlag::Instance(), nullptr);
+    EXPECT_NE(CorvaGame::SceneDynamicObjsFlag::Instance(), flag) << "the old flag was replaced";
+    EXPECT_TRUE(CorvaGame::SceneDynamicObjsFlag::Instance()->m_Objs.empty());
+    EXPECT_EQ(Logged(std::string("读取场景物件配置失败：") + kScene), 1u);
+    EXPECT_EQ(Logged("SceneDynamicLoadAction 跳过动态物件加载..."), 2u);
+}
+
+TEST_F(SceneContentLoadTest, AShelterCoversAPointInsideItsFootprintInItsZonesOnly)
+{
+    EXPECT_FALSE(SceneTool::IsUnderSceneShelter(Vector3{1.0f, 0.0f, 1.0f}, 0.8f)) << "no flag";
+    // Zone 0 is ground [0, 2.56) by [0, 2.56).
+    AddShelterObject(1.0f, 2.0f, 1.0f, 2.0f, {0});
+    StartDynamic();
+    struct Case
+    {
+        const char* name;
+        Vector3 point;
+        float radius;
+        bool sheltered;
+    };
+    const std::vector<Case> cases = {
+        {"inside", {1.5f, 0, 1.5f}, 0.0f, true},
+        {"on the lower-left corner", {1.0f, 0, 1.0f}, 0.0f, true},
+        {"left of it", {0.5f, 0, 1.5f}, 0.1f, false},
+        {"left of it, reached by the radius", {0.5f, 0, 1.5f}, 0.6f, true},
+        {"below it, reached diagonally", {0.9f, 0, 0.9f}, 0.09f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SceneTool::IsUnderSceneShelter(c.point, c.radius), c.sheltered);
+    }
+    EXPECT_TRUE(SceneTool::IsUnderSceneShelter(Tile{9, 9}, 0.0f)) << "tile (9, 9) is at ground (1.44, 1.44)";
+    EXPECT_FALSE(SceneTool::IsUnderSceneShelter(Tile{20, 9}, 0.0f));
+
+    // The same footprint listed for another zone shelters nothing here.
+    AddShelterObject(1.0f, 2.0f, 1.0f, 2.0f, {1});
+    StartDynamic();
+    EXPECT_FALSE(SceneTool::IsUnderSceneShelter(Vector3{1.5f, 0.0f, 1.5f}, 0.0f));
+}
+
+TEST_F(SceneContentLoadTest, EffectsSwitchedOffBeforeTheLoadAppearWhenSwitchedOn)
+{
+    AddEffects({Record("fountain", std::to_string(kFountain), {0}, 7),
+                Record("lamp", std::to_string(kLamp), {0}), Record("broken", "12ab", {0})});
+    // The system settings' switch reaches the scene manager.
+    CorvaGame::RegisterSettingsServices();
+    ASSERT_TRUE(CorvaGame::SystemSettingHooks::Current().SetShowSceneEffect);
+    CorvaGame::SystemSettingHooks::Current().SetShowSceneEffect(false);
+    EXPECT_FALSE(SceneEffectLoadAction::IsShowEffect());
+    SceneObject* node = Node(SceneDefine::EFFECT_NODE_NAME);
+    const auto action = Start<SceneEffectLoadAction>();
+    EXPECT_EQ(Logged("SceneEffectLoadAction 开始加载特效..."), 1u);
+    EXPECT_EQ(Logged("特效模板键不是整数"), 1u) << "the broken key is skipped with one line";
+    ASSERT_TRUE(StepUntil(
+        []
+        {
+            return SceneEffectLoadAction::DynamicShowItems().size() == 3 &&
+                   SceneEffectLoadAction::DynamicShowItems().at(1).Obj.Get() != nullptr &&
+                   SceneEffectLoadAction::DynamicShowItems().at(0).Obj.Get() != nullptr;
+        }));
+    EXPECT_EQ(ChildNames(node), (std::vector<std::string>{"fountain", "lamp"}));
+    SceneObject* fountain = SceneEffectLoadAction::DynamicShowItems().at(0).Obj.Get();
+    SceneObject* lamp = SceneEffectLoadAction::DynamicShowItems().at(1).Obj.Get();
+    EXPECT_FALSE(fountain->ActiveSelf());
+    EXPECT_FALSE(lamp->ActiveSelf());
+    EXPECT_EQ(SceneEffectLoadAction::DynamicShowItems().at(2).Obj.Get(), nullptr);
+    EXPECT_EQ(fountain->GetTransform().LocalPosition(), (Vector3{1.0f, 0.0f, 2.0f}));
+    EXPECT_EQ(fountain->GetTransform().LocalScale(), (Vector3{2.0f, 2.0f, 1.0f}));
+    // A layer of 0 or more goes to the objects below the instance only; -1 keeps the asset's layers.
+    ASSERT_EQ(fountain->ChildCount(), 1u);
+    EXPECT_EQ(fountain->Child(0)->Layer(), 7);
+    EXPECT_EQ(fountain->Layer(), 0);
+    EXPECT_EQ(lamp->Child(0)->Layer(), 0);
+
+    Managers::Scene()->SetShowSceneEffect(true);
+    EXPECT_TRUE(fountain->ActiveSelf());
+    EXPECT_TRUE(lamp->ActiveSelf());
+
+    // The unload forgets them; the switch outlives the map.
+    Managers::Scene()->SetShowSceneEffect(false);
+    SceneEffectLoadAction::ClearEffectData();
+    EXPECT_TRUE(SceneEffectLoadAction::DynamicShowItems().empty());
+    EXPECT_FALSE(SceneEffectLoadAction::IsShowEffect());
+    action->Stop();
+}
+
+TEST_F(SceneContentLoadTest, EffectsFollowASwitchMadeWhileLoadingAndAStoppedLoadLeavesNothing)
+{
+    AddEffects({Record("fountain", std::to_string(kFountain), {0})});
+    SceneObject* node = Node(SceneDefine::EFFECT_NODE_NAME);
+    Resources()->budget = 0;
+    const auto action = Start<SceneEffectLoadAction>();
+    Step(3);
+    Managers::Scene()->SetShowSceneEffect(false);
+    Resources()->budget = 100;
+    ASSERT_TRUE(
+        StepUntil([] { return SceneEffectLoadAction::DynamicShowItems().at(0).Obj.Get() != nullptr; }));
+    EXPECT_FALSE(SceneEffectLoadAction::DynamicShowItems().at(0).Obj.Get()->ActiveSelf());
+
+    // The unload stops the map's action and clears the data; the next map's action is stopped before
+    // its asset arrives.
+    action->Stop();
+    SceneEffectLoadAction::ClearEffectData();
+    Step(2);
+    EXPECT_TRUE(ChildNames(node).empty()) << "the cleared object was destroyed";
+    const auto stopped = Start<SceneEffectLoadAction>();
+    ASSERT_TRUE(ChildNames(node).empty()) << "the asset is on its way";
+    stopped->Stop();
+    Step(30);
+    EXPECT_TRUE(ChildNames(node).empty());
+    EXPECT_EQ(SceneEffectLoadAction::DynamicShowItems().at(0).Obj.Get(), nullptr);
+}
+
+TEST_F(SceneContentLoadTest, JumpPointsGetMarkersFromTheHighestIdDownUnderShelterInShelterSpace)
+{
+    // Point 7: left 10, top 20, 5 by 3: marked at cell (12, 21), tested with a radius of 5 cells. The house
+    // lies 4.5 cells right of that point, so only the radius reaches it.
+    const float g = SceneDefine::GRID_SIZE_DISTANCE;
+    const float px = 12.5f * g;
+    const float pz = (kTilesZ - 21 - 1.5f) * g;
+    AddShelterObject(px + 4.5f * g, px + 6.0f * g, pz - 0.5f * g, pz + 0.5f * g, {0, 1, 2, 3, 4, 5});
+    StartDynamic();
+    for (const auto& [id, left, top] :
+         std::vector<std::tuple<uint16_t, uint16_t, uint16_t>>{{7, 10, 20}, {9, 30, 4}, {8, 2, 4}})
+    {
+        auto row = std::make_shared<jump>();
+        row->Id = id;
+        row->FromLeft = left;
+        row->FromTop = top;
+        row->FromWidth = 5;
+        row->FromHeight = 3;
+        jumpDataPool::Instance().Add(id, row);
+    }
+    SceneObject* effects = Node(SceneDefine::EFFECT_NODE_NAME);
+    effects->AddComponent<CorvaGame::SceneEffectObjsFlag>();
+    Managers::Scene()->OnJumpPointNtf(7, true);
+    Managers::Scene()->OnJumpPointNtf(8, true);
+    Managers::Scene()->OnJumpPointNtf(9, false);
+    const auto action = Start<CorvaGame::SceneLoadJumpPointAction>();
+    const auto update = [&] { action->Update(); };
+    ASSERT_TRUE(StepUntil(
+        [&]
+        {
+            update();
+            return action->JumpPointEffect(7) != nullptr && action->HaveNewLst();
+        }));
+    // Markers from the highest id down; the two templates are parked inactive with the first.
+    const std::vector<std::string> names = ChildNames(effects);
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_EQ(names[0], "jump_open(Clone)");
+    SceneObject* point9 = action->JumpPointEffect(9);
+    SceneObject* point8 = action->JumpPointEffect(8);
+    SceneObject* point7 = action->JumpPointEffect(7);
+    ASSERT_NE(point9, nullptr);
+    ASSERT_NE(point8, nullptr);
+    EXPECT_EQ(effects->Child(0), point9);
+    EXPECT_EQ(effects->Child(3), point8);
+    EXPECT_EQ(effects->Child(4), point7);
+    EXPECT_FALSE(point9->ActiveSelf()) << "a closed point's marker is off";
+    EXPECT_TRUE(point8->ActiveSelf());
+    EXPECT_EQ(names[1], "jump_open");
+    EXPECT_EQ(names[2], "jump_shelter");
+    EXPECT_FALSE(effects->Child(1)->ActiveSelf());
+    EXPECT_FALSE(effects->Child(2)->ActiveSelf());
+
+    EXPECT_EQ(point7->Name(), "jump_shelter(Clone)");
+    EXPECT_EQ(point7->Child(0)->Layer(), 0);
+    const Vector3 shelter = point7->GetTransform().LocalPosition();
+    EXPECT_FLOAT_EQ(shelter.x, px * 100.0f);
+    EXPECT_FLOAT_EQ(shelter.y, SceneDefine::SHELTER_HEIGHT_DISTANCE * 0.5f);
+    EXPECT_NEAR(shelter.z, pz * 100.0f, 1e-2f);
+    EXPECT_NEAR(point7->GetTransform().localEulerAngles().x, 60.0f, 1e-3f);
+    EXPECT_EQ(point8->Name(), "jump_open(Clone)");
+    EXPECT_EQ(point8->Child(0)->Layer(), 20);
+    const Vector3 open = point8->GetTransform().LocalPosition();
+    EXPECT_FLOAT_EQ(open.x, 4.5f * g);
+    EXPECT_FLOAT_EQ(open.y, 0.0f);
+    EXPECT_FLOAT_EQ(open.z, SceneTool::PosZ(static_cast<float>(kTilesZ - 5) - 1.5f));
+
+    // Closing and reopening switches the same marker.
+    Managers::Scene()->OnJumpPointNtf(8, false);
+    ASSERT_TRUE(StepUntil(
+        [&]
+        {
+            update();
+            return !point8->ActiveSelf() && action->HaveNewLst();
+        }));
+    Managers::Scene()->OnJumpPointNtf(8, true);
+    ASSERT_TRUE(StepUntil(
+        [&]
+        {
+            update();
+            return point8->ActiveSelf() && action->HaveNewLst();
+        }));
+    EXPECT_EQ(action->JumpPointEffect(8), point8);
+    EXPECT_EQ(ChildNames(effects).size(), 5u);
+    action->Stop();
+}
+
+class SceneItemTest : public SceneContentLoadTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneContentLoadTest::SetUp();
+        SceneRoleHooks& hooks = SceneRoleHooks::Current();
+        hooks.SelfMayMove = [this] { return mayMove; };
+        hooks.WalkSelfToPickUp = [this](Tile grid, uint64_t guid) { walks.emplace_back(grid, guid); };
+    }
+    std::unique_ptr<CorvaFramework::SceneItem> Item(const std::string& key, int32_t x, int32_t row)
+    {
+        return std::make_unique<CorvaFramework::SceneItem>(key, "Shell", x, row, 77, 5, 0, 0.8f);
+    }
+
+    bool mayMove = true;
+    std::vector<std::pair<Tile, uint64_t>> walks;
+};
+
+TEST_F(SceneItemTest, AModelLoadedBeforeTheMapRunsIsBoundOnceWithItsRowConvertedOnce)
+{
+    Managers::Scene()->SetState(SceneDefine::SceneState::LoadFirstView);
+    const auto item = Item(std::to_string(kDrop), 10, 4);
+    ASSERT_TRUE(StepUntil([&] { return item->ItemObj() != nullptr; }));
+    Step(3);
+    EXPECT_FALSE(item->IsBound()) << "no effect root, no running scene";
+    SceneObject* effects = Node(SceneDefine::EFFECT_NODE_NAME);
+    effects->AddComponent<CorvaGame::SceneEffectObjsFlag>();
+    Step(3);
+    EXPECT_FALSE(item->IsBound());
+    Managers::Scene()->SetState(SceneDefine::SceneState::Running);
+    Step();
+    ASSERT_TRUE(item->IsBound());
+    EXPECT_EQ(item->LogicPos(), (Tile{10, kTilesZ - 1 - 4}));
+    SceneObject* model = item->ItemObj()->Go();
+    EXPECT_EQ(model->GetTransform().Parent(), &effects->GetTransform());
+    EXPECT_EQ(model->Layer(), 20);
+    EXPECT_EQ(model->GetTransform().LocalPosition(), SceneTool::ChangeLogicToRolePos(10, kTilesZ - 5, 0));
+    EXPECT_TRUE(item->IsRoleCamera());
+    // The scene manager binds every item again after a map was entered: nothing changes.
+    item->BindParent();
+    Step(2);
+    EXPECT_EQ(item->LogicPos(), (Tile{10, kTilesZ - 1 - 4}));
+
+    // Destroyed, the model goes back to the pool.
+    item->Destroy();
+    EXPECT_EQ(item->ItemObj(), nullptr);
+    EXPECT_FALSE(ModelPool::Has(kDrop, model) && model->ActiveSelf());
+}
+
+TEST_F(SceneItemTest, AnItemUnderAShelterIsShownByTheSceneCameraInShelterSpace)
+{
+    // Tile (10, 27) in grid rows: ground (1.6, 4.32), zone 3.
+    AddShelterObject(1.0f, 2.5f, 4.0f, 4.8f, {3});
+    StartDynamic();
+    Node(SceneDefine::EFFECT_NODE_NAME)->AddComponent<CorvaGame::SceneEffectObjsFlag>();
+    const auto item = Item(std::to_string(kDrop), 10, 4);
+    ASSERT_TRUE(StepUntil([&] { return item->IsBound(); }));
+    SceneObject* model = item->ItemObj()->Go();
+    EXPECT_FALSE(item->IsRoleCamera());
+    EXPECT_EQ(model->Layer(), 0);
+    EXPECT_EQ(model->GetTransform().LocalScale(), (Vector3{100, 100, 100}));
+    EXPECT_EQ(model->GetTransform().LocalPosition(),
+              SceneTool::ChangeLogicToScenePos(10, 27, SceneDefine::SHELTER_HEIGHT_DISTANCE * 0.5f));
+    EXPECT_NEAR(model->GetTransform().localEulerAngles().x, 60.0f, 1e-3f);
+}
+
+TEST_F(SceneItemTest, AClickWalksToTheItemOnlyWhileTheRoleMayMoveAndAKeyThatIsNoNumberLoadsNothing)
+{
+    Node(SceneDefine::EFFECT_NODE_NAME)->AddComponent<CorvaGame::SceneEffectObjsFlag>();
+    const auto item = Item(std::to_string(kDrop), 10, 4);
+    ASSERT_TRUE(StepUntil([&] { return item->IsBound(); }));
+    auto* trigger = item->ItemObj()->Go()->GetComponent<CorvaFramework::PointerClickTrigger>();
+    ASSERT_NE(trigger, nullptr);
+    Platform::Engine::PointerEventData click;
+    trigger->OnPointerClick(click);
+    ASSERT_EQ(walks.size(), 1u);
+    EXPECT_EQ(walks[0].first, (Tile{10, kTilesZ - 5}));
+    EXPECT_EQ(walks[0].second, 77u);
+    mayMove = false;
+    trigger->OnPointerClick(click);
+    EXPECT_EQ(walks.size(), 1u);
+
+    const auto broken = Item("drop", 1, 1);
+    Step(5);
+    EXPECT_EQ(broken->ItemObj(), nullptr);
+    EXPECT_EQ(Logged("场景物品模型键不是整数"), 1u);
+    broken->Destroy();
+}
+
+TEST_F(SceneItemTest, AClickIsPassedOnToWhatLiesBehindTheItemThroughItsCameraOnly)
+{
+    Platform::Engine::Camera* roleCamera = CorvaTest::NewCamera("RoleCamera");
+    Platform::Engine::Camera* sceneCamera = CorvaTest::NewCamera("SceneCamera");
+    auto* roleCaster = roleCamera->GetSceneObject().GetComponent<Platform::Engine::ColliderRaycaster>();
+    auto* sceneCaster = sceneCamera->GetSceneObject().GetComponent<Platform::Engine::ColliderRaycaster>();
+    SceneRoleHooks::Current().SelfCameraRaycaster = [&](bool role) -> Platform::Engine::BaseRaycaster*
+    { return role ? roleCaster : sceneCaster; };
+    Node(SceneDefine::EFFECT_NODE_NAME)->AddComponent<CorvaGame::SceneEffectObjsFlag>();
+    const auto item = Item(std::to_string(kDrop), 10, 4);
+    ASSERT_TRUE(StepUntil([&] { return item->IsBound(); }));
+    ASSERT_TRUE(item->IsRoleCamera());
+    SceneObject* model = item->ItemObj()->Go();
+    model->GetTransform().SetPosition({0, 0, 3});
+    model->AddComponent<Platform::Engine::BoxCollider>();
+    SceneObject* behind = CorvaTest::NewBox("behind", {0, 0, 6});
+    SceneObject* before = CorvaTest::NewBox("before", {0, 0, 1.5f});
+
+    Platform::Engine::PointerEventData click;
+    click.position = Platform::Testkit::WorldDriver::ScreenPoint(*roleCamera, {0, 0, 3});
+    click.pointerCurrentRaycast.sceneObject = model;
+    model->GetComponent<CorvaFramework::PointerClickTrigger>()->OnPointerClick(click);
+    // Each camera's caster hits both boxes; only the role camera's hit behind the item takes the click.
+    EXPECT_EQ(CorvaTest::Clicks(behind), 1);
+    EXPECT_EQ(CorvaTest::Clicks(before), 0) << "what lies in front of the item is not behind it";
+    EXPECT_EQ(walks.size(), 1u);
+}
+
+TEST_F(SceneItemTest, AModelArrivingForADestroyedItemGoesBackToThePool)
+{
+    Resources()->budget = 0;
+    auto item = Item(std::to_string(kDrop), 10, 4);
+    Step(3);
+    item.reset();
+    Resources()->budget = 100;
+    Step(30);
+    for (SceneObject* root : Platform::Engine::SceneManager::RootObjects())
+    {
+        EXPECT_FALSE(root->Name() == "drop" && root->ActiveSelf()) << "nothing of the item is shown";
+    }
+}
+
+} // namespace
