@@ -62,7 +62,7 @@ ChannelDefTextureLoad::~ChannelDefTextureLoad()
 std::string ChannelDefTextureLoad::ChannelFolder()
 {
     std::string folder = FrameworkConfig::Instance().GetSrcPath(PathType::Resource);
-    // "../../Resource/" loses its last directory, its dots and its first character: "/".
+    // "../../Resource/Android/" loses its last directory, its dots and its first character: "/Resource/".
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
     {
         folder.pop_back();

@@ -40,7 +40,7 @@ public:
 
     bool isrun = false;
 
-    // The channel folder relative to the content roots ("/ChannelDefTexture/").
+    // The channel folder relative to the content roots ("/Resource/ChannelDefTexture/").
     static std::string ChannelFolder();
     // The description's path relative to the content roots.
     static std::string AtlasPath();

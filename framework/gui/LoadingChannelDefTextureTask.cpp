@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "framework/config/ContentFileLookup.h"
+#include "framework/config/LoadResult.h"
 #include "framework/gui/ChannelDefTextureLoad.h"
 #include "framework/gui/GUISpriteManager.h"
 #include "framework/log/CDebug.h"
@@ -133,7 +134,11 @@ void LoadingChannelDefTextureTask::ReadAtlas(const std::string& path)
         CDebug::LogWarning("read {0} error", path);
         return;
     }
-    pool.FromXmlBytes(bytes->Bytes(), false);
+    const LoadResult result = pool.FromXmlBytes(bytes->Bytes(), false);
+    if (!result.Succeeded() || result.has_value())
+    {
+        CDebug::LogError("read {0} error: {1}", path, result.value_or("not a description"));
+    }
 }
 
 bool LoadingChannelDefTextureTask::LoadRow(const ChannelDefAtlas& row)

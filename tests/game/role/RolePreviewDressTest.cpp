@@ -2,6 +2,7 @@
 // upgrade effects, dye plans and particle effects, over real bundles, the real resource module and model
 // pool and a real LuaJIT state answering the table-reading script functions.
 
+#include "framework/gui/controls/CameraRef.h"
 #include "framework/gui/controls/GUIRawImage.h"
 #include "framework/gui/controls/GUIRawImageChild.h"
 #include "framework/gui/controls/GUIRawImageChildHooks.h"
@@ -27,6 +28,7 @@ namespace
 using namespace RoleModelTesting;
 using CorvaFramework::GUIRawImage;
 using CorvaFramework::GUIRawImageChild;
+using CorvaFramework::eLayer;
 using Platform::Engine::SceneObject;
 
 constexpr int kBase = 3;
