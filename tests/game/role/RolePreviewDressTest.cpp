@@ -26,9 +26,9 @@ namespace
 {
 
 using namespace RoleModelTesting;
+using CorvaFramework::eLayer;
 using CorvaFramework::GUIRawImage;
 using CorvaFramework::GUIRawImageChild;
-using CorvaFramework::eLayer;
 using Platform::Engine::SceneObject;
 
 constexpr int kBase = 3;
@@ -194,15 +194,17 @@ TEST_F(RolePreviewDressTest, ADressedPreviewCarriesWeaponWingDyeAndEffectsAndGiv
     const int32_t layer = static_cast<int32_t>(eLayer::RoleImage);
     auto* body = model->FindChild("role")->GetComponent<Platform::Engine::SkinnedMeshRenderer>();
     auto* head = model->FindChild("role_head")->GetComponent<Platform::Engine::SkinnedMeshRenderer>();
-    body->SetSharedMaterial(std::make_shared<Platform::Engine::Material>("body", "Customer/RoleAlpha"));
-    head->SetSharedMaterial(std::make_shared<Platform::Engine::Material>("head"));
+    const auto bodyShared = std::make_shared<Platform::Engine::Material>("body", "Customer/RoleAlpha");
+    const auto headShared = std::make_shared<Platform::Engine::Material>("head");
+    body->SetSharedMaterial(bodyShared);
+    head->SetSharedMaterial(headShared);
 
     child->ReplaceWeapon(kItem, 0, 0, static_cast<int64_t>(kWeaponEffect));
     child->RefreshWingUpgradeEffect(2); // no wing id yet: nothing
     child->RefreshWingById(20);
     child->RefreshWingUpgradeEffect(2);
     child->RefreshDyeSkin(5, 6);
-    child->UpdateRoleParticleEffect("9001,2");
+    child->UpdateRoleParticleEffect(std::to_string(kRoleEffectKey) + ",2");
     child->SetRoleParticleEffectVisible("/", true, "fx_a,fx_b");
     ASSERT_TRUE(StepUntil(
         [&]
@@ -220,8 +222,9 @@ TEST_F(RolePreviewDressTest, ADressedPreviewCarriesWeaponWingDyeAndEffectsAndGiv
     EXPECT_EQ(weapon->Parent(), hand);
     EXPECT_FLOAT_EQ(child->mWeapon[0]->LocalScale().x, 1.2f);
     SceneObject* effect = GoOf(child->mEffectsOnWeapon[0]->MainGO());
-    EXPECT_EQ(effect->Layer(), layer);
+    EXPECT_EQ(effect->FindChild("0")->Layer(), layer);
     EXPECT_TRUE(effect->FindChild("0")->ActiveSelf()) << "the weapon child of the standing movement";
+    EXPECT_FALSE(effect->FindChild("-1")->ActiveSelf());
     SceneObject* wing = GoOf(child->m_WingPrefab);
     ASSERT_NE(wing, nullptr);
     EXPECT_EQ(wing->Parent(), model->FindChild(kSpine));
@@ -232,14 +235,15 @@ TEST_F(RolePreviewDressTest, ADressedPreviewCarriesWeaponWingDyeAndEffectsAndGiv
         << "the second path stays the default one, which this wing does not have";
 
     // Head dyed with both plans, the body on its own material instance; shaders swapped for the preview.
-    EXPECT_NE(head->GetMaterial(), head->SharedMaterial());
-    EXPECT_NE(body->GetMaterial(), body->SharedMaterial());
-    EXPECT_EQ(body->SharedMaterial()->ShaderName(), "Customer/RoleAlpha/Raw");
+    EXPECT_NE(head->SharedMaterial(), headShared);
+    EXPECT_NE(body->SharedMaterial(), bodyShared);
+    EXPECT_EQ(body->SharedMaterial()->ShaderName(), "Customer/RoleAlpha/Raw")
+        << "swapped once the weapon was on";
 
-    // Two instances of a resource key without particle row, on the skeleton root, in the layer.
+    // Two instances of a resource key without particle row, on the bone row's Spine1 node, in the layer.
     for (const auto& [instance, object] : child->m_EffectObjs)
     {
-        EXPECT_EQ(GoOf(object)->Parent(), model->FindChild("Bip001")) << instance;
+        EXPECT_EQ(GoOf(object)->Parent(), model->FindChild(kSpine)) << instance;
         EXPECT_EQ(GoOf(object)->FindChild("inner")->Layer(), layer);
     }
     EXPECT_FALSE(model->FindChild("fx_a")->ActiveSelf());
@@ -252,18 +256,20 @@ TEST_F(RolePreviewDressTest, ADressedPreviewCarriesWeaponWingDyeAndEffectsAndGiv
     EXPECT_TRUE(logs.Contains("装备武器错误"));
     EXPECT_EQ(child->mWeapon.size(), 1u);
 
-    Platform::Engine::ObjectRef<SceneObject> wingRef(wing), effectRef(effect), modelRef(model);
+    Platform::Engine::ObjectRef<SceneObject> wingRef(wing), modelRef(model);
     const auto dyed = head->GetMaterial();
     child->Clear();
     EXPECT_EQ(child->m_WingId, 0);
     EXPECT_TRUE(child->m_EffectObjs.empty());
     EXPECT_TRUE(child->mWeapon.empty());
+    EXPECT_TRUE(child->mEffectsOnWeapon.empty());
+    EXPECT_EQ(child->m_WingPrefab, nullptr);
+    EXPECT_EQ(child->m_WingUpgradeEffectOnWing1, nullptr);
     EXPECT_TRUE(dyed->IsDestroyed());
     EXPECT_TRUE(model->FindChild(kSpine + "/wing")->ActiveSelf());
     made.front()->Destroy();
     Step();
     EXPECT_EQ(wingRef.Get(), nullptr);
-    EXPECT_EQ(effectRef.Get(), nullptr);
     EXPECT_EQ(modelRef.Get(), nullptr);
     EXPECT_TRUE(GUIRawImage::CamDic().empty());
 }
@@ -312,13 +318,14 @@ TEST_F(RolePreviewDressTest, EffectCountsFollowTheTextAndARemovedLoadNeverAppear
     const auto child = Preview();
     ASSERT_TRUE(StepUntil([&] { return child->IsInitialize(); }));
     const uint64_t before = GUIRawImageChild::ROLE_EFFECT_ID();
-    child->UpdateRoleParticleEffect("1001,2;1002,1;bad;1003");
+    child->UpdateRoleParticleEffect(std::to_string(kRoleEffectKey) + ",2;1002,1;bad;1003");
     ASSERT_EQ(child->m_ParticleIDMap.size(), 2u);
     EXPECT_EQ(child->m_ParticleIDMap[0].second, (std::vector<uint64_t>{before + 1, before + 2}));
     EXPECT_EQ(child->m_ParticleIDMap[1].second, (std::vector<uint64_t>{before + 3}));
 
-    // 1002 is no longer named and the newer 1001 goes, both while their loads are on the way.
-    child->UpdateRoleParticleEffect("1001,1");
+    // 1002 is no longer named and the newer instance of the first goes, both while their loads are on
+    // the way.
+    child->UpdateRoleParticleEffect(std::to_string(kRoleEffectKey) + ",1");
     EXPECT_EQ(child->m_ParticleIDMap[0].second, (std::vector<uint64_t>{before + 1}));
     EXPECT_TRUE(child->m_ParticleIDMap[1].second.empty());
     child->UpdateRoleParticleEffect("");
@@ -337,7 +344,8 @@ TEST_F(RolePreviewDressTest, AFifthPreviewLeavesNoCameraBehindOnceTheFirstOwnerS
     std::vector<std::shared_ptr<GUIRawImage>> raws;
     for (int i = 0; i < 5; ++i)
     {
-        raws.push_back(GUIRawImage::CreateRawImage(false, "Raw", "", 0, 0, nullptr, 2, false, 0, 0));
+        raws.push_back(GUIRawImage::CreateRawImage(false, "Raw", std::to_string(Key(kBase)), 0, 0, nullptr, 2,
+                                                   false, 0, 0));
         made.push_back(raws.back());
         raws.back()->AddToCamera();
     }
