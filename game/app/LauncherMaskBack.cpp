@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/config/ContentFileLookup.h"
+#include "framework/gui/ChannelDefTextureLoad.h"
 #include "framework/gui/GUIModule.h"
 #include "framework/gui/GUISpriteManager.h"
 #include "framework/kernel/Modules.h"
@@ -169,9 +170,8 @@ Platform::Routine LauncherMaskBack::WaitModulesLoading()
         if (CorvaFramework::Kernels::Modules() != nullptr && CorvaFramework::Modules::GUI() != nullptr)
         {
             CDebug::Log("开始加载");
-            // The channel pictures have no loader of their own yet: the GUI module's texture table holds
-            // whatever was loaded into it, and the loaded step looks there.
-            OnChannelTexturesLoaded();
+            CorvaFramework::ChannelDefTextureLoad::Instance().PreLoadRes(
+                [this] { OnChannelTexturesLoaded(); }, false);
             co_return;
         }
         co_await Platform::NextFrame{};

@@ -1,10 +1,12 @@
 #include "game/role/RoleServices.h"
 
+#include "framework/gui/controls/GUIRawImageChildHooks.h"
+#include "framework/model/CGameObject.h"
 #include "game/app/InGameState.h"
-#include "game/archive/ArchiverHooks.h"
 #include "game/app/LogicDataManager.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
+#include "game/archive/ArchiverHooks.h"
 #include "game/net/GameServerHooks.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/net/NetManager.h"
@@ -16,6 +18,7 @@
 #include "game/role/RoleSceneHooks.h"
 #include "game/role/RoleSight.h"
 #include "game/role/RoleUpdates.h"
+#include "game/role/RoleUtility.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame
@@ -26,8 +29,30 @@ RoleManager* Managers::Role()
     return Client::Exists() ? Get<RoleManager>(ManagerType::RoleManager) : nullptr;
 }
 
+void InstallRolePreviewHooks()
+{
+    auto& hooks = CorvaFramework::GUIRawImageChildHooks::Current();
+    hooks.TransformMovement = [](uint16_t model, uint16_t weapon, int32_t movement)
+    {
+        return static_cast<int32_t>(
+            RoleUtility::TransformMovement(model, weapon, static_cast<eRoleMovement>(movement)));
+    };
+    hooks.TakeWeapon = [](const std::shared_ptr<CorvaFramework::CGameObject>& model, uint16_t modelId,
+                          uint16_t weapon, std::function<void(const RoleUtility::WeaponList&)> callback,
+                          uint64_t& id1, uint64_t& id2)
+    { return RoleUtility::TakeWeapon(model, modelId, weapon, std::move(callback), id1, id2); };
+    hooks.CancelCreateWeapon = &RoleUtility::CancelCreateWeapon;
+    hooks.DestoryWeapon = &RoleUtility::DestoryWeapon;
+    hooks.SetWeaponAnimation =
+        [](const RoleUtility::WeaponList& list, uint16_t model, uint16_t weapon, int32_t movement)
+    { RoleUtility::SetWeaponAnimation(list, model, weapon, static_cast<eRoleMovement>(movement)); };
+    hooks.SwitchWeaponChild = &RoleUtility::SwitchWeaponChild;
+    hooks.RefreshDyeSkin = &RoleUtility::RefreshDyeSkin;
+}
+
 void RegisterRoleServices()
 {
+    InstallRolePreviewHooks();
     ManagerFactory::Register<RoleManager>("CorvaGame.RoleManager");
     LogicDataManager::RegisterFeature("RoleNameManager",
                                       []() -> IBaseDataManager& { return RoleNameManager::Instance(); });

@@ -6,5 +6,7 @@ namespace CorvaGame
 {
 
 void RegisterRoleServices();
+// The GUI's role previews take their weapons, weapon movements and dye plans from the role helpers.
+void InstallRolePreviewHooks();
 
 } // namespace CorvaGame

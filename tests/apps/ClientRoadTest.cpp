@@ -202,6 +202,10 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     EXPECT_THAT(log, Not(HasSubstr("AgentKeyAck dropped")));
     EXPECT_THAT(log, Not(HasSubstr("当前服务器的Key为空")));
     EXPECT_THAT(log, Not(HasSubstr("sample-password"))) << "the password is never logged";
+    // The loading mask's icon comes from the channel pictures of the sample content.
+    EXPECT_THAT(log, HasSubstr("read 900011 cfg end"));
+    EXPECT_THAT(log, HasSubstr("read 900011.png end"));
+    EXPECT_THAT(log, Not(HasSubstr("read ChannelDefAtlas not Exists")));
 
     // The description and the operator list came over https; no address was refused on the way.
     const std::vector<std::string> requests = peer->RequestLog();

@@ -365,6 +365,54 @@ void GUIRawImage::SetPrefabLossyScale(float size)
     }
 }
 
+void GUIRawImage::CacheAnimation(const std::string& animationName)
+{
+    if (const auto child = Prefab())
+    {
+        child->CacheAnimation(animationName);
+    }
+}
+
+void GUIRawImage::ReplaceWeapon(int32_t weaponId, int32_t move, int32_t roleModelId, int64_t effectId)
+{
+    if (const auto child = Prefab())
+    {
+        child->ReplaceWeapon(weaponId, move, roleModelId, effectId);
+    }
+}
+
+void GUIRawImage::UpdateRoleParticleEffect(const std::string& _EffectDatas)
+{
+    if (const auto child = Prefab())
+    {
+        child->UpdateRoleParticleEffect(_EffectDatas);
+    }
+}
+
+void GUIRawImage::RefreshDyeSkin(uint32_t planId1, uint32_t planId2)
+{
+    if (const auto child = Prefab())
+    {
+        child->RefreshDyeSkin(planId1, planId2);
+    }
+}
+
+void GUIRawImage::RefreshWingById(int32_t wingId)
+{
+    if (const auto child = Prefab())
+    {
+        child->RefreshWingById(wingId);
+    }
+}
+
+void GUIRawImage::RefreshWingUpgradeEffect(int32_t gradeNum)
+{
+    if (const auto child = Prefab())
+    {
+        child->RefreshWingUpgradeEffect(gradeNum);
+    }
+}
+
 bool GUIRawImage::OnDrag(const Boxed& key, const Platform::Engine::BaseEventData* eventData)
 {
     if (const auto child = Prefab())
@@ -411,11 +459,17 @@ void GUIRawImage::EnqueueRender(const std::shared_ptr<GUIRawImage>& raw)
     {
         return;
     }
+    if (raw->CameraCullingMask() != 0)
+    {
+        // Its layer was taken over: the reference it still holds there goes before it takes another.
+        raw->ReleaseCam();
+    }
     auto free =
         std::find_if(layers.begin(), layers.end(), [](const auto& entry) { return entry.second == 0; });
     if (free == layers.end())
     {
-        // The earlier owner is not told; both then share the first layer and its camera.
+        // The earlier owner is not told; both then share the first layer and its camera until the earlier
+        // one stops rendering and gives its reference back.
         CDebug::LogError("create to more rawimage ");
         layers.front().second = 0;
         free = layers.begin();
@@ -452,6 +506,16 @@ void GUIRawImage::DequeueRender(const std::shared_ptr<GUIRawImage>& raw)
                                     [guid](const auto& entry) { return entry.second == guid; });
     if (owned == layers.end())
     {
+        // An owner whose layer was taken over still holds a camera reference by its mask.
+        if (raw->CameraCullingMask() != 0)
+        {
+            raw->ReleaseCam();
+            raw->SetMember(eUIMember::rawImage_CameraCullingMask, SValue(0));
+            if (const auto root = raw->RootCG())
+            {
+                root->Active(false);
+            }
+        }
         return;
     }
     owned->second = 0;

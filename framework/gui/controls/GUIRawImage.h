@@ -85,6 +85,30 @@ public:
     void AddToCamera();
     void AddCameraCullingMask(eLayer layer);
     void SetPrefabLossyScale(float size);
+    void CacheAnimation(const std::string& animationName);
+    // Passed on to the model child; nothing without one.
+    void ReplaceWeapon(int32_t weaponId, int32_t move, int32_t roleModelId, int64_t effectId);
+    void UpdateRoleParticleEffect(const std::string& _EffectDatas);
+    void RefreshDyeSkin(uint32_t planId1, uint32_t planId2);
+    void RefreshWingById(int32_t wingId);
+    void RefreshWingUpgradeEffect(int32_t gradeNum);
+    // The preview keeps no extra objects of its own: these do nothing, answer zero or none.
+    void SetCGameObjLocalScale(int32_t /*index*/, float /*x*/, float /*y*/, float /*z*/) {}
+    void SetCGameObjEulerAngles(int32_t /*index*/, float /*x*/, float /*y*/, float /*z*/) {}
+    void SetCGameObjLocalPosition(int32_t /*index*/, float /*x*/, float /*y*/, float /*z*/) {}
+    void RemoveCGameObj(int32_t /*index*/) {}
+    void SetCGameObjVisible(int32_t /*index*/, bool /*tmp*/) {}
+    void AddCGameObj(int32_t /*index*/, const std::string& /*name*/, bool /*isChild*/) {}
+    Vector3 GetCGameObjLocalScale(int32_t /*index*/, float /*x*/, float /*y*/, float /*z*/) const
+    {
+        return Vector3::zero();
+    }
+    Vector3 GetCGameObjEulerAngles(int32_t /*index*/, float /*x*/, float /*y*/, float /*z*/) const
+    {
+        return Vector3::zero();
+    }
+    Vector3 GetCGameObjLocalPosition(int32_t /*index*/) const { return Vector3::zero(); }
+    std::shared_ptr<CGameObject> GetCGameObj(int32_t /*index*/) const { return nullptr; }
     bool OnDrag(const Boxed& key, const Platform::Engine::BaseEventData* eventData);
     bool OnPointerClick(const Boxed& key, const Platform::Engine::BaseEventData* eventData);
     void AutoSize();

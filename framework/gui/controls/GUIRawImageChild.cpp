@@ -258,6 +258,7 @@ void GUIRawImageChild::OnResourePrefab(int32_t key, SceneObject* object, EngineA
         go->AddComponent<Platform::Engine::Animation>();
     }
     model->SetParent(MainGo());
+    LoadHeadAttachment();
     model->Layer(static_cast<int32_t>(Layer()));
     ScaleToWorld(prefabSize);
     model->LocalRotation(Quaternion::Euler(ModleRotation()));
@@ -266,6 +267,7 @@ void GUIRawImageChild::OnResourePrefab(int32_t key, SceneObject* object, EngineA
     {
         OnChangedMember(EnumAnimationName, SValue(AnimationName()));
     }
+    ReplaceShader(model->Go());
 }
 
 void GUIRawImageChild::ScaleToWorld(float size)
@@ -307,8 +309,7 @@ void GUIRawImageChild::PlayAnimation(int32_t movement)
     {
         return;
     }
-    // Without weapons a movement needs no mapping.
-    const int32_t mapped = movement;
+    const int32_t mapped = MapMovement(movement);
     const std::string name = std::to_string(RoleAnimConfigDataPool::GetActionResKey(m_LastModelId, mapped));
     m_LastRoleMovement = mapped;
     m_LastRoleMovementRes = name;
@@ -367,6 +368,7 @@ void GUIRawImageChild::OnClip(int32_t key, std::shared_ptr<Platform::Engine::Ani
     if (!clip)
     {
         IsInitialize(true);
+        AfterArrival();
         return;
     }
     const std::weak_ptr<GUIRawImageChild> weak = Self();
@@ -424,6 +426,7 @@ void GUIRawImageChild::OnClip(int32_t key, std::shared_ptr<Platform::Engine::Ani
                     }(self, delay));
             }
             child->IsInitialize(true);
+            child->AfterArrival();
         }(weak, key, std::move(clip)));
 }
 
@@ -544,11 +547,27 @@ void GUIRawImageChild::InitializeCallBack()
 
 void GUIRawImageChild::Clear()
 {
+    m_EffectSwitchData.clear();
+    DestroyWing();
+    m_WingId = 0;
+    if (m_HeadPrefab)
+    {
+        m_HeadPrefab->Destroy();
+        m_HeadPrefab.reset();
+        SceneObject* model = ModelGo();
+        if (SceneObject* skin =
+                model == nullptr || m_HeadSkinPath.empty() ? nullptr : model->FindChild(m_HeadSkinPath))
+        {
+            skin->SetActive(true);
+        }
+    }
+    DealSpecialRoleWingNode(true);
     if (prefabCallBackId != 0)
     {
         ModelPool::CancelCreate(prefabCallBackId);
         prefabCallBackId = 0;
     }
+    DestroyWeapons(m_LastModelWeapenId != -1);
     auto* animation = ModelAnimation();
     for (auto& [key, clip] : m_AnimationDic)
     {
@@ -569,6 +588,10 @@ void GUIRawImageChild::Clear()
     m_ClipAssets.clear();
     m_AnimationDic.clear();
     AnimationName("");
+    DestroyDyedMaterials();
+    DelAllEffects();
+    m_EffectDataCache.clear();
+    m_ParticleIDMap.clear();
 }
 
 void GUIRawImageChild::OnRelease()

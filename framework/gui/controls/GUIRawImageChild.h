@@ -10,16 +10,25 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/ObjectRef.h"
 
 namespace Platform::Engine
 {
 class Animation;
 class AnimationClip;
+class Material;
+class SceneObject;
+class SkinnedMeshRenderer;
 struct BaseEventData;
 } // namespace Platform::Engine
 
 namespace CorvaFramework
 {
+
+class ParticleCGameObject;
 
 class GUIRawImageChild : public UIElement
 {
@@ -78,6 +87,33 @@ public:
     void PrefabName(const std::string& value);
     std::shared_ptr<CGameObject> Prefab() const;
 
+    // --- dress: weapons, wing, dye ---
+    using WeaponList = std::vector<std::shared_ptr<CGameObject>>;
+    // Changes weapon, movement and weapon effect when anything differs; roleModelId 0 keeps the model id.
+    void ReplaceWeapon(int32_t weaponId, int32_t move, int32_t roleModelId, int64_t effectId);
+    // 0 removes the wing and shows the model's own wing node again.
+    void RefreshWingById(int32_t wingId);
+    // 0 removes the upgrade effects; nothing while no wing id is set.
+    void RefreshWingUpgradeEffect(int32_t gradeNum);
+    void RefreshDyeSkin(uint32_t planId1, uint32_t planId2);
+    virtual void WeaponCallBack(const WeaponList& list);
+
+    // --- particle effects and node switches ---
+    // "id,count;id,count": makes the instance counts match; an empty text changes nothing.
+    void UpdateRoleParticleEffect(const std::string& _EffectDatas);
+    // The instance id added or removed; 0 when there was none to remove.
+    uint64_t CreateParticleRoleEffect(uint64_t _ID, bool _IsAdd);
+    void SetRoleParticleEffectVisible(const std::string& nodePath, bool isShow, const std::string& param);
+    void UpdateEffectLst(int64_t key, bool value);
+    // The last instance id handed out, across all previews.
+    static uint64_t& ROLE_EFFECT_ID();
+
+    // --- shaders ---
+    static std::string GetReplaceShaderName(const std::string& name);
+    static void ReplaceShader(Platform::Engine::Material* material);
+    // Children first, then the shared materials of every renderer of the object.
+    static void ReplaceShader(Platform::Engine::SceneObject* go);
+
     bool isCreateWithPool = false;
     uint64_t prefabCallBackId = 0;
     int32_t m_ClothId = 0;
@@ -88,6 +124,29 @@ public:
     std::string m_HeadSkinPath;
     int32_t m_LastRoleMovement = NONE;
     std::string m_LastRoleMovementRes;
+    int64_t m_LastWeaponEffectId = 0;
+    uint64_t createId1 = 0;
+    uint64_t createId2 = 0;
+    WeaponList mWeapon;
+    std::vector<std::shared_ptr<ParticleCGameObject>> mEffectsOnWeapon;
+    int32_t m_WingId = 0;
+    int32_t m_WingResId = 0;
+    int32_t m_WingGradeNum = 0;
+    std::shared_ptr<CGameObject> m_WingPrefab;
+    std::shared_ptr<CGameObject> m_WingUpgradeEffectOnWing1;
+    std::shared_ptr<CGameObject> m_WingUpgradeEffectOnWing2;
+    std::shared_ptr<CGameObject> m_HeadPrefab;
+    Platform::Engine::ObjectRef<Platform::Engine::SkinnedMeshRenderer> m_PrefabMainSkin;
+    Platform::Engine::ObjectRef<Platform::Engine::SkinnedMeshRenderer> m_PrefabHeadSkin;
+    // Wanted instances per effect id, oldest first, in the order the ids first appeared.
+    std::vector<std::pair<uint64_t, std::vector<uint64_t>>> m_ParticleIDMap;
+    // The effect object per instance; none while it loads.
+    std::map<uint64_t, std::shared_ptr<CGameObject>> m_EffectObjs;
+    // Loads waiting per resource key: (instance, parameter text), oldest first.
+    std::map<int32_t, std::vector<std::pair<uint64_t, std::string>>> m_EffectDataCache;
+    // Node switches by path, in the order first set: (show, names).
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_EffectSwitchData;
+    std::vector<std::pair<int64_t, bool>> m_Effects;
     // Clips by resource key; a key without clip is requested and pending.
     std::map<int32_t, std::shared_ptr<Platform::Engine::AnimationClip>> m_AnimationDic;
 
@@ -121,10 +180,40 @@ private:
     // A clip of m_AnimationDic arrived (none: not a clip): added to the model and played when named.
     void OnClip(int32_t key, std::shared_ptr<Platform::Engine::AnimationClip> clip);
     Platform::Engine::Animation* ModelAnimation() const;
+    // The model's engine object; none without model.
+    Platform::Engine::SceneObject* ModelGo() const;
+    // True while the element lives, is not destroyed and has no model yet: a routine waits on.
+    static bool WaitsForModel(const std::weak_ptr<GUIRawImageChild>& self);
+    int32_t MapMovement(int32_t movement) const;
+    bool NeedReplaceWeapon(int32_t weaponId, int32_t move, int64_t effectId, int32_t roleModelId) const;
+    void DestroyWeapons(bool objects);
+    void OnWeaponEffect(const std::string& key, Platform::Engine::SceneObject* result);
+    // The NodePath of the first Spine1 bone of the model's bone row (row 0 with `fallback`); "" for none.
+    std::string Spine1Path(bool fallback) const;
+    void DestroyWing();
+    void DealSpecialRoleWingNode(bool visible);
+    void OnWingArrived(Platform::Engine::SceneObject* go, EngineAsset source);
+    void AttachWingUpgradeEffect();
+    void OnWingUpgradeArrived(const class Asset& asset);
+    void LoadHeadAttachment();
+    void OnHeadArrived(Platform::Engine::SceneObject* go, EngineAsset source);
+    void DestroyDyedMaterials();
+    // The effects' part of the arrival routine: the backlog loaded and the switches applied again.
+    void AfterArrival();
+    void LoadAllRoleEffect();
+    void OnSetRoleEffectVisible();
+    void DelAllEffects();
+    void OnLoadParticleEffect(uint64_t id, uint64_t instance);
+    void DelRoleEffect(uint64_t instance);
+    void OnRoleEffectArrived(int32_t key, const class Asset& asset);
+    // The default effect node when a path is empty: "Bip001", or "/" for a model without that child.
+    std::string DefaultEffectNode() const;
+    void ApplySwitch(const std::string& nodePath, bool isShow, const std::string& param);
 
     // The loaded clip instances, for their release.
     std::map<int32_t, EngineAsset> m_ClipAssets;
     Platform::RoutineHandle m_lastAniCallBack;
+    std::vector<std::shared_ptr<Platform::Engine::Material>> m_DyedMaterials;
 };
 
 } // namespace CorvaFramework
