@@ -22,6 +22,7 @@
 #include "game/world/SceneTool.h"
 #include "game/world/SliceGO.h"
 #include "game/world/TaskRules.h"
+#include "game/world/TerrainLoadSupport.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -32,50 +33,11 @@ namespace CorvaGame
 {
 
 using CorvaFramework::CDebug;
+using namespace TerrainLoadSupport;
 using namespace Platform::Engine;
 
 namespace
 {
-
-SceneObject* FindRoot(std::string_view name)
-{
-    for (SceneObject* root : SceneManager::RootObjects())
-    {
-        if (root->Name() == name)
-        {
-            return root;
-        }
-    }
-    return nullptr;
-}
-
-int32_t PixelsOf(float pixels)
-{
-    constexpr float kMostPixels = 1 << 20;
-    return static_cast<int32_t>(std::clamp(std::isfinite(pixels) ? pixels : 0.0F, 0.0F, kMostPixels));
-}
-
-bool WaitsForDownload(const std::string& fileKey)
-{
-    using CorvaFramework::FrameworkConfig;
-    auto& update = CorvaFramework::AppServices::UpdateManager();
-    if (FrameworkConfig::IgnoreResourceDownload || FrameworkConfig::NeedCheckWhetherInZipConfig)
-    {
-        return update.IsUnupdateResourceHas(fileKey);
-    }
-    return FrameworkConfig::IgnoreResourceDownloadEx && update.ConfirmUnupdateResource(fileKey);
-}
-
-SliceGO* TracedSlice(int64_t id)
-{
-    GameSceneManager* scene = Managers::Scene();
-    if (scene == nullptr)
-    {
-        return nullptr;
-    }
-    const std::unique_ptr<SliceGO>* traced = scene->SliceTrace().Find(id);
-    return traced != nullptr ? traced->get() : nullptr;
-}
 
 // One decimal place, halves to even.
 float RoundTenth(float value)
@@ -100,18 +62,6 @@ SceneShelterLoadAction::SceneShelterLoadAction(std::string name) : ISceneLoadAct
 SceneShelterLoadAction::~SceneShelterLoadAction()
 {
     StopRoutine(m_UpdateRoutine);
-}
-
-void SceneShelterLoadAction::StopRoutine(Platform::RoutineHandle& handle)
-{
-    if (handle.IsRunning())
-    {
-        if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
-        {
-            host->StopRoutine(handle);
-        }
-    }
-    handle = {};
 }
 
 void SceneShelterLoadAction::OnStart()

@@ -29,6 +29,8 @@
 #include "game/world/SceneTool.h"
 #include "game/world/SliceGO.h"
 #include "game/world/TaskRules.h"
+#include "game/world/TerrainLoadSupport.h"
+#include "game/world/TerrainPictureFetch.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/Renderer.h"
@@ -41,6 +43,7 @@ namespace CorvaGame
 {
 
 using CorvaFramework::CDebug;
+using namespace TerrainLoadSupport;
 using namespace Platform::Engine;
 
 namespace
@@ -58,80 +61,10 @@ BaseViewStatics& Statics()
     return CorvaFramework::ClassStatic<BaseViewStatics>();
 }
 
-SceneObject* FindRoot(std::string_view name)
-{
-    for (SceneObject* root : SceneManager::RootObjects())
-    {
-        if (root->Name() == name)
-        {
-            return root;
-        }
-    }
-    return nullptr;
-}
-
-SceneObject* FindChild(SceneObject& node, const std::string& name)
-{
-    for (std::size_t i = 0; i < node.ChildCount(); ++i)
-    {
-        SceneObject* child = node.Child(i);
-        if (child != nullptr && child->Name() == name)
-        {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
-bool SceneUsable(const GameSceneManager* scene)
-{
-    return scene != nullptr && scene->Scene() != nullptr && !scene->IsEmpty();
-}
-
-void SendGameMessage(GM id)
-{
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-    {
-        bus->Send(id);
-    }
-}
-
-// A picture name from a table names one file of the terrain folder: nothing with a separator or a step.
-bool IsPlainName(const std::string& name)
-{
-    const auto relative = CorvaFramework::PathConfinement::RelativeName(name);
-    return relative.has_value() && *relative == name && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos;
-}
-
 bool IsSaneMapSize(int32_t tilesX, int32_t tilesZ)
 {
     return tilesX >= 0 && tilesZ >= 0 && tilesX <= SceneLogicData::MaxTileEdge &&
            tilesZ <= SceneLogicData::MaxTileEdge;
-}
-
-// A map side in pixels as a whole number, within what the picture counts can hold (a scene file's tile
-// size is any positive number).
-int32_t PixelsOf(float pixels)
-{
-    constexpr float kMostPixels = 1 << 20;
-    return static_cast<int32_t>(std::clamp(std::isfinite(pixels) ? pixels : 0.0F, 0.0F, kMostPixels));
-}
-
-// Still listed for download, so not to be read from the device yet.
-bool WaitsForDownload(const std::string& fileKey)
-{
-    using CorvaFramework::FrameworkConfig;
-    auto& update = CorvaFramework::AppServices::UpdateManager();
-    if (FrameworkConfig::IgnoreResourceDownload || FrameworkConfig::NeedCheckWhetherInZipConfig)
-    {
-        return update.IsUnupdateResourceHas(fileKey);
-    }
-    return FrameworkConfig::IgnoreResourceDownloadEx && update.ConfirmUnupdateResource(fileKey);
 }
 
 } // namespace
@@ -174,18 +107,6 @@ void SceneTerrainBaseViewLoadAction::OnStop()
     StopRoutine(m_WaitSelfAppearRoutine);
     StopRoutine(m_UpdateTerrainRoutine);
     m_CurSceneName.clear();
-}
-
-void SceneTerrainBaseViewLoadAction::StopRoutine(Platform::RoutineHandle& handle)
-{
-    if (handle.IsRunning())
-    {
-        if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
-        {
-            host->StopRoutine(handle);
-        }
-    }
-    handle = {};
 }
 
 void SceneTerrainBaseViewLoadAction::OnStartLoadConfig()
@@ -527,7 +448,7 @@ void SceneTerrainBaseViewLoadAction::OnLoadPicture(int32_t k)
         return;
     }
     const std::string& name = pics[static_cast<std::size_t>(k)];
-    if (!IsPlainName(name))
+    if (!TerrainPictureFetch::IsPlainName(name))
     {
         CDebug::LogError("SceneTerrainLoadAction 地形图片名无效，已跳过：" + std::to_string(k));
         CountPictureDone();

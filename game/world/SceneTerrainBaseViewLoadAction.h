@@ -60,7 +60,6 @@ private:
     void CountPictureDone();
     void OnTerrainLoadEnd(const std::string& key, std::span<const uint8_t> bytes);
     void ParseLoadingEnd();
-    void StopRoutine(Platform::RoutineHandle& handle);
     bool Stopped() const { return m_Alive == nullptr; }
 
     std::shared_ptr<TerrainLoadRule> m_Rule;

@@ -23,6 +23,7 @@
 #include "game/world/SceneTool.h"
 #include "game/world/SliceGO.h"
 #include "game/world/TaskRules.h"
+#include "game/world/TerrainLoadSupport.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -32,65 +33,11 @@ namespace CorvaGame
 {
 
 using CorvaFramework::CDebug;
+using namespace TerrainLoadSupport;
 using namespace Platform::Engine;
 
 namespace
 {
-
-SceneObject* FindRoot(std::string_view name)
-{
-    for (SceneObject* root : SceneManager::RootObjects())
-    {
-        if (root->Name() == name)
-        {
-            return root;
-        }
-    }
-    return nullptr;
-}
-
-SceneObject* FindChild(SceneObject& node, const std::string& name)
-{
-    for (std::size_t i = 0; i < node.ChildCount(); ++i)
-    {
-        SceneObject* child = node.Child(i);
-        if (child != nullptr && child->Name() == name)
-        {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
-int32_t PixelsOf(float pixels)
-{
-    constexpr float kMostPixels = 1 << 20;
-    return static_cast<int32_t>(std::clamp(std::isfinite(pixels) ? pixels : 0.0F, 0.0F, kMostPixels));
-}
-
-// Only the two flags of the on-demand list count here.
-bool WaitsForDownload(const std::string& fileKey)
-{
-    using CorvaFramework::FrameworkConfig;
-    auto& update = CorvaFramework::AppServices::UpdateManager();
-    if (FrameworkConfig::IgnoreResourceDownload)
-    {
-        return update.IsUnupdateResourceHas(fileKey);
-    }
-    return FrameworkConfig::IgnoreResourceDownloadEx && update.ConfirmUnupdateResource(fileKey);
-}
-
-void SendGameMessage(GM id)
-{
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-    {
-        bus->Send(id);
-    }
-}
 
 } // namespace
 
@@ -332,7 +279,7 @@ void SceneTerrainFirstViewLoadAction::OnLoadPicture(int32_t k)
             CorvaFramework::ContentFileLookup::DirectoryType::UnKnow &&
         !path.empty();
     bool waits = false;
-    if (found && WaitsForDownload(fileName))
+    if (found && WaitsForDownload(fileName, false))
     {
         CDebug::Log("需要去下载 ： " + fileName);
         waits = true;

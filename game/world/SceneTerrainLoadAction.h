@@ -76,7 +76,6 @@ private:
     bool IsWanted(int32_t zone) const;
     bool MakeRoomForSlice();
     void CloseLoadWnd();
-    void StopRoutine(Platform::RoutineHandle& handle);
     bool Stopped() const { return m_Alive == nullptr; }
 
     std::shared_ptr<TerrainLoadRule> m_Rule;

@@ -1,0 +1,106 @@
+#include "game/world/TerrainLoadSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "framework/base/CoroutineUtility.h"
+#include "framework/config/FrameworkConfig.h"
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
+#include "game/app/Managers.h"
+#include "game/world/GameSceneManager.h"
+#include "game/world/SliceGO.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+
+namespace CorvaGame::TerrainLoadSupport
+{
+
+using Platform::Engine::SceneObject;
+
+SceneObject* FindRoot(std::string_view name)
+{
+    for (SceneObject* root : Platform::Engine::SceneManager::RootObjects())
+    {
+        if (root->Name() == name)
+        {
+            return root;
+        }
+    }
+    return nullptr;
+}
+
+SceneObject* FindChild(SceneObject& node, const std::string& name)
+{
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+    {
+        SceneObject* child = node.Child(i);
+        if (child != nullptr && child->Name() == name)
+        {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool SceneUsable(const GameSceneManager* scene)
+{
+    return scene != nullptr && scene->Scene() != nullptr && !scene->IsEmpty();
+}
+
+void SendGameMessage(GM id)
+{
+    if (CorvaFramework::Kernels::Modules() == nullptr)
+    {
+        return;
+    }
+    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
+    {
+        bus->Send(id);
+    }
+}
+
+int32_t PixelsOf(float pixels)
+{
+    constexpr float kMostPixels = 1 << 20;
+    return static_cast<int32_t>(std::clamp(std::isfinite(pixels) ? pixels : 0.0F, 0.0F, kMostPixels));
+}
+
+bool WaitsForDownload(const std::string& fileKey, bool zipConfigCounts)
+{
+    using CorvaFramework::FrameworkConfig;
+    auto& update = CorvaFramework::AppServices::UpdateManager();
+    if (FrameworkConfig::IgnoreResourceDownload ||
+        (zipConfigCounts && FrameworkConfig::NeedCheckWhetherInZipConfig))
+    {
+        return update.IsUnupdateResourceHas(fileKey);
+    }
+    return FrameworkConfig::IgnoreResourceDownloadEx && update.ConfirmUnupdateResource(fileKey);
+}
+
+SliceGO* TracedSlice(int64_t id)
+{
+    GameSceneManager* scene = Managers::Scene();
+    if (scene == nullptr)
+    {
+        return nullptr;
+    }
+    const std::unique_ptr<SliceGO>* traced = scene->SliceTrace().Find(id);
+    return traced != nullptr ? traced->get() : nullptr;
+}
+
+void StopRoutine(Platform::RoutineHandle& handle)
+{
+    if (handle.IsRunning())
+    {
+        if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
+        {
+            host->StopRoutine(handle);
+        }
+    }
+    handle = {};
+}
+
+} // namespace CorvaGame::TerrainLoadSupport

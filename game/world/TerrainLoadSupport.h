@@ -1,0 +1,48 @@
+#pragma once
+// What the terrain and shelter load actions share: finding the map's nodes, the scene's usability, the
+// game messages they send, the map size in pixels, whether a picture still waits for its download, the
+// slices the scene manager traces, and stopping a routine they started. Main thread.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/message/GameMessageIds.h"
+#include "platform/engine/Routine.h"
+
+namespace Platform::Engine
+{
+class SceneObject;
+}
+
+namespace CorvaGame
+{
+
+class GameSceneManager;
+class SliceGO;
+
+namespace TerrainLoadSupport
+{
+
+// The first root object of that name, none when there is none.
+Platform::Engine::SceneObject* FindRoot(std::string_view name);
+// The first direct child of that name.
+Platform::Engine::SceneObject* FindChild(Platform::Engine::SceneObject& node, const std::string& name);
+// A scene manager with a scene that is not empty (a map change was not given up).
+bool SceneUsable(const GameSceneManager* scene);
+// Sends the game message without arguments, when the bus exists.
+void SendGameMessage(GM id);
+// A map side in pixels as a whole number, within what the picture counts can hold (a scene file's tile
+// size is any positive number).
+int32_t PixelsOf(float pixels);
+// Still listed for download, so not to be read from the device yet; `zipConfigCounts` lets the zip-check
+// setting ask the on-demand list too (the first-view variant asks it only under the ignore setting).
+bool WaitsForDownload(const std::string& fileKey, bool zipConfigCounts = true);
+// The slice the scene manager traces under that instance id, none when it was given back.
+SliceGO* TracedSlice(int64_t id);
+// Stops the routine when it runs and clears the handle.
+void StopRoutine(Platform::RoutineHandle& handle);
+
+} // namespace TerrainLoadSupport
+
+} // namespace CorvaGame
