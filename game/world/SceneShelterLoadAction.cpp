@@ -45,16 +45,6 @@ float RoundTenth(float value)
     return std::nearbyint(value * 10.0F) / 10.0F;
 }
 
-int32_t ZoneOfSliceName(const std::string& name)
-{
-    int32_t zone = -1;
-    if (!Platform::Runtime::TryParse(std::string_view(name).substr(SceneDefine::TERRAIN_SLICE.size()), zone))
-    {
-        return -1;
-    }
-    return zone;
-}
-
 } // namespace
 
 SceneShelterLoadAction::SceneShelterLoadAction(std::string name) : ISceneLoadAction(std::move(name)) {}
@@ -506,35 +496,9 @@ void SceneShelterLoadAction::RemoveInvalidTerrain(const std::string& TerrainPicP
 
 bool SceneShelterLoadAction::MakeRoomForSlice()
 {
-    const auto most = static_cast<std::size_t>(TerrainPictureFetch::SliceMax());
-    GameSceneManager* scene = Managers::Scene();
-    for (auto held = m_TerrainSlices.begin();
-         held != m_TerrainSlices.end() && m_TerrainSlices.size() >= most;)
-    {
-        if (IsWanted(ZoneOfSliceName(held->first)))
-        {
-            ++held;
-            continue;
-        }
-        SliceGO* slice = TracedSlice(held->second);
-        if (scene != nullptr)
-        {
-            scene->ReleaseSlice(slice);
-        }
-        held = m_TerrainSlices.erase(held);
-    }
-    if (m_TerrainSlices.size() < most)
-    {
-        return true;
-    }
-    if (!m_SliceCapLogged)
-    {
-        m_SliceCapLogged = true;
-        CDebug::LogError("SceneShelterLoadAction: the view needs more slices than " +
-                         std::string(TerrainPictureFetch::SliceMaxSetting) + " allows (" +
-                         std::to_string(most) + "); the rest is not shown");
-    }
-    return false;
+    return TerrainLoadSupport::MakeRoomForSlice(
+        m_TerrainSlices, [this](int32_t zone) { return IsWanted(zone); }, m_SliceCapLogged,
+        "SceneShelterLoadAction");
 }
 
 void SceneShelterLoadAction::OnLoadOneSrc(const std::string& Key0, std::span<const uint8_t> ImgBytes)

@@ -594,42 +594,9 @@ void SceneTerrainLoadAction::CountOff(int32_t zones)
 
 bool SceneTerrainLoadAction::MakeRoomForSlice()
 {
-    const auto most = static_cast<std::size_t>(TerrainPictureFetch::SliceMax());
-    if (m_TerrainSlices.size() < most)
-    {
-        return true;
-    }
-    GameSceneManager* scene = Managers::Scene();
-    for (auto held = m_TerrainSlices.begin();
-         held != m_TerrainSlices.end() && m_TerrainSlices.size() >= most;)
-    {
-        int32_t zone = -1;
-        Platform::Runtime::TryParse(std::string_view(held->first).substr(SceneDefine::TERRAIN_SLICE.size()),
-                                    zone);
-        if (IsWanted(zone))
-        {
-            ++held;
-            continue;
-        }
-        SliceGO* slice = TracedSlice(held->second);
-        if (scene != nullptr)
-        {
-            scene->ReleaseSlice(slice);
-        }
-        held = m_TerrainSlices.erase(held);
-    }
-    if (m_TerrainSlices.size() < most)
-    {
-        return true;
-    }
-    if (!m_SliceCapLogged)
-    {
-        m_SliceCapLogged = true;
-        CDebug::LogError("SceneTerrainLoadAction: the view needs more slices than " +
-                         std::string(TerrainPictureFetch::SliceMaxSetting) + " allows (" +
-                         std::to_string(most) + "); the rest is not shown");
-    }
-    return false;
+    return TerrainLoadSupport::MakeRoomForSlice(
+        m_TerrainSlices, [this](int32_t zone) { return IsWanted(zone); }, m_SliceCapLogged,
+        "SceneTerrainLoadAction");
 }
 
 void SceneTerrainLoadAction::OnTerrainLoadEnd(const std::string& Key0, std::span<const uint8_t> ImgBytes)

@@ -9,11 +9,15 @@
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
+#include "framework/log/CDebug.h"
 #include "game/app/Managers.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/SceneDefine.h"
 #include "game/world/SliceGO.h"
+#include "game/world/TerrainPictureFetch.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/runtime/NumberText.h"
 
 namespace CorvaGame::TerrainLoadSupport
 {
@@ -89,6 +93,51 @@ SliceGO* TracedSlice(int64_t id)
     }
     const std::unique_ptr<SliceGO>* traced = scene->SliceTrace().Find(id);
     return traced != nullptr ? traced->get() : nullptr;
+}
+
+int32_t ZoneOfSliceName(const std::string& name)
+{
+    const std::string_view prefix = SceneDefine::TERRAIN_SLICE;
+    int32_t zone = -1;
+    if (name.compare(0, prefix.size(), prefix) != 0 ||
+        !Platform::Runtime::TryParse(std::string_view(name).substr(prefix.size()), zone))
+    {
+        return -1;
+    }
+    return zone;
+}
+
+bool MakeRoomForSlice(std::map<std::string, int64_t>& slices, const std::function<bool(int32_t zone)>& wanted,
+                      bool& capLogged, std::string_view owner)
+{
+    const auto most = static_cast<std::size_t>(TerrainPictureFetch::SliceMax());
+    GameSceneManager* scene = Managers::Scene();
+    for (auto held = slices.begin(); held != slices.end() && slices.size() >= most;)
+    {
+        if (wanted(ZoneOfSliceName(held->first)))
+        {
+            ++held;
+            continue;
+        }
+        SliceGO* slice = TracedSlice(held->second);
+        if (scene != nullptr)
+        {
+            scene->ReleaseSlice(slice);
+        }
+        held = slices.erase(held);
+    }
+    if (slices.size() < most)
+    {
+        return true;
+    }
+    if (!capLogged)
+    {
+        capLogged = true;
+        CorvaFramework::CDebug::LogError(std::string(owner) + ": the view needs more slices than " +
+                                         std::string(TerrainPictureFetch::SliceMaxSetting) + " allows (" +
+                                         std::to_string(most) + "); the rest is not shown");
+    }
+    return false;
 }
 
 void StopRoutine(Platform::RoutineHandle& handle)

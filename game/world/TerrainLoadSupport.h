@@ -4,6 +4,8 @@
 // slices the scene manager traces, and stopping a routine they started. Main thread.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,12 @@ int32_t PixelsOf(float pixels);
 bool WaitsForDownload(const std::string& fileKey, bool zipConfigCounts = true);
 // The slice the scene manager traces under that instance id, none when it was given back.
 SliceGO* TracedSlice(int64_t id);
+// The zone a slice name ("MapSlice" and the zone) stands for; -1 for another name.
+int32_t ZoneOfSliceName(const std::string& name);
+// Makes room for one more slice under the slice cap: slices of zones not `wanted` go back to the scene
+// manager first. False, with one line per action (`capLogged`), when the wanted ones alone fill the cap.
+bool MakeRoomForSlice(std::map<std::string, int64_t>& slices, const std::function<bool(int32_t zone)>& wanted,
+                      bool& capLogged, std::string_view owner);
 // Stops the routine when it runs and clears the handle.
 void StopRoutine(Platform::RoutineHandle& handle);
 
