@@ -135,7 +135,7 @@ void LoadingChannelDefTextureTask::ReadAtlas(const std::string& path)
         return;
     }
     const LoadResult result = pool.FromXmlBytes(bytes->Bytes(), false);
-    if (!result.Succeeded() || result.has_value())
+    if (!result.Succeeded())
     {
         CDebug::LogError("read {0} error: {1}", path, result.value_or("not a description"));
     }

@@ -109,6 +109,7 @@ TEST_F(ChannelDefTextureLoadTest, EachLoadedPictureTakesAFrameAndTheRowsAreCopie
     Picture("900011.png");
     Picture("900014.png");
     Preload();
+    EXPECT_FALSE(logs.Contains("ChannelDefAtlas.xml error")) << "a good description reads without an error";
     EXPECT_TRUE(logs.Contains("read 900011 cfg end"));
     EXPECT_TRUE(logs.Contains("read 900011.png end"));
     EXPECT_TRUE(Sprite("900011_0") && Sprite("900011_1"));
