@@ -87,7 +87,9 @@ FOLDERS = [
     ("game/pet", "corva_game", 11),  # the pet manager: roster, sync, requests, equipment, handbook, settings, training
     ("game/quest", "corva_game", 12),  # the quest manager: lists, mark-up, path strings, dialogue, server forms
     ("game/shop", "corva_game", 12),  # the NPC shop with selling, and the commerce exchange
+    ("game/guild", "corva_game", 12),  # the guild manager (the server clock offset first)
     ("game/economy", "corva_game", 13),  # stalls, player trade, the trade mall and recharge orders
+    ("game/activity", "corva_game", 13),  # activities and their calendar, the exam, the ladder, the battlefield, rank lists
     ("game/script", "corva_game", 14),  # the script faces "CL" and "LD", over every subsystem above
     ("game", "corva_game", 15),  # game/GameServices, which registers them all
     # corva_update, lowest level first: the file lists and the operator list, the update flow built on
