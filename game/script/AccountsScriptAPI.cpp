@@ -15,6 +15,7 @@
 #include "game/app/Managers.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/UserArchiver.h"
+#include "game/guild/FactionDataManager.h"
 #include "game/login/LoginManager.h"
 #include "game/script/GameScriptAPI.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -306,6 +307,11 @@ void GameScriptAPI::SetVolume(CorvaFramework::AudioType type, float volume)
     {
         audio->SetVolume(type, volume);
     }
+}
+
+int32_t GameScriptAPI::GetDifferenceTime()
+{
+    return FactionDataManager::Instance().m_timeInternal;
 }
 
 void GameScriptAPI::RequestActivity7Day()

@@ -110,6 +110,8 @@ public:
     static void SetVolume(CorvaFramework::AudioType type, float volume);
     // The form submit "SevenDaysForm"/"Main" without values, to the game server.
     static void RequestActivity7Day();
+    // The server's clock minus the client's, in whole seconds, as the guild manager keeps it.
+    static int32_t GetDifferenceTime();
 
     // ---- texts ----------------------------------------------------------------------------------
     // The game language row's text, filled with the values ({0} is the first); the id in decimal

@@ -2,14 +2,17 @@
 // name, the user archive's answers with and without it, the settings in their four forms, random names
 // from the name table's own source, and the seven-day form request on a loopback game server.
 
+#include "game/guild/FactionDataManager.h"
+#include "game/guild/GuildServices.h"
+#include "game/net/GameServerHooks.h"
+#include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/gui/MessageBoxTestSupport.h"
 #include "tests/game/role/RoleServerTestSupport.h"
-#include "tests/fixtures/CDebugCapture.h"
 
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/log/CDebug.h"
-#include "framework/resource/AnimationAudioServices.h"
 #include "framework/net/WireReader.h"
+#include "framework/resource/AnimationAudioServices.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/SaveRecordArchiver.h"
 #include "game/archive/UserArchiver.h"
@@ -45,9 +48,10 @@ end
 )lua";
 
 // Surnames Z and Q, male M, female F, spare pieces a and b.
-constexpr const char* kNames = R"(<root><content Id="1" Type="0" Text="Z"/><content Id="2" Type="0" Text="Q"/>)"
-                               R"(<content Id="3" Type="1" Text="M"/><content Id="4" Type="2" Text="F"/>)"
-                               R"(<content Id="5" Type="3" Text="a"/><content Id="6" Type="4" Text="b"/></root>)";
+constexpr const char* kNames =
+    R"(<root><content Id="1" Type="0" Text="Z"/><content Id="2" Type="0" Text="Q"/>)"
+    R"(<content Id="3" Type="1" Text="M"/><content Id="4" Type="2" Text="F"/>)"
+    R"(<content Id="5" Type="3" Text="a"/><content Id="6" Type="4" Text="b"/></root>)";
 
 // A chunk and the text it returns.
 struct ChunkCase
@@ -129,7 +133,8 @@ CL.SetArchiver("NoSuchArchiver", "account", "lost")
         {"return Show(CL.GetGroupID()) .. Show(CL.GetRoleName()) .. Show(CL.GetRoleSchool())", "nilnilnil"},
         {"return Show(CL.GetServerName())", "nil"},
         {"return Show(CL.GetServerInfo())", "nil"},
-        {"CL.SetArchiver('UserArchiver', 'groupID', '12') CL.SetArchiver('UserArchiver', 'serverName', 'East') "
+        {"CL.SetArchiver('UserArchiver', 'groupID', '12') CL.SetArchiver('UserArchiver', 'serverName', "
+         "'East') "
          "return Show(CL.GetServerInfo())",
          "nil"},
         {"CL.SetArchiver('UserArchiver', 'areaID', 'nil') return Show(CL.GetServerInfo())", "nil"},
@@ -137,12 +142,24 @@ CL.SetArchiver("NoSuchArchiver", "account", "lost")
         {"CL.SetArchiver('UserArchiver', 'roleName', 'Cy') CL.SetArchiver('UserArchiver', 'roleSchool', '2') "
          "return Show(CL.GetGroupID()) .. Show(CL.GetRoleName()) .. Show(CL.GetRoleSchool())",
          "12Cy2"},
-        {"CL.ClearRoleInfo() return Show(CL.GetGroupID()) .. Show(CL.GetRoleName()) .. Show(CL.GetServerInfo()) "
+        {"CL.ClearRoleInfo() return Show(CL.GetGroupID()) .. Show(CL.GetRoleName()) .. "
+         "Show(CL.GetServerInfo()) "
          ".. Show(CL.GetLoginType())",
          "nilnilnil0"},
         {"return tostring(CL.GetIsBindPhone())", "true"},
     };
     ExpectChunks(cases);
+}
+
+// The session's version request sets the guild manager's offset, which scripts read back.
+TEST_F(AccountsScriptTest, DifferenceTimeIsTheGuildOffset)
+{
+    CorvaGame::FactionDataManager::ResetInstanceForTests();
+    CorvaGame::RegisterGuildServices();
+    EXPECT_EQ(Lua("return Show(CL.GetDifferenceTime())"), "0");
+    CorvaGame::GameServerHooks::Current().SetServerTimeOffset(-3600);
+    EXPECT_EQ(Lua("return Show(CL.GetDifferenceTime())"), "-3600");
+    CorvaGame::FactionDataManager::ResetInstanceForTests();
 }
 
 // Newest first, "group_server" joined by "," without a trailing one; "," and "_" pass unchanged.
@@ -226,14 +243,22 @@ TEST_F(AccountsScriptTest, SystemSettingFormsAgree)
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"CL.SaveSyatemSetting(0, 3, 40)", "CL.GetSystemSetting(SystemSetting.BasicSetting, SystemSetting_BasicSetting.bgMusicVolume)", "40"},
-        {"CL.SaveSyatemSetting(SystemSetting.BasicSetting, SystemSetting_BasicSetting.bgMusicVolume, 41)", "CL.GetSystemSetting(0, 3)", "41"},
-        {"CL.SaveSyatemSetting(SystemSetting.GameSetting, SystemSetting_GameSetting.receiveTeam, 0)", "CL.GetSystemSetting(1, 1)", "0"},
-        {"CL.SaveSyatemSetting(1, 1, 1)", "CL.GetSystemSetting(SystemSetting.GameSetting, SystemSetting_GameSetting.receiveTeam)", "1"},
-        {"CL.SaveSyatemSetting(SystemSetting.ChatSetting, SystemSetting_ChatSetting.shield_WorldChannel, 1)", "CL.GetSystemSetting(2, 8)", "1"},
-        {"CL.SaveSyatemSetting(2, 8, 0)", "CL.GetSystemSetting(SystemSetting.ChatSetting, SystemSetting_ChatSetting.shield_WorldChannel)", "0"},
+        {"CL.SaveSyatemSetting(0, 3, 40)",
+         "CL.GetSystemSetting(SystemSetting.BasicSetting, SystemSetting_BasicSetting.bgMusicVolume)", "40"},
+        {"CL.SaveSyatemSetting(SystemSetting.BasicSetting, SystemSetting_BasicSetting.bgMusicVolume, 41)",
+         "CL.GetSystemSetting(0, 3)", "41"},
+        {"CL.SaveSyatemSetting(SystemSetting.GameSetting, SystemSetting_GameSetting.receiveTeam, 0)",
+         "CL.GetSystemSetting(1, 1)", "0"},
+        {"CL.SaveSyatemSetting(1, 1, 1)",
+         "CL.GetSystemSetting(SystemSetting.GameSetting, SystemSetting_GameSetting.receiveTeam)", "1"},
+        {"CL.SaveSyatemSetting(SystemSetting.ChatSetting, SystemSetting_ChatSetting.shield_WorldChannel, 1)",
+         "CL.GetSystemSetting(2, 8)", "1"},
+        {"CL.SaveSyatemSetting(2, 8, 0)",
+         "CL.GetSystemSetting(SystemSetting.ChatSetting, SystemSetting_ChatSetting.shield_WorldChannel)",
+         "0"},
         // The pair passes on as numbers: (chat group, the basic member numbered 8).
-        {"CL.SaveSyatemSetting(SystemSetting.ChatSetting, SystemSetting_BasicSetting.openSceneEffect, 1)", "CL.GetSystemSetting(2, 8)", "1"},
+        {"CL.SaveSyatemSetting(SystemSetting.ChatSetting, SystemSetting_BasicSetting.openSceneEffect, 1)",
+         "CL.GetSystemSetting(2, 8)", "1"},
         {"", "CL.GetSystemSetting(7, 0)", "255"},
     };
     EXPECT_NE(Lua("return Try(CL.GetSystemSetting, 0/0, 3)"), "ok");
@@ -256,22 +281,36 @@ TEST_F(NoArchiveScriptTest, MissingArchivesAnswerDefaults)
         {"return Show(CL.GetGroupID()) .. Show(CL.GetServerName()) .. Show(CL.GetServerInfo())", "nilnilnil"},
         {"return Show(CL.GetRoleName()) .. Show(CL.GetRoleSchool())", "nilnil"},
         {"return Show(CL.GetArchiver('UserArchiver', 'account'))", "nil"},
-        {"return Try(function() CL.SetArchiver('UserArchiver', 'account', 'a') CL.UnRemindPwd('UserArchiver', 'pwd') "
+        {"return Try(function() CL.SetArchiver('UserArchiver', 'account', 'a') "
+         "CL.UnRemindPwd('UserArchiver', 'pwd') "
          "CL.ClearRoleInfo() end)",
          "ok"},
         {"return tostring(CL.GetSystemSetting(0, 3))", "-1"},
-        {"return tostring(CL.GetSystemSetting(SystemSetting.BasicSetting, SystemSetting_BasicSetting.bgMusicVolume))", "-1"},
-        {"return tostring(CL.GetSystemSetting(SystemSetting.GameSetting, SystemSetting_GameSetting.receiveTeam))", "0"},
-        {"return tostring(CL.GetSystemSetting(SystemSetting.ChatSetting, SystemSetting_ChatSetting.shield_PrivateChat))", "0"},
+        {"return tostring(CL.GetSystemSetting(SystemSetting.BasicSetting, "
+         "SystemSetting_BasicSetting.bgMusicVolume))",
+         "-1"},
+        {"return tostring(CL.GetSystemSetting(SystemSetting.GameSetting, "
+         "SystemSetting_GameSetting.receiveTeam))",
+         "0"},
+        {"return tostring(CL.GetSystemSetting(SystemSetting.ChatSetting, "
+         "SystemSetting_ChatSetting.shield_PrivateChat))",
+         "0"},
         {"return Try(CL.SaveSyatemSetting, 0, 3, 9)", "ok"},
-        {"return Try(CL.SaveSyatemSetting, SystemSetting.BasicSetting, SystemSetting_BasicSetting.bgMusicVolume, 9)", "ok"},
-        {"return Try(CL.SaveSyatemSetting, SystemSetting.GameSetting, SystemSetting_GameSetting.receiveTeam, 9)", "ok"},
-        {"return Try(CL.SaveSyatemSetting, SystemSetting.ChatSetting, SystemSetting_ChatSetting.shield_PrivateChat, 9)", "ok"},
+        {"return Try(CL.SaveSyatemSetting, SystemSetting.BasicSetting, "
+         "SystemSetting_BasicSetting.bgMusicVolume, 9)",
+         "ok"},
+        {"return Try(CL.SaveSyatemSetting, SystemSetting.GameSetting, SystemSetting_GameSetting.receiveTeam, "
+         "9)",
+         "ok"},
+        {"return Try(CL.SaveSyatemSetting, SystemSetting.ChatSetting, "
+         "SystemSetting_ChatSetting.shield_PrivateChat, 9)",
+         "ok"},
     };
     ExpectChunks(cases);
     CorvaFramework::CDebug::IsTestState = false;
     const std::vector<std::string> lines = logs.Texts();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "SaveRecordArchiver 未创建！！！"), 8) << ::testing::PrintToString(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "SaveRecordArchiver 未创建！！！"), 8)
+        << ::testing::PrintToString(lines);
 }
 
 class SoundScriptTest : public ChunkTest
@@ -334,7 +373,8 @@ TEST_F(RandNamesScriptTest, DrawsFromItsOwnSource)
         {"local t = CL.GetRandNames(1, 3) return #t .. t[1]:sub(2)", "3M"},
         {"local t = CL.GetRandNames(2, 1) return t[1]:sub(2)", "F"},
         {"local t = CL.GetRandNames(3, 2) return #t[1] .. #t[2]", "11"},
-        {"local t = CL.GetRandNames(0, 1) local g = t[1]:sub(2) return tostring(g == 'ab' or g == 'ba')", "true"},
+        {"local t = CL.GetRandNames(0, 1) local g = t[1]:sub(2) return tostring(g == 'ab' or g == 'ba')",
+         "true"},
         {"return tostring(#CL.GetRandNames(1, 1000))", "100"},
     };
     ExpectChunks(cases);

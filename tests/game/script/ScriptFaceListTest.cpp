@@ -84,7 +84,6 @@ const std::map<std::string, std::vector<std::string>>& Promised()
 const std::map<Name, std::string>& Pending()
 {
     static const std::map<Name, std::string> pending = {
-        {{"CL", "GetDifferenceTime"}, "the guild layer, which keeps the server clock's offset"},
         {{"CL", "CreateEffect"}, "the staging manager's layer"},
     };
     return pending;

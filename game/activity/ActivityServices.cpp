@@ -1,0 +1,26 @@
+// The activities' registration: the manager in the feature registry and its rows of the game server
+// module.
+
+#include "game/activity/ActivityServices.h"
+
+#include "game/activity/ActivityDataManager.h"
+#include "game/app/LogicDataManager.h"
+#include "game/net/GameServerRouting.h"
+#include "game/net/GameServerRoutingTable.h"
+#include "protocol/messages/ClientGSMessages.h"
+
+namespace CorvaGame
+{
+
+void RegisterActivityServices()
+{
+    using namespace NetworkProtocol;
+    LogicDataManager::RegisterFeature("ActivityDataManager",
+                                      []() -> IBaseDataManager& { return ActivityDataManager::Instance(); });
+    InstallManagerOperation<GameServerRouting, CampaignListAck::protocolid>(
+        "ActivityDataManager.OnRecv_CampaignListAck", &ActivityDataManager::OnRecv_CampaignListAck);
+    InstallManagerOperation<GameServerRouting, NoobActGetPrizeAck::protocolid>(
+        "ActivityDataManager.OnRecv_NoobActGetPrizeAck", &ActivityDataManager::OnRecv_NoobActGetPrizeAck);
+}
+
+} // namespace CorvaGame

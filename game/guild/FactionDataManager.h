@@ -1,0 +1,35 @@
+#pragma once
+// The guild: for now the server clock's offset and the player's guild record, which the activity
+// calendar and the script clock read. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/app/BaseDataManager.h"
+
+namespace CorvaGame
+{
+
+// The player's guild as the activity lists read it.
+struct Guild_Info
+{
+    std::string name;
+    uint16_t level = 0;
+};
+
+class FactionDataManager : public BaseDataManager<FactionDataManager>
+{
+public:
+    // The server's time stamp minus the client's seconds when the server's version request arrived.
+    int32_t m_timeInternal = 0;
+
+    void Initialization() override;
+    // The offset stays: it belongs to the connection, not to the game data.
+    void Clear() override;
+
+    // The player's guild record; none until the guild's information arrives.
+    std::shared_ptr<const Guild_Info> GetSelfGuildInfo() const;
+};
+
+} // namespace CorvaGame
