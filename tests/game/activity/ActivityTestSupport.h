@@ -55,16 +55,16 @@ inline std::shared_ptr<activity> AddRow(uint16_t id, uint8_t type = 0, uint16_t 
     return row;
 }
 
-inline CAMPAIGN_INFO::Ptr Record(uint32_t id, uint8_t status = 0, uint16_t point = 0)
+struct RecordSpec
 {
-    CAMPAIGN_INFO::Ptr record = CAMPAIGN_INFO::Create();
-    record->id = id;
-    record->count = 1;
-    record->max_count = 3;
-    record->point = point;
-    record->max_point = 10;
-    record->status = status;
-    return record;
+    uint32_t id = 0;
+    uint8_t status = 0;
+    uint16_t point = 0;
+};
+
+inline RecordSpec Record(uint32_t id, uint8_t status = 0, uint16_t point = 0)
+{
+    return {id, status, point};
 }
 
 class ActivityFixture : public CorvaTest::RoleServerFixture
@@ -128,14 +128,24 @@ protected:
         return seconds;
     }
 
-    static std::unique_ptr<CampaignListAck> List(uint8_t type, std::vector<CAMPAIGN_INFO::Ptr> records,
+    static std::unique_ptr<CampaignListAck> List(uint8_t type, const std::vector<RecordSpec>& records,
                                                  uint32_t svrTime = 0)
     {
         auto ack = std::make_unique<CampaignListAck>();
         ack->svr_time = svrTime;
         ack->type = type;
         ack->count = static_cast<uint32_t>(records.size());
-        ack->campaigns = std::move(records);
+        for (const RecordSpec& spec : records)
+        {
+            CAMPAIGN_INFO::Ptr record = CAMPAIGN_INFO::Create();
+            record->id = spec.id;
+            record->count = 1;
+            record->max_count = 3;
+            record->point = spec.point;
+            record->max_point = 10;
+            record->status = spec.status;
+            ack->campaigns.push_back(std::move(record));
+        }
         return ack;
     }
 
