@@ -7,6 +7,7 @@
 #include "framework/loading/LoadingServices.h"
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
+#include "game/activity/ActivityServices.h"
 #include "game/app/Client.h"
 #include "game/app/GUIManager.h"
 #include "game/app/GameStateHooks.h"
@@ -35,6 +36,7 @@
 #include "game/growth/GuardDataManager.h"
 #include "game/growth/SkillDataManager.h"
 #include "game/gui/MessageBoxServices.h"
+#include "game/guild/GuildServices.h"
 #include "game/item/ItemDataManager.h"
 #include "game/launcher/LauncherFSM.h"
 #include "game/launcher/LauncherPreLoad.h"
@@ -187,6 +189,8 @@ void RegisterGameServices()
     RegisterStallServices();
     RegisterTradeServices();
     RegisterPaymentServices();
+    RegisterGuildServices();
+    RegisterActivityServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();
