@@ -34,20 +34,52 @@ namespace CorvaGame
 {
 
 // The int32 columns of a fighter's snapshot, in wire order around the dye colours.
-#define CORVA_LADDER_ROLE_HEAD(X)                                                                            \
-    X(tid)                                                                                                   \
-    X(level) X(job) X(fight_value) X(weapon_id) X(role_str) X(role_int) X(role_vit) X(role_end) X(role_agi)  \
-        X(role_max_hp) X(role_max_mp)
-#define CORVA_LADDER_ROLE_TAIL(X)                                                                            \
-    X(role_phy_atk)                                                                                          \
-    X(role_phy_def) X(role_mag_atk) X(role_mag_def) X(role_hit) X(role_miss) X(role_speed)                   \
-        X(role_counter_attack_rate) X(role_counter_attack_times) X(role_combo_rate) X(role_combo_times)      \
-            X(role_phy_rebound_rate) X(role_phy_rebound_num) X(role_mag_rebound_rate)                        \
-                X(role_mag_rebound_num) X(role_phy_burst_lv) X(role_phy_burst_rate) X(role_phy_burst)        \
-                    X(role_mag_burst_lv) X(role_mag_burst_rate) X(role_mag_burst) X(role_resistance_lv)      \
-                        X(role_resistance) X(role_phy_dam_add) X(role_phy_dam_red) X(role_mag_dam_add)       \
-                            X(role_mag_dam_red) X(role_cause_dam_num) X(role_receive_dam_num)                \
-                                X(role_weapon_enhance_lv)
+// clang-format off
+#define CORVA_LADDER_ROLE_HEAD(X) \
+    X(tid)                        \
+    X(level)                      \
+    X(job)                        \
+    X(fight_value)                \
+    X(weapon_id)                  \
+    X(role_str)                   \
+    X(role_int)                   \
+    X(role_vit)                   \
+    X(role_end)                   \
+    X(role_agi)                   \
+    X(role_max_hp)                \
+    X(role_max_mp)
+#define CORVA_LADDER_ROLE_TAIL(X) \
+    X(role_phy_atk)               \
+    X(role_phy_def)               \
+    X(role_mag_atk)               \
+    X(role_mag_def)               \
+    X(role_hit)                   \
+    X(role_miss)                  \
+    X(role_speed)                 \
+    X(role_counter_attack_rate)   \
+    X(role_counter_attack_times)  \
+    X(role_combo_rate)            \
+    X(role_combo_times)           \
+    X(role_phy_rebound_rate)      \
+    X(role_phy_rebound_num)       \
+    X(role_mag_rebound_rate)      \
+    X(role_mag_rebound_num)       \
+    X(role_phy_burst_lv)          \
+    X(role_phy_burst_rate)        \
+    X(role_phy_burst)             \
+    X(role_mag_burst_lv)          \
+    X(role_mag_burst_rate)        \
+    X(role_mag_burst)             \
+    X(role_resistance_lv)         \
+    X(role_resistance)            \
+    X(role_phy_dam_add)           \
+    X(role_phy_dam_red)           \
+    X(role_mag_dam_add)           \
+    X(role_mag_dam_red)           \
+    X(role_cause_dam_num)         \
+    X(role_receive_dam_num)       \
+    X(role_weapon_enhance_lv)
+// clang-format on
 
 // A fighter's snapshot.
 struct Ladder_Role_Info
