@@ -82,10 +82,10 @@ const std::vector<Forward> kForwards = {
     {56, "MailDataManager.OnRecv_NewMailNtf", kFriendsAndMailIssue},
     {57, "MailDataManager.OnRecv_FullMailNtf", kFriendsAndMailIssue},
     {72, "MailDataManager.OnRecv_RoleBaseInfoQueryAck", kFriendsAndMailIssue},
-    {66, "LadderDataManager.OnRecv_LadderChallengeResNtf", kActivitiesIssue},
-    {68, "LadderDataManager.OnRecv_LadderBeatPlayersNtf", kActivitiesIssue},
-    {69, "LadderDataManager.OnRecv_LadderRecordNtf", kActivitiesIssue},
-    {70, "LadderDataManager.OnRecv_LadderChallengeCntNtf", kActivitiesIssue},
+    {66, "LadderDataManager.OnRecv_LadderChallengeResNtf", kRouted},
+    {68, "LadderDataManager.OnRecv_LadderBeatPlayersNtf", kRouted},
+    {69, "LadderDataManager.OnRecv_LadderRecordNtf", kRouted},
+    {70, "LadderDataManager.OnRecv_LadderChallengeCntNtf", kRouted},
 };
 constexpr uint16_t kNotOverridden = 71;
 
