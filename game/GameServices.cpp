@@ -8,6 +8,8 @@
 #include "framework/net/NetHooks.h"
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/activity/ActivityServices.h"
+#include "game/activity/ExamServices.h"
+#include "game/activity/LadderServices.h"
 #include "game/app/Client.h"
 #include "game/app/GUIManager.h"
 #include "game/app/GameStateHooks.h"
@@ -191,6 +193,8 @@ void RegisterGameServices()
     RegisterPaymentServices();
     RegisterGuildServices();
     RegisterActivityServices();
+    RegisterExamServices();
+    RegisterLadderServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();
