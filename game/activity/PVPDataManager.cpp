@@ -328,8 +328,9 @@ void PVPDataManager::OnRecv_PVPBattleFiledTimeNtf(const NetworkProtocol::PVPBatt
     if (protocol.time_type == 4)
     {
         CountDown = static_cast<int32_t>(std::min<uint32_t>(protocol.end_time, INT32_MAX));
-        if (CorvaFramework::FrameTimerModule* timers = Timers();
-            timers != nullptr && !timers->HasTimer(COUNT_DOWN_TIMER))
+        // A live timer goes on counting (the module refuses a second); one marked for deletion is
+        // replaced.
+        if (CorvaFramework::FrameTimerModule* timers = Timers())
         {
             timers->AddTimer(
                 COUNT_DOWN_TIMER, [](const std::string&) { PVPDataManager::Instance().OnCountDownTimer(); },

@@ -67,7 +67,9 @@ class PVPDataManager : public BaseDataManager<PVPDataManager>
 public:
     using FightInfoPtr = std::shared_ptr<pvp_fight_info>;
 
-    static constexpr const char* COUNT_DOWN_TIMER = "CountDownTimer";
+    // Not the fight manager's "CountDownTimer": the fight's end would remove the battlefield's count-down
+    // and the battlefield's exit the fight's.
+    static constexpr const char* COUNT_DOWN_TIMER = "PVPCountDownTimer";
     static constexpr float WallDelaySeconds = 5.0f;
     static constexpr uint64_t AirWallEffect = 7;
     static constexpr int32_t AirWallLayer = 20;
