@@ -117,14 +117,14 @@ protected:
         GameGlobalConfigDataPool::Instance().Add(key, row);
     }
 
-    // The map change as far as the map id, then the scene manager's call after the entry.
+    // The map change as far as the map id, then the scene entry, which tells the battlefield.
     void EnterMap(uint16_t id)
     {
         // The load of the earlier map goes no further either: nothing to unload first.
         CorvaGame::Managers::Scene()->SetState(CorvaGame::SceneDefine::SceneState::None);
         CorvaGame::Managers::Scene()->LoadScene("map_" + std::to_string(id), {});
         ASSERT_EQ(CorvaGame::Managers::Scene()->MapID(), id);
-        CorvaGame::SceneRoleHooks::Current().EnteredMap();
+        CorvaGame::Managers::Scene()->OnEnterSceneInvoke();
     }
 
     template <class Message> void Receive(const Message& message, const std::function<bool()>& handled)
