@@ -10,6 +10,8 @@
 #include "game/activity/ActivityServices.h"
 #include "game/activity/ExamServices.h"
 #include "game/activity/LadderServices.h"
+#include "game/activity/PVPServices.h"
+#include "game/activity/RankServices.h"
 #include "game/app/Client.h"
 #include "game/app/GUIManager.h"
 #include "game/app/GameStateHooks.h"
@@ -195,6 +197,8 @@ void RegisterGameServices()
     RegisterActivityServices();
     RegisterExamServices();
     RegisterLadderServices();
+    RegisterPVPServices();
+    RegisterRankServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();

@@ -156,7 +156,6 @@ void ExamDataManager::RemoveTimers()
     if (CorvaFramework::FrameTimerModule* timers = Timers())
     {
         timers->DelTimer(DelayShowAnswer);
-        timers->DelTimer(CountDownTimer);
     }
 }
 

@@ -31,7 +31,6 @@ class ExamDataManager : public BaseDataManager<ExamDataManager>
 {
 public:
     static constexpr const char* DelayShowAnswer = "DelayShowAnswer";
-    static constexpr const char* CountDownTimer = "CountDownTimer";
     static constexpr const char* ExamWnd = "ExamUI";
     static constexpr int32_t DefaultAnswerDisplayTime = 1300;
 

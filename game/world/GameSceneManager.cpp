@@ -372,7 +372,10 @@ void GameSceneManager::OnEnterScene()
         }
     }
     m_FinishEnterNewMap = true;
-    // The PVP manager's map entry: nothing until that manager lands.
+    if (const auto& entered = SceneRoleHooks::Current().EnteredMap)
+    {
+        entered();
+    }
     CreateMarkers();
     for (auto& [guid, item] : m_SceneItems)
     {

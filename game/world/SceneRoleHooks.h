@@ -56,6 +56,8 @@ struct SceneRoleHooks
     std::function<bool()> SelfMayMove;
     std::function<void(CorvaFramework::Tile grid, uint64_t itemGuid)> WalkSelfToPickUp;
     std::function<Platform::Engine::BaseRaycaster*(bool roleCamera)> SelfCameraRaycaster;
+    // After every scene entry: the battlefield notices arriving on or leaving its map.
+    std::function<void()> EnteredMap;
 
     bool HasSelf() const
     {

@@ -1,0 +1,111 @@
+#include "game/activity/RankDataManager.h"
+
+#include "framework/kernel/MessageModule.h"
+#include "framework/log/CDebug.h"
+#include "framework/message/GameMessageIds.h"
+#include "framework/net/NetModule.h"
+#include "game/growth/GuardSupport.h"
+#include "protocol/messages/ClientCSMessages.h"
+
+namespace CorvaGame
+{
+
+using CorvaFramework::CDebug;
+
+namespace
+{
+
+template <class Request> void Send(Request& request)
+{
+    if (CorvaFramework::NetModule* net = GuardSupport::Net())
+    {
+        net->Send(request);
+    }
+}
+
+void RaiseUpdate()
+{
+    if (CorvaFramework::MessageModule* bus = GuardSupport::Bus())
+    {
+        bus->Send(GM::RankListUpdate);
+    }
+}
+
+} // namespace
+
+void RankDataManager::Clear()
+{
+    count = 0;
+    m_List.clear();
+    m_SelfRankInfo.reset();
+    m_SelfRank = 0;
+    m_Paging = NetworkProtocol::RankListPaging();
+}
+
+void RankDataManager::SendRankListReq(uint8_t rankType, int32_t param)
+{
+    m_List.clear();
+    m_SelfRankInfo.reset();
+    m_SelfRank = 0;
+    // The old list's pages are no longer awaited.
+    count = 0;
+    auto request = m_Paging.Request(rankType, static_cast<uint32_t>(param));
+    Send(request);
+}
+
+void RankDataManager::OnRecv_RankListAck(const NetworkProtocol::RankListAck& protocol)
+{
+    auto pages = m_Paging.Pages(protocol);
+    if (!pages)
+    {
+        CDebug::LogWarning("RankListAck: an answer of a list not asked for (" +
+                           std::to_string(protocol.rank_type) + ", " + std::to_string(protocol.param) +
+                           ") is dropped");
+        return;
+    }
+    count = static_cast<int32_t>(pages->size());
+    for (auto& page : *pages)
+    {
+        Send(page);
+    }
+    if (count == 0)
+    {
+        RaiseUpdate();
+    }
+}
+
+void RankDataManager::OnRecv_RankListDetailAck(const NetworkProtocol::RankListDetailAck& protocol)
+{
+    if (!m_Paging.Accept(protocol))
+    {
+        CDebug::LogWarning("RankListDetailAck: a page of another list or one not awaited is dropped");
+        return;
+    }
+    m_SelfRankInfo = protocol.self_info != nullptr ? Copy(*protocol.self_info) : nullptr;
+    m_SelfRank = protocol.self_rank;
+    for (const auto& line : protocol.rank_list)
+    {
+        if (line != nullptr)
+        {
+            m_List.push_back(Copy(*line));
+        }
+    }
+    --count;
+    if (count <= 0)
+    {
+        count = 0;
+        RaiseUpdate();
+    }
+}
+
+RankDataManager::InfoPtr RankDataManager::Copy(const NetworkProtocol::RANK_LIST_INFO& info)
+{
+    auto line = std::make_shared<rank_list_info>();
+    line->str_param_1 = info.str_param_1;
+    line->str_param_2 = info.str_param_2;
+    line->value_param = info.value_param;
+    line->rank_value = info.rank_value;
+    return line;
+}
+
+} // namespace CorvaGame
