@@ -152,19 +152,7 @@ protected:
     // The messages delivered since the last call ("RefreshActivityInfo 0"), after one more frame.
     std::vector<std::string> TakeRaised()
     {
-        Step();
-        std::vector<std::string> texts;
-        for (const NetManagerSupport::Raised& raised : raisedMessages)
-        {
-            std::string text = Name(raised.id);
-            for (const std::string& arg : raised.args)
-            {
-                text += " " + arg;
-            }
-            texts.push_back(text);
-        }
-        raisedMessages.clear();
-        return texts;
+        return TakeRaisedTexts([](int32_t id) { return Name(id); });
     }
 
     // The requests the server took since the last call, as texts. A prize request of type 255 marks the end.

@@ -97,19 +97,7 @@ protected:
     // The messages delivered since the last call ("ShowWnd StallUI"), after one more frame.
     std::vector<std::string> TakeRaised()
     {
-        Step();
-        std::vector<std::string> texts;
-        for (const NetManagerSupport::Raised& raised : raisedMessages)
-        {
-            std::string text = Name(raised.id);
-            for (const std::string& arg : raised.args)
-            {
-                text += " " + arg;
-            }
-            texts.push_back(text);
-        }
-        raisedMessages.clear();
-        return texts;
+        return TakeRaisedTexts([](int32_t id) { return Name(id); });
     }
 
     // The chat's local system lines, newest first.

@@ -284,6 +284,25 @@ protected:
         return count;
     }
 
+    // The messages delivered since the last call, each as its name (from `name`) and its arguments
+    // ("ShowWnd StallUI"), after one more frame.
+    template <class NameOf> std::vector<std::string> TakeRaisedTexts(NameOf&& name)
+    {
+        Step();
+        std::vector<std::string> texts;
+        for (const Raised& raised : raisedMessages)
+        {
+            std::string text = name(raised.id);
+            for (const std::string& arg : raised.args)
+            {
+                text += " " + arg;
+            }
+            texts.push_back(text);
+        }
+        raisedMessages.clear();
+        return texts;
+    }
+
     NetModuleTest::WaitingLog log;
     EngineUtcClock utc;
     std::unique_ptr<CorvaTest::StartedKernelModules> kernel;
