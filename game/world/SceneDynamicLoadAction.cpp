@@ -8,6 +8,7 @@
 #include "game/world/SceneDefine.h"
 #include "game/world/SceneDynamicObjsFlag.h"
 #include "game/world/TaskRules.h"
+#include "game/world/TerrainLoadSupport.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -26,22 +27,9 @@ void SceneDynamicLoadAction::OnStart()
     GameSceneManager* scene = Managers::Scene();
     const std::string sceneName =
         scene != nullptr && scene->Scene() != nullptr ? scene->Scene()->Data().SceneName() : std::string();
-    SceneObject* node = nullptr;
-    for (SceneObject* root : SceneManager::RootObjects())
+    if (SceneObject* node = TerrainLoadSupport::FindRoot(SceneDefine::DYNAMIC_NODE_NAME))
     {
-        if (root->Name() == SceneDefine::DYNAMIC_NODE_NAME)
-        {
-            node = root;
-            break;
-        }
-    }
-    if (node != nullptr)
-    {
-        while (auto* old = node->GetComponent<SceneDynamicObjsFlag>())
-        {
-            Object::DestroyImmediate(old);
-        }
-        auto* flag = node->AddComponent<SceneDynamicObjsFlag>();
+        auto* flag = TerrainLoadSupport::ReplaceComponent<SceneDynamicObjsFlag>(*node);
         m_DynamicObjFlag = ObjectRef<SceneDynamicObjsFlag>(flag);
         flag->Init();
         SceneDynamicObjsFlag::SetInstance(flag);

@@ -14,6 +14,7 @@
 #include "game/world/SceneDefine.h"
 #include "game/world/SceneEffectObjsFlag.h"
 #include "game/world/TaskRules.h"
+#include "game/world/TerrainLoadSupport.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -42,18 +43,6 @@ EffectStatics& Statics()
 CorvaFramework::ResourceModule* Resources()
 {
     return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
-}
-
-SceneObject* FindRoot(std::string_view name)
-{
-    for (SceneObject* root : SceneManager::RootObjects())
-    {
-        if (root->Name() == name)
-        {
-            return root;
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -104,13 +93,9 @@ void SceneEffectLoadAction::OnStart()
 {
     m_Alive = std::make_shared<bool>(true);
     m_Rule = std::dynamic_pointer_cast<DynamicObjRule>(m_TaskRule);
-    if (SceneObject* node = FindRoot(SceneDefine::EFFECT_NODE_NAME))
+    if (SceneObject* node = TerrainLoadSupport::FindRoot(SceneDefine::EFFECT_NODE_NAME))
     {
-        while (auto* old = node->GetComponent<SceneEffectObjsFlag>())
-        {
-            Object::DestroyImmediate(old);
-        }
-        auto* flag = node->AddComponent<SceneEffectObjsFlag>();
+        auto* flag = TerrainLoadSupport::ReplaceComponent<SceneEffectObjsFlag>(*node);
         m_DynamicObjFlag = ObjectRef<SceneEffectObjsFlag>(flag);
         flag->Init();
         GameSceneManager* scene = Managers::Scene();

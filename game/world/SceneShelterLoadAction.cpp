@@ -70,11 +70,7 @@ void SceneShelterLoadAction::OnStart()
         scene != nullptr && scene->Scene() != nullptr ? scene->Scene()->Data().SceneName() : std::string();
     if (SceneObject* node = FindRoot(SceneDefine::TERRAIN_SHELTER_NAME))
     {
-        while (auto* old = node->GetComponent<SceneShelterFlag>())
-        {
-            Object::DestroyImmediate(old);
-        }
-        auto* flag = node->AddComponent<SceneShelterFlag>();
+        auto* flag = TerrainLoadSupport::ReplaceComponent<SceneShelterFlag>(*node);
         flag->Init();
         if (!flag->Read(sceneName))
         {
@@ -274,18 +270,7 @@ void SceneShelterLoadAction::OnDisableTerrain()
     {
         return;
     }
-    for (const int32_t zone : m_PreUnShowZones)
-    {
-        const auto held =
-            m_TerrainSlices.find(std::string(SceneDefine::TERRAIN_SLICE) + std::to_string(zone));
-        if (held == m_TerrainSlices.end())
-        {
-            continue;
-        }
-        SliceGO* slice = TracedSlice(held->second);
-        scene->ReleaseSlice(slice);
-        m_TerrainSlices.erase(held);
-    }
+    ReleaseSlices(m_TerrainSlices, m_PreUnShowZones);
 }
 
 void SceneShelterLoadAction::OnLoadTerrain()

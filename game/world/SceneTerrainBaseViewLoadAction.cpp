@@ -268,11 +268,7 @@ void SceneTerrainBaseViewLoadAction::OnStartLoadFirstView()
     }
     if (SceneObject* terrain = FindRoot(SceneDefine::TERRAIN_NAME))
     {
-        while (auto* old = terrain->GetComponent<SceneTerrainFlag>())
-        {
-            Object::DestroyImmediate(old);
-        }
-        auto* flag = terrain->AddComponent<SceneTerrainFlag>();
+        auto* flag = TerrainLoadSupport::ReplaceComponent<SceneTerrainFlag>(*terrain);
         m_TerrainFlag = ObjectRef<SceneTerrainFlag>(flag);
         flag->Init();
         if (!flag->Read(m_SceneName))

@@ -77,11 +77,7 @@ void SceneTerrainFirstViewLoadAction::OnStart()
         scene != nullptr && scene->Scene() != nullptr ? scene->Scene()->Data().SceneName() : std::string();
     if (SceneObject* terrain = sceneName.empty() ? nullptr : FindRoot(sceneName))
     {
-        while (auto* old = terrain->GetComponent<SceneTerrainFlag>())
-        {
-            Object::DestroyImmediate(old);
-        }
-        auto* flag = terrain->AddComponent<SceneTerrainFlag>();
+        auto* flag = TerrainLoadSupport::ReplaceComponent<SceneTerrainFlag>(*terrain);
         flag->Init();
         if (!flag->Read(sceneName))
         {

@@ -71,11 +71,7 @@ void SceneTerrainLoadAction::OnStart()
     {
         if (SceneObject* terrain = FindRoot(SceneDefine::TERRAIN_NAME))
         {
-            while (auto* old = terrain->GetComponent<SceneTerrainFlag>())
-            {
-                Object::DestroyImmediate(old);
-            }
-            flag = terrain->AddComponent<SceneTerrainFlag>();
+            flag = TerrainLoadSupport::ReplaceComponent<SceneTerrainFlag>(*terrain);
         }
     }
     m_TerrainFlag = ObjectRef<SceneTerrainFlag>(flag);
@@ -325,18 +321,7 @@ void SceneTerrainLoadAction::OnDisableTerrain()
     {
         return;
     }
-    for (const int32_t zone : m_PreUnShowZones)
-    {
-        const auto held =
-            m_TerrainSlices.find(std::string(SceneDefine::TERRAIN_SLICE) + std::to_string(zone));
-        if (held == m_TerrainSlices.end())
-        {
-            continue;
-        }
-        SliceGO* slice = TracedSlice(held->second);
-        scene->ReleaseSlice(slice);
-        m_TerrainSlices.erase(held);
-    }
+    ReleaseSlices(m_TerrainSlices, m_PreUnShowZones);
 }
 
 bool SceneTerrainLoadAction::OnLoadTerrain()

@@ -140,6 +140,26 @@ bool MakeRoomForSlice(std::map<std::string, int64_t>& slices, const std::functio
     return false;
 }
 
+void ReleaseSlices(std::map<std::string, int64_t>& slices, const std::vector<int32_t>& zones)
+{
+    GameSceneManager* scene = Managers::Scene();
+    if (scene == nullptr)
+    {
+        return;
+    }
+    for (const int32_t zone : zones)
+    {
+        const auto held = slices.find(std::string(SceneDefine::TERRAIN_SLICE) + std::to_string(zone));
+        if (held == slices.end())
+        {
+            continue;
+        }
+        SliceGO* slice = TracedSlice(held->second);
+        scene->ReleaseSlice(slice);
+        slices.erase(held);
+    }
+}
+
 void StopRoutine(Platform::RoutineHandle& handle)
 {
     if (handle.IsRunning())

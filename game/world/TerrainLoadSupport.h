@@ -8,14 +8,13 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/message/GameMessageIds.h"
 #include "platform/engine/Routine.h"
 
-namespace Platform::Engine
-{
-class SceneObject;
-}
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneObject.h"
 
 namespace CorvaGame
 {
@@ -48,6 +47,17 @@ int32_t ZoneOfSliceName(const std::string& name);
 // manager first. False, with one line per action (`capLogged`), when the wanted ones alone fill the cap.
 bool MakeRoomForSlice(std::map<std::string, int64_t>& slices, const std::function<bool(int32_t zone)>& wanted,
                       bool& capLogged, std::string_view owner);
+// Gives back the slices of those zones that `slices` holds and forgets them.
+void ReleaseSlices(std::map<std::string, int64_t>& slices, const std::vector<int32_t>& zones);
+// Destroys at once every component of that type on the node and adds a fresh one.
+template <class T> T* ReplaceComponent(Platform::Engine::SceneObject& node)
+{
+    while (auto* old = node.GetComponent<T>())
+    {
+        Platform::Engine::Object::DestroyImmediate(old);
+    }
+    return node.AddComponent<T>();
+}
 // Stops the routine when it runs and clears the handle.
 void StopRoutine(Platform::RoutineHandle& handle);
 
