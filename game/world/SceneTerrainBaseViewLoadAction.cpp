@@ -504,57 +504,18 @@ void SceneTerrainBaseViewLoadAction::OnTerrainLoadEnd(const std::string& key, st
         CDebug::LogError(pics[static_cast<std::size_t>(a)] + " @@@ 读取失败！");
         return;
     }
-    const TerrainLoadRuleData& grid = m_Rule->Data;
-    const int32_t perSide = SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
-    const int32_t p = perSide * SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
-    const float cell = 100.0F * grid.LitPicPos;
-    const Vector3 offset{-0.5F * cell, 0.0F, 0.5F * cell};
-    const float s = grid.LitPicSize == SceneDefine::LIT_PIC_SIZE ? 1.0F : grid.LitPicSizePercent;
-    SceneObject& node = flag->GetSceneObject();
-    const std::span<const int32_t> zones = PerRoleZones();
-    for (int32_t j = 0; j < grid.OneAtlasPicCount; ++j)
-    {
-        const int32_t i = a * grid.OneAtlasPicCount + j;
-        if (std::find(zones.begin(), zones.end(), i) == zones.end())
-        {
-            continue;
-        }
-        const std::string sliceName = std::string(SceneDefine::TERRAIN_SLICE) + std::to_string(i);
-        if (SceneObject* shown = FindChild(node, sliceName))
-        {
-            shown->SetActive(true);
-        }
-        else
-        {
-            const int32_t c = i % grid.MapHorLitPicNum;
-            const int32_t r = i / grid.MapHorLitPicNum;
-            const Vector3 position = Vector3{cell * static_cast<float>(c + 1), 0.0F,
-                                             cell * static_cast<float>(grid.MapVerLitPicNum - r - 1)} +
-                                     offset;
-            int32_t x = 0;
-            int32_t y = 0;
-            if (p == grid.OneAtlasPicCount)
-            {
-                SceneTool::GetLitPicNumPos(j, grid.OneAtlasHVPicCount, x, y);
-            }
-            else if (p == 2 && j == 1)
-            {
-                (perSide == 2 ? x : y) = 1;
-            }
-            if (SliceGO* slice = scene->NewSlice(false))
-            {
-                slice->SetInfo(true, sliceName, &node.GetTransform(), position, Quaternion::Euler(90, 0, 0),
-                               Vector3{cell + 0.4F, cell + 0.4F, 1.0F});
-                slice->SetUV(Vector2{s, s}, Vector2{s * static_cast<float>(x), s * static_cast<float>(y)});
-                slice->SetTexture(Statics().m_TerrainSliceShader, bytes);
-            }
-        }
-        --m_NeedLoadCount;
-        if (m_NeedLoadCount <= 0)
-        {
-            ParseLoadingEnd();
-        }
-    }
+    ShowPictureCells(*scene, m_Rule->Data, a, PerRoleZones(), flag->GetSceneObject(),
+                     Statics().m_TerrainSliceShader, bytes,
+                     [this]
+                     {
+                         // The load ends with the last wanted cell; the remaining cells are still shown.
+                         --m_NeedLoadCount;
+                         if (m_NeedLoadCount <= 0)
+                         {
+                             ParseLoadingEnd();
+                         }
+                         return false;
+                     });
 }
 
 void SceneTerrainBaseViewLoadAction::ParseLoadingEnd()

@@ -354,57 +354,18 @@ void SceneTerrainFirstViewLoadAction::OnTerrainLoadEnd(const std::string& key, s
         CountOffGroup(a);
         return;
     }
-    const TerrainLoadRuleData& grid = m_Rule->Data;
-    const int32_t perSide = SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
-    const int32_t p = perSide * SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
-    const float cell = 100.0F * grid.LitPicPos;
-    const Vector3 offset{-0.5F * cell, 0.0F, 0.5F * cell};
-    const float s = grid.LitPicSize == SceneDefine::LIT_PIC_SIZE ? 1.0F : grid.LitPicSizePercent;
-    SceneObject& node = flag->GetSceneObject();
-    for (int32_t j = 0; j < grid.OneAtlasPicCount; ++j)
-    {
-        const int32_t i = a * grid.OneAtlasPicCount + j;
-        if (std::find(m_PerRoleZones.begin(), m_PerRoleZones.end(), i) == m_PerRoleZones.end())
-        {
-            continue;
-        }
-        const std::string sliceName = std::string(SceneDefine::TERRAIN_SLICE) + std::to_string(i);
-        if (SceneObject* shown = FindChild(node, sliceName))
-        {
-            shown->SetActive(true);
-        }
-        else
-        {
-            const int32_t c = i % grid.MapHorLitPicNum;
-            const int32_t r = i / grid.MapHorLitPicNum;
-            const Vector3 position = Vector3{cell * static_cast<float>(c + 1), 0.0F,
-                                             cell * static_cast<float>(grid.MapVerLitPicNum - r - 1)} +
-                                     offset;
-            int32_t x = 0;
-            int32_t y = 0;
-            if (p == grid.OneAtlasPicCount)
-            {
-                SceneTool::GetLitPicNumPos(j, grid.OneAtlasHVPicCount, x, y);
-            }
-            else if (p == 2 && j == 1)
-            {
-                (perSide == 2 ? x : y) = 1;
-            }
-            if (SliceGO* slice = scene->NewSlice(false))
-            {
-                slice->SetInfo(true, sliceName, &node.GetTransform(), position, Quaternion::Euler(90, 0, 0),
-                               Vector3{cell + 0.4F, cell + 0.4F, 1.0F});
-                slice->SetUV(Vector2{s, s}, Vector2{s * static_cast<float>(x), s * static_cast<float>(y)});
-                slice->SetTexture(m_TerrainSliceShader, bytes);
-            }
-        }
-        --m_NeedLoadCount;
-        if (m_NeedLoadCount <= 0)
-        {
-            ParseLoadingEnd();
-            return;
-        }
-    }
+    ShowPictureCells(*scene, m_Rule->Data, a, m_PerRoleZones, flag->GetSceneObject(), m_TerrainSliceShader,
+                     bytes,
+                     [this]
+                     {
+                         --m_NeedLoadCount;
+                         if (m_NeedLoadCount <= 0)
+                         {
+                             ParseLoadingEnd();
+                             return true;
+                         }
+                         return false;
+                     });
 }
 
 void SceneTerrainFirstViewLoadAction::ParseLoadingEnd()

@@ -13,7 +13,9 @@
 #include "game/app/Managers.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneDefine.h"
+#include "game/world/SceneTool.h"
 #include "game/world/SliceGO.h"
+#include "game/world/TaskRules.h"
 #include "game/world/TerrainPictureFetch.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -157,6 +159,63 @@ void ReleaseSlices(std::map<std::string, int64_t>& slices, const std::vector<int
         SliceGO* slice = TracedSlice(held->second);
         scene->ReleaseSlice(slice);
         slices.erase(held);
+    }
+}
+
+void ShowPictureCells(GameSceneManager& scene, const TerrainLoadRuleData& grid, int32_t group,
+                      std::span<const int32_t> zones, SceneObject& node,
+                      const std::shared_ptr<Platform::Engine::Shader>& shader, std::span<const uint8_t> bytes,
+                      const std::function<bool()>& counted)
+{
+    using Platform::Engine::Quaternion;
+    using Platform::Engine::Vector2;
+    using Platform::Engine::Vector3;
+    const int32_t perSide = SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
+    const int32_t p = perSide * SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
+    const float cell = 100.0F * grid.LitPicPos;
+    const Vector3 offset{-0.5F * cell, 0.0F, 0.5F * cell};
+    const float s = grid.LitPicSize == SceneDefine::LIT_PIC_SIZE ? 1.0F : grid.LitPicSizePercent;
+    for (int32_t j = 0; j < grid.OneAtlasPicCount; ++j)
+    {
+        const int32_t i = group * grid.OneAtlasPicCount + j;
+        if (std::find(zones.begin(), zones.end(), i) == zones.end())
+        {
+            continue;
+        }
+        const std::string sliceName = std::string(SceneDefine::TERRAIN_SLICE) + std::to_string(i);
+        if (SceneObject* shown = FindChild(node, sliceName))
+        {
+            shown->SetActive(true);
+        }
+        else
+        {
+            const int32_t c = i % grid.MapHorLitPicNum;
+            const int32_t r = i / grid.MapHorLitPicNum;
+            const Vector3 position = Vector3{cell * static_cast<float>(c + 1), 0.0F,
+                                             cell * static_cast<float>(grid.MapVerLitPicNum - r - 1)} +
+                                     offset;
+            int32_t x = 0;
+            int32_t y = 0;
+            if (p == grid.OneAtlasPicCount)
+            {
+                SceneTool::GetLitPicNumPos(j, grid.OneAtlasHVPicCount, x, y);
+            }
+            else if (p == 2 && j == 1)
+            {
+                (perSide == 2 ? x : y) = 1;
+            }
+            if (SliceGO* slice = scene.NewSlice(false))
+            {
+                slice->SetInfo(true, sliceName, &node.GetTransform(), position, Quaternion::Euler(90, 0, 0),
+                               Vector3{cell + 0.4F, cell + 0.4F, 1.0F});
+                slice->SetUV(Vector2{s, s}, Vector2{s * static_cast<float>(x), s * static_cast<float>(y)});
+                slice->SetTexture(shader, bytes);
+            }
+        }
+        if (counted())
+        {
+            return;
+        }
     }
 }
 

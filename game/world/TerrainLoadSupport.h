@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +17,14 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Shader.h"
 
 namespace CorvaGame
 {
 
 class GameSceneManager;
 class SliceGO;
+struct TerrainLoadRuleData;
 
 namespace TerrainLoadSupport
 {
@@ -58,6 +62,13 @@ template <class T> T* ReplaceComponent(Platform::Engine::SceneObject& node)
     }
     return node.AddComponent<T>();
 }
+// Shows the cells of picture file `group` that are among `zones` as terrain slices under `node`: a slice of
+// that name is made active again, else one is taken from the scene manager and placed, sized and
+// textured. `counted` runs after each such cell; true from it stops the walk.
+void ShowPictureCells(GameSceneManager& scene, const TerrainLoadRuleData& grid, int32_t group,
+                      std::span<const int32_t> zones, Platform::Engine::SceneObject& node,
+                      const std::shared_ptr<Platform::Engine::Shader>& shader, std::span<const uint8_t> bytes,
+                      const std::function<bool()>& counted);
 // Stops the routine when it runs and clears the handle.
 void StopRoutine(Platform::RoutineHandle& handle);
 
