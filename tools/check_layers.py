@@ -84,7 +84,6 @@ FOLDERS = [
     ("game/item", "corva_game", 9),  # the item manager: records, bags, extension data, sync, queries, send queue
     ("game/team", "corva_game", 10),  # the team manager: members, notices, relations, requests, seats, lineups
     ("game/growth", "corva_game", 10),  # guards, skills, enhancement and function opening, built on the items
-    ("game/friend", "corva_game", 10),  # the friend manager: contact groups, details, messages, gifts, the record store
     ("game/mail", "corva_game", 10),  # the mailbox, the role base-info cache and mail sending
     ("game/pet", "corva_game", 11),  # the pet manager: roster, sync, requests, equipment, handbook, settings, training
     ("game/quest", "corva_game", 12),  # the quest manager: lists, mark-up, path strings, dialogue, server forms
@@ -92,6 +91,7 @@ FOLDERS = [
     ("game/guild", "corva_game", 12),  # the guild manager (the server clock offset first)
     ("game/economy", "corva_game", 13),  # stalls, player trade, the trade mall and recharge orders
     ("game/activity", "corva_game", 13),  # activities and their calendar, the exam, the ladder, the battlefield, rank lists
+    ("game/friend", "corva_game", 13),  # the friend manager: contacts, messages, gifts, the record store; over mail and the guild clock
     ("game/script", "corva_game", 14),  # the script faces "CL" and "LD", over every subsystem above
     ("game", "corva_game", 15),  # game/GameServices, which registers them all
     # corva_update, lowest level first: the file lists and the operator list, the update flow built on
