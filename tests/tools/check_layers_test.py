@@ -77,7 +77,7 @@ class CheckLayersTest(unittest.TestCase):
             "game/login/LoginManager.cpp": '#include "game/net/NetManager.h"\n#include "game/script/CL.h"\n',
             "game/gui/MessageBox.cpp": '#include "game/net/NetManager.h"\n#include "game/app/IManager.h"\n',
             "game/GameServices.cpp": '#include "game/script/CL.h"\n',
-            "game/mail/MailManager.cpp": '#include "game/app/IManager.h"\n',
+            "game/unlisted/UnlistedManager.cpp": '#include "game/app/IManager.h"\n',
         })
         self.assertEqual(result.returncode, 1)
         lines = result.stdout.splitlines()
@@ -86,7 +86,7 @@ class CheckLayersTest(unittest.TestCase):
                       "game/login (level 4) may not see game/script (level 14)", lines)
         self.assertIn("game/gui/MessageBox.cpp:1: includes game/net/NetManager.h: "
                       "game/gui and game/net share level 2 and stay independent", lines)
-        self.assertIn("game/mail/MailManager.cpp: corva_game gives its folders levels, and this folder has none", lines)
+        self.assertIn("game/unlisted/UnlistedManager.cpp: corva_game gives its folders levels, and this folder has none", lines)
 
     def test_the_update_library_keeps_its_levels_and_a_new_folder_needs_one(self):
         result = self.plant({
