@@ -110,14 +110,14 @@ private:
         }
         return (high & 0x8080808080808080ull) == 0;
     }
-    // Built fresh and moved in: inline, where assigning over goes through the library's general
-    // replace, and a heap text gets its exact size. An empty text (most of a table's texts) is only
-    // cleared.
+    // A text that fits the string's own buffer is copied over in place (no temporary to build and move);
+    // a longer one is built fresh and moved in, so its heap block gets its exact size rather than the
+    // doubled capacity of an assignment that grows the buffer.
     static void Assign(std::string& text, const char* bytes, size_t count)
     {
-        if (count == 0)
+        if (count <= text.capacity())
         {
-            text.clear();
+            text.assign(bytes, count);
             return;
         }
         text = std::string(bytes, count);
