@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,16 @@ public:
 
     // The marker line closing a contact's stored list: sender the contact, receiver the own role.
     static ClientContactMsg MarkerLine(uint64_t contact, uint64_t selfRoleId);
+
+    // A record file's messages, at most MAX_RECORD_NUM (empty for a count of 0 or less); none, with the
+    // reason in `why`, when the bytes cannot be read whole or their count runs beyond them.
+    static std::optional<Messages> ParseRecordFile(std::span<const uint8_t> bytes,
+                                                   std::string* why = nullptr);
+    static std::vector<uint8_t> RecordFileBytes(const Messages& records);
+    // The auto-reply file's one text; none, with the reason in `why`, when it cannot be read.
+    static std::optional<std::string> ParseAutoReply(std::span<const uint8_t> bytes,
+                                                     std::string* why = nullptr);
+    static std::vector<uint8_t> AutoReplyBytes(std::string_view text);
 
     // Sets and creates "chatRecord/AREA_USER_ROLE" under the persistent data folder; false (with one
     // line) when the folder cannot be made, and the store then reads and writes nothing.
