@@ -50,8 +50,8 @@ public:
     // Sets and creates "chatRecord/AREA_USER_ROLE" under the persistent data folder; false (with one
     // line) when the folder cannot be made, and the store then reads and writes nothing.
     bool InitChatRecordData(uint32_t areaId, uint32_t userId, uint64_t roleId);
-    // Appends every readable record file's messages, each list closed by a marker line whose receiver
-    // is `selfRoleId`.
+    // Appends the messages of every readable record file directly in the folder, in the text order of
+    // the file names, each list closed by a marker line whose receiver is `selfRoleId`.
     void ReadChatRecord(uint64_t selfRoleId);
     void ReadChatAutoReplyCfg();
     void WriteChatAutoReplyCfg();
@@ -66,9 +66,11 @@ public:
     const std::string& GetAutoReplyContent() const { return m_AutoReplyContent; }
     // Stores the text and writes the auto-reply file.
     void SetAutoReplyContent(const std::string& text);
-    // "autoReply": the text; else the stored list under the key, or null.
+    // "autoReply": the text; else the stored list under the key as a boxed list of records (a copy), or
+    // null.
     Boxed GetChatRecordData(const std::string& key) const;
-    // "autoReply" with a text: the text, not written; another key with a message list: the key's list.
+    // "autoReply" with a text: the text, not written; another key with a boxed list of messages: a copy
+    // becomes the key's list. Other values are ignored.
     void SetChatRecordData(const std::string& key, const Boxed& value);
     void AddChatRecord(int64_t contact, const ClientContactMsg& message);
     // Kept for the script faces; contacts are saved as their messages arrive.
