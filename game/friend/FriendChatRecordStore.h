@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +37,21 @@ public:
     // The marker line closing a contact's stored list: sender the contact, receiver the own role.
     static ClientContactMsg MarkerLine(uint64_t contact, uint64_t selfRoleId);
 
+    // A record file's messages, at most MAX_RECORD_NUM (empty for a count of 0 or less); none, with the
+    // reason in `why`, when the bytes cannot be read whole or their count runs beyond them.
+    static std::optional<Messages> ParseRecordFile(std::span<const uint8_t> bytes,
+                                                   std::string* why = nullptr);
+    static std::vector<uint8_t> RecordFileBytes(const Messages& records);
+    // The auto-reply file's one text; none, with the reason in `why`, when it cannot be read.
+    static std::optional<std::string> ParseAutoReply(std::span<const uint8_t> bytes,
+                                                     std::string* why = nullptr);
+    static std::vector<uint8_t> AutoReplyBytes(std::string_view text);
+
     // Sets and creates "chatRecord/AREA_USER_ROLE" under the persistent data folder; false (with one
     // line) when the folder cannot be made, and the store then reads and writes nothing.
     bool InitChatRecordData(uint32_t areaId, uint32_t userId, uint64_t roleId);
-    // Appends every readable record file's messages, each list closed by a marker line whose receiver
-    // is `selfRoleId`.
+    // Appends the messages of every readable record file directly in the folder, in the text order of
+    // the file names, each list closed by a marker line whose receiver is `selfRoleId`.
     void ReadChatRecord(uint64_t selfRoleId);
     void ReadChatAutoReplyCfg();
     void WriteChatAutoReplyCfg();
@@ -55,9 +66,11 @@ public:
     const std::string& GetAutoReplyContent() const { return m_AutoReplyContent; }
     // Stores the text and writes the auto-reply file.
     void SetAutoReplyContent(const std::string& text);
-    // "autoReply": the text; else the stored list under the key, or null.
+    // "autoReply": the text; else the stored list under the key as a boxed list of records (a copy), or
+    // null.
     Boxed GetChatRecordData(const std::string& key) const;
-    // "autoReply" with a text: the text, not written; another key with a message list: the key's list.
+    // "autoReply" with a text: the text, not written; another key with a boxed list of messages: a copy
+    // becomes the key's list. Other values are ignored.
     void SetChatRecordData(const std::string& key, const Boxed& value);
     void AddChatRecord(int64_t contact, const ClientContactMsg& message);
     // Kept for the script faces; contacts are saved as their messages arrive.
