@@ -45,6 +45,7 @@
 #include "game/launcher/LauncherFSM.h"
 #include "game/launcher/LauncherPreLoad.h"
 #include "game/launcher/LauncherSplash.h"
+#include "game/mail/MailServices.h"
 #include "game/login/LoginServices.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServices.h"
@@ -183,6 +184,7 @@ void RegisterGameServices()
     RegisterFunctionOpenServices();
     RegisterSkillServices();
     RegisterTeamServices();
+    RegisterMailServices();
     JoinTeamAndGuards();
     JoinChatSettingsAndOverlay();
     RegisterEnhanceServices();
