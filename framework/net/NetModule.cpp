@@ -139,9 +139,10 @@ bool NetModule::IsConnectNormal() const
     {
         return false;
     }
-    const auto readable = connection->socket->WaitReadable(std::chrono::milliseconds(0));
-    const auto waiting = connection->socket->Available();
-    return (readable.Ok() && !readable.Value()) || (waiting.Ok() && waiting.Value() > 0);
+    // One look: a readable test followed by a count would read an open stream as ended whenever the
+    // receive thread takes the waiting bytes between the two.
+    const auto ended = connection->socket->PeerEnded();
+    return ended.Ok() && !ended.Value();
 }
 
 bool NetModule::Connect(const std::string& ip, int32_t port)

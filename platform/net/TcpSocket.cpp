@@ -263,6 +263,25 @@ SocketResult<std::size_t> TcpSocket::Available() const
     return static_cast<std::size_t>(count < 0 ? 0 : count);
 }
 
+SocketResult<bool> TcpSocket::PeerEnded() const
+{
+    if (!IsOpen())
+    {
+        return NotOpen("peek");
+    }
+    std::uint8_t byte = 0;
+    const ssize_t got = ::recv(m_Handle.Get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (got >= 0)
+    {
+        return got == 0;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+    {
+        return false;
+    }
+    return SocketError::FromSystem(errno, "peek");
+}
+
 SocketError TcpSocket::SetNoDelay(bool on)
 {
     if (!IsOpen())

@@ -62,6 +62,10 @@ public:
     SocketResult<bool> WaitReadable(std::chrono::milliseconds timeout) const;
     // Bytes that can be read at once.
     SocketResult<std::size_t> Available() const;
+    // True once the peer has ended the stream (a read would answer Closed); false while it is open,
+    // bytes waiting or not. One look at the stream without taking from it, so a reader on another
+    // thread that takes waiting bytes meanwhile cannot make an open stream read as ended.
+    SocketResult<bool> PeerEnded() const;
 
     SocketError SetNoDelay(bool on);
     // The system's receive buffer; a set size also ends the system's own growing of it.

@@ -120,7 +120,7 @@ TEST_F(NetManagerTest, KeepAlivesGoOutOnceASecondInGameAndTheirReturnIsNoted)
     const auto sent = server.Frames().size();
     Step();
     EXPECT_LE(server.Frames().size(), 4u) << "one keep-alive per second count, " << sent << " seen";
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(BoxTexts());
 }
 
 TEST_F(NetManagerTest, ASilenceOfExactly150SecondsDoesNotPromptAndOf151Does)

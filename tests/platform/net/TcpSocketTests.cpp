@@ -178,6 +178,36 @@ TEST(TcpSocketTest, AvailableCountsWaitingBytes)
     EXPECT_EQ(available.Value(), 6u);
 }
 
+TEST(TcpSocketTest, PeerEndedOnlyOnceTheStreamHasEndedAndTakesNothing)
+{
+    Pair pair = Connected();
+    auto open = pair.client.PeerEnded();
+    ASSERT_TRUE(open.Ok()) << open.Error().Text();
+    EXPECT_FALSE(open.Value()) << "an open stream with nothing waiting";
+
+    ASSERT_TRUE(pair.server.SendAll(Bytes(3, 0x41)).Ok());
+    ASSERT_TRUE(pair.client.WaitReadable(2000ms).Value());
+    // The end follows the bytes: while they wait, the stream has not ended for the reader.
+    pair.server.Close();
+    auto waiting = pair.client.PeerEnded();
+    ASSERT_TRUE(waiting.Ok());
+    EXPECT_FALSE(waiting.Value()) << "bytes still waiting";
+    EXPECT_EQ(pair.client.Available().Value(), 3u) << "the look takes nothing";
+
+    Bytes bytes(3);
+    ASSERT_TRUE(pair.client.ReceiveExact(bytes, 2000ms).Ok());
+    ASSERT_TRUE(pair.client.WaitReadable(2000ms).Value());
+    auto ended = pair.client.PeerEnded();
+    ASSERT_TRUE(ended.Ok());
+    EXPECT_TRUE(ended.Value());
+
+    Pair aborted = Connected();
+    aborted.server.Abort();
+    ASSERT_TRUE(aborted.client.WaitReadable(2000ms).Value());
+    EXPECT_FALSE(aborted.client.PeerEnded().Ok()) << "a reset is an error, not an open stream";
+    EXPECT_FALSE(TcpSocket().PeerEnded().Ok());
+}
+
 TEST(TcpSocketTest, ShutdownFromAnotherThreadWakesABlockedReceive)
 {
     Pair pair = Connected();
