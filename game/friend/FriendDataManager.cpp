@@ -191,16 +191,8 @@ FriendDataManager::FriendDataManager()
 {
 }
 
-FriendDataManager::~FriendDataManager()
-{
-    for (const auto& [guid, info] : m_RoleInfoData)
-    {
-        if (info != nullptr)
-        {
-            info->ReleaseItems();
-        }
-    }
-}
+// The item records of the profiles are not handed back here: at exit their pool may be gone already.
+FriendDataManager::~FriendDataManager() = default;
 
 void FriendDataManager::Initialization()
 {

@@ -242,8 +242,9 @@ protected:
         return taken;
     }
 
-    // The friend requests the server took since the last call, as texts, up to the `markers`-th marker
-    // sent after the call; the markers themselves show as "marker".
+    // The friend requests the server took since the last call, as texts, up to the marker this call sends.
+    // With markerCount above 1 the markers sent before (MarkFrame) count too, and every marker shows as
+    // "marker", the last one included.
     std::vector<std::string> Sent(int markerCount = 1)
     {
         Friends().SendContactRoleInfoReq(0, "marker", 0);
