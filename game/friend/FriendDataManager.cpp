@@ -334,8 +334,8 @@ FriendDataManager::GetGroupGuids(int32_t group, const std::string& searchContent
         return std::nullopt;
     }
     // One key per contact, compared as a tuple, so the order is a strict weak ordering: online (the
-    // largest logout key) first, then the later logout, the later chat, login and befriend stamps, then
-    // the earlier login time. Contacts without a detail follow, by id.
+    // largest logout key) first, then the later logout, the later chat, login and befriend stamps (all
+    // negated, the keys ascending), then the earlier login time. Contacts without a detail follow, by id.
     using Key = std::tuple<int, int64_t, int64_t, int64_t, int64_t, int64_t, uint64_t>;
     const auto stamp = [](const ById<int64_t>& map, uint64_t guid)
     {

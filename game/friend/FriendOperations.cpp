@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "framework/log/CDebug.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/utility/Logic_define.h"
 #include "game/app/Managers.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/friend/FriendDataManager.h"
