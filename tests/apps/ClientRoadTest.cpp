@@ -202,6 +202,8 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     EXPECT_THAT(log, Not(HasSubstr("AgentKeyAck dropped")));
     EXPECT_THAT(log, Not(HasSubstr("当前服务器的Key为空")));
     EXPECT_THAT(log, Not(HasSubstr("sample-password"))) << "the password is never logged";
+    // The friend list the entry brings: the friends group with its two ids.
+    EXPECT_THAT(log, HasSubstr("收到好友信息，好友类别:2，数量:2"));
     // The loading mask's icon comes from the channel pictures of the sample content.
     EXPECT_THAT(log, HasSubstr("read 900011 cfg end"));
     EXPECT_THAT(log, HasSubstr("read 900011.png end"));

@@ -13,6 +13,7 @@
 #include "protocol/messages/fight_session.h"
 #include "protocol/messages/gs_item_ops.h"
 #include "protocol/messages/gs_items.h"
+#include "protocol/messages/gs_mail_contacts.h"
 #include "protocol/messages/gs_pets.h"
 #include "protocol/messages/gs_quests.h"
 #include "protocol/messages/gs_scene.h"
@@ -135,9 +136,10 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     // The enter answer echoes the requested role: entertype 0, roleguid, fangchenmi, clienttype.
     const CorvaTest::Bytes enter{0, 0x01, 0, 0, 0, 0x01, 0, 0, 0, 0, 2};
     // Then the map, the own player, the guide on its npc_gen tile, a second player, the starting items, the
-    // school skill, the pet slots, the one carried pet, the guide's quest and the shop of the two items.
+    // school skill, the pet slots, the one carried pet, the guide's quest, the shop of the two items and
+    // the friend list.
     const std::vector<CorvaTest::WireFrame> entry = script->Answer(3, 0, enter);
-    ASSERT_EQ(entry.size(), 11u);
+    ASSERT_EQ(entry.size(), 12u);
     const auto entered = ReadFrame<NetworkProtocol::EnterGSAck>(entry[0], 3, 1);
     ASSERT_TRUE(entered);
     EXPECT_EQ(entered->roleguid, kGuid);
@@ -221,6 +223,12 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     EXPECT_EQ(shop->item_list[1]->num, 99);
     EXPECT_EQ(shop->buy_back_item_count, 0);
     EXPECT_TRUE(shop->buy_back_item_list.empty());
+    // Two friends whose ids no other role of the road has.
+    const auto friends = ReadFrame<NetworkProtocol::ContactGuidListNtf>(entry[11], 3, 292);
+    ASSERT_TRUE(friends);
+    EXPECT_EQ(friends->contact_type, 2);
+    EXPECT_EQ(friends->guid_num, 2);
+    EXPECT_EQ(friends->guid_list, (std::vector<uint64_t>{4294967299ull, 4294967300ull}));
 
     const auto guide = ReadFrame<NetworkProtocol::NPCAppearNtf>(entry[3], 3, 9);
     ASSERT_TRUE(guide);

@@ -1,0 +1,90 @@
+// The friend layer's registration: the manager in the feature registry, its rows of the chat and social
+// module and of the game server module, and what the team, the chat, the system settings and the
+// friend chat-record archiver ask of it.
+
+#include "game/friend/FriendServices.h"
+
+#include <optional>
+
+#include "game/app/LogicDataManager.h"
+#include "game/archive/ArchiverHooks.h"
+#include "game/chat/ChatHooks.h"
+#include "game/friend/FriendDataManager.h"
+#include "game/net/ClientCSRouting.h"
+#include "game/net/ClientCSRoutingTable.h"
+#include "game/net/GameServerRouting.h"
+#include "game/net/GameServerRoutingTable.h"
+#include "game/settings/SystemSettingManager.h"
+#include "game/team/TeamHooks.h"
+#include "protocol/messages/ClientCSMessages.h"
+#include "protocol/messages/ClientGSMessages.h"
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+using namespace NetworkProtocol;
+
+template <class Routing, uint16_t Id, class Message>
+void Forward(std::string_view slot, void (FriendDataManager::*operation)(const Message&))
+{
+    InstallManagerOperation<Routing, Id>(slot, operation);
+}
+
+FriendDataManager& Friends()
+{
+    return FriendDataManager::Instance();
+}
+
+void AnswerNeighbours()
+{
+    TeamHooks::Current().FriendOnline = [](uint64_t guid) -> std::optional<bool>
+    {
+        const auto detail = Friends().GetContactDeatilInfoByGuid(guid);
+        if (detail == nullptr || detail->brief == nullptr)
+        {
+            return std::nullopt;
+        }
+        return detail->brief->last_logout_time == 0;
+    };
+    ChatHooks& chat = ChatHooks::Current();
+    chat.SetFriendCopyedName = [](const std::string& name) { Friends().SetCopyedName(name); };
+    chat.SetFriendCopyedGuid = [](const std::string& guid) { Friends().SetCopyedGuid(guid); };
+    chat.SendContactMessageReq = [](const std::string& message) { Friends().SendContactMessageReq(message); };
+    SystemSettingHooks::Current().GetFriendChatSystemConfig = []
+    { return Friends().GetFriendChatSystemConfig(); };
+    ArchiverHooks& archives = ArchiverHooks::Current();
+    archives.GetAutoReply = [] { return Friends().RecordStore().GetAutoReplyContent(); };
+    archives.SetAutoReply = [](const std::string& text)
+    { Friends().RecordStore().SetAutoReplyContent(text); };
+}
+
+} // namespace
+
+void RegisterFriendServices()
+{
+    LogicDataManager::RegisterFeature("FriendDataManager", []() -> IBaseDataManager& { return Friends(); });
+    using CS = ClientCSRouting;
+    Forward<CS, ContactLoginNtf::protocolid>("FriendDataManager.OnRecv_ContactLoginNtf",
+                                             &FriendDataManager::OnRecv_ContactLoginNtf);
+    Forward<CS, ContactOperateNtf::protocolid>("FriendDataManager.OnRecv_ContactOperateNtf",
+                                               &FriendDataManager::OnRecv_ContactOperateNtf);
+    Forward<CS, ContactMessageNtf::protocolid>("FriendDataManager.OnRecv_ContactMessageNtf",
+                                               &FriendDataManager::OnRecv_ContactMessageNtf);
+    using GS = GameServerRouting;
+    Forward<GS, ContactOperateAck::protocolid>("FriendDataManager.OnRecv_ContactOperateAck",
+                                               &FriendDataManager::OnRecv_ContactOperateAck);
+    Forward<GS, ContactRoleInfoNtf::protocolid>("FriendDataManager.OnRecv_ContactRoleInfoNtf",
+                                                &FriendDataManager::OnRecv_ContactRoleInfoNtf);
+    Forward<GS, ContactDetailAck::protocolid>("FriendDataManager.OnRecv_ContactDetailAck",
+                                              &FriendDataManager::OnRecv_ContactDetailAck);
+    Forward<GS, ContactGuidListNtf::protocolid>("FriendDataManager.OnRecv_ContactGuidListNtf",
+                                                &FriendDataManager::OnRecv_ContactGuidListNtf);
+    Forward<GS, GiftGivingAck::protocolid>("FriendDataManager.OnRecv_GiftGivingAck",
+                                           &FriendDataManager::OnRecv_GiftGivingAck);
+    AnswerNeighbours();
+}
+
+} // namespace CorvaGame
