@@ -35,6 +35,7 @@
 #include "game/economy/StallDataManager.h"
 #include "game/economy/TradeP2PDataManager.h"
 #include "game/fight/FightServices.h"
+#include "game/friend/FriendServices.h"
 #include "game/growth/EnhanceDataManager.h"
 #include "game/growth/FunctionOpenDataManager.h"
 #include "game/growth/GuardDataManager.h"
@@ -45,8 +46,8 @@
 #include "game/launcher/LauncherFSM.h"
 #include "game/launcher/LauncherPreLoad.h"
 #include "game/launcher/LauncherSplash.h"
-#include "game/mail/MailServices.h"
 #include "game/login/LoginServices.h"
+#include "game/mail/MailServices.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServices.h"
 #include "game/pet/PetDataManager.h"
@@ -201,6 +202,7 @@ void RegisterGameServices()
     RegisterLadderServices();
     RegisterPVPServices();
     RegisterRankServices();
+    RegisterFriendServices();
     RegisterRecordServices();
     RegisterAnalyticsPlugins();
     RegisterSmallSevenPlugin();

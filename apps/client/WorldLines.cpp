@@ -8,7 +8,7 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 30> kShownPrefixes = {"EnterMap=",
+constexpr std::array<std::string_view, 31> kShownPrefixes = {"EnterMap=",
                                                              "RoleManager: ",
                                                              "RoleModel: ",
                                                              "GUIDriver: self appeared",
@@ -33,6 +33,7 @@ constexpr std::array<std::string_view, 30> kShownPrefixes = {"EnterMap=",
                                                              "UpRoleInfo_",
                                                              "gameRoleBalance:",
                                                              "GUIDriver: team",
+                                                             "收到好友信息",
                                                              "GUIDriver: bag refreshed",
                                                              "GUIDriver: skills updated",
                                                              "GUIDriver: pet list updated",

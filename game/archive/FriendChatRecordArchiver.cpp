@@ -18,13 +18,21 @@ using CorvaFramework::BinaryWriter;
 
 namespace
 {
-// The fixed fields of a message and the length bytes of its three strings.
-constexpr size_t MessageBytes = 8 + 1 + 1 + 8 + 1 + 1 + 4 + 1 + 1;
 // A key (at least its length byte) and an int32 count.
 constexpr size_t KeyBytes = 1 + 4;
 constexpr int64_t LargestMemoryMax = 1'000'000;
 
-void WriteMessage(BinaryWriter& writer, const ClientContactMsg& msg)
+// Drops the oldest messages beyond `cap`.
+void KeepNewest(FriendChatRecordArchiver::Messages& messages, size_t cap)
+{
+    if (messages.size() > cap)
+    {
+        messages.erase(messages.begin(), messages.end() - static_cast<std::ptrdiff_t>(cap));
+    }
+}
+} // namespace
+
+void WriteContactMsg(BinaryWriter& writer, const ClientContactMsg& msg)
 {
     writer.WriteUInt64(msg.sender_guid);
     writer.WriteString(msg.sender_name);
@@ -37,7 +45,7 @@ void WriteMessage(BinaryWriter& writer, const ClientContactMsg& msg)
     writer.WriteBoolean(msg.is_show);
 }
 
-ClientContactMsg ReadMessage(BinaryReader& reader)
+ClientContactMsg ReadContactMsg(BinaryReader& reader)
 {
     ClientContactMsg msg;
     msg.sender_guid = reader.ReadUInt64();
@@ -52,19 +60,9 @@ ClientContactMsg ReadMessage(BinaryReader& reader)
     return msg;
 }
 
-// Drops the oldest messages beyond `cap`.
-void KeepNewest(FriendChatRecordArchiver::Messages& messages, size_t cap)
-{
-    if (messages.size() > cap)
-    {
-        messages.erase(messages.begin(), messages.end() - static_cast<std::ptrdiff_t>(cap));
-    }
-}
-} // namespace
-
 FriendChatRecordArchiver::FriendChatRecordArchiver()
-    : m_MemoryMax(static_cast<size_t>(
-          CorvaFramework::DeploymentSettings::GetPositive(MemoryMaxSetting, DefaultMemoryMax, LargestMemoryMax)))
+    : m_MemoryMax(static_cast<size_t>(CorvaFramework::DeploymentSettings::GetPositive(
+          MemoryMaxSetting, DefaultMemoryMax, LargestMemoryMax)))
 {
 }
 
@@ -158,7 +156,7 @@ void FriendChatRecordArchiver::GetArchiver(BinaryWriter& writer)
         writer.WriteInt32(static_cast<int32_t>(kept));
         for (size_t i = list->size() - kept; i < list->size(); ++i)
         {
-            WriteMessage(writer, (*list)[i]);
+            WriteContactMsg(writer, (*list)[i]);
         }
     }
     writer.WriteString(m_AutoReplyContent);
@@ -170,10 +168,10 @@ void FriendChatRecordArchiver::SetArchiver(BinaryReader& reader)
     for (int32_t k = 0; k < keys; ++k)
     {
         std::string key = reader.ReadString();
-        const int32_t count = ArchiveSection::ReadCount(reader, MessageBytes, "friend chat message");
+        const int32_t count = ArchiveSection::ReadCount(reader, ContactMsgLeastBytes, "friend chat message");
         for (int32_t i = 0; i < count; ++i)
         {
-            ClientContactMsg msg = ReadMessage(reader);
+            ClientContactMsg msg = ReadContactMsg(reader);
             Messages& list = ListOf(key);
             list.push_back(std::move(msg));
             KeepNewest(list, MAX_RECORD_NUM);

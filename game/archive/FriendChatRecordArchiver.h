@@ -30,6 +30,13 @@ struct ClientContactMsg
     friend bool operator==(const ClientContactMsg&, const ClientContactMsg&) = default;
 };
 
+// One message in the byte layout the archive and the friend manager's record files share: the fields in
+// declaration order, texts as 7-bit length-prefixed UTF-8.
+void WriteContactMsg(CorvaFramework::BinaryWriter& writer, const ClientContactMsg& msg);
+ClientContactMsg ReadContactMsg(CorvaFramework::BinaryReader& reader);
+// The fewest bytes a message takes: its fixed fields and the length bytes of its three texts.
+inline constexpr size_t ContactMsgLeastBytes = 8 + 1 + 1 + 8 + 1 + 1 + 4 + 1 + 1;
+
 class FriendChatRecordArchiver : public Archiver
 {
 public:

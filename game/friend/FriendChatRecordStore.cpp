@@ -25,37 +25,7 @@ using CorvaFramework::PathConfinement;
 
 namespace
 {
-// The fixed fields of a record and the length bytes of its three texts: the least a record can take.
-constexpr size_t RecordBytes = 8 + 1 + 1 + 8 + 1 + 1 + 4 + 1 + 1;
 constexpr size_t MaxRecords = static_cast<size_t>(FriendChatRecordStore::MAX_RECORD_NUM);
-
-void WriteRecord(BinaryWriter& writer, const ClientContactMsg& msg)
-{
-    writer.WriteUInt64(msg.sender_guid);
-    writer.WriteString(msg.sender_name);
-    writer.WriteByte(msg.sender_role);
-    writer.WriteUInt64(msg.receiver_guid);
-    writer.WriteString(msg.receiver_name);
-    writer.WriteString(msg.send_message);
-    writer.WriteUInt32(msg.send_time);
-    writer.WriteByte(msg.auto_reply);
-    writer.WriteBoolean(msg.is_show);
-}
-
-ClientContactMsg ReadRecord(BinaryReader& reader)
-{
-    ClientContactMsg msg;
-    msg.sender_guid = reader.ReadUInt64();
-    msg.sender_name = reader.ReadString();
-    msg.sender_role = reader.ReadByte();
-    msg.receiver_guid = reader.ReadUInt64();
-    msg.receiver_name = reader.ReadString();
-    msg.send_message = reader.ReadString();
-    msg.send_time = reader.ReadUInt32();
-    msg.auto_reply = reader.ReadByte();
-    msg.is_show = reader.ReadBoolean();
-    return msg;
-}
 
 // A record file's name without its extension: 1 to 20 decimal digits within the 64-bit range.
 std::optional<uint64_t> ContactOfName(std::string_view stem)
@@ -223,7 +193,7 @@ FriendChatRecordStore::ParseRecordFile(std::span<const uint8_t> bytes, std::stri
         {
             return records;
         }
-        const size_t fit = reader.Remaining() / RecordBytes;
+        const size_t fit = reader.Remaining() / ContactMsgLeastBytes;
         if (static_cast<size_t>(count) > fit)
         {
             if (why != nullptr)
@@ -237,7 +207,7 @@ FriendChatRecordStore::ParseRecordFile(std::span<const uint8_t> bytes, std::stri
         records.reserve(taken);
         for (size_t i = 0; i < taken; ++i)
         {
-            records.push_back(ReadRecord(reader));
+            records.push_back(ReadContactMsg(reader));
         }
         return records;
     }
@@ -257,7 +227,7 @@ std::vector<uint8_t> FriendChatRecordStore::RecordFileBytes(const Messages& reco
     writer.WriteInt32(static_cast<int32_t>(records.size()));
     for (const ClientContactMsg& msg : records)
     {
-        WriteRecord(writer, msg);
+        WriteContactMsg(writer, msg);
     }
     return writer.TakeBytes();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What the friend manager needs of the mail manager's role base-info cache, which it does not include.
-// Neutral defaults: no query is sent and no record is found. Class-wide; tests reset it with
-// FriendHooks::Current() = {}.
+// The friend manager's way to the mail manager's role base-info cache: the friend registration installs
+// the mail manager's calls, and tests put their own in its place after it. Neutral defaults: no query is
+// sent and no record is found. Class-wide; tests reset it with FriendHooks::Current() = {}.
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 // The friend layer's registration: the manager in the feature registry, its rows of the chat and social
-// module and of the game server module, and what the team, the chat, the system settings and the
-// friend chat-record archiver ask of it.
+// module and of the game server module, what the team, the chat, the system settings and the friend
+// chat-record archiver ask of it, and the mail manager's base-info cache it asks.
 
 #include "game/friend/FriendServices.h"
 
@@ -10,6 +10,8 @@
 #include "game/archive/ArchiverHooks.h"
 #include "game/chat/ChatHooks.h"
 #include "game/friend/FriendDataManager.h"
+#include "game/friend/FriendHooks.h"
+#include "game/mail/MailDataManager.h"
 #include "game/net/ClientCSRouting.h"
 #include "game/net/ClientCSRoutingTable.h"
 #include "game/net/GameServerRouting.h"
@@ -55,6 +57,11 @@ void AnswerNeighbours()
     chat.SendContactMessageReq = [](const std::string& message) { Friends().SendContactMessageReq(message); };
     SystemSettingHooks::Current().GetFriendChatSystemConfig = []
     { return Friends().GetFriendChatSystemConfig(); };
+    FriendHooks& baseInfo = FriendHooks::Current();
+    baseInfo.QueryRoleBaseInfo = [](const std::string& name, int32_t sn, uint64_t guid)
+    { MailDataManager::Instance().SendRoleBaseInfoQueryReq(name, sn, guid); };
+    baseInfo.HasRoleBaseInfo = [](const std::string& name)
+    { return MailDataManager::Instance().GetPlayerBaseInfoByName(name) != nullptr; };
     ArchiverHooks& archives = ArchiverHooks::Current();
     archives.GetAutoReply = [] { return Friends().RecordStore().GetAutoReplyContent(); };
     archives.SetAutoReply = [](const std::string& text)

@@ -5,6 +5,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/serialization/TextSegments.h"
 #include "framework/utility/Logic_define.h"
 #include "game/friend/FriendDataManager.h"
 #include "game/friend/FriendDataManagerSupport.h"
@@ -27,22 +28,6 @@ namespace
 int32_t ContactConfig()
 {
     return SelfAttr(static_cast<int>(Logic_define::role_attr::role_contact_config));
-}
-
-// The pieces of `text` between separators, empty ones included.
-std::vector<std::string_view> Split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> pieces;
-    for (;;)
-    {
-        const size_t at = text.find(separator);
-        pieces.push_back(text.substr(0, at));
-        if (at == std::string_view::npos)
-        {
-            return pieces;
-        }
-        text.remove_prefix(at + 1);
-    }
 }
 
 } // namespace
@@ -157,9 +142,9 @@ void FriendDataManager::OnRequestGiftGiving(const CorvaFramework::BaseMessage& m
     std::vector<uint64_t> guids;
     std::vector<uint16_t> counts;
     // "guid,count" pieces joined by ";"; a piece of another shape or with no count is skipped.
-    for (std::string_view piece : Split(text, ';'))
+    for (std::string_view piece : CorvaFramework::TextSegments::SplitAny(text, ";"))
     {
-        const std::vector<std::string_view> parts = Split(piece, ',');
+        const std::vector<std::string_view> parts = CorvaFramework::TextSegments::SplitAny(piece, ",");
         if (parts.size() != 2)
         {
             continue;

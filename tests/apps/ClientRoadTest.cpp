@@ -204,6 +204,8 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     EXPECT_THAT(log, Not(HasSubstr("sample-password"))) << "the password is never logged";
     // The friend list the entry brings: the friends group with its two ids.
     EXPECT_THAT(log, HasSubstr("收到好友信息，好友类别:2，数量:2"));
+    // Entering made the role's own chat-record folder: area 101, login user 1001, role 0x100000001.
+    EXPECT_TRUE(std::filesystem::is_directory(data / "chatRecord" / "101_1001_4294967297"));
     // The loading mask's icon comes from the channel pictures of the sample content.
     EXPECT_THAT(log, HasSubstr("read 900011 cfg end"));
     EXPECT_THAT(log, HasSubstr("read 900011.png end"));
@@ -496,6 +498,17 @@ TEST_F(ClientRoadTest, TheShopOfTheEntryOpensTheShopWindow)
                           "--data", data.string()},
                          folder.Path() / "stderr");
     ASSERT_EQ(client.WaitForLine("GUIDriver: open ShopUI", 60s), "GUIDriver: open ShopUI")
+        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
+    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+}
+
+// The friend list that comes with the entry is a line a person reading the run sees.
+TEST_F(ClientRoadTest, TheFriendListOfTheEntryIsShown)
+{
+    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+                          "--data", data.string()},
+                         folder.Path() / "stderr");
+    ASSERT_EQ(client.WaitForLine("收到好友信息", 60s), "收到好友信息，好友类别:2，数量:2")
         << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
     EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
 }

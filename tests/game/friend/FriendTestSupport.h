@@ -103,12 +103,13 @@ protected:
     {
         RoleServerFixture::SetUp();
         ResetState();
+        CorvaGame::RegisterFriendServices();
+        // In place of the mail manager's cache, which the registration installs.
         CorvaGame::FriendHooks::Current().QueryRoleBaseInfo =
             [this](const std::string& name, int32_t sn, uint64_t guid)
         { baseInfoQueries.push_back(name + " " + std::to_string(sn) + " " + std::to_string(guid)); };
         CorvaGame::FriendHooks::Current().HasRoleBaseInfo = [this](const std::string& name)
         { return knownNames.count(name) != 0; };
-        CorvaGame::RegisterFriendServices();
         Friends().Initialization();
         for (GM id : {GM::ContactGuidListUpdate, GM::ContactOperateAckNotify, GM::ContactDetailUpdate,
                       GM::ContactMessageUpdate, GM::ContactRoleInfoUpdate, GM::ContactOperateNotify,

@@ -169,7 +169,8 @@ function GUIDriver.OnOpenWnd(name, value)
     GUIDriver.Windows[name] = { shown = true, value = value }
     note("open " .. tostring(name))
     -- The sample has no server list window: it takes the first server of the operator's list (group 1,
-    -- "Local 1", in tests/fixtures/httppeer/site/list/oem.txt), as a player pressing "enter" at once would.
+    -- "Local 1", in tests/fixtures/httppeer/site/list/oem.txt), as a player pressing "enter" at once would,
+    -- and its area, the sample's one area (101, as in its boot configuration).
     if name == "SelectServer" then
         GUIDriver.Connected = false
         GUIDriver.Pending = nil
@@ -177,6 +178,7 @@ function GUIDriver.OnOpenWnd(name, value)
             note("choose the first server")
             LD.SetGameDataGroupID(1)
             LD.SetGameDataServerName("Local 1")
+            LD.SetGameDataAreaID(101)
             CL.SendNotify(NOTIFY.SelectServerEnd)
         end)
     elseif name == "QuickLogin" then
