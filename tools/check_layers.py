@@ -85,6 +85,7 @@ FOLDERS = [
     ("game/team", "corva_game", 10),  # the team manager: members, notices, relations, requests, seats, lineups
     ("game/growth", "corva_game", 10),  # guards, skills, enhancement and function opening, built on the items
     ("game/mail", "corva_game", 10),  # the mailbox, the role base-info cache and mail sending
+    ("game/marriage", "corva_game", 10),  # the marriage and disciple managers, the master and apprentice notices
     ("game/pet", "corva_game", 11),  # the pet manager: roster, sync, requests, equipment, handbook, settings, training
     ("game/quest", "corva_game", 12),  # the quest manager: lists, mark-up, path strings, dialogue, server forms
     ("game/shop", "corva_game", 12),  # the NPC shop with selling, and the commerce exchange

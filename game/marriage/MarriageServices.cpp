@@ -1,0 +1,48 @@
+// The marriage layer's registration: the marriage manager in the feature registry (the disciple manager
+// stays out of it), and the game server rows of both managers and of the wedding start and the master and
+// apprentice notices.
+
+#include "game/marriage/MarriageServices.h"
+
+#include "game/app/LogicDataManager.h"
+#include "game/marriage/DiscipleDataManager.h"
+#include "game/marriage/MarryDataManager.h"
+#include "game/net/GameServerRouting.h"
+#include "game/net/GameServerRoutingTable.h"
+#include "protocol/messages/ClientGSMessages.h"
+
+namespace CorvaGame
+{
+
+namespace
+{
+
+using namespace NetworkProtocol;
+
+constexpr const char* Folder = "marriage";
+
+} // namespace
+
+void RegisterMarriageServices()
+{
+    LogicDataManager::RegisterFeature("MarryDataManager",
+                                      []() -> IBaseDataManager& { return MarryDataManager::Instance(); });
+    InstallManagerOperation<GameServerRouting, CoupleCheckAck::protocolid>(
+        "MarryDataManager.OnRecv_CoupleCheckAck", &MarryDataManager::OnRecv_CoupleCheckAck);
+    InstallManagerOperation<GameServerRouting, MarryStepNtf::protocolid>(
+        "MarryDataManager.OnRecv_MarryStepNtf", &MarryDataManager::OnRecv_MarryStepNtf);
+    InstallManagerOperation<GameServerRouting, MyDeclarationNtf::protocolid>(
+        "DiscipleDataManager.OnRecv_MyDeclarationNtf", &DiscipleDataManager::OnRecv_MyDeclarationNtf);
+    InstallManagerOperation<GameServerRouting, DeclarationInfoNtf::protocolid>(
+        "DiscipleDataManager.OnRecv_DeclarationInfoNtf", &DiscipleDataManager::OnRecv_DeclarationInfoNtf);
+    GameServerRouting::Install<MarryInfoNtf::protocolid>(
+        Folder, [](MarryInfoNtf& notice) { MarryDataManager::Instance().OnRecv_MarryInfoNtf(notice); });
+    GameServerRouting::Install<ApprenticeNtf::protocolid>(Folder, &DiscipleDataManager::OnRecv_ApprenticeNtf);
+    GameServerRouting::Install<ReliverNtf::protocolid>(Folder, &DiscipleDataManager::OnRecv_ReliverNtf);
+    GameServerRouting::Install<MentorRegisterConfirmNtf::protocolid>(
+        Folder, &DiscipleDataManager::OnRecv_MentorRegisterConfirmNtf);
+    GameServerRouting::Install<MentorRegisterInfoNtf::protocolid>(
+        Folder, &DiscipleDataManager::OnRecv_MentorRegisterInfoNtf);
+}
+
+} // namespace CorvaGame
