@@ -48,6 +48,8 @@
 #include "game/launcher/LauncherSplash.h"
 #include "game/login/LoginServices.h"
 #include "game/mail/MailServices.h"
+#include "game/marriage/MarriageHooks.h"
+#include "game/marriage/MarriageServices.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServices.h"
 #include "game/pet/PetDataManager.h"
@@ -78,6 +80,22 @@ void JoinTeamAndGuards()
     { GuardDataManager::Instance().OnRecvLineupInfo(notice); };
     TeamSeatHooks::Current().GuardLineup = [](uint8_t lineupIndex)
     { return GuardDataManager::Instance().GetLineupGuids(lineupIndex); };
+}
+
+// The marriage checks ask about the own team, in the team manager's order; neither folder sees the other.
+void JoinMarriageAndTeam()
+{
+    MarriageHooks& hooks = MarriageHooks::Current();
+    hooks.TeamRoleCount = [] { return TeamDataManager::Instance().GetTeamRoleCount(); };
+    hooks.TeamMembers = []
+    {
+        std::vector<MarriageTeamMember> members;
+        for (const auto& member : TeamDataManager::Instance().GetTeamMember())
+        {
+            members.push_back({member->guid, member->name});
+        }
+        return members;
+    };
 }
 
 // The scene panel is reached from the chat command and pokes the system settings; in debug mode only
@@ -186,6 +204,8 @@ void RegisterGameServices()
     RegisterSkillServices();
     RegisterTeamServices();
     RegisterMailServices();
+    RegisterMarriageServices();
+    JoinMarriageAndTeam();
     JoinTeamAndGuards();
     JoinChatSettingsAndOverlay();
     RegisterEnhanceServices();
