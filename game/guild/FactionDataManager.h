@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/app/BaseDataManager.h"
 
@@ -30,6 +32,9 @@ public:
 
     // The player's guild record; none until the guild's information arrives.
     std::shared_ptr<const Guild_Info> GetSelfGuildInfo() const;
+
+    // The pinyin key of a member name's first character (GuildPinYin::GetPY_ByChinese).
+    std::optional<std::string> GetPY_ByChinese(std::string_view str) const;
 };
 
 } // namespace CorvaGame
