@@ -514,8 +514,6 @@ void SceneShelterLoadAction::OnLoadOneSrc(const std::string& Key0, std::span<con
     }
     const TerrainLoadRuleData& grid = m_Rule->Data;
     const float P = grid.LitPicPos;
-    const int32_t perSide = SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
-    const int32_t a = SceneDefine::LIT_PIC_SIZE * perSide / grid.LitPicSize;
     const float s = grid.LitPicSize == SceneDefine::LIT_PIC_SIZE ? 1.0F : grid.LitPicSizePercent;
     SceneObject& node = flag->GetSceneObject();
     const std::vector<int32_t> list = zones->second;
@@ -542,15 +540,7 @@ void SceneShelterLoadAction::OnLoadOneSrc(const std::string& Key0, std::span<con
                                      m_LitPicOffset;
             int32_t ox = 0;
             int32_t oy = 0;
-            const auto cell = static_cast<int32_t>(j);
-            if (a == grid.OneAtlasPicCount)
-            {
-                SceneTool::GetLitPicNumPos(cell, grid.OneAtlasHVPicCount, ox, oy);
-            }
-            else if (a == 2 && cell == 1)
-            {
-                (perSide == 2 ? ox : oy) = 1;
-            }
+            PictureCellOf(grid, static_cast<int32_t>(j), ox, oy);
             if (SliceGO* slice = scene->NewSlice(true))
             {
                 slice->SetInfo(true, sliceName, &node.GetTransform(), position, Quaternion::Euler(90, 0, 0),

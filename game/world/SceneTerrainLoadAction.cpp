@@ -608,8 +608,6 @@ void SceneTerrainLoadAction::OnTerrainLoadEnd(const std::string& Key0, std::span
         CDebug::LogError(pics[static_cast<std::size_t>(g)] + " @@@ 读取失败！");
         return;
     }
-    const int32_t perSide = SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
-    const int32_t a = SceneDefine::LIT_PIC_SIZE * perSide / grid.LitPicSize;
     const int32_t perFile = std::max(grid.OneAtlasPicCount, 1);
     const float s = grid.LitPicSize == SceneDefine::LIT_PIC_SIZE ? 1.0F : grid.LitPicSizePercent;
     SceneObject& node = flag->GetSceneObject();
@@ -636,14 +634,7 @@ void SceneTerrainLoadAction::OnTerrainLoadEnd(const std::string& Key0, std::span
                                      origin;
             int32_t ox = 0;
             int32_t oy = 0;
-            if (a == grid.OneAtlasPicCount)
-            {
-                SceneTool::GetLitPicNumPos(i, grid.OneAtlasHVPicCount, ox, oy);
-            }
-            else if (a == 2 && i == 1)
-            {
-                (perSide == 2 ? ox : oy) = 1;
-            }
+            PictureCellOf(grid, i, ox, oy);
             if (SliceGO* slice = scene->NewSlice(false))
             {
                 slice->SetInfo(true, sliceName, &node.GetTransform(), position, Quaternion::Euler(90, 0, 0),

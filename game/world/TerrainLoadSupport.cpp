@@ -162,6 +162,22 @@ void ReleaseSlices(std::map<std::string, int64_t>& slices, const std::vector<int
     }
 }
 
+void PictureCellOf(const TerrainLoadRuleData& grid, int32_t cell, int32_t& x, int32_t& y)
+{
+    const int32_t perSide = SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
+    const int32_t perFile = perSide * SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
+    x = 0;
+    y = 0;
+    if (perFile == grid.OneAtlasPicCount)
+    {
+        SceneTool::GetLitPicNumPos(cell, grid.OneAtlasHVPicCount, x, y);
+    }
+    else if (perFile == 2 && cell == 1)
+    {
+        (perSide == 2 ? x : y) = 1;
+    }
+}
+
 void ShowPictureCells(GameSceneManager& scene, const TerrainLoadRuleData& grid, int32_t group,
                       std::span<const int32_t> zones, SceneObject& node,
                       const std::shared_ptr<Platform::Engine::Shader>& shader, std::span<const uint8_t> bytes,
@@ -170,8 +186,6 @@ void ShowPictureCells(GameSceneManager& scene, const TerrainLoadRuleData& grid, 
     using Platform::Engine::Quaternion;
     using Platform::Engine::Vector2;
     using Platform::Engine::Vector3;
-    const int32_t perSide = SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
-    const int32_t p = perSide * SceneDefine::LIT_PIC_SIZE / grid.LitPicSize;
     const float cell = 100.0F * grid.LitPicPos;
     const Vector3 offset{-0.5F * cell, 0.0F, 0.5F * cell};
     const float s = grid.LitPicSize == SceneDefine::LIT_PIC_SIZE ? 1.0F : grid.LitPicSizePercent;
@@ -196,14 +210,7 @@ void ShowPictureCells(GameSceneManager& scene, const TerrainLoadRuleData& grid, 
                                      offset;
             int32_t x = 0;
             int32_t y = 0;
-            if (p == grid.OneAtlasPicCount)
-            {
-                SceneTool::GetLitPicNumPos(j, grid.OneAtlasHVPicCount, x, y);
-            }
-            else if (p == 2 && j == 1)
-            {
-                (perSide == 2 ? x : y) = 1;
-            }
+            PictureCellOf(grid, j, x, y);
             if (SliceGO* slice = scene.NewSlice(false))
             {
                 slice->SetInfo(true, sliceName, &node.GetTransform(), position, Quaternion::Euler(90, 0, 0),

@@ -62,6 +62,9 @@ template <class T> T* ReplaceComponent(Platform::Engine::SceneObject& node)
     }
     return node.AddComponent<T>();
 }
+// The place (x, y) of a file's cell-th slice in its picture: the atlas grid when the file holds a full
+// atlas, the second half when it holds two, else the origin.
+void PictureCellOf(const TerrainLoadRuleData& grid, int32_t cell, int32_t& x, int32_t& y);
 // Shows the cells of picture file `group` that are among `zones` as terrain slices under `node`: a slice of
 // that name is made active again, else one is taken from the scene manager and placed, sized and
 // textured. `counted` runs after each such cell; true from it stops the walk.
