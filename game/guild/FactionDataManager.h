@@ -9,16 +9,10 @@
 #include <string_view>
 
 #include "game/app/BaseDataManager.h"
+#include "game/guild/GuildRecords.h"
 
 namespace CorvaGame
 {
-
-// The player's guild as the activity lists read it.
-struct Guild_Info
-{
-    std::string name;
-    uint16_t level = 0;
-};
 
 class FactionDataManager : public BaseDataManager<FactionDataManager>
 {
