@@ -1,0 +1,48 @@
+#pragma once
+// The guild window's member views: the seven orders, each with its opposite, and the name filter,
+// built from the members in the member map's order. The records are shared with the map.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "game/guild/GuildRecords.h"
+
+namespace CorvaGame
+{
+
+using GuildMemberList = std::vector<std::shared_ptr<const Guild_Member_Info>>;
+
+enum class GuildMemberOrder : uint8_t
+{
+    Name,
+    NameOpposite,
+    Level,
+    LevelOpposite,
+    School,
+    SchoolOpposite,
+    Position,
+    PositionOpposite,
+    Contribution,
+    ContributionOpposite,
+    JoinTime,
+    JoinTimeOpposite,
+    OutLineTime,
+    OutLineTimeOpposite,
+};
+
+class FactionMemberSort
+{
+public:
+    // The view of `members` (in map order) in `order`; members with equal keys keep no fixed order.
+    static GuildMemberList Sorted(const GuildMemberList& members, GuildMemberOrder order);
+    // The members whose name contains `text` (ordinal, case-sensitive), in map order.
+    static GuildMemberList Filtered(const GuildMemberList& members, std::string_view text);
+};
+
+// The one collation of member names and pinyin keys: ASCII letters compare case-insensitively first
+// and lower case first on a tie, everything else by code point. Negative, zero or positive.
+int GuildCollationCompare(std::string_view a, std::string_view b);
+
+} // namespace CorvaGame
