@@ -36,6 +36,8 @@ struct RoleNeighbours
 
     // StallDataManager.SetDefaultPutAwayItemGuid: the item a walk to a stall place carries (0 none).
     std::function<void(uint64_t itemGuid)> SetDefaultPutAwayItemGuid;
+    // ShopDataManager.SetDefaultSelectItem: the entry the shop a walk opens selects first.
+    std::function<void(uint16_t itemId)> SetDefaultSelectShopItem;
 
     // GameGeneralScriptUtility.SetRoleBubbleChat: a role's speech bubble (GUID as decimal text).
     std::function<void(const std::string& guid, const std::string& text, eRoleType type)> SetRoleBubbleChat;
@@ -62,6 +64,13 @@ struct RoleNeighbours
         if (SetDefaultPutAwayItemGuid)
         {
             SetDefaultPutAwayItemGuid(itemGuid);
+        }
+    }
+    void DefaultSelectShopItem(uint16_t itemId) const
+    {
+        if (SetDefaultSelectShopItem)
+        {
+            SetDefaultSelectShopItem(itemId);
         }
     }
     uint64_t PetDisplayGUID() const { return GetPetDisplayGUID ? GetPetDisplayGUID() : 0; }

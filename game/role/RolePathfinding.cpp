@@ -28,6 +28,8 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tables/items.h"
+#include "tables/skills.h"
 #include "tables/world.h"
 
 #include <algorithm>
@@ -400,6 +402,44 @@ void RolePathfinding::OnMoveEnd()
     }
 }
 
+// The shop that sells an item (else the pet of that id), asked of the server at its NPC, which the
+// walk then faces; the shop window selects the item first.
+void RolePathfinding::OpenShopOf(uint16_t itemId)
+{
+    uint16_t npcTemplate = 0;
+    uint16_t shop = 0;
+    if (const auto row = itemDataPool::Instance().Get(itemId))
+    {
+        npcTemplate = row->NPC;
+        shop = row->Shop;
+    }
+    else if (const auto pet = petDataPool::Instance().GetOnce(itemId))
+    {
+        npcTemplate = pet->NPC;
+        shop = pet->Shop;
+    }
+    Role* npc = nullptr;
+    RoleManager* roles = Managers::Role();
+    if (roles != nullptr && !roles->FindRoleOnceUnSafe(eRoleType::Npc, npcTemplate, npc, true))
+    {
+        npc = nullptr;
+    }
+    if (npc != nullptr && npc->Model() != nullptr)
+    {
+        m_MoveEndDirection = SceneTool::GetFrontDir(npc->Model()->CurrentDirection());
+    }
+    auto request = NetworkProtocol::NpcOpenShopReq::Create();
+    request->npc_guid = npc != nullptr ? npc->ID() : 0;
+    request->shop_id = shop;
+    request->item_id = itemId;
+    RoleOutbox::ToServer(request);
+    RoleNeighbours::Current().DefaultSelectShopItem(itemId);
+    if (npc != nullptr && roles != nullptr)
+    {
+        roles->PlayNpcTalkAction(npc->ID());
+    }
+}
+
 void RolePathfinding::DoEndMoveAction()
 {
     if (m_MoveEndAction == MoveEndAction::SelectNpc && !m_MoveEndParams.empty())
@@ -463,7 +503,13 @@ void RolePathfinding::DoEndMoveAction()
             scene->OnClickSceneItem(*item);
         }
     }
-    // Shops wait for their manager.
+    else if (m_MoveEndAction == MoveEndAction::OpenShop && !m_MoveEndParams.empty())
+    {
+        if (const uint16_t* item = std::any_cast<uint16_t>(&m_MoveEndParams[0]))
+        {
+            OpenShopOf(*item);
+        }
+    }
     if (m_MoveEndAction != MoveEndAction::None)
     {
         m_MoveEndAction = MoveEndAction::None;

@@ -125,6 +125,7 @@ public:
     AutoMoveType MoveType() const { return m_MoveType; }
     AutoMoveType PauseMoveType() const { return m_PauseMoveType; }
     MoveEndAction PendingMoveEndAction() const { return m_MoveEndAction; }
+    const std::vector<std::any>& PendingMoveEndParams() const { return m_MoveEndParams; }
     // The key points still to walk, each as (tile x, tile z).
     std::vector<Platform::Engine::Vector2> GetMoveKeyPoints() const;
 
@@ -213,6 +214,7 @@ private:
     void SetDirectJumpMove(uint16_t mapId, Tile target, bool isPatrol);
     void ClearPatrolMarks();
     void DoEndMoveAction();
+    void OpenShopOf(uint16_t itemId);
     void ClearMoveException();
     void AnnounceWalk();
 

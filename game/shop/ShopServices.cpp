@@ -5,6 +5,7 @@
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/role/RoleNeighbours.h"
 #include "game/shop/ShopDataManager.h"
 #include "protocol/messages/ClientGSMessages.h"
 
@@ -33,6 +34,8 @@ void RegisterShopServices()
 {
     LogicDataManager::RegisterFeature("ShopDataManager",
                                       []() -> IBaseDataManager& { return ShopDataManager::Instance(); });
+    RoleNeighbours::Current().SetDefaultSelectShopItem = [](uint16_t itemId)
+    { ShopDataManager::Instance().SetDefaultSelectItem(itemId); };
     Forward<TradeNpcBuyBackItemNtf::protocolid>("ShopDataManager.OnRev_TradeNpcBuyBackItemNtf",
                                                 &ShopDataManager::OnRev_TradeNpcBuyBackItemNtf);
     Forward<TradeNpcShopNtf::protocolid>("ShopDataManager.SetShopInfo", &ShopDataManager::SetShopInfo);

@@ -139,7 +139,8 @@ int32_t SceneTool::ChangeLogicPosZ(int32_t z, uint16_t TargetMapID)
     {
         return z;
     }
-    return scene->LogicSizeZ() - 1 - z;
+    // Any z a script passes: the flip wraps as 32-bit arithmetic instead of overflowing.
+    return static_cast<int32_t>(int64_t{scene->LogicSizeZ()} - 1 - z);
 }
 
 int32_t SceneTool::ChangeLogicZToMapZ(int32_t z, uint16_t TargetMapID)

@@ -28,6 +28,8 @@
 #include "game/world/SearchPath.h"
 #include "game/world/WorldServices.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tables/items.h"
+#include "tables/skills.h"
 #include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
@@ -383,6 +385,73 @@ TEST_F(RolePathfindingTest, AWalkToAStallPlaceHandsOverItsItemAndAPlainWalkClear
     EXPECT_EQ(handed, (std::vector<uint64_t>{77, 0}));
     EXPECT_EQ(readyRequests, 1);
     CorvaGame::RoleNeighbours::Current().SetDefaultPutAwayItemGuid = nullptr;
+}
+
+// A walk to buy an item asks the shop of the item's row (else of the pet of that id) at its NPC, which
+// the role then faces, and the shop selects the item first.
+TEST_F(RolePathfindingTest, AWalkToBuyAnItemOpensItsShopFacingTheSeller)
+{
+    std::vector<uint16_t> selected;
+    CorvaGame::RoleNeighbours::Current().SetDefaultSelectShopItem = [&](uint16_t item)
+    { selected.push_back(item); };
+    auto herb = std::make_shared<item>();
+    herb->Id = 501;
+    herb->NPC = 9;
+    herb->Shop = 4;
+    itemDataPool::Instance().Add(501, herb);
+    auto mount = std::make_shared<pet>();
+    mount->Id = 801;
+    mount->NPC = 12; // no such NPC in the scene
+    mount->Shop = 6;
+    petDataPool::Instance().Add(801, 1, mount);
+    constexpr uint64_t kNpc = 3458764513820540929ull;
+    CorvaGame::Role* npc = Managers::Role()->CreateRole(CorvaGame::eRoleType::Npc, kNpc);
+    ASSERT_NE(npc, nullptr);
+    npc->SetTemplateID(9);
+    npc->Model()->SetDir(CorvaGame::eDirection8::Right);
+
+    const auto walkAndOpen = [&](Tile to, uint16_t id) -> std::optional<NpcOpenShopReq::Ptr>
+    {
+        Walk(to);
+        Pathfinding().SetMoveEndActon(CorvaGame::MoveEndAction::OpenShop, {id}, CorvaGame::eDirection8::None);
+        StepUntilArrived();
+        for (int i = 0; i < 4; ++i)
+        {
+            Frame();
+        }
+        for (int i = 0; i < 8; ++i)
+        {
+            const std::vector<Sent> sent = MoveRequests(1, 0);
+            if (sent.empty() || (sent[0].idx == Pathfinding().EndSynIdxReq() && Answer(0, sent[0])))
+            {
+                break;
+            }
+        }
+        const auto open = server.WaitForFrame(3, NpcOpenShopReq::protocolid, 10s);
+        if (!open.has_value())
+        {
+            return std::nullopt;
+        }
+        CorvaFramework::WireReader reader(open->body);
+        return NpcOpenShopReq::FromStream(reader);
+    };
+    const auto bought = walkAndOpen({503, 375}, 501);
+    ASSERT_TRUE(bought.has_value());
+    EXPECT_EQ((*bought)->npc_guid, kNpc);
+    EXPECT_EQ((*bought)->shop_id, 4);
+    EXPECT_EQ((*bought)->item_id, 501);
+    EXPECT_EQ(self->Model()->CurrentDirection(), CorvaGame::eDirection8::Left) << "facing the seller";
+
+    const auto pet = walkAndOpen({506, 375}, 801);
+    ASSERT_TRUE(pet.has_value());
+    EXPECT_EQ((*pet)->npc_guid, 0u);
+    EXPECT_EQ((*pet)->shop_id, 6);
+    EXPECT_EQ((*pet)->item_id, 801);
+    EXPECT_EQ(selected, (std::vector<uint16_t>{501, 801}));
+    EXPECT_EQ(Pathfinding().PendingMoveEndAction(), CorvaGame::MoveEndAction::None);
+    CorvaGame::RoleNeighbours::Current().SetDefaultSelectShopItem = nullptr;
+    itemDataPool::Instance().Clear();
+    petDataPool::Instance().Clear();
 }
 
 // A walk to an item on the ground (the scene item's click) picks it up on arrival, unless the own role
