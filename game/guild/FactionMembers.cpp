@@ -1,6 +1,8 @@
 // The members and the online list, the applicants, the operations and the member views.
 
 #include <algorithm>
+#include <climits>
+#include <unordered_set>
 
 #include "game/guild/FactionDataManager.h"
 #include "game/guild/FactionSupport.h"
@@ -34,10 +36,12 @@ void FactionDataManager::OnRecv_GuildMemberListntf(const NetworkProtocol::GuildM
 {
     m_MemberGuidList.clear();
     const size_t count = Counted(protocol.guid_num, protocol.guid_list);
+    // A set, so that a long announcement costs no more than its length.
+    std::unordered_set<uint64_t> announced;
     for (size_t i = 0; i < count; ++i)
     {
         const uint64_t id = protocol.guid_list[i];
-        if (std::find(m_MemberGuidList.begin(), m_MemberGuidList.end(), id) == m_MemberGuidList.end())
+        if (announced.insert(id).second)
         {
             m_MemberGuidList.push_back(id);
         }
@@ -88,8 +92,10 @@ void FactionDataManager::OnReq_GuildMemberList(const BaseMessage& message)
 void FactionDataManager::OnRecv_GuildMemberListAck(const NetworkProtocol::GuildMemberListAck& protocol)
 {
     const size_t count = Counted(protocol.member_num, protocol.member_list);
-    m_reqMemberInfoCount += static_cast<int32_t>(count);
+    m_reqMemberInfoCount = static_cast<int32_t>(
+        std::min<int64_t>(INT32_MAX, int64_t{m_reqMemberInfoCount} + static_cast<int64_t>(count)));
     const Role* self = Self();
+    std::unordered_set<uint64_t> online(m_Member_OnLine.begin(), m_Member_OnLine.end());
     for (size_t i = 0; i < count; ++i)
     {
         if (protocol.member_list[i] == nullptr)
@@ -107,8 +113,7 @@ void FactionDataManager::OnRecv_GuildMemberListAck(const NetworkProtocol::GuildM
             m_selfMemberInfo = member;
         }
         m_MemberListInfo.Set(member->player_guid, member);
-        if (member->IsOnline() && std::find(m_Member_OnLine.begin(), m_Member_OnLine.end(),
-                                            member->player_guid) == m_Member_OnLine.end())
+        if (member->IsOnline() && online.insert(member->player_guid).second)
         {
             m_Member_OnLine.push_back(member->player_guid);
         }
