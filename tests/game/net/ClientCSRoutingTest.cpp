@@ -31,9 +31,6 @@ using CorvaGame::RouteKind;
 
 // Issues that bring the managers of the rows not routed yet (0: routed).
 constexpr uint16_t kRouted = 0;
-constexpr uint16_t kActivitiesIssue = 77;
-constexpr uint16_t kFriendsAndMailIssue = 78;
-constexpr uint16_t kGuildIssue = 79;
 
 struct Forward
 {
@@ -62,17 +59,17 @@ const std::vector<Forward> kForwards = {
     {15, "FriendDataManager.OnRecv_ContactLoginNtf", kRouted},
     {16, "FriendDataManager.OnRecv_ContactOperateNtf", kRouted},
     {18, "FriendDataManager.OnRecv_ContactMessageNtf", kRouted},
-    {20, "FactionDataManager.OnRecv_GUILDInfo", kGuildIssue},
-    {22, "FactionDataManager.OnRecvGuildListAck", kGuildIssue},
-    {23, "FactionDataManager.OnRecv_GuildMemberListntf", kGuildIssue},
-    {25, "FactionDataManager.OnRecv_GuildMemberListAck", kGuildIssue},
-    {26, "FactionDataManager.OnRecv_ApplicationListNtf", kGuildIssue},
-    {28, "FactionDataManager.OnRecv_ApplicationListAck", kGuildIssue},
-    {35, "FactionDataManager.OnRecvGuildOneKeyJoinNtf", kGuildIssue},
-    {36, "FactionDataManager.OnRecv_InviteJoinFaction", kGuildIssue},
-    {38, "FactionDataManager.OnRecv_InviteJoinNtf", kGuildIssue},
-    {41, "FactionDataManager.OnRecvGuildOperateAck", kGuildIssue},
-    {43, "FactionDataManager.OnRecvGuildApplicantGuildListNtf", kGuildIssue},
+    {20, "FactionDataManager.OnRecv_GUILDInfo", kRouted},
+    {22, "FactionDataManager.OnRecvGuildListAck", kRouted},
+    {23, "FactionDataManager.OnRecv_GuildMemberListntf", kRouted},
+    {25, "FactionDataManager.OnRecv_GuildMemberListAck", kRouted},
+    {26, "FactionDataManager.OnRecv_ApplicationListNtf", kRouted},
+    {28, "FactionDataManager.OnRecv_ApplicationListAck", kRouted},
+    {35, "FactionDataManager.OnRecvGuildOneKeyJoinNtf", kRouted},
+    {36, "FactionDataManager.OnRecv_InviteJoinFaction", kRouted},
+    {38, "FactionDataManager.OnRecv_InviteJoinNtf", kRouted},
+    {41, "FactionDataManager.OnRecvGuildOperateAck", kRouted},
+    {43, "FactionDataManager.OnRecvGuildApplicantGuildListNtf", kRouted},
     {45, "RankDataManager.OnRecv_RankListAck", 0},
     {47, "RankDataManager.OnRecv_RankListDetailAck", 0},
     {49, "MailDataManager.OnRecv_MaillistAck", kRouted},
