@@ -53,7 +53,14 @@ S = Logic_define.item_equip_site)lua");
     }
     std::optional<std::string> Lua(const std::string& code)
     {
-        return state.DoStringAndReturn<std::string>(code, "case");
+        CorvaTest::CDebugCapture logs;
+        // An error comes back as its text, so that a failing case shows it.
+        std::optional<std::string> result =
+            state.DoStringAndReturn<std::string>("local ok, r = pcall(function()\n" + code +
+                                                     "\nend) return ok and r or ('error: ' .. tostring(r))",
+                                                 "case");
+        EXPECT_TRUE(result.has_value()) << ::testing::PrintToString(logs.Texts());
+        return result;
     }
     void Open(container_type type, int32_t limitIndex) { Items().AddBag(type)->limitIndex = limitIndex; }
 
