@@ -114,6 +114,12 @@ TEST_F(ItemsScriptTest, ItemLookupsByGuidJoinTwoContainersAndAnswerNothingForUnk
   LD.GetItemInfoInBag(999), LD.GetItemInfoInBagByGUIDStr("32").index))lua"),
               "[] [] [] 3 400 400 0 33 44 1201 1201 0 0 33 nil 3");
     EXPECT_TRUE(logs.Lines().empty()) << ::testing::PrintToString(logs.Texts());
+    // The other overloads of the groups, each chosen by its arguments.
+    EXPECT_EQ(Lua(R"lua(local info = m_ITEM_INFO.Create()
+info.amount = 6
+return Show(LD.GetItemInfoInBag(Logic_define.item_type.item_type_equip, -1, -1).guid,
+  LD.GetItemAttrByItemInfo(A.item_att_amount, info), LD.CheckRedPointCanEmbed(31), LD.CheckRedPointCanEmbed(31, 32)))lua"),
+              "31 6 false false");
     // A text that is not a GUID answers nothing with a warning, never a script error.
     EXPECT_EQ(Lua(R"lua(return Show(LD.GetItemIdByGuid("x1"), LD.GetItemInfoInBagByGUIDStr("x1")))lua"),
               "0 nil");
