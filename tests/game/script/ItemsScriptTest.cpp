@@ -121,8 +121,10 @@ return Show(LD.GetItemInfoInBag(Logic_define.item_type.item_type_equip, -1, -1).
   LD.GetItemAttrByItemInfo(A.item_att_amount, info), LD.CheckRedPointCanEmbed(31), LD.CheckRedPointCanEmbed(31, 32)))lua"),
               "31 6 false false");
     // A text that is not a GUID answers nothing with a warning, never a script error.
-    EXPECT_EQ(Lua(R"lua(return Show(LD.GetItemIdByGuid("x1"), LD.GetItemInfoInBagByGUIDStr("x1")))lua"),
-              "0 nil");
+    EXPECT_EQ(
+        Lua(R"lua(return Show(LD.GetItemIdByGuid("x1"), LD.GetItemInfoInBagByGUIDStr("x1"), LD.GetSurprisePosXByGuid("x1"),
+  LD.GetGuardAttribute_ByGuid("x1"), LD.GteInfoBy_Guid("x1")))lua"),
+        "0 nil 0 nil nil");
 }
 
 TEST_F(ItemsScriptTest, EquipmentSitesAndTheOneShotPreSelection)

@@ -66,8 +66,9 @@ return Show(held.name, held.id, held.level, held.life_time, held.dye ~= nil, LD.
   LD.GetPetGUIDByIndex(0, Logic_define.pet_container_type.pet_warehouse), LD.GetWareHouseLastPetPageIndex()))lua"),
               "Pet 3001 12 9 true 1 nil 2 3002 true false 3001 2 501 1 1 nil 2 7 [] 2 0 20 1");
     EXPECT_EQ(Lua(R"lua(LD.SetUseLuckyCharmGuid(uint64.new("18446744073709551615"))
-return Show(LD.GetUseLuckyCharmGuid(), LD.GetUseLuckyCharmGuid(), LD.GetPetDisplayStatus(), LD.IsPetInLineUp(0)))lua"),
-              "18446744073709551615 0 false false");
+return Show(LD.GetUseLuckyCharmGuid(), LD.GetUseLuckyCharmGuid(), LD.GetPetDisplayStatus(), LD.IsPetInLineUp(0),
+  LD.GetPetDetailInfo("x7"), LD.GetItemUseCount("x7", 1), LD.IsPetWearOrnaments("x7"), LD.GetPetDetailInfo("7").tid))lua"),
+              "18446744073709551615 0 false false nil 0 0 3001");
 
     Pets().Clear();
     PetDataManager::ResetInstanceForTests();
