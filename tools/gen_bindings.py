@@ -166,6 +166,11 @@ def parse(path):
             desc.kinds[name] = (param, result or param)
         elif m := BLOCK.match(line):
             extern, what, name, base, cpp = m[1], m[2], m[3], m[4] or "", (m[5] or "").strip()
+            # A table opened again further down continues its first block.
+            again = [b for b in desc.blocks if what == "table" and b.what == "table" and b.name == name]
+            if again and not extern and not base and again[0].cpp == cpp:
+                block = again[0]
+                continue
             if what != "table" and not cpp:
                 raise DescriptionError(f"{where}: {what} {name} needs '= C++ type'")
             if what == "class":

@@ -79,6 +79,14 @@ class GenBindingsTest(unittest.TestCase):
         self.assertIn("void BindSample(Platform::Lua::LuaState& state);", header)
         self.assertIn("namespace Game", header)
 
+    def test_a_table_opened_again_continues_its_first_block(self):
+        text = GOOD + "class Later = Game::Later\ntable Api\n    function Find(bool any) -> Hero = Game::Api::Find\n"
+        source = self.generate(text)[pathlib.Path("game/SampleBindings.cpp")]
+        self.assertEqual(source.count('binder.Static("Api")'), 1)
+        self.assertEqual(source.count('{"Api", ""}'), 1)
+        self.assertIn("Lua::Pick<std::shared_ptr<Game::Hero>, bool>::Of(&Game::Api::Find));", source)
+        self.assertEqual(source.count('{"Api", "Find"}'), 1)
+
     def test_faults_are_refused_with_their_line(self):
         head = "register Game::BindSample\nclass Unit = Game::Unit\ntable Api\n"
         cases = {

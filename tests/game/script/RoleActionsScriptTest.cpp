@@ -6,13 +6,13 @@
 
 #include "game/app/Managers.h"
 #include "game/role/Role.h"
-#include "game/script/RoleActionsScriptAPI.h"
 #include "game/role/RoleCamera.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RoleName.h"
 #include "game/role/RoleNeighbours.h"
+#include "game/script/RoleActionsScriptAPI.h"
 #include "game/world/SceneDefine.h"
 
 #include <gtest/gtest.h>
@@ -110,10 +110,11 @@ TEST_F(RoleActionsScriptTest, TurningByNickNameAndById)
     EXPECT_EQ(DirOf(self), eDirection8::Right);
     Lua("CL.RoleTurnDirByGUID('0', eDirection8.Up)");
     EXPECT_EQ(DirOf(self), eDirection8::Right) << "the plain rule finds nothing for 0";
-    EXPECT_EQ(Lua("return table.concat({CL.GetRoleTurnDir('Bren'):ToInt(), CL.GetRoleTurnDir('Nobody'):ToInt(), "
-                  "CL.GetRoleTurnDir(''):ToInt(), CL.GetRoleTurnDirByGUID('5000'):ToInt(), "
-                  "CL.GetRoleTurnDirByGUID('5000', 3):ToInt(), CL.GetRoleTurnDirByGUID('77'):ToInt()}, ',')"),
-              "4,8,8,2,2,8");
+    EXPECT_EQ(
+        Lua("return table.concat({CL.GetRoleTurnDir('Bren'):ToInt(), CL.GetRoleTurnDir('Nobody'):ToInt(), "
+            "CL.GetRoleTurnDir(''):ToInt(), CL.GetRoleTurnDirByGUID('5000'):ToInt(), "
+            "CL.GetRoleTurnDirByGUID('5000', 3):ToInt(), CL.GetRoleTurnDirByGUID('77'):ToInt()}, ',')"),
+        "4,8,8,2,2,8");
 }
 
 // The first turns away from the second's facing; an empty second name is the own role, "0" the own
@@ -146,7 +147,8 @@ TEST_F(RoleActionsScriptTest, MovementsAndRoleEffectsRefuseWhatTheyCannotDo)
               "false,false,false,false,false");
     EXPECT_EQ(Lua("return Try(CL.CreateRoleEffect, '0', '12', 1, '')"), "ok");
     EXPECT_EQ(Lua("return Try(CL.CreateRoleEffect, '424242', '12', 2, '')"), "ok") << "logged only";
-    EXPECT_NE(Lua("return Try(CL.CreateRoleEffect, 'self', '12', 1, '')").find("no number"), std::string::npos);
+    EXPECT_NE(Lua("return Try(CL.CreateRoleEffect, 'self', '12', 1, '')").find("no number"),
+              std::string::npos);
 }
 
 // The bubble shows the text through the emoji replacement once one is set; the server's speech hook
@@ -277,7 +279,8 @@ TEST_F(RoleActionsScriptTest, StagedMovementFindsTheRoleByTemplateAndTypeButNeve
         {"CL.SetRoleAction(77, eRoleType.Player, eRoleMovement.WAVE)", true, true, true},
         {"CL.SetPuppetRoleAction(5000, eRoleMovement.WAVE)", true, true, true},
         {"CL.SetPuppetRoleAction(9000000001, eRoleMovement.WAVE, 1, 0, WrapMode.Loop)", true, true, false},
-        {"CL.SetRoleAction(321, eRoleType.Npc, eRoleMovement.WAVE, 2, 0.5, WrapMode.Loop)", true, true, false},
+        {"CL.SetRoleAction(321, eRoleType.Npc, eRoleMovement.WAVE, 2, 0.5, WrapMode.Loop)", true, true,
+         false},
         {"CL.SetRoleAction(88, eRoleType.Player, eRoleMovement.DANCE)", true, false, true},
     };
     self->SetTemplateID(77);

@@ -94,7 +94,8 @@ protected:
     }
     static RoleManager& Roles() { return *CorvaGame::Managers::Role(); }
 
-    static Role* Make(eRoleType type, uint64_t id, uint16_t templateId, const std::string& name, bool self = false)
+    static Role* Make(eRoleType type, uint64_t id, uint16_t templateId, const std::string& name,
+                      bool self = false)
     {
         Role* role = self ? Roles().CreateSelf(type, id) : Roles().CreateRole(type, id);
         EXPECT_NE(role, nullptr);
@@ -352,15 +353,17 @@ TEST_F(RoleQueriesScriptTest, WithoutTheirRoleTheListsAndLevelRowsAreNil)
     auto row = std::make_shared<::role_extra>();
     row->Level = 5;
     role_extraDataPool::Instance().Add(5, row);
-    EXPECT_EQ(Eval(R"lua(return Show(CL.GetActivity7TodayTimestamp(), CL.GetTitleList("0"), CL.GetTitleList("7"),
+    EXPECT_EQ(
+        Eval(R"lua(return Show(CL.GetActivity7TodayTimestamp(), CL.GetTitleList("0"), CL.GetTitleList("7"),
   CL.GetMenorBriefInfo(true), CL.GetMenorBriefInfo(false), CL.GetRoleAllClothesInfo("0"),
   CL.GetRoleAllWingInfo("0"), CL.GetLevelExperience(5)))lua"),
-              "0 nil nil nil nil nil nil nil");
+        "0 nil nil nil nil nil nil nil");
     MakeRoles();
-    EXPECT_EQ(Eval(R"lua(return Show(CL.GetActivity7TodayTimestamp(), #CL.GetTitleList("0"), CL.GetTitleList("7"),
+    EXPECT_EQ(
+        Eval(R"lua(return Show(CL.GetActivity7TodayTimestamp(), #CL.GetTitleList("0"), CL.GetTitleList("7"),
   CL.GetTitleList("12"), CL.GetTitleList("x"), #CL.GetMenorBriefInfo(true), #CL.GetMenorBriefInfo(false),
   CL.GetRoleAllClothesInfo("0"), CL.GetRoleAllWingInfo("42"), CL.GetRoleAllClothesInfo("x")))lua"),
-              "0 0 nil nil nil 0 0 nil nil nil");
+        "0 0 nil nil nil 0 0 nil nil nil");
 }
 
 TEST_F(RoleQueriesScriptTest, TheSevenDayStampIsTheOwnRolesAsText)
@@ -377,7 +380,8 @@ TEST_F(RoleQueriesScriptTest, TheSevenDayStampIsTheOwnRolesAsText)
     ack->info->buf = bytes;
     self->Data()->OnRecv_PlayerCustomAck(*ack);
     ASSERT_NE(self->Data()->Activity7TodayTimestamp(), 0);
-    EXPECT_EQ(Lua("return CL.GetActivity7TodayTimestamp()"), std::to_string(self->Data()->Activity7TodayTimestamp()));
+    EXPECT_EQ(Lua("return CL.GetActivity7TodayTimestamp()"),
+              std::to_string(self->Data()->Activity7TodayTimestamp()));
 }
 
 // Titles: the own role only through "0", other roles by their id; the rows are the game's, read only.
@@ -481,16 +485,15 @@ TEST_F(RoleQueriesScriptTest, WeaponListsHoldEachMatchingEquipmentIdOnce)
     };
     const std::vector<Item> rows = {
         {60000, 1, 0, 1, 2, 1, 20, 1, 0, 3, 3}, // Role2 and Role3 both match: once
-        {14, 1, 0, 1, 2, 1, 20, 1, 3, 0, 0},
-        {15, 2, 0, 1, 2, 1, 20, 1, 3, 0, 0},    // not a weapon item
-        {16, 1, 1, 1, 2, 1, 20, 1, 3, 0, 0},    // for one sex only
-        {17, 1, 0, 2, 2, 1, 20, 1, 3, 0, 0},    // another user
-        {18, 1, 0, 1, 3, 1, 20, 1, 3, 0, 0},    // another grade
-        {19, 1, 0, 1, 2, 0, 20, 1, 3, 0, 0},    // not bound
-        {20, 1, 0, 1, 2, 1, 21, 1, 3, 0, 0},    // another level
-        {21, 1, 0, 1, 2, 1, 20, 2, 3, 0, 0},    // equipment of another type
-        {22, 1, 0, 1, 2, 1, 20, 0, 0, 0, 0},    // no equipment row
-        {23, 1, 0, 1, 2, 1, 20, 1, 5, 6, 7},    // for other roles
+        {14, 1, 0, 1, 2, 1, 20, 1, 3, 0, 0},    {15, 2, 0, 1, 2, 1, 20, 1, 3, 0, 0}, // not a weapon item
+        {16, 1, 1, 1, 2, 1, 20, 1, 3, 0, 0},                                         // for one sex only
+        {17, 1, 0, 2, 2, 1, 20, 1, 3, 0, 0},                                         // another user
+        {18, 1, 0, 1, 3, 1, 20, 1, 3, 0, 0},                                         // another grade
+        {19, 1, 0, 1, 2, 0, 20, 1, 3, 0, 0},                                         // not bound
+        {20, 1, 0, 1, 2, 1, 21, 1, 3, 0, 0},                                         // another level
+        {21, 1, 0, 1, 2, 1, 20, 2, 3, 0, 0}, // equipment of another type
+        {22, 1, 0, 1, 2, 1, 20, 0, 0, 0, 0}, // no equipment row
+        {23, 1, 0, 1, 2, 1, 20, 1, 5, 6, 7}, // for other roles
         {24, 1, 0, 1, 2, 1, 20, 1, 0, 0, 3},
     };
     for (const Item& r : rows)
@@ -555,7 +558,8 @@ TEST_F(RoleQueriesScriptTest, MovementKeysOfAModelFallBackToModelZero)
 TEST_F(RoleQueriesScriptTest, LevelRowsAreStoredOrHalfwayBetweenTheirNeighbours)
 {
     MakeRoles();
-    for (const auto& [level, exp] : {std::pair<uint32_t, uint64_t>{10, 100}, {20, 301}, {30, 9007199254740993ull}})
+    for (const auto& [level, exp] :
+         {std::pair<uint32_t, uint64_t>{10, 100}, {20, 301}, {30, 9007199254740993ull}})
     {
         auto row = std::make_shared<::role_extra>();
         row->Level = level;
@@ -570,7 +574,8 @@ return Show(stored.Level, tostring(stored.Exp), half.Level, tostring(half.Exp), 
               "20 301 15 200 userdata 9007199254740993 true error");
     EXPECT_EQ(harness.Logs().Count(Platform::Engine::LogType::Log, "找不到等级经验数据"), 0u);
     EXPECT_EQ(Eval("return Show(CL.GetLevelExperience(31), CL.GetLevelExperience(9))"), "nil nil");
-    EXPECT_EQ(harness.Logs().Count(Platform::Engine::LogType::Log, "找不到等级经验数据"), 2u) << harness.Logs().Text();
+    EXPECT_EQ(harness.Logs().Count(Platform::Engine::LogType::Log, "找不到等级经验数据"), 2u)
+        << harness.Logs().Text();
 }
 
 } // namespace

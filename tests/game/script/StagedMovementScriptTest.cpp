@@ -66,7 +66,8 @@ protected:
         for (Role* role : {self, puppet})
         {
             role->Model()->SetModel(1);
-            ASSERT_TRUE(FrameUntil([&] { return role->Animation()->IsMovementPlaying(eRoleMovement::STAND_W1); }));
+            ASSERT_TRUE(
+                FrameUntil([&] { return role->Animation()->IsMovementPlaying(eRoleMovement::STAND_W1); }));
             // The clips load through a first play, so the staged plays start at once.
             for (eRoleMovement m : {eRoleMovement::WAVE, eRoleMovement::DANCE})
             {
@@ -103,7 +104,8 @@ protected:
 // tenth-second checks) the return movement takes over in its wrap mode and the weapon shows again.
 TEST_F(StagedMovementScriptTest, AMovementPlayedOnceFadesIntoTheReturnMovementAndShowsTheWeapon)
 {
-    Run("CL.SetPuppetRoleAction(1001, eRoleMovement.WAVE, 1, 0, WrapMode.Once, eRoleMovement.DANCE, WrapMode.Loop)");
+    Run("CL.SetPuppetRoleAction(1001, eRoleMovement.WAVE, 1, 0, WrapMode.Once, eRoleMovement.DANCE, "
+        "WrapMode.Loop)");
     const float start = Now();
     CorvaGame::RoleAnimation* animation = puppet->Animation();
     EXPECT_TRUE(animation->IsMovementPlaying(eRoleMovement::WAVE));

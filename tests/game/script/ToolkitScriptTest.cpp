@@ -99,8 +99,8 @@ TEST_F(ToolkitScriptTest, IntToEnumGivesAValueOfTheSamplesEnumeration)
     };
     for (const Case& c : cases)
     {
-        const std::string chunk = std::string("return (function() local ok, v = pcall(function() return ") + c.call +
-                                  " end) return ok and tostring(v) or 'error' end)()";
+        const std::string chunk = std::string("return (function() local ok, v = pcall(function() return ") +
+                                  c.call + " end) return ok and tostring(v) or 'error' end)()";
         EXPECT_EQ(Lua(chunk), c.result) << c.call;
     }
     Lua("TOOLKIT.SetQualityLevel(TOOLKIT.IntToEnum(DeviceUtility.QualityLv.Fast, 2))");
@@ -153,9 +153,10 @@ TEST_F(LoadingTextScriptTest, AddLoadingConfigAddsOneTaskThatLoadsTheHeldPool)
         end();
     };
     loading.Clear();
-    EXPECT_EQ(Lua("POOL = IDataPool.Find('itemDataPool') return POOL.Name .. ',' .. "
-                  "tostring(IDataPool.Find('nothingDataPool')) .. ',' .. tostring(IDataPool.Find('../item'))"),
-              "itemDataPool,nil,nil");
+    EXPECT_EQ(
+        Lua("POOL = IDataPool.Find('itemDataPool') return POOL.Name .. ',' .. "
+            "tostring(IDataPool.Find('nothingDataPool')) .. ',' .. tostring(IDataPool.Find('../item'))"),
+        "itemDataPool,nil,nil");
     Lua("CL.AddLoadingConfig(POOL) CL.AddLoadingConfig(nil)");
     EXPECT_EQ(loading.Count(), 1);
     loading.Begin();
@@ -179,11 +180,21 @@ TEST_F(LoadingTextScriptTest, StringByLengthCutsAtTheDisplayWidth)
         {"中文字", 5, "中文"},
         {"中文字", 6, "中文字"},
         {"a?b", 3, "a?"},
-        {"a\xF0\x9F\x98\x80" "b", 2, "a"},
-        {"a\xF0\x9F\x98\x80" "b", 3, "a\xF0\x9F\x98\x80"},
-        {"a\xF0\x9F\x98\x80" "b", 4, "a\xF0\x9F\x98\x80" "b"},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         2, "a"},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         3, "a\xF0\x9F\x98\x80"},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         4,
+         "a\xF0\x9F\x98\x80"
+         "b"},
         {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 3, "\xF0\x9F\x98\x80"},
-        {"a\xFF" "b", 3, "a\xFF"},
+        {"a\xFF"
+         "b",
+         3, "a\xFF"},
     };
     for (const Case& c : cases)
     {
@@ -212,7 +223,8 @@ TEST_F(LoadingTextScriptTest, ProfilerValuesAreTheFrameRateAndTheScriptMemory)
     // The state's own count, taken in the same call; the 64-bit result reads as its decimal text.
     EXPECT_EQ(Lua("return Try(function() local bytes = tonumber(tostring(CL.GetTotalGCMemory())) "
                   "local kilobytes = collectgarbage('count') "
-                  "assert(bytes > 0 and math.abs(bytes - kilobytes * 1024) < 64 * 1024, bytes .. ' ' .. kilobytes) end)"),
+                  "assert(bytes > 0 and math.abs(bytes - kilobytes * 1024) < 64 * 1024, bytes .. ' ' .. "
+                  "kilobytes) end)"),
               "ok");
 }
 

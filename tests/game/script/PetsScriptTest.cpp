@@ -1,0 +1,80 @@
+// The pet face of "LD" in real LuaJIT over the pet manager on a client of the loopback game server: the
+// records read by field name, the pet dictionaries over the manager's own records, the one-shot lucky
+// charm, and a pet record a script holds across the manager's Clear.
+
+#include "game/script/GameBindings.h"
+#include "game/script/TableScriptsBindings.h"
+#include "platform/lua/LuaState.h"
+#include "tests/fixtures/CDebugCapture.h"
+#include "tests/game/pet/PetSyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace PetTest
+{
+namespace
+{
+
+class PetsScriptTest : public PetFixture
+{
+protected:
+    void SetUp() override
+    {
+        PetFixture::SetUp();
+        CorvaGame::BindTableDescription(state);
+        CorvaGame::BindGameDescription(state);
+        Lua(R"lua(function Show(...)
+  local parts = {}
+  for i = 1, select("#", ...) do parts[#parts + 1] = tostring((select(i, ...))) end
+  return table.concat(parts, " ")
+end)lua");
+    }
+    std::optional<std::string> Lua(const std::string& code)
+    {
+        CorvaTest::CDebugCapture logs;
+        // An error comes back as its text, so that a failing case shows it.
+        std::optional<std::string> result =
+            state.DoStringAndReturn<std::string>("local ok, r = pcall(function()\n" + code +
+                                                     "\nend) return ok and r or ('error: ' .. tostring(r))",
+                                                 "case");
+        EXPECT_TRUE(result.has_value()) << ::testing::PrintToString(logs.Texts());
+        return result;
+    }
+
+    Platform::Lua::LuaState state;
+};
+
+TEST_F(PetsScriptTest, PetRecordsAreReadByFieldNameAndOutliveTheManagersClear)
+{
+    AddPet(7, 0, 3001)->level = 12;
+    AddPet(9, 0, 3002);
+    AddPet(20, 1, 3001);
+    AddSkillRow(501, 1);
+    Pets().OnRecv_PetSkillListNtf(*SkillNotice(7, {501}));
+    EXPECT_EQ(Lua(R"lua(held = LD.GetPetInfoByGUID(7)
+local pets = LD.GetPetData()
+local kept = LD.GetWareHousePetInfos()
+local skills = LD.GetPetSkills("7")
+return Show(held.name, held.id, held.level, held.life_time, held.dye ~= nil, LD.GetPetInfo("20").container_type,
+  LD.GetPetInfo("2x"), pets.Count, pets:Get(9).id, pets:Get(9) == LD.GetPetInfoByGUID(9), pets:ContainsKey(20),
+  kept:Get(20).id, #pets:Keys(), skills[1].skill_id, skills[1].skill_lv, LD.GetPetSkillsCount("7"), LD.GetPetSkills("9"),
+  LD.GetPetCount(), LD.GetPetGUIDs("3001"), "[" .. LD.GetPetGUIDs("4000") .. "]", #LD.GetPetGUIDs(),
+  LD.GetPetGUIDByIndex(0, TOOLKIT.IntToEnum(Logic_define.pet_container_type.pet_panel, 2)),
+  LD.GetPetGUIDByIndex(0, Logic_define.pet_container_type.pet_warehouse), LD.GetWareHouseLastPetPageIndex()))lua"),
+              "Pet 3001 12 9 true 1 nil 2 3002 true false 3001 2 501 1 1 nil 2 7 [] 2 0 20 1");
+    EXPECT_EQ(Lua(R"lua(LD.SetUseLuckyCharmGuid(uint64.new("18446744073709551615"))
+return Show(LD.GetUseLuckyCharmGuid(), LD.GetUseLuckyCharmGuid(), LD.GetPetDisplayStatus(), LD.IsPetInLineUp(0),
+  LD.GetPetDetailInfo("x7"), LD.GetItemUseCount("x7", 1), LD.IsPetWearOrnaments("x7"), LD.GetPetDetailInfo("7").tid))lua"),
+              "18446744073709551615 0 false false nil 0 0 3001");
+
+    Pets().Clear();
+    PetDataManager::ResetInstanceForTests();
+    EXPECT_EQ(Lua(R"lua(return Show(held.id, held.level, LD.GetPetInfoByGUID(7), LD.GetPetData().Count))lua"),
+              "3001 12 nil 0");
+}
+
+} // namespace
+} // namespace PetTest
