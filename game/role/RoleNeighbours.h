@@ -40,6 +40,10 @@ struct RoleNeighbours
     // GameGeneralScriptUtility.SetRoleBubbleChat: a role's speech bubble (GUID as decimal text).
     std::function<void(const std::string& guid, const std::string& text, eRoleType type)> SetRoleBubbleChat;
 
+    // MovieManager.IsStoryMode: a scripted scene plays and the own role takes no movement input; none
+    // without the hook.
+    std::function<bool()> IsStoryMode;
+
     // GameSceneManager's scene state, the second component of the current scene's real size and its
     // conversion of a logic z to a grid row; without a scene manager hook the scene runs, has size 0 and
     // a row is the z.
@@ -52,6 +56,7 @@ struct RoleNeighbours
 
     bool ShieldsOtherPlayer() const { return ShieldOtherPlayer && ShieldOtherPlayer(); }
     bool ShieldsOtherPlayerPet() const { return ShieldOtherPlayerPet && ShieldOtherPlayerPet(); }
+    bool StoryMode() const { return IsStoryMode && IsStoryMode(); }
     bool LimitsSameScreen() const { return IsLimitSameScreen && IsLimitSameScreen(); }
     std::vector<uint64_t> TeamMembers() const
     {

@@ -27,45 +27,49 @@ const std::map<std::string, std::vector<std::string>>& Promised()
     static const std::map<std::string, std::vector<std::string>> names = {
         {"CL",
          {// Messaging and boxes.
-          "RegisterMessage", "UnRegisterMessage", "SendMessage", "SendMessageToScript", "SendMessageToScriptEx",
-          "SendNotify", "MessageBox", "MessageBoxRemove", "RemoveMessageBoxByMessageKey",
-          "RemoveSeverBoxByDialogueId", "MessageBoxReSend", "MessageListBox", "ReleaseBubbleByIndex",
+          "RegisterMessage", "UnRegisterMessage", "SendMessage", "SendMessageToScript",
+          "SendMessageToScriptEx", "SendNotify", "MessageBox", "MessageBoxRemove",
+          "RemoveMessageBoxByMessageKey", "RemoveSeverBoxByDialogueId", "MessageBoxReSend", "MessageListBox",
+          "ReleaseBubbleByIndex",
           // Accounts, server and system settings.
           "SetArchiver", "GetArchiver", "UnRemindPwd", "GetAccounts", "GetAccountsCount", "GetAccount",
           "GetPassword", "SetAccountPassword", "GetLoginType", "GetIsBindPhone", "GetToggle", "GetGroupID",
-          "GetServerName", "GetServerInfo", "GetRoleName", "GetRoleSchool", "ClearRoleInfo", "SaveSyatemSetting",
-          "GetSystemSetting", "GetRandNames", "GetDifferenceTime", "PlayBgm", "PlayFightBgm", "PlayEffect",
-          "SetVolume", "GetActivity7TodayTimestamp", "RequestActivity7Day",
+          "GetServerName", "GetServerInfo", "GetRoleName", "GetRoleSchool", "ClearRoleInfo",
+          "SaveSyatemSetting", "GetSystemSetting", "GetRandNames", "GetDifferenceTime", "PlayBgm",
+          "PlayFightBgm", "PlayEffect", "SetVolume", "GetActivity7TodayTimestamp", "RequestActivity7Day",
           // Role queries.
-          "GetINickName", "GetPlayerSelfGUID", "GetSelfTemplateID", "GetSelfDyePlanId", "GetIAttr", "GetIAttrEx",
-          "GetDepositGold", "GetRoleCustomIntData", "GetRoleCustomStrData", "GetRoleNickNameByGuid",
-          "GetRoleGuidByNickName", "GetRoleTemplateID", "GetRoleType", "GetRoleAttr", "IsPlayerSelf", "HasRole",
-          "GetRoleModelID", "GetRoleColorPlan1", "GetRoleColorPlan2", "GetRoleNormalBuffByGuid", "GetRoleDistance",
-          "GetNpcNameByGuid", "GetNpcIdByGuid", "GetNpcTemplateIdByGuid", "GetRoleHead", "GetWeaponList",
-          "GetRoleMovementResKeyForModel",
+          "GetINickName", "GetPlayerSelfGUID", "GetSelfTemplateID", "GetSelfDyePlanId", "GetIAttr",
+          "GetIAttrEx", "GetDepositGold", "GetRoleCustomIntData", "GetRoleCustomStrData",
+          "GetRoleNickNameByGuid", "GetRoleGuidByNickName", "GetRoleTemplateID", "GetRoleType", "GetRoleAttr",
+          "IsPlayerSelf", "HasRole", "GetRoleModelID", "GetRoleColorPlan1", "GetRoleColorPlan2",
+          "GetRoleNormalBuffByGuid", "GetRoleDistance", "GetNpcNameByGuid", "GetNpcIdByGuid",
+          "GetNpcTemplateIdByGuid", "GetRoleHead", "GetWeaponList", "GetRoleMovementResKeyForModel",
           // Role details.
-          "GetRoleTitleName", "GetRoleCurrentTitleId", "GetRoleTitleCount", "GetTitleList", "GetRoleSpouseName",
-          "GetRoloMasterName", "GetRoloGuildName", "GetRoloApprenticeName", "GetMenorBriefInfo",
-          "GetRoleCurDressClothId", "GetRoleAllClothesInfo", "GetMainRoleClothesExpireTimeById",
-          "GetRoleCurDressWingId", "GetRoleCurWingLvl", "GetRoleCurWingGrade", "GetRoleCurWingExp",
-          "GetRoleAllWingInfo", "GetMainRoleWingsExpireTimeById", "GetLevelExperience", "GetPointDateConfig",
-          "GetAllSkillInfo", "GetSkillInfo_ByGuid", "GetRoleFastPKState", "SetRoleFastPKState",
+          "GetRoleTitleName", "GetRoleCurrentTitleId", "GetRoleTitleCount", "GetTitleList",
+          "GetRoleSpouseName", "GetRoloMasterName", "GetRoloGuildName", "GetRoloApprenticeName",
+          "GetMenorBriefInfo", "GetRoleCurDressClothId", "GetRoleAllClothesInfo",
+          "GetMainRoleClothesExpireTimeById", "GetRoleCurDressWingId", "GetRoleCurWingLvl",
+          "GetRoleCurWingGrade", "GetRoleCurWingExp", "GetRoleAllWingInfo", "GetMainRoleWingsExpireTimeById",
+          "GetLevelExperience", "GetPointDateConfig", "GetAllSkillInfo", "GetSkillInfo_ByGuid",
+          "GetRoleFastPKState", "SetRoleFastPKState",
           // Loading and texts.
-          "FString", "GString", "AddLoadingRes", "AddLoadingConfig", "AddLoadingUICreate", "AddLoadingUICreateEx",
-          "AddLoadingPreInstantiateGo", "AddLoadingPreInstantiateAnimationClip", "AddLauncherPreLoadKey",
-          "AddLauncherPreLoadSprite", "GetNowFPS", "GetTotalGCMemory", "GetStringByLength",
+          "FString", "GString", "AddLoadingRes", "AddLoadingConfig", "AddLoadingUICreate",
+          "AddLoadingUICreateEx", "AddLoadingPreInstantiateGo", "AddLoadingPreInstantiateAnimationClip",
+          "AddLauncherPreLoadKey", "AddLauncherPreLoadSprite", "GetNowFPS", "GetTotalGCMemory",
+          "GetStringByLength",
           // Role actions, puppets and effects.
           "SetRoleBubbleChat", "SetRoleDir", "SetRoleVisible", "SetTeamRoleVisible", "RoleTurnDir",
           "RoleTurnDirByGUID", "RoleTurnOppositeDir", "RoleTurnOppositeDirByGUID", "RoleTurnOppositeToWho",
           "RoleTurnOppositeDirToWhoByGUID", "RoleSetLookAtByGUID", "GetRoleTurnDir", "GetRoleTurnDirByGUID",
           "PlayRoleAnimation", "PlayRoleAnimationByGUID", "IsPlayRoleAnimation", "IsPlayRoleAnimationByGUID",
           "CreateRoleEffect", "GetRoleEffectData", "CreateEffect", "CreatePuppetRole", "DeleteRole",
-          "SetPuppetRoleAutoMove", "SetPuppetRoleDir", "SetPuppetRoleName", "SetPuppetRoleAction", "SetRoleAction",
-          "SetCameraPos", "RegisterAttributeEvent", "UnRegisterAttributeEvent"}},
+          "SetPuppetRoleAutoMove", "SetPuppetRoleDir", "SetPuppetRoleName", "SetPuppetRoleAction",
+          "SetRoleAction", "SetCameraPos", "RegisterAttributeEvent", "UnRegisterAttributeEvent"}},
         {"TOOLKIT",
          {"IntToEnum", "ObjectToString", "CopyTextToClipboard", "GetBatteryLevel", "GetPersistentDataPath",
           "GetBatteryState", "GetNowTime", "SetQualityLevel", "GetQualityLevel", "GetPlatformName"}},
-        // A few of each generated family and the hand-written lookups; the families are counted by their own test.
+        // A few of each generated family and the hand-written lookups; the families are counted by their own
+        // test.
         {"DB", {"Get_item", "GetTotalCount_item", "Has_guard", "Get_npc_keyname"}},
         {"CFG", {"Get_Website", "Has_BootConfig", "Get_RoleActionResByAnimConfig"}},
         // Enumerations scripts pass and receive: each is a global of its own.
@@ -83,9 +87,7 @@ const std::map<std::string, std::vector<std::string>>& Promised()
 // Lines bound by a later layer, with the layer that binds them.
 const std::map<Name, std::string>& Pending()
 {
-    static const std::map<Name, std::string> pending = {
-        {{"CL", "CreateEffect"}, "the staging manager's layer"},
-    };
+    static const std::map<Name, std::string> pending = {};
     return pending;
 }
 
