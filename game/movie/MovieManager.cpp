@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "framework/config/PathType.h"
 #include "framework/kernel/FrameTimerModule.h"
@@ -75,6 +76,15 @@ MovieManager::Effect MakeEffect(const std::string& ResKey, float Speed)
     effect->LocalEulerAngles({0.0f, 0.0f, 0.0f});
     effect->SimulationSpeed(Speed);
     return effect;
+}
+
+// An effect destroyed with the scene objects is not destroyed again.
+void DestroyOnce(const MovieManager::Effect& effect)
+{
+    if (effect != nullptr && !effect->IsDestroy())
+    {
+        effect->Destroy();
+    }
 }
 
 // The model re-placed on its own logic cell, which re-aims a camera that follows it.
@@ -235,10 +245,7 @@ void MovieManager::OnSceneEffectTimer(const std::string& key, const std::weak_pt
         return;
     }
     // Forgotten by Clear: its time still ends it.
-    if (effect != nullptr && !effect->IsDestroy())
-    {
-        effect->Destroy();
-    }
+    DestroyOnce(effect);
 }
 
 void MovieManager::OnDelayRemoveSceneEffect(const std::string& key)
@@ -249,10 +256,7 @@ void MovieManager::OnDelayRemoveSceneEffect(const std::string& key)
     {
         return;
     }
-    if (found->second.effect != nullptr)
-    {
-        found->second.effect->Destroy();
-    }
+    DestroyOnce(found->second.effect);
     m_SceneMovieEffect.erase(found);
     CDebug::Test("特效 {0} 被移除了", full);
 }
@@ -283,16 +287,13 @@ void MovieManager::DropSceneEffect(const std::string& key)
     }
     const SceneEffectRecord record = found->second;
     m_SceneMovieEffect.erase(found);
-    if (record.effect == nullptr)
-    {
-        return;
-    }
+    // The timer runs under the resource key, which an effect destroyed with the scene no longer reads.
     if (CorvaFramework::FrameTimerModule* timer = CorvaFramework::Modules::FrameTimer();
         timer != nullptr && record.timed)
     {
-        timer->DelTimer(record.effect->Key());
+        timer->DelTimer(key.substr(std::string_view(SceneEffectPrefix).size()));
     }
-    record.effect->Destroy();
+    DestroyOnce(record.effect);
 }
 
 bool MovieManager::DestroyEffect(const std::string& Key)

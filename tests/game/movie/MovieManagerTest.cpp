@@ -14,6 +14,8 @@
 #include "game/GameServices.h"
 #include "game/app/Client.h"
 #include "game/app/Managers.h"
+#include "game/marriage/MarriageHooks.h"
+#include "game/marriage/MarriageServices.h"
 #include "game/movie/MovieServices.h"
 #include "game/role/Role.h"
 #include "game/role/RoleActionMagic.h"
@@ -301,6 +303,20 @@ TEST_F(MovieManagerTest, AStoryScriptIsReadFromTheMovieFolderAndItsMainRunsAndOt
         EXPECT_TRUE(log.Contains("is not a plain name")) << name;
         EXPECT_EQ(CorvaFramework::LuaFileManager::Instance().FileCount(), files) << name;
     }
+}
+
+// The marriage registration plays the wedding through the movie manager.
+TEST_F(MovieManagerTest, TheWeddingHooksReachTheMovieManager)
+{
+    CorvaGame::RegisterMarriageServices();
+    const CorvaGame::MarriageHooks& hooks = CorvaGame::MarriageHooks::Current();
+    hooks.StoryMode(true);
+    EXPECT_TRUE(Movie().IsStoryMode());
+    hooks.PlayMovie("Wedding");
+    ASSERT_TRUE(RunUntil([&] { return !LuaLog().empty(); }, 60)) << testing::PrintToString(log.Texts());
+    EXPECT_EQ(LuaLog(), "Wedding.main RoleEffect_30001|");
+    hooks.StoryMode(false);
+    EXPECT_FALSE(Movie().IsStoryMode());
 }
 
 TEST_F(MovieManagerTest, CreateEffectFromScriptsTakesTheDefaults)
