@@ -40,16 +40,16 @@ struct RoleNeighbours
     // GameGeneralScriptUtility.SetRoleBubbleChat: a role's speech bubble (GUID as decimal text).
     std::function<void(const std::string& guid, const std::string& text, eRoleType type)> SetRoleBubbleChat;
 
-    // MovieManager.IsStoryMode: a scripted scene plays and the own role takes no movement input; none
-    // without the hook.
-    std::function<bool()> IsStoryMode;
-
     // GameSceneManager's scene state, the second component of the current scene's real size and its
     // conversion of a logic z to a grid row; without a scene manager hook the scene runs, has size 0 and
     // a row is the z.
     std::function<SceneDefine::SceneState()> GetSceneState;
     std::function<float()> GetSceneRealSizeZ;
     std::function<int(int logicZ)> GetGridRowOfLogicZ;
+
+    // MovieManager.IsStoryMode: a scripted scene plays and the own role takes no movement input; none
+    // without the hook.
+    std::function<bool()> IsStoryMode;
 
     // SystemSettingManager.SHIELD_ROLE_TYPE: the role type the first setting hides.
     static constexpr eRoleType ShieldRoleType = eRoleType::Player;
