@@ -50,6 +50,7 @@
 #include "game/mail/MailServices.h"
 #include "game/marriage/MarriageHooks.h"
 #include "game/marriage/MarriageServices.h"
+#include "game/movie/MovieServices.h"
 #include "game/net/NetManager.h"
 #include "game/net/NetServices.h"
 #include "game/pet/PetDataManager.h"
@@ -196,6 +197,7 @@ void RegisterGameServices()
     RegisterWorldServices();
     RegisterRoleServices();
     RegisterFightServices();
+    RegisterMovieServices();
     RegisterSettingsServices();
     RegisterChatServices();
     RegisterItemServices();

@@ -77,6 +77,7 @@ FOLDERS = [
     ("game/role", "corva_game", 7),  # role objects, their data and manager, the objects in sight
     ("game/fight", "corva_game", 8),  # the fight layer: timed actions, built on the roles
     ("game/report", "corva_game", 8),  # problem reports, the feedback mail and the log report upload
+    ("game/movie", "corva_game", 8),  # the story movie manager: story scripts, effects and the story mode
     ("game/settings", "corva_game", 9),  # the system settings manager, built on the archive and the roles
     ("game/debug", "corva_game", 9),  # the device-test behaviours
     ("game/channel", "corva_game", 9),  # the channel SDK plugins, their manager, analytics and share tools

@@ -1,12 +1,14 @@
 // The marriage layer's registration: the marriage manager in the feature registry (the disciple manager
-// stays out of it), and the game server rows of both managers and of the wedding start and the master and
-// apprentice notices.
+// stays out of it), the movie manager behind the wedding's hooks, and the game server rows of both
+// managers and of the wedding start and the master and apprentice notices.
 
 #include "game/marriage/MarriageServices.h"
 
 #include "game/app/LogicDataManager.h"
 #include "game/marriage/DiscipleDataManager.h"
+#include "game/marriage/MarriageHooks.h"
 #include "game/marriage/MarryDataManager.h"
+#include "game/movie/MovieManager.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -27,6 +29,9 @@ void RegisterMarriageServices()
 {
     LogicDataManager::RegisterFeature("MarryDataManager",
                                       []() -> IBaseDataManager& { return MarryDataManager::Instance(); });
+    MarriageHooks& hooks = MarriageHooks::Current();
+    hooks.LoadMovieScript = [](const std::string& name) { MovieManager::Instance().LoadMovieScript(name); };
+    hooks.SetStoryMode = [](bool on) { MovieManager::Instance().SetMovieMode(on); };
     InstallManagerOperation<GameServerRouting, CoupleCheckAck::protocolid>(
         "MarryDataManager.OnRecv_CoupleCheckAck", &MarryDataManager::OnRecv_CoupleCheckAck);
     InstallManagerOperation<GameServerRouting, MarryStepNtf::protocolid>(

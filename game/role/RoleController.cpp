@@ -30,10 +30,9 @@ using Platform::Engine::Input;
 using Platform::Engine::Touch;
 using Platform::Engine::TouchPhase;
 
-// No story scenes are played yet.
 bool IsStoryMode()
 {
-    return false;
+    return RoleNeighbours::Current().StoryMode();
 }
 
 bool IsSelfTeamMoveWithoutTeamState()

@@ -49,11 +49,16 @@ struct RoleNeighbours
     std::function<float()> GetSceneRealSizeZ;
     std::function<int(int logicZ)> GetGridRowOfLogicZ;
 
+    // MovieManager.IsStoryMode: a scripted scene plays and the own role takes no movement input; none
+    // without the hook.
+    std::function<bool()> IsStoryMode;
+
     // SystemSettingManager.SHIELD_ROLE_TYPE: the role type the first setting hides.
     static constexpr eRoleType ShieldRoleType = eRoleType::Player;
 
     bool ShieldsOtherPlayer() const { return ShieldOtherPlayer && ShieldOtherPlayer(); }
     bool ShieldsOtherPlayerPet() const { return ShieldOtherPlayerPet && ShieldOtherPlayerPet(); }
+    bool StoryMode() const { return IsStoryMode && IsStoryMode(); }
     bool LimitsSameScreen() const { return IsLimitSameScreen && IsLimitSameScreen(); }
     std::vector<uint64_t> TeamMembers() const
     {

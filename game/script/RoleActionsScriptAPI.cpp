@@ -1,14 +1,12 @@
 #include "game/script/RoleActionsScriptAPI.h"
 
 #include <charconv>
-#include <map>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "framework/base/ClassState.h"
 #include "game/app/Managers.h"
-#include "game/role/IRoleRegistry.h"
+#include "game/movie/MovieManager.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAnimation.h"
 #include "game/role/RoleCamera.h"
@@ -126,38 +124,6 @@ void LookAt(Role* role, CorvaFramework::Tile target)
     }
 }
 
-// The players of the staged movements, one per role id; a player outlives the call until its
-// movement ends.
-std::map<uint64_t, std::unique_ptr<RoleAniPlayer>>& StagedPlayers()
-{
-    static auto* players = []
-    {
-        static std::map<uint64_t, std::unique_ptr<RoleAniPlayer>> p;
-        CorvaFramework::ClassState::Register([] { p.clear(); });
-        return &p;
-    }();
-    return *players;
-}
-
-void PlayStaged(uint64_t guid, eRoleMovement act, float speed, float startNormalizedTime,
-                RoleActionsScriptAPI::WrapMode wrapMode, eRoleMovement preAct,
-                RoleActionsScriptAPI::WrapMode preWrapMode)
-{
-    if (guid == IRoleRegistry::CurrentSelfID() || IRoleRegistry::Find(guid) == nullptr)
-    {
-        return;
-    }
-    auto& players = StagedPlayers();
-    // Players of roles that left have nothing more to do.
-    std::erase_if(players, [](const auto& entry) { return IRoleRegistry::Find(entry.first) == nullptr; });
-    std::unique_ptr<RoleAniPlayer>& player = players[guid];
-    if (player == nullptr)
-    {
-        player = std::make_unique<RoleAniPlayer>();
-    }
-    player->PlayAni(guid, act, speed, startNormalizedTime, wrapMode, preAct, preWrapMode, false);
-}
-
 } // namespace
 
 void RoleActionsScriptAPI::SetEmojiReplacer(std::function<std::string(const std::string&)> replacer)
@@ -167,8 +133,8 @@ void RoleActionsScriptAPI::SetEmojiReplacer(std::function<std::string(const std:
 
 void RoleActionsScriptAPI::InstallHooks()
 {
-    RoleNeighbours::Current().SetRoleBubbleChat =
-        [](const std::string& guid, const std::string& text, eRoleType type) { SetRoleBubbleChat(guid, text, type); };
+    RoleNeighbours::Current().SetRoleBubbleChat = [](const std::string& guid, const std::string& text,
+                                                     eRoleType type) { SetRoleBubbleChat(guid, text, type); };
 }
 
 bool RoleActionsScriptAPI::SetRoleBubbleChat(const std::string& RoleGUID, const std::string& ChatInfo,
@@ -236,7 +202,8 @@ void RoleActionsScriptAPI::RoleTurnOppositeDirByGUID(const std::string& strGuid,
     TurnTo(Plain(strGuid), dir, true);
 }
 
-void RoleActionsScriptAPI::RoleTurnOppositeToWho(const std::string& nickName, const std::string& oppositeNickName)
+void RoleActionsScriptAPI::RoleTurnOppositeToWho(const std::string& nickName,
+                                                 const std::string& oppositeNickName)
 {
     RoleManager* roles = Managers::Role();
     Role* opposite = oppositeNickName.empty() ? (roles != nullptr ? Live(roles->Self()) : nullptr)
@@ -258,7 +225,8 @@ void RoleActionsScriptAPI::RoleTurnOppositeDirToWhoByGUID(const std::string& str
     }
 }
 
-void RoleActionsScriptAPI::RoleSetLookAtByGUID(const std::string& strGuid, const std::string& strOpposite_guid)
+void RoleActionsScriptAPI::RoleSetLookAtByGUID(const std::string& strGuid,
+                                               const std::string& strOpposite_guid)
 {
     RoleManager* roles = Managers::Role();
     Role* first = Plain(strGuid);
@@ -312,7 +280,8 @@ bool IsPlaying(Role* role, eRoleMovement eAct)
 
 } // namespace
 
-bool RoleActionsScriptAPI::PlayRoleAnimation(const std::string& nickName, eRoleMovement eAct, eRoleMovement eEndAct)
+bool RoleActionsScriptAPI::PlayRoleAnimation(const std::string& nickName, eRoleMovement eAct,
+                                             eRoleMovement eEndAct)
 {
     return PlayWithEnd([nickName] { return ByNickName(nickName); }, eAct, eEndAct);
 }
@@ -374,8 +343,8 @@ std::string RoleActionsScriptAPI::GetRoleEffectData(const std::string& _StrGUID)
     return text;
 }
 
-uint64_t RoleActionsScriptAPI::CreatePuppetRole(uint32_t id, eRoleType type, int32_t x, int32_t z, int32_t dir,
-                                                bool isHide)
+uint64_t RoleActionsScriptAPI::CreatePuppetRole(uint32_t id, eRoleType type, int32_t x, int32_t z,
+                                                int32_t dir, bool isHide)
 {
     if (id > UINT16_MAX)
     {
@@ -418,10 +387,11 @@ void RoleActionsScriptAPI::SetPuppetRoleName(uint64_t guid, const std::string& n
 }
 
 void RoleActionsScriptAPI::SetPuppetRoleAction(uint64_t guid, eRoleMovement act, float speed,
-                                               float startNormalizedTime, WrapMode wrapMode, eRoleMovement preAct,
-                                               WrapMode preWrapMode)
+                                               float startNormalizedTime, WrapMode wrapMode,
+                                               eRoleMovement preAct, WrapMode preWrapMode)
 {
-    PlayStaged(guid, act, speed, startNormalizedTime, wrapMode, preAct, preWrapMode);
+    MovieManager::Instance().SetPuppetRoleAction(guid, act, speed, startNormalizedTime, wrapMode, preAct,
+                                                 preWrapMode);
 }
 
 void RoleActionsScriptAPI::SetRoleAction(uint32_t id, eRoleType type, eRoleMovement act, float speed,
@@ -432,12 +402,15 @@ void RoleActionsScriptAPI::SetRoleAction(uint32_t id, eRoleType type, eRoleMovem
     {
         throw std::out_of_range("SetRoleAction: the id does not fit 16 bits");
     }
-    const RoleManager* roles = Managers::Role();
-    Role* role = nullptr;
-    if (roles != nullptr && roles->FindRoleOnceUnSafe(type, static_cast<int>(id), role, false) && Live(role) != nullptr)
-    {
-        PlayStaged(role->ID(), act, speed, startNormalizedTime, wrapMode, preAct, preWrapMode);
-    }
+    MovieManager::Instance().SetRoleAction(static_cast<uint16_t>(id), type, act, speed, startNormalizedTime,
+                                           wrapMode, preAct, preWrapMode);
+}
+
+std::string RoleActionsScriptAPI::CreateEffect(const std::string& ResKey, uint64_t RoleGuid, float OffsetX,
+                                               float OffsetY, float OffsetZ, float Speed, int32_t LoopTime)
+{
+    return MovieManager::Instance().CreateEffect(ResKey, RoleGuid, OffsetX, OffsetY, OffsetZ, Speed,
+                                                 LoopTime);
 }
 
 void RoleActionsScriptAPI::SetCameraPos(int32_t x, int32_t z, bool limitInScene, bool isCameraSmoothMove)
@@ -447,12 +420,14 @@ void RoleActionsScriptAPI::SetCameraPos(int32_t x, int32_t z, bool limitInScene,
     if (RoleCamera* camera = self != nullptr ? self->Camera() : nullptr)
     {
         camera->Move(static_cast<float>(x) * SceneDefine::GRID_SIZE_DISTANCE,
-                     static_cast<float>(z) * SceneDefine::GRID_SIZE_DISTANCE, limitInScene, isCameraSmoothMove);
+                     static_cast<float>(z) * SceneDefine::GRID_SIZE_DISTANCE, limitInScene,
+                     isCameraSmoothMove);
     }
 }
 
-void RoleActionsScriptAPI::RegisterAttributeEvent(int32_t id, const std::string& nickName, const std::string& script,
-                                                  const std::string& method, bool bExAtt)
+void RoleActionsScriptAPI::RegisterAttributeEvent(int32_t id, const std::string& nickName,
+                                                  const std::string& script, const std::string& method,
+                                                  bool bExAtt)
 {
     if (RoleManager* roles = Managers::Role())
     {
@@ -461,7 +436,8 @@ void RoleActionsScriptAPI::RegisterAttributeEvent(int32_t id, const std::string&
 }
 
 void RoleActionsScriptAPI::UnRegisterAttributeEvent(int32_t id, const std::string& nickName,
-                                                    const std::string& script, const std::string& method, bool bExAtt)
+                                                    const std::string& script, const std::string& method,
+                                                    bool bExAtt)
 {
     if (RoleManager* roles = Managers::Role())
     {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "game/role/RoleTypes.h"
-#include "tables/scenes.h"
 #include "game/world/Direction8.h"
 #include "platform/engine/AnimationClip.h"
+#include "tables/scenes.h"
 
 namespace CorvaGame
 {
@@ -29,7 +29,8 @@ public:
     static bool SetRoleBubbleChat(const std::string& RoleGUID, const std::string& ChatInfo,
                                   eRoleType RoleType = eRoleType::Player);
     static bool SetRoleDir(const std::string& RoleGUID, int32_t Dir, eRoleType RoleType = eRoleType::Player);
-    static void SetRoleVisible(const std::string& RoleGUID, bool visible, eRoleType RoleType = eRoleType::Player);
+    static void SetRoleVisible(const std::string& RoleGUID, bool visible,
+                               eRoleType RoleType = eRoleType::Player);
     // The flag of a role type, for its live roles and those that come later.
     static void SetRoleVisible(eRoleType type, bool visible);
 
@@ -41,7 +42,8 @@ public:
     // The first turns opposite to the second's facing; an empty second nickname is the own role.
     static void RoleTurnOppositeToWho(const std::string& nickName, const std::string& oppositeNickName);
     // Plain rule for the first, own-zero rule for the second.
-    static void RoleTurnOppositeDirToWhoByGUID(const std::string& strGuid, const std::string& strOpposite_guid);
+    static void RoleTurnOppositeDirToWhoByGUID(const std::string& strGuid,
+                                               const std::string& strOpposite_guid);
     // Max without a usable role.
     static eDirection8 GetRoleTurnDir(const std::string& nickName);
     static eDirection8 GetRoleTurnDirByGUID(const std::string& strGuid, int32_t dir = 0);
@@ -57,8 +59,8 @@ public:
 
     // Adds the effect when _IsAddorDel is 1, else removes it; "0" is the own role. A text that is no
     // number is an error.
-    static void CreateRoleEffect(const std::string& _StrRoleGUID, const std::string& _EffectID, int32_t _IsAddorDel,
-                                 const std::string& _Param);
+    static void CreateRoleEffect(const std::string& _StrRoleGUID, const std::string& _EffectID,
+                                 int32_t _IsAddorDel, const std::string& _Param);
     // The role's effect record as "key,value;key,value"; "" without one. "0" is the own role.
     static std::string GetRoleEffectData(const std::string& _StrGUID);
 
@@ -79,12 +81,19 @@ public:
     // preWrapMode and the weapon shown again.
     static void SetPuppetRoleAction(uint64_t guid, eRoleMovement act, float speed = 1.0f,
                                     float startNormalizedTime = 0.0f, WrapMode wrapMode = WrapMode::Once,
-                                    eRoleMovement preAct = eRoleMovement::NONE, WrapMode preWrapMode = WrapMode::Loop);
+                                    eRoleMovement preAct = eRoleMovement::NONE,
+                                    WrapMode preWrapMode = WrapMode::Loop);
     // The same on the first live role of the type with the 16-bit template id (a larger one is an
     // error); nothing when that role is the own one.
     static void SetRoleAction(uint32_t id, eRoleType type, eRoleMovement act, float speed = 1.0f,
                               float startNormalizedTime = 0.0f, WrapMode wrapMode = WrapMode::Once,
-                              eRoleMovement preAct = eRoleMovement::NONE, WrapMode preWrapMode = WrapMode::Loop);
+                              eRoleMovement preAct = eRoleMovement::NONE,
+                              WrapMode preWrapMode = WrapMode::Loop);
+
+    // A particle effect through the movie manager; its key, or "" when none was made.
+    static std::string CreateEffect(const std::string& ResKey, uint64_t RoleGuid, float OffsetX = 0.0f,
+                                    float OffsetY = 0.0f, float OffsetZ = 0.0f, float Speed = 1.0f,
+                                    int32_t LoopTime = -1);
 
     // The own role's camera moves to the logic position (x, z); nothing without an own role.
     static void SetCameraPos(int32_t x, int32_t z, bool limitInScene = true, bool isCameraSmoothMove = true);

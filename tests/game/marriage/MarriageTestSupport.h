@@ -29,6 +29,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TeamFixture::SetUp());
         MarryDataManager::ResetInstanceForTests();
         DiscipleDataManager::ResetInstanceForTests();
+        // The registration fills the movie hooks; the fixture's stand-ins replace them.
+        CorvaGame::RegisterMarriageServices();
         MarriageHooks& hooks = MarriageHooks::Current();
         hooks = {};
         hooks.LoadMovieScript = [this](const std::string& name) { movies.push_back(name); };
@@ -43,7 +45,6 @@ protected:
             }
             return members;
         };
-        CorvaGame::RegisterMarriageServices();
         Marry().Initialization();
         for (GM id : {GM::DiscipleDeclarationUpdate, GM::DiscipleVoteUpdate, GM::MentorRegisterInfoNtf,
                       GM::ReliverMentorOrApprentice, GM::RegisterMentorOrApprentice})

@@ -19,7 +19,6 @@
 #include "game/role/RoleNeighbours.h"
 #include "game/role/RolePathfinding.h"
 #include "game/role/RoleUpdates.h"
-#include "protocol/messages/ClientGSMessages.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneDefine.h"
 #include "game/world/SceneTool.h"
@@ -27,6 +26,7 @@
 #include "platform/engine/Time.h"
 #include "platform/testkit/InputDriver.h"
 #include "platform/testkit/UiDriver.h"
+#include "protocol/messages/ClientGSMessages.h"
 #include "tables/settings_framework.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/gui/GuiTestSupport.h"
@@ -393,6 +393,22 @@ TEST_F(RoleControllerTest, NoTouchWalkInAFightOrDuringASceneJump)
     }
 }
 
+TEST_F(RoleControllerTest, NoTouchWalkWhileAStoryScenePlays)
+{
+    Tick();
+    const Vector2 point{500.0f, 400.0f};
+    bool story = true;
+    CorvaGame::RoleNeighbours::Current().IsStoryMode = [&story] { return story; };
+    InputDriver::Touch(0, point, TouchPhase::Began);
+    InputDriver::Touch(0, point, TouchPhase::Ended);
+    EXPECT_FALSE(TakeShown().walk);
+    story = false;
+    InputDriver::Touch(0, point, TouchPhase::Began);
+    InputDriver::Touch(0, point, TouchPhase::Ended);
+    EXPECT_TRUE(TakeShown().walk);
+    CorvaGame::RoleNeighbours::Current().IsStoryMode = nullptr;
+}
+
 TEST_F(RoleControllerTest, AnAutomaticMoveOnAStandingRoleEntersWalkingOnceAndHandsTheMoveOn)
 {
     pathfinding->moving = true;
@@ -455,8 +471,8 @@ TEST_F(RoleControllerTest, AStopStandsTheRoleAndGoesToTheTeamMoveOnlyForAPresent
     };
     // A stopped walk reports where it stopped.
     const std::vector<std::string> stop{"StopMove(True)", "SynSelfPosition(True)"};
-    for (const Case& c : {Case{false, false, stop}, Case{true, false, {"OnStopTeamAutoMove(True)"}},
-                          Case{true, true, stop}})
+    for (const Case& c :
+         {Case{false, false, stop}, Case{true, false, {"OnStopTeamAutoMove(True)"}}, Case{true, true, stop}})
     {
         SCOPED_TRACE(c.requests.front());
         self->Attribute()->Set(role_attr::role_has_team, c.team ? 1 : 0);
@@ -487,9 +503,11 @@ TEST_F(RoleControllerTest, TheMachineRefusesFightAndStallButTheAskedStateIsKept)
 
 TEST_F(RoleControllerTest, ServerMovesWalkARoleWhileTheMapIsShownUnlessItWalksWithThePlayersTeam)
 {
-    CorvaGame::Role* other = CorvaGame::Managers::Role()->CreateRole(CorvaGame::eRoleType::Player, 4294967298ull);
+    CorvaGame::Role* other =
+        CorvaGame::Managers::Role()->CreateRole(CorvaGame::eRoleType::Player, 4294967298ull);
     ASSERT_NE(other, nullptr);
-    other->Attribute()->Set(CorvaGame::RoleAttribute::role_attr::role_job, int32_t{1}); // job 0 is a robot guard
+    other->Attribute()->Set(CorvaGame::RoleAttribute::role_attr::role_job,
+                            int32_t{1}); // job 0 is a robot guard
     const auto move = [](uint64_t guid, uint16_t x, uint16_t y)
     {
         auto notice = NetworkProtocol::MoveNtf::Create();
@@ -521,7 +539,8 @@ TEST_F(RoleControllerTest, ServerMovesWalkARoleWhileTheMapIsShownUnlessItWalksWi
         CorvaGame::Managers::Scene()->SetState(c.state);
         pathfinding->ClearRequests();
         move(CorvaTest::RoleMap::SelfID, c.x, c.y);
-        EXPECT_EQ(pathfinding->Requests().empty() ? std::nullopt : std::optional(pathfinding->Requests().back()),
+        EXPECT_EQ(pathfinding->Requests().empty() ? std::nullopt
+                                                  : std::optional(pathfinding->Requests().back()),
                   c.walk);
     }
     EXPECT_TRUE(log.Contains("MoveNtf: (1000,20) of 4294967297 is outside the map's 1000 x 1000 tiles"));

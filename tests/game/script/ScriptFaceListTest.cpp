@@ -182,9 +182,7 @@ const std::map<std::string, std::vector<std::string>>& Promised()
 // Lines bound by a later layer, with the layer that binds them.
 const std::map<Name, std::string>& Pending()
 {
-    static const std::map<Name, std::string> pending = {
-        {{"CL", "CreateEffect"}, "the staging manager's layer"},
-    };
+    static const std::map<Name, std::string> pending = {};
     return pending;
 }
 
