@@ -67,6 +67,8 @@ public:
 
     static constexpr const char* DirectoryMaxSetting = "guild.directory.max";
     static constexpr int64_t DefaultDirectoryMax = 10'000;
+    // The most members one announcement can name (its count is 16 bits).
+    static constexpr int32_t MaxMembers = 65'535;
     static constexpr const char* NotFoundBubble = "您输入的帮派不存在";
     static constexpr const char* InviteBoxKey = "InviteGuild";
 

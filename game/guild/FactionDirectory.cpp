@@ -60,11 +60,26 @@ void FactionDataManager::OnRecvGuildListAck(const NetworkProtocol::GuildListAck&
 void FactionDataManager::OnRecvGuildApplicantGuildListNtf(
     const NetworkProtocol::GuildApplicantGuildListNtf& protocol)
 {
+    // Repeats stay, as the lists come; no more entries than the directory holds guilds.
+    const auto cap = static_cast<size_t>(
+        CorvaFramework::DeploymentSettings::GetPositive(DirectoryMaxSetting, DefaultDirectoryMax, INT32_MAX));
     const size_t count = std::min<uint64_t>(protocol.apply_guild_num, protocol.apply_guild_list.size());
+    size_t dropped = 0;
     for (size_t i = 0; i < count; ++i)
     {
         isShowFactionApplyRedPoint = true;
+        if (m_applicationList.size() >= cap)
+        {
+            ++dropped;
+            continue;
+        }
         m_applicationList.push_back(protocol.apply_guild_list[i]);
+    }
+    if (dropped != 0)
+    {
+        CDebug::LogError(
+            "OnRecvGuildApplicantGuildListNtf: the applied list holds {0} guilds; {1} more dropped",
+            static_cast<uint64_t>(cap), static_cast<uint64_t>(dropped));
     }
     Raise(GM::GetApplicationList);
 }

@@ -96,6 +96,7 @@ void FactionDataManager::OnRecv_GuildMemberListAck(const NetworkProtocol::GuildM
         std::min<int64_t>(INT32_MAX, int64_t{m_reqMemberInfoCount} + static_cast<int64_t>(count)));
     const Role* self = Self();
     std::unordered_set<uint64_t> online(m_Member_OnLine.begin(), m_Member_OnLine.end());
+    size_t dropped = 0;
     for (size_t i = 0; i < count; ++i)
     {
         if (protocol.member_list[i] == nullptr)
@@ -107,6 +108,13 @@ void FactionDataManager::OnRecv_GuildMemberListAck(const NetworkProtocol::GuildM
         {
             selfGuildLeader_Guid = std::to_string(wire.player_guid);
         }
+        // No guild has more members than one announcement can name; answers beyond that are a server's
+        // fault and dropped.
+        if (!m_MemberListInfo.ContainsKey(wire.player_guid) && m_MemberListInfo.Count() >= MaxMembers)
+        {
+            ++dropped;
+            continue;
+        }
         MemberPtr member = GetGuild_Member_Info(wire);
         if (self != nullptr && member->player_guid == self->ID())
         {
@@ -117,6 +125,11 @@ void FactionDataManager::OnRecv_GuildMemberListAck(const NetworkProtocol::GuildM
         {
             m_Member_OnLine.push_back(member->player_guid);
         }
+    }
+    if (dropped != 0)
+    {
+        CDebug::LogError("OnRecv_GuildMemberListAck: the guild holds {0} members; {1} more dropped",
+                         MaxMembers, static_cast<uint64_t>(dropped));
     }
     if (!m_Member_OnLine.empty())
     {

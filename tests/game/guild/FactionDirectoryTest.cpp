@@ -185,5 +185,16 @@ TEST_F(FactionDirectoryCapTest, TheDirectoryHoldsItsCapAndDropsLaterGuildsWithOn
     EXPECT_EQ(RaisedOf(GM::GetFactionList).size(), 1u);
 }
 
+// Repeated applied lists keep their repeats, but no more entries than the directory holds guilds.
+TEST_F(FactionDirectoryCapTest, TheAppliedListHoldsAsManyEntriesAsTheDirectory)
+{
+    ReceiveApplied({7, 7});
+    ReceiveApplied({8, 9});
+    EXPECT_TRUE(Guild().IsApplyFactionByGuid(8u));
+    EXPECT_FALSE(Guild().IsApplyFactionByGuid(9u));
+    EXPECT_EQ(log.Count("the applied list holds 3 guilds; 1 more dropped"), 1u);
+    EXPECT_EQ(RaisedOf(GM::GetApplicationList).size(), 2u);
+}
+
 } // namespace
 } // namespace GuildTest
