@@ -12,6 +12,7 @@
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
+#include "game/role/RoleName.h"
 #include "game/role/RolePathfinding.h"
 #include "game/settings/SystemSettingManager.h"
 #include "game/team/TeamDataManager.h"
@@ -40,8 +41,8 @@ void AskPlayer(const std::string& key, const std::string& text, const char* ok, 
     if (MessageBoxManger* boxes = Managers::MessageBox())
     {
         boxes->SendMessageBox(MessageBoxType::NeedSure, key, text, MainUI::Script, ok, cancel,
-                              MessageBoxStyle::NoCoverClose, "确定", "取消", "", 130, 46, "", countdown, timeEnd,
-                              MessageBoxTimeDownPosition::TopLeft);
+                              MessageBoxStyle::NoCoverClose, "确定", "取消", "", 130, 46, "", countdown,
+                              timeEnd, MessageBoxTimeDownPosition::TopLeft);
     }
 }
 
@@ -166,8 +167,10 @@ void TeamDataManager::OnRecv_TeamMemberNtf(const NetworkProtocol::TeamMemberNtf&
         return;
     }
     auto& members = m_SelfTeamInfo->members;
-    const auto end = members.begin() + static_cast<std::ptrdiff_t>(Claimed(members, m_SelfTeamInfo->member_num));
-    const auto found = std::find_if(members.begin(), end, [&](const TEAM_MEMBER_OfClient& m) { return m.guid == info.guid; });
+    const auto end =
+        members.begin() + static_cast<std::ptrdiff_t>(Claimed(members, m_SelfTeamInfo->member_num));
+    const auto found = std::find_if(members.begin(), end,
+                                    [&](const TEAM_MEMBER_OfClient& m) { return m.guid == info.guid; });
     if (found == end)
     {
         return;
@@ -189,7 +192,8 @@ void TeamDataManager::OnRecv_TeamMemberNtf(const NetworkProtocol::TeamMemberNtf&
 
 void TeamDataManager::OnRecv_TeamLeaveNtf(const NetworkProtocol::TeamLeaveNtf& protocol)
 {
-    CDebug::Log("有人离队了，GUID：" + std::to_string(protocol.player_guid) + ", Type:" + std::to_string(protocol.type));
+    CDebug::Log("有人离队了，GUID：" + std::to_string(protocol.player_guid) +
+                ", Type:" + std::to_string(protocol.type));
     const Role* self = Self();
     if (self == nullptr || !m_SelfTeamInfo)
     {
@@ -242,7 +246,8 @@ void TeamDataManager::OnRecv_TeamLeaderNtf(const NetworkProtocol::TeamLeaderNtf&
 {
     if (m_SelfTeamInfo)
     {
-        if (const Role* leader = FindRole(protocol.leader_guid, true); leader != nullptr && leader->Data() != nullptr)
+        if (const Role* leader = FindRole(protocol.leader_guid, true);
+            leader != nullptr && leader->Data() != nullptr)
         {
             m_SelfTeamInfo->leader_guid = protocol.leader_guid;
             m_SelfTeamInfo->leader_name = leader->Data()->NickName();
@@ -259,7 +264,8 @@ void TeamDataManager::OnRecv_TeamPlatformNtf(const NetworkProtocol::TeamPlatform
     {
         if (protocol.team_info[i] != nullptr)
         {
-            m_vecTeamPlatformList.push_back(std::make_shared<TEAM_BRIFE_INFO_OfClient>(*protocol.team_info[i]));
+            m_vecTeamPlatformList.push_back(
+                std::make_shared<TEAM_BRIFE_INFO_OfClient>(*protocol.team_info[i]));
         }
     }
     RaiseTeamInfoUpdate(TeamUpdateKind::PlatformListArrived);
@@ -283,7 +289,8 @@ void TeamDataManager::OnRecv_TeamAppliedListNtf(const NetworkProtocol::TeamAppli
 {
     CDebug::Log("得到已申请列表：" + std::to_string(protocol.team_num));
     const size_t count = Claimed(protocol.team_guid, protocol.team_num);
-    m_vecAppliedList.assign(protocol.team_guid.begin(), protocol.team_guid.begin() + static_cast<std::ptrdiff_t>(count));
+    m_vecAppliedList.assign(protocol.team_guid.begin(),
+                            protocol.team_guid.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void TeamDataManager::OnRecv_TeamMatchingNtf(const NetworkProtocol::TeamMatchingNtf& protocol)
@@ -308,7 +315,8 @@ void TeamDataManager::OnRecv_TeamInviteNtf(const NetworkProtocol::TeamInviteNtf&
     {
         return;
     }
-    AskPlayer(protocol.inviter_name, "玩家" + protocol.inviter_name + "请求与你组队，是否同意？",
+    AskPlayer(protocol.inviter_name,
+              "玩家" + RoleName::EscapeRichText(protocol.inviter_name) + "请求与你组队，是否同意？",
               MainUI::OnConfirmBeTeamInvite, MainUI::OnRefuseBeTeamInvite, 30, "");
 }
 
@@ -318,15 +326,17 @@ void TeamDataManager::OnRecv_TeamJoinNtf(const NetworkProtocol::TeamJoinNtf& pro
     {
         return;
     }
-    AskPlayer(protocol.joiner, "玩家" + protocol.joiner + "请求加入队伍，是否同意？", MainUI::OnTeamJoinCallBackYES,
-              MainUI::OnTeamJoinCallBackNO, 30, "");
+    AskPlayer(protocol.joiner,
+              "玩家" + RoleName::EscapeRichText(protocol.joiner) + "请求加入队伍，是否同意？",
+              MainUI::OnTeamJoinCallBackYES, MainUI::OnTeamJoinCallBackNO, 30, "");
 }
 
 void TeamDataManager::OnRecv_TeamApplyLeaderNtf(const NetworkProtocol::TeamApplyLeaderNtf& protocol)
 {
-    AskPlayer(protocol.proposer, "玩家" + protocol.proposer + "请求成为队长，是否同意？",
-              MainUI::OnTeamApplyLeaderCallBackYES, MainUI::OnTeamApplyLeaderCallBackNO,
-              GlobalInt("TeamApplyLeaderTime", DefaultApplyLeaderTime), MainUI::OnTeamApplyLeaderCallBackTimeOut);
+    AskPlayer(
+        protocol.proposer, "玩家" + RoleName::EscapeRichText(protocol.proposer) + "请求成为队长，是否同意？",
+        MainUI::OnTeamApplyLeaderCallBackYES, MainUI::OnTeamApplyLeaderCallBackNO,
+        GlobalInt("TeamApplyLeaderTime", DefaultApplyLeaderTime), MainUI::OnTeamApplyLeaderCallBackTimeOut);
 }
 
 void TeamDataManager::OnRecv_TeamCallMemberNtf(const NetworkProtocol::TeamCallMemberNtf& protocol)
@@ -336,8 +346,8 @@ void TeamDataManager::OnRecv_TeamCallMemberNtf(const NetworkProtocol::TeamCallMe
     {
         return;
     }
-    AskPlayer("", "队长" + m_SelfTeamInfo->leader_name + "在召唤，您是否归队？", MainUI::OnTeamMemberCallBackYES,
-              MainUI::OnTeamMemberCallBackNO, 30, "");
+    AskPlayer("", "队长" + RoleName::EscapeRichText(m_SelfTeamInfo->leader_name) + "在召唤，您是否归队？",
+              MainUI::OnTeamMemberCallBackYES, MainUI::OnTeamMemberCallBackNO, 30, "");
 }
 
 } // namespace CorvaGame

@@ -132,7 +132,7 @@ TEST_F(TeamNoticesTest, TheJoinLeaderAndCallBoxesNameTheirAnswersAndCountdowns)
     auto join = TeamJoinNtf::Create();
     join->joiner = "Cy";
     auto apply = TeamApplyLeaderNtf::Create();
-    apply->proposer = "Di";
+    apply->proposer = "Di<color=red>#";
     auto call = TeamCallMemberNtf::Create();
     Receive({{TeamJoinNtf::protocolid, Body(*join)},
              {TeamApplyLeaderNtf::protocolid, Body(*apply)},
@@ -143,15 +143,17 @@ TEST_F(TeamNoticesTest, TheJoinLeaderAndCallBoxesNameTheirAnswersAndCountdowns)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].find("玩家Cy请求加入队伍，是否同意？"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("OnTeamJoinCallBackYES"), std::string::npos);
-    EXPECT_NE(boxes[1].find("玩家Di请求成为队长，是否同意？"), std::string::npos) << boxes[1];
+    // A name's mark-up is shown, not obeyed.
+    EXPECT_NE(boxes[1].find("玩家Di＜color=red＞＃请求成为队长，是否同意？"), std::string::npos) << boxes[1];
     EXPECT_NE(boxes[1].find("OnTeamApplyLeaderCallBackTimeOut"), std::string::npos);
-    EXPECT_NE(boxes[1].find("|0|"), std::string::npos) << "a setting that does not parse counts 0: " << boxes[1];
+    EXPECT_NE(boxes[1].find("|0|"), std::string::npos)
+        << "a setting that does not parse counts 0: " << boxes[1];
 
-    ReceiveTeam({{OtherId, "Bo"}, {SelfId, "Me"}});
+    ReceiveTeam({{OtherId, "Bo<b>"}, {SelfId, "Me"}});
     Receive({{TeamCallMemberNtf::protocolid, Body(*call)}}, 3);
     boxes = Boxes();
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_NE(boxes[2].find("队长Bo在召唤，您是否归队？"), std::string::npos) << boxes[2];
+    EXPECT_NE(boxes[2].find("队长Bo＜b＞在召唤，您是否归队？"), std::string::npos) << boxes[2];
 }
 
 TEST_F(TeamNoticesTest, DeparturesAreLoggedByWhoLeftAndHowAndAwayFlagsFollowPresence)
