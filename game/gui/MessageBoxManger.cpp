@@ -236,7 +236,8 @@ void MessageBoxManger::SendToScript(int32_t id, const std::string& scriptName, c
     lua->SendScriptMessageToScript(id, scriptName, &args);
     // A copy: the listener may replace itself.
     const ShownListener listener = CorvaFramework::ClassStatic<ShownListener, MessageBoxManger>();
-    if (!listener || parameter == kEmptyQueue || !CorvaFramework::LuaFileManager::Instance().HasFile(scriptName))
+    if (!listener || parameter == kEmptyQueue ||
+        !CorvaFramework::LuaFileManager::Instance().HasFile(scriptName))
     {
         return;
     }
@@ -593,7 +594,17 @@ void MessageBoxManger::SendServerReqMessageBox(const std::string& showText, cons
         {FieldText(showText), FieldText(buttonString), std::to_string(dialogueId), std::to_string(timeOut)});
     if (!Contains(m_SeverMessages, record))
     {
-        m_SeverMessages.push_back(record);
+        // A player answers a few at a time; a server that queues more is at fault.
+        if (m_SeverMessages.size() >= MaxServerBoxes)
+        {
+            CorvaFramework::CDebug::LogError(
+                "SendServerReqMessageBox: {0} server boxes wait already; dialogue {1} is dropped",
+                static_cast<uint64_t>(MaxServerBoxes), dialogueId);
+        }
+        else
+        {
+            m_SeverMessages.push_back(record);
+        }
     }
     if (!waitSeverBoxBack)
     {

@@ -107,6 +107,8 @@ public:
     const std::string& ScriptsName() const { return scriptsName; }
     const std::vector<std::string>& List() const { return m_List; }
     const std::string& CurrentList() const { return m_CurrengList; }
+    // The most server-request boxes that wait to be answered.
+    static constexpr size_t MaxServerBoxes = 100;
     const std::vector<std::string>& SeverMessages() const { return m_SeverMessages; }
     const std::string& CurrentSeverMessage() const { return m_CurrentSeverMessage; }
     bool WaitSeverBoxBack() const { return waitSeverBoxBack; }

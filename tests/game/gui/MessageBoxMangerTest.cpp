@@ -9,7 +9,11 @@
 #include "game/app/GlobalImpl.h"
 #include "protocol/messages/GlobalMessages.h"
 
+#include "tests/fixtures/CDebugCapture.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <ostream>
 #include <string>
@@ -233,6 +237,27 @@ TEST_F(MessageBoxMangerTest, ServerRequestBoxesCloseOnlyOnTheirOwnDialogueId)
     Lua("LOG = {}");
     boxes->SendServerReqMessageBox("fourth", "ok", 10, 30);
     EXPECT_EQ(LuaLog(), "ServerReqMessageBox.Show(third:ok:9)");
+}
+
+TEST_F(MessageBoxMangerTest, ServerRequestBoxesWaitingStopAtTheirLimitWithOneLine)
+{
+    CorvaTest::CDebugCapture logs;
+    for (uint32_t id = 1; id <= MessageBoxManger::MaxServerBoxes + 2; ++id)
+    {
+        boxes->SendServerReqMessageBox("box", "ok", id, 30);
+    }
+    EXPECT_EQ(boxes->SeverMessages().size(), MessageBoxManger::MaxServerBoxes);
+    const auto dropped = [&]
+    {
+        const std::vector<std::string> errors = logs.Errors();
+        return std::count_if(errors.begin(), errors.end(),
+                             [](const std::string& e)
+                             { return e.find("server boxes wait already") != std::string::npos; });
+    };
+    EXPECT_EQ(dropped(), 2);
+    // A box already waiting is no new one.
+    boxes->SendServerReqMessageBox("box", "ok", 1, 30);
+    EXPECT_EQ(dropped(), 2);
 }
 
 TEST_F(MessageBoxMangerTest, ListBoxesShowNewestFirstAndCallTheConfirmedBoxsFunction)
