@@ -16,11 +16,15 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/lua/LuaState.h"
+#include "tables/skills.h"
 #include "tests/game/fight/FightSessionTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -229,6 +233,31 @@ TEST_F(FightScriptTest, TheBattlefieldFacesSendItsRequestsAndReadItsState)
     EXPECT_EQ(SentSettled(PVPBattleFiledExitReq::protocolid), 1u);
     EXPECT_EQ(Run("return tostring(CL.PVPSelfCamp())"), "0") << "left at once";
     CorvaGame::PVPDataManager::Instance().Clear();
+}
+
+TEST_F(FightScriptTest, TheSeatOfALineupIsTheFirstRowInKeyOrderAndPetsThatFoughtAreNamedByGuid)
+{
+    for (const auto& [id, lineup] : std::vector<std::pair<uint16_t, uint8_t>>{{3, 2}, {7, 2}, {5, 4}})
+    {
+        auto row = std::make_shared<seat>();
+        row->Id = id;
+        row->LineupId = lineup;
+        seatDataPool::Instance().Add(id, row);
+    }
+    EXPECT_EQ(Run("return CL.GetSeatByLineUpId(2).Id .. ',' .. CL.GetSeatByLineUpId(4).Id .. ',' .. "
+                  "tostring(CL.GetSeatByLineUpId(9))"),
+              "3,5,nil");
+    seatDataPool::Instance().Clear();
+
+    ASSERT_TRUE(Enter());
+    auto already = FightAlreadyPetNtf::Create();
+    already->pet_guids.push_back(kPet);
+    already->num = 1;
+    Session().OnRecv_FightAlreadyPetNtf(*already);
+    EXPECT_EQ(Run("return tostring(CL.CheckIsPetAlreadyFight('9223372036854775813')) .. ',' .. "
+                  "tostring(CL.CheckIsPetAlreadyFight('9223372036854775812')) .. ',' .. "
+                  "tostring(CL.CheckIsPetAlreadyFight('pet'))"),
+              "true,false,false");
 }
 
 } // namespace
