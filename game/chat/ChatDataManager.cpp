@@ -344,7 +344,7 @@ void ChatDataManager::ShowChatHuble(uint8_t type, const std::string& name, const
     Role* role = nullptr;
     if (roles != nullptr)
     {
-        if (FightState::IsFighting())
+        if (FightState::GetFightState("0"))
         {
             for (const auto& [id, fighter] : FightDataManager::Instance().FightersData())
             {

@@ -11,13 +11,10 @@
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
-#include "game/app/Managers.h"
 #include "game/growth/GuardDataManager.h"
 #include "game/growth/GuardSupport.h"
 #include "game/item/ItemDataManager.h"
-#include "game/role/Role.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
+#include "game/role/FightState.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/items.h"
@@ -116,13 +113,6 @@ std::optional<std::vector<T>> ParsePieces(const std::vector<std::string_view>& p
         values.push_back(*value);
     }
     return values;
-}
-
-bool SelfInFight()
-{
-    RoleManager* roles = Managers::Role();
-    const Role* self = roles != nullptr ? roles->Self() : nullptr;
-    return self != nullptr && self->Data() != nullptr && self->Data()->IsFight();
 }
 
 } // namespace
@@ -236,7 +226,7 @@ void GuardDataManager::OnGuardTrainReq(const CorvaFramework::BaseMessage& messag
     }
     const AttrPtr attributes = GetGuardAttribute_ByGuid(std::to_string(*guid));
     const GuardRow row = attributes != nullptr ? GuardRowOf(attributes->id) : nullptr;
-    if (row != nullptr && !SelfInFight())
+    if (row != nullptr && !FightState::GetFightState("0"))
     {
         Bubble("您使用了" + *used + "，为" + row->Name + "增加了" + std::to_string(experience) + "经验");
     }

@@ -1,12 +1,39 @@
 #include "game/role/FightState.h"
 
 #include "framework/base/ClassStatic.h"
+#include "game/app/Managers.h"
+#include "game/role/Role.h"
+#include "game/role/RoleData.h"
+#include "game/role/RoleManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace CorvaGame
 {
+
+bool FightState::GetFightState(std::string_view guid)
+{
+    uint64_t id = 0;
+    const char* end = guid.data() + guid.size();
+    if (guid.empty() || guid.front() < '0' || guid.front() > '9')
+    {
+        return false;
+    }
+    const auto [stop, error] = std::from_chars(guid.data(), end, id);
+    if (error != std::errc() || stop != end)
+    {
+        return false;
+    }
+    const RoleManager* roles = Managers::Role();
+    if (roles == nullptr)
+    {
+        return false;
+    }
+    const Role* role = id == 0 ? roles->Self() : roles->GetRole(id, false);
+    return role != nullptr && role->Data() != nullptr && role->Data()->IsFight();
+}
 
 // ---- the fighters --------------------------------------------------------------------------------------
 void FightState::SetFighterHandlers(FighterHandlers handlers)

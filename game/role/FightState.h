@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace CorvaGame
@@ -33,6 +34,10 @@ public:
     static void CachePetEffect(uint64_t guid, const FighterEffects& table);
     static void CacheGuardQualityEffect(uint64_t guid, const FighterEffects& table);
     // ---- end of the fighters -------------------------------------------------------------------------
+
+    // GameGeneralScriptUtility.GetFightState: whether a role's data has it in a fight. "0" is the own role;
+    // false for a text that is no unsigned 64-bit decimal or names no role.
+    static bool GetFightState(std::string_view guid);
 
     // FightDataManager.IsFighting: false until a fight session says otherwise.
     static bool IsFighting();

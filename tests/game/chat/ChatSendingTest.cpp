@@ -316,6 +316,7 @@ TEST_F(ChatSendingTest, InAFightTheBubbleGoesToTheFighterOfThatName)
     fighters->size = 2;
     CorvaGame::FightDataManager::Instance().OnEnterFightMember(*fighters);
     CorvaGame::FightState::SetFighting(true);
+    self->Data()->SetIsFight(true); // the bubble asks the own role's data
     Step(3);
     CorvaGame::Role* fighter = Roles().GetRole(8, true);
     ASSERT_NE(fighter, nullptr);
@@ -334,6 +335,7 @@ TEST_F(ChatSendingTest, InAFightTheBubbleGoesToTheFighterOfThatName)
     ChatDataManager::Instance().OnRecvRelationChatNtf_ClientGS(*notice);
     EXPECT_GT(fighter->Name()->QueuedCount(), fighterBefore);
     EXPECT_EQ(other->Name()->QueuedCount(), otherBefore);
+    self->Data()->SetIsFight(false);
     CorvaGame::FightState::SetFighting(false);
 }
 
