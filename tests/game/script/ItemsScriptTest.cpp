@@ -4,10 +4,9 @@
 
 #include "game/growth/EnhanceDataManager.h"
 #include "game/growth/GuardDataManager.h"
-#include "game/script/GameBindings.h"
-#include "platform/lua/LuaState.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/growth/SkillTestSupport.h"
+#include "tests/game/script/ScriptFaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +25,16 @@ using ItemTest::TreasureMapId;
 
 constexpr uint16_t kRingId = 111; // item_equip Type 3, SubType 1
 
-class ItemsScriptTest : public SkillFixture
+class ItemsScriptTest : public CorvaTest::ScriptFaceFixture<SkillFixture>
 {
 protected:
     void SetUp() override
     {
-        SkillFixture::SetUp();
+        ScriptFaceFixture::SetUp();
         EnhanceDataManager::ResetInstanceForTests();
         GuardDataManager::ResetInstanceForTests();
         ItemTest::AddEquipRow(kRingId, 3, 1);
-        CorvaGame::BindGameDescription(state);
-        Lua(R"lua(function Show(...)
-  local parts = {}
-  for i = 1, select("#", ...) do parts[#parts + 1] = tostring((select(i, ...))) end
-  return table.concat(parts, " ")
-end
-C = Logic_define.container_type
+        Lua(R"lua(C = Logic_define.container_type
 A = Logic_define.item_attr
 S = Logic_define.item_equip_site)lua");
     }
@@ -49,22 +42,9 @@ S = Logic_define.item_equip_site)lua");
     {
         EnhanceDataManager::ResetInstanceForTests();
         GuardDataManager::ResetInstanceForTests();
-        SkillFixture::TearDown();
-    }
-    std::optional<std::string> Lua(const std::string& code)
-    {
-        CorvaTest::CDebugCapture logs;
-        // An error comes back as its text, so that a failing case shows it.
-        std::optional<std::string> result =
-            state.DoStringAndReturn<std::string>("local ok, r = pcall(function()\n" + code +
-                                                     "\nend) return ok and r or ('error: ' .. tostring(r))",
-                                                 "case");
-        EXPECT_TRUE(result.has_value()) << ::testing::PrintToString(logs.Texts());
-        return result;
+        ScriptFaceFixture::TearDown();
     }
     void Open(container_type type, int32_t limitIndex) { Items().AddBag(type)->limitIndex = limitIndex; }
-
-    Platform::Lua::LuaState state;
 };
 
 TEST_F(ItemsScriptTest, ContainerQueriesFallBackForAMissingContainerAnEmptySiteAndAnUnknownNumber)

@@ -2,11 +2,9 @@
 // records read by field name, the pet dictionaries over the manager's own records, the one-shot lucky
 // charm, and a pet record a script holds across the manager's Clear.
 
-#include "game/script/GameBindings.h"
-#include "game/script/TableScriptsBindings.h"
-#include "platform/lua/LuaState.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/pet/PetSyncTestSupport.h"
+#include "tests/game/script/ScriptFaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,33 +16,8 @@ namespace PetTest
 namespace
 {
 
-class PetsScriptTest : public PetFixture
+class PetsScriptTest : public CorvaTest::ScriptFaceFixture<PetFixture>
 {
-protected:
-    void SetUp() override
-    {
-        PetFixture::SetUp();
-        CorvaGame::BindTableDescription(state);
-        CorvaGame::BindGameDescription(state);
-        Lua(R"lua(function Show(...)
-  local parts = {}
-  for i = 1, select("#", ...) do parts[#parts + 1] = tostring((select(i, ...))) end
-  return table.concat(parts, " ")
-end)lua");
-    }
-    std::optional<std::string> Lua(const std::string& code)
-    {
-        CorvaTest::CDebugCapture logs;
-        // An error comes back as its text, so that a failing case shows it.
-        std::optional<std::string> result =
-            state.DoStringAndReturn<std::string>("local ok, r = pcall(function()\n" + code +
-                                                     "\nend) return ok and r or ('error: ' .. tostring(r))",
-                                                 "case");
-        EXPECT_TRUE(result.has_value()) << ::testing::PrintToString(logs.Texts());
-        return result;
-    }
-
-    Platform::Lua::LuaState state;
 };
 
 TEST_F(PetsScriptTest, PetRecordsAreReadByFieldNameAndOutliveTheManagersClear)

@@ -2,11 +2,9 @@
 // the held quests, their detail views and the tracker entries read by field name, the one-shot position
 // flag, and a quest record a script holds across the manager's Clear.
 
-#include "game/script/GameBindings.h"
-#include "game/script/TableScriptsBindings.h"
-#include "platform/lua/LuaState.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/quest/QuestTestSupport.h"
+#include "tests/game/script/ScriptFaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,33 +16,8 @@ namespace QuestTest
 namespace
 {
 
-class QuestsScriptTest : public QuestFixture
+class QuestsScriptTest : public CorvaTest::ScriptFaceFixture<QuestFixture>
 {
-protected:
-    void SetUp() override
-    {
-        QuestFixture::SetUp();
-        CorvaGame::BindTableDescription(state);
-        CorvaGame::BindGameDescription(state);
-        Lua(R"lua(function Show(...)
-  local parts = {}
-  for i = 1, select("#", ...) do parts[#parts + 1] = tostring((select(i, ...))) end
-  return table.concat(parts, " ")
-end)lua");
-    }
-    std::optional<std::string> Lua(const std::string& code)
-    {
-        CorvaTest::CDebugCapture logs;
-        // An error comes back as its text, so that a failing case shows it.
-        std::optional<std::string> result =
-            state.DoStringAndReturn<std::string>("local ok, r = pcall(function()\n" + code +
-                                                     "\nend) return ok and r or ('error: ' .. tostring(r))",
-                                                 "case");
-        EXPECT_TRUE(result.has_value()) << ::testing::PrintToString(logs.Texts());
-        return result;
-    }
-
-    Platform::Lua::LuaState state;
 };
 
 TEST_F(QuestsScriptTest, QuestRecordsAreReadByFieldNameAndOutliveTheManagersClear)

@@ -1,11 +1,9 @@
 // The skill face of "LD" in real LuaJIT over the skill manager on the real bus: the learned records and
 // the table rows of its lists read by field name, and nil where the manager has nothing.
 
-#include "game/script/GameBindings.h"
-#include "game/script/TableScriptsBindings.h"
-#include "platform/lua/LuaState.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/growth/SkillTestSupport.h"
+#include "tests/game/script/ScriptFaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,33 +17,8 @@ namespace
 
 using namespace NetworkProtocol;
 
-class SkillsScriptTest : public SkillFixture
+class SkillsScriptTest : public CorvaTest::ScriptFaceFixture<SkillFixture>
 {
-protected:
-    void SetUp() override
-    {
-        SkillFixture::SetUp();
-        CorvaGame::BindTableDescription(state);
-        CorvaGame::BindGameDescription(state);
-        Lua(R"lua(function Show(...)
-  local parts = {}
-  for i = 1, select("#", ...) do parts[#parts + 1] = tostring((select(i, ...))) end
-  return table.concat(parts, " ")
-end)lua");
-    }
-    std::optional<std::string> Lua(const std::string& code)
-    {
-        CorvaTest::CDebugCapture logs;
-        // An error comes back as its text, so that a failing case shows it.
-        std::optional<std::string> result =
-            state.DoStringAndReturn<std::string>("local ok, r = pcall(function()\n" + code +
-                                                     "\nend) return ok and r or ('error: ' .. tostring(r))",
-                                                 "case");
-        EXPECT_TRUE(result.has_value()) << ::testing::PrintToString(logs.Texts());
-        return result;
-    }
-
-    Platform::Lua::LuaState state;
 };
 
 TEST_F(SkillsScriptTest, SkillRecordsAndRowsAreReadByFieldName)
