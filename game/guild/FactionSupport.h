@@ -15,6 +15,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "game/app/Managers.h"
+#include "game/role/FeatureSupport.h"
 #include "game/role/Role.h"
 #include "game/role/RoleManager.h"
 #include "platform/runtime/NumberText.h"
@@ -22,37 +23,7 @@
 namespace CorvaGame::FactionSupport
 {
 
-inline Role* Self()
-{
-    RoleManager* roles = Managers::Role();
-    return roles != nullptr ? roles->Self() : nullptr;
-}
-
-inline CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-// Sends the pooled request; dropped without a connection.
-template <class Request> void Send(Request& request)
-{
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-        {
-            net->Send(request);
-        }
-    }
-}
-
-template <class... A> void Raise(GM id, A&&... args)
-{
-    if (CorvaFramework::MessageModule* bus = Bus())
-    {
-        bus->Send(static_cast<int32_t>(id),
-                  std::vector<Platform::Runtime::Boxed>{Platform::Runtime::Boxed(std::forward<A>(args))...});
-    }
-}
+using namespace FeatureSupport;
 
 // The decimal number of the text; none for a missing, empty or other text.
 template <class T> std::optional<T> ParseNumber(const std::optional<std::string>& text)

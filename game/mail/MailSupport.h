@@ -15,40 +15,17 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "game/chat/ChatDataManager.h"
+#include "game/role/FeatureSupport.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaGame::MailSupport
 {
 
-inline CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
+using namespace FeatureSupport;
 
 inline CorvaFramework::FrameTimerModule* Timers()
 {
     return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::FrameTimer() : nullptr;
-}
-
-// Sends the pooled request, which goes back to its pool once written; dropped without a connection.
-template <class Request> void Send(Request& request)
-{
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-        {
-            net->Send(request);
-        }
-    }
-}
-
-template <class... A> void Raise(GM id, A&&... args)
-{
-    if (CorvaFramework::MessageModule* bus = Bus())
-    {
-        bus->Send(static_cast<int32_t>(id),
-                  std::vector<Platform::Runtime::Boxed>{Platform::Runtime::Boxed(std::forward<A>(args))...});
-    }
 }
 
 // A personal line in the chat, also shown as a bubble.
