@@ -7,6 +7,7 @@
 #include "game/fight/FightDataManager.h"
 #include "game/fight/RoleLineupManager.h"
 #include "game/pet/PetDataManager.h"
+#include "game/role/FeatureSupport.h"
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
 #include "game/role/RoleCamera.h"
@@ -32,11 +33,7 @@ FightDataManager& Fight()
     return FightDataManager::Instance();
 }
 
-Role* Self()
-{
-    RoleManager* roles = Managers::Role();
-    return roles != nullptr ? roles->Self() : nullptr;
-}
+using FeatureSupport::Self;
 
 RoleData* SelfData()
 {

@@ -4,6 +4,7 @@
 
 #include "framework/log/CDebug.h"
 #include "game/app/Managers.h"
+#include "game/role/FeatureSupport.h"
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
 #include "game/role/RoleController.h"
@@ -28,11 +29,7 @@ namespace
 // The team state of a member who follows the leader.
 constexpr int32_t kFollowingMember = 3;
 
-Role* Self()
-{
-    RoleManager* roles = Managers::Role();
-    return roles != nullptr ? roles->Self() : nullptr;
-}
+using FeatureSupport::Self;
 
 bool Walkable(const Role* self)
 {
