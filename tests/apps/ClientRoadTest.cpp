@@ -263,7 +263,9 @@ TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEnd
     EXPECT_THAT(seen + ClientProcess::ReadFile(folder.Path() / "stderr"), Not(HasSubstr("Resoure leak")));
 
     // Every position report follows the talk request; the road script answers each, the last one before
-    // the end (which waits for it).
+    // the end (which waits for it). How many come on the way depends on the client's pace (a loaded
+    // machine takes longer steps, and the fight beside the walk pauses it), so only the last is counted
+    // on; the reports on the way are the path-finding tests' matter.
     std::size_t reports = 0;
     bool talked = false;
     for (const ClientFrame& frame : server->Frames())
@@ -275,7 +277,7 @@ TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEnd
             EXPECT_TRUE(talked) << "a position report before the talk";
         }
     }
-    EXPECT_GE(reports, 2u) << "reports on the way and at the end";
+    EXPECT_GE(reports, 1u) << "the report at the end";
 }
 
 // --footprint adds two lines once in the game, each figure beside its baseline, and the client still
