@@ -210,6 +210,11 @@ def check(desc):
                 raise DescriptionError(f"{where}: a nil-guarded member takes no remaining arguments")
             if row.nil and row.fallback and not row.result:
                 raise DescriptionError(f"{where}: a call without result has no fallback")
+            if m := INSTANCE_TARGET.match(row.target):
+                if row.what != "function" or row.nil:
+                    raise DescriptionError(f"{where}: an instance's member is bound by a plain function row")
+                if m[2].startswith("m_") and (len(row.params), bool(row.result)) not in [(0, True), (1, False)]:
+                    raise DescriptionError(f"{where}: a data member is read without parameters or written with one")
 
 
 def ptype(desc, kind):
@@ -224,11 +229,27 @@ def pick(result, params, target):
     return f"Lua::Pick<{', '.join([result] + params)}>::Of(&{target})"
 
 
+# "Manager::Instance().Operation": the operation called on the class's single instance; an "m_" member
+# is a data member, read by a row without parameters and written by a row of one parameter and no result.
+INSTANCE_TARGET = re.compile(r"([A-Za-z_][\w:]*)::Instance\(\)\.(\w+)$")
+
+
+def call_target(result, params, target):
+    m = INSTANCE_TARGET.match(target)
+    if not m:
+        return pick(result, params, target)
+    cls, member = m[1], m[2]
+    if member.startswith("m_"):
+        access = "Get" if not params else "Set"
+        return f"&Lua::InstanceMember<&{cls}::Instance, &{cls}::{member}>::{access}"
+    return f"&Lua::OnInstance<&{cls}::Instance, {pick(result, params, f'{cls}::{member}')}>::Call"
+
+
 def form(desc, block, row):
     # The object of a nil-guarded member is the first parameter, not one of the member's.
     params = row.params[1:] if row.nil else row.params
     types = [f"const std::vector<{rtype(desc, p.kind)}>&" if p.rest else ptype(desc, p.kind) for p in params]
-    code = pick(rtype(desc, row.result), types, row.target)
+    code = call_target(rtype(desc, row.result), types, row.target)
     rest = bool(params) and params[-1].rest
     if rest:
         code = f"Lua::Rest({code})"

@@ -77,11 +77,6 @@ std::shared_ptr<pet> PetsScriptAPI::GetPetInfoByKeyName(const std::string& keyna
     return PetDataManager::GetPetInfoByKeyName(keyname);
 }
 
-PetsScriptAPI::PetPtr PetsScriptAPI::GetPetInfoByGUID(uint64_t guid)
-{
-    return PetMgr().GetPetInfoByGUID(guid);
-}
-
 PetsScriptAPI::PetPtr PetsScriptAPI::GetPetInfo(const std::optional<std::string>& guidStr)
 {
     return PetMgr().GetPetInfo(guidStr);
@@ -117,19 +112,9 @@ uint64_t PetsScriptAPI::GetPetGUIDByIndex(int32_t index, Logic_define::pet_conta
     return PetMgr().GetPetGUIDByIndex(index, static_cast<uint16_t>(type));
 }
 
-uint64_t PetsScriptAPI::GetPetGUIDByPetId(uint16_t petId)
-{
-    return PetMgr().GetPetGUIDByPetId(petId);
-}
-
 PetsScriptAPI::Guids PetsScriptAPI::GetSortedPetGUIDs()
 {
     return PetMgr().GetSortedPetGUIDs();
-}
-
-int32_t PetsScriptAPI::GetPetCount()
-{
-    return PetMgr().GetPetCount();
 }
 
 PetsScriptAPI::Pets PetsScriptAPI::GetPetData()

@@ -70,7 +70,6 @@ public:
 
     // ---- pets: records, lists and the warehouse ----------------------------------------------------
     static std::shared_ptr<pet> GetPetInfoByKeyName(const std::string& keyname);
-    static PetPtr GetPetInfoByGUID(uint64_t guid);
     static PetPtr GetPetInfo(const std::optional<std::string>& guidStr);
     static std::shared_ptr<Pet_Detail_Info> GetPetDetailInfo(const std::optional<std::string>& guid);
     static void DeletePetDetailInfo(const std::optional<std::string>& guid);
@@ -78,9 +77,7 @@ public:
     static Guids GetPetGUIDs();
     static Guids GetWareHousePetGUIDs();
     static uint64_t GetPetGUIDByIndex(int32_t index, Logic_define::pet_container_type type);
-    static uint64_t GetPetGUIDByPetId(uint16_t petId);
     static Guids GetSortedPetGUIDs();
-    static int32_t GetPetCount();
     static Pets GetPetData();
     static Pets GetWareHousePetInfos();
     static int32_t GetWareHousePetCount();

@@ -76,7 +76,8 @@ template <class T> struct IsVarargs<LuaVarargs<T>> : std::true_type
 {
 };
 
-template <class P> constexpr bool kIsOut = std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>;
+template <class P>
+constexpr bool kIsOut = std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>;
 template <class P> constexpr bool kIsState = std::is_same_v<std::decay_t<P>, lua_State*>;
 template <class P> constexpr bool kIsRest = IsVarargs<std::decay_t<P>>::value;
 // Whether a parameter takes one Lua argument of its own.
@@ -241,8 +242,8 @@ public:
 
     // Checks the count, converts, calls `function` and pushes its results; throws ArgumentMismatch.
     template <class G>
-    static int Invoke(const G& function, lua_State* L, int argc, const DefaultValues<P...>* defaults = nullptr,
-                      int required = kFixed)
+    static int Invoke(const G& function, lua_State* L, int argc,
+                      const DefaultValues<P...>* defaults = nullptr, int required = kFixed)
     {
         if (ParamList<P...>::kHasRest ? argc < kFixed : argc < required || argc > kFixed)
             throw ArgumentMismatch("wrong number of arguments");
@@ -264,21 +265,26 @@ private:
         (std::get<first + J>(m_Defaults).emplace(std::get<J>(std::forward<Tuple>(values))), ...);
     }
 
-    template <class Q> static constexpr bool Omitted(int index, int argc) { return kTakesOne<Q> && index > argc; }
+    template <class Q> static constexpr bool Omitted(int index, int argc)
+    {
+        return kTakesOne<Q> && index > argc;
+    }
 
     template <size_t... I>
     bool MatchAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int argc, std::index_sequence<I...>) const
     {
         // A parameter whose argument is left out takes its default.
-        return (true && ... && (Omitted<P>(kOffset + kPositions[I], argc) || CheckParam<P>(L, kOffset + kPositions[I], argc)));
+        return (
+            true && ... &&
+            (Omitted<P>(kOffset + kPositions[I], argc) || CheckParam<P>(L, kOffset + kPositions[I], argc)));
     }
 
     template <class G, size_t... I>
     static int CallWith(const G& function, lua_State* L, [[maybe_unused]] int argc,
                         [[maybe_unused]] const DefaultValues<P...>* defaults, std::index_sequence<I...>)
     {
-        std::tuple<Storage<P>...> args{
-            FetchOrDefault<P>(L, kOffset + kPositions[I], argc, defaults ? &std::get<I>(*defaults) : nullptr)...};
+        std::tuple<Storage<P>...> args{FetchOrDefault<P>(L, kOffset + kPositions[I], argc,
+                                                         defaults ? &std::get<I>(*defaults) : nullptr)...};
         int pushed = 0;
         if constexpr (std::is_void_v<Self>)
         {
@@ -314,7 +320,7 @@ template <class F> struct Signature : Signature<decltype(&F::operator())>
     template <class G, class... D> static auto Make(G&& f, D&&... defaults)
     {
         return Signature<decltype(&F::operator())>::template MakeFree<F>(std::forward<G>(f),
-                                                                        std::forward<D>(defaults)...);
+                                                                         std::forward<D>(defaults)...);
     }
 };
 
@@ -338,7 +344,8 @@ template <class C, class R, class... P> struct MemberSignature
     }
     template <class Lambda, class G, class... D> static std::unique_ptr<Form> MakeFree(G&& f, D&&... defaults)
     {
-        return std::make_unique<BoundForm<void, Lambda, R, P...>>(std::forward<G>(f), std::forward<D>(defaults)...);
+        return std::make_unique<BoundForm<void, Lambda, R, P...>>(std::forward<G>(f),
+                                                                  std::forward<D>(defaults)...);
     }
 };
 
@@ -348,7 +355,8 @@ template <class C, class R, class... P> struct Signature<R (C::*)(P...)> : Membe
 template <class C, class R, class... P> struct Signature<R (C::*)(P...) const> : MemberSignature<C, R, P...>
 {
 };
-template <class C, class R, class... P> struct Signature<R (C::*)(P...) noexcept> : MemberSignature<C, R, P...>
+template <class C, class R, class... P>
+struct Signature<R (C::*)(P...) noexcept> : MemberSignature<C, R, P...>
 {
 };
 template <class C, class R, class... P>
@@ -375,8 +383,8 @@ template <class F> std::unique_ptr<Form> MakeForm(F&& f)
     if constexpr (IsDefaulted<Plain>::value)
     {
         using Inner = std::decay_t<decltype(f.function)>;
-        return std::apply([&](const auto&... values) { return Signature<Inner>::Make(f.function, values...); },
-                          f.defaults);
+        return std::apply(
+            [&](const auto&... values) { return Signature<Inner>::Make(f.function, values...); }, f.defaults);
     }
     else
         return Signature<Plain>::Make(std::forward<F>(f));
@@ -422,7 +430,8 @@ template <class R, class Self, class C, class MR, class... P> struct NilGuardOf<
     using Object = std::conditional_t<std::is_void_v<Self>, C, Self>;
     using Type = NilGuarded<R, MR (C::*)(P...), Object, P...>;
 };
-template <class R, class Self, class C, class MR, class... P> struct NilGuardOf<R, Self, MR (C::*)(P...) const>
+template <class R, class Self, class C, class MR, class... P>
+struct NilGuardOf<R, Self, MR (C::*)(P...) const>
 {
     using Object = std::conditional_t<std::is_void_v<Self>, C, Self>;
     using Type = NilGuarded<R, MR (C::*)(P...) const, const Object, P...>;
@@ -479,7 +488,8 @@ template <class Bound, auto F> struct FixedCall
         }
         catch (const ArgumentMismatch&)
         {
-            results = PushMismatch(L, *static_cast<const FunctionSet*>(lua_touserdata(L, lua_upvalueindex(1))));
+            results =
+                PushMismatch(L, *static_cast<const FunctionSet*>(lua_touserdata(L, lua_upvalueindex(1))));
         }
         catch (const std::exception& error)
         {
@@ -505,7 +515,8 @@ struct FixedEntry<F> : FixedCall<BoundForm<C, R (C::*)(P...) const, R, P...>, F>
 };
 
 // Builds the forms of one name and stores its function in the table at tableIndex.
-template <class... F> void AddFunction(lua_State* L, int tableIndex, const std::string& owner, const char* name, F&&... forms)
+template <class... F>
+void AddFunction(lua_State* L, int tableIndex, const std::string& owner, const char* name, F&&... forms)
 {
     auto set = std::make_unique<FunctionSet>();
     set->name = owner + "." + name;
@@ -514,7 +525,8 @@ template <class... F> void AddFunction(lua_State* L, int tableIndex, const std::
     lua_setfield(L, tableIndex, name);
 }
 
-template <auto F> void AddFixedFunction(lua_State* L, int tableIndex, const std::string& owner, const char* name)
+template <auto F>
+void AddFixedFunction(lua_State* L, int tableIndex, const std::string& owner, const char* name)
 {
     auto set = std::make_unique<FunctionSet>();
     set->name = owner + "." + name;
@@ -549,7 +561,8 @@ std::vector<std::pair<std::string, std::string>> ListBoundNames(LuaState& state)
 
 // The last parameters of f take these defaults: a script passes any count from the required ones to all.
 // One form, so an overload group keeps its order and the mismatch text stays the same.
-template <class F, class... D> Detail::Defaulted<std::decay_t<F>, std::decay_t<D>...> Defaults(F&& f, D&&... defaults)
+template <class F, class... D>
+Detail::Defaulted<std::decay_t<F>, std::decay_t<D>...> Defaults(F&& f, D&&... defaults)
 {
     return {std::forward<F>(f), {std::forward<D>(defaults)...}};
 }
@@ -557,7 +570,8 @@ template <class F, class... D> Detail::Defaulted<std::decay_t<F>, std::decay_t<D
 // The member function as a free one taking the object first; on nil it does nothing and answers
 // fallback (R's value-initialised value when none is given). R is the result scripts see; Self, the
 // class of the object scripts pass (a subclass of the member's class; by default that class itself).
-template <class R, class Self = void, class M, class... Fallback> auto NilGuard(M member, Fallback&&... fallback)
+template <class R, class Self = void, class M, class... Fallback>
+auto NilGuard(M member, Fallback&&... fallback)
 {
     using Guard = typename Detail::NilGuardOf<R, Self, M>::Type;
     if constexpr (std::is_void_v<R>)
@@ -598,12 +612,33 @@ template <class R, class... P> struct Pick
     }
     // A data member as a read-only property's getter.
     template <class V, class C>
-        requires(sizeof...(P) == 0 && !std::is_function_v<V>)
-    static constexpr auto Of(V C::*member)
+    requires(sizeof...(P) == 0 && !std::is_function_v<V>) static constexpr auto Of(V C::*member)
     {
         CheckResult<V>();
         return Detail::MemberReader<C, V>{member};
     }
+};
+
+// A member of a single instance as a free function: OnInstance<&Mgr::Instance, &Mgr::Find>::Call calls
+// Mgr::Instance().Find(...) with the script's arguments, so a face over a manager's operation needs no
+// hand-written forwarder. A data member (InstanceMember) is read by Get and written by Set.
+template <auto Instance, auto Member, class M = decltype(Member)> struct OnInstance;
+template <auto Instance, auto Member, class C, class R, class... P>
+struct OnInstance<Instance, Member, R (C::*)(P...)>
+{
+    static R Call(P... args) { return (Instance().*Member)(std::forward<P>(args)...); }
+};
+template <auto Instance, auto Member, class C, class R, class... P>
+struct OnInstance<Instance, Member, R (C::*)(P...) const>
+{
+    static R Call(P... args) { return (Instance().*Member)(std::forward<P>(args)...); }
+};
+template <auto Instance, auto Member, class M = decltype(Member)> struct InstanceMember;
+template <auto Instance, auto Member, class C, class V>
+requires(!std::is_function_v<V>) struct InstanceMember<Instance, Member, V C::*>
+{
+    static V Get() { return Instance().*Member; }
+    static void Set(V value) { Instance().*Member = std::move(value); }
 };
 
 // A free function whose last parameter is a const std::vector<T>&, bound so that scripts pass the
@@ -681,10 +716,12 @@ private:
     template <class C, class V> LuaTableBinder& DataProperty(const char* name, V C::*member)
     {
         AddAccessor("__getters", name, member);
-        AddAccessor("__setters", name, [member](const std::shared_ptr<C>& self, V value) {
-            Detail::RequireSelf(self.get());
-            self.get()->*member = std::move(value);
-        });
+        AddAccessor("__setters", name,
+                    [member](const std::shared_ptr<C>& self, V value)
+                    {
+                        Detail::RequireSelf(self.get());
+                        self.get()->*member = std::move(value);
+                    });
         return *this;
     }
 
@@ -701,7 +738,8 @@ private:
 
     template <class C, class V> static auto MemberGetter(V C::*member)
     {
-        return [member](const std::shared_ptr<C>& self) -> V {
+        return [member](const std::shared_ptr<C>& self) -> V
+        {
             Detail::RequireSelf(self.get());
             return self.get()->*member;
         };
@@ -763,7 +801,8 @@ public:
     }
 
     // An enumeration: a global table of its typed values plus IntToEnum(n).
-    template <class E> void Enum(const std::string& name, std::initializer_list<std::pair<const char*, E>> members)
+    template <class E>
+    void Enum(const std::string& name, std::initializer_list<std::pair<const char*, E>> members)
     {
         std::vector<std::pair<std::string, std::int64_t>> values;
         for (const auto& [memberName, value] : members)

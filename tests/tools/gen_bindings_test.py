@@ -32,6 +32,9 @@ table Api
     constant Limit = 20
 table DB = Game::DataApi
     function Count() -> int = Game::DataApi::Count
+    function Size(int kind = 1) -> int = Game::Store::Instance().Size
+    function GetLimit() -> int = Game::Store::Instance().m_Limit
+    function SetLimit(int limit) = Game::Store::Instance().m_Limit
 """
 
 
@@ -70,6 +73,11 @@ class GenBindingsTest(unittest.TestCase):
             # A table named after its C++ class shows that name in its error texts.
             'Lua::LuaTableBinder t = binder.Static("DB", "Game.DataApi");',
             '#include "game/Sample.h"',
+            # A manager's operation and data member, on its single instance.
+            'Lua::Defaults(&Lua::OnInstance<&Game::Store::Instance, Lua::Pick<int32_t, int32_t>::Of('
+            '&Game::Store::Size)>::Call, 1)',
+            't.Function<&Lua::InstanceMember<&Game::Store::Instance, &Game::Store::m_Limit>::Get>("GetLimit");',
+            't.Function<&Lua::InstanceMember<&Game::Store::Instance, &Game::Store::m_Limit>::Set>("SetLimit");',
         ]:
             self.assertIn(expected, source)
         for name in ['{"Side", ""}', '{"Side", "Up"}', '{"Unit", "Hp"}', '{"Api", "Find"}', '{"Hero", ""}',
@@ -100,6 +108,8 @@ class GenBindingsTest(unittest.TestCase):
             "class Hero : Villain = Game::Hero\n": ("Sample.bind:4", "base Villain is not described above"),
             "enum Side\n": ("Sample.bind:4", "enum Side needs '= C++ type'"),
             "whatever\n": ("Sample.bind:4", "unknown line"),
+            "    function F(int a, int b) = Game::S::Instance().m_F\n": ("Sample.bind:4", "a data member is read"),
+            "    function F(Unit u) -> int = Game::S::Instance().F nil\n": ("Sample.bind:4", "plain function row"),
         }
         for rows, (where, text) in cases.items():
             message = self.refused(head + rows)

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
-#include <cstdint>
 #include <string>
 
 #include "platform/lua/LuaBinder.h"
@@ -38,7 +38,10 @@ public:
         width = m_Width;
         unit = "px";
     }
-    std::string Size(int height, int depth) const { return std::to_string(m_Width) + "x" + std::to_string(height) + "x" + std::to_string(depth); }
+    std::string Size(int height, int depth) const
+    {
+        return std::to_string(m_Width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    }
     std::string name;
 
 private:
@@ -98,8 +101,12 @@ struct Api
         return joined;
     }
     static void OnDone(std::function<int(int)> function) { callback = std::move(function); }
-    static std::optional<std::string> MaybeName(bool give) { return give ? std::optional<std::string>("n") : std::nullopt; }
-    static std::string Place(const std::string& key, int x, int y, const std::optional<std::string>& label, Anchor anchor)
+    static std::optional<std::string> MaybeName(bool give)
+    {
+        return give ? std::optional<std::string>("n") : std::nullopt;
+    }
+    static std::string Place(const std::string& key, int x, int y, const std::optional<std::string>& label,
+                             Anchor anchor)
     {
         return key + "," + std::to_string(x) + "," + std::to_string(y) + "," + label.value_or("null") + "," +
                std::to_string(static_cast<int>(anchor));
@@ -140,7 +147,8 @@ protected:
         binder.Class<PlainDerived, PlainBase>("PlainDerived");
         binder.Static("Api")
             .Function("Find", &Api::Find)
-            .Function("Describe", &Api::DescribeNumber, &Api::DescribeText, &Api::DescribeElement, &Api::DescribeTwo)
+            .Function("Describe", &Api::DescribeNumber, &Api::DescribeText, &Api::DescribeElement,
+                      &Api::DescribeTwo)
             .Function("TryParse", &Api::TryParse)
             .Function("Divide", &Api::Divide)
             .Function<&Api::Divide>("FixedDivide")
@@ -158,15 +166,18 @@ protected:
             .Function("Place", Defaults(&Api::Place, 5, std::nullopt, Anchor::Center))
             // The same function as a ladder of forms, one per count of trailing arguments left out.
             .Function(
-                "PlaceLadder", [](const std::string& k, int x) { return Api::Place(k, x, 5, std::nullopt, Anchor::Center); },
-                [](const std::string& k, int x, int y) { return Api::Place(k, x, y, std::nullopt, Anchor::Center); },
+                "PlaceLadder",
+                [](const std::string& k, int x) { return Api::Place(k, x, 5, std::nullopt, Anchor::Center); },
+                [](const std::string& k, int x, int y)
+                { return Api::Place(k, x, y, std::nullopt, Anchor::Center); },
                 [](const std::string& k, int x, int y, const std::optional<std::string>& l)
                 { return Api::Place(k, x, y, l, Anchor::Center); },
                 &Api::Place)
             .Function("Scale", Defaults(&Api::Scale, 2))
             .Function("DescribeOr", Defaults(&Api::DescribeTwo, 0), &Api::DescribeText)
             .Function<Pick<std::string, int>::Of(&Api::Over)>("OverInt")
-            .Function("Over", Pick<std::string, const std::string&>::Of(&Api::Over), Pick<std::string, int>::Of(&Api::Over))
+            .Function("Over", Pick<std::string, const std::string&>::Of(&Api::Over),
+                      Pick<std::string, int>::Of(&Api::Over))
             .Function("Width", NilGuard<int>(&Element::GetWidth), &Api::DescribeText)
             .Function("WidthOr", NilGuard<int>(&Element::GetWidth, -1))
             // A member of the base, for buttons only.
@@ -174,7 +185,8 @@ protected:
             .Function("SetWidth", NilGuard<void>(&Element::SetWidth))
             .Function("Bounds", NilGuard<void>(&Element::Bounds))
             .Function("Size", Defaults(NilGuard<std::string>(&Element::Size, "none"), 3, 3))
-            .Property("Level", [] { return Api::level; }, [](int value) { Api::level = value; })
+            .Property(
+                "Level", [] { return Api::level; }, [](int value) { Api::level = value; })
             .Property("Version", [] { return std::string("1.0"); })
             .Constant("Limit", 20);
     }
@@ -186,7 +198,10 @@ protected:
         Api::level = 1;
     }
 
-    template <class R> std::optional<R> Eval(const std::string& expression) { return test.Eval<R>(expression); }
+    template <class R> std::optional<R> Eval(const std::string& expression)
+    {
+        return test.Eval<R>(expression);
+    }
     // The error text of a chunk that must fail in a script pcall.
     std::string ErrorOf(const std::string& chunk)
     {
@@ -200,17 +215,20 @@ protected:
 TEST_F(LuaBinderTest, OverloadsAreChosenByCountAndTypeInOrder)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Api.Describe(5)", "number"},      {"Api.Describe('x')", "text"},
-        {"Api.Describe(nil)", "text"},      {"Api.Describe(Button.New())", "element"},
+        {"Api.Describe(5)", "number"}, {"Api.Describe('x')", "text"},
+        {"Api.Describe(nil)", "text"}, {"Api.Describe(Button.New())", "element"},
         {"Api.Describe(1, 2)", "two"},
     };
     for (const auto& [call, form] : cases)
         EXPECT_EQ(Eval<std::string>(call), form) << call;
     // Overloads go by the strict Lua type; a one-form function takes a numeric text as the C API does.
     EXPECT_EQ(Eval<std::string>("Api.Describe('5')"), "text");
-    EXPECT_EQ(Eval<std::string>("(function() local q, r = Api.Divide('17', 5); return q .. ',' .. r end)()"), "3,2");
-    EXPECT_NE(ErrorOf("Api.Divide('x', 5)").find("invalid arguments to method: Api.Divide"), std::string::npos);
-    for (const char* bad : {"Api.Describe()", "Api.Describe(true)", "Api.Describe(1, 'x')", "Api.Describe(1, 2, 3)"})
+    EXPECT_EQ(Eval<std::string>("(function() local q, r = Api.Divide('17', 5); return q .. ',' .. r end)()"),
+              "3,2");
+    EXPECT_NE(ErrorOf("Api.Divide('x', 5)").find("invalid arguments to method: Api.Divide"),
+              std::string::npos);
+    for (const char* bad :
+         {"Api.Describe()", "Api.Describe(true)", "Api.Describe(1, 'x')", "Api.Describe(1, 2, 3)"})
         EXPECT_NE(ErrorOf(std::string("return ") + bad).find("invalid arguments to method: Api.Describe"),
                   std::string::npos)
             << bad;
@@ -221,12 +239,15 @@ TEST_F(LuaBinderTest, OutValuesComeBackAsExtraResults)
     EXPECT_EQ(Eval<std::string>("table.concat({ tostring(select(1, Api.TryParse('42'))), "
                                 "tostring(select(2, Api.TryParse('42'))) }, ',')"),
               "true,42");
-    EXPECT_EQ(Eval<std::string>("(function() local ok, v = Api.TryParse('x4'); return tostring(ok) .. ',' .. v end)()"),
+    EXPECT_EQ(Eval<std::string>(
+                  "(function() local ok, v = Api.TryParse('x4'); return tostring(ok) .. ',' .. v end)()"),
               "false,0");
-    EXPECT_EQ(Eval<std::string>("(function() local q, r = Api.Divide(17, 5); return q .. ',' .. r end)()"), "3,2");
+    EXPECT_EQ(Eval<std::string>("(function() local q, r = Api.Divide(17, 5); return q .. ',' .. r end)()"),
+              "3,2");
     EXPECT_EQ(Eval<int>("select('#', Api.Divide(1, 1))"), 2);
     // The out value is not an argument.
-    EXPECT_NE(ErrorOf("Api.TryParse('1', 0)").find("invalid arguments to method: Api.TryParse"), std::string::npos);
+    EXPECT_NE(ErrorOf("Api.TryParse('1', 0)").find("invalid arguments to method: Api.TryParse"),
+              std::string::npos);
 }
 
 TEST_F(LuaBinderTest, TrailingDefaultsTakeAnyCountFromTheRequiredOnesToAll)
@@ -248,16 +269,20 @@ TEST_F(LuaBinderTest, TrailingDefaultsTakeAnyCountFromTheRequiredOnesToAll)
     for (const auto& [call, result] : cases)
         EXPECT_EQ(Eval<std::string>(call), result) << call;
     // An out value is no argument, whether the defaulted one is passed or not.
-    EXPECT_EQ(Eval<std::string>("(function() local ok, v = Api.Scale(3); return tostring(ok) .. ',' .. v end)()"),
-              "true,6");
-    EXPECT_EQ(Eval<std::string>("(function() local ok, v = Api.Scale(3, 0); return tostring(ok) .. ',' .. v end)()"),
+    EXPECT_EQ(
+        Eval<std::string>("(function() local ok, v = Api.Scale(3); return tostring(ok) .. ',' .. v end)()"),
+        "true,6");
+    EXPECT_EQ(Eval<std::string>(
+                  "(function() local ok, v = Api.Scale(3, 0); return tostring(ok) .. ',' .. v end)()"),
               "false,0");
-    EXPECT_NE(ErrorOf("Api.Scale(1, 2, 3)").find("invalid arguments to method: Api.Scale"), std::string::npos);
+    EXPECT_NE(ErrorOf("Api.Scale(1, 2, 3)").find("invalid arguments to method: Api.Scale"),
+              std::string::npos);
     // Out values of a member, called on the object and, nil-guarded, on nil (the values left as made).
     ASSERT_TRUE(test.Run("E.Width = 8"));
     EXPECT_EQ(Eval<std::string>("(function() local w, u = E:Bounds(); return w .. u end)()"), "8px");
-    EXPECT_EQ(Eval<std::string>("(function() local w, u = Api.Bounds(nil); return w .. '[' .. u .. ']' end)()"),
-              "0[]");
+    EXPECT_EQ(
+        Eval<std::string>("(function() local w, u = Api.Bounds(nil); return w .. '[' .. u .. ']' end)()"),
+        "0[]");
     EXPECT_EQ(Eval<int>("select('#', Api.Bounds(E))"), 2);
 }
 
@@ -270,11 +295,12 @@ TEST_F(LuaBinderTest, ADefaultedFormAnswersWhatTheLadderOfFormsItReplacesAnswers
     {
         auto run = [&](const std::string& name)
         {
-            std::string result = test.state
-                                     ->DoStringAndReturn<std::string>("local ok, r = pcall(Api." + name + ", " + args +
-                                                                          ") return tostring(ok) .. ',' .. tostring(r)",
-                                                                      "=test")
-                                     .value_or("<none>");
+            std::string result =
+                test.state
+                    ->DoStringAndReturn<std::string>("local ok, r = pcall(Api." + name + ", " + args +
+                                                         ") return tostring(ok) .. ',' .. tostring(r)",
+                                                     "=test")
+                    .value_or("<none>");
             const std::string qualified = "Api." + name;
             if (size_t at = result.find(qualified); at != std::string::npos)
                 result.replace(at, qualified.size(), "Api.NAME");
@@ -291,9 +317,12 @@ TEST_F(LuaBinderTest, NilGuardedMembersDoNothingOnNilAndAnswerTheirFallback)
     ASSERT_TRUE(test.Run("Api.SetWidth(E, 12); Api.SetWidth(nil, 99)"));
     EXPECT_EQ(element->GetWidth(), 12);
     const std::pair<const char*, const char*> cases[] = {
-        {"tostring(Api.Width(E))", "12"},   {"tostring(Api.Width(nil))", "0"},
-        {"tostring(Api.WidthOr(nil))", "-1"}, {"Api.Size(E)", "12x3x3"},
-        {"Api.Size(nil)", "none"},          {"Api.Size(nil, 1)", "none"},
+        {"tostring(Api.Width(E))", "12"},
+        {"tostring(Api.Width(nil))", "0"},
+        {"tostring(Api.WidthOr(nil))", "-1"},
+        {"Api.Size(E)", "12x3x3"},
+        {"Api.Size(nil)", "none"},
+        {"Api.Size(nil, 1)", "none"},
         // The next form of the group still takes what is no object.
         {"Api.Width('x')", "text"},
         {"tostring(select('#', Api.SetWidth(nil, 1)))", "0"},
@@ -320,23 +349,39 @@ TEST_F(LuaBinderTest, PickNamesOneFunctionOfAnOverloadSet)
 TEST_F(LuaBinderTest, TheBoundNamesOfAStateListEveryOwnerAndItsOwnNames)
 {
     // A second registration under a table's name adds to that table.
-    LuaBinder(*test.state).Static("Api").Function("Later", [] { return 1; }).Function("IntToEnum", [] { return 2; });
+    LuaBinder(*test.state)
+        .Static("Api")
+        .Function("Later", [] { return 1; })
+        .Function("IntToEnum", [] { return 2; });
     EXPECT_EQ(Eval<int>("Api.Later() + #Api.Join(',', 'a')"), 2);
 
     auto listed = ListBoundNames(*test.state);
     std::set<std::pair<std::string, std::string>> names(listed.begin(), listed.end());
     EXPECT_EQ(names.size(), listed.size()) << "a name is listed twice";
-    for (const auto& name : std::vector<std::pair<std::string, std::string>>{
-             {"Api", ""}, {"Api", "Find"}, {"Api", "Later"}, {"Api", "Level"}, {"Api", "Version"}, {"Api", "Limit"},
-             {"Element", ""}, {"Element", "Kind"}, {"Element", "Width"}, {"Element", "Name"}, {"Button", "Click"},
-             {"Button", "Clicks"}, {"Anchor", ""}, {"Anchor", "Center"}, {"Other", "A"}, {"PlainDerived", ""},
-             {"Api", "IntToEnum"}})
+    for (const auto& name : std::vector<std::pair<std::string, std::string>>{{"Api", ""},
+                                                                             {"Api", "Find"},
+                                                                             {"Api", "Later"},
+                                                                             {"Api", "Level"},
+                                                                             {"Api", "Version"},
+                                                                             {"Api", "Limit"},
+                                                                             {"Element", ""},
+                                                                             {"Element", "Kind"},
+                                                                             {"Element", "Width"},
+                                                                             {"Element", "Name"},
+                                                                             {"Button", "Click"},
+                                                                             {"Button", "Clicks"},
+                                                                             {"Anchor", ""},
+                                                                             {"Anchor", "Center"},
+                                                                             {"Other", "A"},
+                                                                             {"PlainDerived", ""},
+                                                                             {"Api", "IntToEnum"}})
         EXPECT_TRUE(names.count(name)) << name.first << "." << name.second;
     // Inherited members belong to the base only; an enumeration's IntToEnum is the binder's own, a
     // table's function of that name is not.
     EXPECT_FALSE(names.count({"Button", "Kind"}));
     EXPECT_FALSE(names.count({"Anchor", "IntToEnum"}));
-    EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const auto& n) { return n.first == "Other"; }), 2);
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const auto& n) { return n.first == "Other"; }),
+              2);
 }
 
 TEST_F(LuaBinderTest, SixtyFourBitValuesAreUserdataWithArithmetic)
@@ -355,9 +400,11 @@ TEST_F(LuaBinderTest, SixtyFourBitValuesAreUserdataWithArithmetic)
         {"tostring(-int64.new(5))", "-5"},
         {"'id:' .. uint64.new(12)", "id:12"},
         {"tostring(int64.new(1) < int64.new(2)) .. tostring(int64.new(2) <= int64.new(2))", "truetrue"},
-        {"tostring(int64.new(-1) < int64.new(0)) .. tostring(uint64.new(1) < uint64.new('18446744073709551615'))",
+        {"tostring(int64.new(-1) < int64.new(0)) .. tostring(uint64.new(1) < "
+         "uint64.new('18446744073709551615'))",
          "truetrue"},
-        {"tostring(uint64.new(5) == Api.NextGuid(4)) .. tostring(uint64.new(5) == uint64.new(6))", "truefalse"},
+        {"tostring(uint64.new(5) == Api.NextGuid(4)) .. tostring(uint64.new(5) == uint64.new(6))",
+         "truefalse"},
         {"tostring(uint64.new(5):tonumber() + 1)", "6"},
     };
     for (const auto& [expression, text] : cases)
@@ -375,14 +422,14 @@ TEST_F(LuaBinderTest, SixtyFourBitValuesAreUserdataWithArithmetic)
 TEST_F(LuaBinderTest, SmallIntegerParametersRefuseNumbersOutsideTheirRange)
 {
     const std::pair<const char*, double> taken[] = {
-        {"Api.Byte(255)", 255}, {"Api.Byte(0)", 0}, {"Api.Byte(7.9)", 7}, {"Api.Short(-32768)", -32768},
-        {"Api.Short(32767)", 32767}, {"Api.Word(4294967295)", 4294967295.0},
+        {"Api.Byte(255)", 255},        {"Api.Byte(0)", 0},          {"Api.Byte(7.9)", 7},
+        {"Api.Short(-32768)", -32768}, {"Api.Short(32767)", 32767}, {"Api.Word(4294967295)", 4294967295.0},
     };
     for (const auto& [expression, value] : taken)
         EXPECT_EQ(Eval<double>(expression), value) << expression;
-    for (const char* call : {"return Api.Byte(256)", "return Api.Byte(300)", "return Api.Byte(-1)",
-                             "return Api.Short(32768)", "return Api.Short(-32769)", "return Api.Word(4294967296)",
-                             "return Api.Word(-1)"})
+    for (const char* call :
+         {"return Api.Byte(256)", "return Api.Byte(300)", "return Api.Byte(-1)", "return Api.Short(32768)",
+          "return Api.Short(-32769)", "return Api.Word(4294967296)", "return Api.Word(-1)"})
         EXPECT_NE(ErrorOf(call).find("number out of range"), std::string::npos) << call;
 }
 
@@ -397,7 +444,8 @@ TEST_F(LuaBinderTest, EnumerationsAreTypedValuesThatCompareWithEquals)
     EXPECT_EQ(Eval<Anchor>("Anchor.Center"), Anchor::Center);
     EXPECT_EQ(Eval<bool>("Other.A == Anchor.TopLeft"), false);
     for (const char* bad : {"Api.Flip(0)", "Api.Flip(Other.A)", "Api.Flip(nil)"})
-        EXPECT_NE(ErrorOf(std::string("return ") + bad).find("invalid arguments to method: Api.Flip"), std::string::npos)
+        EXPECT_NE(ErrorOf(std::string("return ") + bad).find("invalid arguments to method: Api.Flip"),
+                  std::string::npos)
             << bad;
 }
 
@@ -406,7 +454,8 @@ TEST_F(LuaBinderTest, ObjectsAreSharedWithTheirClassAndBases)
     auto button = std::make_shared<Button>();
     button->SetWidth(30);
     Api::found = button;
-    ASSERT_TRUE(test.Run("B = Api.Find('button'); B.Width = B.Width + 12; B.Name = 'ok'; B:Click(); B:Click()"));
+    ASSERT_TRUE(
+        test.Run("B = Api.Find('button'); B.Width = B.Width + 12; B.Name = 'ok'; B:Click(); B:Click()"));
     EXPECT_EQ(button->GetWidth(), 42);
     EXPECT_EQ(button->name, "ok");
     EXPECT_EQ(button->clicks, 2);
@@ -433,7 +482,8 @@ TEST_F(LuaBinderTest, ObjectsAreSharedWithTheirClassAndBases)
     ASSERT_TRUE(test.Run("B:FixedClick()"));
     EXPECT_EQ(button->clicks, 3);
     EXPECT_EQ(Eval<std::string>("B:FixedKind()"), "button");
-    EXPECT_NE(ErrorOf("B.FixedClick()").find("invalid arguments to method: Button.FixedClick"), std::string::npos);
+    EXPECT_NE(ErrorOf("B.FixedClick()").find("invalid arguments to method: Button.FixedClick"),
+              std::string::npos);
     EXPECT_NE(ErrorOf("B.FixedKind(Api.Find('none'))").find("invalid arguments"), std::string::npos);
 
     // The script keeps the object alive after C++ lets it go, and frees it when collected.
@@ -531,7 +581,8 @@ TEST_F(LuaBinderTest, AFunctionNamedAtCompileTimeBehavesLikeItsRunTimeForm)
     // Results, out values, conversions, mismatches and exceptions: the same text, the name aside.
     for (const std::string call : {", 17, 5", ", '17', 5", ", 1, 0", ", 'x', 5", ", 1", ", 1, 2, 3", ""})
     {
-        const std::string chunk = "local ok, q, r = pcall(Api.%s" + call + ") return tostring(ok) .. ',' .. "
+        const std::string chunk = "local ok, q, r = pcall(Api.%s" + call +
+                                  ") return tostring(ok) .. ',' .. "
                                   "tostring(q) .. ',' .. tostring(r)";
         auto run = [&](const std::string& name)
         {
@@ -545,9 +596,46 @@ TEST_F(LuaBinderTest, AFunctionNamedAtCompileTimeBehavesLikeItsRunTimeForm)
         };
         EXPECT_EQ(run("FixedDivide"), run("Divide")) << call;
     }
-    EXPECT_EQ(Eval<std::string>("(function() local q, r = Api.FixedDivide(17, 5); return q .. ',' .. r end)()"),
-              "3,2");
-    EXPECT_NE(ErrorOf("Api.FixedDivide(1)").find("invalid arguments to method: Api.FixedDivide"), std::string::npos);
+    EXPECT_EQ(
+        Eval<std::string>("(function() local q, r = Api.FixedDivide(17, 5); return q .. ',' .. r end)()"),
+        "3,2");
+    EXPECT_NE(ErrorOf("Api.FixedDivide(1)").find("invalid arguments to method: Api.FixedDivide"),
+              std::string::npos);
+}
+
+// A single instance, as the feature managers are.
+class Store
+{
+public:
+    static Store& Instance()
+    {
+        static Store store;
+        return store;
+    }
+    int Add(int amount) { return total += amount; }
+    int Total() const { return total; }
+    int m_Limit = 3;
+
+private:
+    int total = 0;
+};
+
+TEST(LuaBinderInstance, AnInstancesOperationsAndDataMembersAreBoundWithoutForwarders)
+{
+    Testing::TestState test;
+    LuaBinder(*test.state)
+        .Static("Store")
+        .Function<&OnInstance<&Store::Instance, &Store::Add>::Call>("Add")
+        .Function("Total", &OnInstance<&Store::Instance, &Store::Total>::Call)
+        .Function<&InstanceMember<&Store::Instance, &Store::m_Limit>::Get>("GetLimit")
+        .Function<&InstanceMember<&Store::Instance, &Store::m_Limit>::Set>("SetLimit");
+    EXPECT_EQ(test.Eval<int>("(function() Store.Add(2); return Store.Add(5) end)()"), 7);
+    EXPECT_EQ(Store::Instance().Total(), 7);
+    EXPECT_EQ(test.Eval<int>("Store.Total()"), 7);
+    EXPECT_EQ(test.Eval<int>("(function() Store.SetLimit(9); return Store.GetLimit() end)()"), 9);
+    EXPECT_EQ(Store::Instance().m_Limit, 9);
+    auto failed = test.Eval<bool>("pcall(Store.Add, 'x')");
+    EXPECT_EQ(failed, false);
 }
 
 } // namespace
