@@ -21,11 +21,17 @@ using Slots = std::array<Handler, 2>;
 struct Installed
 {
     std::map<uint16_t, std::vector<Slots>> byModule;
+    RouteHandlers::Observer observer;
 };
+
+Installed& State()
+{
+    return CorvaFramework::ClassStatic<Installed>();
+}
 
 std::map<uint16_t, std::vector<Slots>>& Handlers()
 {
-    return CorvaFramework::ClassStatic<Installed>().byModule;
+    return State().byModule;
 }
 
 // The slot's index in its row; -1 when there is no row or it has no slot of that name.
@@ -78,6 +84,11 @@ void RouteHandlers::Install(uint16_t moudleid, const GameServerRoute* route, std
         std::make_shared<const std::function<void(void*)>>(std::move(handler));
 }
 
+void RouteHandlers::ObserveForTests(Observer observer)
+{
+    State().observer = std::move(observer);
+}
+
 bool RouteHandlers::IsInstalled(uint16_t moudleid, const GameServerRoute* route, std::string_view slot)
 {
     const int index = SlotIndex(route, slot);
@@ -101,11 +112,15 @@ void RouteHandlers::Call(uint16_t moudleid, uint16_t id, void* message)
     }
     // Held, so that a handler that installs again does not destroy the one running.
     const Slots slots = found->second[id];
-    for (const Handler& handler : slots)
+    for (size_t i = 0; i < slots.size(); ++i)
     {
-        if (handler)
+        if (slots[i])
         {
-            (*handler)(message);
+            (*slots[i])(message);
+            if (const Observer& observer = State().observer)
+            {
+                observer(moudleid, id, i);
+            }
         }
     }
 }

@@ -47,6 +47,10 @@ public:
                         std::function<void(void*)> handler);
     static bool IsInstalled(uint16_t moudleid, const GameServerRoute* route, std::string_view slot);
     static void Call(uint16_t moudleid, uint16_t id, void* message);
+
+    // Told after each installed handler returns: its module, id and slot index in the row.
+    using Observer = std::function<void(uint16_t moudleid, uint16_t id, size_t slot)>;
+    static void ObserveForTests(Observer observer);
 };
 
 // The routing of one wire module; `MessageOf<Id>::type` is the message of a routed id (generated).

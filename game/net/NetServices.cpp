@@ -1,6 +1,11 @@
 #include "game/net/NetServices.h"
 
+#include <string>
+
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
 #include "framework/loading/LoadingServices.h"
+#include "framework/message/GameMessageIds.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
@@ -9,6 +14,7 @@
 #include "game/net/MessageTransferManager.h"
 #include "game/net/NetManager.h"
 #include "protocol/messages/gs_session.h"
+#include "protocol/messages/gs_world_travel.h"
 
 namespace CorvaGame
 {
@@ -38,9 +44,24 @@ void RegisterNetServices()
             Client::Instance().OnExitGS();
         }
     };
+    // The windows read "type,state" (12,1) to light or clear one red point.
+    GameServerRouting::Install<NetworkProtocol::RedDotNtf::protocolid>(
+        "net",
+        [](NetworkProtocol::RedDotNtf& message)
+        {
+            if (CorvaFramework::Kernels::Modules() == nullptr)
+            {
+                return;
+            }
+            if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
+            {
+                bus->Send(GM::UpdateRedDot,
+                          std::to_string(message.type) + "," + std::to_string(message.state));
+            }
+        });
     GameServerRouting::Install<NetworkProtocol::AgentKeyAck::protocolid>(
-        "GameDataManager.OnRecv_AgentKeyAck",
-        [](NetworkProtocol::AgentKeyAck& message) { GameDataManager::Instance().OnRecv_AgentKeyAck(message); });
+        "GameDataManager.OnRecv_AgentKeyAck", [](NetworkProtocol::AgentKeyAck& message)
+        { GameDataManager::Instance().OnRecv_AgentKeyAck(message); });
 }
 
 } // namespace CorvaGame

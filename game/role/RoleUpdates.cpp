@@ -17,13 +17,13 @@
 #include "game/role/FightState.h"
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleController.h"
+#include "game/role/RoleCustomNotices.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RoleNeighbours.h"
 #include "game/role/RolePathfinding.h"
 #include "game/role/RoleUtility.h"
-#include "game/role/RoleCustomNotices.h"
 #include "game/role/ShareObjectUtility.h"
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
@@ -105,7 +105,8 @@ template <class T> T Number(const BoxedDictionary& object, const char* name)
 std::shared_ptr<BoxedDictionary> JsonObject(const std::string& text)
 {
     bool success = true;
-    const Boxed json = CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(text), success);
+    const Boxed json =
+        CorvaFramework::JsonSerializerUtility::Decode(std::optional<std::string_view>(text), success);
     std::shared_ptr<BoxedDictionary> object = success ? json.AsDictionary() : nullptr;
     if (object == nullptr)
     {
@@ -189,7 +190,8 @@ template <class Read, class Act> void ActOn(const char* key, const std::string& 
 }
 
 // The attribute values of a role in sight, in order; an id beyond its enumeration is skipped.
-template <class Message> void SetAttributes(const char* notice, uint64_t guid, const Message& protocol, uint16_t end)
+template <class Message>
+void SetAttributes(const char* notice, uint64_t guid, const Message& protocol, uint16_t end)
 {
     Role* role = ShareObjectUtility::IsRole(guid) ? FindRole(guid) : nullptr;
     RoleAttribute* attributes = role != nullptr ? role->Attribute() : nullptr;
@@ -290,8 +292,8 @@ void RoleUpdates::OnRecv_MoveAck(NetworkProtocol::MoveAck& protocol)
     }
     else
     {
-        CDebug::Log("自己移动失败Ret:{0},idx={1}, rstProtocol.dst_xy:{2},{3}({4})", protocol.ret, protocol.idx,
-                    protocol.dst_x, *row, rows);
+        CDebug::Log("自己移动失败Ret:{0},idx={1}, rstProtocol.dst_xy:{2},{3}({4})", protocol.ret,
+                    protocol.idx, protocol.dst_x, *row, rows);
         if (protocol.ret == ERR_MOVEFAIL && pathfinding->OnParseMoveFailException())
         {
             return;
@@ -465,7 +467,8 @@ void RoleUpdates::OnRecv_ObjCustomNtf(NetworkProtocol::ObjCustomNtf& protocol)
     const auto text = [&texts](const char* key) { return texts.Find(std::string(key)); };
     if (const std::string* clothes = text("clothes"))
     {
-        ActOn("clothes", *clothes, ReadClothes, [&](const RoleAllClothInfo& info) { roles->OnObjClothInfoUpdate(guid, info); });
+        ActOn("clothes", *clothes, ReadClothes,
+              [&](const RoleAllClothInfo& info) { roles->OnObjClothInfoUpdate(guid, info); });
     }
     if (const std::string* effects = text("RoleEffect"); effects != nullptr && !effects->empty())
     {
@@ -473,7 +476,8 @@ void RoleUpdates::OnRecv_ObjCustomNtf(NetworkProtocol::ObjCustomNtf& protocol)
     }
     if (const std::string* wings = text("wings"))
     {
-        ActOn("wings", *wings, ReadWings, [&](const RoleAllWingInfo& info) { roles->OnObjWingInfoUpdate(guid, info); });
+        ActOn("wings", *wings, ReadWings,
+              [&](const RoleAllWingInfo& info) { roles->OnObjWingInfoUpdate(guid, info); });
     }
     if (const std::string* animation = text("RoleAnimation"); animation != nullptr && !animation->empty())
     {
@@ -504,11 +508,43 @@ void RoleUpdates::OnRecv_TeamMoveNtf(NetworkProtocol::TeamMoveNtf& protocol)
     {
         if (!ClientRowOnMap(protocol.dst_x[i], protocol.dst_y[i]))
         {
-            CDebug::LogError("TeamMoveNtf: ({0},{1}) is outside the map", protocol.dst_x[i], protocol.dst_y[i]);
+            CDebug::LogError("TeamMoveNtf: ({0},{1}) is outside the map", protocol.dst_x[i],
+                             protocol.dst_y[i]);
             return;
         }
     }
     pathfinding->OnSelfTeamMove(static_cast<int>(count), protocol.dst_x, protocol.dst_y);
+}
+
+void RoleUpdates::OnRecv_RoleColorAck(NetworkProtocol::RoleColorAck& protocol)
+{
+    if (protocol.result == 0)
+    {
+        return;
+    }
+    CorvaFramework::MessageModule* bus =
+        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
+    if (protocol.pet_guid != 0)
+    {
+        if (bus != nullptr)
+        {
+            bus->Send(GM::RoleDyeColAck, protocol.pet_guid);
+            bus->Send(NOTIFY::ShowMessageBubble, std::string("染色成功"));
+        }
+        return;
+    }
+    Role* self = Self();
+    if (self == nullptr || self->Data() == nullptr)
+    {
+        return;
+    }
+    self->Data()->SetRoleDyeIDPlan1(protocol.color_plan1);
+    self->Data()->SetRoleDyeIDPlan2(protocol.color_plan2);
+    if (bus != nullptr)
+    {
+        bus->Send(GM::RoleDyeColAck);
+        bus->Send(NOTIFY::ShowMessageBubble, std::string("染色成功"));
+    }
 }
 
 void RoleUpdates::Install()
@@ -526,6 +562,7 @@ void RoleUpdates::Install()
     GameServerRouting::Install<PlayerCustomAck::protocolid>("role", &RoleUpdates::OnRecv_PlayerCustomAck);
     GameServerRouting::Install<ObjCustomNtf::protocolid>("role", &RoleUpdates::OnRecv_ObjCustomNtf);
     GameServerRouting::Install<TeamMoveNtf::protocolid>("role", &RoleUpdates::OnRecv_TeamMoveNtf);
+    GameServerRouting::Install<RoleColorAck::protocolid>("role", &RoleUpdates::OnRecv_RoleColorAck);
 }
 
 } // namespace CorvaGame

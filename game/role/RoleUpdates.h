@@ -17,6 +17,7 @@ class RoleAttrNtf;
 class RoleSpouseInfoNtf;
 class RoleTalkNtf;
 class RoleTitleInfoNtf;
+class RoleColorAck;
 class TeamMoveNtf;
 } // namespace NetworkProtocol
 
@@ -40,6 +41,8 @@ public:
     static void OnRecv_ObjCustomNtf(NetworkProtocol::ObjCustomNtf& protocol);
     // The team's walk for the own role, unless it walks as a team without a team state.
     static void OnRecv_TeamMoveNtf(NetworkProtocol::TeamMoveNtf& protocol);
+    // A pet dyed (its GUID to the windows) or the own role's two dye plans; result 0 changes nothing.
+    static void OnRecv_RoleColorAck(NetworkProtocol::RoleColorAck& protocol);
 
     // Installs the handlers on their routing rows.
     static void Install();

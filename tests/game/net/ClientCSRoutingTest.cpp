@@ -146,13 +146,15 @@ TEST_F(ClientCSRoutingTest, EachRowForwardsToItsManagerOrIsEmpty)
     }
 }
 
-// The game's registrations install every landed row of the module and no pending one: an issue that
-// installs a row's handler removes its pending mark.
-TEST_F(ClientCSRoutingTest, TheGamesRegistrationsInstallEveryLandedRowAndNoPendingOne)
+// Every manager the rows name has landed: no row is pending, and the game's registrations install every
+// forwarding row's handler.
+TEST_F(ClientCSRoutingTest, NoRowIsPendingAndTheGamesRegistrationsInstallEverySlot)
 {
     CorvaGame::RegisterGameServices();
     for (const GameServerRoute& route : ClientCSRouting::Routes())
     {
+        EXPECT_FALSE(route.IsPending()) << route.id << " " << route.message << " is pending for #"
+                                        << route.pending[0];
         CorvaTest::ExpectInstalledUnlessPending(route, [](uint16_t id, std::string_view slot)
                                                 { return ClientCSRouting::IsInstalled(id, slot); });
     }

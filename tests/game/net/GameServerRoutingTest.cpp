@@ -2,7 +2,6 @@
 // game's registrations install for it, and a message's road through the handler class to them.
 
 #include <algorithm>
-#include <iostream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -67,28 +66,18 @@ TEST_F(GameServerRoutingTest, EveryIdHasOneRowNamingTheProtocolsMessage)
     EXPECT_EQ(GameServerRouting::Find(GameServerRouting::IdCount), nullptr);
 }
 
-TEST_F(GameServerRoutingTest, TheGamesRegistrationsInstallEveryLandedRowAndNoPendingOne)
+// Every manager and folder the rows name has landed: no row is pending, and the game's registrations
+// install a handler in every slot of every forwarding and own-logic row.
+TEST_F(GameServerRoutingTest, NoRowIsPendingAndTheGamesRegistrationsInstallEverySlot)
 {
     CorvaGame::RegisterGameServices();
-    std::map<uint16_t, int> pendingByIssue;
-    int pending = 0;
     for (const GameServerRoute& route : GameServerRouting::Routes())
     {
+        EXPECT_FALSE(route.IsPending()) << route.id << " " << route.message << " is pending for #"
+                                        << route.pending[0];
         CorvaTest::ExpectInstalledUnlessPending(route, [](uint16_t id, std::string_view slot)
                                                 { return GameServerRouting::IsInstalled(id, slot); });
-        if (route.IsPending())
-        {
-            ++pending;
-            ++pendingByIssue[route.pending[0]];
-        }
     }
-    std::string byIssue;
-    for (const auto& [issue, count] : pendingByIssue)
-    {
-        byIssue += " #" + std::to_string(issue) + ":" + std::to_string(count);
-    }
-    std::cout << "game server routing: " << pending << " rows pending (" << byIssue.substr(1) << ")\n";
-    RecordProperty("pending", pending);
 }
 
 TEST_F(GameServerRoutingTest, AReceivedMessageReachesItsRowsHandlersInRowOrder)
