@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <memory>
 #include <stdexcept>
 
 namespace CorvaFramework
@@ -158,9 +159,20 @@ public:
             const uint8_t b = p[i];
             if (b < 0x80)
             {
-                // Byte by byte: the ASCII runs between characters are short, a call to copy them is not.
-                *out++ = static_cast<char>(b);
-                ++i;
+                // Eight ASCII bytes at a time while they last (names and numbers are often all ASCII);
+                // the short runs between characters go byte by byte.
+                uint64_t word;
+                while (n - i >= 8 && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080u) == 0))
+                {
+                    std::memcpy(out, &word, 8);
+                    out += 8;
+                    i += 8;
+                }
+                if (i < n && p[i] < 0x80)
+                {
+                    *out++ = static_cast<char>(p[i]);
+                    ++i;
+                }
                 continue;
             }
             uint32_t entry = 0;
@@ -305,6 +317,9 @@ private:
     }
 };
 
+// The decoding room of each thread: the longest text of one message body (64 KiB) decodes in it.
+constexpr size_t kDecodeRoom = 3 * 65536 + 4;
+
 const TextEncoding& Probed(const TextEncoding& encoding)
 {
     // Fails on every call when the C library lacks the converter, so callers see why.
@@ -402,12 +417,22 @@ void TextEncoding::GetString(std::span<const uint8_t> bytes, std::string& out) c
     }
     if (m_Kind == Kind::CodePage936)
     {
-        // The table copies ASCII as it is, so it needs no scan for it first.
-        // Cleared first so that growing copies nothing; the capacity stays.
-        out.clear();
-        out.resize(bytes.size() * 3 + 4);
-        char* end = CodePage936Table::Instance().Decode(bytes.data(), bytes.size(), out.data());
-        out.resize(static_cast<size_t>(end - out.data()));
+        // The table copies ASCII as it is, so it needs no scan for it first. It writes into a buffer of
+        // the thread's that is never cleared, so the room for the longest output costs no fill; the
+        // text then takes only what was written, reusing its capacity.
+        // A whole file is decoded in place instead, so that no thread keeps a buffer of its size.
+        const size_t most = bytes.size() * 3 + 4;
+        if (most > kDecodeRoom)
+        {
+            out.clear();
+            out.resize(most);
+            const char* end = CodePage936Table::Instance().Decode(bytes.data(), bytes.size(), out.data());
+            out.resize(static_cast<size_t>(end - out.data()));
+            return;
+        }
+        thread_local std::unique_ptr<char[]> room = std::make_unique_for_overwrite<char[]>(kDecodeRoom);
+        const char* end = CodePage936Table::Instance().Decode(bytes.data(), bytes.size(), room.get());
+        out.assign(room.get(), static_cast<size_t>(end - room.get()));
         return;
     }
     if (IsAscii(input))

@@ -92,13 +92,13 @@ TEST(TextEncodingTest, CodePage936EncodesEveryKindOfInputAsBefore)
         {"a\0\u4E2D"s, {'a', 0x00, 0xD6, 0xD0}},
         {"\u00B7\u2014\u3000", {0xA1, 0xA4, 0xA1, 0xAA, 0xA1, 0xA1}},
         {"\u00A4\u00E9", {0xA1, 0xE8, 0xA8, 0xA6}}, // two-byte UTF-8
-        {"\uE000\uE4C5", {'?', '?'}}, // private use, not in the converter's 936
+        {"\uE000\uE4C5", {'?', '?'}},               // private use, not in the converter's 936
         {"\uFEFFa\uFFFF\uFFFD", {'?', 'a', '?', '?'}},
         {"\u0080\u07FF\u0800", {'?', '?', '?'}},
         {"a\U000E0041\U000E007Fb", {'a', 'b'}},
         {"\U0001F600\U0010FFFF\U00010000", {'?', '?', '?'}},
         {"\xED\xA0\x80\xED\xBF\xBF", {'?', '?', '?', '?', '?', '?'}}, // surrogates
-        {"\xC0\xAF\xC1\xBF", {'?', '?', '?', '?'}},                 // overlong forms
+        {"\xC0\xAF\xC1\xBF", {'?', '?', '?', '?'}},                   // overlong forms
         {"\xE0\x80\x80\xF0\x80\x80\x80", {'?', '?', '?', '?', '?', '?', '?'}},
         {"\xF4\x90\x80\x80\xF5\x80", {'?', '?', '?', '?', '?'}}, // past U+10FFFF
         {"\xF8\x88\x80\x80\x80", {'?', '?', '?', '?', '?'}},
@@ -215,6 +215,34 @@ TEST(TextEncodingTest, TheCodePage936TableDecodesIllFormedRunsAsTheConverter)
         }
         ExpectTableMatchesConverter(random);
     }
+}
+
+TEST(TextEncodingTest, TheCodePage936TableDecodesAsciiRunsOfEveryLengthAndTextsOfAnyLength)
+{
+    // Runs shorter and longer than eight bytes, between characters and at both ends.
+    for (size_t run = 0; run <= 19; ++run)
+    {
+        const Bytes ascii(run, 'x');
+        Bytes text = ascii;
+        for (uint8_t b : {0xD6, 0xD0, 0x41})
+        {
+            text.push_back(b);
+        }
+        text.insert(text.end(), ascii.begin(), ascii.end());
+        text.push_back(0xD6); // a lead byte with no trail at the very end
+        ExpectTableMatchesConverter(ascii);
+        ExpectTableMatchesConverter(text);
+    }
+    // Longer than any message body: decoded in place rather than in the thread's room.
+    Bytes big;
+    for (size_t i = 0; big.size() < 200000; ++i)
+    {
+        const Bytes piece =
+            i % 3 == 0 ? Bytes{0xD6, 0xD0, 0xCE, 0xC4} : Bytes(i % 23, static_cast<uint8_t>('a' + i % 26));
+        big.insert(big.end(), piece.begin(), piece.end());
+    }
+    ExpectTableMatchesConverter(big);
+    ExpectTableMatchesConverter(Bytes(big.begin(), big.begin() + 65536));
 }
 } // namespace
 
