@@ -2,6 +2,7 @@
 #include <iterator>
 #include <tuple>
 
+#include "game/growth/SkillInfo.h"
 #include "game/pet/PetDataManager.h"
 #include "tables/skills.h"
 
@@ -11,8 +12,8 @@ namespace CorvaGame
 namespace
 {
 
-constexpr uint8_t SKILL_NONE = 0;
-constexpr uint8_t SKILL_MUST_HAVE = 8;
+using Logic_define::SKILL_MUST_HAVE;
+using Logic_define::SKILL_NONE;
 
 bool IsBaseLevel(const pet& row)
 {

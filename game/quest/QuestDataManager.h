@@ -118,6 +118,22 @@ struct QuestDataDefine
     // Quest types 0 to 19 are listed; higher types are stored and never listed.
     static constexpr uint32_t QUEST_TYPE_MAX = 20;
 
+    // The party leader's dialogue operations, relayed to the members (TeamLeaderOprNtf's opr).
+    enum TeamLeaderOprType : uint8_t
+    {
+        tlot_null = 0,
+        tlot_story = 1,
+        tlot_full_screen_close = 2,
+        tlot_long_distance_auto_close_npctalk = 3,
+        tlot_manual_close_npctalk = 4,
+        tlot_npctalk_sel_quest = 5,
+        tlot_npctalk_sel_sub_quest = 6,
+        tlot_npctalk_sel_func = 7,
+        tlot_npctalk_total_click_area = 8,
+        tlot_npctalk_on_merry_close_wnd = 9,
+        tlot_npctalk_skipTalkMovie = 10,
+    };
+
     static constexpr const char* SPE_SYMBOL_NAME = "$name$";
     static constexpr const char* SPE_SYMBOL_SEX = "$sex$";
     static constexpr const char* SPE_SYMBOL_LEVEL = "$level$";

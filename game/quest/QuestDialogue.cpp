@@ -329,7 +329,7 @@ void QuestDataManager::OnRecv_TeamLeaderOprNtf(const NetworkProtocol::TeamLeader
     {
         return;
     }
-    if (protocol.opr == 9)
+    if (protocol.opr == QuestDataDefine::tlot_npctalk_on_merry_close_wnd)
     {
         CDebug::Log("return 掉了");
         return;
@@ -340,7 +340,7 @@ void QuestDataManager::OnRecv_TeamLeaderOprNtf(const NetworkProtocol::TeamLeader
         return;
     }
     const std::string opr = std::to_string(protocol.opr);
-    if (protocol.opr == 10)
+    if (protocol.opr == QuestDataDefine::tlot_npctalk_skipTalkMovie)
     {
         if (!IsMovieWndVisible())
         {

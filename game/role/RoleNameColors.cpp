@@ -45,7 +45,24 @@ constexpr std::array<Color32, 15> NameColor = {{{0, 255, 0, 255},
 constexpr std::array<Color32, 5> colors = {
     {{255, 255, 255, 255}, {70, 220, 95, 255}, {66, 177, 240, 255}, {232, 85, 255, 255}, {255, 127, 1, 255}}};
 
-// Link colours by grade: items 1..5, pets 1..4.
+// The grade a link text names (GetItemType).
+enum class UrlGradeType : int32_t
+{
+    None = 0,
+    ItemGrade1 = 1,
+    ItemGrade2 = 2,
+    ItemGrade3 = 3,
+    ItemGrade4 = 4,
+    ItemGrade5 = 5,
+    PetGrade = 20,
+    PetGrade1 = 21,
+    PetGrade2 = 22,
+    PetGrade3 = 23,
+    PetGrade4 = 24,
+    PetGrade5 = 25,
+};
+
+// Link colours by grade: items 1..5, pets 1..4 (a pet of grade 5 keeps its link's colour).
 constexpr std::array<Color32, 5> urlItemColorArr = {
     {{255, 255, 255, 255}, {70, 220, 95, 255}, {66, 177, 240, 255}, {232, 85, 255, 255}, {255, 127, 1, 255}}};
 constexpr std::array<Color32, 4> urlPetColorArr = {
@@ -281,14 +298,15 @@ void RoleName::SetUrlColor(const std::shared_ptr<CorvaFramework::GUIRichText>& t
     for (size_t i = 0; i < links.size(); ++i)
     {
         const int32_t grade = GetItemType(links[i]);
+        constexpr auto Grade = [](UrlGradeType type) { return static_cast<int32_t>(type); };
         const Color32* colour = nullptr;
-        if (grade >= 1 && grade <= 5)
+        if (grade >= Grade(UrlGradeType::ItemGrade1) && grade <= Grade(UrlGradeType::ItemGrade5))
         {
-            colour = &urlItemColorArr[static_cast<size_t>(grade - 1)];
+            colour = &urlItemColorArr[static_cast<size_t>(grade - Grade(UrlGradeType::ItemGrade1))];
         }
-        else if (grade >= 21 && grade <= 24)
+        else if (grade >= Grade(UrlGradeType::PetGrade1) && grade <= Grade(UrlGradeType::PetGrade4))
         {
-            colour = &urlPetColorArr[static_cast<size_t>(grade - 21)];
+            colour = &urlPetColorArr[static_cast<size_t>(grade - Grade(UrlGradeType::PetGrade1))];
         }
         if (colour != nullptr)
         {
