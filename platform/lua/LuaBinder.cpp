@@ -346,6 +346,58 @@ void NewEnum(lua_State* L, const void* key, const std::string& name,
 namespace Platform::Lua
 {
 
+namespace
+{
+
+// Called with the probed arguments: true when one form of the set in upvalue 1 takes them.
+int AnyFormMatches(lua_State* L)
+{
+    const auto* set = static_cast<const Detail::FunctionSet*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const int argc = lua_gettop(L);
+    bool matches = false;
+    for (const auto& form : set->forms)
+    {
+        try
+        {
+            matches = form->Matches(L, argc);
+        }
+        catch (const std::exception&)
+        {
+            matches = false;
+        }
+        if (matches)
+            break;
+    }
+    lua_pushboolean(L, matches ? 1 : 0);
+    return 1;
+}
+
+} // namespace
+
+bool AcceptsArguments(LuaState& state, const std::string& table, const std::string& name,
+                      const std::string& arguments)
+{
+    lua_State* L = state.L();
+    Detail::StackGuard guard(L);
+    lua_getfield(L, LUA_REGISTRYINDEX, (Detail::kStaticPrefix + table).c_str());
+    if (!lua_istable(L, -1))
+        return false;
+    lua_getfield(L, -1, name.c_str());
+    if (!lua_iscfunction(L, -1) || lua_getupvalue(L, -1, 1) == nullptr)
+        return false;
+    if (!lua_islightuserdata(L, -1))
+        return false;
+    lua_pushcclosure(L, &AnyFormMatches, 1);
+    const int probe = lua_gettop(L);
+    const std::string chunk = "return " + arguments;
+    if (luaL_loadbuffer(L, chunk.data(), chunk.size(), "=arguments") != 0 ||
+        lua_pcall(L, 0, LUA_MULTRET, 0) != 0)
+        return false;
+    if (lua_pcall(L, lua_gettop(L) - probe, 1, 0) != 0)
+        return false;
+    return lua_toboolean(L, -1) != 0;
+}
+
 std::vector<std::pair<std::string, std::string>> ListBoundNames(LuaState& state)
 {
     lua_State* L = state.L();

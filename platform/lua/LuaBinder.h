@@ -559,6 +559,11 @@ struct BindingName
 // those inherited from a base).
 std::vector<std::pair<std::string, std::string>> ListBoundNames(LuaState& state);
 
+// Whether one form of the static table's function takes the arguments a Lua expression list gives
+// ("1, 'a', PayType.AliPay"), matched as a call would match them but without calling it.
+bool AcceptsArguments(LuaState& state, const std::string& table, const std::string& name,
+                      const std::string& arguments);
+
 // The last parameters of f take these defaults: a script passes any count from the required ones to all.
 // One form, so an overload group keeps its order and the mismatch text stays the same.
 template <class F, class... D>

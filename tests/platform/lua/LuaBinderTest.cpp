@@ -346,6 +346,27 @@ TEST_F(LuaBinderTest, PickNamesOneFunctionOfAnOverloadSet)
     static_assert(Pick<std::optional<std::string>, int>::Of(&Api::Over) != nullptr);
 }
 
+TEST_F(LuaBinderTest, ArgumentsAreProbedAgainstEveryFormWithoutACall)
+{
+    const struct
+    {
+        std::string name, arguments;
+        bool accepted;
+    } cases[] = {
+        {"Describe", "1", true},     {"Describe", "'a'", true},      {"Describe", "1, 2", true},
+        {"Describe", "true", false}, {"Describe", "1, 2, 3", false}, {"Place", "'k', 1", true},
+        {"Place", "'k'", false},     {"Find", "'x'", true},          {"Missing", "1", false},
+        {"Describe", "1 +", false}, // an argument list that does not parse
+        {"Fail", "'why'", true},    // it would raise if it were called
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(AcceptsArguments(*test.state, "Api", c.name, c.arguments), c.accepted)
+            << c.name << "(" << c.arguments << ")";
+    }
+    EXPECT_FALSE(AcceptsArguments(*test.state, "NoSuchTable", "Describe", "1"));
+}
+
 TEST_F(LuaBinderTest, TheBoundNamesOfAStateListEveryOwnerAndItsOwnNames)
 {
     // A second registration under a table's name adds to that table.
