@@ -25,16 +25,6 @@ EnhanceDataManager& Enhance()
     return EnhanceDataManager::Instance();
 }
 
-GuardDataManager& Guards()
-{
-    return GuardDataManager::Instance();
-}
-
-FunctionOpenDataManager& Functions()
-{
-    return FunctionOpenDataManager::Instance();
-}
-
 // A script can make any number an enumeration value (TOOLKIT.IntToEnum); only the listed ones reach a
 // manager lookup.
 bool Known(container_type type)
@@ -111,12 +101,6 @@ ItemsScriptAPI::ItemPtr ItemsScriptAPI::GetItemInfoInBag(item_equip_site bagInde
     return SiteItem(bagIndex);
 }
 
-ItemsScriptAPI::ItemPtr
-ItemsScriptAPI::GetItemInfoInBagByGUIDStr(const std::optional<std::string>& itemGuidStr)
-{
-    return ItemMgr().GetItemInfoInBagByGUIDStr(itemGuidStr);
-}
-
 int32_t ItemsScriptAPI::GetItemAmountByItemId(uint16_t itemId, container_type bagType)
 {
     return Known(bagType) ? ItemMgr().GetItemAmountByItemId(itemId, bagType) : 0;
@@ -163,21 +147,6 @@ int32_t ItemsScriptAPI::GetSurpriseMapIdByGuid(uint64_t id)
 int32_t ItemsScriptAPI::GetSurpriseMapIdByGuid(const std::string& id)
 {
     return ItemMgr().GetSurpriseMapIdByGuid(id);
-}
-
-int32_t ItemsScriptAPI::GetSurprisePosXByItemInfo(const InfoPtr& itemInfo)
-{
-    return ItemMgr().GetSurprisePosXByItemInfo(itemInfo);
-}
-
-int32_t ItemsScriptAPI::GetSurprisePosYByItemInfo(const InfoPtr& itemInfo)
-{
-    return ItemMgr().GetSurprisePosYByItemInfo(itemInfo);
-}
-
-int32_t ItemsScriptAPI::GetSurpriseMapIdByItemInfo(const InfoPtr& itemInfo)
-{
-    return ItemMgr().GetSurpriseMapIdByItemInfo(itemInfo);
 }
 
 std::vector<uint16_t> ItemsScriptAPI::GetEquipSkillByItemInfo(const InfoPtr& itemInfo, int32_t type)
@@ -267,21 +236,6 @@ int32_t ItemsScriptAPI::GetBagCount(container_type bagType)
     return Known(bagType) ? ItemMgr().GetBagCount(bagType) : 0;
 }
 
-std::string ItemsScriptAPI::GetPetEquipmentList(const std::optional<std::string>& guidStr)
-{
-    return ItemMgr().GetPetEquipmentList(guidStr);
-}
-
-std::string ItemsScriptAPI::GetSuitInfo()
-{
-    return ItemMgr().GetSuitInfo();
-}
-
-int32_t ItemsScriptAPI::GetIdByKeyName(const std::string& keyname)
-{
-    return ItemMgr().GetIdByKeyName(keyname);
-}
-
 ItemsScriptAPI::Guids ItemsScriptAPI::GetAllItemGuidByType(container_type bagType)
 {
     return Known(bagType) ? ItemMgr().GetAllItemGuidByType(bagType) : std::nullopt;
@@ -309,97 +263,12 @@ std::vector<ItemsScriptAPI::ItemPtr> ItemsScriptAPI::GetItemsInBagByItemId(uint1
     return Known(bagType) ? ItemMgr().GetItemsInBagByItemId(itemId, bagType) : std::vector<ItemPtr>();
 }
 
-void ItemsScriptAPI::SendTeloportationReqEx(uint16_t mapId, uint16_t x, uint16_t y)
-{
-    ItemMgr().SendTeloportationReqEx(mapId, x, y);
-}
-
-void ItemsScriptAPI::SendApplyFlightPointReq(uint64_t guid, uint8_t index)
-{
-    ItemMgr().SendApplyFlightPointReq(guid, index);
-}
-
-void ItemsScriptAPI::SendSetFlightPointReq(uint64_t guid, uint8_t index, const std::string& name)
-{
-    ItemMgr().SendSetFlightPointReq(guid, index, name);
-}
-
-void ItemsScriptAPI::SelectItemInBag(uint64_t guid)
-{
-    ItemMgr().SelectItemInBag(guid);
-}
-
-bool ItemsScriptAPI::IsUnSelectItem(uint64_t guid)
-{
-    return ItemMgr().IsUnSelectItem(guid);
-}
-
-uint64_t ItemsScriptAPI::PopQuickUseItem()
-{
-    return ItemMgr().PopQuickUseItem();
-}
-
-void ItemsScriptAPI::DeleteQuickUseItem(uint64_t guid)
-{
-    ItemMgr().DeleteQuickUseItem(guid);
-}
-
 int32_t ItemsScriptAPI::GetPetWareHouseMaxLimit()
 {
     return ItemMgr().MAX_WAREHOUSE_PET_SIZE;
 }
 
 // ---- enhancement, gems, reels and production red dots ----------------------------------------------
-
-bool ItemsScriptAPI::CheckCanPruduceByType(uint8_t type)
-{
-    return Enhance().CheckCanPruduceByType(type);
-}
-
-bool ItemsScriptAPI::CheckCanPruduce(uint16_t formulaFoodId)
-{
-    return Enhance().CheckCanPruduce(formulaFoodId);
-}
-
-bool ItemsScriptAPI::CheckRedPointInEquipPage()
-{
-    return Enhance().CheckRedPointInEquipPage();
-}
-
-bool ItemsScriptAPI::CheckRedPointInGemPage()
-{
-    return Enhance().CheckRedPointInGemPage();
-}
-
-bool ItemsScriptAPI::CheckRedPointInMergeSubPage(int32_t level)
-{
-    return Enhance().CheckRedPointInMergeSubPage(level);
-}
-
-bool ItemsScriptAPI::CheckRedPointCanMerge(uint16_t id)
-{
-    return Enhance().CheckRedPointCanMerge(id);
-}
-
-bool ItemsScriptAPI::CheckRedPointInEmbedSubPage(int32_t type)
-{
-    return Enhance().CheckRedPointInEmbedSubPage(type);
-}
-
-int32_t ItemsScriptAPI::GetReelsCountByID(int32_t reelID)
-{
-    return Enhance().GetReelsCountByID(reelID);
-}
-
-std::optional<std::string> ItemsScriptAPI::GetReelsGuidByID(int32_t reelID)
-{
-    return Enhance().GetReelsGuidByID(reelID);
-}
-
-bool ItemsScriptAPI::CheckRedPointCanRefineryReel(int32_t pos, int32_t type)
-{
-    return Enhance().CheckRedPointCanRefineryReel(pos, type);
-}
 
 bool ItemsScriptAPI::CheckRedPointCanEmbed(uint64_t guid)
 {
@@ -411,166 +280,11 @@ bool ItemsScriptAPI::CheckRedPointCanEmbed(uint64_t EquipGuid, uint64_t GemGuid)
     return Enhance().CheckRedPointCanEmbed(EquipGuid, GemGuid);
 }
 
-bool ItemsScriptAPI::CheckRedPointInRepairSubPage(int32_t type)
-{
-    return Enhance().CheckRedPointInRepairSubPage(type);
-}
-
-bool ItemsScriptAPI::CheckRedPointCanRepair(uint64_t guid)
-{
-    return Enhance().CheckRedPointCanRepair(guid);
-}
-
-bool ItemsScriptAPI::CheckRedPointInEnhanceSubPage(int32_t type)
-{
-    return Enhance().CheckRedPointInEnhanceSubPage(type);
-}
-
-bool ItemsScriptAPI::CheckRedPointCanEnhance(uint64_t guid)
-{
-    return Enhance().CheckRedPointCanEnhance(guid);
-}
-
-bool ItemsScriptAPI::CheckRedPointInProuceSubPage(int32_t level)
-{
-    return Enhance().CheckRedPointInProuceSubPage(level);
-}
-
-bool ItemsScriptAPI::CheckRedPointCanProduce(uint16_t formulaEquipId)
-{
-    return Enhance().CheckRedPointCanProduce(formulaEquipId);
-}
-
-uint64_t ItemsScriptAPI::GetFirstRedPointGuidInEquipUI()
-{
-    return Enhance().GetFirstRedPointGuidInEquipUI();
-}
-
-void ItemsScriptAPI::SetEnhanceDefaultFirstGuid(uint64_t guid)
-{
-    Enhance().SetEnhanceDefaultFirstGuid(guid);
-}
-
-uint64_t ItemsScriptAPI::GetEnhanceDefaultFirstGuid()
-{
-    return Enhance().GetEnhanceDefaultFirstGuid();
-}
-
-void ItemsScriptAPI::SetEnhanceDefaultFirstId(uint16_t id)
-{
-    Enhance().SetEnhanceDefaultFirstId(id);
-}
-
-uint16_t ItemsScriptAPI::GetEnhanceDefaultFirstId()
-{
-    return Enhance().GetEnhanceDefaultFirstId();
-}
-
-void ItemsScriptAPI::SetDefaultFirstGemGuid(uint64_t guid)
-{
-    Enhance().SetDefaultFirstGemGuid(guid);
-}
-
-uint64_t ItemsScriptAPI::GetDefaultFirstGemGuid()
-{
-    return Enhance().GetDefaultFirstGemGuid();
-}
-
-void ItemsScriptAPI::SetDefaultFirstReelGuid(uint64_t guid)
-{
-    Enhance().SetDefaultFirstReelGuid(guid);
-}
-
-uint64_t ItemsScriptAPI::GetDefaultFirstGReelGuid()
-{
-    return Enhance().GetDefaultFirstGReelGuid();
-}
-
-void ItemsScriptAPI::SetLivingSkillItemId(uint16_t id)
-{
-    Enhance().SetLivingSkillItemId(id);
-}
-
-uint16_t ItemsScriptAPI::GetLivingSkillItemId()
-{
-    return Enhance().GetLivingSkillItemId();
-}
-
-std::vector<uint32_t> ItemsScriptAPI::GetEquipCanEmbedGemExtra1(uint16_t itemEquipId)
-{
-    return Enhance().GetEquipCanEmbedGemExtra1(itemEquipId);
-}
-
-bool ItemsScriptAPI::CheckCanEmbedGem(uint16_t itemEquipId, uint16_t gemId)
-{
-    return Enhance().CheckCanEmbedGem(itemEquipId, gemId);
-}
-
 // ---- guards ----------------------------------------------------------------------------------------
-
-bool ItemsScriptAPI::GetUpdateQualityState()
-{
-    return Guards().GetUpdateQualityState();
-}
-
-bool ItemsScriptAPI::GetCallGuardState()
-{
-    return Guards().GetCallGuardState();
-}
-
-bool ItemsScriptAPI::CanUpdateGuardQuality(uint16_t guardId)
-{
-    return Guards().CanUpdateGuardQuality(guardId);
-}
-
-ItemsScriptAPI::Guids ItemsScriptAPI::GetGuardGuid_Active()
-{
-    return Guards().GetGuardGuid_Active();
-}
-
-void ItemsScriptAPI::RefreshGuardQualityState()
-{
-    Guards().RefreshGuardQualityState();
-}
-
-bool ItemsScriptAPI::GetGuardRedPointByTemplateId(uint16_t id)
-{
-    return Guards().GetGuardRedPointByTemplateId(id);
-}
-
-bool ItemsScriptAPI::ShowMainRedPoint()
-{
-    return Guards().ShowMainRedPoint();
-}
-
-bool ItemsScriptAPI::ShowRedPoint_GuardType(uint8_t type)
-{
-    return Guards().ShowRedPoint_GuardType(type);
-}
-
-std::shared_ptr<GuardInfo> ItemsScriptAPI::GetGuardAttribute_ByGuid(const std::optional<std::string>& guid)
-{
-    return Guards().GetGuardAttribute_ByGuid(guid);
-}
 
 ItemsScriptAPI::GuardRow ItemsScriptAPI::GetGuardInfoByKeyName(const std::string& keyname)
 {
     return GuardDataManager::GetGuardInfoByKeyName(keyname);
-}
-
-int32_t ItemsScriptAPI::GuardCount_Have()
-{
-    return Guards().GuardCount_Have();
-}
-
-int32_t ItemsScriptAPI::GuardCount_HaveByType(uint8_t type)
-{
-    return Guards().GuardCount_HaveByType(type);
-}
-
-std::shared_ptr<Guard_Info> ItemsScriptAPI::GetGuardInfo_ById(uint16_t id)
-{
-    return Guards().GetGuardInfo_ById(id);
 }
 
 ItemsScriptAPI::GuardRow ItemsScriptAPI::GetGuardConfig(uint16_t ID)
@@ -578,56 +292,6 @@ ItemsScriptAPI::GuardRow ItemsScriptAPI::GetGuardConfig(uint16_t ID)
     return GuardDataManager::GetGuardConfig(ID);
 }
 
-void ItemsScriptAPI::CommitExpItem()
-{
-    Guards().CommitExpItem();
-}
-
-ItemsScriptAPI::GuardRows ItemsScriptAPI::GetGuardList_Have_Sorted()
-{
-    return Guards().GetGuardList_Have_Sorted();
-}
-
-std::shared_ptr<Guard_Info> ItemsScriptAPI::GteInfoBy_Guid(const std::optional<std::string>& str)
-{
-    return Guards().GteInfoBy_Guid(str);
-}
-
-uint8_t ItemsScriptAPI::GetCurrentLineIndex()
-{
-    return Guards().GetCurrentLineIndex();
-}
-
-std::shared_ptr<LineUp_Info> ItemsScriptAPI::GetLineUpInfoByIndex(uint8_t index)
-{
-    return Guards().GetLineUpInfoByIndex(index);
-}
-
-ItemsScriptAPI::Indexes ItemsScriptAPI::GetLineIndex()
-{
-    return Guards().GetLineIndex();
-}
-
 // ---- function opening ------------------------------------------------------------------------------
-
-void ItemsScriptAPI::InitFunctionOpen(uint16_t id)
-{
-    Functions().InitFunctionOpen(id);
-}
-
-void ItemsScriptAPI::SetFunctionOpen(uint16_t id)
-{
-    Functions().SetFunctionOpen(id);
-}
-
-bool ItemsScriptAPI::GetFunctionOpen(uint16_t id)
-{
-    return Functions().GetFunctionOpen(id);
-}
-
-int32_t ItemsScriptAPI::IsFunctionReachLevelLimit(const std::string& FuncName)
-{
-    return Functions().IsFunctionReachLevelLimit(FuncName);
-}
 
 } // namespace CorvaGame
