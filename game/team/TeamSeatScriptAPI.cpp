@@ -96,11 +96,6 @@ TeamSeatScriptAPI::Items TeamSeatScriptAPI::GetSeatUpgradeItems()
     return data != nullptr ? data->GetSeatUpgradeItems() : std::vector<std::shared_ptr<SeatBagItem>>{};
 }
 
-int32_t TeamSeatScriptAPI::GetSeatUpdateExp(int32_t TargetItemID, int32_t UseItemID)
-{
-    return TeamSeatData::GetSeatUpdateExp(TargetItemID, UseItemID);
-}
-
 std::shared_ptr<SeatInfo> TeamSeatScriptAPI::GetSelectSeatInfo()
 {
     TeamSeatData* data = Data();

@@ -1,6 +1,6 @@
 #pragma once
-// The seat and lineup functions of "CL": each forwards to the team manager's seat data and gives the
-// neutral answer while there is none.
+// The seat and lineup functions of "CL" and "LD": each forwards to the team manager's seat data and
+// gives the neutral answer while there is none.
 
 #include <cstdint>
 #include <memory>
@@ -33,7 +33,6 @@ public:
     static void SetTeamDatam_otherLineupLock(bool lock);
     static bool IsCanLearnSeat(uint16_t _CurUpgradeSeatID);
     static Items GetSeatUpgradeItems();
-    static int32_t GetSeatUpdateExp(int32_t TargetItemID, int32_t UseItemID);
     static std::shared_ptr<SeatInfo> GetSelectSeatInfo();
 };
 
