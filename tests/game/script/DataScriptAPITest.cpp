@@ -57,8 +57,7 @@ protected:
               local parts = {}
               for i = 1, select("#", ...) do parts[#parts + 1] = tostring((select(i, ...))) end
               return table.concat(parts, ",")
-            end)lua",
-                                   "helpers"));
+            end)lua", "helpers"));
     }
     void TearDown() override { ClearPools(); }
 
@@ -74,18 +73,8 @@ protected:
 TEST_F(DataScriptAPITest, OneKeyFamilyAnswersPoolLookups)
 {
     auto& items = itemDataPool::Instance();
-    items.Add(7, Make<item>(
-                     [](item& r)
-                     {
-                         r.Id = 7;
-                         r.Name = "sword";
-                     }));
-    items.Add(3, Make<item>(
-                     [](item& r)
-                     {
-                         r.Id = 3;
-                         r.Name = "shield";
-                     }));
+    items.Add(7, Make<item>([](item& r) { r.Id = 7; r.Name = "sword"; }));
+    items.Add(3, Make<item>([](item& r) { r.Id = 3; r.Name = "shield"; }));
 
     const std::map<std::string, std::string> cases = {
         {"return Show(DB.Get_item(7).Name, DB.Has_item(7), DB.GetTotalCount_item())", "sword,true,2"},
@@ -116,24 +105,15 @@ TEST_F(DataScriptAPITest, KeysOutsideTheirWidthOrNotFiniteAreScriptErrors)
 
 TEST_F(DataScriptAPITest, RoleActionResourceFallsBackToModelZeroThenZero)
 {
-    auto anim = [](eRoleMovement movement, int32_t key)
-    {
-        return Make<RoleAnimData>(
-            [&](RoleAnimData& d)
-            {
-                d.MovementType = movement;
-                d.ResKey = key;
-            });
+    auto anim = [](eRoleMovement movement, int32_t key) {
+        return Make<RoleAnimData>([&](RoleAnimData& d) { d.MovementType = movement; d.ResKey = key; });
     };
     auto& configs = RoleAnimConfigDataPool::Instance();
-    configs.Add(
-        0, Make<RoleAnimConfig>([&](RoleAnimConfig& r) { r.AnimData = {anim(eRoleMovement::WAVE, 90)}; }));
-    configs.Add(5, Make<RoleAnimConfig>(
-                       [&](RoleAnimConfig& r)
-                       {
-                           r.ModelID = 5;
-                           r.AnimData = {anim(eRoleMovement::WALK_W1, 51), anim(eRoleMovement::WALK_W1, 52)};
-                       }));
+    configs.Add(0, Make<RoleAnimConfig>([&](RoleAnimConfig& r) { r.AnimData = {anim(eRoleMovement::WAVE, 90)}; }));
+    configs.Add(5, Make<RoleAnimConfig>([&](RoleAnimConfig& r) {
+        r.ModelID = 5;
+        r.AnimData = {anim(eRoleMovement::WALK_W1, 51), anim(eRoleMovement::WALK_W1, 52)};
+    }));
 
     EXPECT_EQ(Run("return Show(CFG.Get_RoleActionResByAnimConfig(5, eRoleMovement.WALK_W1), "
                   "CFG.Get_RoleActionResByAnimConfig(5, eRoleMovement.WAVE), "
@@ -145,29 +125,22 @@ TEST_F(DataScriptAPITest, RoleActionResourceFallsBackToModelZeroThenZero)
 // An enumeration column reads as a value of its enumeration, a colour column as the engine's colour table.
 TEST_F(DataScriptAPITest, EnumerationAndColourColumnsReadAsTheirValues)
 {
-    WeaponDataPool::Instance().Add(1, 2,
-                                   Make<Weapon>(
-                                       [](Weapon& r)
-                                       {
-                                           r.ID = 1;
-                                           r.ID2 = 2;
-                                           r.BoneType = eModelBoneType::R_Hand;
-                                       }));
-    GameColorDataPool::Instance().Add(4, Make<GameColor>(
-                                             [](GameColor& r)
-                                             {
-                                                 r.ID = 4;
-                                                 r.ColorValue =
-                                                     Platform::Engine::Color(1.0f, 0.5f, 0.25f, 0.75f);
-                                             }));
+    WeaponDataPool::Instance().Add(1, 2, Make<Weapon>([](Weapon& r) {
+        r.ID = 1;
+        r.ID2 = 2;
+        r.BoneType = eModelBoneType::R_Hand;
+    }));
+    GameColorDataPool::Instance().Add(4, Make<GameColor>([](GameColor& r) {
+        r.ID = 4;
+        r.ColorValue = Platform::Engine::Color(1.0f, 0.5f, 0.25f, 0.75f);
+    }));
 
     const std::map<std::string, std::string> cases = {
         {"return Show(CFG.Get_Weapon(1, 2).BoneType == eModelBoneType.R_Hand)", "true"},
         {"return Show(CFG.Get_Weapon(1, 2).BoneType == eModelBoneType.L_Hand)", "false"},
         {"return Show(CFG.Get_Weapon(1, 2).BoneType:ToInt())", "3"},
         {"local c = CFG.Get_GameColor(4).ColorValue return Show(c.r, c.g, c.b, c.a)", "1,0.5,0.25,0.75"},
-        {"return Try(function() CFG.Get_GameColor(4).ColorValue = {r = 0, g = 0, b = 0} end) == 'ok' and "
-         "'written' "
+        {"return Try(function() CFG.Get_GameColor(4).ColorValue = {r = 0, g = 0, b = 0} end) == 'ok' and 'written' "
          "or Show(CFG.Get_GameColor(4).ColorValue.g)",
          "0.5"},
     };
@@ -185,36 +158,26 @@ TEST_F(DataScriptAPITest, TwoKeyFamilyCountsFirstKeysAndPicksTheFormByArgumentCo
         // Levels load 5, 1, 2, ... so the group's first row is level 5.
         for (uint32_t level : {5u, 1u, 2u, 3u, 4u, 6u, 7u, 8u, 9u, 10u})
         {
-            guards.Add(id, level,
-                       Make<guard>(
-                           [&](guard& r)
-                           {
-                               r.Id = id;
-                               r.Level = level;
-                           }));
+            guards.Add(id, level, Make<guard>([&](guard& r) { r.Id = id; r.Level = level; }));
         }
     }
 
     const std::map<std::string, std::string> cases = {
         {"return Show(DB.GetTotalCount_guard(), #DB.GetguardAllKey1s(), #DB.GetguardAllKey2s())", "3,3,30"},
-        {"local n = 0 for _, l in ipairs(DB.GetguardAllKey2s()) do if l == 5 then n = n + 1 end end return "
-         "Show(n)",
+        {"local n = 0 for _, l in ipairs(DB.GetguardAllKey2s()) do if l == 5 then n = n + 1 end end return Show(n)",
          "3"},
         {"return Show(DB.Has_guard(10), DB.Has_guard(10, 11), DB.Has_guard(11, 1), DB.Has_guard(10, 3))",
          "true,false,false,true"},
         {"return Show(DB.TryGetValue_guard(10, 11))", "false,nil"},
-        {"local g = DB.Get_guard(20) local n = 0 for _ in pairs(g) do n = n + 1 end return Show(n, "
-         "g[7].Level)",
+        {"local g = DB.Get_guard(20) local n = 0 for _ in pairs(g) do n = n + 1 end return Show(n, g[7].Level)",
          "10,7"},
         {"return Show(DB.Get_guard(40), DB.TryGetValues_guard(40))", "nil,false,nil"},
         {"local ok, g = DB.TryGetValues_guard(30) return Show(ok, g[2].Id)", "true,30"},
         {"return Show(DB.GetOnce_guard(20).Level, DB.GetOnce_guard(40))", "5,nil"},
         {"return Show(DB.Get_guard(30, 9).Level)", "9"},
-        {"return Try(DB.Has_guard, 10, 1, 2)",
-         "invalid arguments to method: CorvaGame.DataScriptAPI.Has_guard"},
+        {"return Try(DB.Has_guard, 10, 1, 2)", "invalid arguments to method: CorvaGame.DataScriptAPI.Has_guard"},
         {"return Try(DB.Has_guard)", "invalid arguments to method: CorvaGame.DataScriptAPI.Has_guard"},
-        {"return Try(CFG.Get_Weapon, 1, 2, 3)",
-         "invalid arguments to method: CorvaGame.GameConfigScriptAPI.Get_Weapon"},
+        {"return Try(CFG.Get_Weapon, 1, 2, 3)", "invalid arguments to method: CorvaGame.GameConfigScriptAPI.Get_Weapon"},
     };
     for (const auto& [chunk, expected] : cases)
     {
@@ -232,8 +195,7 @@ TEST_F(DataScriptAPITest, ListFamilyIndexesByPositionAndMatchesRowsByIdentity)
     state.SetGlobal("equal", std::make_shared<BootConfig>());
 
     const std::map<std::string, std::string> cases = {
-        {"return Show(CFG.Get_Website(-1), CFG.Get_Website(CFG.GetTotalCount_Website()), "
-         "CFG.Get_Website(0).AreaID)",
+        {"return Show(CFG.Get_Website(-1), CFG.Get_Website(CFG.GetTotalCount_Website()), CFG.Get_Website(0).AreaID)",
          "nil,nil,1"},
         {"return Show(CFG.Has_BootConfig(CFG.Get_BootConfig(0)), CFG.Has_BootConfig(equal))", "true,false"},
         {"return Try(CFG.Has_BootConfig, CFG.Get_Website(0))",
@@ -248,66 +210,34 @@ TEST_F(DataScriptAPITest, ListFamilyIndexesByPositionAndMatchesRowsByIdentity)
 TEST_F(DataScriptAPITest, ExtensionRowsHideTableRowsButAreNotCounted)
 {
     auto& atlases = GUIAtlasDataPool::Instance();
-    atlases.Add(1, Make<GUIAtlas>(
-                       [](GUIAtlas& r)
-                       {
-                           r.Key = 1;
-                           r.AssetPath = "table";
-                       }));
-    atlases.AddExtData(1, Make<GUIAtlas>(
-                              [](GUIAtlas& r)
-                              {
-                                  r.Key = 1;
-                                  r.AssetPath = "extension";
-                              }));
-    atlases.AddExtData(2, Make<GUIAtlas>(
-                              [](GUIAtlas& r)
-                              {
-                                  r.Key = 2;
-                                  r.AssetPath = "only";
-                              }));
+    atlases.Add(1, Make<GUIAtlas>([](GUIAtlas& r) { r.Key = 1; r.AssetPath = "table"; }));
+    atlases.AddExtData(1, Make<GUIAtlas>([](GUIAtlas& r) { r.Key = 1; r.AssetPath = "extension"; }));
+    atlases.AddExtData(2, Make<GUIAtlas>([](GUIAtlas& r) { r.Key = 2; r.AssetPath = "only"; }));
 
-    EXPECT_EQ(
-        Run("return Show(CFG.Get_GUIAtlas(1).AssetPath, CFG.Has_GUIAtlas(2), CFG.GetTotalCount_GUIAtlas(), "
-            "#CFG.GetGUIAtlasAllKeys(), CFG.GetGUIAtlasAllKeys()[1])"),
-        "extension,true,1,1,1");
+    EXPECT_EQ(Run("return Show(CFG.Get_GUIAtlas(1).AssetPath, CFG.Has_GUIAtlas(2), CFG.GetTotalCount_GUIAtlas(), "
+                  "#CFG.GetGUIAtlasAllKeys(), CFG.GetGUIAtlasAllKeys()[1])"),
+              "extension,true,1,1,1");
 }
 
 TEST_F(DataScriptAPITest, SixtyFourBitKeysRoundTripAboveTwoToTheFiftyThird)
 {
     constexpr uint64_t kBig = (uint64_t{1} << 53) + 1;
-    effectDataPool::Instance().Add(kBig, Make<effect>(
-                                             [](effect& r)
-                                             {
-                                                 r.Id = kBig;
-                                                 r.X = 4;
-                                             }));
+    effectDataPool::Instance().Add(kBig, Make<effect>([](effect& r) { r.Id = kBig; r.X = 4; }));
     state.SetGlobal("big", kBig);
 
-    EXPECT_EQ(
-        Run("local k = DB.GeteffectAllKeys()[1] return Show(k, DB.Get_effect(k).Id, DB.Has_effect(big), "
-            "DB.Get_effect(big).X, DB.Has_effect(big - 1))"),
-        "9007199254740993,9007199254740993,true,4,false");
+    EXPECT_EQ(Run("local k = DB.GeteffectAllKeys()[1] return Show(k, DB.Get_effect(k).Id, DB.Has_effect(big), "
+                  "DB.Get_effect(big).X, DB.Has_effect(big - 1))"),
+              "9007199254740993,9007199254740993,true,4,false");
 }
 
 TEST_F(DataScriptAPITest, HeldRowsAndKeyListsKeepTheirValuesAcrossAReload)
 {
     auto& items = itemDataPool::Instance();
-    items.Add(1, Make<item>(
-                     [](item& r)
-                     {
-                         r.Id = 1;
-                         r.Name = "old";
-                     }));
+    items.Add(1, Make<item>([](item& r) { r.Id = 1; r.Name = "old"; }));
     ASSERT_TRUE(state.DoString("held = DB.Get_item(1) keys = DB.GetitemAllKeys()", "hold"));
 
     items.Clear();
-    items.Add(2, Make<item>(
-                     [](item& r)
-                     {
-                         r.Id = 2;
-                         r.Name = "new";
-                     }));
+    items.Add(2, Make<item>([](item& r) { r.Id = 2; r.Name = "new"; }));
 
     EXPECT_EQ(Run("return Show(held.Name, held.Id, #keys, keys[1], DB.Get_item(1), DB.Get_item(2).Name)"),
               "old,1,1,1,nil,new");
@@ -316,21 +246,10 @@ TEST_F(DataScriptAPITest, HeldRowsAndKeyListsKeepTheirValuesAcrossAReload)
 TEST_F(DataScriptAPITest, NpcByKeyNameIsExactAndFirstLoadedWins)
 {
     auto& npcs = npcDataPool::Instance();
-    npcs.Add(1, Make<npc>(
-                    [](npc& r)
-                    {
-                        r.Id = 1;
-                        r.KeyName = "smith";
-                    }));
-    npcs.Add(2, Make<npc>(
-                    [](npc& r)
-                    {
-                        r.Id = 2;
-                        r.KeyName = "smith";
-                    }));
+    npcs.Add(1, Make<npc>([](npc& r) { r.Id = 1; r.KeyName = "smith"; }));
+    npcs.Add(2, Make<npc>([](npc& r) { r.Id = 2; r.KeyName = "smith"; }));
 
-    EXPECT_EQ(Run("return Show(DB.Get_npc_keyname('smith').Id, DB.Get_npc_keyname('Smith'), "
-                  "DB.Get_npc_keyname(''))"),
+    EXPECT_EQ(Run("return Show(DB.Get_npc_keyname('smith').Id, DB.Get_npc_keyname('Smith'), DB.Get_npc_keyname(''))"),
               "1,nil,nil");
 }
 
@@ -359,8 +278,7 @@ TEST(DataScriptAPINamesTest, EachPoolKindHasItsFamily)
         local absent = {"GetguardAllKeys", "TryGetValue_Website", "GetWebsiteAllKeys"}
         for _, n in ipairs(absent) do if (DB[n] or CFG[n]) ~= nil then missing[#missing + 1] = "+" .. n end end
         return table.concat(missing, ",")
-    )lua",
-                                                              "names");
+    )lua", "names");
     EXPECT_EQ(present.value_or("<error>"), "");
 }
 
