@@ -55,16 +55,6 @@ uint32_t LogicDataScriptAPI::GetGameDataServerIndex()
     return Data().ServerIndex;
 }
 
-void LogicDataScriptAPI::SetGameDataAreaID(uint32_t areaid)
-{
-    Data().SetAreaID(areaid);
-}
-
-uint32_t LogicDataScriptAPI::GetGameDataAreaID()
-{
-    return Data().AreaID();
-}
-
 void LogicDataScriptAPI::SetGameDataLastSelectRole(uint64_t lastselectrole)
 {
     Data().LastSelectRole = lastselectrole;
@@ -113,16 +103,6 @@ LogicDataScriptAPI::RoleBriefs LogicDataScriptAPI::GetRoleBriefInfos()
 void LogicDataScriptAPI::SetRoleBriefInfos(RoleBriefs rolebriefinfos)
 {
     Data().RoleBriefInfos = std::move(rolebriefinfos);
-}
-
-LogicDataScriptAPI::RoleBrief LogicDataScriptAPI::FindRoleBriefByID(uint64_t guid)
-{
-    return Data().FindRoleBriefByID(guid);
-}
-
-LogicDataScriptAPI::RoleBrief LogicDataScriptAPI::FindRoleBriefInfoByName(const std::string& nickName)
-{
-    return Data().FindRoleBriefInfoByName(nickName);
 }
 
 } // namespace CorvaGame

@@ -1,7 +1,7 @@
 #pragma once
-// The scripts' global "LD" (described in Game.bind): the state of the feature managers. So far the
-// login's game data: each function reads or writes one stored value of GameDataManager, or calls its
-// operation of the same name, and returns the result unchanged. Main thread only.
+// The scripts' global "LD" (described in Game.bind): the state of the feature managers. Here the
+// login's game data: each function reads or writes one stored value of GameDataManager; its operations
+// are rows of their own. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -29,9 +29,6 @@ public:
     static void SetGameDataServerName(const std::string& servername);
     static void SetGameDataServerIndex(uint32_t serverindex);
     static uint32_t GetGameDataServerIndex();
-    // Also the boot table's area and the network module's zone.
-    static void SetGameDataAreaID(uint32_t areaid);
-    static uint32_t GetGameDataAreaID();
     static void SetGameDataLastSelectRole(uint64_t lastselectrole);
     static uint64_t GetGameDataLastSelectRole();
     static void SetCurrentEnterPlayer(const std::string& currententerplayer);
@@ -43,9 +40,6 @@ public:
     // Null (nil) until the role list has arrived.
     static RoleBriefs GetRoleBriefInfos();
     static void SetRoleBriefInfos(RoleBriefs rolebriefinfos);
-    // Null (nil) when the account has no such role.
-    static RoleBrief FindRoleBriefByID(uint64_t guid);
-    static RoleBrief FindRoleBriefInfoByName(const std::string& nickName);
 
     LogicDataScriptAPI() = delete;
 };

@@ -1,0 +1,57 @@
+// The chat face of "LD" in real LuaJIT over the chat manager on a started kernel: the lines of a
+// channel and of the all-channel list read by field name and position, the view lock, the black list
+// edits, the emoji bags and the broadcast bar.
+
+#include "tests/game/chat/ChatTestSupport.h"
+#include "tests/game/script/ScriptFaceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace ChatTest
+{
+namespace
+{
+
+class ChatScriptTest : public CorvaTest::ScriptFaceFixture<ChatFixture>
+{
+};
+
+TEST_F(ChatScriptTest, ChannelLinesAreReadByFieldNameFromTheNewestAndThroughTheLock)
+{
+    EXPECT_EQ(Lua(R"lua(for i = 1, 15 do LD.AddSysMsg("line" .. i, "Lu", 10) end
+local newest = LD.GetMsgByType_WithIndex(10, 1)
+local all = LD.GetAllChannelMsgByType_WithIndex(100, 1, false)
+local before = Show(LD.GetTypeCount(10), newest.role_name, newest.message, all.msg, all.type, all.count,
+  LD.GetAllChannelCount(100), LD.GetMsgByType_WithIndex(10, 16), LD.GetMsgByType_WithIndex(9, 1))
+LD.SetLockIndex(10)
+return Show(before, LD.GetLockIndex(), LD.GetMsgByType_WithIndex(10, 1).message,
+  LD.GetAllChannelMsgByType_WithIndex(100, 1, true).msg, LD.GetAllChannelMsgByType_WithIndex(100, 1, false).msg))lua"),
+              "15 Lu line15 line15 10 1 15 nil nil 10 line10 line10 line15");
+
+    EXPECT_EQ(Lua(R"lua(LD.SetLockIndex(0)
+LD.OnSendChatMsg_ClientLocal("注意", false)
+local notice = LD.GetMsgByType_WithIndex(101, 1)
+return Show(LD.GetTypeCount(101), notice.message, LD.GetTypeCount(20) > 0))lua"),
+              "1 注意 true");
+}
+
+TEST_F(ChatScriptTest, TheBlackListIsEditedAndSearchedAndTheBagsAndBroadcastReadEmpty)
+{
+    EXPECT_EQ(Lua(R"lua(LD.SendToBlackList("12,Bo,a,b,c,t")
+LD.SendToBlackList("13,Ann,a,b,c,t")
+local list = LD.GetBlackList("")
+local added = Show(#list, list[1][2], list[2][1], #LD.GetBlackList("n"), LD.IsRoleInBlackList("Bo"),
+  LD.GetBlackPlayerGuidByName("Ann"), LD.GetBlackPlayerGuidByName("Cy"))
+LD.SendToBlackList("12,Bo,a,b,c,t")
+return Show(added, LD.IsRoleInBlackList("Bo"), #LD.GetBlackList(nil)))lua"),
+              "2 Bo 13 1 true 13 nil false 1");
+
+    EXPECT_EQ(Lua(R"lua(local pos = LD.GetSystemBroadCastPos()
+return Show(LD.GetEmojBagCount(), LD.GetEmojKeyByIndex(0), LD.GetEmojTime(1), LD.isHaveBroadCastNtf(),
+  LD.GetCurSystemBroadMsgContext(), string.format("%.1f %.1f", pos.x, pos.y), LD.GetQueryPlayerInfo("5"),
+  LD.ExchangeEmoij(nil), LD.GetMsgWithoutEmoj("hi"), LD.isShield_Channel(10, "hi")))lua"),
+              "0 255 nil false nil -20.4 259.0 nil nil 0&hi false");
+}
+
+} // namespace
+} // namespace ChatTest

@@ -1,0 +1,101 @@
+// The friend face of "LD" in real LuaJIT over the friend manager on a client of the loopback game
+// server: the groups and contact records read by field name, the contact messages as shared copies, and
+// the id-text forms as a table of cases, where text that is no decimal id changes nothing.
+
+#include "tests/game/friend/FriendTestSupport.h"
+#include "tests/game/script/ScriptFaceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace FriendTest
+{
+namespace
+{
+
+class FriendScriptTest : public CorvaTest::ScriptFaceFixture<FriendFixture>
+{
+protected:
+    void SetUp() override
+    {
+        CorvaTest::ScriptFaceFixture<FriendFixture>::SetUp();
+        ReceiveGroup(1, {31});
+        ReceiveGroup(2, {21, 22});
+        ReceiveGroup(3, {41});
+        ReceiveDetails({{21, "Bo"}, {22, "Al", 100, 50}, {31, "Cy", 100, 50}, {41, "Di"}});
+    }
+    void From(uint64_t sender, const std::string& text)
+    {
+        Receive({On(2, *MessageNtf(Message(sender, SelfId, text)))});
+    }
+};
+
+TEST_F(FriendScriptTest, GroupsAndContactRecordsAreReadByFieldName)
+{
+    From(21, "hi");
+    EXPECT_EQ(Lua(R"lua(local friends = LD.GetGroupGuids(2, "")
+local detail = LD.GetContactDeatilInfoByGuid("22")
+local online = LD.GetOnlineFriends(2)
+local messages = LD.GetMsgDataByGuid("21")
+local last = messages[#messages]
+local config = LD.GetFriendChatSystemConfig()
+return Show(#friends, friends[1], friends[2], #LD.GetGroupGuids(2, "A"), LD.GetGroupGuids(9, ""), detail.brief.name,
+  detail.brief.last_logout_time, detail.attribute.contact_type, #online, online[1].brief.name, last.send_message,
+  last.sender_guid, LD.GetContactRoleInfoByGuid("21"), #config, config[1], LD.IsGroupHasRedPoint(2),
+  LD.GetFriendReddotState("21"), LD.IsNewMessageRemind()))lua"),
+              "2 21 22 1 nil Al 100 2 1 Bo hi 21 nil 5 false true true false");
+}
+
+TEST_F(FriendScriptTest, IdTextFormsAnswerForTheirContactAndTextThatIsNoIdChangesNothing)
+{
+    struct Case
+    {
+        std::string call;
+        std::string result;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"LD.IsMyFriend('21')", "true"},
+             {"LD.IsMyFriend('31')", "false"},
+             {"LD.IsMyFriend('x21')", "false"},
+             {"LD.IsStranger('31')", "true"},
+             {"LD.IsStranger('')", "false"},
+             {"LD.IsInBlackList('41')", "true"},
+             {"LD.IsInBlackList('21')", "false"},
+             {"LD.IsRoleOnline('21')", "true"},
+             {"LD.IsRoleOnline('22')", "false"},
+             {"LD.IsRoleOnline('-')", "false"},
+             {"LD.GetContactDeatilInfoByGuid('x')", "nil"},
+             {"#LD.GetMsgDataByGuid('x')", "0"},
+         })
+    {
+        EXPECT_EQ(Lua("return Show(" + c.call + ")"), c.result) << c.call;
+    }
+
+    From(21, "one");
+    From(22, "two");
+    const auto messages = []
+    { return Friends().GetMsgDataByGuid(21).size() + Friends().GetMsgDataByGuid(22).size(); };
+    const size_t held = messages();
+    ASSERT_GT(held, 0u);
+    EXPECT_EQ(Lua(R"lua(LD.ClearChatContent("x") LD.ClearChatContent("") return "")lua"), "");
+    EXPECT_EQ(messages(), held) << "an id text that does not parse clears nothing";
+    EXPECT_EQ(
+        Lua(R"lua(LD.ClearChatContent("21") return Show(#LD.GetMsgDataByGuid("21"), #LD.GetMsgDataByGuid("22") > 0))lua"),
+        "0 true");
+
+    const uint64_t open = Friends().CurrentTargetId();
+    EXPECT_EQ(Lua(R"lua(LD.SetChattingTargetId("x22") return "")lua"), "");
+    EXPECT_EQ(Friends().CurrentTargetId(), open);
+    EXPECT_EQ(Lua(R"lua(LD.SetChattingTargetId("31")
+LD.SetFriendReddotState("31", 1)
+LD.SetFriendReddotState("x", 1)
+LD.SaveFriendChatRecord()
+return Show(LD.GetFriendReddotState("31"), LD.GetFriendReddotState("x"), LD.IsGroupHasRedPoint(1)))lua"),
+              "false false false");
+    EXPECT_EQ(Friends().CurrentTargetId(), 31u);
+}
+
+} // namespace
+} // namespace FriendTest
