@@ -11,6 +11,9 @@
 #include "framework/kernel/MainThreadHandOver.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
+#include "game/app/Managers.h"
+#include "game/channel/SDKPluginControl.h"
+#include "game/channel/SDKPluginsManager.h"
 #include "game/login/LoginManager.h"
 #include "tables/engine/TableRegistry.h"
 #include "tables/launcher.h"
@@ -23,6 +26,7 @@
 #include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/framework/download/DownloadTestSupport.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
+#include "tests/game/gui/MessageBoxTestSupport.h"
 #include "tests/game/script/ScriptFaceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +200,164 @@ return Show(#rows, rows[1].id, rows[2].clientname, rows[1].testMode, CL.GetOEMSe
     OEMServerListDataPool::Instance().Clear();
     EXPECT_EQ(Lua(R"lua(return Show(KEPT[1].id, CL.GetOEMServerListByGroupID("1")))lua"), "7 nil");
     BootConfigDataPool::Instance().Clear();
+}
+
+// The analytics reports a channel plug-in's tools receive.
+class ReportingTools final : public AnalyticsPluginTools
+{
+public:
+    explicit ReportingTools(std::vector<std::string>& log) : m_Log(log) {}
+    void Pay(double cash, PayType type, double coin) override
+    {
+        m_Log.push_back("Pay " + std::to_string(cash) + " " + PayTypeName(type) + " " + std::to_string(coin));
+    }
+    void Pay(const std::string& userId, const std::string& orderId, const std::string& itemName,
+             const std::string& amount, int32_t coin) override
+    {
+        m_Log.push_back("Pay " + userId + " " + orderId + " " + itemName + " " + amount + " " +
+                        std::to_string(coin));
+    }
+    void Pay(const std::string& userId, const std::string& orderId, const std::string& itemName,
+             const std::string& amount, int32_t coin, PayType type) override
+    {
+        m_Log.push_back("Pay " + userId + " " + orderId + " " + itemName + " " + amount + " " +
+                        std::to_string(coin) + " " + PayTypeName(type));
+    }
+    void OnBuy(const std::string& itemId, double price, int32_t count) override
+    {
+        m_Log.push_back("OnBuy " + itemId + " " + std::to_string(price) + " " + std::to_string(count));
+    }
+
+private:
+    std::vector<std::string>& m_Log;
+};
+
+class SharingTools final : public SharePluginTools
+{
+public:
+    explicit SharingTools(std::vector<std::string>& log) : m_Log(log) {}
+    void ShareWithImgAndBoard(const std::vector<SharePlatform>& platforms, const std::string& text,
+                              const std::string& imagePath, const std::string& title,
+                              const std::string& targetUrl) override
+    {
+        std::string targets;
+        for (SharePlatform platform : platforms)
+        {
+            targets += std::to_string(static_cast<int>(platform)) + ",";
+        }
+        m_Log.push_back("Board " + targets + " " + text + " [" + imagePath + "] " + title + " " + targetUrl);
+    }
+    void ShareWithImgNoBoard(SharePlatform platform, const std::string& text, const std::string& imagePath,
+                             const std::string& title, const std::string& targetUrl) override
+    {
+        m_Log.push_back("Share " + std::to_string(static_cast<int>(platform)) + " " + text + " [" +
+                        imagePath + "] " + title + " " + targetUrl);
+    }
+
+private:
+    std::vector<std::string>& m_Log;
+};
+
+class ReportingPlugin final : public SDKPluginControl
+{
+public:
+    explicit ReportingPlugin(std::vector<std::string>& log) : m_Log(log) {}
+    void InitializationPlugin() override
+    {
+        m_AnalyticsTools = std::make_shared<ReportingTools>(m_Log);
+        m_ShareTools = std::make_shared<SharingTools>(m_Log);
+    }
+    void OnApplicationQuit() override {}
+    std::optional<std::string> GetUserName() override { return std::nullopt; }
+
+private:
+    std::vector<std::string>& m_Log;
+};
+
+class PaymentReportScriptTest : public CorvaTest::ScriptFaceFixture<CorvaTest::MessageBoxTest>
+{
+protected:
+    void SetUp() override
+    {
+        ScriptFaceFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartBoxes());
+        // A name the manager takes for a plugin kind, beside the registered plugins.
+        const std::string plugin =
+            "CorvaGame." + std::string(SDKPluginTypeName(SDKPluginType{})) + "ForScripts";
+        SDKPluginRegistry::Instance().Register(plugin,
+                                               [this] { return std::make_unique<ReportingPlugin>(reports); });
+        BootConfigDataPool::Instance().Clear();
+        auto boot = std::make_shared<BootConfig>();
+        boot->Boot.push_back(std::make_shared<BootData>());
+        boot->Boot.back()->Channel = "5";
+        BootConfigDataPool::Instance().Add(boot);
+        ChannelConfigDataPool::Instance().Clear();
+        auto row = std::make_shared<ChannelConfig>();
+        row->Index = 5;
+        row->ChannelID = "31";
+        row->Param = plugin;
+        ChannelConfigDataPool::Instance().Add(row);
+        sdk = Managers::ChannelSDK();
+        ASSERT_NE(sdk, nullptr);
+        sdk->ConfirmSDKPlatform();
+        ASSERT_NE(sdk->CurrentChannelPlugin(), nullptr);
+    }
+    void TearDown() override
+    {
+        BootConfigDataPool::Instance().Clear();
+        ChannelConfigDataPool::Instance().Clear();
+        ScriptFaceFixture::TearDown();
+    }
+
+    SDKPluginsManager* sdk = nullptr;
+    std::vector<std::string> reports;
+};
+
+TEST_F(PaymentReportScriptTest, PaymentsAndPurchasesOnlyReachTheChannelsAnalytics)
+{
+    struct Case
+    {
+        const char* call;
+        const char* report;
+    };
+    const std::vector<Case> cases = {
+        {R"(CL.OnPaySuccess("u", "o", "gem", 6, 60, "1"))", "Pay u o gem 6 60 WeChat"},
+        {R"(CL.OnPaySuccess("u", "o", "gem", 6, 60, "0"))", "Pay u o gem 6 60 AliPay"},
+        // Another number is no pay type: the report has no type; a text that is no number reports
+        // without coin and type.
+        {R"(GameGeneralScriptUtility.OnPaySuccess("u", "o", "gem", 6, 60, "7"))", "Pay u o gem 6 60"},
+        {R"(CL.OnPaySuccess("u", "o", "gem", 6, 60, "x"))", "Pay u o gem 6 0"},
+        {R"(CL.OnPaySuccess("u", "o", "gem", 6, 60, PayType.QQPay))", "Pay u o gem 6 60 QQPay"},
+        {R"(CL.OnPaySuccess("u", "o", "gem", 6))", "Pay u o gem 6 0"},
+        {R"(CL.OnPaySuccess(6.5, PayType.WeChat, 65))", "Pay 6.500000 WeChat 65.000000"},
+        {R"(GameGeneralScriptUtility.OnBuyItem_Analytics("sword", 2.5, 3))", "OnBuy sword 2.500000 3"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        reports.clear();
+        EXPECT_EQ(Lua(std::string(c.call) + " return 'reported'"), "reported");
+        EXPECT_EQ(reports, std::vector<std::string>{c.report});
+    }
+    EXPECT_EQ(
+        Lua("return Show(CL.GetChannelId(), CL.GetChannelIndex(), PayType.OtherType, SharePlatform.MORE)"),
+        "31 5 OtherType MORE");
+    // The client runs, but not in the agency choice.
+    ASSERT_NE(Client::Instance().FSM().CurrentStateID(), GlobalAction::SelectAgency);
+    EXPECT_EQ(Lua("return Show(CL.GetAgencyInfo(), GameGeneralScriptUtility.GetAgencyInfo())"), "nil nil");
+}
+
+TEST_F(PaymentReportScriptTest, ShareTargetsPassAndPictureNamesStayInThePersistentFolder)
+{
+    EXPECT_EQ(Lua(R"lua(CL.OnShareWithBoard("t", "c", "https://img.example.test/a.png", "u",
+  {SharePlatform.QQ, SharePlatform.WEIXIN_CIRCLE})
+GameGeneralScriptUtility.OnShareWithBoard("t", "c", "", "u", {})
+CL.OnShareWithNoBoard("t", "c", "../../outside.png", "u", SharePlatform.WEIXIN)
+return "shared")lua"),
+              "shared");
+    EXPECT_EQ(reports, (std::vector<std::string>{"Board 0,3, c [https://img.example.test/a.png] t u",
+                                                 "Share 2 c [] t u"}))
+        << "no targets open no board; a name leaving the folder shares no picture";
 }
 
 } // namespace
