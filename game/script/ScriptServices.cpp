@@ -2,10 +2,12 @@
 
 #include "framework/lua/LuaModule.h"
 #include "game/chat/ChatDataManager.h"
+#include "game/chat/ChatHooks.h"
 #include "game/script/GameBindings.h"
 #include "game/script/GameScriptEnums.h"
 #include "game/script/RoleActionsScriptAPI.h"
 #include "game/script/TableScriptsBindings.h"
+#include "game/script/TextScriptAPI.h"
 
 namespace CorvaGame
 {
@@ -27,6 +29,9 @@ void RegisterScriptServices()
     RoleActionsScriptAPI::SetEmojiReplacer(
         [](const std::string& text)
         { return ChatDataManager::Instance().ExchangeEmoij(text).value_or(text); });
+    // The chat stamps its black list with the server's clock.
+    ChatHooks::Current().ServerSeconds = []
+    { return static_cast<int64_t>(TextScriptAPI::GetSerTimeByNetTime()); };
 }
 
 } // namespace CorvaGame

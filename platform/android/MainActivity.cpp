@@ -105,6 +105,24 @@ std::string MainActivity::getMacAddress()
     return answer != m_answers.end() ? answer->second : std::string();
 }
 
+void MainActivity::CallExternalMethod_SavePhoto(const std::string& javaClass, const std::string& path)
+{
+    const std::shared_ptr<MainActivity> activity = mainActivity(javaClass);
+    if (!activity)
+    {
+        throw ActivityError("no activity of class " + javaClass + " runs");
+    }
+    activity->Record("CallExternalMethod_SavePhoto", {path});
+}
+
+bool MainActivity::HasRecordPermission()
+{
+    Record("HasRecordPermission", {});
+    std::lock_guard guard(m_lock);
+    const auto answer = m_answers.find("HasRecordPermission");
+    return answer != m_answers.end() && answer->second == "true";
+}
+
 std::optional<std::string> MainActivity::CallMethod(const std::string& method,
                                                     const std::vector<std::string>& args)
 {

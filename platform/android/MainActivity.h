@@ -49,6 +49,10 @@ public:
     static std::shared_ptr<MainActivity> currentActivity();
     static void SetInFront(std::shared_ptr<MainActivity> activity);
 
+    // The class's static method: copies the image at the path into the phone's photo album; recorded on
+    // the running activity of the class. ActivityError when no activity of the class runs.
+    static void CallExternalMethod_SavePhoto(const std::string& javaClass, const std::string& path);
+
     const std::string& ClassName() const { return m_className; }
 
     // Own methods.
@@ -57,6 +61,8 @@ public:
     void CallExternalMethod_Alipay(const std::string& orderData);
     void CallExternalMethod_Wechatpay(const std::string& orderData);
     std::string getMacAddress();
+    // True when the answer set for it is "true" (none set: no permission).
+    bool HasRecordPermission();
     // Channel bridge methods and any other method by name; the answer set for the method, or none.
     // "setReceiverObjectName" keeps its argument: the scene object the activity answers to.
     std::optional<std::string> CallMethod(const std::string& method, const std::vector<std::string>& args);

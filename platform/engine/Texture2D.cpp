@@ -7,6 +7,7 @@
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/ImageConversion.h"
 #include "platform/engine/RenderTexture.h"
+#include "platform/engine/Screen.h"
 
 namespace Platform::Engine
 {
@@ -124,8 +125,10 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes)
     }
     // Signature, then the IHDR chunk first: length 13, type, width, height.
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 8 + 8 + 13 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()) ||
-        BigEndian32(bytes, 8) != 13 || bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R')
+    if (bytes.size() < 8 + 8 + 13 ||
+        !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()) ||
+        BigEndian32(bytes, 8) != 13 || bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' ||
+        bytes[15] != 'R')
     {
         return false;
     }
@@ -148,7 +151,8 @@ void Texture2D::RequireReadable() const
 {
     if (!m_readable)
     {
-        throw std::logic_error("Texture '" + m_name + "' is not readable: its pixels were dropped after decoding");
+        throw std::logic_error("Texture '" + m_name +
+                               "' is not readable: its pixels were dropped after decoding");
     }
 }
 
@@ -208,6 +212,35 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY)
     m_drawnBy = target->DrawnBy();
     m_applied = false;
     CopyPixels(*target, source, destX, destY);
+}
+
+void Texture2D::ReadScreenPixels(Rect source, int destX, int destY)
+{
+    const bool insideScreen = source.x >= 0 && source.y >= 0 && source.width >= 0 && source.height >= 0 &&
+                              source.x + source.width <= static_cast<float>(Screen::Width()) &&
+                              source.y + source.height <= static_cast<float>(Screen::Height());
+    const bool insideTexture = destX >= 0 && destY >= 0 &&
+                               destX + source.width <= static_cast<float>(m_width) &&
+                               destY + source.height <= static_cast<float>(m_height);
+    if (!insideScreen || !insideTexture)
+    {
+        EngineLog::LogError("Trying to read pixels out of bounds");
+        return;
+    }
+    m_drawnBy.clear();
+    m_applied = false;
+    if (!m_readable)
+    {
+        return;
+    }
+    GetPixels32();
+    const int width = static_cast<int>(source.width);
+    const int height = static_cast<int>(source.height);
+    for (int row = 0; row < height; ++row)
+    {
+        const auto from = m_pixels.begin() + (static_cast<std::ptrdiff_t>(destY + row) * m_width + destX);
+        std::fill(from, from + width, Color32(0, 0, 0, 255));
+    }
 }
 
 // A target's pixel fill reaches a readable texture's pixels; a target no camera filled reads nothing.

@@ -76,6 +76,10 @@ public:
     // at (destX, destY). Without an active target, or for a rectangle outside the target or the
     // texture, logs an error and reads nothing. Main thread.
     void ReadPixels(Rect source, int destX, int destY);
+    // Reads the source rectangle of the screen itself, whatever render target is active: the headless
+    // screen is solid opaque black of Screen's size. A rectangle outside the screen or the texture is
+    // logged as an error and reads nothing. Main thread.
+    void ReadScreenPixels(Rect source, int destX, int destY);
     // Uploads what was read; reads after the last Apply are not applied.
     void Apply() noexcept { m_applied = true; }
 

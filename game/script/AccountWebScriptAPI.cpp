@@ -1,0 +1,267 @@
+#include "game/script/AccountWebScriptAPI.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "framework/log/CDebug.h"
+#include "game/app/Client.h"
+#include "game/app/GameDataManager.h"
+#include "game/app/GameStates.h"
+#include "game/app/GlobalFSM.h"
+#include "game/app/Managers.h"
+#include "game/channel/SDKPluginsManager.h"
+#include "game/economy/PaymentDataManager.h"
+#include "game/login/LoginManager.h"
+#include "tables/launcher.h"
+
+namespace CorvaGame::AccountWebScriptAPI
+{
+
+using CorvaFramework::CDebug;
+
+namespace
+{
+
+LoginManager& Login()
+{
+    return LoginManager::Instance();
+}
+
+std::optional<int32_t> ParseInt(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    if (first == std::string_view::npos)
+    {
+        return std::nullopt;
+    }
+    text = text.substr(first, last - first + 1);
+    if (text.starts_with('+'))
+    {
+        text.remove_prefix(1);
+    }
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+bool RequestVeriCode(const std::string& _UserName, const std::string& _PhoneNum, int32_t _Type)
+{
+    return Login().RequestVeriCode(_UserName, _PhoneNum, _Type);
+}
+
+bool RequestVeriCode3rd(const std::string& _PhoneNum)
+{
+    return Login().RequestVeriCode3rd(_PhoneNum);
+}
+
+bool RequestSuggestionApi(int32_t _Type, const std::string& _Title, const std::string& _Content,
+                          const std::string& _QQ)
+{
+    return Login().RequestSuggestionApi(_Type, _Title, _Content, _QQ);
+}
+
+bool RequestRegister(const std::string& _UserName, const std::string& _Password, int32_t _AccountType,
+                     const std::string& _VeriCode)
+{
+    return Login().RequestRegister(_UserName, _Password, _AccountType, _VeriCode);
+}
+
+bool RequestFindPassword(const std::string& _UserName, const std::string& _Password,
+                         const std::string& _VeriCode)
+{
+    return Login().RequestFindPassword(_UserName, _Password, _VeriCode);
+}
+
+bool RequestBindPhoneNum(const std::string& _UserName, const std::string& _Password,
+                         const std::string& _PhoneNum, const std::string& _VeriCode)
+{
+    return Login().RequestBindPhoneNum(_UserName, _Password, _PhoneNum, _VeriCode);
+}
+
+bool RequestBindPhoneNum3rd(const std::string& _PhoneNum, const std::string& _VeriCode)
+{
+    return Login().RequestBindPhoneNum3rd(_PhoneNum, _VeriCode);
+}
+
+bool RequestLoginWithPhone(const std::string& _PhoneNum, const std::string& _VeriCode)
+{
+    return Login().RequestLoginWithPhone(_PhoneNum, _VeriCode);
+}
+
+bool RequestGetLoginToken()
+{
+    return Login().RequestGetLoginToken();
+}
+
+bool RequestFangchenmi(int32_t _Type, const std::string& _UserName, const std::string& _Name,
+                       const std::string& _ID)
+{
+    return GameDataManager::Instance().RequestFangchenmi(_Type, _UserName, _Name, _ID);
+}
+
+AgencyInfos GetAgencyInfo()
+{
+    if (!Client::Exists())
+    {
+        return std::nullopt;
+    }
+    GlobalFSM& fsm = Client::Instance().FSM();
+    if (fsm.CurrentStateID() != GlobalAction::SelectAgency)
+    {
+        return std::nullopt;
+    }
+    const SelectAgencyState* state = fsm.GetCurrentState<SelectAgencyState>();
+    if (state == nullptr)
+    {
+        return std::nullopt;
+    }
+    const std::vector<std::shared_ptr<AgencyInfo>>& held = state->GetAgencyInfo();
+    return std::vector<std::shared_ptr<const AgencyInfo>>(held.begin(), held.end());
+}
+
+bool IsLoadAgency()
+{
+    return BootConfigDataPool::Instance().GetAreaID() == 0;
+}
+
+std::shared_ptr<const OEMServerList> GetOEMServerList()
+{
+    return OEMServerListDataPool::Instance().Oem();
+}
+
+ServerRows GetOEMServerListByGroupID(const std::optional<std::string>& _ID)
+{
+    const std::shared_ptr<const OEMServerList> oem = GetOEMServerList();
+    if (oem == nullptr || !_ID.has_value())
+    {
+        return std::nullopt;
+    }
+    const auto group = oem->ServerListData.find(*_ID);
+    if (group == oem->ServerListData.end())
+    {
+        return std::nullopt;
+    }
+    std::vector<std::shared_ptr<const OEMServerList::OemServerListData>> rows;
+    rows.reserve(group->second.size());
+    for (const OEMServerList::OemServerListData& row : group->second)
+    {
+        // Each row keeps the document alive while a script holds it.
+        rows.emplace_back(oem, &row);
+    }
+    return rows;
+}
+
+std::optional<std::string> GetGameNotice()
+{
+    const std::shared_ptr<const OEMServerList> oem = GetOEMServerList();
+    const std::string* notice = oem != nullptr ? oem->Value(OEMServerList::BaseKey::config_notice) : nullptr;
+    return notice != nullptr ? std::optional<std::string>(*notice) : std::nullopt;
+}
+
+void StartPay(int32_t _Type, int32_t _Amount, const std::optional<std::string>& _Param)
+{
+    (void)PaymentDataManager::Instance().StartPay(static_cast<PaymentDataManager::PayType>(_Type), _Amount,
+                                                  _Param);
+}
+
+void StartPay(int32_t _Type, int32_t _Amount, const std::optional<std::string>& name,
+              const std::optional<std::string>& _Param)
+{
+    (void)PaymentDataManager::Instance().StartPay(static_cast<PaymentDataManager::PayType>(_Type), _Amount,
+                                                  name, _Param);
+}
+
+void StartSdkPay(const std::vector<std::string>& parms)
+{
+    CDebug::Log("StartSdkPay---1");
+    (void)PaymentDataManager::Instance().StartSdkPay(parms);
+}
+
+int64_t GetChannelId()
+{
+    const SDKPluginsManager* sdk = Managers::ChannelSDK();
+    const int64_t id = sdk != nullptr ? sdk->GetChannelId() : 0;
+    CDebug::Log("CL channelIndex:" + std::to_string(id));
+    return id;
+}
+
+std::string GetChannelIndex()
+{
+    const auto boot = BootConfigDataPool::Instance().GetBoot(-1, false);
+    return boot != nullptr ? boot->Channel : std::string();
+}
+
+void OnPaySuccess(double cash, PayType type, double coin)
+{
+    if (SDKPluginsManager* sdk = Managers::ChannelSDK())
+    {
+        sdk->OnPaySuccess(cash, type, coin);
+    }
+}
+
+void OnPaySuccess(const std::string& userId, const std::string& orderId, const std::string& itemName,
+                  int32_t amount)
+{
+    if (SDKPluginsManager* sdk = Managers::ChannelSDK())
+    {
+        sdk->OnPaySuccess(userId, orderId, itemName, amount);
+    }
+}
+
+void OnPaySuccess(const std::string& userId, const std::string& orderId, const std::string& itemName,
+                  int32_t amount, int32_t coin, PayType type)
+{
+    if (SDKPluginsManager* sdk = Managers::ChannelSDK())
+    {
+        sdk->OnPaySuccess(userId, orderId, itemName, amount, coin, type);
+    }
+}
+
+void OnPaySuccess(const std::string& userId, const std::string& orderId, const std::string& itemName,
+                  int32_t amount, int32_t coin, const std::string& type)
+{
+    CDebug::Log("CL.....................OnPaySuccess---------------------------------");
+    const std::optional<int32_t> number = ParseInt(type);
+    if (!number.has_value())
+    {
+        OnPaySuccess(userId, orderId, itemName, amount);
+        return;
+    }
+    const PayType payType = *number == 0 ? PayType::AliPay : *number == 1 ? PayType::WeChat : PayType::None;
+    OnPaySuccess(userId, orderId, itemName, amount, coin, payType);
+}
+
+void OnBuyItem_Analytics(const std::string& itemId, double price, int32_t count)
+{
+    if (SDKPluginsManager* sdk = Managers::ChannelSDK())
+    {
+        sdk->OnBuyItem(itemId, price, count);
+    }
+}
+
+void OnShareWithBoard(const std::string& title, const std::string& content, const std::string& imgName,
+                      const std::string& url, const std::vector<SharePlatform>& platforms)
+{
+    if (SDKPluginsManager* sdk = Managers::ChannelSDK())
+    {
+        sdk->OnShareWithBoard(title, content, imgName, url, platforms);
+    }
+}
+
+void OnShareWithNoBoard(const std::string& title, const std::string& content, const std::string& imgName,
+                        const std::string& url, SharePlatform platform)
+{
+    if (SDKPluginsManager* sdk = Managers::ChannelSDK())
+    {
+        sdk->OnShareWithNoBoard(title, content, imgName, url, platform);
+    }
+}
+
+} // namespace CorvaGame::AccountWebScriptAPI

@@ -1,0 +1,82 @@
+#pragma once
+// What the login, account and shop window scripts reach through "GameGeneralScriptUtility" and "CL"
+// (described in Game.bind): the account web requests of the login manager, the anti-addiction request,
+// the agency list and the area server list, payment, the channel's id and analytics reports, and
+// sharing. None of these logs its arguments: they carry passwords, codes, tokens and identity numbers.
+// Main thread.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/app/SelectAgencyState.h"
+#include "game/channel/AnalyticsPluginTools.h"
+#include "game/channel/SharePluginTools.h"
+#include "tables/members/OEMServerList.h"
+
+namespace CorvaGame::AccountWebScriptAPI
+{
+
+using AgencyInfos = std::optional<std::vector<std::shared_ptr<const AgencyInfo>>>;
+using ServerRows = std::optional<std::vector<std::shared_ptr<const OEMServerList::OemServerListData>>>;
+
+// Each sets the login manager's request fields and runs its web operation: true when sent at once,
+// false when queued behind the running one.
+bool RequestVeriCode(const std::string& _UserName, const std::string& _PhoneNum, int32_t _Type);
+bool RequestVeriCode3rd(const std::string& _PhoneNum);
+bool RequestSuggestionApi(int32_t _Type, const std::string& _Title, const std::string& _Content,
+                          const std::string& _QQ);
+bool RequestRegister(const std::string& _UserName, const std::string& _Password, int32_t _AccountType,
+                     const std::string& _VeriCode);
+bool RequestFindPassword(const std::string& _UserName, const std::string& _Password,
+                         const std::string& _VeriCode);
+bool RequestBindPhoneNum(const std::string& _UserName, const std::string& _Password,
+                         const std::string& _PhoneNum, const std::string& _VeriCode);
+bool RequestBindPhoneNum3rd(const std::string& _PhoneNum, const std::string& _VeriCode);
+bool RequestLoginWithPhone(const std::string& _PhoneNum, const std::string& _VeriCode);
+bool RequestGetLoginToken();
+
+bool RequestFangchenmi(int32_t _Type, const std::string& _UserName, const std::string& _Name,
+                       const std::string& _ID);
+
+// The agency list while the game state machine is in the agency choice; none in any other state.
+AgencyInfos GetAgencyInfo();
+// No boot row, or its area id is 0.
+bool IsLoadAgency();
+std::shared_ptr<const OEMServerList> GetOEMServerList();
+// The loaded document's servers of the group, sharing the document; none for an unknown group.
+ServerRows GetOEMServerListByGroupID(const std::optional<std::string>& _ID);
+std::optional<std::string> GetGameNotice();
+
+// The payment manager's results are dropped.
+void StartPay(int32_t _Type, int32_t _Amount, const std::optional<std::string>& _Param);
+void StartPay(int32_t _Type, int32_t _Amount, const std::optional<std::string>& name,
+              const std::optional<std::string>& _Param);
+void StartSdkPay(const std::vector<std::string>& parms);
+
+// 0 without a channel plug-in.
+int64_t GetChannelId();
+// The boot row's channel text; "" without a boot row.
+std::string GetChannelIndex();
+
+// Reports to the channel's analytics only.
+void OnPaySuccess(double cash, PayType type, double coin);
+void OnPaySuccess(const std::string& userId, const std::string& orderId, const std::string& itemName,
+                  int32_t amount);
+void OnPaySuccess(const std::string& userId, const std::string& orderId, const std::string& itemName,
+                  int32_t amount, int32_t coin, PayType type);
+// A type text of 0 reports AliPay, 1 WeChat, another number None; one that is no number reports
+// without coin and type.
+void OnPaySuccess(const std::string& userId, const std::string& orderId, const std::string& itemName,
+                  int32_t amount, int32_t coin, const std::string& type);
+void OnBuyItem_Analytics(const std::string& itemId, double price, int32_t count);
+
+// The picture name is confined to the persistent folder by the channel manager.
+void OnShareWithBoard(const std::string& title, const std::string& content, const std::string& imgName,
+                      const std::string& url, const std::vector<SharePlatform>& platforms);
+void OnShareWithNoBoard(const std::string& title, const std::string& content, const std::string& imgName,
+                        const std::string& url, SharePlatform platform);
+
+} // namespace CorvaGame::AccountWebScriptAPI
