@@ -8,11 +8,12 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 31> kShownPrefixes = {"EnterMap=",
+constexpr std::array<std::string_view, 32> kShownPrefixes = {"EnterMap=",
                                                              "RoleManager: ",
                                                              "RoleModel: ",
                                                              "GUIDriver: self appeared",
                                                              "GUIDriver: in the world as ",
+                                                             "GUIDriver: faces: ",
                                                              "--------开始加载场景",
                                                              "SceneTerrainLoadAction 首个可视区地形加载完成",
                                                              "SceneTerrainLoadAction 动态处理地形",

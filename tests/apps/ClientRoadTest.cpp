@@ -147,6 +147,11 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     EXPECT_EQ(client.WaitForLine("GUIDriver: in the world as", 60s),
               "GUIDriver: in the world as Sample, level 1, 2 items in DB")
         << client.Seen() << Log();
+    // Then through the text helpers and two managers' faces.
+    EXPECT_EQ(client.WaitForLine("GUIDriver: faces:", 60s),
+              "GUIDriver: faces: id 4294967297 is 4000001 in radix 32 and back 4294967297, name width 6, "
+              "screen 1280x720, team of 0, 0 mails")
+        << client.Seen() << Log();
     // The map's first view is shown from its local pictures and the map runs.
     const std::optional<std::string> running = client.WaitForLine("scene: ", 60s);
     EXPECT_THAT(running.value_or(""), HasSubstr("scene: map_harbour Running")) << client.Seen() << Log();

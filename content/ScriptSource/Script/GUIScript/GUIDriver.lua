@@ -48,6 +48,13 @@ function GUIDriver.OnSelfAppear(message)
     -- Attribute 0 is the role's level.
     note("in the world as " .. CL.GetINickName() .. ", level " .. CL.GetIAttr(0) .. ", "
         .. DB.GetTotalCount_item() .. " items in DB")
+    -- The text helpers and the managers' faces: the id as the chat links write it (radix 32), the
+    -- name's display width, the screen, and the team and mails before any arrive.
+    local id = CL.uLong2Str(GUIDriver.SelfGuid or 0)
+    note("faces: id " .. tostring(GUIDriver.SelfGuid) .. " is " .. id .. " in radix 32 and back "
+        .. tostring(CL.Str2uLong(id)) .. ", name width " .. CL.GetStringLength(CL.GetINickName())
+        .. ", screen " .. CL.GetScreenWidth() .. "x" .. CL.GetScreenHeight() .. ", team of "
+        .. LD.GetTeamRoleCount() .. ", " .. LD.GetMailCount(2) .. " mails")
 end
 
 -- The map is shown: its first view stands and the own role is on it. The player then chooses the guide.

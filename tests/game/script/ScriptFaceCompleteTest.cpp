@@ -1,9 +1,10 @@
-// The script faces the client promises its scripts: every function and enumeration of the five globals
-// of the game's script API is registered under its global, except the lines whose manager comes with a
-// later layer, which are named here with that layer and must not be registered yet.
+// The whole script face the client promises its scripts: every function and enumeration of the five
+// globals of the game's script API is registered under its global, none is left pending for a later
+// layer, and every form of an overloaded function takes the arguments scripts call it with.
 
 #include "tests/game/gui/MessageBoxTestSupport.h"
 
+#include "platform/lua/LuaBinder.h"
 #include "platform/lua/LuaState.h"
 
 #include <gtest/gtest.h>
@@ -399,21 +400,76 @@ const std::map<std::string, std::vector<std::string>>& Promised()
     return names;
 }
 
-// Lines bound by a later layer, with the layer that binds them.
+// Lines bound by a later layer, with the layer that binds them: none is left.
 const std::map<Name, std::string>& Pending()
 {
     static const std::map<Name, std::string> pending = {};
     return pending;
 }
 
-class ScriptFaceListTest : public MessageBoxTest
+// Each form of the overloaded functions, as the arguments of a call that only it takes (or that the one
+// form with defaults standing for several takes).
+struct Forms
+{
+    std::string global;
+    std::string name;
+    std::vector<std::string> calls;
+};
+
+const std::vector<Forms>& Overloads()
+{
+    static const std::vector<Forms> overloads = {
+        {"CL", "SendNotify", {"NOTIFY.ShowMessageBubble", "NOTIFY.ShowMessageBubble, 'a', 2"}},
+        {"CL", "FString", {"1", "1, 'a', 2"}},
+        {"CL", "GString", {"1", "1, 'a', 2"}},
+        {"CL", "SetRoleVisible", {"'5', true, eRoleType.Player", "'5', true", "eRoleType.Pet, false"}},
+        {"CL", "OnSetAutoFightSkill", {"true, 3", "3, true"}},
+        {"CL", "StartPay", {"1, 600, 'p'", "1, 600, 'goods', 'p'"}},
+        {"CL",
+         "OnPaySuccess",
+         {"6.0, PayType.AliPay, 60.0", "'u', 'o', 'i', 6", "'u', 'o', 'i', 6, 60, PayType.WeChat",
+          "'u', 'o', 'i', 6, 60, '1'"}},
+        {"LD",
+         "GetItemInfoInBag",
+         {"5", "Logic_define.item_type.item_type_equip, 1, 0",
+          "0, Logic_define.container_type.container_type_bag", "Logic_define.item_equip_site.site_weapon"}},
+        {"LD", "GetItemGuidByid", {"7", "7, Logic_define.container_type.container_type_bag"}},
+        {"LD", "GetSurprisePosXByGuid", {"'5'", "5"}},
+        {"LD", "GetSurprisePosYByGuid", {"'5'", "5"}},
+        {"LD", "GetSurpriseMapIdByGuid", {"'5'", "5"}},
+        {"LD", "GetItemIdByGuid", {"'5'", "5"}},
+        {"LD",
+         "GetItemAttrByIndex",
+         {"Logic_define.item_attr.item_att_pos, Logic_define.item_equip_site.site_weapon",
+          "Logic_define.item_attr.item_att_pos, 0, Logic_define.container_type.container_type_bag"}},
+        {"LD",
+         "GetItemIdByIndex",
+         {"0, Logic_define.container_type.container_type_bag", "Logic_define.item_equip_site.site_weapon"}},
+        {"LD", "CheckRedPointCanEmbed", {"5", "5, 6"}},
+        {"LD", "GetMemberInfoByGuid", {"'5'", "5"}},
+        {"LD", "GetMemberPosition", {"7", "guild_member_job.guild_member_leader"}},
+        {"LD", "GetGuildInfoByGuid", {"'5'", "5"}},
+        {"LD", "IsApplyFactionByGuid", {"'5'", "5"}},
+        {"LD", "GetActivity", {"1, 2", "2"}},
+        {"LD", "GetPetGUIDs", {"'5'", ""}},
+        {"LD", "GetQuestShowInfo", {"3", "1, 3"}},
+        {"LD", "StartAutoMove", {"4", "4, 10, 12"}},
+    };
+    return overloads;
+}
+
+class ScriptFaceCompleteTest : public MessageBoxTest
 {
 };
 
-TEST_F(ScriptFaceListTest, EveryPromisedFunctionIsRegisteredUnderItsGlobalAndPendingOnesAreNot)
+TEST_F(ScriptFaceCompleteTest, EveryPromisedFunctionIsRegisteredUnderItsGlobalAndNoneIsPending)
 {
     ASSERT_NO_FATAL_FAILURE(StartBoxes());
     ASSERT_NE(script->GetMainState(), nullptr);
+    for (const auto& [name, layer] : Pending())
+    {
+        ADD_FAILURE() << name.first << "." << name.second << " is still pending for " << layer;
+    }
     const std::vector<Name> registered = Platform::Lua::ListBoundNames(*script->GetMainState());
     const std::set<Name> bound(registered.begin(), registered.end());
     for (const auto& [global, names] : Promised())
@@ -421,16 +477,26 @@ TEST_F(ScriptFaceListTest, EveryPromisedFunctionIsRegisteredUnderItsGlobalAndPen
         EXPECT_EQ(bound.count({global, ""}), 1u) << "no global " << global;
         for (const std::string& name : names)
         {
-            const auto pending = Pending().find({global, name});
-            if (pending != Pending().end())
-            {
-                EXPECT_EQ(bound.count({global, name}), 0u)
-                    << global << "." << name << " is bound, but is listed as pending for " << pending->second;
-                continue;
-            }
             EXPECT_EQ(bound.count({global, name}), 1u) << "not registered: " << global << "." << name;
         }
     }
+}
+
+TEST_F(ScriptFaceCompleteTest, EveryFormOfAnOverloadedFunctionTakesItsArguments)
+{
+    ASSERT_NO_FATAL_FAILURE(StartBoxes());
+    Platform::Lua::LuaState& state = *script->GetMainState();
+    for (const Forms& forms : Overloads())
+    {
+        for (const std::string& call : forms.calls)
+        {
+            EXPECT_TRUE(Platform::Lua::AcceptsArguments(state, forms.global, forms.name, call))
+                << forms.global << "." << forms.name << "(" << call << ")";
+        }
+    }
+    // The probe tells forms apart: a call no form takes is refused.
+    EXPECT_FALSE(Platform::Lua::AcceptsArguments(state, "CL", "StartPay", "1, 600"));
+    EXPECT_FALSE(Platform::Lua::AcceptsArguments(state, "LD", "StartAutoMove", "4, 10"));
 }
 
 } // namespace
