@@ -17,6 +17,7 @@
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/activities.h"
+#include "tests/game/activity/LadderTestSupport.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 
 namespace
@@ -26,8 +27,6 @@ using namespace NetworkProtocol;
 using CorvaGame::GM;
 using CorvaGame::LadderDataManager;
 using NetManagerSupport::Id;
-
-constexpr uint64_t Marker = std::numeric_limits<uint64_t>::max();
 
 LADDER_ROLE_INFO::Ptr Snapshot(int32_t tid)
 {
@@ -132,40 +131,8 @@ protected:
     // The requests the server took since the last call; a shop request for the largest guid marks the end.
     std::vector<std::string> Sent()
     {
-        auto marker = NpcOpenShopReq::Create();
-        marker->npc_guid = Marker;
-        Net()->Send(marker);
-        std::vector<std::string> texts;
-        for (;;)
-        {
-            const size_t before = seen;
-            if (!PumpNetwork([&] { return server.Frames().size() > before; }))
-            {
-                ADD_FAILURE() << "the marker request never came";
-                return texts;
-            }
-            const CorvaTest::ClientFrame frame = server.Frames()[seen++];
-            CorvaFramework::WireReader reader(frame.body);
-            if (frame.moduleId == 2 && frame.protocolId == LadderFreshReq::protocolid)
-            {
-                texts.push_back("fresh");
-            }
-            else if (frame.moduleId == 2 && frame.protocolId == LadderChallengeReq::protocolid)
-            {
-                const auto r = LadderChallengeReq::FromStream(reader);
-                texts.push_back("challenge " + std::to_string(r->rank) + " " + std::to_string(r->item_id));
-            }
-            else if (frame.moduleId == 3 && frame.protocolId == NpcOpenShopReq::protocolid)
-            {
-                const auto r = NpcOpenShopReq::FromStream(reader);
-                if (r->npc_guid == Marker)
-                {
-                    return texts;
-                }
-                texts.push_back("shop " + std::to_string(r->npc_guid) + " " + std::to_string(r->shop_id) +
-                                " " + std::to_string(r->item_id));
-            }
-        }
+        CorvaTest::LadderSupport::SendMarker(*Net());
+        return RequestsBeforeMarker("marker", seen, &CorvaTest::LadderSupport::LadderRequestText, kAnyModule);
     }
 
     size_t seen = 0;

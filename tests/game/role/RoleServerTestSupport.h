@@ -85,6 +85,9 @@ protected:
             }
         }
     }
+    // Reads the frames of every module.
+    static constexpr uint16_t kAnyModule = 0xFFFF;
+
     // The next frame of that module the server takes after the first `seen` frames, skipping the other
     // modules' (keep-alives); `seen` moves past it. None when none comes.
     std::optional<CorvaTest::ClientFrame> NextFrameOf(uint16_t moduleId, size_t& seen)
@@ -97,23 +100,24 @@ protected:
                 return std::nullopt;
             }
             CorvaTest::ClientFrame frame = server.Frames()[seen++];
-            if (frame.moduleId == moduleId)
+            if (moduleId == kAnyModule || frame.moduleId == moduleId)
             {
                 return frame;
             }
         }
     }
-    // The texts `text` gives the module-3 requests the server takes after the first `seen` frames, up to
-    // the one whose text is `marker`; requests it gives "" for are skipped. One failure when the marker
-    // never comes.
+    // The texts `text` gives the requests of the module (module 3 unless told) the server takes after
+    // the first `seen` frames, up to the one whose text is `marker`; requests it gives "" for are
+    // skipped. One failure when the marker never comes.
     std::vector<std::string>
     RequestsBeforeMarker(const std::string& marker, size_t& seen,
-                         const std::function<std::string(const CorvaTest::ClientFrame&)>& text)
+                         const std::function<std::string(const CorvaTest::ClientFrame&)>& text,
+                         uint16_t moduleId = 3)
     {
         std::vector<std::string> texts;
         for (;;)
         {
-            const std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(3, seen);
+            const std::optional<CorvaTest::ClientFrame> frame = NextFrameOf(moduleId, seen);
             if (!frame)
             {
                 ADD_FAILURE() << "the marker request never came";

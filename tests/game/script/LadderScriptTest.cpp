@@ -15,6 +15,7 @@
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/activities.h"
+#include "tests/game/activity/LadderTestSupport.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 #include "tests/game/script/ScriptFaceTestSupport.h"
 
@@ -126,35 +127,8 @@ protected:
     // the end.
     std::vector<std::string> Sent()
     {
-        auto marker = NpcOpenShopReq::Create();
-        marker->npc_guid = UINT64_MAX;
-        Net()->Send(marker);
-        std::vector<std::string> texts;
-        for (;;)
-        {
-            const size_t before = seen;
-            if (!PumpNetwork([&] { return server.Frames().size() > before; }))
-            {
-                ADD_FAILURE() << "the marker request never came";
-                return texts;
-            }
-            const CorvaTest::ClientFrame frame = server.Frames()[seen++];
-            CorvaFramework::WireReader reader(frame.body);
-            if (frame.moduleId == 2 && frame.protocolId == LadderFreshReq::protocolid)
-            {
-                texts.push_back("fresh");
-            }
-            else if (frame.moduleId == 2 && frame.protocolId == LadderChallengeReq::protocolid)
-            {
-                const auto r = LadderChallengeReq::FromStream(reader);
-                texts.push_back("challenge " + std::to_string(r->rank) + " " + std::to_string(r->item_id));
-            }
-            else if (frame.moduleId == 3 && frame.protocolId == NpcOpenShopReq::protocolid &&
-                     NpcOpenShopReq::FromStream(reader)->npc_guid == UINT64_MAX)
-            {
-                return texts;
-            }
-        }
+        CorvaTest::LadderSupport::SendMarker(*Net());
+        return RequestsBeforeMarker("marker", seen, &CorvaTest::LadderSupport::LadderRequestText, kAnyModule);
     }
 
     size_t seen = 0;
