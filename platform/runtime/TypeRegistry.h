@@ -363,7 +363,8 @@ template <class T> struct TypeOfTraits;
 // The TypeInfo of a C++ type: built-ins by their C# counterparts (std::string is String,
 // std::vector<T> is T[], std::optional<T> is Nullable<T>, std::shared_ptr<T> is T), others as
 // registered. Throws std::logic_error for a type that nobody registered.
-template <class T> const TypeInfo& TypeOf()
+// Inline: boxing a value asks for its type each time, and the answer is one load once made.
+template <class T> [[gnu::always_inline]] inline const TypeInfo& TypeOf()
 {
     static const TypeInfo* const info = &TypeOfTraits<std::remove_cv_t<T>>::Get();
     return *info;
