@@ -317,8 +317,8 @@ private:
     }
 };
 
-// The decoding room of each thread: the longest text of one message body (64 KiB) decodes in it.
-constexpr size_t kDecodeRoom = 3 * 65536 + 4;
+// Decoding room a text may keep beyond what it holds: a short field's, never a whole file's.
+constexpr size_t kKeptRoom = 4096;
 
 const TextEncoding& Probed(const TextEncoding& encoding)
 {
@@ -417,22 +417,26 @@ void TextEncoding::GetString(std::span<const uint8_t> bytes, std::string& out) c
     }
     if (m_Kind == Kind::CodePage936)
     {
-        // The table copies ASCII as it is, so it needs no scan for it first. It writes into a buffer of
-        // the thread's that is never cleared, so the room for the longest output costs no fill; the
-        // text then takes only what was written, reusing its capacity.
-        // A whole file is decoded in place instead, so that no thread keeps a buffer of its size.
+        // The table copies ASCII as it is, so it needs no scan for it first. It writes straight into the
+        // text, sized for the longest output and cut back to what was written; a pooled text keeps its
+        // capacity, so the next decode of a like field neither allocates nor copies. Room taken for a long
+        // text that decoded much shorter is given back.
         const size_t most = bytes.size() * 3 + 4;
-        if (most > kDecodeRoom)
+        const auto* own = reinterpret_cast<const uint8_t*>(out.data());
+        if (bytes.data() >= own && bytes.data() < own + out.capacity())
         {
-            out.clear();
-            out.resize(most);
-            const char* end = CodePage936Table::Instance().Decode(bytes.data(), bytes.size(), out.data());
-            out.resize(static_cast<size_t>(end - out.data()));
+            // The bytes lie in the text itself, which sizing it would move: decoded from a copy.
+            const std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+            GetString(copy, out);
             return;
         }
-        thread_local std::unique_ptr<char[]> room = std::make_unique_for_overwrite<char[]>(kDecodeRoom);
-        const char* end = CodePage936Table::Instance().Decode(bytes.data(), bytes.size(), room.get());
-        out.assign(room.get(), static_cast<size_t>(end - room.get()));
+        out.resize(most);
+        const char* end = CodePage936Table::Instance().Decode(bytes.data(), bytes.size(), out.data());
+        out.resize(static_cast<size_t>(end - out.data()));
+        if (most > kKeptRoom && out.size() < out.capacity() / 2)
+        {
+            out.shrink_to_fit();
+        }
         return;
     }
     if (IsAscii(input))

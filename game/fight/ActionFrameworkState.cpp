@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "framework/base/ClassStatic.h"
-#include "framework/utility/PoolStore.h"
 #include "framework/utility/ObjectPoolEx.h"
+#include "framework/utility/PoolStore.h"
 #include "game/fight/ActionGroup.h"
 #include "game/fight/ActionParameter.h"
 #include "game/fight/ActionsControl.h"
@@ -49,8 +49,8 @@ State& Shared()
 
 // Counted as issued, and marked out of the pool.
 template <class Base>
-std::shared_ptr<Base> TakeFrom(std::vector<SlotPool<Base>>& pools, size_t slot, std::shared_ptr<Base> (*make)(),
-                               int& issued, bool Base::*inPool)
+std::shared_ptr<Base> TakeFrom(std::vector<SlotPool<Base>>& pools, size_t slot,
+                               std::shared_ptr<Base> (*make)(), int& issued, bool Base::*inPool)
 {
     if (slot >= pools.size())
     {
@@ -81,7 +81,7 @@ std::shared_ptr<Base> TakeFrom(std::vector<SlotPool<Base>>& pools, size_t slot, 
 
 // Back to the pool of the object's exact class, once; false when there is no such pool.
 template <class Base>
-bool GiveBackTo(std::vector<SlotPool<Base>>& pools, const std::shared_ptr<Base>& object, size_t slot, bool& inPool)
+bool GiveBackTo(std::vector<SlotPool<Base>>& pools, std::shared_ptr<Base> object, size_t slot, bool& inPool)
 {
     if (inPool || slot >= pools.size() || !pools[slot].made)
     {
@@ -92,7 +92,7 @@ bool GiveBackTo(std::vector<SlotPool<Base>>& pools, const std::shared_ptr<Base>&
     std::vector<std::shared_ptr<Base>>& idle = pools[slot].idle;
     if (idle.size() < static_cast<size_t>(kPooledPerClass))
     {
-        idle.push_back(object);
+        idle.push_back(std::move(object));
     }
     return true;
 }
@@ -186,7 +186,8 @@ void ActionPoolAccess::GiveBack(const std::shared_ptr<CAction>& action)
     }
 }
 
-std::shared_ptr<ActionsControl> ActionPoolAccess::TakeControl(size_t slot, std::shared_ptr<ActionsControl> (*make)())
+std::shared_ptr<ActionsControl> ActionPoolAccess::TakeControl(size_t slot,
+                                                              std::shared_ptr<ActionsControl> (*make)())
 {
     State& state = Shared();
     return TakeFrom(state.controls, slot, make, state.issued.controls, &ActionsControl::m_InPool);
@@ -198,10 +199,12 @@ size_t ActionPoolAccess::NextClassSlot()
     return next++;
 }
 
-void ActionPoolAccess::GiveBack(const std::shared_ptr<ActionsControl>& control)
+void ActionPoolAccess::GiveBack(std::shared_ptr<ActionsControl> control)
 {
     State& state = Shared();
-    if (control != nullptr && GiveBackTo(state.controls, control, control->m_PoolSlot, control->m_InPool))
+    ActionsControl* const given = control.get();
+    if (given != nullptr &&
+        GiveBackTo(state.controls, std::move(control), given->m_PoolSlot, given->m_InPool))
     {
         --state.issued.controls;
     }

@@ -62,8 +62,9 @@ struct ActionPoolAccess
     // again, or a new one from `make`. The class's pool is made on first use.
     static std::shared_ptr<CAction> TakeAction(size_t slot, std::shared_ptr<CAction> (*make)());
     static void GiveBack(const std::shared_ptr<CAction>& action);
-    static std::shared_ptr<ActionsControl> TakeControl(size_t slot, std::shared_ptr<ActionsControl> (*make)());
-    static void GiveBack(const std::shared_ptr<ActionsControl>& control);
+    static std::shared_ptr<ActionsControl> TakeControl(size_t slot,
+                                                       std::shared_ptr<ActionsControl> (*make)());
+    static void GiveBack(std::shared_ptr<ActionsControl> control);
 
     struct RunningControl
     {

@@ -47,7 +47,7 @@ public:
     {
         if (std::shared_ptr<T> object = std::move(m_Object))
         {
-            T::Destroy(object);
+            T::Destroy(std::move(object));
         }
     }
     // The object without giving it back (it passes to another handle).

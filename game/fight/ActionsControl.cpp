@@ -11,9 +11,9 @@ namespace CorvaGame
 
 ActionsControl::~ActionsControl() = default;
 
-void ActionsControl::Destroy(const std::shared_ptr<ActionsControl>& control)
+void ActionsControl::Destroy(std::shared_ptr<ActionsControl> control)
 {
-    ActionPoolAccess::GiveBack(control);
+    ActionPoolAccess::GiveBack(std::move(control));
 }
 
 void ActionsControl::Stop()

@@ -79,13 +79,14 @@ std::vector<NetworkProtocol::FightCommand> FightScript::Decode(std::span<const u
     ReadRecords(script,
                 [&commands](uint16_t moudleid, uint16_t protocolid, WireReader& reader)
                 {
-                    const auto* entry =
-                        moudleid == FightData::ModuleId && protocolid < kFightCommandIds ? entries[protocolid] : nullptr;
+                    const auto* entry = moudleid == FightData::ModuleId && protocolid < kFightCommandIds
+                                            ? entries[protocolid]
+                                            : nullptr;
                     if (entry == nullptr)
                     {
                         return false;
                     }
-                    commands.emplace_back(entry->decode(reader));
+                    commands.emplace_back(entry->decode(reader), protocolid);
                     return true;
                 });
     return commands;

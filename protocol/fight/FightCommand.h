@@ -17,6 +17,12 @@ public:
 
     // Takes a decoded command of module 16.
     explicit FightCommand(CorvaFramework::ProtocolPtr<CorvaFramework::BaseProtocol> message);
+    // From the decoder of command `id` of module 16, which vouches for the ids: no virtual look-up per
+    // record of a script.
+    FightCommand(CorvaFramework::ProtocolPtr<CorvaFramework::BaseProtocol> message, uint16_t id) noexcept
+        : m_Message(std::move(message)), m_Id(id)
+    {
+    }
 
     // The protocol id, which is also the command's ECmdType number.
     uint16_t Id() const { return m_Id; }

@@ -233,7 +233,7 @@ TEST(TextEncodingTest, TheCodePage936TableDecodesAsciiRunsOfEveryLengthAndTextsO
         ExpectTableMatchesConverter(ascii);
         ExpectTableMatchesConverter(text);
     }
-    // Longer than any message body: decoded in place rather than in the thread's room.
+    // Longer than any message body.
     Bytes big;
     for (size_t i = 0; big.size() < 200000; ++i)
     {
@@ -243,6 +243,30 @@ TEST(TextEncodingTest, TheCodePage936TableDecodesAsciiRunsOfEveryLengthAndTextsO
     }
     ExpectTableMatchesConverter(big);
     ExpectTableMatchesConverter(Bytes(big.begin(), big.begin() + 65536));
+}
+
+TEST(TextEncodingTest, TheCodePage936TableDecodesIntoTheTextItsBytesLieIn)
+{
+    const TextEncoding& gbk = TextEncoding::GB2312();
+    // The text's own bytes, whole and from the middle: GBK "中文" between ASCII runs.
+    std::string text = "ab\xD6\xD0\xCE\xC4"
+                       "cd";
+    text.reserve(64);
+    gbk.GetString(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), text);
+    EXPECT_EQ(text, "ab\u4E2D\u6587cd");
+    std::string middle = "xx\xD6\xD0yy";
+    gbk.GetString(std::span(reinterpret_cast<const uint8_t*>(middle.data()) + 2, 2), middle);
+    EXPECT_EQ(middle, "\u4E2D");
+}
+
+TEST(TextEncodingTest, ALongTextKeepsNoDecodingRoomBeyondItsSize)
+{
+    // A long ASCII text decodes to its own length, a third of the room it is decoded in.
+    const Bytes ascii(100000, 'a');
+    std::string text;
+    TextEncoding::GB2312().GetString(ascii, text);
+    EXPECT_EQ(text, std::string(100000, 'a'));
+    EXPECT_LT(text.capacity(), 2 * text.size());
 }
 } // namespace
 

@@ -35,6 +35,7 @@
 #include "game/world/TaskAdapter.h"
 #include "game/world/TaskRules.h"
 #include "game/world/WorldServices.h"
+#include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/testkit/WorldDriver.h"
@@ -287,10 +288,13 @@ TEST_F(SceneContentLoadTest, TheDynamicFlagIndexesItsItemsByZoneAndAMapWithoutAR
     EXPECT_EQ(Logged("SceneDynamicLoadAction 跳过动态物件加载..."), 1u);
     EXPECT_EQ(flag->GetSceneObject().GetTransform().localEulerAngles().x, 90.0f);
 
+    // The new flag may take the freed one's address: replaced is gone or another object.
+    const Platform::Engine::ObjectRef<CorvaGame::SceneDynamicObjsFlag> old(flag);
     SceneDynamicItemConfigDataPool::Instance().Clear();
     StartDynamic();
     ASSERT_NE(CorvaGame::SceneDynamicObjsFlag::Instance(), nullptr);
-    EXPECT_NE(CorvaGame::SceneDynamicObjsFlag::Instance(), flag) << "the old flag was replaced";
+    EXPECT_TRUE(!old.IsAlive() || CorvaGame::SceneDynamicObjsFlag::Instance() != flag)
+        << "the old flag was replaced";
     EXPECT_TRUE(CorvaGame::SceneDynamicObjsFlag::Instance()->m_Objs.empty());
     EXPECT_EQ(Logged(std::string("读取场景物件配置失败：") + kScene), 1u);
     EXPECT_EQ(Logged("SceneDynamicLoadAction 跳过动态物件加载..."), 2u);
