@@ -329,7 +329,9 @@ void CGameObject::OnSetMember(int32_t key, const SValue& value, const SValue& st
     {
         return;
     }
-    SValue changed = value;
+    // The value the listeners hear; only a sibling index is read back from the engine.
+    const SValue* changed = &value;
+    SValue sibling;
     switch (static_cast<eMember>(key))
     {
     case eMember::parent:
@@ -366,7 +368,8 @@ void CGameObject::OnSetMember(int32_t key, const SValue& value, const SValue& st
             return;
         }
         transform->SetSiblingIndex(stored.ToInt32());
-        changed = SValue::Ctor(static_cast<int32_t>(transform->GetSiblingIndex()));
+        sibling = SValue::Ctor(static_cast<int32_t>(transform->GetSiblingIndex()));
+        changed = &sibling;
         break;
     case eMember::isStatic:
         if (value == SValue::Ctor(go->IsStatic()))
@@ -403,7 +406,7 @@ void CGameObject::OnSetMember(int32_t key, const SValue& value, const SValue& st
         }
         break;
     }
-    OnChangedMember(key, changed);
+    OnChangedMember(key, *changed);
 }
 
 bool CGameObject::ApplyTransformKey(int32_t key, const SValue& stored, Transform& transform)
@@ -651,7 +654,8 @@ void CGameObject::SetParent(const std::shared_ptr<CGameObject>& parent)
     RegisterTypes();
     auto ref = std::make_shared<WrapperRef>();
     ref->wrapper = parent;
-    SetMember(eMember::parent, std::make_shared<const Platform::Runtime::Boxed>(Platform::Runtime::Boxed::From(ref)));
+    SetMember(eMember::parent,
+              std::make_shared<const Platform::Runtime::Boxed>(Platform::Runtime::Boxed::From(ref)));
 }
 
 void CGameObject::SetTransformParent(Transform* parent)
@@ -712,12 +716,13 @@ void CGameObject::RegisterTypes()
             if (registry.Find(typeid(WrapperRef)) == nullptr)
             {
                 Platform::Runtime::DefineClass<WrapperRef>("CorvaFramework.CGameObjectParent")
-                    .Text([](const WrapperRef& ref)
-                          {
-                              auto wrapper = ref.wrapper.lock();
-                              return wrapper && wrapper->Go() != nullptr ? wrapper->Go()->Name()
-                                                                         : std::string("null");
-                          })
+                    .Text(
+                        [](const WrapperRef& ref)
+                        {
+                            auto wrapper = ref.wrapper.lock();
+                            return wrapper && wrapper->Go() != nullptr ? wrapper->Go()->Name()
+                                                                       : std::string("null");
+                        })
                     .Register();
             }
             if (registry.Find(typeid(TransformRef)) == nullptr)
