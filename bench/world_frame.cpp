@@ -75,6 +75,12 @@ public:
     {
         SetUp();
         AddClips(1, {{eRoleMovement::STAND_W1, 200}, {eRoleMovement::WALK_W1, 202}});
+        // Every model loads its shadow; without these the set-up logs a load error per role and the
+        // frame runs without shadows.
+        AddBundle(CorvaGame::RoleModel::SHADOW_RES, "Texture/Shadow", "Assets/Texture/shadow.png",
+                  {{"texture", "shadow", "pixels"}});
+        AddBundle(SceneDefine::SHADOW_SHADER, "Shader/Shadow", "Assets/Shader/shadow.shader",
+                  {{"shader", "shadow", "name=Role/Shadow"}});
         bool created = false;
         CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
             [&created]() -> Platform::Routine
@@ -100,7 +106,8 @@ public:
             Role* role = Managers::Role()->CreateRole(eRoleType::Npc, 0x3000000000000001ull + i);
             role->Data()->SetNickName("Npc" + std::to_string(i));
             const Tile home{470 + (i % 20) * 3, 352 + (i / 20) * 3};
-            role->Model()->SetLocalPositionXZ(static_cast<float>(home.x) * kTile, static_cast<float>(home.z) * kTile);
+            role->Model()->SetLocalPositionXZ(static_cast<float>(home.x) * kTile,
+                                              static_cast<float>(home.z) * kTile);
             walkers.push_back({role, home});
         }
         for (const Walker& walker : walkers)
@@ -158,8 +165,9 @@ public:
     {
         for (int i = 0; i < kPlateChanges; ++i)
         {
-            walkers[static_cast<size_t>((frame / 10 * kPlateChanges + i) % kRoles)].role->Name()->SetNameColorByPkValue(
-                frame % 20 == 0 ? 50 : 49);
+            walkers[static_cast<size_t>((frame / 10 * kPlateChanges + i) % kRoles)]
+                .role->Name()
+                ->SetNameColorByPkValue(frame % 20 == 0 ? 50 : 49);
         }
     }
 
@@ -233,7 +241,8 @@ void BM_WorldFrame_Baseline(benchmark::State& state)
         Plain p;
         p.model = role->Model()->Go()->GetTransform();
         p.name = role->Name()->NameObject()->GetTransform();
-        p.clip = role->Animation()->animation()->GetState(std::to_string(static_cast<int>(eRoleMovement::STAND_W1)));
+        p.clip = role->Animation()->animation()->GetState(
+            std::to_string(static_cast<int>(eRoleMovement::STAND_W1)));
         p.from = role->Model()->LocalPosition();
         p.to = p.from + Vector3{kWalk * kTile, 0.0f, 0.0f};
         plain.push_back(p);
@@ -251,7 +260,8 @@ void BM_WorldFrame_Baseline(benchmark::State& state)
             {
                 p.clip->time += 1.0f / 30.0f;
             }
-            const Vector3 anchor{at.x, at.y, at.z / SceneDefine::SCALE_Z - CorvaGame::RoleName::HeightDistance};
+            const Vector3 anchor{at.x, at.y,
+                                 at.z / SceneDefine::SCALE_Z - CorvaGame::RoleName::HeightDistance};
             p.name->SetPosition(anchor + nameOffset);
         }
         benchmark::DoNotOptimize(plain.data());

@@ -24,6 +24,34 @@ using Platform::Engine::Object;
 namespace
 {
 
+// A number, vector, rotation or colour never equals nil; only the other kinds need the comparison.
+bool IsNil(const SValue& value)
+{
+    using Type = SValue::Type;
+    switch (value.type)
+    {
+    case Type::Boolean:
+    case Type::Int8:
+    case Type::UInt8:
+    case Type::Char:
+    case Type::Int16:
+    case Type::UInt16:
+    case Type::Int32:
+    case Type::UInt32:
+    case Type::Int64:
+    case Type::UInt64:
+    case Type::Single:
+    case Type::Double:
+    case Type::Vector2:
+    case Type::Vector3:
+    case Type::Quaternion:
+    case Type::Color:
+        return false;
+    default:
+        return value == SValue::Nil;
+    }
+}
+
 bool IsRectKey(int32_t key)
 {
     return key >= static_cast<int32_t>(CGameObject::eMember::pivot) &&
@@ -179,7 +207,7 @@ void CGameObject::SetGameObject(const std::string& name, SceneObject* go, bool i
 
 void CGameObject::SetMember(int32_t key, SValue value)
 {
-    const bool nil = value == SValue::Nil;
+    const bool nil = IsNil(value);
     auto found = m_Values.find(key);
     if (found != m_Values.end())
     {
@@ -329,7 +357,9 @@ void CGameObject::OnSetMember(int32_t key, const SValue& value, const SValue& st
     {
         return;
     }
-    SValue changed = value;
+    // The value the listeners hear; only a sibling index is read back from the engine.
+    const SValue* changed = &value;
+    SValue sibling;
     switch (static_cast<eMember>(key))
     {
     case eMember::parent:
@@ -366,7 +396,8 @@ void CGameObject::OnSetMember(int32_t key, const SValue& value, const SValue& st
             return;
         }
         transform->SetSiblingIndex(stored.ToInt32());
-        changed = SValue::Ctor(static_cast<int32_t>(transform->GetSiblingIndex()));
+        sibling = SValue::Ctor(static_cast<int32_t>(transform->GetSiblingIndex()));
+        changed = &sibling;
         break;
     case eMember::isStatic:
         if (value == SValue::Ctor(go->IsStatic()))
@@ -403,7 +434,7 @@ void CGameObject::OnSetMember(int32_t key, const SValue& value, const SValue& st
         }
         break;
     }
-    OnChangedMember(key, changed);
+    OnChangedMember(key, *changed);
 }
 
 bool CGameObject::ApplyTransformKey(int32_t key, const SValue& stored, Transform& transform)
@@ -651,7 +682,8 @@ void CGameObject::SetParent(const std::shared_ptr<CGameObject>& parent)
     RegisterTypes();
     auto ref = std::make_shared<WrapperRef>();
     ref->wrapper = parent;
-    SetMember(eMember::parent, std::make_shared<const Platform::Runtime::Boxed>(Platform::Runtime::Boxed::From(ref)));
+    SetMember(eMember::parent,
+              std::make_shared<const Platform::Runtime::Boxed>(Platform::Runtime::Boxed::From(ref)));
 }
 
 void CGameObject::SetTransformParent(Transform* parent)
@@ -712,12 +744,13 @@ void CGameObject::RegisterTypes()
             if (registry.Find(typeid(WrapperRef)) == nullptr)
             {
                 Platform::Runtime::DefineClass<WrapperRef>("CorvaFramework.CGameObjectParent")
-                    .Text([](const WrapperRef& ref)
-                          {
-                              auto wrapper = ref.wrapper.lock();
-                              return wrapper && wrapper->Go() != nullptr ? wrapper->Go()->Name()
-                                                                         : std::string("null");
-                          })
+                    .Text(
+                        [](const WrapperRef& ref)
+                        {
+                            auto wrapper = ref.wrapper.lock();
+                            return wrapper && wrapper->Go() != nullptr ? wrapper->Go()->Name()
+                                                                       : std::string("null");
+                        })
                     .Register();
             }
             if (registry.Find(typeid(TransformRef)) == nullptr)

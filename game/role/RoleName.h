@@ -194,8 +194,14 @@ public:
     std::shared_ptr<CorvaFramework::CGameObject> TopObject(TopName type) const;
     // The team-leader mark's object: reading it before the mark exists throws std::out_of_range; writing
     // replaces or adds it.
-    const std::shared_ptr<CorvaFramework::CGameObject>& m_TeamName() const { return topName.at(TopName::Team); }
-    void m_TeamName(std::shared_ptr<CorvaFramework::CGameObject> object) { topName[TopName::Team] = std::move(object); }
+    const std::shared_ptr<CorvaFramework::CGameObject>& m_TeamName() const
+    {
+        return topName.at(TopName::Team);
+    }
+    void m_TeamName(std::shared_ptr<CorvaFramework::CGameObject> object)
+    {
+        topName[TopName::Team] = std::move(object);
+    }
     std::shared_ptr<CorvaFramework::UIElement> TopElement(TopName type) const;
     static constexpr const char* chatTextKey = "chatTextKey";
     static constexpr const char* chatSpKey = "chatSpKey";
@@ -236,6 +242,8 @@ private:
     // The item's object when the layout places the item: it exists, its object is active or its element
     // still waits for its resources, and its element is visible; else null.
     CorvaFramework::CGameObject* PlacedObject(TopName type) const;
+    // The same for the item's held object `object`.
+    CorvaFramework::CGameObject* PlacedObject(TopName type, CorvaFramework::CGameObject* object) const;
     // The item's object when both it and its element exist, else null.
     CorvaFramework::CGameObject* ItemObject(TopName type) const;
     // Releases and destroys the item's element (the in-fight block goes back to the spares).
@@ -264,15 +272,15 @@ private:
     void ShowBuffFlagImmediate(uint16_t BuffID);
     void FlyTextImmediate(const std::string& value, eFlyText type);
     // Floating-number routines on the shared routine host; each ends once the plate is cleared.
-    Platform::Routine ShowFlyText(std::weak_ptr<bool> life, std::string value, int32_t style, std::string group,
-                                  int32_t row);
-    Platform::Routine StartFlyText(std::weak_ptr<bool> life, std::string value, int32_t style, std::string group,
-                                   int32_t row);
+    Platform::Routine ShowFlyText(std::weak_ptr<bool> life, std::string value, int32_t style,
+                                  std::string group, int32_t row);
+    Platform::Routine StartFlyText(std::weak_ptr<bool> life, std::string value, int32_t style,
+                                   std::string group, int32_t row);
     Platform::Routine DestroyFlyText(std::weak_ptr<bool> life, std::weak_ptr<CorvaFramework::UIElement> group,
                                      float seconds, int32_t style);
     static Platform::Routine DelayToSetVisiable(std::weak_ptr<bool> life,
-                                                std::weak_ptr<CorvaFramework::UIElement> element, bool visible,
-                                                float seconds);
+                                                std::weak_ptr<CorvaFramework::UIElement> element,
+                                                bool visible, float seconds);
     void ResetFlytextIndex(int32_t style);
     // The counter of a style's digit group; null for other styles.
     static int32_t RoleName::*FlyTextCounter(int32_t style);

@@ -162,17 +162,25 @@ CGameObject* RoleName::ItemObject(TopName type) const
 
 CGameObject* RoleName::PlacedObject(TopName type) const
 {
-    // Raw lookups: this runs for every item of every plate whenever a role moves.
-    const auto element = topNameUI.find(type);
     const auto object = topName.find(type);
-    if (element == topNameUI.end() || element->second == nullptr || object == topName.end() ||
-        object->second == nullptr || object->second->Go() == nullptr)
+    return object != topName.end() ? PlacedObject(type, object->second.get()) : nullptr;
+}
+
+CGameObject* RoleName::PlacedObject(TopName type, CGameObject* object) const
+{
+    // Raw lookups: this runs for every item of every plate whenever a role moves.
+    if (object == nullptr || object->Go() == nullptr)
     {
         return nullptr;
     }
-    const bool placed = (object->second->Go()->ActiveSelf() || !element->second->IsInitialize()) &&
-                        element->second->Visible();
-    return placed ? object->second.get() : nullptr;
+    const auto element = topNameUI.find(type);
+    if (element == topNameUI.end() || element->second == nullptr)
+    {
+        return nullptr;
+    }
+    const bool placed =
+        (object->Go()->ActiveSelf() || !element->second->IsInitialize()) && element->second->Visible();
+    return placed ? object : nullptr;
 }
 
 float RoleName::HalfHeight(const CGameObject& object)
@@ -644,10 +652,17 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
             transform->SetPosition(transform->Position() + RoleNameManager::RoleNameOff * factor);
         }
     }
-    float sum = 0.0f;
-    for (int32_t i = static_cast<int32_t>(TopName::Buff); i <= static_cast<int32_t>(TopName::Npc); ++i)
+    if (topName.empty())
     {
-        if (CGameObject* object = PlacedObject(static_cast<TopName>(i)))
+        // No item, so no block, sign, count-down or bubble either.
+        return;
+    }
+    float sum = 0.0f;
+    // The held items in type order, as a walk over every type from Buff to Npc would meet them.
+    for (auto item = topName.lower_bound(TopName::Buff); item != topName.end() && item->first <= TopName::Npc;
+         ++item)
+    {
+        if (CGameObject* object = PlacedObject(item->first, item->second.get()))
         {
             object->GetTransform()->SetPosition(P + shadowOff + teamOff +
                                                 Vector3{0.0f, sum / SceneDefine::SCALE_Y, 0.0f});

@@ -19,6 +19,17 @@ const ClockSource& MachineClock()
     return clock;
 }
 
+// The current engine's clock, or the machine's when no engine exists.
+template <class Read> auto ReadClock(Read read)
+{
+    if (const ClockSource* own = detail::OwnThreadClock())
+    {
+        return read(*own);
+    }
+    auto context = detail::CurrentSharedContext();
+    return read(context ? *context->clock : MachineClock());
+}
+
 } // namespace
 
 std::int64_t Time::FrameCount()
@@ -70,20 +81,17 @@ void Time::SetTimeScale(float scale)
 
 double Time::RealtimeSinceStartup()
 {
-    auto context = detail::CurrentSharedContext();
-    return context ? context->clock->RealtimeSeconds() : MachineClock().RealtimeSeconds();
+    return ReadClock([](const ClockSource& clock) { return clock.RealtimeSeconds(); });
 }
 
 std::int64_t Time::LocalNowTicks()
 {
-    auto context = detail::CurrentSharedContext();
-    return context ? context->clock->LocalNowTicks() : MachineClock().LocalNowTicks();
+    return ReadClock([](const ClockSource& clock) { return clock.LocalNowTicks(); });
 }
 
 std::int64_t Time::TickCount()
 {
-    auto context = detail::CurrentSharedContext();
-    return context ? context->clock->TickMilliseconds() : MachineClock().TickMilliseconds();
+    return ReadClock([](const ClockSource& clock) { return clock.TickMilliseconds(); });
 }
 
 LocalDateTime Time::LocalNow()
@@ -93,8 +101,7 @@ LocalDateTime Time::LocalNow()
 
 std::int64_t Time::UtcNowTicks()
 {
-    auto context = detail::CurrentSharedContext();
-    return context ? context->clock->UtcNowTicks() : MachineClock().UtcNowTicks();
+    return ReadClock([](const ClockSource& clock) { return clock.UtcNowTicks(); });
 }
 
 LocalDateTime Time::UtcNow()
@@ -104,10 +111,9 @@ LocalDateTime Time::UtcNow()
 
 int Time::UtcOffsetMinutes()
 {
-    auto context = detail::CurrentSharedContext();
-    const ClockSource& clock = context ? *context->clock : MachineClock();
     // Both read from one clock; a minute boundary between the two reads is rounded away.
-    const std::int64_t offset = clock.LocalNowTicks() - clock.UtcNowTicks();
+    const std::int64_t offset =
+        ReadClock([](const ClockSource& clock) { return clock.LocalNowTicks() - clock.UtcNowTicks(); });
     constexpr std::int64_t minute = 60 * TicksPerSecond;
     return static_cast<int>((offset + (offset >= 0 ? minute / 2 : -minute / 2)) / minute);
 }

@@ -38,6 +38,9 @@ struct SharedContext
 };
 
 std::shared_ptr<const SharedContext> CurrentSharedContext();
+// The published clock when the calling thread published the current context (the engine's own
+// thread), read without the lock; null on every other thread and when none is published.
+const ClockSource* OwnThreadClock() noexcept;
 void PublishSharedContext(std::shared_ptr<const SharedContext> context);
 
 } // namespace Platform::Engine::detail

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 using namespace Platform::Engine;
 
@@ -97,6 +99,39 @@ TEST(TimeWithoutEngine, ClocksStillAnswerOtherThreadsFrameStateDoesNot)
     EXPECT_GE(Time::LocalNow().year, 2020);
     EXPECT_GE(Time::RealtimeSinceStartup(), 0.0);
     EXPECT_THROW(Time::FrameCount(), std::logic_error);
+}
+
+// The engine's own thread reads its clock without the shared lock; every thread must still read the
+// engine that runs now, also after an engine was ended on another thread and a new one started there.
+TEST(TimeAcrossEngines, EveryThreadReadsTheCurrentEnginesClock)
+{
+    const auto engineAt = [](LocalDateTime start)
+    {
+        EngineOptions options;
+        options.clock = std::make_unique<ManualClock>(0.25, start);
+        return std::make_unique<EngineInstance>(std::move(options));
+    };
+    const LocalDateTime first{2021, 3, 4, 5, 6, 7, 0};
+    const LocalDateTime second{2022, 8, 9, 10, 11, 12, 0};
+    auto engine = engineAt(first);
+    std::int64_t fromWorker = 0;
+    std::thread([&] { fromWorker = Time::LocalNowTicks(); }).join();
+    EXPECT_EQ(Time::LocalNowTicks(), first.ToTicks());
+    EXPECT_EQ(fromWorker, first.ToTicks());
+
+    std::int64_t fromNewEngine = 0;
+    std::thread(
+        [&]
+        {
+            engine.reset();
+            engine = engineAt(second);
+            fromNewEngine = Time::LocalNowTicks();
+        })
+        .join();
+    EXPECT_EQ(fromNewEngine, second.ToTicks());
+    EXPECT_EQ(Time::LocalNowTicks(), second.ToTicks()) << "the first engine's thread reads the new engine";
+    std::thread([&] { engine.reset(); }).join();
+    EXPECT_NE(Time::LocalNowTicks(), second.ToTicks()) << "the machine clock once no engine runs";
 }
 
 } // namespace
