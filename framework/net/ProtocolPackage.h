@@ -13,7 +13,9 @@
 namespace CorvaFramework
 {
 
-class ProtocolPackage
+// One cache line each: a received package is touched at every step of the receive path (lend, queue,
+// dispatch, return), each after a whole batch of others, and a package split over two lines missed on both.
+class alignas(64) ProtocolPackage
 {
 public:
     uint16_t moudleid = 0;
