@@ -454,13 +454,16 @@ bool CGameObject::ApplyTransformKey(int32_t key, const SValue& stored, Transform
         {
             return false;
         }
-        float* parts[3] = {&target.x, &target.y, &target.z};
-        for (int index = 0; index < 3; ++index)
+        if (std::isnan(target.x) || std::isnan(target.y) || std::isnan(target.z))
         {
-            if (std::isnan(*parts[index]))
+            float* parts[3] = {&target.x, &target.y, &target.z};
+            for (int index = 0; index < 3; ++index)
             {
-                *parts[index] = 0.0f;
-                CDebug::Log("{0} IsNaN {1} at {2}", PositionKeyName(key), Name(), index);
+                if (std::isnan(*parts[index]))
+                {
+                    *parts[index] = 0.0f;
+                    CDebug::Log("{0} IsNaN {1} at {2}", PositionKeyName(key), Name(), index);
+                }
             }
         }
         local ? transform.SetLocalPosition(target) : transform.SetPosition(target);

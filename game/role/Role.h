@@ -79,21 +79,7 @@ public:
         {
             return static_cast<T*>(m_EleCache[slot].element);
         }
-        T* answer = nullptr;
-        for (const auto& element : m_Elements)
-        {
-            if (auto* found = dynamic_cast<T*>(element.get()))
-            {
-                answer = found;
-                break;
-            }
-        }
-        if (slot >= m_EleCache.size())
-        {
-            m_EleCache.resize(slot + 1);
-        }
-        m_EleCache[slot] = {answer, true};
-        return answer;
+        return FindEle<T>(slot);
     }
     // The first element of exactly the named class ("RoleData" or "CorvaGame.RoleData"); null for a
     // name that is not an element class or a class the role lacks.
@@ -173,6 +159,25 @@ private:
     {
         static const std::size_t slot = NextEleSlot();
         return slot;
+    }
+    // The search behind Ele, kept out of line so the cached answer stays a few instructions.
+    template <class T> [[gnu::noinline]] T* FindEle(std::size_t slot) const
+    {
+        T* answer = nullptr;
+        for (const auto& element : m_Elements)
+        {
+            if (auto* found = dynamic_cast<T*>(element.get()))
+            {
+                answer = found;
+                break;
+            }
+        }
+        if (slot >= m_EleCache.size())
+        {
+            m_EleCache.resize(slot + 1);
+        }
+        m_EleCache[slot] = {answer, true};
+        return answer;
     }
     std::unordered_map<eRoleEleInternalMessage, InternalHandlers> m_InternalEleMessages;
     bool m_Using = false;

@@ -60,12 +60,14 @@ void AnnounceAutoMoveEnd(const Role& role)
 
 Role* RoleState::Host() const
 {
-    return m_Role.lock().get();
+    // Asked every frame; the weak reference only says whether the role still lives (main thread only).
+    return m_Role.expired() ? nullptr : m_Host;
 }
 
 void RoleState::SetHost(Role* role)
 {
     m_Role = role != nullptr ? role->weak_from_this() : std::weak_ptr<Role>();
+    m_Host = role;
 }
 
 void RoleIdleState::OnInitialization()

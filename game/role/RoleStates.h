@@ -68,6 +68,7 @@ protected:
 private:
     // The role is shared; a state must not keep it alive.
     std::weak_ptr<Role> m_Role;
+    Role* m_Host = nullptr;
 };
 
 class RoleIdleState : public RoleState
