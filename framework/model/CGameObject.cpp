@@ -24,34 +24,6 @@ using Platform::Engine::Object;
 namespace
 {
 
-// A number, vector, rotation or colour never equals nil; only the other kinds need the comparison.
-bool IsNil(const SValue& value)
-{
-    using Type = SValue::Type;
-    switch (value.type)
-    {
-    case Type::Boolean:
-    case Type::Int8:
-    case Type::UInt8:
-    case Type::Char:
-    case Type::Int16:
-    case Type::UInt16:
-    case Type::Int32:
-    case Type::UInt32:
-    case Type::Int64:
-    case Type::UInt64:
-    case Type::Single:
-    case Type::Double:
-    case Type::Vector2:
-    case Type::Vector3:
-    case Type::Quaternion:
-    case Type::Color:
-        return false;
-    default:
-        return value == SValue::Nil;
-    }
-}
-
 bool IsRectKey(int32_t key)
 {
     return key >= static_cast<int32_t>(CGameObject::eMember::pivot) &&
@@ -207,7 +179,7 @@ void CGameObject::SetGameObject(const std::string& name, SceneObject* go, bool i
 
 void CGameObject::SetMember(int32_t key, SValue value)
 {
-    const bool nil = IsNil(value);
+    const bool nil = value.IsNil();
     auto found = m_Values.find(key);
     if (found != m_Values.end())
     {

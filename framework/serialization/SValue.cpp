@@ -536,6 +536,15 @@ bool SValue::equal(const SValue& lhs, const SValue& rhs)
     return false;
 }
 
+bool SValue::IsNil() const
+{
+    if (type == Type::Nil)
+    {
+        return equal(*this, Nil);
+    }
+    return type == Type::Object ? equalObject(Nil, obj) : equalNil(*this);
+}
+
 bool SValue::equalNil(const SValue& value)
 {
     switch (value.type)

@@ -181,6 +181,8 @@ struct SValue
     static SValue FromObject(SObject object);
 
     friend bool operator==(const SValue& lhs, const SValue& rhs);
+    // The same answer as == Nil, without the general comparison's dispatch.
+    bool IsNil() const;
     friend bool operator!=(const SValue& lhs, const SValue& rhs) { return !(lhs == rhs); }
 
     // Same-kind comparison only: two kinds log an error and answer false.

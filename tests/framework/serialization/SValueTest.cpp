@@ -159,6 +159,33 @@ TEST_F(SValueTest, RoutingBetweenKinds)
     EXPECT_EQ(EngineErrors("error compare :Svalue type not equal"), 1u);
 }
 
+TEST_F(SValueTest, IsNilAnswersAsTheComparisonWithNil)
+{
+    const SValue values[] = {SValue::Nil,
+                             SValue(0),
+                             SValue(int64_t{-1}),
+                             SValue(0.0f),
+                             SValue(true),
+                             SValue(""),
+                             SValue("x"),
+                             SValue::Ctor(std::optional<std::string>()),
+                             SValue(std::optional<float>()),
+                             SValue(std::optional<float>(0.0f)),
+                             SValue(std::optional<bool>()),
+                             SValue(std::optional<Color>()),
+                             SValue(std::optional<Color>(Color())),
+                             SValue(Vector2()),
+                             SValue(Quaternion(0.0f, 0.0f, 0.0f, 1.0f)),
+                             ObjectValue(Boxed(int32_t{7})),
+                             SValue::FromObject(nullptr)};
+    for (const SValue& value : values)
+    {
+        EXPECT_EQ(value.IsNil(), value == SValue::Nil) << ToString(value.type);
+    }
+    EXPECT_TRUE(SValue::Nil.IsNil());
+    EXPECT_FALSE(SValue(0).IsNil());
+}
+
 TEST_F(SValueTest, ObjectValuesCompareWithTheOtherKind)
 {
     const SValue seven = ObjectValue(Boxed(int32_t{7}));
