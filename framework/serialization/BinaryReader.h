@@ -60,19 +60,10 @@ public:
     // bytes, which need no decoding.
     void ReadString(std::string& text)
     {
-        const size_t remaining = Remaining();
-        // The commonest: one ASCII byte, since the files write an empty text as one space.
-        if (remaining >= 2 && m_Bytes[m_Position] == 1 && m_Bytes[m_Position + 1] < 0x80)
-        {
-            text.clear();
-            text.push_back(static_cast<char>(m_Bytes[m_Position + 1]));
-            m_Position += 2;
-            return;
-        }
-        if (remaining > 0 && m_Bytes[m_Position] < 0x80)
+        if (Remaining() > 0 && m_Bytes[m_Position] < 0x80)
         {
             const size_t length = m_Bytes[m_Position];
-            if (length < remaining)
+            if (length < Remaining())
             {
                 const uint8_t* bytes = m_Bytes.data() + m_Position + 1;
                 if (IsAscii(bytes, length))
@@ -126,16 +117,13 @@ private:
     {
         if (count <= text.capacity())
         {
-            // Cheaper than assign, which must allow for the bytes lying inside the string.
-            text.clear();
-            text.append(bytes, count);
+            text.assign(bytes, count);
             return;
         }
         text = std::string(bytes, count);
     }
     // Out of line, so that the bounds check of every read stays small enough to inline.
-    [[noreturn]] [[gnu::noinline]] static void ThrowEndOfData(const char* what, size_t position,
-                                                              size_t remaining);
+    [[noreturn]] [[gnu::noinline]] static void ThrowEndOfData(const char* what, size_t position, size_t remaining);
     std::span<const uint8_t> Take(size_t count, const char* what)
     {
         if (count > Remaining()) [[unlikely]]
