@@ -5,13 +5,11 @@
 
 #include "framework/log/CDebug.h"
 #include "game/app/Client.h"
-#include "game/app/GameDataManager.h"
 #include "game/app/GameStates.h"
 #include "game/app/GlobalFSM.h"
 #include "game/app/Managers.h"
 #include "game/channel/SDKPluginsManager.h"
 #include "game/economy/PaymentDataManager.h"
-#include "game/login/LoginManager.h"
 #include "tables/launcher.h"
 
 namespace CorvaGame::AccountWebScriptAPI
@@ -21,11 +19,6 @@ using CorvaFramework::CDebug;
 
 namespace
 {
-
-LoginManager& Login()
-{
-    return LoginManager::Instance();
-}
 
 std::optional<int32_t> ParseInt(std::string_view text)
 {
@@ -50,61 +43,6 @@ std::optional<int32_t> ParseInt(std::string_view text)
 }
 
 } // namespace
-
-bool RequestVeriCode(const std::string& _UserName, const std::string& _PhoneNum, int32_t _Type)
-{
-    return Login().RequestVeriCode(_UserName, _PhoneNum, _Type);
-}
-
-bool RequestVeriCode3rd(const std::string& _PhoneNum)
-{
-    return Login().RequestVeriCode3rd(_PhoneNum);
-}
-
-bool RequestSuggestionApi(int32_t _Type, const std::string& _Title, const std::string& _Content,
-                          const std::string& _QQ)
-{
-    return Login().RequestSuggestionApi(_Type, _Title, _Content, _QQ);
-}
-
-bool RequestRegister(const std::string& _UserName, const std::string& _Password, int32_t _AccountType,
-                     const std::string& _VeriCode)
-{
-    return Login().RequestRegister(_UserName, _Password, _AccountType, _VeriCode);
-}
-
-bool RequestFindPassword(const std::string& _UserName, const std::string& _Password,
-                         const std::string& _VeriCode)
-{
-    return Login().RequestFindPassword(_UserName, _Password, _VeriCode);
-}
-
-bool RequestBindPhoneNum(const std::string& _UserName, const std::string& _Password,
-                         const std::string& _PhoneNum, const std::string& _VeriCode)
-{
-    return Login().RequestBindPhoneNum(_UserName, _Password, _PhoneNum, _VeriCode);
-}
-
-bool RequestBindPhoneNum3rd(const std::string& _PhoneNum, const std::string& _VeriCode)
-{
-    return Login().RequestBindPhoneNum3rd(_PhoneNum, _VeriCode);
-}
-
-bool RequestLoginWithPhone(const std::string& _PhoneNum, const std::string& _VeriCode)
-{
-    return Login().RequestLoginWithPhone(_PhoneNum, _VeriCode);
-}
-
-bool RequestGetLoginToken()
-{
-    return Login().RequestGetLoginToken();
-}
-
-bool RequestFangchenmi(int32_t _Type, const std::string& _UserName, const std::string& _Name,
-                       const std::string& _ID)
-{
-    return GameDataManager::Instance().RequestFangchenmi(_Type, _UserName, _Name, _ID);
-}
 
 AgencyInfos GetAgencyInfo()
 {

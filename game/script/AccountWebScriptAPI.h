@@ -22,25 +22,6 @@ namespace CorvaGame::AccountWebScriptAPI
 using AgencyInfos = std::optional<std::vector<std::shared_ptr<const AgencyInfo>>>;
 using ServerRows = std::optional<std::vector<std::shared_ptr<const OEMServerList::OemServerListData>>>;
 
-// Each sets the login manager's request fields and runs its web operation: true when sent at once,
-// false when queued behind the running one.
-bool RequestVeriCode(const std::string& _UserName, const std::string& _PhoneNum, int32_t _Type);
-bool RequestVeriCode3rd(const std::string& _PhoneNum);
-bool RequestSuggestionApi(int32_t _Type, const std::string& _Title, const std::string& _Content,
-                          const std::string& _QQ);
-bool RequestRegister(const std::string& _UserName, const std::string& _Password, int32_t _AccountType,
-                     const std::string& _VeriCode);
-bool RequestFindPassword(const std::string& _UserName, const std::string& _Password,
-                         const std::string& _VeriCode);
-bool RequestBindPhoneNum(const std::string& _UserName, const std::string& _Password,
-                         const std::string& _PhoneNum, const std::string& _VeriCode);
-bool RequestBindPhoneNum3rd(const std::string& _PhoneNum, const std::string& _VeriCode);
-bool RequestLoginWithPhone(const std::string& _PhoneNum, const std::string& _VeriCode);
-bool RequestGetLoginToken();
-
-bool RequestFangchenmi(int32_t _Type, const std::string& _UserName, const std::string& _Name,
-                       const std::string& _ID);
-
 // The agency list while the game state machine is in the agency choice; none in any other state.
 AgencyInfos GetAgencyInfo();
 // No boot row, or its area id is 0.
