@@ -2,13 +2,16 @@
 // generated decoder of each message, against copying the same bytes (the physical limit) and against a
 // hand-written decode of the same frames into plain structs (the same work without the machinery).
 // The slab benchmarks take the production path in batches (what one read cuts and one frame
-// dispatches) against a hand decode that owns its own code page 936 table.
+// dispatches), bodies read in place in the receive thread's blocks, against a hand decode of the same
+// blocks that owns its own code page 936 table.
 #include "framework/log/CDebug.h"
 #include "framework/net/DispatchGuard.h"
 #include "framework/net/NetModuleSupport.h"
 #include "framework/net/NetRecv.h"
 #include "framework/net/NetworkDefine.h"
 #include "framework/net/ProtocolPackagePool.h"
+#include "framework/net/ProtocolRouter.h"
+#include "framework/net/RecvChunk.h"
 #include "framework/net/RecvSlab.h"
 #include "framework/net/WireReader.h"
 #include "framework/net/WireWriter.h"
@@ -17,7 +20,6 @@
 #include "protocol/dispatch/ClientDB.h"
 #include "protocol/dispatch/ClientGS.h"
 #include "protocol/dispatch/Global.h"
-#include "framework/net/ProtocolRouter.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientDBMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -94,6 +96,49 @@ const std::vector<uint8_t>& Stream()
 {
     static const std::vector<uint8_t> stream = MixedStream();
     return stream;
+}
+
+// The stream as the receive thread holds it after its reads: blocks of at most 64 KiB, each of whole
+// frames.
+struct ReadBlocks
+{
+    static constexpr size_t kBlockBytes = size_t{64} * 1024;
+
+    ReadBlocks()
+    {
+        const std::vector<uint8_t>& stream = Stream();
+        size_t at = 0;
+        while (at < stream.size())
+        {
+            size_t end = at;
+            while (end < stream.size())
+            {
+                const auto header = FrameHeader::Parse(std::span<const uint8_t, NetworkDefine::HEAD_LEN>(
+                    stream.data() + end, NetworkDefine::HEAD_LEN));
+                const size_t frame = NetworkDefine::HEAD_LEN + static_cast<size_t>(header.BodyLength());
+                if (end - at + frame > kBlockBytes)
+                {
+                    break;
+                }
+                end += frame;
+            }
+            blocks.emplace_back(kBlockBytes);
+            std::memcpy(blocks.back()->Data(), stream.data() + at, end - at);
+            sizes.push_back(end - at);
+            at = end;
+        }
+    }
+
+    std::span<const uint8_t> Block(size_t i) const { return {blocks[i]->Data(), sizes[i]}; }
+
+    std::vector<RecvChunkOwner> blocks;
+    std::vector<size_t> sizes;
+};
+
+const ReadBlocks& Blocks()
+{
+    static const ReadBlocks blocks;
+    return blocks;
 }
 
 // The four wire modules' generated dispatchers behind a fresh router, for one benchmark; quiet log.
@@ -378,8 +423,9 @@ bool DecodeByHand(uint16_t moudle, uint16_t protocol, std::span<const uint8_t> b
     return false;
 }
 
-// One pass over the stream; out of line so that a profile can count one pass's instructions.
-[[gnu::noinline]] int HandDecodePass(const std::vector<uint8_t>& stream, size_t& sink)
+// One pass over the stream (or one read block); out of line so that a profile can count one pass's
+// instructions.
+[[gnu::noinline]] int HandDecodePass(std::span<const uint8_t> stream, size_t& sink)
 {
     size_t at = 0;
     int handled = 0;
@@ -398,7 +444,8 @@ bool DecodeByHand(uint16_t moudle, uint16_t protocol, std::span<const uint8_t> b
     return handled;
 }
 
-void RunHandDecode(benchmark::State& state)
+// The hand decode into plain structs, texts through the benchmark's own decoder.
+void BM_FrameDecode_HandWritten(benchmark::State& state)
 {
     const std::vector<uint8_t>& stream = Stream();
     OwnGbk();
@@ -414,16 +461,6 @@ void RunHandDecode(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
 }
 
-// The hand decode into plain structs, texts through the benchmark's own decoder.
-void BM_FrameDecode_HandWritten(benchmark::State& state)
-{
-    RunHandDecode(state);
-}
-
-// The production path in batches of state.range(0) frames: the receive thread's slab lends each frame
-// of a read, the batch goes through the receive queue, and the dispatch routine hands each package to
-// the router through the dispatch guard and gives the frame's packages back. The pool is sized as the
-// net module sizes its own.
 // What the reader and the dispatch routine keep across batches.
 struct SlabPath
 {
@@ -434,33 +471,44 @@ struct SlabPath
         taken.reserve(batchSize);
     }
 
-    // One pass over the stream; out of line so that a profile can count one pass's instructions.
-    [[gnu::noinline]] int Pass(const std::vector<uint8_t>& stream)
+    // One pass over the read blocks; out of line so that a profile can count one pass's instructions.
+    [[gnu::noinline]] int Pass(const ReadBlocks& blocks)
     {
-        size_t at = 0;
         int handled = 0;
-        while (at < stream.size())
+        for (size_t b = 0; b < blocks.blocks.size(); ++b)
         {
+            RecvChunk& block = *blocks.blocks[b];
+            const std::span<const uint8_t> bytes = blocks.Block(b);
             slab.Stamp(ProtocolPackage::StampNow());
-            while (at < stream.size() && batch.size() < batchSize)
+            size_t at = 0;
+            while (at < bytes.size())
             {
-                const auto header = FrameHeader::Parse(
-                    std::span<const uint8_t, NetworkDefine::HEAD_LEN>(stream.data() + at, NetworkDefine::HEAD_LEN));
+                const auto header = FrameHeader::Parse(std::span<const uint8_t, NetworkDefine::HEAD_LEN>(
+                    bytes.data() + at, NetworkDefine::HEAD_LEN));
                 const size_t bodyLength = static_cast<size_t>(header.BodyLength());
                 at += NetworkDefine::HEAD_LEN;
-                std::vector<uint8_t> buffer = slab.Alloc(bodyLength);
-                std::memcpy(buffer.data(), stream.data() + at, bodyLength);
+                batch.push_back(slab.LendInPlace(header.moudleid, header.protocolid, block, at, bodyLength));
                 at += bodyLength;
-                batch.push_back(slab.Lend(header.moudleid, header.protocolid, std::move(buffer), bodyLength));
+                if (batch.size() == batchSize)
+                {
+                    handled += Dispatch();
+                }
             }
-            queue.PushAll(batch);
-            queue.TakeInto(taken, batchSize, [](const ProtocolPackage&) { return false; });
-            for (PackagePtr& package : taken)
-            {
-                handled += guard.Dispatch(*package, package->moudleid, package->protocolid) ? 1 : 0;
-            }
-            receive.ReturnAll(taken);
         }
+        return handled + Dispatch();
+    }
+
+    // The batch through the queue to the dispatch guard, then back to the pool as one frame's.
+    int Dispatch()
+    {
+        int handled = 0;
+        queue.PushAll(batch);
+        queue.TakeInto(taken, batchSize, [](const ProtocolPackage&) { return false; });
+        for (PackagePtr& package : taken)
+        {
+            handled += guard.Dispatch(*package, package->moudleid, package->protocolid) ? 1 : 0;
+        }
+        receive.ReturnAll(taken);
         return handled;
     }
 
@@ -474,29 +522,46 @@ struct SlabPath
     RecvSlab slab;
 };
 
-// The production path in batches of state.range(0) frames: the receive thread's slab lends each frame
-// of a read, the batch goes through the receive queue, and the dispatch routine hands each package to
+// The production path in batches of state.range(0) frames: the receive thread's slab lends each frame in
+// place of a read, the batch goes through the receive queue, and the dispatch routine hands each package to
 // the router through the dispatch guard and gives the frame's packages back. The pool is sized as the
 // net module sizes its own.
 void BM_FrameDecodeSlab(benchmark::State& state)
 {
     const RoutedModules modules;
-    const std::vector<uint8_t>& stream = Stream();
+    const ReadBlocks& blocks = Blocks();
     SlabPath path(static_cast<size_t>(state.range(0)));
     for (auto _ : state)
     {
-        if (path.Pass(stream) != FrameCount)
+        if (path.Pass(blocks) != FrameCount)
         {
             state.SkipWithError("a frame was not handled");
         }
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Stream().size()));
 }
 
-// The same hand decode beside each batch size of BM_FrameDecodeSlab (it has no batches to cut).
+// The same hand decode over the same read blocks, beside each batch size of BM_FrameDecodeSlab (it has
+// no batches to cut).
 void BM_FrameDecodeSlab_HandWritten(benchmark::State& state)
 {
-    RunHandDecode(state);
+    const ReadBlocks& blocks = Blocks();
+    OwnGbk();
+    size_t sink = 0;
+    for (auto _ : state)
+    {
+        int handled = 0;
+        for (size_t b = 0; b < blocks.blocks.size(); ++b)
+        {
+            handled += HandDecodePass(blocks.Block(b), sink);
+        }
+        if (handled != FrameCount)
+        {
+            state.SkipWithError("a frame was not decoded");
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Stream().size()));
 }
 
 } // namespace

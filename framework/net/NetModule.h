@@ -213,6 +213,13 @@ private:
     bool Fill(NetConnection& connection, RecvContext& context);
     void TakeFrame(NetConnection& connection, RecvContext& context, uint16_t moudleid, uint16_t protocolid,
                    std::vector<uint8_t> buffer, size_t length);
+    // A frame that came whole in the current block: its body is read there.
+    void TakeFrameInPlace(NetConnection& connection, RecvContext& context, uint16_t moudleid,
+                          uint16_t protocolid, size_t offset, size_t length);
+    // The checks of every received frame: taken on this thread, or to be queued once there is room
+    // (false when it is dropped, or the thread is to end).
+    bool AdmitFrame(NetConnection& connection, RecvContext& context, uint16_t moudleid, uint16_t protocolid,
+                    size_t length);
     void CloseFromRecv(NetConnection& connection, bool error, const std::string& line);
     void SetRecvDeadline(int64_t seconds);
     void ClearRecvDeadline();
@@ -271,7 +278,7 @@ private:
     std::atomic<bool> m_IsExitThread{true};
     std::atomic<bool> m_RecvThreadEnded{true};
     std::atomic<bool> m_Lingering{false}; // the receive thread takes the server's end quietly
-    bool m_ExitWritten = false;            // an exit request went to the writer since the last Disconnect
+    bool m_ExitWritten = false;           // an exit request went to the writer since the last Disconnect
 
     // Main thread.
     NetRoutine m_ChooseRoutine;

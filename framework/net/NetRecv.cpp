@@ -166,7 +166,6 @@ bool NetRecvQueue::WaitForPaused(std::chrono::milliseconds timeout) const
 namespace
 {
 
-
 constexpr uint16_t kGameServerModule = 3;
 constexpr uint16_t kKeepAliveReturn = 154;
 // The receive thread looks at the body deadline at least this often while no byte comes.
@@ -189,15 +188,23 @@ int BasePause()
 
 } // namespace
 
-// The receive thread's own buffer: whole reads of up to 64 KiB, out of which frames are cut.
+// The receive thread's own block: whole reads of up to 64 KiB, out of which frames are cut. A frame
+// that came whole is lent in place, so the block is written over only once its packages are back; while
+// they are out, reads go on behind them, and the waiting bytes move to another block when too little
+// room is left.
 struct NetModule::RecvContext
 {
     static constexpr size_t kCapacity = size_t{64} * 1024;
+    // Less room than this behind the waiting bytes moves them to another block, when packages still
+    // read the current one; reads into a short tail would only take more calls.
+    static constexpr size_t kMinRoom = size_t{16} * 1024;
 
     explicit RecvContext(ProtocolPackagePool& pool) : slab(pool) {}
 
     std::function<bool(uint16_t, uint16_t)> frameCheck;
-    std::vector<uint8_t> bytes = std::vector<uint8_t>(kCapacity);
+    RecvChunkOwner chunk{kCapacity};
+    // The block given up last, taken again once its packages are back.
+    RecvChunkOwner spare;
     size_t begin = 0;
     size_t end = 0;
     bool paused = false;
@@ -211,26 +218,30 @@ struct NetModule::RecvContext
     RecvSlab slab;
 
     size_t Size() const { return end - begin; }
-    std::span<const uint8_t> Data() const { return std::span<const uint8_t>(bytes).subspan(begin, Size()); }
-    void Consume(size_t count)
-    {
-        begin += count;
-        if (begin == end)
-        {
-            begin = end = 0;
-        }
-    }
-    // Room behind the waiting bytes; they are moved to the front first (a reader asks for more only
-    // when fewer than a header's worth are left).
+    std::span<const uint8_t> Data() const { return std::span<const uint8_t>(chunk->Data() + begin, Size()); }
+    void Consume(size_t count) { begin += count; }
+    // Room behind the waiting bytes (a reader asks for more only when fewer than a header's worth, or
+    // the rest of a body, are left). Without packages out, the waiting bytes move to the front first.
     std::span<uint8_t> Space()
     {
-        if (begin > 0)
+        if (chunk->Unshared())
         {
-            std::memmove(bytes.data(), bytes.data() + begin, Size());
+            if (begin > 0)
+            {
+                std::memmove(chunk->Data(), chunk->Data() + begin, Size());
+                end -= begin;
+                begin = 0;
+            }
+        }
+        else if (kCapacity - end < kMinRoom)
+        {
+            RecvChunkOwner next = spare && spare->Unshared() ? std::move(spare) : RecvChunkOwner(kCapacity);
+            std::memcpy(next->Data(), chunk->Data() + begin, Size());
             end -= begin;
             begin = 0;
+            spare = std::exchange(chunk, std::move(next));
         }
-        return std::span<uint8_t>(bytes).subspan(end);
+        return std::span<uint8_t>(chunk->Data() + end, kCapacity - end);
     }
     void Commit(size_t count) { end += count; }
 };
@@ -352,7 +363,7 @@ bool NetModule::RecvHead(NetConnection& connection, RecvContext& context)
     {
         m_NeedLength = NetworkDefine::HEAD_LEN;
         ClearRecvDeadline();
-        TakeFrame(connection, context, header.moudleid, header.protocolid, {}, 0);
+        TakeFrameInPlace(connection, context, header.moudleid, header.protocolid, context.begin, 0);
     }
     else if (context.Size() >= static_cast<size_t>(header.BodyLength()))
     {
@@ -360,11 +371,10 @@ bool NetModule::RecvHead(NetConnection& connection, RecvContext& context)
         const auto length = static_cast<size_t>(header.BodyLength());
         m_NeedLength = NetworkDefine::HEAD_LEN;
         ClearRecvDeadline();
-        std::vector<uint8_t> body = context.slab.Alloc(length);
-        std::memcpy(body.data(), context.Data().data(), length);
+        const size_t offset = context.begin;
         context.Consume(length);
         Pause(context, BasePause());
-        TakeFrame(connection, context, header.moudleid, header.protocolid, std::move(body), length);
+        TakeFrameInPlace(connection, context, header.moudleid, header.protocolid, offset, length);
         Pause(context,
               IsAttributeNotice(header.moudleid, header.protocolid) ? BasePause() * 5 : BasePause() * 10);
         return !m_IsExitThread;
@@ -449,20 +459,15 @@ bool NetModule::Fill(NetConnection& connection, RecvContext& context)
     return false;
 }
 
-void NetModule::TakeFrame(NetConnection& connection, RecvContext& context, uint16_t moudleid,
-                          uint16_t protocolid, std::vector<uint8_t> buffer, size_t length)
+bool NetModule::AdmitFrame(NetConnection& connection, RecvContext& context, uint16_t moudleid,
+                           uint16_t protocolid, size_t length)
 {
     const bool taken = context.frameCheck ? context.frameCheck(moudleid, protocolid)
                                           : moudleid == kGameServerModule && protocolid == kKeepAliveReturn;
     // Module 0 belongs to no module: the hand packet's answer has this shape.
     if (taken || moudleid == 0)
     {
-        m_RecvPackagePools.Free(std::move(buffer));
-        return;
-    }
-    if (buffer.empty())
-    {
-        buffer = context.slab.Alloc(1);
+        return false;
     }
     const size_t frameBytes = NetworkDefine::HEAD_LEN + length;
     const NetRecvQueue::Level& level = context.level;
@@ -477,11 +482,31 @@ void NetModule::TakeFrame(NetConnection& connection, RecvContext& context, uint1
     }
     if (m_IsExitThread)
     {
+        return false;
+    }
+    context.batchBytes += frameBytes;
+    return true;
+}
+
+void NetModule::TakeFrame(NetConnection& connection, RecvContext& context, uint16_t moudleid,
+                          uint16_t protocolid, std::vector<uint8_t> buffer, size_t length)
+{
+    if (!AdmitFrame(connection, context, moudleid, protocolid, length))
+    {
         m_RecvPackagePools.Free(std::move(buffer));
         return;
     }
     context.batch.push_back(context.slab.Lend(moudleid, protocolid, std::move(buffer), length));
-    context.batchBytes += frameBytes;
+}
+
+void NetModule::TakeFrameInPlace(NetConnection& connection, RecvContext& context, uint16_t moudleid,
+                                 uint16_t protocolid, size_t offset, size_t length)
+{
+    if (AdmitFrame(connection, context, moudleid, protocolid, length))
+    {
+        context.batch.push_back(
+            context.slab.LendInPlace(moudleid, protocolid, *context.chunk, offset, length));
+    }
 }
 
 void NetModule::CloseFromRecv(NetConnection& connection, bool error, const std::string& line)
@@ -533,7 +558,6 @@ bool NetModule::WaitForRecvPaused(std::chrono::milliseconds timeout) const
 {
     return m_RecvPackageQueue.WaitForPaused(timeout);
 }
-
 
 void NetModule::Pause(RecvContext& context, int milliseconds)
 {

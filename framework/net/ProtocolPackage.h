@@ -1,13 +1,17 @@
 #pragma once
 // One frame in memory: module id, protocol id and body. Outgoing packages carry a body of exactly
 // the encoded length; incoming ones carry a pooled buffer that may be longer than the frame body,
-// so the frame's own body length travels with it and decoders see only those bytes.
+// so the frame's own body length travels with it and decoders see only those bytes. A received frame
+// that came whole in one read reads its body in place, in the receive thread's block (RecvChunk).
+
+#include "framework/net/RecvChunk.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace CorvaFramework
@@ -20,9 +24,10 @@ class alignas(64) ProtocolPackage
 public:
     uint16_t moudleid = 0;
     uint16_t protocolid = 0;
-    // The body buffer; empty stands for no body.
+    // The body buffer; empty stands for no body. A package that reads its body in place may keep a
+    // buffer here for a later frame, which is then not its body.
     std::vector<uint8_t> body;
-    // How many bytes at the start of body belong to this frame.
+    // How many bytes the frame's body has: at the start of body, or in place.
     size_t bodyLength = 0;
     // Local time of the last Set (of the read that brought a received frame); nothing reads it.
     std::chrono::system_clock::time_point time;
@@ -30,6 +35,9 @@ public:
     bool NeedLock = false;
 
     ProtocolPackage() = default;
+    ProtocolPackage(const ProtocolPackage& other);
+    ProtocolPackage& operator=(const ProtocolPackage& other);
+    ~ProtocolPackage() { DropChunk(); }
     ProtocolPackage(uint16_t moudleid, uint16_t protocolid);
     ProtocolPackage(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> body);
 
@@ -54,15 +62,37 @@ public:
         moudleid = moudleid_;
         protocolid = protocolid_;
         time = stamp;
+        DropChunk();
         body = std::move(buffer);
         bodyLength = std::min(length, body.size());
+    }
+    // The body is length bytes at offset in the chunk (which must hold them), read in place; the
+    // package takes a reference of the chunk's owner (RecvChunk::RetainForLend), so this is for the
+    // owner's thread. A buffer the package kept stays kept.
+    void SetInPlace(uint16_t moudleid_, uint16_t protocolid_, RecvChunk& chunk, size_t offset, size_t length,
+                    std::chrono::system_clock::time_point stamp)
+    {
+        moudleid = moudleid_;
+        protocolid = protocolid_;
+        time = stamp;
+        chunk.RetainForLend();
+        DropChunk();
+        m_Chunk = &chunk;
+        m_ChunkOffset = static_cast<uint32_t>(offset);
+        bodyLength = length;
     }
 
     // The stamp is informational only: the coarse clock keeps it cheap on the receive path.
     static std::chrono::system_clock::time_point StampNow() noexcept;
 
     // The frame's body bytes, never the leftovers of a reused buffer.
-    std::span<const uint8_t> Body() const { return std::span<const uint8_t>(body).first(bodyLength); }
+    std::span<const uint8_t> Body() const
+    {
+        return m_Chunk != nullptr ? std::span<const uint8_t>(m_Chunk->Data() + m_ChunkOffset, bodyLength)
+                                  : std::span<const uint8_t>(body).first(bodyLength);
+    }
+    // The body is read in place (SetInPlace), not from body.
+    bool IsInPlace() const { return m_Chunk != nullptr; }
 
     // Ids to 0, no body, NeedLock false; time is kept.
     void Reset()
@@ -77,8 +107,28 @@ public:
         protocolid = 0;
         bodyLength = 0;
         NeedLock = false;
+        DropChunk();
     }
+
+private:
+    friend class ProtocolPackagePool;
+
+    // The chunk's reference is the caller's now (to give back with others of the same chunk at once).
+    RecvChunk* TakeChunk() noexcept { return std::exchange(m_Chunk, nullptr); }
+    void DropChunk() noexcept
+    {
+        if (m_Chunk != nullptr)
+        {
+            std::exchange(m_Chunk, nullptr)->Release();
+        }
+    }
+
+    // Behind NeedLock, so that the package still fits one line.
+    uint32_t m_ChunkOffset = 0;   // where the body starts in m_Chunk
+    RecvChunk* m_Chunk = nullptr; // the block the body is read in, holding one reference of it
 };
+
+static_assert(sizeof(ProtocolPackage) == 64, "a package is one cache line");
 
 class ProtocolPackagePool;
 

@@ -128,13 +128,34 @@ void ProtocolPackagePool::ReturnAll(std::vector<PackagePtr>& packages)
         }
     }
     {
+        // Packages read in place come in runs of the same chunk: each run gives its references back at once.
+        RecvChunk* run = nullptr;
+        uint32_t runCount = 0;
         const auto guard = Guard();
         for (PackagePtr& package : packages)
         {
-            if (package)
+            if (!package)
             {
-                Keep(package.release());
+                continue;
             }
+            if (RecvChunk* chunk = package->TakeChunk(); chunk != nullptr)
+            {
+                if (chunk != run)
+                {
+                    if (run != nullptr)
+                    {
+                        run->Release(runCount);
+                    }
+                    run = chunk;
+                    runCount = 0;
+                }
+                ++runCount;
+            }
+            Keep(package.release());
+        }
+        if (run != nullptr)
+        {
+            run->Release(runCount);
         }
     }
     packages.clear();

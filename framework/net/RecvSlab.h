@@ -1,6 +1,7 @@
 #pragma once
 // The receive thread's own stock of spare packages and body buffers, refilled from the shared
-// receive pool under one lock for many frames at a time, so that cutting a frame takes no lock.
+// receive pool under one lock for many frames at a time, so that cutting a frame takes no lock. A frame
+// that came whole in one read is lent in place (LendInPlace) and needs no buffer.
 // The main thread gives dispatched packages back in bulk (ProtocolPackagePool::ReturnAll); what the
 // stock still holds when the thread ends is freed with it.
 
@@ -59,7 +60,32 @@ public:
             package = std::move(m_Packages.back());
             m_Packages.pop_back();
         }
-        return m_Pool.Lend(std::move(package), moudleid, protocolid, std::move(buffer), length, true, m_Stamp);
+        return m_Pool.Lend(std::move(package), moudleid, protocolid, std::move(buffer), length, true,
+                           m_Stamp);
+    }
+
+    // A package whose body is length bytes at offset in the chunk, read in place (the chunk is this
+    // thread's own: see ProtocolPackage::SetInPlace); otherwise as Lend.
+    PackagePtr LendInPlace(uint16_t moudleid, uint16_t protocolid, RecvChunk& chunk, size_t offset,
+                           size_t length)
+    {
+        if (m_Packages.empty())
+        {
+            Refill();
+        }
+        ProtocolPackage* package;
+        if (!m_Packages.empty())
+        {
+            package = m_Packages.back().release();
+            m_Packages.pop_back();
+        }
+        else
+        {
+            package = new ProtocolPackage();
+        }
+        package->SetInPlace(moudleid, protocolid, chunk, offset, length, m_Stamp);
+        package->NeedLock = true;
+        return PackagePtr(package, PackageReturn{&m_Pool});
     }
 
 private:

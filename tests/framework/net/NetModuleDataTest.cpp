@@ -347,6 +347,42 @@ TEST_F(NetModuleDataTest, AFloodStopsAtTheHighWaterMarkUntilDispatchDrainsTheQue
     }
 }
 
+TEST_F(NetModuleDataTest, BodiesReadInPlaceStayIntactWhileLaterReadsGoOnBehindThem)
+{
+    // Several receive blocks' worth of frames of every length, cut wherever TCP cuts them. The first
+    // round is all queued before any is dispatched, so every block is still read while the thread
+    // needs room; the second dispatches as frames come, so blocks are written over again.
+    constexpr size_t kFrames = 3000;
+    std::vector<WireFrame> frames;
+    for (size_t i = 0; i < kFrames; ++i)
+    {
+        Bytes body((i * 37) % 211, 0);
+        for (size_t b = 0; b < body.size(); ++b)
+        {
+            body[b] = static_cast<uint8_t>(i + b * 7);
+        }
+        frames.push_back(WireFrame{2, static_cast<uint16_t>(i % 7), std::move(body)});
+    }
+    for (const bool dispatchAsTheyCome : {false, true})
+    {
+        SCOPED_TRACE(dispatchAsTheyCome ? "dispatched as they come" : "all queued first");
+        module2.received.clear();
+        ASSERT_TRUE(server.SendCoalesced(frames));
+        if (!dispatchAsTheyCome)
+        {
+            ASSERT_TRUE(net.WaitForRecvPackages(kFrames, 10s)) << net.RecvPackageQueueCount() << " queued";
+        }
+        ASSERT_TRUE(PumpUntil(harness, log, [&] { return module2.received.size() == kFrames; }));
+        for (size_t i = 0; i < kFrames; ++i)
+        {
+            ASSERT_EQ(module2.received[i].protocolid, frames[i].protocolId) << "frame " << i;
+            ASSERT_EQ(module2.received[i].body, frames[i].body) << "frame " << i;
+        }
+    }
+    EXPECT_TRUE(net.IsConnected());
+    EXPECT_TRUE(log.Complaints().empty()) << log.Complaints().front();
+}
+
 TEST_F(NetModuleDataTest, APeerThatStopsReadingNeverHoldsUpAFrame)
 {
     // A peer whose window stays small: the sockets take far less than the outbound buffer's 1 MiB.

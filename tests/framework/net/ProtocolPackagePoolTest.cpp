@@ -1,10 +1,12 @@
 #include "framework/net/ProtocolPackagePool.h"
+#include "framework/net/RecvChunk.h"
 #include "framework/net/RecvSlab.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -353,6 +355,55 @@ TEST(ProtocolPackagePool, ASlabLendsASpareWithTheBufferItKept)
     const PackagePtr lentLonger = other.Lend(3, 5, std::move(longer), 300);
     EXPECT_EQ(lentLonger.get(), shortSpare);
     EXPECT_EQ(lentLonger->Body().size(), 300u);
+}
+
+TEST(ProtocolPackagePool, APackageReadInPlaceHoldsItsBlockUntilItIsReset)
+{
+    ProtocolPackagePool pool(10);
+    pool.SetBufferPoolCount(10);
+    {
+        // A spare with a kept buffer: lent in place it keeps the buffer for a later frame.
+        const PackagePtr package = pool.PopByBufferLock(1, 1, pool.Alloc(100), 100);
+    }
+    ASSERT_EQ(pool.BufferCount(), 1u);
+    RecvSlab slab(pool);
+    RecvChunkOwner chunk(64);
+    for (uint8_t i = 0; i < 64; ++i)
+    {
+        chunk->Data()[i] = i;
+    }
+    ASSERT_TRUE(chunk->Unshared());
+
+    PackagePtr first = slab.LendInPlace(3, 1, *chunk, 4, 10);
+    PackagePtr empty = slab.LendInPlace(3, 2, *chunk, 14, 0);
+    ASSERT_TRUE(first->IsInPlace());
+    EXPECT_EQ(first->NeedLock, true);
+    EXPECT_EQ(std::vector<uint8_t>(first->Body().begin(), first->Body().end()),
+              (std::vector<uint8_t>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_TRUE(empty->Body().empty());
+    EXPECT_FALSE(chunk->Unshared());
+
+    // A copy holds the block too; a package set to a buffer lets it go.
+    auto copy = std::make_unique<ProtocolPackage>(*first);
+    ProtocolPackage reused = *first;
+    reused.Set(3, 3, std::vector<uint8_t>{1, 2}, 2);
+    EXPECT_FALSE(reused.IsInPlace());
+    EXPECT_EQ(reused.Body().size(), 2u);
+
+    std::vector<PackagePtr> dispatched;
+    dispatched.push_back(std::move(first));
+    dispatched.push_back(std::move(empty));
+    pool.ReturnAll(dispatched);
+    EXPECT_FALSE(chunk->Unshared()) << "the copy still reads it";
+    EXPECT_EQ(pool.BufferCount(), 1u) << "the kept buffer came back with its package";
+    copy.reset();
+    EXPECT_TRUE(chunk->Unshared());
+
+    // The owner may let go first: the last package frees the block.
+    PackagePtr last = slab.LendInPlace(3, 4, *chunk, 60, 4);
+    chunk.Reset();
+    EXPECT_EQ(last->Body()[3], 63);
+    last.reset();
 }
 
 TEST(ProtocolPackagePool, ASlabStampsEveryPackageWithTheTimeOfItsRead)
