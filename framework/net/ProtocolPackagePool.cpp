@@ -119,14 +119,6 @@ void ProtocolPackagePool::TakeSpares(size_t count, std::vector<std::unique_ptr<P
 
 void ProtocolPackagePool::ReturnAll(std::vector<PackagePtr>& packages)
 {
-    // Others' packages first, outside this pool's lock: they go back to their own pools.
-    for (PackagePtr& package : packages)
-    {
-        if (package && package.get_deleter().pool != this)
-        {
-            package.reset();
-        }
-    }
     {
         // Packages read in place come in runs of the same chunk: each run gives its references back at once.
         RecvChunk* run = nullptr;
@@ -134,7 +126,9 @@ void ProtocolPackagePool::ReturnAll(std::vector<PackagePtr>& packages)
         const auto guard = Guard();
         for (PackagePtr& package : packages)
         {
-            if (!package)
+            // Others' packages stay for the clear below, outside this pool's lock: they go back to their
+            // own pools.
+            if (!package || package.get_deleter().pool != this)
             {
                 continue;
             }
