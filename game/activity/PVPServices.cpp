@@ -1,10 +1,9 @@
-// The battlefield layer's registration: the manager in the feature registry, its five rows of the game
-// server module and the scene manager's map-entry hook.
+// The battlefield layer's registration: its five rows of the game server module and the scene manager's
+// map-entry hook. The manager is not one of the feature registry's managers.
 
 #include "game/activity/PVPServices.h"
 
 #include "game/activity/PVPDataManager.h"
-#include "game/app/LogicDataManager.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/world/SceneRoleHooks.h"
@@ -28,7 +27,6 @@ void RegisterPVPServices()
 {
     using namespace NetworkProtocol;
     using M = PVPDataManager;
-    LogicDataManager::RegisterFeature("PVPDataManager", []() -> IBaseDataManager& { return M::Instance(); });
     Forward<PVPBattleFiledEntryNtf::protocolid>("PVPDataManager.OnRecv_PVPBattleFiledEntryNtf",
                                                 &M::OnRecv_PVPBattleFiledEntryNtf);
     Forward<PVPBattleFiledTimeNtf::protocolid>("PVPDataManager.OnRecv_PVPBattleFiledTimeNtf",

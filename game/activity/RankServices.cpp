@@ -1,10 +1,9 @@
-// The rank list layer's registration: the manager in the feature registry and its two rows of the chat
-// and social module.
+// The rank list layer's registration: its two rows of the chat and social module. The manager is not one
+// of the feature registry's managers.
 
 #include "game/activity/RankServices.h"
 
 #include "game/activity/RankDataManager.h"
-#include "game/app/LogicDataManager.h"
 #include "game/net/ClientCSRouting.h"
 #include "game/net/ClientCSRoutingTable.h"
 #include "protocol/messages/ClientCSMessages.h"
@@ -15,8 +14,6 @@ namespace CorvaGame
 void RegisterRankServices()
 {
     using namespace NetworkProtocol;
-    LogicDataManager::RegisterFeature("RankDataManager",
-                                      []() -> IBaseDataManager& { return RankDataManager::Instance(); });
     InstallManagerOperation<ClientCSRouting, RankListAck::protocolid>("RankDataManager.OnRecv_RankListAck",
                                                                       &RankDataManager::OnRecv_RankListAck);
     InstallManagerOperation<ClientCSRouting, RankListDetailAck::protocolid>(

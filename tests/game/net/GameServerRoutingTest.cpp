@@ -15,6 +15,7 @@
 #include "game/net/GameServerRouting.h"
 #include "protocol/dispatch/ProtocolCatalog.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/net/RoutingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -70,11 +71,14 @@ TEST_F(GameServerRoutingTest, EveryIdHasOneRowNamingTheProtocolsMessage)
 // install a handler in every slot of every forwarding and own-logic row.
 TEST_F(GameServerRoutingTest, NoRowIsPendingAndTheGamesRegistrationsInstallEverySlot)
 {
+    CorvaTest::CDebugCapture log;
     CorvaGame::RegisterGameServices();
+    EXPECT_FALSE(log.Contains("is not a feature manager"))
+        << "only the registry's own managers are handed over";
     for (const GameServerRoute& route : GameServerRouting::Routes())
     {
-        EXPECT_FALSE(route.IsPending()) << route.id << " " << route.message << " is pending for #"
-                                        << route.pending[0];
+        EXPECT_FALSE(route.IsPending())
+            << route.id << " " << route.message << " is pending for #" << route.pending[0];
         CorvaTest::ExpectInstalledUnlessPending(route, [](uint16_t id, std::string_view slot)
                                                 { return GameServerRouting::IsInstalled(id, slot); });
     }
