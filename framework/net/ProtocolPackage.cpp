@@ -24,37 +24,6 @@ ProtocolPackage::ProtocolPackage(uint16_t moudleid, uint16_t protocolid, std::ve
     Set(moudleid, protocolid, std::move(body));
 }
 
-ProtocolPackage::ProtocolPackage(const ProtocolPackage& other)
-    : moudleid(other.moudleid), protocolid(other.protocolid), body(other.body), bodyLength(other.bodyLength),
-      time(other.time), NeedLock(other.NeedLock), m_ChunkOffset(other.m_ChunkOffset), m_Chunk(other.m_Chunk)
-{
-    if (m_Chunk != nullptr)
-    {
-        m_Chunk->Retain();
-    }
-}
-
-ProtocolPackage& ProtocolPackage::operator=(const ProtocolPackage& other)
-{
-    if (this != &other)
-    {
-        if (other.m_Chunk != nullptr)
-        {
-            other.m_Chunk->Retain();
-        }
-        DropChunk();
-        moudleid = other.moudleid;
-        protocolid = other.protocolid;
-        m_ChunkOffset = other.m_ChunkOffset;
-        body = other.body;
-        bodyLength = other.bodyLength;
-        time = other.time;
-        m_Chunk = other.m_Chunk;
-        NeedLock = other.NeedLock;
-    }
-    return *this;
-}
-
 void ProtocolPackage::Set(uint16_t moudleid_, uint16_t protocolid_, std::vector<uint8_t> body_)
 {
     const size_t length = body_.size();

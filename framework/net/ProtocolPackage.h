@@ -35,9 +35,6 @@ public:
     bool NeedLock = false;
 
     ProtocolPackage() = default;
-    ProtocolPackage(const ProtocolPackage& other);
-    ProtocolPackage& operator=(const ProtocolPackage& other);
-    ~ProtocolPackage() { DropChunk(); }
     ProtocolPackage(uint16_t moudleid, uint16_t protocolid);
     ProtocolPackage(uint16_t moudleid, uint16_t protocolid, std::vector<uint8_t> body);
 
@@ -62,7 +59,7 @@ public:
         moudleid = moudleid_;
         protocolid = protocolid_;
         time = stamp;
-        DropChunk();
+        m_Chunk.Reset();
         body = std::move(buffer);
         bodyLength = std::min(length, body.size());
     }
@@ -76,8 +73,7 @@ public:
         protocolid = protocolid_;
         time = stamp;
         chunk.RetainForLend();
-        DropChunk();
-        m_Chunk = &chunk;
+        m_Chunk = RecvChunkRef::Adopt(chunk);
         m_ChunkOffset = static_cast<uint32_t>(offset);
         bodyLength = length;
     }
@@ -88,11 +84,12 @@ public:
     // The frame's body bytes, never the leftovers of a reused buffer.
     std::span<const uint8_t> Body() const
     {
-        return m_Chunk != nullptr ? std::span<const uint8_t>(m_Chunk->Data() + m_ChunkOffset, bodyLength)
-                                  : std::span<const uint8_t>(body).first(bodyLength);
+        return m_Chunk.get() != nullptr
+                   ? std::span<const uint8_t>(m_Chunk.get()->Data() + m_ChunkOffset, bodyLength)
+                   : std::span<const uint8_t>(body).first(bodyLength);
     }
     // The body is read in place (SetInPlace), not from body.
-    bool IsInPlace() const { return m_Chunk != nullptr; }
+    bool IsInPlace() const { return m_Chunk.get() != nullptr; }
 
     // Ids to 0, no body, NeedLock false; time is kept.
     void Reset()
@@ -107,25 +104,18 @@ public:
         protocolid = 0;
         bodyLength = 0;
         NeedLock = false;
-        DropChunk();
+        m_Chunk.Reset();
     }
 
 private:
     friend class ProtocolPackagePool;
 
     // The chunk's reference is the caller's now (to give back with others of the same chunk at once).
-    RecvChunk* TakeChunk() noexcept { return std::exchange(m_Chunk, nullptr); }
-    void DropChunk() noexcept
-    {
-        if (m_Chunk != nullptr)
-        {
-            std::exchange(m_Chunk, nullptr)->Release();
-        }
-    }
+    RecvChunk* TakeChunk() noexcept { return m_Chunk.Release(); }
 
     // Behind NeedLock, so that the package still fits one line.
-    uint32_t m_ChunkOffset = 0;   // where the body starts in m_Chunk
-    RecvChunk* m_Chunk = nullptr; // the block the body is read in, holding one reference of it
+    uint32_t m_ChunkOffset = 0; // where the body starts in m_Chunk
+    RecvChunkRef m_Chunk;       // the block the body is read in
 };
 
 static_assert(sizeof(ProtocolPackage) == 64, "a package is one cache line");

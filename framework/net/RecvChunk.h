@@ -82,6 +82,48 @@ private:
     size_t m_Capacity;
 };
 
+// A package's reference of the block it reads: a copy takes one more, and letting go gives it back.
+class RecvChunkRef
+{
+public:
+    RecvChunkRef() = default;
+    // Takes over a reference the caller holds.
+    static RecvChunkRef Adopt(RecvChunk& chunk) noexcept
+    {
+        RecvChunkRef ref;
+        ref.m_Chunk = &chunk;
+        return ref;
+    }
+    RecvChunkRef(const RecvChunkRef& other) noexcept : m_Chunk(other.m_Chunk)
+    {
+        if (m_Chunk != nullptr)
+        {
+            m_Chunk->Retain();
+        }
+    }
+    RecvChunkRef(RecvChunkRef&& other) noexcept : m_Chunk(std::exchange(other.m_Chunk, nullptr)) {}
+    RecvChunkRef& operator=(RecvChunkRef other) noexcept
+    {
+        std::swap(m_Chunk, other.m_Chunk);
+        return *this;
+    }
+    ~RecvChunkRef() { Reset(); }
+
+    RecvChunk* get() const noexcept { return m_Chunk; }
+    void Reset() noexcept
+    {
+        if (m_Chunk != nullptr)
+        {
+            std::exchange(m_Chunk, nullptr)->Release();
+        }
+    }
+    // The reference is the caller's now.
+    RecvChunk* Release() noexcept { return std::exchange(m_Chunk, nullptr); }
+
+private:
+    RecvChunk* m_Chunk = nullptr;
+};
+
 // The receive thread's hold on a block: moves, never copies, and gives its references back when it
 // lets go.
 class RecvChunkOwner
