@@ -99,6 +99,13 @@ void JoinMarriageAndTeam()
     };
 }
 
+// A chat line's item token becomes a link only for an item of the own bag; chat and items sit on one level.
+void JoinChatAndItems()
+{
+    ChatHooks::Current().IsItemInBag = [](uint64_t itemGuid)
+    { return ItemDataManager::Instance().GetItemInfoInBag(itemGuid) != nullptr; };
+}
+
 // The scene panel is reached from the chat command and pokes the system settings; in debug mode only
 // (the panel's action checks it).
 void JoinChatSettingsAndOverlay()
@@ -210,6 +217,7 @@ void RegisterGameServices()
     JoinMarriageAndTeam();
     JoinTeamAndGuards();
     JoinChatSettingsAndOverlay();
+    JoinChatAndItems();
     RegisterEnhanceServices();
     RegisterPetServices();
     RegisterQuestServices();

@@ -32,30 +32,19 @@
 #include <vector>
 
 #include "apps/client/BoxPlayer.h"
+#include "apps/client/ClientRegistration.h"
 #include "apps/client/Footprint.h"
+#include "apps/client/JoinCheck.h"
 #include "apps/client/WorldLines.h"
-#include "framework/app/DeviceServices.h"
-#include "framework/app/DownloadServices.h"
-#include "framework/app/KernelModules.h"
-#include "framework/app/KernelServices.h"
 #include "framework/app/LogModule.h"
 #include "framework/app/Main.h"
-#include "framework/app/NativeServices.h"
-#include "framework/config/ConfigFileManager.h"
 #include "framework/download/HttpTransfer.h"
 #include "framework/fileio/FileIOUtility.h"
-#include "framework/gui/BaseSystemMessageBox.h"
-#include "framework/gui/script/GUIServices.h"
-#include "framework/kernel/FrameworkFactory.h"
-#include "framework/kernel/InputModule.h"
 #include "framework/kernel/LoomUtility.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
-#include "framework/lua/LuaModule.h"
-#include "framework/model/ModelServices.h"
-#include "framework/net/NetModule.h"
 #include "framework/utility/FileUtility.h"
 #include "game/app/Managers.h"
 #include "game/role/RoleManager.h"
@@ -63,10 +52,7 @@
 #include "game/role/RolePathfinding.h"
 #include "game/world/GameSceneManager.h"
 #include "platform/engine/SceneManager.h"
-#include "framework/resource/AnimationAudioServices.h"
-#include "framework/resource/ResourceServices.h"
 #include "framework/settings/DeploymentSettings.h"
-#include "game/GameServices.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateBase.h"
 #include "game/app/LauncherProgress.h"
@@ -79,11 +65,7 @@
 #include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
 #include "platform/sdk/AggregatorSdk.h"
-#include "protocol/dispatch/ProtocolEnums.h"
-#include "tables/engine/SettingLookups.h"
-#include "tables/engine/TableRegistry.h"
 #include "tables/startup/StartUpTables.h"
-#include "update/UpdateServices.h"
 
 namespace
 {
@@ -204,6 +186,14 @@ void OnSceneEntered(const CorvaFramework::BaseMessage&)
 // The game state entries drive the start-up timing; once in the game, its stages are printed.
 void OnGameStateEntered(CorvaGame::GlobalAction state)
 {
+    // By the first game state every registration has run and the game client has made its managers:
+    // each join between features is filled, or named in one error line.
+    static bool joinsChecked = false;
+    if (!joinsChecked)
+    {
+        joinsChecked = true;
+        CorvaClient::ReportEmptyJoins();
+    }
     CorvaGame::StartupTimeline& timeline = Timeline();
     const bool complete = timeline.Complete();
     if (state == CorvaGame::GlobalAction::LoadConfig)
@@ -498,36 +488,10 @@ std::optional<std::string> StartUpFailure(FirstException& firstException)
     return reason;
 }
 
-// The classes of this layer that the framework creates by name.
+// The client's registrations, then this program's listeners.
 void RegisterFrameworkClasses()
 {
-    CorvaFramework::RegisterKernelModules();
-    CorvaFramework::FrameworkFactory::RegisterModule<CorvaFramework::InputModule>(
-        "CorvaFramework.InputModule");
-    CorvaFramework::NetModule::RegisterFactory();
-    CorvaFramework::LuaModule::RegisterFactory();
-    CorvaFramework::ConnectKernelServices();
-    CorvaFramework::InstallNativeServices();
-    CorvaFramework::InstallDeviceServices();
-    CorvaFramework::InstallDownloadServices();
-    CorvaFramework::ConfigFileManager::ConnectServices();
-    CorvaFramework::InstallResourceServices();
-    CorvaFramework::InstallAnimationAudioServices();
-    CorvaFramework::InstallModelServices();
-    CorvaFramework::InstallSystemMessageBoxServices();
-    CorvaFramework::InstallGUIServices();
-    // The protocol's enumerations, so that their values show by name.
-    NetworkProtocol::ProtocolEnums::Register();
-    // The generated table rows and pools, each pool on its registry slot.
-    for (const std::string& pool : CorvaTables::RegisterTables())
-    {
-        CorvaFramework::CDebug::LogError("no registry slot for {0}", pool);
-    }
-    CorvaTables::InstallSettingLookups();
-    CorvaTables::RegisterLauncherTables();
-    CorvaGame::RegisterGameServices();
-    // The update flow behind the launcher's update interface.
-    CorvaGame::RegisterUpdateServices();
+    CorvaClient::RegisterClientClasses();
     // The launcher's way through the start-up, one line each.
     CorvaGame::LauncherProgress::SetListener(
         [](const std::string& step)

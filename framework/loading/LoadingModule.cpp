@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/kernel/Modules.h"
+#include "framework/kernel/ProfilerModule.h"
 #include "framework/loading/LoadingCleanupCachedBundleTask.h"
 #include "framework/loading/LoadingConfigTask.h"
 #include "framework/loading/LoadingGCTask.h"
@@ -106,7 +107,8 @@ void LoadingModule::OnStep(LoadingTask& endTask)
 {
     LoadingServices& services = LoadingServices::Current();
     services.SendKeepAliveManual();
-    services.MarkUsing();
+    // A step of a long load is activity: the low-power idle timer starts again.
+    ProfilerModule::Instance().MarkUsing();
     auto found =
         std::find_if(m_Tasks.begin(), m_Tasks.end(),
                      [&](const std::shared_ptr<LoadingTask>& task) { return task.get() == &endTask; });

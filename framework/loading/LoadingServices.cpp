@@ -22,7 +22,7 @@ LoadingServices::LoadingServices()
       LoadTerrainPic([](const std::string&) { return LoadedBytes(); }),
       RequestBytes([](const std::string& url, auto done)
                    { done(url, LoadedBytes(), "no download utility"); }),
-      IsInGame([] { return false; }), SendKeepAliveManual([] {}), MarkUsing([] {})
+      IsInGame([] { return false; }), SendKeepAliveManual([] {})
 {
 }
 

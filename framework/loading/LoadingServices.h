@@ -1,8 +1,9 @@
 #pragma once
 // What the loading tasks ask of the subsystems above the kernel (bundle table, resource layer, model and
-// clip pools, config files, GUI, scene tools, downloads, the game client, the network manager and the
-// profiler). Each of those layers replaces its entries at start-up; the defaults stand in until then and
-// answer at once as the layer does when it cannot serve (no asset, no window, no bytes).
+// clip pools, config files, GUI, scene tools, downloads, the game client and the network manager). Each
+// of those layers replaces its entries at start-up (the start-up check names one left at its default);
+// the defaults serve unit tests and answer at once as the layer does when it cannot serve (no asset, no
+// window, no bytes).
 
 #include <cstdint>
 #include <functional>
@@ -73,10 +74,9 @@ struct LoadingServices
         const std::string& url,
         std::function<void(const std::string& url, const LoadedBytes& bytes, const std::string& error)> done)>
         RequestBytes;
-    // The game client's in-game state, the network manager's keep-alive and the profiler's last-use mark.
+    // The game client's in-game state and the network manager's keep-alive.
     std::function<bool()> IsInGame;
     std::function<void()> SendKeepAliveManual;
-    std::function<void()> MarkUsing;
 
     // The services in use; reset to the defaults with the class-wide state.
     static LoadingServices& Current();

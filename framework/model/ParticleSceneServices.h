@@ -1,7 +1,7 @@
 #pragma once
 // What the particle module asks of the scene layer above it: the map now loaded, the current scene's
-// effect container and the grid placement of its map. The scene layer replaces the entries at start-up;
-// until then there is no map (id 0) and no container, so map effects are ignored.
+// effect container and the grid placement of its map. The scene layer's registration replaces the
+// entries; the defaults (no map, id 0, and no container: map effects are ignored) serve unit tests.
 
 #include <cstdint>
 #include <functional>

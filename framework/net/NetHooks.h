@@ -55,7 +55,8 @@ struct NetHooks
     // The global state machine's transition to server selection. Empty: nothing happens.
     std::function<void()> GoToSelectServer;
     // Every connect of the net module, the server probe and the session, on their worker threads (each
-    // takes a copy when it starts). Empty: Platform::Net::TcpSocket::Connect. Tests hold a connect here.
+    // takes a copy when it starts). Fallback: Platform::Net::TcpSocket::Connect, the system's connect;
+    // tests hold a connect here.
     NetConnector SystemConnect;
 
     // The installed hooks; each test case starts with empty ones.

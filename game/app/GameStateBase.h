@@ -1,6 +1,6 @@
 #pragma once
 // Base of the game states: both invalid values are None, and each state adds the keys of its row of
-// the transition table. Until a state's own behaviour lands it only records its visits.
+// the transition table. A state without behaviour of its own only records its visits.
 
 #include <functional>
 #include <initializer_list>

@@ -617,9 +617,8 @@ void AggregatorSDKPlugin::RequestPay(const std::string& id, const std::string& n
     role.gameRoleBalance =
         std::to_string(attribute != nullptr ? attribute->Get(role_attr_ext::role_ingot) : 0);
     std::optional<std::string> guild;
-    if (attribute != nullptr && attribute->Get(role_attr::role_has_guild_id) != 0 && manager != nullptr &&
-        manager->SelfGuildName)
-        guild = manager->SelfGuildName();
+    if (attribute != nullptr && attribute->Get(role_attr::role_has_guild_id) != 0)
+        guild = SDKPluginsManager::SelfGuildName();
     role.partyName = guild && !guild->empty() ? *guild : std::string(NoneText);
     role.vipLevel = "1";
     const std::string createTime = manager != nullptr ? manager->GetRoleCreateTime() : std::string();

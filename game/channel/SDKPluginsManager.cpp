@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "framework/base/ClassStatic.h"
 #include "framework/config/ContentFileLookup.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/log/CDebug.h"
@@ -15,6 +16,7 @@
 #include "game/app/GameStateHooks.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
+#include "game/login/LoginManager.h"
 #include "game/channel/ChannelSdk.h"
 #include "game/net/GameServerHooks.h"
 #include "game/role/Role.h"
@@ -119,6 +121,17 @@ SDKPluginsManager::SDKPluginsManager(SDKPluginRegistry& registry) : m_Registry(r
 }
 
 SDKPluginsManager::~SDKPluginsManager() = default;
+
+SDKPluginsHooks& SDKPluginsHooks::Current()
+{
+    return CorvaFramework::ClassStatic<SDKPluginsHooks>();
+}
+
+std::optional<std::string> SDKPluginsManager::SelfGuildName()
+{
+    const auto& name = SDKPluginsHooks::Current().SelfGuildName;
+    return name ? name() : std::nullopt;
+}
 
 bool SDKPluginsManager::OnInitialization()
 {
@@ -433,7 +446,7 @@ void SDKPluginsManager::UploadLevelUp()
     info.roleBalance = std::to_string(ingot);
     info.roleCreateTime = GetRoleCreateTime();
     if (party != 0)
-        info.rolePartyName = (SelfGuildName ? SelfGuildName() : std::nullopt).value_or(NoneText);
+        info.rolePartyName = SelfGuildName().value_or(NoneText);
     info.rolePartyId = std::to_string(party);
     m_CurrentChannelPlugin->UpRoleInfo_LevelUp(info);
 }
@@ -641,6 +654,13 @@ void RegisterChannelServices()
     { WithManager([](SDKPluginsManager& m) { m.OnReqLoginAccountServer(); }); };
     states.OnLoginSucessed = [] { WithManager([](SDKPluginsManager& m) { m.OnLoginAccountSuccess(); }); };
     states.OnLoginFailed = [] { WithManager([](SDKPluginsManager& m) { m.OnLoginAccountFailed(); }); };
+
+    // The account web service sends the channel's names and tells the SDK of a new account.
+    LoginManagerHooks& login = LoginManagerHooks::Current();
+    login.GetPlatformName = states.GetPlatformName;
+    login.GetUerName = states.GetUerName;
+    login.OnRegisterAccountSuccess = [](const std::string& account)
+    { WithManager([&](SDKPluginsManager& m) { m.OnRegisterAccountSuccess(account); }); };
 
     // The channel plugins read and set the manager's account-change flag through the bridge's hooks.
     ChannelSdk::ManagerHooks& plugins = ChannelSdk::ManagerHooks::Current();

@@ -25,6 +25,16 @@ namespace CorvaGame
 class Role;
 struct Role_Brief_Info;
 
+// What the channel SDK manager asks of the guild manager, which is built on it.
+struct SDKPluginsHooks
+{
+    // The own guild's name; none outside a guild (the uploads then say "无").
+    std::function<std::optional<std::string>()> SelfGuildName;
+
+    // Class-wide; reset with the class-wide state.
+    static SDKPluginsHooks& Current();
+};
+
 class SDKPluginsManager final : public Manager
 {
 public:
@@ -111,10 +121,10 @@ public:
     // The next channel login changes the account; plugins and the channel login state write it.
     bool m_ChangeAccount = false;
 
-    // The player's own role (default: the role manager's) and guild name (default: none); a test sets
-    // its own.
+    // The player's own role (default: the role manager's); a test sets its own.
     std::function<Role*()> SelfRole;
-    std::function<std::optional<std::string>()> SelfGuildName;
+    // The own guild's name (SDKPluginsHooks); none outside a guild.
+    static std::optional<std::string> SelfGuildName();
 
 protected:
     bool OnInitialization() override;

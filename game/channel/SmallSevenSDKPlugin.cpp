@@ -207,7 +207,7 @@ SmallSevenHost SmallSevenHost::Defaults()
             role.gameRoleLevel = std::to_string(attribute->Get(role_attr::role_level));
             role.gameRoleBalance = std::to_string(attribute->Get(Logic_define::role_attr_ext::role_ingot));
             if (attribute->Get(role_attr::role_has_guild_id) != 0)
-                role.partyName = (manager->SelfGuildName ? manager->SelfGuildName() : std::nullopt).value_or("无");
+                role.partyName = SDKPluginsManager::SelfGuildName().value_or("无");
         }
         role.roleCreateTime = manager->GetRoleCreateTime();
         return role;

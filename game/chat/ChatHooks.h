@@ -1,7 +1,7 @@
 #pragma once
-// What the chat manager needs of managers that have not landed (items, pets, friends, the server clock)
-// and of the window layer. Each slot has a neutral default: no item or pet is found, the friend manager
-// hears nothing, the server clock is the device clock, and windows are those of the GUI module (an empty window slot asks it).
+// What the chat manager needs of the managers it does not see (items, pets, friends, the server clock,
+// the scene overlay), filled by their registrations, and of the window layer. An empty slot reads as
+// nothing found, nothing heard, the device clock; the window slots fall back to the GUI module.
 // Class-wide; tests reset it with ChatHooks::Current() = {}.
 
 #include <cstdint>
@@ -25,6 +25,7 @@ struct ChatHooks
     // The server clock in seconds since 1970 (GameGeneralScriptUtility.GetSerTimeByNetTime).
     std::function<int64_t()> ServerSeconds;
     // The window exists (GUIScriptAPI.GetWnd) / opens it on top without a parameter (GUIScriptAPI.OpenWnd).
+    // Fallback: the GUI module's own windows, which the chat manager asks directly; tests stand in here.
     std::function<bool(const std::string& name)> HasWnd;
     std::function<void(const std::string& name)> OpenWndOnTop;
     // SceneShowInfoInEditorAction.m_IsActiveState: the scene information overlay.

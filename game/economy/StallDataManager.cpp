@@ -59,9 +59,6 @@ void StallDataManager::Initialization()
         bus->Register(NOTIFY::StallQueryRecordReq, OnMessage(this, &StallDataManager::OnStallQueryRecordReq));
         bus->Register(NOTIFY::StallOfflineReq, OnMessage(this, &StallDataManager::OnStallOfflineReq));
     }
-    RoleNameStallHooks& hooks = RoleNameStallHooks::Current();
-    hooks.GetStallSubState = [](uint64_t guid) { return Instance().GetStallSubState(guid); };
-    hooks.OnStallClick = [](uint64_t guid) { Instance().OnStallClick(guid); };
 }
 
 void StallDataManager::Clear()

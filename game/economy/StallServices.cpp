@@ -4,6 +4,7 @@
 #include "game/economy/StallDataManager.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/role/RoleName.h"
 #include "game/role/RoleNeighbours.h"
 #include "protocol/messages/ClientGSMessages.h"
 
@@ -43,6 +44,10 @@ void RegisterStallServices()
     // A walk's end hands the stall its item to put away.
     RoleNeighbours::Current().SetDefaultPutAwayItemGuid = [](uint64_t itemGuid)
     { StallDataManager::Instance().SetDefaultPutAwayItemGuid(itemGuid); };
+    // The name plates' stall signs and their clicks.
+    RoleNameStallHooks& plates = RoleNameStallHooks::Current();
+    plates.GetStallSubState = [](uint64_t guid) { return StallDataManager::Instance().GetStallSubState(guid); };
+    plates.OnStallClick = [](uint64_t guid) { StallDataManager::Instance().OnStallClick(guid); };
 }
 
 } // namespace CorvaGame

@@ -113,6 +113,20 @@ void BattleManager::OnRelease()
     m_Listening = false;
 }
 
+bool BattleManagerSlot::OnInitialization()
+{
+    BattleManager::Instance().OnInitialization();
+    return true;
+}
+
+void BattleManagerSlot::OnRelease()
+{
+    if (BattleManager::Exists())
+    {
+        BattleManager::Instance().OnRelease();
+    }
+}
+
 void BattleManager::PushRole(const NetworkProtocol::FIGHTER_INFO& info, uint16_t weaponModelId)
 {
     RoleManager* roles = Managers::Role();

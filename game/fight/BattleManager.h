@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/base/Singleton.h"
+#include "game/app/Manager.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaFramework
@@ -60,6 +61,17 @@ public:
 
 private:
     bool m_Listening = false;
+};
+
+// The battle manager's place in the client kernel's slot 7 ("CorvaGame.BattleManager"): the kernel
+// creates it with the other managers, which initialises the one battle manager (its click message), and
+// releases it at shutdown (ids cleared, message unregistered). The fight layer and the scripts reach the
+// battle manager itself through BattleManager::Instance().
+class BattleManagerSlot final : public Manager
+{
+protected:
+    bool OnInitialization() override;
+    void OnRelease() override;
 };
 
 } // namespace CorvaGame

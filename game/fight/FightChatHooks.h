@@ -1,7 +1,7 @@
 #pragma once
-// What the fight's spoken texts need of the chat module until it lands: the emoji replacement of a text
-// and a system line filed into a chat channel. The chat module installs both; without them a text shows
-// unchanged and no line is filed. Class-wide; tests reset it with FightChatHooks::Current() = {}.
+// What the fight's spoken texts need of the chat module, which is not built on the fights: the emoji
+// replacement of a text and a system line filed into a chat channel. The chat's registration installs
+// both; without them a text shows unchanged and no line is filed. Class-wide; tests reset it with FightChatHooks::Current() = {}.
 
 #include <cstdint>
 #include <functional>

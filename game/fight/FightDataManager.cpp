@@ -110,13 +110,6 @@ void FightDataManager::Initialization()
 {
     Listen(true);
     BattleManager::Instance().OnInitialization();
-    FightState::SetSessionValues({
-        [] { return FightDataManager::Instance().IsPerforming; },
-        [] { return BattleManager::Instance().PlayerSelfId; },
-        [] { return FightDataManager::Instance().FightType; },
-        [] { return FightDataManager::Instance().IsWorldBossFight(); },
-        [] { return FightDataManager::Instance().BossFighterID(); },
-    });
 }
 
 void FightDataManager::Listen(bool listen)

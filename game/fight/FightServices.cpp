@@ -4,6 +4,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "game/app/Client.h"
 #include "game/app/LogicDataManager.h"
+#include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/fight/BattleManager.h"
 #include "game/fight/FightDataManager.h"
@@ -91,11 +92,20 @@ void OnAutoFightConfigNtf(AutoFightConfigNtf& notice)
 
 void RegisterFightServices()
 {
+    ManagerFactory::Register<BattleManagerSlot>("CorvaGame.BattleManager");
     LogicDataManager::RegisterFeature("FightDataManager",
                                       []() -> IBaseDataManager& { return FightDataManager::Instance(); });
     InstallFightSessionDecoder();
     FightState::SetRefreshHandler([](bool inFight) { FightDataManager::Instance().RefreshFightState(inFight); });
     InstallFighterHandlers();
+    // What the fight view of a role reads of the session and the battle manager.
+    FightState::SetSessionValues({
+        [] { return FightDataManager::Instance().IsPerforming; },
+        [] { return BattleManager::Instance().PlayerSelfId; },
+        [] { return FightDataManager::Instance().FightType; },
+        [] { return FightDataManager::Instance().IsWorldBossFight(); },
+        [] { return FightDataManager::Instance().BossFighterID(); },
+    });
     ClientResourceHooks::Current().GetRoleAllEffectIds = [](std::vector<int>& list, int job, int roleId, int weapon)
     { BattleManager::GetRoleAllEffectIds(&list, job, static_cast<uint16_t>(roleId), weapon); };
     Forward<FightBeginNtf::protocolid>("FightDataManager.OnEnterFight", &FightDataManager::OnEnterFight);

@@ -40,10 +40,10 @@ class KeepAliveReturn;
 namespace CorvaGame
 {
 
-// What the network manager asks of layers that arrive later.
+// What the network manager asks of the layers built on it, which fill it from their registrations.
 struct NetManagerHooks
 {
-    // GameSceneManager.IsSceneRunning. Empty: the scene counts as running while in game.
+    // GameSceneManager.IsSceneRunning: the keep-alive's silence check waits while a map loads.
     std::function<bool()> IsSceneRunning;
     // The login module's handler class; empty: the generated dispatcher, which acts on nothing.
     std::function<std::unique_ptr<ClientDB>()> MakeClientDB;

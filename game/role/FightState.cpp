@@ -36,20 +36,25 @@ bool FightState::GetFightState(std::string_view guid)
 }
 
 // ---- the fighters --------------------------------------------------------------------------------------
+FightState::FighterHandlers& FightState::FighterHandlers::Current()
+{
+    return CorvaFramework::ClassStatic<FighterHandlers>();
+}
+
 void FightState::SetFighterHandlers(FighterHandlers handlers)
 {
-    CorvaFramework::ClassStatic<FighterHandlers>() = std::move(handlers);
+    FighterHandlers::Current() = std::move(handlers);
 }
 
 std::optional<uint16_t> FightState::FighterIdOf(uint64_t guid)
 {
-    const FighterHandlers& handlers = CorvaFramework::ClassStatic<FighterHandlers>();
+    const FighterHandlers& handlers = FighterHandlers::Current();
     return IsFighting() && handlers.FighterIdOf ? handlers.FighterIdOf(guid) : std::nullopt;
 }
 
 void FightState::CachePetEffect(uint64_t guid, const FighterEffects& table)
 {
-    const FighterHandlers& handlers = CorvaFramework::ClassStatic<FighterHandlers>();
+    const FighterHandlers& handlers = FighterHandlers::Current();
     if (IsFighting() && handlers.CachePetEffect)
     {
         handlers.CachePetEffect(guid, table);
@@ -58,7 +63,7 @@ void FightState::CachePetEffect(uint64_t guid, const FighterEffects& table)
 
 void FightState::CacheGuardQualityEffect(uint64_t guid, const FighterEffects& table)
 {
-    const FighterHandlers& handlers = CorvaFramework::ClassStatic<FighterHandlers>();
+    const FighterHandlers& handlers = FighterHandlers::Current();
     if (IsFighting() && handlers.CacheGuardQualityEffect)
     {
         handlers.CacheGuardQualityEffect(guid, table);
@@ -139,10 +144,15 @@ template <class T> T ReadSessionValue(const std::function<T()>& value)
 
 FightState::SessionValues& SessionValueHooks()
 {
-    return CorvaFramework::ClassStatic<FightState::SessionValues>();
+    return FightState::SessionValues::Current();
 }
 
 } // namespace
+
+FightState::SessionValues& FightState::SessionValues::Current()
+{
+    return CorvaFramework::ClassStatic<SessionValues>();
+}
 
 void FightState::SetSessionValues(SessionValues values)
 {

@@ -25,6 +25,9 @@ public:
         // BattleManager.PetEffectCache and GuardQualityEffectCache: the table of a GUID, replaced.
         std::function<void(uint64_t guid, const FighterEffects& table)> CachePetEffect;
         std::function<void(uint64_t guid, const FighterEffects& table)> CacheGuardQualityEffect;
+
+        // The installed handlers. Class-wide.
+        static FighterHandlers& Current();
     };
     // The fight session installs them. Class-wide.
     static void SetFighterHandlers(FighterHandlers handlers);
@@ -67,6 +70,9 @@ public:
         std::function<uint8_t()> FightType;
         std::function<bool()> IsWorldBossFight;
         std::function<uint32_t()> BossFighterID;
+
+        // The installed values. Class-wide.
+        static SessionValues& Current();
     };
     // The fight session installs them. Class-wide; reset with the class-wide state.
     static void SetSessionValues(SessionValues values);

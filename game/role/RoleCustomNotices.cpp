@@ -1,7 +1,7 @@
 #include "game/role/RoleCustomNotices.h"
 
 #include "framework/base/ClassStatic.h"
-#include "game/role/TeamDataStandIn.h"
+#include "game/role/TeamWalkStore.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
@@ -135,7 +135,7 @@ int64_t UtcSecondsNow()
 
 int RoleCustomHooks::TeamRoleCount() const
 {
-    return GetTeamRoleCount ? GetTeamRoleCount() : static_cast<int>(TeamDataStandIn::Current().Members.size());
+    return GetTeamRoleCount ? GetTeamRoleCount() : static_cast<int>(TeamWalkStore::Current().Members.size());
 }
 
 RoleCustomHooks& RoleCustomHooks::Current()

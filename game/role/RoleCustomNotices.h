@@ -1,7 +1,7 @@
 #pragma once
 // What the role manager reads out of an object's custom notices: the effect list text ("1,value,key"
 // entries separated by ";"), the posture animation text and the pasture count-down; and the answers of
-// managers that are not built yet (pets' and guards' effect nodes, the team's size).
+// the managers built on the roles (pets' and guards' effect nodes, the team's size).
 
 #include "game/role/RoleDataRecords.h"
 

@@ -113,10 +113,6 @@ Platform::Routine RoleManager::OnStart()
     // Taken off first, so that a second start does not subscribe twice.
     RoleRequests::UnRegister();
     RoleRequests::Register();
-    RoleRequestHooks& hooks = RoleRequestHooks::Current();
-    hooks.SelfExists = [] { return IRoleRegistry::Find(IRoleRegistry::CurrentSelfID()) != nullptr; };
-    hooks.IsFighting = [] { return FightState::IsFighting(); };
-    hooks.SelfFollowsLeader = [] { return false; };
     if (CorvaFramework::MessageModule* bus = Bus())
     {
         const int32_t id = static_cast<int32_t>(GM::TeamInfoUpdate);
@@ -138,7 +134,6 @@ void RoleManager::OnRelease()
     m_RoleShowState.clear();
     RoleNamePlates::ReleaseSpares();
     RoleRequests::UnRegister();
-    RoleRequestHooks::Current() = {};
     if (CorvaFramework::MessageModule* bus = Bus())
     {
         bus->UnRegister(static_cast<int32_t>(GM::TeamInfoUpdate),

@@ -41,9 +41,9 @@ class Text;
 namespace CorvaGame
 {
 
-// What the plates need of the stall manager until it lands: the sub-state of a role's stall (0 ordinary, 1
-// clicked before, 2 in the special-focus list) and a click on a role's stall sign. The stall manager
-// installs both; without them every stall is ordinary and a click does nothing. Class-wide; reset with the
+// What the plates need of the stall manager, which is built on the roles: the sub-state of a role's stall
+// (0 ordinary, 1 clicked before, 2 in the special-focus list) and a click on a role's stall sign. The
+// stall's registration installs both; without them every stall is ordinary and a click does nothing. Class-wide; reset with the
 // class-wide state.
 struct RoleNameStallHooks
 {

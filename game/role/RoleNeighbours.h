@@ -1,10 +1,11 @@
 #pragma once
-// What role elements ask of managers that are not built yet (system settings, pets, teams); an empty
-// hook answers as that manager does with nothing set: nobody shielded, every player on screen, no pet
-// shown; the team questions go to the team data stand-in.
+// What role elements ask of the managers built on the roles (system settings, pets, teams, stalls, shops,
+// scene, story), which fill it from their registrations; an empty hook answers as that manager does with
+// nothing set: nobody shielded, every player on screen, no pet shown; the team questions then go to the
+// team manager's walk store.
 
 #include "game/role/RoleTypes.h"
-#include "game/role/TeamDataStandIn.h"
+#include "game/role/TeamWalkStore.h"
 #include "game/world/SceneDefine.h"
 
 #include <cstdint>
@@ -62,7 +63,7 @@ struct RoleNeighbours
     bool LimitsSameScreen() const { return IsLimitSameScreen && IsLimitSameScreen(); }
     std::vector<uint64_t> TeamMembers() const
     {
-        return GetTeamMember ? GetTeamMember() : TeamDataStandIn::Current().GetTeamMember();
+        return GetTeamMember ? GetTeamMember() : TeamWalkStore::Current().GetTeamMember();
     }
     void DefaultPutAwayItemGuid(uint64_t itemGuid) const
     {
@@ -81,12 +82,12 @@ struct RoleNeighbours
     uint64_t PetDisplayGUID() const { return GetPetDisplayGUID ? GetPetDisplayGUID() : 0; }
     bool IsTeamMember(uint64_t guid) const
     {
-        return IsMyTeamMember ? IsMyTeamMember(guid) : TeamDataStandIn::Current().IsMyTeamMember(guid);
+        return IsMyTeamMember ? IsMyTeamMember(guid) : TeamWalkStore::Current().IsMyTeamMember(guid);
     }
     bool SelfTeamMovesWithoutTeamState() const
     {
         return IsSelfTeamMoveWithoutTeamState ? IsSelfTeamMoveWithoutTeamState()
-                                              : TeamDataStandIn::Current().IsSelfTeamMoveWithoutTeamState();
+                                              : TeamWalkStore::Current().IsSelfTeamMoveWithoutTeamState();
     }
     SceneDefine::SceneState SceneState() const
     {

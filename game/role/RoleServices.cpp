@@ -7,14 +7,17 @@
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/archive/ArchiverHooks.h"
+#include "game/login/LoginManager.h"
 #include "game/net/GameServerHooks.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/net/NetManager.h"
 #include "game/role/FightState.h"
+#include "game/role/IRoleRegistry.h"
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleNameManager.h"
+#include "game/role/RoleRequests.h"
 #include "game/role/RoleSceneHooks.h"
 #include "game/role/RoleSight.h"
 #include "game/role/RoleUpdates.h"
@@ -71,12 +74,27 @@ void RegisterRoleServices()
         }
     };
     InstallSceneRoleHooks();
+    // The role requests' guards: the own role, the fight (the team answers whether it follows a leader).
+    RoleRequestHooks& requests = RoleRequestHooks::Current();
+    requests.SelfExists = [] { return IRoleRegistry::Find(IRoleRegistry::CurrentSelfID()) != nullptr; };
+    requests.IsFighting = [] { return FightState::IsFighting(); };
     // The archivers keep chat commands and names per own role.
     ArchiverHooks::Current().SelfNickName = []
     {
         RoleManager* roles = Managers::Role();
         const Role* self = roles != nullptr ? roles->Self() : nullptr;
         return self != nullptr && self->Data() != nullptr ? self->Data()->NickName() : std::string();
+    };
+    // The account web service's suggestion names the own role while one is in game.
+    LoginManagerHooks::Current().OwnRoleNickName = []() -> std::optional<std::string>
+    {
+        RoleManager* roles = Managers::Role();
+        const Role* self = roles != nullptr ? roles->Self() : nullptr;
+        if (self == nullptr || self->Data() == nullptr)
+        {
+            return std::nullopt;
+        }
+        return self->Data()->NickName();
     };
     NetManagerHooks::Current().DeleteOtherRoles = []
     {

@@ -15,7 +15,7 @@
 #include "game/role/RoleNeighbours.h"
 #include "game/role/RoleOutbox.h"
 #include "game/role/RolePathfinding.h"
-#include "game/role/TeamDataStandIn.h"
+#include "game/role/TeamWalkStore.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneDefine.h"
 #include "game/world/SceneTool.h"
@@ -186,7 +186,7 @@ void SendForm(const std::vector<Tile>& clientTiles, bool markerFirst, bool marke
     {
         entries.push_back(Tile::zero());
     }
-    TeamDataStandIn::Current().SendTeamMoveReq(entries);
+    TeamWalkStore::Current().SendTeamMoveReq(entries);
 }
 
 bool ConsecutiveTooFar(const std::vector<Tile>& points)
@@ -205,7 +205,7 @@ bool ConsecutiveTooFar(const std::vector<Tile>& points)
 // is the own role walking without a team state.
 template <class Act> void ForMapTeam(bool exceptSelf, Act act)
 {
-    for (uint64_t id : TeamDataStandIn::Current().MapTeamGUIDs.KeysSnapshot())
+    for (uint64_t id : TeamWalkStore::Current().MapTeamGUIDs.KeysSnapshot())
     {
         Role* role = FindRole(id, exceptSelf);
         if (role != nullptr && role->Pathfinding() != nullptr &&
@@ -234,7 +234,7 @@ std::vector<uint64_t> TeamAutoMove::GetTeamOrderRoles()
     {
         return {};
     }
-    const TeamDataStandIn& team = TeamDataStandIn::Current();
+    const TeamWalkStore& team = TeamWalkStore::Current();
     const auto places = team.MapTeamGUIDs.Snapshot();
     std::vector<uint64_t> ids(places.size(), 0);
     for (const auto& [id, place] : places)

@@ -19,8 +19,8 @@
 namespace CorvaGame
 {
 
-// What the settings ask of layers that are not built yet; an empty hook does nothing and answers as
-// those layers would with nothing set.
+// What the settings ask of the layers built on them (the scene, the friends), which fill it from their
+// registrations; an empty hook does nothing and answers as those layers would with nothing set.
 struct SystemSettingHooks
 {
     // GameSceneManager.SetShowSceneEffect: shows or hides the scene's effects.

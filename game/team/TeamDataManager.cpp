@@ -14,7 +14,7 @@
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
-#include "game/role/TeamDataStandIn.h"
+#include "game/role/TeamWalkStore.h"
 #include "game/team/TeamDataManagerSupport.h"
 #include "game/team/TeamHooks.h"
 #include "game/world/SceneTool.h"
@@ -278,7 +278,7 @@ void TeamDataManager::RaiseTeamInfoUpdate(TeamUpdateKind kind) const
 
 void TeamDataManager::SyncWalkingTeam() const
 {
-    TeamDataStandIn& walking = TeamDataStandIn::Current();
+    TeamWalkStore& walking = TeamWalkStore::Current();
     walking.Members.clear();
     walking.TempLeave.clear();
     walking.LeaderGuid = 0;
@@ -320,7 +320,7 @@ bool TeamDataManager::IsSelfTeamMoveWithoutTeamState() const
 
 TeamDataManager::FollowGroup& TeamDataManager::MapTeamGUIDs() const
 {
-    return TeamDataStandIn::Current().MapTeamGUIDs;
+    return TeamWalkStore::Current().MapTeamGUIDs;
 }
 
 void TeamDataManager::MapTeamGUIDs(const FollowGroup& group) const

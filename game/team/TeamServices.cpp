@@ -14,6 +14,7 @@
 #include "game/role/RoleCustomNotices.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleNeighbours.h"
+#include "game/role/RoleRequests.h"
 #include "game/settings/SystemSettingManager.h"
 #include "game/team/TeamDataManager.h"
 #include "game/team/TeamDataManagerSupport.h"
@@ -146,6 +147,9 @@ void RegisterTeamServices()
     LogicDataManager::RegisterFeature("TeamDataManager",
                                       []() -> IBaseDataManager& { return TeamDataManager::Instance(); });
     JoinSeatData();
+    // The role requests that a following member may not send (team state 3: following the leader).
+    RoleRequestHooks::Current().SelfFollowsLeader = []
+    { return TeamDataManager::Instance().GetRoleInTeamState("0") == 3; };
     using CS = ClientCSRouting;
     Forward<CS, TeamLeaveNtf::protocolid>("TeamDataManager.OnRecv_TeamLeaveNtf",
                                           &TeamDataManager::OnRecv_TeamLeaveNtf);

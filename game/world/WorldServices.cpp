@@ -1,11 +1,18 @@
 #include "game/world/WorldServices.h"
 
+#include <span>
+
+#include "framework/loading/LoadingServices.h"
+#include "framework/model/ParticleSceneServices.h"
 #include "game/app/InGameState.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/NetManager.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/MapEntry.h"
+#include "game/world/SceneEffectObjsFlag.h"
+#include "game/world/SceneTool.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame
@@ -15,6 +22,29 @@ GameSceneManager* Managers::Scene()
 {
     return Client::Exists() ? Get<GameSceneManager>(ManagerType::GameSceneManager) : nullptr;
 }
+
+namespace
+{
+
+// The server's map effects play on the map now loaded, under its effect container.
+void InstallParticleScene()
+{
+    CorvaFramework::ParticleSceneServices& particles = CorvaFramework::ParticleSceneServices::Current();
+    particles.MapID = []
+    {
+        const GameSceneManager* scene = Managers::Scene();
+        return scene != nullptr ? scene->MapID() : uint16_t{0};
+    };
+    particles.EffectContainer = []() -> Platform::Engine::SceneObject*
+    {
+        SceneEffectObjsFlag* flag = SceneEffectObjsFlag::Instance();
+        return flag != nullptr ? &flag->GetSceneObject() : nullptr;
+    };
+    particles.ChangeLogicPosZ = [](int32_t row, uint16_t mapId) { return SceneTool::ChangeLogicPosZ(row, mapId); };
+    particles.ConvertFromGridToPos3 = [](int32_t x, int32_t z) { return SceneTool::ConvertFromGridToPos3(x, z); };
+}
+
+} // namespace
 
 void RegisterWorldServices()
 {
@@ -37,6 +67,23 @@ void RegisterWorldServices()
         {
             scene->ClearAddEndCall();
         }
+    };
+    InstallParticleScene();
+    // The loading pipeline's terrain picture task reads through the scene tools' decryption.
+    CorvaFramework::LoadingServices::Current().LoadTerrainPic = [](const std::string& path)
+    {
+        std::span<const uint8_t> picture;
+        if (!SceneTool::LoadTerrainPic(path, picture))
+        {
+            return CorvaFramework::LoadedBytes();
+        }
+        return CorvaFramework::LoadedBytes(std::vector<uint8_t>(picture.begin(), picture.end()));
+    };
+    // The keep-alive's silence check waits while a map loads.
+    NetManagerHooks::Current().IsSceneRunning = []
+    {
+        const GameSceneManager* scene = Managers::Scene();
+        return scene != nullptr && scene->IsSceneRunning();
     };
     using namespace NetworkProtocol;
     GameServerRouting::Install<EnterMapNtf::protocolid>("world", &MapEntry::OnRecv_EnterMapNtf);

@@ -1,4 +1,6 @@
+#include "framework/kernel/AppServices.h"
 #include "framework/kernel/Modules.h"
+#include "framework/kernel/ProfilerModule.h"
 #include "framework/loading/LoadingModule.h"
 #include "framework/loading/LoadingResTask.h"
 #include "framework/loading/LoadingServices.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -174,15 +177,52 @@ TEST_F(LoadingModuleTest, ARoutineStillWaitingFromAnEndedChainIsIgnored)
 TEST_F(LoadingModuleTest, EveryFinishedTaskKeepsTheConnectionAndTheProfilerInformed)
 {
     int keepAlives = 0;
-    int marks = 0;
     LoadingServices::Current().SendKeepAliveManual = [&] { ++keepAlives; };
-    LoadingServices::Current().MarkUsing = [&] { ++marks; };
     loading.AddLoadingRes(0);
     loading.Begin();
     RunUntil([&] { return !loading.IsRunning(); }, 10);
     EXPECT_EQ(keepAlives, 4);
-    EXPECT_EQ(marks, 4);
     EXPECT_EQ(loading.CloseTime(), 1000);
+}
+
+// A long load is player activity: each finished task restarts the low-power idle time, so a load whose
+// steps are each shorter than the idle limit never lets the game fall into low power.
+TEST_F(LoadingModuleTest, ALongLoadCountsAsActivityForTheLowPowerRule)
+{
+    struct InGame final : IGameClient
+    {
+        void Update() override {}
+        void Start() override {}
+        void Release() override {}
+        void ExitClient() override {}
+        bool IsInGame() const override { return true; }
+    };
+    AppServices::Install(std::make_shared<InGame>());
+    ProfilerModule& profiler = ProfilerModule::Instance();
+    profiler.SetLowPowerModeTime(2.0f);
+    profiler.Init();
+    HoldResourceAnswers();
+    for (int32_t key : {1001, 1002, 1003})
+    {
+        loading.AddLoadingRes(key);
+    }
+    loading.Begin();
+    // Each resource answers 1.5 s after the one before: 4.5 s of loading, never 2 s without a step.
+    for (size_t answer = 0; answer < 3; ++answer)
+    {
+        Advance(1500);
+        profiler.Update();
+        EXPECT_FALSE(ProfilerModule::IsLowPower()) << "before answer " << answer;
+        Answer(answer);
+    }
+    RunUntil([&] { return !loading.IsRunning(); }, 10);
+    profiler.Update();
+    EXPECT_FALSE(ProfilerModule::IsLowPower());
+    // Without steps the same wait is idle time.
+    Advance(2500);
+    profiler.Update();
+    EXPECT_TRUE(ProfilerModule::IsLowPower());
+    AppServices::Install(std::shared_ptr<IGameClient>());
 }
 
 } // namespace

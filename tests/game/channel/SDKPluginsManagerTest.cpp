@@ -433,7 +433,7 @@ protected:
         ChannelTables("3", 3, "1001", "CorvaGame.AggregatorSDKPlugin");
         manager = std::make_unique<SDKPluginsManager>(channel.registry);
         manager->SelfRole = [this] { return self; };
-        manager->SelfGuildName = [] { return std::optional<std::string>("Wolves"); };
+        SDKPluginsHooks::Current().SelfGuildName = [] { return std::optional<std::string>("Wolves"); };
         manager->Initialization();
         manager->ConfirmSDKPlatform();
         ASSERT_NE(manager->CurrentChannelPlugin(), nullptr);

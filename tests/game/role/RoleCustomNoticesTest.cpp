@@ -15,7 +15,7 @@
 #include "game/role/RoleModel.h"
 #include "game/role/RoleName.h"
 #include "game/role/RoleNeighbours.h"
-#include "game/role/TeamDataStandIn.h"
+#include "game/role/TeamWalkStore.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
 
@@ -120,7 +120,7 @@ protected:
         roles->Release();
         roles.reset();
         CorvaGame::RoleNeighbours::Current() = {};
-        CorvaGame::TeamDataStandIn::Current() = {};
+        CorvaGame::TeamWalkStore::Current() = {};
         CorvaGame::FightState::SetFighting(false);
         CorvaGame::FightState::SetFighterHandlers({});
         kernel.reset();
@@ -176,11 +176,11 @@ TEST_F(RoleCustomNoticesTest, EffectTablesAreStoredAndTheirChangeIsToldOnce)
     roles->OnObjCustomNtf(kOther, "1,1,9001");
     EXPECT_TRUE(Heard().empty());
     self->Attribute()->Set(CorvaGame::Logic_define::role_attr::role_has_team, 1);
-    CorvaGame::TeamDataStandIn::Current().Members = {{kSelf, true}, {kAbsent, true}};
+    CorvaGame::TeamWalkStore::Current().Members = {{kSelf, true}, {kAbsent, true}};
     roles->OnObjCustomNtf(kOther, "1,2,9001");
     EXPECT_TRUE(Heard().empty());
     EXPECT_EQ(*roles->GetRoleEffectData(kOther), (RoleEffectTable{{9001, 2}}));
-    CorvaGame::TeamDataStandIn::Current().Members.push_back({kOther, true});
+    CorvaGame::TeamWalkStore::Current().Members.push_back({kOther, true});
     roles->OnObjCustomNtf(kOther, "1,3,9001");
     EXPECT_EQ(Heard(), (std::vector<std::string>{"effect 4294967298"}));
 

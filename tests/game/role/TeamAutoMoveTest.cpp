@@ -22,7 +22,7 @@
 #include "game/role/RolePathfinding.h"
 #include "game/role/RoleUpdates.h"
 #include "game/role/TeamAutoMove.h"
-#include "game/role/TeamDataStandIn.h"
+#include "game/role/TeamWalkStore.h"
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneDefine.h"
@@ -49,7 +49,7 @@ using CorvaGame::Role;
 using CorvaGame::SceneDefine;
 using CorvaGame::SearchPath;
 using CorvaGame::TeamAutoMove;
-using CorvaGame::TeamDataStandIn;
+using CorvaGame::TeamWalkStore;
 using CorvaGame::Logic_define::role_attr;
 using CorvaTest::RoleMap;
 using State = TeamAutoMove::TeamMoveState;
@@ -75,7 +75,7 @@ uint8_t StateOf(State s)
 // leads), each a player (no robot guard).
 void MakeTeam(const std::vector<uint64_t>& ids, const std::vector<Tile>& tiles)
 {
-    TeamDataStandIn& team = TeamDataStandIn::Current();
+    TeamWalkStore& team = TeamWalkStore::Current();
     for (std::size_t i = 0; i < ids.size(); ++i)
     {
         Role* role = Managers::Role()->GetRole(ids[i], false);
@@ -113,7 +113,7 @@ protected:
         SearchPath::Instance().Exit();
         SearchPath::Instance().SetScene(nullptr);
         RoleMap::Close();
-        TeamDataStandIn::Current() = {};
+        TeamWalkStore::Current() = {};
         CorvaGame::RoleNeighbours::Current() = {};
         modules.reset();
         EngineTest::TearDown();
@@ -146,7 +146,7 @@ protected:
     }
     static const std::vector<std::vector<Tile>>& Requests()
     {
-        return TeamDataStandIn::Current().TeamMoveRequests();
+        return TeamWalkStore::Current().TeamMoveRequests();
     }
     static std::vector<Tile> ServerRows(const std::vector<Tile>& tiles)
     {
@@ -208,7 +208,7 @@ TEST_F(TeamAutoMoveTest, TheLineUpCheckBunchesLinesAndStragglers)
         {
             Managers::Scene()->Scene()->Data().LogicData().SetTileType(t.x, t.z, 0);
         }
-        TeamDataStandIn::Current() = {};
+        TeamWalkStore::Current() = {};
     }
     const std::vector<std::string> texts = capture.Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(),
@@ -248,8 +248,8 @@ TEST_F(TeamAutoMoveTest, ALineFourApartSetsOffAtOnceAndAttribute156SendsNothing)
             R(id)->Pathfinding()->StopMove(false);
         }
         self->Model()->SetLocalPositionXZ(80.0f, 60.0f);
-        TeamDataStandIn::Current().MapTeamGUIDs.Clear();
-        TeamDataStandIn::Current().Members.clear();
+        TeamWalkStore::Current().MapTeamGUIDs.Clear();
+        TeamWalkStore::Current().Members.clear();
     }
 }
 
@@ -393,8 +393,8 @@ TEST_F(TeamAutoMoveTest, AClickByAMemberStartsNothingAndByTheLeaderTheTeamWalk)
 
     self->Data()->SetIsTeamLeader(true);
     R(kSecond)->Data()->SetIsTeamLeader(false);
-    TeamDataStandIn::Current().MapTeamGUIDs.Set(RoleMap::SelfID, 1);
-    TeamDataStandIn::Current().MapTeamGUIDs.Set(kSecond, 2);
+    TeamWalkStore::Current().MapTeamGUIDs.Set(RoleMap::SelfID, 1);
+    TeamWalkStore::Current().MapTeamGUIDs.Set(kSecond, 2);
     self->Pathfinding()->StartAutoMove(Tile{520, 375}, false);
     EXPECT_EQ(self->Pathfinding()->MoveType(), AutoMoveType::TeamMove);
     EXPECT_EQ(self->Pathfinding()->GetTeamMoveState(), StateOf(State::TMMoving));
@@ -521,7 +521,7 @@ protected:
         SearchPath::Instance().Exit();
         SearchPath::Instance().SetScene(nullptr);
         RoleServerFixture::TearDown();
-        TeamDataStandIn::Current() = {};
+        TeamWalkStore::Current() = {};
         CorvaGame::RoleNeighbours::Current() = {};
     }
     NetworkProtocol::TeamMoveNtf::Ptr Notice(const std::vector<Tile>& entries)

@@ -34,7 +34,7 @@ TEST_F(TeamNoticesTest, AFirstTeamJoinsAndARepeatedOneOnlyUpdatesAndEmptyPlacesA
     // Every list handed out is a new copy.
     members[1]->name = "changed";
     EXPECT_EQ(Team().GetMemberInfoByGUID(std::to_string(OtherId))->name, "Bo");
-    EXPECT_EQ(CorvaGame::TeamDataStandIn::Current().Members.size(), 2u);
+    EXPECT_EQ(CorvaGame::TeamWalkStore::Current().Members.size(), 2u);
 
     ReceiveTeam({{SelfId, "Me"}, {99, "", 0}, {OtherId, "Bo"}});
     EXPECT_EQ(TakeRaised(), (std::vector<Raised>{Update(0), Update(8), seat}));

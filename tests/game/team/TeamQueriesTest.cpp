@@ -216,11 +216,11 @@ TEST_F(TeamQueriesTest, TheFollowGroupAndTheWalkingTeamAnswerTheRolesQuestions)
     ReceiveTeam({{SelfId, "Me"}, {OtherId, "Bo", 1, 0}});
     EXPECT_TRUE(CorvaGame::RoleNeighbours::Current().IsTeamMember(OtherId));
     EXPECT_EQ(CorvaGame::RoleCustomHooks::Current().TeamRoleCount(), 2);
-    EXPECT_FALSE(CorvaGame::TeamDataStandIn::Current().IsOnlineTeamMember(OtherId));
-    EXPECT_TRUE(CorvaGame::TeamDataStandIn::Current().IsOnlineTeamMember(SelfId));
+    EXPECT_FALSE(CorvaGame::TeamWalkStore::Current().IsOnlineTeamMember(OtherId));
+    EXPECT_TRUE(CorvaGame::TeamWalkStore::Current().IsOnlineTeamMember(SelfId));
     Team().ClearData();
     EXPECT_EQ(group.Count(), 0);
-    EXPECT_TRUE(CorvaGame::TeamDataStandIn::Current().Members.empty());
+    EXPECT_TRUE(CorvaGame::TeamWalkStore::Current().Members.empty());
 }
 
 TEST_F(TeamQueriesTest, TheLowestLevelIsCappedAtAHundredAndChoosesThePlatformTeams)

@@ -21,7 +21,7 @@
 #include "game/gui/MessageBoxServices.h"
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleData.h"
-#include "game/role/TeamDataStandIn.h"
+#include "game/role/TeamWalkStore.h"
 #include "game/team/TeamDataManager.h"
 #include "game/team/TeamHooks.h"
 #include "protocol/messages/ClientCSMessages.h"
@@ -94,7 +94,7 @@ protected:
         TeamDataManager::ResetInstanceForTests();
         CorvaGame::ChatDataManager::ResetInstanceForTests();
         CorvaGame::TeamHooks::Current() = {};
-        CorvaGame::TeamDataStandIn::Current() = {};
+        CorvaGame::TeamWalkStore::Current() = {};
         CorvaGame::RegisterTeamServices();
         Team().Initialization();
         for (int32_t id : {Id(GM::TeamInfoUpdate), Id(GM::TeamSeatInfoUpdate), Id(NOTIFY::ShowMessageBubble),
@@ -115,7 +115,7 @@ protected:
         TeamDataManager::ResetInstanceForTests();
         CorvaGame::ChatDataManager::ResetInstanceForTests();
         CorvaGame::TeamHooks::Current() = {};
-        CorvaGame::TeamDataStandIn::Current() = {};
+        CorvaGame::TeamWalkStore::Current() = {};
         RoleServerFixture::TearDown();
         CorvaGame::ManagerFactory::Unregister("CorvaGame.ArchiverManager");
         CorvaGame::ManagerFactory::Unregister("CorvaGame.MessageBoxManger");

@@ -1,4 +1,4 @@
-#include "game/role/TeamDataStandIn.h"
+#include "game/role/TeamWalkStore.h"
 
 #include "framework/base/ClassStatic.h"
 #include "framework/kernel/Modules.h"
@@ -33,12 +33,12 @@ bool Contains(const std::vector<uint64_t>& ids, uint64_t id)
 
 } // namespace
 
-TeamDataStandIn& TeamDataStandIn::Current()
+TeamWalkStore& TeamWalkStore::Current()
 {
-    return CorvaFramework::ClassStatic<TeamDataStandIn>();
+    return CorvaFramework::ClassStatic<TeamWalkStore>();
 }
 
-bool TeamDataStandIn::IsSelfTeamMoveWithoutTeamState() const
+bool TeamWalkStore::IsSelfTeamMoveWithoutTeamState() const
 {
     RoleManager* roles = Managers::Role();
     const Role* self = roles != nullptr ? roles->Self() : nullptr;
@@ -46,7 +46,7 @@ bool TeamDataStandIn::IsSelfTeamMoveWithoutTeamState() const
     return data != nullptr && !data->IsHasTeam() && MapTeamGUIDs.Count() > 1;
 }
 
-bool TeamDataStandIn::IsMyTeamMember(uint64_t guid) const
+bool TeamWalkStore::IsMyTeamMember(uint64_t guid) const
 {
     if (std::any_of(Members.begin(), Members.end(), [&](const Member& m) { return m.Guid == guid; }))
     {
@@ -60,7 +60,7 @@ bool TeamDataStandIn::IsMyTeamMember(uint64_t guid) const
     return role != nullptr && (role->IsSelf() || (role->Data() != nullptr && role->Data()->IsRobotGuard()));
 }
 
-std::vector<uint64_t> TeamDataStandIn::GetTeamMember() const
+std::vector<uint64_t> TeamWalkStore::GetTeamMember() const
 {
     std::vector<uint64_t> ids;
     for (const Member& member : Members)
@@ -70,13 +70,13 @@ std::vector<uint64_t> TeamDataStandIn::GetTeamMember() const
     return ids;
 }
 
-bool TeamDataStandIn::IsOnlineTeamMember(uint64_t guid) const
+bool TeamWalkStore::IsOnlineTeamMember(uint64_t guid) const
 {
     return std::any_of(Members.begin(), Members.end(),
                        [&](const Member& m) { return m.Guid == guid && m.Online; });
 }
 
-void TeamDataStandIn::ApplyToRoles() const
+void TeamWalkStore::ApplyToRoles() const
 {
     for (const Member& member : Members)
     {
@@ -91,7 +91,7 @@ void TeamDataStandIn::ApplyToRoles() const
     }
 }
 
-void TeamDataStandIn::SendTeamMoveReq(const std::vector<Tile>& entries)
+void TeamWalkStore::SendTeamMoveReq(const std::vector<Tile>& entries)
 {
     if (m_TeamMoveRequests.size() >= MaxRecorded)
     {

@@ -1,7 +1,8 @@
 #pragma once
-// The team data the walks ask for until the team manager lands: the map team with each member's walking
-// place, the own team's members, its leader and who has left it for a while, and the team move requests
-// sent. Tests set it; it is class-wide and reset with the other class-wide state. Main thread.
+// The team manager's store that the team walk reads, kept in the role layer because the team is built on
+// the roles: the map team with each member's walking place, the own team's members, its leader and who
+// has left it for a while (the team manager writes them as its notices arrive), and the team move
+// requests sent. Class-wide, reset with the other class-wide state. Main thread.
 
 #include "framework/utility/Tile.h"
 #include "platform/runtime/OrderedDictionary.h"
@@ -12,7 +13,7 @@
 namespace CorvaGame
 {
 
-class TeamDataStandIn
+class TeamWalkStore
 {
 public:
     using Tile = CorvaFramework::Tile;
@@ -46,7 +47,7 @@ public:
     void SendTeamMoveReq(const std::vector<Tile>& entries);
     const std::vector<std::vector<Tile>>& TeamMoveRequests() const { return m_TeamMoveRequests; }
 
-    static TeamDataStandIn& Current();
+    static TeamWalkStore& Current();
 
 private:
     std::vector<std::vector<Tile>> m_TeamMoveRequests;

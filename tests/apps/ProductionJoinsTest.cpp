@@ -1,0 +1,103 @@
+// The joins between features, as the client's own registrations and the game client's start fill them:
+// every required slot of every join struct, and a factory for every manager slot of the kernel.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "apps/client/ClientRegistration.h"
+#include "apps/client/JoinCheck.h"
+#include "framework/base/EnumText.h"
+#include "game/app/Client.h"
+#include "game/app/ManagerFactory.h"
+#include "game/app/ManagerType.h"
+#include "tests/fixtures/EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Platform::Engine::LogType;
+
+class ProductionJoinsTest : public CorvaTest::EngineTest
+{
+protected:
+    // What the client does before its first game state: every registration, then the kernel's managers.
+    void StartClient()
+    {
+        CorvaClient::RegisterClientClasses();
+        CorvaGame::Client::Instance().OnInitialization();
+    }
+    void TearDown() override
+    {
+        if (CorvaGame::Client::Exists())
+        {
+            CorvaGame::Client::Instance().Release();
+        }
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(ProductionJoinsTest, ProductionJoinsLeaveNoRequiredSlotEmptyAndAPlantedOneIsNamed)
+{
+    StartClient();
+    EXPECT_EQ(CorvaClient::EmptyJoins(), std::vector<std::string>{});
+    EXPECT_EQ(CorvaClient::ReportEmptyJoins(), std::vector<std::string>{});
+    EXPECT_EQ(harness.Logs().Count(LogType::Error, "was left empty"), 0u) << harness.Logs().Text();
+
+    // A slot that production forgot is named, with its struct, in one error line.
+    const CorvaClient::JoinSlot* planted = nullptr;
+    for (const CorvaClient::JoinSlot& slot : CorvaClient::JoinSlots())
+    {
+        if (std::string(slot.owner) == "ChatHooks" && std::string(slot.name) == "IsItemInBag")
+        {
+            planted = &slot;
+        }
+    }
+    ASSERT_NE(planted, nullptr);
+    planted->clear();
+    EXPECT_EQ(CorvaClient::ReportEmptyJoins(), std::vector<std::string>{"ChatHooks.IsItemInBag"});
+    EXPECT_EQ(harness.Logs().Count(LogType::Error, "the join ChatHooks.IsItemInBag was left empty"), 1u)
+        << harness.Logs().Text();
+}
+
+TEST_F(ProductionJoinsTest, ProductionJoinsListEverySlotOnceAndGiveEachFallbackItsReason)
+{
+    std::vector<std::string> names;
+    size_t fallbacks = 0;
+    for (const CorvaClient::JoinSlot& slot : CorvaClient::JoinSlots())
+    {
+        const std::string name = std::string(slot.owner) + "." + slot.name;
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;
+        names.push_back(name);
+        if (slot.fallback != nullptr)
+        {
+            ++fallbacks;
+            EXPECT_GT(std::string(slot.fallback).size(), 10u) << name;
+        }
+    }
+    // The structs of every layer are read: the framework's, the game's.
+    EXPECT_NE(std::count(names.begin(), names.end(), "ParticleSceneServices.MapID"), 0);
+    EXPECT_NE(std::count(names.begin(), names.end(), "SkillHooks.SelfAcademyLevel"), 0);
+    EXPECT_NE(std::count(names.begin(), names.end(), "NetHooks.SystemConnect"), 0); // an aliased slot
+    EXPECT_LT(fallbacks, names.size());
+}
+
+TEST_F(ProductionJoinsTest, ProductionJoinsGiveEveryManagerSlotItsFactory)
+{
+    CorvaClient::RegisterClientClasses();
+    for (int slot = 0; slot < CorvaGame::ManagerSlotCount; ++slot)
+    {
+        const std::string name =
+            "CorvaGame." + CorvaFramework::EnumText<CorvaGame::ManagerType>::Name(static_cast<CorvaGame::ManagerType>(slot));
+        EXPECT_NE(CorvaGame::ManagerFactory::Create(name), nullptr) << name;
+    }
+    StartClient();
+    for (int slot = 0; slot < CorvaGame::ManagerSlotCount; ++slot)
+    {
+        EXPECT_NE(CorvaGame::Client::Instance().Manager(static_cast<CorvaGame::ManagerType>(slot)), nullptr) << slot;
+    }
+}
+
+} // namespace
