@@ -6,6 +6,7 @@
 #include "framework/loading/LoadingServices.h"
 #include "framework/loading/LoadingYieldTask.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/InGameClient.h"
 
 #include <gtest/gtest.h>
 
@@ -189,15 +190,7 @@ TEST_F(LoadingModuleTest, EveryFinishedTaskKeepsTheConnectionAndTheProfilerInfor
 // steps are each shorter than the idle limit never lets the game fall into low power.
 TEST_F(LoadingModuleTest, ALongLoadCountsAsActivityForTheLowPowerRule)
 {
-    struct InGame final : IGameClient
-    {
-        void Update() override {}
-        void Start() override {}
-        void Release() override {}
-        void ExitClient() override {}
-        bool IsInGame() const override { return true; }
-    };
-    AppServices::Install(std::make_shared<InGame>());
+    AppServices::Install(std::shared_ptr<IGameClient>(std::make_shared<CorvaTest::InGameClient>()));
     ProfilerModule& profiler = ProfilerModule::Instance();
     profiler.SetLowPowerModeTime(2.0f);
     profiler.Init();

@@ -5,6 +5,7 @@
 #include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/net/SCliHandPkg.h"
+#include "tests/fixtures/InGameClient.h"
 #include "tests/framework/net/NetModuleFixture.h"
 
 using namespace CorvaFramework;
@@ -290,15 +291,7 @@ TEST_F(NetModuleConnectTest, ASecondConnectWhileTheFirstIsChoosingReplacesIt)
 
 TEST_F(NetModuleConnectTest, AFailedConnectInTheGameShowsNoBox)
 {
-    struct InGame final : IGameClient
-    {
-        void Update() override {}
-        void Start() override {}
-        void Release() override {}
-        void ExitClient() override {}
-        bool IsInGame() const override { return true; }
-    };
-    AppServices::Install(std::make_shared<InGame>());
+    AppServices::Install(std::shared_ptr<IGameClient>(std::make_shared<CorvaTest::InGameClient>()));
     int boxes = 0;
     NetHooks::Current().DisplaySystemBox = [&](const std::string&, std::function<void(bool)>) { ++boxes; };
     uint16_t closedPort = 0;

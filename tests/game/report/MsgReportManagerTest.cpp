@@ -26,7 +26,7 @@
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/framework/download/DownloadTestSupport.h"
-#include "tests/game/app/InGameClient.h"
+#include "tests/fixtures/InGameClient.h"
 
 #include <gtest/gtest.h>
 

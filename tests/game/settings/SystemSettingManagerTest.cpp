@@ -38,7 +38,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/game/role/RoleServerTestSupport.h"
-#include "tests/game/app/InGameClient.h"
+#include "tests/fixtures/InGameClient.h"
 
 #include <gtest/gtest.h>
 
