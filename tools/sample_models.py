@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the sample roles' models into the content folder: the bundles of the two body models (the
 players' model 1 and the guide's model 1001), their stand and walk clips, the role shadow's picture and
-shader, the font "system", the sprites' grey material, the fight's digit strip and the atlases of the
-in-fight plates, and the table rows that name them (avatar models, model bones, model ranges, role
-animations, the font row, the atlas rows and the bundle rows, beside the bundle rows of the terrain shader and the fight background, which are packed
-by hand). Each table is also written in its packaged binary form.
+shader, the font "system", the sprites' grey material, the fight's digit strip, the atlases of the
+in-fight plates and the harbour's beacon effect, and the table rows that name them (avatar models, model
+bones, model ranges, role animations, the font row, the atlas rows, the particle row and the bundle rows,
+beside the bundle rows of the terrain shader and the fight background, which are packed by hand). Each
+table is also written in its packaged binary form.
 
     python3 tools/sample_models.py [CORVA_PACK [CONTENT_FOLDER]]
 
@@ -67,6 +68,11 @@ FIGHT_ATLASES = [
     (180120, "UI/FightCommand", 128, 64, [("1801200020", 0, 0, 88, 33)]),
 ]
 
+# The map effect the road's server plays on the harbour: particle row 5, its asset one object with a
+# particle system.
+BEACON_PARTICLE = 5
+BEACON_EFFECT = 40001
+
 # Bundle rows packed by hand (see content/README.md): key, path, type, asset path, byte length.
 HAND_PACKED = [
     (-1980040093, "Shader/Terrain", "Shader", "Assets/ArtResource/Shader/TerrainSlice.shader", 80),
@@ -77,6 +83,7 @@ SETTINGS = "Config/GameSetting"
 FONT_FILES = "Config/FrameworkSetting/FontFiles.xml"
 GUI_ATLAS = "Config/FrameworkSetting/GUIAtlas.xml"
 BUNDLE_INFO = "Config/FrameworkSetting/BundleInfo.xml"
+PARTICLE_CFG = "Config/FrameworkSetting/ParticleCfg.xml"
 
 
 def template(skin, head):
@@ -191,6 +198,10 @@ def main():
             size = pack_bundle(pack, scratch, key, path, entries, content)
             bundles.append((key, path, "Picture", "Assets/ArtResource/UIAtlas/%d.png" % key, size))
             atlases.append(atlas_row(key, "UIAtlas/%d" % key, width, height, sprites))
+        size = pack_bundle(pack, scratch, BEACON_EFFECT, "Effect/Harbour_Beacon",
+                           [("template", "harbour_beacon", "harbour_beacon|Transform,ParticleSystem\n")], content)
+        bundles.append((BEACON_EFFECT, "Effect/Harbour_Beacon", "Prefab",
+                        "Assets/ArtResource/Effect/harbour_beacon.prefab", size))
 
     written = "Written by tools/sample_models.py."
     write_table(pack, content, SETTINGS + "/AvatarModel.xml", written, avatars)
@@ -199,6 +210,8 @@ def main():
     write_table(pack, content, SETTINGS + "/RoleAnimConfig.xml", written, anims)
     write_table(pack, content, FONT_FILES, written, ['<content font="system" ResKey="%d"/>' % SYSTEM_FONT])
     write_table(pack, content, GUI_ATLAS, written, atlases)
+    write_table(pack, content, PARTICLE_CFG, written,
+                ['<content Id="%d" ResKey="%d"/>' % (BEACON_PARTICLE, BEACON_EFFECT)])
     write_table(pack, content, BUNDLE_INFO, written + " The first two rows are packed by hand.",
                 ['<content Key="%d" Path="%s" Type="%s" AssetPath="%s" BytesLength="%d"/>' % row for row in bundles])
     print("sample models written under", content)

@@ -8,7 +8,7 @@ namespace CorvaClient
 namespace
 {
 
-constexpr std::array<std::string_view, 32> kShownPrefixes = {"EnterMap=",
+constexpr std::array<std::string_view, 33> kShownPrefixes = {"EnterMap=",
                                                              "RoleManager: ",
                                                              "RoleModel: ",
                                                              "GUIDriver: self appeared",
@@ -39,7 +39,8 @@ constexpr std::array<std::string_view, 32> kShownPrefixes = {"EnterMap=",
                                                              "GUIDriver: skills updated",
                                                              "GUIDriver: pet list updated",
                                                              "GUIDriver: quest update",
-                                                             "GUIDriver: open ShopUI"};
+                                                             "GUIDriver: open ShopUI",
+                                                             "ParticleModule: map effect "};
 
 } // namespace
 

@@ -196,6 +196,8 @@ void ParticleModule::OnDelayPlaySceneEffect(const std::string& key)
     effect->SetMemberEnum(CGameObject::eMember::layer, 20);
     effect->DelayRemoveEffect(info.Value2, Guarded(m_Self, &ParticleModule::OnDelayRemoveSceneEffect));
     m_Effects[effectKey] = effect;
+    CDebug::Log("ParticleModule: map effect {0} played at ({1}, {2}) on map {3}", resKey, info.Value3,
+                info.Value4, scene.MapID());
 }
 
 void ParticleModule::OnDelayRemoveSceneEffect(const std::string& key)

@@ -207,6 +207,8 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     EXPECT_THAT(log, Not(HasSubstr("AgentKeyAck dropped")));
     EXPECT_THAT(log, Not(HasSubstr("当前服务器的Key为空")));
     EXPECT_THAT(log, Not(HasSubstr("sample-password"))) << "the password is never logged";
+    // Every join between the layers was filled at start-up.
+    EXPECT_THAT(log, Not(HasSubstr("was left empty")));
     // The friend list the entry brings: the friends group with its two ids.
     EXPECT_THAT(log, HasSubstr("收到好友信息，好友类别:2，数量:2"));
     // Entering made the role's own chat-record folder: area 101, login user 1001, role 0x100000001.
@@ -224,8 +226,9 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
 }
 
 // Once the map runs, the window driver asks to talk to the guide; the server answers with a walk of the
-// own role from (20,16) round the end of the wall on row 15 to the tile beside the guide. The role reports
-// its positions on the way and ends its walk only after the server confirmed the last one.
+// own role from (20,16) round the end of the wall on row 15 to the tile beside the guide, and a map effect
+// near the start. The role reports its positions on the way and ends its walk only after the server
+// confirmed the last one.
 TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEndsAfterItsLastReport)
 {
     ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
@@ -266,6 +269,12 @@ TEST_F(ClientRoadTest, TheTalkToTheGuideWalksTheOwnRoleRoundTheWallAndTheWalkEnd
     EXPECT_THAT(seen.substr(left), HasSubstr("GUIDriver: fight over\n"));
     // The plates' sprites, the fight's blocks among them, share the grey material and give it back.
     EXPECT_THAT(seen + ClientProcess::ReadFile(folder.Path() / "stderr"), Not(HasSubstr("Resoure leak")));
+    // The effect came after the walk and before the last step's confirmation, on the same connection:
+    // the beacon's asset (particle row 5) stands under the running harbour's effect container, once.
+    const std::string played = "ParticleModule: map effect 40001 played at (18, 17) on map 1\n";
+    const size_t effect = seen.find(played);
+    EXPECT_NE(effect, std::string::npos) << seen;
+    EXPECT_EQ(seen.find("ParticleModule: map effect", effect + 1), std::string::npos) << seen;
 
     // Every position report follows the talk request; the road script answers each, the last one before
     // the end (which waits for it). How many come on the way depends on the client's pace (a loaded
@@ -398,32 +407,48 @@ TEST_F(ClientRoadTest, ALostConnectionAtLoginShowsItsBoxAndThePlayerAnswersBefor
 }
 
 // Once in the world the player says a line on channel 10; the game server hands it back as the own
-// role's line, which the chat stores and the window hears. The line is kept: the next start finds it in
-// the chat history.
-TEST_F(ClientRoadTest, TheSaidLineComesBackFromTheServerAndTheNextStartFindsItInTheHistory)
+// role's line, which the chat stores and the window hears. Then a line with the token of the bag's bread,
+// which goes out as a link to the own loaf and comes back as one. The lines are kept: the next start
+// finds both in the chat history.
+TEST_F(ClientRoadTest, TheSaidLinesComeBackFromTheServerAndTheNextStartFindsThemInTheHistory)
 {
     const std::string line = "chat 10_Fair winds from the harbour from Sample";
+    const std::string link = "#ITEMLINK<STR:【Bread】,OWERGUID:4294967297,ITEMGUID:7002,ITEMGRADE:0>#";
     {
         ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
                               "--data", data.string()},
                              folder.Path() / "stderr");
         EXPECT_EQ(client.WaitForLine("GUIDriver: chat 10_", 60s), "GUIDriver: " + line)
             << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
+        EXPECT_EQ(client.WaitForLine("GUIDriver: chat 10_", 60s),
+                  "GUIDriver: chat 10_Bread for the road " + link + " from Sample")
+            << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
         EXPECT_THAT(client.Seen(), Not(HasSubstr("GUIDriver: chat history")));
         EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
     }
-    // The request: channel 10 and the line as typed.
-    const auto said = server->WaitForFrame(2, 2, 30s);
-    ASSERT_TRUE(said.has_value());
-    ASSERT_GE(said->body.size(), 3u);
-    EXPECT_EQ(said->body[0], 10);
-    EXPECT_EQ(std::string(said->body.begin() + 3, said->body.end()), "Fair winds from the harbour");
+    // The requests: channel 10, the first line as typed, the second with the token replaced by the link
+    // (GB2312 on the wire: the brackets are A1BE and A1BF).
+    std::vector<std::string> said;
+    for (const ClientFrame& frame : server->Frames())
+    {
+        if (frame.moduleId == 2 && frame.protocolId == 2)
+        {
+            ASSERT_GE(frame.body.size(), 3u);
+            EXPECT_EQ(frame.body[0], 10);
+            EXPECT_EQ(static_cast<std::size_t>(ReadUInt16(frame.body, 1)), frame.body.size() - 3);
+            said.emplace_back(frame.body.begin() + 3, frame.body.end());
+        }
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"Fair winds from the harbour",
+                                              "Bread for the road #ITEMLINK<STR:\xA1\xBE"
+                                              "Bread\xA1\xBF,OWERGUID:4294967297,ITEMGUID:7002,"
+                                              "ITEMGRADE:0>#"}));
 
     ClientProcess again({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
                          "--data", data.string()},
                         folder.Path() / "stderr");
     EXPECT_EQ(again.WaitForLine("GUIDriver: chat history", 60s),
-              "GUIDriver: chat history: 1 kept, the last Fair winds from the harbour")
+              "GUIDriver: chat history: 2 kept, the last Bread for the road " + link)
         << again.Seen() << Log();
     EXPECT_EQ(again.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
 }

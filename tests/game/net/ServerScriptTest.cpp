@@ -258,12 +258,22 @@ TEST(ServerScriptTest, TheRoadsAnswersReadAsTheClientsMessages)
     EXPECT_TRUE(script->HasCommand("field"));
     EXPECT_TRUE(script->HasCommand("harbour"));
 
-    // Choosing the guide walks the own role beside it.
-    const auto walk = AnswerOf<NetworkProtocol::MoveNtf>(*script, 3, 95, 12);
+    // Choosing the guide walks the own role beside it; the harbour's beacon (particle row 5) then plays
+    // once on the harbour (map 1), two tiles from the role's start.
+    const std::vector<CorvaTest::WireFrame> talk = script->Answer(3, 95, {});
+    ASSERT_EQ(talk.size(), 2u);
+    const auto walk = ReadFrame<NetworkProtocol::MoveNtf>(talk[0], 3, 12);
     ASSERT_TRUE(walk);
     EXPECT_EQ(walk->guid, kGuid);
     EXPECT_EQ(walk->dst_x, 21);
     EXPECT_EQ(walk->dst_y, 14);
+    const auto effect = ReadFrame<NetworkProtocol::NotifyMapEffect>(talk[1], 3, 114);
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->effect_id, 5u);
+    EXPECT_EQ(effect->map_id, 1);
+    EXPECT_EQ(effect->x, 18);
+    EXPECT_EQ(effect->y, 17);
+    EXPECT_EQ(effect->num, 1);
 
     // A move step (x 21, row 15, index 7, tick 99) is confirmed with its tile and index.
     const std::vector<CorvaTest::WireFrame> step =

@@ -48,8 +48,9 @@ TEST(SampleModelsTest, TheModelBundlesAndTheirRowsAreWhatTheirGeneratorWritesNow
         ++files;
     }
     // Two bodies, four clips, the shadow's picture and shader, the font, the grey material, the digit
-    // strip and the two atlases of the in-fight plates; seven tables in both forms.
-    EXPECT_EQ(files, 13u + 14u);
+    // strip, the two atlases of the in-fight plates and the harbour's beacon effect; eight tables in both
+    // forms.
+    EXPECT_EQ(files, 14u + 16u);
 }
 
 } // namespace

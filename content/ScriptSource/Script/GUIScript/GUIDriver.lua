@@ -12,6 +12,11 @@ GUIDriver.RivalGuid = "4294967298"
 GUIDriver.RivalFighter = 101
 -- The line the player says on channel 10 once in the world.
 GUIDriver.ChatLine = "Fair winds from the harbour"
+-- Then a line showing the bag's bread (item row 2001): the token typed stands for the item, and the chat
+-- sends it as a link to the player's own loaf.
+GUIDriver.BreadItem = 2001
+GUIDriver.BreadToken = "【面包】"
+GUIDriver.ItemLine = "Bread for the road " .. GUIDriver.BreadToken
 
 local function note(line)
     table.insert(GUIDriver.Calls, line)
@@ -115,9 +120,27 @@ function GUIDriver.OnQuestInfoUpdate(message)
     note("quest update " .. tostring(message.Parameter[1]))
 end
 
+-- The bread line: its token is registered as the bag's loaf, then the line goes out.
+local function showBread()
+    local bread = LD.GetItemGuidByid(GUIDriver.BreadItem)
+    if bread == nil or bread == "" then
+        note("no bread in the bag to show")
+        return
+    end
+    LD.AddSendItemInfo(GUIDriver.BreadToken, DB.Get_item(GUIDriver.BreadItem).Name,
+        tostring(GUIDriver.SelfGuid), bread, "0")
+    CL.SendNotify(NOTIFY.SendChatMsg, "10", GUIDriver.ItemLine)
+end
+
 -- A chat line stored: "CHANNEL_TEXT" and the speaker's name.
 function GUIDriver.OnChatMessage(message)
     note("chat " .. tostring(message.Parameter[1]) .. " from " .. tostring(message.Parameter[2]))
+    -- The chat manager forgets the registered tokens with every line it sends, and sends the lines
+    -- queued: the bread line waits until the plain line is back, so its token is still there.
+    if not GUIDriver.BreadShown and message.Parameter[1] == "10_" .. GUIDriver.ChatLine then
+        GUIDriver.BreadShown = true
+        showBread()
+    end
 end
 
 function GUIDriver.OnInFight(message)
