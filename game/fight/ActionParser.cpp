@@ -99,6 +99,68 @@ void SetParamLogged(CAction& action, eParameter key, eActionParameterType kind, 
     }
 }
 
+using KindSet = uint8_t;
+
+constexpr KindSet Kinds(eActionParameterType kind)
+{
+    return static_cast<KindSet>(1u << static_cast<int32_t>(kind));
+}
+
+constexpr KindSet kNumber = Kinds(eActionParameterType::FLOAT) | Kinds(eActionParameterType::INT);
+
+// The kinds the framework and the show actions read a parameter as. A table value of another kind would
+// throw or be refused where it is read, so it is screened out when the configuration is parsed.
+KindSet KindsRead(ShowActionType action, eParameter key)
+{
+    using K = eActionParameterType;
+    switch (key)
+    {
+    case eParameter::ActionId:
+        // A UI action reads it as the change's use type.
+        return action == ShowActionType::eSAT_UI ? Kinds(K::INT) : Kinds(K::ENUM_ROLE_MOVEMENT);
+    case eParameter::EndToActionID:
+        return Kinds(K::ENUM_ROLE_MOVEMENT);
+    case eParameter::Speed:
+    case eParameter::ActionStartTime:
+    case eParameter::ActionEndTime:
+    case eParameter::ActionSetSpeed:
+    case eParameter::PlayCount:
+    case eParameter::PosX:
+    case eParameter::PosY:
+    case eParameter::OffsetX:
+    case eParameter::OffsetY:
+    case eParameter::OffsetH:
+    case eParameter::AngleOffsetY:
+    case eParameter::AnimationSpeed:
+    case eParameter::Value:
+        return kNumber;
+    case eParameter::MsgType:
+        // A critical mark for HP numbers, a message kind for spoken texts and MP numbers.
+        return Kinds(K::BOOL) | Kinds(K::INT);
+    case eParameter::MsgContent:
+    case eParameter::SoundPath:
+        return Kinds(K::STRING);
+    case eParameter::ReturnSeat:
+    case eParameter::LockDirection:
+    case eParameter::CanBeIgnored:
+    case eParameter::IsAdd:
+    case eParameter::IsHide:
+    case eParameter::IsUseCurrentPos:
+    case eParameter::IsIgnored:
+        return Kinds(K::BOOL);
+    default:
+        // The times in whole milliseconds, ids, facings, counts and kinds.
+        return Kinds(K::INT);
+    }
+}
+
+bool IsReadAs(ShowActionType action, eParameter key, eActionParameterType kind)
+{
+    const auto value = static_cast<int32_t>(kind);
+    return value >= 0 && value < static_cast<int32_t>(eActionParameterType::Count) &&
+           (KindsRead(action, key) & Kinds(kind)) != 0;
+}
+
 const ActionParam* FindParam(const ActionBehavior& behaviour, eParameter key)
 {
     for (const std::shared_ptr<ActionParam>& param : behaviour.ActionParams)
@@ -245,12 +307,11 @@ CAction* ActionParser::SetActionConfig(CAction* action, const ActionBehavior* be
         const eActionParameterType kind = key == eParameter::ActionId || key == eParameter::EndToActionID
                                               ? eActionParameterType::ENUM_ROLE_MOVEMENT
                                               : KindOf(param->Type);
-        // The framework times every action by these two as whole milliseconds: another kind would stop it.
-        if ((key == eParameter::StartTime || key == eParameter::LifeTime) &&
-            kind != eActionParameterType::INT)
+        if (!IsReadAs(action->eType(), key, kind))
         {
-            CDebug::LogError("ActionParser: parameter {0} of kind {1} is no INT; left out",
-                             static_cast<int32_t>(key), static_cast<int32_t>(kind));
+            CDebug::LogError(
+                "ActionParser: show action {0} does not read parameter {1} as kind {2}; left out",
+                static_cast<int32_t>(action->eType()), static_cast<int32_t>(key), static_cast<int32_t>(kind));
             continue;
         }
         SetParamLogged(*action, key, kind, param->Value);

@@ -30,8 +30,9 @@ public:
     static std::shared_ptr<ActionUnit> GetActionUnitById(int id);
     // The behaviour's action added to the group with its parameters; null for a kind without class.
     static CAction* AddActionByType(ActionGroup* group, const ActionBehavior* behav);
-    // Every parameter of the behaviour set on the action from its text; a text that does not read as its
-    // kind is logged and left out.
+    // Every parameter of the behaviour set on the action from its text. One of a kind the action does not
+    // read it as, or whose text does not read as its kind, is logged and left out: the action goes by its
+    // default.
     static CAction* SetActionConfig(CAction* action, const ActionBehavior* behavCfg);
     // Host and target by fighter id; for walks and plays the facing by side, for walks the destination.
     static void SetActionData(CAction* action, uint32_t fighterId, uint32_t targetId, bool isBack,

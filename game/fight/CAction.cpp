@@ -106,9 +106,21 @@ void CAction::Init()
     OnInit();
 }
 
-bool CAction::ReadsTrue(eParameter key) const
+// A value of another kind reads as absent: a throw here would stop the group's routine for good.
+const ActionParameter* CAction::ParameterOfKind(eParameter key, eActionParameterType kind) const
 {
     const ActionParameter* parameter = GetParameter(key);
+    if (parameter == nullptr || parameter->Type == kind)
+    {
+        return parameter;
+    }
+    CorvaFramework::CDebug::LogError("{0}: parameter {1}", ActionParameter::ERROR, static_cast<int32_t>(key));
+    return nullptr;
+}
+
+bool CAction::ReadsTrue(eParameter key) const
+{
+    const ActionParameter* parameter = ParameterOfKind(key, eActionParameterType::BOOL);
     return parameter != nullptr && parameter->GetBool();
 }
 
@@ -140,9 +152,9 @@ void CAction::Enter()
         return;
     }
     const float speed = FightState::FightSpeed();
-    const ActionParameter* start = GetParameter(eParameter::StartTime);
+    const ActionParameter* start = ParameterOfKind(eParameter::StartTime, eActionParameterType::INT);
     const int delay = start != nullptr ? ScaleByFightSpeed(start->GetInt(), speed) : 0;
-    if (const ActionParameter* life = GetParameter(eParameter::LifeTime))
+    if (const ActionParameter* life = ParameterOfKind(eParameter::LifeTime, eActionParameterType::INT))
     {
         RemoveExitTimer();
         const int lifeTime = ScaleByFightSpeed(life->GetInt(), speed);

@@ -135,6 +135,7 @@ private:
         parameter->Set(value);
         return true;
     }
+    const ActionParameter* ParameterOfKind(eParameter key, eActionParameterType kind) const;
     bool ReadsTrue(eParameter key) const;
     void StartDelayed();
     bool AddTimer(const std::string& key, int delay, void (CAction::*expiry)());

@@ -311,7 +311,7 @@ Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, Fig
         failed->FighterId = c->fighterId;
         return failed;
     }
-    // The maximum HP and MP records fill nothing that is shown; markers never reach a tree.
+    // The selection keeps no maximum HP or MP record, and markers never reach a tree.
     return {};
 }
 

@@ -82,6 +82,11 @@ private:
             }
             return true;
         }
+        // Nothing shows a new maximum; kept, these records would end acts and stand as acts of their own.
+        if (command.Is<CMD_UPDATE_MAX_HP>() || command.Is<CMD_UPDATE_MAX_MP>())
+        {
+            return false;
+        }
         if (const auto* effect = command.As<CMD_AUTO_EFFECT>())
         {
             if (m_PendingMessage != nullptr)

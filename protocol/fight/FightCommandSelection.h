@@ -6,9 +6,10 @@
 // not in the fighter table; a fighter added by an unknown sponsor (a sponsor of 0 is none) or
 // while the own fighter is unknown; a message of fighter 0, or a notice (msgType 0) for another
 // fighter than the own fighter or pet; a leave with del_type 0 (noted for the bout's end); every
-// CMD_AUTO_EFFECT (it gives the last kept, not yet qualified message its presentation unit); and,
-// after the own fighter has escaped, everything but separators and escapes. An added fighter is
-// in the fighter table for the commands after it.
+// CMD_AUTO_EFFECT (it gives the last kept, not yet qualified message its presentation unit); every
+// CMD_UPDATE_MAX_HP and CMD_UPDATE_MAX_MP (nothing shows them); and, after the own fighter has
+// escaped, everything but separators and escapes. An added fighter is in the fighter table for the
+// commands after it.
 
 #include "protocol/fight/FightCommand.h"
 
@@ -55,7 +56,8 @@ class FightCommandSelection
 {
 public:
     static SelectedFightCommands Select(std::span<const FightCommand> commands, const FightParty& party);
-    // The 24 command types the fight client handles (CMD_AUTO_EFFECT among them, though it is never kept).
+    // The 24 command types the fight client handles (CMD_AUTO_EFFECT and the maximum HP and MP records
+    // among them, though they are never kept).
     static bool IsHandled(uint16_t id);
 };
 

@@ -121,6 +121,10 @@ TEST(FightCommandSelection, DroppedCommands)
           [] { return PopMessage(3, 1); }, [] { return PopMessage(3, 7); }},
          {2, 3, 4}},
         {"leaving now or at the bout's end", {[] { return Leave(3, 0); }, [] { return Leave(12, 1); }}, {1}},
+        {"new maxima are shown by nothing",
+         {[] { return FightTest::Parse("U12"); }, [] { return FightTest::Parse("V3"); },
+          [] { return HpChange(12, 5); }},
+         {2}},
         {"after the own fighter's escape only separators and escapes",
          {[] {
               return Escape(1, {12, Own});

@@ -2,10 +2,13 @@
 // Fight-script commands built in code for the fight tests, and a short notation for scripts:
 // S and E separators, D3 an act of fighter 3 (D3/0 with skill 0, D3c a counter-attack),
 // H12 an HP loss of fighter 12 (H12- a gain), C12 critical, L12 last target, B12 buff,
-// X12 death, F12 defend, M12 miss.
+// X12 death, F12 defend, M12 miss, U12 and V12 a new maximum HP and MP, J20 fighter 20 joining
+// without sponsor.
 
+#include "framework/net/WireWriter.h"
 #include "protocol/fight/FightCommand.h"
 #include "protocol/messages/FightDataMessages.h"
+#include "protocol/messages/fight_session.h"
 
 #include <cstdint>
 #include <functional>
@@ -84,6 +87,31 @@ inline FightCommand Parse(const std::string& token)
         return Targeting<CMD_DEFEND>(id);
     case 'M':
         return Targeting<CMD_MISS>(id);
+    case 'U':
+        return Make<CMD_UPDATE_MAX_HP>(
+            [&](auto& c)
+            {
+                c.targetId = id;
+                c.max_num = 200;
+                c.num = 150;
+            });
+    case 'V':
+        return Make<CMD_UPDATE_MAX_MP>(
+            [&](auto& c)
+            {
+                c.targetId = id;
+                c.max_num = 80;
+                c.num = 40;
+            });
+    case 'J':
+        return Make<CMD_ADD_FIGHTER>(
+            [&](auto& c)
+            {
+                c.fighter_info = FIGHTER_INFO::Create();
+                c.fighter_info->fighter_id = id;
+                c.fighter_info->pos = 5;
+                c.fighter_info->dye = DYE_INFO::Create();
+            });
     default:
         throw std::invalid_argument("unknown fight test token " + token);
     }
@@ -106,6 +134,19 @@ struct Script
         }
     }
     Script(const Script&) = delete;
+
+    // The script's records as the server sends them.
+    std::vector<uint8_t> Encoded() const
+    {
+        CorvaFramework::WireWriter writer;
+        for (const FightCommand& command : commands)
+        {
+            writer.Write<uint16_t>(FightCommand::ModuleId);
+            writer.Write<uint16_t>(command.Id());
+            command.Message().WriteBody(writer);
+        }
+        return {writer.Bytes().begin(), writer.Bytes().end()};
+    }
 
     const std::string& TokenOf(const FightCommand* command) const
     {

@@ -128,6 +128,75 @@ TEST_F(ActionParserTest, ParametersAreReadByKindMovementsByNameAndABadTextIsLeft
     EXPECT_EQ(ActionParser::ReadNumber(*action, Key::LifeTime), 500.0f);
 }
 
+TEST_F(ActionParserTest, AParameterOfAKindTheActionDoesNotReadIsLeftOut)
+{
+    using T = ShowActionType;
+    struct Case
+    {
+        T action;
+        Param param;
+        bool kept;
+    };
+    const Case cases[] = {
+        {T::eSAT_PLAY, {P::CanBeIgnored, K::INT, "1"}, false},
+        {T::eSAT_PLAY, {P::IsIgnored, K::BOOL, "False"}, true},
+        {T::eSAT_PLAY, {P::IsIgnored, K::STRING, "True"}, false},
+        {T::eSAT_MOVE, {P::Speed, K::INT, "3"}, true}, // numbers read either kind
+        {T::eSAT_MOVE, {P::OffsetX, K::STRING, "1"}, false},
+        {T::eSAT_MOVE, {P::ReturnSeat, K::INT, "1"}, false},
+        {T::eSAT_MOVE, {P::EndToDirection, K::FLOAT, "3"}, false},
+        // A UI action reads ActionId as a number, which a table's movement is not.
+        {T::eSAT_UI, {P::ActionId, K::INT, "2"}, false},
+        {T::eSAT_UI, {P::MsgType, K::INT, "1"}, true},
+        {T::eSAT_UI, {P::MsgType, K::BOOL, "True"}, true},
+        {T::eSAT_UI, {P::MsgContent, K::INT, "5"}, false},
+        {T::eSAT_SOUND, {P::SoundPath, K::INT, "5"}, false},
+        {T::eSAT_SOUND, {P::SoundPath, K::STRING, "hit"}, true},
+        {T::eSAT_MAGIC, {P::MagicId, K::FLOAT, "7"}, false},
+        {T::eSAT_MAGIC, {P::IsAdd, K::BOOL, "True"}, true},
+        {T::eSAT_TIMESCALE, {P::Value, K::FLOAT, "0.5"}, true},
+        {T::eSAT_CAMERA, {P::PlayCount, K::FLOAT, "30"}, true},
+        {T::eSAT_TRANSLUCENT, {P::Alpha, K::ENUM_ROLE_MOVEMENT, "0"}, false},
+        {T::eSAT_LIGHT, {P::StartTime, static_cast<K>(7), "1"}, false},
+    };
+    for (const Case& c : cases)
+    {
+        const Key key = static_cast<Key>(c.param.prop);
+        const auto behaviour = Behaviour(c.action, {c.param});
+        CAction* action = ActionParser::AddActionByType(control->AddGroup(), behaviour.get());
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->HasParameter(key), c.kept)
+            << static_cast<int>(c.action) << " " << static_cast<int>(key) << " "
+            << static_cast<int>(c.param.type);
+    }
+}
+
+TEST_F(ActionParserTest, TheFrameworkReadsATimeOrFlagOfAnotherKindAsAbsent)
+{
+    for (const bool ignoredAsInt : {true, false})
+    {
+        auto played = ActionsControl::Create<ActionsControl>();
+        bool ended = false;
+        played->RegEndEvent([&ended] { ended = true; });
+        CAction* action = played->AddGroup()->AddAction<ActionTesting::CountingAction>();
+        action->SetParameter(Key::StartTime, 300.0f);
+        action->SetParameter(Key::LifeTime, 100);
+        if (ignoredAsInt)
+        {
+            action->SetParameter(Key::CanBeIgnored, 1);
+        }
+        else
+        {
+            action->SetParameter(Key::CanBeIgnored, true);
+            action->SetParameter(Key::IsIgnored, 1);
+        }
+        played->Start();
+        EXPECT_EQ(action->State(), eActionState::Running) << "started at once, not skipped";
+        Frames(ActionTesting::FrameAt(100) + 1);
+        EXPECT_TRUE(ended) << ignoredAsInt;
+    }
+}
+
 TEST_F(ActionParserTest, AControlOrGroupParameterReachesEveryActionOfIt)
 {
     const auto behaviour = Behaviour(ShowActionType::eSAT_SOUND);

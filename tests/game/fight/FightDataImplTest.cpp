@@ -6,6 +6,7 @@
 
 #include "game/fight/ActionFrameworkState.h"
 #include "protocol/messages/fight_session.h"
+#include "tests/game/fight/ActionRowsTestSupport.h"
 #include "tests/game/fight/ActionTestSupport.h"
 #include "tests/protocol/FightTestCommands.h"
 
@@ -119,6 +120,65 @@ TEST_F(FightDataImplTest, RecordsGiveOneTreePerActWithItsResultsAsChildren)
         EXPECT_EQ(Shape(Decode(c.script)), c.trees) << c.script;
     }
     EXPECT_EQ(ActionTesting::ActionFixture::Idle(), ActionFrameworkState::Issued()) << "dropped trees went back";
+}
+
+// Through the whole decoder, from the script's bytes: maximum HP and MP records give nothing and bound
+// nothing, markers neither join nor open a tree, and a fighter joining without sponsor is kept.
+TEST_F(FightDataImplTest, MaximumRecordsAndMarkersGroupToNothing)
+{
+    struct Case
+    {
+        const char* script;
+        const char* trees; // children by command number: 3 HP, 9 miss, 16 join, 22 last target
+    };
+    const Case cases[] = {
+        {"U12", ""},
+        {"V12 U13 S E", ""},
+        {"D3 H12 U12 L12", "3[3 22]"},
+        {"H12 V12 D3 L12", "-[3] 3[22]"},
+        {"U12 S D3 L3 E V12", "3[22]"},
+        // A maximum record neither sits in a bare act nor stands after its last target.
+        {"D3 H12 L12 D3/0 U12 L12", "3[3 22 22]"},
+        {"D3 H12 L12 D3/0 L12 V3", "3[3 22 22]"},
+        {"D3 H12 L12 D3/0 L12 U3 B12", "3[3 22 22] -[6]"},
+        // Markers end an act, not a tree without actor.
+        {"D3 E H12", "3[] -[3]"},
+        {"D3 H12 S H13 L13", "3[3] -[3 22]"},
+        {"S H12 E M13", "-[3 9]"},
+        {"J20 D20 L12", "-[16] 20[22]"},
+    };
+    for (const Case& c : cases)
+    {
+        const Script script(c.script);
+        EXPECT_EQ(Shape(decoder.Parse(script.Encoded(), session)), c.trees) << c.script;
+        session.sites.erase(20);
+    }
+    EXPECT_EQ(ActionTesting::ActionFixture::Idle(), ActionFrameworkState::Issued())
+        << "dropped trees went back";
+}
+
+TEST_F(FightDataImplTest, AFighterJoiningWithoutSponsorOnlyAppears)
+{
+    struct RowsGuard
+    {
+        ~RowsGuard() { ActionRows::ClearRows(); }
+    } rows;
+    // A sponsor's presentation, which a join without sponsor must not play.
+    ActionRows::AddUnit(40, {{ActionRows::Behaviour(ShowActionType::eSAT_PLAY)}});
+    ActionRows::AddCommand(ECmdType::CMD_ADD_FIGHTER, {40});
+    auto trees = decoder.Parse(Script("J20").Encoded(), session);
+    ASSERT_EQ(trees.size(), 1u);
+    ASSERT_EQ(trees[0]->ChildCmds().size(), 1u);
+    auto& join = static_cast<ClientCmdAddFighter&>(*trees[0]->ChildCmds()[0]);
+    EXPECT_EQ(join.SponsorId, 0);
+    EXPECT_EQ(join.AtackPosSite, 0);
+    EXPECT_EQ(join.TargetPosSite, 105);
+    EXPECT_EQ(session.heard, std::vector<std::string>{"join 20 at 105"});
+    EXPECT_TRUE(join.Parse());
+    const auto groups = ActionRows::Actions(join);
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(groups[0].size(), 1u);
+    EXPECT_EQ(groups[0][0]->eType(), ShowActionType::eSAT_ADD_FIGHTER);
 }
 
 TEST_F(FightDataImplTest, AnActCarriesItsSkillTargetsAndSitesAndADamageItsCritical)
