@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "framework/kernel/FrameTimerModule.h"
@@ -19,6 +20,7 @@
 #include "game/app/Managers.h"
 #include "game/fight/ActionsControl.h"
 #include "game/fight/BattleManager.h"
+#include "game/fight/FightSkillHooks.h"
 #include "game/fight/RoleLineupManager.h"
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
@@ -486,6 +488,15 @@ void FightDataManager::AddClientCmd(Pooled<ActionsControl> tree)
 
 void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
 {
+    if (!m_ActionCtrls.empty())
+    {
+        // The bout still playing is cut; the server still hears that it is over, once, before the next.
+        CDebug::LogWarning("FightDataManager: a fight script came before the {0} trees of the bout playing "
+                           "were shown; that bout ends",
+                           m_ActionCtrls.size());
+        SendBoutEnd();
+        ClearActionControl();
+    }
     Send(NetworkProtocol::FightBuffReportReq::Create());
     ClearActionControl();
     ClearAllCmdState();
@@ -496,9 +507,11 @@ void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
     }
     IsPetAction = false;
     IsWaitForPerforming = false;
+    FightDataParser.ClearData();
 
     const size_t length = std::min(static_cast<size_t>(std::max(notice.size, 0)), notice.buf.size());
     FightTrees trees;
+    bool decoded = true;
     try
     {
         trees = FightBoutScript::Decode(std::span<const uint8_t>(notice.buf.data(), length));
@@ -507,10 +520,16 @@ void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
     {
         CDebug::LogError("FightDataManager: bout {0}: the fight script does not decode: {1}", Bout, e.what());
         trees.clear();
+        decoded = false;
     }
     for (Pooled<ActionsControl>& tree : trees)
     {
         AddClientCmd(std::move(tree));
+    }
+    if (decoded)
+    {
+        Raise(GM::InFightSkillShow, false, FightDataParser.CurBoutPetSkillId, false);
+        Raise(GM::InFightSkillShow, true, FightDataParser.CurBoutPlayerSkillId, false);
     }
 
     if (m_ActionCtrls.empty())
@@ -643,6 +662,7 @@ void FightDataManager::SendBoutEnd()
     {
         DelFighter(id, nullptr);
     }
+    FightDataParser.ClearData();
     IsPerforming = false;
     CDebug::Log("FightDataManager: bout {0} shown, {1} trees", Bout, m_ActionCtrls.size());
     // The server takes the bout from its own count.
@@ -696,21 +716,33 @@ void FightDataManager::OnExitFightHandle(int32_t result)
 {
     if (result == 2 || result == 4)
     {
+        // The own fighter fell: the walk or patrol it had before the fight does not resume.
         if (Role* self = Self())
         {
-            if (RolePathfinding* pathfinding = self->Pathfinding())
+            RolePathfinding* pathfinding = self->Pathfinding();
+            if (pathfinding != nullptr)
             {
-                pathfinding->StopMove(false);
+                pathfinding->SetIsPathFindingForPatrol(false);
+                pathfinding->OnClearTrackParam();
+                pathfinding->ClearTargetPos();
             }
             if (RoleController* controller = self->Controller())
             {
                 controller->StopMove(false);
+            }
+            else if (pathfinding != nullptr)
+            {
+                pathfinding->StopMove(false);
             }
         }
     }
     if (IsFighting())
     {
         ExitFight();
+    }
+    if (const std::function<void()>& reset = FightSkillHooks::Current().ResetInFightSkillCd)
+    {
+        reset();
     }
     Raise(GM::InFight, false, FightEndResult);
     Raise(NOTIFY::ScriptRefresh, std::string("FightUI"), false);

@@ -1,7 +1,8 @@
-// The skill layer's registration: the manager in the feature registry and its five notice rows of the
-// game server module.
+// The skill layer's registration: the manager in the feature registry, its five notice rows of the
+// game server module and the fight end's reset of the in-fight cool-downs.
 
 #include "game/app/LogicDataManager.h"
+#include "game/fight/FightSkillHooks.h"
 #include "game/growth/SkillDataManager.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
@@ -33,6 +34,17 @@ void RegisterSkillServices()
 {
     LogicDataManager::RegisterFeature("SkillDataManager",
                                       []() -> IBaseDataManager& { return SkillDataManager::Instance(); });
+    // A fight's round cool-downs end with the fight.
+    FightSkillHooks::Current().ResetInFightSkillCd = []
+    {
+        for (const auto& [id, info] : SkillDataManager::Instance().InFightSkills())
+        {
+            if (info != nullptr)
+            {
+                info->bout_cd = 0;
+            }
+        }
+    };
     Forward<MainSkillUpdateNtf::protocolid>("SkillDataManager.OnRecvMainSkillUpdateNtf",
                                             &SkillDataManager::OnRecvMainSkillUpdateNtf);
     Forward<SkillUpdateNtf::protocolid>("SkillDataManager.OnRecv_SkillUpdateNtf",
