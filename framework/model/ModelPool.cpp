@@ -3,6 +3,7 @@
 #include "framework/base/ClassState.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/model/ModelPoolObjectBind.h"
 #include "framework/model/ModelTemplate.h"
 #include "framework/resource/Asset.h"
 #include "framework/resource/CreationPools.h"
@@ -41,6 +42,16 @@ float Now()
     return static_cast<float>(Platform::Engine::Time::RealtimeSinceStartup());
 }
 
+// An idle object is the pool's alone: its guard then reports anybody else destroying it.
+void Guard(SceneObject* go, int32_t resKey, bool idle)
+{
+    ModelPoolObjectBind* bind = go != nullptr ? go->GetComponent<ModelPoolObjectBind>() : nullptr;
+    if (bind != nullptr)
+    {
+        bind->Data = idle ? std::to_string(resKey) + " " + go->Name() : std::string();
+    }
+}
+
 } // namespace
 
 void ModelPool::ModelData::Reset()
@@ -73,6 +84,7 @@ void ModelPool::ModelData::Resume(bool active)
 {
     if (SceneObject* go = GO.Get())
     {
+        Guard(go, ResKey, false);
         go->SetHideFlags(UseFlags);
         if (go->ActiveSelf() != active)
         {
@@ -102,6 +114,7 @@ void ModelPool::ModelData::Suspend()
         Platform::Engine::Object::DontDestroyOnLoad(go);
         go->SetHideFlags(DirtyFlags);
         go->SetActive(false);
+        Guard(go, ResKey, true);
     }
     IsInvalid = true;
     CheckRedundancy();
@@ -112,6 +125,7 @@ void ModelPool::ModelData::Release()
     IsInvalid = true;
     OnResume = nullptr;
     OnSuspend = nullptr;
+    Guard(GO.Get(), ResKey, false);
     ModelTemplate::Release(GO.Get(), Source);
     Reset();
 }
@@ -224,6 +238,7 @@ void ModelPool::OnLoad(int32_t key, Asset& asset, bool active)
     record->Source = source;
     record->GO = go;
     record->InstanceID = go->GetInstanceID();
+    go->AddComponent<ModelPoolObjectBind>();
     record->CollectInitial();
     Platform::Engine::Object::DontDestroyOnLoad(go);
     record->DataID = id;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "framework/base/ClassStatic.h"
+
 namespace CorvaFramework
 {
 
@@ -29,6 +31,19 @@ float Tile::RealDistance(const Tile& other) const
 std::string Tile::ToString() const
 {
     return "(" + std::to_string(x) + "," + std::to_string(z) + ")";
+}
+
+std::string Tile::toString() const
+{
+    const auto& row = TileServices::Current().ChangeLogicPosZ;
+    return "x:" + std::to_string(x) + ",z:" + std::to_string(row ? row(z) : z);
+}
+
+TileServices::TileServices() : ChangeLogicPosZ([](std::int32_t z) { return z; }) {}
+
+TileServices& TileServices::Current()
+{
+    return ClassStatic<TileServices>();
 }
 
 } // namespace CorvaFramework

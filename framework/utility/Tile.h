@@ -48,10 +48,23 @@ struct Tile
 
     // "(x,z)", such as "(1,2)".
     std::string ToString() const;
+    // "x:…,z:…" with z in the server's row numbering, for log texts.
+    std::string toString() const;
 
     constexpr bool operator==(const Tile&) const = default;
     constexpr Tile operator+(const Tile& o) const { return {x + o.x, z + o.z}; }
     constexpr Tile operator-(const Tile& o) const { return {x - o.x, z - o.z}; }
+};
+
+// What a tile's log text asks of the scene layer above: a grid row in the server's numbering on the
+// current map. The scene's registration fills it; a fresh struct keeps the row as it is.
+struct TileServices
+{
+    TileServices();
+
+    std::function<std::int32_t(std::int32_t z)> ChangeLogicPosZ;
+
+    static TileServices& Current();
 };
 
 } // namespace CorvaFramework

@@ -281,8 +281,9 @@ bool RoleAnimation::PlayAnimation(const std::string& name, OnRoleMovementEnd cal
         CDebug::Log("Idle is not loop");
     }
     state->speed = IsWalkMovement(m_RealMovement) ? WalkSpeed : 1.0f;
-    // The fade grows with the speed above normal: none at speed 1.
-    component->CrossFade(name, (state->speed - 1.0f) * fadeLength);
+    // The fade grows with the speed above normal: none at speed 1. An extended play on a higher layer
+    // plays on.
+    component->CrossFade(name, (state->speed - 1.0f) * fadeLength, Platform::Engine::PlayMode::StopSameLayer);
     m_NormalizedTime[name] = Now() - state->time;
     m_CurrentName = name;
     if (call)
@@ -321,7 +322,7 @@ bool RoleAnimation::PlayAnimationEx(const std::string& name, float speed, float 
     }
     state->speed = IsWalkMovement(m_RealMovement) ? speed * WalkSpeed : speed;
     state->SetNormalizedTime(startNormalizedTime);
-    component->CrossFade(name, fadeLength / speed);
+    component->CrossFade(name, fadeLength / speed, Platform::Engine::PlayMode::StopAll);
     m_NormalizedTime[name] = Now() - state->time;
     m_CurrentName = name;
     m_EnterStart = false;

@@ -566,8 +566,7 @@ void RolePathfinding::ReStartMove()
         m_CurrentMover->ReStartMove();
         if (IsSelfHost())
         {
-            const Tile target = m_CurrentMover->TargetPos();
-            CDebug::Log("ReStartMove : x:{0},z:{1}", target.x, target.z);
+            CDebug::Log("ReStartMove : " + m_CurrentMover->TargetPos().toString());
         }
     }
     m_PauseMoveType = AutoMoveType::None;

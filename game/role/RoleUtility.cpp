@@ -414,7 +414,7 @@ void RoleUtility::PlayWeaponAnimation(int index, const std::string& clipName, Tr
         animation->SetClip(state->Clip());
     }
     state->speed = 1.1f;
-    animation->CrossFade(name, (state->speed - 1.0f) * 0.3f);
+    animation->CrossFade(name, (state->speed - 1.0f) * 0.3f, Platform::Engine::PlayMode::StopSameLayer);
 }
 
 void RoleUtility::PlayWeaponAnimation(int index, const std::string& clipName,

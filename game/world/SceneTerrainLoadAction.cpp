@@ -606,6 +606,8 @@ void SceneTerrainLoadAction::OnTerrainLoadEnd(const std::string& Key0, std::span
     if (ImgBytes.empty())
     {
         CDebug::LogError(pics[static_cast<std::size_t>(g)] + " @@@ 读取失败！");
+        // Nothing will show these zones in this pass; left uncounted they would keep the pass busy.
+        CountOffGroup(Key0);
         return;
     }
     const int32_t perFile = std::max(grid.OneAtlasPicCount, 1);

@@ -47,6 +47,9 @@ public:
     const std::map<std::string, int64_t>& TerrainSlices() const { return m_TerrainSlices; }
     const TerrainPictureFetch& Fetch() const { return m_Fetch; }
 
+    // One picture file's bytes, read or fetched: shows or builds its wanted slices and counts them off.
+    void OnTerrainLoadEnd(const std::string& Key0, std::span<const uint8_t> ImgBytes);
+
 protected:
     void OnStart() override;
     void OnUpdate() override;
@@ -67,7 +70,6 @@ private:
     void UpdateLitPicResByZones();
     Platform::Routine OnLoadTerrainEnu(std::weak_ptr<bool> alive, std::vector<std::string> files);
     void OnLoadTerrain(const std::string& _TexKey);
-    void OnTerrainLoadEnd(const std::string& Key0, std::span<const uint8_t> ImgBytes);
     void RemoveInvalidTerrain(const std::string& TerrainPicPath);
     void OnDownloadFailed(const std::string& key, const std::string& fileName);
     // A picture file that will not be shown: every wanted zone of its group is counted off.

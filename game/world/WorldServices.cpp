@@ -4,6 +4,7 @@
 
 #include "framework/loading/LoadingServices.h"
 #include "framework/model/ParticleSceneServices.h"
+#include "framework/utility/Tile.h"
 #include "game/app/InGameState.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
@@ -69,6 +70,9 @@ void RegisterWorldServices()
         }
     };
     InstallParticleScene();
+    // Tiles in log texts print the server's row of the current map.
+    CorvaFramework::TileServices::Current().ChangeLogicPosZ = [](int32_t z)
+    { return SceneTool::ChangeLogicPosZ(z); };
     // The loading pipeline's terrain picture task reads through the scene tools' decryption.
     CorvaFramework::LoadingServices::Current().LoadTerrainPic = [](const std::string& path)
     {

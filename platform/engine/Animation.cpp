@@ -112,7 +112,7 @@ bool Animation::Play(std::string_view name)
     return CrossFade(name, 0);
 }
 
-bool Animation::CrossFade(std::string_view name, float fadeLength)
+bool Animation::CrossFade(std::string_view name, float fadeLength, PlayMode mode)
 {
     AnimationState* target = GetState(name);
     if (target == nullptr)
@@ -129,6 +129,10 @@ bool Animation::CrossFade(std::string_view name, float fadeLength)
             s.m_fadeTarget = 1;
             s.m_fadeSpeed = fade ? 1 / fadeLength : 0;
             s.weight = fade ? s.weight : 1;
+        }
+        else if (mode == PlayMode::StopSameLayer && s.layer != target->layer)
+        {
+            continue;
         }
         else if (s.enabled && fade)
         {

@@ -51,6 +51,13 @@ private:
     float m_fadeSpeed = 0; // weight per second; 0: no fade running
 };
 
+// Which other states a play stops: those of the played state's layer, or all of them.
+enum class PlayMode
+{
+    StopSameLayer = 0,
+    StopAll = 4,
+};
+
 // The animation component: named states over clips, played, cross-faded and stopped.
 class Animation : public Behaviour
 {
@@ -66,9 +73,10 @@ public:
 
     // Plays the state at full weight at once, stopping all others; false without such a state.
     bool Play(std::string_view name);
-    // Fades the state in over `fadeLength` seconds and all others out; those that reach weight 0 stop.
-    // A fade of 0 or less is a Play. False without such a state.
-    bool CrossFade(std::string_view name, float fadeLength);
+    // Fades the state in over `fadeLength` seconds and the others that `mode` names out; those that
+    // reach weight 0 stop. States of other layers under StopSameLayer play on untouched. A fade of 0 or
+    // less switches at once. False without such a state.
+    bool CrossFade(std::string_view name, float fadeLength, PlayMode mode = PlayMode::StopAll);
     void Stop(std::string_view name);
     void Stop();
     bool IsPlaying(std::string_view name) const noexcept;

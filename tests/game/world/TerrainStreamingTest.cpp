@@ -542,6 +542,42 @@ TEST_F(TerrainStreamingTest, MissingPicturesAreFetchedCheckedAndShownDamagedOnes
     EXPECT_EQ(Logged("its digest differs from the listed one"), 1u);
 }
 
+TEST_F(TerrainStreamingTest, APictureOfNoBytesIsCountedOffAndThePassEnds)
+{
+    AddMap(1, "map_w");
+    AddAllPictures();
+    ASSERT_TRUE(Shown("map_w"));
+    const std::vector<std::string> first = ViewSlices(watched);
+    const Tile right{watched.x + 16, watched.z};
+    const std::vector<std::string> next = ViewSlices(right);
+    std::vector<std::string> fresh;
+    std::set_difference(next.begin(), next.end(), first.begin(), first.end(), std::back_inserter(fresh));
+    ASSERT_GE(fresh.size(), 2u);
+    // The pass waits for one picture the mirror answers late; the others come from the device.
+    const std::string late = Picture(std::stoi(fresh[0].substr(8)));
+    fs::remove(LocalPicture(late));
+    Serve(late, PackedPicture());
+    DownloadModule::SetUrls({peer.HttpsBase() + "delay/1000"});
+    watched = right;
+    ASSERT_TRUE(StepUntil([] { return Streaming()->Fetch().InFlightCount() == 1; }));
+    ASSERT_TRUE(StepUntil([] { return Streaming()->NeedLoadCount() == 1; }));
+    ASSERT_TRUE(Streaming()->HaveChangeZone());
+
+    // Its bytes turn out empty: nothing shows its zone, and the pass ends with the report.
+    Streaming()->OnTerrainLoadEnd(late, {});
+    EXPECT_EQ(Logged(late + " @@@ 读取失败！"), 1u);
+    EXPECT_FALSE(Streaming()->HaveChangeZone()) << "the pass is not left busy";
+    EXPECT_EQ(Streaming()->NeedLoadCount(), 0);
+    const std::vector<std::string> names = SliceNames();
+    EXPECT_EQ(std::find(names.begin(), names.end(), fresh[0]), names.end());
+    EXPECT_EQ(names.size(), next.size() - 1) << "the other new pictures are shown";
+
+    // A key that is none of the map's pictures builds nothing and counts nothing off.
+    Streaming()->OnTerrainLoadEnd("w_x", {});
+    EXPECT_EQ(Streaming()->NeedLoadCount(), 0);
+    EXPECT_EQ(Logged("@@@ 读取失败！"), 1u);
+}
+
 TEST_F(TerrainStreamingTest, ADownloadThatCompletesAfterTheStopBuildsNothing)
 {
     AddMap(1, "map_w");

@@ -279,6 +279,19 @@ TEST_F(WorldJoinsTest, AMapEffectPlaysAtItsTileUnderTheCurrentMapsContainerAndOn
     EXPECT_EQ(effect->MainGO()->Go()->Parent(), effect->Go());
 }
 
+TEST_F(WorldJoinsTest, ATilesLogTextPrintsTheServerRowOfTheMapTheOwnRoleIsOn)
+{
+    const CorvaFramework::Tile tile{20, 15};
+    EXPECT_EQ(tile.toString(), "x:20,z:15") << "no map yet: the row as it is";
+    ASSERT_TRUE(EnterMap());
+    ASSERT_TRUE(SelfAppears());
+    ASSERT_TRUE(PumpNetwork([] { return Scene().IsSceneRunning(); }));
+    // Server rows count from the top of the 32 rows: the own role's row 16 is grid row 15.
+    EXPECT_EQ(tile.toString(), "x:20,z:16");
+    EXPECT_EQ(CorvaFramework::Tile(0, 31).toString(), "x:0,z:0");
+    EXPECT_EQ(tile.ToString(), "(20,15)") << "the plain form keeps the grid row";
+}
+
 TEST_F(WorldJoinsTest, TheSilenceCheckWaitsWhileAMapLoadsAndPromptsOnceItRuns)
 {
     // The server's last keep-alive return, then none.
