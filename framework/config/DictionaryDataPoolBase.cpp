@@ -13,19 +13,19 @@ template <class K> bool DictionaryDataPoolBase<K>::Remove(const K& key)
     {
         return false;
     }
-    const auto listed = std::find(m_DataAllKeys.begin(), m_DataAllKeys.end(), key);
-    if (listed == m_DataAllKeys.end())
+    const auto listed = std::find(m_DataAllKeys->begin(), m_DataAllKeys->end(), key);
+    if (listed == m_DataAllKeys->end())
     {
         return false;
     }
-    m_DataAllKeys.erase(listed);
+    m_DataAllKeys->erase(listed);
     return true;
 }
 
 template <class K> void DictionaryDataPoolBase<K>::Clear()
 {
     m_Data.Clear();
-    m_DataAllKeys.clear();
+    m_DataAllKeys = std::make_shared<std::vector<K>>();
 }
 
 template <class K> bool DictionaryDataPoolBase<K>::AddRow(const K& key, DataRow row)
@@ -34,7 +34,7 @@ template <class K> bool DictionaryDataPoolBase<K>::AddRow(const K& key, DataRow 
     {
         return false;
     }
-    m_DataAllKeys.push_back(key);
+    m_DataAllKeys->push_back(key);
     return true;
 }
 
@@ -54,7 +54,7 @@ void DictionaryDataPoolBase<K>::CommitRows(std::vector<DataRow>& rows, bool appe
     }
     const size_t expected = static_cast<size_t>(m_Data.Count()) + rows.size();
     m_Data.Reserve(expected);
-    m_DataAllKeys.reserve(expected);
+    m_DataAllKeys->reserve(expected);
     for (DataRow& row : rows)
     {
         const std::vector<K> refused = FileLoaded(row);

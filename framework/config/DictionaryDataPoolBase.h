@@ -8,6 +8,7 @@
 // (the runtime dictionary's order after removals).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,7 +30,10 @@ public:
     // As stored; the typed front's Data() gives them as the row type.
     const RowMap& Rows() const { return m_Data; }
     // Every key Add accepted, in order of acceptance (the pool's own list).
-    virtual const std::vector<K>& GetAllKeys() const { return m_DataAllKeys; }
+    virtual const std::vector<K>& GetAllKeys() const { return *m_DataAllKeys; }
+    // The same list, shared, for holders that may outlive a reload: Clear starts a new list and leaves
+    // the old one, unchanged, to whoever still holds it.
+    std::shared_ptr<const std::vector<K>> SharedAllKeys() const { return m_DataAllKeys; }
     virtual bool Has(const K& key) const { return m_Data.ContainsKey(key); }
     // Drops the key from the map and then its first entry from the key list.
     virtual bool Remove(const K& key);
@@ -67,7 +71,7 @@ private:
     template <class Read> void LoadBody(bool append, Read read);
 
     RowMap m_Data;
-    std::vector<K> m_DataAllKeys;
+    std::shared_ptr<std::vector<K>> m_DataAllKeys = std::make_shared<std::vector<K>>();
 };
 
 } // namespace CorvaFramework

@@ -55,8 +55,8 @@ bool DictionaryDataPoolExBase<K1, K2>::AddRow(const K1& key1, const K2& key2, Da
         auto made = std::make_shared<Group>();
         made->Add(key2, std::move(row));
         m_Data.Add(key1, std::move(made));
-        m_DataAllKeys.push_back(key1);
-        m_DataAllKey2s.push_back(key2);
+        m_DataAllKeys->push_back(key1);
+        m_DataAllKey2s->push_back(key2);
         return true;
     }
     if ((*group)->ContainsKey(key2))
@@ -65,10 +65,10 @@ bool DictionaryDataPoolExBase<K1, K2>::AddRow(const K1& key1, const K2& key2, Da
     }
     if ((*group)->Count() == 0)
     {
-        m_DataAllKeys.push_back(key1); // an emptied group holds rows again
+        m_DataAllKeys->push_back(key1); // an emptied group holds rows again
     }
     (*group)->Add(key2, std::move(row));
-    m_DataAllKey2s.push_back(key2);
+    m_DataAllKey2s->push_back(key2);
     return true;
 }
 
@@ -79,10 +79,10 @@ template <class K1, class K2> bool DictionaryDataPoolExBase<K1, K2>::Remove(cons
     {
         return false;
     }
-    RemoveFirst(m_DataAllKey2s, key2);
+    RemoveFirst(*m_DataAllKey2s, key2);
     if ((*group)->Count() == 0)
     {
-        RemoveFirst(m_DataAllKeys, key1);
+        RemoveFirst(*m_DataAllKeys, key1);
     }
     return true;
 }
@@ -90,8 +90,8 @@ template <class K1, class K2> bool DictionaryDataPoolExBase<K1, K2>::Remove(cons
 template <class K1, class K2> void DictionaryDataPoolExBase<K1, K2>::Clear()
 {
     m_Data.Clear();
-    m_DataAllKeys.clear();
-    m_DataAllKey2s.clear();
+    m_DataAllKeys = std::make_shared<std::vector<K1>>();
+    m_DataAllKey2s = std::make_shared<std::vector<K2>>();
 }
 
 template <class K1, class K2>

@@ -33,8 +33,12 @@ public:
     int32_t Count() const override { return m_Data.Count(); }
     // As stored; the typed front's Data() gives them as the row type.
     const GroupMap& Groups() const { return m_Data; }
-    virtual const std::vector<K1>& GetAllKey1s() const { return m_DataAllKeys; }
-    virtual const std::vector<K2>& GetAllKey2s() const { return m_DataAllKey2s; }
+    virtual const std::vector<K1>& GetAllKey1s() const { return *m_DataAllKeys; }
+    virtual const std::vector<K2>& GetAllKey2s() const { return *m_DataAllKey2s; }
+    // The same lists, shared, for holders that may outlive a reload: Clear starts new lists and leaves
+    // the old ones, unchanged, to whoever still holds them.
+    std::shared_ptr<const std::vector<K1>> SharedAllKey1s() const { return m_DataAllKeys; }
+    std::shared_ptr<const std::vector<K2>> SharedAllKey2s() const { return m_DataAllKey2s; }
     // Whether a group exists (an emptied one too).
     virtual bool Has(const K1& key1) const { return m_Data.ContainsKey(key1); }
     virtual bool Has(const K1& key1, const K2& key2) const { return FindRow(key1, key2) != nullptr; }
@@ -84,8 +88,8 @@ private:
     void LoadXmlRow(const DataRow& row, RowErrors& errors);
 
     GroupMap m_Data;
-    std::vector<K1> m_DataAllKeys;
-    std::vector<K2> m_DataAllKey2s;
+    std::shared_ptr<std::vector<K1>> m_DataAllKeys = std::make_shared<std::vector<K1>>();
+    std::shared_ptr<std::vector<K2>> m_DataAllKey2s = std::make_shared<std::vector<K2>>();
 };
 
 } // namespace CorvaFramework

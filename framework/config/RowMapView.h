@@ -1,7 +1,8 @@
 #pragma once
 // Typed read-only views of a pool's row containers, for the table code above the pools: the rows come
 // out as the pool's row type. A view reads the pool's own container, so it is valid until the pool
-// changes; a row itself (a shared pointer) may be kept as long as wanted.
+// changes; a row itself (a shared pointer) may be kept as long as wanted, and so may a key list view,
+// which shares the pool's list.
 
 #include <cstdint>
 #include <iterator>
@@ -132,6 +133,21 @@ public:
     explicit RowListView(const List& list) : PoolViews::View<List, PoolViews::MakeRow<V>>(list) {}
 
     int32_t Count() const { return static_cast<int32_t>(this->m_container->size()); }
+};
+
+// A pool's key list as scripts and other holders share it: the pool's own list, read only. A reload
+// gives the pool a new list; this one then keeps what it held for as long as it is held.
+template <class K> class KeyListView
+{
+public:
+    explicit KeyListView(std::shared_ptr<const std::vector<K>> keys) : m_keys(std::move(keys)) {}
+
+    int32_t Count() const { return static_cast<int32_t>(m_keys->size()); }
+    const std::vector<K>& Keys() const { return *m_keys; }
+    const std::shared_ptr<const std::vector<K>>& Shared() const { return m_keys; }
+
+private:
+    std::shared_ptr<const std::vector<K>> m_keys;
 };
 
 } // namespace CorvaFramework

@@ -438,10 +438,14 @@ void StallDataManager::OnRev_StallCloseNtf(const NetworkProtocol::TradeStallClos
 
 std::string StallDataManager::RecordTime(uint32_t seconds)
 {
-    // The zone's offset applies to the record's own instant; only the time of day is shown.
+    // The zone's offset at the record's own instant, not now's: a deal on the other side of a
+    // daylight-saving change shows its own hour. Only the time of day is shown.
     constexpr int64_t Day = 24 * 60 * 60;
+    static const int64_t unixEpochTicks = Platform::Engine::LocalDateTime{1970, 1, 1}.ToTicks();
+    const int64_t utcTicks =
+        unixEpochTicks + static_cast<int64_t>(seconds) * Platform::Engine::TicksPerSecond;
     const int64_t local =
-        static_cast<int64_t>(seconds) + int64_t{Platform::Engine::Time::UtcOffsetMinutes()} * 60;
+        static_cast<int64_t>(seconds) + int64_t{Platform::Engine::Time::UtcOffsetMinutesAt(utcTicks)} * 60;
     const int64_t ofDay = ((local % Day) + Day) % Day;
     char text[32];
     std::snprintf(text, sizeof(text), "%02d时%02d分%02d秒", static_cast<int>(ofDay / 3600),

@@ -16,6 +16,7 @@
 #include "game/app/BaseDataManager.h"
 #include "game/friend/FriendChatRecordStore.h"
 #include "game/friend/FriendRecords.h"
+#include "game/item/ItemDefine.h"
 #include "platform/engine/Routine.h"
 #include "platform/runtime/OrderedDictionary.h"
 
@@ -49,7 +50,8 @@ public:
     using MessageList = FriendChatRecordStore::MessageList;
     template <class V> using ById = Platform::Runtime::OrderedDictionary<uint64_t, V>;
 
-    static constexpr int32_t FRIENDSHIP_ITEM_TYPE = 25;
+    static constexpr int32_t FRIENDSHIP_ITEM_TYPE =
+        static_cast<int32_t>(Logic_define::material_type::material_friendly);
     static constexpr int32_t MESSAGE_INTEV_TIME = 300;
     // Ids of one detail request, one request a frame.
     static constexpr size_t DetailBatch = 20;

@@ -9,6 +9,7 @@
 #include "game/app/Managers.h"
 #include "game/growth/EnhanceDataManager.h"
 #include "game/item/ItemDataManager.h"
+#include "game/item/ItemDefine.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleManager.h"
@@ -25,11 +26,13 @@ namespace
 using container_type = Logic_define::container_type;
 using item_attr = NetworkProtocol::Logic_define::item_attr;
 
-constexpr uint8_t GemMaterialType = 9;       // material_gem_item
-constexpr uint8_t ManualSkillReelType = 27;  // material_equip_manual_skill
-constexpr uint8_t PassiveSkillReelType = 28; // material_equip_passive_skill
-constexpr uint8_t EquipItemType = 1;         // item_type_equip
-constexpr uint8_t PetEquipType = 7;          // equip_pet_equip
+constexpr auto GemMaterialType = static_cast<uint8_t>(Logic_define::material_type::material_gem_item);
+constexpr auto ManualSkillReelType =
+    static_cast<uint8_t>(Logic_define::material_type::material_equip_manual_skill);
+constexpr auto PassiveSkillReelType =
+    static_cast<uint8_t>(Logic_define::material_type::material_equip_passive_skill);
+constexpr uint8_t EquipItemType = 1; // item_type_equip
+constexpr uint8_t PetEquipType = 7;  // equip_pet_equip
 constexpr uint16_t EquipPageFunction = 33;
 constexpr uint16_t GemPageFunction = 49;
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,9 @@ private:
     uint16_t m_foodItemId = 0;
     bool m_InitGemInlayRule = false;
     std::map<uint16_t, std::vector<uint16_t>> m_canEmbedDic;
+    // Equipment ids already reported without their rows: one line per kind, not per call. Kept by Clear,
+    // as the tables are.
+    std::set<uint16_t> m_rowlessEquipReported;
     std::vector<GemInlayRule> m_GemInlayRules;
     bool m_newGemInlayRuleSwitch = false;
 };

@@ -5,6 +5,7 @@
 
 #include "framework/log/CDebug.h"
 #include "game/growth/EnhanceDataManager.h"
+#include "game/item/ItemDefine.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/BoxedList.h"
 #include "platform/runtime/NumberText.h"
@@ -19,7 +20,7 @@ using Platform::Runtime::Boxed;
 namespace
 {
 
-constexpr uint8_t GemMaterialType = 9; // material_gem_item
+constexpr auto GemMaterialType = static_cast<uint8_t>(Logic_define::material_type::material_gem_item);
 
 // The value's text form read as a decimal int32.
 std::optional<int32_t> Int32Of(const Boxed& value)
@@ -160,12 +161,17 @@ bool EnhanceDataManager::CheckCanEmbedGem(uint16_t itemEquipId, uint16_t gemId)
     {
         return std::find(cached->second.begin(), cached->second.end(), gemId) != cached->second.end();
     }
-    // Checked once here, so that a scan for a piece without its rows costs one line.
+    // Checked once here rather than per gem. Red points and windows ask again and again, so each piece
+    // without its rows is reported once.
     const auto equipRow = item_equipDataPool::Instance().Get(itemEquipId);
     if (equipRow == nullptr || itemDataPool::Instance().Get(itemEquipId) == nullptr)
     {
-        CDebug::LogWarning("EnhanceDataManager: equipment {0} has no item_equip or item row; no gem fits it",
-                           static_cast<int32_t>(itemEquipId));
+        if (m_rowlessEquipReported.insert(itemEquipId).second)
+        {
+            CDebug::LogWarning(
+                "EnhanceDataManager: equipment {0} has no item_equip or item row; no gem fits it",
+                static_cast<int32_t>(itemEquipId));
+        }
         return false;
     }
     std::vector<uint16_t> fitting;

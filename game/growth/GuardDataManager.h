@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/app/BaseDataManager.h"
+#include "game/item/ItemDefine.h"
 #include "platform/runtime/OrderedDictionary.h"
 
 namespace CorvaFramework
@@ -128,7 +129,8 @@ public:
 
     static constexpr uint8_t InvalidLineupIndex = 10;
     static constexpr uint16_t GuardExpItemId = 31300;
-    static constexpr uint8_t consumable_active_guard = 32;
+    static constexpr auto consumable_active_guard =
+        static_cast<uint8_t>(Logic_define::consumable_type::consumable_active_guard);
     static constexpr const char* GuardWnd = "GuardUI";
     static constexpr const char* CommitItemWnd = "CommitItemUI";
 

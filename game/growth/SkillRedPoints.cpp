@@ -4,6 +4,7 @@
 
 #include "game/growth/SkillDataManager.h"
 #include "game/growth/SkillSupport.h"
+#include "game/item/ItemDefine.h"
 #include "tables/activities.h"
 #include "tables/items.h"
 #include "tables/skills.h"
@@ -20,7 +21,7 @@ namespace
 // Items that give practice experience when no material row says which.
 constexpr uint16_t DefaultPracticeItems[] = {31401, 31402};
 constexpr uint16_t NotAPracticeItem = 31403;
-constexpr uint8_t PracticeItemType = 19;
+constexpr auto PracticeItemType = static_cast<uint8_t>(Logic_define::material_type::material_practice);
 constexpr uint8_t AcademyType = 4;
 
 std::shared_ptr<const global> GlobalRow()

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/app/BaseDataManager.h"
+#include "game/item/ItemDefine.h"
 #include "game/pet/PetRecords.h"
 #include "platform/runtime/OrderedDictionary.h"
 
@@ -56,7 +57,8 @@ public:
     // Warehouse pets in the order they entered.
     using WarehouseMap = Platform::Runtime::OrderedDictionary<uint64_t, PetPtr>;
 
-    static constexpr int32_t PET_TRAINING = 13;
+    static constexpr int32_t PET_TRAINING =
+        static_cast<int32_t>(Logic_define::material_type::material_pet_train);
     static constexpr int32_t PET_EQUIP_TYPE = 7;
     static constexpr int32_t WarehousePageSize = 5;
 

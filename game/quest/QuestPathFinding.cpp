@@ -244,7 +244,16 @@ struct SalePlace
     bool Found = false;
 };
 
-SalePlace FindSalePlace(uint16_t id, bool petFirst)
+// Which table says where a goal is sold: a link's item goal may be a pet, so it falls back to the pet
+// row; a transfer answer names the kind itself.
+enum class SaleRows
+{
+    ItemThenPet,
+    ItemOnly,
+    PetOnly,
+};
+
+SalePlace FindSalePlace(uint16_t id, SaleRows rows)
 {
     SalePlace place;
     const auto fill = [&](const auto& row)
@@ -255,20 +264,20 @@ SalePlace FindSalePlace(uint16_t id, bool petFirst)
         place.NPC = row->NPC;
         place.Found = true;
     };
-    if (petFirst)
+    if (rows != SaleRows::PetOnly)
     {
-        if (const auto row = petDataPool::Instance().GetOnce(id))
+        if (const auto row = itemDataPool::Instance().Get(id))
         {
             fill(row);
+            return place;
         }
     }
-    else if (const auto row = itemDataPool::Instance().Get(id))
+    if (rows != SaleRows::ItemOnly)
     {
-        fill(row);
-    }
-    else if (const auto pet = petDataPool::Instance().GetOnce(id))
-    {
-        fill(pet);
+        if (const auto pet = petDataPool::Instance().GetOnce(id))
+        {
+            fill(pet);
+        }
     }
     return place;
 }
@@ -366,7 +375,7 @@ void QuestDataManager::OnParsePathFinding(const std::string& path)
             return;
         }
         const uint16_t goal = static_cast<uint16_t>(id);
-        const SalePlace place = FindSalePlace(goal, false);
+        const SalePlace place = FindSalePlace(goal, SaleRows::ItemThenPet);
         if (place.Map != 0)
         {
             if (place.NPC == 0)
@@ -486,7 +495,8 @@ int32_t QuestDataManager::OnCalculatePathFindingTargetDistanceStr(const std::str
         {
             return 0;
         }
-        const SalePlace place = FindSalePlace(static_cast<uint16_t>(pairs.Num("ITEMID")), false);
+        const SalePlace place =
+            FindSalePlace(static_cast<uint16_t>(pairs.Num("ITEMID")), SaleRows::ItemThenPet);
         if (place.Map != 0)
         {
             if (place.NPC == 0)
@@ -676,7 +686,7 @@ void QuestDataManager::OnRecvTeloportationAck()
     if ((ack.pet_id != 0 || ack.item_id != 0) && ack.map_id == 0 && ack.monster_id == 0 && ack.npc_id == 0)
     {
         const uint16_t goal = ack.pet_id != 0 ? ack.pet_id : ack.item_id;
-        const SalePlace place = FindSalePlace(goal, ack.pet_id != 0);
+        const SalePlace place = FindSalePlace(goal, ack.pet_id != 0 ? SaleRows::PetOnly : SaleRows::ItemOnly);
         if (place.Map != 0)
         {
             WalkTo(*self, place.Map, place.X, Flip(place.Y, place.Map));

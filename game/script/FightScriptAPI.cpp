@@ -273,11 +273,12 @@ int32_t GetInfightPetCount()
     return Fight().GetPetCount();
 }
 
+// The fight manager's own in-fight map behind one shared read-only view, not a copy per call.
 std::shared_ptr<PetInfoDic> GetPetData()
 {
-    const auto& pets = Fight().GetPetData();
-    return std::make_shared<PetInfoDic>(
-        std::vector<std::pair<uint64_t, PetInfoDic::Entry>>(pets.begin(), pets.end()));
+    static const std::shared_ptr<PetInfoDic> view = std::make_shared<PetInfoDic>(PetInfoDic::Source(
+        []() { return FightDataManager::Exists() ? &FightDataManager::Instance().GetPetData() : nullptr; }));
+    return view;
 }
 
 std::shared_ptr<ClientPetInfo> GetCurrentFightPetInfo()

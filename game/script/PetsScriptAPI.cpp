@@ -24,12 +24,6 @@ QuestDataManager& QuestMgr()
     return QuestDataManager::Instance();
 }
 
-PetsScriptAPI::Pets Dictionary(const PetDataManager::PetMap& pets)
-{
-    return std::make_shared<PetInfoDic>(
-        std::vector<std::pair<uint64_t, PetInfoDic::Entry>>(pets.begin(), pets.end()));
-}
-
 PetsScriptAPI::Pets Dictionary(const PetDataManager::WarehouseMap& pets)
 {
     return std::make_shared<PetInfoDic>(pets.Snapshot());
@@ -49,6 +43,16 @@ PetsScriptAPI::SpellRows RowsOf(const SkillDataManager::SpellRows& rows)
 
 PetInfoDic::Entry PetInfoDic::Get(uint64_t guid) const
 {
+    if (m_Source)
+    {
+        const Map* pets = m_Source();
+        if (pets == nullptr)
+        {
+            return nullptr;
+        }
+        const auto found = pets->find(guid);
+        return found != pets->end() ? found->second : nullptr;
+    }
     for (const auto& [key, pet] : m_Pets)
     {
         if (key == guid)
@@ -62,12 +66,33 @@ PetInfoDic::Entry PetInfoDic::Get(uint64_t guid) const
 std::vector<uint64_t> PetInfoDic::Keys() const
 {
     std::vector<uint64_t> keys;
-    keys.reserve(m_Pets.size());
-    for (const auto& entry : m_Pets)
+    const auto add = [&keys](const auto& entries)
     {
-        keys.push_back(entry.first);
+        keys.reserve(entries.size());
+        for (const auto& entry : entries)
+        {
+            keys.push_back(entry.first);
+        }
+    };
+    if (!m_Source)
+    {
+        add(m_Pets);
+    }
+    else if (const Map* pets = m_Source())
+    {
+        add(*pets);
     }
     return keys;
+}
+
+int32_t PetInfoDic::Count() const
+{
+    if (!m_Source)
+    {
+        return static_cast<int32_t>(m_Pets.size());
+    }
+    const Map* pets = m_Source();
+    return pets != nullptr ? static_cast<int32_t>(pets->size()) : 0;
 }
 
 // ---- pets: records, lists and the warehouse ------------------------------------------------------------
@@ -92,9 +117,12 @@ uint64_t PetsScriptAPI::GetPetGUIDByIndex(int32_t index, Logic_define::pet_conta
     return PetMgr().GetPetGUIDByIndex(index, static_cast<uint16_t>(type));
 }
 
+// The manager's own map behind one shared read-only view, not a copy per call.
 PetsScriptAPI::Pets PetsScriptAPI::GetPetData()
 {
-    return Dictionary(PetMgr().GetPetData());
+    static const Pets view = std::make_shared<PetInfoDic>(PetInfoDic::Source(
+        []() { return PetDataManager::Exists() ? &PetDataManager::Instance().GetPetData() : nullptr; }));
+    return view;
 }
 
 PetsScriptAPI::Pets PetsScriptAPI::GetWareHousePetInfos()

@@ -2,9 +2,12 @@
 // The pet, skill and quest managers' functions of the script table "LD" that do more than call the
 // manager's operation of the same name (those are rows of game/script/Game.bind alone). Records are the
 // managers' own and shared; a list or dictionary a script gets is a new one over those records (the
-// managers keep theirs as members, which a script must not outlive). Main thread only.
+// managers keep theirs as members, which a script must not outlive), except the carried pets, which
+// scripts read through a view of the manager's own map. Main thread only.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,20 +43,28 @@ enum class TransferType : uint8_t
     kTransferToAny = 6,
 };
 
-// Pets by GUID in the manager's order, as a script reads them; the records are the manager's.
+// Pets by GUID in the manager's order, as a script reads them; the records are the manager's. Either
+// its own list of entries, or a read-only view of a manager's own dictionary, which it looks up anew at
+// every read: a script holding the view sees the manager's current pets, and none once the manager
+// is gone (the source then answers null).
 class PetInfoDic
 {
 public:
     using Entry = std::shared_ptr<ClientPetInfo>;
+    using Map = std::map<uint64_t, Entry>;
+    using Source = std::function<const Map*()>;
+
     explicit PetInfoDic(std::vector<std::pair<uint64_t, Entry>> pets) : m_Pets(std::move(pets)) {}
+    explicit PetInfoDic(Source source) : m_Source(std::move(source)) {}
     // Null for a GUID it does not hold.
     Entry Get(uint64_t guid) const;
     bool ContainsKey(uint64_t guid) const { return Get(guid) != nullptr; }
     std::vector<uint64_t> Keys() const;
-    int32_t Count() const { return static_cast<int32_t>(m_Pets.size()); }
+    int32_t Count() const;
 
 private:
     std::vector<std::pair<uint64_t, Entry>> m_Pets;
+    Source m_Source;
 };
 
 class PetsScriptAPI

@@ -287,11 +287,8 @@ void TeamDataManager::SyncWalkingTeam() const
         return;
     }
     walking.LeaderGuid = m_SelfTeamInfo->leader_guid;
-    const size_t count = std::min<size_t>(static_cast<size_t>(std::max(m_SelfTeamInfo->member_num, 0)),
-                                          m_SelfTeamInfo->members.size());
-    for (size_t i = 0; i < count; ++i)
+    for (const TEAM_MEMBER_OfClient& member : Members())
     {
-        const TEAM_MEMBER_OfClient& member = m_SelfTeamInfo->members[i];
         walking.Members.push_back({member.guid, member.is_online != 0});
         if (member.is_temp_leave != 0)
         {
@@ -337,18 +334,24 @@ void TeamDataManager::MapTeamGUIDs(const FollowGroup& group) const
     }
 }
 
+std::span<const TEAM_MEMBER_OfClient> TeamDataManager::Members() const
+{
+    if (!m_SelfTeamInfo)
+    {
+        return {};
+    }
+    const auto& members = m_SelfTeamInfo->members;
+    return std::span(members).first(
+        std::min<size_t>(static_cast<size_t>(std::max(m_SelfTeamInfo->member_num, 0)), members.size()));
+}
+
 bool TeamDataManager::IsMyTeamMember(uint64_t guid) const
 {
-    if (m_SelfTeamInfo)
+    for (const TEAM_MEMBER_OfClient& member : Members())
     {
-        const size_t count = std::min<size_t>(static_cast<size_t>(std::max(m_SelfTeamInfo->member_num, 0)),
-                                              m_SelfTeamInfo->members.size());
-        for (size_t i = 0; i < count; ++i)
+        if (member.guid == guid)
         {
-            if (m_SelfTeamInfo->members[i].guid == guid)
-            {
-                return true;
-            }
+            return true;
         }
     }
     if (!MapTeamGUIDs().ContainsKey(guid))
@@ -367,12 +370,9 @@ bool TeamDataManager::IsMyTeamMember(uint64_t guid) const
 TeamDataManager::MemberList TeamDataManager::GetTeamMember() const
 {
     MemberList list;
-    if (m_SelfTeamInfo)
+    for (const TEAM_MEMBER_OfClient& member : Members())
     {
-        for (const TEAM_MEMBER_OfClient& member : m_SelfTeamInfo->members)
-        {
-            list.push_back(TEAM_MEMBER_OfClient::Clone(member));
-        }
+        list.push_back(TEAM_MEMBER_OfClient::Clone(member));
     }
     return list;
 }
@@ -390,23 +390,16 @@ int32_t TeamDataManager::GetTeamMemberLowestLevel() const
         return SelfAttr(static_cast<int>(role_attr::role_level));
     }
     int64_t lowest = 100;
-    if (m_SelfTeamInfo)
+    for (const TEAM_MEMBER_OfClient& member : Members())
     {
-        for (const TEAM_MEMBER_OfClient& member : m_SelfTeamInfo->members)
-        {
-            lowest = std::min<int64_t>(lowest, member.level);
-        }
+        lowest = std::min<int64_t>(lowest, member.level);
     }
     return static_cast<int32_t>(lowest);
 }
 
 const TEAM_MEMBER_OfClient* TeamDataManager::FindMember(const std::string& guidText) const
 {
-    if (!m_SelfTeamInfo)
-    {
-        return nullptr;
-    }
-    for (const TEAM_MEMBER_OfClient& member : m_SelfTeamInfo->members)
+    for (const TEAM_MEMBER_OfClient& member : Members())
     {
         if (std::to_string(member.guid) == guidText)
         {
@@ -418,13 +411,10 @@ const TEAM_MEMBER_OfClient* TeamDataManager::FindMember(const std::string& guidT
 
 int32_t TeamDataManager::GetMemberOrder(const std::string& guid) const
 {
-    if (!m_SelfTeamInfo)
+    const std::span<const TEAM_MEMBER_OfClient> members = Members();
+    for (size_t i = 0; i < members.size(); ++i)
     {
-        return 0;
-    }
-    for (size_t i = 0; i < m_SelfTeamInfo->members.size(); ++i)
-    {
-        if (std::to_string(m_SelfTeamInfo->members[i].guid) == guid)
+        if (std::to_string(members[i].guid) == guid)
         {
             return static_cast<int32_t>(i + 1);
         }
@@ -485,11 +475,7 @@ int32_t TeamDataManager::GetRoleInTeamState(const std::string& guid) const
     {
         id = self->ID();
     }
-    if (!m_SelfTeamInfo)
-    {
-        return 0;
-    }
-    const auto& members = m_SelfTeamInfo->members;
+    const std::span<const TEAM_MEMBER_OfClient> members = Members();
     for (size_t i = 0; i < members.size(); ++i)
     {
         if (members[i].guid != *id)
@@ -719,11 +705,8 @@ uint64_t TeamDataManager::GetTeamGuid(uint64_t roleGuid) const
 
 bool TeamDataManager::IsTeamRoleOnline(uint64_t guid) const
 {
-    if (!m_SelfTeamInfo)
-    {
-        return false;
-    }
-    return std::any_of(m_SelfTeamInfo->members.begin(), m_SelfTeamInfo->members.end(),
+    const std::span<const TEAM_MEMBER_OfClient> members = Members();
+    return std::any_of(members.begin(), members.end(),
                        [&](const TEAM_MEMBER_OfClient& m) { return m.guid == guid && m.is_online != 0; });
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -300,6 +301,9 @@ private:
     void SyncWalkingTeam() const;
     void RaiseTeamInfoUpdate(TeamUpdateKind kind) const;
     const TEAM_MEMBER_OfClient* FindMember(const std::string& guidText) const;
+    // The own team's members: the first member_num entries, none without team info. Leaving a team
+    // sets member_num to 0 and keeps the old array, which then names nobody.
+    std::span<const TEAM_MEMBER_OfClient> Members() const;
     void InviteOrJoinByGuid(const std::string& guidText, const std::string& name);
     void PostRecruiting(int32_t target, int32_t min, int32_t max, int32_t automatic);
     void RepeatRecruiting();

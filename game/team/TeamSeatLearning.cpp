@@ -11,6 +11,7 @@
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
 #include "game/gui/GameGeneralScriptUtility.h"
+#include "game/item/ItemDefine.h"
 #include "game/team/TeamSeatData.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -24,9 +25,10 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-constexpr uint8_t MaterialSeat = 16;        // material_type.material_seat
-constexpr uint8_t ConsumableActiveSeat = 9; // consumable_type.consumable_active_seat
-constexpr uint8_t LineupSetSeat = 3;        // eLineupSetOpeType.LINEUP_SET_SEAT
+constexpr auto MaterialSeat = static_cast<uint8_t>(Logic_define::material_type::material_seat);
+constexpr auto ConsumableActiveSeat =
+    static_cast<uint8_t>(Logic_define::consumable_type::consumable_active_seat);
+constexpr uint8_t LineupSetSeat = 3; // eLineupSetOpeType.LINEUP_SET_SEAT
 
 enum class SeatOperation : int32_t
 {

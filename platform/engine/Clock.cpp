@@ -1,7 +1,9 @@
 #include "platform/engine/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +41,14 @@ void CivilFromDays(std::int64_t days, LocalDateTime& out)
     out.day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
     out.month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
     out.year = static_cast<int>(yearOfEra + era * 400 + (out.month <= 2 ? 1 : 0));
+}
+
+void RequireOffset(int minutes, const char* what)
+{
+    if (minutes < -14 * 60 || minutes > 14 * 60)
+    {
+        throw std::invalid_argument(std::string(what) + " needs an offset within 14 hours");
+    }
 }
 
 void RequireSeconds(double seconds, const char* what)
@@ -112,15 +122,51 @@ void ManualClock::Advance(double seconds)
 
 void ManualClock::SetUtcOffset(int minutes)
 {
-    if (minutes < -14 * 60 || minutes > 14 * 60)
+    RequireOffset(minutes, "ManualClock::SetUtcOffset");
     {
-        throw std::invalid_argument("ManualClock::SetUtcOffset needs an offset within 14 hours");
+        const std::lock_guard lock(m_zoneLock);
+        m_offsetChanges.clear();
     }
     // Only the main thread writes, as in Advance.
     const std::int64_t offset = static_cast<std::int64_t>(minutes) * 60 * TicksPerSecond;
     const std::int64_t utc = UtcNowTicks();
     m_utcOffsetTicks.store(offset, std::memory_order_release);
     m_localTicks.store(utc + offset, std::memory_order_release);
+}
+
+void ManualClock::SetUtcOffsetChanges(int before, std::vector<UtcOffsetChange> changes)
+{
+    RequireOffset(before, "ManualClock::SetUtcOffsetChanges");
+    for (std::size_t i = 0; i < changes.size(); ++i)
+    {
+        RequireOffset(changes[i].minutes, "ManualClock::SetUtcOffsetChanges");
+        if (i > 0 && changes[i].utcTicks <= changes[i - 1].utcTicks)
+        {
+            throw std::invalid_argument("ManualClock::SetUtcOffsetChanges needs ascending instants");
+        }
+    }
+    const std::int64_t utc = UtcNowTicks();
+    {
+        const std::lock_guard lock(m_zoneLock);
+        m_offsetBefore = before;
+        m_offsetChanges = std::move(changes);
+    }
+    const std::int64_t offset = static_cast<std::int64_t>(UtcOffsetMinutesAt(utc)) * 60 * TicksPerSecond;
+    m_utcOffsetTicks.store(offset, std::memory_order_release);
+    m_localTicks.store(utc + offset, std::memory_order_release);
+}
+
+int ManualClock::UtcOffsetMinutesAt(std::int64_t utcTicks) const noexcept
+{
+    const std::lock_guard lock(m_zoneLock);
+    if (m_offsetChanges.empty())
+    {
+        return UtcOffsetMinutes();
+    }
+    const auto after =
+        std::upper_bound(m_offsetChanges.begin(), m_offsetChanges.end(), utcTicks,
+                         [](std::int64_t at, const UtcOffsetChange& change) { return at < change.utcTicks; });
+    return after == m_offsetChanges.begin() ? m_offsetBefore : std::prev(after)->minutes;
 }
 
 SystemClock::SystemClock(double maxFrameDelta)
@@ -177,6 +223,17 @@ std::int64_t SystemClock::UtcNowTicks() const noexcept
     const auto sinceEpoch =
         std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch());
     return UnixEpochDays * TicksPerDay + sinceEpoch.count();
+}
+
+int SystemClock::UtcOffsetMinutesAt(std::int64_t utcTicks) const noexcept
+{
+    const std::time_t seconds = static_cast<std::time_t>(utcTicks / TicksPerSecond - UnixEpochDays * 86'400);
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr)
+    {
+        return 0;
+    }
+    return static_cast<int>(local.tm_gmtoff / 60);
 }
 
 } // namespace Platform::Engine

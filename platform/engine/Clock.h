@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace Platform::Engine
 {
@@ -43,6 +45,16 @@ public:
     // Any thread: the timer tick, whole milliseconds of a steady count (the machine's: since it started),
     // for periods and timeouts.
     virtual std::int64_t TickMilliseconds() const noexcept = 0;
+    // Any thread: the zone's offset from UTC (local minus UTC) in whole minutes at a UTC instant, in
+    // ticks; another date may lie across a daylight-saving change from now.
+    virtual int UtcOffsetMinutesAt(std::int64_t utcTicks) const noexcept = 0;
+};
+
+// From its UTC instant on (in ticks), the zone is at this offset from UTC.
+struct UtcOffsetChange
+{
+    std::int64_t utcTicks = 0;
+    int minutes = 0;
 };
 
 // Deterministic: each frame takes FrameDelta() seconds; the real-time and wall clocks and the timer tick
@@ -80,11 +92,18 @@ public:
     }
     // The zone's offset from UTC (local minus UTC), whole minutes within +-14 h; otherwise
     // std::invalid_argument. A zone change keeps the instant: the UTC clock reads on, the local one jumps.
+    // The zone then has this one offset at every instant.
     void SetUtcOffset(int minutes);
     int UtcOffsetMinutes() const noexcept
     {
         return static_cast<int>(m_utcOffsetTicks.load(std::memory_order_acquire) / (60 * TicksPerSecond));
     }
+    // A zone with daylight-saving changes: `before` until the first change, then each change's offset
+    // from its instant on (instants ascending, offsets as SetUtcOffset takes them; otherwise
+    // std::invalid_argument). The offset now becomes the zone's at the current instant, as SetUtcOffset
+    // would set it; the clock does not move across a later change by itself.
+    void SetUtcOffsetChanges(int before, std::vector<UtcOffsetChange> changes);
+    int UtcOffsetMinutesAt(std::int64_t utcTicks) const noexcept override;
 
 private:
     void Advance(double seconds);
@@ -96,6 +115,10 @@ private:
     // Time passed since the start, in 100 ns ticks: whole milliseconds never drift by rounding.
     std::atomic<std::int64_t> m_elapsedTicks{0};
     std::atomic<std::int64_t> m_utcOffsetTicks{0};
+    // The zone's rule; empty: the offset now at every instant. Written on the main thread, read anywhere.
+    mutable std::mutex m_zoneLock;
+    int m_offsetBefore = 0;
+    std::vector<UtcOffsetChange> m_offsetChanges;
 };
 
 // The real machine's clocks: steady time for frames and real time, the system's local time for the
@@ -110,6 +133,8 @@ public:
     std::int64_t LocalNowTicks() const noexcept override;
     std::int64_t UtcNowTicks() const noexcept override;
     std::int64_t TickMilliseconds() const noexcept override;
+    // The machine zone's rules at that instant.
+    int UtcOffsetMinutesAt(std::int64_t utcTicks) const noexcept override;
 
 private:
     std::chrono::steady_clock::time_point m_origin;

@@ -118,4 +118,9 @@ int Time::UtcOffsetMinutes()
     return static_cast<int>((offset + (offset >= 0 ? minute / 2 : -minute / 2)) / minute);
 }
 
+int Time::UtcOffsetMinutesAt(std::int64_t utcTicks)
+{
+    return ReadClock([utcTicks](const ClockSource& clock) { return clock.UtcOffsetMinutesAt(utcTicks); });
+}
+
 } // namespace Platform::Engine

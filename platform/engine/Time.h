@@ -40,6 +40,9 @@ public:
     static std::int64_t UtcNowTicks();
     static LocalDateTime UtcNow();
     static int UtcOffsetMinutes();
+    // Any thread: the zone's offset at a UTC instant (ticks), which may differ from now's across a
+    // daylight-saving change.
+    static int UtcOffsetMinutesAt(std::int64_t utcTicks);
 
     Time() = delete;
 };

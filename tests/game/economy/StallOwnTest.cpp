@@ -4,6 +4,7 @@
 #include "game/item/ItemData.h"
 #include "game/item/m_ITEM_INFO.h"
 #include "game/role/RoleAttribute.h"
+#include "platform/engine/Time.h"
 #include "tests/game/economy/StallTestSupport.h"
 
 namespace
@@ -288,6 +289,40 @@ TEST_F(StallRecordTest, RecordTimesAreTheRecordsOwnInstantInThePinnedZone)
         harness.Clock().SetUtcOffset(zone.offsetMinutes);
         EXPECT_EQ(StallDataManager::RecordTime(instant), zone.shown) << zone.offsetMinutes;
     }
+}
+
+// A zone with summer time, now in winter: a record of the summer shows the summer's hour, and the
+// hours next to each change show the offset of their own side.
+TEST_F(StallRecordTest, RecordTimesTakeTheOffsetOfTheirOwnSideOfADaylightSavingChange)
+{
+    using Platform::Engine::LocalDateTime;
+    using Platform::Engine::TicksPerSecond;
+    constexpr uint32_t springForward = 1711846800; // 2024-03-31 01:00:00 UTC
+    constexpr uint32_t fallBack = 1729990800;      // 2024-10-27 01:00:00 UTC
+    const auto utcTicks = [](uint32_t unix)
+    { return LocalDateTime{1970, 1, 1}.ToTicks() + int64_t{unix} * TicksPerSecond; };
+    harness.Clock().SetUtcOffsetChanges(60, {{utcTicks(springForward), 120}, {utcTicks(fallBack), 60}});
+    ASSERT_EQ(Platform::Engine::Time::UtcOffsetMinutes(), 60) << "the clock stands in January";
+
+    const struct
+    {
+        uint32_t time;
+        const char* shown;
+    } records[] = {
+        {1711800000, "13时00分00秒"},        // 2024-03-30 12:00 UTC, winter
+        {1711972800, "14时00分00秒"},        // 2024-04-01 12:00 UTC, summer
+        {springForward - 1, "01时59分59秒"}, // the last winter second
+        {springForward, "03时00分00秒"},     // the first summer second
+        {fallBack - 1, "02时59分59秒"},      // the last summer second
+        {fallBack, "02时00分00秒"},          // the first winter second
+    };
+    for (const auto& record : records)
+    {
+        EXPECT_EQ(StallDataManager::RecordTime(record.time), record.shown) << record.time;
+    }
+
+    harness.Clock().SetUtcOffset(60);
+    EXPECT_EQ(StallDataManager::RecordTime(1711972800), "13时00分00秒") << "a fixed zone again";
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The gem inlay rules: the table columns, the server's rules switched on and off, unreadable entries,
 // the rule cap, the per-equipment cache and the embed red points built on them.
 
+#include <algorithm>
+#include <string>
+
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "tests/game/growth/EnhanceTestSupport.h"
@@ -142,6 +145,38 @@ TEST_F(EnhanceGemRulesTest, AnEntryThatDoesNotReadIsSkippedWithOneLineAndTheList
     EXPECT_EQ(Enhance().GemInlayRules().size(), EnhanceDataManager::MaxGemInlayRules);
     EXPECT_EQ(Enhance().GemInlayRules().back().EquipType, 1023);
     EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+// Red points and windows ask about the same pieces again and again: one line per piece without its
+// rows, also across a Clear, and none for a piece that has them.
+TEST_F(EnhanceGemRulesTest, APieceWithoutItsRowsIsReportedOncePerKind)
+{
+    constexpr uint16_t Unknown = 1199; // no item_equip row either
+    Form("{\"switch\":\"off\",\"table\":[]}");
+    log.Clear();
+    const auto reported = [this](uint16_t equip)
+    {
+        const std::string line = "EnhanceDataManager: equipment " + std::to_string(equip) +
+                                 " has no item_equip or item row; no gem fits it";
+        const auto texts = log.Texts();
+        return std::count(texts.begin(), texts.end(), line);
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const uint16_t gem : {Red, Blue, Green})
+        {
+            EXPECT_FALSE(Enhance().CheckCanEmbedGem(Rowless, gem));
+            EXPECT_FALSE(Enhance().CheckCanEmbedGem(Unknown, gem));
+            EXPECT_EQ(Enhance().CheckCanEmbedGem(Helmet, gem), gem == Red);
+        }
+    }
+    EXPECT_EQ(reported(Rowless), 1);
+    EXPECT_EQ(reported(Unknown), 1);
+    EXPECT_EQ(log.Texts().size(), 2u) << "nothing for the helmet";
+
+    Enhance().Clear();
+    EXPECT_FALSE(Enhance().CheckCanEmbedGem(Rowless, Red));
+    EXPECT_EQ(reported(Rowless), 1);
 }
 
 TEST_F(EnhanceGemRulesTest, TheCacheFillsPerPieceIsNotRefilledByExtra1AndOnlyClearEmptiesIt)

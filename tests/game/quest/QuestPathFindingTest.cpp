@@ -314,4 +314,33 @@ TEST_F(QuestPathTest, TransferAnswersByTheirFields)
     EXPECT_EQ(Requests(), "StartAutoMove(701);StartAutoMove(0, 520, 404, True, True);end=2");
 }
 
+// A link's item goal falls back to the pet row of its id; the answer names its kind, so an item goal
+// reads the item row alone and a pet goal the pet row alone.
+TEST_F(QuestPathTest, ATransferAnswerReadsOnlyTheRowOfTheKindItNames)
+{
+    struct Case
+    {
+        const char* name;
+        uint16_t item;
+        uint16_t pet;
+        const char* requests;
+    };
+    const Case cases[] = {
+        {"an item goal with only a pet row", PuppyId, 0, "end=0"},
+        {"a pet goal with only an item row", 0, SwordId, "end=0"},
+        {"an item goal without a sale place", HerbId, 0, "end=0"},
+        {"a pet goal beside an item goal", SwordId, PuppyId,
+         "StartAutoMove(701);StartAutoMove(0, 520, 404, True, True);end=2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NetworkProtocol::TeloportationAck shop = Ack(0, 3, 0, 0, 0);
+        shop.item_id = c.item;
+        shop.pet_id = c.pet;
+        Quests().OnRecv_TeloportationAck(shop);
+        EXPECT_EQ(Requests(), c.requests);
+    }
+}
+
 } // namespace

@@ -164,7 +164,7 @@ TEST_F(DataScriptAPITest, TwoKeyFamilyCountsFirstKeysAndPicksTheFormByArgumentCo
 
     const std::map<std::string, std::string> cases = {
         {"return Show(DB.GetTotalCount_guard(), #DB.GetguardAllKey1s(), #DB.GetguardAllKey2s())", "3,3,30"},
-        {"local n = 0 for _, l in ipairs(DB.GetguardAllKey2s()) do if l == 5 then n = n + 1 end end return Show(n)",
+        {"local l, n = DB.GetguardAllKey2s(), 0 for i = 1, #l do if l[i] == 5 then n = n + 1 end end return Show(n)",
          "3"},
         {"return Show(DB.Has_guard(10), DB.Has_guard(10, 11), DB.Has_guard(11, 1), DB.Has_guard(10, 3))",
          "true,false,false,true"},

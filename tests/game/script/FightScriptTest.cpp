@@ -156,7 +156,15 @@ TEST_F(FightScriptTest, ThePetThatLeftTheSceneAnswersThePetManagersRecordAndItsM
     EXPECT_EQ(Run("return CL.GetInfightRoleHp(true) .. ',' .. CL.GetInfightRoleMp(true)"), "60,12");
     EXPECT_EQ(Run("return CL.GetInfightRoleHpMax(true) .. ',' .. CL.GetInfightPetCount()"), "90,1");
     EXPECT_EQ(Run("return CL.GetCurrentFightPetInfo().role_max_hp .. ',' .. CL.GetPetData().Count"), "90,1");
+    // The fight's own dictionary behind one view: the same object each call, following the fight.
+    EXPECT_EQ(Run("heldPets = CL.GetPetData() return tostring(heldPets == CL.GetPetData()) .. ',' .. "
+                  "tostring(heldPets:Get(uint64.new('" + std::to_string(kPet) + "')).role_max_hp)"),
+              "true,90");
     Session().ExitFight();
+    EXPECT_EQ(Run("return heldPets.Count .. ',' .. tostring(heldPets:ContainsKey(uint64.new('" +
+                  std::to_string(kPet) + "')))"),
+              "0,false")
+        << "the fight cleared its dictionary";
     EXPECT_EQ(Run("return CL.GetInfightRoleHp(true) .. ',' .. CL.GetInfightRoleHpMax(false)"), "0,0")
         << "outside a fight";
 }

@@ -49,5 +49,19 @@ return Show(LD.GetUseLuckyCharmGuid(), LD.GetUseLuckyCharmGuid(), LD.GetPetDispl
               "3001 12 nil 0");
 }
 
+// The carried pets are the manager's own dictionary behind one read-only view: the same object on every
+// call, showing pets that arrive after a script took it; the warehouse stays a copy per call.
+TEST_F(PetsScriptTest, TheCarriedPetsAreOneViewOfTheManagersDictionary)
+{
+    AddPet(7, 0, 3001);
+    EXPECT_EQ(Lua(R"lua(carried = LD.GetPetData()
+return Show(carried == LD.GetPetData(), carried.Count, LD.GetWareHousePetInfos() == LD.GetWareHousePetInfos()))lua"),
+              "true 1 false");
+    AddPet(9, 0, 3002);
+    EXPECT_EQ(Lua(R"lua(local keys = carried:Keys()
+return Show(carried.Count, carried:Get(9).id, carried:ContainsKey(9), #keys, keys[1], keys[2], carried:Get(8)))lua"),
+              "2 3002 true 2 7 9 nil");
+}
+
 } // namespace
 } // namespace PetTest

@@ -1,0 +1,152 @@
+#pragma once
+// A pool's key list as scripts receive it: one read-only userdata per list and state, so scripts that
+// ask for it every frame get the same object without a copy. It reads as a 1-based array (keys[i],
+// #keys); writes raise an error. It shares the list, so a script keeping it across a reload keeps the
+// old keys. A weak cache in the metatable maps each list to its userdata; the userdata holds the list,
+// so no other list can take its address while the entry lives.
+
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "framework/config/RowMapView.h"
+#include "platform/lua/LuaStack.h"
+
+namespace Platform::Lua
+{
+
+namespace Detail
+{
+
+template <class K> struct KeyListBox
+{
+    std::shared_ptr<const std::vector<K>> keys;
+};
+
+template <class K> const void* KeyListMetaKey()
+{
+    static const char key = 0;
+    return &key;
+}
+
+template <class K> void PushTypeMetatableOf(lua_State* L);
+
+// The list of the view at index 1; an error for any other value (a metamethod called by hand).
+template <class K> const std::vector<K>& KeyListAt(lua_State* L)
+{
+    void* box = lua_touserdata(L, 1);
+    bool ours = false;
+    if (box != nullptr && lua_getmetatable(L, 1))
+    {
+        PushTypeMetatableOf<K>(L);
+        ours = lua_rawequal(L, -1, -2) != 0;
+        lua_pop(L, 2);
+    }
+    if (!ours)
+    {
+        luaL_error(L, "key list expected");
+    }
+    return *static_cast<KeyListBox<K>*>(box)->keys;
+}
+
+template <class K> int KeyListIndex(lua_State* L)
+{
+    const std::vector<K>& keys = KeyListAt<K>(L);
+    if (lua_type(L, 2) == LUA_TNUMBER)
+    {
+        const lua_Number at = lua_tonumber(L, 2);
+        if (at >= 1 && at <= static_cast<lua_Number>(keys.size()) && at == std::floor(at))
+        {
+            Stack<K>::Push(L, keys[static_cast<std::size_t>(at) - 1]);
+            return 1;
+        }
+    }
+    lua_pushnil(L);
+    return 1;
+}
+
+template <class K> int KeyListLength(lua_State* L)
+{
+    lua_pushnumber(L, static_cast<lua_Number>(KeyListAt<K>(L).size()));
+    return 1;
+}
+
+template <class K> int KeyListRefuseWrite(lua_State* L)
+{
+    KeyListAt<K>(L);
+    return luaL_error(L, "a table's key list is read only");
+}
+
+template <class K> int KeyListGc(lua_State* L)
+{
+    // Only the collector calls it, on a view of this metatable.
+    static_cast<KeyListBox<K>*>(lua_touserdata(L, 1))->~KeyListBox<K>();
+    return 0;
+}
+
+// Pushes the state's metatable of key lists of K, made on first use.
+template <class K> void PushTypeMetatableOf(lua_State* L)
+{
+    lua_pushlightuserdata(L, const_cast<void*>(KeyListMetaKey<K>()));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_isnil(L, -1))
+    {
+        return;
+    }
+    lua_pop(L, 1);
+    lua_createtable(L, 0, 6);
+    lua_pushcfunction(L, &KeyListIndex<K>);
+    lua_setfield(L, -2, "__index");
+    lua_pushcfunction(L, &KeyListLength<K>);
+    lua_setfield(L, -2, "__len");
+    lua_pushcfunction(L, &KeyListRefuseWrite<K>);
+    lua_setfield(L, -2, "__newindex");
+    lua_pushcfunction(L, &KeyListGc<K>);
+    lua_setfield(L, -2, "__gc");
+    lua_createtable(L, 0, 0);
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_setfield(L, -2, "__views");
+    lua_pushlightuserdata(L, const_cast<void*>(KeyListMetaKey<K>()));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+} // namespace Detail
+
+template <class K> struct Stack<CorvaFramework::KeyListView<K>>
+{
+    static void Push(lua_State* L, const CorvaFramework::KeyListView<K>& view)
+    {
+        const std::shared_ptr<const std::vector<K>>& keys = view.Shared();
+        if (!keys)
+        {
+            lua_pushnil(L);
+            return;
+        }
+        void* address = const_cast<std::vector<K>*>(keys.get());
+        Detail::PushTypeMetatableOf<K>(L); // meta
+        lua_getfield(L, -1, "__views");    // meta, views
+        lua_pushlightuserdata(L, address);
+        lua_rawget(L, -2); // meta, views, cached or nil
+        if (lua_isnil(L, -1))
+        {
+            lua_pop(L, 1);
+            void* memory = lua_newuserdata(L, sizeof(Detail::KeyListBox<K>));
+            new (memory) Detail::KeyListBox<K>{keys};
+            lua_pushvalue(L, -3);
+            lua_setmetatable(L, -2); // meta, views, view
+            lua_pushlightuserdata(L, address);
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -4);
+        }
+        lua_replace(L, -3); // view, views
+        lua_pop(L, 1);
+    }
+};
+
+} // namespace Platform::Lua
