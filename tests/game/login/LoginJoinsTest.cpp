@@ -32,6 +32,7 @@
 #include "tables/startup/StartUpTables.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/game/login/AccountServiceSupport.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/framework/download/DownloadTestSupport.h"
 #include "tests/game/net/NetManagerTestSupport.h"
@@ -122,32 +123,13 @@ protected:
     // Waits until the pending account request and the queue are done, delivering replies in frames.
     void Settle()
     {
-        for (int i = 0; i < 40 && Web().CurOperation() != Operation::None; ++i)
-        {
-            const uint64_t seen = CorvaFramework::MainThreadHandOver::Count();
-            Step();
-            if (Web().CurOperation() == Operation::None)
-            {
-                break;
-            }
-            CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60));
-        }
-        ASSERT_EQ(Web().CurOperation(), Operation::None);
-        Step(); // the bus delivers the reports
+        AccountServiceSupport::Settle([this] { Step(); });
     }
 
     // The bodies the account service received for one action, oldest first.
     std::vector<std::string> Requests(const std::string& act) const
     {
-        std::vector<std::string> found;
-        for (const std::string& line : peer.BodyLog())
-        {
-            if (line.find("act=" + act + "&") != std::string::npos)
-            {
-                found.push_back(line);
-            }
-        }
-        return found;
+        return AccountServiceSupport::Requests(peer, act);
     }
 
     // The account the archive selects, with its password and login type.

@@ -29,6 +29,7 @@
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
+#include "tests/game/login/AccountServiceSupport.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 #include "tests/framework/download/DownloadTestSupport.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
@@ -108,32 +109,13 @@ protected:
     // Waits until the pending request and the queue are done, delivering replies in frames.
     void Settle()
     {
-        for (int i = 0; i < 40 && Manager().CurOperation() != Operation::None; ++i)
-        {
-            const uint64_t seen = CorvaFramework::MainThreadHandOver::Count();
-            Step();
-            if (Manager().CurOperation() == Operation::None)
-            {
-                break;
-            }
-            CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60));
-        }
-        ASSERT_EQ(Manager().CurOperation(), Operation::None);
-        Step(); // the bus delivers the reports
+        AccountServiceSupport::Settle([this] { Step(); });
     }
 
     // The requests the peer saw for one action, with their form bodies, oldest first.
     std::vector<std::string> Requests(const std::string& act) const
     {
-        std::vector<std::string> found;
-        for (const std::string& line : peer.BodyLog())
-        {
-            if (line.find("act=" + act + "&") != std::string::npos)
-            {
-                found.push_back(line);
-            }
-        }
-        return found;
+        return AccountServiceSupport::Requests(peer, act);
     }
 
     CorvaTest::StartedKernelModules modules;

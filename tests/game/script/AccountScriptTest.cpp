@@ -28,6 +28,7 @@
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/game/gui/MessageBoxTestSupport.h"
 #include "tests/game/script/ScriptFaceTestSupport.h"
+#include "tests/game/login/AccountServiceSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -92,18 +93,7 @@ protected:
     // Waits until the pending request and the queue are done, delivering replies in frames.
     void Settle()
     {
-        for (int i = 0; i < 40 && Manager().CurOperation() != Operation::None; ++i)
-        {
-            const uint64_t seen = CorvaFramework::MainThreadHandOver::Count();
-            Step();
-            if (Manager().CurOperation() == Operation::None)
-            {
-                break;
-            }
-            CorvaFramework::MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60));
-        }
-        ASSERT_EQ(Manager().CurOperation(), Operation::None);
-        Step();
+        AccountServiceSupport::Settle([this] { Step(); });
     }
     // The actions of the bodies the peer saw, oldest first.
     std::vector<std::string> Actions() const

@@ -6,6 +6,7 @@
 #include "game/script/GameConfigScriptAPI.h"
 #include "game/script/TableScriptsBindings.h"
 #include "platform/lua/LuaState.h"
+#include "tests/game/script/DataScriptHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -48,16 +49,7 @@ protected:
     {
         ClearPools();
         CorvaGame::BindTableDescription(state);
-        ASSERT_TRUE(state.DoString(R"lua(
-            function Try(f, ...)
-              local ok, err = pcall(f, ...)
-              return ok and "ok" or tostring(err)
-            end
-            function Show(...)
-              local parts = {}
-              for i = 1, select("#", ...) do parts[#parts + 1] = tostring((select(i, ...))) end
-              return table.concat(parts, ",")
-            end)lua", "helpers"));
+        ASSERT_TRUE(state.DoString(DataScriptHelpers, "helpers"));
     }
     void TearDown() override { ClearPools(); }
 
