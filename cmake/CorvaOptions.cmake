@@ -8,10 +8,20 @@ endif()
 # Exported symbols let the log's stack traces name functions.
 add_link_options(-rdynamic)
 
+include(CheckLinkerFlag)
+
 # Sanitizers go on every target (tests and third-party code built here included).
 if(CORVA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Each sanitized program is about a GiB, most of it the sanitizers' check records and their load-time
+  # relocations: fixed addresses drop the relocations and compressed debug sections shrink the rest, which
+  # keeps a whole build tree within a small disk (the symbolizer and gdb read compressed sections).
+  add_link_options(-no-pie)
+  check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" CORVA_HAVE_COMPRESSED_DEBUG)
+  if(CORVA_HAVE_COMPRESSED_DEBUG)
+    add_link_options(-Wl,--compress-debug-sections=zlib)
+  endif()
 endif()
 if(CORVA_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
@@ -26,7 +36,6 @@ endif()
 
 # Linking the sanitized test programs takes several GiB each: lld keeps it short, and a pool sized by the
 # machine's memory keeps parallel links from exhausting it (the kernel then kills the linker).
-include(CheckLinkerFlag)
 check_linker_flag(CXX "-fuse-ld=lld" CORVA_HAVE_LLD)
 if(CORVA_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
