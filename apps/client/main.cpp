@@ -15,6 +15,7 @@
 // file after the first frame), ends the run with one line on stderr and exit code 1.
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -46,11 +47,16 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/utility/FileUtility.h"
+#include "framework/utility/Tile.h"
 #include "game/app/Managers.h"
+#include "game/role/Role.h"
+#include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
+#include "game/role/RoleNeighbours.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RolePathfinding.h"
 #include "game/world/GameSceneManager.h"
+#include "game/world/SceneDefine.h"
 #include "platform/engine/SceneManager.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/app/GameDataManager.h"
@@ -75,7 +81,7 @@ constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr const char* kAppFolder = "corva-client";
 
 volatile std::sig_atomic_t g_stop = 0;
-// --until-in-game: quit once the start-up timing is printed.
+// --until-in-game: quit once the start-up timing and the in-game summary are printed.
 bool g_untilInGame = false;
 // --footprint: the memory before the engine starts, set once the in-game state is reached to measure the
 // idle frames, and what they cost.
@@ -121,15 +127,46 @@ CorvaGame::StartupTimeline& Timeline()
     return timeline;
 }
 
-// What the client holds of the role it entered, as one line: the summary of the role list (name and
-// level) or, on a quick login that skipped the list, the archived role name; the server's choice too.
-// Nothing in the game tells the client its map or position yet, so neither is named.
+// The own role's tile as the server names it: the grid that waits for the scene, or, once the scene
+// took it, the role's logic tile with its row counted from the map's other edge again.
+std::optional<CorvaFramework::Tile> ServerTileOf(const CorvaGame::Role* role)
+{
+    const CorvaGame::RoleModel* model = role != nullptr ? role->Model() : nullptr;
+    if (model == nullptr)
+    {
+        return std::nullopt;
+    }
+    if (model->ServerInitCachedGrid() != CorvaFramework::Tile::zero())
+    {
+        return model->ServerInitCachedGrid();
+    }
+    const int rows = static_cast<int>(
+        std::lround(CorvaGame::RoleNeighbours::Current().SceneRealSizeZ() / CorvaGame::SceneDefine::GRID_SIZE_DISTANCE));
+    if (rows <= 0)
+    {
+        return std::nullopt;
+    }
+    return CorvaFramework::Tile(model->LogicPosX(), rows - 1 - model->LogicPosZ());
+}
+
+// The own role on entering, as one line: its name and level as the role itself reports them (the role
+// list's summary, or on a quick login the archived name, when the role has not appeared yet), the
+// server chosen, then the map the role entered and its tile there as the server gave it.
 std::string InGameSummary()
 {
     const CorvaGame::GameDataManager& data = CorvaGame::GameDataManager::Instance();
+    const CorvaGame::RoleManager* roles = CorvaGame::Managers::Role();
+    const CorvaGame::Role* self = roles != nullptr ? roles->Self() : nullptr;
+    const CorvaGame::RoleData* own = self != nullptr ? self->Data() : nullptr;
     std::string line = "in game: ";
-    if (const auto& brief = data.CurrentBriefInfo())
+    if (own != nullptr && !own->NickName().empty())
     {
+        line += "role " + own->NickName() + ", level " + std::to_string(own->Level());
+    }
+    else if (const auto brief = data.CurrentBriefInfo() ? data.CurrentBriefInfo()
+                                                         : data.FindRoleBriefInfoByName(data.CurrentEnterPlayer))
+    {
+        // A quick login enters the archived name without choosing from the list; the list still has it.
         line += "role " + brief->name + ", level " + std::to_string(brief->level);
     }
     else if (!data.CurrentEnterPlayer.empty())
@@ -143,6 +180,17 @@ std::string InGameSummary()
     if (!data.ServerName.empty())
     {
         line += ", server " + data.ServerName;
+    }
+    const CorvaGame::GameSceneManager* scene = CorvaGame::Managers::Scene();
+    if (scene != nullptr && !scene->KeyName().empty())
+    {
+        line += ", map " + scene->KeyName();
+    }
+    if (const std::optional<CorvaFramework::Tile> tile = own != nullptr && !own->NickName().empty()
+                                                              ? ServerTileOf(self)
+                                                              : std::nullopt)
+    {
+        line += ", tile (" + std::to_string(tile->x) + "," + std::to_string(tile->z) + ")";
     }
     return line;
 }
@@ -168,6 +216,32 @@ bool WorldSettled()
         }
     }
     return true;
+}
+
+// Entering the game waits for the own role to appear on its map before it prints its summary.
+bool g_summaryPending = false;
+// --until-in-game reached the game before the own role appeared: the quit waits for the summary.
+bool g_quitAfterSummary = false;
+
+void PrintInGameSummary()
+{
+    g_summaryPending = false;
+    std::printf("%s (frame %lld)\n", InGameSummary().c_str(),
+                static_cast<long long>(Platform::Engine::Time::FrameCount()));
+    std::fflush(stdout);
+    if (g_quitAfterSummary)
+    {
+        g_quitAfterSummary = false;
+        Platform::Engine::Application::Quit();
+    }
+}
+
+void OnSelfAppeared(const CorvaFramework::BaseMessage&)
+{
+    if (g_summaryPending)
+    {
+        PrintInGameSummary();
+    }
 }
 
 void OnSceneEntered(const CorvaFramework::BaseMessage&)
@@ -215,10 +289,15 @@ void OnGameStateEntered(CorvaGame::GlobalAction state)
             const int32_t entered = static_cast<int32_t>(CorvaGame::GM::EnterScene);
             bus->UnRegister(entered, CorvaFramework::OnMessage(&OnSceneEntered));
             bus->Register(entered, CorvaFramework::OnMessage(&OnSceneEntered));
+            const int32_t appeared = static_cast<int32_t>(CorvaGame::GM::SelfAppear);
+            bus->UnRegister(appeared, CorvaFramework::OnMessage(&OnSelfAppeared));
+            bus->Register(appeared, CorvaFramework::OnMessage(&OnSelfAppeared));
+            g_summaryPending = true;
         }
-        std::printf("%s (frame %lld)\n", InGameSummary().c_str(),
-                    static_cast<long long>(Platform::Engine::Time::FrameCount()));
-        std::fflush(stdout);
+        else
+        {
+            PrintInGameSummary();
+        }
     }
     if (!complete && timeline.Complete())
     {
@@ -235,7 +314,14 @@ void OnGameStateEntered(CorvaGame::GlobalAction state)
         std::fflush(stdout);
         if (g_untilInGame && !g_footprint)
         {
-            Platform::Engine::Application::Quit();
+            if (g_summaryPending)
+            {
+                g_quitAfterSummary = true;
+            }
+            else
+            {
+                Platform::Engine::Application::Quit();
+            }
         }
     }
 }
@@ -259,7 +345,8 @@ void PrintUsage(std::FILE* out)
     std::fputs("usage: corva-client [--frames N] [--until-in-game] [--footprint] [--data DIR] [--content DIR]\n"
                "                   [--scene-dump FILE] [--sdk-login UID,NAME,TOKEN] [--help]\n"
                "  --frames N     run N frames on a fixed 1/30 s step, then quit\n"
-               "  --until-in-game  quit once in the game, after printing the start to in-game time\n"
+               "  --until-in-game  quit once in the game, after printing the start to in-game time and the\n"
+               "                 summary of the own role on its map\n"
                "  --footprint    once in the game, print its memory and the CPU time of idle frames\n"
                "                 (their frames come on top of --frames), each beside its baseline\n"
                "  --data DIR     persistent data folder (log file, settings); default\n"
@@ -472,6 +559,53 @@ private:
     Platform::Engine::LogSubscription m_Subscription;
 };
 
+// The engine's console would repeat every log line on stderr, and the lines a reader follows are
+// printed on stdout already (WorldLines and this program's own): the console shows only what needs a
+// look, the warnings, errors and exceptions, in the engine's console form. The log file keeps every line.
+class ConsoleProblems
+{
+public:
+    ConsoleProblems()
+        : m_Subscription(Platform::Engine::EngineLog::SubscribeThreaded(
+              [](const std::string& condition, const std::string& stackTrace, Platform::Engine::LogType type)
+              {
+                  const char* name = Name(type);
+                  if (name == nullptr)
+                  {
+                      return;
+                  }
+                  std::string line = std::string("[") + name + "] " + condition + "\n";
+                  if (!stackTrace.empty())
+                  {
+                      line += stackTrace + "\n";
+                  }
+                  std::fwrite(line.data(), 1, line.size(), stderr);
+              }))
+    {
+    }
+
+private:
+    // The console name of a kind shown; none for plain log lines.
+    static const char* Name(Platform::Engine::LogType type)
+    {
+        switch (type)
+        {
+        case Platform::Engine::LogType::Error:
+            return "Error";
+        case Platform::Engine::LogType::Assert:
+            return "Assert";
+        case Platform::Engine::LogType::Warning:
+            return "Warning";
+        case Platform::Engine::LogType::Exception:
+            return "Exception";
+        default:
+            return nullptr;
+        }
+    }
+
+    Platform::Engine::LogSubscription m_Subscription;
+};
+
 // Why the start-up failed, or none. The entry behaviour starts the client in the first frame, which
 // opens the log file; without it the client cannot run.
 std::optional<std::string> StartUpFailure(FirstException& firstException)
@@ -480,7 +614,12 @@ std::optional<std::string> StartUpFailure(FirstException& firstException)
     {
         return std::nullopt;
     }
-    std::string reason = firstException.Text();
+    // The log module's own reason names the system's error, without the exception's type.
+    std::string reason = CorvaFramework::LogModule::Instance().StartFailure();
+    if (reason.empty())
+    {
+        reason = firstException.Text();
+    }
     if (reason.empty())
     {
         reason = "the log file " + CorvaFramework::LogModule::LogFilePath() + " was not created";
@@ -544,8 +683,11 @@ int Run(const Options& options)
     {
         g_memoryBeforeEngine = CorvaClient::Footprint::ReadMemory();
     }
-    Platform::Engine::EngineInstance engine(EngineOptionsFor(options));
+    Platform::Engine::EngineOptions engineOptions = EngineOptionsFor(options);
+    engineOptions.consoleLog = false;
+    Platform::Engine::EngineInstance engine(std::move(engineOptions));
     const CorvaClient::WorldLines worldLines;
+    const ConsoleProblems consoleProblems;
     // Deployment settings (keys and endpoints) before anything reads a table.
     CorvaFramework::DeploymentSettings::Load(Platform::Engine::Application::StreamingAssetsPath(),
                                              Platform::Engine::Application::PersistentDataPath());
@@ -612,14 +754,19 @@ int Run(const Options& options)
             std::this_thread::sleep_until(next);
         }
     }
+    // A run that ends before the own role appeared still names what it holds.
+    if (g_summaryPending)
+    {
+        PrintInGameSummary();
+    }
     if (!g_sceneDump.empty() && !g_sceneDumped)
     {
         WriteSceneDump();
     }
     // The entry behaviour's quit hook releases the client and closes the log file.
     engine.Shutdown();
-    std::printf("corva-client: %lld frames; log written to %s\n", frames,
-                CorvaFramework::LogModule::LogFilePath().c_str());
+    // "log written to PATH", or how much of the log is missing.
+    std::printf("corva-client: %lld frames; %s\n", frames, CorvaFramework::LogModule::Instance().Outcome().c_str());
     return 0;
 }
 

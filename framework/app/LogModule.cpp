@@ -1,6 +1,12 @@
 #include "framework/app/LogModule.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 #include "framework/base/ClassStatic.h"
 #include "framework/device/DeviceUtility.h"
@@ -18,16 +24,21 @@ namespace
 {
 constexpr std::size_t kCacheCapacity = 12288;
 constexpr std::size_t kHeaderCapacity = 1024;
-constexpr int32_t kDefaultCacheMaxBytes = 1 << 20;
 
-std::size_t CacheMaxBytes()
+std::string Reason(int error)
 {
-    const int32_t value = DeploymentSettings::GetInt("log.cache.max.bytes", kDefaultCacheMaxBytes);
-    if (value < 1)
+    return std::generic_category().message(error);
+}
+
+// A size setting; a value below `least` is refused with a warning and the default is used.
+std::size_t SizeSetting(const char* key, int32_t defaultValue, int32_t least)
+{
+    const int32_t value = DeploymentSettings::GetInt(key, defaultValue);
+    if (value < least)
     {
-        CDebug::LogWarning("deployment.settings: log.cache.max.bytes is not a positive number; {0} is used",
-                           kDefaultCacheMaxBytes);
-        return kDefaultCacheMaxBytes;
+        CDebug::LogWarning("deployment.settings: {0} is below {1}; {2} is used", std::string(key), least,
+                           defaultValue);
+        return static_cast<std::size_t>(defaultValue);
     }
     return static_cast<std::size_t>(value);
 }
@@ -48,11 +59,88 @@ std::function<std::string()>& VersionProvider()
 {
     return ClassStatic<ClientVersionSource>().provider;
 }
+
+struct WriteSeam
+{
+    LogFileHandle::WriteCall call;
+};
+
+LogFileHandle::WriteCall& WriteCallSlot()
+{
+    return ClassStatic<WriteSeam>().call;
+}
 } // namespace
+
+// ---- the file -------------------------------------------------------------------------------------------
+
+int LogFileHandle::Open(const std::string& path, bool truncate)
+{
+    Close();
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND);
+    m_Fd = ::open(path.c_str(), flags, 0644);
+    return m_Fd < 0 ? errno : 0;
+}
+
+void LogFileHandle::Close()
+{
+    if (m_Fd >= 0)
+    {
+        ::close(m_Fd);
+        m_Fd = -1;
+    }
+}
+
+uint64_t LogFileHandle::Size() const
+{
+    struct stat info
+    {
+    };
+    if (m_Fd < 0 || ::fstat(m_Fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        return 0;
+    }
+    return static_cast<uint64_t>(info.st_size);
+}
+
+std::size_t LogFileHandle::Write(const char* data, std::size_t size, int& error)
+{
+    error = 0;
+    std::size_t done = 0;
+    const WriteCall& injected = WriteCallSlot();
+    while (done < size)
+    {
+        errno = 0;
+        const std::ptrdiff_t n =
+            injected ? injected(m_Fd, data + done, size - done) : ::write(m_Fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (n <= 0)
+        {
+            error = n < 0 && errno != 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void LogFileHandle::SetWriteCallForTests(WriteCall call)
+{
+    WriteCallSlot() = std::move(call);
+}
+
+// ---- the module -----------------------------------------------------------------------------------------
 
 std::string LogModule::LogFilePath()
 {
     return Platform::Engine::Application::PersistentDataPath() + "/log_content" + LOG_FILE_EXT;
+}
+
+std::string LogModule::RotatedFilePath()
+{
+    return LogFilePath() + ROTATED_FILE_SUFFIX;
 }
 
 void LogModule::SetClientVersionProvider(std::function<std::string()> provider)
@@ -67,31 +155,203 @@ std::string LogModule::ClientVersion()
 
 void LogModule::Write(const std::string& text)
 {
-    if (m_LogWriter.is_open())
+    if (!m_Started)
     {
-        m_LogWriter.write(text.data(), static_cast<std::streamsize>(text.size()));
-        m_LogWriter.flush();
+        return;
     }
+    m_Backlog.append(text);
+    Drain();
+    BoundBacklog();
+}
+
+void LogModule::Drain()
+{
+    if (m_Backlog.empty() || (!m_LogWriter.is_open() && !Reopen()))
+    {
+        return;
+    }
+    if (m_LostInSpell > 0)
+    {
+        PlaceLossMark();
+    }
+    std::size_t offset = 0;
+    while (offset < m_Backlog.size())
+    {
+        if (m_FileBytes >= m_FileMaxBytes)
+        {
+            if (!Rotate())
+            {
+                break;
+            }
+            continue;
+        }
+        std::size_t end = m_Backlog.size();
+        if (end - offset > m_FileMaxBytes - m_FileBytes)
+        {
+            // The file takes whole lines up to its cap; the next line starts the new file.
+            end = offset + static_cast<std::size_t>(m_FileMaxBytes - m_FileBytes);
+            const std::size_t lineEnd = m_Backlog.rfind('\n', end - 1);
+            if (lineEnd != std::string::npos && lineEnd >= offset)
+            {
+                end = lineEnd + 1;
+            }
+            else if (m_FileBytes > 0)
+            {
+                if (!Rotate())
+                {
+                    break;
+                }
+                continue;
+            }
+        }
+        int error = 0;
+        const std::size_t written = m_LogWriter.Write(m_Backlog.data() + offset, end - offset, error);
+        offset += written;
+        m_FileBytes += written;
+        if (error != 0)
+        {
+            Failed("cannot write the log file", error);
+            break;
+        }
+    }
+    m_Backlog.erase(0, offset);
+    if (offset > 0)
+    {
+        // The mark, written at least in part, is ordinary text from now on.
+        m_MarkBytes = 0;
+        m_MarkLost = 0;
+    }
+    if (m_Failing && m_Backlog.empty())
+    {
+        Recovered();
+    }
+}
+
+bool LogModule::Reopen()
+{
+    const int error = m_LogWriter.Open(LogFilePath(), false);
+    if (error != 0)
+    {
+        Failed("cannot open the log file", error);
+        return false;
+    }
+    m_FileBytes = m_LogWriter.Size();
+    return true;
+}
+
+bool LogModule::Rotate()
+{
+    m_LogWriter.Close();
+    const std::string path = LogFilePath();
+    std::error_code renamed;
+    std::filesystem::rename(path, RotatedFilePath(), renamed);
+    if (renamed)
+    {
+        // The cap holds even so: the file begins anew and its earlier lines are gone.
+        Platform::Engine::EngineLog::LogError("cannot rotate the log file " + path + " to " +
+                                              RotatedFilePath() + ": " + renamed.message() +
+                                              "; it begins anew");
+    }
+    m_FileBytes = 0;
+    const int error = m_LogWriter.Open(path, true);
+    if (error != 0)
+    {
+        Failed("cannot create the log file", error);
+        return false;
+    }
+    return true;
+}
+
+void LogModule::Failed(const std::string& what, int error)
+{
+    m_LogWriter.Close();
+    if (!m_Failing)
+    {
+        m_Failing = true;
+        // Straight to the console: a line through the leveled log would only join the lines held back.
+        Platform::Engine::EngineLog::LogError(what + " " + LogFilePath() + ": " + Reason(error) +
+                                              "; its newest lines are kept and written once it can be");
+    }
+}
+
+void LogModule::Recovered()
+{
+    m_Failing = false;
+    Platform::Engine::EngineLog::Log(
+        Platform::Runtime::Format("the log file {0} is written again; {1} bytes of lines were lost so far",
+                                  LogFilePath(), m_LostBytes));
+}
+
+// Readers of the file see where the gap is: a mark line before the lines kept. A mark that is still
+// wholly unwritten is replaced by one with the new count.
+void LogModule::PlaceLossMark()
+{
+    if (m_MarkBytes > 0)
+    {
+        m_Backlog.erase(0, m_MarkBytes);
+        m_LostInSpell += m_MarkLost;
+    }
+    const std::string mark = Platform::Runtime::Format(
+        "[the log lost {0} bytes of lines here: its file could not be written]\n", m_LostInSpell);
+    m_Backlog.insert(0, mark);
+    m_MarkBytes = mark.size();
+    m_MarkLost = m_LostInSpell;
+    m_LostInSpell = 0;
+}
+
+void LogModule::BoundBacklog()
+{
+    if (m_Backlog.size() <= m_CacheMaxBytes)
+    {
+        return;
+    }
+    std::size_t dropped = m_Backlog.size();
+    KeepTail(m_Backlog, m_CacheMaxBytes - m_CacheMaxBytes / 4);
+    dropped -= m_Backlog.size();
+    if (m_MarkBytes > 0)
+    {
+        // The mark is the first line, so it went first; it was no log text, and its count is untold again.
+        dropped -= m_MarkBytes;
+        m_LostInSpell += m_MarkLost;
+        m_MarkBytes = 0;
+        m_MarkLost = 0;
+    }
+    m_LostBytes += dropped;
+    m_LostInSpell += dropped;
 }
 
 void LogModule::Start()
 {
     const std::string path = LogFilePath();
-    if (m_LogWriter.is_open())
+    m_LogWriter.Close();
+    m_Started = false;
+    m_Backlog.clear();
+    m_Failing = false;
+    m_LostBytes = 0;
+    m_LostInSpell = 0;
+    m_MarkBytes = 0;
+    m_MarkLost = 0;
+    m_FileBytes = 0;
+    m_StartFailure.clear();
+    m_CacheMaxBytes = SizeSetting(CacheMaxBytesSetting, DefaultCacheMaxBytes, 1);
+    m_FileMaxBytes = SizeSetting(FileMaxBytesSetting, DefaultFileMaxBytes, MinFileMaxBytes);
+    CDebug::SetLineMaxBytes(SizeSetting(LineMaxBytesSetting,
+                                        static_cast<int32_t>(CDebug::DefaultLineMaxBytes),
+                                        static_cast<int32_t>(CDebug::MinLineMaxBytes)));
+    const int error = m_LogWriter.Open(path, true);
+    if (error != 0)
     {
-        m_LogWriter.close();
+        m_StartFailure = "cannot create the log file " + path + ": " + Reason(error);
+        throw std::runtime_error(m_StartFailure);
     }
-    m_LogWriter.clear();
-    m_LogWriter.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!m_LogWriter.is_open())
-    {
-        throw std::runtime_error("cannot create the log file " + path);
-    }
+    // The rotated file of an earlier run would read as this run's beginning.
+    std::error_code ignored;
+    std::filesystem::remove(RotatedFilePath(), ignored);
+    m_Started = true;
     Write(Platform::Runtime::Format("\t CLIENT FRAMEWORK VERSION : {0}\n\n", FrameworkVersion) +
           DeviceUtility::GetDeviceInfo());
     m_CacheLog.emplace();
     m_CacheLog->reserve(kCacheCapacity);
-    m_CacheMaxBytes = CacheMaxBytes();
 }
 
 void LogModule::SetClientVersion(const std::string& ver)
@@ -107,6 +367,10 @@ void LogModule::Flush()
     CDebug::Save(pending);
     if (pending.empty())
     {
+        if (m_Failing)
+        {
+            Drain();
+        }
         return;
     }
     if (m_CacheLog)
@@ -124,12 +388,28 @@ void LogModule::Flush()
 void LogModule::Close()
 {
     Flush();
-    if (m_LogWriter.is_open())
+    if (m_Started)
     {
-        m_LogWriter.flush();
-        m_LogWriter.close();
+        m_LostBytes += m_Backlog.size() - m_MarkBytes;
+        m_Backlog.clear();
+        m_MarkBytes = 0;
+        m_MarkLost = 0;
     }
+    m_LogWriter.Close();
+    m_Started = false;
     m_CacheLog.reset();
+}
+
+std::string LogModule::Outcome() const
+{
+    const uint64_t lost = LostBytes();
+    if (lost == 0)
+    {
+        return "log written to " + LogFilePath();
+    }
+    return Platform::Runtime::Format("log incomplete: {0} bytes of its lines could not be written; the rest "
+                                     "is in {1}",
+                                     lost, LogFilePath());
 }
 
 const std::string& LogModule::CacheLog() const
@@ -161,21 +441,21 @@ void LogModule::Save()
     }
     const std::string path = LogFilePath();
     // The open writer would go on at its old offset inside the replaced file; it resumes at the new end.
-    const bool writerWasOpen = m_LogWriter.is_open();
-    m_LogWriter.close();
+    const bool writerWasOpen = m_Started;
+    m_LogWriter.Close();
     try
     {
-        std::ofstream file(path, std::ios::binary | std::ios::out | std::ios::trunc);
-        if (!file.is_open())
+        LogFileHandle file;
+        int error = file.Open(path, true);
+        if (error != 0)
         {
-            throw std::runtime_error("cannot write the log file " + path);
+            throw std::runtime_error("cannot write the log file " + path + ": " + Reason(error));
         }
         const std::string text = GetHeader() + pending;
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.flush();
-        if (!file)
+        file.Write(text.data(), text.size(), error);
+        if (error != 0)
         {
-            throw std::runtime_error("cannot write the log file " + path);
+            throw std::runtime_error("cannot write the log file " + path + ": " + Reason(error));
         }
         Platform::Engine::EngineLog::Log("Save log to " + path);
     }
@@ -192,8 +472,7 @@ void LogModule::ReopenForAppending(bool wasOpen)
 {
     if (wasOpen)
     {
-        m_LogWriter.clear();
-        m_LogWriter.open(LogFilePath(), std::ios::binary | std::ios::out | std::ios::app);
+        Reopen();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "framework/download/DownloadStore.h"
 
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,7 +61,8 @@ bool DownloadStore::Save(const std::string& savePath, const std::string& tempPre
         out.close();
         if (!out)
         {
-            why = "cannot write " + *tempPath;
+            // The stream keeps no reason of its own; the system's is in errno.
+            why = "cannot write " + *tempPath + ": " + std::strerror(errno);
             std::error_code ignored;
             std::filesystem::remove(*tempPath, ignored);
             return false;

@@ -2,6 +2,7 @@
 
 #include "framework/model/CGameObject.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/TextCloning.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
@@ -77,6 +78,7 @@ void GUILabel::OnCreate(int32_t, int32_t, int32_t, int32_t)
         const auto go = CGameObject::Create(Key(), nullptr, true);
         go->AddComponent<Platform::Engine::Text>();
         MainGo(go);
+        Platform::Engine::AllowTextCloning();
         Platform::Engine::SceneObject* clone = Platform::Engine::Instantiate(go->Go());
         if (clone != nullptr)
         {
@@ -92,7 +94,7 @@ void GUILabel::OnCreate(int32_t, int32_t, int32_t, int32_t)
         clone->SetActive(true);
         const auto go = CGameObject::Create(Key(), clone, true);
         MainGo(go);
-        // The engine clones only whitelisted components, and texts are not among them.
+        // A template made before texts were whitelisted for cloning has none.
         if (go->GetComponent<Platform::Engine::Text>() == nullptr)
         {
             go->AddComponent<Platform::Engine::Text>();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "framework/gui/ChannelDefTextureLoad.h"
 #include "framework/gui/GUIPanel.h"
 #include "framework/gui/GUIPanelGroup.h"
 #include "framework/gui/GUISpriteManager.h"
@@ -235,6 +236,9 @@ void GUIModule::LoadCustomRes()
 void GUIModule::ReleaseSpriteTables()
 {
     ClearPlayClickEffect();
+    // The channel's own pictures (the loading mask's icon among them) stay registered for the whole run;
+    // they are given back here, so that only textures someone forgot are reported as leaks.
+    ChannelDefTextureLoad::Instance().ClearResAndData();
     GUISpriteManager::Instance().ReleaseTables();
 }
 

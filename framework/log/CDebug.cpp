@@ -1,5 +1,6 @@
 #include "framework/log/CDebug.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cxxabi.h>
@@ -33,6 +34,7 @@ struct LogState
     std::string pending;
     std::string threadStack;
     std::function<LogTime()> clock;
+    std::size_t lineMaxBytes = CDebug::DefaultLineMaxBytes;
     // Shared so that a writer can call it after releasing the lock while another thread replaces it.
     std::shared_ptr<const CDebugConsole> console;
 
@@ -72,6 +74,44 @@ void AppendTime(std::string& out, int32_t value)
     }
 }
 
+// Milliseconds always in three digits, so that stamps of one second sort in time order.
+void AppendMillisecond(std::string& out, int32_t value)
+{
+    if (value >= 0 && value <= 999)
+    {
+        out.push_back(static_cast<char>('0' + value / 100));
+        out.push_back(static_cast<char>('0' + value / 10 % 10));
+        out.push_back(static_cast<char>('0' + value % 10));
+    }
+    else
+    {
+        AppendDecimal(out, value);
+    }
+}
+
+// Cuts a line longer than `cap` so that it ends with the mark and stays within the cap; the cut never
+// splits a UTF-8 sequence.
+void CapLine(std::string& line, std::size_t cap)
+{
+    if (line.size() <= cap)
+    {
+        return;
+    }
+    // The mark's count has at most 20 digits; the cut is placed for the longest mark.
+    constexpr std::string_view kMarkHead = "[line cut: ";
+    constexpr std::string_view kMarkTail = " more bytes]";
+    std::size_t keep = cap - (kMarkHead.size() + 20 + kMarkTail.size());
+    while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80)
+    {
+        --keep;
+    }
+    const std::size_t cut = line.size() - keep;
+    line.resize(keep);
+    line.append(kMarkHead);
+    AppendDecimal(line, static_cast<int64_t>(cut));
+    line.append(kMarkTail);
+}
+
 // The engine console at the line's severity; exception lines go out as errors, so the engine's
 // log hook (which passes asserts and exceptions back into the log) never sees them again.
 void DefaultConsole(LogKind kind, const std::string& line)
@@ -109,6 +149,7 @@ void BuildLine(LogState& state, LogKind type, std::string_view str, std::string_
     if (CDebug::IsEditorUse.load(std::memory_order_relaxed))
     {
         out.append(str);
+        CapLine(out, state.lineMaxBytes);
         return;
     }
     LogTime t = state.clock ? state.clock() : SystemLocalTime();
@@ -127,7 +168,7 @@ void BuildLine(LogState& state, LogKind type, std::string_view str, std::string_
     out.append(":");
     AppendTime(out, t.second);
     out.append(".");
-    AppendDecimal(out, t.millisecond);
+    AppendMillisecond(out, t.millisecond);
     out.append("-");
     AppendDecimal(out, CDebug::frameCount.load(std::memory_order_relaxed) % 999);
     out.append("] ");
@@ -138,6 +179,7 @@ void BuildLine(LogState& state, LogKind type, std::string_view str, std::string_
         out.append(stack);
         out.append("\n");
     }
+    CapLine(out, state.lineMaxBytes);
 }
 
 } // namespace
@@ -373,6 +415,18 @@ std::string CDebug::ThreadStack()
     return State().threadStack;
 }
 
+void CDebug::SetLineMaxBytes(std::size_t bytes)
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    State().lineMaxBytes = std::max(bytes, MinLineMaxBytes);
+}
+
+std::size_t CDebug::LineMaxBytes()
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    return State().lineMaxBytes;
+}
+
 void CDebug::SetClock(std::function<LogTime()> clock)
 {
     std::lock_guard<std::mutex> guard(State().lock);
@@ -402,6 +456,7 @@ void CDebug::ResetForTests()
     state.threadStack.clear();
     state.clock = nullptr;
     state.console = nullptr;
+    state.lineMaxBytes = DefaultLineMaxBytes;
 }
 
 LogTime CDebug::Now()

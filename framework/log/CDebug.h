@@ -1,10 +1,12 @@
 #pragma once
 // The client's leveled log: filters by level, stamps each line with the local date, time and
-// frame counter, writes it to the engine console and keeps it pending for the log file.
+// frame counter, cuts it at the line cap, writes it to the engine console and keeps it pending for the
+// log file.
 // Callable from any thread; one lock serialises line building, queuing and draining; the console is
 // written after the lock is released.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -114,11 +116,18 @@ public:
     static std::string OutPutFileStrings();
     static std::string ThreadStack();
 
+    // Longest line in bytes, stamp and stack included; a longer one is cut at a character boundary and
+    // ends with "[line cut: N more bytes]". The log module sets it from its setting at start.
+    static constexpr std::size_t DefaultLineMaxBytes = 16384;
+    static constexpr std::size_t MinLineMaxBytes = 256;
+    static void SetLineMaxBytes(std::size_t bytes);
+    static std::size_t LineMaxBytes();
+
     // The clock that stamps lines (local time by default); tests and the engine inject theirs.
     static void SetClock(std::function<LogTime()> clock);
     // Where passed lines go besides the pending buffer (the engine console by default).
     static void SetConsole(CDebugConsole console);
-    // Back to the state at class load: levels, flags, buffers, clock and console.
+    // Back to the state at class load: levels, flags, buffers, line cap, clock and console.
     static void ResetForTests();
 
     static LogTime Now();

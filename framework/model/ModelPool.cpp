@@ -1,5 +1,7 @@
 #include "framework/model/ModelPool.h"
 
+#include <algorithm>
+
 #include "framework/base/ClassState.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
@@ -398,6 +400,38 @@ std::size_t ModelPool::RecordCount(int32_t resKey)
 {
     auto pool = State().pools.find(resKey);
     return pool != State().pools.end() ? pool->second.size() : 0;
+}
+
+std::map<int32_t, std::size_t> ModelPool::RecordCounts()
+{
+    std::map<int32_t, std::size_t> counts;
+    for (const auto& [key, records] : State().pools)
+    {
+        counts[key] = records.size();
+    }
+    return counts;
+}
+
+void ModelPool::ReleaseIdleBeyond(int32_t resKey, std::size_t keep)
+{
+    ModelPoolState& state = State();
+    auto pool = state.pools.find(resKey);
+    if (pool == state.pools.end())
+    {
+        return;
+    }
+    keep = std::max(keep, static_cast<std::size_t>(std::max(state.poolCounts[resKey], 0)));
+    auto& records = pool->second;
+    for (std::size_t i = records.size(); i-- > 0 && records.size() > keep;)
+    {
+        if (records[i]->IsInvalid)
+        {
+            // Copied: releasing this very record resets it.
+            std::shared_ptr<ModelData> record = records[i];
+            records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+            record->Release();
+        }
+    }
 }
 
 } // namespace CorvaFramework

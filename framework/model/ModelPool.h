@@ -67,6 +67,11 @@ public:
     static bool HasCache(int32_t resKey);
     // Records of the key, idle or handed out; for inspection.
     static std::size_t RecordCount(int32_t resKey);
+    // Every key's records, idle or handed out.
+    static std::map<int32_t, std::size_t> RecordCounts();
+    // Releases idle records of the key now, the last made first, until it holds no more than `keep` or its
+    // first pool count, whichever is larger; handed-out records stay. For a burst that outgrew the pool.
+    static void ReleaseIdleBeyond(int32_t resKey, std::size_t keep);
 
 private:
     static void OnLoad(int32_t key, class Asset& asset, bool active);

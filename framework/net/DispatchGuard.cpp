@@ -1,5 +1,6 @@
 #include "framework/net/DispatchGuard.h"
 
+#include <exception>
 #include <typeinfo>
 #include <utility>
 
@@ -11,6 +12,41 @@
 
 namespace CorvaFramework
 {
+
+namespace
+{
+
+DispatchGuard::MalformedObserver& Observer()
+{
+    static DispatchGuard::MalformedObserver observer;
+    return observer;
+}
+
+void TellMalformed(uint16_t moudleid, uint16_t protocolid)
+{
+    // A copy: the observer may install another one.
+    const DispatchGuard::MalformedObserver observer = Observer();
+    if (!observer)
+    {
+        return;
+    }
+    try
+    {
+        observer(moudleid, protocolid);
+    }
+    catch (const std::exception& e)
+    {
+        CDebug::LogError("dispatch: the observer of a dropped body ({0},{1}) failed: {2}", moudleid,
+                         protocolid, e.what());
+    }
+}
+
+} // namespace
+
+void DispatchGuard::SetMalformedObserver(MalformedObserver observer)
+{
+    Observer() = std::move(observer);
+}
 
 bool DispatchGuard::Dispatch(PackagePtr& package, uint16_t moudleid, uint16_t protocolid)
 {
@@ -40,6 +76,7 @@ bool DispatchGuard::Dispatch(ProtocolPackage& package, uint16_t moudleid, uint16
         ++m_MalformedRun;
         ++m_MalformedTotal;
         Report(moudleid, protocolid, Failure::Malformed, FullTypeName(typeid(e)), e.what());
+        TellMalformed(moudleid, protocolid);
     }
     catch (const std::exception& e)
     {
@@ -119,8 +156,8 @@ void DispatchGuard::Report(uint16_t moudleid, uint16_t protocolid, Failure kind,
         CDebug::Log("Processing received errors");
         return;
     }
-    CDebug::LogError("{0} : {1} --{2},{3}\n{4}", typeName, what, moudleid, protocolid,
-                     CDebug::CurrentStackTrace());
+    // The error line carries its own stack trace; the text ends at the ids.
+    CDebug::LogError("{0} : {1} --{2},{3}\n", typeName, what, moudleid, protocolid);
 }
 
 } // namespace CorvaFramework

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "framework/net/ProtocolPackage.h"
@@ -33,6 +34,11 @@ public:
     uint64_t MalformedTotal() const { return m_MalformedTotal; }
     // A new connection starts with no run and no remembered failures.
     void Reset();
+
+    // Told of each body that did not decode, after its line, so that whoever waits on that message can
+    // stop waiting (a fight bout waits on its script). Class-wide; none by default. Main thread.
+    using MalformedObserver = std::function<void(uint16_t moudleid, uint16_t protocolid)>;
+    static void SetMalformedObserver(MalformedObserver observer);
 
 private:
     enum class Failure : uint8_t

@@ -705,6 +705,7 @@ void NetModule::RemoveTickNotify(const void* receiver)
 
 void NetModule::Disconnect(bool DenyNotify, int32_t _ExtraParam)
 {
+    ++m_DisconnectCount;
     m_ConnectTick.Stop();
     if (std::exchange(m_ExitWritten, false))
     {

@@ -152,6 +152,9 @@ public:
     void SetFrameWatch(FrameWatch watch) { m_FrameWatch = std::move(watch); }
     // Malformed bodies received since the connection came up.
     uint64_t MalformedCount() const { return m_DispatchGuard.MalformedTotal(); }
+    // Counts the Disconnect calls: a handler that closes the connection ends the frame's dispatch, so
+    // no later frame of the closed connection reaches a handler.
+    uint64_t DisconnectCount() const { return m_DisconnectCount.load(); }
 
     // Waits until at least `count` received packages are queued (for tests and the benchmark).
     bool WaitForRecvPackages(size_t count, std::chrono::milliseconds timeout) const;
@@ -279,6 +282,7 @@ private:
     std::atomic<bool> m_RecvThreadEnded{true};
     std::atomic<bool> m_Lingering{false}; // the receive thread takes the server's end quietly
     bool m_ExitWritten = false;           // an exit request went to the writer since the last Disconnect
+    std::atomic<uint64_t> m_DisconnectCount{0};
 
     // Main thread.
     NetRoutine m_ChooseRoutine;

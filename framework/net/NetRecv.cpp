@@ -598,13 +598,16 @@ Platform::Routine NetModule::OnRecvDispatch()
         m_RecvPackageQueue.TakeInto(m_TempRecvPackageQueue, NetBudget(),
                                     [](const ProtocolPackage& package)
                                     { return IsAttributeNotice(package.moudleid, package.protocolid); });
+        const uint64_t disconnects = DisconnectCount();
         while (m_TempRecvPackageQueueIndex < m_TempRecvPackageQueue.size())
         {
             PackagePtr& package = m_TempRecvPackageQueue[m_TempRecvPackageQueueIndex++];
             Dispatch(package, package->moudleid, package->protocolid);
-            if (CloseOnMalformedRun())
+            // A handler that closed the connection (a kick, a refused entry) or a malformed run: the
+            // rest came from the connection just closed.
+            if (DisconnectCount() != disconnects || CloseOnMalformedRun())
             {
-                break; // the rest came from the connection just closed
+                break;
             }
         }
         m_TempRecvPackageQueueIndex = 0;

@@ -227,10 +227,12 @@ void FileUtility::ReplaceFile(std::string_view path, std::span<const std::uint8_
         out.flush();
         if (!out)
         {
+            // The stream keeps no reason of its own; the system's is in errno.
+            const std::string reason = std::strerror(errno);
             out.close();
             std::error_code ignored;
             fs::remove(temporary, ignored);
-            throw std::runtime_error("cannot write " + target);
+            throw std::runtime_error("cannot write " + target + ": " + reason);
         }
     }
     std::error_code error;

@@ -6,6 +6,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/net/ProtocolPackagePool.h"
 #include "framework/net/ProtocolRouter.h"
+#include "framework/text/LogText.h"
 #include "protocol/messages/GlobalMessages.h"
 
 namespace CorvaGame
@@ -28,7 +29,7 @@ Registration& State()
 // No chat data manager or message box yet: the notice is logged so it is not lost silently.
 void Unhandled(const char* what, const std::string& text)
 {
-    CDebug::Log("global notice {0} (not shown yet): {1}", what, text);
+    CDebug::Log("global notice {0} (not shown yet): {1}", what, CorvaFramework::LogSafeText(text));
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetModule.h"
+#include "framework/text/LogText.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/GameStateSupport.h"
@@ -207,7 +208,7 @@ void QuickLoginState::OnLoginFailed(const std::string& msg, int32_t errorCode)
         GameStateSupport::Fire(*this, GameState::SelectServer);
         return;
     }
-    CDebug::Test("登录失败:" + msg);
+    CDebug::Test("登录失败:" + CorvaFramework::LogSafeText(msg));
     ConnectServer();
     GameStateSupport::Fire(*this, GameState::Login);
 }

@@ -5,6 +5,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetworkUtility.h"
+#include "framework/text/LogText.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/GameStateSupport.h"
@@ -181,7 +182,7 @@ void SdkLoginState::OnEnterGameSuccess(uint64_t guid)
     }
     if (entered)
     {
-        CDebug::Log("{0} {1}", entered->guid, entered->name);
+        CDebug::Log("{0} {1}", entered->guid, CorvaFramework::LogSafeText(entered->name));
     }
     CDebug::Log("进入游戏成功");
     GameStateSupport::SendGM(GM::EnterGameSucessed);

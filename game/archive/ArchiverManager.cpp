@@ -211,7 +211,7 @@ void ArchiverManager::Load()
     }
     catch (const std::exception& e)
     {
-        CDebug::LogException("archive load failed", e);
+        CDebug::LogException("archive load failed: ", e);
         RegisterArchivers();
         SetAside(path);
     }

@@ -1,5 +1,7 @@
 #include "game/channel/SDKPluginsManager.h"
 
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -562,7 +564,8 @@ std::string SDKPluginsManager::GetImgPath(const std::string& imgName) const
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
         if (!out)
-            throw std::runtime_error("cannot write the share picture " + target.string());
+            throw std::runtime_error("cannot write the share picture " + target.string() + ": " +
+                                     std::strerror(errno));
     }
     std::filesystem::rename(temporary, target);
     return *stored;

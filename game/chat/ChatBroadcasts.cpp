@@ -8,6 +8,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/text/LogText.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/chat/ChatHooks.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -60,7 +61,7 @@ void ChatDataManager::OnRecv_TopMsgNtf(const NetworkProtocol::TopMsgNtf& protoco
     }
     if (HasBroadcastWindow() && !protocol.msg.empty())
     {
-        CDebug::Test(protocol.msg);
+        CDebug::Test(CorvaFramework::LogSafeText(protocol.msg));
         CheckSystemBroadCast();
         OnRecvChatMsgProtocol(static_cast<uint8_t>(ChatChannel::System), SystemName, protocol.msg, 0, false);
     }

@@ -11,6 +11,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "framework/model/ModelPool.h"
 #include "framework/model/ParticleCGameObject.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
@@ -105,6 +106,7 @@ FightDataManager::~FightDataManager()
     if (CorvaFramework::FrameTimerModule* timers = Timers())
     {
         timers->DelTimer(TREE_WATCHDOG_TIMER);
+        timers->DelTimer(BOUT_WATCHDOG_TIMER);
     }
 }
 
@@ -199,6 +201,7 @@ std::vector<int>& FightDataManager::EnemyEffectRes()
 void FightDataManager::OnEnterFight(const NetworkProtocol::FightBeginNtf& notice)
 {
     CDebug::Log("------------------------进入战斗------------------------------");
+    NoteModelPools();
     FightEndResult = 0;
     SetIsFighting(true);
     m_CurrentSelectIndex = 0;
@@ -551,6 +554,7 @@ void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
     judgeParam = 0;
     SetCanSelectEffectVisibable(true);
     SetCountDown(false, -1);
+    ArmBoutWatchdog();
     if (Bout != 0)
     {
         const bool running = std::any_of(m_ActionCtrls.begin(), m_ActionCtrls.end(),
@@ -567,6 +571,19 @@ void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
     {
         StartParallel();
     }
+}
+
+void FightDataManager::OnBoutScriptDropped()
+{
+    if (!IsFighting())
+    {
+        return;
+    }
+    // The bout still playing, if any, is cut as a next script cuts it; either way one round end goes out.
+    SendBoutEnd();
+    ClearActionControl();
+    IsPerforming = false;
+    Raise(GM::IsInActor, false);
 }
 
 void FightDataManager::StartSequential()
@@ -669,19 +686,29 @@ void FightDataManager::SendBoutEnd()
     Send(NetworkProtocol::RoundEndReq::Create());
 }
 
-void FightDataManager::ArmWatchdog()
+namespace
+{
+
+// (Re)starts a one-shot watchdog timer whose time comes from a setting.
+void ArmOnce(const char* timer, const char* setting, int64_t defaultMs, void (FightDataManager::*fire)())
 {
     CorvaFramework::FrameTimerModule* timers = Timers();
     if (timers == nullptr)
     {
         return;
     }
-    const int64_t ms =
-        CorvaFramework::DeploymentSettings::GetPositive(TreeWatchdogSetting, DefaultTreeWatchdogMs, INT32_MAX - 1);
-    timers->DelTimer(TREE_WATCHDOG_TIMER);
+    const int64_t ms = CorvaFramework::DeploymentSettings::GetPositive(setting, defaultMs, INT32_MAX - 1);
+    timers->DelTimer(timer);
     timers->AddTimer(
-        TREE_WATCHDOG_TIMER, [](const std::string&) { FightDataManager::Instance().OnWatchdog(); },
-        static_cast<int>(ms), CorvaFramework::TimerEventType::Once);
+        timer, [fire](const std::string&) { (FightDataManager::Instance().*fire)(); }, static_cast<int>(ms),
+        CorvaFramework::TimerEventType::Once);
+}
+
+} // namespace
+
+void FightDataManager::ArmWatchdog()
+{
+    ArmOnce(TREE_WATCHDOG_TIMER, TreeWatchdogSetting, DefaultTreeWatchdogMs, &FightDataManager::OnWatchdog);
 }
 
 void FightDataManager::DisarmWatchdog()
@@ -689,6 +716,52 @@ void FightDataManager::DisarmWatchdog()
     if (CorvaFramework::FrameTimerModule* timers = Timers())
     {
         timers->DelTimer(TREE_WATCHDOG_TIMER);
+        timers->DelTimer(BOUT_WATCHDOG_TIMER);
+    }
+}
+
+void FightDataManager::ArmBoutWatchdog()
+{
+    ArmOnce(BOUT_WATCHDOG_TIMER, BoutWatchdogSetting, DefaultBoutWatchdogMs, &FightDataManager::OnBoutWatchdog);
+}
+
+void FightDataManager::OnBoutWatchdog()
+{
+    if (m_ActionCtrls.empty())
+    {
+        return;
+    }
+    CDebug::LogError("FightDataManager: bout {0}: its {1} command trees did not end in time, the bout ends", Bout,
+                     m_ActionCtrls.size());
+    SendBoutEnd();
+    ClearActionControl();
+}
+
+void FightDataManager::NoteModelPools()
+{
+    if (!m_ModelPoolsAtBegin)
+    {
+        m_ModelPoolsAtBegin = CorvaFramework::ModelPool::RecordCounts();
+    }
+}
+
+void FightDataManager::TrimModelPools()
+{
+    if (!m_ModelPoolsAtBegin)
+    {
+        return;
+    }
+    const std::map<int32_t, std::size_t> before = std::move(*m_ModelPoolsAtBegin);
+    m_ModelPoolsAtBegin.reset();
+    // The fight roles' models are idle now; what the fight made beyond the pools' own size goes at once
+    // rather than after its idle delay, so a fight of many fighters leaves no memory behind.
+    for (const auto& [key, count] : CorvaFramework::ModelPool::RecordCounts())
+    {
+        const auto found = before.find(key);
+        if (count > (found != before.end() ? found->second : 0))
+        {
+            CorvaFramework::ModelPool::ReleaseIdleBeyond(key, found != before.end() ? found->second : 0);
+        }
     }
 }
 
@@ -775,6 +848,7 @@ void FightDataManager::ExitFight()
     ViewerID = 0;
     BattleManager& battle = BattleManager::Instance();
     battle.DelAllRole();
+    TrimModelPools();
     battle.PlayerSelfId = 0;
     battle.RoleSelectedId = 0;
     for (const auto& [id, record] : m_FightersData)

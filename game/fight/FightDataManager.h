@@ -4,6 +4,7 @@
 // trees of the bout being shown; it plays the trees one after another (all at once in the opening bout)
 // and tells the server when the bout has been shown. Main thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -50,6 +51,8 @@ public:
     static constexpr const char* COUNT_DOWN_TIMER = "CountDownTimer";
     // Closes a bout whose current tree does not end in time.
     static constexpr const char* TREE_WATCHDOG_TIMER = "FightTreeWatchdog";
+    // Closes a bout whose trees together do not end in time, however many there are.
+    static constexpr const char* BOUT_WATCHDOG_TIMER = "FightBoutWatchdog";
     static constexpr int ViewerLineupId = 100;
     static constexpr Platform::Engine::Vector3 DisappearPos{2000.0f, 0.0f, 2000.0f};
     // Settings: the most fighters one fight holds, and how long one tree may play.
@@ -57,6 +60,9 @@ public:
     static constexpr int64_t DefaultFightersMax = 256;
     static constexpr const char* TreeWatchdogSetting = "fight.tree.watchdog.ms";
     static constexpr int64_t DefaultTreeWatchdogMs = 30'000;
+    // How long all the trees of one bout may play.
+    static constexpr const char* BoutWatchdogSetting = "fight.bout.watchdog.ms";
+    static constexpr int64_t DefaultBoutWatchdogMs = 300'000;
 
     FightDataManager();
     ~FightDataManager() override;
@@ -72,6 +78,8 @@ public:
     void OnBoutReady(const NetworkProtocol::FightBoutNtf& notice);
     void OnRecv_FightCmdAck(const NetworkProtocol::FightCmdAck& ack);
     void OnBoutData(const NetworkProtocol::FightDataNtf& notice);
+    // The bout's script frame did not decode (its line is written where it was dropped): the bout ends.
+    void OnBoutScriptDropped();
     void OnExitFight(const NetworkProtocol::FightEndNtf& notice);
     void OnRecv_FightCmdStateNtf(const NetworkProtocol::FightCmdStateNtf& notice);
     void OnRecv_FightViewerEnterNtf(const NetworkProtocol::FightViewerEnterNtf& notice);
@@ -87,6 +95,8 @@ public:
     void AddBountEndDelRole(uint32_t fighterId) { m_BountEndDelRoles.push_back(fighterId); }
     void AddFighter(const NetworkProtocol::FIGHTER_INFO& info);
     void AddFighterToScene(const NetworkProtocol::FIGHTER_INFO& info);
+    // Room for one more fighter (a fighter id already in the table always has it); a refusal is logged.
+    bool HasRoomFor(uint16_t fighterId);
     void DelFighter(uint32_t fighterId, Role* role);
     // The fighter's record, or null.
     std::shared_ptr<FighterInfo> TryGetFightInfo(uint32_t fighterId) const;
@@ -238,8 +248,11 @@ private:
     void ArmWatchdog();
     void DisarmWatchdog();
     void OnWatchdog();
-    // Room for one more fighter (a fighter id already in the table always has it).
-    bool HasRoomFor(uint16_t fighterId);
+    void ArmBoutWatchdog();
+    void OnBoutWatchdog();
+    // The model pools as the fight found them, and their trim back to that when it is left.
+    void NoteModelPools();
+    void TrimModelPools();
     void EndSelectWithNothing();
 
     std::vector<Pooled<ActionsControl>> m_ActionCtrls;
@@ -253,6 +266,8 @@ private:
     std::vector<uint32_t> m_BountEndDelRoles;
     std::vector<int> m_SelfEffectRes;
     int64_t m_FightersMax = DefaultFightersMax;
+    // Records per model key when the fight began; none outside a fight.
+    std::optional<std::map<int32_t, std::size_t>> m_ModelPoolsAtBegin;
     bool m_Listening = false;
     // Made on the first fight; kept until the game exits.
     std::shared_ptr<CorvaFramework::ParticleCGameObject> m_SelectEffect;

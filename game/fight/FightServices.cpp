@@ -2,6 +2,7 @@
 
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/net/DispatchGuard.h"
 #include "game/app/Client.h"
 #include "game/app/LogicDataManager.h"
 #include "game/app/ManagerFactory.h"
@@ -113,6 +114,15 @@ void RegisterFightServices()
     Forward<FightBoutNtf::protocolid>("FightDataManager.OnBoutReady", &FightDataManager::OnBoutReady);
     Forward<FightCmdAck::protocolid>("FightDataManager.OnRecv_FightCmdAck", &FightDataManager::OnRecv_FightCmdAck);
     Forward<FightDataNtf::protocolid>("FightDataManager.OnBoutData", &FightDataManager::OnBoutData);
+    // A bout whose script frame is dropped still ends: the server waits on its round end.
+    CorvaFramework::DispatchGuard::SetMalformedObserver(
+        [](uint16_t moudleid, uint16_t protocolid)
+        {
+            if (moudleid == FightDataNtf::moudleid && protocolid == FightDataNtf::protocolid)
+            {
+                FightDataManager::Instance().OnBoutScriptDropped();
+            }
+        });
     Forward<FightEndNtf::protocolid>("FightDataManager.OnExitFight", &FightDataManager::OnExitFight);
     Forward<FightCmdStateNtf::protocolid>("FightDataManager.OnRecv_FightCmdStateNtf",
                                           &FightDataManager::OnRecv_FightCmdStateNtf);

@@ -50,6 +50,11 @@ public:
     void AddBountEndDelRole(uint16_t fighterId) override { m_Session.AddBountEndDelRole(fighterId); }
     void AddJoiningFighter(const NetworkProtocol::FIGHTER_INFO& fighter) override
     {
+        // A join counts against the fight's cap as a fighter of the fighter list does.
+        if (!m_Session.HasRoomFor(fighter.fighter_id))
+        {
+            return;
+        }
         m_Session.AddFighter(fighter);
         m_Session.AddFighterToScene(fighter);
         Role* role = BattleManager::Instance().GetRoleByBattleID(fighter.fighter_id);

@@ -192,7 +192,12 @@ void ItemDataManager::SendExpandSiteReq(expand_site_type type)
 
 bool ItemDataManager::ItemArrangeRecv(const NetworkProtocol::ItemArrange& /*proto*/)
 {
-    Log(ToString());
+    // The whole bags' text is a developer's aid, written at the test level only: a server that repeats
+    // the answer must not fill the log. Not even built outside the test state.
+    if (CDebug::IsTestState.load(std::memory_order_relaxed))
+    {
+        CDebug::Test("{0}：{1}", std::string("CorvaGame.ItemDataManager"), ToString());
+    }
     return true;
 }
 

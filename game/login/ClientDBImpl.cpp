@@ -9,6 +9,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetworkUtility.h"
+#include "framework/text/LogText.h"
 #include "game/app/Client.h"
 #include "game/app/CreateRoleState.h"
 #include "game/app/GameDataManager.h"
@@ -167,7 +168,7 @@ void ClientDBImpl::OnRecv_LoginAck(NetworkProtocol::LoginAck& protocol)
     const GlobalAction state = CurrentStateID();
     if (protocol.errcode != 0)
     {
-        CDebug::Log("登录失败服务器：{0} - {1}", protocol.errcode, protocol.errmsg);
+        CDebug::Log("登录失败服务器：{0} - {1}", protocol.errcode, CorvaFramework::LogSafeText(protocol.errmsg));
         if (protocol.errcode == 3)
         {
             if (NetManager* net = Net())
@@ -198,12 +199,12 @@ void ClientDBImpl::OnRecv_LoginAck(NetworkProtocol::LoginAck& protocol)
         LoginSupport::ShowMessageBox("passwordError", protocol.errmsg);
         if (protocol.errcode == 46 || protocol.errcode == 47)
         {
-            CDebug::Log(protocol.errmsg);
+            CDebug::Log(CorvaFramework::LogSafeText(protocol.errmsg));
             ForgetPasswordAndReconnect();
         }
         else
         {
-            CDebug::Log("{0}:{1}", protocol.errmsg, protocol.errcode);
+            CDebug::Log("{0}:{1}", CorvaFramework::LogSafeText(protocol.errmsg), protocol.errcode);
             if (state != GlobalAction::SelectServer)
             {
                 Fire(GameState::SelectServer);
@@ -283,7 +284,7 @@ void ClientDBImpl::OnRecv_GetRoleListAck(NetworkProtocol::GetRoleListAck& protoc
         }
         else
         {
-            CDebug::Log("获取角色列表失败 ： {0}", protocol.errmsg);
+            CDebug::Log("获取角色列表失败 ： {0}", CorvaFramework::LogSafeText(protocol.errmsg));
         }
         return;
     }
@@ -421,7 +422,8 @@ void ClientDBImpl::OnRecv_RecoverRoleAck(NetworkProtocol::RecoverRoleAck& protoc
 
 void ClientDBImpl::OnRecv_KickUserNtf(NetworkProtocol::KickUserNtf& protocol)
 {
-    CDebug::Log("玩家被踢出下线，则主动退出到选服，KickUserNtf {0}  {1}", protocol.errcode, protocol.errmsg);
+    CDebug::Log("玩家被踢出下线，则主动退出到选服，KickUserNtf {0}  {1}", protocol.errcode,
+                CorvaFramework::LogSafeText(protocol.errmsg));
     Raise(GM::ResetGameData);
     if (Managers::CallCondition(ManagerType::LogicDataManager))
     {

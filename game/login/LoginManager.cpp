@@ -16,6 +16,7 @@
 #include "framework/net/NetworkUtility.h"
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "framework/text/LogText.h"
 #include "game/app/GameDataManager.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/BoxedDictionary.h"
@@ -631,12 +632,12 @@ void LoginManager::OnResponseWebOnMainThread(const std::string& text)
                 // Replies are logged at test level only.
                 if (state == 1)
                 {
-                    CDebug::Test(msg);
+                    CDebug::Test(CorvaFramework::LogSafeText(msg));
                     OnSuccess(msg, *object);
                 }
                 else
                 {
-                    CDebug::Test("{0}:{1}", state, msg);
+                    CDebug::Test("{0}:{1}", state, CorvaFramework::LogSafeText(msg));
                     OnFailure(state, msg);
                 }
             }
@@ -701,7 +702,7 @@ void LoginManager::OnFailure(int32_t state, const std::string& msg)
         Raise(GM::OnReceiveBindPhoneState);
         break;
     case Operation::SubPackageNotify:
-        CDebug::Log("子母包绑定通知返回失败，_State：{0}，_Msg：{1} ", state, msg);
+        CDebug::Log("子母包绑定通知返回失败，_State：{0}，_Msg：{1} ", state, CorvaFramework::LogSafeText(msg));
         break;
     case Operation::SuggestionApi:
         break;

@@ -10,6 +10,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetworkUtility.h"
+#include "framework/text/LogText.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateRequests.h"
@@ -62,6 +63,16 @@ void GoTo(GameState state)
     }
 }
 
+// The answer sends the player to the server list: the old connection is closed on it, so that nothing
+// more of it is handled there. The raised messages drive the next step, so no disconnect notice.
+void CloseForServerList()
+{
+    if (CorvaFramework::NetModule* net = Net())
+    {
+        net->Disconnect(true, 0);
+    }
+}
+
 template <class F, class... A> void CallHook(const F& hook, A&&... args)
 {
     if (hook)
@@ -84,7 +95,7 @@ void ClientGSImpl::OnRecv_EnterGSAck(NetworkProtocol::EnterGSAck& protocol)
     data.IsLogicEnterGS = false;
     if (protocol.errcode != 0)
     {
-        CDebug::Log(protocol.errmsg);
+        CDebug::Log(CorvaFramework::LogSafeText(protocol.errmsg));
         switch (CurrentState())
         {
         case GlobalAction::QuickLogin:
@@ -96,6 +107,7 @@ void ClientGSImpl::OnRecv_EnterGSAck(NetworkProtocol::EnterGSAck& protocol)
             Raise(GM::EnterGameFailed, protocol.errcode, protocol.errmsg);
             break;
         default:
+            CloseForServerList();
             GoTo(GameState::SelectServer);
             break;
         }
@@ -172,10 +184,12 @@ void ClientGSImpl::OnRecv_ExitGSAck(NetworkProtocol::ExitGSAck& protocol)
         Raise(NOTIFY::KickBackToLogin);
         Raise(NOTIFY::ShowMessageBubble,
               CorvaFramework::FormatLogText("您已被请离服务器( EX-{0} )", protocol.exittype));
-        CDebug::Test("被踢出服务器，需要重新登录！Type : {0} - {1}", protocol.exittype, protocol.errmsg);
+        CDebug::Test("被踢出服务器，需要重新登录！Type : {0} - {1}", protocol.exittype,
+                     CorvaFramework::LogSafeText(protocol.errmsg));
         const int64_t lastSend = Managers::Net() != nullptr ? Managers::Net()->LastSendKeepAliveTick() : 0;
         const int64_t now = CorvaFramework::NetworkUtility::GetTickCount();
         CDebug::Log("{0} - {1} = {2}", now, lastSend, now - lastSend);
+        CloseForServerList();
         CallHook(hooks.OnExitGS);
         return;
     }
@@ -188,7 +202,7 @@ void ClientGSImpl::OnRecv_ExitGSAck(NetworkProtocol::ExitGSAck& protocol)
 
 void ClientGSImpl::OnRecv_KickRoleNtf(NetworkProtocol::KickRoleNtf& protocol)
 {
-    CDebug::Test("OnRecv_KickRoleNtf = {0} :", protocol.errmsg);
+    CDebug::Test("OnRecv_KickRoleNtf = {0} :", CorvaFramework::LogSafeText(protocol.errmsg));
     if (CorvaFramework::NetModule* net = Net())
     {
         net->Disconnect(false, 1);

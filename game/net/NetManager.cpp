@@ -17,6 +17,7 @@
 #include "framework/net/NetStatus.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/net/ProtocolRouter.h"
+#include "framework/text/LogText.h"
 #include "framework/text/TextEncoding.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
@@ -189,6 +190,7 @@ int64_t NetManager::LastReciveKeepAliveTick() const
 
 bool NetManager::OnInitialization()
 {
+    m_ReconnectBackoff = ReconnectBackoff::FromSettings();
     Handlers& handlers = RegisteredHandlers();
     if (!handlers.clientDB && NetManagerHooks::Current().MakeClientDB)
     {
@@ -223,7 +225,7 @@ bool NetManager::OnInitialization()
     {
         using CorvaFramework::FM;
         using CorvaFramework::OnMessage;
-        bus->Register(FM::Connected, OnMessage());
+        bus->Register(FM::Connected, OnMessage(this, &NetManager::OnConnectedMessage));
         bus->Register(FM::Disconnected, OnMessage(this, &NetManager::OnDisconnectedMessage));
         bus->Register(FM::NoNet, OnMessage(this, &NetManager::OnNoNetMessage));
         bus->Register(NOTIFY::BackToLogin, OnMessage(this, &NetManager::OnBackToLoginMessage));
@@ -265,6 +267,7 @@ void NetManager::OnRelease()
     m_ReconnectTotalDuration = 0;
     m_KeepAliveRoutine.Stop();
     m_PromptRoutine.Stop();
+    m_BackoffRoutine.Stop();
     m_OnNetworkCoroutine.Stop();
     m_OnNetworkCoroutineStep = 0;
     // The handlers point at this object; they must not outlive it.
@@ -272,6 +275,7 @@ void NetManager::OnRelease()
     {
         using CorvaFramework::FM;
         using CorvaFramework::OnMessage;
+        bus->UnRegister(FM::Connected, OnMessage(this, &NetManager::OnConnectedMessage));
         bus->UnRegister(FM::Disconnected, OnMessage(this, &NetManager::OnDisconnectedMessage));
         bus->UnRegister(FM::NoNet, OnMessage(this, &NetManager::OnNoNetMessage));
         bus->UnRegister(NOTIFY::BackToLogin, OnMessage(this, &NetManager::OnBackToLoginMessage));
@@ -501,6 +505,7 @@ void NetManager::OnDisconnectedMessage(const CorvaFramework::BaseMessage& messag
     CDebug::Log("此时连接状态是[{0}]：Modules.Net.CurrentNetStatus：{1}, Modules.Net.IsConnected ：{2}",
                 TrueFalse(running), CorvaFramework::ToString(net->CurrentNetStatus()), TrueFalse(connected));
     m_IsReLoginMode = false;
+    m_BackoffRoutine.Stop();
     GoToSelectServer();
     CDebug::Log("已断开网络连接，时间戳：{0}-{1}", NetworkUtility::GetTickCountM(), extra);
     if (extra == 1)
@@ -517,6 +522,7 @@ void NetManager::OnNoNetMessage(const CorvaFramework::BaseMessage& message)
         return;
     }
     CDebug::Log("收到 OnNoNetMessage");
+    m_ReconnectBackoff.OnConnectFailed(NetworkUtility::GetTickCountM());
     m_IsReLoginMode = false;
     m_IsShowNetDisConnectMsg = false;
     m_LastSendKeepAliveTick = 0;
@@ -630,12 +636,55 @@ void NetManager::OnStartReConnect()
     {
         return;
     }
-    CDebug::Log("点击重连，开始建立连接...（gid:{0},serverName:{1},aid:{2})", groupId, serverName, areaId);
+    CDebug::Log("点击重连，开始建立连接...（gid:{0},serverName:{1},aid:{2})", groupId,
+                CorvaFramework::LogSafeText(serverName), areaId);
+    const int64_t wait = m_ReconnectBackoff.WaitMs(NetworkUtility::GetTickCountM());
+    if (wait <= 0)
+    {
+        m_BackoffRoutine.Stop();
+        ConnectForReconnect(chosen->ServerIP, chosen->ServerPort);
+        return;
+    }
+    CDebug::Log("reconnect: {0} failed connects in a row, the connect waits {1} ms",
+                m_ReconnectBackoff.Failures(), wait);
+    const int64_t due = NetworkUtility::GetTickCountM() + wait;
+    m_BackoffRoutine.Start(Behaviour(), [this, ip = chosen->ServerIP, port = chosen->ServerPort, due]
+                           { return ConnectAfterBackoff(ip, port, due); });
+}
+
+void NetManager::ConnectForReconnect(const std::string& ip, int32_t port)
+{
     if (NetModule* net = Net())
     {
-        net->Connect(chosen->ServerIP, chosen->ServerPort);
+        net->Connect(ip, port);
     }
     m_ReconnectTotalDuration = Now() + 15;
+}
+
+Platform::Routine NetManager::ConnectAfterBackoff(std::string ip, int32_t port, int64_t dueMs)
+{
+    while (NetworkUtility::GetTickCountM() < dueMs)
+    {
+        co_await Platform::NextFrame{};
+    }
+    // The flow may have ended meanwhile (the server list, a connection made by another road).
+    NetModule* net = Net();
+    if (!IsReconnecting() || net == nullptr || net->IsConnected() || net->IsConnecting())
+    {
+        CDebug::Log("reconnect: the waiting connect is dropped, the reconnect has ended");
+        co_return;
+    }
+    ConnectForReconnect(ip, port);
+}
+
+bool NetManager::IsReconnecting() const
+{
+    return m_IsReLoginMode || m_AutoReconnectFailFlag || m_LoginReqFailError3Flag;
+}
+
+void NetManager::OnConnectedMessage(const CorvaFramework::BaseMessage& /*message*/)
+{
+    m_ReconnectBackoff.OnConnected();
 }
 
 std::string NetManager::ClientProtocolMd5()

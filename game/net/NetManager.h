@@ -24,6 +24,7 @@
 #include "framework/net/NetModuleSupport.h"
 #include "game/app/Manager.h"
 #include "game/net/LoginAnswerWatch.h"
+#include "game/net/ReconnectBackoff.h"
 
 class ClientDB;
 
@@ -124,6 +125,9 @@ public:
     void StartNetworkReconnect();
     void StopNetworkReconnect();
     bool IsNetworkReconnectRunning() const { return m_OnNetworkCoroutine.IsRunning(); }
+    // Failed connects in a row and the wait they put before the next reconnect's connect.
+    const ReconnectBackoff& Backoff() const { return m_ReconnectBackoff; }
+    bool IsReconnectWaiting() const { return m_BackoffRoutine.IsRunning(); }
     // What the tick's network check reads; none outside start and release.
     CorvaFramework::InterfaceWatch* InterfaceState() const { return m_InterfaceWatch.get(); }
 
@@ -144,6 +148,11 @@ private:
     void AfterLoginRequest();
     void SendExitRequest(uint8_t exittype);
     void ClearForReconnect();
+    void OnConnectedMessage(const CorvaFramework::BaseMessage& message);
+    // The reconnect's connect, at once or once the back-off has passed.
+    void ConnectForReconnect(const std::string& ip, int32_t port);
+    Platform::Routine ConnectAfterBackoff(std::string ip, int32_t port, int64_t dueMs);
+    bool IsReconnecting() const;
     void OnPromptAnswer(bool confirmed);
     void RaiseNetworkMessageBox(const std::string& body);
     void GoToSelectServer();
@@ -171,6 +180,8 @@ private:
     LoginAnswerWatch m_LoginAnswerWatch;
     CorvaFramework::NetRoutine m_PromptRoutine;
     CorvaFramework::NetRoutine m_OnNetworkCoroutine;
+    ReconnectBackoff m_ReconnectBackoff;
+    CorvaFramework::NetRoutine m_BackoffRoutine;
     int64_t m_OnNetworkCoroutineTime = 0;
     // Cleared on release, so that a prompt answered after it does nothing.
     std::shared_ptr<bool> m_Alive;

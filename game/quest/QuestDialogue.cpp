@@ -19,6 +19,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/MessageParams.h"
 #include "framework/net/NetModule.h"
+#include "framework/text/LogText.h"
 #include "game/app/Managers.h"
 #include "game/fight/FightDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
@@ -248,7 +249,7 @@ void QuestDataManager::OnRecv_NpcQuestTalkAck(const NetworkProtocol::NpcQuestTal
     {
         Notify(NOTIFY::OpenWnd, {Boxed(std::string(MovieWnd)), Boxed(movie)});
     }
-    CDebug::Log("talkeffectEnd:" + std::to_string(protocol.talk_effect_end) + " ,text:" + text);
+    CDebug::Log("talkeffectEnd:" + std::to_string(protocol.talk_effect_end) + " ,text:" + CorvaFramework::LogSafeText(text));
 }
 
 // ---- the item commit ---------------------------------------------------------------------------------

@@ -77,9 +77,10 @@ void SimpleAutoMove::StartAutoMove()
     std::weak_ptr<Role> host = m_Host->weak_from_this();
     SearchPath::Instance().TrySearchPathAsyn(
         model->LogicPos(), m_TargetMoveLogicPos, 0,
-        [this, alive = std::weak_ptr<bool>(m_Alive), host](bool result, const std::vector<Tile>& path)
+        [this, alive = std::weak_ptr<bool>(m_Alive), host, search = ++m_Search](bool result,
+                                                                                const std::vector<Tile>& path)
         {
-            if (alive.expired())
+            if (alive.expired() || search != m_Search)
             {
                 return;
             }
@@ -123,6 +124,17 @@ bool SimpleAutoMove::OnEnd()
 {
     m_SearchState = false;
     return false;
+}
+
+void SimpleAutoMove::PauseMove()
+{
+    IMover::PauseMove();
+    if (!m_SearchState)
+    {
+        // The walk ends in the next frame as a paused walk does; the resume searches again from there.
+        ++m_Search;
+        m_SearchState = true;
+    }
 }
 
 void SimpleAutoMove::ReStartMove()

@@ -32,12 +32,16 @@ public:
     void StartAutoMove() override;
     bool Update() override;
     bool OnEnd() override;
+    // Also drops a search still under way: its answer must not start a walk the pause holds.
+    void PauseMove() override;
     void ReStartMove() override;
 
 private:
     void OnSearched(bool result, const std::vector<Tile>& path);
 
     bool m_SearchState = false;
+    // The search whose answer is awaited; an answer of an earlier one is dropped.
+    uint64_t m_Search = 0;
     // Lets a search answered after the mover is gone find nothing.
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };

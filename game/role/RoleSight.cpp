@@ -9,6 +9,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/text/LogText.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
 #include "game/role/FightState.h"
@@ -155,7 +156,7 @@ void RoleSight::OnRecv_PlayerAppearNtf(NetworkProtocol::PlayerAppearNtf& protoco
     }
     if (role == nullptr)
     {
-        CDebug::LogError("Role creation failure= {0} , {1} , {2}", protocol.name, protocol.dst_x,
+        CDebug::LogError("Role creation failure= {0} , {1} , {2}", CorvaFramework::LogSafeText(protocol.name), protocol.dst_x,
                          protocol.dst_y);
         return;
     }

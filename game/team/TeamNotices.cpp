@@ -6,6 +6,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "framework/text/LogText.h"
 #include "game/app/Managers.h"
 #include "game/gui/MainUICallbacks.h"
 #include "game/gui/MessageBoxManger.h"
@@ -305,7 +306,7 @@ void TeamDataManager::OnRecv_TeamMatchingNtf(const NetworkProtocol::TeamMatching
 
 void TeamDataManager::OnRecv_TeamInviteNtf(const NetworkProtocol::TeamInviteNtf& protocol)
 {
-    CDebug::Log("收到组队请求：" + protocol.inviter_name);
+    CDebug::Log("收到组队请求：" + CorvaFramework::LogSafeText(protocol.inviter_name));
     if (SystemSettingManager::Instance().RefuseInviteTeam())
     {
         OnReqTeamJoinResponse(false, protocol.inviter_name);

@@ -64,6 +64,20 @@ long long FrameOf(const std::string& line)
     return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + 7);
 }
 
+// The first line of the output that starts with `prefix`.
+std::optional<std::string> LineStartingWith(const std::string& output, const std::string& prefix)
+{
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.starts_with(prefix))
+        {
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
 class ClientRoadTest : public testing::Test
 {
 protected:
@@ -117,8 +131,11 @@ protected:
         EXPECT_TRUE(inGame.has_value()) << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
         EXPECT_TRUE(client.WaitForLine("corva-client: ").has_value()) << "it quits by itself";
         EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+        lastSeen = client.Seen();
         return inGame;
     }
+    // What the last RunToTheGame printed.
+    std::string lastSeen;
 
     TempFolder folder{"corva-road"};
     std::filesystem::path site = folder.Path() / "site";
@@ -199,6 +216,22 @@ TEST_F(ClientRoadTest, TheClientLogsInEntersTheRoleAndStoresTheAgentKey)
     ASSERT_TRUE(agent.has_value());
     ASSERT_TRUE(server->WaitForFrameCount(server->Frames().size() + 3, 30s));
     EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+
+    // The summary names the role as it appeared: its level, its map and its tile there.
+    const std::optional<std::string> summary = LineStartingWith(client.Seen(), "in game: ");
+    EXPECT_THAT(summary.value_or(""),
+                testing::StartsWith("in game: role Sample, level 1, server Local 1, map map_harbour, tile (20,16)"))
+        << client.Seen();
+    // Each shown line once: the console repeats no log line on stderr, and shows no warning or error
+    // that nobody caused.
+    const std::string console = ClientProcess::ReadFile(folder.Path() / "stderr");
+    EXPECT_THAT(console, Not(HasSubstr("[Log]")));
+    for (const char* noise : {"Instantiate leaves out", "Tex Error"})
+    {
+        EXPECT_THAT(console, Not(HasSubstr(noise)));
+    }
+    const std::string shown = client.Seen();
+    EXPECT_EQ(shown.find("RoleManager: add Player 4294967297\n"), shown.rfind("RoleManager: add Player 4294967297\n"));
 
     const std::string log = Log();
     EXPECT_THAT(log, HasSubstr("GUIDriver: log in as sample"));
@@ -327,6 +360,10 @@ TEST_F(ClientRoadTest, ASecondStartLogsInQuicklyFromTheArchive)
     ASSERT_TRUE(RunToTheGame().has_value());
     const std::string log = Log();
     EXPECT_THAT(log, HasSubstr("GUIDriver: quick login as sample"));
+    // The quick login skips the role window; the role itself still tells its level.
+    EXPECT_THAT(LineStartingWith(lastSeen, "in game: ").value_or(""),
+                testing::StartsWith("in game: role Sample, level 1, server Local 1"))
+        << lastSeen;
     EXPECT_THAT(log, HasSubstr("使用账号密码快速登录"));
     EXPECT_THAT(log, Not(HasSubstr("GUIDriver: open AccountLoginUI")));
     EXPECT_THAT(log, HasSubstr("EnterGame."));
@@ -468,6 +505,41 @@ TEST_F(ClientRoadTest, TheAskedTeamArrivesAndTheWindowHearsItJoined)
     ASSERT_TRUE(asked.has_value());
     ASSERT_GE(asked->body.size(), 1u);
     EXPECT_EQ(asked->body[0], 0);
+}
+
+// The tournament's entry notice, once the fight is over: the client asks the player in the box without
+// cover, whose window script the sample content packs. The box shows the question with the asker's two
+// buttons and its count-down, the player answers it after a pause, and it closes; nothing was logged
+// as missing on the way.
+TEST_F(ClientRoadTest, TheTournamentsEntryAsksInTheBoxWithoutCoverAndThePlayerAnswersIt)
+{
+    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+                          "--data", data.string()},
+                         folder.Path() / "stderr");
+    if (client.Seen().find("GUIDriver: fight over\n") == std::string::npos)
+    {
+        ASSERT_TRUE(client.WaitForLine("GUIDriver: fight over", 60s).has_value())
+            << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
+    }
+    ASSERT_TRUE(script->Run("pvpentry"));
+    const std::string question = "武道会30秒将开启，是否立刻进入武道会场地？(进入场地时将自动解除组队状态)";
+    const std::optional<std::string> box = client.WaitForLine("box: ", 60s);
+    ASSERT_TRUE(box.has_value()) << client.Seen() << Log();
+    EXPECT_THAT(*box, HasSubstr(question));
+    const std::optional<std::string> answered = client.WaitForLine("box answered: ", 60s);
+    ASSERT_TRUE(answered.has_value()) << client.Seen();
+    EXPECT_THAT(*answered, HasSubstr("MessageBoxUINoCoverClose"));
+    EXPECT_GE(FrameOf(*answered) - FrameOf(*box), 60) << *box << "\n" << *answered;
+    ASSERT_TRUE(server->WaitForFrameCount(server->Frames().size() + 3, 30s));
+    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+
+    const std::string log = Log();
+    const std::size_t shown =
+        log.find("MessageBoxUINoCoverClose: 提示: " + question + " [立即进入|稍后进入] (25 s)");
+    ASSERT_NE(shown, std::string::npos) << log;
+    EXPECT_NE(log.find("MessageBoxUINoCoverClose: closed", shown), std::string::npos) << log;
+    EXPECT_THAT(log, Not(HasSubstr("加载错误")));
+    EXPECT_THAT(ErrorLines(log), Not(Contains(HasSubstr("MessageBoxUINoCoverClose"))));
 }
 
 // The entry brings the sample role's starting items as one list; the bag windows redraw once for it.

@@ -141,8 +141,8 @@ TEST_F(ClientRunTest, HelpAndBadOptions)
          "corva-client: no content folder " + file.string() + "\n"},
         {{"--frames", "2", "--data", logAsFolder.string()},
          1,
-         "corva-client: start-up failed: std::runtime_error: cannot create the log file " +
-             (logAsFolder / "log_content.log").string() + "\n"},
+         "corva-client: start-up failed: cannot create the log file " +
+             (logAsFolder / "log_content.log").string() + ": Is a directory\n"},
     };
     std::ofstream(file) << "not a folder";
     std::filesystem::create_directories(logAsFolder / "log_content.log");
@@ -195,6 +195,28 @@ TEST_F(ClientRunTest, TheSystemBoxIsPrintedAndThePlayerAnswersItAfterAPause)
     // Two game seconds on the fixed 1/30 s step.
     EXPECT_GE(answered - shown, 60);
     EXPECT_THAT(output, testing::Not(HasSubstr("30000000 frames")));
+}
+
+// A log file on a full disk: the client runs on, says once that the file cannot be written, and its exit
+// line says the log is incomplete instead of "log written to".
+TEST_F(ClientRunTest, OnAFullDiskTheExitLineSaysTheLogIsIncomplete)
+{
+    if (!std::filesystem::exists("/dev/full"))
+    {
+        GTEST_SKIP() << "no /dev/full on this machine";
+    }
+    std::filesystem::create_directories(data);
+    std::filesystem::create_symlink("/dev/full", data / "log_content.log");
+    ASSERT_EQ(Run({"--frames", "5", "--data", data.string()}), 0) << Errors();
+    const std::string path = (data / "log_content.log").string();
+    EXPECT_THAT(Output(), HasSubstr("corva-client: 5 frames; log incomplete: "));
+    EXPECT_THAT(Output(),
+                HasSubstr(" bytes of its lines could not be written; the rest is in " + path + "\n"));
+    EXPECT_THAT(Output(), testing::Not(HasSubstr("log written to")));
+    const std::string errors = Errors();
+    const std::string failure = "cannot write the log file " + path + ": No space left on device";
+    EXPECT_NE(errors.find(failure), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(failure), errors.rfind(failure)) << "one line for the whole run";
 }
 
 // Without --data the log goes to the per-user data folder of the XDG base directories, never into the

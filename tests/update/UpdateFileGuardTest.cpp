@@ -35,6 +35,7 @@ TEST(UpdateFileGuardTest, StateNamesAreRefusedAsAWholePathAndAsAFirstComponent)
         {"1206864263.png", true},
         {"1206864263.png/x", true},
         {"log_content.log", true},
+        {"log_content.log.1", true},
         {"qv_dbg.cert/x", true},
         {"tempforder/a.zip", true},
         {"log/today.txt", true},

@@ -23,6 +23,7 @@
 #include "platform/runtime/OrderedDictionary.h"
 #include "update/flow/DownloadProgressReporter.h"
 #include "update/flow/IClientUpdateDownloader.h"
+#include "update/flow/InstalledFileCheck.h"
 #include "update/flow/RetryDownLoad.h"
 #include "update/flow/UpdateTableTransfer.h"
 #include "update/pools/VerFile.h"
@@ -68,6 +69,12 @@ private:
     void FileListArrived(const std::vector<uint8_t>& bytes);
     void ReferenceListArrived(const std::vector<uint8_t>& bytes);
     void WaitToAnalysisUpdate(int frames);
+    // With the server list unchanged: why the install no longer matches it (the saved list does not
+    // read, or an installed copy the analysis would take as current is damaged); none when it matches.
+    std::optional<std::string> InstallDiffersFromList(const std::vector<uint8_t>& bytes);
+    // The installed copy of a row (its path as the analysis gives it) against the row.
+    InstalledFileCheck::Result InstalledCopy(const VerFile& row) const;
+    void ReportDamaged(const VerFile& row, const std::string& why);
     void GenFileList();
     void GenFileDictionarys();
     bool ConfirmNeedSame(const VerFile& row, VerFile& old, bool deleteOutside);
@@ -124,6 +131,13 @@ private:
     bool m_CanStartClientDownload = false;
     bool m_FileListDownloadFailed = false;
     bool m_FetchStarted = false;
+    // The saved list was missing or did not read and was rebuilt from the script table: the server's
+    // list is saved in its place even when nothing is fetched.
+    bool m_RebuildSavedList = false;
+    // The server list is the one last applied in full; the run only mends the install.
+    bool m_ListWasApplied = false;
+    // Damaged copies found by the running analysis (its lines are capped); -1 outside an analysis.
+    int64_t m_DamagedCount = -1;
     std::string m_CurrentServerFileListMd5;
     std::shared_ptr<RetryDownLoad> m_Retry;
 };

@@ -34,6 +34,41 @@ using CorvaFramework::FrameworkConfig;
 using CorvaFramework::PathUtility;
 using namespace UpdateDownloadText;
 
+namespace
+{
+
+// The base resources of a super-mini build: the only resources and scene pictures it fetches.
+class BaseResources
+{
+public:
+    BaseResources()
+    {
+        const auto boot = BootConfigDataPool::Instance().GetBoot(-1, false);
+        m_SuperMini = boot && boot->AppType == ApplicationType::SuperMini;
+        if (m_SuperMini)
+        {
+            for (const auto& [id, row] : BaseResConfigDataPool::Instance().GetBaseResConfigDictionary())
+            {
+                m_Ids.push_back(id);
+            }
+        }
+    }
+    bool SuperMini() const { return m_SuperMini; }
+    bool Has(const VerFile& row) const
+    {
+        int32_t id = 0;
+        return m_SuperMini &&
+               Platform::Runtime::TryParse(PathUtility::GetFileNameWithoutExtension(row.Name), id) &&
+               std::find(m_Ids.begin(), m_Ids.end(), id) != m_Ids.end();
+    }
+
+private:
+    bool m_SuperMini = false;
+    std::vector<int32_t> m_Ids;
+};
+
+} // namespace
+
 void UpdateClientDownloader::AnalysisUpdate(const std::vector<uint8_t>& bytes)
 {
     std::lock_guard guard(m_Locker);
@@ -78,30 +113,21 @@ void UpdateClientDownloader::AnalysisUpdate(const std::vector<uint8_t>& bytes)
             FrameworkConfig::IgnoreResourceDownloadEx = false;
             host.SetLocalString(IgnoreTypeKey(), "0");
         }
-        const auto boot = BootConfigDataPool::Instance().GetBoot(-1, false);
-        const bool superMini = boot && boot->AppType == ApplicationType::SuperMini;
-        std::vector<int32_t> baseResources;
-        if (superMini)
-        {
-            for (const auto& [id, row] : BaseResConfigDataPool::Instance().GetBaseResConfigDictionary())
-            {
-                baseResources.push_back(id);
-            }
-        }
-        const auto isBase = [&](const VerFile& row)
-        {
-            int32_t id = 0;
-            return superMini &&
-                   Platform::Runtime::TryParse(PathUtility::GetFileNameWithoutExtension(row.Name), id) &&
-                   std::find(baseResources.begin(), baseResources.end(), id) != baseResources.end();
-        };
-        const std::string saved = VerFileListDataPool::Instance().ReadPersistentBinaryFile();
+        const BaseResources base;
+        const bool superMini = base.SuperMini();
+        const auto isBase = [&base](const VerFile& row) { return base.Has(row); };
+        // A saved list the unchanged-list check found unreadable is not read twice.
+        const std::string saved = m_ListWasApplied && m_RebuildSavedList
+                                      ? std::string(VerFileListDataPool::ERR)
+                                      : VerFileListDataPool::Instance().ReadPersistentBinaryFile();
+        m_RebuildSavedList = !saved.empty();
         if (!saved.empty())
         {
             CDebug::Log("ReadPersistentBinaryFile error : " + saved);
             GenFileList();
         }
         GenFileDictionarys();
+        m_DamagedCount = 0;
         std::vector<VerFile> refused;
         for (const VerFile& listed : *m_UpdateData->Files)
         {
@@ -168,6 +194,13 @@ void UpdateClientDownloader::AnalysisUpdate(const std::vector<uint8_t>& bytes)
                 m_UpdateList.push_back(row);
             }
         }
+        const int64_t lines = InstalledFileCheck::DamagedLines();
+        if (m_DamagedCount > lines)
+        {
+            CDebug::LogError("{0} installed files are damaged and updated again ({1} named above)",
+                             m_DamagedCount, lines);
+        }
+        m_DamagedCount = -1;
         // Refused rows are not recorded as current either.
         for (const VerFile& row : refused)
         {
@@ -305,11 +338,24 @@ bool UpdateClientDownloader::ConfirmNeedSame(const VerFile& row, VerFile& old, b
         }
         const std::string md5 = Lower(CorvaFramework::NativeRuntime::GetMD5(*file));
         sb += " ; filePath :" + *file + " ; oldMd5 : " + md5 + " ; newMd5 : " + newMd5;
-        return !md5.empty() && md5 == newMd5;
+        const bool same = !md5.empty() && md5 == newMd5;
+        if (!same && m_ListWasApplied)
+        {
+            ReportDamaged(row, "digest " + md5 + " instead of the listed " + newMd5.substr(0, 64));
+        }
+        return same;
     }
+    // The saved list vouches only for what it recorded: a copy damaged since then is not current.
+    std::optional<InstalledFileCheck::Result> copy;
     if (FindInFilelist(row, old))
     {
-        return true;
+        copy = InstalledCopy(row);
+        if (copy->state != InstalledFileCheck::State::Damaged)
+        {
+            return true;
+        }
+        sb += " ; damaged : " + copy->why;
+        ReportDamaged(row, copy->why);
     }
     const auto& dictionary = row.Type == scenePathType ? tempScenesInfoDictionary : tempBundleInfoDictionary;
     if (row.Type == resourcePathType || row.Type == scenePathType)
@@ -326,7 +372,98 @@ bool UpdateClientDownloader::ConfirmNeedSame(const VerFile& row, VerFile& old, b
             return true;
         }
     }
-    return FindInPackageFile(row);
+    if (FindInPackageFile(row))
+    {
+        return true;
+    }
+    // A copy whose bytes are what the row lists is current even when the saved list lost its record.
+    if (!copy)
+    {
+        copy = InstalledCopy(row);
+        // Against a list that was applied in full, a differing copy was damaged, not left outdated.
+        if (copy->state == InstalledFileCheck::State::Damaged && m_ListWasApplied)
+        {
+            ReportDamaged(row, copy->why);
+        }
+    }
+    return copy->state == InstalledFileCheck::State::Sound;
+}
+
+InstalledFileCheck::Result UpdateClientDownloader::InstalledCopy(const VerFile& row) const
+{
+    const auto path = UpdateFileGuard::TargetPath(Persistent(), Relative(CleanPath(row.Path)));
+    if (!path)
+    {
+        return {};
+    }
+    return InstalledFileCheck::Check(*path, row.AndroidMd5, row.AndroidLen);
+}
+
+void UpdateClientDownloader::ReportDamaged(const VerFile& row, const std::string& why)
+{
+    // Outside an analysis (an on-demand check) every damaged copy has its line.
+    if (m_DamagedCount >= 0 && ++m_DamagedCount > InstalledFileCheck::DamagedLines())
+    {
+        return;
+    }
+    CDebug::LogError("the installed file " + Relative(CleanPath(row.Path)).substr(0, 128) + " is damaged (" +
+                     why + ") and is updated again");
+}
+
+std::optional<std::string> UpdateClientDownloader::InstallDiffersFromList(const std::vector<uint8_t>& bytes)
+{
+    const auto lines = Lines(bytes);
+    std::shared_ptr<VerFileList> list;
+    try
+    {
+        list = lines && !lines->empty() ? VerFileListDataPool::Instance().Read(lines) : nullptr;
+    }
+    catch (const std::exception&)
+    {
+        // It was taken when it was applied; a list that no longer reads has nothing to compare with.
+        return std::nullopt;
+    }
+    if (!list)
+    {
+        return std::nullopt;
+    }
+    // Only whether it reads: the rows in memory stay as they were.
+    VerFileListDataPool& pool = VerFileListDataPool::Instance();
+    const auto held = pool.Data;
+    const bool readable = pool.ReadPersistentBinaryFile().empty();
+    pool.Data = held;
+    if (!readable)
+    {
+        m_RebuildSavedList = true;
+        return std::string("the saved file list is missing or does not read");
+    }
+    const BaseResources base;
+    UpdateManager& manager = UpdateManager::Instance();
+    // The rows the analysis would compare; zip packages are not kept, deferred files not yet fetched.
+    for (const VerFile& listed : *list->Files)
+    {
+        VerFile row = listed;
+        if (row.AndroidMd5.empty() || row.AndroidMd5 == "0" || row.Path.empty() || row.Type == zipPathType ||
+            Lower(PathUtility::GetExtension(row.Path)) == ".zip" ||
+            manager.UnUpdateResource().ContainsKey(row.Name))
+        {
+            continue;
+        }
+        const bool resource = row.Type == resourcePathType || row.Type == scenePathType;
+        if (resource && (FrameworkConfig::IgnoreResourceDownloadEx || base.SuperMini()) && !base.Has(row))
+        {
+            continue;
+        }
+        if (row.Type == resourcePathType)
+        {
+            row.Path = ReplaceAll(row.Path, "/iOS/", "/Android/");
+        }
+        if (InstalledCopy(row).state == InstalledFileCheck::State::Damaged)
+        {
+            return std::string("an installed file is damaged");
+        }
+    }
+    return std::nullopt;
 }
 
 bool UpdateClientDownloader::FindInFilelist(const VerFile& row, VerFile& old)

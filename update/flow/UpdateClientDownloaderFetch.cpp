@@ -45,6 +45,13 @@ void UpdateClientDownloader::StartClientDownloadFiles()
         {
             CDebug::Log("没有能够解析到更新列表...");
             UpdateManager::SetCurrentHasUpdateSomething(false);
+            if (m_RebuildSavedList && m_UpdateData)
+            {
+                // The saved list was rebuilt from the script table alone: the server's list takes its
+                // place, as at the end of a fetch.
+                OnDownLoadEnd();
+                return;
+            }
             Next();
             return;
         }

@@ -39,6 +39,7 @@ void UpdateClientDownloader::Start(std::function<void()> endCall)
         logCount = 300;
         m_FileListDownloadEnd = m_CanStartClientDownload = m_FileListDownloadFailed = false;
         m_FetchStarted = false;
+        m_RebuildSavedList = m_ListWasApplied = false;
         m_IsRunning = true;
         m_Transfer.EndWait();
         m_Progress.Clear();
@@ -130,15 +131,24 @@ void UpdateClientDownloader::FileListArrived(const std::vector<uint8_t>& bytes)
     manager.UnUpdateResource().Clear();
     if (!old.empty() && old == m_CurrentServerFileListMd5)
     {
-        m_FileListDownloadEnd = true;
-        m_UpdateList.clear();
         const std::string type = host.GetLocalString(IgnoreTypeKey());
         ApplyIgnoreType(type, false);
-        CDebug::LogError("MD5相同，认为不用更新 ,ignoreType: {0},", type);
-        m_IsRunning = false;
         manager.GenUnUpdateListFromBinaryFile();
-        JumpToNext();
-        return;
+        // The list is the one last applied, but the files or the saved list may have been damaged since.
+        const auto differs = InstallDiffersFromList(bytes);
+        if (!differs)
+        {
+            m_FileListDownloadEnd = true;
+            m_UpdateList.clear();
+            CDebug::LogError("MD5相同，认为不用更新 ,ignoreType: {0},", type);
+            m_IsRunning = false;
+            JumpToNext();
+            return;
+        }
+        CDebug::LogError("the file list is unchanged, but " + *differs +
+                         ": the installed files are compared with it again");
+        manager.UnUpdateResource().Clear();
+        m_ListWasApplied = true;
     }
     host.SetLocalString(ListDigestKey(), "");
     manager.OpenUpdateWindow();

@@ -78,13 +78,14 @@ bool UpdateFileGuard::IsClientState(std::string_view relative)
     // The first component decides: a listed "deployment.settings/x" would need the settings file to turn
     // into a folder, and a folder under a state file's name would block that file.
     const std::string first = name.substr(0, name.find('/'));
-    const std::array<std::string, 11> names{"archives",
+    const std::array<std::string, 12> names{"archives",
                                             "tempforder",
                                             "log",
                                             "jnilibs",
                                             "archive.png",
                                             Lower(VerFileListDataPool::Instance().HashName()) + ".png",
                                             "log_content.log",
+                                            "log_content.log.1",
                                             "deployment.settings",
                                             "qv_dbg.cert",
                                             Lower(Platform::Engine::Preferences::FileName),

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,8 +22,11 @@ namespace
 
 using CorvaFramework::CDebug;
 using CorvaFramework::DeviceUtility;
+using CorvaFramework::LogFileHandle;
 using CorvaFramework::LogModule;
+using Platform::Engine::LogType;
 using testing::EndsWith;
+using testing::HasSubstr;
 using testing::StartsWith;
 
 class LogModuleTest : public EngineTest
@@ -40,6 +44,30 @@ protected:
     {
         return "\t CLIENT FRAMEWORK VERSION : 1.0.0.0\n\n" + DeviceUtility::GetDeviceInfo();
     }
+
+    static std::string Read(const std::filesystem::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    std::filesystem::path Rotated() const { return harness.PersistentDataPath() / "log_content.log.1"; }
+    void Settings(const std::string& text)
+    {
+        std::ofstream(harness.StreamingAssetsPath() / "deployment.settings", std::ios::binary) << text;
+        CorvaFramework::DeploymentSettings::Load(harness.StreamingAssetsPath().string(), "");
+        std::string loadLines;
+        CDebug::Save(loadLines);
+    }
+    void TearDown() override
+    {
+        LogModule::Instance().Close();
+        LogFileHandle::SetWriteCallForTests(nullptr);
+        CorvaFramework::DeploymentSettings::Load((harness.PersistentDataPath() / "none").string(), "");
+        EngineTest::TearDown();
+    }
+    size_t ConsoleErrors(const std::string& text) { return harness.Logs().Count(LogType::Error, text); }
 
     CDebugCapture lines;
     LogModule& log = LogModule::Instance();
@@ -112,7 +140,8 @@ TEST_F(LogModuleTest, TheClientVersionComesFromItsProviderWhateverTheArgument)
 // passes is written, so the line never goes out empty.
 TEST_F(LogModuleTest, TheClientVersionFallsBackToTheGivenVersionWithoutAProvider)
 {
-    for (auto provider : {std::function<std::string()>(), std::function<std::string()>([] { return std::string(); })})
+    for (auto provider :
+         {std::function<std::string()>(), std::function<std::string()>([] { return std::string(); })})
     {
         LogModule::SetClientVersionProvider(provider);
         log.Start();
@@ -171,7 +200,228 @@ TEST_F(LogModuleTest, TheRunsCopyKeepsItsNewestWholeLinesWithinItsCap)
     CDebug::Log(std::string(150, 'x'));
     log.Flush();
     EXPECT_EQ(log.CacheLog(), "");
-    CorvaFramework::DeploymentSettings::Load((harness.PersistentDataPath() / "none").string(), "");
+}
+
+// At the cap the file becomes "log_content.log.1" and a new one begins with the next whole line; the two
+// files hold the newest text in order, each within the cap.
+TEST_F(LogModuleTest, TheFileRotatesOnceAtItsCap)
+{
+    constexpr size_t kCap = 4096;
+    struct Case
+    {
+        const char* what;
+        size_t lineBytes;
+        int linesPerFlush;
+        int flushes;
+    };
+    const Case cases[] = {
+        {"short lines, a flush each", 90, 1, 120},
+        {"a flush of more than the cap", 150, 60, 4},
+        {"a line longer than the whole file", 9000, 1, 4},
+    };
+    for (const Case& c : cases)
+    {
+        Settings("log.file.max.bytes = " + std::to_string(kCap) + "\nlog.line.max.bytes = 20000\n");
+        std::ofstream(Rotated()) << "an older run's rotated file";
+        log.Start();
+        EXPECT_FALSE(std::filesystem::exists(Rotated())) << c.what << ": a new run starts without it";
+        std::string all = FileText();
+        int rotations = 0;
+        for (int flush = 0; flush < c.flushes; ++flush)
+        {
+            for (int i = 0; i < c.linesPerFlush; ++i)
+            {
+                const std::string line = std::to_string(flush) + "/" + std::to_string(i) + " " +
+                                         std::string(c.lineBytes, static_cast<char>('a' + flush % 26));
+                CDebug::Log(line);
+                all += line + "\n";
+            }
+            const bool existed = std::filesystem::exists(Rotated());
+            const std::string before = existed ? Read(Rotated()) : std::string();
+            log.Flush();
+            const std::string current = FileText();
+            const std::string rotated = std::filesystem::exists(Rotated()) ? Read(Rotated()) : std::string();
+            rotations += rotated != before;
+            ASSERT_LE(current.size(), kCap) << c.what << ", flush " << flush;
+            ASSERT_LE(rotated.size(), kCap) << c.what << ", flush " << flush;
+            ASSERT_TRUE(all.ends_with(rotated + current)) << c.what << ", flush " << flush;
+            if (c.lineBytes < kCap)
+            {
+                ASSERT_TRUE(rotated.empty() || rotated.ends_with("\n")) << c.what << ": whole lines";
+                ASSERT_TRUE(current.empty() || current.ends_with("\n")) << c.what << ": whole lines";
+            }
+        }
+        EXPECT_GE(rotations, 2) << c.what << ": the rotated file is replaced by the next one";
+        log.Close();
+        EXPECT_EQ(log.Outcome(), "log written to " + LogModule::LogFilePath()) << c.what;
+    }
+}
+
+// A full disk: the writes go to /dev/full, then the file comes back. One console line tells of the
+// failure; the newest lines wait in memory within the cache cap and are written once the file takes
+// them; the exit tells whether lines were lost.
+TEST_F(LogModuleTest, AFullDiskKeepsTheNewestLinesAndWritesThemOnceItCan)
+{
+    if (!std::filesystem::exists("/dev/full"))
+    {
+        GTEST_SKIP() << "no /dev/full on this machine";
+    }
+    struct Case
+    {
+        const char* what;
+        int linesWhileFull;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"a short outage loses nothing", 3, true},
+        {"a long one loses the oldest lines", 200, false},
+    };
+    for (const Case& c : cases)
+    {
+        Settings("log.cache.max.bytes = 2048\n");
+        std::filesystem::remove(Path());
+        std::filesystem::create_symlink("/dev/full", Path());
+        harness.Logs().Clear();
+        log.Start();
+        EXPECT_TRUE(log.IsOpen()) << c.what;
+        std::string held;
+        for (int i = 0; i < c.linesWhileFull; ++i)
+        {
+            const std::string line = "while full " + std::to_string(i) + std::string(40, '.');
+            CDebug::Log(line);
+            held += line + "\n";
+            log.Flush();
+        }
+        EXPECT_EQ(ConsoleErrors("cannot write the log file " + LogModule::LogFilePath() +
+                                ": No space left on device"),
+                  1u)
+            << c.what << ": " << harness.Logs().Text();
+        EXPECT_EQ(harness.Logs().Count(LogType::Error), 1u) << c.what << ": one line for the whole outage";
+
+        // Space comes back: the next flush opens a file at the path again.
+        std::filesystem::remove(Path());
+        CDebug::Log("after the recovery");
+        log.Flush();
+        const std::string file = FileText();
+        EXPECT_THAT(file, EndsWith("while full " + std::to_string(c.linesWhileFull - 1) +
+                                   std::string(40, '.') + "\nafter the recovery\n"))
+            << c.what;
+        EXPECT_EQ(harness.Logs().Count(LogType::Log,
+                                       "the log file " + LogModule::LogFilePath() + " is written again"),
+                  1u)
+            << c.what;
+        CDebug::Log("later");
+        log.Close();
+        EXPECT_THAT(FileText(), EndsWith("after the recovery\nlater\n")) << c.what;
+        if (c.complete)
+        {
+            EXPECT_EQ(file, Header() + held + "after the recovery\n") << c.what;
+            EXPECT_EQ(log.Outcome(), "log written to " + LogModule::LogFilePath()) << c.what;
+            continue;
+        }
+        EXPECT_LE(file.size(), 2048u + 100u) << c.what << ": no more than the cap was kept";
+        EXPECT_THAT(file,
+                    StartsWith("[the log lost " + std::to_string(log.LostBytes()) + " bytes of lines here"))
+            << c.what;
+        EXPECT_GT(log.LostBytes(), held.size() - 2048) << c.what;
+        EXPECT_EQ(log.Outcome(), "log incomplete: " + std::to_string(log.LostBytes()) +
+                                     " bytes of its lines could not be written; the rest is in " +
+                                     LogModule::LogFilePath())
+            << c.what;
+    }
+}
+
+// A write that stops part way (the disk filled during it) goes on from the first unwritten byte: the file
+// ends up with every line once, none torn or doubled. Lines still held at exit count as lost.
+TEST_F(LogModuleTest, AWriteThatStopsPartWayGoesOnWhereItStopped)
+{
+    log.Start();
+    log.Flush();
+    size_t room = 10; // bytes the disk still takes
+    LogFileHandle::SetWriteCallForTests(
+        [&room](int fd, const void* data, size_t size) -> std::ptrdiff_t
+        {
+            if (room == 0)
+            {
+                errno = ENOSPC;
+                return -1;
+            }
+            const size_t n = std::min(size, room);
+            room -= n;
+            return ::write(fd, data, n);
+        });
+    const std::string before = FileText();
+    std::string expected = before;
+    for (const char* line : {"first line of the outage", "second", "third"})
+    {
+        CDebug::Log(line);
+        expected += std::string(line) + "\n";
+        log.Flush();
+    }
+    EXPECT_EQ(FileText(), expected.substr(0, before.size() + 10)) << "only what the disk took";
+    EXPECT_EQ(harness.Logs().Count(LogType::Error, "No space left on device"), 1u);
+    room = 1000000;
+    log.Flush(); // nothing new: the held lines are retried anyway
+    EXPECT_EQ(FileText(), expected);
+    EXPECT_EQ(log.LostBytes(), 0u);
+
+    room = 0;
+    CDebug::Log("never written");
+    log.Close();
+    EXPECT_EQ(FileText(), expected);
+    EXPECT_EQ(log.LostBytes(), std::string("never written\n").size());
+    EXPECT_THAT(log.Outcome(), StartsWith("log incomplete: 14 bytes"));
+}
+
+TEST_F(LogModuleTest, AFileThatCannotBeCreatedGivesTheSystemsReason)
+{
+    std::filesystem::create_directories(Path());
+    try
+    {
+        log.Start();
+        FAIL() << "started";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot create the log file " + LogModule::LogFilePath() + ": Is a directory");
+    }
+    EXPECT_EQ(log.StartFailure(),
+              "cannot create the log file " + LogModule::LogFilePath() + ": Is a directory");
+    EXPECT_FALSE(log.IsOpen());
+}
+
+// The caps come from the settings; a value too small to use is refused with a warning.
+TEST_F(LogModuleTest, TheLogsCapsComeFromTheSettings)
+{
+    struct Case
+    {
+        std::string settings;
+        size_t lineCap;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"", CDebug::DefaultLineMaxBytes, ""},
+        {"log.line.max.bytes = 1000\n", 1000, ""},
+        {"log.line.max.bytes = 12\n", CDebug::DefaultLineMaxBytes,
+         "deployment.settings: log.line.max.bytes is below 256; 16384 is used"},
+        {"log.file.max.bytes = 100\n", CDebug::DefaultLineMaxBytes,
+         "deployment.settings: log.file.max.bytes is below 4096; 16777216 is used"},
+        {"log.cache.max.bytes = 0\n", CDebug::DefaultLineMaxBytes,
+         "deployment.settings: log.cache.max.bytes is below 1; 1048576 is used"},
+    };
+    for (const Case& c : cases)
+    {
+        Settings(c.settings);
+        lines.Clear();
+        log.Start();
+        EXPECT_EQ(CDebug::LineMaxBytes(), c.lineCap) << c.settings;
+        if (!c.warning.empty())
+        {
+            EXPECT_TRUE(lines.Contains(c.warning)) << c.settings;
+        }
+        log.Close();
+    }
 }
 
 } // namespace

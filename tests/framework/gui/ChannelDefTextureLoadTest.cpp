@@ -144,6 +144,25 @@ TEST_F(ChannelDefTextureLoadTest, EachLoadedPictureTakesAFrameAndTheRowsAreCopie
     EXPECT_EQ(ends, 1);
 }
 
+// The loading mask keeps its icon for the whole run; the GUI's release gives the channel pictures back
+// before it reports the textures still registered, so they are freed and no leak is reported.
+TEST_F(ChannelDefTextureLoadTest, TheGuisReleaseGivesTheChannelPicturesBackBeforeItReportsLeaks)
+{
+    Description({Row(900011, ".png", {0, 32}, true)});
+    Picture("900011.png");
+    Preload();
+    Step();
+    ASSERT_EQ(ends, 1);
+    const std::weak_ptr<Platform::Engine::Texture2D> icon = GUISpriteManager::Instance().TexDic().at(900011);
+
+    CorvaFramework::Framework::Instance().Release();
+    EXPECT_FALSE(logs.Contains("Tex Error"));
+    EXPECT_TRUE(GUISpriteManager::Instance().TexDic().empty());
+    EXPECT_FALSE(Sprite("900011_0"));
+    EXPECT_FALSE(GUIAtlasDataPool::Instance().Has(900011)) << "the rows' copies go with them";
+    EXPECT_TRUE(icon.expired()) << "nothing else holds the picture";
+}
+
 TEST_F(ChannelDefTextureLoadTest, OversizedUndecodableAndOddlyNamedPicturesAreRefused)
 {
     Description({Row(900021, ".png", {0}), Row(900022, ".p/ng", {0}), Row(900023, ".png", {0}),

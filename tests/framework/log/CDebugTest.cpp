@@ -56,10 +56,10 @@ TEST_F(CDebugTest, StampShowsDateTimeMillisecondAndFrameModulo999)
         const char* expected;
     };
     const Case cases[] = {
-        {1040, "[Warning --- 2019.03.14 - 09:05:07.7-41] : bundle missing"},
-        {999, "[Warning --- 2019.03.14 - 09:05:07.7-0] : bundle missing"},
-        {0, "[Warning --- 2019.03.14 - 09:05:07.7-0] : bundle missing"},
-        {998, "[Warning --- 2019.03.14 - 09:05:07.7-998] : bundle missing"},
+        {1040, "[Warning --- 2019.03.14 - 09:05:07.007-41] : bundle missing"},
+        {999, "[Warning --- 2019.03.14 - 09:05:07.007-0] : bundle missing"},
+        {0, "[Warning --- 2019.03.14 - 09:05:07.007-0] : bundle missing"},
+        {998, "[Warning --- 2019.03.14 - 09:05:07.007-998] : bundle missing"},
     };
     for (const Case& c : cases)
     {
@@ -69,6 +69,96 @@ TEST_F(CDebugTest, StampShowsDateTimeMillisecondAndFrameModulo999)
     CDebug::SetClock([] { return LogTime{2020, 12, 31, 23, 59, 59, 999}; });
     CDebug::frameCount = 5;
     EXPECT_EQ(CDebug::GenerateLog(LogKind::Log, "m", "STACK"), "[Log --- 2020.12.31 - 23:59:59.999-5] : mSTACK\n");
+}
+
+// Stamps of one second sort in time order as texts.
+TEST_F(CDebugTest, TheMillisecondHasThreeDigits)
+{
+    struct Case
+    {
+        int32_t millisecond;
+        const char* stamp;
+    };
+    const Case cases[] = {
+        {0, "53.000-"}, {7, "53.007-"}, {89, "53.089-"}, {122, "53.122-"}, {999, "53.999-"},
+    };
+    std::string previous;
+    for (const Case& c : cases)
+    {
+        CDebug::SetClock([&] { return LogTime{2021, 6, 1, 12, 30, 53, c.millisecond}; });
+        const std::string line = CDebug::GenerateLog(LogKind::Log, "m", "");
+        EXPECT_NE(line.find(c.stamp), std::string::npos) << line;
+        EXPECT_LT(previous, line) << "a later stamp sorts after " << previous;
+        previous = line;
+    }
+}
+
+// `part` repeated to at least `bytes` bytes.
+std::string Repeated(const std::string& part, size_t bytes)
+{
+    std::string text;
+    while (text.size() < bytes)
+    {
+        text += part;
+    }
+    return text;
+}
+
+// Every line, stamp and stack included, stays within the cap; a cut line says how much it lost and ends
+// on a whole UTF-8 character.
+TEST_F(CDebugTest, ALongLineIsCutAtTheCapAndMarked)
+{
+    constexpr size_t kCap = 300;
+    const std::string stamp = CDebug::GenerateLog(LogKind::Log, "", "");
+    const std::string chinese = "\xe7\xbd\x91\xe7\xbb\x9c"; // two characters of three bytes
+    struct Case
+    {
+        const char* what;
+        bool editor;
+        std::string message;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"short", false, "a short line", false},
+        {"just at the cap", false, std::string(kCap - stamp.size(), 'a'), false},
+        {"one byte over", false, std::string(kCap - stamp.size() + 1, 'a'), true},
+        {"long", false, std::string(100000, 'b'), true},
+        {"multi-byte characters at the cut", false, Repeated(chinese, 2 * kCap), true},
+        {"bare editor lines too", true, std::string(5000, 'c'), true},
+    };
+    CDebug::SetLineMaxBytes(kCap);
+    for (const Case& c : cases)
+    {
+        CDebug::IsEditorUse = c.editor;
+        console.clear();
+        Drain();
+        CDebug::Log(c.message);
+        ASSERT_EQ(console.size(), 1u) << c.what;
+        const std::string& line = console[0].second;
+        const size_t full = (c.editor ? 0 : stamp.size()) + c.message.size();
+        EXPECT_LE(line.size(), kCap) << c.what;
+        EXPECT_EQ(Drain(), line + "\n") << c.what << ": the file gets the same line";
+        if (!c.cut)
+        {
+            EXPECT_EQ(line.size(), full) << c.what;
+            continue;
+        }
+        const size_t markAt = line.rfind("[line cut: ");
+        ASSERT_NE(markAt, std::string::npos) << c.what << ": " << line;
+        EXPECT_EQ(line.substr(markAt), "[line cut: " + std::to_string(full - markAt) + " more bytes]")
+            << c.what;
+        EXPECT_GE(markAt, kCap - 60) << c.what << ": the cut keeps most of the cap";
+        if (c.message.starts_with(chinese))
+        {
+            EXPECT_EQ((markAt - stamp.size()) % 3, 0u) << "no character is split";
+        }
+    }
+    CDebug::IsEditorUse = false;
+    // A cap below the least usable one is raised to it; the reset restores the default.
+    CDebug::SetLineMaxBytes(10);
+    EXPECT_EQ(CDebug::LineMaxBytes(), CDebug::MinLineMaxBytes);
+    CDebug::ResetForTests();
+    EXPECT_EQ(CDebug::LineMaxBytes(), CDebug::DefaultLineMaxBytes);
 }
 
 TEST_F(CDebugTest, LevelFilterDropsLowerKinds)
@@ -122,7 +212,7 @@ TEST_F(CDebugTest, TestFormsNeedTestStateAndTheLevel)
     CDebug::IsTestState = true;
     CDebug::Test("a {0} {1}", 1, "b");
     ASSERT_EQ(console.size(), 1u);
-    EXPECT_EQ(console[0].second, "[Log --- 2019.03.14 - 09:05:07.7-0] : a 1 b");
+    EXPECT_EQ(console[0].second, "[Log --- 2019.03.14 - 09:05:07.007-0] : a 1 b");
     CDebug::LogLv = LogLevel::OnlyWarning;
     CDebug::Test("dropped");
     EXPECT_EQ(console.size(), 1u);
@@ -133,7 +223,7 @@ TEST_F(CDebugTest, ErrorLinesCarryAStackAndEndWithTwoLineFeedsInThePendingText)
     CDebug::LogError("boom {0}", 3);
     std::string text = Drain();
     ASSERT_GT(text.size(), 2u);
-    EXPECT_EQ(text.rfind("[Error --- 2019.03.14 - 09:05:07.7-0] : boom 3", 0), 0u);
+    EXPECT_EQ(text.rfind("[Error --- 2019.03.14 - 09:05:07.007-0] : boom 3", 0), 0u);
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
     EXPECT_EQ(console.at(0).first, LogKind::Error);
 }
@@ -211,7 +301,7 @@ TEST_F(CDebugTest, SaveHandsOverOnceAndNamesTheStamp)
     CDebug::Log("one");
     std::string text;
     EXPECT_EQ(CDebug::Save(text), "2019_03_14_09_05_07_7_41");
-    EXPECT_EQ(text, "[Log --- 2019.03.14 - 09:05:07.7-41] : one\n");
+    EXPECT_EQ(text, "[Log --- 2019.03.14 - 09:05:07.007-41] : one\n");
     EXPECT_EQ(CDebug::Save(text), "");
     EXPECT_EQ(text, "");
     CDebug::UseOutPutFile = false;

@@ -448,6 +448,35 @@ TEST_F(FightSessionTest, AScriptThatFailsOrATreeThatNeverEndsStillEndsTheBoutOnc
     CorvaFramework::DeploymentSettings::Load("", "");
 }
 
+// Trees that each end within the tree watchdog but together outlast the bout's bound: the bout ends at
+// its bound with one line and one RoundEndReq, and the trees still queued never play.
+TEST_F(FightSessionTest, ABoutLongerThanItsBoundEndsWithItsRoundEnd)
+{
+    std::ofstream(harness.PersistentDataPath() / "deployment.settings")
+        << "fight.tree.watchdog.ms = 2000\nfight.bout.watchdog.ms = 3000\n";
+    CorvaFramework::DeploymentSettings::Load("", harness.PersistentDataPath().string());
+    ASSERT_TRUE(Enter());
+    bouts = {{{1800}, {1800}, {1800}}};
+    const size_t before = SentSettled(247);
+    ASSERT_TRUE(Bout(2, 30));
+    ASSERT_TRUE(Data(0));
+    ASSERT_TRUE(Session().IsPerforming);
+    Advance(3000 - 125);
+    EXPECT_EQ(SentSettled(247), before);
+    EXPECT_EQ(Session().ActionCtrlIndex(), 1) << "the first tree ended in time, the second plays";
+    Advance(250);
+    EXPECT_EQ(SentSettled(247), before + 1);
+    EXPECT_FALSE(Session().IsPerforming);
+    EXPECT_TRUE(Session().ActionCtrls().empty());
+    EXPECT_EQ(log.Count("FightDataManager: bout 2: its 3 command trees did not end in time, the bout ends"), 1u);
+    Advance(3000);
+    EXPECT_EQ(SentSettled(247), before + 1);
+    EXPECT_FALSE(CorvaFramework::Modules::FrameTimer()->HasTimer(FightDataManager::BOUT_WATCHDOG_TIMER));
+    Step(2);
+    EXPECT_EQ(ActionFrameworkState::Issued(), ActionFrameworkState::InUse{});
+    CorvaFramework::DeploymentSettings::Load("", "");
+}
+
 TEST_F(FightSessionTest, ADisconnectMidBoutEndsTheFightButTheCountDownGoesOn)
 {
     bouts = {{{std::nullopt}}};

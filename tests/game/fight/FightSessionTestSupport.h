@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/kernel/Framework.h"
+#include "framework/net/DispatchGuard.h"
 #include "game/fight/CAction.h"
 #include "game/fight/FightDataManager.h"
 #include "game/fight/FightServices.h"
@@ -94,6 +95,8 @@ protected:
     void TearDown() override
     {
         Session().Clear();
+        // The fight registration's observer of dropped bodies outlives the client otherwise.
+        CorvaFramework::DispatchGuard::SetMalformedObserver(nullptr);
         LineupDataPool::Instance().Clear();
         RoleServerFixture::TearDown();
     }

@@ -3,6 +3,7 @@
 
 #include "tests/game/item/ItemServerTestSupport.h"
 
+#include "framework/log/CDebug.h"
 #include "framework/net/WireWriter.h"
 #include "game/role/RoleAttribute.h"
 
@@ -241,12 +242,18 @@ TEST_F(ItemOperationTest, TheWarehouseCoinKeepsAllSixtyFourBits)
     EXPECT_TRUE(PumpNetwork([&] { return self->Attribute()->GetDepositGold() == gold; }));
 }
 
+// The arrange answer's dump of the bags is written in the test state only.
 TEST_F(ItemOperationTest, TheAnswerRowsReachTheManager)
 {
-    Deliver(*ItemArrange::Create());
-    Deliver(*ItemApply::Create());
-    EXPECT_TRUE(PumpNetwork([&] { return log.Contains("CorvaGame.ItemDataManager：ItemApplyRecv"); }));
-    EXPECT_TRUE(log.Contains("CorvaGame.ItemDataManager：container_type_bag:"));
+    for (const bool testState : {true, false})
+    {
+        CorvaFramework::CDebug::IsTestState = testState;
+        log.Clear();
+        Deliver(*ItemArrange::Create());
+        Deliver(*ItemApply::Create());
+        EXPECT_TRUE(PumpNetwork([&] { return log.Contains("CorvaGame.ItemDataManager：ItemApplyRecv"); }));
+        EXPECT_EQ(log.Contains("CorvaGame.ItemDataManager：container_type_bag:"), testState);
+    }
 }
 
 // ---- the windows' small state ----------------------------------------------------------------------------

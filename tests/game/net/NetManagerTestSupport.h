@@ -19,10 +19,12 @@
 #include "framework/net/NetworkUtility.h"
 #include "framework/net/WireWriter.h"
 #include "game/app/Client.h"
+#include "game/app/GameDataManager.h"
 #include "game/app/ManagerFactory.h"
 #include "game/app/Managers.h"
 #include "game/net/NetManager.h"
 #include "platform/engine/Time.h"
+#include "tables/launcher.h"
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/net/NetModuleTestSupport.h"
@@ -70,6 +72,26 @@ inline int32_t Id(CorvaGame::GM id)
 inline int32_t Id(CorvaGame::NOTIFY id)
 {
     return static_cast<int32_t>(id);
+}
+
+// Group 3 of the server list holds the one loopback server "Loopback" of area 7 on the port, and the
+// game's data has it chosen.
+inline void ChooseLoopbackServer(uint16_t port)
+{
+    auto group = std::make_shared<ServerList>();
+    group->GroupID = 3;
+    auto entry = std::make_shared<ServerData>();
+    entry->GroupID = 3;
+    entry->ServerName = "Loopback";
+    entry->ServerIP = "127.0.0.1";
+    entry->ServerPort = port;
+    entry->AreaID = 7;
+    group->ServerInfo.push_back(entry);
+    ServerListDataPool::Instance().Add(3, group);
+    CorvaGame::GameDataManager& data = CorvaGame::GameDataManager::Instance();
+    data.GroupID = 3;
+    data.ServerName = "Loopback";
+    data.SetAreaID(7);
 }
 
 // The wire body of a message, as the game server sends it.

@@ -83,22 +83,8 @@ protected:
                                                "/tests/fixtures/gameserver/login.script");
         script->Attach(server);
 
-        auto group = std::make_shared<ServerList>();
-        group->GroupID = 3;
-        auto entry = std::make_shared<ServerData>();
-        entry->GroupID = 3;
-        entry->ServerName = "Loopback";
-        entry->ServerIP = "127.0.0.1";
-        entry->ServerPort = server.Port();
-        entry->AreaID = 7;
-        group->ServerInfo.push_back(entry);
-        ServerListDataPool::Instance().Add(3, group);
-
-        CorvaGame::GameDataManager& data = CorvaGame::GameDataManager::Instance();
-        data.GroupID = 3;
-        data.ServerName = "Loopback";
-        data.SetAreaID(7);
-        data.LoginUserID = 1001;
+        NetManagerSupport::ChooseLoopbackServer(server.Port());
+        CorvaGame::GameDataManager::Instance().LoginUserID = 1001;
 
         CorvaGame::UserArchiveHooks& archive = CorvaGame::UserArchiveHooks::Current();
         archive.StoredLogin = [] { return std::make_pair(std::string("player"), std::string(kPassword)); };

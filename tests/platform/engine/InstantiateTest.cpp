@@ -4,6 +4,9 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Font.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/TextCloning.h"
 #include "platform/runtime/TypeRegistryBuilder.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/platform/testkit/UiTestSupport.h"
@@ -172,6 +175,38 @@ TEST_F(InstantiateTest, ACloneKeepsItsWhitelistedComponentsWithTheirFieldsAndLea
     EXPECT_EQ(harness.Logs().Count(LogType::Warning, "is not whitelisted for cloning"), 3u)
         << harness.Logs().Text();
     EXPECT_EQ(harness.Logs().Count(LogType::Warning, "Unregistered of scene object 'Icon'"), 1u);
+}
+
+// A label's template is copied for every label made from it: the copy keeps what the text shows and
+// how, and shares its font.
+TEST_F(InstantiateTest, AWhitelistedTextIsCopiedWithWhatItShowsAndHow)
+{
+    AllowTextCloning();
+    SceneObject* window = NewCanvas("Window");
+    SceneObject* label = Element("Sample_InFight", window, {0, 0}, {60, 30});
+    Text* text = label->AddComponent<Text>();
+    auto font = std::make_shared<Font>("system");
+    text->SetFont(font);
+    text->SetText("Sample");
+    text->SetFontSize(24);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetSupportRichText(false);
+    text->SetColor(Color(1.0f, 0.5f, 0.25f, 1.0f));
+    text->SetRaycastTarget(false);
+
+    SceneObject* copy = Instantiate(label);
+    ASSERT_NE(copy, nullptr);
+    const Text* copied = copy->GetComponent<Text>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, text);
+    EXPECT_EQ(copied->GetText(), "Sample");
+    EXPECT_EQ(copied->GetFont(), font);
+    EXPECT_EQ(copied->FontSize(), 24);
+    EXPECT_EQ(copied->Alignment(), TextAnchor::MiddleCenter);
+    EXPECT_FALSE(copied->SupportRichText());
+    EXPECT_EQ(copied->GetColor(), Color(1.0f, 0.5f, 0.25f, 1.0f));
+    EXPECT_FALSE(copied->RaycastTarget());
+    EXPECT_EQ(harness.Logs().Count(LogType::Warning, "Instantiate leaves out"), 0u) << harness.Logs().Text();
 }
 
 TEST_F(InstantiateTest, ACopyThatFailsLeavesNothingBehind)

@@ -162,9 +162,16 @@ end
 
 -- A player reads a box before going on: while one is on screen the next step waits for its answer
 -- (GUIDriver.OnBoxClosed, told by the box windows).
+GUIDriver.BoxWindows = { "MessageBoxUIBasic", "MessageBoxUINoCoverClose", "ServerReqMessageBox" }
+
 local function boxShown()
-    return (MessageBoxUIBasic ~= nil and MessageBoxUIBasic.Current ~= nil)
-        or (ServerReqMessageBox ~= nil and ServerReqMessageBox.Current ~= nil)
+    for _, name in ipairs(GUIDriver.BoxWindows) do
+        local window = _G[name]
+        if window ~= nil and window.Current ~= nil then
+            return true
+        end
+    end
+    return false
 end
 
 local function whenNoBox(step)

@@ -6,7 +6,6 @@ function MainMessageCenter.Main()
 end
 
 function MainMessageCenter.OnMessageDispatch(...)
-    print("messages dispatched: " .. select("#", ...))
     -- Each message names the script table and function registered for it (CL.RegisterMessage).
     for i = 1, select("#", ...) do
         local message = select(i, ...)

@@ -1,0 +1,22 @@
+#pragma once
+// Texts from outside (the server's error texts, names, notices) as they may enter a log line: one line,
+// printable, bounded. A server that puts a newline in its text cannot forge a log line of its own, and a
+// huge text cannot flood the log.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace CorvaFramework
+{
+
+// Bytes of escaped text a log line shows of one outside text; the rest is counted, not shown.
+inline constexpr size_t kLogTextMaxBytes = 512;
+
+// Control characters (C0, DEL, C1), the line and paragraph separators and the backslash become escapes
+// ("\n", "\r", "\t", "\\", "\x01", "\u2028"); each byte of ill-formed UTF-8 becomes "\xNN". Past
+// `maxBytes` of the escaped form the text is cut before the character or escape that would cross it
+// (a character is never split) and " ...(+N bytes)" follows, N the input bytes left out.
+std::string LogSafeText(std::string_view text, size_t maxBytes = kLogTextMaxBytes);
+
+} // namespace CorvaFramework

@@ -1,0 +1,244 @@
+// A hostile server's fight against the client's whole registration and the loopback game server: joins
+// past the fighter cap, a fight script whose size field lies, and a fight that begins while the own role's
+// path search is still under way.
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "framework/net/WireWriter.h"
+#include "framework/settings/DeploymentSettings.h"
+#include "game/GameServices.h"
+#include "game/chat/ChatHooks.h"
+#include "game/fight/ActionFrameworkState.h"
+#include "game/fight/BattleManager.h"
+#include "game/fight/FightDataManager.h"
+#include "game/fight/FightSkillHooks.h"
+#include "game/growth/SkillDataManager.h"
+#include "game/role/IMover.h"
+#include "game/role/RoleController.h"
+#include "game/role/RolePathfinding.h"
+#include "game/world/SearchPath.h"
+#include "protocol/messages/ClientGSMessages.h"
+#include "tests/game/fight/FightScriptBuilder.h"
+#include "tests/game/fight/FightSessionTestSupport.h"
+#include "tests/game/role/RoleMapTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+using CorvaFramework::Tile;
+using CorvaGame::ActionFrameworkState;
+using CorvaGame::AutoMoveType;
+using CorvaGame::eRoleType;
+using CorvaGame::SearchPath;
+using namespace NetworkProtocol;
+using FightScriptTesting::FightScriptBuilder;
+
+// Fighter 1 hits the wanderer 101 for 1 HP: one tree.
+constexpr const char* kOneHit = R"(
+    start
+    do fighter=1 skill=1 normal=1 targets=101
+    hp target=101 num=1 type=2
+    last target=101
+    end
+)";
+
+class FightHostileSessionTest : public FightSessionTesting::FightSessionFixture
+{
+protected:
+    void RegisterManagers() override { CorvaGame::RegisterGameServices(); }
+    void TearDown() override
+    {
+        SearchPath::Instance().SetWorkerHookForTests(nullptr);
+        CorvaGame::SkillDataManager::Instance().Clear();
+        FightSessionFixture::TearDown();
+        SearchPath::Instance().Exit();
+        SearchPath::Instance().SetScene(nullptr);
+        CorvaFramework::DeploymentSettings::Load("", "");
+        // The registration fills these class-wide joins, which no harness reset puts back.
+        CorvaGame::FightSkillHooks::Current() = {};
+        CorvaGame::SkillHooks::Current() = {};
+        CorvaGame::ChatHooks::Current() = {};
+    }
+    void UseSettings(const std::string& text)
+    {
+        std::ofstream(harness.PersistentDataPath() / "deployment.settings") << text;
+        CorvaFramework::DeploymentSettings::Load("", harness.PersistentDataPath().string());
+    }
+    bool Bout(uint16_t bout)
+    {
+        auto notice = FightBoutNtf::Create();
+        notice->bout = bout;
+        notice->count_down = 30;
+        return Receive(*notice, [bout] { return Session().Bout == bout; });
+    }
+    // The frame of a bout's script as the server writes it, the size field as given.
+    bool SendScript(int32_t size, const std::vector<uint8_t>& script)
+    {
+        CorvaFramework::WireWriter writer;
+        writer.Write<int32_t>(size);
+        writer.WriteBytes(script);
+        return server.SendFrame(3, FightDataNtf::protocolid, writer.Bytes());
+    }
+    // The script is taken and its bout played over frames (the own role ticked too, as the role manager's
+    // frame does) until its round end has reached the server.
+    bool PlayScript(int32_t size, const std::vector<uint8_t>& script)
+    {
+        const size_t before = SentSettled(RoundEndReq::protocolid);
+        if (!SendScript(size, script) ||
+            !PumpNetwork([&] { return Session().IsPerforming || Sent(RoundEndReq::protocolid) > before; }))
+        {
+            return false;
+        }
+        for (int i = 0; i < 800 && Session().IsPerforming; ++i)
+        {
+            Step();
+            self->Update();
+        }
+        return PumpNetwork([&] { return Sent(RoundEndReq::protocolid) > before; });
+    }
+    static size_t Actors()
+    {
+        CorvaGame::RoleManager::RoleList actors;
+        Roles().FindRole(eRoleType::Actor, actors, true);
+        return actors.size();
+    }
+    size_t MoveRequestsIn(size_t from, size_t to) const
+    {
+        const std::vector<CorvaTest::ClientFrame> frames = server.Frames();
+        size_t count = 0;
+        for (size_t i = from; i < std::min(to, frames.size()); ++i)
+        {
+            count += frames[i].moduleId == 3 && frames[i].protocolId == MoveReq::protocolid ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+// Twenty joins into a fight capped at five fighters: two join, each of the others is dropped with one line,
+// the bout still plays and ends once, and the fight leaves no fight role or pooled action in use behind.
+TEST_F(FightHostileSessionTest, JoinsPastTheFighterCapAreDroppedAndTheFightEndsWithNothingLeft)
+{
+    UseSettings("fight.fighters.max = 5\n");
+    ASSERT_TRUE(BeginWithThreeFighters());
+    std::string script;
+    for (int i = 0; i < 20; ++i)
+    {
+        script += "summon sponsor=1 replace=0 action=0 guid=" + std::to_string(4294968000ull + i) +
+                  " id=" + std::to_string(200 + i) + " pos=" + std::to_string(3 + i) + " hp=100 hp_max=100 name=J\n";
+    }
+    script += "bout_end\n";
+    ASSERT_TRUE(Bout(1));
+    const size_t before = SentSettled(RoundEndReq::protocolid);
+    ASSERT_TRUE(PlayScript(0, {})) << "the opening bout";
+
+    ASSERT_TRUE(Bout(2));
+    const std::vector<uint8_t> joins = FightScriptBuilder::Build(script);
+    ASSERT_TRUE(PlayScript(static_cast<int32_t>(joins.size()), joins));
+    EXPECT_EQ(SentSettled(RoundEndReq::protocolid), before + 2);
+    EXPECT_EQ(Session().FightersData().Count(), 5);
+    EXPECT_NE(Session().TryGetFightInfo(201), nullptr);
+    EXPECT_EQ(Session().TryGetFightInfo(202), nullptr);
+    EXPECT_LE(Actors(), 5u);
+    EXPECT_EQ(log.Count("dropped, the fight holds 5 fighters already"), 18u);
+
+    auto end = FightEndNtf::Create();
+    end->result = 1;
+    ASSERT_TRUE(Receive(*end, [] { return !Session().IsFighting(); }));
+    Step(2);
+    EXPECT_EQ(Actors(), 0u);
+    EXPECT_EQ(Session().FightersData().Count(), 0);
+    EXPECT_EQ(ActionFrameworkState::Issued(), ActionFrameworkState::InUse{});
+}
+
+// A script frame whose size field says more than the frame holds, less than 0, or 2^31-1 does not decode
+// and is dropped with the dispatch's line; its bout still ends with exactly one RoundEndReq, and the next
+// bout plays as usual.
+TEST_F(FightHostileSessionTest, AScriptFrameWhoseSizeLiesIsDroppedAndItsBoutStillEndsWithOneRoundEnd)
+{
+    ASSERT_TRUE(BeginWithThreeFighters());
+    const std::vector<uint8_t> hit = FightScriptBuilder::Build(kOneHit);
+    struct Case
+    {
+        const char* what;
+        int32_t size;
+    };
+    const Case cases[] = {
+        {"above the body", static_cast<int32_t>(hit.size()) + 1},
+        {"negative", -1},
+        {"2^31-1", std::numeric_limits<int32_t>::max()},
+    };
+    uint16_t bout = 1;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Bout(++bout));
+        const size_t before = SentSettled(RoundEndReq::protocolid);
+        ASSERT_TRUE(PlayScript(c.size, hit));
+        EXPECT_EQ(SentSettled(RoundEndReq::protocolid), before + 1);
+        EXPECT_TRUE(log.Contains("FightDataManager: bout " + std::to_string(bout) + " shown, 0 trees"));
+        EXPECT_FALSE(Session().IsPerforming);
+    }
+    EXPECT_TRUE(log.Contains("--3,246"));
+    // A sound size plays its tree.
+    ASSERT_TRUE(Bout(++bout));
+    const size_t before = SentSettled(RoundEndReq::protocolid);
+    ASSERT_TRUE(PlayScript(static_cast<int32_t>(hit.size()), hit));
+    EXPECT_EQ(SentSettled(RoundEndReq::protocolid), before + 1);
+    EXPECT_TRUE(log.Contains("FightDataManager: bout " + std::to_string(bout) + " shown, 1 trees"));
+}
+
+// The own role's click walk has asked for its path, and the answer is ready but not yet delivered, when
+// the fight begins: the pause holds the answer, so no MoveReq goes out between the fight's begin and its
+// end, and the walk the fight paused is resumed after a won fight.
+TEST_F(FightHostileSessionTest, AFightBegunWhileAPathSearchIsPendingSendsNoMoveReqUntilItEnds)
+{
+    CorvaTest::StoredSearchResults results;
+    SearchPath::Instance().SetWorkerHookForTests([&results](SearchPath::WorkerStep step) { results.Reach(step); });
+    CorvaGame::RolePathfinding& pathfinding = *self->Pathfinding();
+    // The server knows where the role stands, as after entering the map.
+    pathfinding.SynSelfPosition(true);
+    self->Controller()->StartAutoMove(Tile{530, 375}, false);
+    ASSERT_EQ(pathfinding.MoveType(), AutoMoveType::SimpleMove);
+    ASSERT_TRUE(results.WaitFor(1));
+
+    SentSettled(MoveReq::protocolid);
+    const size_t fightFrom = server.Frames().size();
+    ASSERT_TRUE(BeginWithThreeFighters());
+    EXPECT_EQ(pathfinding.PauseMoveType(), AutoMoveType::SimpleMove);
+    // The answer is delivered in these frames; the walk must not start on it.
+    for (int i = 0; i < 16; ++i)
+    {
+        Step();
+        self->Update();
+    }
+    ASSERT_TRUE(Bout(2));
+    CorvaGame::BattleManager::Instance().RoleSelectedId = 101;
+    Session().SendRequestAttack();
+    const size_t before = SentSettled(RoundEndReq::protocolid);
+    const std::vector<uint8_t> hit = FightScriptBuilder::Build(kOneHit);
+    ASSERT_TRUE(PlayScript(static_cast<int32_t>(hit.size()), hit));
+    ASSERT_EQ(SentSettled(RoundEndReq::protocolid), before + 1);
+    EXPECT_GE(Sent(FightCmdReq::protocolid), 1u);
+    const size_t fightTo = server.Frames().size();
+    EXPECT_EQ(MoveRequestsIn(fightFrom, fightTo), 0u) << "no walk between the fight's begin and its end";
+    EXPECT_FALSE(pathfinding.IsPauseMoveTypeNone()) << "the walk stays paused through the fight";
+
+    auto end = FightEndNtf::Create();
+    end->result = 1;
+    ASSERT_TRUE(Receive(*end, [] { return !Session().IsFighting(); }));
+    EXPECT_TRUE(pathfinding.IsPauseMoveTypeNone());
+    // The won fight resumes the paused walk, which searches again from where the role stands.
+    EXPECT_EQ(pathfinding.MoveType(), AutoMoveType::SimpleMove);
+    EXPECT_NE(pathfinding.Mover(), nullptr);
+    EXPECT_TRUE(log.Contains("ReStartMove : x:530,z:624"));
+}
+
+} // namespace

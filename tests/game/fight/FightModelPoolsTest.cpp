@@ -1,0 +1,92 @@
+// The model pool over real bundles around a fight: the models the fight's roles took beyond the pool's
+// size before the fight go when the fight is left, not after their idle delay.
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/model/ModelPool.h"
+#include "game/fight/FightDataManager.h"
+#include "protocol/messages/ClientGSMessages.h"
+#include "tests/game/role/RoleModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using CorvaFramework::ModelPool;
+using CorvaGame::FightDataManager;
+using RoleModelTesting::Key;
+using RoleModelTesting::Role;
+
+class FightModelPoolsTest : public RoleModelTesting::RoleModelFixture
+{
+protected:
+    void TearDown() override
+    {
+        FightDataManager::Instance().Clear();
+        RoleModelFixture::TearDown();
+    }
+    // Roles of the given ids wearing model 1, once every model has arrived.
+    bool AddWearing(uint64_t from, int count)
+    {
+        std::vector<Role*> added;
+        for (int i = 0; i < count; ++i)
+        {
+            added.push_back(Add(CorvaGame::eRoleType::Actor, from + static_cast<uint64_t>(i)));
+            added.back()->Model()->SetModel(1);
+        }
+        return FrameUntil(
+            [&]
+            {
+                for (Role* role : added)
+                {
+                    if (!role->Model()->ModelCompleted())
+                    {
+                        return false;
+                    }
+                }
+                return true;
+            });
+    }
+    void DeleteAll()
+    {
+        for (auto& role : roles)
+        {
+            Role::Delete(role);
+        }
+        roles.clear();
+    }
+};
+
+TEST_F(FightModelPoolsTest, LeavingAFightGivesBackTheModelsItsRolesTookBeyondThePoolsSize)
+{
+    // Two models of the world, then idle: the pool's size before the fight.
+    ASSERT_TRUE(AddWearing(7, 2));
+    DeleteAll();
+    ASSERT_EQ(ModelPool::RecordCount(Key(1)), 2u);
+
+    FightDataManager& session = FightDataManager::Instance();
+    for (const int fighters : {12, 1})
+    {
+        SCOPED_TRACE(fighters);
+        auto begin = NetworkProtocol::FightBeginNtf::Create();
+        begin->fighter_id = 1;
+        begin->fighter_pos = 1;
+        session.OnEnterFight(*begin);
+        ASSERT_TRUE(AddWearing(100, fighters));
+        DeleteAll();
+        EXPECT_EQ(ModelPool::RecordCount(Key(1)), std::max<size_t>(2, static_cast<size_t>(fighters)))
+            << "idle within their delay";
+        session.ExitFight();
+        EXPECT_EQ(ModelPool::RecordCount(Key(1)), 2u);
+        EXPECT_FALSE(ModelPool::Has(Key(1)));
+    }
+    // Outside a fight nothing is trimmed.
+    ASSERT_TRUE(AddWearing(200, 4));
+    DeleteAll();
+    session.ExitFight();
+    EXPECT_EQ(ModelPool::RecordCount(Key(1)), 4u);
+}
+
+} // namespace
