@@ -213,10 +213,12 @@ TEST_F(FightHostileSessionTest, AFightBegunWhileAPathSearchIsPendingSendsNoMoveR
     const size_t fightFrom = server.Frames().size();
     ASSERT_TRUE(BeginWithThreeFighters());
     EXPECT_EQ(pathfinding.PauseMoveType(), AutoMoveType::SimpleMove);
-    // The answer is delivered in these frames; the walk must not start on it.
+    // The answer is delivered in these frames (the scene manager's frame delivers it); the walk must not
+    // start on it.
     for (int i = 0; i < 16; ++i)
     {
         Step();
+        SearchPath::Instance().OnUpdate();
         self->Update();
     }
     ASSERT_TRUE(Bout(2));
@@ -239,6 +241,17 @@ TEST_F(FightHostileSessionTest, AFightBegunWhileAPathSearchIsPendingSendsNoMoveR
     EXPECT_EQ(pathfinding.MoveType(), AutoMoveType::SimpleMove);
     EXPECT_NE(pathfinding.Mover(), nullptr);
     EXPECT_TRUE(log.Contains("ReStartMove : x:530,z:624"));
+    // Its new answer starts the walk: the server hears of it again.
+    const size_t after = server.Frames().size();
+    ASSERT_TRUE(results.WaitFor(2));
+    for (int i = 0; i < 60 && MoveRequestsIn(after, server.Frames().size()) == 0; ++i)
+    {
+        Step();
+        SearchPath::Instance().OnUpdate();
+        self->Update();
+        SentSettled(MoveReq::protocolid);
+    }
+    EXPECT_GE(MoveRequestsIn(after, server.Frames().size()), 1u) << "the resumed walk goes on after the fight";
 }
 
 } // namespace
