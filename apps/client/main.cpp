@@ -15,7 +15,6 @@
 // file after the first frame), ends the run with one line on stderr and exit code 1.
 
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -52,11 +51,10 @@
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
-#include "game/role/RoleNeighbours.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RolePathfinding.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/SceneDefine.h"
+#include "game/world/SceneTool.h"
 #include "platform/engine/SceneManager.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/app/GameDataManager.h"
@@ -128,7 +126,7 @@ CorvaGame::StartupTimeline& Timeline()
 }
 
 // The own role's tile as the server names it: the grid that waits for the scene, or, once the scene
-// took it, the role's logic tile with its row counted from the map's other edge again.
+// took it, the role's logic tile in the server's rows.
 std::optional<CorvaFramework::Tile> ServerTileOf(const CorvaGame::Role* role)
 {
     const CorvaGame::RoleModel* model = role != nullptr ? role->Model() : nullptr;
@@ -140,13 +138,7 @@ std::optional<CorvaFramework::Tile> ServerTileOf(const CorvaGame::Role* role)
     {
         return model->ServerInitCachedGrid();
     }
-    const int rows = static_cast<int>(
-        std::lround(CorvaGame::RoleNeighbours::Current().SceneRealSizeZ() / CorvaGame::SceneDefine::GRID_SIZE_DISTANCE));
-    if (rows <= 0)
-    {
-        return std::nullopt;
-    }
-    return CorvaFramework::Tile(model->LogicPosX(), rows - 1 - model->LogicPosZ());
+    return CorvaGame::SceneTool::ChangeTile(model->LogicPosX(), model->LogicPosZ());
 }
 
 // The own role on entering, as one line: its name and level as the role itself reports them (the role

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "framework/base/TypeName.h"
+#include "framework/text/Utf16.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/Time.h"
 
@@ -100,11 +101,8 @@ void CapLine(std::string& line, std::size_t cap)
     // The mark's count has at most 20 digits; the cut is placed for the longest mark.
     constexpr std::string_view kMarkHead = "[line cut: ";
     constexpr std::string_view kMarkTail = " more bytes]";
-    std::size_t keep = cap - (kMarkHead.size() + 20 + kMarkTail.size());
-    while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80)
-    {
-        --keep;
-    }
+    const std::size_t keep =
+        CorvaFramework::Utf16::PrefixBytes(line, cap - (kMarkHead.size() + 20 + kMarkTail.size()));
     const std::size_t cut = line.size() - keep;
     line.resize(keep);
     line.append(kMarkHead);

@@ -1,5 +1,7 @@
 #include "framework/net/ProtocolDump.h"
 
+#include "framework/text/Utf16.h"
+
 namespace CorvaFramework
 {
 
@@ -36,13 +38,7 @@ void ProtocolDump::Value(const std::string& text)
     }
     else
     {
-        // Cut on a UTF-8 boundary.
-        size_t cut = MaxTextChars;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        {
-            --cut;
-        }
-        m_Text.append(text, 0, cut);
+        m_Text.append(text, 0, Utf16::PrefixBytes(text, MaxTextChars));
         m_Text += "...";
     }
     m_Text += '"';

@@ -79,6 +79,20 @@ constexpr char16_t UnitOfPair(char32_t codePoint, bool low) noexcept
 }
 } // namespace
 
+size_t PrefixBytes(std::string_view utf8, size_t maxBytes) noexcept
+{
+    if (maxBytes >= utf8.size())
+    {
+        return utf8.size();
+    }
+    size_t cut = maxBytes;
+    while (cut > 0 && IsContinuation(static_cast<uint8_t>(utf8[cut])))
+    {
+        --cut;
+    }
+    return cut;
+}
+
 DecodedChar DecodeAt(std::string_view s, size_t offset) noexcept
 {
     if (offset >= s.size())

@@ -29,6 +29,9 @@ struct DecodedChar
 // Decodes the character that starts at `byteOffset`.
 DecodedChar DecodeAt(std::string_view utf8, size_t byteOffset) noexcept;
 
+// The longest prefix of at most `maxBytes` bytes that does not end inside a multi-byte sequence.
+size_t PrefixBytes(std::string_view utf8, size_t maxBytes) noexcept;
+
 // Appends the UTF-8 form of a code point; surrogates and values beyond U+10FFFF append U+FFFD.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

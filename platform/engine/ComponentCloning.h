@@ -15,6 +15,12 @@ namespace Platform::Engine
 
 class Component;
 
+// Whether a layer has put T in the type registry already (cloning layers register what nobody did).
+template <class T> bool IsRegisteredType()
+{
+    return Runtime::TypeRegistry::Instance().Find(typeid(T)) != nullptr;
+}
+
 // The whitelist of component classes that Instantiate copies (and bundle templates may carry). A class
 // is allowed once its layer has registered it in the type registry (its full name and field list) and
 // whitelisted it here at start-up; the copy is a new component made by the whitelisted factory, whose

@@ -19,24 +19,18 @@ namespace
 {
 
 using Runtime::DefineClass;
-using Runtime::TypeRegistry;
-
-template <class T> bool Unregistered()
-{
-    return TypeRegistry::Instance().Find(typeid(T)) == nullptr;
-}
 
 void RegisterMeshTypes()
 {
-    if (Unregistered<Mesh>())
+    if (!IsRegisteredType<Mesh>())
     {
         DefineClass<Mesh>("Platform.Engine.Mesh").Register();
     }
-    if (Unregistered<Material>())
+    if (!IsRegisteredType<Material>())
     {
         DefineClass<Material>("Platform.Engine.Material").Register();
     }
-    if (Unregistered<MeshFilter>())
+    if (!IsRegisteredType<MeshFilter>())
     {
         DefineClass<MeshFilter>("Platform.Engine.MeshFilter")
             .Property<std::shared_ptr<Mesh>>(
@@ -44,7 +38,7 @@ void RegisterMeshTypes()
                 [](MeshFilter& filter, std::shared_ptr<Mesh> mesh) { filter.SetSharedMesh(std::move(mesh)); })
             .Register();
     }
-    if (Unregistered<MeshRenderer>())
+    if (!IsRegisteredType<MeshRenderer>())
     {
         DefineClass<MeshRenderer>("Platform.Engine.MeshRenderer")
             .Property<bool>(
@@ -59,7 +53,7 @@ void RegisterMeshTypes()
                 { renderer.SetSharedMaterials(std::move(materials)); })
             .Register();
     }
-    if (Unregistered<MeshCollider>())
+    if (!IsRegisteredType<MeshCollider>())
     {
         // The mesh is copied before the copy wakes, so a collider keeps its own mesh, not its filter's.
         DefineClass<MeshCollider>("Platform.Engine.MeshCollider")

@@ -19,12 +19,6 @@ namespace
 
 using Runtime::DefineClass;
 using Runtime::DefineStruct;
-using Runtime::TypeRegistry;
-
-template <class T> bool Unregistered()
-{
-    return TypeRegistry::Instance().Find(typeid(T)) == nullptr;
-}
 
 // An enumeration setting of the text, carried as its number.
 template <class E>
@@ -39,15 +33,15 @@ template <class E> std::function<void(Text&, int)> FromNumber(void (Text::*set)(
 
 void RegisterTextTypes()
 {
-    if (Unregistered<Font>())
+    if (!IsRegisteredType<Font>())
     {
         DefineClass<Font>("Platform.Engine.Font").Register();
     }
-    if (Unregistered<Material>())
+    if (!IsRegisteredType<Material>())
     {
         DefineClass<Material>("Platform.Engine.Material").Register();
     }
-    if (Unregistered<Color>())
+    if (!IsRegisteredType<Color>())
     {
         // As the serialization registers it, with its own text form.
         auto color = DefineStruct<Color>("Platform.Engine.Color");
@@ -57,7 +51,7 @@ void RegisterTextTypes()
         }
         color.Register();
     }
-    if (!Unregistered<Text>())
+    if (IsRegisteredType<Text>())
     {
         return;
     }
