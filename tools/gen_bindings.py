@@ -52,6 +52,7 @@ class Row:
     result: str = ""  # kind, "" for none
     target: str = ""  # C++ name (function, getter, member or constant value)
     setter: str = ""
+    renamed: bool = False  # a property bound to members of another name, marked so in its row
     nil: bool = False  # member of the first parameter's class, guarded against nil
     fallback: str = ""
 
@@ -119,7 +120,8 @@ def parse_params(text, where):
 
 KIND = rf"{NAME}(?:\.{NAME})*"
 ROW_FUNCTION = re.compile(rf"function ({NAME})\((.*)\)\s*(?:->\s*({KIND}))?\s*=\s*(\S+)\s*(nil(?:\s*=\s*(.+))?)?$")
-ROW_PROPERTY = re.compile(rf"(property|field) ({NAME})\s*->\s*({KIND})\s*=\s*([^,\s]+)\s*(?:,\s*(\S+))?$")
+ROW_PROPERTY = re.compile(
+    rf"(property|field) ({NAME})\s*->\s*({KIND})\s*=\s*([^,\s]+)\s*(?:,\s*([^,\s]+))?(\s+renamed)?$")
 ROW_CONSTANT = re.compile(rf"constant ({NAME})\s*=\s*(.+)$")
 BLOCK = re.compile(rf"(extern )?(enum|class|table) ({NAME}(?:\.{NAME})*)\s*(?::\s*({NAME}))?\s*(?:=\s*({CPP}))?$")
 
@@ -148,7 +150,7 @@ def parse(path):
                 row = Row("function", m[1], number, parse_params(m[2], where), m[3] or "", m[4],
                           nil=bool(m[5]), fallback=(m[6] or "").strip())
             elif m := ROW_PROPERTY.match(line):
-                row = Row(m[1], m[2], number, result=m[3], target=m[4], setter=m[5] or "")
+                row = Row(m[1], m[2], number, result=m[3], target=m[4], setter=m[5] or "", renamed=bool(m[6]))
             elif m := ROW_CONSTANT.match(line):
                 row = Row("constant", m[1], number, target=m[2])
             else:
@@ -204,6 +206,7 @@ def check(desc):
             for kind in [p.kind for p in row.params] + ([row.result] if row.result else []):
                 if kind not in desc.kinds:
                     raise DescriptionError(f"{where}: unknown kind '{kind}'")
+            check_member_names(row, where)
             if row.nil and (not row.params or not desc.kinds[row.params[0].kind][1].startswith("std::shared_ptr")):
                 raise DescriptionError(f"{where}: 'nil' needs an object as first parameter")
             if row.nil and row.params[-1].rest:
@@ -215,6 +218,23 @@ def check(desc):
                     raise DescriptionError(f"{where}: an instance's member is bound by a plain function row")
                 if m[2].startswith("m_") and (len(row.params), bool(row.result)) not in [(0, True), (1, False)]:
                     raise DescriptionError(f"{where}: a data member is read without parameters or written with one")
+
+
+def member_name(target):
+    return re.split(r"::|\.", target)[-1]
+
+
+def check_member_names(row, where):
+    """A property reads the member of its own name (and writes through it or Set<Name>), so that a row
+    bound to a neighbouring member is refused; one that differs on purpose ends in 'renamed'."""
+    if row.what not in ("property", "field") or row.renamed:
+        return
+    if member_name(row.target) != row.name:
+        raise DescriptionError(f"{where}: {row.name} is bound to {member_name(row.target)}; "
+                               f"a property bound to another name ends in 'renamed'")
+    if row.setter and member_name(row.setter) not in (row.name, "Set" + row.name):
+        raise DescriptionError(f"{where}: {row.name} is written through {member_name(row.setter)}; "
+                               f"a property bound to another name ends in 'renamed'")
 
 
 def ptype(desc, kind):

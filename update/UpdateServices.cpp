@@ -7,8 +7,10 @@
 #include "framework/config/FrameworkConfig.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/resource/UpdateResourceQueries.h"
+#include "game/channel/SDKPluginsManager.h"
 #include "game/debug/SceneShowInfoInEditor.h"
 #include "game/world/SceneData.h"
+#include "update/flow/UpdateFileGuard.h"
 #include "update/flow/UpdateManager.h"
 #include "update/native/SoDownload.h"
 #include "update/oem/OEMServerListDownload.h"
@@ -128,6 +130,8 @@ void RegisterUpdateServices()
     };
     overlay.TakeOEMReply = [](const std::string& reply, std::string& error)
     { return OEMServerListDownload::TakeReply(reply, error); };
+    // Share pictures are written only where no state of the client lives.
+    SDKPluginsHooks::Current().IsClientState = &UpdateFileGuard::IsClientState;
 }
 
 } // namespace CorvaGame

@@ -3,7 +3,8 @@
 // then quits through the entry behaviour (which releases everything and closes the log file). Each
 // launcher step (splash, launcher states, framework and client creation, the client's start) is
 // printed as "launcher: <step>", each message box shown as "box: <text>" (BoxPlayer answers it for the
-// player), the entry into the game as "in game: <role summary>", and the map entered and the roles
+// player), the entry into the game as "in game: <role summary>", what the server's notices left in the
+// managers as "entry: <values>" (EntryLines), and the map entered and the roles
 // coming into sight as their log lines (WorldLines). With --footprint, the memory at the
 // in-game state and the CPU time of idle in-game frames are printed too, each beside its baseline.
 //
@@ -33,6 +34,7 @@
 
 #include "apps/client/BoxPlayer.h"
 #include "apps/client/ClientRegistration.h"
+#include "apps/client/EntryLines.h"
 #include "apps/client/Footprint.h"
 #include "apps/client/JoinCheck.h"
 #include "apps/client/WorldLines.h"
@@ -259,6 +261,8 @@ void OnGameStateEntered(CorvaGame::GlobalAction state)
     {
         joinsChecked = true;
         CorvaClient::ReportEmptyJoins();
+        // Before the connection, so the entry's first notices are printed too.
+        CorvaClient::EntryLines::Install();
     }
     CorvaGame::StartupTimeline& timeline = Timeline();
     const bool complete = timeline.Complete();

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "framework/app/GameAppHooks.h"
 #include "framework/app/LogModule.h"
 #include "framework/base/CoroutineUtility.h"
 #include "framework/base/TypeName.h"
@@ -214,7 +215,12 @@ Platform::Routine GameApp::OnUpdate()
         {
             // The routine ends; the entry behaviour's next Update starts a new one.
             m_IsRuning = false;
-            CDebug::LogError(ExceptionText(failure));
+            const std::string text = ExceptionText(failure);
+            CDebug::LogError(text);
+            if (const auto& report = GameAppHooks::Current().UnhandledException)
+            {
+                report(failure, text, "GameApp.OnUpdate");
+            }
             co_return;
         }
         co_await Platform::NextFrame{};

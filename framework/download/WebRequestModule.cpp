@@ -75,6 +75,11 @@ WebRequestObj::WebRequestObj(int _ID, std::string _Url, std::string _Param,
 {
 }
 
+WebRequestModule::WebRequestModule(std::function<int64_t()> tickMilliseconds)
+    : m_Clock(std::move(tickMilliseconds))
+{
+}
+
 WebRequestModule& WebRequestModule::Instance()
 {
     static WebRequestModule instance;
@@ -140,10 +145,6 @@ void WebRequestModule::Stop()
         {
             Answer(*request, std::string());
         }
-    }
-    {
-        std::lock_guard<std::mutex> guard(m_WorkQueueLock);
-        m_ProcessingID = {};
     }
     m_StartEvent.Reset();
     m_Quit = false;
@@ -217,6 +218,15 @@ bool WebRequestModule::FindEmptyProcessing(int& _ID) const
     {
         return false;
     }
+    {
+        // A freed slot waits until its worker's cancelled exchange has ended, so that threads and
+        // sockets stay within the slots' number.
+        std::lock_guard<std::recursive_mutex> table(m_ThreadTableLock);
+        if (LiveWorkers() >= MAX_THREAD)
+        {
+            return false;
+        }
+    }
     for (int slot = 0; slot < MAX_THREAD; ++slot)
     {
         if (m_ReqProcessingPool.find(slot) == m_ReqProcessingPool.end())
@@ -253,28 +263,44 @@ void WebRequestModule::EnqueueProcessing(int _ProcessingID, std::shared_ptr<WebR
 {
     // The caller holds the processing lock.
     request->m_PrecessingID = _ProcessingID;
-    request->m_RequestStartTime = NowMilliseconds();
     request->m_State = WebRequestObj::State::Process;
-    m_ReqProcessingPool[_ProcessingID] = std::move(request);
+    m_ReqProcessingPool[_ProcessingID] = request;
     m_MostProcessing = std::max(m_MostProcessing, static_cast<int>(m_ReqProcessingPool.size()));
-    {
-        std::lock_guard<std::mutex> guard(m_WorkQueueLock);
-        m_ProcessingID.push(_ProcessingID);
-    }
     std::lock_guard<std::recursive_mutex> table(m_ThreadTableLock);
     Worker worker;
     worker.done = std::make_shared<std::atomic<bool>>(false);
     const std::string name = "WebReq " + std::to_string(_ProcessingID);
-    worker.thread = std::thread([this, done = worker.done, name] {
-        pthread_setname_np(pthread_self(), name.c_str());
-        RequestPostThread(done);
-    });
+    worker.thread = std::thread(
+        [this, request = std::move(request), slot = _ProcessingID, done = worker.done, name] {
+            pthread_setname_np(pthread_self(), name.c_str());
+            RequestPostThread(request, slot, done);
+        });
     auto old = m_PrecessingThread.find(_ProcessingID);
     if (old != m_PrecessingThread.end())
     {
         m_Finished.push_back(std::move(old->second));
     }
     m_PrecessingThread[_ProcessingID] = std::move(worker);
+    m_MostWorkers = std::max(m_MostWorkers, LiveWorkers());
+}
+
+int64_t WebRequestModule::Tick() const
+{
+    return m_Clock ? m_Clock() : NowMilliseconds();
+}
+
+int WebRequestModule::LiveWorkers() const
+{
+    int live = 0;
+    for (const auto& [slot, worker] : m_PrecessingThread)
+    {
+        live += worker.done->load() ? 0 : 1;
+    }
+    for (const Worker& worker : m_Finished)
+    {
+        live += worker.done->load() ? 0 : 1;
+    }
+    return live;
 }
 
 void WebRequestModule::DealingRequestException()
@@ -290,13 +316,13 @@ void WebRequestModule::DealingRequestException()
             return;
         }
         m_DelCache.clear();
-        const int64_t now = NowMilliseconds();
+        const int64_t now = Tick();
         const int64_t limit = DownloadSettings::WebResponseTimeout().count();
         for (const auto& [slot, worker] : m_PrecessingThread)
         {
             auto placed = m_ReqProcessingPool.find(slot);
             if (placed == m_ReqProcessingPool.end() ||
-                placed->second->m_State != WebRequestObj::State::Process ||
+                placed->second->m_State != WebRequestObj::State::Process || !placed->second->m_Taken ||
                 now - placed->second->m_RequestStartTime <= limit)
             {
                 continue;
@@ -375,45 +401,41 @@ int WebRequestModule::MostProcessingAtOnce() const
     return m_MostProcessing;
 }
 
+int WebRequestModule::MostWorkersAtOnce() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_ThreadTableLock);
+    return m_MostWorkers;
+}
+
 bool WebRequestModule::OnChoosePOSTMethod(const std::string& _Url)
 {
     return HttpTransfer::IsHttps(_Url);
 }
 
-void WebRequestModule::RequestPostThread(const std::shared_ptr<std::atomic<bool>>& done)
+void WebRequestModule::RequestPostThread(const std::shared_ptr<WebRequestObj>& request, int slot,
+                                         const std::shared_ptr<std::atomic<bool>>& done)
 {
+    bool start = false;
     {
-        // Whichever worker gets the exchange lock serves the oldest slot, so exchanges keep their order.
-        std::lock_guard<std::mutex> exchange(m_ExchangeLock);
-        std::shared_ptr<WebRequestObj> request;
-        int slot = 0;
+        std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
+        // A slot is freed only once its exchange has started, so it still holds the request unless the
+        // module is stopping.
+        auto placed = m_ReqProcessingPool.find(slot);
+        if (!m_Quit && placed != m_ReqProcessingPool.end() && placed->second == request &&
+            request->m_State == WebRequestObj::State::Process && !request->m_Taken)
         {
-            // The processing lock first, then the slot queue's, as the dispatcher takes them when it
-            // places a request.
-            std::lock_guard<std::recursive_mutex> processing(m_ProcessingLock);
-            std::lock_guard<std::mutex> work(m_WorkQueueLock);
-            if (!m_ProcessingID.empty() && !m_Quit)
-            {
-                slot = m_ProcessingID.front();
-                m_ProcessingID.pop();
-                auto placed = m_ReqProcessingPool.find(slot);
-                // A slot the response timer freed holds nothing, or a request placed later whose own
-                // number is still queued.
-                if (placed != m_ReqProcessingPool.end() &&
-                    placed->second->m_State == WebRequestObj::State::Process && !placed->second->m_Taken)
-                {
-                    request = placed->second;
-                    request->m_Taken = true;
-                    m_CurProcessingID = slot;
-                }
-            }
-        }
-        if (request)
-        {
-            Exchange(*request, slot);
+            request->m_Taken = true;
+            request->m_RequestStartTime = Tick();
+            start = true;
         }
     }
+    if (start)
+    {
+        Exchange(*request, slot);
+    }
     done->store(true);
+    // The dispatcher may be waiting for a worker to end before it places the next request.
+    m_StartEvent.Set();
 }
 
 void WebRequestModule::Exchange(WebRequestObj& request, int slot)

@@ -1,11 +1,17 @@
 #pragma once
 // Short HTTP and HTTPS requests from background threads, each answer handed whole, as text, to a
 // callback. A dispatcher thread "webrequest" places queued requests in up to five slots and starts a
-// worker "WebReq N" per placed request; exchanges run one at a time, in the order placed. The callback
-// gets the answer, or the empty text when the exchange failed, timed out, passed the answer cap or
-// waited too long; it runs once, on a worker or the dispatcher, never on the main thread.
-// The response timer never waits for a running exchange: it answers a late request itself and ends
-// its exchange through the request's own cancel flag, so the requests behind it go on.
+// worker "WebReq N" per placed request; the placed requests' exchanges run side by side, so a slow host
+// holds up no other request. No caller relies on the order of answers: each callback stands alone, and
+// the callers that need one request after another send the next from the answer to the first.
+// At most MAX_THREAD workers are alive at once, a worker whose slot the response timer freed included
+// until its cancelled exchange has ended, so a flood of requests waits in the queue and never opens more
+// threads or sockets than that.
+// The callback gets the answer, or the empty text when the exchange failed, timed out, passed the
+// answer cap or ran past the response limit; it runs once, on a worker or the dispatcher, never on the
+// main thread. The response limit counts from the start of the request's own exchange; the response
+// timer never waits for an exchange: it answers a late request itself and ends its exchange through the
+// request's own cancel flag.
 
 #include <atomic>
 #include <cstdint>
@@ -46,10 +52,11 @@ public:
     std::string m_Method;
     std::string m_Encoding;
     std::optional<Headers> m_HeaderCollection;
+    // When its exchange started (the module's millisecond tick): the response limit counts from here.
     int64_t m_RequestStartTime = 0;
     int m_PrecessingID = 0;
     State m_State = State::Idle;
-    // A worker serves it (under the processing lock): a stale slot number never sends it twice.
+    // Its worker has started the exchange (under the processing lock); until then no time limit runs.
     bool m_Taken = false;
     std::function<void(const std::string&)> m_ResponseInvoke;
     // Set by the response timer (or the module's end) to end a running exchange.
@@ -71,6 +78,8 @@ public:
     static WebRequestModule& Instance();
 
     WebRequestModule() = default;
+    // With its own millisecond tick for the response limit (tests); otherwise the steady clock.
+    explicit WebRequestModule(std::function<int64_t()> tickMilliseconds);
     // As Stop.
     ~WebRequestModule();
     WebRequestModule(const WebRequestModule&) = delete;
@@ -95,6 +104,8 @@ public:
     // Requests placed in slots right now, and the most that were at once (tests).
     int ProcessingCount() const;
     int MostProcessingAtOnce() const;
+    // The most worker threads that were alive at once (tests).
+    int MostWorkersAtOnce() const;
 
 private:
     void StartProcessing();
@@ -102,8 +113,13 @@ private:
     void DealingRequestPool();
     bool FindEmptyProcessing(int& _ID) const;
     void EnqueueProcessing(int _ProcessingID, std::shared_ptr<WebRequestObj> request);
+    // The millisecond tick of the response limit.
+    int64_t Tick() const;
+    // Workers whose thread has not ended yet; the caller holds the worker table's lock.
+    int LiveWorkers() const;
     void DealingRequestException();
-    void RequestPostThread(const std::shared_ptr<std::atomic<bool>>& done);
+    void RequestPostThread(const std::shared_ptr<WebRequestObj>& request, int slot,
+                           const std::shared_ptr<std::atomic<bool>>& done);
     void Exchange(WebRequestObj& request, int slot);
     // The exchange's answer, unless the response timer gave one; frees the slot if it still holds
     // the request.
@@ -115,18 +131,14 @@ private:
     std::mutex m_QueueLock;
     std::queue<std::shared_ptr<WebRequestObj>> m_ReqPool;
     int DYNAMIC_REQUEST_ID = 0;
-    // Guards the slots; held only briefly, never during an exchange.
+    std::function<int64_t()> m_Clock;
+    // Guards the slots; held only briefly, never during an exchange. Taken before the worker table's.
     mutable std::recursive_mutex m_ProcessingLock;
     // A worker holds the request it serves, so a slot freed by the response timer leaves it intact.
     std::map<int, std::shared_ptr<WebRequestObj>> m_ReqProcessingPool;
-    // Held by a worker for its whole exchange (one at a time); taken before every other lock.
-    std::mutex m_ExchangeLock;
-    int m_CurProcessingID = 0;
     int m_MostProcessing = 0;
-    std::mutex m_WorkQueueLock;
-    std::queue<int> m_ProcessingID;
     std::thread m_MainThread;
-    std::recursive_mutex m_ThreadTableLock;
+    mutable std::recursive_mutex m_ThreadTableLock;
     struct Worker
     {
         std::thread thread;
@@ -135,6 +147,7 @@ private:
     std::map<int, Worker> m_PrecessingThread;
     // Workers of freed slots, joined once they have ended, and all at the end.
     std::vector<Worker> m_Finished;
+    int m_MostWorkers = 0;
     std::vector<int> m_DelCache;
     std::atomic<bool> m_Quit{false};
     // One stop at a time (the application's quit and the process's end).

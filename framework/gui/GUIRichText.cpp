@@ -158,6 +158,25 @@ void GUIRichText::SpriteMaxHeight(int32_t value)
     text->Model().spriteMaxHeight = value;
 }
 
+bool GUIRichText::PlayerTextOnly() const
+{
+    const RichTextComponent* text = mRichText();
+    if (text == nullptr)
+    {
+        throw std::logic_error("PlayerTextOnly: the element has no rich text");
+    }
+    return text->PlayerTextOnly();
+}
+void GUIRichText::PlayerTextOnly(bool value)
+{
+    RichTextComponent* text = mRichText();
+    if (text == nullptr)
+    {
+        throw std::logic_error("PlayerTextOnly: the element has no rich text");
+    }
+    text->PlayerTextOnly(value);
+}
+
 int32_t GUIRichText::PreferredWidth() const
 {
     const RichTextComponent* text = mRichText();

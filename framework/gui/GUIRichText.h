@@ -31,6 +31,10 @@ public:
     // Throws std::logic_error without the component (the null reference the scripts are told of).
     int32_t SpriteMaxHeight() const;
     void SpriteMaxHeight(int32_t value);
+    // Texts set from now on were written by other players (chat lines, messages) and take the capped
+    // player-text path. Throws std::logic_error without the component.
+    bool PlayerTextOnly() const;
+    void PlayerTextOnly(bool value);
     int32_t PreferredWidth() const;
     int32_t PreferredHeight() const;
     void SetUrlColor(int32_t index, int32_t r, int32_t g, int32_t b, int32_t a);

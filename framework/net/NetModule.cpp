@@ -66,6 +66,7 @@ NetModule::~NetModule()
 bool NetModule::OnInitialization()
 {
     EnableMono();
+    SayOnceIfPlain(NetTlsSettings::FromSettings());
     m_RecvPackagePools.SetBufferPoolCount(kRecvPoolSpares, kRecvPoolSpareBytes);
     return true;
 }
@@ -153,6 +154,7 @@ bool NetModule::Connect(const std::string& ip, int32_t port)
         // A second Connect replaces the first one's choice instead of running beside it.
         StopConnecting();
         m_FlowLimits = NetFlowLimits::FromSettings();
+        m_TlsSettings = NetTlsSettings::FromSettings();
         m_RecvPackageQueue.SetLimits(m_FlowLimits);
         OnCombineIPPort(ip, port);
         m_StartLinkTime = NetworkUtility::GetTickCountM();
@@ -310,6 +312,7 @@ void NetModule::OnExcuteConnect()
     setup.frameCheck = NetHooks::Current().RecvFrameCheck;
     setup.connector = NetHooks::Current().SystemConnect;
     setup.limits = m_FlowLimits;
+    setup.tls = m_TlsSettings;
     if (m_NetAdapter)
     {
         setup.handDeadlineMs = m_NetAdapter->IPDelay();
@@ -407,16 +410,27 @@ std::shared_ptr<NetModule::NetConnection> NetModule::ConnectAndHand(ConnectAttem
     {
         return nullptr;
     }
+    // TLS before the first byte of the game's stream, with the connect's bound; a refused server is one
+    // line, and the attempt fails as a refused connect does.
+    if (setup.tls.enabled)
+    {
+        if (const auto refusal =
+                connection->stream->StartTls(setup.tls, ip, port, NetConnection::kStreamTimeout))
+        {
+            attempt.LogError(*refusal);
+            return nullptr;
+        }
+    }
     // The hand packet goes first, before anything of the send queue; the answer decides, and it has the
     // probe's time to come, not the stream's.
     const int64_t answerDeadline = NetNowMs() + setup.handDeadlineMs;
     Platform::Net::SocketError error =
-        connection->socket->SendAll(SCliHandPkg{1, setup.zone}.Encode(), NetConnection::kStreamTimeout);
+        connection->stream->SendAll(SCliHandPkg{1, setup.zone}.Encode(), NetConnection::kStreamTimeout);
     std::array<uint8_t, SCliHandPkgRet::Length> answer{};
     std::span<uint8_t> rest(answer);
     while (error.Ok() && !rest.empty())
     {
-        auto received = connection->socket->Receive(rest, kHandAnswerSlice);
+        auto received = connection->stream->Receive(rest, kHandAnswerSlice);
         if (received.Ok())
         {
             rest = rest.subspan(received.Value());
@@ -457,7 +471,7 @@ void NetModule::StartConnection(std::shared_ptr<NetConnection> connection, const
     }
     NetConnection* raw = connection.get();
     connection->writer = std::make_unique<NetWriter>(
-        connection->socket, setup.limits.sendBufferBytes, NetConnection::kStreamTimeout.count(),
+        connection->stream, setup.limits.sendBufferBytes, NetConnection::kStreamTimeout.count(),
         [this] { m_WriteIOException = 0; },
         [this, raw](const NetWriter::Failure& failure) { OnWriteFailed(*raw, failure); });
     m_TcpClient = connection;
@@ -482,7 +496,7 @@ void NetModule::LingerAfterExit()
         return;
     }
     m_Lingering = true;
-    connection->socket->Shutdown(Platform::Net::ShutdownMode::Send);
+    connection->stream->Shutdown(Platform::Net::ShutdownMode::Send);
     const auto deadline = std::chrono::steady_clock::now() + kUrgentFlushBound;
     while (!m_RecvThreadEnded && std::chrono::steady_clock::now() < deadline)
     {

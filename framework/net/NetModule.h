@@ -5,7 +5,11 @@
 // list's matching entry), lets the server probe choose the best one a second later, and connects on a
 // worker thread, which tries the rest of the list in order when the choice fails. The worker writes
 // the hand packet and reads the server's answer; a refusal fails the attempt. Only then is the
-// connection up (NETSTATE_RUN), its receive thread "net" started and FM.Connected posted.
+// connection up (NETSTATE_RUN), its receive thread "net" started and FM.Connected posted. With net.tls
+// on, the worker and each probe first make the connection TLS (NetStream), the server's certificate
+// and host checked as the downloads check theirs; a refused server fails the attempt or the probe with
+// one log line, as a refused connect fails it. Off, the module says once at start that the login's
+// secrets go over plain TCP.
 //
 // Receiving: thread "net" reads whole frames into packages of the receive pool and queues them; the
 // keep-alive return is taken on that thread (NetHooks::RecvFrameCheck) and never queued. A header
@@ -297,6 +301,7 @@ private:
     size_t m_SendQueueBytes = 0; // frame bytes of m_SendPackageQueue
     bool m_SendRefusedLogged = false;
     NetFlowLimits m_FlowLimits;
+    NetTlsSettings m_TlsSettings;
     DispatchGuard m_DispatchGuard;
     FrameWatch m_FrameWatch;
     std::vector<PackagePtr> m_TempRecvPackageQueue;

@@ -11,6 +11,7 @@
 
 #include "framework/log/CDebug.h"
 #include "framework/net/NetModule.h"
+#include "framework/net/NetStream.h"
 #include "platform/net/TcpSocket.h"
 
 namespace CorvaFramework
@@ -22,7 +23,8 @@ struct NetModule::NetConnection
     static constexpr std::chrono::milliseconds kStreamTimeout{15000};
 
     explicit NetConnection(Platform::Net::TcpSocket connected)
-        : socket(std::make_shared<Platform::Net::TcpSocket>(std::move(connected)))
+        : socket(std::make_shared<Platform::Net::TcpSocket>(std::move(connected))),
+          stream(std::make_shared<NetStream>(socket))
     {
     }
 
@@ -49,6 +51,9 @@ struct NetModule::NetConnection
     }
 
     const std::shared_ptr<Platform::Net::TcpSocket> socket;
+    // What the frames go through: the socket, or TLS over it, set up by the connect worker before the
+    // connection is published. The socket itself serves the looks that take nothing from the stream.
+    const std::shared_ptr<NetStream> stream;
     // Made before the connection is published and stopped by Disconnect; the main thread pushes.
     std::unique_ptr<NetWriter> writer;
 
@@ -66,6 +71,7 @@ struct NetModule::AttemptSetup
     std::function<bool(uint16_t, uint16_t)> frameCheck;
     NetConnector connector;
     NetFlowLimits limits;
+    NetTlsSettings tls;
     // How long the server may take to answer the hand packet (the probe's limit), on the tick count.
     int64_t handDeadlineMs = 3000;
 };
@@ -102,6 +108,14 @@ struct NetModule::ConnectAttempt
         if (!cancelled)
         {
             CDebug::Log(format, args...);
+        }
+    }
+    void LogError(const std::string& line)
+    {
+        std::lock_guard<std::mutex> guard(gate);
+        if (!cancelled)
+        {
+            CDebug::LogError(line);
         }
     }
 

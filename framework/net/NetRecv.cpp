@@ -424,7 +424,7 @@ bool NetModule::RecvBody(NetConnection& connection, RecvContext& context)
 
 bool NetModule::Fill(NetConnection& connection, RecvContext& context)
 {
-    auto received = connection.socket->Receive(context.Space(), kRecvSlice);
+    auto received = connection.stream->Receive(context.Space(), kRecvSlice);
     if (received.Ok())
     {
         context.Commit(received.Value());

@@ -29,9 +29,9 @@ size_t FrameBytes(const ProtocolPackage& package)
 
 } // namespace
 
-NetWriter::NetWriter(std::shared_ptr<Platform::Net::TcpSocket> socket, size_t capacity, int64_t deadlineMs,
+NetWriter::NetWriter(std::shared_ptr<NetStream> stream, size_t capacity, int64_t deadlineMs,
                      WrittenCallback written, FailureCallback failed)
-    : m_Socket(std::move(socket)), m_Capacity(capacity), m_DeadlineMs(deadlineMs),
+    : m_Stream(std::move(stream)), m_Capacity(capacity), m_DeadlineMs(deadlineMs),
       m_Written(std::move(written)), m_Failed(std::move(failed))
 {
 }
@@ -194,7 +194,7 @@ std::optional<Platform::Net::SocketError> NetWriter::Write(const Frame& frame)
                 return std::nullopt;
             }
         }
-        const auto sent = m_Socket->Send(rest, kWriteSlice);
+        const auto sent = m_Stream->Send(rest, kWriteSlice);
         if (!sent.Ok() && !sent.Error().Is(Platform::Net::SocketErrorKind::TimedOut))
         {
             return sent.Error();

@@ -4,9 +4,10 @@
 // Threads: the main thread encodes a message into its package, queues it in the transport's send queue
 // (capped in bytes; a send that does not fit is refused) and, in the send routine, moves at most the
 // frame's budget of queued packages to the connection's writer as wire frames. The writer thread
-// ("net-send" for the net module, "net-session" for a session) is the only one that writes to the
-// socket; urgent frames (the keep-alive, the exit request) go before every frame it has not begun. Only
-// the writer's buffer is shared between the two threads, and it is locked.
+// ("net-send" for the net module, "net-session" for a session) is the only one that writes frames to
+// the stream (over TLS, the stream orders its calls with the reader's); urgent frames (the keep-alive, the
+// exit request) go before every frame it has not begun. Only the writer's buffer is shared between the two
+// threads, and it is locked.
 
 #include <chrono>
 #include <condition_variable>
@@ -20,8 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "framework/net/NetStream.h"
 #include "framework/net/ProtocolPackage.h"
-#include "platform/net/TcpSocket.h"
 
 namespace CorvaFramework
 {
@@ -45,8 +46,8 @@ public:
     using WrittenCallback = std::function<void()>;
     using FailureCallback = std::function<void(const Failure& failure)>;
 
-    NetWriter(std::shared_ptr<Platform::Net::TcpSocket> socket, size_t capacity, int64_t deadlineMs,
-              WrittenCallback written, FailureCallback failed);
+    NetWriter(std::shared_ptr<NetStream> stream, size_t capacity, int64_t deadlineMs, WrittenCallback written,
+              FailureCallback failed);
     // Stops and joins the thread.
     ~NetWriter();
     NetWriter(const NetWriter&) = delete;
@@ -82,7 +83,7 @@ private:
     // The error that ended the frame; none once it is out, or when the writer was stopped.
     std::optional<Platform::Net::SocketError> Write(const Frame& frame);
 
-    const std::shared_ptr<Platform::Net::TcpSocket> m_Socket;
+    const std::shared_ptr<NetStream> m_Stream;
     const size_t m_Capacity;
     const int64_t m_DeadlineMs;
     const WrittenCallback m_Written;

@@ -233,7 +233,8 @@ void NetSession::OnConnectCallback(Platform::Net::SocketResult<Platform::Net::Tc
             m_Socket->tcp = socket;
         }
         m_Writer =
-            std::make_unique<NetWriter>(socket, m_FlowLimits.sendBufferBytes, kStreamTimeout.count(), nullptr,
+            std::make_unique<NetWriter>(std::make_shared<NetStream>(socket), m_FlowLimits.sendBufferBytes,
+                                        kStreamTimeout.count(), nullptr,
                                         [this](const NetWriter::Failure& failure)
                                         {
                                             SetLastSendErr(failure.error);

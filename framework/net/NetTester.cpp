@@ -8,6 +8,7 @@
 #include "framework/kernel/MainThreadHandOver.h"
 #include "framework/log/CDebug.h"
 #include "framework/net/NetHooks.h"
+#include "framework/net/NetStream.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/net/WireReader.h"
 #include "platform/net/AddressResolver.h"
@@ -76,11 +77,11 @@ void NetTester::Start(const std::string& ip, const std::string& port, uint32_t a
     const bool validPort = parsedPort >= 1 && parsedPort <= 65535;
     m_ThreadDone = false;
     m_RecvThread = std::thread(&NetTester::Run, this, ip, validPort ? static_cast<uint16_t>(parsedPort) : 0,
-                               NetHooks::Current().SystemConnect);
+                               NetHooks::Current().SystemConnect, NetTlsSettings::FromSettings());
     m_TimeOutRoutine.Start(CoroutineUtility::Instance(), [this] { return OnTimeOut(); });
 }
 
-void NetTester::Run(std::string ip, uint16_t port, NetConnector connector)
+void NetTester::Run(std::string ip, uint16_t port, NetConnector connector, NetTlsSettings tls)
 {
     SetCurrentThreadName(ip + ":" + std::to_string(port));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CONNECT_WAIT_TIME);
@@ -122,17 +123,34 @@ void NetTester::Run(std::string ip, uint16_t port, NetConnector connector)
                 int32_t waiting = 0;
                 m_IsHandTimeOut.compare_exchange_strong(waiting, 1);
                 m_NetStage = eNetStage::eEstablish;
-                const auto hand = SCliHandPkg{1, m_CurrentAreaID}.Encode();
-                const Platform::Net::SocketError written = socket->SendAll(hand, kStreamTimeout);
-                CDebug::Log("IP连接成功，发送了握手包... {0}:{1} ，{2}", ip, port, m_CurrentAreaID);
-                if (!written.Ok())
+                // The server speaks TLS to every connection, the probe's too; a refusal is the probe's
+                // one line, unless the probe had ended already (its time-out shut the socket).
+                NetStream stream(socket);
+                const auto refusal =
+                    tls.enabled ? stream.StartTls(tls, ip, port, std::chrono::milliseconds(CONNECT_WAIT_TIME))
+                                : std::nullopt;
+                if (refusal)
                 {
-                    CDebug::Log(written.Text());
+                    if (!m_FinishFlag)
+                    {
+                        CDebug::LogError(*refusal);
+                    }
                     OnHandPkgRet(false);
                 }
                 else
                 {
-                    ReadAnswer(*socket);
+                    const auto hand = SCliHandPkg{1, m_CurrentAreaID}.Encode();
+                    const Platform::Net::SocketError written = stream.SendAll(hand, kStreamTimeout);
+                    CDebug::Log("IP连接成功，发送了握手包... {0}:{1} ，{2}", ip, port, m_CurrentAreaID);
+                    if (!written.Ok())
+                    {
+                        CDebug::Log(written.Text());
+                        OnHandPkgRet(false);
+                    }
+                    else
+                    {
+                        ReadAnswer(stream);
+                    }
                 }
             }
         }
@@ -154,7 +172,7 @@ void NetTester::Run(std::string ip, uint16_t port, NetConnector connector)
     m_ThreadDone = true;
 }
 
-void NetTester::ReadAnswer(Platform::Net::TcpSocket& socket)
+void NetTester::ReadAnswer(NetStream& socket)
 {
     while (!m_FinishFlag)
     {

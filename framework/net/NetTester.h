@@ -1,8 +1,9 @@
 #pragma once
-// Probes one candidate address of a game server: connects with a deadline, writes the hand packet
-// and reads the server's 16-byte answer (acceptance, load, delay). The connect and the read run on
-// the tester's own thread, named "address:port"; the deadline is watched by a frame routine on the
-// main thread and covers the connect and the answer together.
+// Probes one candidate address of a game server: connects with a deadline (with net.tls on, makes the
+// connection TLS, as the net module's does), writes the hand packet and reads the server's 16-byte
+// answer (acceptance, load, delay). The connect and the read run on the tester's own thread, named
+// "address:port"; the deadline is watched by a frame routine on the main thread and covers the
+// connect, the handshake and the answer together.
 //
 // The state word is atomic: the thread stores the answer and the cost before the state that marks
 // the tester finished (release), and readers look at them only after seeing that state (acquire).
@@ -18,6 +19,7 @@
 #include "framework/net/NetHooks.h"
 #include "framework/net/NetModuleSupport.h"
 #include "framework/net/NetStatus.h"
+#include "framework/net/NetStream.h"
 #include "framework/net/SCliHandPkg.h"
 
 namespace Platform::Net
@@ -67,9 +69,9 @@ public:
     bool IsThreadDone() const { return m_ThreadDone.load(); }
 
 private:
-    void Run(std::string ip, uint16_t port, NetConnector connector);
+    void Run(std::string ip, uint16_t port, NetConnector connector, NetTlsSettings tls);
     // Reads the answer on the tester's thread until one of length 16 arrives or the connection ends.
-    void ReadAnswer(Platform::Net::TcpSocket& socket);
+    void ReadAnswer(NetStream& socket);
     void OnConnectFail(bool timedOut);
     // The one step that ends the tester; false when it had already ended.
     bool Finish(NetStatus status);

@@ -15,8 +15,16 @@ using Platform::Engine::Vector2;
 
 void RichTextComponent::SetText(std::string text)
 {
-    Text::SetText(text);
-    m_Model.SetText(text);
+    if (m_PlayerTextOnly)
+    {
+        m_Model.SetPlayerText(text);
+        Text::SetText(m_Model.text());
+    }
+    else
+    {
+        Text::SetText(text);
+        m_Model.SetText(text);
+    }
     ReCachePreferreSize();
     SetVerticesDirty();
     CreatSpriteGraphic();

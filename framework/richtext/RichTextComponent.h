@@ -30,6 +30,9 @@ public:
     // Runs the mark-up stages, measures the preferred size, and makes or re-pivots the graphic of each
     // atlas the text uses.
     void SetText(std::string text) override;
+    // Every text set from now on was written by another player and takes the capped player-text path.
+    void PlayerTextOnly(bool value) noexcept { m_PlayerTextOnly = value; }
+    bool PlayerTextOnly() const noexcept { return m_PlayerTextOnly; }
     void ReCachePreferreSize();
     // The underline child and every atlas graphic take the pivot.
     void SetPivot(Platform::Engine::Vector2 pivot);
@@ -70,6 +73,7 @@ private:
     Platform::Engine::Vector2 LocalPoint(const Platform::Engine::PointerEventData& eventData) const;
 
     RichText m_Model;
+    bool m_PlayerTextOnly = false;
     std::map<uint64_t, Platform::Engine::ObjectRef<SpriteGraphic>> m_SpriteGraphicList;
     Platform::Engine::ObjectRef<UnderLineGraphic> m_Underline;
     Platform::Engine::TextGenerator m_MeshGenerator;

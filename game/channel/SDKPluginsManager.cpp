@@ -1,5 +1,6 @@
 #include "game/channel/SDKPluginsManager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <charconv>
@@ -39,6 +40,9 @@ namespace
 
 constexpr const char* QuitQuestionWindow = "MessageBoxUIOpposite";
 constexpr const char* DefaultSharePicture = "DefaultShare.png";
+// Remote share pictures only over https; anything else that looks like an address is no plain name.
+constexpr std::string_view RemotePicturePrefix = "https://";
+constexpr size_t MaxPictureName = 128;
 constexpr const char* NoneText = "无";
 
 std::optional<int64_t> ParseInt64(const std::string& text)
@@ -82,6 +86,33 @@ std::optional<std::vector<uint8_t>> ReadLauncherResource(const std::string& name
         return std::vector<uint8_t>();
     const auto bytes = data->Bytes();
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A plain file name: letters, digits, "_", "-" and "." only, not starting with a dot, no "..", at most
+// MaxPictureName bytes. It has no separators, so it stays in the folder it is put in.
+bool IsPlainPictureName(const std::string& name, std::string& why)
+{
+    if (name.size() > MaxPictureName)
+    {
+        why = "longer than " + std::to_string(MaxPictureName) + " bytes";
+        return false;
+    }
+    if (name.front() == '.' || name.find("..") != std::string::npos)
+    {
+        why = "it starts with a dot or holds \"..\"";
+        return false;
+    }
+    const auto plain = [](char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.';
+    };
+    if (!std::all_of(name.begin(), name.end(), plain))
+    {
+        why = "it is not a plain file name";
+        return false;
+    }
+    return true;
 }
 
 // The channel service of the application: the manager when it exists, else the official channel.
@@ -536,16 +567,28 @@ std::string SDKPluginsManager::GetImgPath(const std::string& imgName) const
 {
     if (imgName.empty())
         return {};
-    if (imgName.find("http:") != std::string::npos || imgName.find("https:") != std::string::npos)
+    if (imgName.starts_with(RemotePicturePrefix))
         return imgName;
-    // The name comes from scripts and may come from the server: it only ever names a file below the
-    // persistent data folder.
+    // The name comes from scripts and may come from the server: it only ever names a file of the share
+    // folder, and never one the client keeps its own state in.
     std::string why;
+    if (!IsPlainPictureName(imgName, why))
+    {
+        CDebug::LogError("Share picture {0} refused: {1}", imgName.substr(0, MaxPictureName), why);
+        return {};
+    }
+    const std::string relative = std::string(SharePictureFolder) + "/" + imgName;
     const std::optional<std::string> stored = CorvaFramework::PathConfinement::Confine(
-        CorvaFramework::NativeRuntime::persistentDataPath(), imgName, &why);
+        CorvaFramework::NativeRuntime::persistentDataPath(), relative, &why);
     if (!stored)
     {
         CDebug::LogError("Share picture {0} refused: {1}", imgName, why);
+        return {};
+    }
+    const auto& isClientState = SDKPluginsHooks::Current().IsClientState;
+    if (!isClientState || isClientState(relative) || isClientState(imgName))
+    {
+        CDebug::LogError("Share picture {0} refused: it names the client's own state", imgName);
         return {};
     }
     std::error_code error;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/utility/Logic_define.h"
@@ -30,6 +31,9 @@ struct SDKPluginsHooks
 {
     // The own guild's name; none outside a guild (the uploads then say "无").
     std::function<std::optional<std::string>()> SelfGuildName;
+    // Whether a path relative to the persistent data folder names the client's own state (the update
+    // guard's list); a share picture is never written there. Unset, no share picture is written.
+    std::function<bool(std::string_view relative)> IsClientState;
 
     // Class-wide; reset with the class-wide state.
     static SDKPluginsHooks& Current();
@@ -98,9 +102,12 @@ public:
                           const std::string& url, const std::vector<SharePlatform>& platforms);
     void OnShareWithNoBoard(const std::string& title, const std::string& content, const std::string& imgName,
                             const std::string& url, SharePlatform platform);
-    // The picture to share: a web address as it is, a stored picture, or the launcher resource (else the
-    // default picture) copied under the name into the persistent data folder; "" when there is none.
+    // The picture to share: an https address as it is, a stored picture, or the launcher resource (else
+    // the default picture) copied under the name into the share folder of the persistent data folder; ""
+    // when there is none or the name is refused (not a plain file name, or a name of the client's state).
     std::string GetImgPath(const std::string& imgName) const;
+    // The persistent data folder's sub-folder of the local share pictures.
+    static constexpr const char* SharePictureFolder = "SharePictures";
 
     void OnBuyItem(const std::string& itemId, double price, int32_t count);
     void OnPaySuccess(double cash, PayType type, double coin);

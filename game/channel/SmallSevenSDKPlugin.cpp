@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/device/DeviceUtility.h"
+#include "framework/download/HttpTransfer.h"
 #include "framework/download/WebRequestModule.h"
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/LoomUtility.h"
@@ -139,6 +140,14 @@ bool ReadText(const Platform::Runtime::BoxedDictionary& object, const char* name
         return true;
     }
     return false;
+}
+
+// The verification service takes its parameters, the token among them, in a GET query, which logged
+// addresses leave out. Without a "?" in the prefix they would land in the path, where a logged address
+// shows them; a prefix not ending in "?" or "&" would run the first one into its own last parameter.
+bool QueryPrefix(const std::string& prefix)
+{
+    return prefix.find('?') != std::string::npos && (prefix.back() == '?' || prefix.back() == '&');
 }
 
 int64_t NowMs()
@@ -359,8 +368,16 @@ bool SmallSevenSDKPlugin::SendVerify(const std::string& prefix, const std::strin
         CDebug::LogError("The channel verification goes over https only; not sent to a plain address");
         return false;
     }
+    if (!QueryPrefix(prefix))
+    {
+        CDebug::LogError("The channel verification address {0} must end in a query (\"?\" or \"&\"); "
+                         "not sent",
+                         CorvaFramework::HttpTransfer::LogAddress(prefix));
+        return false;
+    }
     const std::optional<std::string> encoded = CorvaFramework::WebRequestModule::UrlEncode(buspara, "utf-8");
     const std::string url = prefix + "platform=" + m_PlatformName + "&appid=" + m_Appid + "&buspara=" + encoded.value_or("");
+    CDebug::Log("urlget = {0}", CorvaFramework::HttpTransfer::LogAddress(url));
     std::weak_ptr<SmallSevenSDKPlugin*> alive = m_Alive;
     CorvaFramework::WebRequestModule::Instance().AddRequest(
         url, "",

@@ -200,7 +200,8 @@ private:
     GlobalAction State() const;
     void Bubble(const std::string& text) const;
     void SetChangeAccount(bool value) const;
-    // Sends the GET; false (with one error line) for a prefix that is not allowed.
+    // Sends the GET with the token in its query; false (with one error line) for a prefix that is not
+    // allowed or would put the parameters outside the query.
     bool SendVerify(const std::string& prefix, const std::string& buspara, std::function<void(std::string)> onReply);
 
     std::shared_ptr<SmallSevenChannel> m_Channel;

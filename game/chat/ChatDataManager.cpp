@@ -7,6 +7,7 @@
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/Managers.h"
+#include "game/app/PlayerTextGate.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/SaveRecordArchiver.h"
 #include "game/chat/ChatHooks.h"
@@ -234,7 +235,7 @@ void ChatDataManager::OnRecvPlayerLine(uint8_t type, const NetworkProtocol::CHAT
                          static_cast<int32_t>(type));
         return;
     }
-    OnRecvChatMsgProtocol(type, line->role_name, ChatMarkup::KeepChatLinks(line->message), line->role, true);
+    OnRecvChatMsgProtocol(type, line->role_name, PlayerTextGate::Pass(line->message), line->role, true);
 }
 
 void ChatDataManager::OnRecvRelationChatAc_CliensCS(const NetworkProtocol::RelationChatAck& protocol)
@@ -326,7 +327,7 @@ void ChatDataManager::OnRecvPrivateChatNtf(const NetworkProtocol::PrivateChatNtf
     }
     if (const auto& send = ChatHooks::Current().SendContactMessageReq)
     {
-        send(ChatMarkup::KeepChatLinks(line->message));
+        send(PlayerTextGate::Pass(line->message));
     }
 }
 

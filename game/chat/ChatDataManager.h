@@ -172,7 +172,7 @@ public:
 private:
     void OnRecvChatMsgProtocol(uint8_t type, const std::string& roleName, const std::string& msg, uint8_t roleId,
                                bool showBubble);
-    // A line another player wrote: links of kinds the chat does not use lose their mark-up first.
+    // A line another player wrote: it passes the player-text gate before it is stored.
     void OnRecvPlayerLine(uint8_t type, const NetworkProtocol::CHAT_MSG* line);
     void ShowChatHuble(uint8_t type, const std::string& name, const std::string& msg);
     const std::deque<MsgPtr>* View(uint8_t type);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "framework/log/CDebug.h"
 #include "framework/text/Utf16.h"
+#include "game/app/PlayerTextGate.h"
 #include "game/chat/ChatDataManager.h"
 
 namespace CorvaGame::ChatMarkup
@@ -31,18 +31,17 @@ constexpr std::array<std::string_view, 6> Shapes = {"ID", "DI", "I", "//I", "I.I
 
 std::string EmojiCode(unsigned bag, unsigned long long icon)
 {
-    return "#FACE<X:" + std::to_string(bag) + ",Y:" + std::to_string(icon) + ">#";
+    return PlayerTextGate::EmojiCode(bag, icon);
 }
 
 std::string ItemLink(const SendItemInfo& info)
 {
-    return "#ITEMLINK<STR:【" + info.name + "】,OWERGUID:" + info.ownerGuid + ",ITEMGUID:" + info.itemGuid +
-           ",ITEMGRADE:" + std::to_string(info.type) + ">#";
+    return PlayerTextGate::ItemLink(info.name, info.ownerGuid, info.itemGuid, info.type);
 }
 
 std::string PlayerLink(const std::string& name)
 {
-    return "#UILINK<WND:playerName,STR:" + name + ">#";
+    return PlayerTextGate::PlayerLink(name);
 }
 
 bool IsItemTokenBody(std::string_view body)
@@ -111,86 +110,6 @@ std::vector<TokenMatch> FindItemTokens(std::string_view text)
         }
     }
     return matches;
-}
-
-namespace
-{
-
-bool IsLiveKind(std::string_view kind, std::string_view body)
-{
-    if (kind == "FACE" || kind == "ITEMLINK" || kind == "RECORDLINK")
-    {
-        return true;
-    }
-    if (kind != "UILINK")
-    {
-        // Marks that are no links (colours, offsets, images) are left to the rich text.
-        static constexpr std::array<std::string_view, 6> Links = {"LINK",      "NPCLINK",     "NAMELINK",
-                                                                  "SHOWUI",    "SKILLLINK",   "INVCODESTART"};
-        return std::find(Links.begin(), Links.end(), kind) == Links.end();
-    }
-    if (!body.starts_with("WND:"))
-    {
-        return false;
-    }
-    const std::string_view window = body.substr(4, body.find(',') == std::string_view::npos
-                                                        ? std::string_view::npos
-                                                        : body.find(',') - 4);
-    return window == "playerName" || window == "申请入队";
-}
-
-// The shown text of a link: its STR piece, else nothing.
-std::string ShownText(std::string_view body)
-{
-    const size_t str = body.find("STR:");
-    if (str == std::string_view::npos)
-    {
-        return {};
-    }
-    const std::string_view rest = body.substr(str + 4);
-    return std::string(rest.substr(0, rest.find(',')));
-}
-
-} // namespace
-
-std::string KeepChatLinks(const std::string& text)
-{
-    std::string out;
-    size_t copied = 0;
-    for (size_t hash = text.find('#'); hash != std::string::npos; hash = text.find('#', hash + 1))
-    {
-        size_t at = hash + 1;
-        while (at < text.size() && text[at] >= 'A' && text[at] <= 'Z')
-        {
-            ++at;
-        }
-        if (at == hash + 1 || at >= text.size() || text[at] != '<')
-        {
-            continue;
-        }
-        const size_t end = text.find(">#", at);
-        if (end == std::string::npos)
-        {
-            break;
-        }
-        const std::string_view kind(text.data() + hash + 1, at - hash - 1);
-        const std::string_view body(text.data() + at + 1, end - at - 1);
-        if (IsLiveKind(kind, body))
-        {
-            hash = end + 1;
-            continue;
-        }
-        CorvaFramework::CDebug::Log("ChatDataManager: a {0} link in a player's line is shown as text", std::string(kind));
-        out.append(text, copied, hash - copied).append(ShownText(body));
-        copied = end + 2;
-        hash = end + 1;
-    }
-    if (copied == 0)
-    {
-        return text;
-    }
-    out.append(text, copied, std::string::npos);
-    return out;
 }
 
 } // namespace CorvaGame::ChatMarkup

@@ -1,6 +1,6 @@
 #pragma once
-// The chat's mark-up: emoji codes, item and player links, the bracketed item tokens a link may replace,
-// and the links a line from another player may keep.
+// The chat's mark-up: emoji codes, item and player links and the bracketed item tokens a link may
+// replace. A line from another player goes through PlayerTextGate (game/app) instead.
 
 #include <cstddef>
 #include <string>
@@ -33,11 +33,6 @@ struct TokenMatch
 std::vector<TokenMatch> FindItemTokens(std::string_view text);
 // True when the text between the brackets has one of the shapes.
 bool IsItemTokenBody(std::string_view body);
-
-// The text with every link mark the chat does not write (other windows, NPC, skill and other links)
-// replaced by its shown text: only emoji codes, item and record links and the player-name and
-// team-application window links stay live.
-std::string KeepChatLinks(const std::string& text);
 
 } // namespace ChatMarkup
 

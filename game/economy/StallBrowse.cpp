@@ -6,6 +6,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/utility/Logic_define.h"
+#include "game/app/PlayerTextGate.h"
 #include "game/economy/EconomySupport.h"
 #include "game/economy/StallDataManager.h"
 #include "game/item/m_ITEM_INFO.h"
@@ -164,7 +165,7 @@ void StallDataManager::OnRev_StallQueryNtf(const NetworkProtocol::TradeStallQuer
     }
     InitQueryStall();
     m_query_playerGuid = protocol.player_guid;
-    m_query_stallName = protocol.stall_name;
+    m_query_stallName = PlayerTextGate::Pass(protocol.stall_name);
     for (size_t i = 0; i < items; ++i)
     {
         if (protocol.item_infos[i] != nullptr)

@@ -13,6 +13,7 @@
 #include "framework/message/OnMessage.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/Managers.h"
+#include "game/app/PlayerTextGate.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/economy/EconomySupport.h"
 #include "game/item/ItemDataManager.h"
@@ -397,8 +398,8 @@ void StallDataManager::OnRev_StallReadyNtf(const NetworkProtocol::TradeStallRead
 void StallDataManager::OnRev_StallNtf(const NetworkProtocol::TradeStallNtf& protocol)
 {
     Role* role = FindRole(protocol.player_guid, false);
-    SetSignboard(role,
-                 "2_" + std::to_string(GetStallSubState(protocol.player_guid)) + "_" + protocol.stall_name);
+    SetSignboard(role, "2_" + std::to_string(GetStallSubState(protocol.player_guid)) + "_" +
+                           PlayerTextGate::Pass(protocol.stall_name));
     SetStallAttribute(role, 2);
     if (protocol.player_guid == SelfId())
     {
@@ -473,7 +474,7 @@ void StallDataManager::OnRev_StallQueryRecordAck(const NetworkProtocol::TradeSta
         TradingRecord_Info info;
         info.type = record->type;
         info.time = RecordTime(record->time);
-        info.buyer_name = record->buyer_name;
+        info.buyer_name = PlayerTextGate::Pass(record->buyer_name);
         info.price = std::to_string(record->price);
         info.info = record->info;
         m_tradingRecordInfos.push_back(std::move(info));

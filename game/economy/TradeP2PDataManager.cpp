@@ -8,6 +8,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
+#include "game/app/PlayerTextGate.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/chat/QueryRoleAttr.h"
 #include "game/economy/EconomySupport.h"
@@ -253,8 +254,8 @@ void TradeP2PDataManager::OnRev_TradeP2PNtf(const NetworkProtocol::TradeP2PNtf& 
         return;
     }
     m_anotherGuid = protocol.inviter;
-    m_anotherName = protocol.inviter_name;
-    Raise(GM::TradeP2PNtf, protocol.inviter_name);
+    m_anotherName = PlayerTextGate::Pass(protocol.inviter_name);
+    Raise(GM::TradeP2PNtf, m_anotherName);
 }
 
 void TradeP2PDataManager::OnRev_TradeP2POpenNtf(const NetworkProtocol::TradeP2POpenNtf& protocol)
@@ -264,12 +265,12 @@ void TradeP2PDataManager::OnRev_TradeP2POpenNtf(const NetworkProtocol::TradeP2PO
     if (self == protocol.inviter)
     {
         m_anotherGuid = protocol.joiner;
-        m_anotherName = protocol.joiner_name;
+        m_anotherName = PlayerTextGate::Pass(protocol.joiner_name);
     }
     else if (self == protocol.joiner)
     {
         m_anotherGuid = protocol.inviter;
-        m_anotherName = protocol.inviter_name;
+        m_anotherName = PlayerTextGate::Pass(protocol.inviter_name);
     }
     else
     {

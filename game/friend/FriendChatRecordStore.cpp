@@ -10,6 +10,7 @@
 #include "framework/serialization/BinaryWriter.h"
 #include "framework/utility/FileUtility.h"
 #include "framework/utility/PathConfinement.h"
+#include "game/app/PlayerTextGate.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/TypeRegistryBuilder.h"
 
@@ -305,6 +306,11 @@ void FriendChatRecordStore::ReadChatRecord(uint64_t selfRoleId)
         if (records->empty())
         {
             continue;
+        }
+        // Files saved before every message passed the gate hold other players' text as it came.
+        for (ClientContactMsg& record : *records)
+        {
+            record.send_message = PlayerTextGate::Pass(record.send_message);
         }
         Messages& list = ListOf(m_ChatRecord, file.key);
         list.insert(list.end(), std::make_move_iterator(records->begin()),

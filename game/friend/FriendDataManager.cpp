@@ -15,6 +15,7 @@
 #include "framework/utility/Logic_define.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
+#include "game/app/PlayerTextGate.h"
 #include "game/friend/FriendDataManagerSupport.h"
 #include "game/friend/FriendHooks.h"
 #include "game/item/m_ITEM_INFO.h"
@@ -175,7 +176,7 @@ ClientContactMsg MakeContactMsg(const NetworkProtocol::CONTACT_MESSAGE& message)
     made.sender_role = message.sender_role;
     made.receiver_guid = message.receiver_guid;
     made.receiver_name = message.receiver_name;
-    made.send_message = message.send_message;
+    made.send_message = PlayerTextGate::Pass(message.send_message);
     made.send_time = message.send_time;
     made.auto_reply = message.auto_reply;
     made.is_show = false;

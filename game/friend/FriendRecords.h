@@ -81,7 +81,7 @@ struct ClientContactRoleInfo
     void ReleaseItems();
 };
 
-// A message as the wire carries it, never shown as a client line.
+// A message as the wire carries it, its text through the player-text gate; never shown as a client line.
 ClientContactMsg MakeContactMsg(const NetworkProtocol::CONTACT_MESSAGE& message);
 
 } // namespace CorvaGame

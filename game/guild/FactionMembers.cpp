@@ -4,6 +4,7 @@
 #include <climits>
 #include <unordered_set>
 
+#include "game/app/PlayerTextGate.h"
 #include "game/guild/FactionDataManager.h"
 #include "game/guild/FactionSupport.h"
 #include "game/role/RoleAnimation.h"
@@ -234,7 +235,7 @@ void FactionDataManager::OnRecvGuildOperateAck(const NetworkProtocol::GuildOpera
                       { return applicant->applicant_guid == operate.target_guid; });
     }
     Raise(GM::FactionOperateBack, std::to_string(type) + "#cutline#" + std::to_string(operate.target_guid) +
-                                      "#cutline#" + operate.string_param + "#cutline#" +
+                                      "#cutline#" + PlayerTextGate::Pass(operate.string_param) + "#cutline#" +
                                       std::to_string(operate.uint_param) + "#cutline#" +
                                       std::to_string(protocol.operate_result));
 }

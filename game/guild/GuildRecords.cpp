@@ -1,5 +1,6 @@
 #include "game/guild/GuildRecords.h"
 
+#include "game/app/PlayerTextGate.h"
 #include "protocol/messages/guild.h"
 
 namespace CorvaGame
@@ -13,7 +14,8 @@ Guild_Info::Guild_Info(const NetworkProtocol::GUILD_INFO& info)
       online_count(info.online_count), status(info.status), fund(info.fund), liveness(info.liveness),
       config(info.config), create_time(info.create_time), disband_time(info.disband_time),
       impeach_time(info.impeach_time), impeach_guid(info.impeach_guid), declaration_len(info.declaration_len),
-      declaration(info.declaration), event_msg_len(info.event_msg_len), event_msg(info.event_msg)
+      declaration(PlayerTextGate::Pass(info.declaration)), event_msg_len(info.event_msg_len),
+      event_msg(PlayerTextGate::Pass(info.event_msg))
 {
 }
 
@@ -40,7 +42,7 @@ Guild_Brief_Info::Guild_Brief_Info(const NetworkProtocol::GUILD_BRIEF_INFO& info
     : guid(info.guid), guild_id(info.guild_id), name(info.name), leader_guid(info.leader_guid),
       leader_name(info.leader_name), leader_level(info.leader_level), leader_job(info.leader_job),
       level(info.level), member_count(info.member_count), max_member_count(info.max_member_count),
-      declaration_len(info.declaration_len), declaration(info.declaration)
+      declaration_len(info.declaration_len), declaration(PlayerTextGate::Pass(info.declaration))
 {
 }
 

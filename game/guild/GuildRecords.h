@@ -1,8 +1,9 @@
 #pragma once
 // The guild manager's client records: the own guild, a member, an applicant and a directory entry,
 // each copied field by field from its wire record, so nothing refers to a received message after it
-// goes back to its pool. The manager replaces a record when newer data arrives and never changes a
-// stored one in place, so windows and scripts may hold them.
+// goes back to its pool; the texts players write (declarations, the event log) pass the player-text
+// gate. The manager replaces a record when newer data arrives and never changes a stored one in place,
+// so windows and scripts may hold them.
 
 #include <cstdint>
 #include <string>

@@ -6,6 +6,7 @@
 
 #include "framework/log/CDebug.h"
 #include "framework/message/BaseMessage.h"
+#include "game/app/PlayerTextGate.h"
 #include "game/item/ItemData.h"
 #include "game/item/m_ITEM_INFO.h"
 #include "game/mail/MailDataManager.h"
@@ -40,6 +41,12 @@ size_t Carried(std::string_view what, int64_t count, std::initializer_list<size_
                          std::string(what), count, static_cast<int64_t>(carried));
     }
     return carried;
+}
+
+// Player mails carry what another player wrote; the others are the server's, mark-up included.
+bool ByPlayer(uint8_t type)
+{
+    return type == NetworkProtocol::Logic_define::eMail_Type_User;
 }
 
 void SayErrorCode(uint32_t code)
@@ -88,9 +95,9 @@ void MailDataManager::OnRecv_MaillistAck(const NetworkProtocol::MaillistAck& pro
         header->left_time = record->left_time;
         header->sender = record->sender;
         header->senderGuid = record->sender_guid;
-        header->subject = record->subject;
         header->status = record->status;
         header->type = record->type;
+        header->subject = ByPlayer(header->type) ? PlayerTextGate::Pass(record->subject) : record->subject;
         if (StoreHeader(header->type, header) &&
             header->type == NetworkProtocol::Logic_define::eMail_Type_User)
         {
@@ -117,7 +124,10 @@ void MailDataManager::OnRecv_MailOpenAck(const NetworkProtocol::MailOpenAck& pro
     body = ClientMailBody{};
     if (const NetworkProtocol::MAIL_BODY_INFO* mail = protocol.mail.get())
     {
-        body.text = mail->text;
+        // A body whose header is not held may be a player's too.
+        const HeaderPtr header = GetMailHeaderInfo(protocol.mail_id);
+        body.text =
+            header == nullptr || ByPlayer(header->type) ? PlayerTextGate::Pass(mail->text) : mail->text;
         body.gold = mail->gold;
         body.yuanbao = mail->yuanbao;
         const size_t items = Carried("MailOpenAck items", mail->count, {mail->items.size()});

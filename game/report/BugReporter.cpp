@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 
+#include "framework/app/GameAppHooks.h"
 #include "framework/app/LogModule.h"
 #include "framework/device/DeviceUtility.h"
 #include "framework/device/ScreenShotUtility.h"
@@ -226,13 +228,18 @@ void BugReporter::OnLogMessageReceived(const std::string& condition, const std::
         return;
     }
     const Platform::Engine::LocalDateTime now = Platform::Engine::Time::LocalNow();
+    // The frame number the log lines carry: the engine's own counter is the main thread's alone.
     const std::string entry = "[" + std::string(CorvaFramework::LogKindName(type)) + "--" +
                               std::to_string(now.second) + "-" + std::to_string(now.millisecond) + "-" +
-                              std::to_string(Platform::Engine::Time::FrameCount() % 999) + "] : " + condition +
-                              " \n " + stackTrace;
+                              std::to_string(CDebug::frameCount.load() % 999) + "] : " + condition + " \n " +
+                              stackTrace;
     std::lock_guard<std::mutex> guard(m_Lock);
     if (std::find(m_Exceptions.begin(), m_Exceptions.end(), entry) == m_Exceptions.end())
     {
+        if (m_Exceptions.size() >= MaxEntries)
+        {
+            m_Exceptions.erase(m_Exceptions.begin());
+        }
         m_Exceptions.push_back(entry);
     }
 }
@@ -248,9 +255,70 @@ void BugReporter::OnUnhandledException(const std::exception* exception, const st
     Handle(true);
 }
 
+BugReporter::~BugReporter()
+{
+    // Waits for log calls running on other threads before the entries go.
+    m_LogHook.Reset();
+}
+
+void BugReporter::Enable()
+{
+    if (m_Enabled.exchange(true))
+    {
+        return;
+    }
+    m_LogHook = Platform::Engine::EngineLog::SubscribeThreaded(
+        [this](const std::string& condition, const std::string& stackTrace, Platform::Engine::LogType type)
+        // The log kinds carry the engine's values.
+        { OnLogMessageReceived(condition, stackTrace, static_cast<LogKind>(type)); });
+}
+
+void BugReporter::Disable()
+{
+    m_Enabled = false;
+    m_LogHook.Reset();
+}
+
+void BugReporter::OnFrameException(const std::exception_ptr& failure, const std::string& text,
+                                   const std::string& where)
+{
+    if (!m_Enabled || !failure)
+    {
+        return;
+    }
+    try
+    {
+        try
+        {
+            std::rethrow_exception(failure);
+        }
+        catch (const std::exception& e)
+        {
+            OnUnhandledException(&e, text, where);
+        }
+        catch (...)
+        {
+            const std::runtime_error unknown(text);
+            OnUnhandledException(&unknown, text, where);
+        }
+    }
+    catch (const std::exception& e)
+    {
+        CDebug::LogError("The crash report failed: {0}", e.what());
+    }
+}
+
 void RegisterBugReporter()
 {
     CorvaFramework::AppServices::Install(std::make_shared<BugReporterService>());
+    CorvaFramework::GameAppHooks::Current().UnhandledException =
+        [](const std::exception_ptr& failure, const std::string& text, const std::string& where)
+    {
+        if (BugReporter::Exists())
+        {
+            BugReporter::Instance().OnFrameException(failure, text, where);
+        }
+    };
 }
 
 } // namespace CorvaGame

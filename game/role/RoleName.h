@@ -96,6 +96,12 @@ public:
     static constexpr int fontScale = 2;
     // Widest text of a chat bubble, in units of its font size.
     static constexpr int ChatWidthFactor = 8;
+    // Tallest text of a chat bubble, in lines of its font size: four lines of about eight characters
+    // are what can be read in the seconds a bubble shows, and at half its widest the bubble covers no
+    // more than the plates around it. The chat window shows the whole line.
+    static constexpr int ChatMaxLines = 4;
+    // Room of a line beyond its font size.
+    static constexpr int ChatLinePadding = 6;
 
     RoleName();
 
@@ -159,7 +165,8 @@ public:
     static Vector3 GetPositionByModel(Vector3 localPosition);
     static std::string GetTimeString(int64_t seconds);
     static int32_t GetOffsetYByModelHeight(float offsetY) { return static_cast<int32_t>(offsetY * 100.0f); }
-    // A chat bubble's text width and height and the bubble's own size, from the text's preferred size.
+    // A chat bubble's text width and height and the bubble's own size, from the text's preferred size;
+    // the text is at most ChatWidthFactor font sizes wide and ChatMaxLines lines tall.
     struct ChatSize
     {
         float textWidth = 0.0f;

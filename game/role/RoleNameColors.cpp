@@ -5,6 +5,7 @@
 
 #include "framework/gui/GUIRichText.h"
 #include "framework/model/CGameObject.h"
+#include "game/app/PlayerTextGate.h"
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
 #include "game/role/ShareObjectUtility.h"
@@ -186,28 +187,7 @@ bool RoleName::TitleColor(uint32_t index, Color& color)
 
 std::string RoleName::EscapeRichText(const std::string& text)
 {
-    // The mark-up opens with '<' tags and '#' codes; their full-width forms look alike and open nothing.
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text)
-    {
-        switch (c)
-        {
-        case '<':
-            out += "\xEF\xBC\x9C";
-            break;
-        case '>':
-            out += "\xEF\xBC\x9E";
-            break;
-        case '#':
-            out += "\xEF\xBC\x83";
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
-    return out;
+    return PlayerTextGate::Escape(text);
 }
 
 void RoleName::SetTitleIdImmediate(uint16_t id, const std::string& titleName)

@@ -112,7 +112,8 @@ RoleName::ChatSize RoleName::ChatBubbleSize(float preferredWidth, float preferre
 {
     ChatSize size;
     size.textWidth = std::min(preferredWidth, static_cast<float>(ChatWidthFactor * fontSize));
-    size.textHeight = preferredHeight;
+    size.textHeight =
+        std::min(preferredHeight, static_cast<float>(ChatMaxLines * fontSize + ChatLinePadding));
     size.bubble = {size.textWidth + 20.0f, size.textHeight + 20.0f};
     return size;
 }
@@ -245,6 +246,11 @@ std::shared_ptr<UIElement> RoleName::MakeChatBubble(const std::string& key) cons
     tail->Anchor(UIAnchor::Bottom);
     tail->Y(-2);
     text->FontSize(fontScale * 16);
+    // Bubbles show what other players said.
+    if (CorvaFramework::RichTextComponent* component = text->mRichText())
+    {
+        component->PlayerTextOnly(true);
+    }
     Centre(*text);
     return bubble;
 }
@@ -485,7 +491,7 @@ void RoleName::SetChatBubble(UIElement& bubble, const std::string& value)
     }
     const int32_t fontSize = text->FontSize();
     text->Width(ChatWidthFactor * fontSize);
-    text->Height(fontSize + 6);
+    text->Height(fontSize + ChatLinePadding);
     text->TextString(value);
     const ChatSize size = ChatBubbleSize(static_cast<float>(text->PreferredWidth()),
                                          static_cast<float>(text->PreferredHeight()), fontSize);

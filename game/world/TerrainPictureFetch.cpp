@@ -227,7 +227,8 @@ void TerrainPictureFetch::Deliver(const std::weak_ptr<Shared>& shared, int64_t t
     {
         return;
     }
-    const auto& [key, path] = *entry;
+    const std::string& key = entry->first;
+    const std::string& path = entry->second;
     const std::string fileName = std::filesystem::path(path).filename().string();
     const auto fail = [&](const std::string& why)
     {

@@ -6,6 +6,7 @@
 #include "tests/fixtures/TempFolder.h"
 #include "tests/fixtures/gameserver/GameServer.h"
 #include "tests/fixtures/gameserver/ServerScript.h"
+#include "tests/fixtures/gameserver/TestCertificate.h"
 #include "tests/fixtures/httppeer/HttpPeer.h"
 
 #include <gmock/gmock.h>
@@ -542,78 +543,63 @@ TEST_F(ClientRoadTest, TheTournamentsEntryAsksInTheBoxWithoutCoverAndThePlayerAn
     EXPECT_THAT(ErrorLines(log), Not(Contains(HasSubstr("MessageBoxUINoCoverClose"))));
 }
 
-// The entry brings the sample role's starting items as one list; the bag windows redraw once for it.
-// The team the player asks for once in the world comes after the list, so by then the count is final.
-TEST_F(ClientRoadTest, TheStartingItemsRefreshTheBagOnce)
+// What the entry brings, each as the windows hear of it and as the managers then hold it: the starting
+// items as one list (the bag windows redraw once for it), the sample job's school skill, the pet slots and
+// the one carried pet, the guide's quest (the tracking panel rebuilt once, for an add), the shop of the
+// sample's two items and the friends group of two ids. The team the player asks for once in the world
+// comes after the item list, so by then the bag's count is final.
+TEST_F(ClientRoadTest, WhatTheEntryBringsReachesItsWindowsAndManagersWithTheServersValues)
 {
     ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
                           "--data", data.string()},
                          folder.Path() / "stderr");
     ASSERT_EQ(client.WaitForLine("GUIDriver: team", 60s), "GUIDriver: team joined")
         << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
-    const std::string seen = client.Seen();
-    size_t count = 0;
-    for (size_t at = seen.find("GUIDriver: bag refreshed"); at != std::string::npos;
-         at = seen.find("GUIDriver: bag refreshed", at + 1))
+    const std::string refresh = "GUIDriver: bag refreshed\n";
+    const std::string items =
+        "entry: items equip: 7001 Wooden sword (1001) x1 at 0; bag: 7002 Bread (2001) x5 at 0\n";
+    const auto count = [](const std::string& seen, const std::string& line)
     {
-        ++count;
+        size_t n = 0;
+        for (size_t at = seen.find(line); at != std::string::npos; at = seen.find(line, at + 1))
+        {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count(client.Seen(), refresh), 1u) << client.Seen();
+    EXPECT_EQ(count(client.Seen(), items), 1u) << client.Seen();
+
+    const struct
+    {
+        std::string heard; // the window driver's note, or the manager's log line
+        std::string held;  // what the managers hold then
+    } cases[] = {
+        {"GUIDriver: skills updated", "entry: skill 1011 level 1"},
+        {"GUIDriver: pet list updated",
+         "entry: pets 1152921504606846977 Fox cub; slots 3 open, 1 from level 30, 1 locked"},
+        {"GUIDriver: quest update 1", "entry: quests 1001 A word with the guide (type 0, state 1)"},
+        {"GUIDriver: open ShopUI", "entry: shop 1 sells 1001 x20 at 50, 2001 x99 at 5 (cost 1)"},
+        {"收到好友信息，好友类别:2，数量:2", "entry: friends group 2: 4294967299, 4294967300"},
+    };
+    // Reads on until the line has been printed; lines of the same start before it are passed over.
+    const auto waitFor = [&client](const std::string& line)
+    {
+        const std::string start = line.substr(0, line.find(' ') + 1);
+        while (client.Seen().find(line + "\n") == std::string::npos)
+        {
+            if (!client.WaitForLine(start, 60s).has_value())
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE(waitFor(c.heard)) << c.heard << "\n" << client.Seen();
+        EXPECT_TRUE(waitFor(c.held)) << c.held << "\n" << client.Seen();
     }
-    EXPECT_EQ(count, 1u) << seen;
-    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
-}
-
-// The entry reports the sample job's school skill; the skill windows hear of it.
-TEST_F(ClientRoadTest, TheSchoolSkillOfTheEntryReachesTheSkillWindows)
-{
-    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
-                          "--data", data.string()},
-                         folder.Path() / "stderr");
-    ASSERT_EQ(client.WaitForLine("GUIDriver: skills updated", 60s), "GUIDriver: skills updated")
-        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
-    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
-}
-
-// The entry reports the pet slots and the one carried pet; the pet windows hear of their list.
-TEST_F(ClientRoadTest, TheCarriedPetOfTheEntryReachesThePetWindows)
-{
-    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
-                          "--data", data.string()},
-                         folder.Path() / "stderr");
-    ASSERT_EQ(client.WaitForLine("GUIDriver: pet list updated", 60s), "GUIDriver: pet list updated")
-        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
-    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
-}
-
-// The entry adds the guide's quest; the tracking panel is rebuilt once and its window hears of an add.
-TEST_F(ClientRoadTest, TheGuidesQuestOfTheEntryReachesTheQuestPanel)
-{
-    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
-                          "--data", data.string()},
-                         folder.Path() / "stderr");
-    ASSERT_EQ(client.WaitForLine("GUIDriver: quest update 1", 60s), "GUIDriver: quest update 1")
-        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
-    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
-}
-
-// The entry ends with the shop of the sample's two items; the shop manager opens the shop window.
-TEST_F(ClientRoadTest, TheShopOfTheEntryOpensTheShopWindow)
-{
-    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
-                          "--data", data.string()},
-                         folder.Path() / "stderr");
-    ASSERT_EQ(client.WaitForLine("GUIDriver: open ShopUI", 60s), "GUIDriver: open ShopUI")
-        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
-    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
-}
-
-// The friend list that comes with the entry is a line a person reading the run sees.
-TEST_F(ClientRoadTest, TheFriendListOfTheEntryIsShown)
-{
-    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
-                          "--data", data.string()},
-                         folder.Path() / "stderr");
-    ASSERT_EQ(client.WaitForLine("收到好友信息", 60s), "收到好友信息，好友类别:2，数量:2")
-        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
     EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
 }
 
@@ -697,6 +683,53 @@ TEST_F(ClientRoadTest, AChannelBuildLogsInThroughTheAggregationSdkAndUploadsTheR
     EXPECT_THAT(log, HasSubstr("loginUser:C15_u42"));
     EXPECT_THAT(log, Not(HasSubstr("5ecret"))) << "the channel token is never logged";
     EXPECT_THAT(client.Seen(), Not(HasSubstr("5ecret")));
+}
+
+// With net.tls on, the game connection goes inside TLS to the game server's TLS mode, whose certificate
+// (made for the case) is trusted through download.ca.file beside the HTTP peer's: the client logs in,
+// enters the role and goes on along the road as over plain TCP, and says nothing of plain TCP.
+TEST_F(ClientRoadTest, WithNetTlsOnTheClientLogsInAndPlaysTheRoadInsideTls)
+{
+    const TestCertificate certificate = MakeTestCertificate(folder.Path(), "gameserver", "IP:127.0.0.1");
+    GameServerOptions options;
+    options.tlsCertificateFile = certificate.certificate.string();
+    options.tlsKeyFile = certificate.key.string();
+    auto secure = std::make_unique<GameServer>(options);
+    script->Attach(*secure);
+    std::string list = ClientProcess::ReadFile(site / "list/oem.txt");
+    Replace(list, "127.0.0.1:" + std::to_string(server->Port()),
+            "127.0.0.1:" + std::to_string(secure->Port()));
+    std::ofstream(site / "list/oem.txt", std::ios::binary | std::ios::trunc) << list;
+    server = std::move(secure);
+    const std::filesystem::path trusted = folder.Path() / "trusted.pem";
+    std::ofstream(trusted, std::ios::binary) << ClientProcess::ReadFile(HttpPeer::CertificateFile())
+                                             << ClientProcess::ReadFile(certificate.certificate);
+    std::string settings = ClientProcess::ReadFile(data / "deployment.settings");
+    Replace(settings, "download.ca.file = " + HttpPeer::CertificateFile(),
+            "download.ca.file = " + trusted.string());
+    std::ofstream(data / "deployment.settings", std::ios::binary | std::ios::trunc)
+        << settings << "net.tls = true\n";
+
+    ClientProcess client({"--frames", "30000000", "--content", std::string(CORVA_SOURCE_DIR) + "/content",
+                          "--data", data.string()},
+                         folder.Path() / "stderr");
+    ASSERT_TRUE(client.WaitForLine("start to in-game:").has_value())
+        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr") << Log();
+    // Once in the world, a request and its answer: the team the player asks for.
+    EXPECT_EQ(client.WaitForLine("GUIDriver: team", 60s), "GUIDriver: team joined") << client.Seen() << Log();
+    const auto login = server->WaitForFrame(1, 0, 30s);
+    ASSERT_TRUE(login.has_value());
+    EXPECT_EQ(std::string(login->body.begin() + 2, login->body.begin() + 8), "sample");
+    ASSERT_TRUE(server->WaitForFrame(3, 0, 30s).has_value()) << "the enter request";
+    EXPECT_EQ(client.Stop(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+    EXPECT_THAT(client.Seen(), HasSubstr("GUIDriver: self appeared as role 1"));
+
+    // The probe's connection and the client's own each finished a handshake before their hand packet
+    // (a probe the machine's load makes late is ended in its handshake, and the road goes on).
+    EXPECT_GE(server->TlsServerNames().size(), 2u);
+    const std::string log = Log();
+    EXPECT_THAT(log, Not(HasSubstr("net.tls is off")));
+    EXPECT_THAT(log, Not(HasSubstr("game connection: the")));
 }
 
 } // namespace

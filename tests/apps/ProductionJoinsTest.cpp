@@ -81,6 +81,9 @@ TEST_F(ProductionJoinsTest, ProductionJoinsListEverySlotOnceAndGiveEachFallbackI
     EXPECT_NE(std::count(names.begin(), names.end(), "ParticleSceneServices.MapID"), 0);
     EXPECT_NE(std::count(names.begin(), names.end(), "SkillHooks.SelfAcademyLevel"), 0);
     EXPECT_NE(std::count(names.begin(), names.end(), "NetHooks.SystemConnect"), 0); // an aliased slot
+    // The crash report's join to the frame routine, and the share pictures' state check.
+    EXPECT_NE(std::count(names.begin(), names.end(), "GameAppHooks.UnhandledException"), 0);
+    EXPECT_NE(std::count(names.begin(), names.end(), "SDKPluginsHooks.IsClientState"), 0);
     EXPECT_LT(fallbacks, names.size());
 }
 

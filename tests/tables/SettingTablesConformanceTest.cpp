@@ -129,12 +129,12 @@ TEST_F(SettingTablesConformanceTest, XmlDefaultsOfTheSettingRows)
         return std::vector<std::string>{w.FindPswdUrl,     w.WndPayMoneyUrl, w.WndContactUsUrl, w.WndRegisterUrl,
                                         w.WndChgePswdUrl, w.WndFindPswdUrl, w.BBSUrl};
     };
-    EXPECT_EQ(pages(site), (std::vector<std::string>{"http://www.example.com/index.do?mod=getpasswd",
-                                                     "http://test.example.com/morvik/test/paymoney.html",
-                                                     "http://test.example.com/morvik/test/contactus.html",
-                                                     "http://test.example.com/morvik/test/register.html",
-                                                     "http://test.example.com/morvik/test/changepasswd.html",
-                                                     "http://test.example.com/morvik/test/up.html",
+    EXPECT_EQ(pages(site), (std::vector<std::string>{"https://www.example.com/index.do?mod=getpasswd",
+                                                     "https://test.example.com/morvik/test/paymoney.html",
+                                                     "https://test.example.com/morvik/test/contactus.html",
+                                                     "https://test.example.com/morvik/test/register.html",
+                                                     "https://test.example.com/morvik/test/changepasswd.html",
+                                                     "https://test.example.com/morvik/test/up.html",
                                                      "http://127.0.0.1/game/bbs/"}));
     CorvaTest::TempFolder settings;
     CorvaTest::WriteFile(settings.Path() / "deployment.settings",

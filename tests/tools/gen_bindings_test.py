@@ -22,7 +22,7 @@ class Unit = Game::Unit
     function Move(int x, int y = 0) = Game::Unit::Move
     function Hit(Unit self, float damage) -> bool = Game::Api::Hit
     property Hp -> int = Game::Unit::Hp, Game::Unit::SetHp
-    field Name -> string = Game::Unit::name
+    field Name -> string = Game::Unit::name renamed
 class Hero : Unit = Game::Hero
 table Api
     function Find(string key) -> Hero = Game::Api::Find
@@ -117,6 +117,29 @@ class GenBindingsTest(unittest.TestCase):
             self.assertIn(text, message, rows)
         self.assertIn("no 'register", self.refused("table Api\n    constant A = 1\n"))
         self.assertIn("a row outside", self.refused("register A::B\n    constant A = 1\n"))
+
+    def test_a_property_bound_to_another_member_is_refused_unless_marked(self):
+        head = "register Game::BindSample\nclass Pet = Game::Pet\n"
+        cases = {
+            # Two neighbouring members swapped, as a slip of the pen would leave them.
+            "    property role_hit -> int = Game::Pet::role_miss\n"
+            "    property role_miss -> int = Game::Pet::role_hit\n": "role_hit is bound to role_miss",
+            "    field role_hit -> int = Game::Pet::role_miss\n": "role_hit is bound to role_miss",
+            "    property Hp -> int = Game::Pet::Hp, Game::Pet::SetMp\n": "Hp is written through SetMp",
+            "    property Hp -> int = Game::Pet::Hp, Game::Pet::Mp\n": "Hp is written through Mp",
+            "    property Hp -> int = Game::Pet::hp\n": "Hp is bound to hp",
+        }
+        for row, text in cases.items():
+            message = self.refused(head + row)
+            self.assertIn("Sample.bind:3", message, row)
+            self.assertIn(text, message, row)
+        # The mark lets a row differ on purpose and changes nothing in what is generated.
+        marked = self.generate(head + "    property Hit -> int = Game::Pet::GetHitRate renamed\n"
+                                      "    property Hp -> int = Game::Pet::Hp, Game::Pet::Hp\n"
+                                      "    property Mp -> int = Game::Pet::Mp, Game::Pet::SetMp\n")
+        source = marked[pathlib.Path("game/SampleBindings.cpp")]
+        self.assertIn('t.Property("Hit", Lua::Pick<int32_t>::Of(&Game::Pet::GetHitRate));', source)
+        self.assertNotIn("renamed", source)
 
     def test_the_shipped_descriptions_generate(self):
         for path in sorted(ROOT.glob("**/*.bind")):

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The guild pinyin table generator reproduces the checked-in table from Debian's unicode-data package
 and refuses planted faults in its input. Skipped where the package (of the version the table names) is
-not installed."""
+not installed; the run then exits with SKIPPED, which the test runner reports as a skip rather than a pass."""
 
 import bz2
 import pathlib
@@ -15,6 +15,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 GEN = ROOT / "tools" / "guild_pinyin_table.py"
 TABLE = ROOT / "game" / "guild" / "GuildPinYinTable.cpp"
 UNIHAN = pathlib.Path("/usr/share/unicode/Unihan_Readings.txt.bz2")
+SKIPPED = 77  # the test's SKIP_RETURN_CODE in tests/CMakeLists.txt
 
 
 def installed_version():
@@ -78,4 +79,7 @@ class GuildPinYinTableTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    result = unittest.main(exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    sys.exit(SKIPPED if result.skipped and len(result.skipped) == result.testsRun else 0)

@@ -78,10 +78,12 @@ bool UpdateFileGuard::IsClientState(std::string_view relative)
     // The first component decides: a listed "deployment.settings/x" would need the settings file to turn
     // into a folder, and a folder under a state file's name would block that file.
     const std::string first = name.substr(0, name.find('/'));
-    const std::array<std::string, 12> names{"archives",
+    const std::array<std::string, 14> names{"archives",
                                             "tempforder",
                                             "log",
                                             "jnilibs",
+                                            "record",
+                                            "chatrecord",
                                             "archive.png",
                                             Lower(VerFileListDataPool::Instance().HashName()) + ".png",
                                             "log_content.log",
@@ -90,6 +92,11 @@ bool UpdateFileGuard::IsClientState(std::string_view relative)
                                             "qv_dbg.cert",
                                             Lower(Platform::Engine::Preferences::FileName),
                                             Lower(Versions::MARK_FILE)};
+    // The script API's screenshots: "Screenshot" + milliseconds + ".jpg".
+    if (first.starts_with("screenshot") && first.ends_with(".jpg"))
+    {
+        return true;
+    }
     return std::find(names.begin(), names.end(), first) != names.end();
 }
 

@@ -19,7 +19,8 @@ class UpdateFileGuard
 public:
     // Whether a path relative to the persistent data folder lies in or under the client's own state: its
     // first component is the archives, the file list, the staging folder, the log, the deployment
-    // settings, the debug marker, the preference store, the version mark or the native-library folder.
+    // settings, the debug marker, the preference store, the version mark, the native-library folder,
+    // the voice records, the friends' chat records or a screenshot.
     static bool IsClientState(std::string_view relative);
     // The full path of `listed` below `root`, or none (with the reason in `why`) when confinement refuses
     // it or it names the client's own state.

@@ -154,7 +154,8 @@ void GUIRawImageChild::UpdateRoleParticleEffect(const std::string& _EffectDatas)
     const auto held = m_ParticleIDMap;
     for (const auto& [id, instances] : held)
     {
-        if (std::none_of(wanted.begin(), wanted.end(), [id](const auto& entry) { return entry.first == id; }))
+        if (std::none_of(wanted.begin(), wanted.end(),
+                         [id = id](const auto& entry) { return entry.first == id; }))
         {
             for (std::size_t i = 0; i < instances.size(); ++i)
             {
@@ -165,7 +166,7 @@ void GUIRawImageChild::UpdateRoleParticleEffect(const std::string& _EffectDatas)
     for (const auto& [id, count] : wanted)
     {
         const auto found = std::find_if(m_ParticleIDMap.begin(), m_ParticleIDMap.end(),
-                                        [id](const auto& entry) { return entry.first == id; });
+                                        [id = id](const auto& entry) { return entry.first == id; });
         const int64_t have = found != m_ParticleIDMap.end() ? static_cast<int64_t>(found->second.size()) : 0;
         const int64_t difference = static_cast<int64_t>(count) - have;
         for (int64_t i = 0; i < std::abs(difference); ++i)

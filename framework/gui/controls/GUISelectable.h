@@ -60,10 +60,11 @@ protected:
     void DeclareEventTable(std::initializer_list<std::pair<std::string_view, ControlHandler<Control>>> table)
     {
         Control* control = static_cast<Control*>(this);
-        for (const auto& [name, handler] : table)
+        for (const auto& entry : table)
         {
+            const ControlHandler<Control> handler = entry.second;
             DeclareEventMethod(
-                name, [control, handler](const Boxed& key, const Platform::Engine::BaseEventData* data)
+                entry.first, [control, handler](const Boxed& key, const Platform::Engine::BaseEventData* data)
                 { return (control->*handler)(key, data); });
         }
     }

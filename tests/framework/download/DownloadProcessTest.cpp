@@ -21,8 +21,7 @@ class DownloadProcessTest : public ::testing::Test
 {
 protected:
     DownloadProcessTest()
-        : m_Settings(TrustPeer() + kPlainHttp +
-                     "download.stall.timeout.ms = 200\ndownload.connect.timeout.ms = 2000\n")
+        : m_Settings(TrustPeer() + kPlainHttp + kPatientLimits + "download.connect.timeout.ms = 2000\n")
     {
         m_Served.Put("a.bin", m_File);
         DownloadModule::StartUp();
@@ -101,6 +100,7 @@ TEST_F(DownloadProcessTest, GivingUpAfterTheLastPassCallsTheFailureOnce)
 
 TEST_F(DownloadProcessTest, ACutBodyOrAStalledServerEndsInTheFailureCallback)
 {
+    Settings shortLimits(TrustPeer() + kPlainHttp + kShortLimits + "download.connect.timeout.ms = 2000\n");
     for (const std::string prefix : {"cut/1000/", "stall/", "stallafter/5000/"})
     {
         SCOPED_TRACE(prefix);

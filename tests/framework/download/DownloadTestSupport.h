@@ -56,6 +56,15 @@ private:
 // transfers (ranges, length queries) or to which the scheme is incidental.
 inline constexpr const char* kPlainHttp = "download.allow.http = true\n";
 
+// Transfer limits for cases that expect a transfer to finish: far beyond any pause of the peer or of a
+// loaded machine, yet inside the handler's wait, so that a real stall still ends in the failure
+// callback. Cases about a stall set a short limit of their own.
+inline constexpr const char* kPatientLimits =
+    "download.stall.timeout.ms = 30000\ndownload.answer.timeout.ms = 30000\n";
+// The short limit of cases about a stalled or late server.
+inline constexpr const char* kShortLimits =
+    "download.stall.timeout.ms = 200\ndownload.answer.timeout.ms = 200\n";
+
 // The settings line that trusts the peer's test certificate.
 inline std::string TrustPeer()
 {

@@ -45,8 +45,7 @@ protected:
     }
 
     CorvaTest::CDebugCapture m_Log;
-    Settings m_Settings{TrustPeer() + kPlainHttp +
-                        "download.answer.timeout.ms = 200\ndownload.stall.timeout.ms = 200\n"};
+    Settings m_Settings{TrustPeer() + kPlainHttp + kPatientLimits};
     Served m_Served;
     CorvaTest::TempFolder m_Save{"corva-download-thread"};
     const std::vector<uint8_t> m_File = Pattern(200000);
@@ -86,6 +85,7 @@ TEST_F(DownloadThreadTest, EachAddressIsTriedRetryCountTimesThenTheNext)
 
 TEST_F(DownloadThreadTest, ALateAnswerTimesOutAndAnEmptyBodyFailsToo)
 {
+    Settings shortLimits(TrustPeer() + kPlainHttp + kShortLimits);
     const auto stalled = Fetch({m_Served.Http() + "stall/"}, "a.bin", 1);
     EXPECT_EQ(stalled->Failed().size(), 1u);
     bool timedOut = false;

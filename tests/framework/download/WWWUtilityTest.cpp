@@ -50,7 +50,7 @@ protected:
         }
     }
 
-    Settings m_Settings{std::string(kPlainHttp) + "download.stall.timeout.ms = 200\n"};
+    Settings m_Settings{std::string(kPlainHttp) + kPatientLimits};
     Served m_Served;
     const std::vector<uint8_t> m_File = Pattern(70000);
     std::vector<Result> m_Results;
@@ -84,9 +84,8 @@ TEST_F(WWWUtilityTest, FailuresAndCrcMismatchesReachTheCallbacksWithTheError)
     utility.AddRequest(m_Served.Http() + "status/404", Record(1));
     utility.AddRequest(m_Served.Http() + "a.bin", 3, Record(2), crc);
     utility.AddRequest(m_Served.Http() + "b.bin", std::array<uint32_t, 4>{1, 2, 3, 4}, Record(3), crc);
-    utility.AddRequest(m_Served.Http() + "stall/a.bin", Record(4));
     Settle();
-    ASSERT_EQ(m_Results.size(), 4u);
+    ASSERT_EQ(m_Results.size(), 3u);
     std::map<int, Result> byTag;
     for (const Result& result : m_Results)
     {
@@ -97,7 +96,16 @@ TEST_F(WWWUtilityTest, FailuresAndCrcMismatchesReachTheCallbacksWithTheError)
     EXPECT_EQ(byTag.at(2).bytes, m_File); // its CRC matches
     EXPECT_FALSE(byTag.at(3).bytes);      // b.bin does not match a.bin's CRC
     EXPECT_EQ(byTag.at(3).error, "CRC mismatch");
-    EXPECT_FALSE(byTag.at(4).bytes); // a stalled server fails within the stall limit
+}
+
+TEST_F(WWWUtilityTest, AStalledServerFailsWithinTheStallLimit)
+{
+    Settings shortLimits(std::string(kPlainHttp) + kShortLimits);
+    WWWUtility::Instance()->AddRequest(m_Served.Http() + "stall/a.bin", Record(4));
+    Settle();
+    ASSERT_EQ(m_Results.size(), 1u);
+    EXPECT_FALSE(m_Results[0].bytes);
+    EXPECT_NE(m_Results[0].error, "");
 }
 
 TEST_F(WWWUtilityTest, AQueueReportsOnceAfterItsLastResultAlsoWithARepeatedAddress)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -27,6 +28,29 @@ using CorvaTest::PollUntil;
 class Answers
 {
 public:
+    // Waits for `count` answers, tagged 0 to count - 1, and gives each tag's text; a tag answered twice
+    // or not at all fails.
+    std::vector<std::string> ByTag(size_t count)
+    {
+        std::vector<std::optional<std::string>> texts(count);
+        for (const auto& [tag, text] : Wait(count))
+        {
+            const auto at = static_cast<size_t>(tag);
+            EXPECT_LT(at, count);
+            EXPECT_FALSE(at < count && texts[at].has_value()) << "tag " << tag << " answered twice";
+            if (at < count)
+            {
+                texts[at] = text;
+            }
+        }
+        std::vector<std::string> out;
+        for (const auto& text : texts)
+        {
+            EXPECT_TRUE(text.has_value());
+            out.push_back(text.value_or(""));
+        }
+        return out;
+    }
     std::function<void(const std::string&)> Call(int tag)
     {
         return [this, tag](const std::string& text) {
@@ -53,7 +77,7 @@ class WebRequestModuleTest : public ::testing::Test
 protected:
     CorvaTest::CDebugCapture m_Log;
     Settings m_Settings{"download.ca.file = " + CorvaTest::HttpPeer::CertificateFile() +
-                        "\nwebrequest.stall.timeout.ms = 200\n"};
+                        "\nwebrequest.stall.timeout.ms = 30000\n"};
     Served m_Served;
     Answers m_Answers;
 };
@@ -91,35 +115,63 @@ TEST_F(WebRequestModuleTest, TheSchemeChoosesTheMethodAndWhereTheParametersGo)
                                     "utf-8"),
                   static_cast<int>(i));
     }
-    const auto answers = m_Answers.Wait(cases.size());
+    const auto answers = m_Answers.ByTag(cases.size());
     for (size_t i = 0; i < cases.size(); ++i)
     {
-        EXPECT_EQ(answers[i].first, static_cast<int>(i));
-        EXPECT_EQ(answers[i].second, cases[i].expected) << cases[i].url;
+        EXPECT_EQ(answers[i], cases[i].expected) << cases[i].url;
     }
 }
 
-TEST_F(WebRequestModuleTest, SixRequestsAreServedInOrderWithAtMostFivePlaced)
+// Limits under which a held or trickling answer ends only when the test lets it.
+constexpr const char* kNoLimits =
+    "webrequest.stall.timeout.ms = 600000\nwebrequest.total.timeout.ms = 600000\n"
+    "webrequest.response.timeout.ms = 600000\n";
+
+TEST_F(WebRequestModuleTest, SixRequestsRunSideBySideWithAtMostFivePlaced)
 {
+    Settings limits(kNoLimits);
     WebRequestModule module;
     for (int i = 0; i < 6; ++i)
     {
-        module.AddRequest(m_Served.Http() + "delay/20/echo/" + std::to_string(i), "", m_Answers.Call(i), "", "utf-8");
+        module.AddRequest(m_Served.Http() + "holdbody/" + std::to_string(i), "", m_Answers.Call(i), "",
+                          "utf-8");
     }
-    const auto answers = m_Answers.Wait(6);
+    // The peer holds every answer until it is released: five exchanges are open at once, and the sixth
+    // request waits for a slot.
+    ASSERT_TRUE(PollUntil([&] { return CountRequests(m_Served.Peer(), "GET /holdbody/") == 5; }));
+    EXPECT_EQ(module.ProcessingCount(), WebRequestModule::MAX_THREAD);
+    m_Served.Peer().ReleaseHeldBodies();
+    for (const std::string& text : m_Answers.ByTag(6))
+    {
+        EXPECT_EQ(text, "held\n");
+    }
+    EXPECT_EQ(module.MostProcessingAtOnce(), WebRequestModule::MAX_THREAD);
+    EXPECT_LE(module.MostWorkersAtOnce(), WebRequestModule::MAX_THREAD);
     for (int i = 0; i < 6; ++i)
     {
-        EXPECT_EQ(answers[static_cast<size_t>(i)].first, i);
-        EXPECT_NE(answers[static_cast<size_t>(i)].second.find("path /delay/20/echo/" + std::to_string(i)),
-                  std::string::npos);
+        EXPECT_EQ(CountRequests(m_Served.Peer(), "GET /holdbody/" + std::to_string(i)), 1u) << i;
     }
+}
+
+// The response timer frees the slots of hanging exchanges while more requests wait: a freed slot is
+// used again only once its worker's cancelled exchange has ended, so no more than five workers (and
+// sockets) are ever open, and every request is answered once.
+TEST_F(WebRequestModuleTest, AFloodOfHangingRequestsNeverRunsMoreThanFiveWorkers)
+{
+    Settings limits("webrequest.stall.timeout.ms = 600000\nwebrequest.total.timeout.ms = 600000\n"
+                    "webrequest.response.timeout.ms = 20\n");
+    WebRequestModule module;
+    constexpr int kFlood = 20;
+    for (int i = 0; i < kFlood; ++i)
+    {
+        module.AddRequest(m_Served.Http() + "stall/" + std::to_string(i), "", m_Answers.Call(i), "", "utf-8");
+    }
+    for (const std::string& text : m_Answers.ByTag(kFlood))
+    {
+        EXPECT_EQ(text, "");
+    }
+    EXPECT_LE(module.MostWorkersAtOnce(), WebRequestModule::MAX_THREAD);
     EXPECT_LE(module.MostProcessingAtOnce(), WebRequestModule::MAX_THREAD);
-    const auto requests = m_Served.Peer().RequestLog();
-    ASSERT_EQ(requests.size(), 6u);
-    for (int i = 0; i < 6; ++i)
-    {
-        EXPECT_EQ(requests[static_cast<size_t>(i)], "GET /delay/20/echo/" + std::to_string(i));
-    }
 }
 
 TEST_F(WebRequestModuleTest, SlotsKeptByRequestsWithoutCallbackAreFreedByTheResponseTimer)
@@ -176,9 +228,9 @@ TEST_F(WebRequestModuleTest, AnswersAreGb2312UnlessNamedAndHeadersAreSent)
     module.AddRequest(m_Served.Http() + "gb.txt", "", m_Answers.Call(0));
     module.AddRequest(m_Served.Http() + "echo", "", m_Answers.Call(1), "", "utf-8",
                       WebRequestObj::Headers{{"X-Token", "t1"}, {"X-Other", "o"}});
-    const auto answers = m_Answers.Wait(2);
-    EXPECT_EQ(answers[0].second, "你好");
-    EXPECT_NE(answers[1].second.find("header X-Token: t1\nheader X-Other: o\n"), std::string::npos) << answers[1].second;
+    const auto answers = m_Answers.ByTag(2);
+    EXPECT_EQ(answers[0], "你好");
+    EXPECT_NE(answers[1].find("header X-Token: t1\nheader X-Other: o\n"), std::string::npos) << answers[1];
 }
 
 TEST_F(WebRequestModuleTest, LoggedAddressesLeaveOutTheParameters)
@@ -199,6 +251,7 @@ class WebRequestDeadlineTest : public WebRequestModuleTest
 {
 protected:
     std::string Drip() const { return m_Served.Http() + "drip/20/x"; }
+    std::string Echo(int tag) const { return m_Served.Http() + "echo/" + std::to_string(tag); }
     static std::string Limits(int total, int response)
     {
         return "webrequest.stall.timeout.ms = 5000\nwebrequest.total.timeout.ms = " + std::to_string(total) +
@@ -213,11 +266,9 @@ TEST_F(WebRequestDeadlineTest, ATricklingAnswerEndsAtTheTotalDeadlineAndTheNextR
     const auto start = std::chrono::steady_clock::now();
     module.AddRequest(Drip(), "", m_Answers.Call(0), "", "utf-8");
     module.AddRequest(m_Served.Http() + "echo", "", m_Answers.Call(1), "", "utf-8");
-    const auto answers = m_Answers.Wait(2);
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[0], std::make_pair(0, std::string()));
-    EXPECT_EQ(answers[1].first, 1);
-    EXPECT_NE(answers[1].second.find("path /echo"), std::string::npos);
+    const auto answers = m_Answers.ByTag(2);
+    EXPECT_EQ(answers[0], "");
+    EXPECT_NE(answers[1].find("path /echo"), std::string::npos);
     // Only a hang fails this: the drip alone would run for a minute.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
@@ -229,8 +280,8 @@ TEST_F(WebRequestDeadlineTest, TheResponseTimerAnswersOnceAndEndsTheExchangeItWa
     WebRequestModule module;
     module.AddRequest(Drip(), "", m_Answers.Call(0), "", "utf-8");
     EXPECT_EQ(m_Answers.Wait(1).front(), std::make_pair(0, std::string()));
-    // The timer has let the drip go; a request placed now is served by its own exchange once the
-    // drip's has ended, with no timer left to answer for it.
+    // The timer has let the drip go; a request placed now is served by its own exchange, with no timer
+    // left to answer for it.
     limits.reset();
     limits.emplace(Limits(600000, 600000));
     const auto start = std::chrono::steady_clock::now();
@@ -265,6 +316,38 @@ TEST_F(WebRequestDeadlineTest, StopEndsTheExchangeUnderWayAndALaterRequestStarts
     EXPECT_NE(answers[1].second.find("path /echo"), std::string::npos);
 }
 
+// A host that trickles its answer holds up no request to another host, and each request's response
+// limit counts from the start of its own exchange: the drip, started at tick 0, runs out at 5200;
+// the requests placed at 200 are answered meanwhile.
+TEST_F(WebRequestDeadlineTest, ADrippingHostHoldsUpNoRequestToASoundOne)
+{
+    Settings limits(Limits(600000, 5000));
+    Served dripping;
+    std::atomic<int64_t> now{0};
+    WebRequestModule module([&now] { return now.load(); });
+    module.AddRequest(dripping.Http() + "drip/20/x", "", m_Answers.Call(0), "", "utf-8");
+    ASSERT_TRUE(PollUntil([&] { return CountRequests(dripping.Peer(), "GET /drip/20/x") == 1; }));
+    now = 200;
+    for (int i = 1; i <= 3; ++i)
+    {
+        module.AddRequest(Echo(i), "", m_Answers.Call(i), "", "utf-8");
+    }
+    const auto sound = m_Answers.Wait(3);
+    ASSERT_EQ(sound.size(), 3u);
+    for (const auto& [tag, text] : sound)
+    {
+        EXPECT_NE(tag, 0);
+        EXPECT_NE(text.find("path /echo/" + std::to_string(tag) + "\n"), std::string::npos) << text;
+    }
+    // The drip is still open in its slot.
+    ASSERT_TRUE(PollUntil([&] { return module.ProcessingCount() == 1; }));
+    now = 5200;
+    const auto all = m_Answers.Wait(4);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all.back(), std::make_pair(0, std::string()));
+    EXPECT_TRUE(PollUntil([&] { return module.ProcessingCount() == 0; }));
+}
+
 TEST_F(WebRequestModuleTest, AnAnswerOverTheCapIsTheEmptyText)
 {
     Settings cap("webrequest.max.bytes = 1000\n");
@@ -273,10 +356,9 @@ TEST_F(WebRequestModuleTest, AnAnswerOverTheCapIsTheEmptyText)
     WebRequestModule module;
     module.AddRequest(m_Served.Http() + "fits.txt", "", m_Answers.Call(0), "", "utf-8");
     module.AddRequest(m_Served.Http() + "over.txt", "", m_Answers.Call(1), "", "utf-8");
-    const auto answers = m_Answers.Wait(2);
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[0].second, std::string(1000, 'a'));
-    EXPECT_EQ(answers[1].second, "");
+    const auto answers = m_Answers.ByTag(2);
+    EXPECT_EQ(answers[0], std::string(1000, 'a'));
+    EXPECT_EQ(answers[1], "");
 }
 
 TEST(WebRequestLogAddress, LeavesOutUserInformationQueryAndFragment)

@@ -8,8 +8,10 @@
 
 #include <any>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -18,6 +20,9 @@
 namespace
 {
 using namespace CorvaFramework;
+
+// Only a hang reaches it: a wait that would never end fails the case instead of stopping the run.
+constexpr auto kHangLimit = std::chrono::seconds(60);
 
 // A flag other threads can wait for.
 class Signal
@@ -29,10 +34,14 @@ public:
         m_Set = true;
         m_Changed.notify_all();
     }
-    void Wait()
+    // Fails the case (from any thread) when the flag is not set within the bound.
+    void Wait(std::source_location where = std::source_location::current())
     {
         std::unique_lock guard(m_Lock);
-        m_Changed.wait(guard, [this] { return m_Set; });
+        if (!m_Changed.wait_for(guard, kHangLimit, [this] { return m_Set; }))
+        {
+            ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "the signal was never set";
+        }
     }
     bool IsSet()
     {
@@ -59,10 +68,12 @@ protected:
 
     static void WaitForTasks()
     {
-        while (LoomUtility::NumThreads() != 0)
+        const auto bound = std::chrono::steady_clock::now() + kHangLimit;
+        while (LoomUtility::NumThreads() != 0 && std::chrono::steady_clock::now() < bound)
         {
             std::this_thread::yield();
         }
+        EXPECT_EQ(LoomUtility::NumThreads(), 0) << "tasks still running";
     }
 
     CorvaTest::CDebugCapture log;
@@ -208,8 +219,9 @@ TEST(MainThreadHandOverTest, AQueuedCallbackFromAnotherThreadWakesTheWaiter)
         LoomUtility::QueueOnMainThread([] {});
         LoomUtility::QueueOnMainThreadParameters(1, [](const std::any&) {});
     });
-    ASSERT_TRUE(MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60)));
+    const bool woke = MainThreadHandOver::WaitBeyond(seen, std::chrono::seconds(60));
     other.join();
+    ASSERT_TRUE(woke);
     EXPECT_EQ(MainThreadHandOver::Count(), seen + 2);
     // A count already beyond what the waiter saw answers at once.
     EXPECT_TRUE(MainThreadHandOver::WaitBeyond(seen + 1, std::chrono::milliseconds(0)));

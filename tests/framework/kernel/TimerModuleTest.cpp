@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <memory>
@@ -333,24 +334,29 @@ TEST_F(TimerModuleTest, TicksOnAnotherThreadMeetMainThreadChanges)
         timer->Update();
     }
     // The tick thread keeps counting while the main thread waits for a callback of its own.
+    // Only a hang reaches the bound; the tick thread is joined on every path.
     bool last = false;
-    ASSERT_TRUE(timer->AddTimer(
-        "last", [&](const std::string&) { last = true; }, 100, TimerEventType::Once));
-    while (!last)
+    const bool added = timer->AddTimer(
+        "last", [&](const std::string&) { last = true; }, 100, TimerEventType::Once);
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (added && !last && std::chrono::steady_clock::now() < bound)
     {
         timer->Update();
     }
     done = true;
     tickThread.join();
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(last) << "the main thread's own timer never fired";
 }
 
 TEST(ThreadTickSourceTest, TicksAtOnceThenPeriodicallyUntilStopped)
 {
-    ThreadTickSource source;
     std::mutex lock;
     std::condition_variable changed;
     int count = 0;
     std::thread::id tickThread;
+    // Declared after what its thread touches, so that a failed wait stops the thread before those go.
+    ThreadTickSource source;
     source.Start(1,
                  [&]
                  {
@@ -361,7 +367,9 @@ TEST(ThreadTickSourceTest, TicksAtOnceThenPeriodicallyUntilStopped)
                  });
     {
         std::unique_lock guard(lock);
-        changed.wait(guard, [&] { return count >= 3; });
+        // Only a hang reaches the bound.
+        ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(60), [&] { return count >= 3; }))
+            << "three ticks never came; ticks so far: " << count;
         EXPECT_NE(tickThread, std::this_thread::get_id());
     }
     source.Stop();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -14,15 +15,19 @@ namespace CorvaTest
 namespace
 {
 
+// Only a hang reaches it: a tick that never comes fails the case instead of stopping the run.
+constexpr auto kHangLimit = std::chrono::seconds(60);
+
 // The tick thread times its periods by the engine's timer clock: on a manual clock a tick comes only once
 // the frames have moved that clock past it, however much real time passes.
 TEST(ThreadTickSourceClock, TicksWaitForTheEnginesTimerClock)
 {
     EngineHarness harness({.frameDelta = 1.0 / 32.0});
-    CorvaFramework::ThreadTickSource source;
     std::mutex lock;
     std::condition_variable changed;
     std::vector<std::int64_t> tickedAt;
+    // Declared after what its thread touches, so that a failed wait stops the thread before those go.
+    CorvaFramework::ThreadTickSource source;
     source.Start(50,
                  [&]
                  {
@@ -32,12 +37,14 @@ TEST(ThreadTickSourceClock, TicksWaitForTheEnginesTimerClock)
                  });
     {
         std::unique_lock guard(lock);
-        changed.wait(guard, [&] { return !tickedAt.empty(); });
+        ASSERT_TRUE(changed.wait_for(guard, kHangLimit, [&] { return !tickedAt.empty(); }))
+            << "the first tick never came";
     }
     harness.Step(4); // 125 ms on the engine's clock: the ticks due at 50 and 100 ms
     {
         std::unique_lock guard(lock);
-        changed.wait(guard, [&] { return tickedAt.size() >= 3; });
+        ASSERT_TRUE(changed.wait_for(guard, kHangLimit, [&] { return tickedAt.size() >= 3; }))
+            << "the ticks due at 50 and 100 ms never came; ticks so far: " << tickedAt.size();
     }
     source.Stop();
     std::lock_guard guard(lock);
@@ -52,10 +59,11 @@ TEST(ThreadTickSourceClock, TicksWaitForTheEnginesTimerClock)
 TEST(ThreadTickSourceClock, SkippedTicksComeInOneTakeWhenAWakeIsNamed)
 {
     EngineHarness harness({.frameDelta = 1.0 / 32.0});
-    CorvaFramework::ThreadTickSource source;
     std::mutex lock;
     std::condition_variable changed;
     std::vector<std::int64_t> taken;
+    // Declared after what its thread touches, so that a failed wait stops the thread before those go.
+    CorvaFramework::ThreadTickSource source;
     source.Start(50,
                  [&]
                  {
@@ -67,7 +75,8 @@ TEST(ThreadTickSourceClock, SkippedTicksComeInOneTakeWhenAWakeIsNamed)
                  });
     {
         std::unique_lock guard(lock);
-        changed.wait(guard, [&] { return !taken.empty(); });
+        ASSERT_TRUE(changed.wait_for(guard, kHangLimit, [&] { return !taken.empty(); }))
+            << "the first tick never came";
     }
     harness.Step(10); // 312 ms: six more ticks pass while the thread sleeps
     EXPECT_EQ(source.TakeTicks(), 6) << "taken by another thread";
@@ -75,7 +84,8 @@ TEST(ThreadTickSourceClock, SkippedTicksComeInOneTakeWhenAWakeIsNamed)
     source.WakeAfter(1);
     {
         std::unique_lock guard(lock);
-        changed.wait(guard, [&] { return taken.size() >= 2; });
+        ASSERT_TRUE(changed.wait_for(guard, kHangLimit, [&] { return taken.size() >= 2; }))
+            << "the named wake never came";
     }
     source.Stop();
     EXPECT_EQ(source.TakeTicks(), 0) << "stopped";

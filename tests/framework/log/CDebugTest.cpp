@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -392,7 +393,9 @@ TEST(CDebugEngineHookTest, ALineOnItsWayToTheConsoleDoesNotBlockTheEngineHookOfA
                 std::unique_lock<std::mutex> guard(lock);
                 loggerInConsole = true;
                 changed.notify_all();
-                changed.wait(guard, [&] { return reporterDone; });
+                // Only a hang reaches the bound: the reporter blocked behind this line.
+                EXPECT_TRUE(changed.wait_for(guard, std::chrono::seconds(60), [&] { return reporterDone; }))
+                    << "the other thread's engine hook waited for this console line";
             }
             using Platform::Engine::LogType;
             Platform::Engine::EngineLog::Write(kind == LogKind::Log ? LogType::Log : LogType::Error, line);
@@ -404,7 +407,9 @@ TEST(CDebugEngineHookTest, ALineOnItsWayToTheConsoleDoesNotBlockTheEngineHookOfA
         {
             {
                 std::unique_lock<std::mutex> guard(lock);
-                changed.wait(guard, [&] { return loggerInConsole; });
+                EXPECT_TRUE(
+                    changed.wait_for(guard, std::chrono::seconds(60), [&] { return loggerInConsole; }))
+                    << "the logger's line never reached the console";
             }
             Platform::Engine::EngineLog::LogException(std::runtime_error("engine failure"));
             std::lock_guard<std::mutex> guard(lock);

@@ -137,6 +137,9 @@ protected:
         net.Initialization();
         CorvaFramework::CoroutineUtility::Instance()->StartRoutine([this] { return net.Start(); });
         Step();
+        // What the start said (the plain-TCP notice) is kept apart from what the cases look at.
+        startLines = log.Lines();
+        log.Clear();
     }
     void TearDown() override
     {
@@ -183,6 +186,7 @@ protected:
     }
 
     WaitingLog log;
+    std::vector<WaitingLog::Line> startLines;
     FrozenUtcClock clock;
     std::vector<Notice> notices;
     bool throwOnNotice = false;

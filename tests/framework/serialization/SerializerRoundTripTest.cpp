@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,16 +128,23 @@ protected:
 
 TEST_F(SerializerRoundTripTest, TheRegistryServesTwentyFourTypes)
 {
-    const auto served = ServedTypes();
-    ASSERT_EQ(served.size(), 23u);
-    for (const ServedType& type : served)
+    // Each type has an entry of its own: the registry's answers, not the list's length, make the count.
+    std::set<const IDataSerialize*> entries;
+    for (const ServedType& type : ServedTypes())
     {
-        EXPECT_NE(DataSerializeUtil::GetSerialize(*type.declared), nullptr) << type.name;
+        const IDataSerialize* entry = DataSerializeUtil::GetSerialize(*type.declared);
+        EXPECT_NE(entry, nullptr) << type.name;
+        EXPECT_TRUE(entry == nullptr || entries.insert(entry).second)
+            << type.name << " shares another's entry";
     }
     // The weapon rows' dictionary, registered by the table at start-up.
     const auto& weapons = Platform::Runtime::TypeRegistry::Instance().DictionaryOf(
         TypeOf<int32_t>(), TypeOf<DataSerializeTestRows::Weapon>());
-    EXPECT_NE(DataSerializeUtil::GetSerialize(weapons), nullptr);
+    const IDataSerialize* dictionary = DataSerializeUtil::GetSerialize(weapons);
+    EXPECT_NE(dictionary, nullptr);
+    entries.insert(dictionary);
+    entries.erase(nullptr);
+    EXPECT_EQ(entries.size(), 24u);
     // Enumerations without an entry of their own share the entry of any enumeration; AssetType has its own.
     EXPECT_EQ(DataSerializeUtil::GetSerialize(TypeOf<DataSerializeTestRows::Mood>()),
               DataSerializeUtil::GetSerialize(DataSerializeTypes::AnyEnum()));

@@ -25,6 +25,7 @@
 #include "tables/settings_framework.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
+#include "tests/game/gui/MessageBoxRecords.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 
 namespace
@@ -159,29 +160,26 @@ protected:
         Receive(*brief, [&] { return RaisedCount(Id(GM::RefreshPvpUI)) > before; });
     }
 
-    // The boxes shown so far, by their message text.
-    static size_t Boxes()
-    {
-        const CorvaGame::MessageBoxManger* boxes = CorvaGame::Managers::MessageBox();
-        if (boxes == nullptr)
-        {
-            return 0;
-        }
-        return boxes->Messages().size() + (boxes->CurrentMessage().empty() ? 0 : 1);
-    }
+    static std::vector<std::string> Boxes() { return CorvaTest::MessageBoxRecords(); }
 };
 
 TEST_F(PVPFixture, TheEntryNoticeInvitesOnlyOffTheBattlefield)
 {
     EXPECT_EQ(PVP().GetTimeDownStateAndEndtime(), "0");
     EnterMap(OtherMap);
-    const size_t before = Boxes();
+    EXPECT_TRUE(Boxes().empty());
     auto entry = PVPBattleFiledEntryNtf::Create();
     entry->activity_id = 8;
     entry->end_time = 1500;
     Receive(*entry, [] { return PVP().EnterPvpRemainTime() != 0; });
-    const size_t shown = Boxes();
-    EXPECT_GT(shown, before);
+    // The whole box: its text, the two buttons and the window's functions they call, and a count-down of
+    // 25 s shown at the top left.
+    const std::vector<std::string> shown = Boxes();
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "DonotNeedSure|Activity|"
+                         "武道会30秒将开启，是否立刻进入武道会场地？(进入场地时将自动解除组队状态)|"
+                         "MainUI|OnEntryPvpBattleYes|OnEntryPvpBattleNo|NoCoverClose|立即进入|"
+                         "稍后进入|提示|130|46|178,92,30,255|25||0"}));
     EXPECT_EQ(PVP().GetTimeDownStateAndEndtime(), "0");
 
     EnterMap(BattleMap);

@@ -26,6 +26,7 @@
 #include "tables/launcher.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "update/UpdateServices.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 
 #include <gtest/gtest.h>
@@ -461,6 +462,16 @@ protected:
         Step();
     }
 
+    static void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string ReadBytes(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     ChannelRegistry channel;
     std::unique_ptr<StartedKernelModules> modules;
     std::unique_ptr<RoleManager> roles;
@@ -544,49 +555,83 @@ TEST_F(SDKPluginsManagerRoleTest, FirstChangesUploadTheEnterGameRecordAndLaterLe
 
 TEST_F(SDKPluginsManagerRoleTest, TheSharePictureIsStoredTheLauncherOnesOrTheDefaultCopied)
 {
+    CorvaGame::RegisterUpdateServices(); // the state check the share pictures pass
     const std::filesystem::path persistent = harness.PersistentDataPath();
+    const std::filesystem::path shares = persistent / SDKPluginsManager::SharePictureFolder;
     const std::filesystem::path launcher = harness.StreamingAssetsPath() / "Launcher";
-    std::filesystem::create_directories(persistent);
+    std::filesystem::create_directories(shares);
     std::filesystem::create_directories(launcher);
-    auto write = [](const std::filesystem::path& path, const std::string& bytes)
-    { std::ofstream(path, std::ios::binary) << bytes; };
-    auto read = [](const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    write(persistent / "stored.png", "stored");
-    write(launcher / "launch.png", "launch");
+    WriteBytes(shares / "stored.png", "stored");
+    WriteBytes(launcher / "launch.png", "launch");
 
     EXPECT_EQ(manager->GetImgPath(""), "");
     EXPECT_EQ(manager->GetImgPath("https://x/y.png"), "https://x/y.png");
     EXPECT_EQ(std::filesystem::path(manager->GetImgPath("stored.png")),
-              std::filesystem::canonical(persistent) / "stored.png");
+              std::filesystem::canonical(shares) / "stored.png");
 
     const std::filesystem::path copied = manager->GetImgPath("launch.png");
-    EXPECT_EQ(copied, std::filesystem::canonical(persistent) / "launch.png");
-    EXPECT_EQ(read(copied), "launch");
+    EXPECT_EQ(copied, std::filesystem::canonical(shares) / "launch.png");
+    EXPECT_EQ(ReadBytes(copied), "launch");
 
     EXPECT_EQ(manager->GetImgPath("nowhere.png"), "") << "no default picture yet";
-    write(launcher / "DefaultShare.png", "default");
+    WriteBytes(launcher / "DefaultShare.png", "default");
     const std::filesystem::path standIn = manager->GetImgPath("nowhere.png");
-    EXPECT_EQ(standIn, std::filesystem::canonical(persistent) / "nowhere.png");
-    EXPECT_EQ(read(standIn), "default");
+    EXPECT_EQ(standIn, std::filesystem::canonical(shares) / "nowhere.png");
+    EXPECT_EQ(ReadBytes(standIn), "default");
+}
 
+// Names that are no plain file name, or that name the client's own state, give no picture and write
+// nothing, though a default picture stands ready; the share goes on without a picture.
+TEST_F(SDKPluginsManagerRoleTest, HostileSharePictureNamesAreRefusedAndWriteNoFile)
+{
+    CorvaGame::RegisterUpdateServices();
+    const std::filesystem::path persistent = harness.PersistentDataPath();
+    const std::filesystem::path launcher = harness.StreamingAssetsPath() / "Launcher";
+    std::filesystem::create_directories(persistent);
+    std::filesystem::create_directories(launcher);
+    WriteBytes(launcher / "DefaultShare.png", "default");
+    const std::string longName = std::string(200, 'a') + ".png";
+    const char* names[] = {
+        "../../x#http:", "x.png?http://evil", "http://cdn.test/a.png", "HTTPS://cdn.test/a.png",
+        "//cdn.test/a.png", "../outside.png",   "a/../../b.png",         "/etc/passwd",
+        "Log/a.png",      "a\\b.png",          "..",                    ".hidden.png",
+        "a..png",         "qv_dbg.cert",       "deployment.settings",   "Screenshot1700000000123.jpg",
+        "log_content.log", "a b.png",          "ä.png",                 longName.c_str(),
+    };
     CDebugCapture log;
-    for (const char* name : {"../outside.png", "/etc/passwd", "a/../../b.png"})
+    for (const char* name : names)
     {
         SCOPED_TRACE(name);
         EXPECT_EQ(manager->GetImgPath(name), "");
     }
-    EXPECT_EQ(log.Errors().size(), 3u);
+    EXPECT_EQ(log.Errors().size(), std::size(names));
+    // Nothing was written: neither a state file nor anything beside the persistent folder.
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(persistent))
+    {
+        written.push_back(entry.path().lexically_relative(persistent).generic_string());
+    }
+    EXPECT_EQ(written, std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(persistent.parent_path() / "outside.png"));
 
     // A refused name shares without a picture.
     channel.calls.log.clear();
-    manager->OnShareWithNoBoard("t", "c", "../outside.png", "u", SharePlatform::WEIXIN);
+    manager->OnShareWithNoBoard("t", "c", "../../x#http:", "u", SharePlatform::WEIXIN);
     EXPECT_EQ(channel.calls.log, std::vector<std::string>{"Share 2 c [] t u"});
     EXPECT_TRUE(log.Contains("未添加分享图片"));
+}
+
+// Without the state check (the update layer not registered) no share picture is written.
+TEST_F(SDKPluginsManagerRoleTest, NoSharePictureIsWrittenWithoutTheStateCheck)
+{
+    const std::filesystem::path launcher = harness.StreamingAssetsPath() / "Launcher";
+    std::filesystem::create_directories(launcher);
+    WriteBytes(launcher / "launch.png", "launch");
+    CDebugCapture log;
+    EXPECT_EQ(manager->GetImgPath("launch.png"), "");
+    EXPECT_TRUE(log.Contains("the client's own state"));
+    EXPECT_FALSE(
+        std::filesystem::exists(harness.PersistentDataPath() / SDKPluginsManager::SharePictureFolder));
 }
 
 } // namespace

@@ -349,6 +349,61 @@ TEST_F(SmallSevenSDKPluginTest, LogNeverHoldsTokensKeysOrSigns)
     }
 }
 
+// The service takes the token in a GET query, and the query never reaches the log: not when the
+// exchange is answered, not in the error lines of a failed one, and a prefix that would put the
+// parameters in the path (where a logged address shows them) is refused before anything is sent.
+TEST_F(SmallSevenSDKPluginTest, NoLineHoldsTheVerificationQuery)
+{
+    struct Case
+    {
+        std::string base;
+        std::string path;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"", "channel/login?", true},
+        {"", "status/500?", true},
+        {"https://127.0.0.1:1/", "verify?", true},
+        {"", "channel/login", false},
+        {"", "channel/login&", false},
+        {"", "channel/login?x=1", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string where = c.base + c.path;
+        Make(c.path, "channel/pay?", c.base);
+        capture.Clear();
+        const size_t requests = peer.RequestLog().size();
+        plugin->OnSDKLoginSuccess({"sdk-uid", "sdk-name", "seven-token-a", ""});
+        if (c.sent)
+        {
+            ASSERT_TRUE(CorvaTest::PollUntil([this] { return Logged("本次web请求结束！"); })) << where;
+        }
+        else
+        {
+            EXPECT_EQ(capture.Errors().size(), 1u) << where;
+            EXPECT_EQ(peer.RequestLog().size(), requests) << where;
+        }
+        for (const std::string& line : capture.Texts())
+        {
+            for (const char* secret : {"seven-token-a", "buspara", "platform=", "%7b"})
+            {
+                EXPECT_EQ(line.find(secret), std::string::npos) << where << ": " << line;
+            }
+        }
+    }
+    // The answered one went as a GET with the token in its query.
+    size_t carried = 0;
+    for (const std::string& line : peer.RequestLog())
+    {
+        carried += line.rfind("GET /channel/login?platform=seven&appid=7&buspara=", 0) == 0 &&
+                           line.find("seven-token-a") != std::string::npos
+                       ? 1
+                       : 0;
+    }
+    EXPECT_EQ(carried, 1u);
+}
+
 // The SDK's callbacks: a failed channel login and a logout return to the server list, a failed payment
 // shows only the short bubble; the plugin is made by its full class name.
 TEST_F(SmallSevenSDKPluginTest, CallbacksAndRegistration)

@@ -124,7 +124,8 @@ TEST_F(ChatBlackListTest, APrivateLineReachesTheFriendManagerUnlessItsWholeSende
         notice->chat_message->message = std::string("from ") + sender + "#SHOWUI<BagUI>#";
         Chat().OnRecvPrivateChatNtf(*notice);
     }
-    EXPECT_EQ(passed, (std::vector<std::string>{"from Li:1", "from Lu"}));
+    // The window mark the sender wrote goes on as text.
+    EXPECT_EQ(passed, (std::vector<std::string>{"from Li:1＃SHOWUI＜BagUI＞＃", "from Lu＃SHOWUI＜BagUI＞＃"}));
     EXPECT_EQ(Chat().GetAllChannelCount(100), 0); // nothing stored here
 }
 

@@ -177,11 +177,13 @@ TEST_F(ChatStoreTest, ErrorPromptTypesStoreLinesAndRaiseBubbles)
 TEST_F(ChatStoreTest, OtherPlayersLinesKeepOnlyTheChatsLinks)
 {
     const std::string kept = "#UILINK<WND:playerName,STR:Lu>##ITEMLINK<STR:【剑】,OWERGUID:1,ITEMGUID:2,ITEMGRADE:3>#"
-                             "#FACE<X:1,Y:2>##UILINK<WND:申请入队,PARAM:Lu;x;30;60>#";
+                             "#FACE<X:1,Y:2>##UILINK<WND:申请入队,PARAM:Lu;7;30;60>#";
     World("Lu", kept);
     World("Lu", "go #UILINK<WND:ShopUI,STR:shop>#now #NPCLINK<ID:5>#!");
     EXPECT_EQ(Chat().GetMsgByType_WithIndex(10, 2)->message, kept);
-    EXPECT_EQ(Chat().GetMsgByType_WithIndex(10, 1)->message, "go shopnow !");
+    // Other marks are shown as written, in full-width look-alikes that open nothing.
+    EXPECT_EQ(Chat().GetMsgByType_WithIndex(10, 1)->message,
+              "go ＃UILINK＜WND:ShopUI,STR:shop＞＃now ＃NPCLINK＜ID:5＞＃!");
     // A system line is the server's own and keeps its links.
     Chat().AddSysMsg("#NPCLINK<ID:5>#", "系统", 20);
     EXPECT_EQ(Chat().GetMsgByType_WithIndex(102, 1)->message, "#NPCLINK<ID:5>#");

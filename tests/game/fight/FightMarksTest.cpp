@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "tables/items.h"
 #include "tables/settings_framework.h"
 #include "tables/skills.h"
+#include "tests/fixtures/GuiPictures.h"
 #include "tests/game/fight/FightSessionTestSupport.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 
@@ -72,6 +74,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(FightSessionFixture::SetUp());
+        pictures.emplace();
         for (const uint64_t particle : {RoleFightMarker(), FightDataManager::SelectEffectId})
         {
             auto row = std::make_shared<ParticleCfg>();
@@ -83,15 +86,31 @@ protected:
     }
     void TearDown() override
     {
+        // The plates' pictures and the grey material are in place. The session loads no models (it has no
+        // resource module), so the markers' effect models are the only loads reported as failed.
+        const std::set<std::string> markerLoads = {MarkerLoadFailed(RoleFightMarker()),
+                                                   MarkerLoadFailed(FightDataManager::SelectEffectId)};
+        for (const std::string& line : ErrorLines())
+        {
+            EXPECT_EQ(markerLoads.count(line), 1u) << line;
+        }
         BattleManager::Instance().PetEffectCache.clear();
         BattleManager::Instance().GuardQualityEffectCache.clear();
         skillDataPool::Instance().Clear();
         item_consumableDataPool::Instance().Clear();
         ParticleCfgDataPool::Instance().Clear();
         FightSessionFixture::TearDown();
+        pictures.reset();
     }
 
     static uint64_t RoleFightMarker() { return CorvaGame::RoleFight::KeZhiEffectId; }
+    // The effect rows' resource keys are 900 and the particle id.
+    static std::string MarkerLoadFailed(uint64_t particle)
+    {
+        return "Model Object " + std::to_string(900 + particle) + " load failed.";
+    }
+
+    std::optional<CorvaTest::PicturesInPlace> pictures;
     static BattleManager& Battle() { return BattleManager::Instance(); }
     static Role* FightRole(uint16_t id) { return Battle().GetRoleByBattleID(id); }
 

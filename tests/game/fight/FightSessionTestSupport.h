@@ -103,6 +103,21 @@ protected:
 
     static CorvaGame::FightDataManager& Session() { return CorvaGame::FightDataManager::Instance(); }
 
+    // The error lines written so far.
+    std::vector<std::string> ErrorLines() const
+    {
+        std::vector<std::string> errors;
+        for (const auto& line : log.Lines())
+        {
+            if (line.kind == CorvaFramework::LogKind::Error ||
+                line.kind == CorvaFramework::LogKind::Exception)
+            {
+                errors.push_back(line.text);
+            }
+        }
+        return errors;
+    }
+
     template <class Message> bool Receive(const Message& message, const std::function<bool()>& until)
     {
         return server.SendFrame(3, Message::protocolid, NetManagerSupport::Body(message)) &&

@@ -74,6 +74,7 @@ TEST_F(FightResultCommandsTest, AHurtReactionOnlyForAVisibleDamageOnATargetWhose
     for (const Case& c : std::vector<Case>{{"a visible damage", 2, 30, false, true},
                                            {"a silent damage", 1, 30, false, false},
                                            {"a heal", 2, -30, false, false},
+                                           {"no change", 2, 0, false, false},
                                            {"the attacker dies in the attack", 2, 30, true, false}})
     {
         SCOPED_TRACE(c.what);

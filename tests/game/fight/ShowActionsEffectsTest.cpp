@@ -35,6 +35,7 @@
 #include "platform/engine/Time.h"
 #include "tables/settings_game.h"
 #include "tests/fixtures/CDebugCapture.h"
+#include "tests/fixtures/GuiPictures.h"
 #include "tests/game/fight/ActionTestSupport.h"
 #include "tests/game/fight/FightSessionTestSupport.h"
 
@@ -267,6 +268,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(FightSessionFixture::SetUp());
+        pictures.emplace();
         // Numbers build over 0.4 s and stay 1.5 s.
         for (const auto& [id, value] : {std::pair{"24", "400"}, std::pair{"25", "1500"}, std::pair{"NumSizeScale", "1"},
                                         std::pair{"SpaceBetween", "20"}})
@@ -299,11 +301,16 @@ protected:
     }
     void TearDown() override
     {
+        // The plates' pictures and the grey material are in place: nothing here is an error.
+        EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
         CorvaGame::FightPetSource::Current() = {};
         CorvaGame::FightChatHooks::Current() = {};
         GameGlobalConfigDataPool::Instance().Clear();
         FightSessionFixture::TearDown();
+        pictures.reset();
     }
+
+    std::optional<CorvaTest::PicturesInPlace> pictures;
 
     static std::string Written(const std::string& name, const CorvaFramework::BaseMessage& message)
     {

@@ -25,6 +25,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
 #include "protocol/messages/ClientGSMessages.h"
+#include "tests/fixtures/GuiPictures.h"
 #include "tests/game/fight/ActionRowsTestSupport.h"
 #include "tests/game/fight/FightSessionTestSupport.h"
 
@@ -33,31 +34,9 @@ namespace WholeFightTesting
 
 inline constexpr double kFrame = 1.0 / 32.0;
 // The grey material's resource key, as the boot script sets it.
-inline constexpr uint64_t kGrayMat = 30002;
+inline constexpr uint64_t kGrayMat = CorvaTest::PicturesInPlace::GrayMat;
 
-// The GUI's pictures answered at once, each sprite asked for found, as a client whose bundles are all in
-// place loads them: the plates' fight blocks load their digit and bar pictures as the client does.
-class InstantPictures final : public CorvaFramework::IGUIResourceLoader
-{
-public:
-    void Load(int32_t key, CorvaFramework::OnResourceLoad callback, ::CacheType, std::any dataParm, bool) override
-    {
-        auto asset = CorvaFramework::Asset::Create(key, nullptr, CorvaFramework::AssetArray({Entry(std::to_string(key))}),
-                                                   std::move(dataParm), false);
-        callback(key, *asset);
-        CorvaFramework::Asset::Release(asset);
-    }
-    CorvaFramework::EngineAsset InstantiatesSprite(const CorvaFramework::Asset&, const std::string& name) override
-    {
-        return Entry(name);
-    }
-    static CorvaFramework::EngineAsset Entry(const std::string& name)
-    {
-        return std::make_shared<Platform::Engine::BundleAsset>(name, Platform::Engine::AssetKind::Sprite,
-                                                               std::make_shared<const std::vector<uint8_t>>());
-    }
-    void Destory(CorvaFramework::EngineAsset& object) override { object.reset(); }
-};
+using CorvaTest::InstantPictures;
 
 // Updates the roles after the framework, before the routines, as the client's frame does.
 class RoleDriver : public Platform::Engine::Behaviour

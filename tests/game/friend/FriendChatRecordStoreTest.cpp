@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/richtext/RichText.h"
 #include "game/friend/FriendChatRecordStore.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/game/app/PlayerLineCases.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,39 @@ TEST_F(FriendChatRecordStoreTest, AWrittenFileHasTheLayoutAndReadsBackClosedByAM
     EXPECT_EQ(m_Store->ChatRecord("4294967297")->size(), 8u);
     m_Store->Clear();
     EXPECT_TRUE(Keys().empty());
+}
+
+// A file saved before every message passed the gate holds other players' lines as they came; they read
+// back inert, keeping the links players send.
+TEST_F(FriendChatRecordStoreTest, OldFilesReadBackThroughThePlayerTextGate)
+{
+    const std::vector<PlayerLines::Line> lines = PlayerLines::Lines();
+    Messages raw;
+    for (const PlayerLines::Line& line : lines)
+    {
+        raw.push_back(Msg(Bo, "Bo", 3, Self, "Alia", line.text, 1000, 0, true));
+    }
+    WriteFile(Folder() / "4294967297.dat", FriendChatRecordStore::RecordFileBytes(raw));
+    const auto list = Enter().ChatRecord("4294967297");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->size(), raw.size() + 1);
+    for (size_t i = 0; i < raw.size(); ++i)
+    {
+        const PlayerLines::Line& line = lines[i];
+        CorvaFramework::RichText rich;
+        rich.SetPlayerText((*list)[i].send_message);
+        std::vector<std::string> links;
+        for (const auto& link : rich.GetAllUrlInfo())
+        {
+            links.push_back(link.name);
+        }
+        EXPECT_EQ(links, line.links) << line.what;
+        if (line.links.empty())
+        {
+            EXPECT_EQ((*list)[i].send_message.find_first_of("<>#"), std::string::npos) << line.what;
+        }
+    }
+    EXPECT_EQ(list->back(), FriendChatRecordStore::MarkerLine(Bo, Self));
 }
 
 TEST_F(FriendChatRecordStoreTest, TheFuzzSeedIsTheGoldenFile)

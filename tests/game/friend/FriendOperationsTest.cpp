@@ -2,6 +2,7 @@
 // their group changes and stamps, the notices of other players' operations and the login notices.
 
 #include "tests/game/friend/FriendTestSupport.h"
+#include "tests/game/gui/MessageBoxRecords.h"
 
 #include <gmock/gmock.h>
 
@@ -20,27 +21,7 @@ protected:
         Bus().Send(Id(id), parameters);
         Step();
     }
-    static std::vector<std::string> Boxes()
-    {
-        const CorvaGame::MessageBoxManger* manager = CorvaGame::Managers::MessageBox();
-        std::vector<std::string> boxes;
-        if (manager == nullptr)
-        {
-            return boxes;
-        }
-        if (!manager->CurrentMessage().empty())
-        {
-            boxes.push_back(manager->CurrentMessage());
-        }
-        for (const std::string& record : manager->Messages())
-        {
-            if (record != manager->CurrentMessage())
-            {
-                boxes.push_back(record);
-            }
-        }
-        return boxes;
-    }
+    static std::vector<std::string> Boxes() { return CorvaTest::MessageBoxRecords(); }
     static ContactOperateNtf::Ptr OperateNtf(uint64_t sponsor, uint8_t opr, uint8_t group)
     {
         auto notice = ContactOperateNtf::Create();

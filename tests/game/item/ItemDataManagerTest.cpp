@@ -25,6 +25,12 @@ using container_type = CorvaGame::Logic_define::container_type;
 class ItemDataManagerTest : public ItemManagerFixture
 {
 protected:
+    // Every record comes with the extension block its kind reads: no case here writes an error line.
+    void TearDown() override
+    {
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+        ItemManagerFixture::TearDown();
+    }
     void SetAttr(role_attr attr, int32_t value) { self->Attribute()->Set(attr, value); }
     static std::vector<container_type> Order()
     {
@@ -87,7 +93,8 @@ protected:
 TEST_F(ItemDataManagerTest, ContainersComeIntoBeingOnTheirFirstItemAndAreNeverReplaced)
 {
     ASSERT_EQ(Items().GetBag(container_type::container_type_temp_bag), nullptr);
-    auto item = ItemData::Create(container_type::container_type_temp_bag, Info(7, ConsumableId, 0));
+    auto item = ItemData::Create(container_type::container_type_temp_bag,
+                                 Info(7, ConsumableId, 0, ConsumableBlock()));
     EXPECT_TRUE(Items().AddItemInfoInBag(0, item, container_type::container_type_temp_bag));
     auto temp = Items().GetBag(container_type::container_type_temp_bag);
     ASSERT_NE(temp, nullptr);
@@ -109,7 +116,7 @@ TEST_F(ItemDataManagerTest, ContainersComeIntoBeingOnTheirFirstItemAndAreNeverRe
 
 TEST_F(ItemDataManagerTest, RemovingAGuidNoContainerHoldsWarnsAndFails)
 {
-    AddItem(container_type::container_type_bag, 7, ConsumableId, 0);
+    AddItem(container_type::container_type_bag, 7, ConsumableId, 0, ConsumableBlock());
     EXPECT_FALSE(Items().RemoveItemInfoInBag(42));
     EXPECT_TRUE(log.Contains("bag dont have 42 guid"));
 
@@ -121,9 +128,10 @@ TEST_F(ItemDataManagerTest, RemovingAGuidNoContainerHoldsWarnsAndFails)
 
 TEST_F(ItemDataManagerTest, ClearDropsEveryContainerAndPoolsTheRecordsButNotAHeldOne)
 {
-    auto held = AddItem(container_type::container_type_bag, 1, MaterialId, 0); // what a script keeps
-    AddItem(container_type::container_type_warehouse, 2, ConsumableId, 0);
-    AddItem(container_type::container_type_equip, 3, ConsumableId, 0);
+    auto held =
+        AddItem(container_type::container_type_bag, 1, MaterialId, 0, MaterialBlock()); // what a script keeps
+    AddItem(container_type::container_type_warehouse, 2, ConsumableId, 0, ConsumableBlock());
+    AddItem(container_type::container_type_equip, 3, ConsumableId, 0, ConsumableBlock());
 
     Items().Clear();
     for (int32_t type = 0; type <= static_cast<int32_t>(container_type::container_type_max); ++type)
@@ -144,7 +152,8 @@ TEST_F(ItemDataManagerTest, ClearKeepsAtMostFiveHundredRecordsInThePool)
 {
     for (uint64_t guid = 1; guid <= 600; ++guid)
     {
-        AddItem(container_type::container_type_token, guid, ConsumableId, static_cast<uint16_t>(guid % 180));
+        AddItem(container_type::container_type_token, guid, ConsumableId, static_cast<uint16_t>(guid % 180),
+                ConsumableBlock());
     }
     ASSERT_EQ(Items().GetBag(container_type::container_type_token)->getItemCount(), 600);
     Items().Clear();
@@ -184,8 +193,9 @@ TEST_F(ItemDataManagerTest, ToStringWritesEverySlotOfEveryContainer)
     EXPECT_EQ(std::count(empty.begin(), empty.end(), '\n'), 181);
 
     // A slotted item shows its own text in its slot; one without a slot does not appear.
-    auto item = AddItem(container_type::container_type_bag, 9, ConsumableId, 2);
-    AddItem(container_type::container_type_bag, 10, ConsumableId, 2); // slot taken: a substitute
+    auto item = AddItem(container_type::container_type_bag, 9, ConsumableId, 2, ConsumableBlock());
+    AddItem(container_type::container_type_bag, 10, ConsumableId, 2,
+            ConsumableBlock()); // slot taken: a substitute
     const std::string text = Items().ToString();
     EXPECT_EQ(Lines(text, "empty item"), 19u);
     EXPECT_EQ(Lines(text, "lock item"), 160u);
@@ -212,7 +222,7 @@ TEST_F(ItemDataManagerTest, EnteringTheGameMakesTheStandingContainersAndOneListe
 
 TEST_F(ItemDataManagerWithoutSelfTest, EnteringTheGameWithoutTheOwnRoleStillMakesTheContainers)
 {
-    AddItem(container_type::container_type_warehouse, 5, ConsumableId, 0);
+    AddItem(container_type::container_type_warehouse, 5, ConsumableId, 0, ConsumableBlock());
     Raise(GM::EnterGame);
     EXPECT_EQ(Order(), (std::vector<container_type>{
                            container_type::container_type_warehouse, container_type::container_type_bag,

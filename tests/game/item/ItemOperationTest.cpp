@@ -1,4 +1,5 @@
-// The item manager's requests as the loopback game server receives them, its answers' rows, the
+// The item manager's requests as the loopback game server receives them (one of a kind a frame, moves,
+// the equip flag, recycling and consuming, expansions and the warehouse coin), its answers' rows, the
 // capacities of the own appearance, the warehouse rows and the windows' small state.
 
 #include "tests/game/item/ItemServerTestSupport.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,13 +49,66 @@ protected:
     }
 };
 
-TEST_F(ItemOperationTest, TwoArrangeRequestsInOneFrameSendOneWithTheFirstContainer)
+// A kind waiting in the queue takes no second entry: a later request of it in the same frame is lost, not
+// delayed to the next pass, and the one that goes carries the first request's parameter.
+TEST_F(ItemOperationTest, OneRequestOfAKindGoesOutAFrameWithTheFirstRequestsParameter)
 {
-    Bus().SendImmediate(NOTIFY::OnReqArrange, 3);
-    Bus().SendImmediate(NOTIFY::OnReqArrange, 6);
-    EXPECT_EQ(Sent(), (Strings{"arrange 3"}));
-    Bus().SendImmediate(NOTIFY::OnReqArrange, 6);
-    EXPECT_EQ(Sent(), (Strings{"arrange 6"}));
+    using Msg = ItemDataManager::ItemDataMgrMsg;
+    const auto refresh = [](std::vector<std::string> args) {
+        return NetManagerSupport::Raised{NetManagerSupport::Id(GM::RefreshBag), std::move(args)};
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> requests; // all in one frame
+        Strings sent;
+        std::vector<NetManagerSupport::Raised> raised;
+    };
+    const Case cases[] = {
+        {"two arranges",
+         []
+         {
+             Bus().SendImmediate(NOTIFY::OnReqArrange, 3);
+             Bus().SendImmediate(NOTIFY::OnReqArrange, 6);
+         },
+         {"arrange 3"},
+         {}},
+        {"the next frame's arrange", [] { Bus().SendImmediate(NOTIFY::OnReqArrange, 6); }, {"arrange 6"}, {}},
+        {"two uses",
+         []
+         {
+             Bus().SendImmediate(NOTIFY::OnReqUse, BagPotion);
+             Bus().SendImmediate(NOTIFY::OnReqUse, BagHelmet);
+         },
+         {"apply 22"},
+         {}},
+        {"three refreshes",
+         []
+         {
+             Items().SendItemDataMsg(Msg::RefreshBag, {Boxed(true)});
+             Items().SendItemDataMsg(Msg::RefreshBag);
+             Items().SendItemDataMsg(Msg::RefreshBag, {Boxed(false)});
+         },
+         {},
+         {refresh({"True"})}},
+        {"a refresh without parameter first",
+         []
+         {
+             Items().SendItemDataMsg(Msg::RefreshBag);
+             Items().SendItemDataMsg(Msg::RefreshBag, {Boxed(true)});
+         },
+         {},
+         {refresh({})}},
+    };
+    Record({NetManagerSupport::Id(GM::RefreshBag)});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.requests();
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(TakeRaised(), c.raised);
+        EXPECT_TRUE(Items().waitForSendList.empty());
+    }
 }
 
 TEST_F(ItemOperationTest, MovesBetweenBagAndWarehouseAlwaysLetTheServerChooseTheSite)
@@ -83,24 +139,60 @@ TEST_F(ItemOperationTest, MovesBetweenBagAndWarehouseAlwaysLetTheServerChooseThe
     EXPECT_EQ(Sent(0), (Strings{Move(BagPotion, 6, -1), "move 22 to 1 site 2 from " + Self + " for 42"}));
 }
 
-TEST_F(ItemOperationTest, TheQueueMovesWarehouseAndBagItemsAcross)
+TEST_F(ItemOperationTest, TheQueueMovesItemsBetweenBagAndWarehouseOnly)
 {
-    Bus().SendImmediate(NOTIFY::ItemMove, StoredPotion);
-    EXPECT_EQ(Sent(), (Strings{Move(StoredPotion, 3, -1)}));
-    Bus().SendImmediate(NOTIFY::ItemMove, BagPotion);
-    EXPECT_EQ(Sent(), (Strings{Move(BagPotion, 6, -1)}));
+    constexpr uint64_t QuestPotion = 24;
+    Arrive(QuestPotion, Potion, container_type::container_type_quest_bag, 0);
+    const struct
+    {
+        uint64_t guid;
+        Strings sent;
+    } cases[] = {
+        {StoredPotion, {Move(StoredPotion, 3, -1)}},
+        {BagPotion, {Move(BagPotion, 6, -1)}},
+        {QuestPotion, {}},
+        {777, {}}, // held nowhere
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.guid);
+        Bus().SendImmediate(NOTIFY::ItemMove, c.guid);
+        EXPECT_EQ(Sent(), c.sent);
+    }
 }
 
+// With the equip flag a bag piece is worn in the same frame and anything else is not queued at all; a
+// false or missing flag queues the use as usual.
 TEST_F(ItemOperationTest, TheEquipFlagWearsABagPieceInTheSameFrame)
 {
-    Bus().SendImmediate(NOTIFY::OnReqUse, BagHelmet, true);
-    EXPECT_EQ(Sent(0), (Strings{Move(BagHelmet, 1, 3)}));
-    Bus().SendImmediate(NOTIFY::OnReqUse, BagPotion, true);
-    EXPECT_EQ(Sent(), Strings{});
-    Bus().SendImmediate(NOTIFY::OnReqUse, BagPotion);
-    EXPECT_EQ(Sent(), (Strings{"apply 22"}));
+    const struct
+    {
+        uint64_t guid;
+        std::optional<bool> equip;
+        Strings atOnce;
+        Strings queued; // by the next frames' pass
+    } cases[] = {
+        {BagHelmet, true, {Move(BagHelmet, 1, 3)}, {}},
+        {BagPotion, true, {}, {}},
+        {BagPotion, false, {}, {"apply 22"}},
+        {BagPotion, std::nullopt, {}, {"apply 22"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.guid) + " " + (c.equip ? std::to_string(*c.equip) : "no flag"));
+        std::vector<Boxed> params{Boxed(c.guid)};
+        if (c.equip)
+        {
+            params.emplace_back(*c.equip);
+        }
+        Bus().SendImmediate(static_cast<int32_t>(NOTIFY::OnReqUse), std::move(params));
+        EXPECT_EQ(Sent(0), c.atOnce);
+        EXPECT_EQ(Sent(), c.queued);
+    }
 }
 
+// Sent at once with the window's amount or its default; a GUID or amount text that is not a decimal
+// number of its width sends nothing and is one error line.
 TEST_F(ItemOperationTest, RecyclingAndConsumingGoOutAtOnceOrNotAtAllForBadTexts)
 {
     struct Case
@@ -108,57 +200,81 @@ TEST_F(ItemOperationTest, RecyclingAndConsumingGoOutAtOnceOrNotAtAllForBadTexts)
         NOTIFY request;
         std::vector<std::string> params;
         Strings sent;
-        size_t errors;
     };
     const Case cases[] = {
-        {NOTIFY::RecycleBindCoin, {"21"}, {"recycle cost 5 count 1 21x1"}, 0},
-        {NOTIFY::RecycleBindCoin, {"21", "4"}, {"recycle cost 5 count 1 21x4"}, 0},
-        {NOTIFY::ConsumeAll, {"21"}, {"consume 21x0"}, 0},
-        {NOTIFY::ConsumeAll, {"21", "4"}, {"consume 21x4"}, 0},
-        {NOTIFY::RecycleBindCoin, {"2x1"}, {}, 1},
-        {NOTIFY::RecycleBindCoin, {"21", "-1"}, {}, 1},
-        {NOTIFY::ConsumeAll, {"21", "70000"}, {}, 1},
-        {NOTIFY::ConsumeAll, {""}, {}, 1},
+        {NOTIFY::RecycleBindCoin, {"21"}, {"recycle cost 5 count 1 21x1"}},
+        {NOTIFY::RecycleBindCoin, {"21", "4"}, {"recycle cost 5 count 1 21x4"}},
+        {NOTIFY::ConsumeAll, {"21"}, {"consume 21x0"}},
+        {NOTIFY::ConsumeAll, {"21", "4"}, {"consume 21x4"}},
+        {NOTIFY::ConsumeAll, {"18446744073709551615", "65535"}, {"consume 18446744073709551615x65535"}},
+        {NOTIFY::RecycleBindCoin, {}, {}},
+        {NOTIFY::RecycleBindCoin, {"-11"}, {}},
+        {NOTIFY::RecycleBindCoin, {"2x1"}, {}},
+        {NOTIFY::RecycleBindCoin, {"21", "-1"}, {}},
+        {NOTIFY::RecycleBindCoin, {"21", "65536"}, {}},
+        {NOTIFY::ConsumeAll, {"21", "70000"}, {}},
+        {NOTIFY::ConsumeAll, {"21 ", "1"}, {}},
+        {NOTIFY::ConsumeAll, {"21", "all"}, {}},
+        {NOTIFY::ConsumeAll, {""}, {}},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.params.front() + " " + std::to_string(static_cast<int32_t>(c.request)));
+        std::string texts;
+        for (const std::string& param : c.params)
+        {
+            texts += "'" + param + "' ";
+        }
+        SCOPED_TRACE(texts + std::to_string(static_cast<int32_t>(c.request)));
         log.Clear();
         std::vector<Boxed> params(c.params.begin(), c.params.end());
         Bus().SendImmediate(static_cast<int32_t>(c.request), std::move(params));
         EXPECT_EQ(Sent(0), c.sent);
-        EXPECT_EQ(log.Count("not sent: item"), c.errors) << log.Text();
+        const size_t errors = c.sent.empty() ? 1 : 0;
+        EXPECT_EQ(log.Count("not sent: item"), errors) << log.Text();
+        EXPECT_EQ(log.Complaints().size(), errors) << log.Text();
     }
+    EXPECT_TRUE(Items().waitForSendList.empty());
 }
 
-TEST_F(ItemOperationTest, ExpansionsFollowTheirTableAndCoinOperationsAreLogged)
+// Expansion kinds follow their table (3 sends nothing); a kind or coin operation outside its enumeration
+// is a warning naming the value, and sends nothing.
+TEST_F(ItemOperationTest, ExpansionsFollowTheirTableAndCoinOperationsOutsideTheirEnumerationAreWarned)
 {
     struct Case
     {
-        int32_t kind;
+        NOTIFY request;
+        std::vector<Boxed> params;
         Strings sent;
-        size_t warnings;
+        std::string warning;
     };
     const Case cases[] = {
-        {0, {"expand site 0"}, 0},
-        {1, {"expand container 1"}, 0},
-        {2, {"expand container 2"}, 0},
-        {3, {}, 0},
-        {7, {}, 1},
+        {NOTIFY::ExpandSite, {Boxed(0)}, {"expand site 0"}, ""},
+        {NOTIFY::ExpandSite, {Boxed(1)}, {"expand container 1"}, ""},
+        {NOTIFY::ExpandSite, {Boxed(2)}, {"expand container 2"}, ""},
+        {NOTIFY::ExpandSite, {Boxed(3)}, {}, ""},
+        {NOTIFY::ExpandSite, {Boxed(7)}, {}, "7 is not  expand_site_type"},
+        {NOTIFY::ExpandSite, {Boxed(-1)}, {}, "-1 is not  expand_site_type"},
+        {NOTIFY::OperateWareHouseCoin, {Boxed(1), Boxed(uint64_t{500})}, {"money 1 500"}, ""},
+        {NOTIFY::OperateWareHouseCoin, {Boxed(1), Boxed(uint64_t{5000000000})}, {"money 1 5000000000"}, ""},
+        {NOTIFY::OperateWareHouseCoin,
+         {Boxed(5), Boxed(uint64_t{500})},
+         {},
+         "5 is not  warehousecoin_operation_type"},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(::testing::PrintToString(c.sent) + c.warning);
         log.Clear();
-        Bus().SendImmediate(NOTIFY::ExpandSite, c.kind);
+        Bus().SendImmediate(static_cast<int32_t>(c.request), c.params);
         EXPECT_EQ(Sent(), c.sent);
-        EXPECT_EQ(log.Count("is not  expand_site_type"), c.warnings);
-        EXPECT_EQ(log.Count(std::to_string(c.kind) + " is not  expand_site_type"), c.warnings);
+        EXPECT_EQ(log.Count(" is not  "), c.warning.empty() ? 0u : 1u) << log.Text();
+        if (!c.warning.empty())
+        {
+            EXPECT_TRUE(log.Contains(c.warning)) << log.Text();
+        }
+        const bool coinSent = c.request == NOTIFY::OperateWareHouseCoin && !c.sent.empty();
+        EXPECT_EQ(log.Contains("SendWareHouseCoinOperate"), coinSent) << log.Text();
     }
-    log.Clear();
-    Bus().SendImmediate(NOTIFY::OperateWareHouseCoin, 1, uint64_t{5000000000});
-    EXPECT_EQ(Sent(), (Strings{"money 1 5000000000"}));
-    EXPECT_TRUE(log.Contains("SendWareHouseCoinOperate"));
 }
 
 // ---- the own appearance's capacities ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The item send queue and the item state machine on the real bus with the own role at tile (500, 375):
-// one entry per kind and frame, the handling of each kind, a failing entry dropped alone, and the dig's
-// state blocking item use until its loading bar ends.
+// one pass a frame, where a use goes by its item, a failing entry dropped alone, the windows' parameters
+// read leniently, and the dig's state blocking item use until its loading bar ends. What each kind sends
+// to the game server is in ItemOperationTest.
 
 #include "tests/game/item/ItemTestSupport.h"
 
@@ -52,35 +53,6 @@ protected:
         Raise(NOTIFY::OnDragTreasure, TreasureMap);
     }
 };
-
-TEST_F(ItemSendQueueTest, OneBagRefreshAFrameCarriesTheFirstRequestsParameter)
-{
-    Items().SendItemDataMsg(Msg::RefreshBag, {Boxed(true)});
-    Items().SendItemDataMsg(Msg::RefreshBag);
-    Items().SendItemDataMsg(Msg::RefreshBag, {Boxed(false)});
-    Items().RunSendQueue();
-    EXPECT_EQ(TakeRaised(), (std::vector<Raised>{Refresh("True")}));
-
-    Items().SendItemDataMsg(Msg::RefreshBag);
-    Items().SendItemDataMsg(Msg::RefreshBag, {Boxed(true)});
-    Items().RunSendQueue();
-    EXPECT_EQ(TakeRaised(), (std::vector<Raised>{Refresh("none")}));
-    EXPECT_TRUE(Items().waitForSendList.empty());
-}
-
-TEST_F(ItemSendQueueTest, ALaterRequestOfAWaitingKindIsLostNotDelayed)
-{
-    AddItem(container_type::container_type_bag, A, ConsumableId, 0);
-    AddItem(container_type::container_type_bag, B, ConsumableId, 1);
-    Raise(NOTIFY::OnReqUse, A);
-    Raise(NOTIFY::OnReqUse, B);
-    EXPECT_EQ(Pass(), (Strings{"apply 11"}));
-    EXPECT_EQ(Pass(), Strings{});
-
-    Raise(NOTIFY::OnReqArrange, static_cast<int32_t>(container_type::container_type_bag));
-    Raise(NOTIFY::OnReqArrange, static_cast<int32_t>(container_type::container_type_warehouse));
-    EXPECT_EQ(Pass(), (Strings{"arrange bag"}));
-}
 
 TEST_F(ItemSendQueueTest, TheSendRoutineMakesOnePassAFrame)
 {
@@ -141,99 +113,6 @@ TEST_F(ItemSendQueueTest, UseRequestsGoByWhereTheItemIsAndWhatItIs)
     EXPECT_TRUE(log.Contains("mapid 9"));
     EXPECT_TRUE(log.Contains("x 10"));
     EXPECT_TRUE(log.Contains("y 20"));
-}
-
-TEST_F(ItemSendQueueTest, TheEquipFlagWearsABagPieceAtOnce)
-{
-    AddItem(container_type::container_type_bag, 2, EquipId, 0, EquipBlock());
-    AddItem(container_type::container_type_bag, 7, ConsumableId, 1);
-    Raise(NOTIFY::OnReqUse, uint64_t{2}, true);
-    EXPECT_EQ(TakeSent(), (Strings{"move 2 equip 3"}));
-    Raise(NOTIFY::OnReqUse, uint64_t{7}, true);
-    EXPECT_EQ(Pass(), Strings{});
-    // A false flag queues as usual.
-    Raise(NOTIFY::OnReqUse, uint64_t{7}, false);
-    EXPECT_EQ(Pass(), (Strings{"apply 7"}));
-}
-
-TEST_F(ItemSendQueueTest, RecyclingAndConsumingAreSentAtOnceWithTheirAmounts)
-{
-    const struct
-    {
-        NOTIFY id;
-        std::vector<Boxed> args;
-        Strings sent;
-    } cases[] = {
-        {NOTIFY::RecycleBindCoin, {Boxed(std::string("11"))}, {"recycle 5 11x1"}},
-        {NOTIFY::RecycleBindCoin, {Boxed(std::string("11")), Boxed(std::string("7"))}, {"recycle 5 11x7"}},
-        {NOTIFY::ConsumeAll, {Boxed(std::string("11"))}, {"consume 11x0"}},
-        {NOTIFY::ConsumeAll, {Boxed(std::string("11")), Boxed(std::string("7"))}, {"consume 11x7"}},
-        {NOTIFY::ConsumeAll,
-         {Boxed(std::string("18446744073709551615")), Boxed(std::string("65535"))},
-         {"consume 18446744073709551615x65535"}},
-        // Malformed texts send nothing.
-        {NOTIFY::RecycleBindCoin, {}, {}},
-        {NOTIFY::RecycleBindCoin, {Boxed(std::string("-11"))}, {}},
-        {NOTIFY::RecycleBindCoin, {Boxed(std::string("11")), Boxed(std::string("65536"))}, {}},
-        {NOTIFY::ConsumeAll, {Boxed(std::string("11 ")), Boxed(std::string("1"))}, {}},
-        {NOTIFY::ConsumeAll, {Boxed(std::string("11")), Boxed(std::string("all"))}, {}},
-    };
-    for (const auto& c : cases)
-    {
-        log.Clear();
-        Bus().SendImmediate(static_cast<int32_t>(c.id), c.args);
-        EXPECT_EQ(TakeSent(), c.sent) << ::testing::PrintToString(c.args.size());
-        EXPECT_EQ(log.Errors().size(), c.sent.empty() ? 1u : 0u) << ::testing::PrintToString(log.Errors());
-    }
-    EXPECT_TRUE(Items().waitForSendList.empty());
-}
-
-TEST_F(ItemSendQueueTest, MovesGoBetweenBagAndWarehouseOnly)
-{
-    AddItem(container_type::container_type_bag, 1, ConsumableId, 0);
-    AddItem(container_type::container_type_warehouse, 2, ConsumableId, 0);
-    AddItem(container_type::container_type_quest_bag, 3, TaskId, 0);
-    const struct
-    {
-        uint64_t guid;
-        Strings sent;
-    } cases[] = {{1, {"move 1 warehouse any"}}, {2, {"move 2 bag any"}}, {3, {}}, {99, {}}};
-    for (const auto& c : cases)
-    {
-        Raise(NOTIFY::ItemMove, c.guid);
-        EXPECT_EQ(Pass(), c.sent) << c.guid;
-    }
-}
-
-TEST_F(ItemSendQueueTest, ExpansionAndCoinValuesOutsideTheirEnumerationsAreWarnedAndDropped)
-{
-    const struct
-    {
-        NOTIFY id;
-        std::vector<Boxed> args;
-        Strings sent;
-        std::string warning;
-    } cases[] = {
-        {NOTIFY::ExpandSite, {Boxed(1)}, {"expand 1"}, ""},
-        {NOTIFY::ExpandSite, {Boxed(7)}, {}, "7 is not  expand_site_type"},
-        {NOTIFY::ExpandSite, {Boxed(-1)}, {}, "-1 is not  expand_site_type"},
-        {NOTIFY::OperateWareHouseCoin, {Boxed(1), Boxed(uint64_t{500})}, {"coin 1 500"}, ""},
-        {NOTIFY::OperateWareHouseCoin,
-         {Boxed(5), Boxed(uint64_t{500})},
-         {},
-         "5 is not  warehousecoin_operation_type"},
-    };
-    for (const auto& c : cases)
-    {
-        log.Clear();
-        Bus().SendImmediate(static_cast<int32_t>(c.id), c.args);
-        EXPECT_EQ(Pass(), c.sent) << c.warning;
-        if (!c.warning.empty())
-        {
-            EXPECT_TRUE(log.Contains(c.warning)) << c.warning;
-        }
-        EXPECT_FALSE(log.Contains(" is not  ") && c.warning.empty());
-    }
 }
 
 TEST_F(ItemSendQueueTest, AnEntryThatFailsIsDroppedAloneAndOneQueuedDuringThePassRunsInIt)

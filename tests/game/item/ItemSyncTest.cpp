@@ -1,7 +1,9 @@
 // The server's item notices applied by the item manager: lists, single items, attribute changes,
 // destruction and the bag sizes, with the messages they raise for the windows.
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -484,6 +486,210 @@ TEST_F(ItemSyncTest, AttributeChangesWriteTheirFieldOrWarnWithoutTheRecordTheyNe
     // A GUID nobody holds.
     EXPECT_FALSE(Attr(555, 3, 1));
     EXPECT_TRUE(TakeRaised().empty());
+}
+
+// Every field an attribute notice can write, by name, with the value it holds now.
+std::map<std::string, int64_t> Fields(const CorvaGame::ItemData& item)
+{
+    std::map<std::string, int64_t> fields;
+    const CorvaGame::m_ITEM_INFO& info = *item.Info();
+    fields["site"] = info.site;
+    fields["container"] = info.container;
+    fields["battle_site"] = info.battle_site;
+    fields["amount"] = info.amount;
+    fields["life"] = info.life;
+    fields["is_bound"] = info.is_bound;
+    const auto array = [&fields](const std::string& name, const auto& values)
+    {
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            fields[name + "[" + std::to_string(i) + "]"] = values[i];
+        }
+    };
+    if (const CorvaGame::Equip* e = item.equip.get())
+    {
+        fields["equip.Durable"] = e->Durable;
+        fields["equip.MaxDurable"] = e->MaxDurable;
+        fields["equip.Att1"] = e->Att1;
+        fields["equip.Att2"] = e->Att2;
+        fields["equip.EnhanceLevel"] = e->EnhanceLevel;
+        fields["equip.RefineLevel"] = e->RefineLevel;
+        fields["equip.SlotNum"] = e->SlotNum;
+        fields["equip.DrillNum"] = e->DrillNum;
+        fields["equip.EnchantAttId"] = e->EnchantAttId;
+        fields["equip.EnchantValue"] = e->EnchantValue;
+        fields["equip.luckey"] = e->luckey;
+        fields["equip.SkillRandom"] = e->SkillRandom;
+        array("equip.AddAttId", e->AddAttId);
+        array("equip.AddAtt", e->AddAtt);
+        array("equip.GemId", e->GemId);
+        array("equip.GemAtt1", e->GemAtt1);
+        array("equip.GemAtt2", e->GemAtt2);
+        array("equip.Skill1", e->Skill1);
+        array("equip.Skill2", e->Skill2);
+    }
+    if (const CorvaGame::Consumable* c = item.consumable.get())
+    {
+        fields["consumable.Att1"] = c->Att1;
+        fields["consumable.Att2"] = c->Att2;
+    }
+    if (const CorvaGame::ItemMaterial* m = item.itemMaterial.get())
+    {
+        fields["material.Att1"] = m->Att1;
+        fields["material.Att2"] = m->Att2;
+    }
+    return fields;
+}
+
+// The fields whose value differs, with their new value.
+std::map<std::string, int64_t> Changed(const std::map<std::string, int64_t>& before,
+                                       const std::map<std::string, int64_t>& after)
+{
+    std::map<std::string, int64_t> changed;
+    for (const auto& [name, value] : after)
+    {
+        const auto old = before.find(name);
+        if (old == before.end() || old->second != value)
+        {
+            changed[name] = value;
+        }
+    }
+    return changed;
+}
+
+TEST_F(ItemSyncTest, EachAttributeCodeWritesItsOwnFieldWithItsWidthAndNothingElse)
+{
+    constexpr uint64_t SwordGuid = 141, PotionGuid = 142, StoneGuid = 143;
+    ASSERT_TRUE(One(2, Wire(SwordGuid, Sword, container_type::container_type_bag, 0, EquipBlock())));
+    ASSERT_TRUE(One(2, Wire(PotionGuid, Potion, container_type::container_type_bag, 1, ConsumableBlock())));
+    ASSERT_TRUE(One(2, Wire(StoneGuid, Stone, container_type::container_type_bag, 2,
+                            Bytes(CorvaGame::ItemMaterial::ByteSize))));
+    ASSERT_NE(Find(StoneGuid)->itemMaterial, nullptr);
+
+    // The kind of block a code writes; codes of a kind sent to an item of another kind change nothing.
+    enum class Needs
+    {
+        Any,
+        Equip,
+        Consumable,
+        Material
+    };
+    struct Code
+    {
+        uint32_t code;
+        Needs needs;
+        const char* field;            // "" for none; an array's element is field[attr_index]
+        int32_t value;                // sent; an array's element i gets value + i
+        int64_t stored;               // what the field then holds: the value cut to the field's width
+        uint32_t slots;               // the array's length; 0 for a scalar, which ignores attr_index
+        const char* otherKindWarning; // the warning on an item of another kind; "" for none
+    };
+    const std::vector<Code> codes = {
+        {0, Needs::Any, "site", 0x10007, 7, 0, ""},
+        {1, Needs::Any, "container", 5, 5, 0, ""},
+        {2, Needs::Any, "battle_site", 0x18000, -32768, 0, ""},
+        {3, Needs::Any, "amount", 70000, 4464, 0, ""},
+        {4, Needs::Any, "life", -1, 4294967295, 0, ""},
+        {5, Needs::Any, "is_bound", 0x101, 1, 0, ""},
+        {6, Needs::Equip, "equip.Durable", 0x10000 + 77, 77, 0, "is not a equip"},
+        {7, Needs::Equip, "equip.MaxDurable", 0x10000 + 88, 88, 0, "is not a equip"},
+        {8, Needs::Equip, "equip.Att1", -100000, -100000, 0, "is not a equip"},
+        {9, Needs::Equip, "equip.Att2", 200000, 200000, 0, "is not a equip"},
+        {10, Needs::Equip, "equip.EnhanceLevel", 0x105, 5, 0, "is not a equip"},
+        {11, Needs::Equip, "equip.RefineLevel", 0x206, 6, 0, "is not a equip"},
+        {12, Needs::Equip, "equip.SlotNum", 0x307, 7, 0, "is not a equip"},
+        {13, Needs::Equip, "equip.AddAttId", 0x10010, 0x10, 6, ""},
+        {14, Needs::Equip, "equip.AddAtt", -70000, -70000, 6, ""},
+        {15, Needs::Equip, "equip.DrillNum", 0x103, 3, 0, "is not a equip"},
+        {16, Needs::Equip, "equip.GemId", 0x20020, 0x20, 5, ""},
+        {17, Needs::Equip, "equip.GemAtt1", 90000, 90000, 5, ""},
+        {18, Needs::Equip, "equip.GemAtt2", -90000, -90000, 5, ""},
+        {19, Needs::Equip, "equip.EnchantAttId", 0x10000 + 300, 300, 0, "is not a equip"},
+        {20, Needs::Equip, "equip.EnchantValue", -123456, -123456, 0, "is not a equip"},
+        {21, Needs::Equip, "equip.luckey", 0x10000 + 400, 400, 0, "is not a equip"},
+        {22, Needs::Consumable, "consumable.Att1", -300000, -300000, 0, "is not a consumable"},
+        {23, Needs::Consumable, "consumable.Att2", 300000, 300000, 0, "is not a consumable"},
+        {24, Needs::Material, "material.Att1", -400000, -400000, 0, "is not a material"},
+        {25, Needs::Material, "material.Att2", 400000, 400000, 0, "is not a material"},
+        {26, Needs::Any, "", 40, 0, 0, ""},
+        {27, Needs::Any, "", 1, 0, 0, ""},
+    };
+    ASSERT_EQ(codes.size(), static_cast<size_t>(CorvaGame::Logic_define::item_attr::item_att_max) + 1);
+    const auto holder = [&](Needs needs)
+    {
+        switch (needs)
+        {
+        case Needs::Consumable:
+            return PotionGuid;
+        case Needs::Material:
+            return StoneGuid;
+        default:
+            return SwordGuid;
+        }
+    };
+    const auto otherKind = [&](Needs needs) { return needs == Needs::Equip ? PotionGuid : SwordGuid; };
+
+    CorvaTest::CDebugCapture log;
+    const auto warnings = [&log]
+    {
+        std::vector<std::string> texts;
+        for (const CorvaTest::CDebugCapture::Line& line : log.Lines())
+        {
+            if (line.kind == CorvaFramework::LogKind::Warning)
+            {
+                texts.push_back(line.text);
+            }
+        }
+        log.Clear();
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    TakeRaised();
+    for (size_t row = 0; row < codes.size(); ++row)
+    {
+        const Code& c = codes[row];
+        ASSERT_EQ(c.code, row) << "one row per code, in order";
+        SCOPED_TRACE(testing::Message()
+                     << "code " << c.code << " (" << (*c.field ? c.field : "no field") << ")");
+        const bool handled = c.code < 27;
+        // One notice: what it answers, the fields it changed, the warnings it wrote and the refresh.
+        const auto send = [&](uint64_t target, int32_t value, uint32_t index,
+                              const std::map<std::string, int64_t>& changed, const Texts& warned)
+        {
+            SCOPED_TRACE(testing::Message() << "item " << target << ", index " << index);
+            const auto before = Fields(*Find(target));
+            warnings();
+            EXPECT_EQ(Attr(target, c.code, value, index), handled);
+            EXPECT_EQ(Changed(before, Fields(*Find(target))), changed);
+            EXPECT_EQ(warnings(), warned);
+            EXPECT_EQ(CountOf(TakeRaised(), Id(GM::RefreshBag)), handled ? 1u : 0u);
+        };
+
+        // Every element of an array; a scalar whatever the index.
+        const uint64_t guid = holder(c.needs);
+        for (uint32_t i = 0; i < std::max(c.slots, 1u); ++i)
+        {
+            std::map<std::string, int64_t> changed;
+            if (*c.field != '\0')
+            {
+                changed[c.slots == 0 ? std::string(c.field) : c.field + ("[" + std::to_string(i) + "]")] =
+                    c.stored + i;
+            }
+            send(guid, c.value + static_cast<int32_t>(i), c.slots == 0 ? 9 : i, changed,
+                 handled ? Texts{} : Texts{"todo now"});
+        }
+        if (c.slots > 0)
+        {
+            // One past the array: a warning and no write.
+            send(guid, c.value, c.slots, {}, {std::to_string(guid) + " is not a equip"});
+        }
+        if (c.needs != Needs::Any)
+        {
+            const uint64_t other = otherKind(c.needs);
+            send(other, c.value, 0, {},
+                 *c.otherKindWarning ? Texts{std::to_string(other) + " " + c.otherKindWarning} : Texts{});
+        }
+    }
 }
 
 TEST_F(ItemSyncTest, APositionChangeMovesTheRecordAndLetsAWaitingOneIntoTheFreedSlot)

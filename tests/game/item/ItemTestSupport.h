@@ -320,6 +320,8 @@ protected:
         return record;
     }
     static Bytes EquipBlock() { return Bytes(CorvaGame::Equip::ByteSize, 0); }
+    static Bytes ConsumableBlock() { return Bytes(CorvaGame::Consumable::ByteSize, 0); }
+    static Bytes MaterialBlock() { return Bytes(CorvaGame::ItemMaterial::ByteSize, 0); }
     static Bytes MapBlock(uint16_t map, uint16_t x, uint16_t y)
     {
         Bytes bytes(CorvaGame::Surprise::ByteSize, 0);

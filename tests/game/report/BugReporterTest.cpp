@@ -1,6 +1,7 @@
 // Problem reports: the report's layout and its log tail, the collected entries, the files in "Log",
 // and the feedback mail against the loopback mail peer: what it records over STARTTLS, a peer without
-// STARTTLS that receives nothing, the in-flight and 8-second refusals, and no secret in the log.
+// STARTTLS that receives nothing, the in-flight and 8-second refusals, and no secret in the log. With
+// the game's registration, the engine log's errors and a frame's exception reach a crash report.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,12 +18,19 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/GameApp.h"
 #include "framework/app/LogModule.h"
 #include "framework/crypto/CryptoUtility.h"
 #include "framework/download/FeedbackNetworkMailUtility.h"
 #include "framework/download/NetworkMailUtility.h"
 #include "framework/download/SmtpMail.h"
+#include "framework/kernel/AppServices.h"
+#include "framework/kernel/Framework.h"
+#include "framework/kernel/FrameworkFactory.h"
+#include "framework/kernel/Module.h"
 #include "framework/log/CDebug.h"
+#include "framework/settings/DeploymentSettings.h"
+#include "game/GameServices.h"
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
@@ -395,6 +404,49 @@ TEST_F(BugReporterTest, InFlightAndFrequentMailsAreRefusedOnTheInjectedClock)
     EXPECT_EQ(LogFiles().size(), 4u);
 }
 
+// A refused sign-in and a refused connection are logged without the account or the password, and the
+// settings' dump masks both.
+TEST_F(BugReporterTest, FailedSendsLogNoPartOfTheAccount)
+{
+    struct Case
+    {
+        const char* name;
+        bool peerUp;
+    };
+    const Case cases[] = {{"wrong password at the peer", true}, {"nobody listening", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int port = 0;
+        std::unique_ptr<CorvaTest::SmtpPeer> peer;
+        if (c.peerUp)
+        {
+            peer = std::make_unique<CorvaTest::SmtpPeer>(
+                CorvaTest::SmtpPeer::Options{kAccount, "other-password", true});
+            port = peer->Port();
+        }
+        else
+        {
+            SilentListener closed;
+            port = closed.Port();
+        }
+        DownloadTest::Settings settings{MailSettings(port)};
+        Advance(8100);
+        BugReporter::Instance().Handle(false);
+        ASSERT_TRUE(capture.Contains("Request to send feedback..."));
+        WaitForTheMail();
+        EXPECT_TRUE(capture.Contains("the mail was not sent")) << capture.Texts().back();
+        if (peer)
+        {
+            EXPECT_TRUE(peer->Mails().empty());
+        }
+        const std::string dump = CorvaFramework::DeploymentSettings::Dump();
+        EXPECT_NE(dump.find("feedback.account=***\n"), std::string::npos) << dump;
+        EXPECT_NE(dump.find("feedback.password=***\n"), std::string::npos) << dump;
+        ExpectNoSecretLogged("PROFILE START");
+    }
+}
+
 // Without every mail setting nothing is sent.
 TEST_F(BugReporterTest, MissingMailSettingSendsNothing)
 {
@@ -450,6 +502,155 @@ TEST_F(BugReporterTest, UnhandledExceptionFilesACrashReport)
     const auto path = harness.PersistentDataPath() / "Log" / "crash_2024_01_01_00_00_00.log";
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_NE(ReadText(path).find("[Exception--0-0-0] : TableLoader \n at TableLoader.Read\n"), std::string::npos);
+}
+
+// A framework module whose update throws once when asked to: the frame routine's unhandled exception.
+std::atomic<bool> g_throwInNextUpdate{false};
+
+class ThrowingModule : public CorvaFramework::Module
+{
+public:
+    CorvaFramework::ModuleType Type() const override { return CorvaFramework::ModuleType::RecordModule; }
+
+protected:
+    void OnUpdate() override
+    {
+        if (g_throwInNextUpdate.exchange(false))
+        {
+            throw std::runtime_error("bag row 7 overflowed");
+        }
+    }
+};
+
+// The game's own registration with the reporter enabled as the game's start enables it, the engine's
+// frame routine running, and the client's lines going to the engine log as they do in a run.
+class BugReporterJoinTest : public CorvaTest::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        RegisterGameServices();
+        CorvaFramework::FrameworkFactory::RegisterModule<ThrowingModule>("CorvaFramework.RecordModule");
+        CorvaFramework::Framework::Instance().OnInitialization();
+        CorvaFramework::AppServices::BugReporter().Enable();
+        Advance(8100); // past the quiet start of the feedback mail
+    }
+    void TearDown() override
+    {
+        FeedbackNetworkMailUtility::Join();
+        CorvaFramework::FrameworkFactory::UnregisterModule("CorvaFramework.RecordModule");
+        g_throwInNextUpdate = false;
+        CorvaTest::EngineTest::TearDown();
+    }
+
+    // One frame of the frame routine (restarted as the entry behaviour restarts it) that throws.
+    void ThrowInAFrame()
+    {
+        CorvaFramework::GameApp::Instance().Update();
+        g_throwInNextUpdate = true;
+        ASSERT_TRUE(RunUntil([] { return !g_throwInNextUpdate; }, 4));
+    }
+
+    std::vector<std::string> CrashReports() const
+    {
+        std::vector<std::string> names;
+        const auto folder = harness.PersistentDataPath() / "Log";
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("crash_") && name.ends_with(".log"))
+            {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// An error line is collected once and mails nothing by itself; an exception that ends a frame files one
+// crash report and one mail holding both entries. Another within 8 seconds writes its report but its
+// mail is refused; after 8 seconds the next one is mailed.
+TEST_F(BugReporterJoinTest, AnErrorLineAndAFramesExceptionMakeOneCrashReportAtTheMailPeer)
+{
+    CorvaTest::SmtpPeer peer{{kAccount, kPassword, true}};
+    DownloadTest::Settings settings{MailSettings(peer.Port())};
+    CorvaFramework::CDebug::LogError("quest row 12 names no map");
+    CorvaFramework::CDebug::Log("a plain line");
+    Step(2);
+    EXPECT_FALSE(std::filesystem::exists(harness.PersistentDataPath() / "Log"))
+        << "an error line mails nothing";
+    EXPECT_FALSE(FeedbackNetworkMailUtility::IsSending());
+
+    ThrowInAFrame();
+    const auto reports = CrashReports();
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_TRUE(CorvaTest::PollUntil([] { return !FeedbackNetworkMailUtility::IsSending(); }));
+    FeedbackNetworkMailUtility::Join();
+    ASSERT_EQ(peer.Mails().size(), 1u) << harness.Logs().Text();
+    const std::string report = DecodedPart(peer.Mails()[0], "text/plain; charset=utf-8");
+    EXPECT_EQ(report, ReadText(harness.PersistentDataPath() / "Log" / reports[0]));
+    const size_t start = report.find("=========================Stack Trace Start");
+    const size_t end = report.find("=========================Stack Trace End");
+    ASSERT_LT(start, end);
+    const std::string entries = report.substr(start, end - start);
+    const auto count = [&entries](const std::string& text)
+    {
+        size_t n = 0;
+        for (size_t at = entries.find(text); at != std::string::npos; at = entries.find(text, at + 1))
+        {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("quest row 12 names no map"), 1u) << entries;
+    EXPECT_EQ(count("a plain line"), 0u) << entries;
+    EXPECT_EQ(count("] : std.runtime_error: bag row 7 overflowed \n GameApp.OnUpdate\n"), 1u) << entries;
+    EXPECT_EQ(count("[Exception--"), 1u) << entries;
+
+    // A second within 8 seconds: its report is written, its mail refused.
+    Advance(1000);
+    ThrowInAFrame();
+    EXPECT_EQ(CrashReports().size(), 2u);
+    EXPECT_EQ(
+        harness.Logs().Count(Platform::Engine::LogType::Log, "Not allowed to send feedback frequently!"), 1u);
+    EXPECT_FALSE(FeedbackNetworkMailUtility::IsSending());
+
+    // Past 8 seconds after the accepted one the next is mailed.
+    Advance(8000);
+    ThrowInAFrame();
+    EXPECT_EQ(CrashReports().size(), 3u);
+    ASSERT_TRUE(CorvaTest::PollUntil([] { return !FeedbackNetworkMailUtility::IsSending(); }));
+    FeedbackNetworkMailUtility::Join();
+    EXPECT_EQ(peer.Mails().size(), 2u);
+    const std::string engine = harness.Logs().Text();
+    EXPECT_EQ(engine.find(kPassword), std::string::npos);
+    EXPECT_EQ(engine.find(kAccount), std::string::npos);
+}
+
+// Disabled, the reporter collects nothing and files no report.
+TEST_F(BugReporterJoinTest, DisabledReporterCollectsNothingAndFilesNoReport)
+{
+    BugReporter::Instance().Disable();
+    CorvaFramework::CDebug::LogError("quest row 12 names no map");
+    ThrowInAFrame();
+    EXPECT_TRUE(BugReporter::Instance().Exceptions().empty());
+    EXPECT_FALSE(std::filesystem::exists(harness.PersistentDataPath() / "Log"));
+}
+
+// The entries are bounded: past the most, the oldest go.
+TEST_F(BugReporterTest, EntriesKeepTheNewestUpToTheMost)
+{
+    BugReporter& reporter = BugReporter::Instance();
+    for (size_t i = 0; i < BugReporter::MaxEntries + 5; ++i)
+    {
+        reporter.OnLogMessageReceived("error " + std::to_string(i), "", LogKind::Error);
+    }
+    const auto entries = reporter.Exceptions();
+    ASSERT_EQ(entries.size(), BugReporter::MaxEntries);
+    EXPECT_NE(entries.front().find("] : error 5 \n "), std::string::npos) << entries.front();
+    EXPECT_NE(entries.back().find("] : error " + std::to_string(BugReporter::MaxEntries + 4) + " \n "),
+              std::string::npos);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The fight view of a fight role once its model arrives: the selection marker over it, the model's scale
 // by fighter kind with the plate's fight offset, and whether the plate shows the blood bar.
 
+#include "tests/fixtures/GuiPictures.h"
 #include "tests/framework/gui/FontTestSupport.h"
 #include "tests/game/role/RoleModelTestSupport.h"
 #include "tests/game/role/RoleTestSupport.h"
@@ -51,6 +52,8 @@ protected:
     void SetUp() override
     {
         RoleModelFixture::SetUp();
+        AddShadow();
+        pictures.emplace();
         CorvaTest::AddFontRows();
         CorvaFramework::SetTextElementServices(&fonts);
         AddBundle(kMarkerRes, "Effect/Select", "Assets/Effect/select.template",
@@ -73,6 +76,8 @@ protected:
 
     void TearDown() override
     {
+        // The shadow, the plates' pictures and the grey material are in place: nothing here is an error.
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{});
         FightState::SetSessionValues({});
         CorvaGame::IRoleRegistry::Uninstall(&registry);
         for (auto& role : roles)
@@ -88,6 +93,7 @@ protected:
         RoleModelFixture::TearDown();
         CorvaFramework::SetTextElementServices(nullptr);
         CorvaTest::ClearFontRows();
+        pictures.reset();
     }
 
     static std::shared_ptr<FighterInfo> Record(uint16_t id, uint16_t pos, uint8_t type = 0,
@@ -137,6 +143,7 @@ protected:
         }
     }
 
+    std::optional<CorvaTest::PicturesInPlace> pictures;
     CorvaTest::InstantFonts fonts;
     CorvaTest::TestRoleRegistry registry;
     Session session;

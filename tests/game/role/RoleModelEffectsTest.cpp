@@ -32,10 +32,7 @@ protected:
         // Three particle systems, depth first: the root, "a" and "b".
         AddBundle(kEffect, "Effect/Glow", "Assets/Effect/glow.template",
                   {{"template", "fx", "fx|ParticleSystem\nfx/a|ParticleSystem\nfx/b|ParticleSystem"}});
-        AddBundle(RoleModel::SHADOW_RES, "Texture/Shadow", "Assets/Texture/shadow.png",
-                  {{"texture", "shadow", "pixels"}});
-        AddBundle(CorvaGame::SceneDefine::SHADOW_SHADER, "Shader/Shadow", "Assets/Shader/shadow.shader",
-                  {{"shader", "shadow", "name=Role/Shadow"}});
+        AddShadow();
         for (uint64_t particle : {7u, 9u})
         {
             auto row = std::make_shared<ParticleCfg>();

@@ -9,6 +9,7 @@
 #include "game/role/RoleData.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RoleNeighbours.h"
+#include "game/world/SceneDefine.h"
 #include "tables/scenes.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
@@ -83,6 +84,15 @@ protected:
         config->ID = model;
         config->ResKey = Key(model);
         AvatarModelConfigDataPool::Instance().Add(model, config);
+    }
+
+    // The shadow's texture and shader, which a role's model loads once it is in place.
+    void AddShadow()
+    {
+        AddBundle(RoleModel::SHADOW_RES, "Texture/Shadow", "Assets/Texture/shadow.png",
+                  {{"texture", "shadow", "pixels"}});
+        AddBundle(CorvaGame::SceneDefine::SHADOW_SHADER, "Shader/Shadow", "Assets/Shader/shadow.shader",
+                  {{"shader", "shadow", "name=Role/Shadow"}});
     }
 
     // A bundle for each clip and the model's animation row naming them.

@@ -4,6 +4,7 @@
 #include "tests/game/role/RoleModelTestSupport.h"
 #include "tests/game/role/RoleTestSupport.h"
 #include "tests/framework/gui/FontTestSupport.h"
+#include "tests/game/app/PlayerLineCases.h"
 
 #include "framework/base/ClassState.h"
 #include "framework/gui/CanvasRef.h"
@@ -13,6 +14,8 @@
 #include "framework/gui/controls/GUIButton.h"
 #include "framework/gui/controls/GUISprite.h"
 #include "framework/resource/GameObjectPool.h"
+#include "framework/text/Utf16.h"
+#include "game/app/PlayerTextGate.h"
 #include "game/role/RoleName.h"
 #include "game/role/ShareObjectUtility.h"
 #include "platform/engine/Canvas.h"
@@ -470,6 +473,47 @@ TEST_F(RoleNameTest, BubbleWidthIsCappedAt276)
     EXPECT_EQ(small.textWidth, 40.0f);
     EXPECT_EQ(small.bubble.x, 60.0f);
     EXPECT_EQ(small.bubble.y, 58.0f);
+}
+
+// What another player said reaches a bubble through the gate; a script's line comes as it is. Either
+// way the bubble stays within its width and its lines, and only the gate's links are live.
+TEST_F(RoleNameTest, BubblesStayWithinTheirCapsWhateverThePlayerWrote)
+{
+    Role* role = Built(eRoleType::Npc, 0x3000000000000001ull, "Talker");
+    RoleName* plate = role->Name();
+    const int fontSize = RoleName::fontScale * 16;
+    const int widest = RoleName::ChatWidthFactor * fontSize + 20;
+    const int tallest = RoleName::ChatMaxLines * fontSize + RoleName::ChatLinePadding + 20;
+    for (const PlayerLines::Line& line : PlayerLines::Lines())
+    {
+        for (const bool gated : {true, false})
+        {
+            const std::string text = gated ? CorvaGame::PlayerTextGate::Pass(line.text) : line.text;
+            plate->SetChat("<color=#FFFFFFFF>" + text + "</color>");
+            Frame();
+            const auto bubble = plate->TopElement(plate->ChatSlots()[2]);
+            ASSERT_NE(bubble, nullptr) << line.what;
+            const auto rich = Rich(bubble->FindChild(RoleName::chatTextKey, false));
+            ASSERT_NE(rich, nullptr) << line.what;
+            EXPECT_LE(bubble->Width(), widest) << line.what << (gated ? "" : " from a script");
+            EXPECT_LE(bubble->Height(), tallest) << line.what << (gated ? "" : " from a script");
+            EXPECT_LE(CorvaFramework::Utf16::Length(rich->mRichText()->Model().text()),
+                      CorvaFramework::RichText::MaxPlayerTextLength)
+                << line.what;
+            if (gated)
+            {
+                std::vector<std::string> links;
+                for (const auto& link : rich->mRichText()->Model().GetAllUrlInfo())
+                {
+                    links.push_back(link.name);
+                }
+                EXPECT_EQ(links, line.links) << line.what;
+            }
+        }
+    }
+    const RoleName::ChatSize capped = RoleName::ChatBubbleSize(40.0f, 34'000'000.0f, 32);
+    EXPECT_EQ(capped.textHeight, 4.0f * 32 + 6);
+    EXPECT_EQ(capped.bubble.y, 4.0f * 32 + 6 + 20);
 }
 
 TEST_F(RoleNameTest, CountdownSigns)

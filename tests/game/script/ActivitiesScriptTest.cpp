@@ -32,14 +32,28 @@ TEST_F(ActivitiesScriptTest, CampaignsAreReadByFieldNameAndTheRedDotsStored)
     AddRow(1, 0);
     AddRow(2, 1);
     ReceivePage({Record(1, 0, 4), Record(2, 1, 6)}, 1718000000);
-    EXPECT_EQ(Lua(R"lua(local daily = LD.GetActivity(0, 1)
+    ExpectValues(R"lua(local daily = LD.GetActivity(0, 1)
 local limited = LD.GetActivity(2)
-local list = LD.GetActivityListByType(0)
-return Show(daily.id, daily.count, daily.max_count, daily.point, daily.max_point, daily.status, limited.point,
-  LD.GetActivity(1, 1), LD.GetActivity(99), #list, list[1].id, LD.GetActivityCountByType(1),
-  LD.GetActivityCountByType(3), LD.GetActivityListByType(3), LD.GetServerTime(), LD.GetLiveness(),
-  LD.GetDay7ActivityList(9), LD.GetDay7PrizeAct(7), #LD.GetFactionActivityList()))lua"),
-              "1 1 3 4 10 0 6 nil nil 1 1 1 0 nil 1718000000 10 nil nil 0");
+local list = LD.GetActivityListByType(0))lua",
+                 {{"daily.id", "1"},
+                  {"daily.count", "1"},
+                  {"daily.max_count", "3"},
+                  {"daily.point", "4"},
+                  {"daily.max_point", "10"},
+                  {"daily.status", "0"},
+                  {"limited.point", "6"},
+                  {"LD.GetActivity(1, 1)", "nil"},
+                  {"LD.GetActivity(99)", "nil"},
+                  {"#list", "1"},
+                  {"list[1].id", "1"},
+                  {"LD.GetActivityCountByType(1)", "1"},
+                  {"LD.GetActivityCountByType(3)", "0"},
+                  {"LD.GetActivityListByType(3)", "nil"},
+                  {"LD.GetServerTime()", "1718000000"},
+                  {"LD.GetLiveness()", "10"},
+                  {"LD.GetDay7ActivityList(9)", "nil"},
+                  {"LD.GetDay7PrizeAct(7)", "nil"},
+                  {"#LD.GetFactionActivityList()", "0"}});
 
     EXPECT_EQ(Lua(R"lua(local before = LD.GetRedPointOption(0, 1)
 LD.SetRedPointOption(0, 1, false)

@@ -35,17 +35,30 @@ protected:
 TEST_F(FriendScriptTest, GroupsAndContactRecordsAreReadByFieldName)
 {
     From(21, "hi");
-    EXPECT_EQ(Lua(R"lua(local friends = LD.GetGroupGuids(2, "")
+    ExpectValues(R"lua(local friends = LD.GetGroupGuids(2, "")
 local detail = LD.GetContactDeatilInfoByGuid("22")
 local online = LD.GetOnlineFriends(2)
 local messages = LD.GetMsgDataByGuid("21")
 local last = messages[#messages]
-local config = LD.GetFriendChatSystemConfig()
-return Show(#friends, friends[1], friends[2], #LD.GetGroupGuids(2, "A"), LD.GetGroupGuids(9, ""), detail.brief.name,
-  detail.brief.last_logout_time, detail.attribute.contact_type, #online, online[1].brief.name, last.send_message,
-  last.sender_guid, LD.GetContactRoleInfoByGuid("21"), #config, config[1], LD.IsGroupHasRedPoint(2),
-  LD.GetFriendReddotState("21"), LD.IsNewMessageRemind()))lua"),
-              "2 21 22 1 nil Al 100 2 1 Bo hi 21 nil 5 false true true false");
+local config = LD.GetFriendChatSystemConfig())lua",
+                 {{"#friends", "2"},
+                  {"friends[1]", "21"},
+                  {"friends[2]", "22"},
+                  {"#LD.GetGroupGuids(2, 'A')", "1"},
+                  {"LD.GetGroupGuids(9, '')", "nil"},
+                  {"detail.brief.name", "Al"},
+                  {"detail.brief.last_logout_time", "100"},
+                  {"detail.attribute.contact_type", "2"},
+                  {"#online", "1"},
+                  {"online[1].brief.name", "Bo"},
+                  {"last.send_message", "hi"},
+                  {"last.sender_guid", "21"},
+                  {"LD.GetContactRoleInfoByGuid('21')", "nil"},
+                  {"#config", "5"},
+                  {"config[1]", "false"},
+                  {"LD.IsGroupHasRedPoint(2)", "true"},
+                  {"LD.GetFriendReddotState('21')", "true"},
+                  {"LD.IsNewMessageRemind()", "false"}});
 }
 
 TEST_F(FriendScriptTest, IdTextFormsAnswerForTheirContactAndTextThatIsNoIdChangesNothing)

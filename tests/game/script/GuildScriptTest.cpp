@@ -30,15 +30,30 @@ TEST_F(GuildScriptTest, GuildRecordsAreReadByFieldNameAndTheViewsFollowTheManage
     Receive({Frame(*ack)});
     ReceiveMemberIds({5, 6});
     ReceiveMembers({{5, "Bo", 10, 0, 7}, {6, "Al", 0, 5, 1}});
-    EXPECT_EQ(Lua(R"lua(local g = LD.GetSelfGuildInfo()
+    ExpectValues(R"lua(local g = LD.GetSelfGuildInfo()
 local m = LD.GetMemberInfoByGuid("5")
-local list = LD.GetGuildGuidList()
-return Show(g.name, g.guild_id, g.impeach_time, LD.showImpeachRedPoint(), LD.showApplyRedPoint(),
-  LD.GetFactionEventCOunt(), LD.GetFactionEventByIndex(0), LD.GetFactionEventByIndex(2), m.player_name,
-  m.guild_job, m.last_login_time, LD.GetMemberInfoByGuid(uint64.new("6")).player_name, LD.GetMemberInfoByGuid("x"),
-  LD.GetMemberInfoByGuid(""), #list, list[2], LD.GetGuidByIndex(1), LD.GetGuidByIndex(2), LD.GetGuildOnlineCount(),
-  LD.GetOnlineGuidByIndex(0), LD.GetOnlineGuidByIndex(1)))lua"),
-              "龙门 8 5 true false 2 b nil Bo 7 10 Al nil nil 2 6 6 0 1 5 0");
+local list = LD.GetGuildGuidList())lua",
+                 {{"g.name", "龙门"},
+                  {"g.guild_id", "8"},
+                  {"g.impeach_time", "5"},
+                  {"LD.showImpeachRedPoint()", "true"},
+                  {"LD.showApplyRedPoint()", "false"},
+                  {"LD.GetFactionEventCOunt()", "2"},
+                  {"LD.GetFactionEventByIndex(0)", "b"},
+                  {"LD.GetFactionEventByIndex(2)", "nil"},
+                  {"m.player_name", "Bo"},
+                  {"m.guild_job", "7"},
+                  {"m.last_login_time", "10"},
+                  {"LD.GetMemberInfoByGuid(uint64.new('6')).player_name", "Al"},
+                  {"LD.GetMemberInfoByGuid('x')", "nil"},
+                  {"LD.GetMemberInfoByGuid('')", "nil"},
+                  {"#list", "2"},
+                  {"list[2]", "6"},
+                  {"LD.GetGuidByIndex(1)", "6"},
+                  {"LD.GetGuidByIndex(2)", "0"},
+                  {"LD.GetGuildOnlineCount()", "1"},
+                  {"LD.GetOnlineGuidByIndex(0)", "5"},
+                  {"LD.GetOnlineGuidByIndex(1)", "0"}});
 
     EXPECT_EQ(Lua(R"lua(LD.SortMemberList_ByName()
 local byName = LD.GetSortedMemberInfoByIndex(0).player_name
@@ -54,13 +69,22 @@ TEST_F(GuildScriptTest, TheDirectoryIsPagedSearchedAndLookedUpByIdTextOrNumber)
 {
     ReceiveDirectory(15);
     ReceiveApplied({3});
-    EXPECT_EQ(Lua(R"lua(local page = LD.GetGuildBriefInfoList(2, 10)
-return Show(#page, page[1].name, page[5].guild_id, #LD.GetGuildBriefInfoList(3, 10), LD.GetGuildCount(),
-  LD.GetGuildInfoByGuid("3").name, LD.GetGuildInfoByGuid(uint64.new("4")).guild_id, LD.GetGuildInfoByGuid("x"),
-  LD.GetGuildGuid_ByName("G7"), LD.GetGuildId_ByName("G9"), LD.GetGuildId_ByName("none"),
-  LD.IsApplyFactionByGuid("3"), LD.IsApplyFactionByGuid(3), LD.IsApplyFactionByGuid(4),
-  LD.IsApplyFactionByGuid("x")))lua"),
-              "5 G11 15 0 15 G3 4 nil 7 9 0 true true false false");
+    ExpectValues(R"lua(local page = LD.GetGuildBriefInfoList(2, 10))lua",
+                 {{"#page", "5"},
+                  {"page[1].name", "G11"},
+                  {"page[5].guild_id", "15"},
+                  {"#LD.GetGuildBriefInfoList(3, 10)", "0"},
+                  {"LD.GetGuildCount()", "15"},
+                  {"LD.GetGuildInfoByGuid('3').name", "G3"},
+                  {"LD.GetGuildInfoByGuid(uint64.new('4')).guild_id", "4"},
+                  {"LD.GetGuildInfoByGuid('x')", "nil"},
+                  {"LD.GetGuildGuid_ByName('G7')", "7"},
+                  {"LD.GetGuildId_ByName('G9')", "9"},
+                  {"LD.GetGuildId_ByName('none')", "0"},
+                  {"LD.IsApplyFactionByGuid('3')", "true"},
+                  {"LD.IsApplyFactionByGuid(3)", "true"},
+                  {"LD.IsApplyFactionByGuid(4)", "false"},
+                  {"LD.IsApplyFactionByGuid('x')", "false"}});
 
     EXPECT_EQ(Lua(R"lua(LD.SearchGuildByStr("12")
 local found = Show(LD.GetGuildCount(), LD.GetGuildBriefInfoList(1, 10)[1].name)

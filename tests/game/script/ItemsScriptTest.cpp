@@ -86,13 +86,22 @@ TEST_F(ItemsScriptTest, ItemLookupsByGuidJoinTwoContainersAndAnswerNothingForUnk
         Lua(R"lua(return Show(LD.GetItemGuidByid(100), LD.GetItemGuidByid(100, C.container_type_warehouse),
   "[" .. LD.GetItemGuidByid(999) .. "]", LD.GetPetEquipmentList("77"), "[" .. LD.GetPetEquipmentList("7x") .. "]"))lua"),
         "31,32,51 32 [] 51,52, []");
-    EXPECT_EQ(Lua(R"lua(return Show("[" .. LD.GetItemAttrByGuid(A.item_att_amount, 999) .. "]",
-  "[" .. LD.GetItemAttrByGuid(A.item_att_max, 31) .. "]", "[" .. LD.GetItemAttrByGuid(TOOLKIT.IntToEnum(A.item_att_pos, 40), 31) .. "]",
-  LD.GetItemAttrByGuid(A.item_att_pos, 32), LD.GetItemIdByGuid(33), LD.GetItemIdByGuid("33"), LD.GetItemIdByGuid(999),
-  LD.GetSurprisePosXByGuid(33), LD.GetSurprisePosYByGuid(33), LD.GetSurpriseMapIdByGuid(33), LD.GetSurpriseMapIdByGuid("33"),
-  LD.GetSurprisePosXByGuid(31), LD.GetSurprisePosYByGuid(999), LD.GetItemInfoInBag(33).surprise.x,
-  LD.GetItemInfoInBag(999), LD.GetItemInfoInBagByGUIDStr("32").index))lua"),
-              "[] [] [] 3 400 400 0 33 44 1201 1201 0 0 33 nil 3");
+    ExpectValues("", {{"'[' .. LD.GetItemAttrByGuid(A.item_att_amount, 999) .. ']'", "[]"},
+                      {"'[' .. LD.GetItemAttrByGuid(A.item_att_max, 31) .. ']'", "[]"},
+                      {"'[' .. LD.GetItemAttrByGuid(TOOLKIT.IntToEnum(A.item_att_pos, 40), 31) .. ']'", "[]"},
+                      {"LD.GetItemAttrByGuid(A.item_att_pos, 32)", "3"},
+                      {"LD.GetItemIdByGuid(33)", "400"},
+                      {"LD.GetItemIdByGuid('33')", "400"},
+                      {"LD.GetItemIdByGuid(999)", "0"},
+                      {"LD.GetSurprisePosXByGuid(33)", "33"},
+                      {"LD.GetSurprisePosYByGuid(33)", "44"},
+                      {"LD.GetSurpriseMapIdByGuid(33)", "1201"},
+                      {"LD.GetSurpriseMapIdByGuid('33')", "1201"},
+                      {"LD.GetSurprisePosXByGuid(31)", "0"},
+                      {"LD.GetSurprisePosYByGuid(999)", "0"},
+                      {"LD.GetItemInfoInBag(33).surprise.x", "33"},
+                      {"LD.GetItemInfoInBag(999)", "nil"},
+                      {"LD.GetItemInfoInBagByGUIDStr('32').index", "3"}});
     EXPECT_TRUE(logs.Lines().empty()) << ::testing::PrintToString(logs.Texts());
     // The other overloads of the groups, each chosen by its arguments.
     EXPECT_EQ(Lua(R"lua(local info = m_ITEM_INFO.Create()

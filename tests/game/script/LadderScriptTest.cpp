@@ -147,16 +147,27 @@ return Show(LD.GetLadderData(), LD.GetRankReward().Id, #LD.GetLadderRecordList()
 
     Receive(2, *Opponents(120), [] { return LadderDataManager::Instance().GetLadderData() != nullptr; });
     EXPECT_EQ(TakeRefreshes(), 1u) << "the new list is shown";
-    EXPECT_EQ(Lua(R"lua(local data = LD.GetLadderData()
+    ExpectValues(R"lua(local data = LD.GetLadderData()
 local second = data.palyer_array[2]
 LD.GetPlayersInfo()
 LD.SendChallenge(1, 9)
 LD.SendChallenge(5, 9)
-LD.SetLastRefreshTime(77)
-return Show(#data.palyer_array, data.myindex, data.myrank, data.rest_cnt, second.guid, second.rank, second.name,
-  second.seat_id, second.playerinfo.level, second.petinfo.tid, second.guard_num, #second.guardsinfo,
-  second.guardsinfo[1].tid, LD.GetRankReward().Id, LD.GetLastRefreshTime()))lua"),
-              "5 2 120 5 101 12 对手1 3 2 50 1 1 7 2 77");
+LD.SetLastRefreshTime(77))lua",
+                 {{"#data.palyer_array", "5"},
+                  {"data.myindex", "2"},
+                  {"data.myrank", "120"},
+                  {"data.rest_cnt", "5"},
+                  {"second.guid", "101"},
+                  {"second.rank", "12"},
+                  {"second.name", "对手1"},
+                  {"second.seat_id", "3"},
+                  {"second.playerinfo.level", "2"},
+                  {"second.petinfo.tid", "50"},
+                  {"second.guard_num", "1"},
+                  {"#second.guardsinfo", "1"},
+                  {"second.guardsinfo[1].tid", "7"},
+                  {"LD.GetRankReward().Id", "2"},
+                  {"LD.GetLastRefreshTime()", "77"}});
     EXPECT_EQ(TakeRefreshes(), 1u);
     EXPECT_EQ(Sent(), std::vector<std::string>{"challenge 12 9"}) << "an index past the list sends nothing";
 

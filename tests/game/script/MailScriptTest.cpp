@@ -49,14 +49,30 @@ TEST_F(MailScriptTest, HeadersAndTheBodyAreReadByFieldNameAndTheMailboxQueriesAn
     Receive(
         *List({{1, 500, 0}, {2, 100, Unread}, {3, 300, Attached}, {4, 800, Unread, 1, "甲", 4294967300ull}}),
         *Opened(1));
-    EXPECT_EQ(Lua(R"lua(local h = LD.GetMailHeaderInfo("4")
-local ids = LD.GetMailGUIDs(2)
-return Show(h.mail_id, h.send_time, h.sender, h.senderGuid, h.subject, h.type, h.status, LD.GetMailHeaderInfo("x"),
-  #ids, ids[1], ids[4], LD.GetMailCount(0), LD.GetMailCount(1), LD.GetMailRedPointCount(), LD.GetLastestUnreadMailId(),
-  LD.IsExistUnreadMail(0), LD.IsExistUnreadMail(1), LD.IsExistUnreadMail(2), LD.IsExistAttachment("3"),
-  LD.IsExistAttachment("2"), LD.IsUnreadMail("2"), LD.IsUnreadMail("1")))lua"),
-              "4 800 甲 4294967300 主题4 1 " + std::to_string(Unread) +
-                  " nil 4 4 1 3 1 3 4 true true true true false true false");
+    ExpectValues(R"lua(local h = LD.GetMailHeaderInfo("4")
+local ids = LD.GetMailGUIDs(2))lua",
+                 {{"h.mail_id", "4"},
+                  {"h.send_time", "800"},
+                  {"h.sender", "甲"},
+                  {"h.senderGuid", "4294967300"},
+                  {"h.subject", "主题4"},
+                  {"h.type", "1"},
+                  {"h.status", std::to_string(Unread)},
+                  {"LD.GetMailHeaderInfo('x')", "nil"},
+                  {"#ids", "4"},
+                  {"ids[1]", "4"},
+                  {"ids[4]", "1"},
+                  {"LD.GetMailCount(0)", "3"},
+                  {"LD.GetMailCount(1)", "1"},
+                  {"LD.GetMailRedPointCount()", "3"},
+                  {"LD.GetLastestUnreadMailId()", "4"},
+                  {"LD.IsExistUnreadMail(0)", "true"},
+                  {"LD.IsExistUnreadMail(1)", "true"},
+                  {"LD.IsExistUnreadMail(2)", "true"},
+                  {"LD.IsExistAttachment('3')", "true"},
+                  {"LD.IsExistAttachment('2')", "false"},
+                  {"LD.IsUnreadMail('2')", "true"},
+                  {"LD.IsUnreadMail('1')", "false"}});
 
     EXPECT_EQ(Lua(R"lua(local b = LD.GetMailBodyInfo()
 return Show(b.text, b.gold, b.yuanbao, b.count, #b.items, b.items[1].guid, b.attrs_count, b.attr_name[1],

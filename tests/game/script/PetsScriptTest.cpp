@@ -27,17 +27,35 @@ TEST_F(PetsScriptTest, PetRecordsAreReadByFieldNameAndOutliveTheManagersClear)
     AddPet(20, 1, 3001);
     AddSkillRow(501, 1);
     Pets().OnRecv_PetSkillListNtf(*SkillNotice(7, {501}));
-    EXPECT_EQ(Lua(R"lua(held = LD.GetPetInfoByGUID(7)
+    ExpectValues(
+        R"lua(held = LD.GetPetInfoByGUID(7)
 local pets = LD.GetPetData()
 local kept = LD.GetWareHousePetInfos()
-local skills = LD.GetPetSkills("7")
-return Show(held.name, held.id, held.level, held.life_time, held.dye ~= nil, LD.GetPetInfo("20").container_type,
-  LD.GetPetInfo("2x"), pets.Count, pets:Get(9).id, pets:Get(9) == LD.GetPetInfoByGUID(9), pets:ContainsKey(20),
-  kept:Get(20).id, #pets:Keys(), skills[1].skill_id, skills[1].skill_lv, LD.GetPetSkillsCount("7"), LD.GetPetSkills("9"),
-  LD.GetPetCount(), LD.GetPetGUIDs("3001"), "[" .. LD.GetPetGUIDs("4000") .. "]", #LD.GetPetGUIDs(),
-  LD.GetPetGUIDByIndex(0, TOOLKIT.IntToEnum(Logic_define.pet_container_type.pet_panel, 2)),
-  LD.GetPetGUIDByIndex(0, Logic_define.pet_container_type.pet_warehouse), LD.GetWareHouseLastPetPageIndex()))lua"),
-              "Pet 3001 12 9 true 1 nil 2 3002 true false 3001 2 501 1 1 nil 2 7 [] 2 0 20 1");
+local skills = LD.GetPetSkills("7"))lua",
+        {{"held.name", "Pet"},
+         {"held.id", "3001"},
+         {"held.level", "12"},
+         {"held.life_time", "9"},
+         {"held.dye ~= nil", "true"},
+         {"LD.GetPetInfo('20').container_type", "1"},
+         {"LD.GetPetInfo('2x')", "nil"},
+         {"pets.Count", "2"},
+         {"pets:Get(9).id", "3002"},
+         {"pets:Get(9) == LD.GetPetInfoByGUID(9)", "true"},
+         {"pets:ContainsKey(20)", "false"},
+         {"kept:Get(20).id", "3001"},
+         {"#pets:Keys()", "2"},
+         {"skills[1].skill_id", "501"},
+         {"skills[1].skill_lv", "1"},
+         {"LD.GetPetSkillsCount('7')", "1"},
+         {"LD.GetPetSkills('9')", "nil"},
+         {"LD.GetPetCount()", "2"},
+         {"LD.GetPetGUIDs('3001')", "7"},
+         {"'[' .. LD.GetPetGUIDs('4000') .. ']'", "[]"},
+         {"#LD.GetPetGUIDs()", "2"},
+         {"LD.GetPetGUIDByIndex(0, TOOLKIT.IntToEnum(Logic_define.pet_container_type.pet_panel, 2))", "0"},
+         {"LD.GetPetGUIDByIndex(0, Logic_define.pet_container_type.pet_warehouse)", "20"},
+         {"LD.GetWareHouseLastPetPageIndex()", "1"}});
     EXPECT_EQ(Lua(R"lua(LD.SetUseLuckyCharmGuid(uint64.new("18446744073709551615"))
 return Show(LD.GetUseLuckyCharmGuid(), LD.GetUseLuckyCharmGuid(), LD.GetPetDisplayStatus(), LD.IsPetInLineUp(0),
   LD.GetPetDetailInfo("x7"), LD.GetItemUseCount("x7", 1), LD.IsPetWearOrnaments("x7"), LD.GetPetDetailInfo("7").tid))lua"),

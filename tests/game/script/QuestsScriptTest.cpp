@@ -25,16 +25,28 @@ TEST_F(QuestsScriptTest, QuestRecordsAreReadByFieldNameAndOutliveTheManagersClea
     AddQuest(Q(1).Type(3).Received(true).Name("Letters"));
     AddQuest(Q(4).Type(3).Name("Herbs"));
     FlushUpdate();
-    EXPECT_EQ(Lua(R"lua(local received = LD.GetAllQuest(true)
+    ExpectValues(R"lua(local received = LD.GetAllQuest(true)
 held = received[1][1]
 local open = LD.GetAllQuest(false)
 local show = LD.GetQuestShowInfo(4)
-local ext = LD.GetQuestExts()
-return Show(#received, held.task_id, held.task_name, held.task_type, held.display_location, open[1][1].task_name,
-  show.TaskID, show.Name, LD.GetQuestShowInfo(3, 4).Name, LD.GetQuestShowInfo(9), #ext, ext[1].Name,
-  LD.IsNeedInitPos(), LD.IsNeedInitPos(), tostring(LD.StringToUlong("18446744073709551615")), LD.StringToUlong("x"),
-  LD.GetIsDirectTransfer()))lua"),
-              "1 1 Letters 3 true Herbs 4 Herbs Herbs nil 2 Letters true false 18446744073709551615 0 false");
+local ext = LD.GetQuestExts())lua",
+                 {{"#received", "1"},
+                  {"held.task_id", "1"},
+                  {"held.task_name", "Letters"},
+                  {"held.task_type", "3"},
+                  {"held.display_location", "true"},
+                  {"open[1][1].task_name", "Herbs"},
+                  {"show.TaskID", "4"},
+                  {"show.Name", "Herbs"},
+                  {"LD.GetQuestShowInfo(3, 4).Name", "Herbs"},
+                  {"LD.GetQuestShowInfo(9)", "nil"},
+                  {"#ext", "2"},
+                  {"ext[1].Name", "Letters"},
+                  {"LD.IsNeedInitPos()", "true"},
+                  {"LD.IsNeedInitPos()", "false"},
+                  {"tostring(LD.StringToUlong('18446744073709551615'))", "18446744073709551615"},
+                  {"LD.StringToUlong('x')", "0"},
+                  {"LD.GetIsDirectTransfer()", "false"}});
 
     Quests().Clear();
     QuestDataManager::ResetInstanceForTests();

@@ -19,11 +19,13 @@
 #include "tables/items.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
+#include "tests/game/script/ScriptValues.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,12 @@ protected:
         return Lua("local f, e = loadstring([==[" + chunk +
                    "]==]) if not f then return 'error: ' .. e end "
                    "local ok, r = pcall(f) return ok and tostring(r) or 'error: ' .. tostring(r)");
+    }
+    // Runs `statements` through Eval, then checks each expression's text, naming the one that differs.
+    void ExpectValues(const std::string& statements, const std::vector<CorvaTest::ScriptValue>& values,
+                      std::source_location where = std::source_location::current())
+    {
+        CorvaTest::ExpectValues(Eval(CorvaTest::ValuesChunk(statements, values)), values, where);
     }
     static RoleManager& Roles() { return *CorvaGame::Managers::Role(); }
 
@@ -179,20 +187,44 @@ TEST_F(RoleQueriesScriptTest, TheLookupRulesFindTheirRoles)
 
 TEST_F(RoleQueriesScriptTest, WithoutRolesEveryQueryAnswersItsDefault)
 {
-    EXPECT_EQ(Eval(R"lua(return Show(CL.GetINickName() == '', CL.GetPlayerSelfGUID(), CL.GetSelfTemplateID(),
-  CL.GetSelfDyePlanId(0), CL.GetIAttr(0), CL.GetIAttrEx(0) == '', CL.GetDepositGold() == '',
-  CL.GetRoleCustomIntData("k"), CL.GetRoleCustomStrData("k") == '', CL.GetRoleNickNameByGuid("0"),
-  CL.GetRoleGuidByNickName("Alia"), CL.GetRoleGuidByNickName(nil), CL.GetRoleTemplateID("0"),
-  CL.GetRoleType("5"), CL.GetRoleAttr("0", 0), CL.IsPlayerSelf("0"), CL.HasRole("0"), CL.HasRole("x"),
-  CL.GetRoleModelID(5), CL.GetRoleColorPlan1(nil), CL.GetRoleColorPlan2(''), CL.GetRoleDistance(nil),
-  CL.GetRoleDistance("5")))lua"),
-              "true 0 1 0 0 true true -1 true nil nil nil 0 5 0 false false false 0 0 0 0 0");
-    EXPECT_EQ(Eval(R"lua(return Show(CL.GetRoleTitleName("0") == '', CL.GetRoleCurrentTitleId("0"),
-  CL.GetRoleTitleCount("0"), CL.GetRoleSpouseName("0"), CL.GetRoloMasterName("x"), CL.GetRoloGuildName("0"),
-  CL.GetRoloApprenticeName("9"), CL.GetRoleCurDressClothId("0"), CL.GetRoleCurDressWingId("0"),
-  CL.GetRoleCurWingLvl("1"), CL.GetRoleCurWingGrade("x"), CL.GetRoleCurWingExp("0"),
-  CL.GetMainRoleClothesExpireTimeById(1), CL.GetMainRoleWingsExpireTimeById(1), CL.GetRoleFastPKState()))lua"),
-              "true 0 0 未婚 无 无 无 0 0 0 0 0 0 0 false");
+    ExpectValues("", {{"CL.GetINickName() == ''", "true"},
+                      {"CL.GetPlayerSelfGUID()", "0"},
+                      {"CL.GetSelfTemplateID()", "1"},
+                      {"CL.GetSelfDyePlanId(0)", "0"},
+                      {"CL.GetIAttr(0)", "0"},
+                      {"CL.GetIAttrEx(0) == ''", "true"},
+                      {"CL.GetDepositGold() == ''", "true"},
+                      {"CL.GetRoleCustomIntData('k')", "-1"},
+                      {"CL.GetRoleCustomStrData('k') == ''", "true"},
+                      {"CL.GetRoleNickNameByGuid('0')", "nil"},
+                      {"CL.GetRoleGuidByNickName('Alia')", "nil"},
+                      {"CL.GetRoleGuidByNickName(nil)", "nil"},
+                      {"CL.GetRoleTemplateID('0')", "0"},
+                      {"CL.GetRoleType('5')", "5"},
+                      {"CL.GetRoleAttr('0', 0)", "0"},
+                      {"CL.IsPlayerSelf('0')", "false"},
+                      {"CL.HasRole('0')", "false"},
+                      {"CL.HasRole('x')", "false"},
+                      {"CL.GetRoleModelID(5)", "0"},
+                      {"CL.GetRoleColorPlan1(nil)", "0"},
+                      {"CL.GetRoleColorPlan2('')", "0"},
+                      {"CL.GetRoleDistance(nil)", "0"},
+                      {"CL.GetRoleDistance('5')", "0"}});
+    ExpectValues("", {{"CL.GetRoleTitleName('0') == ''", "true"},
+                      {"CL.GetRoleCurrentTitleId('0')", "0"},
+                      {"CL.GetRoleTitleCount('0')", "0"},
+                      {"CL.GetRoleSpouseName('0')", "未婚"},
+                      {"CL.GetRoloMasterName('x')", "无"},
+                      {"CL.GetRoloGuildName('0')", "无"},
+                      {"CL.GetRoloApprenticeName('9')", "无"},
+                      {"CL.GetRoleCurDressClothId('0')", "0"},
+                      {"CL.GetRoleCurDressWingId('0')", "0"},
+                      {"CL.GetRoleCurWingLvl('1')", "0"},
+                      {"CL.GetRoleCurWingGrade('x')", "0"},
+                      {"CL.GetRoleCurWingExp('0')", "0"},
+                      {"CL.GetMainRoleClothesExpireTimeById(1)", "0"},
+                      {"CL.GetMainRoleWingsExpireTimeById(1)", "0"},
+                      {"CL.GetRoleFastPKState()", "false"}});
 }
 
 TEST_F(RoleQueriesScriptTest, TheOwnRoleAndOtherRolesAnswerTheirData)
@@ -213,15 +245,27 @@ TEST_F(RoleQueriesScriptTest, TheOwnRoleAndOtherRolesAnswerTheirData)
   CL.GetIAttr(500), CL.GetIAttr(-1), CL.GetIAttrEx(19) == ''))lua"),
               "Self 7 3 11 12 35 -5 18446744073709551615 0 0 true");
     // The other player's id is above 2^53: it crosses as text and as 64-bit userdata.
-    EXPECT_EQ(Eval(R"lua(local id = CL.GetRoleGuidByNickName("Alia")
-return Show(id, CL.GetRoleNickNameByGuid(id), CL.GetRoleNickNameByGuid("9007199254740992"),
-  CL.GetRoleNickNameByGuid("0"), CL.GetRoleTemplateID(id), CL.GetRoleType(id), CL.GetRoleType("42"),
-  CL.GetRoleAttr(id, 0), CL.GetRoleAttr("0", 0), CL.GetRoleAttr(id, 500), CL.IsPlayerSelf("7"),
-  CL.IsPlayerSelf(id), CL.IsPlayerSelf("0"), CL.HasRole(id), CL.HasRole("7"),
-  CL.GetRoleModelID(uint64.new(id)) == CL.GetRoleModelID(uint64.new(id)),
-  CL.GetRoleColorPlan1(id), CL.GetRoleColorPlan2(id), CL.GetRoleColorPlan1("7"),
-  Try(CL.GetRoleColorPlan1, "x")))lua"),
-              "9007199254740993 Alia nil Self 3 0 1 60 35 0 true false false true true true 21 22 0 error");
+    ExpectValues(R"lua(local id = CL.GetRoleGuidByNickName("Alia"))lua",
+                 {{"id", "9007199254740993"},
+                  {"CL.GetRoleNickNameByGuid(id)", "Alia"},
+                  {"CL.GetRoleNickNameByGuid('9007199254740992')", "nil"},
+                  {"CL.GetRoleNickNameByGuid('0')", "Self"},
+                  {"CL.GetRoleTemplateID(id)", "3"},
+                  {"CL.GetRoleType(id)", "0"},
+                  {"CL.GetRoleType('42')", "1"},
+                  {"CL.GetRoleAttr(id, 0)", "60"},
+                  {"CL.GetRoleAttr('0', 0)", "35"},
+                  {"CL.GetRoleAttr(id, 500)", "0"},
+                  {"CL.IsPlayerSelf('7')", "true"},
+                  {"CL.IsPlayerSelf(id)", "false"},
+                  {"CL.IsPlayerSelf('0')", "false"},
+                  {"CL.HasRole(id)", "true"},
+                  {"CL.HasRole('7')", "true"},
+                  {"CL.GetRoleModelID(uint64.new(id)) == CL.GetRoleModelID(uint64.new(id))", "true"},
+                  {"CL.GetRoleColorPlan1(id)", "21"},
+                  {"CL.GetRoleColorPlan2(id)", "22"},
+                  {"CL.GetRoleColorPlan1('7')", "0"},
+                  {"Try(CL.GetRoleColorPlan1, 'x')", "error"}});
 }
 
 TEST_F(RoleQueriesScriptTest, DistancesAreTheLargerTileDifferenceBetweenOtherRoles)
@@ -241,12 +285,22 @@ TEST_F(RoleQueriesScriptTest, NpcQueriesMakeAnEmptyNpcForAnUnknownId)
 {
     MakeRoles();
     npc->Model()->ClothID(0);
-    EXPECT_EQ(Eval(R"lua(return Show(CL.HasRole("500"), CL.GetNpcNameByGuid("500"), CL.HasRole("500"),
-  CL.GetRoleType("500"), CL.GetNpcNameByGuid("500"), CL.GetNpcNameByGuid("42"), CL.GetNpcTemplateIdByGuid("42"),
-  CL.GetNpcNameByGuid(nil), CL.GetNpcIdByGuid(nil), CL.GetNpcTemplateIdByGuid(nil), CL.GetNpcNameByGuid("7"),
-  Try(CL.GetNpcTemplateIdByGuid, "7"), Try(CL.GetNpcIdByGuid, "7"), Try(CL.GetNpcNameByGuid, "x"),
-  Try(CL.GetNpcIdByGuid, "-1"), Try(CL.GetNpcTemplateIdByGuid, "")))lua"),
-              "false  true 1  Guard 900 nil nil nil nil error error error error error");
+    ExpectValues("", {{"CL.HasRole('500')", "false"},
+                      {"CL.GetNpcNameByGuid('500')", ""},
+                      {"CL.HasRole('500')", "true"},
+                      {"CL.GetRoleType('500')", "1"},
+                      {"CL.GetNpcNameByGuid('500')", ""},
+                      {"CL.GetNpcNameByGuid('42')", "Guard"},
+                      {"CL.GetNpcTemplateIdByGuid('42')", "900"},
+                      {"CL.GetNpcNameByGuid(nil)", "nil"},
+                      {"CL.GetNpcIdByGuid(nil)", "nil"},
+                      {"CL.GetNpcTemplateIdByGuid(nil)", "nil"},
+                      {"CL.GetNpcNameByGuid('7')", "nil"},
+                      {"Try(CL.GetNpcTemplateIdByGuid, '7')", "error"},
+                      {"Try(CL.GetNpcIdByGuid, '7')", "error"},
+                      {"Try(CL.GetNpcNameByGuid, 'x')", "error"},
+                      {"Try(CL.GetNpcIdByGuid, '-1')", "error"},
+                      {"Try(CL.GetNpcTemplateIdByGuid, '')", "error"}});
     EXPECT_EQ(Lua("return CL.GetNpcIdByGuid('42')"), std::to_string(npc->Model()->ModelID()));
     npc->Model()->ClothID(5);
     npc->Data()->SetSpecialNpcTid(4000000000u);
@@ -282,13 +336,23 @@ return Show(CL.GetRoleTitleName("0"), CL.GetRoleCurrentTitleId("0"), CL.GetRoleT
     self->Data()->UpdateWingExpireTimeInfo(1000);
     Roles().OnObjClothInfoUpdate(888, {401, {}});
     Roles().OnObjWingInfoUpdate(888, {601, 4, 5, 6, {}});
-    EXPECT_EQ(Eval(R"lua(return Show(CL.GetRoleCurDressClothId("0"), CL.GetRoleCurDressClothId("7"),
-  CL.GetRoleCurDressClothId("888"), CL.GetRoleCurDressClothId("42"), CL.GetMainRoleClothesExpireTimeById(301),
-  CL.GetMainRoleClothesExpireTimeById(302), CL.GetMainRoleClothesExpireTimeById(303),
-  CL.GetRoleCurDressWingId("0"), CL.GetRoleCurWingLvl("0"), CL.GetRoleCurWingGrade("0"), CL.GetRoleCurWingExp("0"),
-  CL.GetRoleCurDressWingId("888"), CL.GetRoleCurWingLvl("888"), CL.GetRoleCurWingGrade("888"),
-  CL.GetRoleCurWingExp("888"), CL.GetMainRoleWingsExpireTimeById(501), CL.GetMainRoleWingsExpireTimeById(7)))lua"),
-              "301 301 401 0 0 1060 0 501 3 2 77 601 4 5 6 1030 0");
+    ExpectValues("", {{"CL.GetRoleCurDressClothId('0')", "301"},
+                      {"CL.GetRoleCurDressClothId('7')", "301"},
+                      {"CL.GetRoleCurDressClothId('888')", "401"},
+                      {"CL.GetRoleCurDressClothId('42')", "0"},
+                      {"CL.GetMainRoleClothesExpireTimeById(301)", "0"},
+                      {"CL.GetMainRoleClothesExpireTimeById(302)", "1060"},
+                      {"CL.GetMainRoleClothesExpireTimeById(303)", "0"},
+                      {"CL.GetRoleCurDressWingId('0')", "501"},
+                      {"CL.GetRoleCurWingLvl('0')", "3"},
+                      {"CL.GetRoleCurWingGrade('0')", "2"},
+                      {"CL.GetRoleCurWingExp('0')", "77"},
+                      {"CL.GetRoleCurDressWingId('888')", "601"},
+                      {"CL.GetRoleCurWingLvl('888')", "4"},
+                      {"CL.GetRoleCurWingGrade('888')", "5"},
+                      {"CL.GetRoleCurWingExp('888')", "6"},
+                      {"CL.GetMainRoleWingsExpireTimeById(501)", "1030"},
+                      {"CL.GetMainRoleWingsExpireTimeById(7)", "0"}});
 }
 
 // A role's buffs come as a new list of copies in the role's order, the 64-bit host as userdata.

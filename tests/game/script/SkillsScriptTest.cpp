@@ -33,14 +33,26 @@ TEST_F(SkillsScriptTest, SkillRecordsAndRowsAreReadByFieldName)
     guild->skill_num = 1;
     guild->guild_skills = Entries<GUILD_SKILL_INFO>({{71, 2, 9}});
     Skills().OnRecvGuildSkillNtf(*guild);
-    EXPECT_EQ(Lua(R"lua(LD.GetRoleSkillConfigInfo(1)
+    ExpectValues(R"lua(LD.GetRoleSkillConfigInfo(1)
 local heart = LD.GetHeartSkill()
 local p = LD.GetPracticeSkillInfo_ById(1061)
-local g = LD.GetFactionSkillById(71)
-return Show(heart[1].Name, heart[1].Id, LD.GetHeartSkillCount(), LD.GetPracticeSkill()[1].Name, LD.GetPracticeSkillCount(),
-  p.skill_id, p.skill_lv, p.skill_exp, g.skill_lv, g.skill_exp, LD.GetPracticeSkillInfo_ById(1), LD.GetTalentSkill_ByLevel(4),
-  LD.GetTalentLevel_ById(1011), LD.GetIsShowRedPoint(9), LD.GetFactionSkill(), LD.GetSkillInfo(0, 1)))lua"),
-              "Palm 1011 1 Focus 1 1061 3 5 2 9 nil nil -1 false nil nil");
+local g = LD.GetFactionSkillById(71))lua",
+                 {{"heart[1].Name", "Palm"},
+                  {"heart[1].Id", "1011"},
+                  {"LD.GetHeartSkillCount()", "1"},
+                  {"LD.GetPracticeSkill()[1].Name", "Focus"},
+                  {"LD.GetPracticeSkillCount()", "1"},
+                  {"p.skill_id", "1061"},
+                  {"p.skill_lv", "3"},
+                  {"p.skill_exp", "5"},
+                  {"g.skill_lv", "2"},
+                  {"g.skill_exp", "9"},
+                  {"LD.GetPracticeSkillInfo_ById(1)", "nil"},
+                  {"LD.GetTalentSkill_ByLevel(4)", "nil"},
+                  {"LD.GetTalentLevel_ById(1011)", "-1"},
+                  {"LD.GetIsShowRedPoint(9)", "false"},
+                  {"LD.GetFactionSkill()", "nil"},
+                  {"LD.GetSkillInfo(0, 1)", "nil"}});
 }
 
 } // namespace

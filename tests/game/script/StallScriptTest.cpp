@@ -95,14 +95,27 @@ TEST_F(StallScriptTest, TheStallLookedAtIsReadByIndexAndItsOwnerCanBeMarked)
     notice->pet_amounts.push_back(1);
     Stall().OnRev_StallQueryNtf(*notice);
 
-    EXPECT_EQ(Lua(R"lua(local item = LD.GetQueryItemInfoByIndex(0)
-local pet = LD.GetQueryPetInfoByIndex(0)
-return Show(LD.GetQueryPlayerGuid(), LD.GetQueryStallName(), LD.GetQueryItemInfosCount(), LD.GetQueryPetInfosCount(),
-  item.guid, item.id, pet.guid, pet.name, pet.level, pet.dye ~= nil, LD.GetQueryItemPriceByIndex(0),
-  LD.GetQueryItemAmountByIndex(0), LD.GetQueryPetPriceByIndex(0), LD.GetQueryPetAmountByIndex(0),
-  LD.GetQueryItemInfoByIndex(1), LD.GetQueryPetInfoByIndex(-1), LD.GetQueryItemPriceByIndex(1),
-  LD.GetQueryPetAmountByIndex(3), LD.GetQueryPetDetailInfo()))lua"),
-              "4294967400 Fine goods 1 1 11 1001 21 pet 8 true 110 4 2100 1 nil nil 0 0 nil");
+    ExpectValues(R"lua(local item = LD.GetQueryItemInfoByIndex(0)
+local pet = LD.GetQueryPetInfoByIndex(0))lua",
+                 {{"LD.GetQueryPlayerGuid()", "4294967400"},
+                  {"LD.GetQueryStallName()", "Fine goods"},
+                  {"LD.GetQueryItemInfosCount()", "1"},
+                  {"LD.GetQueryPetInfosCount()", "1"},
+                  {"item.guid", "11"},
+                  {"item.id", "1001"},
+                  {"pet.guid", "21"},
+                  {"pet.name", "pet"},
+                  {"pet.level", "8"},
+                  {"pet.dye ~= nil", "true"},
+                  {"LD.GetQueryItemPriceByIndex(0)", "110"},
+                  {"LD.GetQueryItemAmountByIndex(0)", "4"},
+                  {"LD.GetQueryPetPriceByIndex(0)", "2100"},
+                  {"LD.GetQueryPetAmountByIndex(0)", "1"},
+                  {"LD.GetQueryItemInfoByIndex(1)", "nil"},
+                  {"LD.GetQueryPetInfoByIndex(-1)", "nil"},
+                  {"LD.GetQueryItemPriceByIndex(1)", "0"},
+                  {"LD.GetQueryPetAmountByIndex(3)", "0"},
+                  {"LD.GetQueryPetDetailInfo()", "nil"}});
     EXPECT_EQ(Lua(R"lua(local before = LD.GetStallSubState(4294967400)
 LD.AddSpecialFocusPlayerGuid(4294967400)
 local marked = LD.GetStallSubState(4294967400)

@@ -78,14 +78,28 @@ return Show(LD.GetTeamDatam_otherLineupLock(), LD.GetCurSeatID(), #LD.GetSeatLst
 
 TEST_F(TeamFacesScriptTest, WithoutTeamBattleOrRankListTheFacesGiveTheManagersEmptyValues)
 {
-    EXPECT_EQ(
-        Lua(R"lua(return Show(LD.GetTeamLeaderGUID(), "[" .. LD.GetSelfGUID() .. "]", LD.GetTeamRoleCount(), #LD.GetTeamMember(),
-  LD.GetMemberOrder("5"), LD.GetMemberInfoByGUID("5"), LD.IsRoleHasTeam("5"), #LD.GetSelfInfo(), LD.GetMatchState(),
-  #LD.GetTeamRequests(), LD.GetTeamConfigData(1), tostring(LD.GetTickCountM()) ~= "0",
-  LD.GetMarryStep(), LD.GetTimeDownStateAndEndtime(), #LD.GetPvpFightInfo(true), #LD.GetPvpFightInfo(false),
-  LD.GetPvpSelfFightInfo(), LD.GetPVPBattleBriefReport().red_total, LD.GetPVPBattleBriefReport().self_camp,
-  LD.GetSelfRank(), LD.GetSelfRankInfo(), #LD.GetCurrentRankListInfo()))lua"),
-        "0 [] 0 0 0 nil false 0 false 0 nil true 0 0 0 0 nil 0 0 0 nil 0");
+    ExpectValues("", {{"LD.GetTeamLeaderGUID()", "0"},
+                      {"'[' .. LD.GetSelfGUID() .. ']'", "[]"},
+                      {"LD.GetTeamRoleCount()", "0"},
+                      {"#LD.GetTeamMember()", "0"},
+                      {"LD.GetMemberOrder('5')", "0"},
+                      {"LD.GetMemberInfoByGUID('5')", "nil"},
+                      {"LD.IsRoleHasTeam('5')", "false"},
+                      {"#LD.GetSelfInfo()", "0"},
+                      {"LD.GetMatchState()", "false"},
+                      {"#LD.GetTeamRequests()", "0"},
+                      {"LD.GetTeamConfigData(1)", "nil"},
+                      {"tostring(LD.GetTickCountM()) ~= '0'", "true"},
+                      {"LD.GetMarryStep()", "0"},
+                      {"LD.GetTimeDownStateAndEndtime()", "0"},
+                      {"#LD.GetPvpFightInfo(true)", "0"},
+                      {"#LD.GetPvpFightInfo(false)", "0"},
+                      {"LD.GetPvpSelfFightInfo()", "nil"},
+                      {"LD.GetPVPBattleBriefReport().red_total", "0"},
+                      {"LD.GetPVPBattleBriefReport().self_camp", "0"},
+                      {"LD.GetSelfRank()", "0"},
+                      {"LD.GetSelfRankInfo()", "nil"},
+                      {"#LD.GetCurrentRankListInfo()", "0"}});
 }
 
 TEST_F(TeamFacesScriptTest, TheMarriageStepAndTheRankListAreAskedOfTheServer)

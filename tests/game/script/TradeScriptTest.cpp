@@ -102,15 +102,29 @@ TEST_F(TradeScriptTest, BothSidesOffersAndStatesAreReadByFieldNameAndTheListsFol
     card.level = 30;
     Trade().OnRecv_PlayerQueryNtf(card);
 
-    EXPECT_EQ(Lua(R"lua(local theirs = LD.GetAnotherItemInfosInTrading()
+    ExpectValues(R"lua(local theirs = LD.GetAnotherItemInfosInTrading()
 local pets = LD.GetAnotherPetInfosInTrading()
 local mine = LD.GetMyItemInfosInTrading()
-local card = LD.GetAnotherInfoInTradeP2P()
-return Show(LD.GetAnotherGuidInTradeP2P(), LD.GetAnotherNameInTradeP2P(), #theirs, theirs[1].guid, theirs[1].amount,
-  #pets, pets[1].name, pets[1].tid, #mine, mine[1].amount, #LD.GetMyPetInfosInTrading(), card.name, card.level,
-  LD.GetMyGoldInTrading(), LD.GetAnotherGoldInTrading(), LD.GetMyLockStateInTrading(), LD.GetAnotherLockStateInTrading(),
-  LD.GetMyConfrimedStateInTrading(), LD.GetAnotherConfrimedStateInTrading()))lua"),
-              "4294967302 Partner 1 5 2 1 pet6 7 1 3 0 Partner 30 0 900 true false false true");
+local card = LD.GetAnotherInfoInTradeP2P())lua",
+                 {{"LD.GetAnotherGuidInTradeP2P()", "4294967302"},
+                  {"LD.GetAnotherNameInTradeP2P()", "Partner"},
+                  {"#theirs", "1"},
+                  {"theirs[1].guid", "5"},
+                  {"theirs[1].amount", "2"},
+                  {"#pets", "1"},
+                  {"pets[1].name", "pet6"},
+                  {"pets[1].tid", "7"},
+                  {"#mine", "1"},
+                  {"mine[1].amount", "3"},
+                  {"#LD.GetMyPetInfosInTrading()", "0"},
+                  {"card.name", "Partner"},
+                  {"card.level", "30"},
+                  {"LD.GetMyGoldInTrading()", "0"},
+                  {"LD.GetAnotherGoldInTrading()", "900"},
+                  {"LD.GetMyLockStateInTrading()", "true"},
+                  {"LD.GetAnotherLockStateInTrading()", "false"},
+                  {"LD.GetMyConfrimedStateInTrading()", "false"},
+                  {"LD.GetAnotherConfrimedStateInTrading()", "true"}});
 
     ItemQueryNtf item;
     item.info = ITEM_INFO::Create();

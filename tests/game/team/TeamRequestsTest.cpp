@@ -176,12 +176,27 @@ TEST_F(TeamRequestsTest, RepeatingTheBroadcastIsPacedOnTheEngineTickAndRefusedFo
     const std::string line = "chat 9 Seven（0级-0级）入队啦 #UILINK<WND:申请入队,PARAM:Me;7;0;0,STR:申请入队(2/5)>#";
     Operate({Boxed(17)});
     EXPECT_EQ(Bubbles(), (std::vector<std::string>{line, "消息已发布"}));
-    harness.Advance(4000);
+    // From here frames take no time: the tick moves only by what the case adds, to the millisecond after
+    // the post (the frames that delivered it have already moved it on).
+    using Platform::Engine::Time;
+    const int64_t postedAt = Team().LastYellTime();
+    const double frameDelta = harness.Clock().FrameDelta();
+    harness.Clock().SetFrameDelta(0);
+    const auto sincePost = [&](int64_t milliseconds)
+    {
+        harness.Clock().AdvanceRealTime(static_cast<double>(milliseconds - (Time::TickCount() - postedAt)) /
+                                        1000);
+    };
+    sincePost(4999);
     Operate({Boxed(17)});
-    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"发送过于频繁 请稍后再试"}));
-    harness.Advance(1100);
+    ASSERT_EQ(Time::TickCount() - postedAt, 4999);
+    EXPECT_EQ(Bubbles(), (std::vector<std::string>{"发送过于频繁 请稍后再试"}))
+        << "4999 ms is not more than 4999";
+    sincePost(5000);
     Operate({Boxed(17)});
+    ASSERT_EQ(Time::TickCount() - postedAt, 5000);
     EXPECT_EQ(Bubbles(), (std::vector<std::string>{line, "消息已发布"}));
+    harness.Clock().SetFrameDelta(frameDelta);
     // A last broadcast later than the clock now (a clock that went back) is too recent as well.
     Team().LastYellTime(Platform::Engine::Time::TickCount() + 60000);
     Operate({Boxed(17)});

@@ -28,6 +28,7 @@
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/activities.h"
 #include "tables/settings_game.h"
+#include "tests/game/gui/MessageBoxRecords.h"
 #include "tests/game/role/RoleServerTestSupport.h"
 
 namespace TeamTest
@@ -252,27 +253,7 @@ protected:
     }
 
     // The box records handed to the box manager so far.
-    static std::vector<std::string> Boxes()
-    {
-        std::vector<std::string> boxes;
-        const CorvaGame::MessageBoxManger* manager = CorvaGame::Managers::MessageBox();
-        if (manager == nullptr)
-        {
-            return boxes;
-        }
-        if (!manager->CurrentMessage().empty())
-        {
-            boxes.push_back(manager->CurrentMessage());
-        }
-        for (const std::string& record : manager->Messages())
-        {
-            if (record != manager->CurrentMessage())
-            {
-                boxes.push_back(record);
-            }
-        }
-        return boxes;
-    }
+    static std::vector<std::string> Boxes() { return CorvaTest::MessageBoxRecords(); }
     static void SetReceiveTeam(uint8_t value)
     {
         CorvaGame::Managers::Archiver()->Get<CorvaGame::SaveRecordArchiver>()->SaveSyatemSetting(

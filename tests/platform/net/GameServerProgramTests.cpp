@@ -15,6 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "framework/net/NetStream.h"
+#include "tests/fixtures/TempFolder.h"
+#include "tests/fixtures/gameserver/TestCertificate.h"
+#include "tests/fixtures/gameserver/WireFrame.h"
 #include "tests/platform/net/RawGameClient.h"
 
 extern char** environ;
@@ -212,4 +216,56 @@ TEST(GameServerProgramTest, RefusesBadArguments)
     EXPECT_EQ(badMode.WaitForExit(30s), 2);
     ServerProcess badNumber({"--port", "70000"});
     EXPECT_EQ(badNumber.WaitForExit(30s), 2);
+}
+
+// With a certificate and its key, the program speaks TLS to every connection: a client that trusts the
+// certificate finishes the handshake and is answered inside it as a plain client is.
+TEST(GameServerProgramTest, WithACertificateAndItsKeyEveryConnectionSpeaksTls)
+{
+    CorvaTest::TempFolder folder("corva-gameserver-tls");
+    const CorvaTest::TestCertificate certificate =
+        CorvaTest::MakeTestCertificate(folder.Path(), "gameserver", "IP:127.0.0.1");
+    ServerProcess process({"--tls-cert", certificate.certificate.string(), "--tls-key",
+                           certificate.key.string(), "--result", "0", "--overload", "40"});
+    ASSERT_GT(process.Pid(), 0);
+    const auto first = process.ReadLine(30s);
+    ASSERT_TRUE(first.has_value());
+    const std::uint16_t port = PortOf(*first);
+
+    auto connected = Platform::Net::TcpSocket::Connect(Platform::Net::Endpoint::Loopback(port), 10s);
+    ASSERT_TRUE(connected.Ok()) << connected.Error().Text();
+    CorvaFramework::NetStream stream(std::make_shared<Platform::Net::TcpSocket>(connected.TakeValue()));
+    CorvaFramework::NetTlsSettings tls;
+    tls.enabled = true;
+    tls.trustFile = certificate.certificate.string();
+    const auto refusal = stream.StartTls(tls, "127.0.0.1", port, 10s);
+    ASSERT_FALSE(refusal.has_value()) << *refusal;
+    ASSERT_TRUE(stream.SendAll(CorvaTest::EncodeHandPacket(9), 10s).Ok());
+    CorvaTest::Bytes answer(16);
+    ASSERT_TRUE(stream.ReceiveExact(answer, 10s).Ok());
+    EXPECT_EQ(answer, CorvaTest::EncodeHandAnswer(0, 40, 0));
+    ASSERT_TRUE(stream.SendAll(CorvaTest::EncodeFrame(3, 142), 10s).Ok());
+    CorvaTest::Bytes keepAliveReturn(8);
+    ASSERT_TRUE(stream.ReceiveExact(keepAliveReturn, 10s).Ok());
+    EXPECT_EQ(keepAliveReturn, CorvaTest::EncodeFrame(3, 154));
+
+    process.CloseInput();
+    EXPECT_EQ(process.WaitForExit(30s), 0);
+}
+
+TEST(GameServerProgramTest, ACertificateWithoutItsKeyIsRefused)
+{
+    CorvaTest::TempFolder folder("corva-gameserver-tls");
+    const CorvaTest::TestCertificate certificate =
+        CorvaTest::MakeTestCertificate(folder.Path(), "gameserver", "IP:127.0.0.1");
+    const CorvaTest::TestCertificate other =
+        CorvaTest::MakeTestCertificate(folder.Path(), "other", "IP:127.0.0.1");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--tls-cert", certificate.certificate.string()},
+          std::vector<std::string>{"--tls-cert", certificate.certificate.string(), "--tls-key",
+                                   other.key.string()}})
+    {
+        ServerProcess process(arguments);
+        EXPECT_EQ(process.WaitForExit(30s), 1);
+    }
 }
