@@ -41,6 +41,14 @@ protected:
         BootConfigDataPool::Instance().Clear();
         fsm.Initialization();
     }
+    void TearDown() override
+    {
+        // The tables are the process's: a boot entry left here would carry its area into later cases.
+        BootConfigDataPool::Instance().Clear();
+        FrameworkGlobalConfigDataPool::Instance().Clear();
+        ServerListDataPool::Instance().Clear();
+        EngineTest::TearDown();
+    }
 
     LoadConfigState& State() { return *fsm.GetState<LoadConfigState>(GlobalAction::LoadConfig); }
 

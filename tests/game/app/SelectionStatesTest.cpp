@@ -114,6 +114,14 @@ protected:
                       CorvaFramework::OnMessage(this, [this](const BaseMessage&) { ++agencyNotices; }));
         fsm.Initialization();
     }
+    void TearDown() override
+    {
+        // The tables are the process's: the area set here would reach later cases' boot entry.
+        BootConfigDataPool::Instance().Clear();
+        OEMServerListDataPool::Instance().Clear();
+        FrameworkGlobalConfigDataPool::Instance().Clear();
+        EngineTest::TearDown();
+    }
 
     void SetArea(int64_t area)
     {

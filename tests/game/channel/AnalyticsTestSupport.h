@@ -60,6 +60,7 @@ protected:
         Platform::Sdk::SdkCallLog::Clear();
         Platform::Sdk::ShareSdk::Reset();
         ClientVersionDataPool::Instance().Clear();
+        BootConfigDataPool::Instance().Clear(); // the entry made above carries the area set above
         if (CorvaGame::Client::Exists())
         {
             CorvaGame::Client::Instance().Release();

@@ -72,6 +72,7 @@ class LoginRoadTest : public NetManagerSupport::NetManagerFixture
 protected:
     void SetUp() override
     {
+        ClientVersionDataPool::Instance().Clear(); // the sub-package case reads the first row
         RegisterLoginServices();
         ManagerFactory::Register<MessageBoxManger>("CorvaGame.MessageBoxManger");
         ManagerFactory::Register<ArchiverManager>("CorvaGame.ArchiverManager");
@@ -83,6 +84,12 @@ protected:
         {
             Bus().Register(id, CorvaFramework::OnMessage(this, &LoginRoadTest::OnRaised));
         }
+    }
+    void TearDown() override
+    {
+        NetManagerFixture::TearDown();
+        ClientVersionDataPool::Instance().Clear();
+        ServerListDataPool::Instance().Clear();
     }
 
     GlobalFSM& Fsm() { return Client::Instance().FSM(); }

@@ -52,6 +52,7 @@ protected:
     void SetUp() override
     {
         MessageBoxTest::SetUp();
+        BootConfigDataPool::Instance().Clear(); // the game data's area starts with no boot entry
         CorvaFramework::NetModule::RegisterFactory();
         ASSERT_NO_FATAL_FAILURE(StartBoxes());
         Lua(kReceivers);

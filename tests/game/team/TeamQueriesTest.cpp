@@ -16,6 +16,11 @@ using role_attr = CorvaGame::Logic_define::role_attr;
 class TeamQueriesTest : public TeamFixture
 {
 protected:
+    void TearDown() override
+    {
+        teamDataPool::Instance().Clear();
+        TeamFixture::TearDown();
+    }
     static void AddRow(uint16_t id, const std::string& type, uint8_t timeType, const std::string& week,
                        const std::string& start = "", const std::string& end = "", uint8_t levelMin = 0)
     {

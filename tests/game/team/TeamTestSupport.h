@@ -113,6 +113,7 @@ protected:
     }
     void TearDown() override
     {
+        GameGlobalConfigDataPool::Instance().Clear(); // what SetGlobal added
         TeamDataManager::ResetInstanceForTests();
         CorvaGame::ChatDataManager::ResetInstanceForTests();
         CorvaGame::TeamHooks::Current() = {};
