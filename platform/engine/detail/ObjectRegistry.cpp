@@ -54,13 +54,20 @@ constexpr std::uint8_t DrawnKinds = KindGraphic | KindCanvas;
 constexpr std::array<ComponentKind, 4> LiveKinds{KindAnimation, KindParticleSystem, KindTweener,
                                                  KindAudioSource};
 
-template <class T> void Squeeze(std::vector<T*>& list, std::size_t T::*index)
+// Squeezes a list once at least half its slots are empty (or, with always, once any is), so that
+// destroying n entries one by one costs O(n) in all rather than a pass over every list each time.
+template <class T> void Squeeze(std::vector<T*>& list, std::size_t T::*index, std::size_t& empty, bool always)
 {
+    if (empty == 0 || (!always && empty * 2 < list.size()))
+    {
+        return;
+    }
     std::erase(list, nullptr);
     for (std::size_t i = 0; i < list.size(); ++i)
     {
         list[i]->*index = i;
     }
+    empty = 0;
 }
 
 void List(std::vector<Behaviour*>& list, Behaviour& behaviour, std::size_t Behaviour::*index)
@@ -69,12 +76,13 @@ void List(std::vector<Behaviour*>& list, Behaviour& behaviour, std::size_t Behav
     list.push_back(&behaviour);
 }
 
-void Unlist(std::vector<Behaviour*>& list, Behaviour& behaviour, std::size_t Behaviour::*index)
+void Unlist(std::vector<Behaviour*>& list, Behaviour& behaviour, std::size_t Behaviour::*index, std::size_t& empty)
 {
     if (behaviour.*index != NotListed)
     {
         list[behaviour.*index] = nullptr;
         behaviour.*index = NotListed;
+        ++empty;
     }
 }
 
@@ -398,8 +406,7 @@ void ObjectRegistry::RunStartAndUpdate()
         [this](Behaviour& b)
         {
             b.m_started = true;
-            Unlist(m_unstarted, b, &Behaviour::m_unstartedIndex);
-            m_hasEmptySlots = true;
+            Unlist(m_unstarted, b, &Behaviour::m_unstartedIndex, m_empty.unstarted);
             b.Start();
         });
     SendToBehaviours(
@@ -635,6 +642,7 @@ void ObjectRegistry::Unregister(Component& component)
 {
     component.m_life->alive = false;
     m_components[component.m_registryIndex] = nullptr;
+    ++m_empty.components;
     for (std::size_t k = 0; k < LiveKinds.size(); ++k)
     {
         if ((component.m_kinds & LiveKinds[k]) != 0)
@@ -649,12 +657,12 @@ void ObjectRegistry::Unregister(Component& component)
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
     {
         m_behaviours[behaviour->m_behaviourIndex] = nullptr;
-        Unlist(m_unstarted, *behaviour, &Behaviour::m_unstartedIndex);
-        Unlist(m_updating, *behaviour, &Behaviour::m_updateIndex);
-        Unlist(m_lateUpdating, *behaviour, &Behaviour::m_lateUpdateIndex);
-        Unlist(m_drawing, *behaviour, &Behaviour::m_onGUIIndex);
+        ++m_empty.behaviours;
+        Unlist(m_unstarted, *behaviour, &Behaviour::m_unstartedIndex, m_empty.unstarted);
+        Unlist(m_updating, *behaviour, &Behaviour::m_updateIndex, m_empty.updating);
+        Unlist(m_lateUpdating, *behaviour, &Behaviour::m_lateUpdateIndex, m_empty.lateUpdating);
+        Unlist(m_drawing, *behaviour, &Behaviour::m_onGUIIndex, m_empty.drawing);
     }
-    m_hasEmptySlots = true;
 }
 
 void ObjectRegistry::DestroyComponentNow(Component& component)
@@ -725,7 +733,7 @@ void ObjectRegistry::DestroyObjectNow(SceneObject& object)
     const ObjectRef<SceneObject> parent(object.m_parent);
     Detach(object);
     m_graveyard.push_back(std::move(m_objects[object.m_registryIndex]));
-    m_hasEmptySlots = true;
+    ++m_empty.objects;
     if (parent && !parent->IsDestroying())
     {
         Notify({parent}, HierarchyNotice::ChildrenChanged);
@@ -747,22 +755,26 @@ void ObjectRegistry::Detach(SceneObject& child)
 
 void ObjectRegistry::Compact()
 {
-    if (m_iterating > 0 || !m_hasEmptySlots)
+    if (m_iterating > 0)
     {
         return;
     }
-    std::erase(m_objects, nullptr);
-    for (std::size_t i = 0; i < m_objects.size(); ++i)
+    if (m_empty.objects > 0 && m_empty.objects * 2 >= m_objects.size())
     {
-        m_objects[i]->m_registryIndex = i;
+        std::erase(m_objects, nullptr);
+        for (std::size_t i = 0; i < m_objects.size(); ++i)
+        {
+            m_objects[i]->m_registryIndex = i;
+        }
+        m_empty.objects = 0;
     }
-    Squeeze(m_components, &Component::m_registryIndex);
-    Squeeze(m_behaviours, &Behaviour::m_behaviourIndex);
-    Squeeze(m_unstarted, &Behaviour::m_unstartedIndex);
-    Squeeze(m_updating, &Behaviour::m_updateIndex);
-    Squeeze(m_lateUpdating, &Behaviour::m_lateUpdateIndex);
-    Squeeze(m_drawing, &Behaviour::m_onGUIIndex);
-    m_hasEmptySlots = false;
+    Squeeze(m_components, &Component::m_registryIndex, m_empty.components, false);
+    Squeeze(m_behaviours, &Behaviour::m_behaviourIndex, m_empty.behaviours, false);
+    // Every entry leaves the not-started list as it starts, and the list is walked each frame: kept tight.
+    Squeeze(m_unstarted, &Behaviour::m_unstartedIndex, m_empty.unstarted, true);
+    Squeeze(m_updating, &Behaviour::m_updateIndex, m_empty.updating, false);
+    Squeeze(m_lateUpdating, &Behaviour::m_lateUpdateIndex, m_empty.lateUpdating, false);
+    Squeeze(m_drawing, &Behaviour::m_onGUIIndex, m_empty.drawing, false);
 }
 
 } // namespace Platform::Engine::detail

@@ -119,7 +119,17 @@ private:
     std::vector<ObjectRef<Object>> m_deferred;
     std::vector<std::unique_ptr<Object>> m_graveyard;
     int m_iterating = 0;
-    bool m_hasEmptySlots = false;
+    // Slots emptied in each list since it was last squeezed.
+    struct EmptySlots
+    {
+        std::size_t objects = 0;
+        std::size_t components = 0;
+        std::size_t behaviours = 0;
+        std::size_t unstarted = 0;
+        std::size_t updating = 0;
+        std::size_t lateUpdating = 0;
+        std::size_t drawing = 0;
+    } m_empty;
 };
 
 } // namespace Platform::Engine::detail
