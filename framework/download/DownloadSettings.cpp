@@ -61,8 +61,8 @@ std::chrono::milliseconds DownloadSettings::WebStallTimeout()
 
 std::chrono::milliseconds DownloadSettings::WebTotalTimeout()
 {
-    // Web answers are short texts. The response timer answers sooner; this bounds the exchange itself
-    // (and so the requests queued behind it) when the timer is set longer.
+    // Web answers are short texts. The response timer (from the exchange's start) answers sooner; this
+    // bounds the transfer itself when the timer is set longer.
     return Milliseconds("webrequest.total.timeout.ms", 15000);
 }
 

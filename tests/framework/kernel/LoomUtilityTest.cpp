@@ -3,6 +3,7 @@
 #include "platform/engine/SceneObject.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/PollUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -68,12 +69,8 @@ protected:
 
     static void WaitForTasks()
     {
-        const auto bound = std::chrono::steady_clock::now() + kHangLimit;
-        while (LoomUtility::NumThreads() != 0 && std::chrono::steady_clock::now() < bound)
-        {
-            std::this_thread::yield();
-        }
-        EXPECT_EQ(LoomUtility::NumThreads(), 0) << "tasks still running";
+        EXPECT_TRUE(CorvaTest::PollUntil([] { return LoomUtility::NumThreads() == 0; }, kHangLimit))
+            << "tasks still running";
     }
 
     CorvaTest::CDebugCapture log;

@@ -3,6 +3,7 @@
 #include "framework/kernel/TimerTickSource.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
+#include "tests/fixtures/PollUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -338,10 +339,14 @@ TEST_F(TimerModuleTest, TicksOnAnotherThreadMeetMainThreadChanges)
     bool last = false;
     const bool added = timer->AddTimer(
         "last", [&](const std::string&) { last = true; }, 100, TimerEventType::Once);
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (added && !last && std::chrono::steady_clock::now() < bound)
+    if (added)
     {
-        timer->Update();
+        CorvaTest::PollUntil(
+            [&]
+            {
+                timer->Update();
+                return last;
+            });
     }
     done = true;
     tickThread.join();
