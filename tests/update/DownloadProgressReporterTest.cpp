@@ -142,3 +142,41 @@ TEST_F(DownloadProgressReporterTest,
 }
 
 } // namespace
+
+namespace
+{
+
+// Files download side by side, and the engine may report a finished file again: each file is shown at a
+// value once, so the window never flips back to a file it already showed there; the pass still moves.
+TEST_F(DownloadProgressReporterTest, FilesSideBySideShowEachValueOnceAndThePassStillMoves)
+{
+    OpenWindow(true);
+    DownloadProgressReporter reporter({.NumberedLabels = false});
+    reporter.Begin({100, 100});
+    reporter.Received(-1, 100, 50);
+    reporter.Show("/sounds.zip", 100, 2);
+    reporter.Received(-1, 100, 50);
+    reporter.Show("/maps.zip", 100, 2);
+    reporter.Received(-1, 100, 50);
+    reporter.Show("/sounds.zip", 100, 2);
+    reporter.Received(-1, 100, 50);
+    reporter.Show("/maps.zip", 100, 2);
+    const Journal expected{"UpdateUI.OnTaskNameChange /sounds.zip",
+                           "UpdateUI.OnTaskValueChange 100",
+                           "UpdateUI.OnStateValueChange 62",
+                           "UpdateUI.OnTaskNameChange /maps.zip",
+                           "UpdateUI.OnTaskValueChange 100",
+                           "UpdateUI.OnStateValueChange 75",
+                           "UpdateUI.OnStateValueChange 87",
+                           "UpdateUI.OnStateValueChange 99"};
+    EXPECT_EQ(journal, expected);
+
+    // A new run shows its files afresh.
+    reporter.Clear();
+    reporter.Begin({100});
+    OpenWindow(true);
+    reporter.Show("/sounds.zip", 100, 2);
+    EXPECT_EQ(journal.size(), 3U);
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 // counter as files finish. Main thread only, like the window: the engine's reports are handed over first.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ private:
     const Rules m_Rules;
     std::vector<int64_t> m_Listed;
     std::vector<int64_t> m_Received;
+    std::map<std::string, int> m_LastShown; // each file's progress as the window last showed it
     int64_t m_TotalListed = 0;
     int64_t m_TotalReceived = 0;
     int32_t m_Total = 0;
