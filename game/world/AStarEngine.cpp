@@ -1,23 +1,15 @@
 #include "game/world/AStarEngine.h"
 
-#include <algorithm>
-
 namespace CorvaGame::AStarDetail
 {
 
 void Scratch::Begin(size_t count)
 {
-    if (m_Stamp.size() < count)
-    {
-        m_Stamp.resize(count, 0);
-        m_Index.resize(count, -1);
-    }
-    if (++m_Generation == 0)
-    {
-        // After 2^32 searches the old stamps could match again.
-        std::fill(m_Stamp.begin(), m_Stamp.end(), 0);
-        m_Generation = 1;
-    }
+    for (int32_t cell : m_Bound)
+        m_NodeOf[static_cast<size_t>(cell)] = -1;
+    m_Bound.clear();
+    if (m_NodeOf.size() < count)
+        m_NodeOf.resize(count, -1);
 }
 
 } // namespace CorvaGame::AStarDetail

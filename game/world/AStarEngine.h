@@ -54,32 +54,33 @@ struct SearchCounts
     int32_t expanded = 0;
 };
 
-// Scratch of one thread's searches. The stamp array marks which cells hold a node of the search under
-// way, so nothing is cleared between searches.
+// Scratch of one thread's searches. A flat array gives each cell's node of the search under way; a new
+// search clears only the cells the last one bound, so the array stays four bytes a cell and is never
+// swept whole.
 class Scratch
 {
 public:
     // A new search over cells 0 .. count - 1.
     void Begin(size_t count);
-    int32_t Find(int32_t cell) const { return m_Stamp[static_cast<size_t>(cell)] == m_Generation ? m_Index[static_cast<size_t>(cell)] : -1; }
+    int32_t Find(int32_t cell) const { return m_NodeOf[static_cast<size_t>(cell)]; }
     void Bind(int32_t cell, int32_t node)
     {
-        m_Stamp[static_cast<size_t>(cell)] = m_Generation;
-        m_Index[static_cast<size_t>(cell)] = node;
+        m_NodeOf[static_cast<size_t>(cell)] = node;
+        m_Bound.push_back(cell);
     }
 
     std::vector<Node> nodes;
     std::vector<Slot> heap;
 
 private:
-    std::vector<uint32_t> m_Stamp;
-    std::vector<int32_t> m_Index;
-    uint32_t m_Generation = 0;
+    std::vector<int32_t> m_NodeOf; // -1: no node
+    std::vector<int32_t> m_Bound;
 };
 
-inline void SiftUp(std::vector<Slot>& heap, std::vector<Node>& nodes, size_t n)
+// Moves `slot` up from index n; the slot comes in a register, since reading it back from the heap right
+// after a narrower write to it stalls on the store.
+inline void SiftUp(std::vector<Slot>& heap, std::vector<Node>& nodes, size_t n, Slot slot)
 {
-    Slot slot = heap[n];
     while (n > 0)
     {
         size_t parent = n / 2;
@@ -91,6 +92,12 @@ inline void SiftUp(std::vector<Slot>& heap, std::vector<Node>& nodes, size_t n)
     }
     heap[n] = slot;
     nodes[static_cast<size_t>(slot.node)].heapPos = static_cast<int32_t>(n);
+}
+
+inline void Push(std::vector<Slot>& heap, std::vector<Node>& nodes, Slot slot)
+{
+    heap.emplace_back();
+    SiftUp(heap, nodes, heap.size() - 1, slot);
 }
 
 inline void SiftDown(std::vector<Slot>& heap, std::vector<Node>& nodes, size_t n)
@@ -169,6 +176,7 @@ bool Run(Scratch& s, Space& space, Tile start, Tile end, int32_t maxStep, const 
     const int32_t turn = space.Turn();
     int32_t endNode = -1;
     int32_t nearest = 0;
+    int32_t nearestH = first.h;
     int32_t expanded = 0;
     bool cancelled = false;
     for (;;)
@@ -179,9 +187,10 @@ bool Run(Scratch& s, Space& space, Tile start, Tile end, int32_t maxStep, const 
             break;
         }
         const int32_t current = Pop(heap, nodes);
+        // Copied before the state is written, which a copy right after would wait on.
+        const Node parent = nodes[static_cast<size_t>(current)];
         nodes[static_cast<size_t>(current)].state = NodeState::Close;
         ++expanded;
-        const Node parent = nodes[static_cast<size_t>(current)];
         const bool hasGrandparent = parent.parent >= 0;
         for (int d = 0; d < 8; ++d)
         {
@@ -201,25 +210,29 @@ bool Run(Scratch& s, Space& space, Tile start, Tile end, int32_t maxStep, const 
                     node.g = parent.g + g;
                     node.parent = current;
                     node.dirIn = static_cast<int8_t>(d);
-                    heap[static_cast<size_t>(node.heapPos)].f = node.g + node.h;
-                    SiftUp(heap, nodes, static_cast<size_t>(node.heapPos));
+                    SiftUp(heap, nodes, static_cast<size_t>(node.heapPos), {node.g + node.h, index});
                 }
                 continue;
             }
             index = static_cast<int32_t>(nodes.size());
+            const int32_t h = space.GetH(nextCell, next);
+            // Written field by field: a node built aside and copied in would be read back before its
+            // stores land.
             Node& node = nodes.emplace_back();
             node.tile = next;
             node.cell = nextCell;
             node.g = parent.g + g;
-            node.h = space.GetH(nextCell, next);
+            node.h = h;
             node.parent = current;
             node.dirIn = static_cast<int8_t>(d);
             node.state = NodeState::Open;
             space.Bind(nextCell, index);
-            heap.push_back({node.g + node.h, index});
-            SiftUp(heap, nodes, heap.size() - 1);
-            if (node.h < nodes[static_cast<size_t>(nearest)].h)
+            Push(heap, nodes, {parent.g + g + h, index});
+            if (h < nearestH)
+            {
                 nearest = index;
+                nearestH = h;
+            }
             if (next == end)
                 endNode = index;
         }

@@ -200,6 +200,34 @@ float CalcPathDistance(const std::vector<Tile>& path)
     return SceneGuildData::CalcPathDistance(path);
 }
 
+namespace
+{
+
+// Stand points of neighbouring cells lie at most 21 tiles apart on each axis, so their headings come from
+// a table of the same function, filled once; it spares an arc tangent per step of every detour candidate.
+constexpr int32_t kHeadingReach = 32;
+
+eDirection8 HeadingOf(Tile offset)
+{
+    struct Table
+    {
+        uint8_t heading[2 * kHeadingReach + 1][2 * kHeadingReach + 1];
+        Table()
+        {
+            for (int32_t z = -kHeadingReach; z <= kHeadingReach; ++z)
+                for (int32_t x = -kHeadingReach; x <= kHeadingReach; ++x)
+                    heading[z + kHeadingReach][x + kHeadingReach] =
+                        static_cast<uint8_t>(Direction8::GetDirectionByOffset(Tile{x, z}));
+        }
+    };
+    if (std::abs(offset.x) > kHeadingReach || std::abs(offset.z) > kHeadingReach)
+        return Direction8::GetDirectionByOffset(offset);
+    static const Table table;
+    return static_cast<eDirection8>(table.heading[offset.z + kHeadingReach][offset.x + kHeadingReach]);
+}
+
+} // namespace
+
 float CalcGuildPathDistance(const SearchPathGrid& grid, const std::vector<Tile>& path)
 {
     float sum = 0;
@@ -209,7 +237,7 @@ float CalcGuildPathDistance(const SearchPathGrid& grid, const std::vector<Tile>&
         const SearchPathGrid::GuildPoint* b = grid.GetGuildPoint(path[i]);
         if (a == nullptr || b == nullptr)
             continue;
-        const eDirection8 d = Direction8::GetDirectionByOffset(b->m_Tile - a->m_Tile);
+        const eDirection8 d = HeadingOf(b->m_Tile - a->m_Tile);
         sum += a->m_LinkDistance[static_cast<size_t>(d)];
     }
     return sum;

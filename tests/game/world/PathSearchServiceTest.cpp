@@ -343,6 +343,40 @@ TEST(PathSearchTurnPoints, LongLinesOnAWideGridMatchTheReference)
     EXPECT_LT(blocked, 6);
 }
 
+// A stand point file may put the points of two neighbouring cells any distance apart; the heading that
+// picks the link must be the reference's near, at and past the usual reach, on the diagonals and on 0.
+TEST(PathSearchTurnPoints, GuildPathDistanceMatchesTheReferenceForAnyStandPointOffset)
+{
+    const Tile offsets[] = {{0, 0},   {1, 0},    {-1, 1},   {21, -21}, {32, 32},   {-32, -32}, {32, -31},
+                            {33, 0},  {0, -33},  {-33, 33}, {33, 32},  {1, -32},   {-32, 1},   {7, 3},
+                            {-3, -7}, {100, 99}, {-500, 1}, {2, 1000}, {-41, -40}, {12, 29}};
+    for (const Tile& offset : offsets)
+    {
+        SCOPED_TRACE(offset.ToString());
+        GridCase c;
+        c.tileX = 22;
+        c.tileZ = 11;
+        c.words.assign(static_cast<size_t>(c.tileX) * c.tileZ, 0);
+        c.guildX = 2;
+        c.guildZ = 1;
+        // Links that differ in every direction, so a wrong heading shows in the sum both ways.
+        PathSearchGrids::StandPoint from{{600, 600}, {}}, to{{600 + offset.x, 600 + offset.z}, {}};
+        for (int d = 0; d < 8; ++d)
+        {
+            from.link[d] = 1.5f + static_cast<float>(d) * 2.25f;
+            to.link[d] = 100.0f + static_cast<float>(d) * 10.0f;
+        }
+        c.guild = {from, to};
+        PathSearchCases::Scene scene(c);
+        const auto grid = SearchPathGrid::Build(scene.logic.Snapshot(), scene.guild);
+        const auto reference = PathSearchCases::ToOracle(c);
+        const std::vector<Tile> path = {{0, 0}, {1, 0}, {0, 0}};
+        const PathOracle::OPath referencePath = std::vector<PathOracle::OTile>{{0, 0}, {1, 0}, {0, 0}};
+        EXPECT_EQ(CorvaGame::SearchPathQuery::CalcGuildPathDistance(*grid, path),
+                  PathOracle::CalcGuildPathDistance(reference->guild, referencePath));
+    }
+}
+
 // A method of the test's own: the engine asks it every question, in the same order of neighbours.
 class MirrorMethod : public CorvaGame::AStarMethod
 {
