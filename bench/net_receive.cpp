@@ -2,6 +2,10 @@
 // the main thread, against a plain reader thread and consumer doing the same hand-over in batches.
 // The argument is the size of one burst of 72-byte frames. The receive thread pauses after a body at
 // most once per 11 ms (10 ms each time), so a burst after a quiet spell starts with one such pause.
+// Where those pauses fall against a burst moves the real time of a run by whole pauses, so the goal
+// against the paused reader is held on the process's CPU time (every thread, the kernel's socket work
+// included; a sleep costs none): the work of the receive path. Real times stay shown against the reader
+// that never pauses.
 #include "framework/base/ClassState.h"
 #include "framework/base/CoroutineUtility.h"
 #include "framework/net/IProtocolMoudle.h"
@@ -226,7 +230,12 @@ void BM_NetReceive(benchmark::State& state)
 {
     RunNetReceive(state, false);
 }
-BENCHMARK(BM_NetReceive)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NetReceive)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // A server flooding the client with bodies that do not decode, against the same frames decoding: each
 // is dropped and counted and its failure written at most once a second, so what a flood adds to a
@@ -388,13 +397,24 @@ void BM_NetReceive_Baseline(benchmark::State& state)
 {
     RunBaseline(state, false);
 }
-BENCHMARK(BM_NetReceive_Baseline)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NetReceive_Baseline)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
-// The same reader keeping the client's pause schedule: the work the client is asked to do.
+// The same reader keeping the client's pause schedule: the work the client is asked to do, set against
+// the client's on CPU time.
 void BM_NetReceive_Paused(benchmark::State& state)
 {
     RunBaseline(state, true);
 }
-BENCHMARK(BM_NetReceive_Paused)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NetReceive_Paused)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace

@@ -66,6 +66,13 @@ public:
             if (length < Remaining())
             {
                 const uint8_t* bytes = m_Bytes.data() + m_Position + 1;
+                if (length == 0)
+                {
+                    // Most table texts are empty; no copy to make.
+                    ++m_Position;
+                    text.clear();
+                    return;
+                }
                 if (IsAscii(bytes, length))
                 {
                     m_Position += 1 + length;
@@ -115,9 +122,12 @@ private:
     // doubled capacity of an assignment that grows the buffer.
     static void Assign(std::string& text, const char* bytes, size_t count)
     {
+        // Emptied and appended to: the library's append into room it has is a shorter path than the
+        // general replace behind assign().
         if (count <= text.capacity())
         {
-            text.assign(bytes, count);
+            text.clear();
+            text.append(bytes, count);
             return;
         }
         text = std::string(bytes, count);
