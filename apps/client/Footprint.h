@@ -1,8 +1,9 @@
 #pragma once
 // --footprint: what the client holds and costs once in the game, each figure beside its baseline. The
-// process's anonymous and resident memory before the engine starts and at the in-game state, and the
-// process CPU time per idle in-game frame, paced at the frame rate and back to back, beside an empty
-// engine's frame measured the same way. Linux only (reads /proc/self/status). Main thread.
+// process's anonymous and resident memory before the engine starts and at the settled in-game state (the
+// map running, its roles in and one idle second gone), and the process CPU time per idle in-game frame,
+// paced at the frame rate and back to back, beside an empty engine's frame measured the same way. Linux
+// only (reads /proc/self/status). Main thread.
 
 #include <cstdint>
 #include <functional>

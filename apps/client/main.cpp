@@ -6,7 +6,8 @@
 // player), the entry into the game as "in game: <role summary>", what the server's notices left in the
 // managers as "entry: <values>" (EntryLines), and the map entered and the roles
 // coming into sight as their log lines (WorldLines). With --footprint, the memory at the
-// in-game state and the CPU time of idle in-game frames are printed too, each beside its baseline.
+// settled in-game state (the map running, its roles in, one idle second after) and the CPU time of idle
+// in-game frames are printed too, each beside its baseline.
 //
 // Clocks: with --frames the engine runs on a fixed step of 1/30 s as fast as it can (a deterministic
 // run: game time is frames / 30); without it, on the machine's clock, paced to 30 frames a second.
@@ -91,6 +92,11 @@ bool g_measureIdleFrames = false;
 // Frames left to wait for the world to settle before the idle frames are measured; -1 when not waiting.
 long long g_settleFramesLeft = -1;
 constexpr long long kMostSettleFrames = 900; // thirty seconds
+// The memory is read one idle second after the world settled: the first idle frames still let go of
+// what the loads held. The engine's unscaled time when it settled and that frame; none when not waiting.
+std::optional<double> g_settledAt;
+long long g_settledFrame = 0;
+constexpr double kIdleSecondsBeforeMemory = 1.0;
 std::optional<CorvaClient::Footprint::FrameCpu> g_idleFrameCpu;
 // --scene-dump: the file, and whether leaving the game world wrote it already.
 std::string g_sceneDump;
@@ -300,11 +306,8 @@ void OnGameStateEntered(CorvaGame::GlobalAction state)
         std::printf("%s\n", timeline.Summary().c_str());
         if (g_footprint)
         {
-            std::printf("%s\n", CorvaClient::Footprint::MemoryLine(CorvaClient::Footprint::ReadMemory(),
-                                                                   g_memoryBeforeEngine)
-                                    .c_str());
-            // The run loop measures once the map runs and every role stands in it, then quits with
-            // --until-in-game: frames that load the map are not idle.
+            // The run loop reads the memory and measures once the map runs and every role stands in it,
+            // then quits with --until-in-game: frames that load the map are not idle.
             g_settleFramesLeft = kMostSettleFrames;
         }
         std::fflush(stdout);
@@ -725,18 +728,34 @@ int Run(const Options& options)
                             kMostSettleFrames);
             }
             g_settleFramesLeft = -1;
+            // Unscaled, so that a paused game still ends the wait.
+            g_settledAt = Platform::Engine::Time::UnscaledTime();
+            g_settledFrame = static_cast<long long>(Platform::Engine::Time::FrameCount());
+        }
+        // A millisecond's slack keeps the fixed step's rounding from adding a frame.
+        if (g_settledAt &&
+            Platform::Engine::Time::UnscaledTime() - *g_settledAt + 1e-3 >= kIdleSecondsBeforeMemory)
+        {
+            g_settledAt.reset();
+            std::printf(
+                "footprint: the world settled (frame %lld); memory read one idle second later (frame %lld)\n",
+                g_settledFrame, static_cast<long long>(Platform::Engine::Time::FrameCount()));
+            std::printf("%s\n", CorvaClient::Footprint::MemoryLine(CorvaClient::Footprint::ReadMemory(),
+                                                                   g_memoryBeforeEngine)
+                                    .c_str());
+            std::fflush(stdout);
             g_measureIdleFrames = true;
         }
         if (g_measureIdleFrames)
         {
             g_measureIdleFrames = false;
             g_idleFrameCpu = CorvaClient::Footprint::MeasureFrames(kFrameSeconds,
-                                                                  [&]
-                                                                  {
-                                                                      engine.Step();
-                                                                      ++frames;
-                                                                      CorvaClient::BoxPlayer::Update();
-                                                                  });
+                                                                   [&]
+                                                                   {
+                                                                       engine.Step();
+                                                                       ++frames;
+                                                                       CorvaClient::BoxPlayer::Update();
+                                                                   });
             if (g_untilInGame)
             {
                 Platform::Engine::Application::Quit();

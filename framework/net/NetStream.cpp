@@ -341,6 +341,16 @@ std::optional<std::string> NetStream::StartTls(const NetTlsSettings& settings, c
             return failed + ready.Error().Text();
         }
     }
+    // TLS 1.3 verifies no certificate after its handshake (it has no renegotiation), so the parsed
+    // trust store, the system's many thousand small blocks, is let go now instead of with the
+    // connection. A TLS 1.2 connection keeps it for a renegotiation.
+    if (SSL_version(tls->ssl) >= TLS1_3_VERSION)
+    {
+        if (X509_STORE* empty = X509_STORE_new())
+        {
+            SSL_CTX_set_cert_store(SSL_get_SSL_CTX(tls->ssl), empty);
+        }
+    }
     m_Tls = std::move(tls);
     return std::nullopt;
 }

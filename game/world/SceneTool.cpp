@@ -40,8 +40,8 @@ struct SceneToolState
 {
     std::vector<int32_t> GetRoleZoneIndexInnerLst;
     std::vector<int32_t> GetRoleZoneIndexInnerLstTmp;
-    CorvaFramework::NativeRuntime::ByteArray CacheImgBytes =
-        CorvaFramework::NativeByteArray(SceneTool::CacheImgSize);
+    // Made at the first picture: most runs read few pictures, and none before the first map.
+    CorvaFramework::NativeRuntime::ByteArray CacheImgBytes;
 };
 
 SceneToolState& State()
@@ -576,17 +576,14 @@ bool SceneTool::LoadTerrainPic(const std::string& _FilePath, std::span<const uin
     auto& buffer = State().CacheImgBytes;
     if (!buffer)
     {
-        buffer = CorvaFramework::NativeByteArray(CacheImgSize);
+        // Not zero-filled: each picture is written before it is read, and a small one then makes only
+        // its own pages resident. A failure that dropped the buffer leaves the next picture to make it.
+        buffer = CorvaFramework::NativeByteArray::Unfilled(CacheImgSize);
     }
     const uint8_t* before = buffer->Storage();
     const bool read = CorvaFramework::NativeRuntime::UnZipFile(_FilePath, buffer,
                                                                CorvaFramework::ConfigDefine::CFGFILE_KEY(),
                                                                CorvaFramework::ConfigDefine::CFGFILE_IV());
-    if (!buffer)
-    {
-        // A failure may have dropped the shared buffer; the next picture gets a fresh one.
-        buffer = CorvaFramework::NativeByteArray(CacheImgSize);
-    }
     if (!read)
     {
         return false;

@@ -90,7 +90,8 @@ public:
     // Reads, unpacks and deciphers the picture into the shared buffer: true with its bytes (the buffer's
     // start, of the picture's length), false with an empty span.
     static bool LoadTerrainPic(const std::string& _FilePath, std::span<const uint8_t>& _PicData);
-    // The shared buffer's capacity (it grows when a picture did not fit).
+    // The shared buffer's capacity: 0 before the first picture, then CacheImgSize until a picture did
+    // not fit (it then grows).
     static std::size_t CacheImgCapacity();
 
     // Seconds and milliseconds since 1970-01-01 UTC, rounded halves to even; the current millisecond.

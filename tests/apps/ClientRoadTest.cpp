@@ -351,6 +351,36 @@ TEST_F(ClientRoadTest, WithFootprintTheInGameMemoryAndIdleFrameCpuArePrintedBesi
     EXPECT_THAT(client.Seen(), HasSubstr("start to in-game:"));
 }
 
+// The memory is read at the settled in-game state: after the map runs, after the own role and those in
+// sight came in, and one second of the client's own (fixed-step) clock after that, so 30 frames later.
+TEST_F(ClientRoadTest, WithFootprintTheMemoryIsReadOneIdleSecondAfterTheWorldSettled)
+{
+    ClientProcess client({"--frames", "30000000", "--until-in-game", "--footprint", "--content",
+                          std::string(CORVA_SOURCE_DIR) + "/content", "--data", data.string()},
+                         folder.Path() / "stderr");
+    ASSERT_TRUE(client.WaitForLine("in game memory: ").has_value())
+        << client.Seen() << ClientProcess::ReadFile(folder.Path() / "stderr");
+    const std::string before = client.Seen();
+    EXPECT_EQ(client.Wait(), 0) << ClientProcess::ReadFile(folder.Path() / "stderr");
+
+    const std::optional<std::string> scene = LineStartingWith(before, "scene: ");
+    const std::optional<std::string> inGame = LineStartingWith(before, "in game: ");
+    const std::optional<std::string> read = LineStartingWith(before, "footprint: the world settled (frame ");
+    ASSERT_TRUE(scene && inGame && read) << before;
+    EXPECT_THAT(*scene, HasSubstr(" Running (frame ")) << "the map runs before the memory is read";
+    EXPECT_THAT(before, HasSubstr("RoleManager: ")) << "the roles came in before the memory is read";
+    EXPECT_THAT(before, Not(HasSubstr("did not settle")));
+    const long long settled =
+        std::atoll(read->c_str() + std::string("footprint: the world settled (frame ").size());
+    const long long measured = FrameOf(*read);
+    EXPECT_GE(settled, FrameOf(*scene));
+    EXPECT_GE(settled, FrameOf(*inGame));
+    EXPECT_EQ(measured - settled, 30) << *read;
+    // The memory line follows the reading at once, and the idle frames are measured after it.
+    EXPECT_LT(before.find("footprint: the world settled"), before.find("in game memory: "));
+    EXPECT_LT(client.Seen().find("in game memory: "), client.Seen().find("in game idle frame CPU: "));
+}
+
 // The first start stored the account and its password in the user archive; the second logs in with
 // them through the quick login, without the account window.
 TEST_F(ClientRoadTest, ASecondStartLogsInQuicklyFromTheArchive)

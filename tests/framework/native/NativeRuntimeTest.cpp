@@ -117,6 +117,24 @@ TEST_F(NativeRuntimeTest, ReusedArrayKeepsCapacityButReportsTheResultLength)
     EXPECT_EQ(small->Capacity(), 40u);
 }
 
+// An unfilled array holds storage but no result: a read lands in that storage and reports its own
+// length, and a later longer result within the capacity shows none of the storage's untouched bytes.
+TEST_F(NativeRuntimeTest, AnUnfilledArrayHasNoResultUntilARead)
+{
+    NativeRuntime::ByteArray data{NativeByteArray::Unfilled(64)};
+    EXPECT_EQ(data->Length(), 0u);
+    EXPECT_TRUE(data->Bytes().empty());
+    EXPECT_EQ(data->Capacity(), 64u);
+    const uint8_t* storage = data->Storage();
+
+    ASSERT_TRUE(NativeRuntime::ReadAsset(Write(Persistent() / "ten", Bytes(10, 0x31)), data));
+    EXPECT_EQ(Bytes(data->Bytes().begin(), data->Bytes().end()), Bytes(10, 0x31));
+    ASSERT_TRUE(NativeRuntime::ReadAsset(Write(Persistent() / "sixty-four", Bytes(64, 0x32)), data));
+    EXPECT_EQ(Bytes(data->Bytes().begin(), data->Bytes().end()), Bytes(64, 0x32));
+    EXPECT_EQ(data->Storage(), storage);
+    EXPECT_EQ(data->Capacity(), 64u);
+}
+
 TEST_F(NativeRuntimeTest, EmptyFileEndsWithNullAndFalse)
 {
     const std::string file = Write(Persistent() / "empty", {});

@@ -572,6 +572,55 @@ TEST_F(TerrainPictureTest, APictureLargerThanTheBufferReplacesIt)
     EXPECT_EQ(SceneTool::CacheImgCapacity(), large.size()) << "the larger buffer stays";
 }
 
+// The shared buffer is made at the first picture, without zeroing: each picture, the first and every
+// later one, longer or shorter than the last, up to the full buffer, gives exactly its own bytes in the
+// same storage, and so does a picture after a failed one.
+TEST_F(TerrainPictureTest, ThePictureBufferIsMadeAtTheFirstPictureAndEachPictureGivesItsOwnBytes)
+{
+    EXPECT_EQ(SceneTool::CacheImgCapacity(), 0u) << "no buffer before the first picture";
+    struct Picture
+    {
+        size_t length;
+        uint8_t seed;
+        bool readable;
+    };
+    const Picture pictures[] = {
+        {1000, 0x21, true}, {70000, 0x43, true}, {300, 0x65, true},
+        {64, 0x07, false},  {4096, 0x87, true},  {SceneTool::CacheImgSize, 0xa9, true},
+        {1, 0xcb, true},
+    };
+    const uint8_t* storage = nullptr;
+    int n = 0;
+    for (const Picture& p : pictures)
+    {
+        Bytes plain(p.length);
+        for (size_t i = 0; i < plain.size(); ++i)
+        {
+            plain[i] = static_cast<uint8_t>(p.seed + i * 13);
+        }
+        Bytes file = PictureFile(plain, key, iv);
+        if (!p.readable)
+        {
+            file.resize(file.size() / 2);
+        }
+        std::span<const uint8_t> data;
+        const std::string name = "p" + std::to_string(n++) + ".jpg";
+        ASSERT_EQ(SceneTool::LoadTerrainPic(Write(name, file), data), p.readable) << name;
+        if (!p.readable)
+        {
+            continue;
+        }
+        EXPECT_EQ(Bytes(data.begin(), data.end()), plain) << name;
+        if (storage == nullptr)
+        {
+            storage = data.data();
+        }
+        EXPECT_EQ(data.data(), storage) << name << ": the buffer is reused";
+        EXPECT_EQ(SceneTool::CacheImgCapacity(), SceneTool::CacheImgSize) << name;
+    }
+    EXPECT_FALSE(log.Contains("图片长度超过限制"));
+}
+
 TEST_F(TerrainPictureTest, APictureThatCannotBeReadUnpackedOrDecipheredFails)
 {
     const Bytes plain(64, 1);
