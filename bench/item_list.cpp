@@ -1,11 +1,20 @@
-// A full bag arriving as one item list: 180 items (60 equipment pieces with their 134-byte blocks, 60
-// consumables and 60 materials with their 8-byte blocks) applied by the item manager: each record
-// copied, its extension decoded by its kind from the item table, put into its slot, the refresh queued.
-// Between runs the containers go back to their pools, as they do when the player leaves the game.
+// An item list applied by the item manager, at a full bag (180 items: 60 equipment pieces with their
+// 134-byte blocks, 60 consumables and 60 materials with their 8-byte blocks) and at 10,000 items, of which
+// all past the bag's 180 slots wait in its substitute map: each record copied, its extension decoded by its
+// kind from the item table, put into its slot or the substitute map, the refresh queued. Only the add is
+// timed. The hand-back (the containers' records returned to their pools, as when the player leaves the
+// game) is untimed there and timed on its own in BM_ItemHandBack, so the add reuses the spares of the
+// hand-back before it as a bag refilled after re-entering the game does.
 //
-// The baseline decodes the same blocks by hand into plain structs, chosen by the same table lookup, and
-// fills a plain slot array of 180 entries, which it empties again between runs. A second one does the
-// same with the shared records and GUID map the records' design asks for.
+// Baselines, each timed the same way:
+// - BM_ItemAddList_SharedRecords: what the item records' design asks at the least, by hand: each item a
+//   shared record holding its own copy of the server record (extension bytes included) and, by kind, a
+//   shared extension record, filed under its GUID in a hash map and in its slot, or in a substitute map
+//   when the slot is out of range or taken. The records are dropped between runs, untimed; the goal row.
+// - BM_ItemAddList_Baseline: the same blocks decoded by hand into a plain slot array, no shared records,
+//   nothing allocated per item: the floor, shown without goal.
+// - BM_ItemHandBack_SharedRecords: the hand-written clear of those shared records and maps, beside the
+//   manager's hand-back, shown without goal.
 #include "framework/net/WireReader.h"
 #include "game/item/ItemDataManager.h"
 #include "game/item/ItemPools.h"
@@ -17,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -33,21 +43,26 @@ using CorvaFramework::WireReader;
 using CorvaGame::ItemDataManager;
 using CorvaGame::Logic_define::container_type;
 
-constexpr int kItems = 180;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBagSlots = 180; // the item manager's bag size
+constexpr int kTemplates = 180;
 constexpr uint16_t kEquipBase = 1000;
 constexpr uint16_t kConsumableBase = 2000;
 constexpr uint16_t kMaterialBase = 3000;
 
+// Items cycle through 180 templates, a third of each kind.
 uint16_t TemplateOf(int i)
 {
-    const int kind = i % 3;
+    const int t = i % kTemplates;
+    const int kind = t % 3;
     const uint16_t base = kind == 0 ? kEquipBase : kind == 1 ? kConsumableBase : kMaterialBase;
-    return static_cast<uint16_t>(base + i / 3);
+    return static_cast<uint16_t>(base + t / 3);
 }
 
 void AddRows()
 {
-    for (int i = 0; i < kItems; ++i)
+    for (int i = 0; i < kTemplates; ++i)
     {
         auto row = std::make_shared<item>();
         row->Id = TemplateOf(i);
@@ -63,6 +78,12 @@ void AddRows()
     }
 }
 
+void DropRows()
+{
+    itemDataPool::Instance().Clear();
+    item_consumableDataPool::Instance().Clear();
+}
+
 std::vector<uint8_t> Block(int i)
 {
     std::vector<uint8_t> bytes(i % 3 == 0 ? CorvaGame::Equip::ByteSize : CorvaGame::Consumable::ByteSize);
@@ -73,25 +94,38 @@ std::vector<uint8_t> Block(int i)
     return bytes;
 }
 
-ItemAddListNtf::Ptr FullBag()
+// `count` bag items at slots 0 to count - 1, in lists of a full bag each (a list counts its items in one
+// byte); those past the bag's slots go to its substitute map.
+std::vector<ItemAddListNtf::Ptr> ItemLists(int count)
 {
-    auto notice = ItemAddListNtf::Create();
-    notice->update = 2;
-    notice->num = kItems;
-    for (int i = 0; i < kItems; ++i)
+    std::vector<ItemAddListNtf::Ptr> lists;
+    for (int first = 0; first < count; first += kBagSlots)
     {
-        auto info = ITEM_INFO::Create();
-        info->guid = 5000000000ull + static_cast<uint64_t>(i);
-        info->id = TemplateOf(i);
-        info->name = "item " + std::to_string(i);
-        info->site = static_cast<uint16_t>(i);
-        info->amount = 1;
-        info->container = static_cast<uint16_t>(container_type::container_type_bag);
-        info->ext_data = Block(i);
-        info->ext_len = static_cast<uint16_t>(info->ext_data.size());
-        notice->info.push_back(std::move(info));
+        auto notice = ItemAddListNtf::Create();
+        notice->update = 2;
+        const int last = std::min(count, first + kBagSlots);
+        notice->num = static_cast<uint8_t>(last - first);
+        for (int i = first; i < last; ++i)
+        {
+            auto info = ITEM_INFO::Create();
+            info->guid = 5000000000ull + static_cast<uint64_t>(i);
+            info->id = TemplateOf(i);
+            info->name = "item " + std::to_string(i);
+            info->site = static_cast<uint16_t>(i);
+            info->amount = 1;
+            info->container = static_cast<uint16_t>(container_type::container_type_bag);
+            info->ext_data = Block(i);
+            info->ext_len = static_cast<uint16_t>(info->ext_data.size());
+            notice->info.push_back(std::move(info));
+        }
+        lists.push_back(std::move(notice));
     }
-    return notice;
+    return lists;
+}
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // The send queue stamps entries with the engine's frame counter.
@@ -104,42 +138,104 @@ Platform::Engine::EngineOptions QuietEngine(const std::filesystem::path& folder)
     return options;
 }
 
-void BM_ItemAddList(benchmark::State& state)
+// The item manager over a quiet engine with the item table loaded, and the list it is given.
+class ManagerRun
 {
-    const auto folder = std::filesystem::temp_directory_path() / "corva-bench-item-list";
-    Platform::Engine::EngineInstance engine(QuietEngine(folder));
-    CorvaGame::ItemPools::ResetState();
-    AddRows();
-    const ItemAddListNtf::Ptr notice = FullBag();
-    ItemDataManager& items = ItemDataManager::Instance();
-    int32_t filled = 0;
-    for (auto _ : state)
+public:
+    explicit ManagerRun(int count)
+        : m_folder(std::filesystem::temp_directory_path() / "corva-bench-item-list"),
+          m_engine(QuietEngine(m_folder)), m_lists(FreshTables(count)), m_items(ItemDataManager::Instance()),
+          m_count(count)
     {
-        benchmark::DoNotOptimize(items.ItemAddListNtfRecv(*notice));
-        filled = items.GetBag(container_type::container_type_bag)->getItemCount();
-        // The records go back to their pools as when the player leaves the game; the emptied bag stays,
-        // as a new one would only log its missing size attribute again.
-        for (const auto& [type, bag] : items.allBag)
+    }
+
+    ManagerRun(const ManagerRun&) = delete;
+    ManagerRun& operator=(const ManagerRun&) = delete;
+
+    ~ManagerRun()
+    {
+        ItemDataManager::ResetInstanceForTests();
+        DropRows();
+        CorvaGame::ItemPools::ResetState();
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
+    }
+
+    void Add()
+    {
+        for (const auto& list : m_lists)
+        {
+            benchmark::DoNotOptimize(m_items.ItemAddListNtfRecv(*list));
+        }
+    }
+
+    // The records go back to their pools as when the player leaves the game; the emptied bag stays, as a
+    // new one would only log its missing size attribute again.
+    void HandBack()
+    {
+        m_filled = m_items.GetBag(container_type::container_type_bag)->getItemCount();
+        for (const auto& [type, bag] : m_items.allBag)
         {
             bag->Clean();
             bag->BagData.Clear();
             bag->substituteBag.Clear();
             std::fill(bag->BagKeyNameIndexList.begin(), bag->BagKeyNameIndexList.end(), 0);
         }
-        items.waitForSendList.clear();
+        m_items.waitForSendList.clear();
     }
-    if (filled != kItems)
+
+    void Check(benchmark::State& state) const
     {
-        state.SkipWithError("the bag did not take every item");
+        if (m_filled != m_count)
+        {
+            state.SkipWithError("the bag did not take every item");
+        }
     }
-    ItemDataManager::ResetInstanceForTests();
-    itemDataPool::Instance().Clear();
-    item_consumableDataPool::Instance().Clear();
-    CorvaGame::ItemPools::ResetState();
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
+
+private:
+    // New pools and the item table, then the list.
+    static std::vector<ItemAddListNtf::Ptr> FreshTables(int count)
+    {
+        CorvaGame::ItemPools::ResetState();
+        AddRows();
+        return ItemLists(count);
+    }
+
+    std::filesystem::path m_folder;
+    Platform::Engine::EngineInstance m_engine;
+    std::vector<ItemAddListNtf::Ptr> m_lists;
+    ItemDataManager& m_items;
+    int m_count;
+    int32_t m_filled = 0;
+};
+
+void BM_ItemAddList(benchmark::State& state)
+{
+    ManagerRun run(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        run.Add();
+        state.SetIterationTime(Seconds(start));
+        run.HandBack();
+    }
+    run.Check(state);
 }
-BENCHMARK(BM_ItemAddList);
+BENCHMARK(BM_ItemAddList)->Arg(kBagSlots)->Arg(10000)->UseManualTime();
+
+void BM_ItemHandBack(benchmark::State& state)
+{
+    ManagerRun run(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        run.Add();
+        const auto start = Clock::now();
+        run.HandBack();
+        state.SetIterationTime(Seconds(start));
+    }
+    run.Check(state);
+}
+BENCHMARK(BM_ItemHandBack)->Arg(kBagSlots)->Arg(10000)->UseManualTime();
 
 struct PlainEquip
 {
@@ -219,87 +315,172 @@ WireReader CopyPlain(const ITEM_INFO& info, PlainItem& item)
     return WireReader(std::span<const uint8_t>(info.ext_data.data(), info.ext_len));
 }
 
+void DecodeInto(const ITEM_INFO& info, PlainItem& item)
+{
+    WireReader reader = CopyPlain(info, item);
+    if (item.kind == 1)
+    {
+        DecodeEquip(reader, item.equip);
+    }
+    else if (item.kind == 2 || item.kind == 3)
+    {
+        item.pair.att1 = reader.Read<int32_t>();
+        item.pair.att2 = reader.Read<int32_t>();
+    }
+}
+
 void BM_ItemAddList_Baseline(benchmark::State& state)
 {
     AddRows();
-    const ItemAddListNtf::Ptr notice = FullBag();
-    std::vector<PlainItem> slots(kItems);
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<ItemAddListNtf::Ptr> lists = ItemLists(count);
+    std::vector<PlainItem> slots(static_cast<size_t>(count));
     for (auto _ : state)
     {
-        for (const auto& info : notice->info)
+        const auto start = Clock::now();
+        for (const auto& list : lists)
         {
-            PlainItem& item = slots[info->site];
-            WireReader reader = CopyPlain(*info, item);
-            if (item.kind == 1)
+            for (const auto& info : list->info)
             {
-                DecodeEquip(reader, item.equip);
-            }
-            else if (item.kind == 2 || item.kind == 3)
-            {
-                item.pair.att1 = reader.Read<int32_t>();
-                item.pair.att2 = reader.Read<int32_t>();
+                DecodeInto(*info, slots[info->site]);
             }
         }
         benchmark::DoNotOptimize(slots.data());
         benchmark::ClobberMemory();
+        state.SetIterationTime(Seconds(start));
         for (PlainItem& item : slots)
         {
             item.guid = 0;
             item.name.clear();
         }
     }
-    itemDataPool::Instance().Clear();
-    item_consumableDataPool::Instance().Clear();
+    DropRows();
 }
-BENCHMARK(BM_ItemAddList_Baseline);
+BENCHMARK(BM_ItemAddList_Baseline)->Arg(kBagSlots)->Arg(10000)->UseManualTime();
 
-// What the item records' design asks at the least, written by hand: each item a shared record holding
-// its own copy of the server record and, by kind, a shared extension record, filed under its GUID in a
-// hash map and in its slot; the records are dropped again between runs. Beside the plain baseline it
-// shows how much of the manager's ratio the shared records themselves cost.
 struct SharedItem
 {
     PlainItem copy;
+    std::vector<uint8_t> ext; // the record's own copy of the block, as the manager's copy keeps it
     std::shared_ptr<PlainEquip> equip;
     std::shared_ptr<PlainPair> pair;
 };
 
+// The shared records by hand: a GUID map of every record, the bag's slots and its substitute map.
+class SharedRecords
+{
+public:
+    explicit SharedRecords(int count) : m_lists(WithRows(count)), m_slots(kBagSlots), m_count(count)
+    {
+        m_byGuid.reserve(static_cast<size_t>(count));
+        m_substitutes.reserve(static_cast<size_t>(count));
+    }
+
+    SharedRecords(const SharedRecords&) = delete;
+    SharedRecords& operator=(const SharedRecords&) = delete;
+    ~SharedRecords() { DropRows(); }
+
+    void Add()
+    {
+        for (const auto& list : m_lists)
+        {
+            for (const auto& info : list->info)
+            {
+                auto record = std::make_shared<SharedItem>();
+                DecodeShared(*info, *record);
+                const uint64_t guid = record->copy.guid;
+                const uint16_t site = info->site;
+                if (site < m_slots.size() && m_slots[site] == nullptr)
+                {
+                    m_slots[site] = record;
+                }
+                else
+                {
+                    m_substitutes.insert_or_assign(guid, record);
+                }
+                m_byGuid.insert_or_assign(guid, std::move(record));
+            }
+        }
+        benchmark::DoNotOptimize(m_slots.data());
+        benchmark::ClobberMemory();
+    }
+
+    void Drop()
+    {
+        m_filled = static_cast<int>(m_byGuid.size());
+        m_byGuid.clear();
+        m_substitutes.clear();
+        std::fill(m_slots.begin(), m_slots.end(), nullptr);
+        benchmark::ClobberMemory();
+    }
+
+    void Check(benchmark::State& state) const
+    {
+        if (m_filled != m_count)
+        {
+            state.SkipWithError("the records did not take every item");
+        }
+    }
+
+private:
+    static std::vector<ItemAddListNtf::Ptr> WithRows(int count)
+    {
+        AddRows();
+        return ItemLists(count);
+    }
+
+    static void DecodeShared(const ITEM_INFO& info, SharedItem& record)
+    {
+        PlainItem& item = record.copy;
+        WireReader reader = CopyPlain(info, item);
+        record.ext.assign(info.ext_data.begin(), info.ext_data.begin() + info.ext_len);
+        if (item.kind == 1)
+        {
+            record.equip = std::make_shared<PlainEquip>();
+            DecodeEquip(reader, *record.equip);
+        }
+        else if (item.kind == 2 || item.kind == 3)
+        {
+            record.pair = std::make_shared<PlainPair>();
+            record.pair->att1 = reader.Read<int32_t>();
+            record.pair->att2 = reader.Read<int32_t>();
+        }
+    }
+
+    std::vector<ItemAddListNtf::Ptr> m_lists;
+    std::vector<std::shared_ptr<SharedItem>> m_slots;
+    std::unordered_map<uint64_t, std::shared_ptr<SharedItem>> m_byGuid;
+    std::unordered_map<uint64_t, std::shared_ptr<SharedItem>> m_substitutes;
+    int m_count;
+    int m_filled = 0;
+};
+
 void BM_ItemAddList_SharedRecords(benchmark::State& state)
 {
-    AddRows();
-    const ItemAddListNtf::Ptr notice = FullBag();
-    std::vector<std::shared_ptr<SharedItem>> slots(kItems);
-    std::unordered_map<uint64_t, std::shared_ptr<SharedItem>> byGuid;
-    byGuid.reserve(kItems);
+    SharedRecords records(static_cast<int>(state.range(0)));
     for (auto _ : state)
     {
-        for (const auto& info : notice->info)
-        {
-            auto record = std::make_shared<SharedItem>();
-            PlainItem& item = record->copy;
-            WireReader reader = CopyPlain(*info, item);
-            if (item.kind == 1)
-            {
-                record->equip = std::make_shared<PlainEquip>();
-                DecodeEquip(reader, *record->equip);
-            }
-            else if (item.kind == 2 || item.kind == 3)
-            {
-                record->pair = std::make_shared<PlainPair>();
-                record->pair->att1 = reader.Read<int32_t>();
-                record->pair->att2 = reader.Read<int32_t>();
-            }
-            byGuid.emplace(item.guid, record);
-            slots[info->site] = std::move(record);
-        }
-        benchmark::DoNotOptimize(slots.data());
-        benchmark::ClobberMemory();
-        byGuid.clear();
-        std::fill(slots.begin(), slots.end(), nullptr);
+        const auto start = Clock::now();
+        records.Add();
+        state.SetIterationTime(Seconds(start));
+        records.Drop();
     }
-    itemDataPool::Instance().Clear();
-    item_consumableDataPool::Instance().Clear();
+    records.Check(state);
 }
-BENCHMARK(BM_ItemAddList_SharedRecords);
+BENCHMARK(BM_ItemAddList_SharedRecords)->Arg(kBagSlots)->Arg(10000)->UseManualTime();
+
+void BM_ItemHandBack_SharedRecords(benchmark::State& state)
+{
+    SharedRecords records(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        records.Add();
+        const auto start = Clock::now();
+        records.Drop();
+        state.SetIterationTime(Seconds(start));
+    }
+    records.Check(state);
+}
+BENCHMARK(BM_ItemHandBack_SharedRecords)->Arg(kBagSlots)->Arg(10000)->UseManualTime();
 
 } // namespace

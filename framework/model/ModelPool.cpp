@@ -195,7 +195,7 @@ uint64_t ModelPool::Create(int32_t resKey, bool active, OnModelObject resumeCall
     }
     else
     {
-        state.pools[resKey].reserve(static_cast<std::size_t>(std::max(poolCountByFirst, 0)));
+        state.pools.try_emplace(resKey); // its records come as they are made, up to the count below
         state.poolCounts[resKey] = poolCountByFirst;
     }
     const uint64_t id = state.pending.Add(std::move(resumeCall), std::move(suspendCall));

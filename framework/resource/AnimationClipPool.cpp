@@ -257,7 +257,6 @@ uint64_t AnimationClipPool::Create(int32_t resKey, OnAnimationClipObject resumeC
     else
     {
         pool = state.m_Pools.emplace(resKey, std::vector<std::shared_ptr<Data>>{}).first;
-        pool->second.reserve(static_cast<std::size_t>(std::max(poolCountByFirst, 0)));
         state.m_PoolCounts[resKey] = poolCountByFirst;
     }
     const bool withResume = static_cast<bool>(resumeCall);

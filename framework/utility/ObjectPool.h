@@ -2,6 +2,7 @@
 
 #include "framework/utility/PoolStore.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -13,7 +14,8 @@ namespace CorvaFramework
 // Idle objects of one class for reuse, the object returned last handed out first. A caller gives an object
 // back with Delete and keeps no reference of its own; an idle object that is still held elsewhere is not
 // handed out again. Callbacks run on hand-out, on return (also when a full pool drops the object) and for
-// creation. Not thread-safe.
+// creation. The idle store grows as objects come back, up to maxCount; nothing is set aside up front.
+// Not thread-safe.
 template <class T> class ObjectPool
 {
 public:
@@ -26,6 +28,9 @@ public:
                ActionOnCreate create = nullptr);
 
     int GetCurCount() const { return static_cast<int>(m_Stack.size()); }
+    int GetMaxCount() const { return m_MaxCount; }
+    // Room the idle store holds now: what came back so far, never more than maxCount.
+    std::size_t GetStoreCapacity() const { return m_Stack.capacity(); }
     std::shared_ptr<T> New();
     // Throws std::logic_error when `obj` is the object given back last (a double return).
     void Delete(std::shared_ptr<T> obj);
@@ -43,7 +48,6 @@ ObjectPool<T>::ObjectPool(Action actionOnGet, Action actionOnRelease, int maxCou
     : m_MaxCount(PoolStore::CheckedCapacity(maxCount)), m_ActionOnGet(std::move(actionOnGet)),
       m_ActionOnRelease(std::move(actionOnRelease)), m_ActionOnCreate(std::move(create))
 {
-    m_Stack.reserve(static_cast<std::size_t>(m_MaxCount));
 }
 
 template <class T> std::shared_ptr<T> ObjectPool<T>::New()
@@ -80,10 +84,7 @@ template <class T> void ObjectPool<T>::Delete(std::shared_ptr<T> obj)
     {
         m_ActionOnRelease(*obj);
     }
-    if (static_cast<int>(m_Stack.size()) < m_MaxCount)
-    {
-        m_Stack.push_back(std::move(obj));
-    }
+    PoolStore::KeepCapped(m_Stack, std::move(obj), m_MaxCount);
 }
 
 } // namespace CorvaFramework

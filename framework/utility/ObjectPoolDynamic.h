@@ -22,7 +22,8 @@ namespace PoolStore
 } // namespace PoolStore
 
 // Idle objects of one concrete class derived from T, fixed by the first New, the object returned last
-// handed out first. The create callback is given that class. Not thread-safe.
+// handed out first. The create callback is given that class. The idle store grows with use, up to
+// maxCount. Not thread-safe.
 template <class T> class ObjectPoolDynamic
 {
     static_assert(std::is_polymorphic_v<T>, "the pool tells concrete classes apart by their dynamic type");
@@ -55,7 +56,6 @@ ObjectPoolDynamic<T>::ObjectPoolDynamic(OnCreateObject actionOnCreate, Action ac
     : m_MaxCount(PoolStore::CheckedCapacity(maxCount)), m_ActionOnCreate(std::move(actionOnCreate)),
       m_ActionOnReset(std::move(actionOnReset))
 {
-    m_Stack.reserve(static_cast<std::size_t>(m_MaxCount));
 }
 
 template <class T> template <std::derived_from<T> V> std::shared_ptr<V> ObjectPoolDynamic<T>::New()
@@ -103,10 +103,7 @@ template <class T> void ObjectPoolDynamic<T>::Delete(std::shared_ptr<T> obj)
     {
         m_ActionOnReset(*obj);
     }
-    if (static_cast<int>(m_Stack.size()) < m_MaxCount)
-    {
-        m_Stack.push_back(std::move(obj));
-    }
+    PoolStore::KeepCapped(m_Stack, std::move(obj), m_MaxCount);
 }
 
 template <class T> template <class V> std::shared_ptr<V> ObjectPoolDynamic<T>::As(std::shared_ptr<T> obj)

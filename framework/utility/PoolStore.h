@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 namespace CorvaFramework::PoolStore
 {
@@ -13,6 +16,22 @@ template <class Store> void DropShared(Store& store)
     {
         store.pop_back();
     }
+}
+
+// Keeps `obj` while the store holds fewer than `maxCount`, else drops it. The store grows with use, never
+// past the cap, so a large cap costs nothing until that many objects come back.
+template <class Store, class Obj> void KeepCapped(Store& store, Obj&& obj, int maxCount)
+{
+    const auto cap = static_cast<std::size_t>(maxCount);
+    if (store.size() >= cap)
+    {
+        return;
+    }
+    if (store.size() == store.capacity())
+    {
+        store.reserve(std::min(cap, std::max<std::size_t>(8, 2 * store.capacity())));
+    }
+    store.push_back(std::forward<Obj>(obj));
 }
 
 inline int CheckedCapacity(int maxCount)

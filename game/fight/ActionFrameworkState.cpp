@@ -60,7 +60,6 @@ std::shared_ptr<Base> TakeFrom(std::vector<SlotPool<Base>>& pools, size_t slot,
     if (!pool.made)
     {
         pool.made = true;
-        pool.idle.reserve(kPooledPerClass);
     }
     CorvaFramework::PoolStore::DropShared(pool.idle);
     std::shared_ptr<Base> object;

@@ -126,14 +126,14 @@ bool Bag::addItemInfoInBag(int32_t bagIndex, std::shared_ptr<ItemData> data)
         BagKeyNameIndexList[static_cast<size_t>(bagIndex)] = data->guid;
     }
     const uint64_t guid = data->guid;
-    if (BagData.ContainsKey(guid))
+    // A new GUID, the usual case, takes one probe of the map; the handle copy costs less than a second.
+    if (BagData.TryAdd(guid, data))
     {
-        CDebug::Log("bag have item at {0} now", bagIndex);
-        BagData.Set(guid, std::move(data));
-        return false;
+        return true;
     }
-    BagData.Add(guid, std::move(data));
-    return true;
+    CDebug::Log("bag have item at {0} now", bagIndex);
+    BagData.Set(guid, std::move(data));
+    return false;
 }
 
 bool Bag::addItemInfoInSubstituteBag(std::shared_ptr<ItemData> data)
@@ -144,9 +144,12 @@ bool Bag::addItemInfoInSubstituteBag(std::shared_ptr<ItemData> data)
     }
     data->bagType = bagType;
     const uint64_t guid = data->guid;
-    const bool added = !substituteBag.ContainsKey(guid);
+    if (substituteBag.TryAdd(guid, data))
+    {
+        return true;
+    }
     substituteBag.Set(guid, std::move(data));
-    return added;
+    return false;
 }
 
 bool Bag::removeItemInfoInBag(uint64_t guid)

@@ -1,5 +1,6 @@
 #include "game/item/ItemPools.h"
 
+#include "game/item/Bag.h"
 #include "game/item/ItemData.h"
 #include "game/item/ItemExtensionData.h"
 #include "game/item/m_ITEM_INFO.h"
@@ -8,6 +9,10 @@
 
 namespace CorvaGame
 {
+
+// Leaving the game hands back a full bag together with as many records waiting for its slots (as a
+// replace that names taken slots leaves them); the next entry's bag and its replace reuse all of them.
+static_assert(ItemPools::MaxIdle >= 2 * BagCapacity{}.MAX_BAG_SLOT);
 
 namespace
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The class-wide pools of the item records, their server-record copies and the seven extension records,
-// in one state object that tests put back to new between cases.
+// in one state object that tests put back to new between cases. Each keeps at most its cap of idle
+// records and takes room only as records come back.
 
 #include "framework/utility/ObjectPool.h"
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <typeindex>
+#include <vector>
 
 using namespace CorvaFramework;
 
@@ -174,4 +178,88 @@ TEST(ObjectPoolDynamicTest, ServesOnlyTheClassOfItsFirstRequest)
     EXPECT_EQ(ErrorOf([&] { wrongFactory.New<LoadTask>(); }), typeError);
     ObjectPoolDynamic<Task> noFactory;
     EXPECT_EQ(noFactory.New<LoadTask>(), nullptr);
+}
+
+namespace
+{
+
+// Objects lent by `lend` past `cap`, all handed back through `giveBack`: how many of them still live.
+template <class Lend, class GiveBack> int SurvivorsOfLendingPastTheCap(int cap, Lend lend, GiveBack giveBack)
+{
+    std::vector<std::shared_ptr<Task>> lent;
+    std::vector<std::weak_ptr<Task>> watched;
+    for (int i = 0; i < cap + 7; ++i)
+    {
+        lent.push_back(lend());
+        watched.push_back(lent.back());
+    }
+    for (auto& obj : lent)
+    {
+        giveBack(std::move(obj));
+    }
+    lent.clear();
+    return static_cast<int>(
+        std::count_if(watched.begin(), watched.end(), [](auto& w) { return !w.expired(); }));
+}
+
+} // namespace
+
+// A large cap is only a ceiling: the idle store takes room as objects come back, never past the cap.
+TEST(ObjectPoolTest, IdleStoreGrowsWithReturnsUpToTheCapOnly)
+{
+    ObjectPool<Record> roomy(1'000'000);
+    EXPECT_EQ(roomy.GetStoreCapacity(), 0u);
+    for (int i = 0; i < 3; ++i)
+    {
+        roomy.Delete(std::make_shared<Record>());
+    }
+    EXPECT_EQ(roomy.GetCurCount(), 3);
+    EXPECT_LT(roomy.GetStoreCapacity(), 100u);
+
+    ObjectPool<Record> small(20);
+    for (int i = 0; i < 30; ++i)
+    {
+        small.Delete(std::make_shared<Record>());
+    }
+    EXPECT_EQ(small.GetCurCount(), 20);
+    EXPECT_EQ(small.GetStoreCapacity(), 20u);
+}
+
+TEST(ObjectPoolTest, LendingPastTheCapKeepsTheCapAndFreesTheRest)
+{
+    constexpr int Cap = 12;
+    ObjectPool<Task> pool(
+        nullptr, [](Task& t) { ++t.resets; }, Cap);
+    const int survivors = SurvivorsOfLendingPastTheCap(
+        Cap, [&] { return pool.New(); }, [&](std::shared_ptr<Task> obj) { pool.Delete(std::move(obj)); });
+    EXPECT_EQ(survivors, Cap);
+    EXPECT_EQ(pool.GetCurCount(), Cap);
+    for (int i = 0; i < Cap; ++i)
+    {
+        EXPECT_EQ(pool.New()->resets, 1) << "a spare, released once";
+    }
+    EXPECT_EQ(pool.New()->resets, 0) << "past the spares a new object";
+}
+
+TEST(ObjectPoolDynamicTest, LendingPastTheCapKeepsTheCapAndFreesTheRest)
+{
+    constexpr int Cap = 9;
+    int created = 0;
+    ObjectPoolDynamic<Task> pool(
+        [&](std::type_index)
+        {
+            ++created;
+            return std::make_shared<LoadTask>();
+        },
+        nullptr, Cap);
+    const int survivors = SurvivorsOfLendingPastTheCap(
+        Cap, [&] { return pool.New<LoadTask>(); },
+        [&](std::shared_ptr<Task> obj) { pool.Delete(std::move(obj)); });
+    EXPECT_EQ(survivors, Cap);
+    created = 0;
+    for (int i = 0; i < Cap + 1; ++i)
+    {
+        pool.New<LoadTask>();
+    }
+    EXPECT_EQ(created, 1);
 }

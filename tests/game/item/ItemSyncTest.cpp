@@ -282,6 +282,86 @@ TEST_F(ItemSyncTest, AListUsesTheSmallerOfItsCountAndItsEntriesAndSkipsUnknownCo
     EXPECT_EQ(Find(23), nullptr);
 }
 
+// A full bag with as many records again waiting for taken slots goes back to the pools whole when the
+// game is left; the next entry's full bag and a full replace of it then take only those spares.
+TEST_F(ItemSyncTest, AFullBagAndItsWaitingRecordsComeBackAsSparesForARefillAndAFullReplace)
+{
+    const int32_t slots = CorvaGame::BagCapacity{}.MAX_BAG_SLOT;
+    const auto send = [&](uint8_t update, int32_t first, int32_t count)
+    {
+        auto notice = ItemAddListNtf::Create();
+        notice->update = update;
+        for (int32_t i = first; i < first + count; ++i)
+        {
+            const auto site = static_cast<uint16_t>(i % slots);
+            switch (i % 3)
+            {
+            case 0:
+                notice->info.push_back(
+                    Wire(9000 + i, Sword, container_type::container_type_bag, site, EquipBlock()));
+                break;
+            case 1:
+                notice->info.push_back(
+                    Wire(9000 + i, Potion, container_type::container_type_bag, site, ConsumableBlock()));
+                break;
+            default:
+                notice->info.push_back(
+                    Wire(9000 + i, Stone, container_type::container_type_bag, site, Bytes(8, 0)));
+                break;
+            }
+        }
+        notice->num = static_cast<uint8_t>(count);
+        ASSERT_TRUE(Items().ItemAddListNtfRecv(*notice));
+    };
+    // Every record of the bag, its server-record copy and its extension record.
+    const auto objectsOf = [&]
+    {
+        std::vector<const void*> objects;
+        for (const auto& [guid, record] : Items().GetBag(container_type::container_type_bag)->BagData)
+        {
+            objects.push_back(record.get());
+            objects.push_back(record->Info().get());
+            const void* extension = record->equip ? static_cast<const void*>(record->equip.get())
+                                    : record->consumable
+                                        ? static_cast<const void*>(record->consumable.get())
+                                        : static_cast<const void*>(record->itemMaterial.get());
+            EXPECT_NE(extension, nullptr) << guid;
+            objects.push_back(extension);
+        }
+        std::sort(objects.begin(), objects.end());
+        return objects;
+    };
+
+    send(2, 0, slots);
+    send(2, slots, slots); // every slot taken: all wait in the substitute map
+    ASSERT_EQ(Items().GetBag(container_type::container_type_bag)->substituteBag.Count(), slots);
+    const std::vector<const void*> handedBack = objectsOf();
+    Items().Clear();
+    EXPECT_EQ(CorvaGame::ItemData::GetItemDataPoolsCount(), 2 * slots);
+
+    send(2, 0, slots);
+    // Held here, the replaced records stay apart from what the replace is given.
+    std::vector<std::shared_ptr<CorvaGame::ItemData>> refilled;
+    for (const auto& [guid, record] : Items().GetBag(container_type::container_type_bag)->BagData)
+    {
+        refilled.push_back(record);
+    }
+    const std::vector<const void*> refill = objectsOf();
+    send(1, 0, slots);
+    ASSERT_EQ(Items().GetBag(container_type::container_type_bag)->getItemCount(), slots);
+    EXPECT_NE(Find(9000), refilled.front());
+    for (const void* object : refill)
+    {
+        EXPECT_TRUE(std::binary_search(handedBack.begin(), handedBack.end(), object)) << "a new object";
+    }
+    for (const void* object : objectsOf())
+    {
+        EXPECT_TRUE(std::binary_search(handedBack.begin(), handedBack.end(), object)) << "a new object";
+        EXPECT_FALSE(std::binary_search(refill.begin(), refill.end(), object)) << "a replaced object";
+    }
+    EXPECT_EQ(CorvaGame::ItemData::GetItemDataPoolsCount(), 0);
+}
+
 // ---- the update kinds ---------------------------------------------------------------------------------
 
 TEST_F(ItemSyncTest, TheUpdateKindSelectsAddingReplacingMarksAndQuickUse)
