@@ -1,13 +1,16 @@
 #pragma once
 
+#include "framework/gui/eUIMember.h"
 #include "framework/serialization/SValue.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace CorvaFramework
@@ -15,8 +18,9 @@ namespace CorvaFramework
 
 // The property bag of every GUI element: values keyed by member id. A write passes a veto-and-rewrite
 // hook, is stored (nil removes a present key, an equal value changes nothing) and is then applied by the
-// change hook; a read is one lookup. Values of kind object hold references the bag does not own.
-// Main thread only.
+// change hook; a read is one lookup. The members every element carries (key to go: placement, size,
+// depth, its scene object) sit in a slot each, other ids in a map. Values of kind object hold references
+// the bag does not own. Main thread only.
 class BaseElementObject
 {
 public:
@@ -58,7 +62,7 @@ public:
     // 0 when absent; otherwise the value read as an enumeration's number.
     int32_t GetMemberEnum(int32_t key) const;
     // Present, also when it holds nil.
-    bool HasMember(int32_t key) const { return m_Values.find(key) != m_Values.end(); }
+    bool HasMember(int32_t key) const { return FindMember(key) != nullptr; }
     // The present keys from `first` to `last`, highest first.
     std::vector<int32_t> MemberKeysDescending(int32_t first, int32_t last) const;
 
@@ -67,26 +71,36 @@ protected:
     virtual bool OnSetMember(int32_t key, SValue& value);
     virtual void OnChangedMember(int32_t key, const SValue& value);
     // Drops every member without asking or telling the hooks (for tear-down of class-wide state).
-    void ClearMembersWithoutHooks() { m_Values.clear(); }
+    void ClearMembersWithoutHooks();
 
 private:
-    [[noreturn]] static void ThrowNotAnObject(int32_t key, const SValue& value);
+    static constexpr int32_t FirstSlot = static_cast<int32_t>(eUIMember::key);
+    static constexpr int32_t SlotCount = static_cast<int32_t>(eUIMember::go_1) - FirstSlot;
+    static bool IsSlot(int32_t key) { return key >= FirstSlot && key < FirstSlot + SlotCount; }
+    static uint32_t SlotBit(int32_t key) { return 1u << (key - FirstSlot); }
 
+    [[noreturn]] static void ThrowNotAnObject(int32_t key, const SValue& value);
+    // The stored value, none when absent (a present member may hold nil).
+    const SValue* FindMember(int32_t key) const;
+    SValue* FindMember(int32_t key) { return const_cast<SValue*>(std::as_const(*this).FindMember(key)); }
+
+    std::array<SValue, SlotCount> m_Slots;
+    uint32_t m_SlotsPresent = 0;
     std::unordered_map<int32_t, SValue> m_Values;
 };
 
 template <class T> std::shared_ptr<T> BaseElementObject::GetMemberObject(int32_t key) const
 {
-    const auto found = m_Values.find(key);
-    if (found == m_Values.end() || found->second.type == SValue::Type::Nil)
+    const SValue* found = FindMember(key);
+    if (found == nullptr || found->type == SValue::Type::Nil)
     {
         return nullptr;
     }
-    if (found->second.type != SValue::Type::Object)
+    if (found->type != SValue::Type::Object)
     {
-        ThrowNotAnObject(key, found->second);
+        ThrowNotAnObject(key, *found);
     }
-    const SObject object = found->second.ToObject();
+    const SObject object = found->ToObject();
     return object ? object->template Get<std::shared_ptr<T>>() : nullptr;
 }
 

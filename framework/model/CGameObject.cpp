@@ -177,45 +177,143 @@ void CGameObject::SetGameObject(const std::string& name, SceneObject* go, bool i
 
 // --- member bag ---
 
+static_assert(static_cast<int32_t>(CGameObject::eMember::ParticleStart) <= 32,
+              "the known members' presence is one bit each of a 32-bit mask");
+
+const SValue* CGameObject::FindMember(int32_t key) const
+{
+    if (IsKnownMember(key))
+    {
+        return (m_KnownPresent & (1u << key)) != 0 ? &m_Known[static_cast<size_t>(key)] : nullptr;
+    }
+    const auto found = m_Values.find(key);
+    return found != m_Values.end() ? &found->second : nullptr;
+}
+
+SValue& CGameObject::AddMember(int32_t key, SValue value)
+{
+    if (IsKnownMember(key))
+    {
+        m_KnownPresent |= 1u << key;
+        return m_Known[static_cast<size_t>(key)] = std::move(value);
+    }
+    return m_Values.emplace(key, std::move(value)).first->second;
+}
+
+void CGameObject::EraseMember(int32_t key)
+{
+    if (IsKnownMember(key))
+    {
+        m_KnownPresent &= ~(1u << key);
+        m_Known[static_cast<size_t>(key)] = SValue();
+        return;
+    }
+    m_Values.erase(key);
+}
+
 void CGameObject::SetMember(int32_t key, SValue value)
 {
     const bool nil = value.IsNil();
-    auto found = m_Values.find(key);
-    if (found != m_Values.end())
+    SValue* stored = FindMember(key);
+    if (stored != nullptr)
     {
-        if (found->second != value)
+        if (*stored != value)
         {
-            found->second = value;
+            *stored = value;
         }
     }
     else if (!nil)
     {
-        found = m_Values.emplace(key, value).first;
+        stored = &AddMember(key, value);
     }
-    OnSetMember(key, value, found != m_Values.end() ? found->second : SValue::Nil);
+    OnSetMember(key, value, stored != nullptr ? *stored : SValue::Nil);
     if (nil)
     {
-        m_Values.erase(key);
+        EraseMember(key);
     }
+}
+
+namespace
+{
+
+// The payload of a vector or rotation kind, and its kind's equality (the same answer as == on two
+// values of that kind).
+template <class T> struct Unboxed;
+
+template <> struct Unboxed<CGameObject::Vector3>
+{
+    static constexpr SValue::Type Kind = SValue::Type::Vector3;
+    static CGameObject::Vector3& Payload(SValue& value) { return value._val._vector3; }
+    static bool Same(CGameObject::Vector3 a, CGameObject::Vector3 b) { return SValueNear::Same(a, b); }
+};
+
+template <> struct Unboxed<CGameObject::Quaternion>
+{
+    static constexpr SValue::Type Kind = SValue::Type::Quaternion;
+    static CGameObject::Quaternion& Payload(SValue& value) { return value._val._quaternion; }
+    static bool Same(CGameObject::Quaternion a, CGameObject::Quaternion b) { return SValueNear::Same(a, b); }
+};
+
+} // namespace
+
+// A frame writes placements many times over; this is SetMember for a known member and a value that is
+// never nil, with the stored value compared and replaced in place.
+template <class T> void CGameObject::SetUnboxedMember(eMember member, T value)
+{
+    using Traits = Unboxed<T>;
+    const auto key = static_cast<int32_t>(member);
+    const uint32_t bit = 1u << key;
+    SValue& slot = m_Known[static_cast<size_t>(key)];
+    SValue boxed;
+    boxed.type = Traits::Kind;
+    Traits::Payload(boxed) = value;
+    if ((m_KnownPresent & bit) == 0)
+    {
+        slot = boxed;
+        m_KnownPresent |= bit;
+    }
+    else if (slot.type != Traits::Kind)
+    {
+        // Another kind written through the bag: the general comparison decides.
+        if (slot != boxed)
+        {
+            slot = boxed;
+        }
+    }
+    else if (!Traits::Same(Traits::Payload(slot), value))
+    {
+        Traits::Payload(slot) = value;
+    }
+    OnSetMember(key, boxed, slot);
+}
+
+void CGameObject::SetTransformMember(eMember member, Vector3 value)
+{
+    SetUnboxedMember(member, value);
+}
+
+void CGameObject::SetTransformMember(eMember member, Quaternion value)
+{
+    SetUnboxedMember(member, value);
 }
 
 void CGameObject::SetMemberInternal(int32_t key, SValue value)
 {
-    auto found = m_Values.find(key);
-    if (found == m_Values.end())
+    SValue* stored = FindMember(key);
+    if (stored == nullptr)
     {
-        m_Values.emplace(key, std::move(value));
+        AddMember(key, std::move(value));
     }
-    else if (found->second != value)
+    else if (*stored != value)
     {
-        found->second = std::move(value);
+        *stored = std::move(value);
     }
 }
 
 const SValue& CGameObject::GetMember(int32_t key) const
 {
-    const auto found = m_Values.find(key);
-    return found != m_Values.end() ? found->second : SValue::Nil;
+    const SValue* stored = FindMember(key);
+    return stored != nullptr ? *stored : SValue::Nil;
 }
 
 int32_t CGameObject::GetMemberEnum(int32_t key) const
@@ -247,7 +345,7 @@ void CGameObject::RelationMembers()
     }
     else
     {
-        m_Values.erase(parentKey);
+        EraseMember(parentKey);
     }
     for (int32_t key = static_cast<int32_t>(eMember::name); key <= static_cast<int32_t>(eMember::isStatic);
          ++key)

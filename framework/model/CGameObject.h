@@ -8,6 +8,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -101,7 +102,7 @@ public:
     // 0 when absent or not stored as an integer of at most 32 bits.
     int32_t GetMemberEnum(int32_t key) const;
     int32_t GetMemberEnum(eMember key) const { return GetMemberEnum(static_cast<int32_t>(key)); }
-    bool HasMember(int32_t key) const { return m_Values.find(key) != m_Values.end(); }
+    bool HasMember(int32_t key) const { return FindMember(key) != nullptr; }
     bool HasMember(eMember key) const { return HasMember(static_cast<int32_t>(key)); }
 
     // Properties.
@@ -113,9 +114,9 @@ public:
     void Active(bool value) { SetMember(eMember::activeSelf, SValue(value)); }
     bool ActiveInHierarchy() const;
     Vector3 Position() const { return GetMember(eMember::position).ToVector3(); }
-    void Position(Vector3 value) { SetMember(eMember::position, SValue::Ctor(value)); }
+    void Position(Vector3 value) { SetTransformMember(eMember::position, value); }
     Vector3 LocalPosition() const { return GetMember(eMember::localPosition).ToVector3(); }
-    void LocalPosition(Vector3 value) { SetMember(eMember::localPosition, SValue::Ctor(value)); }
+    void LocalPosition(Vector3 value) { SetTransformMember(eMember::localPosition, value); }
     float LocalPositionX() const { return LocalPosition().x; }
     float LocalPositionY() const { return LocalPosition().y; }
     float LocalPositionZ() const { return LocalPosition().z; }
@@ -123,21 +124,21 @@ public:
     void LocalPositionY(float value) { SetLocalPositionPart(1, value); }
     void LocalPositionZ(float value) { SetLocalPositionPart(2, value); }
     Vector3 LocalScale() const { return GetMember(eMember::localScale).ToVector3(); }
-    void LocalScale(Vector3 value) { SetMember(eMember::localScale, SValue::Ctor(value)); }
+    void LocalScale(Vector3 value) { SetTransformMember(eMember::localScale, value); }
     Quaternion Rotation() const { return GetMember(eMember::rotation).ToQuaternion(); }
-    void Rotation(Quaternion value) { SetMember(eMember::rotation, SValue::Ctor(value)); }
+    void Rotation(Quaternion value) { SetTransformMember(eMember::rotation, value); }
     Quaternion LocalRotation() const { return GetMember(eMember::localRotation).ToQuaternion(); }
-    void LocalRotation(Quaternion value) { SetMember(eMember::localRotation, SValue::Ctor(value)); }
+    void LocalRotation(Quaternion value) { SetTransformMember(eMember::localRotation, value); }
     Vector3 Forward() const { return GetMember(eMember::forward).ToVector3(); }
-    void Forward(Vector3 value) { SetMember(eMember::forward, SValue::Ctor(value)); }
+    void Forward(Vector3 value) { SetTransformMember(eMember::forward, value); }
     Vector3 Right() const { return GetMember(eMember::right).ToVector3(); }
-    void Right(Vector3 value) { SetMember(eMember::right, SValue::Ctor(value)); }
+    void Right(Vector3 value) { SetTransformMember(eMember::right, value); }
     Vector3 Up() const { return GetMember(eMember::up).ToVector3(); }
-    void Up(Vector3 value) { SetMember(eMember::up, SValue::Ctor(value)); }
+    void Up(Vector3 value) { SetTransformMember(eMember::up, value); }
     Vector3 EulerAngles() const { return GetMember(eMember::eulerAngles).ToVector3(); }
-    void EulerAngles(Vector3 value) { SetMember(eMember::eulerAngles, SValue::Ctor(value)); }
+    void EulerAngles(Vector3 value) { SetTransformMember(eMember::eulerAngles, value); }
     Vector3 LocalEulerAngles() const { return GetMember(eMember::localEulerAngles).ToVector3(); }
-    void LocalEulerAngles(Vector3 value) { SetMember(eMember::localEulerAngles, SValue::Ctor(value)); }
+    void LocalEulerAngles(Vector3 value) { SetTransformMember(eMember::localEulerAngles, value); }
     int32_t Layer() const { return GetMemberEnum(eMember::layer); }
     void Layer(int32_t value) { SetMemberEnum(eMember::layer, value); }
     bool IsUI() const { return GetMember(eMember::isUI).ToBoolean(); }
@@ -260,6 +261,18 @@ private:
     // The container; an empty wrapper's use is logged as an error and goes on.
     Components& UseComponents() const;
 
+    // The known members: parent to isStatic, one slot each; other keys live in the map.
+    static constexpr int32_t KnownMemberCount = static_cast<int32_t>(eMember::ParticleStart);
+    static bool IsKnownMember(int32_t key) { return key >= 0 && key < KnownMemberCount; }
+    const SValue* FindMember(int32_t key) const;
+    SValue* FindMember(int32_t key) { return const_cast<SValue*>(std::as_const(*this).FindMember(key)); }
+    SValue& AddMember(int32_t key, SValue value);
+    void EraseMember(int32_t key);
+    // SetMember of a vector or rotation without boxing it first: the same store, rules and notice.
+    void SetTransformMember(eMember member, Vector3 value);
+    void SetTransformMember(eMember member, Quaternion value);
+    template <class T> void SetUnboxedMember(eMember member, T value);
+
     void SetLocalPositionPart(int index, float value);
     void SetAnchoredPosition3DPart(int index, float value);
     void SetAnchoredPositionPart(int index, float value);
@@ -277,6 +290,8 @@ private:
     bool m_HasTransform = false;
     bool m_HasUITransform = false;
     mutable Components m_Components;
+    std::array<SValue, KnownMemberCount> m_Known;
+    uint32_t m_KnownPresent = 0;
     std::unordered_map<int32_t, SValue> m_Values;
     EngineAsset m_ResAsset;
     bool m_IsDestroy = false;

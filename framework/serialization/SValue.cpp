@@ -22,8 +22,7 @@ namespace
 {
 
 // The engine's approximate equality of vectors and colours, and of rotations.
-constexpr float kSquaredDistanceBelow = 9.99999944e-11f;
-constexpr float kDotAbove = 0.99999899f;
+constexpr float kSquaredDistanceBelow = SValueNear::SquaredDistanceBelow;
 
 bool Near(const float* a, const float* b, int count)
 {
@@ -45,9 +44,7 @@ bool Near(Vector2 a, Vector2 b)
 
 bool Near(Vector3 a, Vector3 b)
 {
-    const float pa[] = {a.x, a.y, a.z};
-    const float pb[] = {b.x, b.y, b.z};
-    return Near(pa, pb, 3);
+    return SValueNear::Same(a, b);
 }
 
 bool Near(Color a, Color b)
@@ -59,7 +56,7 @@ bool Near(Color a, Color b)
 
 bool Near(Quaternion a, Quaternion b)
 {
-    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w > kDotAbove;
+    return SValueNear::Same(a, b);
 }
 
 // The record in `object` when it is a box of exactly the engine type T.

@@ -215,6 +215,26 @@ private:
 // The name of a kind ("Int32"); the tag number for a value outside the list.
 std::string ToString(SValue::Type type);
 
+// The approximate equality the vector and rotation kinds compare by (the engine's), for callers that
+// hold a payload unboxed: the same answer as == on two values of the kind.
+struct SValueNear
+{
+    static constexpr float SquaredDistanceBelow = 9.99999944e-11f;
+    static constexpr float DotAbove = 0.99999899f;
+
+    static bool Same(Platform::Engine::Vector3 a, Platform::Engine::Vector3 b)
+    {
+        const float dx = a.x - b.x;
+        const float dy = a.y - b.y;
+        const float dz = a.z - b.z;
+        return dx * dx + dy * dy + dz * dz < SquaredDistanceBelow;
+    }
+    static bool Same(Platform::Engine::Quaternion a, Platform::Engine::Quaternion b)
+    {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w > DotAbove;
+    }
+};
+
 class SValueHelp
 {
 public:

@@ -7,6 +7,7 @@
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleElement.h"
 #include "game/role/RoleNameManager.h"
+#include "game/role/RoleNamePlacement.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/Color32.h"
@@ -75,6 +76,8 @@ struct RoleNamePlates
     float continueTime = 0.0f;
     float numSizeScale = 0.0f;
     int32_t spaceBetween = 0;
+    // The plate parts' parents (the plates' canvases, one per item type and the names' own).
+    PlateParentInverse parents{1 + static_cast<size_t>(TopName::Total) - static_cast<size_t>(TopName::Start)};
 
     static RoleNamePlates& Current();
     // Destroys the spare in-fight blocks; the role manager calls it when it is released, as blocks kept to

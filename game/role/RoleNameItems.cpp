@@ -636,18 +636,19 @@ void RoleName::SetChatImmediate(const std::string& value)
 void RoleName::OnPosChanged(Vector3, Vector3 newPos)
 {
     const Vector3 P = GetPositionByModel(newPos);
+    PlateParentInverse& parents = RoleNamePlates::Current().parents;
     if (m_RoleName != nullptr)
     {
         if (hasTitle && m_TitleName != nullptr)
         {
             const float e = HalfHeight(*m_TitleName);
             const Vector3 title = P + shadowOff - Vector3{0.0f, e, 0.0f};
-            m_TitleName->GetTransform()->SetPosition(title);
-            m_RoleName->GetTransform()->SetPosition(title + titleOff - Vector3{0.0f, e, 0.0f});
+            parents.SetPosition(*m_TitleName->GetTransform(), title);
+            parents.SetPosition(*m_RoleName->GetTransform(), title + titleOff - Vector3{0.0f, e, 0.0f});
         }
         else
         {
-            m_RoleName->GetTransform()->SetPosition(P + shadowOff);
+            parents.SetPosition(*m_RoleName->GetTransform(), P + shadowOff);
         }
         const RoleModel* model = Host() != nullptr ? Host()->Model() : nullptr;
         float factor = 0.0f;
@@ -655,7 +656,7 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
             RoleNameManager::Instance().GetRoleNameOffByModel(model->ModelID(), factor))
         {
             Platform::Engine::Transform* transform = m_RoleName->GetTransform();
-            transform->SetPosition(transform->Position() + RoleNameManager::RoleNameOff * factor);
+            parents.SetPosition(*transform, transform->Position() + RoleNameManager::RoleNameOff * factor);
         }
     }
     if (topName.empty())
@@ -670,23 +671,23 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
     {
         if (CGameObject* object = PlacedObject(item->first, item->second.get()))
         {
-            object->GetTransform()->SetPosition(P + shadowOff + teamOff +
-                                                Vector3{0.0f, sum / SceneDefine::SCALE_Y, 0.0f});
+            parents.SetPosition(*object->GetTransform(),
+                                P + shadowOff + teamOff + Vector3{0.0f, sum / SceneDefine::SCALE_Y, 0.0f});
             sum += HalfHeight(*object);
         }
     }
     if (CGameObject* block = ItemObject(TopName::InFight);
         block != nullptr && block->Go() != nullptr && block->Go()->ActiveSelf())
     {
-        block->GetTransform()->SetPosition(P + m_InFightOffset);
+        parents.SetPosition(*block->GetTransform(), P + m_InFightOffset);
     }
     if (CGameObject* stall = ItemObject(TopName::Stall))
     {
-        stall->GetTransform()->SetPosition(P + m_stallOffset);
+        parents.SetPosition(*stall->GetTransform(), P + m_stallOffset);
     }
     if (CGameObject* countDown = ItemObject(TopName::CountDown))
     {
-        countDown->GetTransform()->SetPosition(P + countDownOff);
+        parents.SetPosition(*countDown->GetTransform(), P + countDownOff);
     }
     if (posSortList.size() < 3)
     {
@@ -701,8 +702,9 @@ void RoleName::OnPosChanged(Vector3, Vector3 newPos)
         {
             offY = GetOffY(chatOff);
         }
-        object.GetTransform()->SetPosition(P + shadowOff + teamOff +
-                                           Vector3{0.0f, *offY + c / SceneDefine::SCALE_Y, chatOff});
+        parents.SetPosition(*object.GetTransform(),
+                            P + shadowOff + teamOff +
+                                Vector3{0.0f, *offY + c / SceneDefine::SCALE_Y, chatOff});
     };
     if (CGameObject* newest = PlacedObject(posSortList[2]))
     {

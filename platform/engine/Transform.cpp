@@ -13,16 +13,6 @@ namespace Platform::Engine
 namespace
 {
 
-Quaternion Inverse(Quaternion q)
-{
-    const float norm = Quaternion::Dot(q, q);
-    if (norm == 0.0f)
-    {
-        return Quaternion::identity();
-    }
-    return {-q.x / norm, -q.y / norm, -q.z / norm, q.w / norm};
-}
-
 float Divide(float value, float scale)
 {
     return scale == 0.0f ? 0.0f : value / scale;

@@ -89,15 +89,36 @@ Quaternion operator*(Quaternion a, Quaternion b)
 
 Vector3 operator*(Quaternion rotation, Vector3 point)
 {
+    return Rotate(RotationMatrix(rotation), point);
+}
+
+Quaternion Inverse(Quaternion q)
+{
+    const float norm = Quaternion::Dot(q, q);
+    if (norm == 0.0f)
+    {
+        return Quaternion::identity();
+    }
+    return {-q.x / norm, -q.y / norm, -q.z / norm, q.w / norm};
+}
+
+std::array<float, 9> RotationMatrix(Quaternion rotation)
+{
     const float x = rotation.x * 2.0f;
     const float y = rotation.y * 2.0f;
     const float z = rotation.z * 2.0f;
     const float xx = rotation.x * x, yy = rotation.y * y, zz = rotation.z * z;
     const float xy = rotation.x * y, xz = rotation.x * z, yz = rotation.y * z;
     const float wx = rotation.w * x, wy = rotation.w * y, wz = rotation.w * z;
-    return {(1.0f - (yy + zz)) * point.x + (xy - wz) * point.y + (xz + wy) * point.z,
-            (xy + wz) * point.x + (1.0f - (xx + zz)) * point.y + (yz - wx) * point.z,
-            (xz - wy) * point.x + (yz + wx) * point.y + (1.0f - (xx + yy)) * point.z};
+    return {1.0f - (yy + zz), xy - wz,          xz + wy, //
+            xy + wz,          1.0f - (xx + zz), yz - wx, //
+            xz - wy,          yz + wx,          1.0f - (xx + yy)};
+}
+
+Vector3 Rotate(const std::array<float, 9>& m, Vector3 p)
+{
+    return {m[0] * p.x + m[1] * p.y + m[2] * p.z, m[3] * p.x + m[4] * p.y + m[5] * p.z,
+            m[6] * p.x + m[7] * p.y + m[8] * p.z};
 }
 
 } // namespace Platform::Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/engine/math/Vector3.h"
@@ -42,6 +43,12 @@ struct Quaternion
 // The rotation b followed by a.
 Quaternion operator*(Quaternion a, Quaternion b);
 Vector3 operator*(Quaternion rotation, Vector3 point);
+// The inverse rotation (the identity for a zero quaternion), as the engine's transforms work it out.
+Quaternion Inverse(Quaternion q);
+// `rotation * point` in two steps, for rotating many points by one rotation with the same arithmetic:
+// the rotation as a row-major 3 by 3 matrix, and a point rotated by that matrix.
+std::array<float, 9> RotationMatrix(Quaternion rotation);
+Vector3 Rotate(const std::array<float, 9>& matrix, Vector3 point);
 // Approximate, as the engine compares rotations; q and -q are not equal.
 constexpr bool operator==(Quaternion a, Quaternion b)
 {

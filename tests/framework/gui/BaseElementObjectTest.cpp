@@ -150,6 +150,63 @@ TEST(BaseElementObjectTest, TypedReadsGiveTextsAndObjectsAndRefuseOtherTypes)
     EXPECT_FALSE(bag.HasMember(kParent));
 }
 
+// The members every element carries sit in slots, the others in a map: a key at either end of either
+// store, and keys outside every named range, go through the same life.
+TEST(BaseElementObjectTest, EveryKeyHasTheSameLifeWhereverItIsStored)
+{
+    const int32_t keys[] = {
+        static_cast<int32_t>(eUIMember::key),
+        static_cast<int32_t>(eUIMember::go),
+        static_cast<int32_t>(eUIMember::go_1),
+        kText,
+        static_cast<int32_t>(eUIMember::Max),
+        0,
+        -7,
+        5000,
+    };
+    for (const int32_t key : keys)
+    {
+        SCOPED_TRACE(key);
+        Recorder bag;
+        EXPECT_FALSE(bag.HasMember(key));
+        bag.SetMember(key, SValue::Nil);
+        EXPECT_TRUE(bag.HasMember(key)) << "a first nil is stored";
+        bag.SetMember(key, SValue(1.5f));
+        bag.SetMember(key, SValue(1.5f));
+        EXPECT_EQ(bag.GetMember(key).ToSingle(), 1.5f);
+        bag.SetMember(key, SValue("two"));
+        EXPECT_EQ(bag.GetMemberString(key), "two");
+        bag.SetMember(key, SValue(std::optional<std::string>()));
+        EXPECT_FALSE(bag.HasMember(key));
+        EXPECT_EQ(&bag.GetMember(key), &SValue::Default);
+        ASSERT_EQ(bag.changes.size(), 4u) << "nil, 1.5, \"two\", removal; the equal write told nobody";
+        EXPECT_TRUE(bag.changes[3].value == SValue::Nil);
+    }
+}
+
+TEST(BaseElementObjectTest, KeyListsAndClearingCoverBothStores)
+{
+    class Clearable : public Recorder
+    {
+    public:
+        using BaseElementObject::ClearMembersWithoutHooks;
+    };
+    Clearable bag;
+    for (const eUIMember key : {eUIMember::go_1, eUIMember::x, eUIMember::label_text, eUIMember::go,
+                                eUIMember::key, eUIMember::poolgo})
+    {
+        bag.SetMember(key, SValue(1));
+    }
+    EXPECT_EQ(bag.MemberKeysDescending(1, 2001), (std::vector<int32_t>{639, 320, 20, 19, 6, 1}));
+    EXPECT_EQ(bag.MemberKeysDescending(6, 20), (std::vector<int32_t>{20, 19, 6}));
+    const size_t told = bag.changes.size();
+    bag.ClearMembersWithoutHooks();
+    EXPECT_EQ(bag.changes.size(), told);
+    EXPECT_TRUE(bag.MemberKeysDescending(-100, 5000).empty());
+    EXPECT_FALSE(bag.HasMember(static_cast<int32_t>(eUIMember::x)));
+    EXPECT_FALSE(bag.HasMember(kText));
+}
+
 TEST(BaseElementObjectTest, AnErrorWhileApplyingReachesTheWriterWithTheValueStored)
 {
     Recorder bag;

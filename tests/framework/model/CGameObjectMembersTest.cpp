@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -285,3 +286,151 @@ TEST_F(CGameObjectMembersTest, TheSceneAfterEachStepOfParentingAndDestruction)
 }
 
 } // namespace
+
+namespace
+{
+
+bool SameBits(const SValue& a, const SValue& b)
+{
+    if (a.type != b.type)
+    {
+        return false;
+    }
+    const Vector3 va = a.ToVector3();
+    const Vector3 vb = b.ToVector3();
+    const Quaternion qa = a.ToQuaternion();
+    const Quaternion qb = b.ToQuaternion();
+    return std::memcmp(&va, &vb, sizeof va) == 0 && std::memcmp(&qa, &qb, sizeof qa) == 0 &&
+           a.ToInt32() == b.ToInt32();
+}
+
+bool SameBits(const Platform::Engine::Transform& a, const Platform::Engine::Transform& b)
+{
+    const Vector3 pa = a.LocalPosition(), pb = b.LocalPosition();
+    const Quaternion ra = a.LocalRotation(), rb = b.LocalRotation();
+    const Vector3 sa = a.LocalScale(), sb = b.LocalScale();
+    return std::memcmp(&pa, &pb, sizeof pa) == 0 && std::memcmp(&ra, &rb, sizeof ra) == 0 &&
+           std::memcmp(&sa, &sb, sizeof sa) == 0;
+}
+
+} // namespace
+
+// The placement setters store and apply without boxing first; each must do what a boxed write of the
+// same value through the bag does: the stored value (an equal one keeps the old), the engine object and
+// the notices, also after another kind was written to the member.
+TEST_F(CGameObjectMembersTest, PlacementSettersDoWhatABoxedWriteDoes)
+{
+    using Vector3Setter = void (CGameObject::*)(Vector3);
+    using RotationSetter = void (CGameObject::*)(Quaternion);
+    struct Case
+    {
+        const char* what;
+        eMember key;
+        Vector3Setter vector = nullptr;
+        RotationSetter rotation = nullptr;
+    };
+    const Case cases[] = {
+        {"position", eMember::position, &CGameObject::Position},
+        {"localPosition", eMember::localPosition, &CGameObject::LocalPosition},
+        {"localScale", eMember::localScale, &CGameObject::LocalScale},
+        {"forward", eMember::forward, &CGameObject::Forward},
+        {"right", eMember::right, &CGameObject::Right},
+        {"up", eMember::up, &CGameObject::Up},
+        {"eulerAngles", eMember::eulerAngles, &CGameObject::EulerAngles},
+        {"localEulerAngles", eMember::localEulerAngles, &CGameObject::LocalEulerAngles},
+        {"rotation", eMember::rotation, nullptr, &CGameObject::Rotation},
+        {"localRotation", eMember::localRotation, nullptr, &CGameObject::LocalRotation},
+    };
+    // Far, then within the kinds' equality (kept, not told), then just outside it, then the same again.
+    const Vector3 vectors[] = {
+        {0.3f, 0.6f, 0.7f}, {0.300002f, 0.6f, 0.7f}, {0.30002f, 0.6f, 0.7f}, {0.30002f, 0.6f, 0.7f}};
+    const Quaternion turns[] = {Quaternion::Euler(10, 20, 30), Quaternion::Euler(10.01f, 20, 30),
+                                Quaternion::Euler(11, 20, 30), Quaternion::Euler(11, 20, 30)};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto parent = CGameObject::Create("parent");
+        parent->Position({1, 2, 3});
+        parent->Rotation(Quaternion::Euler(0, 45, 0));
+        auto typed = std::make_shared<Recording>();
+        typed->SetGameObject("typed", SceneObject::Create("typed"), false, false, false);
+        auto boxed = std::make_shared<Recording>();
+        boxed->SetGameObject("boxed", SceneObject::Create("boxed"), false, false, false);
+        typed->SetParent(parent);
+        boxed->SetParent(parent);
+        // Another kind in the member first: the general comparison decides the first write.
+        typed->SetMember(c.key, SValue(3));
+        boxed->SetMember(c.key, SValue(3));
+        for (size_t step = 0; step < 4; ++step)
+        {
+            SCOPED_TRACE(step);
+            typed->changed.clear();
+            boxed->changed.clear();
+            if (c.vector != nullptr)
+            {
+                ((*typed).*c.vector)(vectors[step]);
+                boxed->SetMember(c.key, SValue::Ctor(vectors[step]));
+            }
+            else
+            {
+                ((*typed).*c.rotation)(turns[step]);
+                boxed->SetMember(c.key, SValue::Ctor(turns[step]));
+            }
+            EXPECT_EQ(typed->changed, boxed->changed);
+            EXPECT_TRUE(SameBits(typed->GetMember(c.key), boxed->GetMember(c.key)));
+            EXPECT_TRUE(SameBits(*typed->GetTransform(), *boxed->GetTransform()));
+        }
+    }
+}
+
+TEST_F(CGameObjectMembersTest, AnEqualPositionKeepsTheStoredValueAndTellsNobody)
+{
+    auto wrapper = std::make_shared<Recording>();
+    wrapper->SetGameObject("hero", SceneObject::Create("hero"), false, false, false);
+    wrapper->changed.clear();
+    wrapper->LocalPosition({1, 2, 3});
+    wrapper->LocalPosition({1, 2, 3});
+    wrapper->LocalPosition({1.000001f, 2, 3});
+    EXPECT_EQ(wrapper->changed, std::vector<int32_t>{static_cast<int32_t>(eMember::localPosition)});
+    const Vector3 kept = wrapper->LocalPosition();
+    EXPECT_EQ(kept.x, 1.0f) << "the nearly equal value is not stored";
+    EXPECT_EQ(wrapper->Go()->GetTransform().LocalPosition().x, 1.0f);
+    wrapper->LocalPositionZ(5);
+    EXPECT_EQ(wrapper->changed.size(), 2u);
+    EXPECT_EQ(wrapper->Go()->GetTransform().LocalPosition().z, 5.0f);
+}
+
+// Keys outside the known members (the particle range, past it, below it) live beside them: each is
+// stored, told and removed on its own, and none disturbs a known member.
+TEST_F(CGameObjectMembersTest, OtherKeysAreStoredBesideTheKnownMembers)
+{
+    auto wrapper = std::make_shared<Recording>();
+    wrapper->SetGameObject("hero", SceneObject::Create("hero"), false, false, false);
+    wrapper->LocalPosition({4, 5, 6});
+    const int32_t keys[] = {
+        static_cast<int32_t>(eMember::ParticleStart), 31,     32, static_cast<int32_t>(eMember::ParticleMax),
+        static_cast<int32_t>(eMember::Max),           100000, -1};
+    for (const int32_t key : keys)
+    {
+        SCOPED_TRACE(key);
+        wrapper->changed.clear();
+        EXPECT_FALSE(wrapper->HasMember(key));
+        wrapper->SetMember(key, SValue(7));
+        EXPECT_TRUE(wrapper->HasMember(key));
+        EXPECT_EQ(wrapper->GetMember(key).ToInt32(), 7);
+        EXPECT_EQ(wrapper->GetMemberEnum(key), 7);
+        wrapper->SetMember(key, SValue::Nil);
+        EXPECT_FALSE(wrapper->HasMember(key));
+        EXPECT_EQ(&wrapper->GetMember(key), &SValue::Nil);
+        EXPECT_EQ(wrapper->changed, (std::vector<int32_t>{key, key}));
+        const Vector3 kept = wrapper->LocalPosition();
+        EXPECT_EQ(kept.x, 4.0f);
+        EXPECT_EQ(kept.z, 6.0f);
+    }
+    // A known member removed by nil reads as absent too, and can be written again.
+    wrapper->SetMember(eMember::sibling, SValue::Nil);
+    EXPECT_FALSE(wrapper->HasMember(eMember::sibling));
+    EXPECT_EQ(&wrapper->GetMember(eMember::sibling), &SValue::Nil);
+    wrapper->Sibling(0);
+    EXPECT_TRUE(wrapper->HasMember(eMember::sibling));
+}

@@ -29,6 +29,7 @@
 #include "tables/settings_framework.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace RoleModelTesting
@@ -761,6 +762,58 @@ TEST_F(RoleNameTest, LayoutWithAndWithoutATitle)
                        footTitle.GetTransform()->LossyScale().y;
     const Vector3 named = plate->NameObject()->GetTransform()->Position();
     EXPECT_TRUE(near(named, bare - Vector3{0.0f, full + 0.35f, 0.0f})) << named.y << " vs " << bare.y;
+}
+
+// The plate keeps its parents' inverse between moves; the name must land where the engine's own
+// world-to-local placement puts it after the names' canvas moves, turns, rescales and is re-hung.
+TEST_F(RoleNameTest, TheNameFollowsItsRoleWhereverTheCanvasIs)
+{
+    Role* role = Built(eRoleType::Npc, 0x3000000000000001ull, "Walker");
+    Platform::Engine::Transform* name = role->Name()->NameObject()->GetTransform();
+    Platform::Engine::Transform* canvas = name->Parent();
+    ASSERT_NE(canvas, nullptr);
+    Platform::Engine::SceneObject* holder = Platform::Engine::SceneObject::Create("holder");
+    holder->GetTransform().SetLocalPosition({2, 3, 4});
+    holder->GetTransform().SetLocalRotation(Platform::Engine::Quaternion::Euler(0, 30, 0));
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as made", [] {}},
+        {"moved",
+         [&] {
+             canvas->SetLocalPosition({5, -2, 1});
+         }},
+        {"turned", [&] { canvas->SetLocalRotation(Platform::Engine::Quaternion::Euler(20, 45, 0)); }},
+        {"rescaled",
+         [&] {
+             canvas->SetLocalScale({2, 0.5f, 3});
+         }},
+        {"under a turned holder", [&] { canvas->GetSceneObject().SetParent(holder); }},
+        {"holder moved",
+         [&] {
+             holder->GetTransform().SetLocalPosition({-6, 0, 9});
+         }},
+    };
+    float x = 1.0f;
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const Vector3 at{x, 0.0f, 2.0f};
+        x += 0.5f;
+        role->Model()->SetLocalPosition(at);
+        const Vector3 world = RoleName::GetPositionByModel(at) + Vector3{0.0f, 0.155f, -0.27f};
+        const Vector3 expected = canvas->InverseTransformPoint(world);
+        const Vector3 local = name->LocalPosition();
+        EXPECT_EQ(local.x, expected.x);
+        EXPECT_EQ(local.y, expected.y);
+        EXPECT_EQ(local.z, expected.z);
+    }
+    canvas->GetSceneObject().SetParent(nullptr);
+    Platform::Engine::Object::DestroyImmediate(holder);
 }
 
 } // namespace
