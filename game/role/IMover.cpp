@@ -91,6 +91,10 @@ RolePathfinding* IMover::HostPathfinding() const
 
 int64_t IMover::Now()
 {
+    if (s_FrameNow != NoFrameNow)
+    {
+        return s_FrameNow;
+    }
     return SceneTool::GetTickCountM();
 }
 

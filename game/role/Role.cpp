@@ -136,10 +136,7 @@ void Role::Clear()
     ListenToBus(false);
     while (!m_Elements.empty())
     {
-        std::unique_ptr<RoleElement> last = std::move(m_Elements.back());
-        m_Elements.pop_back();
-        m_EleCache.clear();
-        DeleteElement(std::move(last));
+        DeleteElement(Detach(m_Elements.size() - 1));
     }
     m_RoleType = eRoleType::Count;
     m_RoleID = 0;
@@ -266,10 +263,53 @@ void Role::RemoveElement(const std::type_info& type)
     {
         return;
     }
-    std::unique_ptr<RoleElement> element = std::move(*found);
-    m_Elements.erase(found);
+    DeleteElement(Detach(static_cast<std::size_t>(found - m_Elements.begin())));
+}
+
+void Role::Attach(std::unique_ptr<RoleElement> element)
+{
+    RoleElement& added = *element;
+    added.m_Slot = m_Elements.size();
+    m_Elements.push_back(std::move(element));
     m_EleCache.clear();
-    DeleteElement(std::move(element));
+    SyncTickList(added);
+}
+
+std::unique_ptr<RoleElement> Role::Detach(std::size_t slot)
+{
+    std::unique_ptr<RoleElement> element = std::move(m_Elements[slot]);
+    m_Elements.erase(m_Elements.begin() + static_cast<std::ptrdiff_t>(slot));
+    m_EleCache.clear();
+    element->m_Slot = RoleElement::NoSlot;
+    SyncTickList(*element);
+    for (std::size_t i = slot; i < m_Elements.size(); ++i)
+    {
+        m_Elements[i]->m_Slot = i;
+    }
+    ++m_TickListVersion;
+    return element;
+}
+
+void Role::SyncTickList(RoleElement& element)
+{
+    const bool ticks = element.m_Slot != RoleElement::NoSlot && !element.m_IsDestroy &&
+                       element.m_IsUpdateType != RoleElement::UpdateType::Not;
+    if (ticks == element.m_InTickList)
+    {
+        return;
+    }
+    element.m_InTickList = ticks;
+    ++m_TickListVersion;
+    if (ticks)
+    {
+        const auto at = std::lower_bound(m_TickList.begin(), m_TickList.end(), element.m_Slot,
+                                         [](const RoleElement* e, std::size_t slot) { return e->m_Slot < slot; });
+        m_TickList.insert(at, &element);
+    }
+    else
+    {
+        m_TickList.erase(std::find(m_TickList.begin(), m_TickList.end(), &element));
+    }
 }
 
 void Role::RegisterInternalMessage(eRoleEleInternalMessage id, RoleElement* ele)
@@ -298,14 +338,29 @@ void Role::SendInternalMessage(eRoleEleInternalMessage id, const std::string& da
 
 void Role::Update()
 {
-    // The count is read again at each step: an element added during a tick ticks in this frame.
-    for (size_t i = 0; i < m_Elements.size(); ++i)
+    // Walks the list of elements by place as if every element were visited: the next one is the first
+    // ticking element at or after the place after the last one ticked, found again whenever a tick
+    // changed the lists. So an element added, or switched on behind the current one, ticks in this
+    // frame; and a removal at or before the current place shifts the later ones down a place, as it
+    // would under an index into the whole list.
+    size_t next = 0;
+    size_t at = 0;
+    uint32_t version = m_TickListVersion;
+    while (at < m_TickList.size())
     {
-        RoleElement* element = m_Elements[i].get();
-        if (element->UpdateMode() != RoleElement::UpdateType::Not && !element->IsDestroy())
+        RoleElement* element = m_TickList[at];
+        next = element->m_Slot + 1;
+        element->Tick();
+        if (version == m_TickListVersion)
         {
-            element->Tick();
+            ++at;
+            continue;
         }
+        version = m_TickListVersion;
+        at = static_cast<size_t>(
+            std::lower_bound(m_TickList.begin(), m_TickList.end(), next,
+                             [](const RoleElement* e, size_t slot) { return e->m_Slot < slot; }) -
+            m_TickList.begin());
     }
 }
 

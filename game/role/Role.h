@@ -65,8 +65,7 @@ public:
     {
         auto element = RoleElement::Create<T>(this);
         T* added = element.get();
-        m_Elements.push_back(std::move(element));
-        m_EleCache.clear();
+        Attach(std::move(element));
         added->OnInitialization();
         return added;
     }
@@ -132,8 +131,15 @@ public:
     RoleName* Name() const;
 
 private:
+    friend class RoleElement;
     using InternalHandlers = Platform::Runtime::Event<eRoleEleInternalMessage, const std::string&>;
 
+    // Appends the element to the list and, when its mode ticks, to the tick list.
+    void Attach(std::unique_ptr<RoleElement> element);
+    // Takes the element at that place out of both lists; the others keep their order.
+    std::unique_ptr<RoleElement> Detach(std::size_t slot);
+    // Puts the element in the tick list or takes it out as its mode and state now ask.
+    void SyncTickList(RoleElement& element);
     void OnCreateElement();
     void OnMessage(const CorvaFramework::BaseMessage& message);
     void ListenToBus(bool listen);
@@ -147,6 +153,11 @@ private:
     bool m_IsSelf = false;
     bool m_IsTotalLoading = false;
     std::vector<std::unique_ptr<RoleElement>> m_Elements;
+    // The attached elements that tick (mode not Not, not destroyed), in the order of m_Elements, so a
+    // frame calls no element that has nothing to do. Bumped on every change, so a tick in progress
+    // finds its place again.
+    std::vector<RoleElement*> m_TickList;
+    uint32_t m_TickListVersion = 0;
     // What `Ele<T>` found, by the class's slot; emptied whenever the elements change.
     struct EleCacheEntry
     {

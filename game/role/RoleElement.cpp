@@ -11,8 +11,12 @@ namespace CorvaGame
 void RoleElement::Clear()
 {
     m_IsDestroy = true;
+    if (m_HostRole != nullptr)
+    {
+        m_HostRole->SyncTickList(*this);
+    }
     OnClear();
-    m_IsUpdateType = UpdateType::Not;
+    SetUpdateMode(UpdateType::Not);
     m_IntervalUpdateTime = DefaultIntervalUpdateTime;
     m_IntervalElapsedTime = 0.0f;
     m_IntervalUpdateFrame = 1;
@@ -82,6 +86,15 @@ void RoleElement::SendInternalMessage(eRoleEleInternalMessage id, const std::str
     if (m_HostRole != nullptr)
     {
         m_HostRole->SendInternalMessage(id, data);
+    }
+}
+
+void RoleElement::SetUpdateMode(UpdateType mode)
+{
+    m_IsUpdateType = mode;
+    if (m_HostRole != nullptr)
+    {
+        m_HostRole->SyncTickList(*this);
     }
 }
 

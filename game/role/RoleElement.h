@@ -3,6 +3,7 @@
 
 #include "game/role/RoleTypes.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -83,7 +84,8 @@ public:
     void SendInternalMessage(eRoleEleInternalMessage id, const std::string& data);
 
     void SetIntervalUpdateFrame(int n);
-    void SetUpdateMode(UpdateType mode) { m_IsUpdateType = mode; }
+    // The host ticks only the elements whose mode ticks; it learns of a change here.
+    void SetUpdateMode(UpdateType mode);
     void SetIntervalUpdateTime(float seconds) { m_IntervalUpdateTime = seconds; }
 
     Role* Host() const { return m_HostRole; }
@@ -100,7 +102,13 @@ protected:
 private:
     friend class Role;
 
+    static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
+
     Role* m_HostRole = nullptr;
+    // The element's place in its host's list, NoSlot while it is not in one.
+    std::size_t m_Slot = NoSlot;
+    // Whether the host's tick list holds the element.
+    bool m_InTickList = false;
     UpdateType m_IsUpdateType = UpdateType::Not;
     float m_IntervalUpdateTime = DefaultIntervalUpdateTime;
     float m_IntervalElapsedTime = 0.0f;

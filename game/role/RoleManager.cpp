@@ -14,6 +14,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ModelPool.h"
 #include "game/role/FightState.h"
+#include "game/role/IMover.h"
 #include "game/role/RoleAnimation.h"
 #include "game/role/RoleController.h"
 #include "game/role/RoleData.h"
@@ -21,6 +22,7 @@
 #include "game/role/RoleName.h"
 #include "game/role/RoleNeighbours.h"
 #include "game/role/RoleRequests.h"
+#include "game/world/SceneTool.h"
 #include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/settings_game.h"
@@ -155,14 +157,20 @@ void RoleManager::OnUpdate()
         }
     }
     // By index, the count read again at each step: a role's update may add or delete roles.
+    // The walks of all roles read one reading of the clock.
+    const IMover::FrameNow frameNow(SceneTool::GetTickCountM());
+    // The role in its update is held only when it is deleted meanwhile (DelRole), not copied each time.
     for (size_t i = 0; i < m_Roles.size(); ++i)
     {
-        const Role::Ptr role = m_Roles[i];
+        Role* role = m_Roles[i].get();
+        m_Ticking = role;
         role->Update();
         if (due && role->RoleType() == eRoleType::Player)
         {
             SortIntoBucket(*role, shield);
         }
+        m_Ticking = nullptr;
+        m_TickingHeld.reset();
     }
     if (due && !shield)
     {
@@ -248,6 +256,11 @@ void RoleManager::DelRole(Role* role)
         {
             Role::Ptr gone = std::move(m_Roles[i]);
             m_Roles.erase(m_Roles.begin() + static_cast<std::ptrdiff_t>(i));
+            if (gone.get() == m_Ticking)
+            {
+                // Its update is still running: it goes once that returns.
+                m_TickingHeld = gone;
+            }
             CDebug::Log("RoleManager: remove {0} {1}", std::string(TypeName(gone->RoleType())), id);
             if (id == m_PlayerSelfID)
             {

@@ -176,6 +176,9 @@ private:
     Role* m_PlayerSelf = nullptr;
     bool m_FastPK = false;
     std::vector<Role::Ptr> m_Roles;
+    // The role whose update runs now, and that role held while it is deleted from within its update.
+    Role* m_Ticking = nullptr;
+    Role::Ptr m_TickingHeld;
     Platform::Runtime::OrderedDictionary<int, std::vector<Subscription>> m_ScriptAttributeEvents;
     std::map<eRoleType, bool> m_RoleShowState;
     std::deque<std::shared_ptr<AttEvent>> m_AttEvent;

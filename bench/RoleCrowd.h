@@ -1,0 +1,198 @@
+#pragma once
+// A crowd of roles on the open 1000 by 1000 map of the role tests, each with a loaded model playing its
+// clips and a name plate: the scene of the world-frame and role-deletion benchmarks. Roles stand on a grid
+// of tiles three apart, twenty to a row, so a walk of eight tiles along a row stays on open ground.
+#include "framework/app/KernelModules.h"
+#include "framework/base/CoroutineUtility.h"
+#include "framework/kernel/Framework.h"
+#include "framework/resource/AnimationClipPool.h"
+#include "game/app/Client.h"
+#include "game/app/Managers.h"
+#include "game/role/Role.h"
+#include "game/role/RoleController.h"
+#include "game/role/RoleData.h"
+#include "game/role/RoleManager.h"
+#include "game/role/RoleModel.h"
+#include "game/role/RoleName.h"
+#include "game/role/RolePathfinding.h"
+#include "game/world/GameSceneManager.h"
+#include "game/world/SceneDefine.h"
+#include "game/world/SearchPath.h"
+#include "tests/game/role/RoleMapTestSupport.h"
+#include "tests/game/role/RoleModelTestSupport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace BenchCrowd
+{
+
+using CorvaFramework::Tile;
+using CorvaGame::eRoleType;
+using CorvaGame::Managers;
+using CorvaGame::Role;
+using CorvaGame::SceneDefine;
+
+constexpr int kWalk = 8;
+constexpr float kTile = SceneDefine::GRID_SIZE_DISTANCE;
+
+struct KernelModulesFirst
+{
+    KernelModulesFirst() { CorvaFramework::RegisterKernelModules(); }
+};
+
+// Built once per benchmark: the client over the map with its own role; AddCrowd brings the others.
+class World final : private KernelModulesFirst, public RoleModelTesting::RoleModelFixture
+{
+public:
+    struct Walker
+    {
+        Role* role = nullptr;
+        Tile home;
+        bool out = false;
+    };
+
+    // The framework, the map and the own role; false when any of them did not come up.
+    bool Start()
+    {
+        SetUp();
+        AddClips(1, {{eRoleMovement::STAND_W1, 200}, {eRoleMovement::WALK_W1, 202}});
+        // Every model loads its shadow; without these the set-up logs a load error per role and the
+        // frame runs without shadows.
+        AddShadow();
+        bool created = false;
+        CorvaFramework::CoroutineUtility::Instance()->StartRoutine(
+            [&created]() -> Platform::Routine
+            {
+                co_await CorvaFramework::Framework::Instance().OnCreate();
+                created = true;
+            });
+        if (!harness.RunUntil([&] { return created; }, 20))
+        {
+            return false;
+        }
+        Role* self = CorvaTest::RoleMap::Open();
+        if (self == nullptr)
+        {
+            return false;
+        }
+        CorvaGame::SearchPath::Instance().SetScene(Managers::Scene()->Scene());
+        // Out from behind the same-screen limit, as the shown-player pass leaves the own role.
+        self->Data()->SetIsLimitVisible(true);
+        walkers.push_back({self, self->Model()->LogicPos()});
+        return true;
+    }
+
+    // NPCs up to `roles` with the own role, each with its model and plate loaded; false when they did
+    // not all load. `generation` keeps the GUIDs of a new crowd apart from those of a deleted one.
+    bool AddCrowd(int roles, uint64_t generation = 0)
+    {
+        const size_t first = walkers.size();
+        for (int i = static_cast<int>(first); i < roles; ++i)
+        {
+            Role* role = Managers::Role()->CreateRole(eRoleType::Npc,
+                                                      0x3000000000000001ull + generation * 0x100000ull + i);
+            if (role == nullptr)
+            {
+                return false;
+            }
+            role->Data()->SetNickName("Npc" + std::to_string(i));
+            const Tile home{470 + (i % 20) * 3, 352 + (i / 20) * 3};
+            role->Model()->SetLocalPositionXZ(static_cast<float>(home.x) * kTile,
+                                              static_cast<float>(home.z) * kTile);
+            walkers.push_back({role, home});
+        }
+        // The own role takes its model with the first crowd, before the others, as they all load.
+        for (size_t i = m_SelfModelSet ? first : 0; i < walkers.size(); ++i)
+        {
+            walkers[i].role->Model()->SetModel(1);
+        }
+        m_SelfModelSet = true;
+        // The plates apply a few records a frame between them, so a larger crowd takes more frames.
+        int frames = 0;
+        const bool loaded = harness.RunUntil(
+            [this, &frames]
+            {
+                ++frames;
+                Managers::Role()->Update();
+                return std::all_of(walkers.begin(), walkers.end(),
+                                   [](const Walker& w)
+                                   {
+                                       return w.role->Model()->ModelCompleted() && w.role->Name()->IsInit() &&
+                                              w.role->Name()->QueuedCount() == 0;
+                                   });
+            },
+            1000 + 10 * roles);
+        loadFrames = frames;
+        return loaded;
+    }
+
+    // Forgets every walker but the own role, after the roles went.
+    void ForgetCrowd() { walkers.resize(std::min<size_t>(walkers.size(), 1)); }
+
+    void Close()
+    {
+        CorvaGame::SearchPath::Instance().Exit();
+        CorvaGame::SearchPath::Instance().SetScene(nullptr);
+        CorvaTest::RoleMap::Close();
+        CorvaFramework::AnimationClipPool::Clear();
+        RoleAnimConfigDataPool::Instance().Clear();
+        TearDown();
+    }
+
+    // Sends every role that has arrived to the other end of its segment.
+    void Walk()
+    {
+        for (Walker& walker : walkers)
+        {
+            if (!walker.role->Pathfinding()->IsMoving())
+            {
+                walker.out = !walker.out;
+                walker.role->Controller()->Walk(walker.home.x + (walker.out ? kWalk : 0), walker.home.z);
+            }
+        }
+    }
+
+    size_t Queued() const
+    {
+        size_t n = 0;
+        for (const Walker& walker : walkers)
+        {
+            n += walker.role->Name()->QueuedCount();
+        }
+        return n;
+    }
+
+    // Thirty plates take a colour change, a different thirty each tenth frame.
+    void QueuePlateChanges(int64_t frame, int changes)
+    {
+        for (int i = 0; i < changes; ++i)
+        {
+            walkers[static_cast<size_t>((frame / 10 * changes + i) % static_cast<int64_t>(walkers.size()))]
+                .role->Name()
+                ->SetNameColorByPkValue(frame % 20 == 0 ? 50 : 49);
+        }
+    }
+
+    // The client's managers' update, then the engine's frame.
+    void Frame()
+    {
+        CorvaGame::Client::Instance().Update();
+        Step();
+    }
+
+    void EngineFrame() { Step(); }
+
+    std::vector<Walker> walkers;
+    // The frames the last crowd took to load.
+    int loadFrames = 0;
+
+private:
+    void TestBody() override {}
+
+    bool m_SelfModelSet = false;
+};
+
+} // namespace BenchCrowd

@@ -1,0 +1,249 @@
+// The order in which a role's frame update ticks its elements: the order of the element list, with the
+// elements of mode Not left out, while ticks switch modes, add elements and remove them; and the role
+// manager's frame update when a role is deleted from within its own update.
+
+#include "tests/game/role/RoleTestSupport.h"
+
+#include "game/role/RoleManager.h"
+#include "game/role/RoleWeapon.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CorvaTest
+{
+namespace
+{
+
+using CorvaGame::eRoleType;
+using CorvaGame::Role;
+using CorvaGame::RoleElement;
+using Mode = RoleElement::UpdateType;
+
+// Appended behind a real role's elements: writes its letter on each tick of any mode, then runs what
+// the case gives it for that tick. Each letter is a class of its own, so RemoveElement finds it.
+template <char Letter> class Probe : public RoleElement
+{
+public:
+    void OnUpdate() override { Ticked(); }
+    void OnFrameUpdate() override { Ticked(); }
+    void OnIntervalUpdate() override { Ticked(); }
+
+    std::string* log = nullptr;
+    std::function<void()> onTick;
+
+private:
+    void Ticked()
+    {
+        *log += Letter;
+        if (onTick)
+        {
+            // Once: the case's change happens in the first frame only.
+            std::function<void()> run = std::move(onTick);
+            onTick = nullptr;
+            run();
+        }
+    }
+};
+
+// Born ticking: its constructor sets its mode, before the role holds it.
+class Newcomer : public RoleElement
+{
+public:
+    Newcomer() { SetUpdateMode(Mode::Normal); }
+    void OnUpdate() override { *log += 'N'; }
+    std::string* log = nullptr;
+};
+
+class RoleTickOrderTest : public RoleTest
+{
+public:
+    // Public: the cases' changes reach the probes through the fixture.
+    // An NPC with its own elements, then the probes A B C D E in that order and the given modes.
+    void Build(const std::array<Mode, 5>& modes)
+    {
+        role = registry.Add(eRoleType::Npc, 0x3000000000000001ull);
+        a = Add<'A'>(modes[0]);
+        b = Add<'B'>(modes[1]);
+        c = Add<'C'>(modes[2]);
+        d = Add<'D'>(modes[3]);
+        e = Add<'E'>(modes[4]);
+    }
+
+    template <char Letter> Probe<Letter>* Add(Mode mode)
+    {
+        auto* probe = role->AddElement<Probe<Letter>>();
+        probe->log = &log;
+        probe->SetUpdateMode(mode);
+        // Every tick of an interval probe is due.
+        probe->SetIntervalUpdateTime(0.0f);
+        return probe;
+    }
+
+    // The letters of one frame's update.
+    std::string Frame()
+    {
+        log.clear();
+        Step();
+        role->Update();
+        return log;
+    }
+
+    Role* role = nullptr;
+    std::string log;
+    Probe<'A'>* a = nullptr;
+    Probe<'B'>* b = nullptr;
+    Probe<'C'>* c = nullptr;
+    Probe<'D'>* d = nullptr;
+    Probe<'E'>* e = nullptr;
+};
+
+TEST_F(RoleTickOrderTest, ElementsTickInListOrderWhateverTheirModeAndModeNotIsLeftOut)
+{
+    Build({Mode::Interval, Mode::Not, Mode::Frame, Mode::Normal, Mode::Interval});
+    EXPECT_EQ(Frame(), "ACDE");
+    d->SetUpdateMode(Mode::Not);
+    b->SetUpdateMode(Mode::Frame);
+    EXPECT_EQ(Frame(), "ABCE");
+    b->SetUpdateMode(Mode::Normal);
+    d->SetUpdateMode(Mode::Interval);
+    EXPECT_EQ(Frame(), "ABCDE");
+}
+
+// What a tick of one probe changes, and the letters of that frame and of the next.
+TEST_F(RoleTickOrderTest, ChangesMadeDuringATickTakeEffectAsTheyWouldWalkingTheWholeList)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(RoleTickOrderTest&)> change;
+        std::string first;
+        std::string next;
+    } cases[] = {
+        {"a later element switched on ticks in the same frame",
+         [](RoleTickOrderTest& t) { t.c->onTick = [&t] { t.d->SetUpdateMode(Mode::Normal); }; }, "ABCDE",
+         "ABCDE"},
+        {"an earlier element switched on waits for the next frame",
+         [](RoleTickOrderTest& t) { t.e->onTick = [&t] { t.d->SetUpdateMode(Mode::Frame); }; }, "ABCE",
+         "ABCDE"},
+        {"a later element switched off does not tick",
+         [](RoleTickOrderTest& t) { t.a->onTick = [&t] { t.c->SetUpdateMode(Mode::Not); }; }, "ABE", "ABE"},
+        {"an element switching itself off ticks no more",
+         [](RoleTickOrderTest& t) { t.b->onTick = [&t] { t.b->SetUpdateMode(Mode::Not); }; }, "ABCE", "ACE"},
+        {"an element switching itself to another mode keeps its place",
+         [](RoleTickOrderTest& t) { t.b->onTick = [&t] { t.b->SetUpdateMode(Mode::Frame); }; }, "ABCE",
+         "ABCE"},
+        {"a later element removed does not tick",
+         [](RoleTickOrderTest& t) { t.a->onTick = [&t] { t.role->RemoveElement<Probe<'C'>>(); }; }, "ABE",
+         "ABE"},
+        // A removal at or before the current place moves every later element down one place, so the
+        // element right after the current one is passed over in that frame.
+        {"an element removing itself passes over the next",
+         [](RoleTickOrderTest& t) { t.b->onTick = [&t] { t.role->RemoveElement<Probe<'B'>>(); }; }, "ABE",
+         "ACE"},
+        {"an element removing an earlier one passes over the next",
+         [](RoleTickOrderTest& t) { t.b->onTick = [&t] { t.role->RemoveElement<Probe<'A'>>(); }; }, "ABE",
+         "BCE"},
+        {"removing an earlier element of the role's own passes over the next",
+         [](RoleTickOrderTest& t) { t.b->onTick = [&t] { t.role->RemoveElement<CorvaGame::RoleWeapon>(); }; },
+         "ABE", "ABCE"},
+        {"an element added with a ticking mode ticks in the same frame, last",
+         [](RoleTickOrderTest& t)
+         {
+             t.a->onTick = [&t]
+             {
+                 auto* added = t.role->AddElement<Newcomer>();
+                 added->log = &t.log;
+             };
+         },
+         "ABCEN", "ABCEN"},
+        {"an element added without a mode and then switched on ticks in the same frame",
+         [](RoleTickOrderTest& t)
+         {
+             t.a->onTick = [&t]
+             {
+                 auto* added = t.role->AddElement<Probe<'F'>>();
+                 added->log = &t.log;
+                 added->SetUpdateMode(Mode::Normal);
+             };
+         },
+         "ABCEF", "ABCEF"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Build({Mode::Normal, Mode::Interval, Mode::Frame, Mode::Not, Mode::Normal});
+        c.change(*this);
+        EXPECT_EQ(Frame(), c.first);
+        EXPECT_EQ(Frame(), c.next);
+        Role::Delete(registry.roles.at(role->ID()));
+        registry.roles.clear();
+    }
+}
+
+TEST_F(RoleTickOrderTest, AClearedElementAndAClearedRoleTickNoMore)
+{
+    Build({Mode::Normal, Mode::Normal, Mode::Normal, Mode::Normal, Mode::Normal});
+    b->Clear();
+    EXPECT_EQ(Frame(), "ACDE");
+    // The role cleared from within a tick: nothing after it ticks.
+    c->onTick = [this] { role->Clear(); };
+    EXPECT_EQ(Frame(), "AC");
+    EXPECT_EQ(Frame(), "");
+}
+
+// The role manager's frame update walks its registry by place: a role deleted from within its own update
+// finishes that update safely, and the registry moving down a place passes over the next role once.
+class RoleManagerTickTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        modules = std::make_unique<StartedKernelModules>(harness);
+        roles = std::make_unique<CorvaGame::RoleManager>();
+        roles->Initialization();
+    }
+    void TearDown() override
+    {
+        roles->Release();
+        roles.reset();
+        CorvaGame::RoleNeighbours::Current() = {};
+        modules.reset();
+        EngineTest::TearDown();
+    }
+
+    template <char Letter> Probe<Letter>* ProbeOn(uint64_t guid)
+    {
+        Role* role = roles->CreateRole(eRoleType::Npc, guid);
+        auto* probe = role->AddElement<Probe<Letter>>();
+        probe->log = &log;
+        probe->SetUpdateMode(Mode::Normal);
+        return probe;
+    }
+
+    std::unique_ptr<StartedKernelModules> modules;
+    std::unique_ptr<CorvaGame::RoleManager> roles;
+    std::string log;
+};
+
+TEST_F(RoleManagerTickTest, ARoleDeletedInItsOwnUpdateEndsItAndTheNextRoleWaitsAFrame)
+{
+    ProbeOn<'A'>(11);
+    Probe<'B'>* b = ProbeOn<'B'>(12);
+    ProbeOn<'C'>(13);
+    // B's role goes, and with it the probe, while the probe's tick runs; the role stays alive until its
+    // update returns, and C, moved into B's place, updates from the next frame on.
+    b->onTick = [this] { roles->DeleteRole(12); };
+    roles->Update();
+    EXPECT_EQ(log, "AB");
+    EXPECT_FALSE(roles->HasRole(12));
+    log.clear();
+    roles->Update();
+    EXPECT_EQ(log, "AC");
+}
+
+} // namespace
+} // namespace CorvaTest
