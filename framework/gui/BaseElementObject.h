@@ -2,15 +2,13 @@
 
 #include "framework/gui/eUIMember.h"
 #include "framework/serialization/SValue.h"
+#include "framework/serialization/SlottedValues.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace CorvaFramework
@@ -62,7 +60,7 @@ public:
     // 0 when absent; otherwise the value read as an enumeration's number.
     int32_t GetMemberEnum(int32_t key) const;
     // Present, also when it holds nil.
-    bool HasMember(int32_t key) const { return FindMember(key) != nullptr; }
+    bool HasMember(int32_t key) const { return m_Members.Find(key) != nullptr; }
     // The present keys from `first` to `last`, highest first.
     std::vector<int32_t> MemberKeysDescending(int32_t first, int32_t last) const;
 
@@ -74,24 +72,15 @@ protected:
     void ClearMembersWithoutHooks();
 
 private:
-    static constexpr int32_t FirstSlot = static_cast<int32_t>(eUIMember::key);
-    static constexpr int32_t SlotCount = static_cast<int32_t>(eUIMember::go_1) - FirstSlot;
-    static bool IsSlot(int32_t key) { return key >= FirstSlot && key < FirstSlot + SlotCount; }
-    static uint32_t SlotBit(int32_t key) { return 1u << (key - FirstSlot); }
-
     [[noreturn]] static void ThrowNotAnObject(int32_t key, const SValue& value);
-    // The stored value, none when absent (a present member may hold nil).
-    const SValue* FindMember(int32_t key) const;
-    SValue* FindMember(int32_t key) { return const_cast<SValue*>(std::as_const(*this).FindMember(key)); }
-
-    std::array<SValue, SlotCount> m_Slots;
-    uint32_t m_SlotsPresent = 0;
-    std::unordered_map<int32_t, SValue> m_Values;
+    SlottedValues<static_cast<int32_t>(eUIMember::key),
+                  static_cast<int32_t>(eUIMember::go_1) - static_cast<int32_t>(eUIMember::key)>
+        m_Members;
 };
 
 template <class T> std::shared_ptr<T> BaseElementObject::GetMemberObject(int32_t key) const
 {
-    const SValue* found = FindMember(key);
+    const SValue* found = m_Members.Find(key);
     if (found == nullptr || found->type == SValue::Type::Nil)
     {
         return nullptr;

@@ -177,44 +177,10 @@ void CGameObject::SetGameObject(const std::string& name, SceneObject* go, bool i
 
 // --- member bag ---
 
-static_assert(static_cast<int32_t>(CGameObject::eMember::ParticleStart) <= 32,
-              "the known members' presence is one bit each of a 32-bit mask");
-
-const SValue* CGameObject::FindMember(int32_t key) const
-{
-    if (IsKnownMember(key))
-    {
-        return (m_KnownPresent & (1u << key)) != 0 ? &m_Known[static_cast<size_t>(key)] : nullptr;
-    }
-    const auto found = m_Values.find(key);
-    return found != m_Values.end() ? &found->second : nullptr;
-}
-
-SValue& CGameObject::AddMember(int32_t key, SValue value)
-{
-    if (IsKnownMember(key))
-    {
-        m_KnownPresent |= 1u << key;
-        return m_Known[static_cast<size_t>(key)] = std::move(value);
-    }
-    return m_Values.emplace(key, std::move(value)).first->second;
-}
-
-void CGameObject::EraseMember(int32_t key)
-{
-    if (IsKnownMember(key))
-    {
-        m_KnownPresent &= ~(1u << key);
-        m_Known[static_cast<size_t>(key)] = SValue();
-        return;
-    }
-    m_Values.erase(key);
-}
-
 void CGameObject::SetMember(int32_t key, SValue value)
 {
     const bool nil = value.IsNil();
-    SValue* stored = FindMember(key);
+    SValue* stored = m_Members.Find(key);
     if (stored != nullptr)
     {
         if (*stored != value)
@@ -224,12 +190,12 @@ void CGameObject::SetMember(int32_t key, SValue value)
     }
     else if (!nil)
     {
-        stored = &AddMember(key, value);
+        stored = &m_Members.Add(key, value);
     }
     OnSetMember(key, value, stored != nullptr ? *stored : SValue::Nil);
     if (nil)
     {
-        EraseMember(key);
+        m_Members.Erase(key);
     }
 }
 
@@ -262,29 +228,27 @@ template <class T> void CGameObject::SetUnboxedMember(eMember member, T value)
 {
     using Traits = Unboxed<T>;
     const auto key = static_cast<int32_t>(member);
-    const uint32_t bit = 1u << key;
-    SValue& slot = m_Known[static_cast<size_t>(key)];
     SValue boxed;
     boxed.type = Traits::Kind;
     Traits::Payload(boxed) = value;
-    if ((m_KnownPresent & bit) == 0)
+    SValue* slot = m_Members.Find(key);
+    if (slot == nullptr)
     {
-        slot = boxed;
-        m_KnownPresent |= bit;
+        slot = &m_Members.Add(key, boxed);
     }
-    else if (slot.type != Traits::Kind)
+    else if (slot->type != Traits::Kind)
     {
         // Another kind written through the bag: the general comparison decides.
-        if (slot != boxed)
+        if (*slot != boxed)
         {
-            slot = boxed;
+            *slot = boxed;
         }
     }
-    else if (!Traits::Same(Traits::Payload(slot), value))
+    else if (!Traits::Same(Traits::Payload(*slot), value))
     {
-        Traits::Payload(slot) = value;
+        Traits::Payload(*slot) = value;
     }
-    OnSetMember(key, boxed, slot);
+    OnSetMember(key, boxed, *slot);
 }
 
 void CGameObject::SetTransformMember(eMember member, Vector3 value)
@@ -299,10 +263,10 @@ void CGameObject::SetTransformMember(eMember member, Quaternion value)
 
 void CGameObject::SetMemberInternal(int32_t key, SValue value)
 {
-    SValue* stored = FindMember(key);
+    SValue* stored = m_Members.Find(key);
     if (stored == nullptr)
     {
-        AddMember(key, std::move(value));
+        m_Members.Add(key, std::move(value));
     }
     else if (*stored != value)
     {
@@ -312,7 +276,7 @@ void CGameObject::SetMemberInternal(int32_t key, SValue value)
 
 const SValue& CGameObject::GetMember(int32_t key) const
 {
-    const SValue* stored = FindMember(key);
+    const SValue* stored = m_Members.Find(key);
     return stored != nullptr ? *stored : SValue::Nil;
 }
 
@@ -345,7 +309,7 @@ void CGameObject::RelationMembers()
     }
     else
     {
-        EraseMember(parentKey);
+        m_Members.Erase(parentKey);
     }
     for (int32_t key = static_cast<int32_t>(eMember::name); key <= static_cast<int32_t>(eMember::isStatic);
          ++key)

@@ -4,11 +4,11 @@
 #include "framework/kernel/LayerModule.h"
 #include "framework/resource/BundleObject.h"
 #include "framework/serialization/SValue.h"
+#include "framework/serialization/SlottedValues.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneObject.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -102,7 +102,7 @@ public:
     // 0 when absent or not stored as an integer of at most 32 bits.
     int32_t GetMemberEnum(int32_t key) const;
     int32_t GetMemberEnum(eMember key) const { return GetMemberEnum(static_cast<int32_t>(key)); }
-    bool HasMember(int32_t key) const { return FindMember(key) != nullptr; }
+    bool HasMember(int32_t key) const { return m_Members.Find(key) != nullptr; }
     bool HasMember(eMember key) const { return HasMember(static_cast<int32_t>(key)); }
 
     // Properties.
@@ -263,11 +263,6 @@ private:
 
     // The known members: parent to isStatic, one slot each; other keys live in the map.
     static constexpr int32_t KnownMemberCount = static_cast<int32_t>(eMember::ParticleStart);
-    static bool IsKnownMember(int32_t key) { return key >= 0 && key < KnownMemberCount; }
-    const SValue* FindMember(int32_t key) const;
-    SValue* FindMember(int32_t key) { return const_cast<SValue*>(std::as_const(*this).FindMember(key)); }
-    SValue& AddMember(int32_t key, SValue value);
-    void EraseMember(int32_t key);
     // SetMember of a vector or rotation without boxing it first: the same store, rules and notice.
     void SetTransformMember(eMember member, Vector3 value);
     void SetTransformMember(eMember member, Quaternion value);
@@ -290,9 +285,7 @@ private:
     bool m_HasTransform = false;
     bool m_HasUITransform = false;
     mutable Components m_Components;
-    std::array<SValue, KnownMemberCount> m_Known;
-    uint32_t m_KnownPresent = 0;
-    std::unordered_map<int32_t, SValue> m_Values;
+    SlottedValues<0, KnownMemberCount> m_Members;
     EngineAsset m_ResAsset;
     bool m_IsDestroy = false;
     bool m_IsUI = false;
