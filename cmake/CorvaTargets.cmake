@@ -1,4 +1,4 @@
-# Each library takes every .cpp below its folders, so adding a file needs no edit here.
+# Every .cpp below the folders (the tests' and the client's own folders).
 function(corva_collect out)
   corva_collect_matching(srcs "*.cpp" ${ARGN})
   set(${out} ${srcs} PARENT_SCOPE)
@@ -14,9 +14,32 @@ function(corva_collect_matching out pattern)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# The folders folders.plan gives a library ("FOLDER | LIBRARY | LEVEL | PURPOSE" lines).
+function(corva_plan_folders out library)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/folders.plan lines REGEX "^[^# ][^|]*\\|")
+  set(found)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ |]+) *\\| *([^ |]+) *\\|" AND CMAKE_MATCH_2 STREQUAL library)
+      list(APPEND found ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# A library of every .cpp in its planned folders and their "detail" subfolders (a subfolder of its own
+# is a folder of the plan), so adding a file needs no edit here.
 function(corva_add_library name)
-  cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
-  corva_collect(srcs ${A_DIRS})
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  corva_plan_folders(folders ${name})
+  if(NOT folders)
+    message(FATAL_ERROR "folders.plan gives library ${name} no folder")
+  endif()
+  set(srcs)
+  foreach(d ${folders})
+    file(GLOB s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp ${PROJECT_SOURCE_DIR}/${d}/detail/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/folders.plan)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)

@@ -1,5 +1,6 @@
 #include "platform/engine/ComponentDump.h"
 
+#include "platform/engine/detail/TypeName.h"
 #include "platform/runtime/NumberText.h"
 
 namespace Platform::Engine
@@ -74,6 +75,11 @@ void ComponentDump::Secret(std::string_view key, std::string_view text)
         m_text.append(Mask);
     }
     m_text.push_back('"');
+}
+
+std::string ClassNameOf(const Object& object)
+{
+    return detail::TypeNameOf(object);
 }
 
 } // namespace Platform::Engine

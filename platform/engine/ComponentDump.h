@@ -33,4 +33,9 @@ private:
     std::string m_text;
 };
 
+class Object;
+
+// The readable class name of an engine object, such as "Platform::Engine::Image", as the dumps show it.
+std::string ClassNameOf(const Object& object);
+
 } // namespace Platform::Engine

@@ -93,4 +93,25 @@ int Microphone::GetPosition(std::string_view deviceName)
     return device != nullptr && device->recording ? device->position : 0;
 }
 
+void MicrophoneInput::Connect(std::string_view deviceName)
+{
+    detail::MicrophonesOf(detail::State(), true)->Connect(deviceName);
+}
+
+void MicrophoneInput::Disconnect(std::string_view deviceName)
+{
+    if (auto* system = detail::MicrophonesOf(detail::State(), false))
+    {
+        system->Disconnect(deviceName);
+    }
+}
+
+void MicrophoneInput::Hear(std::string_view deviceName, std::span<const float> samples)
+{
+    if (auto* system = detail::MicrophonesOf(detail::State(), false))
+    {
+        system->Hear(deviceName, samples);
+    }
+}
+
 } // namespace Platform::Engine

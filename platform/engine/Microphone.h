@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,21 @@ public:
     static int GetPosition(std::string_view deviceName);
 
     Microphone() = delete;
+};
+
+// The platform's side of the microphones: devices plugged in and out, and the mono samples a device
+// hears, recorded (when it records) at stage Animation of the next frame. On a phone the OS audio input
+// feeds it; in tests the testkit's MicrophoneFeed. Main thread, between frames or inside them.
+class MicrophoneInput
+{
+public:
+    // A device of that name appears in Microphone::Devices (after those already there).
+    static void Connect(std::string_view deviceName);
+    static void Disconnect(std::string_view deviceName);
+    // Ignored for an unknown device. More than a 40 s recording holds between two frames is dropped.
+    static void Hear(std::string_view deviceName, std::span<const float> samples);
+
+    MicrophoneInput() = delete;
 };
 
 } // namespace Platform::Engine

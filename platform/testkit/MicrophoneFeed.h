@@ -1,24 +1,12 @@
 #pragma once
 
-#include <span>
-#include <string_view>
+#include "platform/engine/Microphone.h"
 
 namespace Platform::Testkit
 {
 
-// The sound the current engine's microphones hear, for tests and tools: devices plugged in and out, and
-// mono samples a device hears, recorded (when it records) at stage Animation of the next frame. Main
-// thread, between frames or inside them.
-class MicrophoneFeed
-{
-public:
-    // A device of that name appears in Microphone::Devices (after those already there).
-    static void Connect(std::string_view device);
-    static void Disconnect(std::string_view device);
-    // Ignored for an unknown device. More than a 40 s recording holds between two frames is dropped.
-    static void Hear(std::string_view device, std::span<const float> samples);
-
-    MicrophoneFeed() = delete;
-};
+// The sound the current engine's microphones hear, for tests and tools: the platform's own input face
+// (devices plugged in and out, mono samples heard, recorded at stage Animation of the next frame).
+using MicrophoneFeed = Engine::MicrophoneInput;
 
 } // namespace Platform::Testkit

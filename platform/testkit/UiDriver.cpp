@@ -7,7 +7,6 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/engine/detail/TypeName.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +71,7 @@ void DumpElement(const SceneObject& object, int depth, std::string& out)
     for (std::size_t i = 0; i < object.ComponentCount(); ++i)
     {
         const Engine::Component& component = *object.ComponentAt(i);
-        out.append(i == 0 ? " " : ", ").append(Engine::detail::TypeNameOf(component));
+        out.append(i == 0 ? " " : ", ").append(Engine::ClassNameOf(component));
         Engine::ComponentDump dump;
         component.DumpState(dump);
         if (!dump.Empty())

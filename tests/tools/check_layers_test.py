@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The layering check passes on the tree and fails, naming file and line, on planted includes."""
+"""The layering check passes on the tree and fails, naming file and line, on planted includes, folders the
+plan does not list, long hand-written files and Layout tables that differ from the plan."""
 
 import pathlib
 import subprocess
@@ -86,7 +87,7 @@ class CheckLayersTest(unittest.TestCase):
                       "game/login (level 4) may not see game/script (level 14)", lines)
         self.assertIn("game/gui/MessageBox.cpp:1: includes game/net/NetManager.h: "
                       "game/gui and game/net share level 2 and stay independent", lines)
-        self.assertIn("game/unlisted/UnlistedManager.cpp: corva_game gives its folders levels, and this folder has none", lines)
+        self.assertIn("game/unlisted/UnlistedManager.cpp: game/unlisted is not in folders.plan, which gives every folder its library and level", lines)
 
     def test_the_update_library_keeps_its_levels_and_a_new_folder_needs_one(self):
         result = self.plant({
@@ -104,12 +105,91 @@ class CheckLayersTest(unittest.TestCase):
                       "update/flow (level 2) may not see update/native (level 3)", lines)
         self.assertIn("update/pools/VerFileListDataPool.cpp:1: includes update/oem/ZRC1.h: "
                       "update/pools and update/oem share level 1 and stay independent", lines)
-        self.assertIn("update/extra/Thing.cpp: corva_update gives its folders levels, and this folder has none", lines)
+        self.assertIn("update/extra/Thing.cpp: update/extra is not in folders.plan, which gives every folder its library and level", lines)
 
-    def test_a_core_folder_without_a_level_fails(self):
-        result = self.plant({"framework/newthing/A.cpp": '#include "framework/log/CDebug.h"\n'})
+    def test_a_folder_the_plan_does_not_list_fails(self):
+        result = self.plant({"framework/newthing/A.cpp": '#include "framework/log/CDebug.h"\n',
+                             "platform/newthing/B.h": '#pragma once\n',
+                             "framework/log/detail/C.h": '#include "framework/log/CDebug.h"\n'})
         self.assertEqual(result.returncode, 1)
-        self.assertIn("framework/newthing/A.cpp: corva_core gives its folders levels", result.stdout)
+        lines = result.stdout.splitlines()
+        suffix = " is not in folders.plan, which gives every folder its library and level"
+        self.assertEqual(sorted(lines), ["framework/newthing/A.cpp: framework/newthing" + suffix,
+                                         "platform/newthing/B.h: platform/newthing" + suffix])
+
+    def test_every_library_keeps_its_levels(self):
+        # One include a level up in each library; the same include downward passes.
+        cases = [
+            ("platform/runtime/A.cpp", "platform/engine/Transform.h",
+             "platform/runtime (level 1) may not see platform/engine (level 3)"),
+            ("platform/engine/math/A.cpp", "platform/lua/LuaState.h",
+             "platform/engine/math (level 2) may not see platform/lua (level 4)"),
+            ("platform/engine/detail/A.cpp", "platform/testkit/UiDriver.h",
+             "platform/engine (level 3) may not see platform/testkit (level 5)"),
+            ("framework/log/A.cpp", "framework/kernel/Module.h",
+             "framework/log (level 2) may not see framework/kernel (level 7)"),
+            ("protocol/messages/A.cpp", "protocol/fight/FightCommand.h",
+             "protocol/messages (level 1) may not see protocol/fight (level 2)"),
+            ("tables/engine/A.cpp", "tables/members/OEMServerList.h",
+             "tables/engine (level 2) may not see tables/members (level 3)"),
+            ("framework/model/A.cpp", "framework/gui/UIElement.h",
+             "framework/model (level 2) may not see framework/gui (level 3)"),
+            ("game/world/A.cpp", "game/role/Role.h", "game/world (level 6) may not see game/role (level 7)"),
+            ("update/pools/A.cpp", "update/flow/UpdateManager.h",
+             "update/pools (level 1) may not see update/flow (level 2)"),
+        ]
+        for source, included, reason in cases:
+            with self.subTest(source=source):
+                result = self.plant({source: f'#include "{included}"\n'})
+                self.assertEqual(result.stdout.splitlines(), [f"{source}:1: includes {included}: {reason}"])
+                down = self.plant({included: f'#include "{source.replace(".cpp", ".h")}"\n'})
+                self.assertEqual(down.returncode, 0, down.stdout)
+        self.assertEqual(set(check_layers.LIBRARIES) - {"apps"},
+                         {lib for _, lib, level in check_layers.FOLDERS if level is not None})
+
+    def test_a_long_hand_written_file_fails_and_a_generated_or_named_one_passes(self):
+        long_text = "int x;\n" * (check_layers.MAX_LINES + 1)
+        result = self.plant({
+            "game/chat/Long.cpp": long_text,
+            "tests/game/chat/LongTest.cpp": long_text,
+            "game/chat/Fit.cpp": "int x;\n" * check_layers.MAX_LINES,
+            "game/chat/Made.cpp": "// Generated by tools/gen_x.py from x; do not edit.\n" + long_text,
+            next(iter(check_layers.LONG_FILES)): long_text,
+        })
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout.splitlines(), [
+            f"game/chat/Long.cpp: {check_layers.MAX_LINES + 1} lines, over the {check_layers.MAX_LINES} a "
+            "hand-written source may have: split it by concern",
+            f"tests/game/chat/LongTest.cpp: {check_layers.MAX_LINES + 1} lines, over the "
+            f"{check_layers.MAX_LINES} a hand-written source may have: split it by concern"])
+
+    def test_the_readme_tables_are_the_plans(self):
+        tables = check_layers.readme_tables()
+        self.assertIn("| 3 | `platform/engine/` |", tables)
+        self.assertIn("| 15 | `game/` |", tables)
+        good = self.plant({"README.md": f"# x\n\n{tables}\n\nmore\n"})
+        self.assertEqual(good.returncode, 0, good.stdout)
+        stale = self.plant({"README.md": f"# x\n\n{tables.replace('| 3 | `platform/engine/`', '| 2 | `platform/engine/`')}\n"})
+        self.assertEqual(stale.stdout.splitlines(),
+                         ["README.md: the Layout tables differ from folders.plan: run tools/check_layers.py --write-readme"])
+
+    def test_a_broken_plan_is_refused_with_its_line(self):
+        cases = [
+            ("library a | | x\nlib/x | b | 1 | y\n", "plan:2: lib/x belongs to b, which is not a library of the plan"),
+            ("library a | z | x\n", "plan:1: a is built on z, which is not a library above it"),
+            ("library a | | x\nlib/x | a | one | y\n", "plan:2: the level of lib/x is a number or '-'"),
+            ("library a | | x\nlib/x | a | 1 | y\nlib/x | a | 2 | y\n", "plan:3: lib/x is planned twice"),
+            ("library a | | x\nlib/x | a | 1\n", "plan:2: a folder line is 'FOLDER | LIBRARY | LEVEL | PURPOSE'"),
+        ]
+        for text, message in cases:
+            with self.subTest(message=message):
+                folder = tempfile.TemporaryDirectory()
+                self.addCleanup(folder.cleanup)
+                path = pathlib.Path(folder.name) / "plan"
+                path.write_text(text, encoding="utf-8")
+                with self.assertRaises(check_layers.PlanError) as raised:
+                    check_layers.load_plan(path)
+                self.assertEqual(str(raised.exception), message)
 
     def test_folders_that_include_each_other_fail_but_a_detail_folder_is_its_owners(self):
         result = self.plant({
@@ -121,7 +201,7 @@ class CheckLayersTest(unittest.TestCase):
             "ai/e/R.h": '#include "ai/a/X.h"\n',  # below the cycle: not part of it
         })
         self.assertEqual(result.returncode, 1)
-        lines = result.stdout.splitlines()
+        lines = [line for line in result.stdout.splitlines() if line.startswith("folders include each other")]
         self.assertEqual(len(lines), 1, result.stdout)
         self.assertIn("ai/a -> ai/b (ai/a/X.h:1)", lines[0])
         self.assertIn("ai/c -> ai/a (ai/c/Z.h:1)", lines[0])
@@ -136,8 +216,8 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_libraries_see_only_what_they_are_built_on(self):
         cases = [
-            ("protocol/a.cpp", "framework/net/X.h", True),
-            ("protocol/a.cpp", "tables/T.h", False),   # protocol and tables are siblings
+            ("protocol/messages/a.cpp", "framework/net/X.h", True),
+            ("protocol/messages/a.cpp", "tables/T.h", False),   # protocol and tables are siblings
             ("ai/a.cpp", "protocol/m.h", False),       # the AI library sits on the core only
             ("ai/a.cpp", "framework/log/CDebug.h", True),
             ("framework/gui/a.cpp", "tables/T.h", True),
