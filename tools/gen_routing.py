@@ -8,6 +8,10 @@ format is in the game server description's header comment). For FILE dir/Name.ro
   dir/NameTable.h    the message type of every routed id and the dispatcher `<dispatcher>Routed`, whose
                      handlers of forwarding and own-logic rows call the routing
   dir/NameTable.cpp  the table of rows and those handlers
+and, once for all the descriptions given, beside the first one's outputs:
+  dir/ManagerRoutes.h one install per manager that forwarding rows name, which the manager's folder calls
+                      from its registration: ManagerRoutes::InstallChatDataManager<ChatDataManager>()
+                      installs ChatDataManager::Instance().Operation for each of its rows, in both modules
 
   gen_routing.py --out DIR FILE...                 writes the files (unchanged ones are left alone)
   gen_routing.py --out DIR --list-outputs FILE...  prints the paths it would write
@@ -163,6 +167,43 @@ template <> std::span<const GameServerRoute> {routing}::Routes()
 """
 
 
+def manager_routes(descriptions, first_source):
+    """ManagerRoutes.h: per manager named in forwarding rows, the install of its operations."""
+    managers = {}  # manager -> [(routing, id, slot, operation)], in the order the rows name them
+    for module, rows in descriptions:
+        routing = MODULES[module]["routing"]
+        for r in rows:
+            if r["kind"] != "forward":
+                continue
+            for slot in r["operations"]:
+                manager, operation = slot.split(".")
+                managers.setdefault(manager, []).append((routing, r["id"], slot, operation))
+    headers = sorted({f"{stem}Table.h" for stem in first_source})
+    includes = "".join(f'#include "{h}"\n' for h in headers)
+    body = ""
+    for manager, rows in managers.items():
+        ids = {}
+        for routing, id_, _, _ in rows:
+            ids.setdefault(routing, []).append(str(id_))
+        where = "; ".join(f"{routing} {', '.join(numbers)}" for routing, numbers in ids.items())
+        lines = "".join(f'    InstallManagerOperation<{routing}, {id_}>("{slot}", &Manager::{operation});\n'
+                        for routing, id_, slot, operation in rows)
+        body += (f"// {manager}'s rows: {where}.\n"
+                 f"template <class Manager> void Install{manager}()\n{{\n{lines}}}\n\n")
+    return f"""{HEADER_LINE.format(" and ".join(str(s) + ".routes" for s in first_source))}
+#pragma once
+
+{includes}
+// The forwarding rows' installs, one per manager they name. The manager's folder calls
+// ManagerRoutes::InstallChatDataManager<ChatDataManager>() (say) from its registration, which installs
+// ChatDataManager::Instance().Operation for each row naming it, in both modules.
+namespace CorvaGame::ManagerRoutes
+{{
+
+{body}}} // namespace CorvaGame::ManagerRoutes
+"""
+
+
 def write_if_changed(path, text):
     if path.exists() and path.read_text(encoding="utf-8") == text:
         return
@@ -177,6 +218,7 @@ def main():
     parser.add_argument("inputs", nargs="+")
     args = parser.parse_args()
     out = Path(args.out)
+    descriptions, stems = [], []
     for input_ in args.inputs:
         path = Path(input_).resolve()
         # Outputs sit at the description's place in the tree (a description elsewhere, at the top).
@@ -194,6 +236,16 @@ def main():
             return 1
         write_if_changed(outputs[0], header(rows, relative, module))
         write_if_changed(outputs[1], source(rows, relative, header_path, module))
+        descriptions.append((module, rows))
+        stems.append(stem)
+    if args.inputs:
+        first = Path(args.inputs[0]).resolve()
+        first = first.relative_to(ROOT) if first.is_relative_to(ROOT) else Path(first.name)
+        routes = out / first.parent / "ManagerRoutes.h"
+        if args.list_outputs:
+            print(routes)
+        else:
+            write_if_changed(routes, manager_routes(descriptions, stems))
     return 0
 
 

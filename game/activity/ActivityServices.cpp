@@ -7,6 +7,7 @@
 #include "game/app/LogicDataManager.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame
@@ -17,10 +18,7 @@ void RegisterActivityServices()
     using namespace NetworkProtocol;
     LogicDataManager::RegisterFeature("ActivityDataManager",
                                       []() -> IBaseDataManager& { return ActivityDataManager::Instance(); });
-    InstallManagerOperation<GameServerRouting, CampaignListAck::protocolid>(
-        "ActivityDataManager.OnRecv_CampaignListAck", &ActivityDataManager::OnRecv_CampaignListAck);
-    InstallManagerOperation<GameServerRouting, NoobActGetPrizeAck::protocolid>(
-        "ActivityDataManager.OnRecv_NoobActGetPrizeAck", &ActivityDataManager::OnRecv_NoobActGetPrizeAck);
+    ManagerRoutes::InstallActivityDataManager<ActivityDataManager>();
 }
 
 } // namespace CorvaGame

@@ -6,6 +6,7 @@
 #include "game/activity/RankDataManager.h"
 #include "game/net/ClientCSRouting.h"
 #include "game/net/ClientCSRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "protocol/messages/ClientCSMessages.h"
 
 namespace CorvaGame
@@ -14,10 +15,7 @@ namespace CorvaGame
 void RegisterRankServices()
 {
     using namespace NetworkProtocol;
-    InstallManagerOperation<ClientCSRouting, RankListAck::protocolid>("RankDataManager.OnRecv_RankListAck",
-                                                                      &RankDataManager::OnRecv_RankListAck);
-    InstallManagerOperation<ClientCSRouting, RankListDetailAck::protocolid>(
-        "RankDataManager.OnRecv_RankListDetailAck", &RankDataManager::OnRecv_RankListDetailAck);
+    ManagerRoutes::InstallRankDataManager<RankDataManager>();
 }
 
 } // namespace CorvaGame

@@ -10,6 +10,7 @@
 #include "game/net/ClientCSRoutingTable.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "protocol/messages/GlobalMessages.h"
@@ -17,43 +18,13 @@
 namespace CorvaGame
 {
 
-namespace
-{
-
 using namespace NetworkProtocol;
-
-template <class Routing, uint16_t Id, class Message>
-void Forward(std::string_view slot, void (ChatDataManager::*operation)(const Message&))
-{
-    InstallManagerOperation<Routing, Id>(slot, operation);
-}
-
-} // namespace
 
 void RegisterChatServices()
 {
     LogicDataManager::RegisterFeature("ChatDataManager",
                                       []() -> IBaseDataManager& { return ChatDataManager::Instance(); });
-    using GS = GameServerRouting;
-    Forward<GS, PlayerQueryNtf::protocolid>("ChatDataManager.OnRecv_PlayerQueryNtf",
-                                            &ChatDataManager::OnRecv_PlayerQueryNtf);
-    Forward<GS, SysMsgNtf::protocolid>("ChatDataManager.OnRecvCSSysMsgNtf_ClientGS",
-                                       &ChatDataManager::OnRecvCSSysMsgNtf_ClientGS);
-    Forward<GS, RelationChatNtf::protocolid>("ChatDataManager.OnRecvRelationChatNtf_ClientGS",
-                                             &ChatDataManager::OnRecvRelationChatNtf_ClientGS);
-    Forward<GS, EmojiBagInfoNtf::protocolid>("ChatDataManager.OnRecv_EmojiBagInfoNtf",
-                                             &ChatDataManager::OnRecv_EmojiBagInfoNtf);
-    using CS = ClientCSRouting;
-    Forward<CS, PrivateChatNtf::protocolid>("ChatDataManager.OnRecvPrivateChatNtf",
-                                            &ChatDataManager::OnRecvPrivateChatNtf);
-    Forward<CS, RelationChatAck::protocolid>("ChatDataManager.OnRecvRelationChatAc_CliensCS",
-                                             &ChatDataManager::OnRecvRelationChatAc_CliensCS);
-    Forward<CS, CSSysMsgNtf::protocolid>("ChatDataManager.OnRecvCSSysMsgNtf_ClientCS",
-                                         &ChatDataManager::OnRecvCSSysMsgNtf_ClientCS);
-    Forward<CS, SpeakerMsgNtf::protocolid>("ChatDataManager.OnRecvSpeakerMsgNtf_ClientCS",
-                                           &ChatDataManager::OnRecvSpeakerMsgNtf_ClientCS);
-    Forward<CS, WorldMsgNtf::protocolid>("ChatDataManager.OnRecvWorldMsgNtf_ClientCS",
-                                         &ChatDataManager::OnRecvWorldMsgNtf_ClientCS);
+    ManagerRoutes::InstallChatDataManager<ChatDataManager>();
 
     GlobalNoticeHooks& notices = GlobalNoticeHooks::Current();
     notices.OnRecvErrorAck = [](ErrorAck& ack) { ChatDataManager::Instance().OnRecvErrorAck(ack); };

@@ -4,6 +4,7 @@
 #include "game/economy/StallDataManager.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "game/role/RoleName.h"
 #include "game/role/RoleNeighbours.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -11,36 +12,11 @@
 namespace CorvaGame
 {
 
-namespace
-{
-
-using namespace NetworkProtocol;
-
-template <uint16_t Id, class Message>
-void Forward(std::string_view slot, void (StallDataManager::*operation)(const Message&))
-{
-    InstallManagerOperation<GameServerRouting, Id>(slot, operation);
-}
-
-} // namespace
-
 void RegisterStallServices()
 {
     LogicDataManager::RegisterFeature("StallDataManager",
                                       []() -> IBaseDataManager& { return StallDataManager::Instance(); });
-    Forward<TradeStallReadyNtf::protocolid>("StallDataManager.OnRev_StallReadyNtf",
-                                            &StallDataManager::OnRev_StallReadyNtf);
-    Forward<TradeStallNtf::protocolid>("StallDataManager.OnRev_StallNtf", &StallDataManager::OnRev_StallNtf);
-    Forward<TradeStallQueryNtf::protocolid>("StallDataManager.OnRev_StallQueryNtf",
-                                            &StallDataManager::OnRev_StallQueryNtf);
-    Forward<TradeStallQueryPetInfoAck::protocolid>("StallDataManager.OnRev_StallQueryPetInfoAck",
-                                                   &StallDataManager::OnRev_StallQueryPetInfoAck);
-    Forward<TradeStallQueryRecordAck::protocolid>("StallDataManager.OnRev_StallQueryRecordAck",
-                                                  &StallDataManager::OnRev_StallQueryRecordAck);
-    Forward<TradeStallBuyNtf::protocolid>("StallDataManager.OnRev_StallBuyNtf",
-                                          &StallDataManager::OnRev_StallBuyNtf);
-    Forward<TradeStallCloseNtf::protocolid>("StallDataManager.OnRev_StallCloseNtf",
-                                            &StallDataManager::OnRev_StallCloseNtf);
+    ManagerRoutes::InstallStallDataManager<StallDataManager>();
     // A walk's end hands the stall its item to put away.
     RoleNeighbours::Current().SetDefaultPutAwayItemGuid = [](uint64_t itemGuid)
     { StallDataManager::Instance().SetDefaultPutAwayItemGuid(itemGuid); };

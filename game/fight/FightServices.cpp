@@ -11,6 +11,7 @@
 #include "game/fight/FightDataManager.h"
 #include "game/fight/FightSessionDecoder.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
@@ -55,13 +56,6 @@ namespace
 {
 
 using namespace NetworkProtocol;
-
-template <uint16_t Id, class Message>
-void Forward(std::string_view slot, void (FightDataManager::*operation)(const Message&))
-{
-    GameServerRouting::Install<Id>(slot, [operation](Message& message)
-                                   { (FightDataManager::Instance().*operation)(message); });
-}
 
 void OnQuickFightPVPAck(QuickFightPVPAck& ack)
 {
@@ -109,11 +103,7 @@ void RegisterFightServices()
     });
     ClientResourceHooks::Current().GetRoleAllEffectIds = [](std::vector<int>& list, int job, int roleId, int weapon)
     { BattleManager::GetRoleAllEffectIds(&list, job, static_cast<uint16_t>(roleId), weapon); };
-    Forward<FightBeginNtf::protocolid>("FightDataManager.OnEnterFight", &FightDataManager::OnEnterFight);
-    Forward<FightFighterNtf::protocolid>("FightDataManager.OnEnterFightMember", &FightDataManager::OnEnterFightMember);
-    Forward<FightBoutNtf::protocolid>("FightDataManager.OnBoutReady", &FightDataManager::OnBoutReady);
-    Forward<FightCmdAck::protocolid>("FightDataManager.OnRecv_FightCmdAck", &FightDataManager::OnRecv_FightCmdAck);
-    Forward<FightDataNtf::protocolid>("FightDataManager.OnBoutData", &FightDataManager::OnBoutData);
+    ManagerRoutes::InstallFightDataManager<FightDataManager>();
     // A bout whose script frame is dropped still ends: the server waits on its round end.
     CorvaFramework::DispatchGuard::SetMalformedObserver(
         [](uint16_t moudleid, uint16_t protocolid)
@@ -123,19 +113,6 @@ void RegisterFightServices()
                 FightDataManager::Instance().OnBoutScriptDropped();
             }
         });
-    Forward<FightEndNtf::protocolid>("FightDataManager.OnExitFight", &FightDataManager::OnExitFight);
-    Forward<FightCmdStateNtf::protocolid>("FightDataManager.OnRecv_FightCmdStateNtf",
-                                          &FightDataManager::OnRecv_FightCmdStateNtf);
-    Forward<FightViewerEnterNtf::protocolid>("FightDataManager.OnRecv_FightViewerEnterNtf",
-                                             &FightDataManager::OnRecv_FightViewerEnterNtf);
-    Forward<FightViewerExitNtf::protocolid>("FightDataManager.OnRecv_FightViewerExitNtf",
-                                            &FightDataManager::OnRecv_FightViewerExitNtf);
-    Forward<FightCommandNtf::protocolid>("FightDataManager.OnRecv_FightCommandNtf",
-                                         &FightDataManager::OnRecv_FightCommandNtf);
-    Forward<FightBuffReportAck::protocolid>("FightDataManager.OnRecv_FightBuffReportAck",
-                                            &FightDataManager::OnRecv_FightBuffReportAck);
-    Forward<FightAlreadyPetNtf::protocolid>("FightDataManager.OnRecv_FightAlreadyPetNtf",
-                                            &FightDataManager::OnRecv_FightAlreadyPetNtf);
     GameServerRouting::Install<QuickFightPVPAck::protocolid>("fight", &OnQuickFightPVPAck);
     GameServerRouting::Install<AutoFightConfigNtf::protocolid>("fight", &OnAutoFightConfigNtf);
 }

@@ -16,6 +16,7 @@
 #include "game/net/ClientCSRoutingTable.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "game/settings/SystemSettingManager.h"
 #include "game/team/TeamHooks.h"
 #include "protocol/messages/ClientCSMessages.h"
@@ -28,12 +29,6 @@ namespace
 {
 
 using namespace NetworkProtocol;
-
-template <class Routing, uint16_t Id, class Message>
-void Forward(std::string_view slot, void (FriendDataManager::*operation)(const Message&))
-{
-    InstallManagerOperation<Routing, Id>(slot, operation);
-}
 
 FriendDataManager& Friends()
 {
@@ -73,24 +68,7 @@ void AnswerNeighbours()
 void RegisterFriendServices()
 {
     LogicDataManager::RegisterFeature("FriendDataManager", []() -> IBaseDataManager& { return Friends(); });
-    using CS = ClientCSRouting;
-    Forward<CS, ContactLoginNtf::protocolid>("FriendDataManager.OnRecv_ContactLoginNtf",
-                                             &FriendDataManager::OnRecv_ContactLoginNtf);
-    Forward<CS, ContactOperateNtf::protocolid>("FriendDataManager.OnRecv_ContactOperateNtf",
-                                               &FriendDataManager::OnRecv_ContactOperateNtf);
-    Forward<CS, ContactMessageNtf::protocolid>("FriendDataManager.OnRecv_ContactMessageNtf",
-                                               &FriendDataManager::OnRecv_ContactMessageNtf);
-    using GS = GameServerRouting;
-    Forward<GS, ContactOperateAck::protocolid>("FriendDataManager.OnRecv_ContactOperateAck",
-                                               &FriendDataManager::OnRecv_ContactOperateAck);
-    Forward<GS, ContactRoleInfoNtf::protocolid>("FriendDataManager.OnRecv_ContactRoleInfoNtf",
-                                                &FriendDataManager::OnRecv_ContactRoleInfoNtf);
-    Forward<GS, ContactDetailAck::protocolid>("FriendDataManager.OnRecv_ContactDetailAck",
-                                              &FriendDataManager::OnRecv_ContactDetailAck);
-    Forward<GS, ContactGuidListNtf::protocolid>("FriendDataManager.OnRecv_ContactGuidListNtf",
-                                                &FriendDataManager::OnRecv_ContactGuidListNtf);
-    Forward<GS, GiftGivingAck::protocolid>("FriendDataManager.OnRecv_GiftGivingAck",
-                                           &FriendDataManager::OnRecv_GiftGivingAck);
+    ManagerRoutes::InstallFriendDataManager<FriendDataManager>();
     AnswerNeighbours();
 }
 

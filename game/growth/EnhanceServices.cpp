@@ -5,6 +5,7 @@
 #include "game/growth/EnhanceDataManager.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame
@@ -15,10 +16,7 @@ void RegisterEnhanceServices()
     using namespace NetworkProtocol;
     LogicDataManager::RegisterFeature("EnhanceDataManager",
                                       []() -> IBaseDataManager& { return EnhanceDataManager::Instance(); });
-    InstallManagerOperation<GameServerRouting, ItemOprAck::protocolid>(
-        "EnhanceDataManager.OnRecv_ItemOprAck", &EnhanceDataManager::OnRecv_ItemOprAck);
-    InstallManagerOperation<GameServerRouting, ProduceAck::protocolid>(
-        "EnhanceDataManager.OnRecv_ProduceAck", &EnhanceDataManager::OnRecv_ProduceAck);
+    ManagerRoutes::InstallEnhanceDataManager<EnhanceDataManager>();
 }
 
 } // namespace CorvaGame

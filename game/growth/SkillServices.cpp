@@ -6,23 +6,11 @@
 #include "game/growth/SkillDataManager.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame
 {
-
-namespace
-{
-
-using namespace NetworkProtocol;
-
-template <uint16_t Id, class Message>
-void Forward(std::string_view slot, void (SkillDataManager::*operation)(const Message&))
-{
-    InstallManagerOperation<GameServerRouting, Id>(slot, operation);
-}
-
-} // namespace
 
 SkillHooks& SkillHooks::Current()
 {
@@ -45,16 +33,7 @@ void RegisterSkillServices()
             }
         }
     };
-    Forward<MainSkillUpdateNtf::protocolid>("SkillDataManager.OnRecvMainSkillUpdateNtf",
-                                            &SkillDataManager::OnRecvMainSkillUpdateNtf);
-    Forward<SkillUpdateNtf::protocolid>("SkillDataManager.OnRecv_SkillUpdateNtf",
-                                        &SkillDataManager::OnRecv_SkillUpdateNtf);
-    Forward<TalentSkillUpdateNtf::protocolid>("SkillDataManager.OnRecvTalentSkillNtf",
-                                              &SkillDataManager::OnRecvTalentSkillNtf);
-    Forward<PracticeSkillNtf::protocolid>("SkillDataManager.OnRecvPracticeSkillNtf",
-                                          &SkillDataManager::OnRecvPracticeSkillNtf);
-    Forward<GuildSkillNtf::protocolid>("SkillDataManager.OnRecvGuildSkillNtf",
-                                       &SkillDataManager::OnRecvGuildSkillNtf);
+    ManagerRoutes::InstallSkillDataManager<SkillDataManager>();
 }
 
 } // namespace CorvaGame

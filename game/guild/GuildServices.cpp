@@ -12,6 +12,7 @@
 #include "game/net/ClientCSRouting.h"
 #include "game/net/ClientCSRoutingTable.h"
 #include "game/net/GameServerHooks.h"
+#include "game/net/ManagerRoutes.h"
 #include "protocol/messages/ClientCSMessages.h"
 
 namespace CorvaGame
@@ -22,34 +23,9 @@ namespace
 
 using namespace NetworkProtocol;
 
-template <uint16_t Id, class Message>
-void Forward(std::string_view slot, void (FactionDataManager::*operation)(const Message&))
-{
-    InstallManagerOperation<ClientCSRouting, Id>(slot, operation);
-}
-
 void RouteMessages()
 {
-    using M = FactionDataManager;
-    Forward<GuildAck::protocolid>("FactionDataManager.OnRecv_GUILDInfo", &M::OnRecv_GUILDInfo);
-    Forward<GuildListAck::protocolid>("FactionDataManager.OnRecvGuildListAck", &M::OnRecvGuildListAck);
-    Forward<GuildMemberListntf::protocolid>("FactionDataManager.OnRecv_GuildMemberListntf",
-                                            &M::OnRecv_GuildMemberListntf);
-    Forward<GuildMemberListAck::protocolid>("FactionDataManager.OnRecv_GuildMemberListAck",
-                                            &M::OnRecv_GuildMemberListAck);
-    Forward<GuildApplicantListntf::protocolid>("FactionDataManager.OnRecv_ApplicationListNtf",
-                                               &M::OnRecv_ApplicationListNtf);
-    Forward<GuildApplicantListAck::protocolid>("FactionDataManager.OnRecv_ApplicationListAck",
-                                               &M::OnRecv_ApplicationListAck);
-    Forward<GuildOneKeyJoinNtf::protocolid>("FactionDataManager.OnRecvGuildOneKeyJoinNtf",
-                                            &M::OnRecvGuildOneKeyJoinNtf);
-    Forward<GuildInviteReq::protocolid>("FactionDataManager.OnRecv_InviteJoinFaction",
-                                        &M::OnRecv_InviteJoinFaction);
-    Forward<GuildInviteNtf::protocolid>("FactionDataManager.OnRecv_InviteJoinNtf", &M::OnRecv_InviteJoinNtf);
-    Forward<GuildOperateAck::protocolid>("FactionDataManager.OnRecvGuildOperateAck",
-                                         &M::OnRecvGuildOperateAck);
-    Forward<GuildApplicantGuildListNtf::protocolid>("FactionDataManager.OnRecvGuildApplicantGuildListNtf",
-                                                    &M::OnRecvGuildApplicantGuildListNtf);
+    ManagerRoutes::InstallFactionDataManager<FactionDataManager>();
 }
 
 // The skill manager's guild-skill red points read the academy and the own contribution; the channel

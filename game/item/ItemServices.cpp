@@ -5,6 +5,7 @@
 #include "game/item/ItemRequests.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "game/role/FightState.h"
 #include "game/role/RoleCustomNotices.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -12,45 +13,15 @@
 namespace CorvaGame
 {
 
-namespace
-{
+std::shared_ptr<IItemRequests> MakeItemNetRequests();
 
 using namespace NetworkProtocol;
-
-template <uint16_t Id, class Message>
-void Forward(std::string_view slot, bool (ItemDataManager::*operation)(const Message&))
-{
-    InstallManagerOperation<GameServerRouting, Id>(slot, operation);
-}
-
-} // namespace
-
-std::shared_ptr<IItemRequests> MakeItemNetRequests();
 
 void RegisterItemServices()
 {
     LogicDataManager::RegisterFeature("ItemDataManager",
                                       []() -> IBaseDataManager& { return ItemDataManager::Instance(); });
-    Forward<ItemAddNtf::protocolid>("ItemDataManager.ItemAddNtfRecv", &ItemDataManager::ItemAddNtfRecv);
-    Forward<ItemDestroyNtf::protocolid>("ItemDataManager.ItemDestroyNtfRecv",
-                                        &ItemDataManager::ItemDestroyNtfRecv);
-    Forward<ItemAttrNtf::protocolid>("ItemDataManager.ItemAttrNtfRecv", &ItemDataManager::ItemAttrNtfRecv);
-    Forward<ItemAddListNtf::protocolid>("ItemDataManager.ItemAddListNtfRecv",
-                                        &ItemDataManager::ItemAddListNtfRecv);
-    Forward<ItemMove::protocolid>("ItemDataManager.ItemMoveRecv", &ItemDataManager::ItemMoveRecv);
-    Forward<ItemDrop::protocolid>("ItemDataManager.ItemDropRecv", &ItemDataManager::ItemDropRecv);
-    Forward<ItemArrange::protocolid>("ItemDataManager.ItemArrangeRecv", &ItemDataManager::ItemArrangeRecv);
-    Forward<ItemApply::protocolid>("ItemDataManager.ItemApplyRecv", &ItemDataManager::ItemApplyRecv);
-    Forward<ShowLoadingBarNtf::protocolid>("ItemDataManager.ShowLoadingBarNtfRecv",
-                                           &ItemDataManager::ShowLoadingBarNtfRecv);
-    Forward<PathfindingNtf::protocolid>("ItemDataManager.PathfindingNtfRecv",
-                                        &ItemDataManager::PathfindingNtfRecv);
-    Forward<SetFlightPointAck::protocolid>("ItemDataManager.OnRecv_SetFlightPointAck",
-                                           &ItemDataManager::OnRecv_SetFlightPointAck);
-    Forward<ApplyFlightPointAck::protocolid>("ItemDataManager.OnRecv_ApplyFlightPointAck",
-                                             &ItemDataManager::OnRecv_ApplyFlightPointAck);
-    Forward<ExpandSiteReq::protocolid>("ItemDataManager.ExpandSiteReqRecv",
-                                       &ItemDataManager::ExpandSiteReqRecv);
+    ManagerRoutes::InstallItemDataManager<ItemDataManager>();
     // No treasure search opens over a running fight: the order is dropped.
     GameServerRouting::Install<DigTreasureNtf::protocolid>(
         "item",

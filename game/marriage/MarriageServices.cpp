@@ -11,6 +11,7 @@
 #include "game/movie/MovieManager.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame
@@ -32,14 +33,8 @@ void RegisterMarriageServices()
     MarriageHooks& hooks = MarriageHooks::Current();
     hooks.LoadMovieScript = [](const std::string& name) { MovieManager::Instance().LoadMovieScript(name); };
     hooks.SetStoryMode = [](bool on) { MovieManager::Instance().SetMovieMode(on); };
-    InstallManagerOperation<GameServerRouting, CoupleCheckAck::protocolid>(
-        "MarryDataManager.OnRecv_CoupleCheckAck", &MarryDataManager::OnRecv_CoupleCheckAck);
-    InstallManagerOperation<GameServerRouting, MarryStepNtf::protocolid>(
-        "MarryDataManager.OnRecv_MarryStepNtf", &MarryDataManager::OnRecv_MarryStepNtf);
-    InstallManagerOperation<GameServerRouting, MyDeclarationNtf::protocolid>(
-        "DiscipleDataManager.OnRecv_MyDeclarationNtf", &DiscipleDataManager::OnRecv_MyDeclarationNtf);
-    InstallManagerOperation<GameServerRouting, DeclarationInfoNtf::protocolid>(
-        "DiscipleDataManager.OnRecv_DeclarationInfoNtf", &DiscipleDataManager::OnRecv_DeclarationInfoNtf);
+    ManagerRoutes::InstallMarryDataManager<MarryDataManager>();
+    ManagerRoutes::InstallDiscipleDataManager<DiscipleDataManager>();
     GameServerRouting::Install<MarryInfoNtf::protocolid>(
         Folder, [](MarryInfoNtf& notice) { MarryDataManager::Instance().OnRecv_MarryInfoNtf(notice); });
     GameServerRouting::Install<ApprenticeNtf::protocolid>(Folder, &DiscipleDataManager::OnRecv_ApprenticeNtf);

@@ -88,10 +88,16 @@ public:
 
 // The message type of a routed id of the game server module (generated).
 // Installs a feature manager's operation for a forwarding row: the message goes to
-// Manager::Instance().*operation, whose result (a handled flag, say) nobody reads. The folders'
-// registrations use it for their rows of either module.
+// Manager::Instance().*operation, whose result (a handled flag, say) nobody reads. The generated
+// ManagerRoutes installs use it for the rows of either module.
 template <class Routing, uint16_t Id, class Manager, class Result, class Message>
 void InstallManagerOperation(std::string_view slot, Result (Manager::*operation)(const Message&))
+{
+    Routing::template Install<Id>(slot, [operation](Message& message)
+                                  { (Manager::Instance().*operation)(message); });
+}
+template <class Routing, uint16_t Id, class Manager, class Result, class Message>
+void InstallManagerOperation(std::string_view slot, Result (Manager::*operation)(Message&))
 {
     Routing::template Install<Id>(slot, [operation](Message& message)
                                   { (Manager::Instance().*operation)(message); });

@@ -11,6 +11,7 @@
 #include "game/app/Managers.h"
 #include "game/net/GameServerHooks.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "game/net/MessageTransferManager.h"
 #include "game/net/NetManager.h"
 #include "protocol/messages/gs_session.h"
@@ -59,9 +60,7 @@ void RegisterNetServices()
                           std::to_string(message.type) + "," + std::to_string(message.state));
             }
         });
-    GameServerRouting::Install<NetworkProtocol::AgentKeyAck::protocolid>(
-        "GameDataManager.OnRecv_AgentKeyAck", [](NetworkProtocol::AgentKeyAck& message)
-        { GameDataManager::Instance().OnRecv_AgentKeyAck(message); });
+    ManagerRoutes::InstallGameDataManager<GameDataManager>();
 }
 
 } // namespace CorvaGame

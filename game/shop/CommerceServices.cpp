@@ -4,6 +4,7 @@
 #include "game/app/LogicDataManager.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "game/shop/CommerceDataManager.h"
 #include "protocol/messages/ClientGSMessages.h"
 
@@ -15,11 +16,7 @@ void RegisterCommerceServices()
     using namespace NetworkProtocol;
     LogicDataManager::RegisterFeature("CommerceDataManager",
                                       []() -> IBaseDataManager& { return CommerceDataManager::Instance(); });
-    InstallManagerOperation<GameServerRouting, ExchangeItemListAck::protocolid>(
-        "CommerceDataManager.OnRecv_ExchangeItemListAck", &CommerceDataManager::OnRecv_ExchangeItemListAck);
-    InstallManagerOperation<GameServerRouting, ExchangeItemOperateAck::protocolid>(
-        "CommerceDataManager.OnRecv_ExchangeItemOperateAck",
-        &CommerceDataManager::OnRecv_ExchangeItemOperateAck);
+    ManagerRoutes::InstallCommerceDataManager<CommerceDataManager>();
 }
 
 } // namespace CorvaGame

@@ -196,6 +196,11 @@ void SetStock(std::vector<std::shared_ptr<Good>>& goods, size_t count, uint16_t 
 
 } // namespace
 
+void ShopDataManager::OnReceiveNpcShopNumNtf(const NetworkProtocol::TradeNpcShopNumNtf& notice)
+{
+    OnReceiveNpcShopNumNtf(notice.shop_id, notice.item_index, notice.item_amount);
+}
+
 void ShopDataManager::OnReceiveNpcShopNumNtf(uint16_t shop_id, uint16_t item_index, uint16_t item_amount)
 {
     if (shop_id == m_ShopData.shop_id)

@@ -22,6 +22,7 @@ class BaseMessage;
 
 namespace NetworkProtocol
 {
+class TradeNpcShopNumNtf;
 class FACTION_SHOP_ITEM_INFO;
 class InGodExchItemAck;
 class SHOP_ITEM_INFO;
@@ -133,6 +134,7 @@ public:
     void SetShopInfo(const NetworkProtocol::TradeNpcShopNtf& protocol);
     void SetFactionShopInfo(const NetworkProtocol::TradeNpcFactionShopNtf& protocol);
     void OnReceiveNpcShopNumNtf(uint16_t shop_id, uint16_t item_index, uint16_t item_amount);
+    void OnReceiveNpcShopNumNtf(const NetworkProtocol::TradeNpcShopNumNtf& notice);
     void OnReceiveFactionShopNumNtf(uint16_t shop_id, uint16_t item_id, uint16_t item_amount);
     void OnRev_TradeNpcBuyBackNtf(const NetworkProtocol::TradeNpcBuyBackNtf& protocol);
     void OnRev_TradeNpcBuyBackItemNtf(const NetworkProtocol::TradeNpcBuyBackItemNtf& protocol);

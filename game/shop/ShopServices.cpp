@@ -5,6 +5,7 @@
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "game/role/RoleNeighbours.h"
 #include "game/shop/ShopDataManager.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -16,12 +17,6 @@ namespace
 {
 
 using namespace NetworkProtocol;
-
-template <uint16_t Id, class Message>
-void Forward(std::string_view slot, void (ShopDataManager::*operation)(const Message&))
-{
-    InstallManagerOperation<GameServerRouting, Id>(slot, operation);
-}
 
 void QueryGuildInfo()
 {
@@ -36,16 +31,7 @@ void RegisterShopServices()
                                       []() -> IBaseDataManager& { return ShopDataManager::Instance(); });
     RoleNeighbours::Current().SetDefaultSelectShopItem = [](uint16_t itemId)
     { ShopDataManager::Instance().SetDefaultSelectItem(itemId); };
-    Forward<TradeNpcBuyBackItemNtf::protocolid>("ShopDataManager.OnRev_TradeNpcBuyBackItemNtf",
-                                                &ShopDataManager::OnRev_TradeNpcBuyBackItemNtf);
-    Forward<TradeNpcShopNtf::protocolid>("ShopDataManager.SetShopInfo", &ShopDataManager::SetShopInfo);
-    GameServerRouting::Install<TradeNpcShopNumNtf::protocolid>(
-        "ShopDataManager.OnReceiveNpcShopNumNtf",
-        [](TradeNpcShopNumNtf& notice)
-        {
-            ShopDataManager::Instance().OnReceiveNpcShopNumNtf(notice.shop_id, notice.item_index,
-                                                               notice.item_amount);
-        });
+    ManagerRoutes::InstallShopDataManager<ShopDataManager>();
     GameServerRouting::Install<TradeNpcFactionShopNtf::protocolid>(
         "shop",
         [](TradeNpcFactionShopNtf& notice)
@@ -61,12 +47,6 @@ void RegisterShopServices()
             ShopDataManager::Instance().OnReceiveFactionShopNumNtf(notice.shop_id, notice.item_id,
                                                                    notice.item_amount);
         });
-    Forward<InGodExchItemAck::protocolid>("ShopDataManager.OnRecv_InGodExchItemAck",
-                                          &ShopDataManager::OnRecv_InGodExchItemAck);
-    Forward<TradeNpcBuyAck::protocolid>("ShopDataManager.OnRev_TradeNpcBuyAck",
-                                        &ShopDataManager::OnRev_TradeNpcBuyAck);
-    Forward<TradeNpcBuyBackNtf::protocolid>("ShopDataManager.OnRev_TradeNpcBuyBackNtf",
-                                            &ShopDataManager::OnRev_TradeNpcBuyBackNtf);
 }
 
 } // namespace CorvaGame

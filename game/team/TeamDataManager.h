@@ -35,6 +35,7 @@ class TEAM_MEMBER_BRIFE;
 class TITLE_INFO;
 class DYE_INFO;
 class SEAT_INFO;
+class SeatInfoNtf;
 class TeamApplyLeaderNtf;
 class TeamApplyListNtf;
 class TeamAppliedListNtf;
@@ -262,6 +263,8 @@ public:
     void OnRecv_TeamLeaderPosNtf(const NetworkProtocol::TeamLeaderPosNtf& protocol);
     void OnRecv_TeamMoveStatusNtf(const NetworkProtocol::TeamMoveStatusNtf& protocol);
     void OnRecv_PlayerAppearNtf(uint64_t player_guid);
+    // The seats' notice, handed to the seat data the team's hooks reach.
+    void OnRecv_SeatInfoNtf(const NetworkProtocol::SeatInfoNtf& protocol);
 
     // ---- requests (TeamRequests.cpp) --------------------------------------------------------------
     void SendTeamOperate(uint8_t eTeamOperationType, const std::string& _OperateName, uint8_t target_id = 0,

@@ -233,6 +233,14 @@ void TeamDataManager::OnRecv_TeamLeaderPosNtf(const NetworkProtocol::TeamLeaderP
     }
 }
 
+void TeamDataManager::OnRecv_SeatInfoNtf(const NetworkProtocol::SeatInfoNtf& protocol)
+{
+    if (const auto& seats = TeamHooks::Current().OnSeatInfo)
+    {
+        seats(protocol);
+    }
+}
+
 void TeamDataManager::OnRecv_TeamMoveStatusNtf(const NetworkProtocol::TeamMoveStatusNtf& protocol)
 {
     if (protocol.ret == 0)

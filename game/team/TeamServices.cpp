@@ -11,6 +11,7 @@
 #include "game/net/ClientCSRoutingTable.h"
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
+#include "game/net/ManagerRoutes.h"
 #include "game/role/RoleCustomNotices.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleNeighbours.h"
@@ -31,12 +32,6 @@ namespace
 {
 
 using namespace NetworkProtocol;
-
-template <class Routing, uint16_t Id, class Message>
-void Forward(std::string_view slot, void (TeamDataManager::*operation)(const Message&))
-{
-    InstallManagerOperation<Routing, Id>(slot, operation);
-}
 
 // The manager's seat and lineup part, class-wide like the manager.
 TeamSeatData& Seats()
@@ -150,46 +145,9 @@ void RegisterTeamServices()
     // The role requests that a following member may not send (team state 3: following the leader).
     RoleRequestHooks::Current().SelfFollowsLeader = []
     { return TeamDataManager::Instance().GetRoleInTeamState("0") == 3; };
-    using CS = ClientCSRouting;
-    Forward<CS, TeamLeaveNtf::protocolid>("TeamDataManager.OnRecv_TeamLeaveNtf",
-                                          &TeamDataManager::OnRecv_TeamLeaveNtf);
-    Forward<CS, TeamLeaderNtf::protocolid>("TeamDataManager.OnRecv_TeamLeaderNtf",
-                                           &TeamDataManager::OnRecv_TeamLeaderNtf);
-    Forward<CS, TeamNtf::protocolid>("TeamDataManager.OnRecv_TeamNtf", &TeamDataManager::OnRecv_TeamNtf);
-    Forward<CS, TeamMemberNtf::protocolid>("TeamDataManager.OnRecv_TeamMemberNtf",
-                                           &TeamDataManager::OnRecv_TeamMemberNtf);
-    Forward<CS, TeamLeaderPosNtf::protocolid>("TeamDataManager.OnRecv_TeamLeaderPosNtf",
-                                              &TeamDataManager::OnRecv_TeamLeaderPosNtf);
-    Forward<CS, TeamPlatformNtf::protocolid>("TeamDataManager.OnRecv_TeamPlatformNtf",
-                                             &TeamDataManager::OnRecv_TeamPlatformNtf);
-    Forward<CS, TeamApplyListNtf::protocolid>("TeamDataManager.OnRecv_TeamApplyListNtf",
-                                              &TeamDataManager::OnRecv_TeamApplyListNtf);
-    Forward<CS, TeamAppliedListNtf::protocolid>("TeamDataManager.OnRecv_TeamAppliedListNtf",
-                                                &TeamDataManager::OnRecv_TeamAppliedListNtf);
-    Forward<CS, TeamRelationNtf::protocolid>("TeamDataManager.OnRecv_TeamRelationNtf",
-                                             &TeamDataManager::OnRecv_TeamRelationNtf);
-    Forward<CS, TeamMatchingNtf::protocolid>("TeamDataManager.OnRecv_TeamMatchingNtf",
-                                             &TeamDataManager::OnRecv_TeamMatchingNtf);
+    ManagerRoutes::InstallTeamDataManager<TeamDataManager>();
 
     using GS = GameServerRouting;
-    Forward<GS, TeamJoinNtf::protocolid>("TeamDataManager.OnRecv_TeamJoinNtf",
-                                         &TeamDataManager::OnRecv_TeamJoinNtf);
-    Forward<GS, TeamInviteNtf::protocolid>("TeamDataManager.OnRecv_TeamInviteNtf",
-                                           &TeamDataManager::OnRecv_TeamInviteNtf);
-    Forward<GS, TeamApplyLeaderNtf::protocolid>("TeamDataManager.OnRecv_TeamApplyLeaderNtf",
-                                                &TeamDataManager::OnRecv_TeamApplyLeaderNtf);
-    Forward<GS, TeamCallMemberNtf::protocolid>("TeamDataManager.OnRecv_TeamCallMemberNtf",
-                                               &TeamDataManager::OnRecv_TeamCallMemberNtf);
-    Forward<GS, TeamMoveStatusNtf::protocolid>("TeamDataManager.OnRecv_TeamMoveStatusNtf",
-                                               &TeamDataManager::OnRecv_TeamMoveStatusNtf);
-    GS::Install<SeatInfoNtf::protocolid>("TeamDataManager.OnRecv_SeatInfoNtf",
-                                         [](SeatInfoNtf& notice)
-                                         {
-                                             if (const auto& seats = TeamHooks::Current().OnSeatInfo)
-                                             {
-                                                 seats(notice);
-                                             }
-                                         });
     // The team's lineups first, then the guard manager's.
     GS::Install<LineupInfoNtf::protocolid>("team",
                                            [](LineupInfoNtf& notice)

@@ -56,6 +56,43 @@ class GenRoutingTest(unittest.TestCase):
         self.assertIn("ClientCSRouting::Route<3>(protocol);", source)
         self.assertIn("std::span<const GameServerRoute> ClientCSRouting::Routes()", source)
 
+    def test_each_manager_the_forwarding_rows_name_gets_one_install_over_both_modules(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        result = subprocess.run([sys.executable, str(GEN), "--out", folder.name, str(SHIPPED), str(SHIPPED_CS)],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        routes = (pathlib.Path(folder.name) / "game" / "net" / "ManagerRoutes.h").read_text(encoding="utf-8")
+        chat = routes[routes.index("template <class Manager> void InstallChatDataManager()"):]
+        chat = chat[:chat.index("\n}\n")]
+        # Both modules' rows, in row order, and only the chat manager's slot of a shared row.
+        self.assertEqual([line.strip() for line in chat.splitlines()[2:]], [
+            'InstallManagerOperation<GameServerRouting, 89>("ChatDataManager.OnRecv_PlayerQueryNtf", '
+            '&Manager::OnRecv_PlayerQueryNtf);',
+            'InstallManagerOperation<GameServerRouting, 93>("ChatDataManager.OnRecvCSSysMsgNtf_ClientGS", '
+            '&Manager::OnRecvCSSysMsgNtf_ClientGS);',
+            'InstallManagerOperation<GameServerRouting, 94>("ChatDataManager.OnRecvRelationChatNtf_ClientGS", '
+            '&Manager::OnRecvRelationChatNtf_ClientGS);',
+            'InstallManagerOperation<GameServerRouting, 367>("ChatDataManager.OnRecv_EmojiBagInfoNtf", '
+            '&Manager::OnRecv_EmojiBagInfoNtf);',
+            'InstallManagerOperation<ClientCSRouting, 1>("ChatDataManager.OnRecvPrivateChatNtf", '
+            '&Manager::OnRecvPrivateChatNtf);',
+            'InstallManagerOperation<ClientCSRouting, 3>("ChatDataManager.OnRecvRelationChatAc_CliensCS", '
+            '&Manager::OnRecvRelationChatAc_CliensCS);',
+            'InstallManagerOperation<ClientCSRouting, 4>("ChatDataManager.OnRecvCSSysMsgNtf_ClientCS", '
+            '&Manager::OnRecvCSSysMsgNtf_ClientCS);',
+            'InstallManagerOperation<ClientCSRouting, 59>("ChatDataManager.OnRecvSpeakerMsgNtf_ClientCS", '
+            '&Manager::OnRecvSpeakerMsgNtf_ClientCS);',
+            'InstallManagerOperation<ClientCSRouting, 61>("ChatDataManager.OnRecvWorldMsgNtf_ClientCS", '
+            '&Manager::OnRecvWorldMsgNtf_ClientCS);',
+        ])
+        self.assertIn("void InstallTradeP2PDataManager()", routes)
+        self.assertEqual(routes.count("template <class Manager> void Install"), len(set(
+            slot.split(".")[0] for path in (SHIPPED, SHIPPED_CS)
+            for line in path.read_text(encoding="utf-8").splitlines()
+            if len(line.split("#")[0].split()) > 3 and line.split()[2] == "forward"
+            for slot in line.split("#")[0].split()[3:])))
+
     def test_the_module_line_comes_first_and_names_a_known_dispatcher(self):
         rows = SHIPPED_CS.read_text(encoding="utf-8").replace("module ClientCS\n", "")
         cases = [

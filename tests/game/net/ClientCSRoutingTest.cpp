@@ -2,7 +2,7 @@
 // operations, the chat rows of the game server module, and a message's road through the handler class
 // to the handlers installed for its row.
 
-#include <map>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,61 +29,8 @@ using CorvaGame::GameServerRoute;
 using CorvaGame::GameServerRouting;
 using CorvaGame::RouteKind;
 
-// Issues that bring the managers of the rows not routed yet (0: routed).
-constexpr uint16_t kRouted = 0;
-
-struct Forward
-{
-    uint16_t id;
-    std::string operation;
-    uint16_t pending;
-};
-
-// Every module-2 message a manager acts on; every other id but 71 is an empty override.
-const std::vector<Forward> kForwards = {
-    {1, "ChatDataManager.OnRecvPrivateChatNtf", kRouted},
-    {3, "ChatDataManager.OnRecvRelationChatAc_CliensCS", kRouted},
-    {4, "ChatDataManager.OnRecvCSSysMsgNtf_ClientCS", kRouted},
-    {59, "ChatDataManager.OnRecvSpeakerMsgNtf_ClientCS", kRouted},
-    {61, "ChatDataManager.OnRecvWorldMsgNtf_ClientCS", kRouted},
-    {5, "TeamDataManager.OnRecv_TeamLeaveNtf", kRouted},
-    {6, "TeamDataManager.OnRecv_TeamLeaderNtf", kRouted},
-    {7, "TeamDataManager.OnRecv_TeamNtf", kRouted},
-    {8, "TeamDataManager.OnRecv_TeamMemberNtf", kRouted},
-    {9, "TeamDataManager.OnRecv_TeamLeaderPosNtf", kRouted},
-    {10, "TeamDataManager.OnRecv_TeamPlatformNtf", kRouted},
-    {11, "TeamDataManager.OnRecv_TeamApplyListNtf", kRouted},
-    {12, "TeamDataManager.OnRecv_TeamAppliedListNtf", kRouted},
-    {13, "TeamDataManager.OnRecv_TeamRelationNtf", kRouted},
-    {14, "TeamDataManager.OnRecv_TeamMatchingNtf", kRouted},
-    {15, "FriendDataManager.OnRecv_ContactLoginNtf", kRouted},
-    {16, "FriendDataManager.OnRecv_ContactOperateNtf", kRouted},
-    {18, "FriendDataManager.OnRecv_ContactMessageNtf", kRouted},
-    {20, "FactionDataManager.OnRecv_GUILDInfo", kRouted},
-    {22, "FactionDataManager.OnRecvGuildListAck", kRouted},
-    {23, "FactionDataManager.OnRecv_GuildMemberListntf", kRouted},
-    {25, "FactionDataManager.OnRecv_GuildMemberListAck", kRouted},
-    {26, "FactionDataManager.OnRecv_ApplicationListNtf", kRouted},
-    {28, "FactionDataManager.OnRecv_ApplicationListAck", kRouted},
-    {35, "FactionDataManager.OnRecvGuildOneKeyJoinNtf", kRouted},
-    {36, "FactionDataManager.OnRecv_InviteJoinFaction", kRouted},
-    {38, "FactionDataManager.OnRecv_InviteJoinNtf", kRouted},
-    {41, "FactionDataManager.OnRecvGuildOperateAck", kRouted},
-    {43, "FactionDataManager.OnRecvGuildApplicantGuildListNtf", kRouted},
-    {45, "RankDataManager.OnRecv_RankListAck", 0},
-    {47, "RankDataManager.OnRecv_RankListDetailAck", 0},
-    {49, "MailDataManager.OnRecv_MaillistAck", kRouted},
-    {51, "MailDataManager.OnRecv_MailOpenAck", kRouted},
-    {53, "MailDataManager.OnRecv_MailAttachmentGetAck", kRouted},
-    {55, "MailDataManager.OnRecv_MailDeleteAck", kRouted},
-    {56, "MailDataManager.OnRecv_NewMailNtf", kRouted},
-    {57, "MailDataManager.OnRecv_FullMailNtf", kRouted},
-    {72, "MailDataManager.OnRecv_RoleBaseInfoQueryAck", kRouted},
-    {66, "LadderDataManager.OnRecv_LadderChallengeResNtf", kRouted},
-    {68, "LadderDataManager.OnRecv_LadderBeatPlayersNtf", kRouted},
-    {69, "LadderDataManager.OnRecv_LadderRecordNtf", kRouted},
-    {70, "LadderDataManager.OnRecv_LadderChallengeCntNtf", kRouted},
-};
+// The one id the module leaves to the dispatcher's own empty handler; every other id a manager acts on
+// or overrides with nothing.
 constexpr uint16_t kNotOverridden = 71;
 
 class ClientCSRoutingTest : public ::testing::Test
@@ -119,31 +66,29 @@ TEST_F(ClientCSRoutingTest, EveryIdHasOneRowNamingTheProtocolsMessage)
     EXPECT_EQ(ClientCSRouting::Find(ClientCSRouting::IdCount), nullptr);
 }
 
+// The rows themselves are the description's (game/net/ClientCSRouting.routes): each forwards to one
+// manager operation, which the game's registrations install, or is an empty override.
 TEST_F(ClientCSRoutingTest, EachRowForwardsToItsManagerOrIsEmpty)
 {
-    std::map<uint16_t, const Forward*> forwards;
-    for (const Forward& forward : kForwards)
-    {
-        forwards[forward.id] = &forward;
-    }
-    ASSERT_EQ(forwards.size(), kForwards.size());
+    CorvaGame::RegisterGameServices();
+    const std::regex operation("[A-Za-z]+Manager\\.OnRecv[A-Za-z_]+");
+    std::size_t forwards = 0;
     for (const GameServerRoute& route : ClientCSRouting::Routes())
     {
-        const auto found = forwards.find(route.id);
-        if (found == forwards.end())
+        EXPECT_FALSE(route.IsPending()) << route.id;
+        if (route.kind != RouteKind::Forward)
         {
             EXPECT_EQ(route.kind, route.id == kNotOverridden ? RouteKind::None : RouteKind::Empty)
                 << route.id << " " << route.message;
-            EXPECT_FALSE(route.IsPending()) << route.id;
             continue;
         }
-        const Forward& forward = *found->second;
-        EXPECT_EQ(route.kind, RouteKind::Forward) << route.id;
+        ++forwards;
         ASSERT_EQ(route.Slots().size(), 1u) << route.id;
-        EXPECT_EQ(route.Slots()[0], forward.operation) << route.id;
-        EXPECT_EQ(route.pending[0], forward.pending) << route.id << " " << forward.operation;
-        EXPECT_EQ(route.pending[1], 0) << route.id;
+        const std::string slot(route.Slots()[0]);
+        EXPECT_TRUE(std::regex_match(slot, operation)) << route.id << " " << slot;
+        EXPECT_TRUE(ClientCSRouting::IsInstalled(route.id, slot)) << route.id << " " << slot;
     }
+    EXPECT_GT(forwards, 0u);
 }
 
 // Every manager the rows name has landed: no row is pending, and the game's registrations install every
