@@ -16,7 +16,7 @@ namespace CorvaGame
 void RegisterActivityServices()
 {
     using namespace NetworkProtocol;
-    LogicDataManager::RegisterFeature("ActivityDataManager",
+    LogicDataManager::RegisterFeature("ActivityDataManager", 15,
                                       []() -> IBaseDataManager& { return ActivityDataManager::Instance(); });
     ManagerRoutes::InstallActivityDataManager<ActivityDataManager>();
 }

@@ -14,7 +14,7 @@ namespace CorvaGame
 
 void RegisterExamServices()
 {
-    LogicDataManager::RegisterFeature("ExamDataManager",
+    LogicDataManager::RegisterFeature("ExamDataManager", 20,
                                       []() -> IBaseDataManager& { return ExamDataManager::Instance(); });
     ManagerRoutes::InstallExamDataManager<ExamDataManager>();
 }

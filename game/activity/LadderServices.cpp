@@ -15,7 +15,7 @@ namespace CorvaGame
 
 void RegisterLadderServices()
 {
-    LogicDataManager::RegisterFeature("LadderDataManager",
+    LogicDataManager::RegisterFeature("LadderDataManager", 22,
                                       []() -> IBaseDataManager& { return LadderDataManager::Instance(); });
     ManagerRoutes::InstallLadderDataManager<LadderDataManager>();
 }

@@ -21,7 +21,12 @@ constexpr std::string_view kLuaExt = ".lua";
 
 struct Features
 {
-    std::map<std::string, LogicDataManager::Feature, std::less<>> byName;
+    struct Entry
+    {
+        std::string name;
+        LogicDataManager::Feature instance;
+    };
+    std::map<int, Entry> byPlace;
 };
 
 Features& AllFeatures()
@@ -46,46 +51,46 @@ bool LogicDataManager::Add(const std::string& name, IBaseDataManager& manager)
     return true;
 }
 
-const std::vector<std::string>& LogicDataManager::FeatureOrder()
+bool LogicDataManager::RegisterFeature(const std::string& name, int place, Feature instance)
 {
-    static const std::vector<std::string> order = {
-        "QuestDataManager",      "ItemDataManager",     "FightDataManager",        "PetDataManager",
-        "TeamDataManager",       "GuardDataManager",    "RoleNameManager",         "FunctionOpenDataManager",
-        "ShopDataManager",       "ChatDataManager",     "SkillDataManager",        "FactionDataManager",
-        "EnhanceDataManager",    "MailDataManager",     "ActivityDataManager",     "CommerceDataManager",
-        "MarryDataManager",      "MallDataManager",     "StallDataManager",        "ExamDataManager",
-        "SystemSettingManager",  "LadderDataManager",   "FriendDataManager",       "TradeP2PDataManager",
-        "PaymentDataManager"};
-    return order;
-}
-
-bool LogicDataManager::RegisterFeature(const std::string& name, Feature instance)
-{
-    const auto& order = FeatureOrder();
-    if (std::find(order.begin(), order.end(), name) == order.end() || !instance)
+    auto& byPlace = AllFeatures().byPlace;
+    if (place < 1 || !instance)
     {
         CDebug::LogError("LogicDataManager: {0} is not a feature manager", name);
         return false;
     }
-    AllFeatures().byName[name] = std::move(instance);
+    if (const auto held = byPlace.find(place); held != byPlace.end() && held->second.name != name)
+    {
+        CDebug::LogError("LogicDataManager: {0} asks for start place {1}, which {2} holds", name, place,
+                         held->second.name);
+        return false;
+    }
+    UnregisterFeature(name);
+    byPlace[place] = {name, std::move(instance)};
     return true;
 }
 
 void LogicDataManager::UnregisterFeature(const std::string& name)
 {
-    AllFeatures().byName.erase(name);
+    std::erase_if(AllFeatures().byPlace, [&](const auto& entry) { return entry.second.name == name; });
 }
 
-// The feature managers of the subsystems that have landed, in the registry's fixed order.
+std::vector<std::string> LogicDataManager::FeatureOrder()
+{
+    std::vector<std::string> names;
+    for (const auto& [place, entry] : AllFeatures().byPlace)
+    {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
+// The handed-over feature managers, by their places.
 bool LogicDataManager::OnInitialization()
 {
-    const auto& features = AllFeatures().byName;
-    for (const std::string& name : FeatureOrder())
+    for (const auto& [place, entry] : AllFeatures().byPlace)
     {
-        if (const auto found = features.find(name); found != features.end())
-        {
-            Add(name, found->second());
-        }
+        Add(entry.name, entry.instance());
     }
     return true;
 }

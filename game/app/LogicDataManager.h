@@ -20,12 +20,14 @@ class LogicDataManager : public Manager
 {
 public:
     using Feature = std::function<IBaseDataManager&()>;
-    // The feature managers the registry adds at start, in this order; each feature layer hands over its
-    // manager's instance by class name, since this layer includes no feature folder.
-    static const std::vector<std::string>& FeatureOrder();
-    // A name outside FeatureOrder is refused (false). A second hand-over of a name replaces the first.
-    static bool RegisterFeature(const std::string& name, Feature instance);
+    // Each feature layer hands over its manager's instance by class name, since this layer includes no
+    // feature folder, with the manager's place in the start-up order (1 first): the registry adds them
+    // at start by place. A place another name holds, or one below 1, is refused (false, one line); a
+    // second hand-over of a name replaces the first.
+    static bool RegisterFeature(const std::string& name, int place, Feature instance);
     static void UnregisterFeature(const std::string& name);
+    // The handed-over managers' names, in the order the registry adds them.
+    static std::vector<std::string> FeatureOrder();
 
     // Registered under the class name without namespace; false (nothing registered) for a name taken.
     template <class T> bool Add(T& manager) { return Add(CorvaFramework::ShortTypeName(typeid(T)), manager); }

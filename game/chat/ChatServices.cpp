@@ -22,7 +22,7 @@ using namespace NetworkProtocol;
 
 void RegisterChatServices()
 {
-    LogicDataManager::RegisterFeature("ChatDataManager",
+    LogicDataManager::RegisterFeature("ChatDataManager", 10,
                                       []() -> IBaseDataManager& { return ChatDataManager::Instance(); });
     ManagerRoutes::InstallChatDataManager<ChatDataManager>();
 

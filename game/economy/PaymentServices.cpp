@@ -8,7 +8,7 @@ namespace CorvaGame
 
 void RegisterPaymentServices()
 {
-    LogicDataManager::RegisterFeature("PaymentDataManager",
+    LogicDataManager::RegisterFeature("PaymentDataManager", 25,
                                       []() -> IBaseDataManager& { return PaymentDataManager::Instance(); });
 }
 

@@ -14,7 +14,7 @@ namespace CorvaGame
 
 void RegisterStallServices()
 {
-    LogicDataManager::RegisterFeature("StallDataManager",
+    LogicDataManager::RegisterFeature("StallDataManager", 19,
                                       []() -> IBaseDataManager& { return StallDataManager::Instance(); });
     ManagerRoutes::InstallStallDataManager<StallDataManager>();
     // A walk's end hands the stall its item to put away.

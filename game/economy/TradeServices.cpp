@@ -33,9 +33,9 @@ void InstallMallRows()
 
 void RegisterTradeServices()
 {
-    LogicDataManager::RegisterFeature("MallDataManager",
+    LogicDataManager::RegisterFeature("MallDataManager", 18,
                                       []() -> IBaseDataManager& { return MallDataManager::Instance(); });
-    LogicDataManager::RegisterFeature("TradeP2PDataManager",
+    LogicDataManager::RegisterFeature("TradeP2PDataManager", 24,
                                       []() -> IBaseDataManager& { return TradeP2PDataManager::Instance(); });
     InstallTradeRows();
     InstallMallRows();

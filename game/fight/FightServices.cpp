@@ -88,7 +88,7 @@ void OnAutoFightConfigNtf(AutoFightConfigNtf& notice)
 void RegisterFightServices()
 {
     ManagerFactory::Register<BattleManagerSlot>("CorvaGame.BattleManager");
-    LogicDataManager::RegisterFeature("FightDataManager",
+    LogicDataManager::RegisterFeature("FightDataManager", 3,
                                       []() -> IBaseDataManager& { return FightDataManager::Instance(); });
     InstallFightSessionDecoder();
     FightState::SetRefreshHandler([](bool inFight) { FightDataManager::Instance().RefreshFightState(inFight); });

@@ -67,7 +67,7 @@ void AnswerNeighbours()
 
 void RegisterFriendServices()
 {
-    LogicDataManager::RegisterFeature("FriendDataManager", []() -> IBaseDataManager& { return Friends(); });
+    LogicDataManager::RegisterFeature("FriendDataManager", 23, []() -> IBaseDataManager& { return Friends(); });
     ManagerRoutes::InstallFriendDataManager<FriendDataManager>();
     AnswerNeighbours();
 }

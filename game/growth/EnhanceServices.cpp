@@ -14,7 +14,7 @@ namespace CorvaGame
 void RegisterEnhanceServices()
 {
     using namespace NetworkProtocol;
-    LogicDataManager::RegisterFeature("EnhanceDataManager",
+    LogicDataManager::RegisterFeature("EnhanceDataManager", 13,
                                       []() -> IBaseDataManager& { return EnhanceDataManager::Instance(); });
     ManagerRoutes::InstallEnhanceDataManager<EnhanceDataManager>();
 }

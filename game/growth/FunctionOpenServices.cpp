@@ -9,7 +9,7 @@ namespace CorvaGame
 void RegisterFunctionOpenServices()
 {
     LogicDataManager::RegisterFeature(
-        "FunctionOpenDataManager", []() -> IBaseDataManager& { return FunctionOpenDataManager::Instance(); });
+        "FunctionOpenDataManager", 8, []() -> IBaseDataManager& { return FunctionOpenDataManager::Instance(); });
 }
 
 } // namespace CorvaGame

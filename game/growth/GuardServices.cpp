@@ -16,7 +16,7 @@ using namespace NetworkProtocol;
 
 void RegisterGuardServices()
 {
-    LogicDataManager::RegisterFeature("GuardDataManager",
+    LogicDataManager::RegisterFeature("GuardDataManager", 6,
                                       []() -> IBaseDataManager& { return GuardDataManager::Instance(); });
     ManagerRoutes::InstallGuardDataManager<GuardDataManager>();
     GameServerRouting::Install<GuardOpeAck::protocolid>("growth", [](GuardOpeAck& answer)

@@ -20,7 +20,7 @@ SkillHooks& SkillHooks::Current()
 
 void RegisterSkillServices()
 {
-    LogicDataManager::RegisterFeature("SkillDataManager",
+    LogicDataManager::RegisterFeature("SkillDataManager", 11,
                                       []() -> IBaseDataManager& { return SkillDataManager::Instance(); });
     // A fight's round cool-downs end with the fight.
     FightSkillHooks::Current().ResetInFightSkillCd = []

@@ -59,7 +59,7 @@ void JoinSkillsAndChannel()
 
 void RegisterGuildServices()
 {
-    LogicDataManager::RegisterFeature("FactionDataManager",
+    LogicDataManager::RegisterFeature("FactionDataManager", 12,
                                       []() -> IBaseDataManager& { return FactionDataManager::Instance(); });
     RouteMessages();
     JoinSkillsAndChannel();

@@ -19,7 +19,7 @@ using namespace NetworkProtocol;
 
 void RegisterItemServices()
 {
-    LogicDataManager::RegisterFeature("ItemDataManager",
+    LogicDataManager::RegisterFeature("ItemDataManager", 2,
                                       []() -> IBaseDataManager& { return ItemDataManager::Instance(); });
     ManagerRoutes::InstallItemDataManager<ItemDataManager>();
     // No treasure search opens over a running fight: the order is dropped.

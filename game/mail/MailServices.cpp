@@ -15,7 +15,7 @@ namespace CorvaGame
 
 void RegisterMailServices()
 {
-    LogicDataManager::RegisterFeature("MailDataManager",
+    LogicDataManager::RegisterFeature("MailDataManager", 14,
                                       []() -> IBaseDataManager& { return MailDataManager::Instance(); });
     ManagerRoutes::InstallMailDataManager<MailDataManager>();
 }

@@ -28,7 +28,7 @@ constexpr const char* Folder = "marriage";
 
 void RegisterMarriageServices()
 {
-    LogicDataManager::RegisterFeature("MarryDataManager",
+    LogicDataManager::RegisterFeature("MarryDataManager", 17,
                                       []() -> IBaseDataManager& { return MarryDataManager::Instance(); });
     MarriageHooks& hooks = MarriageHooks::Current();
     hooks.LoadMovieScript = [](const std::string& name) { MovieManager::Instance().LoadMovieScript(name); };

@@ -21,7 +21,7 @@ using namespace NetworkProtocol;
 
 void RegisterPetServices()
 {
-    LogicDataManager::RegisterFeature("PetDataManager",
+    LogicDataManager::RegisterFeature("PetDataManager", 4,
                                       []() -> IBaseDataManager& { return PetDataManager::Instance(); });
     ManagerRoutes::InstallPetDataManager<PetDataManager>();
     RoleCustomHooks& roles = RoleCustomHooks::Current();

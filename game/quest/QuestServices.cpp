@@ -14,7 +14,7 @@ namespace CorvaGame
 
 void RegisterQuestServices()
 {
-    LogicDataManager::RegisterFeature("QuestDataManager",
+    LogicDataManager::RegisterFeature("QuestDataManager", 1,
                                       []() -> IBaseDataManager& { return QuestDataManager::Instance(); });
     ManagerRoutes::InstallQuestDataManager<QuestDataManager>();
     RoleCustomHooks::Current().OnInitNpcState = [](uint64_t guid, uint16_t templateId)

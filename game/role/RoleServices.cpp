@@ -57,7 +57,7 @@ void RegisterRoleServices()
 {
     InstallRolePreviewHooks();
     ManagerFactory::Register<RoleManager>("CorvaGame.RoleManager");
-    LogicDataManager::RegisterFeature("RoleNameManager",
+    LogicDataManager::RegisterFeature("RoleNameManager", 7,
                                       []() -> IBaseDataManager& { return RoleNameManager::Instance(); });
     GameServerHooks::Current().CreateSelf = [](uint64_t guid)
     {

@@ -12,7 +12,7 @@ namespace CorvaGame
 
 void RegisterSettingsServices()
 {
-    LogicDataManager::RegisterFeature("SystemSettingManager",
+    LogicDataManager::RegisterFeature("SystemSettingManager", 21,
                                       []() -> IBaseDataManager& { return SystemSettingManager::Instance(); });
     ArchiverHooks::Current().ApplySetting = [](int32_t sysSet, int32_t type, uint8_t value)
     { SystemSettingManager::Instance().SetSystemSetting(static_cast<SystemSetting>(sysSet), type, value); };

@@ -14,7 +14,7 @@ namespace CorvaGame
 void RegisterCommerceServices()
 {
     using namespace NetworkProtocol;
-    LogicDataManager::RegisterFeature("CommerceDataManager",
+    LogicDataManager::RegisterFeature("CommerceDataManager", 16,
                                       []() -> IBaseDataManager& { return CommerceDataManager::Instance(); });
     ManagerRoutes::InstallCommerceDataManager<CommerceDataManager>();
 }

@@ -27,7 +27,7 @@ void QueryGuildInfo()
 
 void RegisterShopServices()
 {
-    LogicDataManager::RegisterFeature("ShopDataManager",
+    LogicDataManager::RegisterFeature("ShopDataManager", 9,
                                       []() -> IBaseDataManager& { return ShopDataManager::Instance(); });
     RoleNeighbours::Current().SetDefaultSelectShopItem = [](uint16_t itemId)
     { ShopDataManager::Instance().SetDefaultSelectItem(itemId); };

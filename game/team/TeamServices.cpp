@@ -139,7 +139,7 @@ void JoinSeatData()
 
 void RegisterTeamServices()
 {
-    LogicDataManager::RegisterFeature("TeamDataManager",
+    LogicDataManager::RegisterFeature("TeamDataManager", 5,
                                       []() -> IBaseDataManager& { return TeamDataManager::Instance(); });
     JoinSeatData();
     // The role requests that a following member may not send (team state 3: following the leader).

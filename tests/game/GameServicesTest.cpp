@@ -15,6 +15,7 @@
 #include "game/GameServices.h"
 #include "game/app/GlobalImpl.h"
 #include "game/app/LauncherMaskBack.h"
+#include "game/app/LogicDataManager.h"
 #include "game/app/Managers.h"
 #include "game/net/MessageTransferManager.h"
 #include "game/net/NetManager.h"
@@ -102,6 +103,22 @@ TEST_F(GameServicesTest, LowerLayersReachTheGameShell)
     bool preloaded = false;
     AppServices::Launcher().PreLoad([&] { preloaded = true; });
     EXPECT_TRUE(preloaded);
+}
+
+// Each feature folder's registration names its manager's start place; together they give the registry
+// its fixed order of 25.
+TEST_F(GameServicesTest, TheFeatureFoldersPlacesGiveTheRegistrysFixedOrder)
+{
+    RegisterGameServices();
+    EXPECT_EQ(LogicDataManager::FeatureOrder(),
+              (std::vector<std::string>{
+                  "QuestDataManager",     "ItemDataManager",     "FightDataManager",    "PetDataManager",
+                  "TeamDataManager",      "GuardDataManager",    "RoleNameManager",     "FunctionOpenDataManager",
+                  "ShopDataManager",      "ChatDataManager",     "SkillDataManager",    "FactionDataManager",
+                  "EnhanceDataManager",   "MailDataManager",     "ActivityDataManager", "CommerceDataManager",
+                  "MarryDataManager",     "MallDataManager",     "StallDataManager",    "ExamDataManager",
+                  "SystemSettingManager", "LadderDataManager",   "FriendDataManager",   "TradeP2PDataManager",
+                  "PaymentDataManager"}));
 }
 
 } // namespace

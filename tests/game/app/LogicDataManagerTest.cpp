@@ -138,19 +138,29 @@ TEST_F(LogicDataManagerTest, ManagersWithoutScriptsLoadNothing)
 namespace
 {
 
-// Feature layers hand their managers over in any order; the registry adds them in its fixed order and
-// refuses a name that is no feature manager.
+// Feature layers hand their managers over in any order; the registry adds them by the places they name
+// and refuses a place another manager holds.
 TEST_F(LogicDataManagerTest, HandedOverFeaturesAreAddedInTheFixedOrder)
 {
     CorvaTest::CDebugCapture log;
-    EXPECT_TRUE(LogicDataManager::RegisterFeature("ShopDataManager",
+    EXPECT_TRUE(LogicDataManager::RegisterFeature("ShopDataManager", 9,
                                                   []() -> IBaseDataManager& { return ShopDataManager::Instance(); }));
-    EXPECT_TRUE(LogicDataManager::RegisterFeature("QuestDataManager",
+    EXPECT_TRUE(LogicDataManager::RegisterFeature("QuestDataManager", 1,
                                                   []() -> IBaseDataManager& { return QuestDataManager::Instance(); }));
-    EXPECT_FALSE(LogicDataManager::RegisterFeature("NotAManager",
+    EXPECT_FALSE(LogicDataManager::RegisterFeature("NotAManager", 9,
+                                                   []() -> IBaseDataManager& { return ShopDataManager::Instance(); }));
+    EXPECT_TRUE(log.Contains("LogicDataManager: NotAManager asks for start place 9, which ShopDataManager holds"));
+    EXPECT_FALSE(LogicDataManager::RegisterFeature("NotAManager", 0,
                                                    []() -> IBaseDataManager& { return ShopDataManager::Instance(); }));
     EXPECT_TRUE(log.Contains("LogicDataManager: NotAManager is not a feature manager"));
-    EXPECT_EQ(LogicDataManager::FeatureOrder().size(), 25u);
+    EXPECT_EQ(LogicDataManager::FeatureOrder(), (std::vector<std::string>{"QuestDataManager", "ShopDataManager"}));
+    // A second hand-over of a name moves it.
+    EXPECT_TRUE(LogicDataManager::RegisterFeature("ShopDataManager", 12,
+                                                  []() -> IBaseDataManager& { return ShopDataManager::Instance(); }));
+    EXPECT_EQ(LogicDataManager::FeatureOrder(), (std::vector<std::string>{"QuestDataManager", "ShopDataManager"}));
+    EXPECT_TRUE(LogicDataManager::RegisterFeature("OtherManager", 9,
+                                                  []() -> IBaseDataManager& { return ShopDataManager::Instance(); }));
+    LogicDataManager::UnregisterFeature("OtherManager");
 
     LogicDataManager registry;
     registry.Initialization();
