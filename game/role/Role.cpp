@@ -21,6 +21,7 @@
 #include "game/role/RoleSceneCollider.h"
 #include "game/role/RoleUtility.h"
 #include "game/role/RoleWeapon.h"
+#include "platform/engine/Time.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/settings_game.h"
 #include "tables/skills.h"
@@ -286,30 +287,50 @@ std::unique_ptr<RoleElement> Role::Detach(std::size_t slot)
     {
         m_Elements[i]->m_Slot = i;
     }
+    for (TickEntry& entry : m_TickList)
+    {
+        entry.slot = static_cast<uint32_t>(entry.element->m_Slot);
+    }
     ++m_TickListVersion;
     return element;
+}
+
+std::vector<Role::TickEntry>::iterator Role::TickEntryAt(std::size_t slot)
+{
+    return std::lower_bound(m_TickList.begin(), m_TickList.end(), slot,
+                            [](const TickEntry& e, std::size_t s) { return e.slot < s; });
 }
 
 void Role::SyncTickList(RoleElement& element)
 {
     const bool ticks = element.m_Slot != RoleElement::NoSlot && !element.m_IsDestroy &&
                        element.m_IsUpdateType != RoleElement::UpdateType::Not;
-    if (ticks == element.m_InTickList)
+    if (ticks != element.m_InTickList)
+    {
+        element.m_InTickList = ticks;
+        ++m_TickListVersion;
+        if (!ticks)
+        {
+            const auto found = std::find_if(m_TickList.begin(), m_TickList.end(),
+                                            [&element](const TickEntry& e) { return e.element == &element; });
+            element.m_IntervalElapsedTime = found->elapsed;
+            m_TickList.erase(found);
+            return;
+        }
+        TickEntry added;
+        added.element = &element;
+        added.slot = static_cast<uint32_t>(element.m_Slot);
+        added.elapsed = element.m_IntervalElapsedTime;
+        m_TickList.insert(TickEntryAt(element.m_Slot), added);
+    }
+    if (!ticks)
     {
         return;
     }
-    element.m_InTickList = ticks;
-    ++m_TickListVersion;
-    if (ticks)
-    {
-        const auto at = std::lower_bound(m_TickList.begin(), m_TickList.end(), element.m_Slot,
-                                         [](const RoleElement* e, std::size_t slot) { return e->m_Slot < slot; });
-        m_TickList.insert(at, &element);
-    }
-    else
-    {
-        m_TickList.erase(std::find(m_TickList.begin(), m_TickList.end(), &element));
-    }
+    TickEntry& entry = *TickEntryAt(element.m_Slot);
+    entry.mode = element.m_IsUpdateType;
+    entry.frameDivisor = element.m_IntervalUpdateFrame;
+    entry.intervalTime = element.m_IntervalUpdateTime;
 }
 
 void Role::RegisterInternalMessage(eRoleEleInternalMessage id, RoleElement* ele)
@@ -342,25 +363,62 @@ void Role::Update()
     // ticking element at or after the place after the last one ticked, found again whenever a tick
     // changed the lists. So an element added, or switched on behind the current one, ticks in this
     // frame; and a removal at or before the current place shifts the later ones down a place, as it
-    // would under an index into the whole list.
+    // would under an index into the whole list. An entry with nothing due is passed over without
+    // reading its element; nothing writes an entry once its element has been called.
+    const int64_t frame = Platform::Engine::Time::FrameCount();
+    const float delta = Platform::Engine::Time::UnscaledDeltaTime();
+    // The elements called every frame are rarely in cache by now: ask for them all at once rather than
+    // one after the other.
+    for (const TickEntry& entry : m_TickList)
+    {
+        if (entry.mode == RoleElement::UpdateType::Normal)
+        {
+            __builtin_prefetch(entry.element);
+            __builtin_prefetch(reinterpret_cast<const char*>(entry.element) + 64);
+        }
+    }
     size_t next = 0;
     size_t at = 0;
     uint32_t version = m_TickListVersion;
     while (at < m_TickList.size())
     {
-        RoleElement* element = m_TickList[at];
-        next = element->m_Slot + 1;
-        element->Tick();
+        TickEntry& entry = m_TickList[at];
+        RoleElement* element = entry.element;
+        next = entry.slot + 1;
+        switch (entry.mode)
+        {
+        case RoleElement::UpdateType::Normal:
+            element->OnUpdate();
+            break;
+        case RoleElement::UpdateType::Frame:
+            if (frame % entry.frameDivisor != 0)
+            {
+                ++at;
+                continue;
+            }
+            element->OnFrameUpdate();
+            break;
+        case RoleElement::UpdateType::Interval:
+            entry.elapsed += delta;
+            if (!(entry.elapsed > entry.intervalTime))
+            {
+                ++at;
+                continue;
+            }
+            // The remainder beyond the period is dropped.
+            entry.elapsed = 0.0f;
+            element->OnIntervalUpdate();
+            break;
+        case RoleElement::UpdateType::Not:
+            break;
+        }
         if (version == m_TickListVersion)
         {
             ++at;
             continue;
         }
         version = m_TickListVersion;
-        at = static_cast<size_t>(
-            std::lower_bound(m_TickList.begin(), m_TickList.end(), next,
-                             [](const RoleElement* e, size_t slot) { return e->m_Slot < slot; }) -
-            m_TickList.begin());
+        at = static_cast<size_t>(TickEntryAt(next) - m_TickList.begin());
     }
 }
 

@@ -138,7 +138,8 @@ private:
     void Attach(std::unique_ptr<RoleElement> element);
     // Takes the element at that place out of both lists; the others keep their order.
     std::unique_ptr<RoleElement> Detach(std::size_t slot);
-    // Puts the element in the tick list or takes it out as its mode and state now ask.
+    // Puts the element in the tick list or takes it out as its mode and state now ask, and brings its
+    // entry's copy of the tick settings up to date.
     void SyncTickList(RoleElement& element);
     void OnCreateElement();
     void OnMessage(const CorvaFramework::BaseMessage& message);
@@ -153,10 +154,22 @@ private:
     bool m_IsSelf = false;
     bool m_IsTotalLoading = false;
     std::vector<std::unique_ptr<RoleElement>> m_Elements;
+    // One ticking element with the copy of its tick settings the frame reads, and the time its interval
+    // mode has run up: a frame decides here, without reading the element, whether it has anything due.
+    struct TickEntry
+    {
+        RoleElement* element = nullptr;
+        uint32_t slot = 0;
+        RoleElement::UpdateType mode = RoleElement::UpdateType::Not;
+        int frameDivisor = 1;
+        float intervalTime = 0.0f;
+        float elapsed = 0.0f;
+    };
+    std::vector<TickEntry>::iterator TickEntryAt(std::size_t slot);
     // The attached elements that tick (mode not Not, not destroyed), in the order of m_Elements, so a
     // frame calls no element that has nothing to do. Bumped on every change, so a tick in progress
     // finds its place again.
-    std::vector<RoleElement*> m_TickList;
+    std::vector<TickEntry> m_TickList;
     uint32_t m_TickListVersion = 0;
     // What `Ele<T>` found, by the class's slot; emptied whenever the elements change.
     struct EleCacheEntry

@@ -100,7 +100,7 @@ void RoleAnimation::OnClear()
     m_RealMovement = eRoleMovement::NUM;
     m_DefaultMovementOnInit = eRoleMovement::NONE;
     m_MovementWhenIdle = eRoleMovement::STAND_W1;
-    m_CurrentName.clear();
+    SetCurrentName({});
     m_AniTimerKey.clear();
     m_BeginTime = 0.0f;
     m_EndTime = 0.0f;
@@ -285,7 +285,7 @@ bool RoleAnimation::PlayAnimation(const std::string& name, OnRoleMovementEnd cal
     // plays on.
     component->CrossFade(name, (state->speed - 1.0f) * fadeLength, Platform::Engine::PlayMode::StopSameLayer);
     m_NormalizedTime[name] = Now() - state->time;
-    m_CurrentName = name;
+    SetCurrentName(name);
     if (call)
     {
         SetEndTimer(state->Length(), fadeLength);
@@ -324,7 +324,7 @@ bool RoleAnimation::PlayAnimationEx(const std::string& name, float speed, float 
     state->SetNormalizedTime(startNormalizedTime);
     component->CrossFade(name, fadeLength / speed, Platform::Engine::PlayMode::StopAll);
     m_NormalizedTime[name] = Now() - state->time;
-    m_CurrentName = name;
+    SetCurrentName(name);
     m_EnterStart = false;
     m_EnterEnd = false;
     if (changeStartTime < changeEndTime && !(changeStartTime == 0.0f && changeEndTime == 1.0f))
@@ -460,7 +460,24 @@ bool RoleAnimation::IsPlayingForName(const std::string& name) const
 
 bool RoleAnimation::IsPlaying() const
 {
-    return IsPlayingForName(m_CurrentName);
+    const Platform::Engine::Animation* component = animation();
+    const AnimationState* state = component != nullptr ? CurrentNameState(*component) : nullptr;
+    return state != nullptr && state->enabled;
+}
+
+const AnimationState* RoleAnimation::CurrentNameState(const Platform::Engine::Animation& component) const
+{
+    if (m_CurrentNameState.component != &component || m_CurrentNameState.stateSet != component.StateSetStamp())
+    {
+        m_CurrentNameState = {&component, component.StateSetStamp(), component.GetState(m_CurrentName)};
+    }
+    return m_CurrentNameState.state;
+}
+
+void RoleAnimation::SetCurrentName(const std::string& name)
+{
+    m_CurrentName = name;
+    m_CurrentNameState = {};
 }
 
 bool RoleAnimation::IsAnimationPlaying() const

@@ -147,6 +147,17 @@ private:
     eRoleMovement m_DefaultMovementOnInit = eRoleMovement::NONE;
     eRoleMovement m_MovementWhenIdle = eRoleMovement::STAND_W1;
     std::string m_CurrentName;
+    // The state of m_CurrentName as last found, kept while its component and that component's set of
+    // states stand; the walk asks whether it plays every frame.
+    struct HeldState
+    {
+        const Platform::Engine::Animation* component = nullptr;
+        uint64_t stateSet = 0;
+        const Platform::Engine::AnimationState* state = nullptr;
+    };
+    mutable HeldState m_CurrentNameState;
+    const Platform::Engine::AnimationState* CurrentNameState(const Platform::Engine::Animation& component) const;
+    void SetCurrentName(const std::string& name);
     std::string m_AniTimerKey;
     OnRoleMovementEnd m_CurrentCalls;
     std::map<eRoleMovement, int32_t> m_MovementSettings;

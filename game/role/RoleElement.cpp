@@ -1,7 +1,6 @@
 #include "game/role/RoleElement.h"
 
 #include "game/role/Role.h"
-#include "platform/engine/Time.h"
 
 #include <algorithm>
 
@@ -33,37 +32,6 @@ void RoleElement::OnPlayerAppear(const NetworkProtocol::PlayerAppearNtf&) {}
 void RoleElement::OnNpcAppear(const NetworkProtocol::NPCAppearNtf&) {}
 void RoleElement::OnRoleAppNtf(const NetworkProtocol::RoleAppNtf&) {}
 void RoleElement::Copy(const RoleElement&) {}
-
-void RoleElement::Tick()
-{
-    if (m_IsDestroy)
-    {
-        return;
-    }
-    switch (m_IsUpdateType)
-    {
-    case UpdateType::Normal:
-        OnUpdate();
-        break;
-    case UpdateType::Frame:
-        if (Platform::Engine::Time::FrameCount() % m_IntervalUpdateFrame == 0)
-        {
-            OnFrameUpdate();
-        }
-        break;
-    case UpdateType::Interval:
-        m_IntervalElapsedTime += Platform::Engine::Time::UnscaledDeltaTime();
-        if (m_IntervalElapsedTime > m_IntervalUpdateTime)
-        {
-            // The remainder beyond the period is dropped.
-            m_IntervalElapsedTime = 0.0f;
-            OnIntervalUpdate();
-        }
-        break;
-    case UpdateType::Not:
-        break;
-    }
-}
 
 void RoleElement::RegisterInternalMessage(eRoleEleInternalMessage id)
 {
@@ -101,6 +69,21 @@ void RoleElement::SetUpdateMode(UpdateType mode)
 void RoleElement::SetIntervalUpdateFrame(int n)
 {
     m_IntervalUpdateFrame = std::max(n, 1);
+    SyncHostTickEntry();
+}
+
+void RoleElement::SetIntervalUpdateTime(float seconds)
+{
+    m_IntervalUpdateTime = seconds;
+    SyncHostTickEntry();
+}
+
+void RoleElement::SyncHostTickEntry()
+{
+    if (m_InTickList && m_HostRole != nullptr)
+    {
+        m_HostRole->SyncTickList(*this);
+    }
 }
 
 void RoleElement::Subscribe(std::initializer_list<eRoleEleInternalMessage> ids)

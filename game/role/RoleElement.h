@@ -76,9 +76,6 @@ public:
     // Takes over what a puppet copies from an element of exactly the same class.
     virtual void Copy(const RoleElement& source);
 
-    // One tick as the role's frame update asks for it; nothing while destroyed.
-    void Tick();
-
     void RegisterInternalMessage(eRoleEleInternalMessage id);
     void UnRegisterInternalMessage(eRoleEleInternalMessage id);
     void SendInternalMessage(eRoleEleInternalMessage id, const std::string& data);
@@ -86,7 +83,7 @@ public:
     void SetIntervalUpdateFrame(int n);
     // The host ticks only the elements whose mode ticks; it learns of a change here.
     void SetUpdateMode(UpdateType mode);
-    void SetIntervalUpdateTime(float seconds) { m_IntervalUpdateTime = seconds; }
+    void SetIntervalUpdateTime(float seconds);
 
     Role* Host() const { return m_HostRole; }
     UpdateType UpdateMode() const { return m_IsUpdateType; }
@@ -104,10 +101,14 @@ private:
 
     static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
 
+    // The host's copy of the tick settings follows a change made while the element ticks.
+    void SyncHostTickEntry();
+
     Role* m_HostRole = nullptr;
     // The element's place in its host's list, NoSlot while it is not in one.
     std::size_t m_Slot = NoSlot;
-    // Whether the host's tick list holds the element.
+    // Whether the host's tick list holds the element. While it does, the list's entry keeps the time
+    // run up in interval mode; it comes back here when the element leaves the list.
     bool m_InTickList = false;
     UpdateType m_IsUpdateType = UpdateType::Not;
     float m_IntervalUpdateTime = DefaultIntervalUpdateTime;

@@ -160,8 +160,14 @@ void RoleManager::OnUpdate()
     // The walks of all roles read one reading of the clock.
     const IMover::FrameNow frameNow(SceneTool::GetTickCountM());
     // The role in its update is held only when it is deleted meanwhile (DelRole), not copied each time.
+    constexpr size_t prefetchAhead = 2;
     for (size_t i = 0; i < m_Roles.size(); ++i)
     {
+        if (i + prefetchAhead < m_Roles.size())
+        {
+            // The next roles' objects load while this one ticks.
+            __builtin_prefetch(m_Roles[i + prefetchAhead].get());
+        }
         Role* role = m_Roles[i].get();
         m_Ticking = role;
         role->Update();

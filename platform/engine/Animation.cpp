@@ -1,6 +1,7 @@
 #include "platform/engine/Animation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/engine/ComponentDump.h"
@@ -83,11 +84,21 @@ void Animation::AddClip(std::shared_ptr<AnimationClip> clip, std::string name)
     }
     RemoveClip(name);
     m_states.push_back(std::make_unique<AnimationState>(std::move(name), std::move(clip)));
+    m_stateSetStamp = NextStateSetStamp();
 }
 
 void Animation::RemoveClip(std::string_view name)
 {
-    std::erase_if(m_states, [&](const auto& state) { return state->Name() == name; });
+    if (std::erase_if(m_states, [&](const auto& state) { return state->Name() == name; }) > 0)
+    {
+        m_stateSetStamp = NextStateSetStamp();
+    }
+}
+
+std::uint64_t Animation::NextStateSetStamp() noexcept
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 const AnimationState* Animation::Find(std::string_view name) const noexcept

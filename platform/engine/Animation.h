@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,7 +70,11 @@ public:
     void AddClip(std::shared_ptr<AnimationClip> clip, std::string name);
     void RemoveClip(std::string_view name);
     AnimationState* GetState(std::string_view name) noexcept;
+    const AnimationState* GetState(std::string_view name) const noexcept { return Find(name); }
     int GetClipCount() const noexcept { return static_cast<int>(m_states.size()); }
+    // Changes whenever a state is added or removed, and differs between components, so a caller may
+    // keep a state it found while component and stamp stay the same.
+    std::uint64_t StateSetStamp() const noexcept { return m_stateSetStamp; }
 
     // Plays the state at full weight at once, stopping all others; false without such a state.
     bool Play(std::string_view name);
@@ -89,8 +94,10 @@ public:
 
 private:
     const AnimationState* Find(std::string_view name) const noexcept;
+    static std::uint64_t NextStateSetStamp() noexcept;
     std::vector<std::unique_ptr<AnimationState>> m_states;
     std::shared_ptr<AnimationClip> m_clip;
+    std::uint64_t m_stateSetStamp = NextStateSetStamp();
 };
 
 } // namespace Platform::Engine

@@ -19,9 +19,29 @@ EventList::CallScope::CallScope(EventList& list) : m_list(list), m_size(list.m_s
 
 EventList::CallScope::~CallScope()
 {
-    if (--m_list.m_callDepth == 0)
+    if (--m_list.m_callDepth != 0)
     {
-        m_list.Compact();
+        return;
+    }
+    if (m_list.m_detached)
+    {
+        // The owning event went during the call; this was the last call to hold the list.
+        delete &m_list;
+        return;
+    }
+    m_list.Compact();
+}
+
+void EventList::Release(EventList* list)
+{
+    if (list == nullptr)
+    {
+        return;
+    }
+    list->m_detached = true;
+    if (list->m_callDepth == 0)
+    {
+        delete list;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/ReceiverWatch.h"
@@ -82,9 +83,11 @@ public:
     Subscription& At(std::size_t index) const { return *m_subscriptions[index]; }
     // The subscription at `index` is not called again (its receiver is gone).
     void Drop(std::size_t index) { Deactivate(index); }
-    // The owning event is gone: calls still running stop at their next handler.
-    void Detach() { m_detached = true; }
     bool IsDetached() const { return m_detached; }
+    // The owning event is gone: calls still running stop at their next handler, and the last of them
+    // deletes the list; with none running it goes at once. Running calls keep the list without a
+    // shared count, so a call costs no atomic operation.
+    static void Release(EventList* list);
 
 private:
     void Deactivate(std::size_t index);
@@ -116,7 +119,7 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
-    Event(Event&& other) noexcept = default;
+    Event(Event&& other) noexcept : m_list(std::exchange(other.m_list, nullptr)) {}
     Event& operator=(Event&& other) noexcept;
     ~Event();
 
@@ -141,15 +144,21 @@ public:
     void operator()(Args... args) const { Invoke(args...); }
 
 private:
+    // A member handler is called straight from its identity (receiver and method), without a
+    // std::function around it: one object fewer to reach per call.
+    using MemberCall = void (*)(const Detail::HandlerIdentity& identity, Args... args);
     struct Subscription : Detail::EventList::Subscription
     {
         Handler handler;
+        MemberCall member = nullptr;
     };
+    template <class C, class Method> static void CallMember(const Detail::HandlerIdentity& identity, Args... args);
 
-    EventToken Append(Handler handler, Detail::HandlerIdentity identity, ReceiverWatch watch = {});
+    EventToken Append(Handler handler, MemberCall member, Detail::HandlerIdentity identity,
+                      ReceiverWatch watch = {});
 
-    // Shared with running calls, which keep it alive when a handler destroys this event.
-    std::shared_ptr<Detail::EventList> m_list;
+    // Owned; a running call keeps it past this event's end (see EventList::Release).
+    Detail::EventList* m_list = nullptr;
 };
 
 // ---- Implementation -----------------------------------------------------------------------------------
@@ -169,28 +178,21 @@ template <class... Args> Event<Args...>& Event<Args...>::operator=(Event&& other
 {
     if (this != &other)
     {
-        if (m_list)
-        {
-            m_list->Detach();
-        }
-        m_list = std::move(other.m_list);
+        Detail::EventList::Release(std::exchange(m_list, std::exchange(other.m_list, nullptr)));
     }
     return *this;
 }
 
 template <class... Args> Event<Args...>::~Event()
 {
-    if (m_list)
-    {
-        m_list->Detach();
-    }
+    Detail::EventList::Release(m_list);
 }
 
 template <class... Args>
 template <class F>
 EventToken Event<Args...>::Add(F&& handler) requires std::invocable<F&, Args...>
 {
-    return Append(Handler(std::forward<F>(handler)), {});
+    return Append(Handler(std::forward<F>(handler)), nullptr, {});
 }
 
 template <class... Args>
@@ -202,13 +204,22 @@ EventToken Event<Args...>::Add(C* receiver, Method method) requires std::is_memb
     {
         watch = EventReceiverWatch(*receiver);
     }
-    return Append([receiver, method](Args... args) { std::invoke(method, receiver, args...); },
-                  Detail::HandlerIdentity::Of(receiver, method), std::move(watch));
+    return Append(nullptr, &CallMember<C, Method>, Detail::HandlerIdentity::Of(receiver, method), std::move(watch));
+}
+
+template <class... Args>
+template <class C, class Method>
+void Event<Args...>::CallMember(const Detail::HandlerIdentity& identity, Args... args)
+{
+    Method method;
+    std::memcpy(&method, identity.bytes.data(), sizeof(Method));
+    C* receiver = const_cast<C*>(static_cast<const C*>(identity.receiver));
+    std::invoke(method, receiver, args...);
 }
 
 template <class... Args> EventToken Event<Args...>::Add(void (*function)(Args...))
 {
-    return Append(Handler(function), Detail::HandlerIdentity::Of(nullptr, function));
+    return Append(Handler(function), nullptr, Detail::HandlerIdentity::Of(nullptr, function));
 }
 
 template <class... Args> bool Event<Args...>::Remove(EventToken token)
@@ -242,7 +253,7 @@ template <class... Args> void Event<Args...>::Invoke(Args... args) const
     {
         return;
     }
-    const std::shared_ptr<Detail::EventList> list = m_list;
+    Detail::EventList* const list = m_list;
     Detail::EventList::CallScope scope(*list);
     for (std::size_t i = 0; i < scope.Size() && !list->IsDetached(); ++i)
     {
@@ -256,19 +267,28 @@ template <class... Args> void Event<Args...>::Invoke(Args... args) const
             list->Drop(i);
             continue;
         }
-        subscription.handler(args...);
+        if (subscription.member != nullptr)
+        {
+            subscription.member(subscription.identity, args...);
+        }
+        else
+        {
+            subscription.handler(args...);
+        }
     }
 }
 
 template <class... Args>
-EventToken Event<Args...>::Append(Handler handler, Detail::HandlerIdentity identity, ReceiverWatch watch)
+EventToken Event<Args...>::Append(Handler handler, MemberCall member, Detail::HandlerIdentity identity,
+                                  ReceiverWatch watch)
 {
     if (!m_list)
     {
-        m_list = std::make_shared<Detail::EventList>();
+        m_list = new Detail::EventList();
     }
     auto subscription = std::make_unique<Subscription>();
     subscription->handler = std::move(handler);
+    subscription->member = member;
     subscription->identity = identity;
     subscription->watch = std::move(watch);
     return m_list->Append(std::move(subscription));

@@ -205,6 +205,32 @@ TEST_F(RoleTest, IntervalTickDropsTheRemainder)
     Role::Delete(role);
 }
 
+TEST_F(RoleTest, IntervalTimeRunUpSurvivesAPauseInModeNot)
+{
+    Role::Ptr role = Role::Create(eRoleType::Count, 1, false);
+    auto* recorder = role->AddElement<Recorder>();
+    recorder->SetUpdateMode(RoleElement::UpdateType::Interval);
+    Step();
+    // Due after the third frame's time has run up.
+    recorder->SetIntervalUpdateTime(Platform::Engine::Time::UnscaledDeltaTime() * 2.5f);
+    const auto frames = [&](int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            Step();
+            role->Update();
+        }
+    };
+    frames(2);
+    recorder->SetUpdateMode(RoleElement::UpdateType::Not);
+    frames(5);
+    EXPECT_EQ(recorder->ticks, 0);
+    recorder->SetUpdateMode(RoleElement::UpdateType::Interval);
+    frames(1);
+    EXPECT_EQ(recorder->ticks, 1) << "the two frames before the pause count, the paused ones do not";
+    Role::Delete(role);
+}
+
 TEST_F(RoleTest, ActorKeepsModelsLongOnlyOnTheOwnSide)
 {
     Role::Ptr self = Role::Create(eRoleType::Player, 1, true);

@@ -198,3 +198,75 @@ TEST_F(EventTest, MovedEventKeepsItsHandlers)
     other("again");
     EXPECT_EQ(received, "again");
 }
+
+TEST_F(EventTest, MemberHandlersMayChangeTheListDuringTheCall)
+{
+    Event<int> event;
+    Receiver first{"first"};
+    Receiver second{"second"};
+    Receiver third{"third"};
+    event.Add(&first, &Receiver::OnValue);
+    event.Add(
+        [&](int)
+        {
+            event.Remove(&first, &Receiver::OnValue);
+            event.Remove(&second, &Receiver::OnValue);
+            event.Add(&third, &Receiver::OnConst);
+        });
+    event.Add(&second, &Receiver::OnValue);
+    event.Add(&first, &Receiver::OnOther);
+
+    // The removed second is skipped at once; third waits for the next call.
+    EXPECT_EQ(Calls(event, 1), (Calls_t{"first1", "first-other1"}));
+    EXPECT_EQ(Calls(event, 2), (Calls_t{"first-other2", "third-const2"}));
+    // Each call added third once more.
+    EXPECT_EQ(event.Count(), 4);
+    EXPECT_TRUE(event.Remove(&third, &Receiver::OnConst));
+    EXPECT_TRUE(event.Remove(&third, &Receiver::OnConst));
+    EXPECT_FALSE(event.Remove(&third, &Receiver::OnConst));
+}
+
+TEST_F(EventTest, EventGoneInsideANestedCallStopsEveryCallInProgress)
+{
+    // Destroyed, or replaced by assignment, from the inner of two calls in progress.
+    for (const bool replace : {false, true})
+    {
+        SCOPED_TRACE(replace ? "replaced" : "destroyed");
+        struct Window
+        {
+            Event<int> closed;
+        };
+        auto window = std::make_unique<Window>();
+        Receiver after{"after"};
+        window->closed.Add(
+            [&](int v)
+            {
+                g_calls.push_back("handler" + std::to_string(v));
+                if (v > 0)
+                {
+                    window->closed.Invoke(v - 1);
+                }
+                else if (replace)
+                {
+                    window->closed = Event<int>();
+                }
+                else
+                {
+                    window.reset();
+                }
+            });
+        window->closed.Add(&after, &Receiver::OnValue);
+        g_calls.clear();
+        window->closed.Invoke(1);
+        EXPECT_EQ(g_calls, (Calls_t{"handler1", "handler0"}));
+        if (replace)
+        {
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->closed.Empty());
+        }
+        else
+        {
+            EXPECT_EQ(window, nullptr);
+        }
+    }
+}
