@@ -19,8 +19,9 @@ constexpr int kPooledParametersAndGroups = 200;
 constexpr int kPooledPerClass = 100;
 
 // The idle objects of one concrete class, the one given back last handed out first. The class slot fixes
-// the class, so a stack needs no type checks; its objects were reset when given back, and are reset once
-// more when handed out again.
+// the class, so a stack needs no type checks. Its objects were reset when given back; an action is reset
+// once more when handed out, as a show action may still write to itself after the step that gave it back.
+// A control is not: nothing touches a control once its reset has counted the use up.
 template <class Base> struct SlotPool
 {
     bool made = false;
@@ -48,7 +49,7 @@ State& Shared()
 }
 
 // Counted as issued, and marked out of the pool.
-template <class Base>
+template <class Base, bool ResetOnLend>
 std::shared_ptr<Base> TakeFrom(std::vector<SlotPool<Base>>& pools, size_t slot,
                                std::shared_ptr<Base> (*make)(), int& issued, bool Base::*inPool)
 {
@@ -57,10 +58,7 @@ std::shared_ptr<Base> TakeFrom(std::vector<SlotPool<Base>>& pools, size_t slot,
         pools.resize(slot + 1);
     }
     SlotPool<Base>& pool = pools[slot];
-    if (!pool.made)
-    {
-        pool.made = true;
-    }
+    pool.made = true;
     CorvaFramework::PoolStore::DropShared(pool.idle);
     std::shared_ptr<Base> object;
     if (pool.idle.empty())
@@ -71,7 +69,10 @@ std::shared_ptr<Base> TakeFrom(std::vector<SlotPool<Base>>& pools, size_t slot,
     {
         object = std::move(pool.idle.back());
         pool.idle.pop_back();
-        object->Reset();
+        if constexpr (ResetOnLend)
+        {
+            object->Reset();
+        }
     }
     (*object).*inPool = false;
     ++issued;
@@ -173,7 +174,7 @@ void ActionPoolAccess::GiveBack(const std::shared_ptr<ActionGroup>& group)
 std::shared_ptr<CAction> ActionPoolAccess::TakeAction(size_t slot, std::shared_ptr<CAction> (*make)())
 {
     State& state = Shared();
-    return TakeFrom(state.actions, slot, make, state.issued.actions, &CAction::m_InPool);
+    return TakeFrom<CAction, true>(state.actions, slot, make, state.issued.actions, &CAction::m_InPool);
 }
 
 void ActionPoolAccess::GiveBack(const std::shared_ptr<CAction>& action)
@@ -189,7 +190,8 @@ std::shared_ptr<ActionsControl> ActionPoolAccess::TakeControl(size_t slot,
                                                               std::shared_ptr<ActionsControl> (*make)())
 {
     State& state = Shared();
-    return TakeFrom(state.controls, slot, make, state.issued.controls, &ActionsControl::m_InPool);
+    return TakeFrom<ActionsControl, false>(state.controls, slot, make, state.issued.controls,
+                                           &ActionsControl::m_InPool);
 }
 
 size_t ActionPoolAccess::NextClassSlot()

@@ -11,11 +11,6 @@ namespace CorvaGame
 
 ActionsControl::~ActionsControl() = default;
 
-void ActionsControl::Destroy(std::shared_ptr<ActionsControl> control)
-{
-    ActionPoolAccess::GiveBack(std::move(control));
-}
-
 void ActionsControl::Stop()
 {
     Destroy(shared_from_this());

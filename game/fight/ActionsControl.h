@@ -36,7 +36,10 @@ public:
     // Back to the pool of its exact class, which resets it; nothing when there is no such pool or the
     // control is there already. Allowed from inside the control's own end event.
     // By value: a handle letting go moves its reference in, with no count changes on the way.
-    static void Destroy(std::shared_ptr<ActionsControl> control);
+    static void Destroy(std::shared_ptr<ActionsControl> control)
+    {
+        ActionPoolAccess::GiveBack(std::move(control));
+    }
     void Stop();
 
     // Any callable, removed again by its token, or a receiver's method, removed by (receiver, method).

@@ -241,6 +241,8 @@ private:
     void OnNotifyItemChange(uint16_t ID);
     static void InitNeedNotifyChangeItems();
     bool AddOne(const NetworkProtocol::ITEM_INFO& info);
+    // The items of the list being added, its room kept for the next list.
+    std::vector<const NetworkProtocol::ITEM_INFO*> m_ListedScratch;
 
     // ItemSendQueue.cpp
     void HandleEntry(const ItemDataMsg& entry);

@@ -49,10 +49,11 @@ bool IsContainerType(int64_t container)
     return container >= 0 && container <= static_cast<int64_t>(container_type::container_type_max);
 }
 
-// The smaller of `num` and the array's length; missing entries are skipped.
-Infos ListedItems(const NetworkProtocol::ItemAddListNtf& proto)
+// The smaller of `num` and the array's length; missing entries are skipped. Filled into `items`, whose
+// room is kept from list to list: a fresh list of a full bag would be the add's only large allocation.
+void ListedItems(const NetworkProtocol::ItemAddListNtf& proto, Infos& items)
 {
-    Infos items;
+    items.clear();
     const size_t count = std::min<size_t>(proto.num, proto.info.size());
     items.reserve(count);
     for (size_t i = 0; i < count; ++i)
@@ -62,7 +63,6 @@ Infos ListedItems(const NetworkProtocol::ItemAddListNtf& proto)
             items.push_back(proto.info[i].get());
         }
     }
-    return items;
 }
 
 void Raise(GM id, int32_t value)
@@ -292,7 +292,9 @@ void ItemDataManager::OnNotifyItemChange(uint16_t ID)
 
 bool ItemDataManager::ItemAddListNtfRecv(const NetworkProtocol::ItemAddListNtf& proto)
 {
-    const Infos items = ListedItems(proto);
+    // Taken out for the call: a list handled inside this one (a script reacting) fills its own.
+    Infos items = std::move(m_ListedScratch);
+    ListedItems(proto, items);
     const int32_t num = static_cast<int32_t>(items.size());
     bool result = true;
     switch (proto.update)
@@ -321,6 +323,7 @@ bool ItemDataManager::ItemAddListNtfRecv(const NetworkProtocol::ItemAddListNtf& 
         ids.push_back(info->id);
     }
     OnNotifyItemChange(ids, true);
+    m_ListedScratch = std::move(items);
     return result;
 }
 

@@ -1,6 +1,7 @@
 // Controls, groups and actions through their lives: skipping, the end event, per-frame steps after
 // completion, stopping from inside the end event, empty controls, parameters and the pools.
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -165,6 +166,35 @@ TEST_F(ActionsControlTest, AControlStoppedInsideItsOwnEndEventGoesBackToItsPool)
     empty->Start();
     EXPECT_EQ(ActionFrameworkState::Issued(), Idle());
     ExpectAllIdle({});
+}
+
+TEST_F(ActionsControlTest, AControlGivenBackWhileRunningComesOutAgainAsNew)
+{
+    // Reset once, when it comes back: the next hand-out finds nothing of the earlier use.
+    auto control = ActionsControl::Create<ActionsControl>();
+    ActionsControl* raw = control.get();
+    CountingAction* waiting = Logged(control->AddGroup(), "first");
+    waiting->SetParameter(eParameter::StartTime, 10);
+    Logged(control->AddGroup(), "second");
+    const std::vector<std::string> keys{waiting->StartTimerKey()};
+    const std::weak_ptr<ActionsControl> watched = control.Shared();
+    control->RegEndEvent([this] { log.Add("old end"); });
+    control->Start();
+    ASSERT_TRUE(raw->IsRunning());
+    ASSERT_EQ(ActionFrameworkState::RunningControls(), 1);
+    control.Release();
+    EXPECT_FALSE(watched.expired()) << "kept idle by its pool";
+
+    auto again = ActionsControl::Create<ActionsControl>();
+    ASSERT_EQ(again.get(), raw);
+    EXPECT_FALSE(again->IsRunning());
+    EXPECT_EQ(again->GroupCount(), 0);
+    EXPECT_EQ(ActionFrameworkState::RunningControls(), 0);
+    again->Start(); // empty: its end event is raised at once, and the old handler is gone
+    Frames(FrameAt(10) + 3);
+    EXPECT_TRUE(log.lines.empty());
+    again.Release();
+    ExpectAllIdle(keys);
 }
 
 TEST_F(ActionsControlTest, StoppingAControlMidwayDeletesItsTimersAndAReusedActionIgnoresThem)
