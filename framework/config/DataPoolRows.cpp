@@ -60,7 +60,8 @@ DataRow DataPoolRows::NewRow() const
         m_Next = 0;
         m_Block = m_Make.make(m_Size);
     }
-    return DataRow(m_Block, m_Make.at(m_Block.get(), m_Next++));
+    ++m_Next;
+    return DataRow(m_Block, m_Make.next(m_Block.get()));
 }
 
 template <class Read> DataRow DataPoolRows::ReadOwn(Read read) const

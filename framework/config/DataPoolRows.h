@@ -21,6 +21,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,19 +58,59 @@ private:
     std::vector<DataRow>& m_Rows;
 };
 
-// Makes the empty rows of the pool's row type, `count` at a time in one block: every row handle shares
-// the block, which lives while any of its rows is held (a row kept across a reload stays valid, and
-// keeps its load's block).
+// Makes the empty rows of the pool's row type in blocks with room for `count` rows: every row handle
+// shares the block, which lives while any of its rows is held (a row kept across a reload stays valid,
+// and keeps its load's block). A row is built only when it is asked for, just before it is read, so its
+// memory is written while it is in cache rather than in a pass over the whole block first.
 struct RowMaker
 {
-    // A block of `count` empty rows, and the row at an index of it.
+    // A block with room for `count` rows, none built yet; then the next row of it built empty (rows are
+    // asked for in index order, never past the room).
     std::shared_ptr<void> (*make)(size_t count) = nullptr;
-    IData* (*at)(void* block, size_t index) = nullptr;
+    IData* (*next)(void* block) = nullptr;
     // The fewest bytes a row's columns take in the binary form (generated rows declare it), which bounds
     // the rows a count may ask for before any is made.
     size_t binaryWidth = 1;
     size_t rowSize = 1;
 };
+
+// Room for rows of V, of which the first `built` are alive.
+template <class V> class RowBlock
+{
+public:
+    explicit RowBlock(size_t room) : m_Rows(std::allocator<V>().allocate(room)), m_Room(room) {}
+    ~RowBlock()
+    {
+        std::destroy_n(m_Rows, m_Built);
+        std::allocator<V>().deallocate(m_Rows, m_Room);
+    }
+    RowBlock(const RowBlock&) = delete;
+    RowBlock& operator=(const RowBlock&) = delete;
+
+    // A row whose members all have initialisers (generated rows say so) is built without being
+    // zero-filled first; its constructor writes every member anyway.
+    V* BuildNext()
+    {
+        V* row = m_Rows + m_Built;
+        if constexpr (requires { V::EveryMemberInitialised; })
+        {
+            if constexpr (V::EveryMemberInitialised)
+                ::new (static_cast<void*>(row)) V;
+            else
+                ::new (static_cast<void*>(row)) V();
+        }
+        else
+            ::new (static_cast<void*>(row)) V();
+        ++m_Built;
+        return row;
+    }
+
+private:
+    V* const m_Rows;
+    const size_t m_Room;
+    size_t m_Built = 0;
+};
+
 template <class V> constexpr RowMaker RowMakerOf()
 {
     size_t width = 1;
@@ -77,22 +118,9 @@ template <class V> constexpr RowMaker RowMakerOf()
     {
         width = V::BinaryWidth > 0 ? static_cast<size_t>(V::BinaryWidth) : 1;
     }
-    // A row whose members all have initialisers (generated rows say so) is built without being
-    // zero-filled first; its constructor writes every member anyway.
-    constexpr bool overwrite = [] {
-        if constexpr (requires { V::EveryMemberInitialised; })
-            return V::EveryMemberInitialised;
-        return false;
-    }();
-    return RowMaker{[](size_t count) -> std::shared_ptr<void>
-                    {
-                        if constexpr (overwrite)
-                            return std::make_shared_for_overwrite<V[]>(count);
-                        else
-                            return std::make_shared<V[]>(count);
-                    },
-                    [](void* block, size_t index) -> IData* { return static_cast<V*>(block) + index; }, width,
-                    sizeof(V)};
+    return RowMaker{[](size_t count) -> std::shared_ptr<void> { return std::make_shared<RowBlock<V>>(count); },
+                    [](void* block) -> IData* { return static_cast<RowBlock<V>*>(block)->BuildNext(); },
+                    width, sizeof(V)};
 }
 
 class DataPoolRows

@@ -45,6 +45,90 @@ std::string BinaryReader::ReadString()
     return text;
 }
 
+namespace
+{
+uint64_t Load64(const uint8_t* bytes)
+{
+    uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
+uint32_t Load32(const uint8_t* bytes)
+{
+    uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
+// Whole words, the last one overlapping those before, so that a short text takes no byte loop.
+[[gnu::always_inline]] inline bool IsAscii(const uint8_t* bytes, size_t count)
+{
+    uint64_t high = 0;
+    if (count >= 8)
+    {
+        for (size_t i = 0; i + 8 < count; i += 8)
+        {
+            high |= Load64(bytes + i);
+        }
+        high |= Load64(bytes + count - 8);
+    }
+    else if (count >= 4)
+    {
+        high = Load32(bytes) | Load32(bytes + count - 4);
+    }
+    else
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            high |= bytes[i];
+        }
+    }
+    return (high & 0x8080808080808080ull) == 0;
+}
+
+// A text that fits the string's own buffer is copied over in place (no temporary to build and move); a
+// longer one is built fresh and moved in, so its heap block gets its exact size rather than the doubled
+// capacity of an assignment that grows the buffer.
+[[gnu::always_inline]] inline void Assign(std::string& text, const char* bytes, size_t count)
+{
+#if defined(__GNUC__)
+    // With the bound of a one-byte count known, the compiler copies through `rep movs`, which is slow to
+    // start for the short texts of tables; unbounded, it calls the library's copy.
+    asm("" : "+r"(count));
+#endif
+    // Emptied and appended to: the library's append into room it has is a shorter path than the
+    // general replace behind assign().
+    if (count <= text.capacity())
+    {
+        text.clear();
+        text.append(bytes, count);
+        return;
+    }
+    text = std::string(bytes, count);
+}
+} // namespace
+
+// The form table texts take first: a length below 128 and ASCII bytes, which need no decoding.
+void BinaryReader::ReadFilledString(std::string& text)
+{
+    if (Remaining() > 0 && m_Bytes[m_Position] < 0x80)
+    {
+        const size_t length = m_Bytes[m_Position];
+        if (length < Remaining())
+        {
+            const uint8_t* bytes = m_Bytes.data() + m_Position + 1;
+            if (IsAscii(bytes, length))
+            {
+                m_Position += 1 + length;
+                Assign(text, reinterpret_cast<const char*>(bytes), length);
+                return;
+            }
+        }
+    }
+    ReadAnyString(text);
+}
+
 void BinaryReader::ReadAnyString(std::string& into)
 {
     const int32_t length = Read7BitEncodedInt();

@@ -56,32 +56,17 @@ public:
     // A 7-bit-encoded UTF-8 byte count, then the bytes; ill-formed bytes read as U+FFFD. A count larger
     // than what remains raises EndOfStreamError before anything is allocated.
     std::string ReadString();
-    // The same straight into `text`. Inline for the form table texts take: a length below 128 and ASCII
-    // bytes, which need no decoding.
+    // The same straight into `text`. The empty text, which most table texts are, is read in line (the
+    // generated rows read their texts through here); any other out of line.
     void ReadString(std::string& text)
     {
-        if (Remaining() > 0 && m_Bytes[m_Position] < 0x80)
+        if (Remaining() > 0 && m_Bytes[m_Position] == 0)
         {
-            const size_t length = m_Bytes[m_Position];
-            if (length < Remaining())
-            {
-                const uint8_t* bytes = m_Bytes.data() + m_Position + 1;
-                if (length == 0)
-                {
-                    // Most table texts are empty; no copy to make.
-                    ++m_Position;
-                    text.clear();
-                    return;
-                }
-                if (IsAscii(bytes, length))
-                {
-                    m_Position += 1 + length;
-                    Assign(text, reinterpret_cast<const char*>(bytes), length);
-                    return;
-                }
-            }
+            ++m_Position;
+            text.clear(); // no copy to make
+            return;
         }
-        ReadAnyString(text);
+        ReadFilledString(text);
     }
 
     // Up to `count` bytes: fewer, down to none, when fewer remain (as a stream that ends early).
@@ -100,38 +85,8 @@ public:
     }
 
 private:
+    void ReadFilledString(std::string& text);
     void ReadAnyString(std::string& text);
-    static bool IsAscii(const uint8_t* bytes, size_t count)
-    {
-        uint64_t high = 0;
-        size_t i = 0;
-        for (; i + 8 <= count; i += 8)
-        {
-            uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
-            high |= word;
-        }
-        for (; i < count; ++i)
-        {
-            high |= bytes[i];
-        }
-        return (high & 0x8080808080808080ull) == 0;
-    }
-    // A text that fits the string's own buffer is copied over in place (no temporary to build and move);
-    // a longer one is built fresh and moved in, so its heap block gets its exact size rather than the
-    // doubled capacity of an assignment that grows the buffer.
-    static void Assign(std::string& text, const char* bytes, size_t count)
-    {
-        // Emptied and appended to: the library's append into room it has is a shorter path than the
-        // general replace behind assign().
-        if (count <= text.capacity())
-        {
-            text.clear();
-            text.append(bytes, count);
-            return;
-        }
-        text = std::string(bytes, count);
-    }
     // Out of line, so that the bounds check of every read stays small enough to inline.
     [[noreturn]] [[gnu::noinline]] static void ThrowEndOfData(const char* what, size_t position, size_t remaining);
     std::span<const uint8_t> Take(size_t count, const char* what)
