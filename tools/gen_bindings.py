@@ -316,6 +316,7 @@ def generate(desc, rel):
     header_path = rel.parent / f"{stem}.h"
     names = []
     body = []
+    row_functions = []
     for block in desc.blocks:
         if block.what == "extern":
             continue
@@ -327,21 +328,20 @@ def generate(desc, rel):
             continue
         if block.what == "class":
             base = f", {block.base}" if block.base else ""
-            create = f'binder.Class<{block.cpp}{base}>("{block.name}")'
-        elif block.cpp:
-            # Error texts name the table's C++ class ("CorvaGame.DataScriptAPI.Has_guard").
-            create = f'binder.Static("{block.name}", "{block.cpp.replace("::", ".")}")'
+            create, args = f"binder.Class<{block.cpp}{base}>", [f'"{block.name}"']
         else:
-            create = f'binder.Static("{block.name}")'
+            # Error texts name the table's C++ class ("CorvaGame.DataScriptAPI.Has_guard").
+            create, args = "binder.Static", [f'"{block.name}"', f'"{block.cpp.replace("::", ".")}"']
         if not block.rows:
-            body.append(f"    {create};")
+            body.append(f"    {create}({', '.join(a for a in args if a != chr(34) * 2)});")
             continue
-        body.append("    {")
-        body.append(f"        Lua::LuaTableBinder t = {create};")
+        # The rows are made when a script or C++ first reaches the class or table.
+        function = f"Rows{len(body)}_{block.name.replace('.', '_')}"
         rows = []
         emit_rows(desc, block, rows, "t")
-        body += ["    " + r.replace("\n", "\n    ") for r in rows]
-        body.append("    }")
+        row_functions += [f"void {function}(Platform::Lua::LuaTableBinder& t)", "{",
+                          "    namespace Lua = Platform::Lua;"] + rows + ["}", ""]
+        body.append(f"    {create}({', '.join(args)}, &{function});")
         names += [(block.name, n) for n in dict.fromkeys(r.name for r in block.rows)]
     source = HEADER_LINE.format(rel.as_posix())
     header = "\n".join([
@@ -357,7 +357,8 @@ def generate(desc, rel):
         source, f'#include "{header_path.as_posix()}"', "", "#include <optional>", "#include <string>", ""]
         + [f'#include "{i}"' for i in desc.includes] + [
         "", f"namespace {desc.namespace}", "{", "", "namespace", "{",
-        "const Platform::Lua::BindingName kNames[] = {", listed, "};", "} // namespace", "",
+        "const Platform::Lua::BindingName kNames[] = {", listed, "};", ""] + row_functions + [
+        "} // namespace", "",
         f"void {desc.function}(Platform::Lua::LuaState& state)", "{",
         "    namespace Lua = Platform::Lua;", "    Lua::LuaBinder binder(state);"] + body + ["}", "",
         f"std::span<const Platform::Lua::BindingName> {desc.function}Names()", "{", "    return kNames;", "}", "",

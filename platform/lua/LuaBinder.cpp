@@ -139,7 +139,278 @@ void NewChainedTable(lua_State* L, int baseMetatable, const char* which)
     lua_setmetatable(L, -2);
 }
 
+// Registry table of the classes whose rows wait: class key -> class table and class table -> key.
+const char kDeferred[] = "corva.deferred";
+// The metatable of a waiting class table.
+const char kDeferredMeta[] = "corva.deferredmeta";
+
+void PushDeferredTable(lua_State* L)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, kDeferred);
+    if (!lua_isnil(L, -1))
+        return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LUA_REGISTRYINDEX, kDeferred);
+}
+
+// Makes what waits under key from inside a metamethod: a C++ failure becomes a Lua error, raised once
+// no C++ object of the call is left. False when nothing waited there.
+bool MakeDeferredOrRaise(lua_State* L, const void* key)
+{
+    bool made = false;
+    bool failed = false;
+    try
+    {
+        made = MakeDeferred(L, key);
+    }
+    catch (const std::exception& error)
+    {
+        lua_pushstring(L, error.what());
+        failed = true;
+    }
+    if (failed)
+        lua_error(L);
+    return made;
+}
+
+// The class key of the waiting class table at index 1, or null.
+const void* DeferredClassKey(lua_State* L)
+{
+    PushDeferredTable(L);
+    lua_pushvalue(L, 1);
+    lua_rawget(L, -2);
+    const void* key = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+    lua_pop(L, 2);
+    return key;
+}
+
+// A waiting class table read or written: the class is made, then the access runs as it would have.
+// Nothing waiting (a class whose making failed) leaves the table plain.
+int DeferredClassIndex(lua_State* L)
+{
+    const void* key = DeferredClassKey(L);
+    lua_settop(L, 2);
+    if (key == nullptr || !MakeDeferredOrRaise(L, key))
+    {
+        lua_rawget(L, 1);
+        return 1;
+    }
+    lua_gettable(L, 1);
+    return 1;
+}
+
+int DeferredClassNewIndex(lua_State* L)
+{
+    const void* key = DeferredClassKey(L);
+    lua_settop(L, 3);
+    if (key == nullptr || !MakeDeferredOrRaise(L, key))
+        lua_rawset(L, 1);
+    else
+        lua_settable(L, 1);
+    return 0;
+}
+
+void SetStaticIndexers(lua_State* L, int table, bool deferred);
+
+// The same for a static table whose rows wait (its own metatable's entries until they are made).
+int DeferredStaticIndex(lua_State* L)
+{
+    lua_settop(L, 2);
+    if (!MakeDeferredOrRaise(L, lua_topointer(L, 1)))
+        SetStaticIndexers(L, 1, false);
+    lua_gettable(L, 1);
+    return 1;
+}
+
+int DeferredStaticNewIndex(lua_State* L)
+{
+    lua_settop(L, 3);
+    if (!MakeDeferredOrRaise(L, lua_topointer(L, 1)))
+        SetStaticIndexers(L, 1, false);
+    lua_settable(L, 1);
+    return 0;
+}
+
+// Sets the index entries of the static table at index: the deferred ones, or the getters' and setters'.
+void SetStaticIndexers(lua_State* L, int table, bool deferred)
+{
+    StackGuard guard(L);
+    lua_getmetatable(L, table);
+    const int meta = lua_gettop(L);
+    if (deferred)
+    {
+        lua_pushcfunction(L, DeferredStaticIndex);
+        lua_setfield(L, meta, "__index");
+        lua_pushcfunction(L, DeferredStaticNewIndex);
+        lua_setfield(L, meta, "__newindex");
+        return;
+    }
+    lua_getfield(L, meta, "__getters");
+    lua_pushcclosure(L, StaticIndex, 1);
+    lua_setfield(L, meta, "__index");
+    lua_getfield(L, meta, "__setters");
+    lua_pushcclosure(L, StaticNewIndex, 1);
+    lua_setfield(L, meta, "__newindex");
+}
+
+void PushStaticByName(lua_State* L, const std::string& name)
+{
+    lua_getfield(L, LUA_REGISTRYINDEX, (kStaticPrefix + name).c_str());
+}
+
 } // namespace
+
+void DeferClass(lua_State* L, const ClassInfo* info, const ClassInfo* base, BindRows rows)
+{
+    StateCore* core = CoreOf(L);
+    if (core == nullptr)
+    {
+        NewClassMetatable(L, info, base);
+        LuaTableBinder table(L, info, info->name);
+        rows(table);
+        return;
+    }
+    StackGuard guard(L);
+    // Deferred again in the same state: the class made then replaces the one before, as a second
+    // registration at once would.
+    MakeDeferred(L, info);
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(info));
+    lua_pushnil(L);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_newtable(L);
+    const int members = lua_gettop(L);
+    lua_getfield(L, LUA_REGISTRYINDEX, kDeferredMeta);
+    if (lua_isnil(L, -1))
+    {
+        lua_pop(L, 1);
+        lua_createtable(L, 0, 2);
+        lua_pushcfunction(L, DeferredClassIndex);
+        lua_setfield(L, -2, "__index");
+        lua_pushcfunction(L, DeferredClassNewIndex);
+        lua_setfield(L, -2, "__newindex");
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kDeferredMeta);
+    }
+    lua_setmetatable(L, members);
+    PushDeferredTable(L);
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(info));
+    lua_pushvalue(L, members);
+    lua_rawset(L, -3);
+    lua_pushvalue(L, members);
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(info));
+    lua_rawset(L, -3);
+    lua_pushvalue(L, members);
+    SetDottedGlobal(L, info->name);
+    core->deferred.push_back({info, base, info->name, {}, rows, true});
+}
+
+void DeferStatic(lua_State* L, const std::string& name, const std::string& shown, BindRows rows)
+{
+    StateCore* core = CoreOf(L);
+    if (core == nullptr)
+    {
+        LuaTableBinder table(L, nullptr, shown.empty() ? name : shown, shown.empty() ? std::string() : name);
+        rows(table);
+        return;
+    }
+    StackGuard guard(L);
+    PushStaticByName(L, name);
+    const void* key = lua_topointer(L, -1);
+    bool waiting = false;
+    for (const DeferredOwner& owner : core->deferred)
+        waiting = waiting || owner.key == key;
+    if (!waiting)
+        SetStaticIndexers(L, lua_gettop(L), true);
+    core->deferred.push_back(
+        {key, nullptr, shown.empty() ? name : shown, shown.empty() ? std::string() : name, rows, false});
+}
+
+void MakeDeferredStatic(lua_State* L, const std::string& name)
+{
+    StackGuard guard(L);
+    PushStaticByName(L, name);
+    if (lua_istable(L, -1))
+        MakeDeferred(L, lua_topointer(L, -1));
+}
+
+void MakeAllDeferred(lua_State* L)
+{
+    StateCore* core = CoreOf(L);
+    while (core != nullptr && !core->deferred.empty())
+        MakeDeferred(L, core->deferred.front().key);
+}
+
+bool MakeDeferred(lua_State* L, const void* key)
+{
+    StateCore* core = CoreOf(L);
+    if (core == nullptr)
+        return false;
+    // Taken out first: the rows may reach other waiting owners (a base class), never these again.
+    std::vector<DeferredOwner> owners;
+    for (auto it = core->deferred.begin(); it != core->deferred.end();)
+    {
+        if (it->key == key)
+        {
+            owners.push_back(std::move(*it));
+            it = core->deferred.erase(it);
+        }
+        else
+            ++it;
+    }
+    if (owners.empty())
+        return false;
+    StackGuard guard(L);
+    if (owners.front().isClass)
+    {
+        const auto* info = static_cast<const ClassInfo*>(key);
+        PushDeferredTable(L);
+        const int deferred = lua_gettop(L);
+        lua_pushlightuserdata(L, const_cast<void*>(key));
+        lua_rawget(L, deferred);
+        const int members = lua_gettop(L);
+        lua_pushlightuserdata(L, const_cast<void*>(key));
+        lua_pushnil(L);
+        lua_rawset(L, deferred);
+        lua_pushvalue(L, members);
+        lua_pushnil(L);
+        lua_rawset(L, deferred);
+        NewClassMetatable(L, info, static_cast<const ClassInfo*>(owners.front().base), members);
+    }
+    else
+    {
+        PushStaticByName(L, owners.front().global.empty() ? owners.front().name : owners.front().global);
+        SetStaticIndexers(L, lua_gettop(L), false);
+    }
+    for (const DeferredOwner& owner : owners)
+    {
+        LuaTableBinder table(L, owner.isClass ? key : nullptr, owner.name, owner.global);
+        owner.rows(table);
+    }
+    return true;
+}
+
+bool MakeDeferredTable(lua_State* L, int index)
+{
+    StateCore* core = CoreOf(L);
+    if (core == nullptr || core->deferred.empty() || !lua_istable(L, index))
+        return false;
+    index = index < 0 ? lua_gettop(L) + index + 1 : index;
+    try
+    {
+        PushDeferredTable(L);
+        lua_pushvalue(L, index);
+        lua_rawget(L, -2);
+        const void* key = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : lua_topointer(L, index);
+        lua_pop(L, 2);
+        return MakeDeferred(L, key);
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
 
 int RaiseCallError(lua_State* L)
 {
@@ -186,9 +457,12 @@ void PushFunctionSet(lua_State* L, std::unique_ptr<FunctionSet> set, lua_CFuncti
     lua_pushcclosure(L, direct != nullptr ? direct : Thunk, 2);
 }
 
-void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* base)
+void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* base, int existing)
 {
     StackGuard guard(L);
+    // Registered at once over waiting rows: those come first, as their registration did.
+    if (existing == 0)
+        MakeDeferred(L, info);
     int baseMetatable = 0;
     if (base != nullptr)
     {
@@ -199,7 +473,22 @@ void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* bas
     }
     lua_newtable(L);
     int meta = lua_gettop(L);
-    NewChainedTable(L, baseMetatable, "__members");
+    if (existing == 0)
+        NewChainedTable(L, baseMetatable, "__members");
+    else
+    {
+        // The class table scripts already see: it now chains to its base as a new one would.
+        lua_pushvalue(L, existing);
+        if (baseMetatable == 0)
+            lua_pushnil(L);
+        else
+        {
+            lua_newtable(L);
+            lua_getfield(L, baseMetatable, "__members");
+            lua_setfield(L, -2, "__index");
+        }
+        lua_setmetatable(L, -2);
+    }
     int members = lua_gettop(L);
     NewChainedTable(L, baseMetatable, "__getters");
     int getters = lua_gettop(L);
@@ -239,6 +528,9 @@ void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* bas
     lua_rawset(L, LUA_REGISTRYINDEX);
     // The class table scripts see: its functions (static ones called with a dot).
     RememberOwner(L, info->name, {members, getters, setters});
+    // A deferred class's global was set when it was registered (a script may have replaced it since).
+    if (existing != 0)
+        return;
     lua_pushvalue(L, members);
     SetDottedGlobal(L, info->name);
 }
@@ -379,6 +671,7 @@ bool AcceptsArguments(LuaState& state, const std::string& table, const std::stri
 {
     lua_State* L = state.L();
     Detail::StackGuard guard(L);
+    Detail::MakeDeferredStatic(L, table);
     lua_getfield(L, LUA_REGISTRYINDEX, (Detail::kStaticPrefix + table).c_str());
     if (!lua_istable(L, -1))
         return false;
@@ -403,6 +696,7 @@ std::vector<std::pair<std::string, std::string>> ListBoundNames(LuaState& state)
     lua_State* L = state.L();
     Detail::StackGuard guard(L);
     std::vector<std::pair<std::string, std::string>> names;
+    Detail::MakeAllDeferred(L);
     lua_getfield(L, LUA_REGISTRYINDEX, Detail::kOwners);
     if (!lua_istable(L, -1))
         return names;

@@ -536,8 +536,18 @@ void AddFixedFunction(lua_State* L, int tableIndex, const std::string& owner, co
 }
 
 // Registry keys of a class's member, getter and setter tables (kept in its metatable).
-void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* base);
+// members: the index of the class table made when its rows were deferred (its global is set then),
+// or 0 to make one and set the global.
+void NewClassMetatable(lua_State* L, const ClassInfo* info, const ClassInfo* base, int members = 0);
 void NewStaticTable(lua_State* L, const std::string& name);
+// The class's global table now, its metatable and rows when something first reaches it.
+void DeferClass(lua_State* L, const ClassInfo* info, const ClassInfo* base, BindRows rows);
+// The static table's rows when something first reaches it (after the rows deferred before them).
+void DeferStatic(lua_State* L, const std::string& name, const std::string& shown, BindRows rows);
+// Makes the static table's deferred rows now, so that rows added at once come after them.
+void MakeDeferredStatic(lua_State* L, const std::string& name);
+// Makes every deferred class and static table, in registration order.
+void MakeAllDeferred(lua_State* L);
 void NewEnum(lua_State* L, const void* key, const std::string& name,
              const std::vector<std::pair<std::string, std::int64_t>>& members);
 // Pushes the table of a class (members, getters or setters: field "__members", "__getters", "__setters").
@@ -662,13 +672,17 @@ public:
     // key: the class's registry key, or null for a static table named name. global: a static table's
     // global name when error texts show another (name); empty when they are the same.
     LuaTableBinder(LuaState& state, const void* key, std::string name, std::string global = {})
-        : m_State(state), m_Key(key), m_Name(std::move(name)), m_Global(std::move(global))
+        : LuaTableBinder(state.L(), key, std::move(name), std::move(global))
+    {
+    }
+    LuaTableBinder(lua_State* L, const void* key, std::string name, std::string global = {})
+        : m_L(L), m_Key(key), m_Name(std::move(name)), m_Global(std::move(global))
     {
     }
 
     template <class... F> LuaTableBinder& Function(const char* name, F&&... forms)
     {
-        lua_State* L = m_State.L();
+        lua_State* L = m_L;
         Detail::StackGuard guard(L);
         PushTable("__members");
         Detail::AddFunction(L, lua_gettop(L), m_Name, name, std::forward<F>(forms)...);
@@ -679,7 +693,7 @@ public:
     // call, with the same checks and error texts as the form above.
     template <auto F> LuaTableBinder& Function(const char* name)
     {
-        lua_State* L = m_State.L();
+        lua_State* L = m_L;
         Detail::StackGuard guard(L);
         PushTable("__members");
         Detail::AddFixedFunction<F>(L, lua_gettop(L), m_Name, name);
@@ -709,7 +723,7 @@ public:
     // A constant field of the table.
     template <class V> LuaTableBinder& Constant(const char* name, const V& value)
     {
-        lua_State* L = m_State.L();
+        lua_State* L = m_L;
         Detail::StackGuard guard(L);
         PushTable("__members");
         Lua::Push(L, value);
@@ -732,7 +746,7 @@ private:
 
     template <class F> void AddAccessor(const char* which, const char* name, F&& accessor)
     {
-        lua_State* L = m_State.L();
+        lua_State* L = m_L;
         Detail::StackGuard guard(L);
         PushTable(which);
         if constexpr (std::is_member_object_pointer_v<std::decay_t<F>>)
@@ -753,12 +767,12 @@ private:
     void PushTable(const char* which)
     {
         if (m_Key != nullptr)
-            Detail::PushClassTable(m_State.L(), m_Key, which);
+            Detail::PushClassTable(m_L, m_Key, which);
         else
-            Detail::PushStaticTable(m_State.L(), m_Global.empty() ? m_Name : m_Global, which);
+            Detail::PushStaticTable(m_L, m_Global.empty() ? m_Name : m_Global, which);
     }
 
-    LuaState& m_State;
+    lua_State* m_L;
     const void* m_Key;
     std::string m_Name;
     std::string m_Global;
@@ -771,6 +785,55 @@ public:
 
     // A class scripts hold as shared objects; Base (registered before) gives its inherited members.
     template <class T, class Base = void> LuaTableBinder Class(const std::string& name)
+    {
+        const Detail::ClassInfo* base = Describe<T, Base>(name);
+        Detail::NewClassMetatable(m_State.L(), &Detail::ClassOf<T>(), base);
+        return LuaTableBinder(m_State, &Detail::ClassOf<T>(), name);
+    }
+    // The same with its rows made when a script or C++ first reaches the class (its table, one of its
+    // objects or a subclass): the global table is there at once; a state that never reaches the class
+    // never holds its functions.
+    template <class T, class Base = void> void Class(const std::string& name, Detail::BindRows rows)
+    {
+        const Detail::ClassInfo* base = Describe<T, Base>(name);
+        Detail::DeferClass(m_State.L(), &Detail::ClassOf<T>(), base, rows);
+    }
+
+    // A global table of functions and properties without an object ("GUI", "CL"); a second call with
+    // the same name adds to the table the first one made.
+    LuaTableBinder Static(const std::string& name)
+    {
+        Detail::NewStaticTable(m_State.L(), name);
+        Detail::MakeDeferredStatic(m_State.L(), name);
+        return LuaTableBinder(m_State, nullptr, name);
+    }
+    // The same, with error texts naming the functions shown.Name ("CorvaGame.DataScriptAPI.Has_guard").
+    LuaTableBinder Static(const std::string& name, const std::string& shown)
+    {
+        Detail::NewStaticTable(m_State.L(), name);
+        Detail::MakeDeferredStatic(m_State.L(), name);
+        return LuaTableBinder(m_State, nullptr, shown, name);
+    }
+    // The same with the rows made when a script or C++ first reaches the table; shown may be empty.
+    void Static(const std::string& name, const std::string& shown, Detail::BindRows rows)
+    {
+        Detail::NewStaticTable(m_State.L(), name);
+        Detail::DeferStatic(m_State.L(), name, shown, rows);
+    }
+
+    // An enumeration: a global table of its typed values plus IntToEnum(n).
+    template <class E>
+    void Enum(const std::string& name, std::initializer_list<std::pair<const char*, E>> members)
+    {
+        std::vector<std::pair<std::string, std::int64_t>> values;
+        for (const auto& [memberName, value] : members)
+            values.emplace_back(memberName, static_cast<std::int64_t>(value));
+        Detail::NewEnum(m_State.L(), Detail::EnumKey<E>(), name, values);
+    }
+
+private:
+    // The process-wide description of class T (its name, base and C++ type); answers its base.
+    template <class T, class Base> const Detail::ClassInfo* Describe(const std::string& name)
     {
         Detail::ClassInfo& info = Detail::ClassOf<T>();
         info.name = name;
@@ -787,35 +850,9 @@ public:
         Detail::RememberClass(typeid(T), &info);
         if constexpr (std::is_polymorphic_v<T>)
             Detail::RememberDynamicClass(typeid(T), &info);
-        Detail::NewClassMetatable(m_State.L(), &info, base);
-        return LuaTableBinder(m_State, &info, name);
+        return base;
     }
 
-    // A global table of functions and properties without an object ("GUI", "CL"); a second call with
-    // the same name adds to the table the first one made.
-    LuaTableBinder Static(const std::string& name)
-    {
-        Detail::NewStaticTable(m_State.L(), name);
-        return LuaTableBinder(m_State, nullptr, name);
-    }
-    // The same, with error texts naming the functions shown.Name ("CorvaGame.DataScriptAPI.Has_guard").
-    LuaTableBinder Static(const std::string& name, const std::string& shown)
-    {
-        Detail::NewStaticTable(m_State.L(), name);
-        return LuaTableBinder(m_State, nullptr, shown, name);
-    }
-
-    // An enumeration: a global table of its typed values plus IntToEnum(n).
-    template <class E>
-    void Enum(const std::string& name, std::initializer_list<std::pair<const char*, E>> members)
-    {
-        std::vector<std::pair<std::string, std::int64_t>> values;
-        for (const auto& [memberName, value] : members)
-            values.emplace_back(memberName, static_cast<std::int64_t>(value));
-        Detail::NewEnum(m_State.L(), Detail::EnumKey<E>(), name, values);
-    }
-
-private:
     LuaState& m_State;
 };
 

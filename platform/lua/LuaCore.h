@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct lua_State;
 struct lua_Debug;
@@ -20,8 +21,24 @@ using ScriptLoader = std::function<std::optional<std::string_view>(std::string_v
 // Receives every report of the binding layer (Lua errors with their traceback, missing functions).
 using ErrorSink = std::function<void(const std::string& message)>;
 
+class LuaTableBinder;
+
 namespace Detail
 {
+
+// The rows of one class or static table, added when a script or C++ first reaches it.
+using BindRows = void (*)(LuaTableBinder& table);
+
+// A class or static table whose rows are not made yet: its global exists, its rows wait.
+struct DeferredOwner
+{
+    const void* key = nullptr;  // the class's key, or the static table's address (one owner per call)
+    const void* base = nullptr; // the class's base class key (null for none and for static tables)
+    std::string name;           // the name error texts show
+    std::string global;         // a static table's global name when it differs from name
+    BindRows rows = nullptr;
+    bool isClass = false;
+};
 
 // Instructions one call from C++ into the scripts may run before it ends with an error.
 inline constexpr std::int32_t kDefaultCallInstructions = 50'000'000;
@@ -56,6 +73,8 @@ struct StateCore : std::enable_shared_from_this<StateCore>
         int count = 0;
     };
     std::unordered_map<std::string, DottedKeys, NameHash, std::equal_to<>> keysByName;
+    // In registration order, so that making them all keeps the order an eager registration had.
+    std::vector<DeferredOwner> deferred;
 
     bool IsLive(std::uint64_t gen) const { return L != nullptr && generation == gen; }
     // Pushes the value at a dotted name from the globals (nil where a part is missing or no table),

@@ -122,6 +122,12 @@ void PushTypeMetatable(lua_State* L, const void* key)
 {
     lua_pushlightuserdata(L, const_cast<void*>(key));
     lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_isnil(L, -1) && MakeDeferred(L, key)) [[unlikely]]
+    {
+        lua_pop(L, 1);
+        lua_pushlightuserdata(L, const_cast<void*>(key));
+        lua_rawget(L, LUA_REGISTRYINDEX);
+    }
 }
 
 int ObjectGc(lua_State* L)

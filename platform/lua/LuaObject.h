@@ -5,8 +5,15 @@
 namespace Platform::Lua::Detail
 {
 
-// Pushes the per-state metatable registered under a type key (nil when the state has none).
+// Pushes the per-state metatable registered under a type key (nil when the state has none); a class
+// whose rows were deferred is made first.
 void PushTypeMetatable(lua_State* L, const void* key);
+// Makes the deferred class or static table under key (a class key or a static table's address) with
+// its rows; false when nothing waits under it.
+bool MakeDeferred(lua_State* L, const void* key);
+// Makes the deferred class or static table at index (a waiting table read raw); false when none waits
+// there or making it failed.
+bool MakeDeferredTable(lua_State* L, int index);
 
 int ObjectGc(lua_State* L);
 int ObjectEq(lua_State* L);

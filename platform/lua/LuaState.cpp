@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/lua/LuaModules.h"
+#include "platform/lua/LuaObject.h"
 
 namespace Platform::Lua
 {
@@ -238,6 +239,13 @@ void StateCore::PushDotted(std::string_view dottedName)
         }
         lua_rawgeti(L, -2, i);
         lua_rawget(L, -2);
+        // A class or static table whose rows wait: made now, then read again.
+        if (lua_isnil(L, -1) && !deferred.empty() && MakeDeferredTable(L, -2))
+        {
+            lua_pop(L, 1);
+            lua_rawgeti(L, -2, i);
+            lua_rawget(L, -2);
+        }
         lua_remove(L, -2);
     }
     lua_remove(L, -2);
@@ -373,6 +381,7 @@ void LuaState::Dispose()
     if (L == nullptr)
         return;
     m_Core->keysByName.clear();
+    m_Core->deferred.clear();
     m_Core->L = nullptr;
     lua_close(L);
 }

@@ -64,14 +64,16 @@ class GenBindingsTest(unittest.TestCase):
             't.Property("Name", &Game::Unit::name);',
             'binder.Class<Game::Hero, Game::Unit>("Hero");',
             # One overload group, in row order.
-            't.Function("Find",\n            Lua::Pick<std::shared_ptr<Game::Hero>, const std::string&>::Of(&Game::Api::Find),\n'
-            '            Lua::Pick<std::shared_ptr<Game::Hero>, int32_t>::Of(&Game::Api::Find));',
+            't.Function("Find",\n        Lua::Pick<std::shared_ptr<Game::Hero>, const std::string&>::Of(&Game::Api::Find),\n'
+            '        Lua::Pick<std::shared_ptr<Game::Hero>, int32_t>::Of(&Game::Api::Find));',
             'Lua::Defaults(Lua::NilGuard<Math::Vec, Game::Unit>(Lua::Pick<Math::Vec, Game::Side>::Of('
             '&Game::Unit::Where), Math::Vec(1, 2)), Game::Side::Left)',
             'Lua::NilGuard<void, Game::Unit>(Lua::Pick<void>::Of(&Game::Unit::Stop))',
             't.Constant("Limit", 20);',
-            # A table named after its C++ class shows that name in its error texts.
-            'Lua::LuaTableBinder t = binder.Static("DB", "Game.DataApi");',
+            # A table named after its C++ class shows that name in its error texts; the rows of a class
+            # or table are made when something first reaches it.
+            'binder.Static("DB", "Game.DataApi", &Rows4_DB);',
+            'binder.Class<Game::Unit>("Unit", &Rows1_Unit);',
             '#include "game/Sample.h"',
             # A manager's operation and data member, on its single instance.
             'Lua::Defaults(&Lua::OnInstance<&Game::Store::Instance, Lua::Pick<int32_t, int32_t>::Of('
@@ -90,7 +92,7 @@ class GenBindingsTest(unittest.TestCase):
     def test_a_table_opened_again_continues_its_first_block(self):
         text = GOOD + "class Later = Game::Later\ntable Api\n    function Find(bool any) -> Hero = Game::Api::Find\n"
         source = self.generate(text)[pathlib.Path("game/SampleBindings.cpp")]
-        self.assertEqual(source.count('binder.Static("Api")'), 1)
+        self.assertEqual(source.count('binder.Static("Api"'), 1)
         self.assertEqual(source.count('{"Api", ""}'), 1)
         self.assertIn("Lua::Pick<std::shared_ptr<Game::Hero>, bool>::Of(&Game::Api::Find));", source)
         self.assertEqual(source.count('{"Api", "Find"}'), 1)

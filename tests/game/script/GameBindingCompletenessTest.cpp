@@ -85,6 +85,37 @@ TEST_F(GameBindingCompletenessTest, EveryDescribedNameIsRegisteredAndEveryRegist
     }
 }
 
+// The game's registration makes a class's or table's rows when a script first reaches it: the first
+// touch works, later ones find the same functions, and names nobody registered still fail.
+TEST_F(GameBindingCompletenessTest, AFaceReachedFirstByAScriptWorksAndUnknownNamesStillFail)
+{
+    ASSERT_NO_FATAL_FAILURE(StartBoxes());
+    Platform::Lua::LuaState* state = script->GetMainState();
+    ASSERT_NE(state, nullptr);
+    const struct
+    {
+        const char* expression;
+        const char* answer;
+    } cases[] = {
+        {"type(LD.FindRoleBriefByID) .. type(CL.MessageBox)", "functionfunction"},
+        {"tostring(rawequal(CL.MessageBox, CL.MessageBox))", "true"},
+        {"type(CFG.GetTotalCount_BootConfig)", "function"},
+        {"tostring(CL.NoSuchFace) .. tostring(Role_Brief_Info.NoSuchFace)", "nilnil"},
+        {"Try(function() CL.NoSuchFace() end):match('attempt to call field') or 'other'",
+         "attempt to call field"},
+        {"Try(function() CFG.GetTotalCount_BootConfig({}) end):match('invalid arguments to method: [%w._]+') "
+         "or "
+         "'other'",
+         "invalid arguments to method: CorvaGame.GameConfigScriptAPI.GetTotalCount_BootConfig"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(state->DoStringAndReturn<std::string>(std::string("return ") + c.expression, "=test"),
+                  c.answer)
+            << c.expression;
+    }
+}
+
 TEST(GameBindingCompleteness, ANameAddedByHandBesideTheDescriptionIsFound)
 {
     Platform::Lua::LuaState state;
