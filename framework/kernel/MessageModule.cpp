@@ -1,6 +1,7 @@
 #include "framework/kernel/MessageModule.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <iterator>
 #include <limits>
@@ -101,6 +102,19 @@ void MessageModule::OnReset()
     ClearWaitingWork();
 }
 
+MessageModule::HandlerList* MessageModule::Unshared(const std::shared_ptr<const HandlerList>& entry)
+{
+    // Every delivery holds its own reference to the list it walks, and the table lock keeps new ones out:
+    // a list held by the table alone changes in place, so that many handlers leaving one by one do not
+    // copy it each time. The fence orders this after the last holder's reads. Every list is made mutable.
+    if (entry.use_count() != 1)
+    {
+        return nullptr;
+    }
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return const_cast<HandlerList*>(entry.get());
+}
+
 void MessageModule::DropCachedHandlers()
 {
     m_CachedId = BaseMessage::NoMessageId;
@@ -114,10 +128,15 @@ bool MessageModule::Register(int32_t id, OnMessage call)
     std::shared_ptr<const HandlerList>& entry = m_MessageReceives[id];
     if (!entry)
     {
-        entry = std::make_shared<const HandlerList>();
+        entry = std::make_shared<HandlerList>();
     }
     if (call)
     {
+        if (HandlerList* alone = Unshared(entry))
+        {
+            alone->push_back(std::move(call));
+            return true;
+        }
         // Copy on write: deliveries in progress keep the list they started with.
         auto list = std::make_shared<HandlerList>(*entry);
         list->push_back(std::move(call));
@@ -141,8 +160,14 @@ void MessageModule::UnRegister(int32_t id, const OnMessage& call)
     {
         return;
     }
+    const auto at = std::distance(last, current.rend()) - 1;
+    if (HandlerList* alone = Unshared(found->second))
+    {
+        alone->erase(alone->begin() + at);
+        return;
+    }
     auto list = std::make_shared<HandlerList>(current);
-    list->erase(list->begin() + (std::distance(last, current.rend()) - 1));
+    list->erase(list->begin() + at);
     found->second = std::move(list);
 }
 

@@ -127,6 +127,9 @@ private:
     bool IsRegisterOnOwner(int32_t id);
     // Owner thread only, after every write of the table.
     void DropCachedHandlers();
+    // The entry's list for changing in place when nothing but the table holds it; else nullptr. Under
+    // the table lock.
+    static HandlerList* Unshared(const std::shared_ptr<const HandlerList>& entry);
     // The id's handlers as they stand now, kept alive by `held` (assigned only when it holds another
     // list, so a run of one id's messages shares one hold); none without an entry. Main thread only.
     const HandlerList* Handlers(int32_t id, std::shared_ptr<const HandlerList>& held);

@@ -1,6 +1,8 @@
 #include "framework/model/ModelPool.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 #include "framework/base/ClassState.h"
 #include "framework/kernel/Modules.h"
@@ -20,12 +22,40 @@ using Platform::Engine::SceneObject;
 namespace
 {
 
+// Lower bounds of the use times and idle delays of a key's idle records, so that a check while none of
+// them can have outlived its delay skips the walk over every record. They only fall as records go idle,
+// and are made exact again at each walk.
+struct IdleBounds
+{
+    float earliestUse = 0.0f;
+    float shortestDelay = 0.0f;
+    bool any = false;
+
+    void Note(const ModelPool::ModelData& record)
+    {
+        // A NaN delay never runs out, so it bounds nothing.
+        if (!record.IsInvalid || std::isnan(record.destroyTime))
+        {
+            return;
+        }
+        earliestUse = any ? std::min(earliestUse, record.useTime) : record.useTime;
+        shortestDelay = any ? std::min(shortestDelay, record.destroyTime) : record.destroyTime;
+        any = true;
+    }
+    // False only when no idle record can meet `destroyTime < now - useTime`.
+    bool MayHaveExpired(float now) const { return any && shortestDelay < now - earliestUse; }
+};
+
 struct ModelPoolState
 {
     KeyedPools<ModelPool::ModelData> pools;
     std::map<int32_t, int> poolCounts;
     PendingCalls<ModelPool::OnModelObject> pending;
     std::map<uint64_t, float> tempDestroyDelayTime;
+    std::map<int32_t, IdleBounds> idleBounds;
+    // Every pooled record by key and instance id (unique within a key), so that finding the record of an
+    // object given back is a lookup rather than a walk over the key's records.
+    std::map<int32_t, std::unordered_map<int, std::weak_ptr<ModelPool::ModelData>>> byInstance;
 };
 
 ModelPoolState& State()
@@ -52,6 +82,24 @@ void Guard(SceneObject* go, int32_t resKey, bool idle)
     {
         bind->Data = idle ? std::to_string(resKey) + " " + go->Name() : std::string();
     }
+}
+
+// The handed-out record of the object under the key, or nullptr.
+std::shared_ptr<ModelPool::ModelData> HandedOut(int32_t resKey, const SceneObject& go)
+{
+    auto key = State().byInstance.find(resKey);
+    if (key == State().byInstance.end())
+    {
+        return nullptr;
+    }
+    auto found = key->second.find(go.GetInstanceID());
+    std::shared_ptr<ModelPool::ModelData> record = found != key->second.end() ? found->second.lock() : nullptr;
+    if (record == nullptr || record->IsInvalid || record->ResKey != resKey ||
+        record->InstanceID != go.GetInstanceID())
+    {
+        return nullptr;
+    }
+    return record;
 }
 
 } // namespace
@@ -119,6 +167,7 @@ void ModelPool::ModelData::Suspend()
         Guard(go, ResKey, true);
     }
     IsInvalid = true;
+    State().idleBounds[ResKey].Note(*this);
     CheckRedundancy();
 }
 
@@ -128,6 +177,10 @@ void ModelPool::ModelData::Release()
     OnResume = nullptr;
     OnSuspend = nullptr;
     Guard(GO.Get(), ResKey, false);
+    if (auto key = State().byInstance.find(ResKey); key != State().byInstance.end())
+    {
+        key->second.erase(InstanceID);
+    }
     ModelTemplate::Release(GO.Get(), Source);
     Reset();
 }
@@ -146,21 +199,36 @@ void ModelPool::ModelData::CheckRedundancy()
     auto& records = pool->second;
     int excess = static_cast<int>(records.size()) - State().poolCounts[ResKey];
     const float now = Now();
+    IdleBounds& bounds = State().idleBounds[ResKey];
+    if (excess < 1 || !bounds.MayHaveExpired(now))
+    {
+        return;
+    }
     for (std::size_t i = records.size(); i-- > 0 && excess >= 1;)
     {
-        // Copied: releasing this very record resets it.
-        std::shared_ptr<ModelData> record = records[i];
-        if (!record->IsInvalid)
+        if (!records[i]->IsInvalid)
         {
             continue;
         }
-        if (record->destroyTime < now - record->useTime)
+        if (records[i]->destroyTime < now - records[i]->useTime)
         {
+            // Copied: releasing this very record resets it.
+            std::shared_ptr<ModelData> record = records[i];
             records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
             record->Release();
             --excess;
         }
     }
+    // Made exact over the records as they stand after the walk (releases may have run destroy hooks).
+    IdleBounds exact;
+    if (auto after = State().pools.find(ResKey); after != State().pools.end())
+    {
+        for (const auto& record : after->second)
+        {
+            exact.Note(*record);
+        }
+    }
+    State().idleBounds[ResKey] = exact;
 }
 
 uint64_t ModelPool::Create(int32_t resKey, bool active, OnModelObject resumeCall, OnModelObject suspendCall,
@@ -190,6 +258,8 @@ uint64_t ModelPool::Create(int32_t resKey, bool active, OnModelObject resumeCall
             }
             record->Resume(active);
             record->destroyTime = destroyDelayTime;
+            // Its resume hook may have given it back already, idle with this delay.
+            state.idleBounds[resKey].Note(*record);
             return record->DataID;
         }
     }
@@ -252,6 +322,7 @@ void ModelPool::OnLoad(int32_t key, Asset& asset, bool active)
         return;
     }
     pool->second.push_back(record);
+    state.byInstance[key][record->InstanceID] = record;
     record->OnResume = state.pending.TakeResume(id);
     const bool resumed = static_cast<bool>(record->OnResume);
     if (auto delay = state.tempDestroyDelayTime.find(id); delay != state.tempDestroyDelayTime.end())
@@ -259,6 +330,8 @@ void ModelPool::OnLoad(int32_t key, Asset& asset, bool active)
         record->destroyTime = delay->second;
         state.tempDestroyDelayTime.erase(delay);
     }
+    // Idle until resumed, and the resume runs client code.
+    state.idleBounds[key].Note(*record);
     if (!resumed)
     {
         // Mark it handed out so the suspend resets and pools it.
@@ -286,18 +359,10 @@ void ModelPool::Destroy(int32_t resKey, SceneObject* go)
     {
         return;
     }
-    auto pool = State().pools.find(resKey);
-    if (pool != State().pools.end())
+    if (std::shared_ptr<ModelData> record = HandedOut(resKey, *go))
     {
-        for (std::size_t i = pool->second.size(); i-- > 0;)
-        {
-            std::shared_ptr<ModelData> record = pool->second[i];
-            if (!record->IsInvalid && record->InstanceID == go->GetInstanceID())
-            {
-                record->Suspend();
-                return;
-            }
-        }
+        record->Suspend();
+        return;
     }
     // Not the pool's.
     Platform::Engine::Object::Destroy(go);
@@ -359,19 +424,7 @@ bool ModelPool::Has(int32_t resKey, SceneObject* go)
     {
         return false;
     }
-    auto pool = State().pools.find(resKey);
-    if (pool == State().pools.end())
-    {
-        return false;
-    }
-    for (const auto& record : pool->second)
-    {
-        if (!record->IsInvalid && record->InstanceID == go->GetInstanceID())
-        {
-            return true;
-        }
-    }
-    return false;
+    return HandedOut(resKey, *go) != nullptr;
 }
 
 bool ModelPool::Has(int32_t resKey)

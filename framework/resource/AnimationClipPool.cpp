@@ -25,6 +25,9 @@ struct PoolState
     std::map<int32_t, int> m_PoolCounts;
     PendingCalls<Callback> m_Pending;
     std::map<uint64_t, std::any> m_TempCreatePar;
+    // Idle records in each key's list, so that trimming stops once it has passed all of them instead of
+    // walking the records in use too.
+    std::map<int32_t, std::size_t> m_IdleCounts;
 };
 
 // Reset between test cases with the rest of the class-wide state.
@@ -68,16 +71,30 @@ void CheckRedundancy(int32_t key)
     }
     auto& list = pool->second;
     auto excess = static_cast<long>(list.size()) - count->second;
-    for (std::size_t i = list.size(); i-- > 0 && excess > 0;)
+    std::size_t& idle = state.m_IdleCounts[key];
+    for (std::size_t i = list.size(); i-- > 0 && excess > 0 && idle > 0;)
     {
         if (list[i]->IsInvalid)
         {
             auto record = list[i];
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            --idle;
             record->Release();
             --excess;
         }
     }
+}
+
+// Records in a pool's list change between idle and in use only here, so the idle counts follow them.
+void MarkIdle(Data& record, bool idle)
+{
+    if (record.IsInvalid == idle)
+    {
+        return;
+    }
+    record.IsInvalid = idle;
+    std::size_t& count = State().m_IdleCounts[record.ResKey];
+    count = idle ? count + 1 : count - 1;
 }
 
 void OnLoaded(int32_t key, Asset& asset, bool withResume, bool withSuspend)
@@ -107,6 +124,7 @@ void OnLoaded(int32_t key, Asset& asset, bool withResume, bool withSuspend)
     record->DataID = id;
     // A pool released while the load ran is made again, so that the clip stays pooled.
     state.m_Pools[key].push_back(record);
+    ++state.m_IdleCounts[key]; // idle until resumed
     Callback resume = state.m_Pending.TakeResume(id);
     if (!withResume || !resume)
     {
@@ -148,7 +166,7 @@ void Data::Resume(const std::any& callbackParameter)
     {
         Clip->SetHideFlags(AnimationClipPool::UseFlags);
     }
-    IsInvalid = false;
+    MarkIdle(*this, false);
     if (OnResume)
     {
         OnResume(ResKey, Clip, callbackParameter, DataID);
@@ -168,7 +186,7 @@ void Data::Suspend()
         ResetInitial();
         Clip->SetHideFlags(AnimationClipPool::DirtyFlags);
     }
-    IsInvalid = true;
+    MarkIdle(*this, true);
     CheckRedundancy(ResKey);
 }
 
@@ -329,6 +347,7 @@ void AnimationClipPool::ReleasePool(int32_t resKey)
         {
             auto record = list[i];
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            --state.m_IdleCounts[resKey];
             record->Release();
         }
     }
@@ -367,6 +386,8 @@ void AnimationClipPool::Clear()
     state.m_Pending.Clear();
     ClearPools(state.m_Pools, state.m_PoolCounts, "仍有动画象池占用：{0}",
                [](const Data& record) { return record.IsInvalid; });
+    // Every idle record went; those in use stay.
+    state.m_IdleCounts.clear();
 }
 
 std::size_t AnimationClipPool::PoolSize(int32_t resKey)

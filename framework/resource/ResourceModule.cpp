@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "framework/kernel/Modules.h"
 #include "framework/kernel/ProfilerModule.h"
@@ -375,12 +376,14 @@ void ResourceModule::Destory(EngineAsset& object)
     }
     for (auto list = m_AssetsObjRef.rbegin(); list != m_AssetsObjRef.rend(); ++list)
     {
-        auto found = std::find(list->second.begin(), list->second.end(), id);
-        if (found == list->second.end())
+        // A copy is booked once, so looking from the latest finds the same entry sooner: the latest made
+        // are the likeliest to go first.
+        auto found = std::find(list->second.rbegin(), list->second.rend(), id);
+        if (found == list->second.rend())
         {
             continue;
         }
-        list->second.erase(found);
+        list->second.erase(std::next(found).base());
         if (!IsReferenceType(object))
         {
             object->MarkUnloaded();

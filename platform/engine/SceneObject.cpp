@@ -62,7 +62,7 @@ SceneObject& SceneObject::Root() noexcept
 
 SceneObject* SceneObject::Child(std::size_t index) const noexcept
 {
-    return index < m_children.size() ? m_children[index] : nullptr;
+    return m_children.At(index);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const
@@ -81,7 +81,7 @@ SceneObject* SceneObject::FindChild(std::string_view path) const
             return nullptr;
         }
         const SceneObject* next = nullptr;
-        for (const SceneObject* child : current->m_children)
+        for (const SceneObject* child : current->m_children.Items())
         {
             if (child->m_name == name)
             {

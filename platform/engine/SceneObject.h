@@ -3,6 +3,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/detail/SiblingList.h"
 
 #include <cstddef>
 #include <memory>
@@ -47,7 +48,7 @@ public:
     // nullptr makes the object a root. Refused (logged) for a destroyed parent or one of its descendants.
     void SetParent(SceneObject* parent);
     SceneObject& Root() noexcept;
-    std::size_t ChildCount() const noexcept { return m_children.size(); }
+    std::size_t ChildCount() const noexcept { return m_children.Count(); }
     SceneObject* Child(std::size_t index) const noexcept;
     // Descendant by names separated by '/', such as "a/b/c": first child of each name, inactive ones
     // included; nullptr when a step is missing or the path is empty.
@@ -86,6 +87,7 @@ public:
 
 private:
     friend class detail::ObjectRegistry;
+    friend class detail::SiblingList;
 
     explicit SceneObject(std::string name);
     bool Attach(std::unique_ptr<Component> component);
@@ -97,7 +99,9 @@ private:
     bool m_isStatic = false;
     int m_layer = 0;
     SceneObject* m_parent = nullptr;
-    std::vector<SceneObject*> m_children;
+    detail::SiblingList m_children;
+    // Its slot in its parent's children or among the roots.
+    std::size_t m_siblingSlot = 0;
     std::vector<std::unique_ptr<Component>> m_components;
     std::size_t m_registryIndex = 0;
     int m_canvasCount = 0;

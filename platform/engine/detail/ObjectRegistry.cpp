@@ -105,7 +105,7 @@ SceneObject* ObjectRegistry::Create(std::string name)
     object->m_registryIndex = m_objects.size();
     SceneObject* created = object.get();
     m_objects.push_back(std::move(object));
-    m_roots.push_back(created);
+    m_roots.InsertByCreation(*created);
     return created;
 }
 
@@ -238,15 +238,12 @@ void ObjectRegistry::SetParent(SceneObject& child, SceneObject* parent)
     child.m_parent = parent;
     if (parent != nullptr)
     {
-        parent->m_children.push_back(&child);
+        parent->m_children.Append(child);
     }
     else
     {
         // Back among the roots at its place by creation order.
-        const auto place = std::find_if(m_roots.begin(), m_roots.end(),
-                                        [&](const SceneObject* root)
-                                        { return root->GetInstanceID() > child.GetInstanceID(); });
-        m_roots.insert(place, &child);
+        m_roots.InsertByCreation(child);
     }
     DrawOrderChanged();
     GeometryChanged();
@@ -266,7 +263,7 @@ void ObjectRegistry::SetParent(SceneObject& child, SceneObject* parent)
     auto collect = [&below](auto& self, SceneObject& object) -> void
     {
         below.emplace_back(&object);
-        for (SceneObject* grandChild : object.m_children)
+        for (SceneObject* grandChild : object.m_children.Items())
         {
             self(self, *grandChild);
         }
@@ -279,9 +276,9 @@ void ObjectRegistry::SetParent(SceneObject& child, SceneObject* parent)
 
 int ObjectRegistry::SiblingIndex(const SceneObject& object) const
 {
-    const auto& siblings = object.m_parent != nullptr ? object.m_parent->m_children : m_roots;
-    const auto it = std::find(siblings.begin(), siblings.end(), &object);
-    return it != siblings.end() ? static_cast<int>(it - siblings.begin()) : 0;
+    const SiblingList& siblings = object.m_parent != nullptr ? object.m_parent->m_children : m_roots;
+    const std::size_t index = siblings.IndexOf(object);
+    return index != SiblingList::NotFound ? static_cast<int>(index) : 0;
 }
 
 void ObjectRegistry::SetSiblingIndex(SceneObject& object, int index)
@@ -290,20 +287,18 @@ void ObjectRegistry::SetSiblingIndex(SceneObject& object, int index)
     {
         return;
     }
-    auto& siblings = object.m_parent != nullptr ? object.m_parent->m_children : m_roots;
-    const auto it = std::find(siblings.begin(), siblings.end(), &object);
-    if (it == siblings.end())
+    SiblingList& siblings = object.m_parent != nullptr ? object.m_parent->m_children : m_roots;
+    const std::size_t from = siblings.IndexOf(object);
+    if (from == SiblingList::NotFound)
     {
         return;
     }
-    const auto from = static_cast<std::size_t>(it - siblings.begin());
-    const std::size_t to = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), siblings.size() - 1);
+    const std::size_t to = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), siblings.Count() - 1);
     if (from == to)
     {
         return;
     }
-    siblings.erase(it);
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), &object);
+    siblings.Move(object, to);
     DrawOrderChanged();
     if (object.m_parent != nullptr)
     {
@@ -517,7 +512,7 @@ void ObjectRegistry::Reclaim()
 std::vector<SceneObject*> ObjectRegistry::Roots() const
 {
     std::vector<SceneObject*> roots;
-    for (SceneObject* object : m_roots)
+    for (SceneObject* object : m_roots.Items())
     {
         if (object->IsAlive())
         {
@@ -594,7 +589,7 @@ void ObjectRegistry::UpdateActiveInHierarchy(SceneObject& top)
         }
         object.m_activeInHierarchy = active;
         changed.emplace_back(&object);
-        for (SceneObject* child : object.m_children)
+        for (SceneObject* child : object.m_children.Items())
         {
             self(self, *child, active);
         }
@@ -724,7 +719,7 @@ void ObjectRegistry::DestroyObjectNow(SceneObject& object)
     {
         Unregister(*component);
     }
-    const std::vector<SceneObject*> children = object.m_children;
+    const std::vector<SceneObject*> children = object.m_children.Items();
     for (SceneObject* child : children)
     {
         DestroyObjectNow(*child);
@@ -744,12 +739,12 @@ void ObjectRegistry::Detach(SceneObject& child)
 {
     if (child.m_parent != nullptr)
     {
-        std::erase(child.m_parent->m_children, &child);
+        child.m_parent->m_children.Remove(child);
         child.m_parent = nullptr;
     }
     else
     {
-        std::erase(m_roots, &child);
+        m_roots.Remove(child);
     }
 }
 

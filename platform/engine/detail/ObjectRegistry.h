@@ -2,6 +2,7 @@
 
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/detail/SiblingList.h"
 
 #include <array>
 #include <cstddef>
@@ -106,7 +107,7 @@ private:
     EngineState& m_state;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     // Root objects in sibling order.
-    std::vector<SceneObject*> m_roots;
+    SiblingList m_roots{true};
     std::vector<Component*> m_components;
     std::vector<Behaviour*> m_behaviours;
     // Subsets of m_behaviours in the same order: those not started yet, and those whose class has an
