@@ -80,6 +80,7 @@ def load_plan(path):
 LIBRARIES, FOLDERS, PURPOSES = load_plan(REPO / PLAN)
 
 SOURCE_ROOTS = ["platform", "framework", "protocol", "tables", "game", "update", "ai", "apps"]
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -125,7 +126,7 @@ def source_files(root, tops, suffixes):
 def check(root):
     problems = []
     planned = {folder for folder, _, _ in FOLDERS}
-    for file in source_files(root, SOURCE_ROOTS, (".h", ".hpp", ".cpp", ".inl")):
+    for file in source_files(root, SOURCE_ROOTS, SOURCE_SUFFIXES):
         rel = file.relative_to(root).as_posix()
         folder = owner_folder(file.parent.relative_to(root).as_posix())
         source = classify(rel)
@@ -162,23 +163,17 @@ def long_files(root):
 def folder_cycles(root):
     """One line per include cycle between folders (strongly connected folders of the include graph)."""
     edges = {}  # folder -> {folder: example "file:line"}
-    for top in SOURCE_ROOTS:
-        base = root / top
-        if not base.is_dir():
-            continue
-        for file in sorted(base.rglob("*")):
-            if file.suffix not in (".h", ".hpp", ".cpp", ".inl") or not file.is_file():
+    for file in source_files(root, SOURCE_ROOTS, SOURCE_SUFFIXES):
+        rel = file.relative_to(root)
+        folder = rel.parent.as_posix()
+        lines = file.read_text(encoding="utf-8", errors="replace").splitlines()
+        for number, line in enumerate(lines, 1):
+            match = INCLUDE.match(line)
+            if not match or not (root / match.group(1)).is_file():
                 continue
-            rel = file.relative_to(root)
-            folder = rel.parent.as_posix()
-            lines = file.read_text(encoding="utf-8", errors="replace").splitlines()
-            for number, line in enumerate(lines, 1):
-                match = INCLUDE.match(line)
-                if not match or not (root / match.group(1)).is_file():
-                    continue
-                target = pathlib.PurePosixPath(match.group(1)).parent.as_posix()
-                if target != folder:
-                    edges.setdefault(folder, {}).setdefault(target, f"{rel.as_posix()}:{number}")
+            target = pathlib.PurePosixPath(match.group(1)).parent.as_posix()
+            if target != folder:
+                edges.setdefault(folder, {}).setdefault(target, f"{rel.as_posix()}:{number}")
     # Tarjan's strongly connected components, iteratively.
     index, low, on_stack, stack, components = {}, {}, set(), [], []
     counter = [0]
@@ -221,7 +216,7 @@ def folder_cycles(root):
                     components.append(sorted(component))
     problems = []
     for component in components:
-        owners = {c[: -len("/detail")] if c.endswith("/detail") else c for c in component}
+        owners = {owner_folder(c) for c in component}
         if len(owners) == 1:
             continue  # a folder and its private implementation
         links = [f"{a} -> {b} ({edges[a][b]})" for a in component for b in sorted(edges.get(a, {})) if b in component]

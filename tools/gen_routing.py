@@ -167,7 +167,7 @@ template <> std::span<const GameServerRoute> {routing}::Routes()
 """
 
 
-def manager_routes(descriptions, first_source):
+def manager_routes(descriptions, stems):
     """ManagerRoutes.h: per manager named in forwarding rows, the install of its operations."""
     managers = {}  # manager -> [(routing, id, slot, operation)], in the order the rows name them
     for module, rows in descriptions:
@@ -178,7 +178,7 @@ def manager_routes(descriptions, first_source):
             for slot in r["operations"]:
                 manager, operation = slot.split(".")
                 managers.setdefault(manager, []).append((routing, r["id"], slot, operation))
-    headers = sorted({f"{stem}Table.h" for stem in first_source})
+    headers = sorted({f"{stem}Table.h" for stem in stems})
     includes = "".join(f'#include "{h}"\n' for h in headers)
     body = ""
     for manager, rows in managers.items():
@@ -190,7 +190,7 @@ def manager_routes(descriptions, first_source):
                         for routing, id_, slot, operation in rows)
         body += (f"// {manager}'s rows: {where}.\n"
                  f"template <class Manager> void Install{manager}()\n{{\n{lines}}}\n\n")
-    return f"""{HEADER_LINE.format(" and ".join(str(s) + ".routes" for s in first_source))}
+    return f"""{HEADER_LINE.format(" and ".join(str(s) + ".routes" for s in stems))}
 #pragma once
 
 {includes}
