@@ -3,7 +3,7 @@
 // hand-written decode of the same frames into plain structs (the same work without the machinery).
 // The slab benchmarks take the production path in batches (what one read cuts and one frame
 // dispatches), bodies read in place in the receive thread's blocks, against a hand decode of the same
-// blocks that owns its own code page 936 table.
+// blocks that owns its own code page 936 table; both time only the decode of each block just written.
 #include "framework/log/CDebug.h"
 #include "framework/net/DispatchGuard.h"
 #include "framework/net/NetModuleSupport.h"
@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <iconv.h>
 #include <string>
@@ -123,17 +124,34 @@ struct ReadBlocks
                 end += frame;
             }
             blocks.emplace_back(kBlockBytes);
-            std::memcpy(blocks.back()->Data(), stream.data() + at, end - at);
+            starts.push_back(at);
             sizes.push_back(end - at);
             at = end;
         }
     }
 
-    std::span<const uint8_t> Block(size_t i) const { return {blocks[i]->Data(), sizes[i]}; }
+    // Block i as a read has just left it: written, so in cache when its frames are cut. A pass over
+    // blocks written long before would read them cold from memory, which no decoder meets in the client
+    // and which costs a path that walks a block's headers before its bodies more than one that walks
+    // them together. Untimed: it stands for the read itself.
+    std::span<const uint8_t> Read(size_t i) const
+    {
+        std::memcpy(blocks[i]->Data(), Stream().data() + starts[i], sizes[i]);
+        return {blocks[i]->Data(), sizes[i]};
+    }
 
     std::vector<RecvChunkOwner> blocks;
+    std::vector<size_t> starts;
     std::vector<size_t> sizes;
 };
+
+// Seconds spent in `decode`, which runs on a block just read.
+template <class Decode> double Timed(Decode&& decode)
+{
+    const auto start = std::chrono::steady_clock::now();
+    decode();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 const ReadBlocks& Blocks()
 {
@@ -471,31 +489,41 @@ struct SlabPath
         taken.reserve(batchSize);
     }
 
-    // One pass over the read blocks; out of line so that a profile can count one pass's instructions.
-    [[gnu::noinline]] int Pass(const ReadBlocks& blocks)
+    // One pass over the read blocks, answering the frames handled and adding the time spent cutting
+    // and dispatching them to `seconds`.
+    int Pass(const ReadBlocks& blocks, double& seconds)
     {
         int handled = 0;
         for (size_t b = 0; b < blocks.blocks.size(); ++b)
         {
-            RecvChunk& block = *blocks.blocks[b];
-            const std::span<const uint8_t> bytes = blocks.Block(b);
-            slab.Stamp(ProtocolPackage::StampNow());
-            size_t at = 0;
-            while (at < bytes.size())
+            const std::span<const uint8_t> bytes = blocks.Read(b);
+            seconds += Timed([&] { handled += Cut(*blocks.blocks[b], bytes); });
+        }
+        seconds += Timed([&] { handled += Dispatch(); });
+        return handled;
+    }
+
+    // The frames of one read lent in place, each full batch dispatched; out of line so that a profile
+    // can count its instructions.
+    [[gnu::noinline]] int Cut(RecvChunk& block, std::span<const uint8_t> bytes)
+    {
+        int handled = 0;
+        slab.Stamp(ProtocolPackage::StampNow());
+        size_t at = 0;
+        while (at < bytes.size())
+        {
+            const auto header = FrameHeader::Parse(
+                std::span<const uint8_t, NetworkDefine::HEAD_LEN>(bytes.data() + at, NetworkDefine::HEAD_LEN));
+            const size_t bodyLength = static_cast<size_t>(header.BodyLength());
+            at += NetworkDefine::HEAD_LEN;
+            batch.push_back(slab.LendInPlace(header.moudleid, header.protocolid, block, at, bodyLength));
+            at += bodyLength;
+            if (batch.size() == batchSize)
             {
-                const auto header = FrameHeader::Parse(std::span<const uint8_t, NetworkDefine::HEAD_LEN>(
-                    bytes.data() + at, NetworkDefine::HEAD_LEN));
-                const size_t bodyLength = static_cast<size_t>(header.BodyLength());
-                at += NetworkDefine::HEAD_LEN;
-                batch.push_back(slab.LendInPlace(header.moudleid, header.protocolid, block, at, bodyLength));
-                at += bodyLength;
-                if (batch.size() == batchSize)
-                {
-                    handled += Dispatch();
-                }
+                handled += Dispatch();
             }
         }
-        return handled + Dispatch();
+        return handled;
     }
 
     // The batch through the queue to the dispatch guard, then back to the pool as one frame's.
@@ -533,10 +561,12 @@ void BM_FrameDecodeSlab(benchmark::State& state)
     SlabPath path(static_cast<size_t>(state.range(0)));
     for (auto _ : state)
     {
-        if (path.Pass(blocks) != FrameCount)
+        double seconds = 0;
+        if (path.Pass(blocks, seconds) != FrameCount)
         {
             state.SkipWithError("a frame was not handled");
         }
+        state.SetIterationTime(seconds);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Stream().size()));
 }
@@ -551,14 +581,17 @@ void BM_FrameDecodeSlab_HandWritten(benchmark::State& state)
     for (auto _ : state)
     {
         int handled = 0;
+        double seconds = 0;
         for (size_t b = 0; b < blocks.blocks.size(); ++b)
         {
-            handled += HandDecodePass(blocks.Block(b), sink);
+            const std::span<const uint8_t> bytes = blocks.Read(b);
+            seconds += Timed([&] { handled += HandDecodePass(bytes, sink); });
         }
         if (handled != FrameCount)
         {
             state.SkipWithError("a frame was not decoded");
         }
+        state.SetIterationTime(seconds);
     }
     benchmark::DoNotOptimize(sink);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Stream().size()));
@@ -569,5 +602,10 @@ void BM_FrameDecodeSlab_HandWritten(benchmark::State& state)
 BENCHMARK(BM_FrameDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameDecode_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameDecode_HandWritten)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameDecodeSlab)->Arg(64)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameDecodeSlab_HandWritten)->Arg(64)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameDecodeSlab)->Arg(64)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameDecodeSlab_HandWritten)
+    ->Arg(64)
+    ->Arg(200)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

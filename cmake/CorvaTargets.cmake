@@ -88,7 +88,9 @@ function(corva_generate_sources target)
 endfunction()
 
 # The script bindings of a library: every binding description (*.bind) below its folders becomes a
-# registration function and its list of described names (tools/gen_bindings.py).
+# registration function and its list of described names (tools/gen_bindings.py); a feature folder's
+# part ("part of" a registration) joins the registration it names, whichever folder that is in. The
+# enum check reads the included headers, which the compile of the generated file depends on anyway.
 function(corva_generate_bindings target)
   corva_collect_matching(inputs "*.bind" ${ARGN})
   if(inputs)

@@ -28,11 +28,6 @@ PLAN = "folders.plan"
 MAX_LINES = 1000
 # Files allowed past it, each with its reason.
 LONG_FILES = {
-    "game/fight/FightDataManager.cpp": "to be split into entry and fighters, bout playback, commands",
-    "game/role/TeamAutoMove.cpp": "to be split by concern",
-    "game/role/RoleModel.cpp": "to be split by concern",
-    "framework/model/CGameObject.cpp": "to be split by concern",
-    "game/net/NetManager.cpp": "to be split by concern",
 }
 # Where hand-written sources live, besides the libraries' own folders.
 LENGTH_ROOTS = ["tests", "bench", "fuzz", "tools", "scripts"]

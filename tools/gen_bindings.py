@@ -3,9 +3,14 @@
 
 A description names what scripts see (global tables, classes with their base, enumerations) and, per
 row, the C++ function, property or value behind it; the format is in the header comment of each .bind
-file. For FILE dir/Name.bind it writes, below --out (the build tree's generated folder):
+file. A description with a "register Namespace::Function" line, dir/Name.bind, is a registration; one
+with "part of Namespace::Function" adds its rows to that registration (read after it, the parts in
+path order, so that a table several of them open gets their rows in one fixed order). For each
+registration it writes, below --out (the build tree's generated folder):
   dir/NameBindings.h    the registration function and the list of described names
   dir/NameBindings.cpp  their definitions: one binder call per row
+Each enumeration's C++ enum is looked up in the included headers (and the project headers they include):
+a listed member it lacks, or a whole mapping to an enum none of them declares, stops the generation.
 
   gen_bindings.py --out DIR FILE...                 writes the files (unchanged ones are left alone)
   gen_bindings.py --out DIR --list-outputs FILE...  prints the paths it would write
@@ -14,6 +19,7 @@ file. For FILE dir/Name.bind it writes, below --out (the build tree's generated 
 import argparse
 import re
 import sys
+import textwrap
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -55,6 +61,7 @@ class Row:
     renamed: bool = False  # a property bound to members of another name, marked so in its row
     nil: bool = False  # member of the first parameter's class, guarded against nil
     fallback: str = ""
+    source: str = ""  # the description file's name, for messages
 
 
 @dataclass
@@ -65,6 +72,9 @@ class Block:
     base: str = ""
     rows: list = field(default_factory=list)
     members: list = field(default_factory=list)  # enum: (lua name, C++ member)
+    member_lines: list = field(default_factory=list)  # enum: the line of each member
+    where: str = ""  # "File.bind:line" of its opening line
+    enum: bool = False  # an enumeration, extern or not
 
 
 @dataclass
@@ -75,6 +85,7 @@ class Description:
     includes: list = field(default_factory=list)
     kinds: dict = field(default_factory=lambda: dict(BUILTIN_KINDS))
     blocks: list = field(default_factory=list)
+    parts: list = field(default_factory=list)  # the paths of the "part of" descriptions read into it
 
 
 def split_top(text, sep=","):
@@ -126,8 +137,20 @@ ROW_CONSTANT = re.compile(rf"constant ({NAME})\s*=\s*(.+)$")
 BLOCK = re.compile(rf"(extern )?(enum|class|table) ({NAME}(?:\.{NAME})*)\s*(?::\s*({NAME}))?\s*(?:=\s*({CPP}))?$")
 
 
-def parse(path):
-    desc = Description(path)
+def head(path):
+    """The file's "register" or "part of" line as (what, Namespace::Function), or None."""
+    for raw in path.read_text(encoding="utf-8").splitlines():
+        words = re.sub(r"(^|\s)#.*$", "", raw).split()
+        if len(words) == 2 and words[0] == "register":
+            return "register", words[1]
+        if len(words) == 3 and words[:2] == ["part", "of"]:
+            return "part", words[2]
+    return None
+
+
+def read(path, desc, part_of=""):
+    """Reads one description file into desc; a part (part_of: the registration it names) continues
+    the blocks of the files read before it."""
     block = None
     for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         where = f"{path.name}:{number}"
@@ -143,6 +166,7 @@ def parse(path):
                 for token in line.split():
                     lua, _, cpp = token.partition("=")
                     block.members.append((lua, cpp or lua))
+                    block.member_lines.append(where)
                 continue
             if block.what == "extern":
                 raise DescriptionError(f"{where}: an extern class has no rows")
@@ -155,13 +179,20 @@ def parse(path):
                 row = Row("constant", m[1], number, target=m[2])
             else:
                 raise DescriptionError(f"{where}: not a function, property, field or constant row: '{line}'")
+            row.source = path.name
             block.rows.append(row)
             continue
         words = line.split(None, 1)
         if words[0] == "register" and len(words) == 2 and "::" in words[1]:
+            if part_of:
+                raise DescriptionError(f"{where}: a part registers nothing of its own")
             desc.namespace, _, desc.function = words[1].rpartition("::")
+        elif line.startswith("part of "):
+            if line.split()[2:] != [part_of]:
+                raise DescriptionError(f"{where}: only a part read into its registration says 'part of'")
         elif words[0] == "include" and len(words) == 2:
-            desc.includes.append(words[1])
+            if words[1] not in desc.includes:
+                desc.includes.append(words[1])
         elif words[0] == "kind" and len(words) == 2 and "=" in words[1]:
             name, _, types = (w.strip() for w in words[1].partition("="))
             param, _, result = (t.strip() for t in types.partition("|"))
@@ -179,7 +210,7 @@ def parse(path):
                 desc.kinds[name] = (f"const std::shared_ptr<{cpp}>&", f"std::shared_ptr<{cpp}>")
             elif what == "enum":
                 desc.kinds[name] = (cpp, cpp)
-            block = Block("extern" if extern else what, name, cpp, base)
+            block = Block("extern" if extern else what, name, cpp, base, where=where, enum=what == "enum")
             if base and not any(b.what in ("class", "extern") and b.name == base for b in desc.blocks):
                 raise DescriptionError(f"{where}: base {base} is not described above")
             if base:
@@ -187,21 +218,61 @@ def parse(path):
             desc.blocks.append(block)
         else:
             raise DescriptionError(f"{where}: unknown line '{line}'")
+
+
+def parse(path):
+    desc = Description(path)
+    read(path, desc)
     if not desc.function:
         raise DescriptionError(f"{path.name}: no 'register Namespace::Function' line")
     check(desc)
     return desc
 
 
+def parse_all(paths):
+    """The registrations the files describe, each with its parts read after it in path order."""
+    roots, parts, registered = [], {}, {}
+    for path in dict.fromkeys(Path(p).resolve() for p in paths):
+        found = head(path)
+        if found is None:
+            raise DescriptionError(f"{path.name}: no 'register Namespace::Function' line")
+        if found[0] == "register":
+            if found[1] in registered:
+                raise DescriptionError(f"{path.name}: {found[1]} is registered by {registered[found[1]].name} too")
+            registered[found[1]] = path
+            roots.append(path)
+        else:
+            parts.setdefault(found[1], []).append(path)
+    descs = []
+    for root in roots:
+        desc = Description(root)
+        read(root, desc)
+        for part in sorted(parts.pop(f"{desc.namespace}::{desc.function}", [])):
+            read(part, desc, f"{desc.namespace}::{desc.function}")
+            desc.parts.append(part)
+        check(desc)
+        descs.append(desc)
+    for function, orphans in sorted(parts.items()):
+        raise DescriptionError(f"{orphans[0].name}: part of {function}, which no description registers")
+    return descs
+
+
 def check(desc):
+    described = {}
     for block in desc.blocks:
-        names = {}
+        if block.what != "table" and described.setdefault(block.name, block.where) != block.where:
+            raise DescriptionError(f"{block.where}: {block.name} is described twice (first at {described[block.name]})")
+        names, sources = {}, {}
         for row in block.rows:
-            where = f"{desc.path.name}:{row.line}"
+            where = f"{row.source or desc.path.name}:{row.line}"
             if row.what != "function" and row.name in names:
                 raise DescriptionError(f"{where}: {row.name} is described twice")
             if row.what == "function" and names.get(row.name, "function") != "function":
                 raise DescriptionError(f"{where}: {row.name} is described twice")
+            # An overload group tried in row order keeps that order only within one file.
+            if sources.setdefault(row.name, row.source) != row.source:
+                raise DescriptionError(f"{where}: {block.name}.{row.name} is also described in "
+                                       f"{sources[row.name]}; an overload group stays in one description")
             names[row.name] = row.what
             for kind in [p.kind for p in row.params] + ([row.result] if row.result else []):
                 if kind not in desc.kinds:
@@ -344,6 +415,9 @@ def generate(desc, rel):
         body.append(f"    {create}({', '.join(args)}, &{function});")
         names += [(block.name, n) for n in dict.fromkeys(r.name for r in block.rows)]
     source = HEADER_LINE.format(rel.as_posix())
+    if desc.parts:
+        source += "\n" + "\n".join("// " + line for line in textwrap.wrap(
+            "With its parts " + ", ".join(display_path(p) for p in desc.parts) + ".", 100))
     header = "\n".join([
         "#pragma once", source, "", "#include <span>", "", '#include "platform/lua/LuaBinder.h"', "",
         f"namespace {desc.namespace}", "{", "",
@@ -366,6 +440,95 @@ def generate(desc, rel):
     return {header_path: header, rel.parent / f"{stem}.cpp": cpp}
 
 
+def display_path(path):
+    try:
+        return path.resolve().relative_to(ROOT).as_posix()
+    except ValueError:
+        return path.name
+
+
+# An enum's body: "enum [class|struct] Name [: type] { ... }".
+ENUM_DEFINITION = re.compile(r"\benum\s+(?:class\s+|struct\s+)?(\w+)\s*(?::\s*[\w:\s]+?)?\{([^{}]*)\}")
+ALIAS_DEFINITION = re.compile(r"\busing\s+(\w+)\s*=\s*(?:enum\s+)?([\w:]+)\s*;")
+INCLUDE_LINE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+class Headers:
+    """The enums the project headers declare, read from the includes below the given roots."""
+
+    def __init__(self, roots):
+        self.roots = [Path(r) for r in roots]
+        self.read = {}  # path -> (enums {name: [members]}, aliases, includes)
+
+    def find(self, name, beside=None):
+        for base in ([beside] if beside else []) + self.roots:
+            if (base / name).is_file():
+                return (base / name).resolve()
+        return None
+
+    def parse(self, path):
+        if path not in self.read:
+            text = path.read_text(encoding="utf-8", errors="replace")
+            includes = INCLUDE_LINE.findall(text)
+            code = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
+            code = re.sub(r"//[^\n]*|^\s*#[^\n]*", " ", code, flags=re.M)
+            enums = {}
+            for m in ENUM_DEFINITION.finditer(code):
+                members = [re.match(r"\w+", p.strip())[0] for p in m[2].split(",") if re.match(r"\w+", p.strip())]
+                enums.setdefault(m[1], []).append(members)
+            aliases = {name: target.split("::")[-1] for name, target in ALIAS_DEFINITION.findall(code)}
+            self.read[path] = (enums, aliases, includes)
+        return self.read[path]
+
+    def closure(self, includes):
+        """The enums, aliases and whether every project header was found, over the includes' closure."""
+        enums, aliases, complete, seen = {}, {}, True, set()
+        work = [(i, None) for i in includes]
+        while work:
+            name, beside = work.pop()
+            path = self.find(name, beside)
+            if path is None:
+                # A project header not made yet (one the build generates) leaves the answer open; a
+                # library's own header is none of the project's.
+                if any((root / name.split("/")[0]).is_dir() for root in self.roots if "/" in name):
+                    complete = False
+                continue
+            if path in seen:
+                continue
+            seen.add(path)
+            found, named, more = self.parse(path)
+            for enum, bodies in found.items():
+                enums.setdefault(enum, []).extend(bodies)
+            aliases.update(named)
+            work += [(i, path.parent) for i in more]
+        return enums, aliases, complete
+
+
+def check_enums(desc, headers):
+    """Each enumeration's C++ enum declares the members its block lists; one mapped whole exists."""
+    enums, aliases, complete = headers.closure(desc.includes)
+    for block in desc.blocks:
+        if not block.enum:
+            continue
+        simple = block.cpp.split("::")[-1]
+        # "using Name = Other::Enum;" names that enum.
+        for _ in range(4):
+            if simple in enums or simple not in aliases:
+                break
+            simple = aliases[simple]
+        bodies = enums.get(simple, [])
+        if not bodies:
+            if complete:
+                raise DescriptionError(f"{block.where}: enum {block.name} maps {block.cpp}, which no included "
+                                       f"header declares")
+            continue
+        known = {m for body in bodies for m in body}
+        for (lua, cpp), where in zip(block.members, block.member_lines):
+            if cpp not in known and complete:
+                raise DescriptionError(f"{where}: {block.cpp} has no member {cpp}" +
+                                       (f" (scripts' {lua})" if lua != cpp else ""))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True, type=Path)
@@ -374,8 +537,10 @@ def main():
     args = parser.parse_args()
     try:
         outputs = {}
-        for path in args.files:
-            outputs.update(generate(parse(path), path.resolve().relative_to(ROOT)))
+        headers = Headers([ROOT, args.out])
+        for desc in parse_all(args.files):
+            check_enums(desc, headers)
+            outputs.update(generate(desc, desc.path.resolve().relative_to(ROOT)))
     except DescriptionError as error:
         print(f"gen_bindings.py: {error}", file=sys.stderr)
         return 1

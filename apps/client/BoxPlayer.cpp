@@ -58,8 +58,7 @@ void BoxPlayer::Press(const std::string& box)
 {
     if (box != SystemBox)
     {
-        CorvaFramework::LuaModule* lua =
-            CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Script() : nullptr;
+        CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
         if (lua != nullptr)
         {
             lua->CallFunction(box + ".OnSureClick");

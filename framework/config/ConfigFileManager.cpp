@@ -221,9 +221,9 @@ LoadResult ConfigFileManager::ReadConfig(IDataPool& pool, const std::optional<st
         // A table's own code refused its rows.
         result = LoadResult::Failure(LoadKind::DamagedRow, std::string(e.what()));
     }
-    if (result && !result->empty())
+    if (!result.Succeeded() && result.Text())
     {
-        CDebug::LogError("read config error  : {0}", *result);
+        CDebug::LogError("read config error  : {0}", *result.Text());
     }
     return result;
 }

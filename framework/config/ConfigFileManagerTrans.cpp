@@ -106,8 +106,13 @@ enum class SourceKind
     Text,
 };
 
-// The source read into the pool: the error text, empty on success. None (nothing read: the file went,
-// or the text form could not be unpacked) is a failure here.
+// The source read into the pool: the error text, empty on success. A failure without a text (nothing
+// read: the file went, or the text form could not be unpacked) answers `failed`.
+std::string SourceError(const LoadResult& result, const std::string& failed)
+{
+    return result.Succeeded() ? std::string() : result.Text().value_or(failed);
+}
+
 std::string ReadTableSource(IDataPool& pool, const std::string& file, SourceKind kind)
 {
     const std::string failed = Platform::Runtime::Format("{0} read failed", file);
@@ -118,9 +123,9 @@ std::string ReadTableSource(IDataPool& pool, const std::string& file, SourceKind
     switch (kind)
     {
     case SourceKind::Xml:
-        return pool.FromFile(file, false).value_or(failed);
+        return SourceError(pool.FromFile(file, false), failed);
     case SourceKind::Text:
-        return pool.FromStringFileRealPath(file, false).value_or(failed);
+        return SourceError(pool.FromStringFileRealPath(file, false), failed);
     case SourceKind::Encrypted:
         break;
     }
@@ -133,7 +138,7 @@ std::string ReadTableSource(IDataPool& pool, const std::string& file, SourceKind
     {
         return ConfigDefine::DecipherFailure(pool.ClassName(), file);
     }
-    return pool.FromXmlBytes(*plain, false).value_or(failed);
+    return SourceError(pool.FromXmlBytes(*plain, false), failed);
 }
 
 } // namespace

@@ -187,7 +187,7 @@ LoadResult IDataPool::FromXml(std::string_view xml, bool append)
         {
             return failure;
         }
-        AppendError(errors, *failure);
+        AppendError(errors, failure.Text().value_or(std::string()));
     }
     if (errors)
     {

@@ -8,8 +8,7 @@
 // load ended (the rows kept from a damaged body); Offset is the position in the plain (deciphered)
 // bytes of a binary form where the read stopped.
 //
-// Callers that only log keep reading it as the optional text it was: has_value, *, -> and value_or
-// answer the text.
+// Callers test the kind (Succeeded, Kind): the text alone cannot tell a success ("") from a failure.
 
 #include <cstdint>
 #include <iosfwd>
@@ -60,20 +59,7 @@ public:
     std::optional<int64_t> Offset() const noexcept { return m_Offset; }
     const std::optional<std::string>& Text() const noexcept { return m_Text; }
 
-    // The text as an optional.
-    bool has_value() const noexcept { return m_Text.has_value(); }
-    explicit operator bool() const noexcept { return has_value(); }
-    const std::string& operator*() const { return *m_Text; }
-    const std::string* operator->() const { return &*m_Text; }
-    std::string value_or(std::string_view fallback) const { return m_Text ? *m_Text : std::string(fallback); }
-
     friend bool operator==(const LoadResult&, const LoadResult&) = default;
-    // The text alone, as the optional compared.
-    friend bool operator==(const LoadResult& result, std::nullopt_t) { return !result.m_Text; }
-    friend bool operator==(const LoadResult& result, std::string_view text)
-    {
-        return result.m_Text && *result.m_Text == text;
-    }
 
 private:
     LoadResult(LoadKind kind, std::optional<std::string> text) : m_Kind(kind), m_Text(std::move(text)) {}

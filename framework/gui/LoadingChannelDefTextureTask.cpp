@@ -137,7 +137,7 @@ void LoadingChannelDefTextureTask::ReadAtlas(const std::string& path)
     const LoadResult result = pool.FromXmlBytes(bytes->Bytes(), false);
     if (!result.Succeeded())
     {
-        CDebug::LogError("read {0} error: {1}", path, result.value_or("not a description"));
+        CDebug::LogError("read {0} error: {1}", path, result.Text().value_or("not a description"));
     }
 }
 

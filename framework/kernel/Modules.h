@@ -1,7 +1,7 @@
 #pragma once
-// Typed access to the framework modules. A registry accessor answers a module only while it is
-// registered and created; use them after Framework::OnInitialization (code that may run earlier
-// tests Kernels::Modules() first). Each accessor is defined beside its module's class.
+// Typed access to the framework modules. A registry accessor answers a module only while the kernel
+// stands and the module is registered and created, and none otherwise, so callers test the answer,
+// never the kernel first. Each accessor is defined beside its module's class.
 
 #include "framework/kernel/Framework.h"
 #include "framework/kernel/ModulesKernel.h"

@@ -17,9 +17,9 @@ void BinaryReader::ThrowEndOfData(const char* what, size_t position, size_t rema
 
 int32_t BinaryReader::Read7BitEncodedInt()
 {
-    if (Remaining() > 0 && m_Bytes[m_Position] < 0x80)
+    if (m_At != m_End && *m_At < 0x80)
     {
-        return m_Bytes[m_Position++]; // one byte: every count below 128
+        return *m_At++; // one byte: every count below 128
     }
     uint32_t value = 0;
     for (int shift = 0; shift < 35; shift += 7)
@@ -67,11 +67,12 @@ uint32_t Load32(const uint8_t* bytes)
     uint64_t high = 0;
     if (count >= 8)
     {
-        for (size_t i = 0; i + 8 < count; i += 8)
+        // The first and last words cover a text of up to 16 bytes, as most are, without a loop.
+        high = Load64(bytes) | Load64(bytes + count - 8);
+        for (size_t i = 8; i + 8 < count; i += 8)
         {
             high |= Load64(bytes + i);
         }
-        high |= Load64(bytes + count - 8);
     }
     else if (count >= 4)
     {
@@ -87,6 +88,12 @@ uint32_t Load32(const uint8_t* bytes)
     return (high & 0x8080808080808080ull) == 0;
 }
 
+// Out of line, so that the short texts' path saves no registers for it.
+[[gnu::noinline]] void AssignLong(std::string& text, const char* bytes, size_t count)
+{
+    text = std::string(bytes, count);
+}
+
 // A text that fits the string's own buffer is copied over in place (no temporary to build and move); a
 // longer one is built fresh and moved in, so its heap block gets its exact size rather than the doubled
 // capacity of an assignment that grows the buffer.
@@ -98,29 +105,32 @@ uint32_t Load32(const uint8_t* bytes)
     asm("" : "+r"(count));
 #endif
     // Emptied and appended to: the library's append into room it has is a shorter path than the
-    // general replace behind assign().
+    // general replace behind assign(). A row's text is empty before it is read, so it is seldom cleared.
     if (count <= text.capacity())
     {
-        text.clear();
+        if (!text.empty())
+        {
+            text.clear();
+        }
         text.append(bytes, count);
         return;
     }
-    text = std::string(bytes, count);
+    AssignLong(text, bytes, count);
 }
 } // namespace
 
 // The form table texts take first: a length below 128 and ASCII bytes, which need no decoding.
 void BinaryReader::ReadFilledString(std::string& text)
 {
-    if (Remaining() > 0 && m_Bytes[m_Position] < 0x80)
+    if (m_At != m_End && *m_At < 0x80)
     {
-        const size_t length = m_Bytes[m_Position];
+        const size_t length = *m_At;
         if (length < Remaining())
         {
-            const uint8_t* bytes = m_Bytes.data() + m_Position + 1;
+            const uint8_t* bytes = m_At + 1;
             if (IsAscii(bytes, length))
             {
-                m_Position += 1 + length;
+                m_At += 1 + length;
                 Assign(text, reinterpret_cast<const char*>(bytes), length);
                 return;
             }
@@ -149,8 +159,8 @@ void BinaryReader::ReadAnyString(std::string& into)
 std::span<const uint8_t> BinaryReader::ReadBytes(size_t count) noexcept
 {
     const size_t n = std::min(count, Remaining());
-    const auto bytes = m_Bytes.subspan(m_Position, n);
-    m_Position += n;
+    const std::span<const uint8_t> bytes(m_At, n);
+    m_At += n;
     return bytes;
 }
 

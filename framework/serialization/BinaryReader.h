@@ -32,10 +32,13 @@ public:
 class BinaryReader
 {
 public:
-    explicit BinaryReader(std::span<const uint8_t> bytes) noexcept : m_Bytes(bytes) {}
+    explicit BinaryReader(std::span<const uint8_t> bytes) noexcept
+        : m_Begin(bytes.data()), m_At(bytes.data()), m_End(bytes.data() + bytes.size())
+    {
+    }
 
-    size_t Position() const noexcept { return m_Position; }
-    size_t Remaining() const noexcept { return m_Bytes.size() - m_Position; }
+    size_t Position() const noexcept { return static_cast<size_t>(m_At - m_Begin); }
+    size_t Remaining() const noexcept { return static_cast<size_t>(m_End - m_At); }
 
     // Inline: the generated rows read their columns through them.
     uint8_t ReadByte() { return Take(1, "a byte")[0]; }
@@ -60,10 +63,15 @@ public:
     // generated rows read their texts through here); any other out of line.
     void ReadString(std::string& text)
     {
-        if (Remaining() > 0 && m_Bytes[m_Position] == 0)
+        if (m_At != m_End && *m_At == 0)
         {
-            ++m_Position;
-            text.clear(); // no copy to make
+            ++m_At;
+            // A row's text is empty before it is read: no store then, whose character type would make
+            // the compiler read the position back from memory before the next column.
+            if (!text.empty())
+            {
+                text.clear();
+            }
             return;
         }
         ReadFilledString(text);
@@ -79,8 +87,13 @@ public:
         {
             return nullptr;
         }
-        const uint8_t* bytes = m_Bytes.data() + m_Position;
-        m_Position += count;
+        const uint8_t* bytes = m_At;
+        m_At += count;
+        // Bytes that are there have an address: the caller's test of the answer then folds away.
+        if (count > 0 && bytes == nullptr)
+        {
+            __builtin_unreachable();
+        }
         return bytes;
     }
 
@@ -93,10 +106,10 @@ private:
     {
         if (count > Remaining()) [[unlikely]]
         {
-            ThrowEndOfData(what, m_Position, Remaining());
+            ThrowEndOfData(what, Position(), Remaining());
         }
-        const auto bytes = m_Bytes.subspan(m_Position, count);
-        m_Position += count;
+        const std::span<const uint8_t> bytes(m_At, count);
+        m_At += count;
         return bytes;
     }
     uint64_t ReadLittleEndian(size_t width, const char* what)
@@ -110,8 +123,10 @@ private:
         return value;
     }
 
-    std::span<const uint8_t> m_Bytes;
-    size_t m_Position = 0;
+    // Pointers rather than a span and an index: a column's read then loads two words, not three.
+    const uint8_t* m_Begin;
+    const uint8_t* m_At;
+    const uint8_t* m_End;
 };
 
 } // namespace CorvaFramework

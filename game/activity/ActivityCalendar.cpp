@@ -331,13 +331,9 @@ std::optional<std::vector<uint16_t>> ActivityDataManager::GetCurrentDayActivity(
     SortIds(dailyActivityList, [](const activity& a, const activity& b) { return a.LevelMin < b.LevelMin; });
     SortIds(currentLevelActivityList, &LevelOrder);
     SortIds(notOpenActivityList, &LevelOrder);
-    if (CorvaFramework::Kernels::Modules() != nullptr)
+    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
     {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            bus->Send(static_cast<int32_t>(GM::ShowActivityCalendar),
-                      std::vector<Platform::Runtime::Boxed>{});
-        }
+        bus->Send(static_cast<int32_t>(GM::ShowActivityCalendar), std::vector<Platform::Runtime::Boxed>{});
     }
     return allActivityList;
 }

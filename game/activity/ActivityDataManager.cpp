@@ -12,6 +12,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/fight/FightDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
@@ -34,27 +35,8 @@ using Platform::Runtime::Boxed;
 namespace
 {
 
-template <class Request> void Send(Request&& request)
-{
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-        {
-            net->Send(request);
-        }
-    }
-}
-
-void Raise(GM id, std::vector<Boxed> args = {})
-{
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            bus->Send(static_cast<int32_t>(id), std::move(args));
-        }
-    }
-}
+using FeatureSupport::Raise;
+using FeatureSupport::Send;
 
 std::shared_ptr<const activity> RowOf(uint32_t id)
 {
@@ -101,14 +83,11 @@ template <class T> std::optional<T> ParseParameter(const BaseMessage& message)
 void ActivityDataManager::Initialization()
 {
     BaseDataManager::Initialization();
-    if (CorvaFramework::Kernels::Modules() != nullptr)
+    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
     {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            using CorvaFramework::OnMessage;
-            bus->Register(NOTIFY::GetActivityList, OnMessage(this, &ActivityDataManager::OnGetActivity));
-            bus->Register(NOTIFY::JoinActivity, OnMessage(this, &ActivityDataManager::OnJoinActivity));
-        }
+        using CorvaFramework::OnMessage;
+        bus->Register(NOTIFY::GetActivityList, OnMessage(this, &ActivityDataManager::OnGetActivity));
+        bus->Register(NOTIFY::JoinActivity, OnMessage(this, &ActivityDataManager::OnJoinActivity));
     }
 }
 
@@ -253,7 +232,7 @@ void ActivityDataManager::OnSevenDayList(const NetworkProtocol::CampaignListAck&
         }
     }
     Raise(GM::RefreshFactionActivity);
-    Raise(GM::RefreshActivityInfo, {Boxed(std::string("1"))});
+    Raise(GM::RefreshActivityInfo, std::string("1"));
 }
 
 void ActivityDataManager::OnRegularList(const NetworkProtocol::CampaignListAck& protocol)
@@ -350,7 +329,7 @@ void ActivityDataManager::OnRegularList(const NetworkProtocol::CampaignListAck& 
         }
     }
     Raise(GM::RefreshFactionActivity);
-    Raise(GM::RefreshActivityInfo, {Boxed(std::string("0"))});
+    Raise(GM::RefreshActivityInfo, std::string("0"));
 }
 
 void ActivityDataManager::OnRecv_NoobActGetPrizeAck(const NetworkProtocol::NoobActGetPrizeAck& protocol)
@@ -382,7 +361,7 @@ void ActivityDataManager::OnRecv_NoobActGetPrizeAck(const NetworkProtocol::NoobA
         return;
     }
     found->status = protocol.state;
-    Raise(GM::RefreshActivityInfo, {Boxed(std::string("1"))});
+    Raise(GM::RefreshActivityInfo, std::string("1"));
 }
 
 // ---- red points ----------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "platform/engine/DateTimeText.h"
@@ -39,38 +40,13 @@ namespace
 constexpr std::array<const char*, 3> AidTexts = {"天官赐福，通过考官", "地官赦罪，去掉一个错误答案",
                                                  "水官解厄，战斗胜利则通过此考官"};
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-CorvaFramework::FrameTimerModule* Timers()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::FrameTimer() : nullptr;
-}
-
-template <class Request> void Send(Request&& request)
-{
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-        {
-            net->Send(request);
-        }
-    }
-}
-
-template <class... A> void Raise(GM id, A&&... args)
-{
-    if (CorvaFramework::MessageModule* bus = Bus())
-    {
-        bus->Send(static_cast<int32_t>(id), std::vector<Boxed>{Boxed(std::forward<A>(args))...});
-    }
-}
+using FeatureSupport::Bus;
+using FeatureSupport::Raise;
+using FeatureSupport::Send;
 
 bool HasExamWnd()
 {
-    return CorvaFramework::Kernels::Modules() != nullptr && CorvaFramework::Modules::GUI() != nullptr &&
+    return CorvaFramework::Modules::GUI() != nullptr &&
            CorvaFramework::GUIScript::HasWnd(ExamDataManager::ExamWnd);
 }
 
@@ -115,7 +91,7 @@ void ExamDataManager::Initialization()
     BaseDataManager::Initialization();
     m_QuestionInfo.fill(std::string());
     m_FuncTimes.fill(0);
-    if (CorvaFramework::FrameTimerModule* timers = Timers())
+    if (CorvaFramework::FrameTimerModule* timers = CorvaFramework::Modules::FrameTimer())
     {
         timers->DelTimer(DelayShowAnswer);
     }
@@ -153,7 +129,7 @@ void ExamDataManager::Clear()
 
 void ExamDataManager::RemoveTimers()
 {
-    if (CorvaFramework::FrameTimerModule* timers = Timers())
+    if (CorvaFramework::FrameTimerModule* timers = CorvaFramework::Modules::FrameTimer())
     {
         timers->DelTimer(DelayShowAnswer);
     }
@@ -254,7 +230,7 @@ void ExamDataManager::OnRecv_ExamQuestionInfoNtf(const NetworkProtocol::ExamQues
         // The judgement stays readable for the delay; no delay shows the question at once.
         int64_t delay = GlobalNumber<int32_t>("AnswerDisplayTime").value_or(DefaultAnswerDisplayTime);
         delay = std::min<int64_t>(delay, std::numeric_limits<int32_t>::max() - 1);
-        CorvaFramework::FrameTimerModule* timers = Timers();
+        CorvaFramework::FrameTimerModule* timers = CorvaFramework::Modules::FrameTimer();
         if (delay > 0 && timers != nullptr &&
             (timers->AddTimer(
                  DelayShowAnswer, [](const std::string& key) { Instance().NotifyExamQuestionUpdate(key); },

@@ -11,6 +11,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/role/Role.h"
 #include "game/role/RoleManager.h"
@@ -26,21 +27,8 @@ namespace CorvaGame
 namespace
 {
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-template <class Request> void Send(Request&& request)
-{
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-        {
-            net->Send(request);
-        }
-    }
-}
+using FeatureSupport::Bus;
+using FeatureSupport::Send;
 
 void RaiseRefresh()
 {

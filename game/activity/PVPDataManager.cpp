@@ -12,6 +12,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ParticleCGameObject.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/growth/GuardSupport.h"
 #include "game/gui/GameGeneralScriptUtility.h"
@@ -37,30 +38,12 @@ namespace
 constexpr const char* EntryText = "武道会30秒将开启，是否立刻进入武道会场地？(进入场地时将自动解除组队状态)";
 constexpr int32_t EntryBoxSeconds = 25;
 
-template <class Request> void Send(Request& request)
-{
-    if (CorvaFramework::NetModule* net = GuardSupport::Net())
-    {
-        net->Send(request);
-    }
-}
-
-template <class... A> void Raise(GM id, A&&... args)
-{
-    if (CorvaFramework::MessageModule* bus = GuardSupport::Bus())
-    {
-        bus->Send(id, std::forward<A>(args)...);
-    }
-}
-
-CorvaFramework::FrameTimerModule* Timers()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::FrameTimer() : nullptr;
-}
+using FeatureSupport::Raise;
+using FeatureSupport::Send;
 
 void RemoveCountDownTimer()
 {
-    if (CorvaFramework::FrameTimerModule* timers = Timers())
+    if (CorvaFramework::FrameTimerModule* timers = CorvaFramework::Modules::FrameTimer())
     {
         timers->DelTimer(PVPDataManager::COUNT_DOWN_TIMER);
     }
@@ -330,7 +313,7 @@ void PVPDataManager::OnRecv_PVPBattleFiledTimeNtf(const NetworkProtocol::PVPBatt
         CountDown = static_cast<int32_t>(std::min<uint32_t>(protocol.end_time, INT32_MAX));
         // A live timer goes on counting (the module refuses a second); one marked for deletion is
         // replaced.
-        if (CorvaFramework::FrameTimerModule* timers = Timers())
+        if (CorvaFramework::FrameTimerModule* timers = CorvaFramework::Modules::FrameTimer())
         {
             timers->AddTimer(
                 COUNT_DOWN_TIMER, [](const std::string&) { PVPDataManager::Instance().OnCountDownTimer(); },

@@ -4,7 +4,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
-#include "game/growth/GuardSupport.h"
+#include "game/app/FeatureSupport.h"
 #include "protocol/messages/ClientCSMessages.h"
 
 namespace CorvaGame
@@ -15,17 +15,11 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-template <class Request> void Send(Request& request)
-{
-    if (CorvaFramework::NetModule* net = GuardSupport::Net())
-    {
-        net->Send(request);
-    }
-}
+using FeatureSupport::Send;
 
 void RaiseUpdate()
 {
-    if (CorvaFramework::MessageModule* bus = GuardSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::RankListUpdate);
     }

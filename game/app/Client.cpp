@@ -22,6 +22,7 @@
 #include "framework/model/ModelPool.h"
 #include "framework/resource/AnimationClipPool.h"
 #include "framework/resource/BundleModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/LauncherMaskBack.h"
 #include "game/app/LauncherProgress.h"
@@ -41,10 +42,7 @@ namespace
 {
 constexpr const char* kLoadingWnd = "Loading";
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Modules::Message();
-}
+using FeatureSupport::Bus;
 
 // The movements a role needs at once after entering a map: standing, walking, fighting, hurt and dying.
 bool IsPreloadedMovement(eRoleMovement move)
@@ -133,12 +131,9 @@ void ClearList(std::vector<int>* list)
 
 void TimedBundleCleanup()
 {
-    if (CorvaFramework::Kernels::Modules() != nullptr)
+    if (CorvaFramework::BundleModule* bundles = CorvaFramework::Modules::Bundle())
     {
-        if (CorvaFramework::BundleModule* bundles = CorvaFramework::Modules::Bundle())
-        {
-            bundles->CleanupCachedBundle(0);
-        }
+        bundles->CleanupCachedBundle(0);
     }
 }
 } // namespace
@@ -564,12 +559,9 @@ Platform::Routine Client::AsynClearRes()
     CDebug::Log("等待一帧");
     co_await Platform::NextFrame{};
     CDebug::Log("清除缓存");
-    if (CorvaFramework::Kernels::Modules() != nullptr)
+    if (CorvaFramework::BundleModule* bundles = CorvaFramework::Modules::Bundle())
     {
-        if (CorvaFramework::BundleModule* bundles = CorvaFramework::Modules::Bundle())
-        {
-            bundles->CleanupCachedBundle();
-        }
+        bundles->CleanupCachedBundle();
     }
 }
 

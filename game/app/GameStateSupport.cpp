@@ -4,6 +4,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/UserArchiveHooks.h"
@@ -13,14 +14,9 @@
 namespace CorvaGame::GameStateSupport
 {
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Modules::Message();
-}
-
 void Listen(NOTIFY id, const CorvaFramework::OnMessage& call)
 {
-    if (CorvaFramework::MessageModule* bus = Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->UnRegister(id, call);
         bus->Register(id, call);
@@ -29,7 +25,7 @@ void Listen(NOTIFY id, const CorvaFramework::OnMessage& call)
 
 void StopListening(NOTIFY id, const CorvaFramework::OnMessage& call)
 {
-    if (CorvaFramework::MessageModule* bus = Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->UnRegister(id, call);
     }
@@ -37,7 +33,7 @@ void StopListening(NOTIFY id, const CorvaFramework::OnMessage& call)
 
 void OpenWnd(const std::string& name)
 {
-    if (CorvaFramework::MessageModule* bus = Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(NOTIFY::OpenWnd, name);
     }
@@ -45,7 +41,7 @@ void OpenWnd(const std::string& name)
 
 void SendGM(GM id)
 {
-    if (CorvaFramework::MessageModule* bus = Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(id);
     }

@@ -22,8 +22,6 @@ namespace CorvaGame
 namespace GameStateSupport
 {
 
-// The message bus, or none before the kernel's modules exist.
-CorvaFramework::MessageModule* Bus();
 // Removes the handler first, so that a second visit never adds it twice.
 void Listen(NOTIFY id, const CorvaFramework::OnMessage& call);
 void StopListening(NOTIFY id, const CorvaFramework::OnMessage& call);

@@ -7,6 +7,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/GameStateSupport.h"
 #include "game/app/Managers.h"
@@ -17,32 +18,15 @@ namespace CorvaGame
 namespace
 {
 
-bool HasModules()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr;
-}
-
 void SetNetInGame(bool inGame)
 {
-    if (HasModules())
+    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
     {
-        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-        {
-            net->SetInGame(inGame);
-        }
+        net->SetInGame(inGame);
     }
 }
 
-void Raise(GM id)
-{
-    if (HasModules())
-    {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            bus->Send(id);
-        }
-    }
-}
+using FeatureSupport::Raise;
 
 } // namespace
 

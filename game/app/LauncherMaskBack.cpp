@@ -167,7 +167,7 @@ Platform::Routine LauncherMaskBack::WaitModulesLoading()
 {
     while (m_IsWork)
     {
-        if (CorvaFramework::Kernels::Modules() != nullptr && CorvaFramework::Modules::GUI() != nullptr)
+        if (CorvaFramework::Modules::GUI() != nullptr)
         {
             CDebug::Log("开始加载");
             CorvaFramework::ChannelDefTextureLoad::Instance().PreLoadRes(

@@ -5,17 +5,18 @@
 #include "framework/kernel/AppServices.h"
 #include "framework/kernel/FSMSystem.h"
 #include "framework/kernel/Framework.h"
+#include "framework/kernel/MessageModule.h"
+#include "framework/kernel/Modules.h"
 #include "framework/loading/LoadingLuaFileWithoutConfigTask.h"
 #include "framework/loading/LoadingModule.h"
-#include "framework/kernel/MessageModule.h"
 #include "framework/loading/LoadingNotPreloadScriptsTask.h"
-#include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
-#include "framework/message/GameMessageIds.h"
 #include "framework/lua/LuaFileManager.h"
 #include "framework/lua/LuaModule.h"
+#include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetworkUtility.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/LauncherMaskBack.h"
@@ -182,10 +183,9 @@ void LoadConfigState::ShowNoNetworkBox()
     // The message-box manager makes a notified box with the basic style, the buttons "确定" and "取消", the
     // title "提示", 130 by 46, colour "178,92,30,255" and no count-down.
     constexpr int32_t kDonotNeedSure = 0; // MessageBoxType.DonotNeedSure
-    if (CorvaFramework::Kernels::Modules() != nullptr)
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
-        CorvaFramework::Modules::Message()->Send(NOTIFY::MessageBox, kDonotNeedSure, std::string("网络"),
-                                                 std::string(kText));
+        bus->Send(NOTIFY::MessageBox, kDonotNeedSure, std::string("网络"), std::string(kText));
     }
 }
 

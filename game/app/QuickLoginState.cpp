@@ -8,6 +8,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/net/NetModule.h"
 #include "framework/text/LogText.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/GameStateSupport.h"
@@ -64,10 +65,7 @@ void UnRemindPwd()
 
 template <class T> void SendToServer(T& message)
 {
-    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-    {
-        net->Send(message);
-    }
+    FeatureSupport::Send(message);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/text/LogText.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/GameStateSupport.h"
@@ -94,7 +95,7 @@ void SdkLoginState::OnConnectServer()
     // The message-box manager makes a notified box with the basic style, the buttons "确定" and "取消",
     // the title "提示", 130 by 46, colour "178,92,30,255" and no count-down.
     constexpr int32_t kDonotNeedSure = 0;
-    if (CorvaFramework::MessageModule* bus = GameStateSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(NOTIFY::MessageBox, kDonotNeedSure, std::string("网络"), std::string(kText));
     }

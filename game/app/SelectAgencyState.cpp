@@ -14,6 +14,7 @@
 #include "framework/net/NetworkUtility.h"
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "framework/settings/DeploymentSettings.h"
+#include "game/app/FeatureSupport.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/FormatException.h"
@@ -30,10 +31,7 @@ using Platform::Runtime::Boxed;
 namespace
 {
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Modules::Message();
-}
+using FeatureSupport::Bus;
 
 std::optional<std::string> GlobalConfig(const std::string& key)
 {
@@ -361,10 +359,9 @@ void SelectAgencyState::OnRequestAgencyOEMListCallBack(const std::string& reply)
         try
         {
             const CorvaFramework::LoadResult result = OEMServerListDataPool::Instance().FromDocument(reply);
-            const std::string error = result.value_or("");
-            if (!error.empty() || OEMServerListDataPool::Instance().Invalid())
+            if (!result.Succeeded() || OEMServerListDataPool::Instance().Invalid())
             {
-                CDebug::LogError("无法解析服务器资料, {0}", error);
+                CDebug::LogError("无法解析服务器资料, {0}", result.Text().value_or(std::string()));
             }
             else
             {

@@ -5,6 +5,7 @@
 #include "framework/kernel/FSMSystem.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateHooks.h"
 #include "game/app/GameStateSupport.h"
@@ -42,7 +43,7 @@ void SelectRoleState::OnEnter(GlobalAction /*lastStateID*/)
                              OnMessage(this, &SelectRoleState::OnBackToSelectServer));
     GameStateSupport::Listen(NOTIFY::BackToCreatRole, OnMessage(this, &SelectRoleState::OnBackToCreatRole));
     GameStateSupport::OpenWnd(SelectRoleWnd);
-    if (CorvaFramework::MessageModule* bus = GameStateSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(NOTIFY::ScriptRefresh, std::string("Loading"), std::string("2,100,100,"));
     }

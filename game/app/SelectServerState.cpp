@@ -13,6 +13,7 @@
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
 #include "game/app/UserArchiveHooks.h"
@@ -28,10 +29,7 @@ using CorvaFramework::CDebug;
 
 namespace
 {
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Modules::Message();
-}
+using FeatureSupport::Bus;
 
 std::optional<int32_t> ParseLogLevel(const std::string& text)
 {

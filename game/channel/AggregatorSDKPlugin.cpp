@@ -17,6 +17,7 @@
 #include "framework/net/NetModule.h"
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "game/app/Client.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
 #include "game/app/SdkLoginState.h"
@@ -26,7 +27,6 @@
 #include "game/channel/ChannelSdk.h"
 #include "game/channel/SDKPluginsManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
-#include "game/login/LoginSupport.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleData.h"
@@ -288,7 +288,7 @@ void AggregatorSDKPlugin::RequestLogin()
 
 void AggregatorSDKPlugin::OnSDKLoginSuccess(const Platform::Sdk::AggregatorUser* user)
 {
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
         bus->Send(GM::SdkLoginSuccess);
     CDebug::Log("OnSDKLoginSuccess");
     if (user != nullptr)
@@ -425,8 +425,7 @@ void AggregatorSDKPlugin::LoginServer()
     auto request = MakeLoginReq();
     if (!request)
         return;
-    if (CorvaFramework::NetModule* net = LoginSupport::Net())
-        net->Send(request);
+    FeatureSupport::Send(request);
 }
 
 void AggregatorSDKPlugin::OnConnectServerSuccess()

@@ -11,8 +11,8 @@
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "framework/text/Utf16.h"
 #include "game/app/Client.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/SdkLoginState.h"
-#include "game/login/LoginSupport.h"
 #include "platform/android/MainActivity.h"
 #include "platform/engine/EngineLog.h"
 #include "platform/engine/ObjectMessages.h"
@@ -149,19 +149,19 @@ void Transition(GameState key)
 
 void BackToSelectServer()
 {
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
         bus->Send(NOTIFY::BackToSelectServer);
 }
 
 void Bubble(const std::string& text)
 {
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
         bus->Send(NOTIFY::ShowMessageBubble, text);
 }
 
 void SendSdkLoginSuccess()
 {
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
         bus->Send(GM::SdkLoginSuccess);
 }
 

@@ -13,8 +13,8 @@
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/channel/ChannelSdk.h"
-#include "game/login/LoginSupport.h"
 #include "platform/engine/ObjectMessages.h"
 #include "platform/engine/SceneObject.h"
 #include "protocol/messages/login.h"
@@ -98,7 +98,7 @@ void LuaSDKListener::Receive(const std::string& receiver, const std::string& tex
 LuaSDKPlugin::~LuaSDKPlugin()
 {
     *m_Alive = nullptr;
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
         bus->UnRegister(NOTIFY::LuaSDKCall, OnMessage(this, &LuaSDKPlugin::OnLuaSDKCall));
     if (LuaSDKListener* listener = m_Listener.Get())
     {
@@ -127,7 +127,7 @@ bool LuaSDKPlugin::HasLuaSDKScript(const std::string& scriptName)
 void LuaSDKPlugin::InitializationPlugin()
 {
     _sdkName = _params.empty() ? std::string() : _params.front();
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
         bus->Register(NOTIFY::LuaSDKCall, OnMessage(this, &LuaSDKPlugin::OnLuaSDKCall));
 
     auto* host = CorvaFramework::NoneBehaviour::Create(_sdkName);
@@ -259,8 +259,7 @@ void LuaSDKPlugin::LoginServer(const std::string& userName, const std::string& l
     request->hwid = CorvaFramework::DeviceUtility::GetMACInfo();
     request->platform = platformName;
     request->login_ip = loginIp;
-    if (CorvaFramework::NetModule* net = LoginSupport::Net())
-        net->Send(request);
+    FeatureSupport::Send(request);
 }
 
 void LuaSDKPlugin::SendWebRequest(const char* urlFunction, const char* paramFunction,

@@ -12,10 +12,10 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/serialization/JsonSerializerUtility.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
 #include "game/channel/LuaSDKPlugin.h"
-#include "game/login/LoginSupport.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleData.h"
@@ -185,8 +185,7 @@ void SYSSDKPlugin::OnConnectServerSuccess()
     // The token is a secret: only the user and the platform are logged.
     CDebug::Log("loginUser:" + request->user_name);
     CDebug::Log("loginPlatform:" + request->platform);
-    if (CorvaFramework::NetModule* net = LoginSupport::Net())
-        net->Send(request);
+    FeatureSupport::Send(request);
 }
 
 void SYSSDKPlugin::OnLoginFailed()

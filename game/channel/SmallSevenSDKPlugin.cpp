@@ -19,6 +19,7 @@
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/app/Client.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateSupport.h"
 #include "game/app/Managers.h"
@@ -193,8 +194,7 @@ SmallSevenHost SmallSevenHost::Defaults()
         request->platform = platform;
         request->login_ip = 0;
         request->hwid = CorvaFramework::DeviceUtility::GetMACInfo();
-        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-            net->Send(request);
+        FeatureSupport::Send(request);
     };
     host.PayRole = [] {
         using role_attr = Logic_define::role_attr;

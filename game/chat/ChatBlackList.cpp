@@ -11,6 +11,7 @@
 #include "framework/net/NetModule.h"
 #include "framework/net/NetworkUtility.h"
 #include "framework/utility/Logic_define.h"
+#include "game/app/FeatureSupport.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/chat/ChatHooks.h"
 #include "game/chat/ChatMarkup.h"
@@ -26,10 +27,7 @@ namespace
 
 constexpr size_t EntryPieces = 6;
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
+using FeatureSupport::Bus;
 
 int64_t ServerSeconds()
 {
@@ -161,8 +159,7 @@ void ChatDataManager::OnQueryPlayerInfo(const CorvaFramework::BaseMessage& messa
     {
         return;
     }
-    if (CorvaFramework::NetModule* net =
-            CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Net() : nullptr)
+    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
     {
         auto request = NetworkProtocol::PlayerQuery::Create();
         request->player_name = message.Get<std::string>(0);

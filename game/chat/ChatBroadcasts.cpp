@@ -9,6 +9,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/text/LogText.h"
+#include "game/app/FeatureSupport.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/chat/ChatHooks.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -22,10 +23,7 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
+using FeatureSupport::Bus;
 
 bool HasBroadcastWindow()
 {
@@ -34,7 +32,7 @@ bool HasBroadcastWindow()
     {
         return has(ChatDataManager::BroadcastWindow);
     }
-    return CorvaFramework::Kernels::Modules() != nullptr && CorvaFramework::Modules::GUI() != nullptr &&
+    return CorvaFramework::Modules::GUI() != nullptr &&
            CorvaFramework::GUIScript::GetWnd(ChatDataManager::BroadcastWindow) != nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/utility/Logic_define.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/app/PlayerTextGate.h"
 #include "game/archive/ArchiverManager.h"
@@ -37,10 +38,7 @@ namespace
 
 constexpr uint8_t SystemChannel = static_cast<uint8_t>(ChatChannel::System);
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
+using FeatureSupport::Bus;
 
 void ShowMessageBubble(const std::string& text)
 {

@@ -39,11 +39,6 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-CorvaFramework::NetModule* Net()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Net() : nullptr;
-}
-
 // Replaces every non-overlapping occurrence, left to right; the number replaced.
 size_t ReplaceAll(std::string& text, std::string_view what, std::string_view with)
 {
@@ -252,7 +247,7 @@ void ChatDataManager::SaveEmojShortCut()
 
 void ChatDataManager::SendChatRequest(uint8_t type, const std::string& message)
 {
-    if (CorvaFramework::NetModule* net = Net())
+    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
     {
         auto request = NetworkProtocol::RelationChatReq::Create();
         request->type = type;
@@ -268,7 +263,7 @@ void ChatDataManager::SendGMCommand(const std::string& command)
     request->cmd = space == std::string::npos ? command.substr(1) : command.substr(1, space - 1);
     request->param = space == std::string::npos ? std::string() : command.substr(space + 1);
     RecordHistory(command);
-    if (CorvaFramework::NetModule* net = Net())
+    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
     {
         net->Send(request);
     }
@@ -281,7 +276,7 @@ bool ChatDataManager::RunClientCommand(std::string& command)
     {
         return true;
     }
-    CorvaFramework::GUIModule* gui = CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::GUI() : nullptr;
+    CorvaFramework::GUIModule* gui = CorvaFramework::Modules::GUI();
     if (rest == "@uils" || rest == "@uile")
     {
         if (gui != nullptr)

@@ -93,10 +93,6 @@ RoleCamera* SelfCamera()
 
 void SendChat(const std::string& text)
 {
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
     if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
     {
         bus->Send(NOTIFY::SendChatMsg, std::string("1"), text);

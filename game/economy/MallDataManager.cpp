@@ -9,8 +9,8 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/economy/EconomySupport.h"
-#include "game/growth/GuardSupport.h"
 #include "game/pet/PetRecords.h"
 #include "protocol/messages/ClientGSMessages.h"
 
@@ -23,8 +23,8 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-using EconomySupport::Raise;
-using EconomySupport::Send;
+using FeatureSupport::Raise;
+using FeatureSupport::Send;
 
 // The records of a list or chart answer: at most `count`, never past the list, without missing ones.
 template <class Ack>
@@ -79,7 +79,7 @@ void ClientMallItemInfo::ConvertFromProtocol(const NetworkProtocol::MALL_ITEM_IN
 void MallDataManager::Initialization()
 {
     BaseDataManager::Initialization();
-    if (CorvaFramework::MessageModule* bus = GuardSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         using CorvaFramework::OnMessage;
         bus->Register(NOTIFY::MallBuyReq, OnMessage(this, &MallDataManager::OnMallBuyReqMsg));

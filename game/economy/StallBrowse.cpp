@@ -6,6 +6,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/BaseMessage.h"
 #include "framework/utility/Logic_define.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/PlayerTextGate.h"
 #include "game/economy/EconomySupport.h"
 #include "game/economy/StallDataManager.h"
@@ -103,7 +104,7 @@ void StallDataManager::OnStallQueryReq(uint64_t guid)
 {
     auto request = NetworkProtocol::TradeStallQuery::Create();
     request->player_guid = guid;
-    EconomySupport::Send(request);
+    FeatureSupport::Send(request);
 }
 
 void StallDataManager::OnStallBuyReq(const BaseMessage& message)
@@ -113,7 +114,7 @@ void StallDataManager::OnStallBuyReq(const BaseMessage& message)
     request->stuff_type = message.Get<uint8_t>(0);
     request->guid = message.Get<uint64_t>(1);
     request->amount = message.Get<uint16_t>(2);
-    EconomySupport::Send(request);
+    FeatureSupport::Send(request);
 }
 
 void StallDataManager::OnStallQueryPetInfoReq(const BaseMessage& message)
@@ -121,7 +122,7 @@ void StallDataManager::OnStallQueryPetInfoReq(const BaseMessage& message)
     auto request = NetworkProtocol::TradeStallQueryPetInfoReq::Create();
     request->player_guid = m_query_playerGuid;
     request->pet_guid = message.Get<uint64_t>(0);
-    EconomySupport::Send(request);
+    FeatureSupport::Send(request);
 }
 
 // ---- answers -------------------------------------------------------------------------------------------
@@ -160,7 +161,7 @@ void StallDataManager::OnRev_StallQueryNtf(const NetworkProtocol::TradeStallQuer
                     PutAway_Info{guid, protocol.pet_prices[i], protocol.pet_amounts[i]});
             }
         }
-        EconomySupport::Raise(GM::ShowWnd, {Boxed(std::string("StallUI"))});
+        FeatureSupport::Raise(GM::ShowWnd, std::string("StallUI"));
         return;
     }
     InitQueryStall();
@@ -191,7 +192,7 @@ void StallDataManager::OnRev_StallQueryNtf(const NetworkProtocol::TradeStallQuer
     }
     else
     {
-        EconomySupport::Raise(GM::ShowWnd, {Boxed(std::string("StallQueryUI"))});
+        FeatureSupport::Raise(GM::ShowWnd, std::string("StallQueryUI"));
     }
     if (!Holds(m_hasClickPlayerGuids, protocol.player_guid))
     {
@@ -212,7 +213,7 @@ void StallDataManager::OnRev_StallQueryPetInfoAck(const NetworkProtocol::TradeSt
         return;
     }
     m_query_petDetailInfo = Pet_Detail_Info::Create(*protocol.pet_info);
-    EconomySupport::Raise(GM::StallQueryPetInfoAck);
+    FeatureSupport::Raise(GM::StallQueryPetInfoAck);
 }
 
 // ---- the stall's goods ---------------------------------------------------------------------------------

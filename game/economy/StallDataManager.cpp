@@ -12,6 +12,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "framework/utility/Logic_define.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/app/PlayerTextGate.h"
 #include "game/chat/ChatDataManager.h"
@@ -45,7 +46,7 @@ StallDataManager::~StallDataManager() = default;
 void StallDataManager::Initialization()
 {
     BaseDataManager::Initialization();
-    if (CorvaFramework::MessageModule* bus = EconomySupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         using CorvaFramework::OnMessage;
         bus->Register(NOTIFY::StallReadyReq, OnMessage(this, &StallDataManager::OnStallReadyReq));
@@ -291,7 +292,7 @@ uint64_t StallDataManager::GetDefaultPutAwayItemGuid()
 
 void StallDataManager::OnStallReadyReq(const BaseMessage& /*message*/)
 {
-    EconomySupport::Send(NetworkProtocol::TradeStallReadyReq::Create());
+    FeatureSupport::Send(NetworkProtocol::TradeStallReadyReq::Create());
 }
 
 void StallDataManager::OnStallReq(const BaseMessage& /*message*/)
@@ -322,19 +323,19 @@ void StallDataManager::OnStallReq(const BaseMessage& /*message*/)
         request->pet_prices.push_back(info.price);
         request->pet_amounts.push_back(info.amount);
     }
-    EconomySupport::Send(request);
+    FeatureSupport::Send(request);
 }
 
 void StallDataManager::OnStallCloseReq(const BaseMessage& message)
 {
     auto request = NetworkProtocol::TradeStallCloseReq::Create();
     request->req = message.Get<uint8_t>(0);
-    EconomySupport::Send(request);
+    FeatureSupport::Send(request);
 }
 
 void StallDataManager::OnStallQueryRecordReq(const BaseMessage& /*message*/)
 {
-    EconomySupport::Send(NetworkProtocol::TradeStallQueryRecordReq::Create());
+    FeatureSupport::Send(NetworkProtocol::TradeStallQueryRecordReq::Create());
 }
 
 namespace
@@ -345,7 +346,7 @@ void SendOffline(uint8_t state, uint32_t time)
     auto request = NetworkProtocol::TradeStallOfflineReq::Create();
     request->offline_stall = state;
     request->offline_stall_time = time;
-    EconomySupport::Send(request);
+    FeatureSupport::Send(request);
 }
 
 } // namespace
@@ -373,7 +374,7 @@ void StallDataManager::OnRev_StallReadyNtf(const NetworkProtocol::TradeStallRead
             EconomySupport::Say("此处非摆摊区，请前往长安城摆摊");
             return;
         }
-        EconomySupport::Raise(GM::StallMoveNtf);
+        FeatureSupport::Raise(GM::StallMoveNtf);
         return;
     }
     if (protocol.errcode != 0)
@@ -391,7 +392,7 @@ void StallDataManager::OnRev_StallReadyNtf(const NetworkProtocol::TradeStallRead
             role->Pathfinding()->StopMove(false);
         }
         EconomySupport::OpenWnd("StallUI");
-        EconomySupport::Raise(GM::StallReadyNtf);
+        FeatureSupport::Raise(GM::StallReadyNtf);
     }
 }
 
@@ -403,7 +404,7 @@ void StallDataManager::OnRev_StallNtf(const NetworkProtocol::TradeStallNtf& prot
     SetStallAttribute(role, 2);
     if (protocol.player_guid == SelfId())
     {
-        EconomySupport::Raise(GM::StallNtf);
+        FeatureSupport::Raise(GM::StallNtf);
         if (protocol.offline_stall == 0 && m_offlineState == 1)
         {
             SendOffline(m_offlineState, m_offlineStallTime);
@@ -421,7 +422,7 @@ void StallDataManager::OnRev_StallCloseNtf(const NetworkProtocol::TradeStallClos
         if (m_query_playerGuid != 0 && protocol.player_guid == m_query_playerGuid)
         {
             InitQueryStall();
-            EconomySupport::Raise(GM::StallCloseNtf);
+            FeatureSupport::Raise(GM::StallCloseNtf);
         }
     }
     else
@@ -430,7 +431,7 @@ void StallDataManager::OnRev_StallCloseNtf(const NetworkProtocol::TradeStallClos
         {
             InitMyStall();
         }
-        EconomySupport::Raise(GM::StallCloseNtf, {Boxed(state)});
+        FeatureSupport::Raise(GM::StallCloseNtf, state);
     }
     Role* role = FindRole(protocol.player_guid, false);
     SetSignboard(role, state);

@@ -8,6 +8,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/PlayerTextGate.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/chat/QueryRoleAttr.h"
@@ -28,8 +29,8 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-using EconomySupport::Raise;
-using EconomySupport::Send;
+using FeatureSupport::Raise;
+using FeatureSupport::Send;
 
 // A GUID parameter: its decimal text or a whole number; a missing one reads as 0. None (one warning)
 // for a text that is no GUID, so the request is not sent.
@@ -77,7 +78,7 @@ constexpr NOTIFY Requests[] = {NOTIFY::TradeP2PReq,      NOTIFY::TradeP2PRsp,  N
 void TradeP2PDataManager::Initialization()
 {
     BaseDataManager::Initialization();
-    CorvaFramework::MessageModule* bus = GuardSupport::Bus();
+    CorvaFramework::MessageModule* bus = FeatureSupport::Bus();
     if (bus == nullptr)
     {
         return;

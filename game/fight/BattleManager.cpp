@@ -4,6 +4,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/fight/FightDataManager.h"
 #include "game/role/Role.h"
@@ -24,13 +25,9 @@ namespace CorvaGame
 {
 
 using CorvaFramework::CDebug;
+using FeatureSupport::Bus;
 namespace
 {
-
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
 
 // The model of a fighter: its shape when the avatar model table has it, else the default model; a cloth
 // worn outside any model-changing buff may replace it.

@@ -2,88 +2,52 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <functional>
 #include <optional>
 
 #include "framework/kernel/FrameTimerModule.h"
-#include "framework/kernel/LayerModule.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/model/ModelPool.h"
-#include "framework/model/ParticleCGameObject.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/MessageIds.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "game/app/GameStateSupport.h"
 #include "game/app/Managers.h"
-#include "game/fight/ActionsControl.h"
 #include "game/fight/BattleManager.h"
 #include "game/fight/FightSkillHooks.h"
 #include "game/fight/RoleLineupManager.h"
+#include "game/role/FeatureSupport.h"
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleController.h"
 #include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
-#include "game/role/RoleModel.h"
 #include "game/role/RoleName.h"
-#include "game/role/RoleOutbox.h"
 #include "game/role/RolePathfinding.h"
 #include "game/role/RoleUtility.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/SceneDefine.h"
 #include "platform/runtime/NumberText.h"
-#include "tables/items.h"
-#include "tables/skills.h"
 
 namespace CorvaGame
 {
 
 using CorvaFramework::CDebug;
+using FeatureSupport::Bus;
+using FeatureSupport::Raise;
+using FeatureSupport::Self;
+using FeatureSupport::Send;
 using CorvaFramework::FM;
 namespace
 {
 
-using CorvaFramework::Boxed;
-
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-CorvaFramework::FrameTimerModule* Timers()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::FrameTimer() : nullptr;
-}
-
-template <class Id, class... Args> void Raise(Id id, Args&&... args)
-{
-    RoleOutbox::ToBus(id, std::vector<Boxed>{Boxed(std::forward<Args>(args))...});
-}
-
-template <class T> void Send(CorvaFramework::ProtocolPtr<T> request)
-{
-    RoleOutbox::ToServer(request);
-}
-
-Role* Self()
-{
-    RoleManager* roles = Managers::Role();
-    return roles != nullptr ? roles->Self() : nullptr;
-}
-
 std::string FightSpeedText()
 {
-    if (CorvaFramework::Kernels::Modules() != nullptr)
+    if (CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script())
     {
-        if (CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script())
-        {
-            return lua->CallFunctionAndReturn<std::string>("GlobalUtils.GetFightSpeed", nullptr);
-        }
+        return lua->CallFunctionAndReturn<std::string>("GlobalUtils.GetFightSpeed", nullptr);
     }
     return {};
 }
@@ -103,7 +67,7 @@ FightDataManager::FightDataManager()
 FightDataManager::~FightDataManager()
 {
     Listen(false);
-    if (CorvaFramework::FrameTimerModule* timers = Timers())
+    if (CorvaFramework::FrameTimerModule* timers = CorvaFramework::Modules::FrameTimer())
     {
         timers->DelTimer(TREE_WATCHDOG_TIMER);
         timers->DelTimer(BOUT_WATCHDOG_TIMER);
@@ -150,7 +114,7 @@ void FightDataManager::Clear()
     ExitFight();
     // The marker's scene object would outlive the scene it was made in.
     OnExitGame(CorvaFramework::BaseMessage());
-    if (CorvaFramework::FrameTimerModule* timers = Timers())
+    if (CorvaFramework::FrameTimerModule* timers = CorvaFramework::Modules::FrameTimer())
     {
         timers->DelTimer(COUNT_DOWN_TIMER);
     }
@@ -243,7 +207,8 @@ void FightDataManager::OnEnterFight(const NetworkProtocol::FightBeginNtf& notice
           std::to_string(EnemyLineupLv));
     CreateSelectEffect();
     // A timer left running by a disconnect goes on: no second one.
-    if (CorvaFramework::FrameTimerModule* timers = Timers(); timers != nullptr && !timers->HasTimer(COUNT_DOWN_TIMER))
+    if (CorvaFramework::FrameTimerModule* timers = CorvaFramework::Modules::FrameTimer();
+        timers != nullptr && !timers->HasTimer(COUNT_DOWN_TIMER))
     {
         timers->AddTimer(
             COUNT_DOWN_TIMER, [](const std::string&) { FightDataManager::Instance().OnCountDownTimer(); }, 1000,
@@ -379,363 +344,7 @@ void FightDataManager::SendRequestFightView(uint8_t view_type, uint64_t target_g
     Send(std::move(request));
 }
 
-// ---- bouts and the count-down -----------------------------------------------------------------------------
-
-void FightDataManager::EndSelectWithNothing()
-{
-    // Nothing to choose: the selection ends with the command that sends nothing, and the pet's turn follows.
-    SetSelectReadyCmd(10);
-}
-
-void FightDataManager::OnBoutReady(const NetworkProtocol::FightBoutNtf& notice)
-{
-    Bout = notice.bout;
-    SetCountDown(true, notice.count_down);
-    Raise(GM::TurnRefresh, static_cast<int32_t>(Bout));
-    IsPerforming = false;
-    Raise(GM::IsInActor, false);
-    if (const std::shared_ptr<FighterInfo> own = TryGetFightInfo(FighterID);
-        own != nullptr && own->needcommand == 0 && IsFighting())
-    {
-        EndSelectWithNothing();
-    }
-    judgeCmdType = 0;
-    judgeParam = 0;
-    SetCanSelectEffectVisibable(false);
-}
-
-void FightDataManager::SetCountDown(bool show, int32_t time)
-{
-    CountDown = show ? time : -1;
-    Raise(GM::TimeCountDown, 0, show ? time : 0);
-}
-
-void FightDataManager::OnCountDownTimer()
-{
-    if (CountDown < 0)
-    {
-        return;
-    }
-    --CountDown;
-    if (CountDown < 0)
-    {
-        Raise(GM::TimeCountDown, 1, 1);
-        Raise(GM::OperateFinish, true);
-    }
-    else
-    {
-        Raise(GM::TimeCountDown, 0, CountDown);
-    }
-}
-
-void FightDataManager::OnRecv_FightCmdAck(const NetworkProtocol::FightCmdAck& ack)
-{
-    (void)BattleManager::Instance().GetRoleByBattleID(ack.fighter_id);
-}
-
-void FightDataManager::OnRecv_FightCmdStateNtf(const NetworkProtocol::FightCmdStateNtf& notice)
-{
-    Role* role = BattleManager::Instance().GetRoleByBattleID(notice.fighter_id);
-    if (role == nullptr || role->Name() == nullptr || role->Fight() == nullptr)
-    {
-        return;
-    }
-    role->Fight()->isReady = (notice.state & ~2) == 0;
-    switch (notice.state)
-    {
-    case 0: role->Name()->ShowTipsInfo(eTipsType::Finish); break;
-    case 1: role->Name()->ShowTipsInfo(eTipsType::IN_PREPARE); return;
-    case 2: role->Name()->ShowTipsInfo(eTipsType::OffLine); return;
-    default: return;
-    }
-    bool complete = false;
-    if (notice.fighter_id == SelfPetID)
-    {
-        complete = true;
-    }
-    else if (notice.fighter_id == FighterID)
-    {
-        const std::shared_ptr<FighterInfo> pet = TryGetFightInfo(SelfPetID);
-        if (pet == nullptr || !pet->is_using)
-        {
-            complete = true;
-        }
-        else if (pet->hp != 0)
-        {
-            const Role* petRole = BattleManager::Instance().GetRoleByBattleID(SelfPetID);
-            complete = petRole != nullptr && petRole->Fight() != nullptr && petRole->Fight()->isReady;
-        }
-        else
-        {
-            complete = pet->die_type == 0;
-        }
-    }
-    if (complete)
-    {
-        CountDown = -1;
-        IsWaitForPerforming = true;
-        Raise(GM::TimeCountDown, 1, 1);
-        Raise(GM::OperateFinish, true);
-    }
-}
-
-// ---- playback ---------------------------------------------------------------------------------------------
-
-void FightDataManager::AddClientCmd(Pooled<ActionsControl> tree)
-{
-    if (tree)
-    {
-        m_ActionCtrls.push_back(std::move(tree));
-    }
-}
-
-void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
-{
-    if (!m_ActionCtrls.empty())
-    {
-        // The bout still playing is cut; the server still hears that it is over, once, before the next.
-        CDebug::LogWarning("FightDataManager: a fight script came before the {0} trees of the bout playing "
-                           "were shown; that bout ends",
-                           m_ActionCtrls.size());
-        SendBoutEnd();
-        ClearActionControl();
-    }
-    Send(NetworkProtocol::FightBuffReportReq::Create());
-    ClearActionControl();
-    ClearAllCmdState();
-    m_CurrentSelectIndex = 0;
-    for (auto& [mark, value] : m_ParamData)
-    {
-        value = 0;
-    }
-    IsPetAction = false;
-    IsWaitForPerforming = false;
-    FightDataParser.ClearData();
-
-    const size_t length = std::min(static_cast<size_t>(std::max(notice.size, 0)), notice.buf.size());
-    FightTrees trees;
-    bool decoded = true;
-    try
-    {
-        trees = FightBoutScript::Decode(std::span<const uint8_t>(notice.buf.data(), length));
-    }
-    catch (const std::exception& e)
-    {
-        CDebug::LogError("FightDataManager: bout {0}: the fight script does not decode: {1}", Bout, e.what());
-        trees.clear();
-        decoded = false;
-    }
-    for (Pooled<ActionsControl>& tree : trees)
-    {
-        AddClientCmd(std::move(tree));
-    }
-    if (decoded)
-    {
-        Raise(GM::InFightSkillShow, false, FightDataParser.CurBoutPetSkillId, false);
-        Raise(GM::InFightSkillShow, true, FightDataParser.CurBoutPlayerSkillId, false);
-    }
-
-    if (m_ActionCtrls.empty())
-    {
-        IsPerforming = false;
-        Raise(GM::IsInActor, false);
-        if (const std::shared_ptr<FighterInfo> own = TryGetFightInfo(FighterID);
-            own != nullptr && own->needcommand == 0 && IsFighting())
-        {
-            EndSelectWithNothing();
-        }
-        SendBoutEnd();
-        return;
-    }
-    // Set before the trees start: a tree may end, and the bout with it, inside its start.
-    IsPerforming = true;
-    Raise(GM::IsInActor, true);
-    judgeCmdType = 0;
-    judgeParam = 0;
-    SetCanSelectEffectVisibable(true);
-    SetCountDown(false, -1);
-    ArmBoutWatchdog();
-    if (Bout != 0)
-    {
-        const bool running = std::any_of(m_ActionCtrls.begin(), m_ActionCtrls.end(),
-                                          [](const Pooled<ActionsControl>& tree) { return tree->IsRunning(); });
-        if (running)
-        {
-            // Not started here; the watchdog still ends the bout.
-            ArmWatchdog();
-            return;
-        }
-        StartSequential();
-    }
-    else
-    {
-        StartParallel();
-    }
-}
-
-void FightDataManager::OnBoutScriptDropped()
-{
-    if (!IsFighting())
-    {
-        return;
-    }
-    // The bout still playing, if any, is cut as a next script cuts it; either way one round end goes out.
-    SendBoutEnd();
-    ClearActionControl();
-    IsPerforming = false;
-    Raise(GM::IsInActor, false);
-}
-
-void FightDataManager::StartSequential()
-{
-    m_Starting = true;
-    while (m_ActionCtrlIndex < static_cast<int>(m_ActionCtrls.size()))
-    {
-        m_StartedNext = false;
-        const std::shared_ptr<ActionsControl> tree = m_ActionCtrls[static_cast<size_t>(m_ActionCtrlIndex)].Shared();
-        tree->RegEndEvent(this, &FightDataManager::OnActionControlEnd);
-        ArmWatchdog();
-        tree->Start();
-        if (!m_StartedNext)
-        {
-            break;
-        }
-    }
-    m_Starting = false;
-}
-
-void FightDataManager::OnActionControlEnd()
-{
-    if (m_ActionCtrlIndex >= static_cast<int>(m_ActionCtrls.size()))
-    {
-        return;
-    }
-    m_ActionCtrls[static_cast<size_t>(m_ActionCtrlIndex)]->UnRegEndEvent(this, &FightDataManager::OnActionControlEnd);
-    ++m_ActionCtrlIndex;
-    if (m_ActionCtrlIndex < static_cast<int>(m_ActionCtrls.size()))
-    {
-        if (m_Starting)
-        {
-            // The starting loop goes on with the next tree, so that trees ending at once nest no calls.
-            m_StartedNext = true;
-            return;
-        }
-        StartSequential();
-        return;
-    }
-    SendBoutEnd();
-    ClearActionControl();
-}
-
-void FightDataManager::StartParallel()
-{
-    ArmWatchdog();
-    for (size_t i = 0; i < m_ActionCtrls.size(); ++i)
-    {
-        m_ActionCtrls[i]->RegEndEvent(this, &FightDataManager::OnActionSpecialBoutEnd);
-    }
-    // The trees are kept alive by the queue; a bout that ends inside a start empties it.
-    for (size_t i = 0; i < m_ActionCtrls.size(); ++i)
-    {
-        const std::shared_ptr<ActionsControl> tree = m_ActionCtrls[i].Shared();
-        tree->Start();
-    }
-}
-
-void FightDataManager::OnActionSpecialBoutEnd()
-{
-    ++m_SpecialBoutActionCount;
-    if (m_SpecialBoutActionCount < static_cast<int>(m_ActionCtrls.size()))
-    {
-        return;
-    }
-    for (const Pooled<ActionsControl>& tree : m_ActionCtrls)
-    {
-        tree->UnRegEndEvent(this, &FightDataManager::OnActionSpecialBoutEnd);
-    }
-    SendBoutEnd();
-    ClearActionControl();
-    m_SpecialBoutActionCount = 0;
-}
-
-void FightDataManager::ClearActionControl()
-{
-    m_ActionCtrlIndex = 0;
-    m_SpecialBoutActionCount = 0;
-    DisarmWatchdog();
-    // Taken out first: a stopped tree may not call back into the queue.
-    std::vector<Pooled<ActionsControl>> trees = std::move(m_ActionCtrls);
-    m_ActionCtrls.clear();
-    ReleaseAll(trees);
-}
-
-void FightDataManager::SendBoutEnd()
-{
-    DisarmWatchdog();
-    Send(NetworkProtocol::FightBuffReportReq::Create());
-    std::vector<uint32_t> gone = std::move(m_BountEndDelRoles);
-    m_BountEndDelRoles.clear();
-    for (const uint32_t id : gone)
-    {
-        DelFighter(id, nullptr);
-    }
-    FightDataParser.ClearData();
-    IsPerforming = false;
-    CDebug::Log("FightDataManager: bout {0} shown, {1} trees", Bout, m_ActionCtrls.size());
-    // The server takes the bout from its own count.
-    Send(NetworkProtocol::RoundEndReq::Create());
-}
-
-namespace
-{
-
-// (Re)starts a one-shot watchdog timer whose time comes from a setting.
-void ArmOnce(const char* timer, const char* setting, int64_t defaultMs, void (FightDataManager::*fire)())
-{
-    CorvaFramework::FrameTimerModule* timers = Timers();
-    if (timers == nullptr)
-    {
-        return;
-    }
-    const int64_t ms = CorvaFramework::DeploymentSettings::GetPositive(setting, defaultMs, INT32_MAX - 1);
-    timers->DelTimer(timer);
-    timers->AddTimer(
-        timer, [fire](const std::string&) { (FightDataManager::Instance().*fire)(); }, static_cast<int>(ms),
-        CorvaFramework::TimerEventType::Once);
-}
-
-} // namespace
-
-void FightDataManager::ArmWatchdog()
-{
-    ArmOnce(TREE_WATCHDOG_TIMER, TreeWatchdogSetting, DefaultTreeWatchdogMs, &FightDataManager::OnWatchdog);
-}
-
-void FightDataManager::DisarmWatchdog()
-{
-    if (CorvaFramework::FrameTimerModule* timers = Timers())
-    {
-        timers->DelTimer(TREE_WATCHDOG_TIMER);
-        timers->DelTimer(BOUT_WATCHDOG_TIMER);
-    }
-}
-
-void FightDataManager::ArmBoutWatchdog()
-{
-    ArmOnce(BOUT_WATCHDOG_TIMER, BoutWatchdogSetting, DefaultBoutWatchdogMs, &FightDataManager::OnBoutWatchdog);
-}
-
-void FightDataManager::OnBoutWatchdog()
-{
-    if (m_ActionCtrls.empty())
-    {
-        return;
-    }
-    CDebug::LogError("FightDataManager: bout {0}: its {1} command trees did not end in time, the bout ends", Bout,
-                     m_ActionCtrls.size());
-    SendBoutEnd();
-    ClearActionControl();
-}
+// ---- the model pools -------------------------------------------------------------------------------------
 
 void FightDataManager::NoteModelPools()
 {
@@ -763,17 +372,6 @@ void FightDataManager::TrimModelPools()
             CorvaFramework::ModelPool::ReleaseIdleBeyond(key, found != before.end() ? found->second : 0);
         }
     }
-}
-
-void FightDataManager::OnWatchdog()
-{
-    if (m_ActionCtrls.empty())
-    {
-        return;
-    }
-    CDebug::LogError("FightDataManager: bout {0}: a command tree did not end in time, the bout ends", Bout);
-    SendBoutEnd();
-    ClearActionControl();
 }
 
 // ---- leaving ----------------------------------------------------------------------------------------------
@@ -821,7 +419,7 @@ void FightDataManager::OnExitFightHandle(int32_t result)
     Raise(NOTIFY::ScriptRefresh, std::string("FightUI"), false);
     Raise(NOTIFY::CloseWnd, std::string("TimeDownUI"));
     Raise(NOTIFY::ScriptRefresh, std::string("MainUI"), false);
-    if (CorvaFramework::FrameTimerModule* timers = Timers())
+    if (CorvaFramework::FrameTimerModule* timers = CorvaFramework::Modules::FrameTimer())
     {
         timers->DelTimer(COUNT_DOWN_TIMER);
     }
@@ -924,446 +522,6 @@ uint32_t FightDataManager::GetFighterIdByName(const std::string& name) const
         }
     }
     return 0;
-}
-
-// ---- the player's commands ------------------------------------------------------------------------------
-
-namespace
-{
-
-// A GUID or id the window sends as decimal text; none (logged) when it is not one.
-std::optional<uint64_t> DecimalParameter(const CorvaFramework::BaseMessage& message, int32_t index)
-{
-    const std::string text = message.Get<std::string>(index);
-    uint64_t value = 0;
-    if (!Platform::Runtime::TryParse(text, value))
-    {
-        CDebug::LogError("FightDataManager: fight command parameter {0} is not a number: {1}", index, text);
-        return std::nullopt;
-    }
-    return value;
-}
-
-} // namespace
-
-void FightDataManager::OnFightCmd(const CorvaFramework::BaseMessage& message)
-{
-    if (!IsFighting() || message.Get(0).IsNull())
-    {
-        return;
-    }
-    const auto code = message.Get<uint16_t>(0);
-    const auto target = [&message] { return static_cast<uint64_t>(message.Get<uint16_t>(1)); };
-    switch (code)
-    {
-    case 0:
-    case 6:
-    case 7:
-        m_ParamData[SelectMark::TARGET] = target();
-        break;
-    case 1:
-    case 2:
-        m_ParamData[SelectMark::TARGET] = 0;
-        break;
-    case 3:
-        m_ParamData[SelectMark::TARGET] = target();
-        m_ParamData[SelectMark::SKILL] = message.Get<uint16_t>(2);
-        break;
-    case 4:
-    case 8:
-    {
-        const std::optional<uint64_t> value = DecimalParameter(message, 2);
-        if (!value)
-        {
-            return;
-        }
-        m_ParamData[SelectMark::TARGET] = target();
-        m_ParamData[code == 4 ? SelectMark::ITEM : SelectMark::FABAO] = *value;
-        break;
-    }
-    case 5:
-    {
-        const std::optional<uint64_t> value = DecimalParameter(message, 1);
-        if (!value)
-        {
-            return;
-        }
-        m_ParamData[SelectMark::SUMMON] = *value;
-        break;
-    }
-    default:
-        break;
-    }
-    SetSelectReadyCmd(code);
-}
-
-void FightDataManager::SetSelectReadyCmd(uint16_t cmd)
-{
-    if (!IsFighting())
-    {
-        return;
-    }
-    m_ReadySelectCmd = cmd;
-    EndSelect();
-}
-
-void FightDataManager::EndSelect()
-{
-    switch (m_ReadySelectCmd)
-    {
-    case 0: SendRequestAttack(); break;
-    case 1: SendRequestDefense(); break;
-    case 2: SendRequestEscape(); break;
-    case 3: SendRequestSpellSkill(); break;
-    case 4: SendRequestUseItem(); break;
-    case 5: SendRequestSummon(); break;
-    case 6: SendRequestCatch(); break;
-    case 7: SendRequestProtect(); break;
-    case 8: SendRequestUseFabao(); break;
-    case 9:
-        SendRequestAuto(1);
-        ++m_CurrentSelectIndex;
-        break;
-    default: break;
-    }
-    const int16_t chosen = m_CurrentSelectIndex++;
-    if (m_ReadySelectCmd == 9 || chosen != 0)
-    {
-        return;
-    }
-    // The first choice of the bout: the own pet chooses next when it can act (-1 is alive; a death stores
-    // its die type).
-    const std::shared_ptr<FighterInfo> pet = TryGetFightInfo(SelfPetID);
-    if (pet != nullptr && pet->is_using && pet->die_type != 0)
-    {
-        Raise(GM::IsPetOperator, true);
-        IsPetAction = true;
-        judgeCmdType = 0;
-        judgeParam = 0;
-        SetCanSelectEffectVisibable(false);
-    }
-    else
-    {
-        Raise(GM::IsPetOperator, false);
-        IsPetAction = false;
-    }
-}
-
-void FightDataManager::SendReadyEndCmd(uint16_t cmd, uint16_t target, uint64_t guid)
-{
-    if (!IsFighting())
-    {
-        return;
-    }
-    CDebug::Test("[{0}] : FightCmdReq  ord= {1}  cmd={2}  target={3}  guid={4}\n", std::string("玩家名称"),
-                 std::string("操作者"), cmd, target, guid);
-    auto request = NetworkProtocol::FightCmdReq::Create();
-    request->cmd = static_cast<uint8_t>(cmd);
-    request->target_id = target;
-    request->fighter_id = IsPetAction ? SelfPetID : static_cast<uint16_t>(BattleManager::Instance().PlayerSelfId);
-    request->param = guid;
-    Send(std::move(request));
-}
-
-void FightDataManager::SendRequestAttack()
-{
-    BattleManager& battle = BattleManager::Instance();
-    const Role* selected = battle.RoleSelectedId != 0 && battle.RoleSelectedId != battle.PlayerSelfId
-                               ? battle.GetRoleByBattleID(static_cast<uint32_t>(battle.RoleSelectedId))
-                               : nullptr;
-    if (!IsFighting() || IsPerforming || selected == nullptr ||
-        TryGetFightInfo(static_cast<uint32_t>(battle.RoleSelectedId)) == nullptr)
-    {
-        return;
-    }
-    SendReadyEndCmd(0, static_cast<uint16_t>(m_ParamData[SelectMark::TARGET]), 0);
-}
-
-void FightDataManager::SendRequestDefense()
-{
-    SendReadyEndCmd(1, 0, 0);
-}
-
-void FightDataManager::SendRequestEscape()
-{
-    SendReadyEndCmd(2, 0, 0);
-}
-
-void FightDataManager::SendRequestSpellSkill()
-{
-    SendReadyEndCmd(3, static_cast<uint16_t>(m_ParamData[SelectMark::TARGET]),
-                    static_cast<uint16_t>(m_ParamData[SelectMark::SKILL]));
-}
-
-void FightDataManager::SendRequestUseItem()
-{
-    SendReadyEndCmd(4, static_cast<uint16_t>(m_ParamData[SelectMark::TARGET]), m_ParamData[SelectMark::ITEM]);
-}
-
-void FightDataManager::SendRequestSummon()
-{
-    SendReadyEndCmd(5, 0, m_ParamData[SelectMark::SUMMON]);
-}
-
-void FightDataManager::SendRequestCatch()
-{
-    SendReadyEndCmd(6, static_cast<uint16_t>(m_ParamData[SelectMark::TARGET]), 0);
-}
-
-void FightDataManager::SendRequestProtect()
-{
-    SendReadyEndCmd(7, static_cast<uint16_t>(m_ParamData[SelectMark::TARGET]), 0);
-}
-
-void FightDataManager::SendRequestUseFabao()
-{
-    SendReadyEndCmd(8, static_cast<uint16_t>(m_ParamData[SelectMark::TARGET]),
-                    static_cast<uint16_t>(m_ParamData[SelectMark::FABAO]));
-}
-
-void FightDataManager::SendRequestAuto(uint8_t openSwitch)
-{
-    if (IsPerforming || IsWaitForPerforming)
-    {
-        OnSetAutoFightSwitch(openSwitch);
-        return;
-    }
-    SendReadyEndCmd(9, 0, 0);
-}
-
-namespace
-{
-
-void SendAutoFightSkills(uint8_t openSwitch, uint16_t skill, uint16_t petSkill)
-{
-    auto request = NetworkProtocol::AutoFightSkillSetReq::Create();
-    request->open_switch = openSwitch;
-    request->skill_id = skill;
-    request->pet_skill_id = petSkill;
-    Send(std::move(request));
-}
-
-} // namespace
-
-void FightDataManager::OnSetAutoFightSwitch(uint8_t open_switch)
-{
-    const Role* self = Self();
-    if (self == nullptr)
-    {
-        return;
-    }
-    const std::shared_ptr<AutoFightData> record = self->Data() != nullptr ? self->Data()->GetAutoFightDate() : nullptr;
-    SendAutoFightSkills(open_switch, record != nullptr ? record->skill_id : 0,
-                        record != nullptr ? record->pet_skill_id : 0);
-}
-
-void FightDataManager::OnSetAutoFightSkill(uint16_t skillID, bool isPet)
-{
-    const Role* self = Self();
-    if (self == nullptr)
-    {
-        return;
-    }
-    try
-    {
-        const std::shared_ptr<AutoFightData> record =
-            self->Data() != nullptr ? self->Data()->GetAutoFightDate() : nullptr;
-        const AutoFightData stored = record != nullptr ? *record : AutoFightData{};
-        SendAutoFightSkills(stored.auto_switch ? 1 : 0, isPet ? stored.skill_id : skillID,
-                            isPet ? skillID : stored.pet_skill_id);
-    }
-    catch (const std::exception& e)
-    {
-        CDebug::Test("设置自动战斗技能失败，因为:{0} , on skillID: {1} , isPet : {2} ", std::string(e.what()), skillID,
-                     isPet);
-    }
-}
-
-// ---- selectable marks, the selection marker and the command tips -------------------------------------
-
-void FightDataManager::OnSetKezhiVisible(const CorvaFramework::BaseMessage& message)
-{
-    if (message.Get(0).IsNull())
-    {
-        return;
-    }
-    judgeCmdType = message.Get<uint16_t>(0);
-    judgeParam = message.Get<uint64_t>(1);
-    SetCanSelectEffectVisibable(false);
-}
-
-void FightDataManager::SetCanSelectEffectVisibable(bool forceCannotVisible)
-{
-    const Role* self = Self();
-    const std::shared_ptr<AutoFightData> automatic =
-        self != nullptr && self->Data() != nullptr ? self->Data()->GetAutoFightDate() : nullptr;
-    const bool mayShow = self != nullptr && (automatic == nullptr || !automatic->auto_switch) && !forceCannotVisible;
-    const BattleManager& battle = BattleManager::Instance();
-    for (const auto& [id, record] : m_FightersData)
-    {
-        const Role* role = battle.GetRoleByBattleID(id);
-        RoleFight* fight = role != nullptr ? role->Fight() : nullptr;
-        if (fight != nullptr && fight->keZhiEffect != nullptr)
-        {
-            fight->SetKeZhiEffectVisible(mayShow && CheckSelectableFighter(static_cast<uint16_t>(id)));
-        }
-    }
-}
-
-bool FightDataManager::ShowsToChooser(uint16_t id) const
-{
-    return IsPetAction ? id == SelfPetID : id == BattleManager::Instance().PlayerSelfId;
-}
-
-namespace
-{
-
-// What skills and items share: 0 anyone, 1 the other side, 2 the own side; none for their other rules.
-std::optional<bool> SideRule(uint8_t rule, bool ours)
-{
-    switch (rule)
-    {
-    case 0: return true;
-    case 1: return !ours;
-    case 2: return ours;
-    default: return std::nullopt;
-    }
-}
-
-// The fighter bears the own spouse's name; "未婚" names nobody.
-bool IsOwnSpouse(uint16_t id)
-{
-    RoleManager* roles = Managers::Role();
-    const Role* role = roles != nullptr ? roles->GetRole(id, true) : nullptr;
-    const std::string nickname = role != nullptr && role->Data() != nullptr ? role->Data()->NickName() : std::string();
-    const Role* self = Self();
-    return !nickname.empty() && nickname != FightDataManager::NoSpouse && self != nullptr && self->Data() != nullptr &&
-           nickname == self->Data()->SpouseName();
-}
-
-} // namespace
-
-bool FightDataManager::CheckSelectableFighter(uint16_t id) const
-{
-    const bool ours = CheckIsFriend(std::to_string(id));
-    switch (judgeCmdType)
-    {
-    case 0: return !ShowsToChooser(id);
-    case 3:
-    case 8:
-    {
-        const auto row = skillDataPool::Instance().Get(static_cast<uint16_t>(judgeParam));
-        if (row == nullptr)
-        {
-            return false;
-        }
-        if (const std::optional<bool> side = SideRule(row->ClientChoose, ours))
-        {
-            return *side;
-        }
-        switch (row->ClientChoose)
-        {
-        case 3: return ShowsToChooser(id);
-        case 4: return IsOwnSpouse(id);
-        case 5:
-        {
-            const Role* role = BattleManager::Instance().GetRoleByBattleID(id);
-            return ours && role != nullptr && role->RoleType() != eRoleType::Pet;
-        }
-        default: return false;
-        }
-    }
-    case 4:
-    {
-        const auto row = item_consumableDataPool::Instance().Get(static_cast<uint16_t>(judgeParam));
-        if (row == nullptr)
-        {
-            return false;
-        }
-        if (const std::optional<bool> side = SideRule(row->Target, ours))
-        {
-            return *side;
-        }
-        return row->Target == 3 && id == BattleManager::Instance().PlayerSelfId;
-    }
-    case 6: return !ours;
-    case 7: return ours && !ShowsToChooser(id);
-    default: return false;
-    }
-}
-
-void FightDataManager::CreateSelectEffect()
-{
-    if (m_SelectEffect != nullptr)
-    {
-        return;
-    }
-    m_SelectEffect = CorvaFramework::ParticleCGameObject::CreateParticle(SelectEffectName, SelectEffectId, nullptr);
-    if (m_SelectEffect != nullptr)
-    {
-        m_SelectEffect->Layer(static_cast<int32_t>(CorvaFramework::eLayer::Role));
-        m_SelectEffect->DontDestroyOnLoad();
-    }
-}
-
-void FightDataManager::OnSelectRole(uint16_t fightID)
-{
-    const Role* role = BattleManager::Instance().GetRoleByBattleID(fightID);
-    const RoleModel* model = role != nullptr ? role->Model() : nullptr;
-    if (model == nullptr || m_SelectEffect == nullptr)
-    {
-        return;
-    }
-    Platform::Engine::Vector3 place = model->LocalPosition();
-    place.z /= SceneDefine::SCALE_Z;
-    m_SelectEffect->LocalPosition(place);
-    m_SelectEffect->Play();
-}
-
-void FightDataManager::OnExitGame(const CorvaFramework::BaseMessage&)
-{
-    if (std::shared_ptr<CorvaFramework::ParticleCGameObject> marker = std::move(m_SelectEffect))
-    {
-        marker->Destroy();
-    }
-}
-
-void FightDataManager::ClearAllCmdState()
-{
-    const BattleManager& battle = BattleManager::Instance();
-    for (const auto& [id, record] : m_FightersData)
-    {
-        if (Role* role = battle.GetRoleByBattleID(id); role != nullptr && role->Name() != nullptr)
-        {
-            role->Name()->ShowTipsInfo(eTipsType::Finish);
-        }
-    }
-}
-
-bool FightDataManager::ShowWait() const
-{
-    const Role* self = Self();
-    if (self == nullptr || self->Data() == nullptr || !self->Data()->IsHasTeam())
-    {
-        return false;
-    }
-    const BattleManager& battle = BattleManager::Instance();
-    for (const auto& [id, record] : m_FightersData)
-    {
-        if (id == SelfPetID || id == battle.PlayerSelfId || !CheckIsFriend(std::to_string(id)))
-        {
-            continue;
-        }
-        const Role* role = battle.GetRoleByBattleID(id);
-        const RoleFight* fight = role != nullptr ? role->Fight() : nullptr;
-        // Fighters of type 3 never wait for a choice.
-        if (fight != nullptr && fight->GetFighterInfo() != nullptr && fight->GetFighterInfo()->type != 3 &&
-            !fight->isReady)
-        {
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace CorvaGame

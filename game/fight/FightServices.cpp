@@ -12,6 +12,7 @@
 #include "game/fight/FightSessionDecoder.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/net/ManagerRoutes.h"
+#include "game/role/FeatureSupport.h"
 #include "game/role/FightState.h"
 #include "game/role/Role.h"
 #include "game/role/RoleData.h"
@@ -68,8 +69,7 @@ void OnAutoFightConfigNtf(AutoFightConfigNtf& notice)
 {
     CDebug::Test("[{0}] OnAutoFightConfigNtf skill_set_result = {1} IsAuto_switch = %d", std::string("玩家名字"),
                  static_cast<int>(notice.skill_set_result));
-    RoleManager* roles = Managers::Role();
-    Role* self = roles != nullptr ? roles->Self() : nullptr;
+    Role* self = FeatureSupport::Self();
     RoleData* data = self != nullptr ? self->Data() : nullptr;
     if (data == nullptr)
     {

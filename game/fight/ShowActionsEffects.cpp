@@ -23,6 +23,7 @@
 #include "platform/engine/Camera.h"
 #include "game/role/RoleName.h"
 #include "game/role/RoleNameManager.h"
+#include "game/role/FeatureSupport.h"
 #include "game/role/FightState.h"
 #include "platform/engine/Time.h"
 #include "framework/message/GameMessageIds.h"
@@ -32,7 +33,6 @@
 #include "game/fight/FightChatHooks.h"
 #include "game/fight/FightDataManager.h"
 #include "game/role/RoleAttribute.h"
-#include "game/role/RoleOutbox.h"
 
 namespace CorvaGame
 {
@@ -40,14 +40,11 @@ namespace
 {
 
 using CorvaFramework::CDebug;
+using FeatureSupport::Raise;
+using FeatureSupport::Self;
 using ShowActionSupport::EndNow;
 using ShowActionSupport::EndUnlessTimed;
 using ShowActionSupport::LogMissingHost;
-
-CorvaFramework::AudioModule* Audio()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Audio() : nullptr;
-}
 
 // The new value of a record's pair: `absolute` (from `ResID`) sets the maximum and the value, else the
 // value drops by `change`; then it is kept inside 0 to the maximum.
@@ -64,8 +61,7 @@ void ApplyChange(uint32_t& current, uint32_t& maximum, int64_t change, std::opti
 
 RoleCamera* SelfCamera()
 {
-    RoleManager* roles = Managers::Role();
-    Role* self = roles != nullptr ? roles->Self() : nullptr;
+    Role* self = Self();
     return self != nullptr ? self->Camera() : nullptr;
 }
 
@@ -234,18 +230,12 @@ std::string BoundedText(const std::string& text)
     return CorvaFramework::Utf16::Substring(text, 0, CorvaFramework::RichText::MaxPlayerTextLength);
 }
 
-template <class Id, class... Args> void Notify(Id id, Args&&... args)
-{
-    RoleOutbox::ToBus(id, std::vector<CorvaFramework::Boxed>{CorvaFramework::Boxed(std::forward<Args>(args))...});
-}
-
 // GM.InFightRoleAttrChange: its listeners read the own role, so only while it exists.
 void NotifyOwnRoleChanged()
 {
-    RoleManager* roles = Managers::Role();
-    if (roles != nullptr && roles->Self() != nullptr)
+    if (Self() != nullptr)
     {
-        Notify(GM::InFightRoleAttrChange);
+        Raise(GM::InFightRoleAttrChange);
     }
 }
 
@@ -281,13 +271,13 @@ void ShowHpChange(const CAction& action, RoleName& plate, FighterInfo* record, c
         {
             session.SetInFightPetInfo(RoleAttribute::role_attr::role_hp, static_cast<int32_t>(record->hp),
                                       record->guid);
-            Notify(GM::InFightPetAttrChange);
+            Raise(GM::InFightPetAttrChange);
         }
         if (session.IsWorldBossFight() && session.BossFighterID() != 0 &&
             record->fighter_id == session.BossFighterID())
         {
-            Notify(GM::WorldBossHPChange, static_cast<int32_t>(session.BossTemplateID()),
-                   static_cast<int32_t>(record->hp), static_cast<int32_t>(record->hp_max));
+            Raise(GM::WorldBossHPChange, static_cast<int32_t>(session.BossTemplateID()),
+                  static_cast<int32_t>(record->hp), static_cast<int32_t>(record->hp_max));
         }
     }
     // The commands give ActionId as a number here: 2 shows the change, other values only move the bar.
@@ -323,7 +313,7 @@ void ShowMpChange(const CAction& action, RoleName& plate, FighterInfo* record, c
                                           record->guid);
                 session.SetInFightPetInfo(RoleAttribute::role_attr::role_max_mp,
                                           static_cast<int32_t>(record->mp_max), record->guid);
-                Notify(GM::InFightPetAttrChange);
+                Raise(GM::InFightPetAttrChange);
             }
         }
         else
@@ -340,8 +330,7 @@ void ShowMpChange(const CAction& action, RoleName& plate, FighterInfo* record, c
 void ShowSpChange(uint64_t roleId, int64_t v)
 {
     FightDataManager& session = FightDataManager::Instance();
-    RoleManager* roles = Managers::Role();
-    Role* self = roles != nullptr ? roles->Self() : nullptr;
+    Role* self = Self();
     // Without the own role its SP cap is unknown, and the listeners would read nothing.
     if (session.FighterID == 0 || roleId != session.FighterID || self == nullptr || self->Attribute() == nullptr)
     {
@@ -350,7 +339,7 @@ void ShowSpChange(uint64_t roleId, int64_t v)
     const int64_t cap = self->Attribute()->Get(RoleAttribute::role_attr::role_max_sp);
     const int64_t sp = std::min(cap, static_cast<int64_t>(session.SelfOriginalSp) - v);
     session.SelfOriginalSp = static_cast<int32_t>(std::max<int64_t>(sp, std::numeric_limits<int32_t>::min()));
-    Notify(GM::InFightRoleAttrChange);
+    Raise(GM::InFightRoleAttrChange);
 }
 
 void ShowSpokenText(RoleName& plate, const FighterInfo* record, const HostSide& side, std::optional<int> kind,
@@ -361,7 +350,7 @@ void ShowSpokenText(RoleName& plate, const FighterInfo* record, const HostSide& 
     {
         if (side.ownFighter || side.ownPet)
         {
-            Notify(NOTIFY::ShowMessageBubble, BoundedText(content));
+            Raise(NOTIFY::ShowMessageBubble, BoundedText(content));
         }
         return;
     }
@@ -428,7 +417,7 @@ void ShowActionUI::OnStart()
         {
             if (!side.viewing && (side.ownPet || side.ownFighter))
             {
-                Notify(GM::InFightSkillShow, side.ownFighter, static_cast<int32_t>(*v), true);
+                Raise(GM::InFightSkillShow, side.ownFighter, static_cast<int32_t>(*v), true);
             }
             plate->ShowSkillName(*name);
         }
@@ -469,7 +458,8 @@ void ShowActionSound::OnStart()
     {
         CDebug::LogError("ShowActionSound: SoundPath is not a text");
     }
-    else if (CorvaFramework::AudioModule* audio = Audio(); audio != nullptr && path != nullptr)
+    else if (CorvaFramework::AudioModule* audio = CorvaFramework::Modules::Audio();
+             audio != nullptr && path != nullptr)
     {
         audio->PlayEffect(path->GetString());
     }

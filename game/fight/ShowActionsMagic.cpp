@@ -22,6 +22,7 @@
 #include "game/fight/RoleLineupManager.h"
 #include "game/fight/ShowActionSupport.h"
 #include "game/fight/ShowActions.h"
+#include "game/role/FeatureSupport.h"
 #include "game/role/Role.h"
 #include "game/role/RoleActionMagic.h"
 #include "game/role/RoleCamera.h"
@@ -199,8 +200,7 @@ Platform::Engine::Camera* FindCamera(Platform::Engine::SceneObject* object)
 
 Platform::Engine::Camera* SelfCamera()
 {
-    RoleManager* roles = Managers::Role();
-    Role* self = roles != nullptr ? roles->Self() : nullptr;
+    Role* self = FeatureSupport::Self();
     RoleCamera* camera = self != nullptr ? self->Camera() : nullptr;
     return camera != nullptr ? camera->RoleCam() : nullptr;
 }

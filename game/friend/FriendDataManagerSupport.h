@@ -1,15 +1,12 @@
 #pragma once
-// What the friend manager's files share: the own role, the bus and the network, GUID texts.
+// What the friend manager's files share: the own role and GUID texts, beside the feature support.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include "framework/kernel/MessageModule.h"
-#include "framework/kernel/Modules.h"
-#include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 
 namespace CorvaGame
 {
@@ -28,30 +25,9 @@ std::string SelfNickName();
 // The decimal text of an unsigned 64-bit id; none when it does not parse.
 std::optional<uint64_t> ParseGuid(std::string_view text);
 
-inline CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-template <class Id, class... A> void Raise(Id id, A&&... args)
-{
-    if (CorvaFramework::MessageModule* bus = Bus())
-    {
-        bus->Send(id, std::forward<A>(args)...);
-    }
-}
-
-template <class T> void Send(T& request)
-{
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-    {
-        net->Send(request);
-    }
-}
+using FeatureSupport::Bus;
+using FeatureSupport::Raise;
+using FeatureSupport::Send;
 
 } // namespace FriendSupport
 

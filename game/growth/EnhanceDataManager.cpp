@@ -10,6 +10,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/chat/ChatDataManager.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/errors/EErrCode.h"
@@ -23,30 +24,9 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-template <class T> void Send(T& request)
-{
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-    {
-        net->Send(request);
-    }
-}
-
-template <class... A> void Raise(GM id, A&&... args)
-{
-    if (CorvaFramework::MessageModule* bus = Bus())
-    {
-        bus->Send(id, std::forward<A>(args)...);
-    }
-}
+using FeatureSupport::Bus;
+using FeatureSupport::Raise;
+using FeatureSupport::Send;
 
 constexpr int32_t Code(EErrCode code)
 {

@@ -17,8 +17,7 @@ namespace CorvaGame
 
 void FunctionOpenDataManager::Initialization()
 {
-    CorvaFramework::MessageModule* bus =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
+    CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message();
     if (bus != nullptr)
     {
         // Registered before any script's handler, so the scripts' marks come after the table's reset.
@@ -59,12 +58,9 @@ void FunctionOpenDataManager::SetFunctionOpen(uint16_t id)
         return;
     }
     *open = true;
-    if (CorvaFramework::Kernels::Modules() != nullptr)
+    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
     {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            bus->Send(GM::Function_open, id);
-        }
+        bus->Send(GM::Function_open, id);
     }
 }
 

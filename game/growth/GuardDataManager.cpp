@@ -8,6 +8,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
+#include "game/app/FeatureSupport.h"
 #include "game/growth/GuardSupport.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -35,7 +36,7 @@ Guard_Info::Guard_Info(const NetworkProtocol::GUARD_INFO& info)
 
 void GuardDataManager::Initialization()
 {
-    if (CorvaFramework::MessageModule* bus = Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         using CorvaFramework::OnMessage;
         bus->Register(NOTIFY::GuardOpeReq, OnMessage(this, &GuardDataManager::OnGuardOperate));
@@ -81,7 +82,7 @@ void GuardDataManager::OnRecv_GuardInfoNtf(const NetworkProtocol::GuardInfoNtf& 
     guardInfoDic.TryAdd(info.guid, std::make_shared<GuardInfo>());
     guardDic.Set(info.template_id, std::move(record));
     RefreshGuardQualityState();
-    if (CorvaFramework::MessageModule* bus = Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::GuardInfoUpdate, info.template_id);
     }
@@ -166,7 +167,7 @@ void GuardDataManager::RecvGuardAttr(const NetworkProtocol::RoleAttrNtf& protoco
     {
         SetGuardAttr(record, protocol.attr_name[i], protocol.attr_value[i]);
     }
-    if (CorvaFramework::MessageModule* bus = Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::GuardAttrUpdate, std::to_string(protocol.role_guid));
     }
@@ -250,7 +251,7 @@ void GuardDataManager::OnRecvLineupInfo(const NetworkProtocol::LineupInfoNtf& pr
     {
         lineInfo = (*current)->guid_array;
     }
-    if (CorvaFramework::MessageModule* bus = Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::GuardSeatInfoUpdate);
     }

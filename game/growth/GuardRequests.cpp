@@ -11,6 +11,7 @@
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/growth/GuardDataManager.h"
 #include "game/growth/GuardSupport.h"
 #include "game/item/ItemDataManager.h"
@@ -33,13 +34,7 @@ namespace
 // One submission holds at most this many items: its count travels in 8 bits.
 constexpr size_t MaxSubmitEntries = 255;
 
-template <class T> void Send(T& request)
-{
-    if (CorvaFramework::NetModule* net = Net())
-    {
-        net->Send(request);
-    }
-}
+using FeatureSupport::Send;
 
 template <class T> std::optional<T> ParseNumber(std::string_view text)
 {
@@ -255,10 +250,7 @@ void GuardDataManager::CommitExpItem()
         }
     }
     text += "##1##";
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        CorvaFramework::GUIScript::OpenWnd(CommitItemWnd, Platform::Runtime::Boxed(text), true);
-    }
+    CorvaFramework::GUIScript::OpenWnd(CommitItemWnd, Platform::Runtime::Boxed(text), true);
 }
 
 void GuardDataManager::OnSubmitItem(const CorvaFramework::BaseMessage& message)
@@ -314,7 +306,7 @@ void GuardDataManager::OnRecv_LineupOpeAck(const NetworkProtocol::LineupOpeAck& 
 
 void GuardDataManager::RecvGuardOpeAck(const NetworkProtocol::GuardOpeAck& protocol)
 {
-    CorvaFramework::MessageModule* bus = Bus();
+    CorvaFramework::MessageModule* bus = FeatureSupport::Bus();
     if (protocol.errcode != 0)
     {
         Bubble(protocol.errmsg);

@@ -14,16 +14,6 @@
 namespace CorvaGame::GuardSupport
 {
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-CorvaFramework::NetModule* Net()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Net() : nullptr;
-}
-
 void Bubble(const std::string& text)
 {
     GameGeneralScriptUtility::SendNotify(
@@ -32,8 +22,7 @@ void Bubble(const std::string& text)
 
 bool IsWndOpen(const std::string& name)
 {
-    return CorvaFramework::Kernels::Modules() != nullptr && CorvaFramework::Modules::GUI() != nullptr &&
-           CorvaFramework::GUIScript::HasWnd(name);
+    return CorvaFramework::Modules::GUI() != nullptr && CorvaFramework::GUIScript::HasWnd(name);
 }
 
 std::optional<uint64_t> ParseGuid(std::string_view caller, std::string_view text)

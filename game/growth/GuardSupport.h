@@ -1,18 +1,12 @@
 #pragma once
-// What the guard manager's files share: the bus and the network module when the kernel has them, the
-// bubble, the window check and the checked reading of GUID texts and notice arrays.
+// What the guard manager's files share: the bubble, the window check and the checked reading of GUID
+// texts and notice arrays.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace CorvaFramework
-{
-class MessageModule;
-class NetModule;
-} // namespace CorvaFramework
 
 namespace NetworkProtocol
 {
@@ -23,8 +17,6 @@ class LineupInfoNtf;
 namespace CorvaGame::GuardSupport
 {
 
-CorvaFramework::MessageModule* Bus();
-CorvaFramework::NetModule* Net();
 void Bubble(const std::string& text);
 // GUIScriptAPI.GetWnd finds the window.
 bool IsWndOpen(const std::string& name);

@@ -11,6 +11,7 @@
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
 #include "framework/utility/Logic_define.h"
+#include "game/app/FeatureSupport.h"
 #include "game/growth/SkillSupport.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -26,21 +27,7 @@ using namespace NetworkProtocol;
 namespace
 {
 
-void Raise(GM id)
-{
-    if (CorvaFramework::MessageModule* bus = SkillSupport::Bus())
-    {
-        bus->Send(id);
-    }
-}
-
-template <class A> void Raise(GM id, A arg)
-{
-    if (CorvaFramework::MessageModule* bus = SkillSupport::Bus())
-    {
-        bus->Send(id, std::move(arg));
-    }
-}
+using FeatureSupport::Raise;
 
 // The notices' arrays may be shorter than their counts: the count never reads past them.
 template <class T> size_t Entries(uint32_t num, const std::vector<T>& list)
@@ -72,7 +59,7 @@ SkillDataManager::SkillDataManager() : skillDic(std::make_shared<SkillInfoDic>()
 
 void SkillDataManager::Initialization()
 {
-    if (CorvaFramework::MessageModule* bus = SkillSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Register(NOTIFY::LearnFactionSkill,
                       CorvaFramework::OnMessage(this, &SkillDataManager::OnUpdateFactionSkill));
@@ -323,10 +310,7 @@ void SkillDataManager::OnUpdateFactionSkill(const CorvaFramework::BaseMessage& m
     auto request = GuildSkillReq::Create();
     request->skill_id = skillId;
     request->upgrade_type = upgradeType;
-    if (CorvaFramework::NetModule* net = SkillSupport::Net())
-    {
-        net->Send(request);
-    }
+    FeatureSupport::Send(request);
 }
 
 } // namespace CorvaGame

@@ -47,16 +47,6 @@ std::optional<int64_t> SelfAttrEx(role_attr_ext attr)
 
 } // namespace
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-CorvaFramework::NetModule* Net()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Net() : nullptr;
-}
-
 int32_t SelfLevel()
 {
     return SelfAttr(role_attr::role_level);

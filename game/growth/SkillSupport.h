@@ -17,8 +17,6 @@ class NetModule;
 namespace CorvaGame::SkillSupport
 {
 
-CorvaFramework::MessageModule* Bus();
-CorvaFramework::NetModule* Net();
 // The own role's level; 0 before the role exists.
 int32_t SelfLevel();
 // The own role's guild id attribute; 0 before the role exists.

@@ -28,14 +28,14 @@ template <class T> void Hand(std::shared_ptr<T>& record)
 
 } // namespace
 
-CorvaFramework::ObjectPool<ItemData>& ItemData::m_ItemDataPools()
+CorvaFramework::ObjectPool<ItemData>& ItemData::Pool()
 {
     return ItemPools::State().itemData;
 }
 
 std::shared_ptr<ItemData> ItemData::Create(container_type bagType, std::shared_ptr<m_ITEM_INFO> items)
 {
-    std::shared_ptr<ItemData> record = m_ItemDataPools().New();
+    std::shared_ptr<ItemData> record = PooledRecord::Create();
     record->bagType = bagType;
     if (items)
     {
@@ -116,11 +116,6 @@ void ItemData::BuildExtension()
     default:
         break;
     }
-}
-
-void ItemData::Clean()
-{
-    m_ItemDataPools().Delete(shared_from_this());
 }
 
 void ItemData::Release(ItemData& record)

@@ -3,7 +3,7 @@
 // by the item's kind, at most one decoded extension record. Records are pooled and shared: containers,
 // managers, windows and scripts may hold the same record.
 
-#include "framework/utility/ObjectPool.h"
+#include "framework/utility/PooledRecord.h"
 #include "game/item/ItemDefine.h"
 #include "game/item/ItemExtensionData.h"
 #include "game/item/m_ITEM_INFO.h"
@@ -16,7 +16,7 @@
 namespace CorvaGame
 {
 
-class ItemData : public std::enable_shared_from_this<ItemData>
+class ItemData : public CorvaFramework::PooledRecord<ItemData>
 {
 public:
     Logic_define::container_type bagType = Logic_define::container_type::container_type_unknow;
@@ -30,7 +30,8 @@ public:
     std::shared_ptr<Flight> flight;
     std::shared_ptr<MailPetData> mailPetData;
 
-    static CorvaFramework::ObjectPool<ItemData>& m_ItemDataPools();
+    static CorvaFramework::ObjectPool<ItemData>& Pool();
+    static CorvaFramework::ObjectPool<ItemData>& m_ItemDataPools() { return Pool(); }
 
     // A pooled record in `bagType` at slot items->site, with `items` as its Info.
     static std::shared_ptr<ItemData> Create(Logic_define::container_type bagType,
@@ -42,8 +43,7 @@ public:
     // A block that does not fit its layout builds nothing and is logged with the item's GUID.
     void Info(const std::shared_ptr<m_ITEM_INFO>& value);
 
-    // Back to the pool, which releases the extension record and the Info copy.
-    void Clean();
+    // Clean gives the record back to the pool, which releases the extension record and the Info copy.
     std::string ToString() const;
 
     // The pool's release action.

@@ -9,7 +9,7 @@ namespace CorvaGame
 
 template <class T> std::shared_ptr<T> PooledExtension<T>::Create(std::span<const uint8_t> ext_data)
 {
-    std::shared_ptr<T> record = T::m_Pools().New();
+    std::shared_ptr<T> record = CorvaFramework::PooledRecord<T>::Create();
     try
     {
         ItemExtensionReader reader(ext_data);
@@ -17,15 +17,10 @@ template <class T> std::shared_ptr<T> PooledExtension<T>::Create(std::span<const
     }
     catch (...)
     {
-        T::m_Pools().Delete(std::move(record));
+        Pool().Delete(std::move(record));
         throw;
     }
     return record;
-}
-
-template <class T> void PooledExtension<T>::Clean()
-{
-    T::m_Pools().Delete(this->shared_from_this());
 }
 
 template class PooledExtension<Equip>;

@@ -4,7 +4,7 @@
 // class. A block shorter than its layout makes Create throw CorvaFramework::WireReadError; bytes after the
 // last field are ignored.
 
-#include "framework/utility/ObjectPool.h"
+#include "framework/utility/PooledRecord.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,12 +17,13 @@ namespace CorvaGame
 
 class ItemExtensionReader;
 
-// Create and Clean of every extension record: the record comes from its class's pool and goes back there.
-template <class T> class PooledExtension : public std::enable_shared_from_this<T>
+// Create and Clean of every extension record: the record comes from its class's pool (m_Pools) and goes
+// back there as it is, since the next Create reads every field again.
+template <class T> class PooledExtension : public CorvaFramework::PooledRecord<T>
 {
 public:
+    static CorvaFramework::ObjectPool<T>& Pool() { return T::m_Pools(); }
     static std::shared_ptr<T> Create(std::span<const uint8_t> ext_data);
-    void Clean();
 };
 
 // Equipment, 134 bytes.

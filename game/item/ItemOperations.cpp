@@ -6,6 +6,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/item/ItemDataManager.h"
 #include "game/item/ItemRequests.h"
 #include "game/item/ItemSupport.h"
@@ -26,18 +27,7 @@ using Logic_define::container_type;
 namespace
 {
 
-CorvaFramework::NetModule* Net()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Net() : nullptr;
-}
-
-template <class T> void Send(CorvaFramework::ProtocolPtr<T>& request)
-{
-    if (CorvaFramework::NetModule* net = Net())
-    {
-        net->Send(request);
-    }
-}
+using FeatureSupport::Send;
 
 int32_t Clamped(const std::string& key, int32_t value)
 {
@@ -228,7 +218,7 @@ void ItemDataManager::OpenWareHouseAck(const NetworkProtocol::OpenWareHouseAck& 
     {
         return;
     }
-    if (CorvaFramework::MessageModule* bus = ItemSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(static_cast<int32_t>(NOTIFY::OpenWnd),
                   std::vector<Boxed>{Boxed(std::string("BagUI")), Boxed(std::string("UIindex:1"))});

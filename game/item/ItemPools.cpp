@@ -26,10 +26,8 @@ std::unique_ptr<ItemPools>& Slot()
 } // namespace
 
 ItemPools::ItemPools()
-    : itemData(
-          nullptr, [](ItemData& record) { ItemData::Release(record); }, MaxIdle),
-      itemInfo(
-          nullptr, [](m_ITEM_INFO& info) { m_ITEM_INFO::Reset(info); }, MaxIdle)
+    : itemData(ItemData::ResettingPool<&ItemData::Release>(MaxIdle)),
+      itemInfo(m_ITEM_INFO::ResettingPool(MaxIdle))
 {
 }
 

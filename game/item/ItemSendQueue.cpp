@@ -7,6 +7,7 @@
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/MessageParams.h"
+#include "game/app/FeatureSupport.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/item/ItemDataManager.h"
 #include "game/item/ItemRequests.h"
@@ -211,7 +212,7 @@ void ItemDataManager::HandleEntry(const ItemDataMsg& entry)
         break;
     }
     case ItemDataMgrMsg::RefreshBag:
-        if (CorvaFramework::MessageModule* bus = ItemSupport::Bus())
+        if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
         {
             bus->Send(static_cast<int32_t>(GM::RefreshBag),
                       entry.args.empty() ? std::vector<Boxed>{} : std::vector<Boxed>{entry.args.front()});

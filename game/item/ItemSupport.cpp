@@ -11,11 +11,6 @@
 namespace CorvaGame::ItemSupport
 {
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
 Role* Self()
 {
     RoleManager* roles = Managers::Role();

@@ -1,14 +1,11 @@
 #pragma once
-// What the item manager's files share: the bus, the own role and its attributes, GUID texts.
+// What the item manager's files share: the own role and its attributes, GUID texts.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-namespace CorvaFramework
-{
-class MessageModule;
-}
+#include "game/app/FeatureSupport.h"
 
 namespace CorvaGame
 {
@@ -18,7 +15,8 @@ class Role;
 namespace ItemSupport
 {
 
-CorvaFramework::MessageModule* Bus();
+using FeatureSupport::Bus;
+
 Role* Self();
 // The own role's attribute; 0 without an own role.
 int32_t SelfAttr(int32_t attr);

@@ -9,6 +9,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/app/FeatureSupport.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/item/ItemDataManager.h"
 #include "game/item/ItemRules.h"
@@ -65,13 +66,7 @@ void ListedItems(const NetworkProtocol::ItemAddListNtf& proto, Infos& items)
     }
 }
 
-void Raise(GM id, int32_t value)
-{
-    if (CorvaFramework::MessageModule* bus = ItemSupport::Bus())
-    {
-        bus->Send(static_cast<int32_t>(id), std::vector<Boxed>{Boxed(value)});
-    }
-}
+using FeatureSupport::Raise;
 
 bool KnownContainer(const ITEM_INFO& info)
 {
@@ -214,7 +209,7 @@ void ItemDataManager::AddUnSelectedItem(const Infos& infos)
 void ItemDataManager::DoAddItemAnim(uint16_t itemId)
 {
     const auto panel = CorvaFramework::GUIScript::GetWnd("AddItemTweenUI");
-    if (panel == nullptr || !panel->Visible() || CorvaFramework::Kernels::Modules() == nullptr)
+    if (panel == nullptr || !panel->Visible())
     {
         return;
     }

@@ -7,6 +7,7 @@
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/item/ItemDataManager.h"
@@ -35,25 +36,8 @@ using Platform::Runtime::Boxed;
 namespace
 {
 
-template <class T> void Send(CorvaFramework::ProtocolPtr<T>& request)
-{
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-    {
-        net->Send(request);
-    }
-}
-
-void Raise(GM id, std::vector<Boxed> args = {})
-{
-    if (CorvaFramework::MessageModule* bus = ItemSupport::Bus())
-    {
-        bus->Send(static_cast<int32_t>(id), std::move(args));
-    }
-}
+using FeatureSupport::Raise;
+using FeatureSupport::Send;
 
 void Bubble(const std::string& text)
 {
@@ -68,7 +52,7 @@ bool FlightAck(int32_t errcode, const std::string& errmsg, GM outcome)
     {
         Bubble(errmsg);
     }
-    Raise(outcome, {Boxed(errcode == 0)});
+    Raise(outcome, errcode == 0);
     return true;
 }
 
@@ -122,8 +106,8 @@ bool ItemDataManager::PathfindingNtfRecv(const NetworkProtocol::PathfindingNtf& 
 bool ItemDataManager::ShowLoadingBarNtfRecv(const NetworkProtocol::ShowLoadingBarNtf& proto)
 {
     CDebug::Test("ShowLoadingBarNtfRecv");
-    Raise(GM::ShowLoadingBar, {Boxed(proto.guid), Boxed(static_cast<int32_t>(proto.load_time)),
-                               Boxed(proto.load_type), Boxed(std::to_string(proto.param))});
+    Raise(GM::ShowLoadingBar, proto.guid, static_cast<int32_t>(proto.load_time), proto.load_type,
+          std::to_string(proto.param));
     return true;
 }
 
@@ -132,7 +116,7 @@ bool ItemDataManager::ShowLoadingBarNtfRecv(const NetworkProtocol::ShowLoadingBa
 bool ItemDataManager::DigTreasureNtfRecv(const NetworkProtocol::DigTreasureNtf& proto)
 {
     CDebug::Test("DigTreasureNtfRecv:{0}", proto.item_guid);
-    Raise(GM::FindTreasure, {Boxed(std::to_string(proto.item_guid))});
+    Raise(GM::FindTreasure, std::to_string(proto.item_guid));
     return true;
 }
 
@@ -149,7 +133,7 @@ void ItemDataManager::OnDragTreasure(const CorvaFramework::BaseMessage& message)
         return;
     }
     m_FSM.Transition(enumItemState::Use);
-    Raise(GM::ShowLoadingBar, {Boxed(std::to_string(guid)), Boxed(static_cast<int32_t>(row->LadingTime))});
+    Raise(GM::ShowLoadingBar, std::to_string(guid), static_cast<int32_t>(row->LadingTime));
     auto request = NetworkProtocol::DigTreasureRsp::Create();
     request->item_guid = guid;
     Send(request);

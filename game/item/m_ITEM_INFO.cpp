@@ -7,7 +7,7 @@
 namespace CorvaGame
 {
 
-CorvaFramework::ObjectPool<m_ITEM_INFO>& m_ITEM_INFO::m_ItemDataPools()
+CorvaFramework::ObjectPool<m_ITEM_INFO>& m_ITEM_INFO::Pool()
 {
     return ItemPools::State().itemInfo;
 }
@@ -30,16 +30,6 @@ std::shared_ptr<m_ITEM_INFO> m_ITEM_INFO::Create(const NetworkProtocol::ITEM_INF
     copy->ext_data.assign(info.ext_data.begin(), info.ext_data.begin() + static_cast<std::ptrdiff_t>(length));
     copy->ext_len = static_cast<uint16_t>(length);
     return copy;
-}
-
-std::shared_ptr<m_ITEM_INFO> m_ITEM_INFO::Create()
-{
-    return m_ItemDataPools().New();
-}
-
-void m_ITEM_INFO::Clean()
-{
-    m_ItemDataPools().Delete(shared_from_this());
 }
 
 void m_ITEM_INFO::Reset(m_ITEM_INFO& info)

@@ -2,7 +2,7 @@
 // The client's own copy of one server item record: the wire record's fields in wire order, pooled, and
 // never sharing the received message's buffer.
 
-#include "framework/utility/ObjectPool.h"
+#include "framework/utility/PooledRecord.h"
 #include "protocol/messages/gs_items.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 namespace CorvaGame
 {
 
-class m_ITEM_INFO : public std::enable_shared_from_this<m_ITEM_INFO>
+class m_ITEM_INFO : public CorvaFramework::PooledRecord<m_ITEM_INFO>
 {
 public:
     uint64_t guid = 0; // 0 never names an item
@@ -30,15 +30,16 @@ public:
     uint16_t ext_len = 0;   // bytes in ext_data
     std::vector<uint8_t> ext_data;
 
-    static CorvaFramework::ObjectPool<m_ITEM_INFO>& m_ItemDataPools();
+    static CorvaFramework::ObjectPool<m_ITEM_INFO>& Pool();
+    static CorvaFramework::ObjectPool<m_ITEM_INFO>& m_ItemDataPools() { return Pool(); }
 
     // A pooled copy of `info`. Its extension bytes are the first ext_len bytes of info.ext_data, or all of
     // them when fewer arrived; ext_len then says how many were copied.
     static std::shared_ptr<m_ITEM_INFO> Create(const NetworkProtocol::ITEM_INFO& info);
     // A pooled record as it is.
-    static std::shared_ptr<m_ITEM_INFO> Create();
-    // Back to the pool, which resets the record.
-    void Clean();
+    using PooledRecord::Create;
+    // Back to the pool, which resets the record. The record's own member, so scripts call it on an item.
+    void Clean() { PooledRecord::Clean(); }
     // Every number 0, the empty name, no extension bytes.
     static void Reset(m_ITEM_INFO& info);
     static void Reset(const std::shared_ptr<m_ITEM_INFO>& info);

@@ -379,7 +379,7 @@ void SetupState::OnDownloadSucessed(int64_t taskID, const std::string& /*file*/,
             const std::string text = pool.Encoding().GetString(*bytes);
             CDebug::Log(text);
             const CorvaFramework::LoadResult result = pool.FromXml(text, false);
-            const bool read = result && result->empty();
+            const bool read = result.Succeeded();
             if (read)
             {
                 CDebug::Log("读取SoVersion.xml成功！");

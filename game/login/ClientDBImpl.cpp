@@ -12,6 +12,7 @@
 #include "framework/text/LogText.h"
 #include "game/app/Client.h"
 #include "game/app/CreateRoleState.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GetRoleListState.h"
 #include "game/app/Managers.h"
@@ -42,13 +43,7 @@ constexpr int32_t kDonotNeedSure = 0; // MessageBoxType.DonotNeedSure
 constexpr uint8_t kStatusDeleting = 2;
 constexpr uint8_t kStatusDeleted = 4;
 
-template <class Id, class... A> void Raise(Id id, A&&... args)
-{
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
-    {
-        bus->Send(id, std::forward<A>(args)...);
-    }
-}
+using FeatureSupport::Raise;
 
 GlobalAction CurrentStateID()
 {
@@ -111,7 +106,7 @@ void ForgetPasswordAndReconnect()
     {
         if (server && server->ServerName == data.ServerName)
         {
-            if (CorvaFramework::NetModule* net = LoginSupport::Net())
+            if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
             {
                 net->Connect(server->ServerIP, server->ServerPort);
             }
@@ -246,7 +241,7 @@ void ClientDBImpl::OnRecv_LoginAck(NetworkProtocol::LoginAck& protocol)
         break;
     case GlobalAction::InGame:
         CDebug::Log("走LoginReq重新登陆流程 ");
-        if (CorvaFramework::NetModule* net = LoginSupport::Net())
+        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
         {
             auto request = NetworkProtocol::GetRoleListReq::Create();
             net->Send(request);
@@ -432,7 +427,7 @@ void ClientDBImpl::OnRecv_KickUserNtf(NetworkProtocol::KickUserNtf& protocol)
             logic->Clear();
         }
     }
-    if (CorvaFramework::NetModule* net = LoginSupport::Net())
+    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
     {
         net->Disconnect(false, 0);
     }
@@ -462,7 +457,7 @@ void ClientDBImpl::OnRecv_ReLoginAck(NetworkProtocol::ReLoginAck& protocol)
 
 void ClientDBImpl::OnRecv_HeartBeatReq(NetworkProtocol::HeartBeatReq& /*protocol*/)
 {
-    if (CorvaFramework::NetModule* net = LoginSupport::Net())
+    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
     {
         auto reply = NetworkProtocol::HeartBeatAck::Create();
         net->Send(reply);

@@ -17,6 +17,7 @@
 #include "framework/serialization/JsonSerializerUtility.h"
 #include "framework/settings/DeploymentSettings.h"
 #include "framework/text/LogText.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "platform/engine/Application.h"
 #include "platform/runtime/BoxedDictionary.h"
@@ -34,18 +35,7 @@ using Platform::Runtime::BoxedDictionary;
 namespace
 {
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-template <class... A> void Raise(GM id, A&&... args)
-{
-    if (CorvaFramework::MessageModule* bus = Bus())
-    {
-        bus->Send(id, std::forward<A>(args)...);
-    }
-}
+using FeatureSupport::Raise;
 
 // The account service folds names in ASCII only; other letters keep their case on both sides.
 std::string AsciiLower(std::string text)
@@ -253,8 +243,7 @@ void LoginManager::OnRequestBindState(const std::string& _UserName)
 bool LoginManager::RequestSuggestionApi(int32_t _Type, const std::string& _Title, const std::string& _Content,
                                         const std::string& _QQ)
 {
-    CorvaFramework::NetModule* net =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Net() : nullptr;
+    CorvaFramework::NetModule* net = CorvaFramework::Modules::Net();
     if (net == nullptr || !net->InGame())
     {
         CDebug::LogError("调用非法，需要在游戏中才能调用此接口！");

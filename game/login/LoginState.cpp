@@ -6,6 +6,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/UserArchiveHooks.h"
 #include "game/login/LoginManager.h"
@@ -41,7 +42,7 @@ void LoginState::OnInitialization()
 void LoginState::OnEnter(GlobalAction /*lastStateID*/)
 {
     CDebug::Test("LoginState");
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Register(NOTIFY::AccountInputCompleted, OnMessage(this, &LoginState::OnLogin));
         bus->Register(NOTIFY::BackToSelectServer, OnMessage(this, &LoginState::OnBackToSelectServer));
@@ -57,7 +58,7 @@ LoginState::~LoginState()
 
 void LoginState::StopListening()
 {
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->UnRegister(NOTIFY::AccountInputCompleted, OnMessage(this, &LoginState::OnLogin));
         bus->UnRegister(NOTIFY::BackToSelectServer, OnMessage(this, &LoginState::OnBackToSelectServer));
@@ -68,7 +69,7 @@ void LoginState::StopListening()
 void LoginState::OnExit()
 {
     StopListening();
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::ExitLogin);
     }
@@ -95,7 +96,7 @@ std::string LoginState::ProtocolModuleIds()
 
 void LoginState::OnLogin(const CorvaFramework::BaseMessage& /*msg*/)
 {
-    CorvaFramework::NetModule* net = LoginSupport::Net();
+    CorvaFramework::NetModule* net = CorvaFramework::Modules::Net();
     if (net == nullptr || net->CurrentIP().empty())
     {
         LoginSupport::ShowMessageBox("提示", "当前服务器无法连接，请稍候再试！");
@@ -126,7 +127,7 @@ void LoginState::OnLoginSuccessed(uint32_t objID)
     {
         LoginSupport::SetUserArchive(key, "");
     }
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::LoginSuccessed);
     }

@@ -12,16 +12,6 @@
 namespace CorvaGame::LoginSupport
 {
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-CorvaFramework::NetModule* Net()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Net() : nullptr;
-}
-
 void ShowMessageBox(const std::string& messageKey, const std::string& text)
 {
     if (!Managers::CallCondition(ManagerType::MessageBoxManger))

@@ -1,21 +1,11 @@
 #pragma once
-// What the login states and the login reply handlers share: the framework modules when they exist,
-// the standard message box of the login road, and the user archive's values.
+// What the login states and the login reply handlers share: the standard message box of the login
+// road and the user archive's values.
 
 #include <string>
 
-namespace CorvaFramework
-{
-class MessageModule;
-class NetModule;
-} // namespace CorvaFramework
-
 namespace CorvaGame::LoginSupport
 {
-
-// None while the framework's module kernel does not exist.
-CorvaFramework::MessageModule* Bus();
-CorvaFramework::NetModule* Net();
 
 // A box of type DonotNeedSure with the key and text, style Basic, buttons "确定" and "取消", title "提示",
 // 130 by 46, colour "178,92,30,255", no count-down. Nothing without the message box manager.

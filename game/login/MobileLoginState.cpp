@@ -6,6 +6,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/login/LoginManager.h"
 #include "game/login/LoginSupport.h"
@@ -30,7 +31,7 @@ void MobileLoginState::OnInitialization()
 
 void MobileLoginState::OnEnter(GlobalAction /*lastStateID*/)
 {
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Register(NOTIFY::BackToSelectServer, OnMessage(this, &MobileLoginState::OnBackToSelectServer));
         bus->Register(NOTIFY::MobileAccountInputCompleted, OnMessage(this, &MobileLoginState::OnLogin));
@@ -46,7 +47,7 @@ MobileLoginState::~MobileLoginState()
 
 void MobileLoginState::StopListening()
 {
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->UnRegister(NOTIFY::BackToSelectServer, OnMessage(this, &MobileLoginState::OnBackToSelectServer));
         bus->UnRegister(NOTIFY::MobileAccountInputCompleted, OnMessage(this, &MobileLoginState::OnLogin));
@@ -70,7 +71,7 @@ void MobileLoginState::OnLogin(const CorvaFramework::BaseMessage& /*msg*/)
 {
     LoginManager& web = LoginManager::Instance();
     CDebug::Log("已经发送第三方登录信息，UserName：" + web.UserName());
-    CorvaFramework::NetModule* net = LoginSupport::Net();
+    CorvaFramework::NetModule* net = CorvaFramework::Modules::Net();
     if (net == nullptr)
     {
         return;
@@ -94,7 +95,7 @@ void MobileLoginState::OnLoginSuccessed(uint32_t objID)
     LoginSupport::SetUserArchive("current", web.UserName());
     LoginSupport::SetUserArchive("pwd", web.LoginToken());
     LoginSupport::SetUserArchive("loginType", "1");
-    if (CorvaFramework::MessageModule* bus = LoginSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::LoginSuccessed);
     }

@@ -3,7 +3,7 @@
 #include "framework/kernel/FSMSystem.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/message/GameMessageIds.h"
-#include "game/login/LoginSupport.h"
+#include "game/app/FeatureSupport.h"
 
 namespace CorvaGame
 {
@@ -13,7 +13,7 @@ using CorvaFramework::OnMessage;
 SelectLoginState::~SelectLoginState()
 {
     // The handlers point at this object; they go with it.
-    if (CorvaFramework::MessageModule* bus = m_Registered ? LoginSupport::Bus() : nullptr)
+    if (CorvaFramework::MessageModule* bus = m_Registered ? FeatureSupport::Bus() : nullptr)
     {
         bus->UnRegister(NOTIFY::SelectAccountLogin, OnMessage(this, &SelectLoginState::OnAccountLogin));
         bus->UnRegister(NOTIFY::SelectMobileLogin, OnMessage(this, &SelectLoginState::OnMobileLogin));
@@ -32,7 +32,7 @@ void SelectLoginState::OnInitialization()
 
 void SelectLoginState::OnEnter(GlobalAction /*lastStateID*/)
 {
-    CorvaFramework::MessageModule* bus = LoginSupport::Bus();
+    CorvaFramework::MessageModule* bus = FeatureSupport::Bus();
     if (bus == nullptr)
     {
         return;

@@ -213,7 +213,7 @@ void MailDataManager::OnRecv_MailAttachmentGetAck(const NetworkProtocol::MailAtt
     }
     m_LastGetAttachUpdateTick = now;
     // The module refuses the name while one refresh is pending, so a burst gives one refresh.
-    if (CorvaFramework::FrameTimerModule* timers = MailSupport::Timers())
+    if (CorvaFramework::FrameTimerModule* timers = CorvaFramework::Modules::FrameTimer())
     {
         timers->AddTimer(
             AttachmentTimer, [](const std::string& key) { Instance().OnAttachmentTimer(key); },

@@ -192,7 +192,7 @@ void MailDataManager::OnCommonInputMsg(const BaseMessage& message)
         return;
     }
     const std::optional<uint64_t> elementId = MailSupport::ParseGuid(message.Get<std::string>(0));
-    if (!elementId || CorvaFramework::Kernels::Modules() == nullptr)
+    if (!elementId)
     {
         return;
     }

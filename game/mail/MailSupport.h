@@ -23,11 +23,6 @@ namespace CorvaGame::MailSupport
 
 using namespace FeatureSupport;
 
-inline CorvaFramework::FrameTimerModule* Timers()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::FrameTimer() : nullptr;
-}
-
 // A personal line in the chat, also shown as a bubble.
 inline void Say(const std::string& text)
 {

@@ -12,6 +12,7 @@
 #include "framework/net/NetworkUtility.h"
 #include "framework/text/LogText.h"
 #include "game/app/Client.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/GameStateRequests.h"
 #include "game/app/Managers.h"
@@ -29,25 +30,11 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-template <class Id, class... A> void Raise(Id id, A&&... args)
-{
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            bus->Send(id, std::forward<A>(args)...);
-        }
-    }
-}
+using FeatureSupport::Raise;
 
 void ShowMessageBox(const std::string& title, const std::string& body)
 {
     Raise(NOTIFY::MessageBox, int32_t{0}, title, body); // MessageBoxType.DonotNeedSure
-}
-
-CorvaFramework::NetModule* Net()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Net() : nullptr;
 }
 
 GlobalAction CurrentState()
@@ -67,7 +54,7 @@ void GoTo(GameState state)
 // more of it is handled there. The raised messages drive the next step, so no disconnect notice.
 void CloseForServerList()
 {
-    if (CorvaFramework::NetModule* net = Net())
+    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
     {
         net->Disconnect(true, 0);
     }
@@ -203,7 +190,7 @@ void ClientGSImpl::OnRecv_ExitGSAck(NetworkProtocol::ExitGSAck& protocol)
 void ClientGSImpl::OnRecv_KickRoleNtf(NetworkProtocol::KickRoleNtf& protocol)
 {
     CDebug::Test("OnRecv_KickRoleNtf = {0} :", CorvaFramework::LogSafeText(protocol.errmsg));
-    if (CorvaFramework::NetModule* net = Net())
+    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
     {
         net->Disconnect(false, 1);
     }

@@ -13,6 +13,7 @@
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/GameMessageTransferList.h"
+#include "game/app/FeatureSupport.h"
 #include "platform/lua/LuaBoxed.h"
 #include "platform/lua/LuaStack.h"
 
@@ -27,15 +28,7 @@ namespace
 // Generated from framework/message/message_ids.txt: the GM rows with a place, in place order.
 constexpr const std::array<GM, MessageTransferManager::TransferCount>& kTransferToScripts = kGMTransferList;
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-CorvaFramework::LuaModule* Script()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Script() : nullptr;
-}
+using FeatureSupport::Bus;
 
 bool AlwaysDelivered(int32_t id)
 {
@@ -55,10 +48,6 @@ std::string WithoutLua(std::string name)
 // A script without a window, or whose window is gone, receives; the script of a hidden window not.
 bool WindowShown(const std::string& scriptName)
 {
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return true;
-    }
     CorvaFramework::GUIModule* gui = CorvaFramework::Modules::GUI();
     if (gui == nullptr)
     {
@@ -220,7 +209,7 @@ Platform::Routine MessageTransferManager::OnParseMessage()
 
 void MessageTransferManager::TransferOne(const DataPtr& message)
 {
-    CorvaFramework::LuaModule* script = Script();
+    CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script();
     if (script == nullptr)
     {
         return;
@@ -252,7 +241,7 @@ void MessageTransferManager::TransferOne(const DataPtr& message)
 
 void MessageTransferManager::OnSenderToScript()
 {
-    if (CorvaFramework::LuaModule* script = Script())
+    if (CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script())
     {
         script->CallMessageCenterDispatch([this](Platform::Lua::LuaFunction& dispatch)
                                           { CallMessageCenterDispatch(dispatch); });

@@ -8,7 +8,8 @@
 // network check answers from the interface watch's thread, started and stopped with the manager.
 // Everything else runs on the main thread. Time is NetworkUtility::GetTickCount (whole seconds, 0 = not set).
 //
-// The same object also runs the reconnect, re-login and exit flows: a reconnect is a fresh Connect to
+// The same object also runs the lost-connection prompt, the reconnect, re-login and exit flows
+// (NetManagerPrompt.cpp, NetManagerReconnect.cpp, NetManagerExit.cpp): a reconnect is a fresh Connect to
 // the current server; the login module's handler of the random key asks OnReConnect, OnLoginReqInGame
 // and OnLoginReqFail_3 in turn which of them logs back in. The archived password is read only to make
 // the login proof and never reaches a log line.

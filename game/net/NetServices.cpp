@@ -50,10 +50,6 @@ void RegisterNetServices()
         "net",
         [](NetworkProtocol::RedDotNtf& message)
         {
-            if (CorvaFramework::Kernels::Modules() == nullptr)
-            {
-                return;
-            }
             if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
             {
                 bus->Send(GM::UpdateRedDot,

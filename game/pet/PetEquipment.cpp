@@ -24,8 +24,7 @@ constexpr int32_t OrnamentSite = static_cast<int32_t>(pet_equip_type::pet_equip_
 
 std::string PetOrnamentsInfo(const std::string& keyName, const char* field)
 {
-    CorvaFramework::LuaModule* lua =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Script() : nullptr;
+    CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
     if (lua == nullptr || lua->GetMainState() == nullptr)
     {
         return {};

@@ -65,16 +65,15 @@ template <class From> void CopyAttributes(const From& from, Pet_Detail_Info& to)
 
 // ---- the detail record ----------------------------------------------------------------------------
 
-CorvaFramework::ObjectPool<Pet_Detail_Info>& Pet_Detail_Info::m_PetDetailInfoPools()
+CorvaFramework::ObjectPool<Pet_Detail_Info>& Pet_Detail_Info::Pool()
 {
-    static CorvaFramework::ObjectPool<Pet_Detail_Info> pool(
-        nullptr, [](Pet_Detail_Info& info) { Reset(info); }, kMaxIdleDetails);
+    static CorvaFramework::ObjectPool<Pet_Detail_Info> pool = ResettingPool(kMaxIdleDetails);
     return pool;
 }
 
 std::shared_ptr<Pet_Detail_Info> Pet_Detail_Info::Create()
 {
-    std::shared_ptr<Pet_Detail_Info> record = m_PetDetailInfoPools().New();
+    std::shared_ptr<Pet_Detail_Info> record = PooledRecord::Create();
     record->m_OwnsEquipment = true;
     return record;
 }
@@ -203,11 +202,6 @@ void Pet_Detail_Info::Reset(Pet_Detail_Info& info)
 void Pet_Detail_Info::Reset()
 {
     Reset(*this);
-}
-
-void Pet_Detail_Info::Clean()
-{
-    m_PetDetailInfoPools().Delete(shared_from_this());
 }
 
 // ---- the stall list record -------------------------------------------------------------------------

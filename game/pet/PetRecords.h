@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/utility/ObjectPool.h"
+#include "framework/utility/PooledRecord.h"
 #include "game/app/GameDataManager.h"
 #include "game/fight/ClientPetInfo.h"
 #include "game/growth/SkillInfo.h"
@@ -83,7 +83,7 @@ enum class PetEduSubType : int32_t
 // A snapshot of one pet with its skills and equipment, in the wire record's field order. Records made
 // from the wire are pooled; one made from a ClientPetInfo shares the item manager's records and is
 // simply dropped.
-class Pet_Detail_Info : public std::enable_shared_from_this<Pet_Detail_Info>
+class Pet_Detail_Info : public CorvaFramework::PooledRecord<Pet_Detail_Info>
 {
 public:
     uint64_t guid = 0;
@@ -131,7 +131,8 @@ public:
     uint32_t life_time = 0;
 
     // At most 500 released records kept.
-    static CorvaFramework::ObjectPool<Pet_Detail_Info>& m_PetDetailInfoPools();
+    static CorvaFramework::ObjectPool<Pet_Detail_Info>& Pool();
+    static CorvaFramework::ObjectPool<Pet_Detail_Info>& m_PetDetailInfoPools() { return Pool(); }
 
     static std::shared_ptr<Pet_Detail_Info> Create(const NetworkProtocol::PET_DETAIL_INFO& info);
     static std::shared_ptr<Pet_Detail_Info> Create(const ClientPetInfo& info);
@@ -139,8 +140,7 @@ public:
     // The pool's release action.
     static void Reset(Pet_Detail_Info& info);
     void Reset();
-    // Back to the pool.
-    void Clean();
+    // Clean gives the record back to the pool, which resets it.
 
 private:
     // PetRecords.cpp: false while equip_info holds the item manager's own records, which a reset drops

@@ -13,6 +13,7 @@
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
 #include "framework/text/Utf16.h"
+#include "game/app/FeatureSupport.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/fight/FightDataManager.h"
 #include "game/pet/PetDataManager.h"
@@ -40,13 +41,7 @@ constexpr uint8_t PlainMergeType = 8;
 // skill.Type of the skills a player picks by hand.
 constexpr uint8_t SKILL_TYPE_MANUAL = 1;
 
-template <class T> void Send(T& request)
-{
-    if (CorvaFramework::NetModule* net = PetSupport::Net())
-    {
-        net->Send(request);
-    }
-}
+using FeatureSupport::Send;
 
 bool HasParams(const BaseMessage& message, size_t count)
 {
@@ -119,7 +114,7 @@ void SendMerge(uint64_t mainPet, uint64_t sidePet, uint8_t type, const std::vect
 
 void PetDataManager::RegisterRequestHandlers()
 {
-    CorvaFramework::MessageModule* bus = PetSupport::Bus();
+    CorvaFramework::MessageModule* bus = FeatureSupport::Bus();
     if (bus == nullptr)
     {
         return;

@@ -12,6 +12,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/app/FeatureSupport.h"
 #include "game/pet/PetDataManager.h"
 #include "game/pet/PetSupport.h"
 #include "game/role/ShareObjectUtility.h"
@@ -57,7 +58,7 @@ size_t TeamGuardCount()
 void PetDataManager::SetPetStarInfo(uint64_t guid, const std::string& star)
 {
     m_PetStarData[guid] = star;
-    if (CorvaFramework::MessageModule* bus = PetSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::PetStarUpdate, guid, star);
     }
@@ -83,7 +84,7 @@ void PetDataManager::SetAllPetStarInfo(const std::string& guids, const std::stri
             m_PetStarData[*guid] = std::string(starParts[i]);
         }
     }
-    if (CorvaFramework::MessageModule* bus = PetSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::PetStarUpdate, int32_t{0}, std::string());
     }
@@ -131,7 +132,7 @@ void FillPetList(const PetDataManager& pets, std::vector<uint64_t>& list, const 
 void PetDataManager::SetPetLineUpInfo(const std::string& guids)
 {
     FillPetList(*this, m_PetLineupData, guids, "上阵index:{0}, guid:{1}, name:{2}");
-    if (CorvaFramework::MessageModule* bus = PetSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::PetLineupUpdate);
     }
@@ -161,7 +162,7 @@ bool PetDataManager::IsPetCanJoinFight(uint64_t guid) const
 void PetDataManager::SetPetShowInfo(const std::string& guids)
 {
     FillPetList(*this, m_PetShowData, guids, "显示index:{0}, guid:{1}, name:{2}");
-    if (CorvaFramework::MessageModule* bus = PetSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::PetShowUpdate);
     }
@@ -181,7 +182,7 @@ void PetDataManager::SetPetAutoSkill(uint64_t guid, uint16_t skillId)
         return;
     }
     m_PetAutoSkillData[guid] = skillId;
-    if (CorvaFramework::MessageModule* bus = PetSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::PetAutoSkillUpdate, guid, skillId);
     }

@@ -1,6 +1,6 @@
 #pragma once
-// What the pet manager's files share. The growth layer's helpers (the bus and network module when the
-// kernel has them, the bubble, checked GUID texts, splitting) serve the pets unchanged.
+// What the pet manager's files share. The growth layer's helpers (the bubble, checked GUID texts,
+// splitting) serve the pets unchanged.
 
 #include "game/growth/GuardSupport.h"
 
@@ -8,8 +8,6 @@ namespace CorvaGame::PetSupport
 {
 
 using GuardSupport::Bubble;
-using GuardSupport::Bus;
-using GuardSupport::Net;
 using GuardSupport::ParseGuid;
 using GuardSupport::Split;
 

@@ -3,6 +3,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/growth/SkillDataManager.h"
@@ -29,13 +30,7 @@ using Logic_define::pet_container_type;
 namespace
 {
 
-template <class Id, class... A> void Raise(Id id, A&&... args)
-{
-    if (CorvaFramework::MessageModule* bus = PetSupport::Bus())
-    {
-        bus->Send(id, std::forward<A>(args)...);
-    }
-}
+using FeatureSupport::Raise;
 
 void ChatLine(const std::string& text)
 {
@@ -237,7 +232,7 @@ void PetDataManager::OnRecv_PetInfoNtf(const NetworkProtocol::PetInfoNtf& protoc
         // The carried map keeps ascending GUID order by itself.
         m_PetMap[info.guid] = record;
     }
-    if (CorvaFramework::MessageModule* bus = PetSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::PetListUpdate, static_cast<int32_t>(toWarehouse ? 1 : 0));
     }

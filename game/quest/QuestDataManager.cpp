@@ -12,6 +12,7 @@
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
 #include "framework/serialization/JsonSerializerUtility.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/fight/FightDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
@@ -138,8 +139,7 @@ void QuestDataManager::Initialization()
 
 void QuestDataManager::RegisterHandlers()
 {
-    CorvaFramework::MessageModule* bus =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
+    CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message();
     if (bus == nullptr)
     {
         return;
@@ -510,12 +510,9 @@ void QuestDataManager::UpdateQuestUI(int32_t UpdateType)
     m_QuestUpdateTime = 0;
     m_QuestUpdateType = 0;
     UpdateQuestInfo();
-    if (CorvaFramework::Kernels::Modules() != nullptr)
+    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
     {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            bus->Send(static_cast<int32_t>(GM::QuestInfoUpdate), std::vector<Boxed>{Boxed(UpdateType)});
-        }
+        bus->Send(static_cast<int32_t>(GM::QuestInfoUpdate), std::vector<Boxed>{Boxed(UpdateType)});
     }
 }
 
@@ -740,13 +737,7 @@ void QuestDataManager::OnQuestOpeUpdate(const CorvaFramework::BaseMessage& messa
         CDebug::Log("舍弃任务，TaskID：" + std::to_string(id));
         auto request = NetworkProtocol::QuestAbandonReq::Create();
         request->quest_id = id;
-        if (CorvaFramework::Kernels::Modules() != nullptr)
-        {
-            if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-            {
-                net->Send(request);
-            }
-        }
+        FeatureSupport::Send(request);
         break;
     }
     case 2:

@@ -20,6 +20,7 @@
 #include "framework/message/MessageParams.h"
 #include "framework/net/NetModule.h"
 #include "framework/text/LogText.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/fight/FightDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
@@ -49,21 +50,8 @@ constexpr const char* MovieWnd = "NpcDialogMovieUI";
 // More candidates than the hand-over window can show are a server fault; the window lists the first ones.
 constexpr size_t MaxCommitCandidates = 255;
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-template <class T> void Send(CorvaFramework::ProtocolPtr<T>& request)
-{
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-        {
-            net->Send(request);
-        }
-    }
-}
+using FeatureSupport::Bus;
+using FeatureSupport::Send;
 
 void Notify(NOTIFY id, std::vector<Boxed> args)
 {
@@ -78,8 +66,7 @@ Role* Self()
 
 bool IsMovieWndVisible()
 {
-    if (CorvaFramework::Kernels::Modules() == nullptr || CorvaFramework::Modules::GUI() == nullptr ||
-        !CorvaFramework::GUIScript::HasWnd(MovieWnd))
+    if (CorvaFramework::Modules::GUI() == nullptr || !CorvaFramework::GUIScript::HasWnd(MovieWnd))
     {
         return false;
     }
@@ -90,8 +77,7 @@ bool IsMovieWndVisible()
 // False when the script module is missing or the call failed.
 bool CallLua(const std::string& function, const std::vector<Boxed>& args)
 {
-    CorvaFramework::LuaModule* lua =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Script() : nullptr;
+    CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
     return lua != nullptr && lua->CallFunction(function, &args);
 }
 

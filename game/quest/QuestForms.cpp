@@ -16,6 +16,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/serialization/ConvertUtility.h"
 #include "framework/serialization/StringSplitUtility.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/channel/SDKPluginsManager.h"
 #include "game/chat/ChatDataManager.h"
@@ -58,18 +59,8 @@ constexpr size_t MaxBoxButtons = 32;
 constexpr std::string_view FightTestNpc = "战斗测试官员";
 constexpr std::string_view ReceivedTitlePrefix = "|| |";
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-template <class... A> void Raise(GM id, A&&... args)
-{
-    if (CorvaFramework::MessageModule* bus = Bus())
-    {
-        bus->Send(id, std::forward<A>(args)...);
-    }
-}
+using FeatureSupport::Bus;
+using FeatureSupport::Raise;
 
 void OpenWnd(const std::string& scriptName)
 {

@@ -9,6 +9,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/growth/EnhanceDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
@@ -612,13 +613,7 @@ void QuestDataManager::OnReqTransfer(uint8_t _Type, uint32_t _Param)
     auto request = NetworkProtocol::TeloportationReq::Create();
     request->tranfer_type = _Type;
     request->param = _Param;
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-        {
-            net->Send(request);
-        }
-    }
+    FeatureSupport::Send(request);
     StopWalk(Self());
 }
 
@@ -670,12 +665,9 @@ void QuestDataManager::OnRecvTeloportationAck()
     }
     if (ack.tranfer_type == kTransferToSchool)
     {
-        if (CorvaFramework::Kernels::Modules() != nullptr)
+        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
         {
-            if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-            {
-                bus->Send(static_cast<int32_t>(GM::GoBackSchoolSuccess));
-            }
+            bus->Send(static_cast<int32_t>(GM::GoBackSchoolSuccess));
         }
         return;
     }

@@ -1,18 +1,10 @@
 #pragma once
-// What every feature manager's files reach the same way: the own role, the bus and the game server
-// while the kernel has them. The folders' own support headers add what is theirs.
+// The feature support of game/app/FeatureSupport.h, with the own role for the folders above the roles.
 
-#include <cstdint>
-#include <utility>
-#include <vector>
-
-#include "framework/kernel/MessageModule.h"
-#include "framework/kernel/Modules.h"
-#include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/role/Role.h"
 #include "game/role/RoleManager.h"
-#include "platform/runtime/Boxed.h"
 
 namespace CorvaGame::FeatureSupport
 {
@@ -21,33 +13,6 @@ inline Role* Self()
 {
     RoleManager* roles = Managers::Role();
     return roles != nullptr ? roles->Self() : nullptr;
-}
-
-inline CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-// Sends the pooled request, which goes back to its pool once written; dropped without a connection.
-template <class Request> void Send(Request& request)
-{
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-        {
-            net->Send(request);
-        }
-    }
-}
-
-// Queues the message (a GM member or any message id) with its arguments boxed.
-template <class Id, class... A> void Raise(Id id, A&&... args)
-{
-    if (CorvaFramework::MessageModule* bus = Bus())
-    {
-        bus->Send(static_cast<int32_t>(id),
-                  std::vector<Platform::Runtime::Boxed>{Platform::Runtime::Boxed(std::forward<A>(args))...});
-    }
 }
 
 } // namespace CorvaGame::FeatureSupport

@@ -3,6 +3,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/app/FeatureSupport.h"
 #include "game/role/IRoleRegistry.h"
 #include "game/role/RoleActionKinds.h"
 #include "game/role/RoleActionMagic.h"
@@ -90,10 +91,7 @@ template <class Row> std::optional<uint32_t> ModelOf(const Row& row)
     return row != nullptr ? std::optional<uint32_t>(row->Model) : std::nullopt;
 }
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
+using FeatureSupport::Bus;
 
 } // namespace
 

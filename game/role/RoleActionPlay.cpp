@@ -196,8 +196,7 @@ void RoleActionPlay::PlayFollowUp(Role& role, eRoleMovement movement)
 
 void RoleActionPlay::PlayMovementSound(eRoleMovement movement, int modelId)
 {
-    CorvaFramework::LuaModule* lua =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Script() : nullptr;
+    CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
     if (lua == nullptr)
     {
         return;

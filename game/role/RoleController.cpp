@@ -54,10 +54,6 @@ int32_t TruncPixel(float value)
 
 bool IsOverUI(Platform::Engine::Vector2 position)
 {
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return false;
-    }
     const CorvaFramework::GUIModule* gui = CorvaFramework::Modules::GUI();
     return gui != nullptr && gui->IsPointerOverUI(position);
 }
@@ -69,10 +65,6 @@ bool IsHeld(TouchPhase phase)
 
 void ShowBubble(const std::string& text)
 {
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
     if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
     {
         bus->Send(NOTIFY::ShowMessageBubble, text);

@@ -6,6 +6,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/role/IRoleRegistry.h"
@@ -42,10 +43,7 @@ MasterPetMap& MasterPets()
     return CorvaFramework::ClassStatic<MasterPetMap>();
 }
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
+using FeatureSupport::Bus;
 
 template <class... A> void Announce(GM id, A&&... args)
 {

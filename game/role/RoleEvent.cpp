@@ -10,14 +10,15 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/CGameObject.h"
 #include "framework/utility/Logic_define.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/role/FightState.h"
+#include "game/role/IRoleRegistry.h"
 #include "game/role/Role.h"
 #include "game/role/RoleAttribute.h"
 #include "game/role/RoleCamera.h"
 #include "game/role/RoleController.h"
 #include "game/role/RoleData.h"
-#include "game/role/IRoleRegistry.h"
 #include "game/role/RoleModel.h"
 #include "game/role/RolePathfinding.h"
 #include "game/world/GameSceneManager.h"
@@ -42,10 +43,7 @@ namespace
 using Platform::Engine::EventTriggerType;
 using Platform::Engine::PointerEventData;
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
+using FeatureSupport::Bus;
 
 // Runs the trigger of the given trigger component kind: the four kinds the element installs.
 template <class F> bool WithTriggerKind(UCE type, F&& f)

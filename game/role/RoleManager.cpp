@@ -13,6 +13,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ModelPool.h"
+#include "game/app/FeatureSupport.h"
 #include "game/role/FightState.h"
 #include "game/role/IMover.h"
 #include "game/role/RoleAnimation.h"
@@ -57,10 +58,7 @@ const char* TypeName(eRoleType type)
     return "Count";
 }
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
+using FeatureSupport::Bus;
 
 const RoleNeighbours& Neighbours()
 {
@@ -876,8 +874,7 @@ void RoleManager::OnSelfNameChange(const std::string& newName, const std::string
 
 void RoleManager::DeliverAttributeEvents(size_t limit)
 {
-    CorvaFramework::GUIModule* gui =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::GUI() : nullptr;
+    CorvaFramework::GUIModule* gui = CorvaFramework::Modules::GUI();
     for (size_t n = std::min(limit, m_AttEvent.size()); n > 0 && !m_AttEvent.empty(); --n)
     {
         std::shared_ptr<AttEvent> event = std::move(m_AttEvent.front());

@@ -9,6 +9,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
 #include "game/archive/ArchiverManager.h"
@@ -38,18 +39,8 @@ constexpr const char* EmptyNotice = "异常！！！ OnObjCustomNtf数据为空"
 constexpr const char* NoMountRole = "无法找到目标特效挂载对象：";
 constexpr const char* NoEffectRole = "角色不存在，无法操作角色特效";
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-void Raise(GM id, const std::string& argument)
-{
-    if (CorvaFramework::MessageModule* bus = Bus())
-    {
-        bus->Send(id, argument);
-    }
-}
+using FeatureSupport::Bus;
+using FeatureSupport::Raise;
 
 void Archive(const std::string& key, const std::string& value)
 {
@@ -70,10 +61,6 @@ std::string ArchiveKey(uint64_t guid)
 
 void CallScript(const std::string& function, int32_t id)
 {
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
     if (CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script())
     {
         const CorvaFramework::LuaModule::Args args{Platform::Runtime::Boxed(id)};

@@ -1,19 +1,13 @@
 #include "game/role/RoleModel.h"
 
 #include "framework/base/ClassStatic.h"
-#include "framework/kernel/MessageModule.h"
-#include "framework/kernel/Modules.h"
 #include "framework/kernel/ProfilerModule.h"
 #include "framework/log/CDebug.h"
-#include "framework/message/BaseMessage.h"
-#include "framework/message/GameMessageIds.h"
 #include "framework/model/CGameObject.h"
 #include "framework/model/ModelPool.h"
-#include "framework/serialization/StringSplitUtility.h"
 #include "framework/utility/PathUtility.h"
 #include "game/app/Managers.h"
 #include "game/role/Role.h"
-#include "game/role/RoleCamera.h"
 #include "game/role/RoleData.h"
 #include "game/role/RoleManager.h"
 #include "game/role/RoleModelParts.h"
@@ -23,7 +17,6 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/BoxCollider.h"
-#include "platform/engine/Renderer.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SkinnedMeshRenderer.h"
 #include "platform/engine/Time.h"
@@ -35,12 +28,8 @@
 #include "tables/world.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <functional>
-#include <optional>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 
 namespace CorvaGame
@@ -71,12 +60,8 @@ RoleModelStatics& Statics()
     return CorvaFramework::ClassStatic<RoleModelStatics>();
 }
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
 using RoleModelParts::FirstBelow;
+using RoleModelParts::SceneTakesGrid;
 
 template <class T> void RemoveAll(SceneObject* go)
 {
@@ -84,25 +69,6 @@ template <class T> void RemoveAll(SceneObject* go)
     {
         Platform::Engine::Object::DestroyImmediate(component);
     }
-}
-
-void SetAlpha(Platform::Engine::Renderer* renderer, float alpha)
-{
-    if (renderer == nullptr)
-    {
-        return;
-    }
-    if (const auto material = renderer->GetMaterial())
-    {
-        material->SetFloat("_AlphaScale", alpha);
-    }
-}
-
-bool SceneTakesGrid()
-{
-    using State = SceneDefine::SceneState;
-    const State state = RoleNeighbours::Current().SceneState();
-    return state > State::LoadConfig && state < State::Unload;
 }
 
 bool IsMarryCar(int modelId)
@@ -563,160 +529,6 @@ void RoleModel::DestroyModel()
     m_WingID = 0;
 }
 
-// ---- visibility, transparency, scale ----------------------------------------------------------------
-
-void RoleModel::SetVisable(bool v)
-{
-    if (IsLimited() && v)
-    {
-        return;
-    }
-    for (const auto* wrapper : {&m_GameObj, &m_ShadowObj})
-    {
-        if (*wrapper != nullptr && (*wrapper)->Go() != nullptr && (*wrapper)->Active() != v)
-        {
-            (*wrapper)->Active(v);
-        }
-    }
-}
-
-void RoleModel::SetSystemSettingVisible(bool v)
-{
-    if (!m_MainSkin || m_GameObj == nullptr || m_GameObj->Go() == nullptr)
-    {
-        return;
-    }
-    RoleUtility::SetLayerBelow(m_GameObj->Go(), RoleLayer);
-    if (!v)
-    {
-        RoleUtility::SetLayerBelow(m_ShadowObj != nullptr ? m_ShadowObj->Go() : nullptr, RoleLayer);
-        RoleUtility::SetLayerBelow(m_ColliderObj != nullptr ? m_ColliderObj->Go() : nullptr, RoleLayer);
-    }
-}
-
-void RoleModel::ApplyAlpha(float alpha)
-{
-    SetAlpha(m_MainSkin.Get(), alpha);
-    SetAlpha(m_WingSkin.Get(), alpha);
-    SetAlpha(m_HeadSkin.Get(), alpha);
-    SetAlpha(m_HeadClothSkin.Get(), alpha);
-    for (const auto& skin : m_BonesSkinMesh)
-    {
-        SetAlpha(skin.Get(), alpha);
-    }
-    SetAlpha(m_ShadowMeshRender.Get(), alpha);
-}
-
-void RoleModel::SetRoleModelAlpha(int alpha)
-{
-    const float fraction = static_cast<float>(alpha) / 255.0f;
-    ApplyAlpha(fraction);
-    SendInternalMessage(eRoleEleInternalMessage::MaterialAlphaChange, Platform::Runtime::ToString(fraction));
-}
-
-void RoleModel::HideInSceneItem()
-{
-    if (!m_IsHideInSceneItem)
-    {
-        ApplyAlpha(0.6f);
-        m_IsHideInSceneItem = true;
-    }
-    SendInternalMessage(eRoleEleInternalMessage::MaterialAlphaChange, "0.6");
-}
-
-void RoleModel::RecoverInSceneItem()
-{
-    if (!m_IsHideInSceneItem)
-    {
-        return;
-    }
-    ApplyAlpha(1.0f);
-    m_IsHideInSceneItem = false;
-    SendInternalMessage(eRoleEleInternalMessage::MaterialAlphaChange, "1");
-}
-
-void RoleModel::SetScale(float s)
-{
-    m_LastSetScale = s;
-    m_ModelScale = ModelBaseScale.x * s;
-    if (m_GameObj != nullptr)
-    {
-        m_GameObj->LocalScale({m_ModelScale, m_ModelScale, m_ModelScale});
-    }
-}
-
-void RoleModel::RestoreScale()
-{
-    SetScale(m_ChangeModelPreSetScale != 0.0f ? m_ChangeModelPreSetScale : m_LastSetScale);
-    m_ChangeModelPreSetScale = 0.0f;
-}
-
-void RoleModel::SetBodyEffect(const std::string& text)
-{
-    if (text.empty())
-    {
-        RestoreScale();
-        return;
-    }
-    std::unordered_map<std::string, std::string> pairs;
-    for (const std::string& part :
-         CorvaFramework::StringSplitUtility::Split(text, "_").value_or(std::vector<std::string>{}))
-    {
-        for (auto& [key, value] : CorvaFramework::StringSplitUtility::SplitDictionary(part).value_or(
-                 std::unordered_map<std::string, std::string>{}))
-        {
-            if (!pairs.emplace(key, value).second)
-            {
-                CDebug::LogError("Body effect {0} gives {1} twice; dropped", text, key);
-                RestoreScale();
-                return;
-            }
-        }
-    }
-    const auto scale = pairs.find("Scale");
-    float value = 0.0f;
-    if (scale == pairs.end() || scale->second.empty() || !Platform::Runtime::TryParse(scale->second, value) ||
-        value == 0.0f)
-    {
-        RestoreScale();
-        return;
-    }
-    if (m_ChangeModelPreSetScale == 0.0f)
-    {
-        m_ChangeModelPreSetScale = m_LastSetScale;
-    }
-    SetScale(value / 100.0f);
-}
-
-void RoleModel::SetDefultAnimation(const std::shared_ptr<Platform::Engine::AnimationClip>& clip)
-{
-    if (Platform::Engine::Animation* component = animation())
-    {
-        component->SetClip(clip);
-    }
-}
-
-void RoleModel::AttachToBone(int bone, Platform::Engine::Transform* target)
-{
-    if (bone < 0 || bone >= BoneCount || target == nullptr)
-    {
-        return;
-    }
-    SceneObject* node = m_BonesTransforms[static_cast<std::size_t>(bone)].Get();
-    if (node == nullptr)
-    {
-        return;
-    }
-    SceneObject* object = &target->GetSceneObject();
-    object->SetName(RoleUtility::WithoutClone(object->Name()));
-    target->SetParent(&node->GetTransform(), false);
-    RoleUtility::SetLayerBelow(object, RoleLayer);
-    target->SetLocalPosition({0.0f, 0.0f, 0.0f});
-    target->SetLocalRotation(Platform::Engine::Quaternion::identity());
-    target->SetLocalScale({1.0f, 1.0f, 1.0f});
-    object->SetActive(true);
-}
-
 // ---- readers ----------------------------------------------------------------------------------------
 
 Platform::Engine::Animation* RoleModel::animation() const
@@ -832,224 +644,6 @@ void RoleModel::Copy(const RoleElement& source)
     SetModel(other->ModelID());
     SetGrid(other->LogicPosX(), RoleNeighbours::Current().LogicZToGridRow(other->LogicPosZ()));
     SetDir(other->CurrentDirection());
-}
-
-// ---- placement --------------------------------------------------------------------------------------
-
-Tile RoleModel::LogicTileOf(float x, float z)
-{
-    // nearbyint follows the default rounding mode: halves go to the even neighbour.
-    return {static_cast<int32_t>(std::nearbyint(x * SceneDefine::GRID_SIZE_DISTANCE_X)),
-            static_cast<int32_t>(std::nearbyint(z * SceneDefine::GRID_SIZE_DISTANCE_X))};
-}
-
-void RoleModel::SetLocalPositionXZ(float x, float z)
-{
-    if (IsDestroy())
-    {
-        return;
-    }
-    m_CurrentLocalPosition.SetXYZ(x, SceneDefine::ROLE_HEIGHT, z);
-    if (m_GameObj != nullptr)
-    {
-        m_GameObj->LocalPosition({x, SceneDefine::ROLE_HEIGHT, z / SceneDefine::SCALE_Z});
-    }
-    // Every camera element keeps its target; only the followed one moves the cameras.
-    if (Role* host = Host(); host != nullptr && host->Camera() != nullptr)
-    {
-        host->Camera()->Move(x, z, true, true);
-    }
-    m_LogicPos = LogicTileOf(x, z);
-    m_DetectionLogicPos.SetXZ(m_LogicPos.x, m_LogicPos.z);
-}
-
-void RoleModel::SetLocalPosition(Vector3 v)
-{
-    if (IsDestroy())
-    {
-        return;
-    }
-    m_CurrentLocalPosition.Set(v);
-    if (m_GameObj != nullptr)
-    {
-        m_GameObj->LocalPosition({v.x, SceneDefine::ROLE_HEIGHT, v.z / SceneDefine::SCALE_Z});
-    }
-    m_LogicPos = LogicTileOf(v.x, v.z);
-    m_DetectionLogicPos.SetXZ(m_LogicPos.x, m_LogicPos.z);
-}
-
-void RoleModel::SetPosition(Vector3 v)
-{
-    if (m_GameObj != nullptr)
-    {
-        m_GameObj->Position(v);
-        m_GameObj->LocalPositionY(SceneDefine::ROLE_HEIGHT);
-    }
-}
-
-void RoleModel::SetGrid(int gridX, int gridY)
-{
-    m_ServerInitCachedGrid = Tile(gridX, gridY);
-    if (SceneTakesGrid())
-    {
-        ApplyCachedGrid();
-    }
-    else
-    {
-        m_IsOnSetRoleGrid = true;
-    }
-}
-
-void RoleModel::ApplyCachedGrid()
-{
-    if (IsDestroy() || m_ServerInitCachedGrid == Tile::zero())
-    {
-        return;
-    }
-    const float height = RoleNeighbours::Current().SceneRealSizeZ();
-    const float x = static_cast<float>(m_ServerInitCachedGrid.x) * SceneDefine::GRID_SIZE_DISTANCE;
-    const float z =
-        height - SceneDefine::GRID_SIZE_DISTANCE * static_cast<float>(m_ServerInitCachedGrid.z + 1);
-    SetLocalPositionXZ(x, z);
-    m_ServerInitCachedGrid = Tile::zero();
-    if (Host() != nullptr && Host()->IsSelf())
-    {
-        if (CorvaFramework::MessageModule* bus = Bus())
-        {
-            bus->Send(static_cast<int32_t>(GM::SelfSetGrid));
-        }
-    }
-}
-
-void RoleModel::OnSceneLoadLogic(const CorvaFramework::BaseMessage&)
-{
-    ApplyCachedGrid();
-}
-
-void RoleModel::ListenToSceneLoad(bool listen)
-{
-    CorvaFramework::MessageModule* bus = Bus();
-    if (listen == m_ListeningSceneLoad || bus == nullptr)
-    {
-        return;
-    }
-    const auto handler = CorvaFramework::OnMessage(this, &RoleModel::OnSceneLoadLogic);
-    bus->UnRegister(static_cast<int32_t>(GM::SceneLoadLogic), handler);
-    if (listen)
-    {
-        bus->Register(static_cast<int32_t>(GM::SceneLoadLogic), handler);
-    }
-    m_ListeningSceneLoad = listen;
-}
-
-void RoleModel::OnSelfTileChanged(Tile, Tile newValue)
-{
-    if (CorvaFramework::MessageModule* bus = Bus())
-    {
-        bus->Send(static_cast<int32_t>(GM::SelfPlayerPositionChange),
-                  Host() != nullptr ? Host()->ID() : uint64_t{0}, newValue.x, newValue.z);
-    }
-}
-
-void RoleModel::SetDir(eDirection8 d)
-{
-    if (m_GameObj != nullptr && !(m_Facing.confirmed && FacingStands(d)))
-    {
-        TurnTo(d);
-    }
-    m_CurrentDir = d;
-    ApplyMarryCarOffset();
-}
-
-namespace
-{
-
-template <class T> bool SameBits(const T& a, const T& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// The reset angles the holder keeps; none when it holds no angles.
-std::optional<Platform::Engine::Vector3> HeldAngles(const CorvaFramework::CGameObject& object)
-{
-    const CorvaFramework::SValue& held = object.GetMember(CorvaFramework::CGameObject::eMember::eulerAngles);
-    if (held.type != CorvaFramework::SValue::Type::Vector3)
-    {
-        return std::nullopt;
-    }
-    return held.ToVector3();
-}
-
-} // namespace
-
-bool RoleModel::FacingStands(eDirection8 d) const
-{
-    const Platform::Engine::Transform* transform = m_GameObj->GetTransform();
-    if (transform == nullptr || transform != m_Facing.transform || d != m_Facing.dir ||
-        !SameBits(transform->LocalRotation(), m_Facing.local))
-    {
-        return false;
-    }
-    const Platform::Engine::Transform* parent = transform->Parent();
-    if ((parent != nullptr) != m_Facing.hasParent ||
-        (parent != nullptr && !SameBits(parent->Rotation(), m_Facing.parent)))
-    {
-        return false;
-    }
-    const std::optional<Vector3> held = HeldAngles(*m_GameObj);
-    return held.has_value() && SameBits(*held, m_Facing.held);
-}
-
-void RoleModel::TurnTo(eDirection8 d)
-{
-    const bool again = FacingStands(d);
-    m_GameObj->EulerAngles(ORIROT);
-    m_GameObj->Rotate({0.0f, Direction8::GetAngleByDirection(d), 0.0f});
-    const Platform::Engine::Transform* transform = m_GameObj->GetTransform();
-    const std::optional<Vector3> held = HeldAngles(*m_GameObj);
-    if (transform == nullptr || !held.has_value())
-    {
-        m_Facing = {};
-        return;
-    }
-    if (again)
-    {
-        m_Facing.confirmed =
-            SameBits(transform->LocalRotation(), m_Facing.local) && SameBits(*held, m_Facing.held);
-        return;
-    }
-    const Platform::Engine::Transform* parent = transform->Parent();
-    m_Facing = {transform,
-                d,
-                parent != nullptr,
-                false,
-                parent != nullptr ? parent->Rotation() : Platform::Engine::Quaternion{},
-                transform->LocalRotation(),
-                *held};
-}
-
-void RoleModel::SetOppositeDir(eDirection8 d)
-{
-    SetDir(Direction8::GetOppositeDirection(d));
-}
-
-void RoleModel::Rotate(Vector3 euler)
-{
-    if (m_GameObj != nullptr)
-    {
-        m_GameObj->Rotate(euler);
-    }
-}
-
-void RoleModel::AddMonitorLocalPosition(void (*listener)(Vector3, Vector3))
-{
-    m_CurrentLocalPosition.UnRegister(listener);
-    m_CurrentLocalPosition.Register(listener);
-}
-
-void RoleModel::DelMonitorLocalPosition(void (*listener)(Vector3, Vector3))
-{
-    m_CurrentLocalPosition.UnRegister(listener);
 }
 
 } // namespace CorvaGame

@@ -2,8 +2,9 @@
 // The element that owns a role's model object and its placement: the model id, the throttled creation
 // through the model pool, the completion sequence the other elements wait for, visibility,
 // transparency, scale and body effect, the local position in logic units, the logic tile and the
-// eight-way facing; and what hangs on the model: effects, shadow quad, click box, clothes, wing and dye
-// (RoleModelEffects.cpp, RoleModelDress.cpp). Main thread; the pool may answer inside SetModelImmediate.
+// eight-way facing (RoleModelLook.cpp, RoleModelPlacement.cpp); and what hangs on the model: effects,
+// shadow quad, click box, clothes, wing and dye (RoleModelEffects.cpp, RoleModelDress.cpp). Main thread;
+// the pool may answer inside SetModelImmediate.
 
 #include "framework/utility/DataChangeDetectionTile.h"
 #include "framework/utility/DataChangeDetectionVector3.h"

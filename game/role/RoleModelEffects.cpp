@@ -80,8 +80,7 @@ SceneObject* GoOf(const std::shared_ptr<CGameObject>& wrapper)
 
 void RoleModel::LoadForModel(int32_t key, std::function<void(RoleModel&, int32_t, Asset&)> ready)
 {
-    CorvaFramework::ResourceModule* resources =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
+    CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource();
     if (resources == nullptr)
     {
         CDebug::LogWarning("RoleModel: no resource module to load {0}", key);

@@ -1,7 +1,9 @@
 #pragma once
-// Scene-object walks the role model's source files share.
+// What the role model's source files share: scene-object walks and the scene's readiness for a grid.
 
+#include "game/role/RoleNeighbours.h"
 #include "game/role/RoleUtility.h"
+#include "game/world/SceneDefine.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -104,6 +106,13 @@ inline std::vector<std::string> SplitKeep(std::string_view text, char separator)
         }
         start = at + 1;
     }
+}
+
+inline bool SceneTakesGrid()
+{
+    using State = SceneDefine::SceneState;
+    const State state = RoleNeighbours::Current().SceneState();
+    return state > State::LoadConfig && state < State::Unload;
 }
 
 } // namespace CorvaGame::RoleModelParts

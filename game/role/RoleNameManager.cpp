@@ -5,6 +5,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/app/FeatureSupport.h"
 #include "platform/lua/LuaRef.h"
 #include "platform/lua/LuaState.h"
 
@@ -27,10 +28,7 @@ CorvaFramework::ObjectPool<RoleNameData>& Pool()
     return CorvaFramework::ClassStatic<RoleNameDataPool>().pool;
 }
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
+using FeatureSupport::Bus;
 
 constexpr const char* kTopNames[] = {"",      "Buff",  "HeadTitle", "Team",    "Dance", "Fight",    "Npc",
                                      "Chat1", "Chat2", "Chat3",     "InFight", "Stall", "CountDown"};
@@ -139,10 +137,8 @@ bool RoleNameManager::GetRoleNameOffByModel(int modelId, float& off)
     if (!RoleNameOffByModel.has_value())
     {
         RoleNameOffByModel.emplace();
-        Platform::Lua::LuaState* state =
-            CorvaFramework::Kernels::Modules() != nullptr && CorvaFramework::Modules::Script() != nullptr
-                ? CorvaFramework::Modules::Script()->GetMainState()
-                : nullptr;
+        CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script();
+        Platform::Lua::LuaState* state = script != nullptr ? script->GetMainState() : nullptr;
         if (state != nullptr)
         {
             const Platform::Lua::LuaTable table = state->GetTable(LogicScript() + ".RoleNameOffSet");

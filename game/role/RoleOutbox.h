@@ -3,9 +3,8 @@
 // only while the kernel runs, so elements work unchanged in a client without one (tools, tests).
 
 #include "framework/kernel/MessageModule.h"
-#include "framework/kernel/Modules.h"
-#include "framework/net/NetModule.h"
 #include "framework/net/ProtocolObjectPool.h"
+#include "game/app/FeatureSupport.h"
 
 #include <utility>
 
@@ -14,23 +13,12 @@ namespace CorvaGame::RoleOutbox
 
 template <class T> void ToServer(CorvaFramework::ProtocolPtr<T>& request)
 {
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-    {
-        net->Send(request);
-    }
+    FeatureSupport::Send(request);
 }
 
 template <class Id, class... Args> void ToBus(Id id, Args&&... args)
 {
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(id, std::forward<Args>(args)...);
     }

@@ -851,8 +851,7 @@ const RolePathfinding::PatrolPoints* RolePathfinding::PatrolPointsOf(int32_t map
     {
         return &found->second;
     }
-    CorvaFramework::LuaModule* lua =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Script() : nullptr;
+    CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
     if (lua == nullptr || lua->GetMainState() == nullptr)
     {
         return nullptr;

@@ -15,6 +15,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "framework/text/Utf16.h"
+#include "game/app/FeatureSupport.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientDBMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -86,17 +87,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator)
     }
 }
 
-template <class T> void Send(CorvaFramework::ProtocolPtr<T>& request)
-{
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-    {
-        net->Send(request);
-    }
-}
+using FeatureSupport::Send;
 
 CorvaFramework::ProtocolPtr<NetworkProtocol::PARAM_INFO> Param(uint8_t type, std::string value)
 {
@@ -436,10 +427,6 @@ void RoleRequests::Register()
 
 void RoleRequests::UnRegister()
 {
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
     if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
     {
         for (const Row& row : kRows)

@@ -10,6 +10,7 @@
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/text/LogText.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
 #include "game/role/FightState.h"
@@ -32,10 +33,7 @@ using CorvaFramework::CDebug;
 namespace
 {
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
+using FeatureSupport::Bus;
 
 // The own player's notices to the scripts: the window messages and the script's own function.
 void TellScriptsSelfAppeared(const NetworkProtocol::PlayerAppearNtf& protocol)
@@ -44,13 +42,10 @@ void TellScriptsSelfAppeared(const NetworkProtocol::PlayerAppearNtf& protocol)
     {
         bus->Send(GM::SelfAppear, std::to_string(protocol.role_id));
     }
-    if (CorvaFramework::Kernels::Modules() != nullptr)
+    if (CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script())
     {
-        if (CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script())
-        {
-            const CorvaFramework::LuaModule::Args args{Platform::Runtime::Boxed(protocol.player_guid)};
-            script->CallFunction("OnPlayerAppear", &args);
-        }
+        const CorvaFramework::LuaModule::Args args{Platform::Runtime::Boxed(protocol.player_guid)};
+        script->CallFunction("OnPlayerAppear", &args);
     }
     if (CorvaFramework::MessageModule* bus = Bus())
     {

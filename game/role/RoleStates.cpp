@@ -45,7 +45,7 @@ void PlayMovement(RoleAnimation& animation, eRoleMovement movement, bool looped)
 // The own role's shown automatic path and patrol end whenever a walk starts or stops.
 void AnnounceAutoMoveEnd(const Role& role)
 {
-    if (!role.IsSelf() || CorvaFramework::Kernels::Modules() == nullptr)
+    if (!role.IsSelf())
     {
         return;
     }

@@ -12,6 +12,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/serialization/JsonSerializerUtility.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/role/FightState.h"
@@ -44,16 +45,7 @@ using Platform::Runtime::BoxedDictionary;
 namespace
 {
 
-void Raise(GM id)
-{
-    if (CorvaFramework::Kernels::Modules() != nullptr)
-    {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            bus->Send(id);
-        }
-    }
-}
+using FeatureSupport::Raise;
 
 Role* FindRole(uint64_t guid)
 {
@@ -522,8 +514,7 @@ void RoleUpdates::OnRecv_RoleColorAck(NetworkProtocol::RoleColorAck& protocol)
     {
         return;
     }
-    CorvaFramework::MessageModule* bus =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
+    CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message();
     if (protocol.pet_guid != 0)
     {
         if (bus != nullptr)

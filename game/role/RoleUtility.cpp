@@ -154,8 +154,7 @@ eRoleMovement RoleUtility::TransformMovement(int index, eRoleMovement movement)
 
 std::optional<int32_t> RoleUtility::ReadTableInt(const std::string& function, int32_t clothId)
 {
-    CorvaFramework::LuaModule* lua =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Script() : nullptr;
+    CorvaFramework::LuaModule* lua = CorvaFramework::Modules::Script();
     if (lua == nullptr)
     {
         return std::nullopt;

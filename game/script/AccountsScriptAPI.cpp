@@ -12,6 +12,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/net/NetModule.h"
 #include "game/app/Client.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/archive/UserArchiver.h"
@@ -320,14 +321,7 @@ void GameScriptAPI::RequestActivity7Day()
     request->num = 0;
     request->script_name = "SevenDaysForm";
     request->function_name = "Main";
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-    {
-        net->Send(request);
-    }
+    FeatureSupport::Send(request);
 }
 
 } // namespace CorvaGame

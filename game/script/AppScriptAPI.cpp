@@ -56,7 +56,7 @@ bool IsVoiceAddress(const std::string& uri, OEMServerList::BaseKey key)
 
 CorvaFramework::RecordModule* Record()
 {
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Record() : nullptr;
+    return CorvaFramework::Modules::Record();
 }
 
 // Written beside and renamed, so a failed write never leaves half a picture under the name.

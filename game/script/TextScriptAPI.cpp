@@ -18,6 +18,7 @@
 #include "framework/serialization/FloatFieldsSerialize.h"
 #include "framework/text/Utf16.h"
 #include "framework/utility/WordFilterUtility.h"
+#include "game/app/FeatureSupport.h"
 #include "game/guild/FactionDataManager.h"
 #include "game/world/SceneTool.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -219,14 +220,7 @@ void GMCommandReq(const std::optional<std::string>& cmd)
     auto request = NetworkProtocol::GMCommandReq::Create();
     request->cmd = std::string(space == std::string_view::npos ? line.substr(1) : line.substr(1, space - 1));
     request->param = space == std::string_view::npos ? std::string() : std::string(line.substr(space + 1));
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-    {
-        net->Send(request);
-    }
+    FeatureSupport::Send(request);
 }
 
 } // namespace CorvaGame::TextScriptAPI

@@ -16,6 +16,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/MessageParams.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/archive/ArchiverManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
@@ -105,10 +106,7 @@ RoleAttribute* SelfAttributes(uint64_t* id = nullptr)
     return self->Attribute();
 }
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
+using FeatureSupport::Bus;
 
 // Minutes of the global row "EnterLowPowerModeTime"; none when the row is missing or not a number.
 std::optional<double> LowPowerMinutes()

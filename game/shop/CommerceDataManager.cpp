@@ -11,6 +11,7 @@
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
 #include "framework/utility/Logic_define.h"
+#include "game/app/FeatureSupport.h"
 #include "game/item/ItemDataManager.h"
 #include "platform/engine/Time.h"
 #include "platform/runtime/NumberText.h"
@@ -27,18 +28,8 @@ using container_type = Logic_define::container_type;
 namespace
 {
 
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Modules::Message();
-}
-
-template <class T> void Send(T& request)
-{
-    if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-    {
-        net->Send(request);
-    }
-}
+using FeatureSupport::Bus;
+using FeatureSupport::Send;
 
 // Parameter `index` as T, from a decimal text or a value in T's range; none when missing or unfit.
 template <class T> std::optional<T> NumberParam(const CorvaFramework::BaseMessage& message, int32_t index)

@@ -13,7 +13,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
-#include "game/growth/GuardSupport.h"
+#include "game/app/FeatureSupport.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/item/m_ITEM_INFO.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -28,23 +28,9 @@ using Platform::Runtime::Boxed;
 namespace
 {
 
-using GuardSupport::Bus;
-
-template <class T> void Send(T& request)
-{
-    if (CorvaFramework::NetModule* net = GuardSupport::Net())
-    {
-        net->Send(request);
-    }
-}
-
-void Raise(GM id)
-{
-    if (CorvaFramework::MessageModule* bus = Bus())
-    {
-        bus->Send(id);
-    }
-}
+using FeatureSupport::Bus;
+using FeatureSupport::Raise;
+using FeatureSupport::Send;
 
 void Notify(NOTIFY id, std::vector<Boxed> args)
 {

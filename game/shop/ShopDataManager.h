@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/utility/ObjectPool.h"
+#include "framework/utility/PooledRecord.h"
 #include "game/app/BaseDataManager.h"
 #include "platform/runtime/OrderedDictionary.h"
 
@@ -39,7 +39,7 @@ namespace CorvaGame
 class m_ITEM_INFO;
 
 // One good of a shop, copied from the server's record; pooled.
-class m_SHOP_ITEM_INFO : public std::enable_shared_from_this<m_SHOP_ITEM_INFO>
+class m_SHOP_ITEM_INFO : public CorvaFramework::PooledRecord<m_SHOP_ITEM_INFO>
 {
 public:
     uint16_t id = 0;  // the item id; in a pet shop the pet id
@@ -51,15 +51,14 @@ public:
 
     static CorvaFramework::ObjectPool<m_SHOP_ITEM_INFO>& Pool();
     static std::shared_ptr<m_SHOP_ITEM_INFO> Create(const NetworkProtocol::SHOP_ITEM_INFO& info);
-    static std::shared_ptr<m_SHOP_ITEM_INFO> Create();
-    // Back to the pool, which resets the record.
-    void Clean();
+    // A pooled record as it is; Clean gives it back to the pool, which resets it.
+    using PooledRecord::Create;
     void Reset() { Reset(*this); }
     static void Reset(m_SHOP_ITEM_INFO& info);
 };
 
 // One good of the faction shop, copied from the server's record; pooled.
-class m_Faction_SHOP_ITEM_INFO : public std::enable_shared_from_this<m_Faction_SHOP_ITEM_INFO>
+class m_Faction_SHOP_ITEM_INFO : public CorvaFramework::PooledRecord<m_Faction_SHOP_ITEM_INFO>
 {
 public:
     uint16_t id = 0;  // item id
@@ -70,8 +69,7 @@ public:
     static CorvaFramework::ObjectPool<m_Faction_SHOP_ITEM_INFO>& Pool();
     static std::shared_ptr<m_Faction_SHOP_ITEM_INFO>
     Create(const NetworkProtocol::FACTION_SHOP_ITEM_INFO& info);
-    static std::shared_ptr<m_Faction_SHOP_ITEM_INFO> Create();
-    void Clean();
+    using PooledRecord::Create;
     void Reset() { Reset(*this); }
     static void Reset(m_Faction_SHOP_ITEM_INFO& info);
 };

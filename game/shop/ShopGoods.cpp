@@ -23,11 +23,9 @@ namespace
 // the item pools do.
 struct ShopPools
 {
-    CorvaFramework::ObjectPool<m_SHOP_ITEM_INFO> goods{
-        nullptr, [](m_SHOP_ITEM_INFO& info) { m_SHOP_ITEM_INFO::Reset(info); }, ItemPools::MaxIdle};
-    CorvaFramework::ObjectPool<m_Faction_SHOP_ITEM_INFO> factionGoods{
-        nullptr, [](m_Faction_SHOP_ITEM_INFO& info) { m_Faction_SHOP_ITEM_INFO::Reset(info); },
-        ItemPools::MaxIdle};
+    CorvaFramework::ObjectPool<m_SHOP_ITEM_INFO> goods = m_SHOP_ITEM_INFO::ResettingPool(ItemPools::MaxIdle);
+    CorvaFramework::ObjectPool<m_Faction_SHOP_ITEM_INFO> factionGoods =
+        m_Faction_SHOP_ITEM_INFO::ResettingPool(ItemPools::MaxIdle);
 };
 
 ShopPools& Pools()
@@ -70,16 +68,6 @@ std::shared_ptr<m_SHOP_ITEM_INFO> m_SHOP_ITEM_INFO::Create(const NetworkProtocol
     return copy;
 }
 
-std::shared_ptr<m_SHOP_ITEM_INFO> m_SHOP_ITEM_INFO::Create()
-{
-    return Pool().New();
-}
-
-void m_SHOP_ITEM_INFO::Clean()
-{
-    Pool().Delete(shared_from_this());
-}
-
 void m_SHOP_ITEM_INFO::Reset(m_SHOP_ITEM_INFO& info)
 {
     info.id = 0;
@@ -104,16 +92,6 @@ m_Faction_SHOP_ITEM_INFO::Create(const NetworkProtocol::FACTION_SHOP_ITEM_INFO& 
     copy->gold_bind = info.gold_bind;
     copy->contribution = info.contribution;
     return copy;
-}
-
-std::shared_ptr<m_Faction_SHOP_ITEM_INFO> m_Faction_SHOP_ITEM_INFO::Create()
-{
-    return Pool().New();
-}
-
-void m_Faction_SHOP_ITEM_INFO::Clean()
-{
-    Pool().Delete(shared_from_this());
 }
 
 void m_Faction_SHOP_ITEM_INFO::Reset(m_Faction_SHOP_ITEM_INFO& info)

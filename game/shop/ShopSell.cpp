@@ -7,7 +7,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/net/NetModule.h"
 #include "framework/utility/Logic_define.h"
-#include "game/growth/GuardSupport.h"
+#include "game/app/FeatureSupport.h"
 #include "game/item/ItemDataManager.h"
 #include "game/shop/ShopDataManager.h"
 #include "platform/runtime/NumberText.h"
@@ -29,13 +29,7 @@ constexpr int32_t ItemAttAmount = 3;
 // item.Sale of an item a shop takes.
 constexpr uint8_t SaleToShop = 1;
 
-template <class T> void Send(T& request)
-{
-    if (CorvaFramework::NetModule* net = GuardSupport::Net())
-    {
-        net->Send(request);
-    }
-}
+using FeatureSupport::Send;
 
 std::shared_ptr<item> RowOf(uint64_t guid)
 {

@@ -7,6 +7,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/utility/Logic_define.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
@@ -60,16 +61,6 @@ Role* FindRole(uint64_t guid, bool exceptSelf)
 {
     RoleManager* roles = Managers::Role();
     return roles != nullptr ? roles->GetRole(guid, exceptSelf) : nullptr;
-}
-
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-CorvaFramework::NetModule* Net()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Net() : nullptr;
 }
 
 void Bubble(const std::string& text)
@@ -203,7 +194,7 @@ TeamDataManager::TeamDataManager() = default;
 
 void TeamDataManager::Initialization()
 {
-    if (CorvaFramework::MessageModule* bus = Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         using CorvaFramework::OnMessage;
         bus->Register(NOTIFY::ApplyForTeam, OnMessage(this, &TeamDataManager::OnApplyForTeam));
@@ -270,7 +261,7 @@ void TeamDataManager::ResetRecruitSettings()
 
 void TeamDataManager::RaiseTeamInfoUpdate(TeamUpdateKind kind) const
 {
-    if (CorvaFramework::MessageModule* bus = Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::TeamInfoUpdate, static_cast<int32_t>(kind));
     }

@@ -1,16 +1,10 @@
 #pragma once
-// What the team manager's files share: the roles, the bus, the bubble, GUID texts and global settings.
+// What the team manager's files share: the roles, the bubble, GUID texts and global settings.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace CorvaFramework
-{
-class MessageModule;
-class NetModule;
-} // namespace CorvaFramework
 
 namespace CorvaGame
 {
@@ -26,8 +20,6 @@ const RoleData* SelfData();
 int32_t SelfAttr(int attr);
 // The role with this GUID in the scene; self included unless exceptSelf.
 Role* FindRole(uint64_t guid, bool exceptSelf = false);
-CorvaFramework::MessageModule* Bus();
-CorvaFramework::NetModule* Net();
 void Bubble(const std::string& text);
 // The decimal text of an unsigned 64-bit GUID; none when it does not parse.
 std::optional<uint64_t> ParseGuid(std::string_view text);

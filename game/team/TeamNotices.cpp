@@ -7,6 +7,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/text/LogText.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/gui/MainUICallbacks.h"
 #include "game/gui/MessageBoxManger.h"
@@ -140,7 +141,7 @@ void TeamDataManager::OnRecv_TeamNtf(const NetworkProtocol::TeamNtf& protocol)
     CDebug::Log("队伍数据更新，人数：" + std::to_string(m_SelfTeamInfo->member_num));
     RaiseTeamInfoUpdate(TeamUpdateKind::MembersChanged);
     RaiseTeamInfoUpdate(TeamUpdateKind::TeamInfoArrived);
-    if (CorvaFramework::MessageModule* bus = Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::TeamSeatInfoUpdate);
     }

@@ -6,6 +6,7 @@
 #include "framework/message/BaseMessage.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/role/Role.h"
@@ -27,13 +28,7 @@ using namespace TeamSupport;
 namespace
 {
 
-template <class T> void Send(T& request)
-{
-    if (CorvaFramework::NetModule* net = Net())
-    {
-        net->Send(request);
-    }
-}
+using FeatureSupport::Send;
 
 // Targets and levels travel in 8 bits: a wider value keeps its low byte.
 uint8_t Low8(int64_t value)

@@ -11,6 +11,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/app/FeatureSupport.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/team/TeamSeatData.h"
 #include "platform/runtime/NumberText.h"
@@ -98,11 +99,6 @@ uint16_t FamilyKey(uint16_t id)
     const std::string text = std::to_string(id);
     uint16_t family = 0;
     return Platform::Runtime::TryParse(std::string_view(text).substr(0, 2), family) ? family : NoFamily;
-}
-
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
 }
 
 void ShowBubble(const std::string& text)
@@ -432,7 +428,7 @@ void TeamSeatData::OnRecv_SeatInfoNtf(const NetworkProtocol::SeatInfoNtf& rstPro
         }
     }
     m_SeatInitFlag = false;
-    if (CorvaFramework::MessageModule* bus = Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(GM::TeamSeatInfoUpdate);
         bus->Send(GM::TeamInfoUpdate, int32_t{2});

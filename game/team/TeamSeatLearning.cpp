@@ -10,6 +10,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/gui/GameGeneralScriptUtility.h"
 #include "game/item/ItemDefine.h"
 #include "game/team/TeamSeatData.h"
@@ -38,16 +39,6 @@ enum class SeatOperation : int32_t
     Activate = 5,
     SelectToo = 7,
 };
-
-CorvaFramework::NetModule* Net()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Net() : nullptr;
-}
-
-CorvaFramework::MessageModule* Bus()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Message() : nullptr;
-}
 
 std::shared_ptr<item_material> SeatBook(uint16_t itemId)
 {
@@ -82,7 +73,7 @@ void ShowMissingBookBox()
 
 void TeamSeatData::RegisterBusHandlers()
 {
-    if (CorvaFramework::MessageModule* bus = Bus(); bus != nullptr && !m_Registered)
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus(); bus != nullptr && !m_Registered)
     {
         bus->Register(NOTIFY::BattleSeatUpgrade,
                       CorvaFramework::OnMessage(this, &TeamSeatData::OnBattleSeatUpgrade));
@@ -97,7 +88,7 @@ void TeamSeatData::Release()
         return;
     }
     m_Registered = false;
-    if (CorvaFramework::MessageModule* bus = Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->UnRegister(NOTIFY::BattleSeatUpgrade,
                         CorvaFramework::OnMessage(this, &TeamSeatData::OnBattleSeatUpgrade));
@@ -255,10 +246,7 @@ void TeamSeatData::OnReqLearnSeat(uint16_t SeatID, uint64_t ItemGuid)
     request->num = 1;
     request->guid_array = {ItemGuid};
     request->num_array = {1};
-    if (CorvaFramework::NetModule* net = Net())
-    {
-        net->Send(request);
-    }
+    FeatureSupport::Send(request);
 }
 
 void TeamSeatData::OnReqUpgradeSeat(uint16_t SeatID, const std::vector<uint64_t>& GUIDs,
@@ -277,10 +265,7 @@ void TeamSeatData::OnReqUpgradeSeat(uint16_t SeatID, const std::vector<uint64_t>
     request->num = static_cast<uint16_t>(GUIDs.size());
     request->guid_array = GUIDs;
     request->num_array.assign(Nums.begin(), Nums.begin() + static_cast<std::ptrdiff_t>(GUIDs.size()));
-    if (CorvaFramework::NetModule* net = Net())
-    {
-        net->Send(request);
-    }
+    FeatureSupport::Send(request);
 }
 
 void TeamSeatData::OnReqActiveSeat(uint16_t SeatID)
@@ -290,10 +275,7 @@ void TeamSeatData::OnReqActiveSeat(uint16_t SeatID)
     request->operation_type = LineupSetSeat;
     request->lineup_index = m_otherLineupLock ? m_OtherLineupIndex : m_CurLineupIndex;
     request->seat_id = SeatID;
-    if (CorvaFramework::NetModule* net = Net())
-    {
-        net->Send(request);
-    }
+    FeatureSupport::Send(request);
 }
 
 } // namespace CorvaGame

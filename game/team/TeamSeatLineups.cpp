@@ -67,12 +67,9 @@ void TeamSeatData::OnRecvLineupInfoNtf(const NetworkProtocol::LineupInfoNtf& rst
         }
         m_MapLineupInfos[lineup->index] = std::move(lineup);
     }
-    if (CorvaFramework::Kernels::Modules() != nullptr)
+    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
     {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            bus->Send(GM::TeamSeatInfoUpdate);
-        }
+        bus->Send(GM::TeamSeatInfoUpdate);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "framework/net/NetworkUtility.h"
 #include "framework/resource/AudioModule.h"
 #include "framework/resource/BundleModule.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/gui/MessageBoxManger.h"
 #include "game/net/NetManager.h"
@@ -62,23 +63,8 @@ bool KernelUp()
     return CorvaFramework::Kernels::Modules() != nullptr;
 }
 
-CorvaFramework::MessageModule* Bus()
-{
-    return KernelUp() ? CorvaFramework::Modules::Message() : nullptr;
-}
-
-CorvaFramework::AudioModule* Audio()
-{
-    return KernelUp() ? CorvaFramework::Modules::Audio() : nullptr;
-}
-
-template <class Id> void Raise(Id id)
-{
-    if (CorvaFramework::MessageModule* bus = Bus())
-    {
-        bus->Send(id);
-    }
-}
+using FeatureSupport::Bus;
+using FeatureSupport::Raise;
 
 std::shared_ptr<MapBGM> MusicRow(uint16_t mapId)
 {
@@ -251,7 +237,7 @@ void GameSceneManager::LoadScene(const std::string& keyName, const std::function
         CorvaFramework::GUIScript::CloseWnd("NpcDialogMovieUI");
         CorvaFramework::GUIScript::SetCameraLayer(CorvaFramework::eLayer::UI);
     }
-    if (CorvaFramework::AudioModule* audio = Audio())
+    if (CorvaFramework::AudioModule* audio = CorvaFramework::Modules::Audio())
     {
         audio->StopBgm();
     }
@@ -347,7 +333,7 @@ void GameSceneManager::OnInterruptLoading()
 void GameSceneManager::OnExitScene(const CorvaFramework::BaseMessage& message)
 {
     CDebug::Log("收到消息，场景将被卸载：{0}", message.ID());
-    if (CorvaFramework::AudioModule* audio = Audio())
+    if (CorvaFramework::AudioModule* audio = CorvaFramework::Modules::Audio())
     {
         audio->StopBgm();
     }
@@ -546,7 +532,7 @@ void GameSceneManager::OnExitFightScene()
 
 void GameSceneManager::PreLoadBgm()
 {
-    CorvaFramework::AudioModule* audio = Audio();
+    CorvaFramework::AudioModule* audio = CorvaFramework::Modules::Audio();
     if (audio == nullptr)
     {
         return;
@@ -563,7 +549,7 @@ void GameSceneManager::PreLoadBgm()
 
 void GameSceneManager::UnLoadPreLoadBgm()
 {
-    CorvaFramework::AudioModule* audio = Audio();
+    CorvaFramework::AudioModule* audio = CorvaFramework::Modules::Audio();
     if (audio == nullptr)
     {
         return;
@@ -581,7 +567,7 @@ void GameSceneManager::UnLoadPreLoadBgm()
 
 void GameSceneManager::PlaySceneBgm()
 {
-    CorvaFramework::AudioModule* audio = Audio();
+    CorvaFramework::AudioModule* audio = CorvaFramework::Modules::Audio();
     if (audio == nullptr)
     {
         return;
@@ -615,7 +601,7 @@ void GameSceneManager::OnShowBagNtf(const CorvaFramework::BaseMessage&)
 Platform::Routine GameSceneManager::ReleaseUnusedResources()
 {
     CDebug::Test("GC释放资源");
-    CorvaFramework::BundleModule* bundles = KernelUp() ? CorvaFramework::Modules::Bundle() : nullptr;
+    CorvaFramework::BundleModule* bundles = CorvaFramework::Modules::Bundle();
     if (bundles != nullptr && bundles->IsStrictModel())
     {
         co_await Platform::NextFrame{};

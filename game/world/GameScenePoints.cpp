@@ -12,6 +12,7 @@
 #include "framework/model/ParticleCGameObject.h"
 #include "framework/net/NetModule.h"
 #include "framework/net/NetworkUtility.h"
+#include "game/app/FeatureSupport.h"
 #include "game/world/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneEffectLoadAction.h"
@@ -27,32 +28,7 @@ namespace CorvaGame
 namespace
 {
 
-bool KernelUp()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr;
-}
-
-template <class Id> void Raise(Id id)
-{
-    if (KernelUp())
-    {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            bus->Send(id);
-        }
-    }
-}
-
-template <class Message> void SendToServer(Message& request)
-{
-    if (KernelUp())
-    {
-        if (CorvaFramework::NetModule* net = CorvaFramework::Modules::Net())
-        {
-            net->Send(request);
-        }
-    }
-}
+using FeatureSupport::Raise;
 
 // Made on first use; false when the effect table has no such row.
 bool EnsureMarker(std::shared_ptr<CorvaFramework::ParticleCGameObject>& marker, const char* key, uint64_t effectId)
@@ -146,7 +122,7 @@ void GameSceneManager::CheckJumpPoint()
         auto request = NetworkProtocol::MapJumpReq::Create();
         request->x = static_cast<uint16_t>(grid.x);
         request->y = static_cast<uint16_t>(row);
-        SendToServer(request);
+        FeatureSupport::Send(request);
         if (const auto& stop = SceneRoleHooks::Current().StopSelfMove)
         {
             stop(false);
@@ -217,7 +193,7 @@ void GameSceneManager::OnClickSceneItem(uint64_t guid)
 {
     auto request = NetworkProtocol::ItemPickUp::Create();
     request->guid = guid;
-    SendToServer(request);
+    FeatureSupport::Send(request);
 }
 
 // ---- markers and flags ---------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/model/ParticleModule.h"
 #include "game/app/Client.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/net/GameServerHooks.h"
 #include "game/net/NetManager.h"
@@ -33,16 +34,7 @@ bool KernelUp()
     return CorvaFramework::Kernels::Modules() != nullptr;
 }
 
-template <class Id, class... A> void Raise(Id id, A&&... args)
-{
-    if (KernelUp())
-    {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            bus->Send(id, std::forward<A>(args)...);
-        }
-    }
-}
+using FeatureSupport::Raise;
 
 void AddLoadingEnd()
 {
@@ -109,13 +101,10 @@ void MapEntry::OnRecv_EnterMapNtf(NetworkProtocol::EnterMapNtf& protocol)
         scene->OnClearJumpPointState();
         scene->LoadScene(logic, end);
     }
-    if (KernelUp())
+    if (CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script())
     {
-        if (CorvaFramework::LuaModule* script = CorvaFramework::Modules::Script())
-        {
-            const CorvaFramework::LuaModule::Args args{Platform::Runtime::Boxed(logic)};
-            script->CallFunction("WillEnterScene", &args);
-        }
+        const CorvaFramework::LuaModule::Args args{Platform::Runtime::Boxed(logic)};
+        script->CallFunction("WillEnterScene", &args);
     }
 }
 
@@ -129,12 +118,9 @@ void MapEntry::OnRecv_JumpPointNtf(NetworkProtocol::JumpPointNtf& protocol)
 
 void MapEntry::OnRecv_NotifyMapEffect(NetworkProtocol::NotifyMapEffect& protocol)
 {
-    if (KernelUp())
+    if (CorvaFramework::ParticleModule* particles = CorvaFramework::Modules::Particle())
     {
-        if (CorvaFramework::ParticleModule* particles = CorvaFramework::Modules::Particle())
-        {
-            particles->OnRecv_NotifyMapEffect(protocol);
-        }
+        particles->OnRecv_NotifyMapEffect(protocol);
     }
 }
 

@@ -57,8 +57,7 @@ void SceneItemColliderAction::OnStop()
 
 void SceneItemColliderAction::LoadShader(int32_t key, std::shared_ptr<Shader>& target, const char* loadedLine)
 {
-    CorvaFramework::ResourceModule* resources =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
+    CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource();
     if (resources == nullptr)
     {
         CDebug::LogError("SceneItemColliderAction: no resource module for the shader " + std::to_string(key));

@@ -59,8 +59,7 @@ Platform::Routine SceneLoadBaseAction::LoadRoutine(std::weak_ptr<bool> alive)
     const int32_t key = SceneBundleKey(sceneName);
     CDebug::Log("加载场景：" + sceneName + ", ResKey ： " + std::to_string(key) + ", SceneName :" + sceneName +
                 ", CurSceneName: " + m_CurSceneName);
-    CorvaFramework::ResourceModule* resources =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
+    CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource();
     if (BundleInfoDataPool::Instance().Get(key) != nullptr && resources != nullptr)
     {
         resources->LoadLevelAsync(

@@ -68,12 +68,9 @@ void SceneLoadConfigAction::OnDataLoaded(bool loaded)
     current.InitMapData(scene->CameraSize());
     scene->SetScreenHalfPixSize(current.ScreenHalfPixSize());
     NotifyActionEnd();
-    if (CorvaFramework::Kernels::Modules() != nullptr)
+    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
     {
-        if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
-        {
-            bus->Send(GM::SceneLoadLogic);
-        }
+        bus->Send(GM::SceneLoadLogic);
     }
 }
 

@@ -30,7 +30,7 @@ namespace
 
 CorvaFramework::ResourceModule* Resources()
 {
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
+    return CorvaFramework::Modules::Resource();
 }
 
 constexpr int32_t kOpenGroundLayer = 20;

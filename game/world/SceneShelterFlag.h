@@ -7,33 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Behaviour.h"
+#include "game/world/ScenePictureFlag.h"
 
 namespace CorvaGame
 {
 
-class SceneShelterFlag : public Platform::Engine::Behaviour
+class SceneShelterFlag : public ScenePictureFlag<SceneShelterFlag>
 {
 public:
-    SceneShelterFlag();
-    ~SceneShelterFlag() override;
-
-    // The flag of the loaded map; none when there is none.
-    static SceneShelterFlag* Instance();
-
     // Places the node high above the ground.
     void Init();
     // The map's shelter picture keys and empty zones from its shelter row; false (nothing changed) when
     // the scene has no row. An empty-zone entry that is not a decimal int32 is left out with one line.
     bool Read(const std::string& SceneName);
 
-    // File keys of the non-empty picture groups, ascending by group; none until a Read succeeds.
-    std::optional<std::vector<std::string>> TerrainPics;
+    // TerrainPics: file keys of the non-empty picture groups, ascending by group.
     // Picture zones without a shelter picture; none until a Read succeeds.
     std::optional<std::vector<int32_t>> EmptyPicIndex;
-
-protected:
-    void OnDestroy() override;
 };
 
 } // namespace CorvaGame

@@ -67,10 +67,14 @@ bool IsSaneMapSize(int32_t tilesX, int32_t tilesZ)
            tilesZ <= SceneLogicData::MaxTileEdge;
 }
 
+// The first view shows local files only; nothing is fetched, so the fetch lines are never written.
+constexpr SceneStreamLoadAction<SceneTerrainFlag>::Texts kBaseViewTexts{
+    "SceneTerrainBaseViewLoadAction", {}, {}, {}};
+
 } // namespace
 
 SceneTerrainBaseViewLoadAction::SceneTerrainBaseViewLoadAction(std::string name)
-    : ISceneLoadAction(std::move(name))
+    : SceneStreamLoadAction(std::move(name), kBaseViewTexts)
 {
 }
 
@@ -290,63 +294,9 @@ void SceneTerrainBaseViewLoadAction::OnStartLoadFirstView()
     }
 }
 
-Platform::Routine SceneTerrainBaseViewLoadAction::DoUpdateTerrain(std::weak_ptr<bool> alive)
-{
-    if (!alive.expired())
-    {
-        DoUpdateObjCount();
-        OnStartLoadTerrain();
-    }
-    co_await Platform::NextFrame{};
-}
-
 void SceneTerrainBaseViewLoadAction::DoUpdateObjCount()
 {
-    Vector3 position;
-    const auto& followed = SceneRoleHooks::Current().FollowedRolePosition;
-    if (m_Rule == nullptr || !followed || !followed(position))
-    {
-        return;
-    }
-
-    const TerrainLoadRuleData& grid = m_Rule->Data;
-    const int32_t cols = grid.MapHorLitPicNum;
-    const int32_t rows = grid.MapVerLitPicNum;
-    if (cols <= 0 || rows <= 0)
-    {
-        m_PerRoleZones.clear();
-        m_IndexSize = 0;
-        return;
-    }
-    std::vector<int32_t> zones;
-    if (SceneDefine::IS_LOAD_SCENE_ALL_TERRAIN)
-    {
-        for (int32_t i = 0; i < cols * rows; ++i)
-        {
-            zones.push_back(i);
-        }
-    }
-    else
-    {
-        std::vector<int32_t>& buffer = Statics().m_IndexBuff;
-        int32_t size = 0;
-        SceneTool::GetRoleViewZoneIndex(position, &buffer, size, true);
-        // The count is the zone query's; it never reaches past what its buffer holds.
-        size = std::clamp(size, 0, static_cast<int32_t>(buffer.size()));
-        zones.assign(buffer.begin(), buffer.begin() + size);
-    }
-    // Rows counted from the bottom become rows counted from the top; zones off the picture grid (the scene's
-    // zone grid and the picture grid come from different files) are dropped.
-    m_PerRoleZones.clear();
-    for (const int32_t zone : zones)
-    {
-        if (zone < 0 || zone >= cols * rows)
-        {
-            continue;
-        }
-        m_PerRoleZones.push_back(zone % cols + cols * (rows - zone / cols - 1));
-    }
-    m_IndexSize = static_cast<int32_t>(m_PerRoleZones.size());
+    ViewOfFollowedRole(Statics().m_IndexBuff);
 }
 
 void SceneTerrainBaseViewLoadAction::OnStartLoadTerrain()
@@ -356,8 +306,7 @@ void SceneTerrainBaseViewLoadAction::OnStartLoadTerrain()
         OnParseLoadTerrain();
         return;
     }
-    CorvaFramework::ResourceModule* resources =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
+    CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource();
     if (resources == nullptr)
     {
         CDebug::LogError("SceneTerrainLoadAction 地形Shader无法加载：没有资源模块");
@@ -381,52 +330,14 @@ void SceneTerrainBaseViewLoadAction::OnStartLoadTerrain()
         CacheType::Manual, {}, true);
 }
 
-void SceneTerrainBaseViewLoadAction::OnParseLoadTerrain()
+const std::shared_ptr<Shader>& SceneTerrainBaseViewLoadAction::SliceShader() const
 {
-    SceneTerrainFlag* flag = m_TerrainFlag.Get();
-    // Without a shader or a terrain node the map is entered without ground rather than never.
-    if (Statics().m_TerrainSliceShader == nullptr || flag == nullptr)
-    {
-        CDebug::LogError("SceneTerrainLoadAction 缺少地形Shader或地形节点，地形不显示：" + m_SceneName);
-        ParseLoadingEnd();
-        return;
-    }
-    if (!flag->TerrainPics.has_value())
-    {
-        ParseLoadingEnd();
-        return;
-    }
-    const int32_t perFile = std::max(m_Rule->Data.OneAtlasPicCount, 1);
-    m_ShowZonePicRes.clear();
-    for (const int32_t index : PerRoleZones())
-    {
-        const int32_t file = index / perFile;
-        if (std::find(m_ShowZonePicRes.begin(), m_ShowZonePicRes.end(), file) == m_ShowZonePicRes.end())
-        {
-            m_ShowZonePicRes.push_back(file);
-        }
-    }
-    SceneObject& node = flag->GetSceneObject();
-    if (auto* renderer = node.GetComponent<MeshRenderer>())
-    {
-        renderer->SetEnabled(false);
-    }
-    node.GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 0));
-    m_NeedLoadCount = static_cast<int32_t>(m_ShowZonePicRes.size());
-    if (m_NeedLoadCount < 1)
-    {
-        ParseLoadingEnd();
-        return;
-    }
-    const std::vector<int32_t> files = m_ShowZonePicRes;
-    for (const int32_t k : files)
-    {
-        if (m_LoadEnded || Stopped())
-        {
-            return;
-        }
-        OnLoadPicture(k);
-    }
+    return Statics().m_TerrainSliceShader;
+}
+
+std::string SceneTerrainBaseViewLoadAction::MissingGroundNote() const
+{
+    return SceneStreamLoadAction::MissingGroundNote() + "：" + m_SceneName;
 }
 
 void SceneTerrainBaseViewLoadAction::OnLoadPicture(int32_t k)
@@ -518,32 +429,9 @@ void SceneTerrainBaseViewLoadAction::OnTerrainLoadEnd(const std::string& key, st
                      });
 }
 
-void SceneTerrainBaseViewLoadAction::ParseLoadingEnd()
+std::string SceneTerrainBaseViewLoadAction::LoadEndNote() const
 {
-    if (m_LoadEnded || Stopped())
-    {
-        return;
-    }
-    m_LoadEnded = true;
-    GameSceneManager* scene = Managers::Scene();
-    if (scene != nullptr && scene->AddEndCall())
-    {
-        const auto endCall = scene->AddEndCall();
-        endCall();
-    }
-    if (scene != nullptr)
-    {
-        scene->SetState(SceneDefine::SceneState::Running);
-    }
-    CDebug::Log("SceneTerrainLoadAction 首个可视区地形加载完成..." +
-                std::to_string(SceneTool::GetTickCountM() - m_TestTimeRecord));
-    NotifyActionEnd();
-    SendGameMessage(GM::SceneLoadLogic);
-    SendGameMessage(GM::EnterScene);
-    if (scene != nullptr)
-    {
-        scene->OnEnterSceneInvoke();
-    }
+    return std::to_string(SceneTool::GetTickCountM() - m_TestTimeRecord);
 }
 
 } // namespace CorvaGame

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/world/ITaskAction.h"
-#include "platform/engine/ObjectRef.h"
+#include "game/world/SceneStreamLoadAction.h"
+#include "game/world/SceneTerrainFlag.h"
 #include "platform/engine/Routine.h"
 
 namespace Platform::Engine
@@ -22,10 +22,7 @@ class Shader;
 namespace CorvaGame
 {
 
-class SceneTerrainFlag;
-class TerrainLoadRule;
-
-class SceneTerrainBaseViewLoadAction : public ISceneLoadAction
+class SceneTerrainBaseViewLoadAction : public SceneStreamLoadAction<SceneTerrainFlag>
 {
 public:
     explicit SceneTerrainBaseViewLoadAction(std::string name = "TerrainBaseViewLoadAction");
@@ -37,7 +34,6 @@ public:
     // What the first view asked for, for the loading trace and tests.
     std::span<const int32_t> PerRoleZones() const;
     const std::vector<int32_t>& ShowZonePicRes() const { return m_ShowZonePicRes; }
-    int32_t NeedLoadCount() const { return m_NeedLoadCount; }
     const std::string& CurSceneName() const { return m_CurSceneName; }
 
 protected:
@@ -52,30 +48,23 @@ private:
     static bool OnBuildScene();
     Platform::Routine OnWaitSelfAppear(std::weak_ptr<bool> alive);
     void OnStartLoadFirstView();
-    Platform::Routine DoUpdateTerrain(std::weak_ptr<bool> alive);
-    void DoUpdateObjCount();
-    void OnStartLoadTerrain();
-    void OnParseLoadTerrain();
-    void OnLoadPicture(int32_t k);
+    void DoUpdateObjCount() override;
+    void OnStartLoadTerrain() override;
+    void OnLoadPicture(int32_t k) override;
     void CountPictureDone();
-    void OnTerrainLoadEnd(const std::string& key, std::span<const uint8_t> bytes);
-    void ParseLoadingEnd();
-    bool Stopped() const { return m_Alive == nullptr; }
+    void OnTerrainLoadEnd(const std::string& key, std::span<const uint8_t> bytes) override;
+    // The first view counts down files, and its end enters the scene.
+    const std::shared_ptr<Platform::Engine::Shader>& SliceShader() const override;
+    int32_t FirstViewCount() const override { return static_cast<int32_t>(m_ShowZonePicRes.size()); }
+    std::string MissingGroundNote() const override;
+    std::string LoadEndNote() const override;
+    bool InvokesEnterScene() const override { return true; }
 
-    std::shared_ptr<TerrainLoadRule> m_Rule;
-    Platform::Engine::ObjectRef<SceneTerrainFlag> m_TerrainFlag;
-    std::vector<int32_t> m_PerRoleZones;
-    int32_t m_IndexSize = 0;
-    std::vector<int32_t> m_ShowZonePicRes;
-    int32_t m_NeedLoadCount = 0;
-    bool m_LoadEnded = false;
     int64_t m_TestTimeRecord = 0;
     Platform::RoutineHandle m_WaitSelfAppearRoutine;
     Platform::RoutineHandle m_UpdateTerrainRoutine;
     std::string m_SceneName;
     std::string m_CurSceneName;
-    // Set while running; late callbacks hold it weakly.
-    std::shared_ptr<bool> m_Alive;
 };
 
 } // namespace CorvaGame

@@ -39,10 +39,14 @@ using namespace Platform::Engine;
 namespace
 {
 
+// A damaged file outside the persistent folder is kept without a line.
+constexpr SceneStreamLoadAction<SceneTerrainFlag>::Texts kFirstViewTexts{
+    "SceneTerrainFirstViewLoadAction", "Terrain图块下载失败：{0}", "Terrain图块异常，将被删除：{0}", {}};
+
 } // namespace
 
 SceneTerrainFirstViewLoadAction::SceneTerrainFirstViewLoadAction(std::string name)
-    : ISceneLoadAction(std::move(name))
+    : SceneStreamLoadAction(std::move(name), kFirstViewTexts)
 {
 }
 
@@ -90,21 +94,7 @@ void SceneTerrainFirstViewLoadAction::OnStart()
         const Vector2 pixels = scene->Scene()->PixSize();
         m_Rule->Data.InitData(PixelsOf(pixels.x), PixelsOf(pixels.y));
     }
-    TerrainPictureFetch::Handlers handlers;
-    handlers.Arrived = [this](const std::string& key, std::span<const uint8_t> bytes)
-    { OnTerrainLoadEnd(key, bytes); };
-    handlers.Failed = [this](const std::string& key, const std::string& fileName)
-    {
-        CDebug::Log("Terrain图块下载失败：{0}", fileName);
-        CountOffGroup(GroupOf(key));
-    };
-    handlers.Damaged = [this](const std::string& key, const std::string& path)
-    {
-        CDebug::Log("Terrain图块异常，将被删除：{0}", path);
-        TerrainPictureFetch::DeleteWhenPersistent(path);
-        CountOffGroup(GroupOf(key));
-    };
-    m_Fetch.Open(std::move(handlers));
+    OpenFetch();
     if (CorvaFramework::CoroutineUtility* host = CorvaFramework::CoroutineUtility::Instance())
     {
         m_UpdateTerrainRoutine = host->StartRoutine([this, alive = std::weak_ptr<bool>(m_Alive)]
@@ -119,131 +109,19 @@ void SceneTerrainFirstViewLoadAction::OnStop()
     m_Fetch.Close();
 }
 
-Platform::Routine SceneTerrainFirstViewLoadAction::DoUpdateTerrain(std::weak_ptr<bool> alive)
-{
-    if (!alive.expired())
-    {
-        DoUpdateObjCount();
-        OnStartLoadTerrain();
-    }
-    co_await Platform::NextFrame{};
-}
-
 void SceneTerrainFirstViewLoadAction::DoUpdateObjCount()
 {
-    Vector3 position;
-    const auto& followed = SceneRoleHooks::Current().FollowedRolePosition;
-    if (!followed || !followed(position))
-    {
-        return;
-    }
-    const int32_t cols = m_Rule->Data.MapHorLitPicNum;
-    const int32_t rows = m_Rule->Data.MapVerLitPicNum;
-    m_PerRoleZones.clear();
-    m_IndexSize = 0;
-    if (cols <= 0 || rows <= 0)
-    {
-        return;
-    }
-    std::vector<int32_t> zones;
-    if (SceneDefine::IS_LOAD_SCENE_ALL_TERRAIN)
-    {
-        for (int32_t i = 0; i < cols * rows; ++i)
-        {
-            zones.push_back(i);
-        }
-    }
-    else
-    {
-        static std::vector<int32_t> m_IndexBuff(SceneDefine::SLICE_INDEX_COUNT);
-        int32_t size = 0;
-        SceneTool::GetRoleViewZoneIndex(position, &m_IndexBuff, size, true);
-        size = std::clamp(size, 0, static_cast<int32_t>(m_IndexBuff.size()));
-        zones.assign(m_IndexBuff.begin(), m_IndexBuff.begin() + size);
-    }
-    for (const int32_t zone : zones)
-    {
-        if (zone >= 0 && zone < cols * rows)
-        {
-            m_PerRoleZones.push_back(zone % cols + cols * (rows - zone / cols - 1));
-        }
-    }
-    m_IndexSize = static_cast<int32_t>(m_PerRoleZones.size());
+    static std::vector<int32_t> m_IndexBuff(SceneDefine::SLICE_INDEX_COUNT);
+    ViewOfFollowedRole(m_IndexBuff);
 }
 
 void SceneTerrainFirstViewLoadAction::OnStartLoadTerrain()
 {
-    CorvaFramework::ResourceModule* resources =
-        CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
-    if (resources == nullptr)
+    if (!RequestSliceShader(SceneDefine::TERRAIN_SHAER_RES_KEY,
+                            [this](const CorvaFramework::EngineAsset&) { OnParseLoadTerrain(); }))
     {
         CDebug::LogError("SceneTerrainLoadAction 地形Shader无法加载：没有资源模块");
         ParseLoadingEnd();
-        return;
-    }
-    resources->Load(
-        SceneDefine::TERRAIN_SHAER_RES_KEY,
-        [this, alive = std::weak_ptr<bool>(m_Alive)](int32_t, CorvaFramework::Asset& asset)
-        {
-            if (alive.expired())
-            {
-                return;
-            }
-            const CorvaFramework::EngineAsset shader = asset.IsInvalid() ? nullptr : asset.Instantiate();
-            if (shader)
-            {
-                m_TerrainSliceShader = Shader::FromAsset(*shader);
-            }
-            OnParseLoadTerrain();
-        },
-        CacheType::Normal, {}, false);
-}
-
-void SceneTerrainFirstViewLoadAction::OnParseLoadTerrain()
-{
-    SceneTerrainFlag* flag = m_TerrainFlag.Get();
-    // Without a shader or a terrain node the scene is entered without ground rather than never.
-    if (m_TerrainSliceShader == nullptr || flag == nullptr || m_Rule == nullptr)
-    {
-        CDebug::LogError("SceneTerrainLoadAction 缺少地形Shader或地形节点，地形不显示");
-        ParseLoadingEnd();
-        return;
-    }
-    if (!flag->TerrainPics.has_value())
-    {
-        ParseLoadingEnd();
-        return;
-    }
-    const int32_t perFile = std::max(m_Rule->Data.OneAtlasPicCount, 1);
-    m_ShowZonePicRes.clear();
-    for (const int32_t zone : m_PerRoleZones)
-    {
-        const int32_t file = zone / perFile;
-        if (std::find(m_ShowZonePicRes.begin(), m_ShowZonePicRes.end(), file) == m_ShowZonePicRes.end())
-        {
-            m_ShowZonePicRes.push_back(file);
-        }
-    }
-    SceneObject& node = flag->GetSceneObject();
-    if (auto* renderer = node.GetComponent<MeshRenderer>())
-    {
-        renderer->SetEnabled(false);
-    }
-    node.GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 0));
-    m_NeedLoadCount = m_IndexSize;
-    if (m_NeedLoadCount < 1)
-    {
-        ParseLoadingEnd();
-        return;
-    }
-    const std::vector<int32_t> files = m_ShowZonePicRes;
-    for (const int32_t k : files)
-    {
-        if (m_LoadEnded || Stopped())
-        {
-            return;
-        }
-        OnLoadPicture(k);
     }
 }
 
@@ -268,46 +146,10 @@ void SceneTerrainFirstViewLoadAction::OnLoadPicture(int32_t k)
         CountOffGroup(k);
         return;
     }
-    const std::string fileName = name + std::string(SceneDefine::JPGPostFix);
-    std::string path;
-    const bool found =
-        CorvaFramework::ContentFileLookup::GetRealPath(fileName, path, CorvaFramework::PathType::Terrain) !=
-            CorvaFramework::ContentFileLookup::DirectoryType::UnKnow &&
-        !path.empty();
-    bool waits = false;
-    if (found && WaitsForDownload(fileName, false))
+    if (ReadOrFetch(name, SceneDefine::JPGPostFix, false) == PictureRead::Damaged)
     {
-        CDebug::Log("需要去下载 ： " + fileName);
-        waits = true;
-    }
-    if (!found || waits)
-    {
-        m_Fetch.Request(name, fileName, path);
-        return;
-    }
-    std::span<const uint8_t> bytes;
-    if (SceneTool::LoadTerrainPic(path, bytes))
-    {
-        OnTerrainLoadEnd(name, bytes);
-    }
-    else
-    {
-        CDebug::Log("Terrain图块异常，将被删除：{0}", path);
-        TerrainPictureFetch::DeleteWhenPersistent(path);
         CountOffGroup(k);
     }
-}
-
-int32_t SceneTerrainFirstViewLoadAction::GroupOf(const std::string& key) const
-{
-    const SceneTerrainFlag* flag = m_TerrainFlag.Get();
-    if (flag == nullptr || !flag->TerrainPics.has_value())
-    {
-        return -1;
-    }
-    const auto& pics = *flag->TerrainPics;
-    const auto found = std::find(pics.begin(), pics.end(), key);
-    return found == pics.end() ? -1 : static_cast<int32_t>(found - pics.begin());
 }
 
 void SceneTerrainFirstViewLoadAction::CountOffGroup(int32_t k)
@@ -316,18 +158,7 @@ void SceneTerrainFirstViewLoadAction::CountOffGroup(int32_t k)
     {
         return;
     }
-    const int32_t perFile = std::max(m_Rule->Data.OneAtlasPicCount, 1);
-    int32_t wanted = 0;
-    if (k >= 0)
-    {
-        for (int32_t j = 0; j < perFile; ++j)
-        {
-            const int32_t zone = k * perFile + j;
-            wanted +=
-                std::find(m_PerRoleZones.begin(), m_PerRoleZones.end(), zone) != m_PerRoleZones.end() ? 1 : 0;
-        }
-    }
-    m_NeedLoadCount -= std::max(wanted, 1);
+    m_NeedLoadCount -= std::max(k >= 0 ? WantedOfFile(k) : 0, 1);
     if (m_NeedLoadCount <= 0)
     {
         ParseLoadingEnd();
@@ -366,29 +197,6 @@ void SceneTerrainFirstViewLoadAction::OnTerrainLoadEnd(const std::string& key, s
                          }
                          return false;
                      });
-}
-
-void SceneTerrainFirstViewLoadAction::ParseLoadingEnd()
-{
-    if (m_LoadEnded || Stopped())
-    {
-        return;
-    }
-    m_LoadEnded = true;
-    GameSceneManager* scene = Managers::Scene();
-    if (scene != nullptr && scene->AddEndCall())
-    {
-        const auto endCall = scene->AddEndCall();
-        endCall();
-    }
-    if (scene != nullptr)
-    {
-        scene->SetState(SceneDefine::SceneState::Running);
-    }
-    CDebug::Log("SceneTerrainLoadAction 首个可视区地形加载完成...");
-    NotifyActionEnd();
-    SendGameMessage(GM::SceneLoadLogic);
-    SendGameMessage(GM::EnterScene);
 }
 
 } // namespace CorvaGame

@@ -1,58 +1,14 @@
 #include "game/world/SceneTerrainFlag.h"
 
-#include "framework/base/ClassStatic.h"
-#include "platform/engine/SceneObject.h"
 #include "tables/settings_game.h"
 
 namespace CorvaGame
 {
 
-namespace
-{
-struct FlagInstance
-{
-    SceneTerrainFlag* current = nullptr;
-};
-
-SceneTerrainFlag*& Current()
-{
-    return CorvaFramework::ClassStatic<FlagInstance>().current;
-}
-} // namespace
-
-SceneTerrainFlag::SceneTerrainFlag()
-{
-    Current() = this;
-}
-
-SceneTerrainFlag::~SceneTerrainFlag()
-{
-    if (Current() == this)
-    {
-        Current() = nullptr;
-    }
-}
-
-SceneTerrainFlag* SceneTerrainFlag::Instance()
-{
-    return Current();
-}
-
-void SceneTerrainFlag::OnDestroy()
-{
-    if (Current() == this)
-    {
-        Current() = nullptr;
-    }
-}
-
 void SceneTerrainFlag::Init()
 {
-    Current() = this;
-    auto& transform = GetSceneObject().GetTransform();
-    transform.SetLocalPosition(Platform::Engine::Vector3{});
-    transform.SetLocalRotation(Platform::Engine::Quaternion::identity());
-    transform.SetLocalScale(Platform::Engine::Vector3{1.0F, 1.0F, 1.0F});
+    Publish();
+    Place(Platform::Engine::Vector3{});
 }
 
 bool SceneTerrainFlag::Read(const std::string& SceneName)
@@ -62,13 +18,7 @@ bool SceneTerrainFlag::Read(const std::string& SceneName)
     {
         return false;
     }
-    std::vector<std::string> pics;
-    pics.reserve(row->TerrainPicData.size());
-    for (const auto& pic : row->TerrainPicData)
-    {
-        pics.push_back(pic != nullptr ? pic->ResKey : std::string());
-    }
-    TerrainPics = std::move(pics);
+    TerrainPics = PictureKeys(*row);
     return true;
 }
 

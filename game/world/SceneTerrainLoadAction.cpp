@@ -41,14 +41,17 @@ using namespace Platform::Engine;
 namespace
 {
 
-CorvaFramework::ResourceModule* Resources()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
-}
+constexpr SceneStreamLoadAction<SceneTerrainFlag>::Texts kTerrainTexts{
+    "SceneTerrainLoadAction", "Terrain图块下载失败：{0}", "Terrain图块异常，将被删除：{0}",
+    "the damaged terrain picture is outside the persistent folder and is kept: "};
 
 } // namespace
 
-SceneTerrainLoadAction::SceneTerrainLoadAction(std::string name) : ISceneLoadAction(std::move(name)) {}
+SceneTerrainLoadAction::SceneTerrainLoadAction(std::string name)
+    : SceneStreamLoadAction(std::move(name), kTerrainTexts)
+{
+    m_HaveChangeZone = true;
+}
 
 SceneTerrainLoadAction::~SceneTerrainLoadAction()
 {
@@ -95,17 +98,7 @@ void SceneTerrainLoadAction::OnStart()
         m_PreLogicPos = m_TargetRoleLogicPos;
     }
     OnSynFirstTerrainLoadData();
-    TerrainPictureFetch::Handlers handlers;
-    handlers.Arrived = [this](const std::string& key, std::span<const uint8_t> bytes)
-    { OnTerrainLoadEnd(key, bytes); };
-    handlers.Failed = [this](const std::string& key, const std::string& fileName)
-    { OnDownloadFailed(key, fileName); };
-    handlers.Damaged = [this](const std::string& key, const std::string& path)
-    {
-        RemoveInvalidTerrain(path);
-        CountOffGroup(key);
-    };
-    m_Fetch.Open(std::move(handlers));
+    OpenFetch();
     m_HaveChangeZone = false;
 }
 
@@ -115,7 +108,7 @@ void SceneTerrainLoadAction::OnStop()
     m_Fetch.Close();
     if (m_ShaderAsset)
     {
-        if (CorvaFramework::ResourceModule* resources = Resources())
+        if (CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource())
         {
             resources->Destory(m_ShaderAsset);
         }
@@ -180,13 +173,6 @@ void SceneTerrainLoadAction::OnUpdate()
     }
 }
 
-int32_t SceneTerrainLoadAction::ChangeFromRoleZoneToPicZone(int32_t RoleZone) const
-{
-    const int32_t cols = m_Rule->Data.MapHorLitPicNum;
-    const int32_t rows = m_Rule->Data.MapVerLitPicNum;
-    return RoleZone % cols + cols * (rows - RoleZone / cols - 1);
-}
-
 void SceneTerrainLoadAction::DoUpdateObjCount()
 {
     if (m_Rule == nullptr || !OnGetTargetRolePos() || m_RolePos == m_TargetRolePos)
@@ -196,35 +182,17 @@ void SceneTerrainLoadAction::DoUpdateObjCount()
     m_RolePos = m_TargetRolePos;
     ParseIsTransferAction();
     m_PreLogicPos = m_TargetRoleLogicPos;
-    m_RoleStandAreaZoneTmp = SceneTool::IsSameAreaZone(m_RolePos, m_RoleStandAreaZone);
-    if (m_RoleStandAreaZoneTmp == SceneTool::SameArea)
-    {
-        return;
-    }
-    m_RoleStandAreaZone = m_RoleStandAreaZoneTmp;
-
-    const int32_t cols = m_Rule->Data.MapHorLitPicNum;
-    const int32_t rows = m_Rule->Data.MapVerLitPicNum;
-    if (cols <= 0 || rows <= 0)
+    if (!EnteredNewAreaZone())
     {
         return;
     }
     static std::vector<int32_t> m_IndexBuff(SceneDefine::SLICE_INDEX_COUNT);
-    int32_t size = 0;
-    SceneTool::GetRoleViewZoneIndex(m_RolePos, &m_IndexBuff, size, false);
-    size = std::clamp(size, 0, static_cast<int32_t>(m_IndexBuff.size()));
-    // Zones off the picture grid (the scene's zones and the pictures come from different files) are dropped.
     std::vector<int32_t> view;
-    view.reserve(static_cast<std::size_t>(size));
-    for (int32_t i = 0; i < size; ++i)
+    if (!ViewPicZones(m_RolePos, ViewKind::Streaming, m_IndexBuff, view))
     {
-        const int32_t zone = m_IndexBuff[static_cast<std::size_t>(i)];
-        if (zone >= 0 && zone < cols * rows)
-        {
-            view.push_back(ChangeFromRoleZoneToPicZone(zone));
-        }
+        return;
     }
-    if (m_PerRoleZones.size() == view.size() && (view.empty() || m_PerRoleZones.front() == view.front()))
+    if (SameViewAsBefore(view))
     {
         m_IsMapTransfer = 0;
         return;
@@ -268,11 +236,6 @@ void SceneTerrainLoadAction::ParseIsTransferAction()
     }
 }
 
-bool SceneTerrainLoadAction::IsWanted(int32_t zone) const
-{
-    return std::find(m_PerRoleZones.begin(), m_PerRoleZones.end(), zone) != m_PerRoleZones.end();
-}
-
 Platform::Routine SceneTerrainLoadAction::DoUpdateTerrain(std::weak_ptr<bool> alive)
 {
     if (alive.expired())
@@ -314,48 +277,22 @@ void SceneTerrainLoadAction::OnSameMapTransDelayEnd()
     }
 }
 
-void SceneTerrainLoadAction::OnDisableTerrain()
-{
-    GameSceneManager* scene = Managers::Scene();
-    if (!m_HaveChangeZone || m_TerrainFlag.Get() == nullptr || scene == nullptr)
-    {
-        return;
-    }
-    ReleaseSlices(m_TerrainSlices, m_PreUnShowZones);
-}
-
 bool SceneTerrainLoadAction::OnLoadTerrain()
 {
-    if (m_TerrainSliceShader != nullptr)
+    if (m_TerrainSliceShader == nullptr && !m_ShaderRequested &&
+        RequestSliceShader(TERRAIN_SHAER_RES_KEY,
+                           [this](const CorvaFramework::EngineAsset& shader)
+                           {
+                               m_ShaderAsset = shader;
+                               if (!OnLoadTerrainEnd())
+                               {
+                                   OnSameMapTransDelayEnd();
+                               }
+                           }))
     {
-        return OnLoadTerrainEnd();
+        return true;
     }
-    CorvaFramework::ResourceModule* resources = Resources();
-    if (resources == nullptr || m_ShaderRequested)
-    {
-        return OnLoadTerrainEnd();
-    }
-    m_ShaderRequested = true;
-    resources->Load(
-        TERRAIN_SHAER_RES_KEY,
-        [this, alive = std::weak_ptr<bool>(m_Alive)](int32_t, CorvaFramework::Asset& asset)
-        {
-            if (alive.expired())
-            {
-                return;
-            }
-            m_ShaderAsset = asset.IsInvalid() ? nullptr : asset.Instantiate();
-            if (m_ShaderAsset)
-            {
-                m_TerrainSliceShader = Shader::FromAsset(*m_ShaderAsset);
-            }
-            if (!OnLoadTerrainEnd())
-            {
-                OnSameMapTransDelayEnd();
-            }
-        },
-        CacheType::Normal);
-    return true;
+    return OnLoadTerrainEnd();
 }
 
 bool SceneTerrainLoadAction::OnLoadTerrainEnd()
@@ -368,15 +305,9 @@ bool SceneTerrainLoadAction::OnLoadTerrainEnd()
         return false;
     }
     UpdateLitPicResByZones();
-    SceneObject& node = flag->GetSceneObject();
-    if (auto* renderer = node.GetComponent<MeshRenderer>())
-    {
-        renderer->SetEnabled(false);
-    }
-    node.GetTransform().SetLocalRotation(Quaternion::identity());
+    HideFlagMesh(Quaternion::identity());
     m_NeedLoadCount = static_cast<int32_t>(m_PerRoleZones.size());
     m_TerrainLoadRes.clear();
-    const int32_t perFile = std::max(m_Rule->Data.OneAtlasPicCount, 1);
     const std::vector<std::string> pics = flag->TerrainPics.value_or(std::vector<std::string>{});
     for (const int32_t g : m_ShowZonePicRes)
     {
@@ -385,38 +316,13 @@ bool SceneTerrainLoadAction::OnLoadTerrainEnd()
             continue;
         }
         int32_t counted = 0;
-        bool needed = false;
-        for (int32_t i = 0; i < perFile; ++i)
-        {
-            const int32_t z = g * perFile + i;
-            if (!IsWanted(z))
-            {
-                continue;
-            }
-            ++counted;
-            const auto held =
-                m_TerrainSlices.find(std::string(SceneDefine::TERRAIN_SLICE) + std::to_string(z));
-            SliceGO* slice = held != m_TerrainSlices.end() ? TracedSlice(held->second) : nullptr;
-            if (slice != nullptr && slice->GO() != nullptr)
-            {
-                slice->GO()->SetActive(true);
-            }
-            else
-            {
-                needed = true;
-            }
-        }
-        if (needed)
+        if (ShowHeldSlices(g, false, counted))
         {
             m_TerrainLoadRes.push_back(pics[static_cast<std::size_t>(g)]);
         }
         else
         {
-            m_NeedLoadCount -= counted;
-            if (m_NeedLoadCount <= 0)
-            {
-                m_HaveChangeZone = false;
-            }
+            OnParseLoadOneTerrainEnd(counted);
         }
     }
     if (m_IsMapTransfer == 1)
@@ -435,20 +341,6 @@ bool SceneTerrainLoadAction::OnLoadTerrainEnd()
                            { return OnLoadTerrainEnu(alive, files); });
     }
     return true;
-}
-
-void SceneTerrainLoadAction::UpdateLitPicResByZones()
-{
-    const int32_t perFile = std::max(m_Rule->Data.OneAtlasPicCount, 1);
-    m_ShowZonePicRes.clear();
-    for (const int32_t zone : m_PerRoleZones)
-    {
-        const int32_t group = zone / perFile;
-        if (std::find(m_ShowZonePicRes.begin(), m_ShowZonePicRes.end(), group) == m_ShowZonePicRes.end())
-        {
-            m_ShowZonePicRes.push_back(group);
-        }
-    }
 }
 
 Platform::Routine SceneTerrainLoadAction::OnLoadTerrainEnu(std::weak_ptr<bool> alive,
@@ -502,86 +394,10 @@ void SceneTerrainLoadAction::OnLoadTerrain(const std::string& _TexKey)
         CountOffGroup(_TexKey);
         return;
     }
-    const std::string fileName = _TexKey + std::string(SceneDefine::JPGPostFix);
-    std::string path;
-    const bool found =
-        CorvaFramework::ContentFileLookup::GetRealPath(fileName, path, CorvaFramework::PathType::Terrain) !=
-        CorvaFramework::ContentFileLookup::DirectoryType::UnKnow;
-    if (found && !path.empty())
+    if (ReadOrFetch(_TexKey, SceneDefine::JPGPostFix) == PictureRead::Damaged)
     {
-        if (!WaitsForDownload(fileName))
-        {
-            std::span<const uint8_t> bytes;
-            if (SceneTool::LoadTerrainPic(path, bytes))
-            {
-                OnTerrainLoadEnd(_TexKey, bytes);
-            }
-            else
-            {
-                RemoveInvalidTerrain(path);
-                CountOffGroup(_TexKey);
-            }
-            return;
-        }
-        CDebug::Log("需要去下载 ： " + fileName);
+        CountOffGroup(_TexKey);
     }
-    m_Fetch.Request(_TexKey, fileName, path);
-}
-
-void SceneTerrainLoadAction::OnDownloadFailed(const std::string& key, const std::string& fileName)
-{
-    CDebug::Log("Terrain图块下载失败：{0}", fileName);
-    CountOffGroup(key);
-}
-
-void SceneTerrainLoadAction::RemoveInvalidTerrain(const std::string& TerrainPicPath)
-{
-    CDebug::Log("Terrain图块异常，将被删除：{0}", TerrainPicPath);
-    if (!TerrainPictureFetch::DeleteWhenPersistent(TerrainPicPath))
-    {
-        CDebug::LogWarning("the damaged terrain picture is outside the persistent folder and is kept: " +
-                           TerrainPicPath);
-    }
-}
-
-void SceneTerrainLoadAction::CountOffGroup(const std::string& key)
-{
-    const SceneTerrainFlag* flag = m_TerrainFlag.Get();
-    if (Stopped() || m_Rule == nullptr || flag == nullptr || !flag->TerrainPics.has_value())
-    {
-        return;
-    }
-    const auto& pics = *flag->TerrainPics;
-    const auto found = std::find(pics.begin(), pics.end(), key);
-    if (found == pics.end())
-    {
-        CountOff(1);
-        return;
-    }
-    const int32_t perFile = std::max(m_Rule->Data.OneAtlasPicCount, 1);
-    const auto g = static_cast<int32_t>(found - pics.begin());
-    int32_t wanted = 0;
-    for (int32_t i = 0; i < perFile; ++i)
-    {
-        wanted += IsWanted(g * perFile + i) ? 1 : 0;
-    }
-    CountOff(std::max(wanted, 1));
-}
-
-void SceneTerrainLoadAction::CountOff(int32_t zones)
-{
-    m_NeedLoadCount -= zones;
-    if (m_NeedLoadCount < 1)
-    {
-        m_HaveChangeZone = false;
-    }
-}
-
-bool SceneTerrainLoadAction::MakeRoomForSlice()
-{
-    return TerrainLoadSupport::MakeRoomForSlice(
-        m_TerrainSlices, [this](int32_t zone) { return IsWanted(zone); }, m_SliceCapLogged,
-        "SceneTerrainLoadAction");
 }
 
 void SceneTerrainLoadAction::OnTerrainLoadEnd(const std::string& Key0, std::span<const uint8_t> ImgBytes)
@@ -596,22 +412,19 @@ void SceneTerrainLoadAction::OnTerrainLoadEnd(const std::string& Key0, std::span
     const TerrainLoadRuleData& grid = m_Rule->Data;
     const float P = grid.LitPicPos;
     const Vector3 origin{-0.5F * P * 100.0F, 0.0F, 0.5F * P * 100.0F};
-    const auto& pics = *flag->TerrainPics;
-    const auto found = std::find(pics.begin(), pics.end(), Key0);
-    if (found == pics.end())
+    const int32_t g = IndexOfPicture(flag, Key0);
+    if (g < 0)
     {
         return;
     }
-    const auto g = static_cast<int32_t>(found - pics.begin());
     if (ImgBytes.empty())
     {
-        CDebug::LogError(pics[static_cast<std::size_t>(g)] + " @@@ 读取失败！");
+        CDebug::LogError((*flag->TerrainPics)[static_cast<std::size_t>(g)] + " @@@ 读取失败！");
         // Nothing will show these zones in this pass; left uncounted they would keep the pass busy.
         CountOffGroup(Key0);
         return;
     }
     const int32_t perFile = std::max(grid.OneAtlasPicCount, 1);
-    const float s = grid.LitPicSize == SceneDefine::LIT_PIC_SIZE ? 1.0F : grid.LitPicSizePercent;
     SceneObject& node = flag->GetSceneObject();
     for (int32_t i = 0; i < perFile; ++i)
     {
@@ -620,33 +433,8 @@ void SceneTerrainLoadAction::OnTerrainLoadEnd(const std::string& Key0, std::span
         {
             continue;
         }
-        const std::string sliceName = std::string(SceneDefine::TERRAIN_SLICE) + std::to_string(z);
-        const auto held = m_TerrainSlices.find(sliceName);
-        SliceGO* existing = held != m_TerrainSlices.end() ? TracedSlice(held->second) : nullptr;
-        if (existing != nullptr && existing->GO() != nullptr)
-        {
-            existing->GO()->SetActive(true);
-        }
-        else if (MakeRoomForSlice())
-        {
-            const int32_t c = z % grid.MapHorLitPicNum;
-            const int32_t r = z / grid.MapHorLitPicNum;
-            const Vector3 position = Vector3{P * static_cast<float>(c + 1) * 100.0F, 0.0F,
-                                             P * static_cast<float>(grid.MapVerLitPicNum - r - 1) * 100.0F} +
-                                     origin;
-            int32_t ox = 0;
-            int32_t oy = 0;
-            PictureCellOf(grid, i, ox, oy);
-            if (SliceGO* slice = scene->NewSlice(false))
-            {
-                slice->SetInfo(true, sliceName, &node.GetTransform(), position, Quaternion::Euler(90, 0, 0),
-                               Vector3{P * 100.0F + 0.4F, P * 100.0F + 0.4F, 1.0F});
-                slice->SetUV(Vector2{s, s}, Vector2{s * static_cast<float>(ox), s * static_cast<float>(oy)});
-                slice->SetTexture(m_TerrainSliceShader, ImgBytes);
-                m_TerrainSlices[sliceName] = slice->InstanceID();
-            }
-        }
-        CountOff(1);
+        ShowZoneSlice(*scene, node, z, i, origin, ImgBytes);
+        OnParseLoadOneTerrainEnd(1);
     }
 }
 

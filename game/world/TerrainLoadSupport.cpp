@@ -10,6 +10,7 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/log/CDebug.h"
+#include "game/app/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneDefine.h"
@@ -58,11 +59,7 @@ bool SceneUsable(const GameSceneManager* scene)
 
 void SendGameMessage(GM id)
 {
-    if (CorvaFramework::Kernels::Modules() == nullptr)
-    {
-        return;
-    }
-    if (CorvaFramework::MessageModule* bus = CorvaFramework::Modules::Message())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->Send(id);
     }

@@ -302,8 +302,8 @@ CorvaFramework::LoadResult OEMServerListDataPool::FromDocument(std::string_view 
     if (auto error = Oversized(*this, xml.size()))
         return *error;
     CorvaFramework::LoadResult result = FromXml(xml, false);
-    if (result && !result->empty())
-        CorvaFramework::CDebug::LogError("OEMServerList: {0}", *result);
+    if (!result.Succeeded() && result.Text())
+        CorvaFramework::CDebug::LogError("OEMServerList: {0}", *result.Text());
     return result;
 }
 

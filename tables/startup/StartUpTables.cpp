@@ -38,10 +38,11 @@ bool LoadFromContent(CorvaFramework::IDataPool& pool, const std::string& content
     if (relative.starts_with(kParentSteps))
         relative.erase(0, kParentSteps.size());
     const CorvaFramework::LoadResult result = pool.FromFile(contentFolder + "/" + relative, false);
-    if (!result)
+    if (result.Kind() == CorvaFramework::LoadKind::Missing)
         return false;
-    if (!result->empty())
-        CorvaFramework::CDebug::LogError("Table {0}: {1}", pool.ClassName(), *result);
+    if (!result.Succeeded())
+        CorvaFramework::CDebug::LogError("Table {0}: {1}", pool.ClassName(),
+                                         result.Text().value_or(std::string()));
     CorvaFramework::CDebug::Log("Table {0}: {1} rows", pool.ClassName(), pool.Count());
     return true;
 }

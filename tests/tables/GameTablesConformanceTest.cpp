@@ -183,7 +183,7 @@ TEST_F(GameTablesConformanceTest, EveryDbTableLoadsWhatItsWritersWrite)
         xml += "</root>";
         pool->Clear();
         const auto answer = pool->FromXml(xml, false);
-        EXPECT_EQ(answer.value_or(""), ""); // the text of every refused row
+        EXPECT_EQ(answer, LoadResult::Success()); // the text of every refused row
         std::vector<std::string> text;
         pool->ToStringData(text);
         EXPECT_EQ(pool->Count(), 2);
@@ -227,7 +227,7 @@ TEST_F(GameTablesConformanceTest, SampleContentLoads)
         std::ifstream in(folder / (table + ".xml"), std::ios::binary);
         ASSERT_TRUE(in);
         const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(pool->FromXml(xml, false).value_or(""), "");
+        EXPECT_EQ(pool->FromXml(xml, false), LoadResult::Success());
         withRows += pool->Count() > 0 ? 1 : 0;
     }
     EXPECT_EQ(withRows, 14u);

@@ -346,7 +346,7 @@ std::vector<std::string> ServersOf(int32_t group)
 TEST_F(LauncherTablesTest, OperatorDocumentRebuildsTheServerList)
 {
     OEMServerListDataPool& pool = OEMServerListDataPool::Instance();
-    EXPECT_EQ(pool.FromDocument(kDocument), "");
+    EXPECT_EQ(pool.FromDocument(kDocument), CorvaFramework::LoadResult::Success());
     ASSERT_NE(pool.Oem(), nullptr);
     const auto oem = pool.Oem();
     using Key = OEMServerList::BaseKey;
@@ -395,18 +395,22 @@ TEST_F(LauncherTablesTest, DownloadedBytesAreGb2312)
     std::string document = kDocument;
     document.replace(document.find(">North<"), 7, ">\xC4\xCF<"); // 南 in GB2312
     OEMServerListDataPool& pool = OEMServerListDataPool::Instance();
-    EXPECT_EQ(pool.FromDocumentBytes(std::span(reinterpret_cast<const uint8_t*>(document.data()), document.size())),
-              "");
+    EXPECT_EQ(
+        pool.FromDocumentBytes(std::span(reinterpret_cast<const uint8_t*>(document.data()), document.size())),
+        CorvaFramework::LoadResult::Success());
     EXPECT_EQ(ServerListDataPool::Instance().Get(1)->GroupName, "\xE5\x8D\x97"); // in UTF-8
     const std::vector<uint8_t> large(OEMServerListDataPool::kMaxDocumentBytes + 1, ' ');
-    EXPECT_NE(pool.FromDocumentBytes(large), "");
+    const CorvaFramework::LoadResult tooLarge = pool.FromDocumentBytes(large);
+    EXPECT_EQ(tooLarge.Kind(), CorvaFramework::LoadKind::TooLarge) << tooLarge;
+    EXPECT_NE(tooLarge.Text().value_or(""), "") << tooLarge;
     EXPECT_TRUE(pool.Invalid());
 }
 
 TEST_F(LauncherTablesTest, TestServersOnlyInDebugMode)
 {
     CorvaFramework::DebugMode::Set(true);
-    EXPECT_EQ(OEMServerListDataPool::Instance().FromDocument(kDocument), "");
+    EXPECT_EQ(OEMServerListDataPool::Instance().FromDocument(kDocument),
+              CorvaFramework::LoadResult::Success());
     const auto servers = ServersOf(1);
     ASSERT_EQ(servers.size(), 4u);
     EXPECT_EQ(servers.back(), "Test 10.0.0.3:9100 901");
@@ -421,13 +425,14 @@ TEST_F(LauncherTablesTest, IncompleteDocumentsLeaveTheServerListAlone)
     OEMServerListDataPool& pool = OEMServerListDataPool::Instance();
 
     // Another root name gives no row.
-    EXPECT_EQ(pool.FromDocument("<top><config><agentid>1</agentid></config></top>"), "");
+    EXPECT_EQ(pool.FromDocument("<top><config><agentid>1</agentid></config></top>"),
+              CorvaFramework::LoadResult::Success());
     EXPECT_EQ(pool.Count(), 0);
     EXPECT_TRUE(pool.Invalid());
     // Without an address book the row is there but Invalid.
     std::string noIps = kDocument;
     noIps.erase(noIps.find("<ips>"), noIps.find("</ips>") + 6 - noIps.find("<ips>"));
-    EXPECT_EQ(pool.FromDocument(noIps), "");
+    EXPECT_EQ(pool.FromDocument(noIps), CorvaFramework::LoadResult::Success());
     EXPECT_EQ(pool.Count(), 1);
     EXPECT_EQ(pool.Oem(), nullptr);
     EXPECT_FALSE(m_log.Contains("Gen serverlist."));
@@ -489,8 +494,8 @@ TEST_F(LauncherTablesTest, HostileDocumentsAreRefusedAndLogged)
         ServerListDataPool::Instance().Add(77, std::make_shared<ServerList>());
         OEMServerListDataPool& pool = OEMServerListDataPool::Instance();
         const auto result = pool.FromDocument(c.document);
-        ASSERT_TRUE(result);
-        EXPECT_FALSE(result->empty());
+        ASSERT_TRUE(result.Text().has_value()) << result;
+        EXPECT_FALSE(result.Text()->empty()) << result;
         EXPECT_EQ(result.Kind(), c.kind) << result;
         EXPECT_FALSE(m_log.Errors().empty());
         EXPECT_TRUE(pool.Invalid());
@@ -500,7 +505,8 @@ TEST_F(LauncherTablesTest, HostileDocumentsAreRefusedAndLogged)
     // The groups before the bad one were added.
     EXPECT_TRUE(ServerListDataPool::Instance().Has(1));
     // The deepest document allowed reads.
-    EXPECT_EQ(OEMServerListDataPool::Instance().FromDocument(Nested(OEMServerList::kMaxDepth - 1)), "");
+    EXPECT_EQ(OEMServerListDataPool::Instance().FromDocument(Nested(OEMServerList::kMaxDepth - 1)),
+              CorvaFramework::LoadResult::Success());
 }
 
 TEST_F(LauncherTablesTest, DocumentTypesDefineNothing)
@@ -508,7 +514,7 @@ TEST_F(LauncherTablesTest, DocumentTypesDefineNothing)
     const std::string document = R"(<!DOCTYPE root [<!ENTITY x "boom">]>
 <root><config><agentid>&x;</agentid></config></root>)";
     OEMServerListDataPool& pool = OEMServerListDataPool::Instance();
-    EXPECT_EQ(pool.FromDocument(document), "");
+    EXPECT_EQ(pool.FromDocument(document), CorvaFramework::LoadResult::Success());
     ASSERT_EQ(pool.Count(), 1);
     const std::string* agent = pool.Get(0)->Value(OEMServerList::BaseKey::config_agentid);
     ASSERT_NE(agent, nullptr);

@@ -178,8 +178,8 @@ TEST_F(SettingTablesConformanceTest, ABadWeaponRowIsSkippedAndReported)
                             "<weapon ID=\"1\" ID2=\"2\" BoneType=\"nowhere\"/>"
                             "<weapon ID=\"2\" ID2=\"1\" BoneType=\"16\"/></root>";
     const CorvaFramework::LoadResult result = pool.FromXml(xml, false);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_NE(result->find("nowhere"), std::string::npos) << *result;
+    ASSERT_TRUE(result.Text().has_value());
+    EXPECT_NE(result.Text()->find("nowhere"), std::string::npos) << result;
     EXPECT_TRUE(pool.Get(1, 1));
     EXPECT_FALSE(pool.Get(1, 2));
     ASSERT_TRUE(pool.Get(2, 1));
@@ -195,8 +195,10 @@ TEST_F(SettingTablesConformanceTest, TextsAndGlobalValuesFromTheirTables)
     auto& global = GameGlobalConfigDataPool::Instance();
     lang.Clear();
     global.Clear();
-    EXPECT_EQ(lang.FromXml("<root><content ID=\"5\" Text=\"wait {0}\"/></root>", false).value_or(""), "");
-    EXPECT_EQ(global.FromXml("<root><content ID=\"m_Timeout\" Value=\"30\"/></root>", false).value_or(""), "");
+    EXPECT_EQ(lang.FromXml("<root><content ID=\"5\" Text=\"wait {0}\"/></root>", false),
+              CorvaFramework::LoadResult::Success());
+    EXPECT_EQ(global.FromXml("<root><content ID=\"m_Timeout\" Value=\"30\"/></root>", false),
+              CorvaFramework::LoadResult::Success());
     CorvaTables::InstallSettingLookups();
     EXPECT_EQ(CorvaFramework::FrameworkText::String(5, 2), "wait 2");
     EXPECT_EQ(CorvaFramework::FrameworkText::String(6), "6"); // no row: the number itself

@@ -111,7 +111,7 @@ TEST_F(TableDeviationsTest, ExtensionAtlasesComeFirstAndOutliveAReload)
     pool.Clear();
     pool.ClearExtData();
     const std::string file = "<root><content Key=\"1\" Type=\"Picture\" Version=\"loaded\"/></root>";
-    ASSERT_EQ(pool.FromXml(file, false), std::string());
+    ASSERT_EQ(pool.FromXml(file, false), LoadResult::Success());
     auto extension = std::make_shared<GUIAtlas>();
     extension->Version = "extension";
     pool.AddExtData(1, extension);
@@ -121,7 +121,7 @@ TEST_F(TableDeviationsTest, ExtensionAtlasesComeFirstAndOutliveAReload)
     EXPECT_EQ(pool.Count(), 1);
     EXPECT_EQ(pool.GetAllKeys(), std::vector<int32_t>{1});
 
-    ASSERT_EQ(pool.FromXml(file, false), std::string());
+    ASSERT_EQ(pool.FromXml(file, false), LoadResult::Success());
     GUIAtlasDataPool::Row row;
     ASSERT_TRUE(pool.TryGetValue(2, row));
     EXPECT_EQ(row, extension);

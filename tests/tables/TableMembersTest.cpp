@@ -283,7 +283,7 @@ TEST_F(TableMembersTest, AnimationClipKeysFallBackToModelZero)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.model << " " << c.movement);
-        ASSERT_EQ(pool.FromXml(Rows(c.rows), false).value_or(""), "");
+        ASSERT_EQ(pool.FromXml(Rows(c.rows), false), CorvaFramework::LoadResult::Success());
         EXPECT_EQ(RoleAnimConfigDataPool::GetActionResKey(c.model, c.movement), c.key);
     }
     pool.Clear();
@@ -295,7 +295,7 @@ TEST_F(TableMembersTest, ExtensionAnimationsComeFirstAndOutliveAReload)
     pool.Clear();
     pool.ClearExtData();
     const std::string file = Rows(R"(<Anim ID="900011" Elipse="50"/>)", "AnimSetting");
-    ASSERT_EQ(pool.FromXml(file, false).value_or(""), "");
+    ASSERT_EQ(pool.FromXml(file, false), CorvaFramework::LoadResult::Success());
     auto first = std::make_shared<SpriteAnimSetting>();
     first->Elipse = 1;
     auto second = std::make_shared<SpriteAnimSetting>();
@@ -307,7 +307,7 @@ TEST_F(TableMembersTest, ExtensionAnimationsComeFirstAndOutliveAReload)
     EXPECT_EQ(pool.Count(), 1);
     EXPECT_EQ(pool.GetAllKeys(), std::vector<std::string>{"900011"});
 
-    ASSERT_EQ(pool.FromXml(file, false).value_or(""), "");
+    ASSERT_EQ(pool.FromXml(file, false), CorvaFramework::LoadResult::Success());
     SpriteAnimSettingDataPool::Row row;
     ASSERT_TRUE(pool.TryGetValue("7", row));
     EXPECT_EQ(row, first);
@@ -404,10 +404,10 @@ TEST_F(TableMembersTest, ABundleRowWithoutIdIsSkippedAndReported)
         pool.FromXml(Rows(R"(<content Key="5" Type="Long"/><content ID="" Key="6" Type="Long"/>)"
                           R"(<content ID="a" Key="7" Type="Manual"/><content ID="b"/>)"),
                      false);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_NE(answer->find("a row without ID has no key"), std::string::npos) << *answer;
-    EXPECT_NE(answer->find("Key=\"5\""), std::string::npos) << *answer;
-    EXPECT_NE(answer->find("ID=\"b\""), std::string::npos) << *answer; // no Type: its own failure
+    ASSERT_TRUE(answer.Text().has_value());
+    EXPECT_NE(answer.Text()->find("a row without ID has no key"), std::string::npos) << answer;
+    EXPECT_NE(answer.Text()->find("Key=\"5\""), std::string::npos) << answer;
+    EXPECT_NE(answer.Text()->find("ID=\"b\""), std::string::npos) << answer; // no Type: its own failure
     EXPECT_EQ(pool.GetAllKeys(), (std::vector<std::string>{"", "a"}));
     EXPECT_EQ(pool.Get("")->Key, 6u);
     pool.Clear();

@@ -56,8 +56,8 @@ TEST_F(TablePoolsTest, NestedRowsLoadFromTheXmlFile)
                             "<Lineup ID=\"2\" Name=\"b\"/>"
                             "<Lineup ID=\"1\" Name=\"again\"/></Root>";
     const LoadResult result = pool.FromXml(xml, false);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_NE(result->find("Key 1 is already exist! by 1,(again),()"), std::string::npos) << *result;
+    ASSERT_TRUE(result.Text().has_value());
+    EXPECT_NE(result.Text()->find("Key 1 is already exist! by 1,(again),()"), std::string::npos) << result;
     ASSERT_EQ(pool.Count(), 2);
     const auto first = pool.Get(1);
     ASSERT_TRUE(first);
@@ -143,8 +143,8 @@ TEST_F(TablePoolsTest, TruncatedBodiesKeepTheRowsBeforeTheCut)
         // A first load answers the error and keeps the rows before the cut.
         pool.Clear();
         const auto answer = pool.FromPlainBytes(part, "", false);
-        ASSERT_TRUE(answer.has_value());
-        EXPECT_NE(answer->find("(2 of 3 rows read)"), std::string::npos) << *answer;
+        ASSERT_TRUE(answer.Text().has_value());
+        EXPECT_NE(answer.Text()->find("(2 of 3 rows read)"), std::string::npos) << answer;
         EXPECT_EQ(answer.Kind(), CorvaFramework::LoadKind::DamagedRow) << answer;
         EXPECT_EQ(answer.Row(), 2) << answer;
         // The read stopped inside the third row, at the column that was cut.

@@ -144,11 +144,12 @@ class GenBindingsTest(unittest.TestCase):
         self.assertNotIn("renamed", source)
 
     def test_the_shipped_descriptions_generate(self):
-        for path in sorted(ROOT.glob("**/*.bind")):
-            if "build" in path.relative_to(ROOT).parts:
-                continue
-            with self.subTest(path=path.name):
-                gen_bindings.generate(gen_bindings.parse(path), path.relative_to(ROOT))
+        paths = [p for p in sorted(ROOT.glob("**/*.bind")) if "build" not in p.relative_to(ROOT).parts]
+        # A feature folder's part is read with the registration it belongs to.
+        for desc in gen_bindings.parse_all(paths):
+            with self.subTest(path=desc.path.name):
+                gen_bindings.check_enums(desc, gen_bindings.Headers([ROOT]))
+                gen_bindings.generate(desc, desc.path.relative_to(ROOT))
 
 
 if __name__ == "__main__":

@@ -40,7 +40,7 @@ protected:
     {
         GameOvrConfigDataPool writer;
         EXPECT_EQ(writer.FromXml("<root><class><group>" + pairs + "</group></class></root>", false),
-                  std::optional<std::string>(""));
+                  CorvaFramework::LoadResult::Success());
         const std::string path = (m_Folder.Path() / "ovr.png").string();
         writer.ToBinaryFile(path);
         std::ifstream in(path, std::ios::binary);

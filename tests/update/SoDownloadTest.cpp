@@ -207,7 +207,7 @@ TEST_F(SoDownloadTest, CurrentFilesEndAtOnceAndThePackagesOwnDigestOnlyAsksForTh
     Serve("good");
     // A list already read skips the version-list fetch.
     const std::string list = ListText("good");
-    ASSERT_EQ(SoVersionDataPool::Instance().FromXml(list, false), std::optional<std::string>(""));
+    ASSERT_EQ(SoVersionDataPool::Instance().FromXml(list, false), CorvaFramework::LoadResult::Success());
     const std::string librarySign = SoVersionDataPool::Instance().Get("arm")->data.front()->Sign;
     const std::string metadataSign = SoVersionDataPool::Instance().Get("global_metadata")->data.front()->Sign;
     BootConfigDataPool::Instance().GetBoot(-1, true)->NetVerificationCodes = {
@@ -234,7 +234,8 @@ TEST_F(SoDownloadTest, ATestServerInstallsTheTestPackagesByTheirOwnList)
 {
     Serve("good");
     OldFiles();
-    ASSERT_EQ(SoVersionDataPool::Instance().FromXml(ListText("good"), false), std::optional<std::string>(""));
+    ASSERT_EQ(SoVersionDataPool::Instance().FromXml(ListText("good"), false),
+              CorvaFramework::LoadResult::Success());
     SoVersionDataPool& pool = SoVersionDataPool::Instance();
     // The test row carries the published package; the production row points nowhere and lists
     // another digest, so only the test row can install and prove it.

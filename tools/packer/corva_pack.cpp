@@ -64,13 +64,13 @@ void PackTable(const std::string& in, const std::string& out)
                 continue;
             }
             const LoadResult result = pool->FromFile(in, false);
-            if (!result)
+            if (result.Kind() == LoadKind::Missing)
             {
                 throw std::runtime_error(in + ": no such file");
             }
-            if (!result->empty())
+            if (!result.Succeeded())
             {
-                throw std::runtime_error(in + ": " + *result);
+                throw std::runtime_error(in + ": " + result.Text().value_or(std::string()));
             }
             // A folder receives the file under the table's own binary name.
             std::error_code error;

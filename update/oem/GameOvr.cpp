@@ -71,9 +71,9 @@ bool GameOvr::Load(std::span<const uint8_t> bytes)
 {
     GameOvrConfigDataPool& pool = GameOvrConfigDataPool::Instance();
     const CorvaFramework::LoadResult result = pool.FromBytes(bytes, "", false);
-    if (result && !result->empty())
+    if (!result.Succeeded() && result.Text())
     {
-        CDebug::LogError("GameOvr: {0}", *result);
+        CDebug::LogError("GameOvr: {0}", *result.Text());
     }
     if (pool.Count() == 0)
     {

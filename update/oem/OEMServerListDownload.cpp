@@ -113,14 +113,9 @@ bool OEMServerListDownload::TakeReply(const std::string& reply, std::string& err
     {
         result = pool.FromDocument(reply);
     }
-    if (result && !result->empty())
+    if (!result.Succeeded())
     {
-        error = *result;
-        return false;
-    }
-    if (!result)
-    {
-        error = "no document";
+        error = result.Text().value_or("no document");
         return false;
     }
     if (pool.Invalid())

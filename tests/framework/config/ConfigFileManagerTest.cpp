@@ -89,7 +89,7 @@ TEST_F(FileManagerTest, RefusedReadIsAFailureAndKeepsThePool)
 
     // No bytes at all leave the rows in place.
     const LoadResult none = manager->ReadConfig(table, std::nullopt, ConfigFileManager::FormBinary, true);
-    EXPECT_EQ(none, std::nullopt);
+    EXPECT_EQ(none.Text(), std::nullopt);
     EXPECT_EQ(none.Kind(), LoadKind::Missing);
     EXPECT_EQ(Names(table), (std::vector<std::string>{"old"}));
 }

@@ -115,8 +115,7 @@ TEST_F(TransTest, ConvertsEverySourceAndReportsEachFile)
 
     // What was written reads back.
     GearTable<1> check;
-    EXPECT_EQ(check.FromBinaryFile(Persistent("Config/DB/-1.png").string(), false),
-              std::optional<std::string>(""));
+    EXPECT_EQ(check.FromBinaryFile(Persistent("Config/DB/-1.png").string(), false), LoadResult::Success());
     EXPECT_EQ(Names(check), (std::vector<std::string>{"a"}));
 }
 

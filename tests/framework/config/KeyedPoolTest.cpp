@@ -65,7 +65,8 @@ TEST_F(KeyedPoolTest, OlderAndNewerRowClassesReadEachOthersRecords)
     const Bytes a = GearFrame(1, "a", 10, 100);
     const Bytes b = GearFrame(2, "bb", 20, 200);
     GearPool<> pool;
-    EXPECT_EQ(pool.FromPlainBytes(Plain(2, {Record(a, true), Record(b, true)}), "", false), "");
+    EXPECT_EQ(pool.FromPlainBytes(Plain(2, {Record(a, true), Record(b, true)}), "", false),
+              LoadResult::Success());
     EXPECT_EQ(Texts(pool), (std::vector<std::string>{"1,(a),10", "2,(bb),20"}));
     EXPECT_EQ(m_log.Texts(),
               (std::vector<std::string>{
@@ -77,7 +78,7 @@ TEST_F(KeyedPoolTest, OlderAndNewerRowClassesReadEachOthersRecords)
     m_log.Clear();
     GearPool<GearNew> newer;
     const Bytes old = GearFrame(1, "a", 10);
-    EXPECT_EQ(newer.FromPlainBytes(Plain(2, {Record(old, true), Record(b, true)}), "", false),
+    EXPECT_EQ(newer.FromPlainBytes(Plain(2, {Record(old, true), Record(b, true)}), "", false).Text(),
               "Load ../../Config/DB/item_enhance.xml error: 1 rows could not be read (1 of 2 rows read)");
     EXPECT_EQ(Texts(newer), std::vector<std::string>{"2,(bb),20,200"});
     const auto errors = m_log.Errors();
@@ -123,9 +124,9 @@ TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearErrorAndAnswerIt)
         GearPool<> pool;
         m_log.Clear();
         const LoadResult answer = pool.FromPlainBytes(c.plain, "", false);
-        ASSERT_TRUE(answer.has_value()) << c.name;
-        EXPECT_EQ(answer->rfind("Load ../../Config/DB/item_enhance.xml error: ", 0), 0u)
-            << c.name << ": " << *answer;
+        ASSERT_TRUE(answer.Text().has_value()) << c.name;
+        EXPECT_EQ(answer.Text()->rfind("Load ../../Config/DB/item_enhance.xml error: ", 0), 0u)
+            << c.name << ": " << answer;
         EXPECT_EQ(answer.Kind(), LoadKind::DamagedRow) << c.name << ": " << answer;
         EXPECT_EQ(answer.Row(), static_cast<int64_t>(c.rows.size())) << c.name << ": " << answer;
         ASSERT_TRUE(answer.Offset()) << c.name << ": " << answer;
@@ -143,11 +144,12 @@ TEST_F(KeyedPoolTest, HostileBodiesStopOrSkipWithOneClearErrorAndAnswerIt)
     for (bool append : {false, true})
     {
         EXPECT_EQ(
-            pool.FromPlainBytes(Plain(-1, {}), "", append),
+            pool.FromPlainBytes(Plain(-1, {}), "", append).Text(),
             "Load ../../Config/DB/item_enhance.xml error: std.out_of_range: row count -1 is negative (0 "
             "of 0 rows read)");
         EXPECT_EQ(
             pool.FromPlainBytes(VersionHeader(), "", append)
+                .Text()
                 .value_or("")
                 .rfind("Load ../../Config/DB/item_enhance.xml error: CorvaFramework.EndOfStreamError: ", 0),
             0u);
@@ -161,16 +163,17 @@ TEST_F(KeyedPoolTest, DuplicatesOfTheStoredFormsAreDroppedSilentlyAndAppendKeeps
     GearPool<> pool;
     const Bytes plain = Plain(3, {Record(GearFrame(1, "a", 1), true), Record(GearFrame(1, "b", 2), true),
                                   Record(GearFrame(2, "c", 3), true)});
-    EXPECT_EQ(pool.FromPlainBytes(plain, "", false), "");
+    EXPECT_EQ(pool.FromPlainBytes(plain, "", false), LoadResult::Success());
     EXPECT_EQ(Texts(pool), (std::vector<std::string>{"1,(a),1", "2,(c),3"}));
     EXPECT_EQ(pool.itemsDone.size(), 3u);
     EXPECT_TRUE(m_log.Lines().empty());
 
-    EXPECT_EQ(pool.FromPlainBytes(Plain(1, {Record(GearFrame(7, "g", 7), true)}), "", true), "");
-    EXPECT_EQ(pool.FromPlainBytes(Plain(0, {}), "", true), "");
+    EXPECT_EQ(pool.FromPlainBytes(Plain(1, {Record(GearFrame(7, "g", 7), true)}), "", true),
+              LoadResult::Success());
+    EXPECT_EQ(pool.FromPlainBytes(Plain(0, {}), "", true), LoadResult::Success());
     EXPECT_EQ(pool.GetAllKeys(), (std::vector<uint16_t>{1, 2, 7}));
     EXPECT_EQ(pool.loadDone, 3);
-    EXPECT_EQ(pool.FromPlainBytes(Plain(0, {}), "", false), "");
+    EXPECT_EQ(pool.FromPlainBytes(Plain(0, {}), "", false), LoadResult::Success());
     EXPECT_EQ(pool.Count(), 0);
 }
 
@@ -223,7 +226,8 @@ protected:
 TEST_F(KeyedPoolTest, AnAbsentKeyNameReadsAsEmpty)
 {
     NamedGearPool pool;
-    EXPECT_EQ(pool.FromXml("<root><content Id=\"1\"/><content Id=\"2\" Name=\"b\"/></root>", false), "");
+    EXPECT_EQ(pool.FromXml("<root><content Id=\"1\"/><content Id=\"2\" Name=\"b\"/></root>", false),
+              LoadResult::Success());
     EXPECT_EQ(pool.GetAllKeys(), (std::vector<std::string>{"", "b"}));
 
     // The keyed-bytes form of a row without its "Name" entry.

@@ -98,7 +98,7 @@ TEST_F(ListPoolTest, BinaryAndExpandedBodies)
                             .Raw(Record(GearFrame(1, "a", 1, 9), true))
                             .bytes();
     GearListPool<GearOld> old;
-    EXPECT_EQ(old.FromPlainBytes(plain, "", false), "");
+    EXPECT_EQ(old.FromPlainBytes(plain, "", false), LoadResult::Success());
     EXPECT_EQ(old.Count(), 2);
     EXPECT_EQ(old.Get(1)->ToString(), "1,(a)");
     EXPECT_EQ(m_log.Lines().size(), 2u);
@@ -106,7 +106,7 @@ TEST_F(ListPoolTest, BinaryAndExpandedBodies)
 
     pool.ToBinaryFile(Work("list.png").string());
     GearListPool<> back;
-    EXPECT_EQ(back.FromBinaryFile(Work("list.png").string(), true), "");
+    EXPECT_EQ(back.FromBinaryFile(Work("list.png").string(), true), LoadResult::Success());
     EXPECT_EQ(back.Count(), 3);
 }
 
@@ -174,7 +174,7 @@ TEST_F(TwoKeyPoolTest, GroupedBodiesFileRowsUnderTheirOwnKeys)
                             .Raw(Record(GearFrame(1, "a", 10, 0), true))
                             .bytes();
     GearLevelPool<> pool;
-    EXPECT_EQ(pool.FromPlainBytes(plain, "", false), "");
+    EXPECT_EQ(pool.FromPlainBytes(plain, "", false), LoadResult::Success());
     EXPECT_EQ(Texts(pool), (std::vector<std::string>{"1,(a),10", "1,(b),20"}));
     EXPECT_EQ(pool.itemsDone.size(), 3u); // the duplicate pair too, silently
     const auto lines = m_log.Texts();
@@ -197,7 +197,7 @@ TEST_F(TwoKeyPoolTest, GroupedBodiesFileRowsUnderTheirOwnKeys)
                           .Raw(Record(GearFrame(2, "c", 1), true))
                           .bytes();
     const LoadResult cutAnswer = pool.FromPlainBytes(cut, "", false);
-    EXPECT_TRUE(cutAnswer.value_or("").ends_with("(3 of 5 rows read)")) << cutAnswer;
+    EXPECT_TRUE(cutAnswer.Text().value_or("").ends_with("(3 of 5 rows read)")) << cutAnswer;
     EXPECT_EQ(cutAnswer.Kind(), LoadKind::DamagedRow) << cutAnswer;
     EXPECT_EQ(cutAnswer.Row(), 3) << cutAnswer;
     EXPECT_EQ(cutAnswer.Offset(), static_cast<int64_t>(cut.size())) << cutAnswer; // the fourth row's length
@@ -223,7 +223,8 @@ TEST_F(TwoKeyPoolTest, GroupedBodiesFileRowsUnderTheirOwnKeys)
     EXPECT_EQ(index, text.size());
 
     // No groups: an empty pool, one end hook; appending keeps what is there.
-    EXPECT_EQ(fromText.FromPlainBytes(ByteBuilder().Raw(VersionHeader()).I32(0).bytes(), "", true), "");
+    EXPECT_EQ(fromText.FromPlainBytes(ByteBuilder().Raw(VersionHeader()).I32(0).bytes(), "", true),
+              LoadResult::Success());
     EXPECT_EQ(fromText.Count(), 2);
     EXPECT_EQ(fromText.loadDone, 2);
 }
@@ -236,7 +237,7 @@ TEST_F(TwoKeyPoolTest, SettingTableRoundTripsItsBinaryFormWithoutLengths)
     CorvaTest::WriteFile(file, CorvaTest::AesEncrypt(plain));
     GearLevelPool<> pool;
     pool.identity.type = PathType::GameSetting;
-    EXPECT_EQ(pool.FromBinaryFile(file.string(), false), "");
+    EXPECT_EQ(pool.FromBinaryFile(file.string(), false), LoadResult::Success());
     EXPECT_EQ(Texts(pool), (std::vector<std::string>{"7,(剑),1", "7,(盾),2"}));
     pool.ToBinaryFile(Work("weapon-out.png").string());
     EXPECT_EQ(CorvaTest::ReadFile(Work("weapon-out.png")), CorvaTest::ReadFile(file));

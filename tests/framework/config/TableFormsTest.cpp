@@ -61,7 +61,7 @@ TEST_F(TableFormsTest, DbBinaryFormRoundTripsByteForByteWithItsVersionHeader)
     WriteFile(file, AesEncrypt(plain));
 
     GearPool<> pool;
-    EXPECT_EQ(pool.FromBinaryFile(file.string(), false), "");
+    EXPECT_EQ(pool.FromBinaryFile(file.string(), false), LoadResult::Success());
     EXPECT_EQ(Rows(pool), m_twoRows);
     EXPECT_EQ(pool.DataVersion(), 1);
     EXPECT_EQ(pool.loadDone, 1);
@@ -81,7 +81,7 @@ TEST_F(TableFormsTest, SettingTablesHaveNeitherHeaderNorRowLengths)
         WriteFile(file, AesEncrypt(TwoRowsBody(false)));
         GearPool<> pool;
         pool.identity.type = type;
-        EXPECT_EQ(pool.FromBinaryFile(file.string(), false), "");
+        EXPECT_EQ(pool.FromBinaryFile(file.string(), false), LoadResult::Success());
         EXPECT_EQ(Rows(pool), m_twoRows);
         EXPECT_EQ(pool.DataVersion(), 0);
         pool.ToBinaryFile(Work("setting-out.png").string());
@@ -122,7 +122,8 @@ TEST_F(TableFormsTest, VersionRulesOfTheBinaryForm)
         pool.Add(9, MakeGear<Gear>(9, "kept", 1));
         m_log.Clear();
         const LoadResult result = pool.FromPlainBytes(c.plain, "", false);
-        EXPECT_EQ(result, c.loads ? "" : "Data Version Error!") << c.name;
+        EXPECT_EQ(result.Succeeded(), c.loads) << c.name << ": " << result;
+        EXPECT_EQ(result.Text(), c.loads ? "" : "Data Version Error!") << c.name;
         EXPECT_EQ(Rows(pool), c.loads ? m_twoRows : std::vector<std::string>{"9,(kept),1"}) << c.name;
         EXPECT_EQ(m_log.Errors(), c.error ? std::vector<std::string>{*c.error} : std::vector<std::string>{})
             << c.name;
@@ -131,7 +132,7 @@ TEST_F(TableFormsTest, VersionRulesOfTheBinaryForm)
     // Fewer than four bytes: the failed read is logged, then the version check refuses.
     GearPool<> pool;
     m_log.Clear();
-    EXPECT_EQ(pool.FromPlainBytes(Bytes{1, 0}, "", false), "Data Version Error!");
+    EXPECT_EQ(pool.FromPlainBytes(Bytes{1, 0}, "", false).Text(), "Data Version Error!");
     ASSERT_EQ(m_log.Errors().size(), 2u);
     EXPECT_EQ(m_log.Errors()[1], oldFile + "0 : GearPool");
     EXPECT_EQ(pool.loadDone, 0);
@@ -147,9 +148,9 @@ TEST_F(TableFormsTest, BytesThatDoNotDecipherAreALoadErrorForEveryPool)
         pool.identity.type = type;
         pool.Add(9, MakeGear<Gear>(9, "kept", 1));
         m_log.Clear();
-        EXPECT_EQ(pool.FromBinaryFile(file.string(), false),
+        EXPECT_EQ(pool.FromBinaryFile(file.string(), false).Text(),
                   "Load ../../Config/DB/item_enhance.xml error, decrypt failed!");
-        EXPECT_EQ(pool.FromBytesEx(Bytes(40, 0x5A), "", false),
+        EXPECT_EQ(pool.FromBytesEx(Bytes(40, 0x5A), "", false).Text(),
                   "Load ../../Config/DB/item_enhance.xml error, decrypt failed!");
         EXPECT_EQ(pool.Count(), 1);
         EXPECT_EQ(m_log.Errors().size(), 2u);
@@ -161,16 +162,16 @@ TEST_F(TableFormsTest, BundleFormIsThePlainBinaryUnderItsLowerCasedAssetName)
 {
     GearPool<> pool;
     const auto bundle = Bundle("assets/runtime/../../config/db/item_enhance.xml.bytes", DbPlain());
-    EXPECT_EQ(pool.FromBundle(bundle, "", false), "");
+    EXPECT_EQ(pool.FromBundle(bundle, "", false), LoadResult::Success());
     EXPECT_EQ(Rows(pool), m_twoRows);
 
     // What the bundle holds is what the binary form enciphers.
     pool.ToBinaryFile(Work("out.png").string());
     EXPECT_EQ(AesDecrypt(ReadFile(Work("out.png"))), DbPlain());
 
-    EXPECT_EQ(pool.FromBundle(bundle, "Other/Table.xml", false),
+    EXPECT_EQ(pool.FromBundle(bundle, "Other/Table.xml", false).Text(),
               "Load Other/Table.xml error, asset not exist");
-    EXPECT_EQ(pool.FromBundle(nullptr, "", false),
+    EXPECT_EQ(pool.FromBundle(nullptr, "", false).Text(),
               "Load ../../Config/DB/item_enhance.xml error, asset not exist");
     EXPECT_EQ(Rows(pool), m_twoRows);
 }
@@ -199,13 +200,13 @@ TEST_F(TableFormsTest, TextFormRoundTripsByteForByteInBothEncodings)
         pool.identity.encoding = c.encoding;
         const auto file = Work("Config/DB/item_enhance.mcs");
         WriteFile(file, AesEncrypt(CorvaTest::ZipEnvelope(c.text)));
-        EXPECT_EQ(pool.FromStringFile("", false), "");
+        EXPECT_EQ(pool.FromStringFile("", false), LoadResult::Success());
         EXPECT_EQ(Rows(pool), m_twoRows);
 
         const auto out = Work("out.mcs");
         pool.ToStringFile(out.string());
         EXPECT_EQ(ReadFile(out), ReadFile(file));
-        EXPECT_EQ(pool.FromStringFileByDatas(ReadFile(out), false), "");
+        EXPECT_EQ(pool.FromStringFileByDatas(ReadFile(out), false), LoadResult::Success());
         EXPECT_EQ(Rows(pool), m_twoRows);
     }
     EXPECT_TRUE(m_log.Errors().empty());
@@ -215,14 +216,15 @@ TEST_F(TableFormsTest, TextFormTakesTheFirstVersionLineWhereverItStands)
 {
     GearPool<> pool;
     const Bytes text = CorvaTest::ToBytes("1\ntrue\nCLIENTCONFIGVER=1\n5,(a),6\n");
-    EXPECT_EQ(pool.FromStringFileByDatas(AesEncrypt(CorvaTest::ZipEnvelope(text)), false), "");
+    EXPECT_EQ(pool.FromStringFileByDatas(AesEncrypt(CorvaTest::ZipEnvelope(text)), false),
+              LoadResult::Success());
     EXPECT_EQ(Rows(pool), std::vector<std::string>{"5,(a),6"});
     EXPECT_EQ(pool.DataVersion(), 1);
     EXPECT_TRUE(m_log.Errors().empty());
 
     // A second version line is a line after the rows.
     const Bytes twice = CorvaTest::ToBytes("CLIENTCONFIGVER=1\n1\ntrue\n6,(b),7\nCLIENTCONFIGVER=7\n");
-    EXPECT_EQ(pool.FromStringFileByDatas(AesEncrypt(CorvaTest::ZipEnvelope(twice)), false),
+    EXPECT_EQ(pool.FromStringFileByDatas(AesEncrypt(CorvaTest::ZipEnvelope(twice)), false).Text(),
               "Load ../../Config/DB/item_enhance.xml error: 1 lines after the last row (1 of 1 rows read)");
     EXPECT_EQ(Rows(pool), std::vector<std::string>{"5,(a),6"});
 }
@@ -248,13 +250,13 @@ TEST_F(TableFormsTest, TextFormFailuresAreLoggedAndAnswerNone)
     {
         WriteFile(file, c.fileBytes);
         m_log.Clear();
-        EXPECT_EQ(pool.FromStringFileRealPath(path, false), std::nullopt);
+        EXPECT_EQ(pool.FromStringFileRealPath(path, false).Text(), std::nullopt);
         EXPECT_EQ(m_log.Errors().back(), c.fileError);
         m_log.Clear();
-        EXPECT_EQ(pool.FromStringFileByDatas(c.fileBytes, false), std::nullopt);
+        EXPECT_EQ(pool.FromStringFileByDatas(c.fileBytes, false).Text(), std::nullopt);
         EXPECT_EQ(m_log.Errors().back(), c.bytesError);
     }
-    EXPECT_EQ(pool.FromStringFile(Work("missing.mcs").string(), false), std::nullopt);
+    EXPECT_EQ(pool.FromStringFile(Work("missing.mcs").string(), false), LoadResult::Missing());
     EXPECT_EQ(pool.loadDone, 0);
 }
 
@@ -269,12 +271,12 @@ TEST_F(TableFormsTest, ExpandedBinaryFormReadsBackItsOwnOutput)
 
     GearPool<> read;
     read.identity = pool.identity;
-    EXPECT_EQ(read.FromBinaryExFile("", false), "");
+    EXPECT_EQ(read.FromBinaryExFile("", false), LoadResult::Success());
     EXPECT_EQ(Rows(read), (std::vector<std::string>{"1,(剑),3", "2,(),4"}));
     EXPECT_EQ(read.DataVersion(), 0);
-    EXPECT_EQ(read.FromBinaryExFile(Work("missing.png").string(), false), std::nullopt);
+    EXPECT_EQ(read.FromBinaryExFile(Work("missing.png").string(), false), LoadResult::Missing());
     // A deciphered graph that is not a list of byte blocks.
-    EXPECT_EQ(read.FromBytesEx(AesEncrypt(Bytes(20, 0)), "", false),
+    EXPECT_EQ(read.FromBytesEx(AesEncrypt(Bytes(20, 0)), "", false).Text(),
               "Load " + pool.identity.path +
                   " error, the expanded binary data is not a list of byte blocks!");
     EXPECT_EQ(read.Count(), 2);
@@ -295,7 +297,7 @@ TEST_F(TableFormsTest, FileNamesAndPersistentCopies)
     pool.ToBinaryFile("");
     GearPool<> read;
     read.identity = pool.identity;
-    EXPECT_EQ(read.FromBinaryFile("", false), "");
+    EXPECT_EQ(read.FromBinaryFile("", false), LoadResult::Success());
     EXPECT_EQ(read.Count(), 2);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Work("Config/DB")), {}), 2);
 
@@ -338,7 +340,7 @@ protected:
         GearPool<> first;
         first.identity.type = type;
         const LoadResult answer = load(first);
-        ASSERT_TRUE(answer.has_value()) << name;
+        ASSERT_TRUE(answer.Text().has_value()) << name;
         EXPECT_EQ(answer.Kind(), LoadKind::DamagedRow) << name << ": " << answer;
         EXPECT_EQ(answer.Row(), static_cast<int64_t>(rows.size())) << name << ": " << answer;
         if (anyOffset)
@@ -350,8 +352,8 @@ protected:
             EXPECT_EQ(answer.Offset(), offset ? std::optional(static_cast<int64_t>(*offset)) : std::nullopt)
                 << name << ": " << answer;
         }
-        EXPECT_EQ(answer->rfind(head, 0), 0u) << name << ": " << *answer;
-        EXPECT_TRUE(answer->ends_with(tail)) << name << ": " << *answer;
+        EXPECT_EQ(answer.Text()->rfind(head, 0), 0u) << name << ": " << answer;
+        EXPECT_TRUE(answer.Text()->ends_with(tail)) << name << ": " << answer;
         EXPECT_EQ(Rows(first), rows) << name;
         EXPECT_EQ(first.loadDone, 1) << name;
 
@@ -476,7 +478,7 @@ TEST_F(DamagedFormsTest, ATableHookThatFailsEndsTheLoadWithItsError)
     const Bytes plain = DbFile(3, {Record(GearFrame(1, "a", 1), true), Record(GearFrame(2, "b", 2), true),
                                    Record(GearFrame(3, "c", 3), true)});
     EXPECT_EQ(
-        pool.FromPlainBytes(plain, "", false),
+        pool.FromPlainBytes(plain, "", false).Text(),
         "Load ../../Config/DB/item_enhance.xml error: std.invalid_argument: no row 2 (3 of 3 rows read)");
     EXPECT_EQ(Rows(pool), (std::vector<std::string>{"1,(a),1", "2,(b),2"})); // filed before its hook ran
     EXPECT_EQ(pool.loadDone, 1);
@@ -623,7 +625,7 @@ TEST_F(TableFormsTest, ATextFormOverTheReadCapIsTooLarge)
     GearPool<> pool;
     const LoadResult answer = pool.FromStringFileRealPath(Work("large.mcs").string(), false);
     EXPECT_EQ(answer.Kind(), LoadKind::TooLarge) << answer;
-    EXPECT_EQ(answer, std::nullopt); // logged where it was found
+    EXPECT_EQ(answer.Text(), std::nullopt); // logged where it was found
     ASSERT_FALSE(m_log.Errors().empty());
     EXPECT_NE(m_log.Errors()[0].find("more than the file.read.max.bytes limit of 16 bytes"),
               std::string::npos)

@@ -66,9 +66,9 @@ TEST_F(TableXmlTest, LoadsUtf8AndGb2312SourcesOfEveryPoolKind)
         GearListPool<> list;
         GearLevelPool<> twoKey;
         keyed.identity.encoding = list.identity.encoding = twoKey.identity.encoding = encoding;
-        EXPECT_EQ(keyed.FromFile(file.string(), false), "");
-        EXPECT_EQ(list.FromFile(file.string(), false), "");
-        EXPECT_EQ(twoKey.FromFile(file.string(), false), "");
+        EXPECT_EQ(keyed.FromFile(file.string(), false), LoadResult::Success());
+        EXPECT_EQ(list.FromFile(file.string(), false), LoadResult::Success());
+        EXPECT_EQ(twoKey.FromFile(file.string(), false), LoadResult::Success());
         EXPECT_EQ(Texts(keyed), expected);
         EXPECT_EQ(Texts(list), expected);
         EXPECT_EQ(Texts(twoKey), expected);
@@ -91,7 +91,7 @@ TEST_F(TableXmlTest, Utf8SourceBytesReadAsTheirDecodedText)
         const Bytes bytes =
             ByteBuilder().Raw("<root><content Id=\"1\" Name=\"").Raw(name).Raw("\" Level=\"3\"/></root>").bytes();
         GearPool<> pool;
-        EXPECT_EQ(pool.FromXmlBytes(bytes, false), "");
+        EXPECT_EQ(pool.FromXmlBytes(bytes, false), LoadResult::Success());
         EXPECT_EQ(Texts(pool), std::vector<std::string>{expected});
     }
     EXPECT_TRUE(m_log.Errors().empty());
@@ -110,7 +110,7 @@ TEST_F(TableXmlTest, Gb2312SourceBytesReadAsTheirDecodedText)
             ByteBuilder().Raw("<root><content Id=\"1\" Name=\"").Raw(name).Raw("\" Level=\"3\"/></root>").bytes();
         GearPool<> pool;
         pool.identity.encoding = &TextEncoding::GB2312();
-        EXPECT_EQ(pool.FromXmlBytes(bytes, false), "");
+        EXPECT_EQ(pool.FromXmlBytes(bytes, false), LoadResult::Success());
         EXPECT_EQ(Texts(pool), std::vector<std::string>{expected});
     }
     EXPECT_TRUE(m_log.Errors().empty());
@@ -120,15 +120,15 @@ TEST_F(TableXmlTest, EmptyMissingAndMalformedSourcesLeaveTheRowsAlone)
 {
     GearPool<> pool;
     pool.Add(9, MakeGear<Gear>(9, "kept", 1));
-    EXPECT_EQ(pool.FromXml("", false), "Load " + kPath + " error, xml is empty!");
-    EXPECT_EQ(pool.FromFile(Work("missing.xml").string(), false), std::nullopt);
+    EXPECT_EQ(pool.FromXml("", false).Text(), "Load " + kPath + " error, xml is empty!");
+    EXPECT_EQ(pool.FromFile(Work("missing.xml").string(), false), LoadResult::Missing());
 
     const LoadResult bad = pool.FromXml("<root><content Id=\"1\"></root>", false);
-    ASSERT_TRUE(bad.has_value());
-    EXPECT_EQ(bad->rfind("Load " + kPath + " error: ", 0), 0u) << *bad;
+    ASSERT_TRUE(bad.Text().has_value()) << bad;
+    EXPECT_EQ(bad.Text()->rfind("Load " + kPath + " error: ", 0), 0u) << bad;
     EXPECT_EQ(bad.Kind(), LoadKind::DamagedHeader) << bad;
     ASSERT_TRUE(bad.Offset()) << bad;
-    EXPECT_TRUE(bad->ends_with("at offset " + std::to_string(*bad.Offset()))) << bad;
+    EXPECT_TRUE(bad.Text()->ends_with("at offset " + std::to_string(*bad.Offset()))) << bad;
     EXPECT_EQ(EngineLines("读取文件错误，原因为："), 1u);
     EXPECT_EQ(m_harness.Logs().Count(Platform::Engine::LogType::Error, "Load " + kPath + " error:"), 1u);
 
@@ -143,7 +143,7 @@ TEST_F(TableXmlTest, EmptyMissingAndMalformedSourcesLeaveTheRowsAlone)
     EXPECT_EQ(pool.FromXml("<!DOCTYPE root [<!ENTITY e \"boom\"><!ENTITY f SYSTEM \"file://" +
                                secret.string() + "\">]><root><content Id=\"3\" Name=\"&e;&f;\"/></root>",
                            false),
-              "");
+              LoadResult::Success());
     EXPECT_EQ(Texts(pool), std::vector<std::string>{"3,(&e;&f;),0"}); // left as written
 }
 
@@ -178,7 +178,8 @@ TEST_F(TableXmlTest, DocumentsThatAreNotWellFormedAreRefused)
         GearPool<> pool;
         pool.identity.encoding = &TextEncoding::GB2312();
         pool.Add(9, MakeGear<Gear>(9, "kept", 1));
-        EXPECT_EQ(pool.FromFile(file.string(), false), "Load " + kPath + " error: XmlException: " + c.failure)
+        EXPECT_EQ(pool.FromFile(file.string(), false).Text(),
+                  "Load " + kPath + " error: XmlException: " + c.failure)
             << c.name;
         EXPECT_EQ(Texts(pool), std::vector<std::string>{"9,(kept),1"}) << c.name;
         EXPECT_EQ(pool.loadDone, 0) << c.name;
@@ -187,7 +188,7 @@ TEST_F(TableXmlTest, DocumentsThatAreNotWellFormedAreRefused)
     // Where "&#0;" is plain text it stays.
     GearPool<> pool;
     EXPECT_EQ(pool.FromXml("<!-- &#0; --><root><content Id=\"1\"><![CDATA[&#0;]]></content></root>", false),
-              "");
+              LoadResult::Success());
     EXPECT_EQ(pool.Count(), 1);
 }
 
@@ -197,14 +198,14 @@ TEST_F(TableXmlTest, AReloadWithARowThatCannotBeReadKeepsTheLoadedTable)
     const std::string broken = kPath + " <content Id=\"2\" Broken=\"1\"/>\nbroken row\n" + kPath;
     GearPool<> loaded;
     loaded.Add(9, MakeGear<Gear>(9, "kept", 1));
-    EXPECT_EQ(loaded.FromXml(xml, false), broken);
+    EXPECT_EQ(loaded.FromXml(xml, false).Text(), broken);
     EXPECT_EQ(Texts(loaded), std::vector<std::string>{"9,(kept),1"});
     EXPECT_EQ(loaded.loadDone, 0);
     EXPECT_TRUE(loaded.itemsDone.empty());
 
     // A first load keeps the rows it could read.
     GearPool<> first;
-    EXPECT_EQ(first.FromXml(xml, false), broken);
+    EXPECT_EQ(first.FromXml(xml, false).Text(), broken);
     EXPECT_EQ(Texts(first), std::vector<std::string>{"1,(new),0"});
     EXPECT_EQ(first.loadDone, 1);
 }
@@ -218,27 +219,28 @@ TEST_F(TableXmlTest, RejectedRowsAreCollectedWithThePath)
 
     // The rows are read before they are filed: the rows that cannot be read come first.
     GearPool<> keyed;
-    EXPECT_EQ(keyed.FromXml(xml, false), kPath + " " + broken + "\nbroken row\n" + kPath +
-                                             "\nKey 1 is already exist! by 1,(b),1\n" + kPath +
-                                             "\nKey 1 is already exist! by 1,(c),2\n" + kPath);
+    EXPECT_EQ(keyed.FromXml(xml, false).Text(), kPath + " " + broken + "\nbroken row\n" + kPath +
+                                                    "\nKey 1 is already exist! by 1,(b),1\n" + kPath +
+                                                    "\nKey 1 is already exist! by 1,(c),2\n" + kPath);
     EXPECT_EQ(Texts(keyed), std::vector<std::string>{"1,(a),1"});
     EXPECT_EQ(keyed.GetAllKeys(), std::vector<uint16_t>{1});
     EXPECT_EQ(keyed.itemsDone, (std::vector<std::string>{"1,(a),1", "1,(b),1", "1,(c),2"}));
 
     GearListPool<> list;
-    EXPECT_EQ(list.FromXml(xml, false), broken + "\nbroken row\n" + kPath);
+    EXPECT_EQ(list.FromXml(xml, false).Text(), broken + "\nbroken row\n" + kPath);
     EXPECT_EQ(list.Count(), 3); // no duplicate check
 
     // The two-key pool skips a row it cannot read and reports it, as the keyed pool does.
     GearLevelPool<> twoKey;
     const LoadResult skipped = twoKey.FromXml(xml, false);
-    EXPECT_EQ(skipped, kPath + " " + broken + "\nbroken row\n" + kPath + "\n" + kPath +
-                           "  :  Key 1 1 is already exist! by 1,(b),1\n" + kPath);
+    EXPECT_EQ(skipped.Text(), kPath + " " + broken + "\nbroken row\n" + kPath + "\n" + kPath +
+                                  "  :  Key 1 1 is already exist! by 1,(b),1\n" + kPath);
     EXPECT_EQ(Texts(twoKey), (std::vector<std::string>{"1,(a),1", "1,(c),2"}));
     const std::string pairs = "<root><content Id=\"1\" Name=\"a\" Level=\"1\"/><content Id=\"1\" Name=\"b\" "
                               "Level=\"1\"/><content Id=\"1\" Name=\"c\" Level=\"2\"/></root>";
     twoKey.itemsDone.clear();
-    EXPECT_EQ(twoKey.FromXml(pairs, false), kPath + "  :  Key 1 1 is already exist! by 1,(b),1\n" + kPath);
+    EXPECT_EQ(twoKey.FromXml(pairs, false).Text(),
+              kPath + "  :  Key 1 1 is already exist! by 1,(b),1\n" + kPath);
     EXPECT_EQ(Texts(twoKey), (std::vector<std::string>{"1,(a),1", "1,(c),2"}));
     EXPECT_EQ(twoKey.GetAllKey2s(), (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(twoKey.itemsDone.size(), 3u);
@@ -272,7 +274,7 @@ protected:
 TEST_F(TableXmlTest, RowsWithSeveralKeys)
 {
     TwinKeyPool<> keyed;
-    EXPECT_EQ(keyed.FromXml("<root><content Id=\"1\"/><content Id=\"101\"/></root>", false),
+    EXPECT_EQ(keyed.FromXml("<root><content Id=\"1\"/><content Id=\"101\"/></root>", false).Text(),
               "Key 101 is already exist! by 101,(),0\n" + kPath);
     EXPECT_EQ(keyed.Count(), 3);
     EXPECT_EQ(keyed.Get(101)->Id, 1);
@@ -283,7 +285,8 @@ TEST_F(TableXmlTest, RowsWithSeveralKeys)
 
     PairedKeysPool paired;
     EXPECT_EQ(
-        paired.FromXml("<root><content Id=\"1\" Level=\"1\"/><content Id=\"2\" Name=\"odd\"/></root>", false),
+        paired.FromXml("<root><content Id=\"1\" Level=\"1\"/><content Id=\"2\" Name=\"odd\"/></root>", false)
+            .Text(),
         "Key 1 1 is already exist! by 1,(),1\n" + kPath + "\nKeys error! by 2,(odd),0\n" + kPath);
     EXPECT_EQ(paired.GetAllKey1s(), std::vector<uint16_t>{1});
     EXPECT_EQ(paired.itemsDone, std::vector<std::string>{"1,(),1"});
@@ -311,7 +314,7 @@ TEST_F(TableXmlTest, WritesTheSourceBackInItsEncoding)
 
     GearPool<> read;
     read.identity.encoding = &TextEncoding::GB2312();
-    EXPECT_EQ(read.FromFile(file.string(), false), "");
+    EXPECT_EQ(read.FromFile(file.string(), false), LoadResult::Success());
     EXPECT_EQ(Texts(read), (std::vector<std::string>{"1,(剑),3", "2,(b&<),4"}));
 
     // A single-name row path puts the rows directly under the document.
@@ -324,7 +327,7 @@ TEST_F(TableXmlTest, WritesTheSourceBackInItsEncoding)
               std::string::npos);
     GearListPool<> back;
     back.identity.itemName = "row";
-    EXPECT_EQ(back.FromFile(file.string(), false), "");
+    EXPECT_EQ(back.FromFile(file.string(), false), LoadResult::Success());
     EXPECT_EQ(back.Count(), 1);
 
     // Two such rows would be two top-level elements: refused, and the file written before stays.

@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(xml.has_value());
         const auto result =
             ::LuaFileDataPool::Instance().FromXml(std::string(xml->begin(), xml->end()), false);
-        ASSERT_EQ(result, std::optional<std::string>("")) << result.value_or("none");
+        ASSERT_EQ(result, CorvaFramework::LoadResult::Success());
     }
 
     // The stored file of a packed script, below `root`.

@@ -249,6 +249,8 @@ TEST_F(NetTlsTest, AServerThatCannotBeTrustedIsRefusedWithOneLineAsARefusedConne
         if (c.served)
         {
             EXPECT_TRUE(server->HandPackets().empty()) << "nothing of the game went out";
+            // The server's side of the refused handshake ends on its own thread.
+            EXPECT_TRUE(server->WaitForErrors(1, std::chrono::seconds(10)));
             EXPECT_THAT(server->Errors(), testing::Contains(testing::HasSubstr("TLS handshake failed")))
                 << "the client ended the handshake";
         }

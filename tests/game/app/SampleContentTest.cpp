@@ -65,7 +65,8 @@ TEST(SampleContentTest, EveryPackagedTableIsItsSourcePackedAgain)
             }
             IDataPool* pool = PoolReading(name);
             ASSERT_NE(pool, nullptr) << name << " is read by no table";
-            ASSERT_EQ(pool->FromFile(entry.path().string(), false), std::optional<std::string>("")) << name;
+            ASSERT_EQ(pool->FromFile(entry.path().string(), false), CorvaFramework::LoadResult::Success())
+                << name;
             const std::filesystem::path fresh = scratch.Path() / (pool->HashName() + ".png");
             pool->ToBinaryFile(fresh.string());
             const std::filesystem::path packed = folder / (pool->HashName() + ".png");
@@ -84,7 +85,7 @@ TEST(SampleContentTest, TheBootEntryNamesTheOperatorListOnLoopback)
     BootConfigDataPool& pool = BootConfigDataPool::Instance();
     const auto file =
         std::filesystem::path(CORVA_SOURCE_DIR) / "content/Config/GameSetting" / (pool.HashName() + ".png");
-    ASSERT_EQ(pool.FromBinaryFile(file.string(), false), std::optional<std::string>(""));
+    ASSERT_EQ(pool.FromBinaryFile(file.string(), false), CorvaFramework::LoadResult::Success());
     const auto boot = pool.GetBoot(-1, false);
     ASSERT_TRUE(boot);
     EXPECT_EQ(boot->OemUrl.rfind("http://127.0.0.1:", 0), 0u) << boot->OemUrl;

@@ -145,7 +145,8 @@ protected:
         const std::string from = "<loglevel>2</loglevel>";
         xml.replace(xml.find(from), from.size(), "<loglevel>" + loglevel + "</loglevel>");
         const std::vector<uint8_t> bytes(xml.begin(), xml.end());
-        ASSERT_EQ(OEMServerListDataPool::Instance().FromDocumentBytes(bytes), std::optional<std::string>(""));
+        ASSERT_EQ(OEMServerListDataPool::Instance().FromDocumentBytes(bytes),
+                  CorvaFramework::LoadResult::Success());
     }
 
     CorvaTest::StartedKernelModules modules;

@@ -9,9 +9,9 @@
 #include "framework/gui/script/GUIServices.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/message/GameMessageIds.h"
+#include "game/app/FeatureSupport.h"
 #include "game/channel/ChannelSdk.h"
 #include "game/channel/SYSSDKPlugin.h"
-#include "game/login/LoginSupport.h"
 #include "platform/android/MainActivity.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/WindowScriptFixture.h"
@@ -88,7 +88,7 @@ protected:
     std::string SdkLog() { return Lua("return table.concat(SDKLOG, ' ')"); }
     void Notify(std::vector<Platform::Runtime::Boxed> args)
     {
-        CorvaGame::LoginSupport::Bus()->SendImmediate(CorvaGame::NOTIFY::LuaSDKCall, std::move(args));
+        CorvaGame::FeatureSupport::Bus()->SendImmediate(CorvaGame::NOTIFY::LuaSDKCall, std::move(args));
     }
     bool Logged(const std::string& fragment)
     {

@@ -88,12 +88,12 @@ TEST(SDKPluginControl, TheAgentIdIsTheOemListsOrZero)
     without.InitializationPlugin();
     EXPECT_EQ(without.AgentId(), "0");
 
-    ASSERT_EQ(oem.FromDocument(OemDocument("<groupid>7</groupid>")), "");
+    ASSERT_EQ(oem.FromDocument(OemDocument("<groupid>7</groupid>")), CorvaFramework::LoadResult::Success());
     Plugin noAgent;
     noAgent.InitializationPlugin();
     EXPECT_EQ(noAgent.AgentId(), "0");
 
-    ASSERT_EQ(oem.FromDocument(OemDocument("<agentid>12</agentid>")), "");
+    ASSERT_EQ(oem.FromDocument(OemDocument("<agentid>12</agentid>")), CorvaFramework::LoadResult::Success());
     Plugin agent;
     agent.InitializationPlugin();
     EXPECT_EQ(agent.AgentId(), "12");

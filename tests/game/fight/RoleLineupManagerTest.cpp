@@ -149,7 +149,7 @@ TEST_F(RoleLineupManagerTest, TheSampleLineupPutsTheTwoSidesOppositeEachOther)
     ASSERT_TRUE(in);
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CorvaTables::RegisterTables();
-    ASSERT_EQ(LineupDataPool::Instance().FromXml(xml, false).value_or(""), "");
+    ASSERT_EQ(LineupDataPool::Instance().FromXml(xml, false), CorvaFramework::LoadResult::Success());
     Platform::Engine::Screen::SetResolution(1280, 720);
     RoleLineupManager::Instance().Clear();
     std::set<std::pair<float, float>> places;

@@ -128,9 +128,8 @@ protected:
         EXPECT_EQ(
             lang.FromXml("<root><content ID=\"5\" Text=\"Wait {0} s\"/><content ID=\"6\" Text=\"Plain\"/>"
                          "<content ID=\"8\" Text=\"Bad {x}\"/></root>",
-                         false)
-                .value_or(""),
-            "");
+                         false),
+            CorvaFramework::LoadResult::Success());
     }
     ~GameTextTest() override { GameLangDataPool::Instance().Clear(); }
 };

@@ -181,7 +181,7 @@ protected:
         ASSERT_EQ(
             writer.FromXml("<root><content><Boot Version=\"1.0.0.1\" " + attributes + "/></content></root>",
                            false),
-            std::optional<std::string>(""));
+            CorvaFramework::LoadResult::Success());
         const auto file = harness.StreamingAssetsPath() / "Config/GameSetting" / (writer.HashName() + ".png");
         std::filesystem::create_directories(file.parent_path());
         writer.ToBinaryFile(file.string());
@@ -390,7 +390,7 @@ TEST_P(SetupStateBoxTest, ShowsItsBoxAndQuitsOnTheAnswer)
     if (c.boot != nullptr)
     {
         BootConfigDataPool writer;
-        ASSERT_EQ(writer.FromXml(c.boot, false), std::optional<std::string>(""));
+        ASSERT_EQ(writer.FromXml(c.boot, false), CorvaFramework::LoadResult::Success());
         const auto file = harness.StreamingAssetsPath() / "Config/GameSetting" / (writer.HashName() + ".png");
         std::filesystem::create_directories(file.parent_path());
         writer.ToBinaryFile(file.string());

@@ -177,7 +177,8 @@ TEST_F(MsgReportManagerTest, BaseInfoListsTheOperatorSettingsButNoKeys)
     EXPECT_EQ(MsgReportManager::GetAgent(), "0");
     EXPECT_EQ(MsgReportManager::GetGroup(), "0");
 
-    ASSERT_EQ(OEMServerListDataPool::Instance().FromDocument(kOperatorList), "");
+    ASSERT_EQ(OEMServerListDataPool::Instance().FromDocument(kOperatorList),
+              CorvaFramework::LoadResult::Success());
     info = Manager().GetBaseInfo();
     EXPECT_EQ(info.find("oem为空！"), std::string::npos) << info;
     EXPECT_NE(info.find("OEM config_agentid ：12\n"), std::string::npos) << info;
@@ -290,7 +291,8 @@ TEST_F(MsgReportManagerTest, StagingLinkIsRemovedWithoutFollowingIt)
 // The upload's lines name the archive and its sizes: never the report, its information or the account.
 TEST_F(MsgReportManagerTest, LogHoldsNoReportBody)
 {
-    ASSERT_EQ(OEMServerListDataPool::Instance().FromDocument(kOperatorList), "");
+    ASSERT_EQ(OEMServerListDataPool::Instance().FromDocument(kOperatorList),
+              CorvaFramework::LoadResult::Success());
     UploadAndSettle();
     bool named = false;
     for (const std::string& line : capture.Texts())

@@ -570,8 +570,10 @@ TEST_F(MoversAdvancedTest, TheSampleHarbourAndFieldAreWalkedThereAndBackOverThei
     };
     CorvaTables::RegisterTables();
     mapDataPool::Instance().Clear();
-    ASSERT_EQ(mapDataPool::Instance().FromXml(read(content / "Config/DB/map.xml"), false).value_or(""), "");
-    ASSERT_EQ(jumpDataPool::Instance().FromXml(read(content / "Config/DB/jump.xml"), false).value_or(""), "");
+    ASSERT_EQ(mapDataPool::Instance().FromXml(read(content / "Config/DB/map.xml"), false),
+              CorvaFramework::LoadResult::Success());
+    ASSERT_EQ(jumpDataPool::Instance().FromXml(read(content / "Config/DB/jump.xml"), false),
+              CorvaFramework::LoadResult::Success());
     CorvaGame::MapJumpSearching::Instance().OnInit();
     // The map and its shipped grid; the role on a server tile of it.
     const auto enter = [&](const std::string& key, const std::string& logic, Tile at)

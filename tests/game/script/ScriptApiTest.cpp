@@ -233,8 +233,8 @@ TEST_F(ScriptApiTest, GameTextsAreFilledWithTheValues)
 {
     auto& lang = GameLangDataPool::Instance();
     lang.Clear();
-    ASSERT_EQ(lang.FromXml("<root><content ID=\"5\" Text=\"{0} waits {1} s\"/></root>", false).value_or(""),
-              "");
+    ASSERT_EQ(lang.FromXml("<root><content ID=\"5\" Text=\"{0} waits {1} s\"/></root>", false),
+              CorvaFramework::LoadResult::Success());
     EXPECT_EQ(Lua("return table.concat({CL.GString(777), CL.GString(777, 'x'), CL.GString(5), "
                   "CL.GString(5, 'Alia', 30)}, '|')"),
               "777|777|{0} waits {1} s|Alia waits 30 s");

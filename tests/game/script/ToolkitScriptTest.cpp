@@ -128,9 +128,8 @@ TEST_F(LoadingTextScriptTest, FrameworkTextsAreFilledWithTheValues)
     lang.Clear();
     ASSERT_EQ(lang.FromXml("<root><content ID=\"5\" Text=\"{0} waits {1} s\"/>"
                            "<content ID=\"6\" Text=\"plain\"/></root>",
-                           false)
-                  .value_or(""),
-              "");
+                           false),
+              CorvaFramework::LoadResult::Success());
     EXPECT_EQ(Lua("return table.concat({CL.FString(777), CL.FString(777, 'x'), CL.FString(5), "
                   "CL.FString(5, 'Alia', 30), CL.FString(6, 'unused')}, '|')"),
               "777|777|{0} waits {1} s|Alia waits 30 s|plain");

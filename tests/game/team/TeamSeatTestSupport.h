@@ -51,7 +51,7 @@ void LoadRows(const CorvaTest::TempFolder& folder, const std::string& file,
     Pool& pool = Pool::Instance();
     pool.Clear();
     const auto result = pool.FromFile(path.string(), false);
-    ASSERT_EQ(result, std::optional<std::string>("")) << file;
+    ASSERT_EQ(result, CorvaFramework::LoadResult::Success()) << file;
 }
 
 inline void ClearTables()
