@@ -1,5 +1,6 @@
-// One bout's fight script through the session's decoder: the records decoded, those the client plays
-// selected and grouped into acts, and each act made a tree of pooled client commands, given back after.
+// One bout's fight script through the session's own decoder, over its fighter table and skill rows: the
+// records decoded, those the client plays selected and grouped into acts, and each act made a tree of
+// pooled client commands, given back after.
 // The bout: twelve acts of three targets each (a critical mark and a damage per target, a death, a buff and
 // the last target), between start and end markers; 122 records.
 //
@@ -9,9 +10,15 @@
 // updates (death types, buffs, last used skills), and a damage after a critical mark takes the mark.
 #include "framework/net/WireReader.h"
 #include "framework/net/WireWriter.h"
-#include "game/fight/FightDataImpl.h"
+#include "game/app/Managers.h"
+#include "game/fight/ActionParser.h"
+#include "game/fight/BattleManager.h"
+#include "game/fight/FightDataManager.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleWeapon.h"
 #include "protocol/messages/FightDataMessages.h"
 #include "protocol/messages/fight_session.h"
+#include "tables/skills.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,35 +89,80 @@ std::vector<uint8_t> Bout()
     return {writer.Bytes().begin(), writer.Bytes().end()};
 }
 
-// Fighters 1 to 5 on our side, 101 to 105 on theirs.
-class Session final : public CorvaGame::FightDecodeHost
+// The fight session with fighters 1 to 5 on our side, 101 to 105 on theirs, 1 the own fighter and 2 its
+// pet, and skill 1001 its own presentation; no fight roles. The queries and updates the baseline makes of
+// it are those the decoder makes.
+class Session
 {
 public:
-    uint16_t OwnFighter() const override { return 1; }
-    uint16_t OwnPet() const override { return 2; }
-    bool IsFighter(uint16_t id) const override { return (id >= 1 && id <= 5) || (id >= 101 && id <= 105); }
-    std::optional<uint16_t> SiteOf(uint16_t id) const override { return id; }
-    std::optional<uint16_t> GroupOf(uint16_t id) const override { return id > 100 ? 2 : 1; }
-    void SetDieType(uint16_t, int32_t) override {}
-    void AddBountEndDelRole(uint16_t) override {}
-    void AddJoiningFighter(const FIGHTER_INFO&) override {}
-    void OnBuff(uint16_t, uint32_t, uint8_t) override {}
-    void SetRoleLastUsedSkillId(uint16_t) override {}
-    void SetPetLastUsedSkillId(uint16_t) override {}
-    int32_t SkillConfigId(uint16_t skill, uint16_t) const override { return skill; }
-    std::string SkillName(uint16_t) const override { return {}; }
+    Session()
+    {
+        auto row = std::make_shared<skill>();
+        row->Id = 1001;
+        row->Role1Effect1 = 1001;
+        skillDataPool::Instance().Add(1001, row);
+        m_Session.FighterID = 1;
+        m_Session.SelfPetID = 2;
+        for (uint16_t side = 0; side < 2; ++side)
+        {
+            for (uint16_t i = 1; i <= 5; ++i)
+            {
+                auto fighter = FIGHTER_INFO::Create();
+                fighter->fighter_id = static_cast<uint16_t>(100 * side + i);
+                fighter->pos = fighter->fighter_id;
+                fighter->group_index = static_cast<uint16_t>(side + 1);
+                m_Session.AddFighter(*fighter);
+            }
+        }
+    }
+
+    CorvaGame::FightDataManager& Fight() { return m_Session; }
+    uint16_t OwnFighter() const { return m_Session.FighterID; }
+    uint16_t OwnPet() const { return m_Session.SelfPetID; }
+    bool IsFighter(uint16_t id) const { return m_Session.TryGetFightInfo(id) != nullptr; }
+    std::optional<uint16_t> SiteOf(uint16_t id) const
+    {
+        const auto record = m_Session.TryGetFightInfo(id);
+        return record != nullptr ? std::optional<uint16_t>(record->pos) : std::nullopt;
+    }
+    void SetDieType(uint16_t id, int32_t dieType)
+    {
+        if (const auto record = m_Session.TryGetFightInfo(id))
+        {
+            record->die_type = dieType;
+        }
+    }
+    // No role manager here, so no buff reaches the bus, as in the decoder.
+    static void OnBuff(uint16_t, uint32_t, uint8_t) { benchmark::DoNotOptimize(CorvaGame::Managers::Role()); }
+    void SetRoleLastUsedSkillId(uint16_t skill) { m_Session.RoleLastUsedSkillId = skill; }
+    void SetPetLastUsedSkillId(uint16_t skill) { m_Session.PetLastUsedSkillId = skill; }
+    static int32_t SkillConfigId(uint16_t skill, uint16_t actor)
+    {
+        const CorvaGame::Role* role = CorvaGame::BattleManager::Instance().GetRoleByBattleID(actor);
+        const CorvaGame::RoleWeapon* weapon = role != nullptr ? role->Weapon() : nullptr;
+        return CorvaGame::ActionParser::GetSkillConfigId(skill, role != nullptr ? role->TemplateID() : 0,
+                                                         weapon != nullptr ? weapon->WeaponIndex() : 0);
+    }
+    static std::string SkillName(uint16_t skill)
+    {
+        const auto row = skillDataPool::Instance().Get(skill);
+        return row != nullptr ? row->Name : std::string();
+    }
+
+private:
+    CorvaGame::FightDataManager& m_Session = CorvaGame::FightDataManager::Instance();
 };
 
 void BM_FightScriptDecode(benchmark::State& state)
 {
     const std::vector<uint8_t> script = Bout();
     Session session;
-    CorvaGame::FightDataImpl decoder;
+    CorvaGame::FightDataImpl& decoder = session.Fight().FightDataParser;
     size_t trees = 0;
     for (auto _ : state)
     {
         decoder.ClearData();
-        auto bout = decoder.Parse(script, session);
+        auto bout = decoder.Parse(script, session.Fight());
         trees = bout.size();
         benchmark::DoNotOptimize(bout.data());
     }
@@ -159,7 +211,7 @@ struct PlainAct
 // The same session queries and updates as the production decode: acts only of known fighters, the own
 // fighter's and pet's skills, death types and buffs handed to the session. The bout holds no bare
 // follow-up act, no message and no joining fighter, so their rules are left out.
-std::vector<PlainAct> HandDecode(std::span<const uint8_t> script, CorvaGame::FightDecodeHost& host)
+std::vector<PlainAct> HandDecode(std::span<const uint8_t> script, Session& host)
 {
     std::vector<PlainAct> acts;
     WireReader reader(script);

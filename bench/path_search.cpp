@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "game/world/SearchPathGrid.h"
-#include "game/world/SearchPathQuery.h"
+#include "game/world/pathing/SearchPathGrid.h"
+#include "game/world/pathing/SearchPathQuery.h"
 #include "tests/game/world/PathSearchAllocations.h"
 #include "tests/game/world/PathSearchCases.h"
 #include "tests/game/world/PathSearchGrids.h"

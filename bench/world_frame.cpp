@@ -15,7 +15,7 @@
 // those writes.
 #include "bench/RoleCrowd.h"
 #include "framework/model/CGameObject.h"
-#include "game/role/RoleAnimation.h"
+#include "game/role/core/RoleAnimation.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Transform.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/role/RoleUtility.h"
+#include "game/role/base/RoleUtility.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "game/world/GameScene.h"
-#include "game/world/SceneLogicData.h"
+#include "game/world/scene/GameScene.h"
+#include "game/world/scene/SceneLogicData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

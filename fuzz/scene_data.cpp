@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "framework/serialization/BinaryWriter.h"
-#include "game/world/SceneData.h"
+#include "game/world/scene/SceneData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

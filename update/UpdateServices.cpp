@@ -9,7 +9,7 @@
 #include "framework/resource/UpdateResourceQueries.h"
 #include "game/channel/SDKPluginsManager.h"
 #include "game/debug/SceneShowInfoInEditor.h"
-#include "game/world/SceneData.h"
+#include "game/world/scene/SceneData.h"
 #include "update/flow/UpdateFileGuard.h"
 #include "update/flow/UpdateManager.h"
 #include "update/native/SoDownload.h"

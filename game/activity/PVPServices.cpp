@@ -7,7 +7,7 @@
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/net/ManagerRoutes.h"
-#include "game/world/SceneRoleHooks.h"
+#include "game/world/scene/SceneRoleHooks.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame

@@ -7,9 +7,9 @@
 #include "game/app/Client.h"
 #include "game/app/GameDataManager.h"
 #include "game/app/Managers.h"
-#include "game/role/Role.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
 
 namespace CorvaGame
 {

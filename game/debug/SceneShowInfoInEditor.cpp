@@ -28,18 +28,19 @@
 #include "game/debug/SceneShowInfoInEditorAction.h"
 #include "game/login/LoginManager.h"
 #include "game/net/NetManager.h"
-#include "game/role/Role.h"
-#include "game/role/RoleCamera.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
-#include "game/role/RoleModel.h"
-#include "game/world/GameScene.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleCamera.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleModel.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/SceneData.h"
-#include "game/world/SceneDefine.h"
-#include "game/world/SceneLogicData.h"
-#include "game/world/SceneRoleHooks.h"
+#include "game/world/scene/SceneData.h"
+#include "game/world/scene/SceneDefine.h"
+#include "game/world/scene/SceneLogicData.h"
+#include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/SceneTool.h"
+#include "game/role/core/FeatureSupport.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
@@ -79,11 +80,7 @@ std::string LoggedReply(const std::string& reply)
     return reply.size() > kMostLoggedReply ? reply.substr(0, kMostLoggedReply) + "..." : reply;
 }
 
-Role* Self()
-{
-    RoleManager* roles = Managers::Role();
-    return roles != nullptr ? roles->Self() : nullptr;
-}
+using FeatureSupport::Self;
 
 RoleCamera* SelfCamera()
 {

@@ -12,8 +12,8 @@
 #include "game/economy/StallDataManager.h"
 #include "game/item/m_ITEM_INFO.h"
 #include "game/pet/PetRecords.h"
-#include "game/role/Role.h"
-#include "game/role/RoleAttribute.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleAttribute.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame

@@ -5,8 +5,8 @@
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/net/ManagerRoutes.h"
-#include "game/role/RoleName.h"
-#include "game/role/RoleNeighbours.h"
+#include "game/role/core/RoleName.h"
+#include "game/role/core/RoleNeighbours.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame

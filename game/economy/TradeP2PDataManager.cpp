@@ -16,7 +16,7 @@
 #include "game/growth/GuardSupport.h"
 #include "game/item/m_ITEM_INFO.h"
 #include "game/pet/PetRecords.h"
-#include "game/role/IRoleRegistry.h"
+#include "game/role/base/IRoleRegistry.h"
 #include "game/settings/SystemSettingManager.h"
 #include "protocol/messages/ClientGSMessages.h"
 

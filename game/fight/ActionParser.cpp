@@ -12,8 +12,8 @@
 #include "game/fight/FightDataManager.h"
 #include "game/fight/RoleLineupManager.h"
 #include "game/fight/ShowActions.h"
-#include "game/role/Role.h"
-#include "game/role/RoleFight.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleFight.h"
 #include "platform/runtime/NumberText.h"
 #include "tables/skills.h"
 

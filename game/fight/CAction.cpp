@@ -9,8 +9,8 @@
 #include "framework/log/CDebug.h"
 #include "framework/utility/GUIDUtility.h"
 #include "game/fight/ActionGroup.h"
-#include "game/role/FightState.h"
-#include "game/role/Role.h"
+#include "game/role/core/FightState.h"
+#include "game/role/core/Role.h"
 #include "platform/runtime/FormatException.h"
 #include "platform/runtime/NumberText.h"
 

@@ -4,7 +4,7 @@
 #include "game/fight/ActionParser.h"
 #include "game/fight/ActionsControl.h"
 #include "game/fight/BattleManager.h"
-#include "game/role/Role.h"
+#include "game/role/core/Role.h"
 
 namespace CorvaGame
 {

@@ -13,8 +13,8 @@
 #include "game/app/Managers.h"
 #include "game/fight/ClientCmdSupport.h"
 #include "game/fight/FightDataManager.h"
-#include "game/role/RoleManager.h"
-#include "game/role/RoleOutbox.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/base/RoleOutbox.h"
 #include "platform/engine/Random.h"
 #include "tables/skills.h"
 

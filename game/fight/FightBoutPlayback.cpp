@@ -13,9 +13,9 @@
 #include "framework/settings/DeploymentSettings.h"
 #include "game/fight/ActionsControl.h"
 #include "game/fight/BattleManager.h"
-#include "game/role/FeatureSupport.h"
-#include "game/role/Role.h"
-#include "game/role/RoleName.h"
+#include "game/role/core/FeatureSupport.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleName.h"
 
 namespace CorvaGame
 {
@@ -160,9 +160,10 @@ void FightDataManager::OnBoutData(const NetworkProtocol::FightDataNtf& notice)
     const size_t length = std::min(static_cast<size_t>(std::max(notice.size, 0)), notice.buf.size());
     FightTrees trees;
     bool decoded = true;
+    // The decoder logs its own errors; what still escapes it (an allocation that fails) drops the bout.
     try
     {
-        trees = FightBoutScript::Decode(std::span<const uint8_t>(notice.buf.data(), length));
+        trees = FightDataParser.Decode(std::span<const uint8_t>(notice.buf.data(), length), *this);
     }
     catch (const std::exception& e)
     {

@@ -1,10 +1,21 @@
 #include "game/fight/FightDataImpl.h"
 
+#include "framework/message/GameMessageIds.h"
+#include "game/app/Managers.h"
+#include "game/fight/ActionParser.h"
+#include "game/fight/BattleManager.h"
+#include "game/fight/FightDataManager.h"
+#include "game/role/base/RoleOutbox.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleModel.h"
+#include "game/role/core/RoleWeapon.h"
 #include "protocol/dispatch/FightScript.h"
 #include "protocol/fight/FightActGrouping.h"
 #include "protocol/fight/FightCommandSelection.h"
 #include "protocol/messages/FightDataMessages.h"
 #include "protocol/messages/fight_session.h"
+#include "tables/skills.h"
 
 #include <algorithm>
 
@@ -35,42 +46,107 @@ uint32_t UsedSkill(const CMD_ACT_DO& act)
     return act.normal != 0 ? 1u : act.skillId;
 }
 
+bool IsFighter(const FightDataManager& session, uint16_t fighterId)
+{
+    return session.TryGetFightInfo(fighterId) != nullptr;
+}
+
+// The fighter's site and side (group index); none without a record.
+std::optional<uint16_t> SiteOf(const FightDataManager& session, uint16_t fighterId)
+{
+    const auto record = session.TryGetFightInfo(fighterId);
+    return record != nullptr ? std::optional<uint16_t>(record->pos) : std::nullopt;
+}
+
+std::optional<uint16_t> GroupOf(const FightDataManager& session, uint16_t fighterId)
+{
+    const auto record = session.TryGetFightInfo(fighterId);
+    return record != nullptr ? std::optional<uint16_t>(record->group_index) : std::nullopt;
+}
+
+void SetDieType(const FightDataManager& session, uint16_t fighterId, int32_t dieType)
+{
+    if (const auto record = session.TryGetFightInfo(fighterId))
+    {
+        record->die_type = dieType;
+    }
+}
+
+// The fighter joins, its record's site already moved to its side; its fight role is made at once and
+// parked out of sight until the command shows it.
+void AddJoiningFighter(FightDataManager& session, const FIGHTER_INFO& fighter)
+{
+    // A join counts against the fight's cap as a fighter of the fighter list does.
+    if (!session.HasRoomFor(fighter.fighter_id))
+    {
+        return;
+    }
+    session.AddFighter(fighter);
+    session.AddFighterToScene(fighter);
+    Role* role = BattleManager::Instance().GetRoleByBattleID(fighter.fighter_id);
+    if (RoleModel* model = role != nullptr ? role->Model() : nullptr)
+    {
+        model->SetLocalPosition(FightDataManager::DisappearPos);
+    }
+}
+
+// A buff record for a role the role manager knows (not the own role): GM.BuffAdd.
+void OnBuff(uint16_t targetId, uint32_t buffId, uint8_t add)
+{
+    RoleManager* roles = Managers::Role();
+    if (roles != nullptr && roles->GetRole(targetId, true) != nullptr)
+    {
+        RoleOutbox::ToBus(GM::BuffAdd, targetId, buffId, add);
+    }
+}
+
+// The presentation config of a skill by the template of the actor's fight role and the index of its
+// weapon; 0 for none.
+int32_t SkillConfigId(uint16_t skill, uint16_t actor)
+{
+    const Role* role = BattleManager::Instance().GetRoleByBattleID(actor);
+    const RoleWeapon* weapon = role != nullptr ? role->Weapon() : nullptr;
+    return ActionParser::GetSkillConfigId(skill, role != nullptr ? role->TemplateID() : 0,
+                                          weapon != nullptr ? weapon->WeaponIndex() : 0);
+}
+
+// The skill's display name; empty without a skill row.
+std::string SkillName(uint16_t skill)
+{
+    const auto row = skillDataPool::Instance().Get(skill);
+    return row != nullptr ? row->Name : std::string();
+}
+
 // What a kept record changes in the session before it is shown.
-void ApplyToSession(const FightCommand& command, FightDecodeHost& host)
+void ApplyToSession(const FightCommand& command, FightDataManager& session)
 {
     if (const auto* die = command.As<CMD_DIE>())
     {
-        if (host.IsFighter(die->targetId))
-        {
-            host.SetDieType(die->targetId, die->dieType);
-        }
+        SetDieType(session, die->targetId, die->dieType);
     }
     else if (const auto* relive = command.As<CMD_RELIVE>())
     {
         for (uint16_t target : Counted(relive->targetIds, relive->size))
         {
-            if (host.IsFighter(target))
-            {
-                host.SetDieType(target, -1);
-            }
+            SetDieType(session, target, -1);
         }
     }
     else if (const auto* buff = command.As<CMD_BUFF>())
     {
-        host.OnBuff(buff->targetId, buff->buffId, buff->add);
+        OnBuff(buff->targetId, buff->buffId, buff->add);
     }
     else if (const auto* join = command.As<CMD_ADD_FIGHTER>())
     {
         // The record's site moves to its side in place, as the command reads it later.
         FIGHTER_INFO* fighter = join->fighter_info.get();
-        const std::optional<uint16_t> ownGroup = host.GroupOf(host.OwnFighter());
+        const std::optional<uint16_t> ownGroup = GroupOf(session, session.FighterID);
         if (fighter == nullptr || !ownGroup)
         {
             return;
         }
         const int shift = fighter->group_index == 3 ? 200 : fighter->group_index != *ownGroup ? 100 : 0;
         fighter->pos = static_cast<uint16_t>(std::min<int>(fighter->pos + shift, UINT16_MAX));
-        host.AddJoiningFighter(*fighter);
+        AddJoiningFighter(session, *fighter);
     }
 }
 
@@ -82,60 +158,78 @@ void FightDataImpl::ClearData()
     CurBoutPetSkillId = 0;
 }
 
-std::vector<Pooled<ClientCmdDo>> FightDataImpl::Parse(std::span<const uint8_t> script, FightDecodeHost& host)
+FightTrees FightDataImpl::Decode(std::span<const uint8_t> script, FightDataManager& session)
+{
+    return TestTrees ? TestTrees(script) : DecodeTrees(script, session);
+}
+
+FightTrees FightDataImpl::DecodeTrees(std::span<const uint8_t> script, FightDataManager& session)
+{
+    BeginParse();
+    FightTrees trees;
+    for (Pooled<ClientCmdDo>& tree : Parse(script, session))
+    {
+        tree->Parse();
+        trees.emplace_back(std::move(tree));
+    }
+    return trees;
+}
+
+std::vector<Pooled<ClientCmdDo>> FightDataImpl::Parse(std::span<const uint8_t> script,
+                                                      FightDataManager& session)
 {
     const std::vector<FightCommand> commands = FightScript::Decode(script);
-    return Build(commands, host);
+    return Build(commands, session);
 }
 
 std::vector<Pooled<ClientCmdDo>> FightDataImpl::Build(std::span<const FightCommand> commands,
-                                                      FightDecodeHost& host)
+                                                      FightDataManager& session)
 {
     FightParty party;
-    party.ownFighter = host.OwnFighter();
-    party.ownPet = host.OwnPet();
-    party.isFighter = [&host](uint16_t id) { return host.IsFighter(id); };
+    party.ownFighter = session.FighterID;
+    party.ownPet = session.SelfPetID;
+    party.isFighter = [&session](uint16_t id) { return IsFighter(session, id); };
     const SelectedFightCommands selected = FightCommandSelection::Select(commands, party);
 
     CurBoutPlayerSkillId = static_cast<int32_t>(selected.playerSkill);
     CurBoutPetSkillId = static_cast<int32_t>(selected.petSkill);
     if (selected.playerLastSkill)
     {
-        host.SetRoleLastUsedSkillId(static_cast<uint16_t>(*selected.playerLastSkill));
+        session.RoleLastUsedSkillId = static_cast<uint16_t>(*selected.playerLastSkill);
     }
     if (selected.petLastSkill)
     {
-        host.SetPetLastUsedSkillId(static_cast<uint16_t>(*selected.petLastSkill));
+        session.PetLastUsedSkillId = static_cast<uint16_t>(*selected.petLastSkill);
     }
     for (uint16_t fighter : selected.removeAtBoutEnd)
     {
-        host.AddBountEndDelRole(fighter);
+        session.AddBountEndDelRole(fighter);
     }
     for (const FightCommand* command : selected.kept)
     {
-        ApplyToSession(*command, host);
+        ApplyToSession(*command, session);
     }
 
-    const auto presentation = [&host](const CMD_ACT_DO& act)
-    { return host.SkillConfigId(static_cast<uint16_t>(UsedSkill(act)), act.fighterId); };
+    const auto presentation = [](const CMD_ACT_DO& act)
+    { return SkillConfigId(static_cast<uint16_t>(UsedSkill(act)), act.fighterId); };
     const std::vector<FightAct> acts = FightActGrouping::Group(selected.kept, presentation);
     std::vector<Pooled<ClientCmdDo>> trees;
     trees.reserve(acts.size());
     for (const FightAct& act : acts)
     {
-        Pooled<ClientCmdDo> tree = MakeAct(act.actDo, host);
+        Pooled<ClientCmdDo> tree = MakeAct(act.actDo, session);
         for (const FightCommand* child : act.children)
         {
             // Only messages have a presentation unit.
             const uint8_t unit = child->Is<CMD_POP_MESSAGE>() ? selected.MessageUnit(child).value_or(0) : 0;
-            tree->AddChildCmd(MakeResult(*child, host, unit));
+            tree->AddChildCmd(MakeResult(*child, session, unit));
         }
         trees.push_back(std::move(tree));
     }
     return trees;
 }
 
-Pooled<ClientCmdDo> FightDataImpl::MakeAct(const FightCommand* actDo, FightDecodeHost& host)
+Pooled<ClientCmdDo> FightDataImpl::MakeAct(const FightCommand* actDo, FightDataManager& session)
 {
     Pooled<ClientCmdDo> tree = New<ClientCmdDo>(ECmdType::CMD_ACT_DO);
     const CMD_ACT_DO* act = actDo != nullptr ? actDo->As<CMD_ACT_DO>() : nullptr;
@@ -146,8 +240,8 @@ Pooled<ClientCmdDo> FightDataImpl::MakeAct(const FightCommand* actDo, FightDecod
     const uint32_t used = UsedSkill(*act);
     tree->FighterId = act->fighterId;
     tree->ConfigSkillId = static_cast<int32_t>(used);
-    tree->SkillId = host.SkillConfigId(static_cast<uint16_t>(used), act->fighterId);
-    tree->Name = host.SkillName(static_cast<uint16_t>(act->skillId));
+    tree->SkillId = SkillConfigId(static_cast<uint16_t>(used), act->fighterId);
+    tree->Name = SkillName(static_cast<uint16_t>(act->skillId));
     tree->MagicId = act->magicId;
     tree->Projection = act->projection;
     tree->SelfMagicId = act->selfmagicId;
@@ -156,13 +250,13 @@ Pooled<ClientCmdDo> FightDataImpl::MakeAct(const FightCommand* actDo, FightDecod
     tree->IsNormalAttack = act->normal == 1;
     const std::span<const uint16_t> targets = Counted(act->targetIds, act->size);
     tree->Size = static_cast<uint16_t>(targets.size());
-    const uint16_t ownSite = host.SiteOf(act->fighterId).value_or(0);
+    const uint16_t ownSite = SiteOf(session, act->fighterId).value_or(0);
     tree->TargetIds.assign(targets.begin(), targets.end());
     tree->TargetBattleSites.assign(targets.size(), ownSite);
     return tree;
 }
 
-Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, FightDecodeHost& host,
+Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, FightDataManager& session,
                                                 uint8_t messageUnit)
 {
     const auto type = static_cast<ECmdType>(command.Id());
@@ -260,7 +354,7 @@ Pooled<ClientCmdBase> FightDataImpl::MakeResult(const FightCommand& command, Fig
         join->SponsorId = c->sponsor_id;
         join->ReplaceTargetID = c->replace_id;
         join->Is_Do_Action = c->is_do_action == 1;
-        join->AtackPosSite = host.SiteOf(c->sponsor_id).value_or(0);
+        join->AtackPosSite = SiteOf(session, c->sponsor_id).value_or(0);
         if (const FIGHTER_INFO* fighter = c->fighter_info.get())
         {
             join->FighterInfoId = fighter->fighter_id;

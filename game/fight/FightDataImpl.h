@@ -2,51 +2,22 @@
 // The fight-script decoder: a bout's script decoded, the records the client acts on selected and grouped
 // into acts (protocol/fight), and each act turned into a tree of pooled client commands, an attack with
 // the results it caused as children. What the records change in the session (deaths, revivals, joining
-// fighters, buffs, the bout's skills) goes through the host, which the session implements.
+// fighters, buffs, the bout's skills) is written into the session that owns the decoder.
 
 #include "game/fight/ClientCmd.h"
 #include "protocol/fight/FightCommand.h"
 
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <span>
-#include <string>
 #include <vector>
-
-namespace NetworkProtocol
-{
-class FIGHTER_INFO;
-}
 
 namespace CorvaGame
 {
 
-// What the decoder reads and writes of the fight session.
-class FightDecodeHost
-{
-public:
-    virtual ~FightDecodeHost() = default;
+class FightDataManager;
 
-    virtual uint16_t OwnFighter() const = 0;
-    virtual uint16_t OwnPet() const = 0;
-    virtual bool IsFighter(uint16_t fighterId) const = 0;
-    // The fighter's site and side (group index); none without a record.
-    virtual std::optional<uint16_t> SiteOf(uint16_t fighterId) const = 0;
-    virtual std::optional<uint16_t> GroupOf(uint16_t fighterId) const = 0;
-    virtual void SetDieType(uint16_t fighterId, int32_t dieType) = 0;
-    virtual void AddBountEndDelRole(uint16_t fighterId) = 0;
-    // The fighter joins, its record's site already moved to its side; its fight role is made at once and
-    // parked out of sight until the command shows it.
-    virtual void AddJoiningFighter(const NetworkProtocol::FIGHTER_INFO& fighter) = 0;
-    // A buff record for a role the role manager knows (not the own role): GM.BuffAdd.
-    virtual void OnBuff(uint16_t targetId, uint32_t buffId, uint8_t add) = 0;
-    virtual void SetRoleLastUsedSkillId(uint16_t skill) = 0;
-    virtual void SetPetLastUsedSkillId(uint16_t skill) = 0;
-    // The presentation config of a skill for the actor's fight role and weapon; 0 for none.
-    virtual int32_t SkillConfigId(uint16_t skill, uint16_t actor) const = 0;
-    // The skill's display name; empty without a skill row.
-    virtual std::string SkillName(uint16_t skill) const = 0;
-};
+using FightTrees = std::vector<Pooled<ActionsControl>>;
 
 class FightDataImpl
 {
@@ -55,20 +26,29 @@ public:
     void BeginParse() { ClearData(); }
     void ClearData();
 
+    // The bout's trees in play order, each parsed into its timed actions and ready to start: those of
+    // TestTrees when it is set, else DecodeTrees'. An error that escapes is the caller's to log.
+    FightTrees Decode(std::span<const uint8_t> script, FightDataManager& session);
+    // The script decoded over the session's fighters and fight roles, and each tree parsed.
+    FightTrees DecodeTrees(std::span<const uint8_t> script, FightDataManager& session);
+
     // The bout's trees from its script, in playback order. A script that stops early (a cut record, an
     // unknown command) gives the trees of what came before; the decode logs why.
-    std::vector<Pooled<ClientCmdDo>> Parse(std::span<const uint8_t> script, FightDecodeHost& host);
+    std::vector<Pooled<ClientCmdDo>> Parse(std::span<const uint8_t> script, FightDataManager& session);
     // The same from decoded commands.
     std::vector<Pooled<ClientCmdDo>> Build(std::span<const NetworkProtocol::FightCommand> commands,
-                                          FightDecodeHost& host);
+                                          FightDataManager& session);
 
     int32_t CurBoutPlayerSkillId = 0;
     int32_t CurBoutPetSkillId = 0;
+    // Set by tests only, never by the client: this decoder's bouts get the trees it returns for their
+    // script, so a test can watch the decoded trees (through DecodeTrees) or play trees of its own.
+    std::function<FightTrees(std::span<const uint8_t> script)> TestTrees;
 
 private:
-    Pooled<ClientCmdBase> MakeResult(const NetworkProtocol::FightCommand& command, FightDecodeHost& host,
+    Pooled<ClientCmdBase> MakeResult(const NetworkProtocol::FightCommand& command, FightDataManager& session,
                                      uint8_t messageUnit);
-    Pooled<ClientCmdDo> MakeAct(const NetworkProtocol::FightCommand* actDo, FightDecodeHost& host);
+    Pooled<ClientCmdDo> MakeAct(const NetworkProtocol::FightCommand* actDo, FightDataManager& session);
 };
 
 } // namespace CorvaGame

@@ -6,11 +6,11 @@
 #include "framework/message/GameMessageIds.h"
 #include "game/app/Managers.h"
 #include "game/fight/BattleManager.h"
-#include "game/role/Role.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
-#include "game/role/RoleName.h"
-#include "game/role/RoleOutbox.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleName.h"
+#include "game/role/base/RoleOutbox.h"
 #include "platform/runtime/NumberText.h"
 
 #include <algorithm>

@@ -9,15 +9,14 @@
 #include "game/app/Managers.h"
 #include "game/fight/BattleManager.h"
 #include "game/fight/FightDataManager.h"
-#include "game/fight/FightSessionDecoder.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/net/ManagerRoutes.h"
-#include "game/role/FeatureSupport.h"
-#include "game/role/FightState.h"
-#include "game/role/Role.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
-#include "game/role/RoleOutbox.h"
+#include "game/role/core/FeatureSupport.h"
+#include "game/role/core/FightState.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/base/RoleOutbox.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame
@@ -90,7 +89,6 @@ void RegisterFightServices()
     ManagerFactory::Register<BattleManagerSlot>("CorvaGame.BattleManager");
     LogicDataManager::RegisterFeature("FightDataManager", 3,
                                       []() -> IBaseDataManager& { return FightDataManager::Instance(); });
-    InstallFightSessionDecoder();
     FightState::SetRefreshHandler([](bool inFight) { FightDataManager::Instance().RefreshFightState(inFight); });
     InstallFighterHandlers();
     // What the fight view of a role reads of the session and the battle manager.

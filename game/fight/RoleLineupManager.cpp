@@ -1,7 +1,7 @@
 #include "game/fight/RoleLineupManager.h"
 
 #include "framework/log/CDebug.h"
-#include "game/world/SceneDefine.h"
+#include "game/world/scene/SceneDefine.h"
 #include "platform/engine/Screen.h"
 #include "tables/scenes.h"
 

@@ -8,7 +8,7 @@
 #include "framework/log/CDebug.h"
 #include "game/fight/ActionParser.h"
 #include "game/fight/CAction.h"
-#include "game/role/FightState.h"
+#include "game/role/core/FightState.h"
 
 namespace CorvaGame::ShowActionSupport
 {

@@ -19,10 +19,10 @@
 #include "game/friend/FriendDataManagerSupport.h"
 #include "game/friend/FriendHooks.h"
 #include "game/item/m_ITEM_INFO.h"
-#include "game/role/Role.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
 #include "game/world/SceneTool.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientCSMessages.h"
@@ -37,12 +37,6 @@ using CorvaFramework::CDebug;
 
 namespace FriendSupport
 {
-
-Role* Self()
-{
-    RoleManager* roles = Managers::Role();
-    return roles != nullptr ? roles->Self() : nullptr;
-}
 
 uint64_t SelfId()
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/app/FeatureSupport.h"
+#include "game/role/core/FeatureSupport.h"
 
 namespace CorvaGame
 {
@@ -16,7 +16,7 @@ class Role;
 namespace FriendSupport
 {
 
-Role* Self();
+using FeatureSupport::Self;
 // The own role's id; 0 without one.
 uint64_t SelfId();
 // An attribute of the own role; 0 without one.

@@ -12,7 +12,7 @@
 #include "game/friend/FriendDataManagerSupport.h"
 #include "game/gui/MainUICallbacks.h"
 #include "game/gui/MessageBoxManger.h"
-#include "game/role/FightState.h"
+#include "game/role/core/FightState.h"
 #include "game/world/SceneTool.h"
 #include "platform/runtime/Format.h"
 #include "protocol/messages/ClientCSMessages.h"

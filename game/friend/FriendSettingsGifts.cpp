@@ -11,7 +11,7 @@
 #include "game/friend/FriendDataManagerSupport.h"
 #include "game/item/Bag.h"
 #include "game/item/ItemDataManager.h"
-#include "game/role/Role.h"
+#include "game/role/core/Role.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/items.h"

@@ -15,7 +15,7 @@
 #include "game/growth/GuardDataManager.h"
 #include "game/growth/GuardSupport.h"
 #include "game/item/ItemDataManager.h"
-#include "game/role/FightState.h"
+#include "game/role/core/FightState.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/items.h"

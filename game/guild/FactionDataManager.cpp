@@ -8,8 +8,8 @@
 #include "game/gui/MainUICallbacks.h"
 #include "game/guild/FactionSupport.h"
 #include "game/guild/GuildPinYin.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleName.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleName.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/GuildRules.h"
 

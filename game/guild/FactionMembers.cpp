@@ -7,7 +7,7 @@
 #include "game/app/PlayerTextGate.h"
 #include "game/guild/FactionDataManager.h"
 #include "game/guild/FactionSupport.h"
-#include "game/role/RoleAnimation.h"
+#include "game/role/core/RoleAnimation.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/GuildRules.h"
 

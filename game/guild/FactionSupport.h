@@ -15,9 +15,9 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "game/app/Managers.h"
-#include "game/role/FeatureSupport.h"
-#include "game/role/Role.h"
-#include "game/role/RoleManager.h"
+#include "game/role/core/FeatureSupport.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleManager.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaGame::FactionSupport

@@ -3,9 +3,9 @@
 #include "framework/log/CDebug.h"
 #include "framework/utility/Logic_define.h"
 #include "game/app/Managers.h"
-#include "game/role/Role.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleManager.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleManager.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -10,9 +10,9 @@
 #include "game/app/Managers.h"
 #include "game/item/ItemRequests.h"
 #include "game/item/ItemSupport.h"
-#include "game/role/Role.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleManager.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleManager.h"
 
 namespace CorvaGame
 {
@@ -35,7 +35,7 @@ ItemDataManager::ItemDataManager()
 void ItemDataManager::Initialization()
 {
     CDebug::Test("ItemDataManager Initialization");
-    CorvaFramework::MessageModule* bus = ItemSupport::Bus();
+    CorvaFramework::MessageModule* bus = FeatureSupport::Bus();
     if (bus != nullptr)
     {
         bus->Register(GM::EnterGameSucessed, OnMessage(this, &ItemDataManager::OnEnterGameMessage));
@@ -78,7 +78,7 @@ void ItemDataManager::Clear()
     }
     CDebug::Test("Pools count {0}", ItemData::GetItemDataPoolsCount());
     allBag.Clear();
-    if (CorvaFramework::MessageModule* bus = ItemSupport::Bus())
+    if (CorvaFramework::MessageModule* bus = FeatureSupport::Bus())
     {
         bus->UnRegister(GM::ExitGame, OnMessage(this, &ItemDataManager::OnExitGameMessage));
         bus->Register(GM::ExitGame, OnMessage(this, &ItemDataManager::OnExitGameMessage));

@@ -10,9 +10,9 @@
 #include "game/item/ItemDataManager.h"
 #include "game/item/ItemRequests.h"
 #include "game/item/ItemSupport.h"
-#include "game/role/Role.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleUtility.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/base/RoleUtility.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/items.h"
 

@@ -4,7 +4,7 @@
 #include "framework/utility/Logic_define.h"
 #include "game/item/ItemDataManager.h"
 #include "game/item/ItemSupport.h"
-#include "game/role/Role.h"
+#include "game/role/core/Role.h"
 #include "tables/items.h"
 #include "tables/world.h"
 

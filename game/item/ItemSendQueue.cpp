@@ -12,8 +12,8 @@
 #include "game/item/ItemDataManager.h"
 #include "game/item/ItemRequests.h"
 #include "game/item/ItemSupport.h"
-#include "game/role/Role.h"
-#include "game/role/RoleModel.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleModel.h"
 #include "platform/engine/Time.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/net/ManagerRoutes.h"
-#include "game/role/FightState.h"
-#include "game/role/RoleCustomNotices.h"
+#include "game/role/core/FightState.h"
+#include "game/role/core/RoleCustomNotices.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame

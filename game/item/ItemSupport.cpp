@@ -4,18 +4,12 @@
 
 #include "framework/kernel/Modules.h"
 #include "game/app/Managers.h"
-#include "game/role/Role.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleManager.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleManager.h"
 
 namespace CorvaGame::ItemSupport
 {
-
-Role* Self()
-{
-    RoleManager* roles = Managers::Role();
-    return roles != nullptr ? roles->Self() : nullptr;
-}
 
 int32_t SelfAttr(int32_t attr)
 {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/app/FeatureSupport.h"
+#include "game/role/core/FeatureSupport.h"
 
 namespace CorvaGame
 {
@@ -15,9 +15,7 @@ class Role;
 namespace ItemSupport
 {
 
-using FeatureSupport::Bus;
-
-Role* Self();
+using FeatureSupport::Self;
 // The own role's attribute; 0 without an own role.
 int32_t SelfAttr(int32_t attr);
 // A decimal uint64; none for anything else (signs, blanks, overflow, the empty text).

@@ -14,7 +14,7 @@
 #include "game/item/ItemDataManager.h"
 #include "game/item/ItemRules.h"
 #include "game/item/ItemSupport.h"
-#include "game/role/Role.h"
+#include "game/role/core/Role.h"
 #include "protocol/messages/gs_item_ops.h"
 #include "protocol/messages/gs_items.h"
 #include "tables/items.h"

@@ -26,7 +26,6 @@ namespace
 {
 
 constexpr uint8_t kClientType = 3;
-constexpr size_t kMaxModuleIdText = 256;
 
 } // namespace
 
@@ -75,25 +74,6 @@ void LoginState::OnExit()
     }
 }
 
-std::string LoginState::ProtocolModuleIds()
-{
-    std::string text;
-    for (const auto& [moudleid, data] : CorvaFramework::ProtocolVerification::Datas())
-    {
-        text += std::to_string(moudleid);
-        text += ',';
-    }
-    if (!text.empty())
-    {
-        text.pop_back();
-    }
-    if (text.size() > kMaxModuleIdText)
-    {
-        text.resize(kMaxModuleIdText);
-    }
-    return text;
-}
-
 void LoginState::OnLogin(const CorvaFramework::BaseMessage& /*msg*/)
 {
     CorvaFramework::NetModule* net = CorvaFramework::Modules::Net();
@@ -115,7 +95,7 @@ void LoginState::OnLogin(const CorvaFramework::BaseMessage& /*msg*/)
     request->hwid = CorvaFramework::DeviceUtility::GetMACInfo();
     request->client_type = kClientType;
     request->client_version = BootConfigDataPool::Instance().GetClientVersion();
-    request->client_protocol_md5 = ProtocolModuleIds();
+    request->client_protocol_md5 = CorvaFramework::ProtocolVerification::ModuleIdText();
     net->Send(request);
     CDebug::Log("账号密码登录");
 }

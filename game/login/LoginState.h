@@ -32,9 +32,6 @@ public:
     void OnBackToSelectServer(const CorvaFramework::BaseMessage& msg);
     void OnBackToSelectLoginType(const CorvaFramework::BaseMessage& msg);
 
-    // The module ids of the protocol table in ascending order, joined by ",", at most 256 characters.
-    static std::string ProtocolModuleIds();
-
 protected:
     void OnInitialization() override;
     void OnEnter(GlobalAction lastStateID) override;

@@ -15,7 +15,7 @@
 #include "framework/message/GameMessageIds.h"
 #include "framework/net/NetModule.h"
 #include "game/chat/ChatDataManager.h"
-#include "game/role/FeatureSupport.h"
+#include "game/role/core/FeatureSupport.h"
 #include "platform/runtime/NumberText.h"
 
 namespace CorvaGame::MailSupport

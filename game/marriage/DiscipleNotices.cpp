@@ -10,8 +10,8 @@
 #include "game/gui/MainUICallbacks.h"
 #include "game/marriage/DiscipleDataManager.h"
 #include "game/marriage/MarriageSupport.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleName.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleName.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame

@@ -3,7 +3,7 @@
 // the kernel has them, as every feature manager reaches them.
 
 #include "framework/message/GameMessageIds.h"
-#include "game/role/FeatureSupport.h"
+#include "game/role/core/FeatureSupport.h"
 
 namespace CorvaGame::MarriageSupport
 {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/app/BaseDataManager.h"
-#include "game/role/RoleTypes.h"
+#include "game/role/base/RoleTypes.h"
 #include "platform/engine/math/WrapMode.h"
 #include "tables/scenes.h"
 

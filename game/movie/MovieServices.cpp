@@ -4,8 +4,8 @@
 #include "game/movie/MovieServices.h"
 
 #include "game/movie/MovieManager.h"
-#include "game/role/RoleEvent.h"
-#include "game/role/RoleNeighbours.h"
+#include "game/role/core/RoleEvent.h"
+#include "game/role/core/RoleNeighbours.h"
 
 namespace CorvaGame
 {

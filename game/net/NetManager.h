@@ -132,10 +132,6 @@ public:
     // What the tick's network check reads; none outside start and release.
     CorvaFramework::InterfaceWatch* InterfaceState() const { return m_InterfaceWatch.get(); }
 
-    // The login modules' list, as the login requests carry it: ascending ids joined by ",", at most
-    // 256 characters.
-    static std::string ClientProtocolMd5();
-
 protected:
     bool OnInitialization() override;
     Platform::Routine OnStart() override;

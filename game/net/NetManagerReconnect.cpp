@@ -168,21 +168,6 @@ void NetManager::OnConnectedMessage(const CorvaFramework::BaseMessage& /*message
     m_ReconnectBackoff.OnConnected();
 }
 
-std::string NetManager::ClientProtocolMd5()
-{
-    std::string ids;
-    for (const auto& [moduleId, data] : CorvaFramework::ProtocolVerification::Datas())
-    {
-        ids += std::to_string(moduleId);
-        ids += ',';
-    }
-    if (!ids.empty())
-    {
-        ids.pop_back();
-    }
-    return ids.size() > 256 ? ids.substr(0, 256) : ids;
-}
-
 bool NetManager::OnReConnect()
 {
     if (!m_IsReLoginMode)
@@ -198,7 +183,7 @@ bool NetManager::OnReConnect()
     request->hwid = CorvaFramework::DeviceUtility::GetMACInfo();
     request->client_type = 3;
     request->client_version = BootConfigDataPool::Instance().GetClientVersion();
-    request->client_protocol_md5 = ClientProtocolMd5();
+    request->client_protocol_md5 = CorvaFramework::ProtocolVerification::ModuleIdText();
     FeatureSupport::Send(request);
     m_IsReLoginMode = false;
     AfterLoginRequest();

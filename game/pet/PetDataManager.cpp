@@ -4,7 +4,7 @@
 
 #include "game/fight/FightDataManager.h"
 #include "game/pet/PetSupport.h"
-#include "game/role/FightState.h"
+#include "game/role/core/FightState.h"
 #include "tables/skills.h"
 
 namespace CorvaGame

@@ -18,8 +18,8 @@
 #include "game/fight/FightDataManager.h"
 #include "game/pet/PetDataManager.h"
 #include "game/pet/PetSupport.h"
-#include "game/role/FightState.h"
-#include "game/role/IRoleRegistry.h"
+#include "game/role/core/FightState.h"
+#include "game/role/base/IRoleRegistry.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/skills.h"
 

@@ -10,8 +10,8 @@
 #include "game/net/GameServerRoutingTable.h"
 #include "game/net/ManagerRoutes.h"
 #include "game/pet/PetDataManager.h"
-#include "game/role/RoleCustomNotices.h"
-#include "game/role/RoleNeighbours.h"
+#include "game/role/core/RoleCustomNotices.h"
+#include "game/role/core/RoleNeighbours.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame

@@ -15,7 +15,7 @@
 #include "game/app/FeatureSupport.h"
 #include "game/pet/PetDataManager.h"
 #include "game/pet/PetSupport.h"
-#include "game/role/ShareObjectUtility.h"
+#include "game/role/base/ShareObjectUtility.h"
 #include "game/team/TeamSeatData.h"
 #include "game/team/TeamSeatHooks.h"
 #include "platform/runtime/NumberText.h"

@@ -12,17 +12,17 @@
 #include "framework/message/OnMessage.h"
 #include "framework/net/NetModule.h"
 #include "framework/serialization/JsonSerializerUtility.h"
-#include "game/app/FeatureSupport.h"
+#include "game/role/core/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/fight/FightDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
-#include "game/role/Role.h"
-#include "game/role/RoleController.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
-#include "game/role/RoleName.h"
-#include "game/role/RoleNameManager.h"
-#include "game/role/RolePathfinding.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleController.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleName.h"
+#include "game/role/base/RoleNameManager.h"
+#include "game/role/core/RolePathfinding.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/SceneTool.h"
 #include "platform/engine/Time.h"
@@ -54,11 +54,7 @@ template <class Map> typename Map::mapped_type& EntryOf(Map& map, const typename
 
 using Platform::Runtime::Boxed;
 
-Role* Self()
-{
-    RoleManager* roles = Managers::Role();
-    return roles != nullptr ? roles->Self() : nullptr;
-}
+using FeatureSupport::Self;
 
 void Bubble(const std::string& text)
 {

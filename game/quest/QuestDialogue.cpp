@@ -20,7 +20,7 @@
 #include "framework/message/MessageParams.h"
 #include "framework/net/NetModule.h"
 #include "framework/text/LogText.h"
-#include "game/app/FeatureSupport.h"
+#include "game/role/core/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/fight/FightDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
@@ -28,9 +28,9 @@
 #include "game/item/ItemDataManager.h"
 #include "game/pet/PetDataManager.h"
 #include "game/quest/QuestDataManager.h"
-#include "game/role/Role.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
 #include "platform/runtime/NumberText.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "protocol/messages/NpcDialogText.h"
@@ -58,11 +58,7 @@ void Notify(NOTIFY id, std::vector<Boxed> args)
     GameGeneralScriptUtility::SendNotify(id, args);
 }
 
-Role* Self()
-{
-    RoleManager* roles = Managers::Role();
-    return roles != nullptr ? roles->Self() : nullptr;
-}
+using FeatureSupport::Self;
 
 bool IsMovieWndVisible()
 {

@@ -6,7 +6,7 @@
 #include "game/net/GameServerRoutingTable.h"
 #include "game/net/ManagerRoutes.h"
 #include "game/quest/QuestDataManager.h"
-#include "game/role/RoleCustomNotices.h"
+#include "game/role/core/RoleCustomNotices.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaGame

@@ -1,21 +1,22 @@
 #include "game/role/RoleSceneHooks.h"
 
 #include "game/app/Managers.h"
-#include "game/role/FightState.h"
-#include "game/role/Role.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleCamera.h"
-#include "game/role/RoleController.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
-#include "game/role/RoleModel.h"
-#include "game/role/RoleNeighbours.h"
-#include "game/role/RolePathfinding.h"
-#include "game/world/GameScene.h"
+#include "game/role/core/FightState.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleCamera.h"
+#include "game/role/core/RoleController.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleModel.h"
+#include "game/role/core/RoleNeighbours.h"
+#include "game/role/core/RolePathfinding.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/GameSceneSlot.h"
-#include "game/world/SceneRoleHooks.h"
+#include "game/world/scene/GameSceneSlot.h"
+#include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/SceneTool.h"
+#include "game/role/core/FeatureSupport.h"
 #include "platform/engine/ColliderRaycaster.h"
 
 namespace CorvaGame
@@ -24,11 +25,7 @@ namespace CorvaGame
 namespace
 {
 
-Role* Self()
-{
-    RoleManager* roles = Managers::Role();
-    return roles != nullptr ? roles->Self() : nullptr;
-}
+using FeatureSupport::Self;
 
 RoleCamera* SelfCamera()
 {

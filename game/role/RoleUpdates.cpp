@@ -12,23 +12,23 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/serialization/JsonSerializerUtility.h"
-#include "game/app/FeatureSupport.h"
+#include "game/role/core/FeatureSupport.h"
 #include "game/app/Managers.h"
 #include "game/net/GameServerRoutingTable.h"
-#include "game/role/FightState.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleController.h"
-#include "game/role/RoleCustomNotices.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
-#include "game/role/RoleModel.h"
-#include "game/role/RoleNeighbours.h"
-#include "game/role/RolePathfinding.h"
-#include "game/role/RoleUtility.h"
-#include "game/role/ShareObjectUtility.h"
-#include "game/world/GameScene.h"
+#include "game/role/core/FightState.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleController.h"
+#include "game/role/core/RoleCustomNotices.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleModel.h"
+#include "game/role/core/RoleNeighbours.h"
+#include "game/role/core/RolePathfinding.h"
+#include "game/role/base/RoleUtility.h"
+#include "game/role/base/ShareObjectUtility.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/GameSceneSlot.h"
+#include "game/world/scene/GameSceneSlot.h"
 #include "platform/runtime/BoxedDictionary.h"
 #include "platform/runtime/BoxedList.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -53,11 +53,7 @@ Role* FindRole(uint64_t guid)
     return roles != nullptr ? roles->GetRole(guid, false) : nullptr;
 }
 
-Role* Self()
-{
-    RoleManager* roles = Managers::Role();
-    return roles != nullptr ? roles->Self() : nullptr;
-}
+using FeatureSupport::Self;
 
 // The current map's tile columns and rows; none without a map.
 std::pair<int32_t, int32_t> MapTiles()

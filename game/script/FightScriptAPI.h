@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/role/RoleDataRecords.h"
+#include "game/role/base/RoleDataRecords.h"
 #include "platform/engine/math/Vector3.h"
 #include "protocol/messages/ClientGSMessages.h"
 

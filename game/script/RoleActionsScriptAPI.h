@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "game/role/RoleTypes.h"
-#include "game/world/Direction8.h"
+#include "game/role/base/RoleTypes.h"
+#include "game/world/scene/Direction8.h"
 #include "platform/engine/AnimationClip.h"
 #include "tables/scenes.h"
 

@@ -6,8 +6,8 @@
 // rules of FindRole; nothing found answers each query's own default. Only the NPC queries change
 // anything: they make an empty NPC role for an id no role has. Main thread only.
 
-#include "game/role/RoleDataRecords.h"
-#include "game/role/RoleTypes.h"
+#include "game/role/base/RoleDataRecords.h"
+#include "game/role/base/RoleTypes.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "game/app/LogicDataManager.h"
 #include "game/app/Managers.h"
 #include "game/archive/ArchiverHooks.h"
-#include "game/role/RoleNeighbours.h"
+#include "game/role/core/RoleNeighbours.h"
 #include "game/settings/SystemSettingManager.h"
 #include "game/world/GameSceneManager.h"
 

@@ -13,7 +13,7 @@
 #include "framework/utility/Logic_define.h"
 #include "game/app/BaseDataManager.h"
 #include "game/archive/SaveRecordArchiver.h"
-#include "game/role/RoleTypes.h"
+#include "game/role/base/RoleTypes.h"
 #include "platform/engine/Routine.h"
 
 namespace CorvaGame

@@ -6,7 +6,7 @@
 #include "game/net/GameServerRouting.h"
 #include "game/net/GameServerRoutingTable.h"
 #include "game/net/ManagerRoutes.h"
-#include "game/role/RoleNeighbours.h"
+#include "game/role/core/RoleNeighbours.h"
 #include "game/shop/ShopDataManager.h"
 #include "protocol/messages/ClientGSMessages.h"
 

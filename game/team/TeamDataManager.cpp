@@ -11,11 +11,11 @@
 #include "game/app/Managers.h"
 #include "game/chat/ChatDataManager.h"
 #include "game/gui/GameGeneralScriptUtility.h"
-#include "game/role/Role.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
-#include "game/role/TeamWalkStore.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/TeamWalkStore.h"
 #include "game/team/TeamDataManagerSupport.h"
 #include "game/team/TeamHooks.h"
 #include "game/world/SceneTool.h"
@@ -36,12 +36,6 @@ using role_attr = Logic_define::role_attr;
 
 namespace TeamSupport
 {
-
-Role* Self()
-{
-    RoleManager* roles = Managers::Role();
-    return roles != nullptr ? roles->Self() : nullptr;
-}
 
 const RoleData* SelfData()
 {

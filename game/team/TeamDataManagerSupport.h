@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/role/core/FeatureSupport.h"
+
 namespace CorvaGame
 {
 
@@ -15,7 +17,7 @@ class RoleData;
 namespace TeamSupport
 {
 
-Role* Self();
+using FeatureSupport::Self;
 const RoleData* SelfData();
 int32_t SelfAttr(int attr);
 // The role with this GUID in the scene; self included unless exceptSelf.

@@ -15,8 +15,8 @@
 
 #include "framework/utility/Tile.h"
 #include "game/app/Manager.h"
-#include "game/world/SceneDefine.h"
-#include "game/world/TerrainSlicePool.h"
+#include "game/world/scene/SceneDefine.h"
+#include "game/world/scene/TerrainSlicePool.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/runtime/OrderedDictionary.h"
 

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "framework/log/CDebug.h"
-#include "game/world/SceneRoleHooks.h"
+#include "game/world/scene/SceneRoleHooks.h"
 #include "game/world/SceneTool.h"
 #include "tables/world.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/world/ITaskAction.h"
+#include "game/world/scene/ITaskAction.h"
 #include "platform/engine/ObjectRef.h"
 
 namespace CorvaGame

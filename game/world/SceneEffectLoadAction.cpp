@@ -8,12 +8,12 @@
 #include "framework/model/ModelTemplate.h"
 #include "framework/resource/ResourceModule.h"
 #include "game/app/Managers.h"
-#include "game/world/GameScene.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/SceneData.h"
-#include "game/world/SceneDefine.h"
-#include "game/world/SceneEffectObjsFlag.h"
-#include "game/world/TaskRules.h"
+#include "game/world/scene/SceneData.h"
+#include "game/world/scene/SceneDefine.h"
+#include "game/world/scene/SceneEffectObjsFlag.h"
+#include "game/world/scene/TaskRules.h"
 #include "game/world/TerrainLoadSupport.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneManager.h"
@@ -38,11 +38,6 @@ struct EffectStatics
 EffectStatics& Statics()
 {
     return CorvaFramework::ClassStatic<EffectStatics>();
-}
-
-CorvaFramework::ResourceModule* Resources()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
 }
 
 } // namespace
@@ -77,7 +72,7 @@ void SceneEffectLoadAction::ClearEffectData()
     std::map<int32_t, DynamicItem> items = std::exchange(Statics().DynamicShowItems, {});
     for (auto& [index, item] : items)
     {
-        if (item.Source != nullptr && Resources() != nullptr)
+        if (item.Source != nullptr && CorvaFramework::Modules::Resource() != nullptr)
         {
             CorvaFramework::ModelTemplate::Release(item.Obj.Get(), item.Source);
         }
@@ -206,7 +201,7 @@ void SceneEffectLoadAction::LoadOneItemToShow(int32_t Index)
         CDebug::LogError("SceneEffectLoadAction 特效模板键不是整数，已跳过：" + record.m_ObjName);
         return;
     }
-    CorvaFramework::ResourceModule* resources = Resources();
+    CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource();
     if (resources == nullptr)
     {
         return;

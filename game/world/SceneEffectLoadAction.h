@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/resource/BundleObject.h"
-#include "game/world/ITaskAction.h"
+#include "game/world/scene/ITaskAction.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/Routine.h"
 

@@ -13,8 +13,8 @@
 #include "framework/resource/ResourceModule.h"
 #include "game/app/Managers.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/SceneDefine.h"
-#include "game/world/SceneRoleHooks.h"
+#include "game/world/scene/SceneDefine.h"
+#include "game/world/scene/SceneRoleHooks.h"
 #include "platform/engine/ImageConversion.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/MeshCollider.h"
@@ -50,16 +50,6 @@ FightBackgroundState& Background()
     return CorvaFramework::ClassStatic<FightBackgroundState>();
 }
 
-CorvaFramework::ResourceModule* Resources()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
-}
-
-CorvaFramework::AudioModule* Audio()
-{
-    return CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Audio() : nullptr;
-}
-
 Platform::Engine::Renderer* RendererOf(SceneObject* quad)
 {
     return quad != nullptr ? quad->GetComponent<Platform::Engine::Renderer>() : nullptr;
@@ -75,7 +65,7 @@ std::shared_ptr<Shader> ShaderOf(const CorvaFramework::Asset& asset)
 // Asks the resource module for the quad's shader; `loaded` hears the result unless the action went.
 void LoadShader(const std::weak_ptr<bool>& alive, const std::function<void(std::shared_ptr<Shader>)>& loaded)
 {
-    if (CorvaFramework::ResourceModule* resources = Resources())
+    if (CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource())
     {
         resources->Load(
             SceneDefine::TERRAIN_SHAER_RES_KEY,
@@ -169,7 +159,7 @@ void SceneFightTerrainPreLoadAction::OnEnd(std::weak_ptr<bool> alive)
     m_FightTerrain = CreateTerrainSlice(m_TerrainSliceShader);
     GameSceneManager* scene = Managers::Scene();
     const auto row = scene != nullptr ? mapDataPool::Instance().Get(scene->MapID()) : nullptr;
-    CorvaFramework::ResourceModule* resources = Resources();
+    CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource();
     if (row == nullptr || resources == nullptr)
     {
         return;
@@ -219,7 +209,7 @@ void SceneFightTerrainPreLoadAction::OnBackgroundLoaded(CorvaFramework::Asset& a
             material->SetMainTexture(std::move(texture));
             if (Background().Instance)
             {
-                if (CorvaFramework::ResourceModule* resources = Resources())
+                if (CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource())
                 {
                     resources->Destory(Background().Instance);
                 }
@@ -254,7 +244,7 @@ Platform::Routine SceneFightTerrainLoadAction::LoadRoutine(std::weak_ptr<bool> a
                    const auto row = scene != nullptr ? mapDataPool::Instance().Get(scene->MapID()) : nullptr;
                    if (row != nullptr)
                    {
-                       if (CorvaFramework::AudioModule* audio = Audio())
+                       if (CorvaFramework::AudioModule* audio = CorvaFramework::Modules::Audio())
                        {
                            audio->PlayFightBgm(row->FightMusic);
                        }
@@ -293,7 +283,7 @@ Platform::Routine SceneFightTerrainUnloadAction::UnloadRoutine(std::weak_ptr<boo
             if (auto material = renderer->GetMaterial(); material != nullptr && material->MainTexture())
             {
                 material->SetMainTexture(nullptr);
-                if (CorvaFramework::ResourceModule* resources = Resources();
+                if (CorvaFramework::ResourceModule* resources = CorvaFramework::Modules::Resource();
                     resources != nullptr && Background().Instance)
                 {
                     resources->Destory(Background().Instance);

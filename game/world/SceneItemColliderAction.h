@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/world/ITaskAction.h"
+#include "game/world/scene/ITaskAction.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/math/Vector2.h"
 

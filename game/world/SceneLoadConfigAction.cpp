@@ -5,7 +5,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/message/GameMessageIds.h"
 #include "game/app/Managers.h"
-#include "game/world/GameScene.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
 #include "tables/settings_game.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/world/ITaskAction.h"
+#include "game/world/scene/ITaskAction.h"
 
 namespace CorvaGame
 {

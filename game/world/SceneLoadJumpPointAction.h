@@ -10,8 +10,8 @@
 #include <string>
 
 #include "framework/resource/BundleObject.h"
-#include "game/world/ITaskAction.h"
-#include "game/world/SceneDefine.h"
+#include "game/world/scene/ITaskAction.h"
+#include "game/world/scene/SceneDefine.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/Routine.h"
 

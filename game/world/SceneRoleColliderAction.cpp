@@ -1,7 +1,7 @@
 #include "game/world/SceneRoleColliderAction.h"
 
 #include "framework/log/CDebug.h"
-#include "game/world/SceneDynamicObjsFlag.h"
+#include "game/world/scene/SceneDynamicObjsFlag.h"
 
 namespace CorvaGame
 {

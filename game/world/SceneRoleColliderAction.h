@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "game/world/ITaskAction.h"
+#include "game/world/scene/ITaskAction.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/math/Rect.h"
 #include "platform/engine/math/Vector2.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/SceneShelterFlag.h"
+#include "game/world/scene/SceneShelterFlag.h"
 #include "game/world/SceneStreamLoadAction.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/math/Vector3.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "framework/resource/BundleObject.h"
-#include "game/world/ITaskAction.h"
-#include "game/world/TerrainPictureFetch.h"
+#include "game/world/scene/ITaskAction.h"
+#include "game/world/scene/TerrainPictureFetch.h"
 #include "platform/engine/ObjectRef.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/math/Quaternion.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/world/SceneStreamLoadAction.h"
-#include "game/world/SceneTerrainFlag.h"
+#include "game/world/scene/SceneTerrainFlag.h"
 #include "platform/engine/Routine.h"
 
 namespace CorvaGame

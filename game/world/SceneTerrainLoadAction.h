@@ -14,7 +14,7 @@
 #include "framework/resource/BundleObject.h"
 #include "framework/utility/Tile.h"
 #include "game/world/SceneStreamLoadAction.h"
-#include "game/world/SceneTerrainFlag.h"
+#include "game/world/scene/SceneTerrainFlag.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/math/Vector3.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/utility/Tile.h"
-#include "game/world/Direction8.h"
+#include "game/world/scene/Direction8.h"
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector3.h"
 

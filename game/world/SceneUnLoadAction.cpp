@@ -9,7 +9,7 @@
 #include "framework/resource/ResourceModule.h"
 #include "game/app/Managers.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/SceneEffectObjsFlag.h"
+#include "game/world/scene/SceneEffectObjsFlag.h"
 #include "platform/engine/GC.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
@@ -77,7 +77,7 @@ void SceneUnLoadAction::CleanScene()
             Platform::Engine::Object::DestroyImmediate(node->Child(0));
         }
         CorvaFramework::ResourceModule* resources =
-            CorvaFramework::Kernels::Modules() != nullptr ? CorvaFramework::Modules::Resource() : nullptr;
+            CorvaFramework::Modules::Resource();
         for (const DynamicSceneObj& obj : flag->m_Objs)
         {
             int32_t key = 0;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "game/world/ITaskAction.h"
+#include "game/world/scene/ITaskAction.h"
 #include "platform/engine/Routine.h"
 
 namespace CorvaGame

@@ -12,7 +12,7 @@
 #include "game/net/NetManager.h"
 #include "game/world/GameSceneManager.h"
 #include "game/world/MapEntry.h"
-#include "game/world/SceneEffectObjsFlag.h"
+#include "game/world/scene/SceneEffectObjsFlag.h"
 #include "game/world/SceneTool.h"
 #include "protocol/messages/ClientGSMessages.h"
 

@@ -20,6 +20,8 @@ class ProtocolVerification
 {
 public:
     static const std::map<uint16_t, ProtocolVerificationData>& Datas();
+    // The module ids in order, comma-separated and cut to the login request field's 256 characters.
+    static std::string ModuleIdText();
 };
 
 } // namespace CorvaFramework

@@ -88,7 +88,7 @@ class CheckLayersTest(unittest.TestCase):
         lines = result.stdout.splitlines()
         self.assertEqual(len(lines), 3, result.stdout)
         self.assertIn("game/login/LoginManager.cpp:2: includes game/script/CL.h: "
-                      "game/login (level 4) may not see game/script (level 14)", lines)
+                      "game/login (level 4) may not see game/script (level 19)", lines)
         self.assertIn("game/gui/MessageBox.cpp:1: includes game/net/NetManager.h: "
                       "game/gui and game/net share level 2 and stay independent", lines)
         self.assertIn("game/unlisted/UnlistedManager.cpp: game/unlisted is not in folders.plan, which gives every folder its library and level", lines)
@@ -138,7 +138,7 @@ class CheckLayersTest(unittest.TestCase):
              "tables/engine (level 2) may not see tables/members (level 3)"),
             ("framework/model/A.cpp", "framework/gui/UIElement.h",
              "framework/model (level 2) may not see framework/gui (level 3)"),
-            ("game/world/A.cpp", "game/role/Role.h", "game/world (level 6) may not see game/role (level 7)"),
+            ("game/world/A.cpp", "game/role/core/Role.h", "game/world (level 8) may not see game/role/core (level 10)"),
             ("update/pools/A.cpp", "update/flow/UpdateManager.h",
              "update/pools (level 1) may not see update/flow (level 2)"),
         ]
@@ -175,7 +175,7 @@ class CheckLayersTest(unittest.TestCase):
     def test_the_readme_tables_are_the_plans(self):
         tables = check_layers.readme_tables()
         self.assertIn("| 3 | `platform/engine/` |", tables)
-        self.assertIn("| 15 | `game/` |", tables)
+        self.assertIn("| 1 | `game/app/` |", tables)
         good = self.plant({"README.md": f"# x\n\n{tables}\n\nmore\n"})
         self.assertEqual(good.returncode, 0, good.stdout)
         stale = self.plant({"README.md": f"# x\n\n{tables.replace('| 3 | `platform/engine/`', '| 2 | `platform/engine/`')}\n"})

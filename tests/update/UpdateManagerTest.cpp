@@ -12,7 +12,7 @@
 #include "framework/resource/UpdateResourceQueries.h"
 #include "framework/serialization/BinaryWriter.h"
 #include "framework/utility/GZipUtility.h"
-#include "game/world/SceneData.h"
+#include "game/world/scene/SceneData.h"
 #include "tables/members/OEMServerList.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"

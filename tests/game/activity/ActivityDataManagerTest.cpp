@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/role/RoleData.h"
+#include "game/role/core/RoleData.h"
 #include "tests/game/activity/ActivityTestSupport.h"
 
 namespace ActivityTest

@@ -12,7 +12,7 @@
 #include "framework/net/WireReader.h"
 #include "game/activity/LadderDataManager.h"
 #include "game/activity/LadderServices.h"
-#include "game/role/Role.h"
+#include "game/role/core/Role.h"
 #include "game/shop/ShopDataManager.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientGSMessages.h"

@@ -18,7 +18,7 @@
 #include "game/app/Managers.h"
 #include "game/gui/MessageBoxManger.h"
 #include "game/gui/MessageBoxServices.h"
-#include "game/world/SceneRoleHooks.h"
+#include "game/world/scene/SceneRoleHooks.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/SceneObject.h"
 #include "protocol/messages/ClientGSMessages.h"

@@ -16,7 +16,7 @@
 #include "game/friend/FriendHooks.h"
 #include "game/guild/FactionDataManager.h"
 #include "game/mail/MailDataManager.h"
-#include "game/role/RoleData.h"
+#include "game/role/core/RoleData.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/app/PlayerLineCases.h"

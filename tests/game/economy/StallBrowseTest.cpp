@@ -2,10 +2,10 @@
 // looked-at stall or restore the own one, the marks, the pet details, and the choice of the stall place.
 
 #include "game/pet/PetRecords.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleName.h"
-#include "game/role/RolePathfinding.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleName.h"
+#include "game/role/core/RolePathfinding.h"
 #include "platform/engine/Random.h"
 #include "tests/game/economy/StallTestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include "game/item/ItemData.h"
 #include "game/item/m_ITEM_INFO.h"
-#include "game/role/RoleAttribute.h"
+#include "game/role/core/RoleAttribute.h"
 #include "platform/engine/Time.h"
 #include "tests/game/economy/StallTestSupport.h"
 

@@ -14,7 +14,7 @@
 #include "game/fight/ActionFrameworkState.h"
 #include "game/fight/ActionsControl.h"
 #include "game/fight/CAction.h"
-#include "game/role/FightState.h"
+#include "game/role/core/FightState.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/fixtures/EngineHarness.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/role/Role.h"
+#include "game/role/core/Role.h"
 #include "platform/runtime/FormatException.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/fight/ActionTestSupport.h"

@@ -1,19 +1,25 @@
-// The fight-script decoder: the trees a bout's records give, what the records carry into their commands,
-// what they change in the session, record counts held to their lists, and every command back in its pool
-// once the trees are played or dropped.
+// The fight-script decoder over a fight session: the trees a bout's records give, what the records carry
+// into their commands, what they change in the session, record counts held to their lists, and every
+// command back in its pool once the trees are played or dropped.
 
 #include "game/fight/FightDataImpl.h"
 
+#include "framework/message/GameMessageIds.h"
 #include "game/fight/ActionFrameworkState.h"
+#include "game/fight/BattleManager.h"
+#include "game/fight/FightDataManager.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleModel.h"
 #include "protocol/messages/fight_session.h"
 #include "tests/game/fight/ActionRowsTestSupport.h"
-#include "tests/game/fight/ActionTestSupport.h"
+#include "tests/game/fight/FightSessionTestSupport.h"
 #include "tests/protocol/FightTestCommands.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -24,54 +30,62 @@ using namespace NetworkProtocol;
 using FightTest::Make;
 using FightTest::Script;
 
-// Fighters 3 and 4 on our side (sites 1 and 2), 12 and 13 on theirs (101, 102); 3 is the own fighter.
-class Session final : public FightDecodeHost
-{
-public:
-    uint16_t OwnFighter() const override { return 3; }
-    uint16_t OwnPet() const override { return 4; }
-    bool IsFighter(uint16_t id) const override { return sites.contains(id); }
-    std::optional<uint16_t> SiteOf(uint16_t id) const override
-    {
-        const auto found = sites.find(id);
-        return found != sites.end() ? std::optional<uint16_t>(found->second) : std::nullopt;
-    }
-    std::optional<uint16_t> GroupOf(uint16_t id) const override
-    {
-        const auto site = SiteOf(id);
-        return site ? std::optional<uint16_t>(*site > 100 ? 2 : 1) : std::nullopt;
-    }
-    void SetDieType(uint16_t id, int32_t dieType) override
-    {
-        heard.push_back("die " + std::to_string(id) + " " + std::to_string(dieType));
-    }
-    void AddBountEndDelRole(uint16_t id) override { heard.push_back("leave at end " + std::to_string(id)); }
-    void AddJoiningFighter(const FIGHTER_INFO& fighter) override
-    {
-        sites[fighter.fighter_id] = fighter.pos;
-        heard.push_back("join " + std::to_string(fighter.fighter_id) + " at " + std::to_string(fighter.pos));
-    }
-    void OnBuff(uint16_t target, uint32_t buff, uint8_t add) override
-    {
-        heard.push_back("buff " + std::to_string(target) + " " + std::to_string(buff) + " " + std::to_string(add));
-    }
-    void SetRoleLastUsedSkillId(uint16_t skill) override { heard.push_back("player last " + std::to_string(skill)); }
-    void SetPetLastUsedSkillId(uint16_t skill) override { heard.push_back("pet last " + std::to_string(skill)); }
-    // A skill's presentation is the skill itself, so skill 0 has none.
-    int32_t SkillConfigId(uint16_t skill, uint16_t) const override { return skill; }
-    std::string SkillName(uint16_t skill) const override { return skill == 100 ? "Slash" : ""; }
-
-    std::map<uint16_t, uint16_t> sites{{3, 1}, {4, 2}, {12, 101}, {13, 102}};
-    std::vector<std::string> heard;
-};
-
-class FightDataImplTest : public ActionTesting::ActionFixture
+// Fighters 3 and 4 on our side (sites 1 and 2), 12 and 13 on theirs (101, 102); 3 is the own fighter and
+// 4 its pet. Skill 100, "Slash", is its own presentation; skill 0 has none.
+class FightDataImplTest : public FightSessionTesting::FightSessionFixture
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(FightSessionFixture::SetUp());
+        auto slash = std::make_shared<skill>();
+        slash->Id = 100;
+        slash->Name = "Slash";
+        slash->Role1Effect1 = 100;
+        skillDataPool::Instance().Add(100, slash);
+        Bus().Register(GM::BuffAdd, CorvaFramework::OnMessage(this, &FightDataImplTest::HeardBuff));
+
+        auto begin = FightBeginNtf::Create();
+        begin->fighter_id = 3;
+        begin->fighter_pos = 1;
+        begin->selfpetid = 4;
+        begin->attlineup = 1;
+        begin->viclineup = 2;
+        ASSERT_TRUE(Receive(*begin, [] { return Session().IsFighting(); }));
+        auto fighters = FightFighterNtf::Create();
+        for (const auto& [guid, id, group] : std::vector<std::tuple<uint64_t, uint16_t, uint16_t>>{
+                 {FightSessionTesting::SelfGuid, 3, 1}, {4294967298ull, 4, 1}, {0, 12, 2}, {0, 13, 2}})
+        {
+            fighters->fighters.push_back(FightSessionTesting::Fighter(guid, id, kSites.at(id), ""));
+            fighters->fighters.back()->group_index = group;
+        }
+        fighters->size = static_cast<uint16_t>(fighters->fighters.size());
+        ASSERT_TRUE(Receive(*fighters, [] { return Session().FightersData().Count() == 4; }));
+    }
+    void TearDown() override
+    {
+        ActionRows::ClearRows();
+        FightSessionFixture::TearDown();
+    }
+    void HeardBuff(const CorvaFramework::BaseMessage& message)
+    {
+        buffs.push_back(message.Get<std::string>(0) + " " + message.Get<std::string>(1) + " " +
+                        message.Get<std::string>(2));
+    }
+
+    static FightDataImpl& Decoder() { return Session().FightDataParser; }
+    std::vector<Pooled<ClientCmdDo>> Build(std::span<const FightCommand> commands)
+    {
+        return Decoder().Build(commands, Session());
+    }
+    std::vector<Pooled<ClientCmdDo>> Parse(std::span<const uint8_t> script)
+    {
+        return Decoder().Parse(script, Session());
+    }
     std::vector<Pooled<ClientCmdDo>> Decode(const std::string& text)
     {
         const Script script(text);
-        return decoder.Build(script.commands, session);
+        return Build(script.commands);
     }
     // The trees in a short form: "3[hp lt]" per tree, "-" for a wrapper.
     static std::string Shape(const std::vector<Pooled<ClientCmdDo>>& trees)
@@ -90,9 +104,24 @@ protected:
         }
         return out;
     }
+    // The fighter's record's site, or -1 without a record.
+    static int SiteOf(uint16_t id)
+    {
+        const auto record = Session().TryGetFightInfo(id);
+        return record != nullptr ? record->pos : -1;
+    }
+    static int DieTypeOf(uint16_t id) { return Session().TryGetFightInfo(id)->die_type; }
+    // A fighter that joined has its record at its site and its fight role parked out of sight.
+    static void ExpectJoined(uint16_t id, int site)
+    {
+        EXPECT_EQ(SiteOf(id), site) << id;
+        const Role* role = BattleManager::Instance().GetRoleByBattleID(id);
+        ASSERT_NE(role, nullptr) << id;
+        EXPECT_EQ(role->Model()->LocalPosition().x, FightDataManager::DisappearPos.x);
+    }
 
-    FightDataImpl decoder;
-    Session session;
+    static inline const std::map<uint16_t, uint16_t> kSites{{3, 1}, {4, 2}, {12, 101}, {13, 102}};
+    std::vector<std::string> buffs;
 };
 
 TEST_F(FightDataImplTest, RecordsGiveOneTreePerActWithItsResultsAsChildren)
@@ -119,7 +148,7 @@ TEST_F(FightDataImplTest, RecordsGiveOneTreePerActWithItsResultsAsChildren)
     {
         EXPECT_EQ(Shape(Decode(c.script)), c.trees) << c.script;
     }
-    EXPECT_EQ(ActionTesting::ActionFixture::Idle(), ActionFrameworkState::Issued()) << "dropped trees went back";
+    EXPECT_EQ(ActionFrameworkState::InUse{}, ActionFrameworkState::Issued()) << "dropped trees went back";
 }
 
 // Through the whole decoder, from the script's bytes: maximum HP and MP records give nothing and bound
@@ -150,10 +179,10 @@ TEST_F(FightDataImplTest, MaximumRecordsAndMarkersGroupToNothing)
     for (const Case& c : cases)
     {
         const Script script(c.script);
-        EXPECT_EQ(Shape(decoder.Parse(script.Encoded(), session)), c.trees) << c.script;
-        session.sites.erase(20);
+        EXPECT_EQ(Shape(Parse(script.Encoded())), c.trees) << c.script;
+        Session().DelFighter(20, nullptr);
     }
-    EXPECT_EQ(ActionTesting::ActionFixture::Idle(), ActionFrameworkState::Issued())
+    EXPECT_EQ(ActionFrameworkState::InUse{}, ActionFrameworkState::Issued())
         << "dropped trees went back";
 }
 
@@ -166,14 +195,14 @@ TEST_F(FightDataImplTest, AFighterJoiningWithoutSponsorOnlyAppears)
     // A sponsor's presentation, which a join without sponsor must not play.
     ActionRows::AddUnit(40, {{ActionRows::Behaviour(ShowActionType::eSAT_PLAY)}});
     ActionRows::AddCommand(ECmdType::CMD_ADD_FIGHTER, {40});
-    auto trees = decoder.Parse(Script("J20").Encoded(), session);
+    auto trees = Parse(Script("J20").Encoded());
     ASSERT_EQ(trees.size(), 1u);
     ASSERT_EQ(trees[0]->ChildCmds().size(), 1u);
     auto& join = static_cast<ClientCmdAddFighter&>(*trees[0]->ChildCmds()[0]);
     EXPECT_EQ(join.SponsorId, 0);
     EXPECT_EQ(join.AtackPosSite, 0);
     EXPECT_EQ(join.TargetPosSite, 105);
-    EXPECT_EQ(session.heard, std::vector<std::string>{"join 20 at 105"});
+    ExpectJoined(20, 105);
     EXPECT_TRUE(join.Parse());
     const auto groups = ActionRows::Actions(join);
     ASSERT_EQ(groups.size(), 1u);
@@ -203,7 +232,7 @@ TEST_F(FightDataImplTest, AnActCarriesItsSkillTargetsAndSitesAndADamageItsCritic
         }));
     commands.push_back(FightTest::HpChange(12, 30));
     commands.push_back(Make<CMD_LAST_TARGET>([](CMD_LAST_TARGET& c) { c.targetId = 13; }));
-    auto trees = decoder.Build(commands, session);
+    auto trees = Build(commands);
     ASSERT_EQ(trees.size(), 1u);
     const ClientCmdDo& act = *trees[0];
     EXPECT_EQ(act.SkillId, 100);
@@ -219,7 +248,7 @@ TEST_F(FightDataImplTest, AnActCarriesItsSkillTargetsAndSitesAndADamageItsCritic
     EXPECT_EQ(damage.criticalTarget, 12);
     EXPECT_EQ(damage.criticalType, 2);
     EXPECT_EQ(damage.Num, 30);
-    EXPECT_EQ(decoder.CurBoutPlayerSkillId, 100);
+    EXPECT_EQ(Decoder().CurBoutPlayerSkillId, 100);
 }
 
 TEST_F(FightDataImplTest, RecordsChangeTheSessionBeforeTheyAreShown)
@@ -258,9 +287,18 @@ TEST_F(FightDataImplTest, RecordsChangeTheSessionBeforeTheyAreShown)
             c.fighter_info->group_index = 2;
         }));
     commands.push_back(Make<CMD_LAST_TARGET>([](CMD_LAST_TARGET& c) { c.targetId = 12; }));
-    auto trees = decoder.Build(commands, session);
-    EXPECT_EQ(session.heard, (std::vector<std::string>{"player last 100", "leave at end 13", "die 12 1",
-                                                       "buff 13 900 1", "die 12 -1", "join 14 at 105"}));
+    auto trees = Build(commands);
+    EXPECT_EQ(Session().RoleLastUsedSkillId, 100);
+    EXPECT_EQ(DieTypeOf(12), -1) << "the revival comes after the death";
+    ExpectJoined(14, 105);
+    Step();
+    EXPECT_EQ(buffs, std::vector<std::string>{"13 900 1"});
+    // Without the revival, the death marks its fighter with its type.
+    EXPECT_EQ(Build(std::span<const FightCommand>(commands.data(), 2)).size(), 1u);
+    EXPECT_EQ(DieTypeOf(12), 1);
+    ASSERT_NE(Session().TryGetFightInfo(13), nullptr) << "the leaving fighter stays until the bout ends";
+    Session().OnBoutScriptDropped();
+    EXPECT_EQ(Session().TryGetFightInfo(13), nullptr);
     ASSERT_EQ(trees.size(), 1u);
     const auto& children = trees[0]->ChildCmds();
     const auto& relive = static_cast<const ClientCmdRelive&>(*children[2]);
@@ -289,11 +327,12 @@ TEST_F(FightDataImplTest, PlayedTreesParseTheirChildrenAndGiveEveryCommandBack)
         EXPECT_TRUE(trees[0]->ChildCmds().empty());
         EXPECT_EQ(trees[2]->ChildCmds().size(), 1u) << "a lone last target stays for the walk back";
         // The death shows from 800 ms for 100 ms.
-        Frames(ActionTesting::FrameAt(900) + 1);
+        Advance(900);
+        Step();
         EXPECT_EQ(ended, 3);
     }
-    Frames(2);
-    EXPECT_EQ(ActionTesting::ActionFixture::Idle(), ActionFrameworkState::Issued());
+    Step(2);
+    EXPECT_EQ(ActionFrameworkState::InUse{}, ActionFrameworkState::Issued());
     EXPECT_EQ(ActionFrameworkState::RunningControls(), 0);
 }
 
@@ -301,9 +340,9 @@ TEST_F(FightDataImplTest, AnEmptyOrUnreadableScriptGivesNoTrees)
 {
     for (const std::vector<uint8_t>& script : {std::vector<uint8_t>{}, std::vector<uint8_t>{0xff, 0xff, 0xff}})
     {
-        EXPECT_TRUE(decoder.Parse(script, session).empty());
+        EXPECT_TRUE(Parse(script).empty());
     }
-    EXPECT_EQ(ActionTesting::ActionFixture::Idle(), ActionFrameworkState::Issued());
+    EXPECT_EQ(ActionFrameworkState::InUse{}, ActionFrameworkState::Issued());
 }
 
 } // namespace

@@ -18,14 +18,13 @@
 #include "game/fight/ActionsControl.h"
 #include "game/fight/BattleManager.h"
 #include "game/fight/CAction.h"
-#include "game/fight/FightBoutScript.h"
 #include "game/fight/FightDataManager.h"
 #include "game/fight/FightServices.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleCustomNotices.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleFight.h"
-#include "game/role/RoleName.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleCustomNotices.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleFight.h"
+#include "game/role/core/RoleName.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/SceneObject.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -286,15 +285,14 @@ TEST_F(FightMarksTest, TheWindowsPickingShowsTheMarksUnlessAutoFightIsOnOrABoutI
     EXPECT_EQ(Marked(), (Ids{2, 3, 101, 102, 103})) << "attack";
 
     // A bout whose one tree plays on.
-    CorvaGame::FightBoutScript::SetDecoder(
-        [](std::span<const uint8_t>)
-        {
-            CorvaGame::FightTrees trees;
-            auto tree = CorvaGame::ActionsControl::Create<CorvaGame::ActionsControl>();
-            tree->AddGroup()->AddAction<PlainAction>();
-            trees.push_back(std::move(tree));
-            return trees;
-        });
+    Session().FightDataParser.TestTrees = [](std::span<const uint8_t>)
+    {
+        CorvaGame::FightTrees trees;
+        auto tree = CorvaGame::ActionsControl::Create<CorvaGame::ActionsControl>();
+        tree->AddGroup()->AddAction<PlainAction>();
+        trees.push_back(std::move(tree));
+        return trees;
+    };
     auto data = FightDataNtf::Create();
     data->buf = {1, 2, 3};
     data->size = 3;

@@ -16,9 +16,9 @@
 #include "game/fight/BattleManager.h"
 #include "game/fight/ClientPetInfo.h"
 #include "game/fight/FightDataManager.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleName.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleName.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/fight/FightSessionTestSupport.h"
 

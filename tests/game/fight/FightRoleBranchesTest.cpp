@@ -13,8 +13,8 @@
 #include "framework/message/GameMessageIds.h"
 #include "game/fight/BattleManager.h"
 #include "game/fight/FightDataManager.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleModel.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleModel.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/fight/FightSessionTestSupport.h"
 

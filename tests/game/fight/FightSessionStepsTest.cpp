@@ -19,20 +19,19 @@
 #include "game/fight/ActionFrameworkState.h"
 #include "game/fight/ActionsControl.h"
 #include "game/fight/CAction.h"
-#include "game/fight/FightBoutScript.h"
 #include "game/fight/FightDataManager.h"
 #include "game/fight/FightSkillHooks.h"
 #include "game/growth/SkillDataManager.h"
-#include "game/role/Role.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleModel.h"
-#include "game/role/RolePathfinding.h"
-#include "game/world/GameScene.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleModel.h"
+#include "game/role/core/RolePathfinding.h"
+#include "game/world/scene/GameScene.h"
 #include "game/world/GameSceneManager.h"
-#include "game/world/SceneData.h"
-#include "game/world/SceneDefine.h"
-#include "game/world/SceneLogicData.h"
-#include "game/world/SearchPath.h"
+#include "game/world/scene/SceneData.h"
+#include "game/world/scene/SceneDefine.h"
+#include "game/world/scene/SceneLogicData.h"
+#include "game/world/pathing/SearchPath.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/skills.h"
 #include "tables/world.h"
@@ -365,23 +364,22 @@ TEST_F(FightSessionStepsTest, ANoticeOfTheNextBoutDuringPlaybackKeepsOneRoundEnd
 {
     // The script's first byte names the bout's tree lifetimes.
     const std::vector<std::vector<int>> bouts = {{1000}, {1000, 1000}, {500}};
-    CorvaGame::FightBoutScript::SetDecoder(
-        [&bouts](std::span<const uint8_t> script)
+    Session().FightDataParser.TestTrees = [&bouts](std::span<const uint8_t> script)
+    {
+        FightTrees trees;
+        if (script.empty() || script[0] >= bouts.size())
         {
-            FightTrees trees;
-            if (script.empty() || script[0] >= bouts.size())
-            {
-                return trees;
-            }
-            for (const int life : bouts[script[0]])
-            {
-                auto tree = ActionsControl::Create<ActionsControl>();
-                tree->AddGroup()->AddAction<FightSessionTesting::PlainAction>()->SetParameter(
-                    CorvaGame::eParameter::LifeTime, life);
-                trees.push_back(std::move(tree));
-            }
             return trees;
-        });
+        }
+        for (const int life : bouts[script[0]])
+        {
+            auto tree = ActionsControl::Create<ActionsControl>();
+            tree->AddGroup()->AddAction<FightSessionTesting::PlainAction>()->SetParameter(
+                CorvaGame::eParameter::LifeTime, life);
+            trees.push_back(std::move(tree));
+        }
+        return trees;
+    };
     ASSERT_TRUE(EnterWithPet());
 
     // Bout 1 plays a tree of a second; the notice of bout 2 comes after 300 ms.

@@ -25,14 +25,12 @@
 #include "game/fight/ActionsControl.h"
 #include "game/fight/BattleManager.h"
 #include "game/fight/CAction.h"
-#include "game/fight/FightBoutScript.h"
 #include "game/fight/FightDataManager.h"
 #include "game/fight/FightServices.h"
-#include "game/fight/FightSessionDecoder.h"
 #include "game/fight/RoleLineupManager.h"
-#include "game/role/FightState.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleFight.h"
+#include "game/role/core/FightState.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleFight.h"
 #include "platform/engine/Screen.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/scenes.h"
@@ -72,8 +70,8 @@ protected:
         {
             Bus().Register(id, CorvaFramework::OnMessage(this, &FightSessionTest::Heard));
         }
-        CorvaGame::FightBoutScript::SetDecoder([this](std::span<const uint8_t> script)
-                                               { return Trees(script); });
+        Session().FightDataParser.TestTrees = [this](std::span<const uint8_t> script)
+        { return Trees(script); };
     }
     void Heard(const CorvaFramework::BaseMessage& message)
     {
@@ -305,7 +303,7 @@ TEST_F(FightSessionTest, EachBoutEndsWithOneRoundEndReqAfterItsTrees)
 // and marks 101 dead; a cut script, an unknown record and an empty script still end their bout once.
 TEST_F(FightSessionTest, TheSessionsDecoderMakesTheBoutsTreeAndEveryScriptEndsItsBoutOnce)
 {
-    CorvaGame::InstallFightSessionDecoder();
+    Session().FightDataParser.TestTrees = nullptr;
     const std::vector<uint8_t> road = {
         0x10, 0x00, 0x00, 0x00,                                                                         // start
         0x10, 0x00, 0x02, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,   // act

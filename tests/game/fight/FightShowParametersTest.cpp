@@ -3,7 +3,6 @@
 // long before the tree watchdog would close it.
 
 #include "game/fight/FightDataManager.h"
-#include "game/fight/FightSessionDecoder.h"
 #include "platform/engine/EngineLog.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/fight/ActionRowsTestSupport.h"
@@ -34,7 +33,6 @@ protected:
 
 TEST_F(FightShowParametersTest, AFlagOfTheWrongKindIsLeftOutAndTheBoutPlaysToItsEnd)
 {
-    CorvaGame::InstallFightSessionDecoder();
     // The attack's presentation with its skip flag as a text; the HP number's skip flag, and the hurt
     // reaction's skip state that the HP change writes as a flag (its target dies), both given as INT.
     auto attack = std::make_shared<skill>();

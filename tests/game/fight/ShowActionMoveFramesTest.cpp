@@ -8,7 +8,7 @@
 #include "game/fight/ActionsControl.h"
 #include "game/fight/FightDataManager.h"
 #include "game/fight/ShowActions.h"
-#include "game/role/RoleModel.h"
+#include "game/role/core/RoleModel.h"
 #include "tests/game/role/RoleActionTestSupport.h"
 
 #include <gtest/gtest.h>

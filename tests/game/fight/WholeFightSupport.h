@@ -17,9 +17,8 @@
 #include "framework/settings/DeploymentSettings.h"
 #include "game/app/Managers.h"
 #include "game/fight/FightDataManager.h"
-#include "game/fight/FightSessionDecoder.h"
 #include "game/fight/RoleLineupManager.h"
-#include "game/role/RoleManager.h"
+#include "game/role/core/RoleManager.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Random.h"
@@ -58,7 +57,6 @@ protected:
         harness.Clock().SetFrameDelta(kFrame);
         Platform::Engine::Random::InitState(7);
         Platform::Engine::SceneObject::Create("role driver")->AddComponent<RoleDriver>();
-        CorvaGame::InstallFightSessionDecoder();
         CorvaFramework::GUISpriteManager::Instance().SetResourceLoader(&pictures);
         CorvaFramework::UIElement::MatName::GrayMat(kGrayMat);
     }

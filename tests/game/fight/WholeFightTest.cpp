@@ -17,11 +17,9 @@
 #include "game/fight/ActionFrameworkState.h"
 #include "game/fight/ActionsControl.h"
 #include "game/fight/BattleManager.h"
-#include "game/fight/FightBoutScript.h"
-#include "game/fight/FightSessionDecoder.h"
 #include "game/fight/RoleLineupManager.h"
-#include "game/role/Role.h"
-#include "game/role/RoleModel.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleModel.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "protocol/messages/ClientGSMessages.h"
@@ -64,15 +62,15 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(WholeFightFixture::SetUp());
         // Every action of every tree the session gets reports its start and end frames.
-        FightBoutScript::Decoder decode = FightBoutScript::GetDecoder();
-        FightBoutScript::SetDecoder([this, decode](std::span<const uint8_t> script) {
-            FightTrees trees = decode(script);
+        Session().FightDataParser.TestTrees = [this](std::span<const uint8_t> script)
+        {
+            FightTrees trees = Session().FightDataParser.DecodeTrees(script, Session());
             for (const Pooled<ActionsControl>& tree : trees)
             {
                 Watch(*tree);
             }
             return trees;
-        });
+        };
     }
     void Watch(ActionsControl& tree)
     {

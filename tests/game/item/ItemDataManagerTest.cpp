@@ -4,8 +4,8 @@
 
 #include "tests/game/item/ItemTestSupport.h"
 
-#include "game/role/Role.h"
-#include "game/role/RoleAttribute.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleAttribute.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "tests/game/item/ItemServerTestSupport.h"
 
 #include "game/item/ItemFSM.h"
-#include "game/role/FightState.h"
+#include "game/role/core/FightState.h"
 
 #include <gtest/gtest.h>
 

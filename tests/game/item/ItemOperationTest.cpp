@@ -6,7 +6,7 @@
 
 #include "framework/log/CDebug.h"
 #include "framework/net/WireWriter.h"
-#include "game/role/RoleAttribute.h"
+#include "game/role/core/RoleAttribute.h"
 
 #include <gtest/gtest.h>
 

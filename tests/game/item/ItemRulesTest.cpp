@@ -3,8 +3,8 @@
 
 #include "game/item/ItemRules.h"
 
-#include "game/role/Role.h"
-#include "game/role/RoleAttribute.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleAttribute.h"
 #include "game/script/GameBindings.h"
 #include "platform/lua/LuaState.h"
 #include "tables/world.h"

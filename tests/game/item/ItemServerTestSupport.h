@@ -9,7 +9,7 @@
 #include "game/item/ItemDataManager.h"
 #include "game/item/ItemPools.h"
 #include "game/item/ItemRequests.h"
-#include "game/role/RoleCustomNotices.h"
+#include "game/role/core/RoleCustomNotices.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/items.h"
 #include "tests/game/role/RoleServerTestSupport.h"

@@ -3,9 +3,9 @@
 
 #include "tests/game/item/ItemServerTestSupport.h"
 
-#include "game/role/FightState.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RolePathfinding.h"
+#include "game/role/core/FightState.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RolePathfinding.h"
 #include "tables/world.h"
 
 #include <gtest/gtest.h>

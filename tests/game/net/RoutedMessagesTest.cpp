@@ -18,7 +18,7 @@
 #include "game/GameServices.h"
 #include "game/net/ClientCSRoutingTable.h"
 #include "game/net/GameServerRoutingTable.h"
-#include "game/role/RoleData.h"
+#include "game/role/core/RoleData.h"
 #include "protocol/messages/ClientCSMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/role/RoleServerTestSupport.h"

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "game/role/FightState.h"
-#include "game/role/RoleData.h"
+#include "game/role/core/FightState.h"
+#include "game/role/core/RoleData.h"
 #include "tests/game/pet/PetSyncTestSupport.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include "framework/log/CDebug.h"
 #include "game/item/ItemData.h"
-#include "game/role/RoleData.h"
+#include "game/role/core/RoleData.h"
 #include "protocol/messages/LogicDefine.h"
 #include "protocol/messages/NpcDialogText.h"
 #include "tables/items.h"

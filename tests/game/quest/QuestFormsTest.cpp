@@ -10,7 +10,7 @@
 #include "game/growth/EnhanceDataManager.h"
 #include "game/growth/GuardDataManager.h"
 #include "game/quest/QuestDataManager.h"
-#include "game/role/RolePathfinding.h"
+#include "game/role/core/RolePathfinding.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/team/TeamTestSupport.h"
 

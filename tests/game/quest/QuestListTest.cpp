@@ -5,10 +5,10 @@
 
 #include "framework/gui/UIElement.h"
 #include "framework/kernel/MessageModule.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleName.h"
-#include "game/role/RoleNameManager.h"
-#include "game/role/RolePathfinding.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleName.h"
+#include "game/role/base/RoleNameManager.h"
+#include "game/role/core/RolePathfinding.h"
 #include "protocol/messages/LogicDefine.h"
 
 #include <gtest/gtest.h>

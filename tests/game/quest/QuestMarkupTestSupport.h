@@ -8,9 +8,9 @@
 
 #include "framework/utility/Logic_define.h"
 #include "game/quest/QuestDataManager.h"
-#include "game/role/FightState.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleData.h"
+#include "game/role/core/FightState.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleData.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/items.h"
 #include "tables/settings_framework.h"

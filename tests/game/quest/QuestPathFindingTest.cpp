@@ -7,7 +7,7 @@
 
 #include "framework/message/BaseMessage.h"
 #include "game/growth/EnhanceDataManager.h"
-#include "game/role/RolePathfinding.h"
+#include "game/role/core/RolePathfinding.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/game/quest/QuestMarkupTestSupport.h"
 

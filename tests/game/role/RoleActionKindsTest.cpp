@@ -2,12 +2,12 @@
 // its last or every occurrence, callbacks of one receiver and method equal; and the role finds every role
 // action element by its class name.
 
-#include "game/role/RoleActionKinds.h"
+#include "game/role/core/RoleActionKinds.h"
 
-#include "game/role/Role.h"
-#include "game/role/RoleActionMagic.h"
-#include "game/role/RoleActionPlay.h"
-#include "game/role/RoleMoveTo.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleActionMagic.h"
+#include "game/role/core/RoleActionPlay.h"
+#include "game/role/core/RoleMoveTo.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // effects under distinct keys, replacement and stopping of untimed ones, flying and following effects
 // stepped by the element, icon rows with their holders, and a clear that destroys everything.
 
-#include "game/role/RoleActionMagic.h"
+#include "game/role/core/RoleActionMagic.h"
 
 #include "framework/model/EffectPerformance.h"
 #include "framework/model/ParticleCGameObject.h"

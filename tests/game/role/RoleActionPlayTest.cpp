@@ -2,12 +2,12 @@
 // of the manual clock: looping or once by movement, the facing and follow-up movement at its end, and the
 // one pending callback, called once on every way out and dropped without a call when replaced or cleared.
 
-#include "game/role/RoleActionPlay.h"
+#include "game/role/core/RoleActionPlay.h"
 
 #include "framework/model/CGameObject.h"
-#include "game/role/RoleAnimation.h"
-#include "game/role/RoleFight.h"
-#include "game/world/SceneDefine.h"
+#include "game/role/core/RoleAnimation.h"
+#include "game/role/core/RoleFight.h"
+#include "game/world/scene/SceneDefine.h"
 #include "platform/engine/Animation.h"
 #include "tests/game/role/RoleActionTestSupport.h"
 

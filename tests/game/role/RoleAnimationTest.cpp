@@ -6,9 +6,9 @@
 
 #include "framework/net/NetworkUtility.h"
 #include "framework/resource/AnimationClipPool.h"
-#include "game/role/FightState.h"
-#include "game/role/IRoleRegistry.h"
-#include "game/role/RoleAnimation.h"
+#include "game/role/core/FightState.h"
+#include "game/role/base/IRoleRegistry.h"
+#include "game/role/core/RoleAnimation.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Time.h"
 #include "tables/scenes.h"

@@ -3,10 +3,10 @@
 
 #include "tests/game/role/RoleTestSupport.h"
 
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleName.h"
-#include "game/role/RoleWeapon.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleName.h"
+#include "game/role/core/RoleWeapon.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tables/items.h"
 #include "tables/settings_game.h"

@@ -3,9 +3,9 @@
 
 #include "tests/game/role/RoleTestSupport.h"
 
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleData.h"
-#include "game/role/RolePathfinding.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RolePathfinding.h"
 
 #include <climits>
 

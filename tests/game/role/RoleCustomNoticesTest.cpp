@@ -1,21 +1,21 @@
 // Objects' custom notices on the role manager: effect lists and their tables, the change notice, posture
 // animations, pasture count-downs and the cloth and wing collections, with the bag script in real Lua.
 
-#include "game/role/RoleCustomNotices.h"
+#include "game/role/core/RoleCustomNotices.h"
 
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/lua/LuaModule.h"
 #include "framework/message/GameMessageIds.h"
-#include "game/role/FightState.h"
-#include "game/role/RoleAnimation.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
-#include "game/role/RoleModel.h"
-#include "game/role/RoleName.h"
-#include "game/role/RoleNeighbours.h"
-#include "game/role/TeamWalkStore.h"
+#include "game/role/core/FightState.h"
+#include "game/role/core/RoleAnimation.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleModel.h"
+#include "game/role/core/RoleName.h"
+#include "game/role/core/RoleNeighbours.h"
+#include "game/role/core/TeamWalkStore.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/framework/lua/ScriptPackFixture.h"
 

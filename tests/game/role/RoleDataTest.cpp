@@ -6,10 +6,10 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/model/CGameObject.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleModel.h"
-#include "game/role/RoleName.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleModel.h"
+#include "game/role/core/RoleName.h"
 #include "protocol/messages/ClientGSMessages.h"
 
 namespace CorvaTest

@@ -2,7 +2,7 @@
 // on a loaded model, the approach walk of the own role, the pass to the roles under the finger and the
 // click and use messages on the bus.
 
-#include "game/role/RoleEvent.h"
+#include "game/role/core/RoleEvent.h"
 
 #include "framework/app/KernelModules.h"
 #include "framework/base/CoroutineUtility.h"
@@ -11,14 +11,14 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
-#include "game/role/FightState.h"
-#include "game/role/IMover.h"
-#include "game/role/IRoleRegistry.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleCamera.h"
-#include "game/role/RoleController.h"
-#include "game/role/RolePathfinding.h"
-#include "game/role/RoleStates.h"
+#include "game/role/core/FightState.h"
+#include "game/role/core/IMover.h"
+#include "game/role/base/IRoleRegistry.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleCamera.h"
+#include "game/role/core/RoleController.h"
+#include "game/role/core/RolePathfinding.h"
+#include "game/role/core/RoleStates.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Screen.h"

@@ -1,12 +1,12 @@
 // The role manager on its own: the registry and its lookups on live and cleared roles, puppets, the
 // shown-player pass with the settings stand-in switched, and the script attribute events.
 
-#include "game/role/RoleManager.h"
+#include "game/role/core/RoleManager.h"
 
 #include "framework/base/ClassState.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleModel.h"
-#include "game/role/RoleNeighbours.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleModel.h"
+#include "game/role/core/RoleNeighbours.h"
 #include "tables/settings_game.h"
 #include "tables/world.h"
 #include "tests/fixtures/CDebugCapture.h"

@@ -1,15 +1,15 @@
 // Clothes, wings and the marriage cars' offsets on the role model over real bundles, the real resource
 // module and a real LuaJIT state answering the table-reading script functions.
 
-#include "game/role/RoleModel.h"
+#include "game/role/core/RoleModel.h"
 #include "tests/game/role/RoleModelTestSupport.h"
 
 #include "framework/base/CoroutineUtility.h"
 #include "framework/kernel/FrameworkFactory.h"
 #include "framework/kernel/Modules.h"
 #include "framework/lua/LuaModule.h"
-#include "game/role/RoleDataRecords.h"
-#include "game/role/RoleDefine.h"
+#include "game/role/base/RoleDataRecords.h"
+#include "game/role/base/RoleDefine.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/TrailRenderer.h"

@@ -2,11 +2,11 @@
 // bookings before the model, count changes, the newest request served first, the colour texts, node
 // switches kept until clear, late loads of switched-off effects, and the shadow's size.
 
-#include "game/role/RoleModel.h"
+#include "game/role/core/RoleModel.h"
 #include "tests/game/role/RoleModelTestSupport.h"
 
 #include "framework/model/CGameObject.h"
-#include "game/world/SceneDefine.h"
+#include "game/world/scene/SceneDefine.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Renderer.h"

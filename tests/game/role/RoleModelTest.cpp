@@ -2,7 +2,7 @@
 // death while a model loads, the completion sequence, transparency and scale, and the placement in
 // logic units with the logic tile and the facing.
 
-#include "game/role/RoleModel.h"
+#include "game/role/core/RoleModel.h"
 #include "tests/game/role/RoleModelTestSupport.h"
 
 #include "platform/engine/SkinnedMeshRenderer.h"

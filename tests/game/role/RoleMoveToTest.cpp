@@ -2,12 +2,12 @@
 // the frame of arrival by fight speed and set speed, the rule for speeds of 0 and below, the facing and
 // movement on the way and on arrival, the way back, and the callback called once on every way out.
 
-#include "game/role/RoleMoveTo.h"
+#include "game/role/core/RoleMoveTo.h"
 
 #include "framework/model/CGameObject.h"
-#include "game/role/RoleAnimation.h"
-#include "game/role/RoleFight.h"
-#include "game/world/SceneDefine.h"
+#include "game/role/core/RoleAnimation.h"
+#include "game/role/core/RoleFight.h"
+#include "game/world/scene/SceneDefine.h"
 #include "platform/runtime/NumberText.h"
 #include "tests/game/role/RoleActionTestSupport.h"
 

@@ -5,9 +5,9 @@
 #include "tests/game/role/RoleModelTestSupport.h"
 
 #include "framework/resource/AnimationClipPool.h"
-#include "game/role/RoleAnimation.h"
-#include "game/role/RoleController.h"
-#include "game/role/RolePathfinding.h"
+#include "game/role/core/RoleAnimation.h"
+#include "game/role/core/RoleController.h"
+#include "game/role/core/RolePathfinding.h"
 #include "platform/engine/Animation.h"
 #include "tables/scenes.h"
 

@@ -14,7 +14,7 @@
 #include "framework/richtext/RichText.h"
 #include "framework/serialization/SpriteData.h"
 #include "framework/text/Utf16.h"
-#include "game/role/RoleName.h"
+#include "game/role/core/RoleName.h"
 #include "tables/presentation.h"
 #include "tables/settings_game.h"
 #include "tables/skills.h"

@@ -1,7 +1,7 @@
 // The plates' placement under their parents against the engine's own world-to-local placement, bit for
 // bit, while the parents move, turn, rescale and change hands, and that an unmoved chain is reused.
 
-#include "game/role/RoleNamePlacement.h"
+#include "game/role/base/RoleNamePlacement.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "tests/fixtures/EngineHarness.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/net/WireWriter.h"
-#include "game/role/RoleRequests.h"
+#include "game/role/base/RoleRequests.h"
 #include "protocol/messages/ClientDBMessages.h"
 #include "protocol/messages/ClientGSMessages.h"
 #include "tests/game/net/NetManagerTestSupport.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "framework/kernel/ProfilerModule.h"
-#include "game/role/Role.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleModel.h"
-#include "game/role/RoleSceneCollider.h"
-#include "game/world/SceneDefine.h"
-#include "game/world/SceneDynamicObjsFlag.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleModel.h"
+#include "game/role/core/RoleSceneCollider.h"
+#include "game/world/scene/SceneDefine.h"
+#include "game/world/scene/SceneDynamicObjsFlag.h"
 #include "game/world/SceneTool.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/fixtures/EngineHarness.h"

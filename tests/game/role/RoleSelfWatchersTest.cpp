@@ -4,9 +4,9 @@
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
-#include "game/role/RoleNeighbours.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleNeighbours.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 

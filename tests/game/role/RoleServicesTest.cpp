@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/archive/ArchiverHooks.h"
-#include "game/role/Role.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/kernel/MessageKernelModules.h"
 #include "tests/game/role/RoleMapTestSupport.h"

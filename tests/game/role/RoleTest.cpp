@@ -5,10 +5,10 @@
 
 #include "framework/kernel/MessageModule.h"
 #include "framework/kernel/Modules.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleFight.h"
-#include "game/role/RoleWeapon.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleFight.h"
+#include "game/role/core/RoleWeapon.h"
 #include "platform/engine/Time.h"
 
 namespace CorvaTest

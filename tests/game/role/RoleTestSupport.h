@@ -3,9 +3,9 @@
 // the own id, and the visibility switch of each role type.
 
 #include "framework/message/GameMessageIds.h"
-#include "game/role/IRoleRegistry.h"
-#include "game/role/Role.h"
-#include "game/role/RoleNeighbours.h"
+#include "game/role/base/IRoleRegistry.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleNeighbours.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/framework/kernel/MessageKernelModules.h"

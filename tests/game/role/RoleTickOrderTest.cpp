@@ -4,8 +4,8 @@
 
 #include "tests/game/role/RoleTestSupport.h"
 
-#include "game/role/RoleManager.h"
-#include "game/role/RoleWeapon.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleWeapon.h"
 
 #include <array>
 #include <functional>

@@ -1,7 +1,7 @@
 // Dye plans on a skin's material: a plan prints only the filled parts whose texture the material has,
 // and a second plan without overwrite keeps what the first printed and it does not fill.
 
-#include "game/role/RoleUtility.h"
+#include "game/role/base/RoleUtility.h"
 
 #include "platform/engine/Material.h"
 #include "platform/engine/Texture2D.h"

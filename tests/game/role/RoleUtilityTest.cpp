@@ -1,6 +1,6 @@
 // The equipment-to-model mapping, the movement clips of a model, walking speeds and custom-information blobs.
 
-#include "game/role/RoleUtility.h"
+#include "game/role/base/RoleUtility.h"
 #include "tables/items.h"
 #include "tables/scenes.h"
 #include "tables/settings_game.h"

@@ -5,8 +5,8 @@
 #include "tests/game/role/RoleModelTestSupport.h"
 
 #include "framework/resource/AnimationClipPool.h"
-#include "game/role/RoleUtility.h"
-#include "game/role/RoleWeapon.h"
+#include "game/role/base/RoleUtility.h"
+#include "game/role/core/RoleWeapon.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/ParticleSystem.h"

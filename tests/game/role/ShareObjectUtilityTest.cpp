@@ -1,7 +1,7 @@
 // GUID parts and kind tests.
 
-#include "game/role/ShareObjectUtility.h"
-#include "game/role/IRoleRegistry.h"
+#include "game/role/base/ShareObjectUtility.h"
+#include "game/role/base/IRoleRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Window scripts walk the own role and read the map through "CL" and "GameGeneralScriptUtility", with
 // real LuaJIT over the client's scene and role managers on a loopback game server.
 
-#include "game/role/FightState.h"
-#include "game/role/RoleAttribute.h"
-#include "game/role/RoleData.h"
-#include "game/role/RolePathfinding.h"
+#include "game/role/core/FightState.h"
+#include "game/role/core/RoleAttribute.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RolePathfinding.h"
 #include "game/script/GameBindings.h"
 #include "game/script/MovementScriptAPI.h"
 #include "game/script/TableScriptsBindings.h"

@@ -5,15 +5,15 @@
 #include "tests/game/gui/MessageBoxTestSupport.h"
 
 #include "game/app/Managers.h"
-#include "game/role/Role.h"
-#include "game/role/RoleCamera.h"
-#include "game/role/RoleData.h"
-#include "game/role/RoleManager.h"
-#include "game/role/RoleModel.h"
-#include "game/role/RoleName.h"
-#include "game/role/RoleNeighbours.h"
+#include "game/role/core/Role.h"
+#include "game/role/core/RoleCamera.h"
+#include "game/role/core/RoleData.h"
+#include "game/role/core/RoleManager.h"
+#include "game/role/core/RoleModel.h"
+#include "game/role/core/RoleName.h"
+#include "game/role/core/RoleNeighbours.h"
 #include "game/script/RoleActionsScriptAPI.h"
-#include "game/world/SceneDefine.h"
+#include "game/world/scene/SceneDefine.h"
 
 #include <gtest/gtest.h>
 

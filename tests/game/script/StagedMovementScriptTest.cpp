@@ -5,8 +5,8 @@
 #include "tests/game/role/RoleModelTestSupport.h"
 
 #include "framework/resource/AnimationClipPool.h"
-#include "game/role/IRoleRegistry.h"
-#include "game/role/RoleAnimation.h"
+#include "game/role/base/IRoleRegistry.h"
+#include "game/role/core/RoleAnimation.h"
 #include "game/script/GameBindings.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Time.h"

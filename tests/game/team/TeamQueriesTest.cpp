@@ -1,8 +1,8 @@
 // The team queries as tables: the own role's team state from the list, the team kinds under the
 // injected local clock and zone, the leader distances and the map relations.
 
-#include "game/role/RoleCustomNotices.h"
-#include "game/role/RoleNeighbours.h"
+#include "game/role/core/RoleCustomNotices.h"
+#include "game/role/core/RoleNeighbours.h"
 #include "tests/game/team/TeamTestSupport.h"
 
 namespace

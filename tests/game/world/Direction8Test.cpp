@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/world/Direction8.h"
+#include "game/world/scene/Direction8.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "framework/serialization/BinaryReader.h"
 #include "framework/serialization/BinaryWriter.h"
 #include "framework/serialization/IData.h"
-#include "game/world/DynamicSceneObj.h"
+#include "game/world/scene/DynamicSceneObj.h"
 #include "tables/scenes.h"
 
 #include <gtest/gtest.h>

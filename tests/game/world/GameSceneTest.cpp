@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "game/world/GameScene.h"
-#include "game/world/SceneDefine.h"
+#include "game/world/scene/GameScene.h"
+#include "game/world/scene/SceneDefine.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/game/world/SceneFileBuilder.h"
 

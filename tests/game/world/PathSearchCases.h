@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "game/world/GameScene.h"
-#include "game/world/SceneGuildData.h"
-#include "game/world/SceneLogicData.h"
-#include "game/world/SearchPathGrid.h"
+#include "game/world/scene/GameScene.h"
+#include "game/world/scene/SceneGuildData.h"
+#include "game/world/scene/SceneLogicData.h"
+#include "game/world/pathing/SearchPathGrid.h"
 #include "tests/game/world/PathSearchGrids.h"
 #include "tests/game/world/oracle/PathOracle.h"
 

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/world/SearchPathQuery.h"
+#include "game/world/pathing/SearchPathQuery.h"
 #include "tests/game/world/PathSearchCases.h"
 #include "tests/game/world/PathSearchGrids.h"
 #include "tests/game/world/oracle/PathOracle.h"

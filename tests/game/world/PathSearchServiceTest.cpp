@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "framework/base/ClassState.h"
-#include "game/world/AStar.h"
-#include "game/world/AStarMethod.h"
-#include "game/world/SearchPath.h"
-#include "game/world/SearchPathGrid.h"
-#include "game/world/SearchPathQuery.h"
-#include "game/world/GameSceneSlot.h"
+#include "game/world/pathing/AStar.h"
+#include "game/world/pathing/AStarMethod.h"
+#include "game/world/pathing/SearchPath.h"
+#include "game/world/pathing/SearchPathGrid.h"
+#include "game/world/pathing/SearchPathQuery.h"
+#include "game/world/scene/GameSceneSlot.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/game/world/PathSearchAllocations.h"
 #include "tests/game/world/PathSearchCases.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/world/SceneData.h"
-#include "game/world/SceneLogicData.h"
+#include "game/world/scene/SceneData.h"
+#include "game/world/scene/SceneLogicData.h"
 #include "tests/fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "framework/kernel/Modules.h"
 #include "framework/message/GameMessageIds.h"
 #include "framework/utility/FileUtility.h"
-#include "game/world/SceneData.h"
+#include "game/world/scene/SceneData.h"
 #include "tests/fixtures/CDebugCapture.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"

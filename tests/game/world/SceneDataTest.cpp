@@ -2,7 +2,7 @@
 // malformed one, and the conversions between world positions and tiles.
 
 #include "framework/serialization/BinaryReader.h"
-#include "game/world/SceneData.h"
+#include "game/world/scene/SceneData.h"
 #include "tests/game/world/SceneFileBuilder.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 
 #include "framework/serialization/BinaryReader.h"
 #include "framework/serialization/BinaryWriter.h"
-#include "game/world/SceneGuildData.h"
-#include "game/world/SceneLogicData.h"
+#include "game/world/scene/SceneGuildData.h"
+#include "game/world/scene/SceneLogicData.h"
 #include "tests/game/world/SceneFileBuilder.h"
 
 #include <gtest/gtest.h>

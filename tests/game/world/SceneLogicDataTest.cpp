@@ -8,7 +8,7 @@
 
 #include "framework/serialization/BinaryReader.h"
 #include "framework/settings/DeploymentSettings.h"
-#include "game/world/SceneLogicData.h"
+#include "game/world/scene/SceneLogicData.h"
 #include "tests/fixtures/EngineHarness.h"
 #include "tests/fixtures/TempFolder.h"
 #include "tests/game/world/SceneFileBuilder.h"

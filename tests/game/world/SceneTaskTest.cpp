@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "framework/base/ClassState.h"
-#include "game/world/ISceneTask.h"
-#include "game/world/SceneDefine.h"
-#include "game/world/TaskAdapter.h"
-#include "game/world/TaskRules.h"
+#include "game/world/scene/ISceneTask.h"
+#include "game/world/scene/SceneDefine.h"
+#include "game/world/scene/TaskAdapter.h"
+#include "game/world/scene/TaskRules.h"
 #include "tests/framework/net/NetTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "framework/base/ClassState.h"
-#include "game/world/SceneDefine.h"
-#include "game/world/SceneTerrainFlag.h"
-#include "game/world/TerrainSlicePool.h"
+#include "game/world/scene/SceneDefine.h"
+#include "game/world/scene/SceneTerrainFlag.h"
+#include "game/world/scene/TerrainSlicePool.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/MeshCollider.h"
 #include "platform/engine/Renderer.h"
